@@ -1,0 +1,71 @@
+# Every third-party package, found once. Targets that the packages lack are
+# made here as imported targets named Brenwick::<name>.
+#
+# OpenCASCADE is the exception: its config adds directory-wide compile
+# definitions, so the folder that wraps it calls brenwick_find_opencascade()
+# itself and keeps them to that folder. Never include OpenCASCADE and CGAL in
+# one translation unit (OpenCASCADE's Handle() macro breaks CGAL).
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(OpenMP REQUIRED)
+
+find_package(Qt5 5.15 REQUIRED COMPONENTS
+  Core Gui Widgets OpenGL Network Sql SerialPort WebSockets Concurrent Svg
+  Bluetooth Test LinguistTools)
+
+find_package(fmt REQUIRED)
+find_package(glm REQUIRED)
+find_package(Boost 1.74 REQUIRED)
+find_package(OpenCV REQUIRED COMPONENTS core imgproc imgcodecs)
+find_package(assimp REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(OpenCL REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(Qhull REQUIRED)
+find_package(embree 3 REQUIRED)
+find_package(meshoptimizer REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+
+pkg_check_modules(polyclipping REQUIRED IMPORTED_TARGET polyclipping)
+pkg_check_modules(imgui REQUIRED IMPORTED_TARGET imgui)
+pkg_check_modules(stb REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(libusb REQUIRED IMPORTED_TARGET libusb-1.0)
+pkg_check_modules(quazip REQUIRED IMPORTED_TARGET quazip)
+pkg_check_modules(glu REQUIRED IMPORTED_TARGET glu)
+
+# brenwick_import_library(<name> HEADER <file> LIBRARY <lib> [PATH_SUFFIXES ...])
+function(brenwick_import_library name)
+  cmake_parse_arguments(L "" "HEADER" "LIBRARY;PATH_SUFFIXES" ${ARGN})
+  find_path(${name}_INCLUDE_DIR ${L_HEADER} PATH_SUFFIXES ${L_PATH_SUFFIXES} REQUIRED)
+  set(libs)
+  foreach(lib IN LISTS L_LIBRARY)
+    find_library(${name}_${lib}_LIBRARY ${lib} REQUIRED)
+    list(APPEND libs ${${name}_${lib}_LIBRARY})
+  endforeach()
+  add_library(Brenwick::${name} INTERFACE IMPORTED GLOBAL)
+  target_include_directories(Brenwick::${name} SYSTEM INTERFACE ${${name}_INCLUDE_DIR})
+  target_link_libraries(Brenwick::${name} INTERFACE ${libs})
+endfunction()
+
+brenwick_import_library(dime HEADER dime/Model.h LIBRARY dime)
+brenwick_import_library(potrace HEADER potracelib.h LIBRARY potrace)
+brenwick_import_library(pystring HEADER pystring/pystring.h LIBRARY pystring)
+brenwick_import_library(mbedtls HEADER mbedtls/version.h LIBRARY mbedtls mbedx509 mbedcrypto)
+
+# CGAL is header-only here; found lazily by the folders that use it so the
+# configure step stays quick for everything else.
+macro(brenwick_find_cgal)
+  find_package(CGAL REQUIRED)
+endmacro()
+
+# Called inside the folder that wraps OpenCASCADE (see above).
+macro(brenwick_find_opencascade)
+  find_package(OpenCASCADE REQUIRED COMPONENTS
+    FoundationClasses ModelingData ModelingAlgorithms Visualization
+    ApplicationFramework DataExchange)
+  # The targets carry bare names (TKernel, TKSTEP, ...) and no include path.
+  include_directories(SYSTEM "${OpenCASCADE_INCLUDE_DIR}")
+endmacro()

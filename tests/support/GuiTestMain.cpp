@@ -1,0 +1,15 @@
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    brenwick::test::prepareTestProcess();
+    testing::InitGoogleTest(&argc, argv);
+    // Listing tests must work without a display (CTest discovers them so).
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,10 @@
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    brenwick::test::prepareTestProcess();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
