@@ -1,0 +1,112 @@
+// How closed contours lie to each other, coverage, segment crossings and
+// ring rotation.
+#include "ClipperHelper.h"
+#include "ContourConversion.h"
+#include "clipper2/Clipper2Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+namespace Utility {
+
+namespace {
+
+using Clipper2Lib::PathD;
+using Clipper2Lib::PointInPolygonResult;
+
+// The class all vertices of `path` share against `other`, or nothing when
+// they differ (the contours cross or touch).
+std::optional<PointInPolygonResult> commonClass(const PathD& path, const PathD& other)
+{
+    if (path.empty())
+        throw std::out_of_range("vector");
+    const PointInPolygonResult first = Clipper2Lib::PointInPolygon(path.front(), other);
+    for (size_t i = 1; i < path.size(); ++i) {
+        if (Clipper2Lib::PointInPolygon(path[i], other) != first)
+            return std::nullopt;
+    }
+    return first;
+}
+
+} // namespace
+
+int ClipperHelper::getPathesPositionalRelationship(PathD a, PathD b) const
+{
+    const auto ca = commonClass(a, b);
+    if (!ca)
+        return 3;
+    const auto cb = commonClass(b, a);
+    if (!cb)
+        return 3;
+    using R = PointInPolygonResult;
+    if (*ca == R::IsOutside && *cb == R::IsInside)
+        return 2;
+    if (*ca == R::IsOutside && *cb == R::IsOutside)
+        return 0;
+    if (*ca == R::IsInside && *cb == R::IsOutside)
+        return 1;
+    return 3;
+}
+
+int ClipperHelper::getCLinesPositionalRelationship(Ring a, Ring b) const
+{
+    return getPathesPositionalRelationship(contour::toPathD(a), contour::toPathD(b));
+}
+
+bool ClipperHelper::DoesACoverB(const Clipper2Lib::PathsD& a, const Clipper2Lib::PathsD& b) const
+{
+    Clipper2Lib::ClipperD clipper(4);
+    clipper.AddSubject(b);
+    clipper.AddClip(a);
+    Clipper2Lib::PathsD rest;
+    const bool ok =
+        clipper.Execute(Clipper2Lib::ClipType::Difference, Clipper2Lib::FillRule::NonZero, rest);
+    return ok && rest.empty();
+}
+
+bool ClipperHelper::isIntersection(const Clipper2Lib::PathsD& contours, double x1, double y1,
+                                   double x2, double y2, PathD& hit) const
+{
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    for (const PathD& contour : contours) {
+        const size_t n = contour.size();
+        for (size_t j = 0; j < n; ++j) {
+            const Clipper2Lib::PointD& p = contour[j];
+            const Clipper2Lib::PointD& q = contour[(j + 1) % n];
+            const double ex = q.x - p.x;
+            const double ey = q.y - p.y;
+            const double ox = p.x - x1;
+            const double oy = p.y - y1;
+            const double denominator = dy * ex - dx * ey;
+            // Parallel and collinear edges give inf or NaN and fail the test.
+            const double t = (ex * oy - ey * ox) / denominator;
+            const double u = (dx * oy - dy * ox) / denominator;
+            if (t >= 0.0 && t <= 1.0 && u >= 0.0 && u <= 1.0) {
+                if (&hit != &contour)
+                    hit = contour;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool ClipperHelper::updateCLineObject(PathD& ring, double x, double y) const
+{
+    double bestDistance = 1000000.0;
+    size_t best = 0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const double distance = std::hypot(ring[i].x - x, ring[i].y - y);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    std::rotate(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(best), ring.end());
+    return true;
+}
+
+} // namespace Utility

@@ -1,0 +1,22 @@
+#pragma once
+// Offsetting of paths (InflatePaths) with Clipper2's conventions on top of
+// Clipper 1's ClipperOffset.
+
+#include "Clipper2Core.h"
+
+namespace Clipper2Lib {
+
+// Offsets `paths` by `delta`. Closed paths (EndType::Polygon, Joined) grow
+// outwards for positive delta and keep the orientation of the input; open
+// paths become a band of total width |delta| (|delta| / 2 either side).
+// Coordinates work on a grid of 10^-precision; a delta of 0 returns the input.
+// arcTolerance 0 chooses the default arc density, log10(2 + |d|) * 0.25 grid
+// units for an applied distance of |d| grid units.
+// Throws std::range_error for a precision outside -8..8.
+PathsD InflatePaths(const PathsD& paths, double delta, JoinType joinType, EndType endType,
+                    double miterLimit = 2.0, int precision = 2, double arcTolerance = 0.0);
+
+Paths64 InflatePaths(const Paths64& paths, double delta, JoinType joinType, EndType endType,
+                     double miterLimit = 2.0, double arcTolerance = 0.0);
+
+} // namespace Clipper2Lib
