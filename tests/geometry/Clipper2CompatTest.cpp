@@ -1,0 +1,214 @@
+// The Clipper2 subset over Clipper 1: exact helpers, precision rules, grids
+// and offset conventions that the contour code relies on.
+#include "clipper2/Clipper2.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Clipper2Lib;
+
+namespace {
+
+PathD unitSquareCcw()
+{
+    return MakePathD({0, 0, 1, 0, 1, 1, 0, 1});
+}
+
+double maxAbsY(const PathsD& paths)
+{
+    double m = 0;
+    for (const PathD& path : paths)
+        for (const PointD& p : path)
+            m = std::max(m, std::abs(p.y));
+    return m;
+}
+
+bool onGrid(double value, double step)
+{
+    const double units = value / step;
+    return std::abs(units - std::round(units)) < 1e-6;
+}
+
+} // namespace
+
+TEST(Clipper2Compat, AreaTable)
+{
+    struct Case {
+        const char* name;
+        PathD path;
+        double area;
+    };
+    const Case cases[] = {
+        {"ccw unit square", unitSquareCcw(), 1.0},
+        {"cw unit square", ReversePath(unitSquareCcw()), -1.0},
+        {"ccw triangle", MakePathD({0, 0, 2, 0, 0, 1}), 1.0},
+        {"two points", MakePathD({0, 0, 5, 5}), 0.0},
+        {"empty", PathD{}, 0.0},
+        {"offset rectangle", MakePathD({10, 10, 13, 10, 13, 12, 10, 12}), 6.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(Area(c.path), c.area) << c.name;
+}
+
+TEST(Clipper2Compat, PointInPolygonTable)
+{
+    // An L-shaped polygon: the notch at the upper right is outside.
+    const PathD l = MakePathD({0, 0, 2, 0, 2, 1, 1, 1, 1, 2, 0, 2});
+    struct Case {
+        PointD point;
+        PointInPolygonResult expected;
+    };
+    const Case cases[] = {
+        {{0.5, 0.5}, PointInPolygonResult::IsInside},
+        {{1.5, 0.5}, PointInPolygonResult::IsInside},
+        {{1.5, 1.5}, PointInPolygonResult::IsOutside},
+        {{-1, 1}, PointInPolygonResult::IsOutside},
+        {{1, 0}, PointInPolygonResult::IsOn},      // on an edge
+        {{1, 1}, PointInPolygonResult::IsOn},      // on a reflex vertex
+        {{0, 2}, PointInPolygonResult::IsOn},      // on the closing vertex
+        {{0, 1.5}, PointInPolygonResult::IsOn},    // on the closing edge
+        {{3, 0}, PointInPolygonResult::IsOutside}, // on an edge's extension
+        {{0.5, 1}, PointInPolygonResult::IsInside},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PointInPolygon(c.point, l), c.expected) << c.point.x << "," << c.point.y;
+    EXPECT_EQ(PointInPolygon(PointD{0.5, 0}, MakePathD({0, 0, 1, 0})),
+              PointInPolygonResult::IsOutside);
+    EXPECT_EQ(static_cast<int>(PointInPolygonResult::IsOn), 0);
+    EXPECT_EQ(static_cast<int>(PointInPolygonResult::IsInside), 1);
+    EXPECT_EQ(static_cast<int>(PointInPolygonResult::IsOutside), 2);
+}
+
+TEST(Clipper2Compat, SimplifyPathTable)
+{
+    struct Case {
+        const char* name;
+        PathD input;
+        bool closed;
+        PathD expected;
+    };
+    const Case cases[] = {
+        {"collinear mid-edge point goes", MakePathD({0, 0, 1, 0, 2, 0, 2, 2, 0, 2}), true,
+         MakePathD({0, 0, 2, 0, 2, 2, 0, 2})},
+        {"point 0.0005 off the line goes", MakePathD({0, 0, 1, 0.0005, 2, 0, 2, 2, 0, 2}), true,
+         MakePathD({0, 0, 2, 0, 2, 2, 0, 2})},
+        {"point 0.002 off the line stays", MakePathD({0, 0, 1, 0.002, 2, 0, 2, 2, 0, 2}), true,
+         MakePathD({0, 0, 1, 0.002, 2, 0, 2, 2, 0, 2})},
+        {"closed path: the first vertex takes part",
+         MakePathD({1, 0, 2, 0, 2, 2, 0, 2, 0, 0}), true, MakePathD({2, 0, 2, 2, 0, 2, 0, 0})},
+        {"open path keeps its ends", MakePathD({0, 0, 1, 0, 2, 0, 3, 0}), false,
+         MakePathD({0, 0, 3, 0})},
+        {"three points untouched", MakePathD({0, 0, 1, 0, 2, 0}), true,
+         MakePathD({0, 0, 1, 0, 2, 0})},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SimplifyPath(c.input, 0.001, c.closed), c.expected) << c.name;
+
+    const PathsD many = SimplifyPaths({cases[0].input, cases[2].input}, 0.001, true);
+    ASSERT_EQ(many.size(), 2u);
+    EXPECT_EQ(many[0], cases[0].expected);
+    EXPECT_EQ(many[1], cases[2].expected);
+}
+
+TEST(Clipper2Compat, PrecisionOutsideRangeThrows)
+{
+    const PathsD paths{unitSquareCcw()};
+    for (int precision : {9, -9}) {
+        try {
+            InflatePaths(paths, 1.0, JoinType::Round, EndType::Polygon, 2.0, precision);
+            FAIL() << "precision " << precision << " accepted";
+        } catch (const std::range_error& e) {
+            EXPECT_STREQ(e.what(), "Precision exceeds the permitted range");
+        }
+        EXPECT_THROW(ClipperD{precision}, std::range_error);
+    }
+    EXPECT_NO_THROW(InflatePaths(paths, 1.0, JoinType::Round, EndType::Polygon, 2.0, 8));
+    EXPECT_NO_THROW(ClipperD{-8});
+}
+
+TEST(Clipper2Compat, DeltaZeroReturnsInputUnchanged)
+{
+    const PathsD paths{MakePathD({0.123456789, 0, 1, 0.987654321, 0.5, 2})};
+    EXPECT_EQ(InflatePaths(paths, 0.0, JoinType::Round, EndType::Polygon, 2.0, 4), paths);
+    EXPECT_EQ(InflatePaths(paths, 0.0, JoinType::Round, EndType::Round, 2.0, 4), paths);
+}
+
+TEST(Clipper2Compat, OpenLineInflatesToBandOfTotalWidthDelta)
+{
+    const PathsD line{MakePathD({0, 0, 10, 0})};
+    for (double delta : {4.0, -4.0}) {
+        const PathsD band = InflatePaths(line, delta, JoinType::Round, EndType::Butt, 2.0, 4);
+        ASSERT_EQ(band.size(), 1u);
+        EXPECT_NEAR(maxAbsY(band), 2.0, 1e-9);
+        EXPECT_NEAR(std::abs(Area(band[0])), 40.0, 1e-6);
+    }
+    const PathsD rounded = InflatePaths(line, 4.0, JoinType::Round, EndType::Round, 2.0, 4);
+    ASSERT_EQ(rounded.size(), 1u);
+    EXPECT_NEAR(Area(rounded[0]), 40.0 + M_PI * 4.0, 0.01);
+    EXPECT_GT(Area(rounded[0]), 0.0);
+}
+
+TEST(Clipper2Compat, ClosedOffsetKeepsInputOrientation)
+{
+    const PathsD ccw = InflatePaths({unitSquareCcw()}, 1.0, JoinType::Miter, EndType::Polygon,
+                                    2.0, 4);
+    const PathsD cw = InflatePaths({ReversePath(unitSquareCcw())}, 1.0, JoinType::Miter,
+                                   EndType::Polygon, 2.0, 4);
+    ASSERT_EQ(ccw.size(), 1u);
+    ASSERT_EQ(cw.size(), 1u);
+    EXPECT_NEAR(Area(ccw[0]), 9.0, 1e-9); // grown to 3 x 3 either way
+    EXPECT_NEAR(Area(cw[0]), -9.0, 1e-9);
+}
+
+TEST(Clipper2Compat, Grids)
+{
+    EXPECT_EQ(ClipperD(4).Scale(), 16384.0);
+    EXPECT_EQ(ClipperD(2).Scale(), 128.0);
+    EXPECT_EQ(ClipperD(0).Scale(), 2.0);
+
+    // ClipperD rounds to 1/16384 at precision 4 ...
+    ClipperD clipper(4);
+    clipper.AddSubject({MakePathD({0, 0, 0.3, 0, 0.3, 0.3, 0, 0.3})});
+    PathsD solution;
+    ASSERT_TRUE(clipper.Execute(ClipType::Union, FillRule::NonZero, solution));
+    ASSERT_EQ(solution.size(), 1u);
+    for (const PointD& p : solution[0]) {
+        EXPECT_TRUE(p.x == 0.0 || p.x == 4915.0 / 16384.0) << p.x;
+        EXPECT_TRUE(onGrid(p.y, 1.0 / 16384.0));
+    }
+    // ... InflatePaths to 1/10000.
+    const PathsD grown = InflatePaths({MakePathD({0, 0, 1.00004, 0, 1.00004, 1, 0, 1})}, 0.5,
+                                      JoinType::Round, EndType::Polygon, 2.0, 4);
+    ASSERT_EQ(grown.size(), 1u);
+    for (const PointD& p : grown[0]) {
+        EXPECT_TRUE(onGrid(p.x, 1e-4)) << p.x;
+        EXPECT_TRUE(onGrid(p.y, 1e-4)) << p.y;
+    }
+}
+
+TEST(Clipper2Compat, ExecuteFillsNestedTree)
+{
+    ClipperD clipper(4);
+    clipper.AddSubject({MakePathD({0, 0, 10, 0, 10, 10, 0, 10}),
+                        MakePathD({4, 4, 4, 6, 6, 6, 6, 4})});
+    PolyTreeD tree;
+    ASSERT_TRUE(clipper.Execute(ClipType::Union, FillRule::EvenOdd, tree));
+    ASSERT_EQ(tree.Count(), 1u);
+    const PolyPathD* outer = tree.Child(0);
+    EXPECT_FALSE(outer->IsHole());
+    EXPECT_NEAR(Area(outer->Polygon()), 100.0, 1e-9);
+    ASSERT_EQ(outer->Count(), 1u);
+    EXPECT_TRUE(outer->Child(0)->IsHole());
+    EXPECT_NEAR(Area(outer->Child(0)->Polygon()), -4.0, 1e-9);
+    EXPECT_EQ(outer->Child(0)->Parent(), outer);
+}
+
+TEST(Clipper2Compat, ClipTypeNoneFails)
+{
+    Clipper64 clipper;
+    clipper.AddSubject({{{0, 0}, {10, 0}, {10, 10}}});
+    Paths64 solution{{{1, 1}}};
+    EXPECT_FALSE(clipper.Execute(ClipType::None, FillRule::NonZero, solution));
+    EXPECT_TRUE(solution.empty());
+}
