@@ -9,11 +9,18 @@
 // order with y up; a ring of area >= 0 counts as positive (an outer boundary).
 
 #include "clipper2/Clipper2Core.h"
+#include "clipper2/Clipper2Engine.h"
 
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
+
+namespace glm {
+struct polygon;
+}
 
 namespace Utility {
 
@@ -29,6 +36,26 @@ enum EdgeFlag : std::int32_t {
 struct ContourDef {
     Ring points; // open form
     EdgeFlag flag = EdgeFlagPositive;
+};
+
+// Rings by key: chain number, outer/hole role or group number.
+using ContourMap = std::map<int, RingList>;
+
+// Both sides of a band outline cut apart at the ends of its reference line.
+struct RibbonSplitResult {
+    bool success = false;
+    std::string error; // empty on success
+    Clipper2Lib::PathD first;
+    Clipper2Lib::PathD second;
+};
+
+// A chain of nested rings ordered by area (nested group flattening).
+struct AreaGroup {
+    std::vector<const Clipper2Lib::PolyPathD*> nodes; // ascending area
+    double maxArea = 0.0;
+    double minArea = 0.0;
+    const Clipper2Lib::PolyPathD* maxNode = nullptr;
+    const Clipper2Lib::PolyPathD* minNode = nullptr;
 };
 
 // Absolute area of a ring in open or closed form; 0 below 2 points.
@@ -102,11 +129,83 @@ public:
     void CleanPathD(Clipper2Lib::PathD& path, double minDist) const;
     double AreaPathD(const Clipper2Lib::PathD& path) const;
 
+    // --- First-contour cache -----------------------------------------------
+    // The only state of the class: the closed maps and the recursive offset
+    // append the first rings of a run; callers clear it before and copy it after.
+    RingList getFirstClines() const { return firstClines; }
+    void clearFirstClines() { firstClines.clear(); }
+
+    // --- Recursive nested-contour offsetting (appends to firstClines) ------
+    void getContourRecursiveV(std::vector<Clipper2Lib::PathsD>& holeChains,
+                              std::vector<Clipper2Lib::PathsD>& outerChains,
+                              const Clipper2Lib::PathsD& contours, int levelCount,
+                              int remainingLevels, double offset, int precision,
+                              Clipper2Lib::PathsD linkBarrier, double fallbackOffset,
+                              double clineMargin);
+    void getContourRecursive(std::vector<Clipper2Lib::PathsD>& holeChains,
+                             std::vector<Clipper2Lib::PathsD>& outerChains,
+                             const Clipper2Lib::PathsD& contours, int remainingLevels,
+                             double offset, bool firstLevel, bool ignoredFlag, int precision,
+                             Clipper2Lib::PathsD linkBarrier, double fallbackOffset,
+                             double clineMargin);
+
+    // --- Closed contour maps (append to firstClines) -----------------------
+    // Keys are chain numbers; every ring in closed form, in cutting order.
+    ContourMap genContourClosedMap(const RingList& contours, const std::vector<EdgeFlag>& edgeFlags,
+                                   int maxcount, double offset, double offset_first,
+                                   double sencond_radio);
+    ContourMap genContourClosedMapFast(const Ring& contour, int maxcount, double offset,
+                                       double offset_first, double sencond_radio);
+    // Key 0: every outer ring, key 1: every hole ring, each in chain order.
+    ContourMap genContourClosedMapNew(const RingList& contours,
+                                      const std::vector<EdgeFlag>& edgeFlags, int maxcount,
+                                      double offset, double offset_first, double sencond_radio);
+    ContourMap genContourClosedMapFastNew(const Ring& contour, int maxcount, double offset,
+                                          double offset_first, double sencond_radio);
+
+    // --- Open contour maps (key 0 only, rings in open form) -----------------
+    ContourMap genContourOpenMap(const RingList& contours, int maxcount, double offset,
+                                 double offset_first) const;
+    ContourMap genContourOpenMapFast(const Ring& contour, int maxcount, double offset,
+                                     double offset_first) const;
+    ContourMap genContourOpenMapNew(const RingList& contours, int maxcount, double offset,
+                                    double offset_first) const;
+    ContourMap genContourOpenMapFastNew(const Ring& contour, int maxcount, double offset,
+                                        double offset_first) const;
+    // True when the segment meets an edge of any polygon (each taken as closed).
+    bool isIntersection(const std::vector<glm::polygon>& polygons, double x1, double y1,
+                        double x2, double y2) const;
+
+    // --- Ribbon splitting and arc trimming ----------------------------------
+    RibbonSplitResult SplitRibbon(const Clipper2Lib::PathD& referenceLine,
+                                  const Clipper2Lib::PathsD& outlines) const;
+    Clipper2Lib::PathD TrimArcsByProjection(const Clipper2Lib::PathD& side,
+                                            const Clipper2Lib::PathD& referenceLine,
+                                            double bandWidth) const;
+
+    // --- Nested group flattening -------------------------------------------
+    ContourMap FlattenNestedGroups(const RingList& rings) const;
+    void FlattenFromNode(const Clipper2Lib::PolyPathD* node,
+                         std::vector<Clipper2Lib::PathsD>& groups) const;
+    ContourMap FlattenNestedGroupsByArea(const RingList& rings, bool ascending) const;
+    std::vector<const Clipper2Lib::PolyPathD*>
+    CollectChainByArea(const Clipper2Lib::PolyPathD* node,
+                       std::vector<std::vector<const Clipper2Lib::PolyPathD*>>& chains) const;
+
+    // --- Path utilities and silhouette hull ---------------------------------
+    RingList projectSilhouetteConvexHull(const RingList& rings) const;
+    Clipper2Lib::PathsD TranslatePath(const RingList& rings, double distance, bool rightSide) const;
+    Clipper2Lib::PathsD RemoveSelfIntersections(const Clipper2Lib::PathsD& paths) const;
+    double GetDistance(const Clipper2Lib::PointD& a, const Clipper2Lib::PointD& b) const;
+
     // --- Parallel union (integer grid of 1/10000) ---------------------------
     RingList unionMeshesFast(const RingList& rings, int unused) const;
     Clipper2Lib::Path64 toPath64(const Ring& ring) const;
     Ring fromPath64(const Clipper2Lib::Path64& path) const;
     RingList fromPaths64(const Clipper2Lib::Paths64& paths) const;
+
+private:
+    RingList firstClines;
 };
 
 } // namespace Utility

@@ -5,7 +5,7 @@ namespace Clipper2Lib {
 void CheckPrecisionRange(int precision)
 {
     if (precision < kMinPrecision || precision > kMaxPrecision)
-        throw std::range_error("Precision exceeds the permitted range");
+        throw Clipper2Exception("Precision exceeds the permitted range");
 }
 
 Path64 ScalePath64(const PathD& path, double scale)

@@ -48,7 +48,13 @@ enum class PointInPolygonResult { IsOn = 0, IsInside = 1, IsOutside = 2 };
 constexpr int kMinPrecision = -8;
 constexpr int kMaxPrecision = 8;
 
-// Throws std::range_error for a precision outside -8..8.
+// The error the layer raises for arguments outside Clipper2's ranges.
+class Clipper2Exception : public std::range_error {
+public:
+    using std::range_error::range_error;
+};
+
+// Throws Clipper2Exception for a precision outside -8..8.
 void CheckPrecisionRange(int precision);
 
 // Rounds half away from zero, as every double-to-integer scaling does.

@@ -70,6 +70,8 @@ Paths64 InflatePaths(const Paths64& paths, double delta, JoinType joinType, EndT
 {
     if (delta == 0.0)
         return paths;
+    if (!std::isfinite(delta))
+        return {};
     // Open paths are widened to a band |delta| wide in all.
     const double applied = isOpen(endType) ? std::abs(delta) * 0.5 : delta;
 

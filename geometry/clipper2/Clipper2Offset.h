@@ -12,7 +12,8 @@ namespace Clipper2Lib {
 // Coordinates work on a grid of 10^-precision; a delta of 0 returns the input.
 // arcTolerance 0 chooses the default arc density, log10(2 + |d|) * 0.25 grid
 // units for an applied distance of |d| grid units.
-// Throws std::range_error for a precision outside -8..8.
+// A delta that is not finite gives an empty result.
+// Throws Clipper2Exception for a precision outside -8..8.
 PathsD InflatePaths(const PathsD& paths, double delta, JoinType joinType, EndType endType,
                     double miterLimit = 2.0, int precision = 2, double arcTolerance = 0.0);
 

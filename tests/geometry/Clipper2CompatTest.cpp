@@ -118,12 +118,13 @@ TEST(Clipper2Compat, PrecisionOutsideRangeThrows)
         try {
             InflatePaths(paths, 1.0, JoinType::Round, EndType::Polygon, 2.0, precision);
             FAIL() << "precision " << precision << " accepted";
-        } catch (const std::range_error& e) {
+        } catch (const Clipper2Exception& e) {
             EXPECT_STREQ(e.what(), "Precision exceeds the permitted range");
         }
         EXPECT_THROW(ClipperD{precision}, std::range_error);
     }
     EXPECT_NO_THROW(InflatePaths(paths, 1.0, JoinType::Round, EndType::Polygon, 2.0, 8));
+    EXPECT_TRUE(InflatePaths(paths, std::nan(""), JoinType::Round, EndType::Polygon, 2.0, 4).empty());
     EXPECT_NO_THROW(ClipperD{-8});
 }
 

@@ -1,0 +1,151 @@
+// Pocket passes of a region with holes, gathered into chains, with step
+// control: coverage halving, fallback on vanishing parts, progress stop.
+#include "ClipperHelper.h"
+#include "ClosedMapSteps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+namespace Utility {
+
+namespace {
+
+using Clipper2Lib::PathD;
+using Clipper2Lib::PathsD;
+using namespace contour;
+
+constexpr int kPrecision = 4;
+constexpr double kMinimumStep = 1e-4; // one grid step at precision 4
+
+PathsD offsetBy(const PathsD& rings, double delta)
+{
+    return levelOffset(rings, delta, kPrecision);
+}
+
+// True when the next pass, grown back by h, covers what the previous pass
+// leaves after an opening by h: no uncut island between two passes.
+bool nextPassCovers(const ClipperHelper& helper, const PathsD& previous, const PathsD& next,
+                    double h)
+{
+    const PathsD left = offsetBy(offsetBy(offsetBy(previous, -h), h), h);
+    return helper.DoesACoverB(offsetBy(next, -h), left);
+}
+
+ContourMap chainsToMap(const ClipperHelper& helper, const std::vector<PathsD>& outerChains,
+                       const std::vector<PathsD>& holeChains)
+{
+    ContourMap map;
+    int key = 0;
+    for (const PathsD& chain : outerChains) {
+        RingList& entry = map[key++];
+        for (const PathD& ring : chain)
+            entry.push_back(helper.toCline(ring, true));
+    }
+    // Hole chains are cut from their outermost ring inward, the other way round.
+    for (const PathsD& chain : holeChains) {
+        RingList& entry = map[key++];
+        for (auto ring = chain.rbegin(); ring != chain.rend(); ++ring)
+            entry.push_back(helper.toCline(Clipper2Lib::ReversePath(*ring), true));
+    }
+    return map;
+}
+
+} // namespace
+
+ContourMap ClipperHelper::genContourClosedMap(const RingList& contours,
+                                              const std::vector<EdgeFlag>& edgeFlags,
+                                              int maxcount, double offset, double offset_first,
+                                              double sencond_radio)
+{
+    if (maxcount == 0)
+        return {};
+    PathsD pass;
+    if (!orientClosedMapInput(contours, edgeFlags, pass))
+        return {};
+
+    std::vector<PathsD> outerChains;
+    std::vector<PathsD> holeChains;
+    PathsD linkBarrier = pass;
+    ReferencePoint reference;
+    bool firstPass = true;
+    double current = 0.0;
+    double base = offset;
+    const double ceiling = kFactor18 * offset_first;
+    int stalls = 0;
+    double step = offset_first != 0.0 ? offset_first : offset;
+
+    for (int remaining = maxcount; remaining > 0 && !pass.empty(); --remaining) {
+        if (firstPass) {
+            current = offset_first;
+        } else if (offset_first == 0.0) {
+            current = base;
+        } else {
+            if ((step < 0 && ceiling < 0 && ceiling > step) || (step > 0 && ceiling > 0 && step > ceiling))
+                step = ceiling;
+            current = step;
+        }
+        if (isTooSmallForStep(pass, current)) {
+            if (sencond_radio > 0.0)
+                appendFirstClines(*this, firstClines, pass);
+            break;
+        }
+
+        PathsD next = offsetBy(pass, step);
+        if (!firstPass && offset_first != 0.0 && !nextPassCovers(*this, pass, next, 0.5 * ceiling)) {
+            step /= 2;
+            current = step;
+            next = offsetBy(pass, step);
+        }
+        const bool tiny = hasTinyRing(next);
+        if (!next.empty() && !reference.set)
+            reference.setTo(next.front());
+
+        if ((next.empty() || tiny || next.size() != pass.size()) && offset_first > step &&
+            offset_first != 0.0) {
+            current *= kFactor08;
+            next = offsetBy(pass, current);
+            if (hasTinyRing(next)) {
+                current *= kFactor09;
+                next = offsetBy(pass, current);
+            }
+            base = current;
+        }
+
+        sortByReference(next, reference);
+        LevelRings level = splitLevel(next);
+
+        if (!firstPass && current < 0.0 && !level.kept.empty()) {
+            const double before = sumOfSignedAreas(pass);
+            const double after = sumOfSignedAreas(level.kept);
+            const double tolerance = std::max(std::abs(before) * 1e-10, 1e-8);
+            const bool progress = std::abs(after) < std::abs(before) - tolerance ||
+                                  level.kept.size() != pass.size();
+            stalls = progress ? 0 : stalls + 1;
+            if (std::abs(current) < kMinimumStep || stalls > 2)
+                break;
+        } else {
+            stalls = 0;
+        }
+
+        linkLevel(*this, outerChains, holeChains, level, linkBarrier, reference);
+        if (firstPass)
+            finishFirstPass(*this, firstClines, pass, level, reference, offset_first,
+                            sencond_radio, linkBarrier);
+        firstPass = false;
+        pass = std::move(level.kept);
+        step = base;
+    }
+    return chainsToMap(*this, outerChains, holeChains);
+}
+
+ContourMap ClipperHelper::genContourClosedMapFast(const Ring& contour, int maxcount, double offset,
+                                                  double offset_first, double sencond_radio)
+{
+    std::cout << "offset=" << offset << ",offset_first=" << offset_first
+              << ",sencond_radio=" << sencond_radio << ",maxcount=" << maxcount << std::endl;
+    return genContourClosedMap({contour}, {EdgeFlagPositive}, maxcount, offset, offset_first,
+                               sencond_radio);
+}
+
+} // namespace Utility

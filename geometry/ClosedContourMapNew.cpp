@@ -1,0 +1,122 @@
+// The second closed contour map: step control by area change, and all outer
+// rings under key 0, all hole rings under key 1.
+#include "ClipperHelper.h"
+#include "ClosedMapSteps.h"
+
+#include <cmath>
+
+namespace Utility {
+
+namespace {
+
+using Clipper2Lib::PathD;
+using Clipper2Lib::PathsD;
+using namespace contour;
+
+constexpr int kPrecision = 4;
+
+PathsD offsetBy(const PathsD& rings, double delta)
+{
+    return levelOffset(rings, delta, kPrecision);
+}
+
+bool hasRingBelowUnitArea(const PathsD& rings)
+{
+    for (const PathD& ring : rings) {
+        if (std::abs(Clipper2Lib::Area(ring)) < 1.0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ContourMap ClipperHelper::genContourClosedMapNew(const RingList& contours,
+                                                 const std::vector<EdgeFlag>& edgeFlags,
+                                                 int maxcount, double offset, double offset_first,
+                                                 double sencond_radio)
+{
+    if (maxcount == 0)
+        return {};
+    PathsD pass;
+    if (!orientClosedMapInput(contours, edgeFlags, pass))
+        return {};
+
+    std::vector<PathsD> outerChains;
+    std::vector<PathsD> holeChains;
+    PathsD linkBarrier = pass;
+    ReferencePoint reference;
+    bool firstPass = true;
+    const double base = offset;
+    double step = offset_first != 0.0 ? offset_first : offset;
+
+    // A negative count would never reach 0: it means no pass at all.
+    for (int remaining = maxcount; remaining > 0 && !pass.empty(); --remaining) {
+        if (isTooSmallForStep(pass, step)) {
+            if (sencond_radio > 0.0)
+                appendFirstClines(*this, firstClines, pass);
+            break;
+        }
+        PathsD next = offsetBy(pass, step);
+
+        double current = base;
+        bool thin = false;
+        if (firstPass) {
+            current = offset_first;
+        } else if (offset_first != 0.0) {
+            // A pass that changes the region by more than a disk of radius
+            // 2 |offset_first| takes the short step instead.
+            const double before = sumOfSignedAreas(pass);
+            const double regrown = sumOfSignedAreas(offsetBy(next, -base));
+            if (std::abs(regrown - before) >= 4.0 * kPi * offset_first * offset_first) {
+                step = kFactor04 * offset_first;
+                next = offsetBy(pass, step);
+                current = step;
+            } else {
+                current = offset_first;
+            }
+            if (hasTinyRing(next)) {
+                next = offsetBy(pass, kFactor11 * step);
+                thin = hasRingBelowUnitArea(next);
+            }
+        }
+
+        if ((next.empty() || thin || next.size() != pass.size()) && offset_first > step &&
+            offset_first != 0.0) {
+            next = offsetBy(pass, kFactor08 * current);
+            if (hasTinyRing(next))
+                next = offsetBy(pass, kFactor09 * current);
+        }
+        if (!reference.set && !next.empty())
+            reference.setTo(next.front());
+
+        sortByReference(next, reference);
+        LevelRings level = splitLevel(next);
+        linkLevel(*this, outerChains, holeChains, level, linkBarrier, reference);
+        if (firstPass)
+            finishFirstPass(*this, firstClines, pass, level, reference, offset_first,
+                            sencond_radio, linkBarrier);
+        firstPass = false;
+        pass = std::move(level.kept);
+        step = base;
+    }
+
+    ContourMap map;
+    for (const PathsD& chain : outerChains)
+        for (const PathD& ring : chain)
+            map[0].push_back(toCline(ring, true));
+    for (const PathsD& chain : holeChains)
+        for (const PathD& ring : chain)
+            map[1].push_back(toCline(ring, true));
+    return map;
+}
+
+ContourMap ClipperHelper::genContourClosedMapFastNew(const Ring& contour, int maxcount,
+                                                     double offset, double offset_first,
+                                                     double sencond_radio)
+{
+    return genContourClosedMapNew({contour}, {EdgeFlagPositive}, maxcount, offset, offset_first,
+                                  sencond_radio);
+}
+
+} // namespace Utility

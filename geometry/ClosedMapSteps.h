@@ -1,0 +1,31 @@
+#pragma once
+// Steps both closed contour map variants share: input preparation, the
+// too-small stop and the work of the first pass on the barrier and the
+// first-contour cache.
+
+#include "ContourLinking.h"
+
+namespace Utility::contour {
+
+// Orients each contour by its flag (1 counter-clockwise, 0 clockwise).
+// False, after printing the flag error, unless exactly one flag is 1 and
+// there is a flag for every contour.
+bool orientClosedMapInput(const RingList& contours, const std::vector<EdgeFlag>& edgeFlags,
+                          Clipper2Lib::PathsD& oriented);
+
+// A single ring smaller than a disk of radius |step| (for a shrinking step).
+bool isTooSmallForStep(const Clipper2Lib::PathsD& rings, double step);
+
+// Appends every ring with |area| > 0.001 to the cache in closed form.
+void appendFirstClines(const ClipperHelper& helper, RingList& firstClines,
+                       const Clipper2Lib::PathsD& rings);
+
+// After the first pass: the barrier becomes the input offset by
+// offset_first + 0.002 and, with a positive second value, the cache gains
+// the input rings and the first pass placed 4 x sencond_radio inside the input.
+void finishFirstPass(const ClipperHelper& helper, RingList& firstClines,
+                     const Clipper2Lib::PathsD& input, const LevelRings& level,
+                     const ReferencePoint& reference, double offset_first, double sencond_radio,
+                     Clipper2Lib::PathsD& linkBarrier);
+
+} // namespace Utility::contour
