@@ -1,0 +1,315 @@
+// The manager's record, accessors, model and state tables, and state queries.
+#include "CNCStateManager.h"
+
+#include <QTimer>
+
+#include <chrono>
+
+namespace {
+
+int64_t steadyNowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+CNCStateManager& CNCStateManager::getInstance()
+{
+    static CNCStateManager instance;
+    return instance;
+}
+
+CNCStateManager::CNCStateManager(QObject* parent)
+    : QObject(parent)
+{
+    registerMachineMetaTypes();
+    m_status.stateText = "Unknown";
+    m_status.timestamp = steadyNowNs();
+    m_monitorTimer = new QTimer(this);
+    m_monitorTimer->setInterval(100);
+    connect(m_monitorTimer, &QTimer::timeout, this, &CNCStateManager::onUpdateTimeout);
+    m_monitorTimer->start();
+}
+
+CNCStateManager::~CNCStateManager() = default;
+
+CNCStatus CNCStateManager::getCurrentStatus() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_status;
+}
+
+CNCState CNCStateManager::getCurrentState() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_status.state;
+}
+
+std::string CNCStateManager::getStateString() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_status.stateText;
+}
+
+MachineInfo CNCStateManager::getMachineInfo() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_status.info;
+}
+
+MachineConfig CNCStateManager::getMachineConfig() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_status.config;
+}
+
+SpindleState CNCStateManager::getSpindleState() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_status.spindle;
+}
+
+LaserState CNCStateManager::getLaserState() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_status.laser;
+}
+
+VacuumState CNCStateManager::getVacuumState() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_status.vacuum;
+}
+
+ToolInfo CNCStateManager::getToolInfo() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_status.tool;
+}
+
+FeedState CNCStateManager::getFeedState() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_status.feed;
+}
+
+AxisPosition CNCStateManager::getWorkOffset() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_status.workOffset;
+}
+
+void CNCStateManager::getCoordinates(CoordinateType type, double& x, double& y, double& z, double& a) const
+{
+    std::lock_guard lock(m_mutex);
+    const AxisPosition* position = nullptr;
+    if (type == CoordinateType::Machine)
+        position = &m_status.machinePos;
+    else if (type == CoordinateType::Work)
+        position = &m_status.workPos;
+    if (!position)
+        return;
+    x = position->x;
+    y = position->y;
+    z = position->z;
+    a = position->a;
+}
+
+bool CNCStateManager::isInchMode() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_status.info.inchMode;
+}
+
+bool CNCStateManager::isAbsoluteMode() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_status.info.absoluteMode;
+}
+
+double CNCStateManager::getUnitScale() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_unitScale;
+}
+
+double CNCStateManager::toDisplayUnits(double value) const { return value / getUnitScale(); }
+double CNCStateManager::toMachineUnits(double value) const { return value * getUnitScale(); }
+
+void CNCStateManager::setStrSelectFilePath(const std::string& path)
+{
+    std::lock_guard lock(m_mutex);
+    m_selectedFilePath = path;
+}
+
+std::string CNCStateManager::getStrSelectFilePath() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_selectedFilePath;
+}
+
+QString CNCStateManager::getFtype() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_ftype;
+}
+
+QString CNCStateManager::getMachingSN() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_serialNumber;
+}
+
+void CNCStateManager::setMachingSN(const QString& serialNumber)
+{
+    std::lock_guard lock(m_mutex);
+    m_serialNumber = serialNumber;
+}
+
+QStringList CNCStateManager::getSystime() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sysTime;
+}
+
+void CNCStateManager::setSystime(const QStringList& parts)
+{
+    std::lock_guard lock(m_mutex);
+    m_sysTime = parts;
+}
+
+QString CNCStateManager::stateToString(CNCState state)
+{
+    switch (state) {
+    case CNCState::Idle: return QStringLiteral("Idle");
+    case CNCState::Run: return QStringLiteral("Run");
+    case CNCState::Sleep: return QStringLiteral("Sleep");
+    case CNCState::Pause: return QStringLiteral("Pause");
+    case CNCState::Wait: return QStringLiteral("Wait");
+    case CNCState::Tool: return QStringLiteral("Tool");
+    case CNCState::Alarm: return QStringLiteral("Alarm");
+    case CNCState::Home: return QStringLiteral("Home");
+    case CNCState::Hold: return QStringLiteral("Hold");
+    case CNCState::Disable: return QStringLiteral("Disable");
+    case CNCState::Jog: return QStringLiteral("Jog");
+    default: return QStringLiteral("Unknown");
+    }
+}
+
+StateColor CNCStateManager::getStateColor(CNCState state)
+{
+    switch (state) {
+    case CNCState::Idle:
+    case CNCState::Pause:
+    case CNCState::Jog: return {52, 152, 219};
+    case CNCState::Run:
+    case CNCState::Tool:
+    case CNCState::Hold: return {34, 153, 84};
+    case CNCState::Sleep: return {220, 220, 220};
+    case CNCState::Wait:
+    case CNCState::Home: return {247, 220, 111};
+    case CNCState::Alarm: return {231, 76, 60};
+    case CNCState::Disable: return {100, 100, 100};
+    default: return {155, 155, 155};
+    }
+}
+
+QString CNCStateManager::getModelNameFromCode(int code)
+{
+    switch (code) {
+    case 0: return QStringLiteral("QB1");
+    case 1: return QStringLiteral("LK1");
+    case 2: return QStringLiteral("OV1");
+    case 3: return QStringLiteral("OV1Pro");
+    case 4: return QStringLiteral("QB1");
+    case 5: return QStringLiteral("DV1ATC");
+    case 6: return QStringLiteral("DV1");
+    default: return QStringLiteral("Unknown");
+    }
+}
+
+int CNCStateManager::getMachineModelCode(int modelNumber, int flags)
+{
+    switch (modelNumber) {
+    case 1: return (flags & 8) ? 4 : 0;
+    case 2: return 1;
+    case 3: return 2;
+    case 4: return 3;
+    case 5: return 5;
+    case 6: return 6;
+    default: return 7;
+    }
+}
+
+template <typename Fn>
+bool CNCStateManager::readStatus(Fn&& predicate) const
+{
+    std::lock_guard lock(m_mutex);
+    return predicate(m_status);
+}
+
+bool CNCStateManager::isHomed() const
+{
+    return readStatus([](const CNCStatus& s) { return s.homed && s.state != CNCState::Alarm; });
+}
+
+bool CNCStateManager::isPaused() const
+{
+    return readStatus([](const CNCStatus& s) { return s.state == CNCState::Hold; });
+}
+
+bool CNCStateManager::isPlayingFile() const
+{
+    return readStatus([](const CNCStatus& s) { return s.playing; });
+}
+
+bool CNCStateManager::isInAlarm() const
+{
+    return readStatus([](const CNCStatus& s) { return s.state == CNCState::Alarm; });
+}
+
+bool CNCStateManager::isRunning() const
+{
+    return readStatus([](const CNCStatus& s) { return s.state == CNCState::Run || s.playing; });
+}
+
+bool CNCStateManager::canJog() const
+{
+    return readStatus([](const CNCStatus& s) { return s.state == CNCState::Idle && !s.diagI1; });
+}
+
+bool CNCStateManager::isMachineReady() const { return canJog(); }
+bool CNCStateManager::canRunProgram() const { return canJog(); }
+
+bool CNCStateManager::canStart() const
+{
+    return readStatus([](const CNCStatus& s) { return s.state == CNCState::Idle && !s.diagI1 && !s.playing; });
+}
+
+bool CNCStateManager::isSafeToMove() const
+{
+    return readStatus([](const CNCStatus& s) {
+        return !(s.diagI1 || s.diagE1 || s.diagE2 || s.diagE3 || s.diagE4 || s.diagE5)
+               && s.state != CNCState::Alarm;
+    });
+}
+
+void CNCStateManager::setMessageCallback(MessageCallback fn)
+{
+    std::lock_guard lock(m_mutex);
+    m_messageCallback = std::move(fn);
+}
+
+void CNCStateManager::sendMessage(int32_t code, const std::string& text)
+{
+    MessageCallback callback;
+    {
+        std::lock_guard lock(m_mutex);
+        callback = m_messageCallback;
+    }
+    if (callback)
+        callback(code, text);
+}
