@@ -1,0 +1,125 @@
+// Douglas-Peucker simplification of 2D point runs.
+#include "DouglasPeucker.h"
+
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Points = std::vector<glm::dvec2>;
+
+struct SimplifyCase {
+    const char* name;
+    Points input;
+    Points expected;
+};
+
+// Runs `body` on a thread with a small stack, so that recursion proportional
+// to the input length would overflow it.
+void runOnSmallStack(const std::function<void()>& body)
+{
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_attr_init(&attr), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attr, 256 * 1024), 0);
+    pthread_t thread;
+    auto trampoline = [](void* arg) -> void* {
+        (*static_cast<const std::function<void()>*>(arg))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, trampoline, const_cast<std::function<void()>*>(&body)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+double distanceFromLine(const glm::dvec2& a, const glm::dvec2& b, const glm::dvec2& p)
+{
+    const glm::dvec2 d = b - a;
+    return std::abs(d.x * (p.y - a.y) - d.y * (p.x - a.x)) / std::sqrt(d.x * d.x + d.y * d.y);
+}
+
+} // namespace
+
+TEST(DouglasPeucker, KeepsPointsFartherThanTheTolerance)
+{
+    const std::vector<SimplifyCase> cases = {
+        {"empty", {}, {}},
+        {"one point", {{3, 4}}, {{3, 4}}},
+        {"two points", {{0, 0}, {1, 1}}, {{0, 0}, {1, 1}}},
+        {"within tolerance", {{0, 0}, {1, 0.0005}, {2, 0}}, {{0, 0}, {2, 0}}},
+        {"beyond tolerance", {{0, 0}, {1, 0.002}, {2, 0}}, {{0, 0}, {1, 0.002}, {2, 0}}},
+        {"vertical run", {{0, 0}, {0.0005, 1}, {0, 2}}, {{0, 0}, {0, 2}}},
+        {"equal maxima split at the first",
+         {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}},
+         {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}}},
+        {"collinear interior", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, {{0, 0}, {3, 3}}},
+        // A closed loop has no chord: distances are taken from the common point.
+        {"closed square loop",
+         {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}},
+         {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}},
+        {"closed loop within tolerance of its start",
+         {{5, 5}, {5.0005, 5}, {5, 5.0005}, {5, 5}},
+         {{5, 5}, {5, 5}}},
+    };
+    for (const SimplifyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fitLine2DUnique(c.input), c.expected);
+    }
+}
+
+TEST(DouglasPeucker, SimplifiesAStretchOfTheListInPlace)
+{
+    DouglasPuecker2D<std::tuple<double, double>, p2dAccessor> simplifier;
+    simplifier.points = {{0, 0}, {1, 0}, {2, 0}, {3, 5}, {4, 0}, {5, 0}};
+    auto first = simplifier.points.begin();
+    auto last = std::next(first, 2);
+    simplifier.simplify(first, last, 0.001);
+    const std::list<std::tuple<double, double>> expected = {{0, 0}, {2, 0}, {3, 5}, {4, 0}, {5, 0}};
+    EXPECT_EQ(simplifier.points, expected);
+
+    EXPECT_DOUBLE_EQ(simplifier.pointDistance({0, 0}, {3, 4}), 5.0);
+    EXPECT_DOUBLE_EQ(simplifier.lineDistance({0, 0}, {0, 2}, {3, 1}), 3.0);
+}
+
+TEST(DouglasPeucker, LongRunsNeedNoDeepStack)
+{
+    // An outward square spiral: every split falls near the end of its
+    // stretch, so a recursive split would nest thousands of levels deep.
+    runOnSmallStack([] {
+        const glm::dvec2 directions[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        Points spiral;
+        for (int j = 0; j < 10000; ++j)
+            spiral.push_back(std::pow(1.001, j) * directions[j % 4]);
+        EXPECT_EQ(fitLine2DUnique(spiral).size(), spiral.size());
+    });
+
+    // A million points of a gentle wave: every dropped point stays within the
+    // tolerance of the kept segment that replaces it.
+    runOnSmallStack([] {
+        Points wave;
+        wave.reserve(1000000);
+        for (int i = 0; i < 1000000; ++i) {
+            const double x = i * 0.01;
+            wave.emplace_back(x, std::sin(x / 50.0));
+        }
+        const Points kept = fitLine2DUnique(wave);
+        ASSERT_GE(kept.size(), 2u);
+        EXPECT_LT(kept.size(), wave.size() / 10);
+        EXPECT_EQ(kept.front(), wave.front());
+        EXPECT_EQ(kept.back(), wave.back());
+
+        size_t segment = 0;
+        double worst = 0;
+        for (const glm::dvec2& p : wave) {
+            while (segment + 1 < kept.size() && p.x > kept[segment + 1].x)
+                ++segment;
+            if (segment + 1 < kept.size())
+                worst = std::max(worst, distanceFromLine(kept[segment], kept[segment + 1], p));
+        }
+        EXPECT_LE(worst, 0.001);
+    });
+}
