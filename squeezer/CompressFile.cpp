@@ -1,0 +1,135 @@
+#include "BlockContainer.h"
+#include "ContainerFormat.h"
+#include "ContainerReader.h"
+#include "FileHelpers.h"
+#include "OutputFile.h"
+#include "QuickLzEncoder.h"
+#include "QuickLzFormat.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace squeezer {
+
+namespace {
+
+using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+FilePtr openFile(const std::string& path, const char* mode)
+{
+    return FilePtr(std::fopen(path.c_str(), mode), &std::fclose);
+}
+
+// Restores the container into a check file and compares its checksum and
+// size with what was compressed; returns the failure text, empty on success.
+std::string verifyContainer(const std::string& containerPath, std::int64_t inputSize)
+{
+    FilePtr container = openFile(containerPath, "rb");
+    const std::int64_t containerSize = getFileSize(containerPath);
+    if (!container || containerSize < 0)
+        return "Cannot open compressed file for verification";
+    const std::string checkPath = containerPath + ".verify";
+    FilePtr check = openFile(checkPath, "wb");
+    if (!check)
+        return "Cannot create verification file";
+    struct RemoveCheckFile {
+        const std::string& path;
+        ~RemoveCheckFile() { removeFileQuietly(path); }
+    } removeCheckFile{checkPath};
+
+    ContainerReader reader(container.get(), containerSize);
+    ContainerReader::Step step;
+    while ((step = reader.next()) == ContainerReader::Step::Block) {
+        if (std::fwrite(reader.block().data(), 1, reader.blockSize(), check.get()) != reader.blockSize())
+            return "Verification failed - cannot write verification file";
+    }
+    if (step == ContainerReader::Step::Error)
+        return "Verification failed - " + reader.error();
+    std::uint16_t stored = 0;
+    if (!reader.readStoredChecksum(stored))
+        return "Verification failed - Failed to read checksum";
+    if (std::fclose(check.release()) != 0)
+        return "Verification failed - cannot write verification file";
+    if (reader.checksum() != stored)
+        return "Verification failed - checksum mismatch";
+    if (getFileSize(checkPath) != inputSize)
+        return "Verification failed - size mismatch";
+    return {};
+}
+
+void writeContainer(std::FILE* input, const std::string& inputPath, OutputFile& output,
+                    const std::string& progressPath, std::int64_t inputSize)
+{
+    qlz::QuickLzEncoder encoder;
+    std::vector<std::uint8_t> block(kBlockSize);
+    std::vector<std::uint8_t> record(kLengthFieldSize + qlz::packetBound(kBlockSize));
+    BlockChecksum checksum;
+    std::uint64_t totalRead = 0;
+    for (;;) {
+        const std::size_t count = std::fread(block.data(), 1, kBlockSize, input);
+        if (count == 0) {
+            if (std::ferror(input))
+                throw std::runtime_error("Cannot read input file: " + inputPath);
+            break;
+        }
+        totalRead += count;
+        if (inputSize > 0)
+            writeProgress(progressPath, double(totalRead) / double(inputSize) * 100.0);
+        checksum.add(block.data(), count);
+        const std::size_t packetSize = encoder.compress(block.data(), count, record.data() + kLengthFieldSize);
+        writeBe32(record.data(), std::uint32_t(packetSize));
+        output.write(record.data(), kLengthFieldSize + packetSize);
+    }
+    writeProgress(progressPath, 100.0);
+    const std::uint16_t sum = checksum.value();
+    const std::uint8_t trailer[kChecksumSize] = {std::uint8_t(sum >> 8), std::uint8_t(sum)};
+    output.write(trailer, kChecksumSize);
+}
+
+} // namespace
+
+Result compressFile(const std::string& inputPath, const std::string& outputPath, int level, bool verify,
+                    const std::string& progressPath)
+{
+    Result result;
+    result.level = level;
+    try {
+        if (sameFile(inputPath, outputPath) || (verify && sameFile(inputPath, outputPath + ".verify"))) {
+            result.error = "Input and output must be different files";
+            return result;
+        }
+        FilePtr input = openFile(inputPath, "rb");
+        if (!input) {
+            result.error = "Cannot open input file: " + inputPath;
+            return result;
+        }
+        OutputFile output;
+        if (!output.open(outputPath)) {
+            result.error = "Cannot open output file: " + outputPath;
+            return result;
+        }
+        result.inputSize = getFileSize(inputPath);
+        writeProgress(progressPath, 0.0);
+        writeContainer(input.get(), inputPath, output, progressPath, result.inputSize);
+        input.reset();
+        if (!output.commit()) {
+            result.error = "Cannot write output file: " + outputPath;
+            return result;
+        }
+        result.outputSize = getFileSize(outputPath);
+        result.success = true;
+        if (verify) {
+            result.error = verifyContainer(outputPath, result.inputSize);
+            result.success = result.error.empty();
+        }
+    } catch (const std::exception& e) {
+        result.success = false;
+        result.error = std::string("Compression error: ") + e.what();
+    }
+    return result;
+}
+
+} // namespace squeezer

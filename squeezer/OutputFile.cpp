@@ -1,0 +1,106 @@
+#include "OutputFile.h"
+
+#include "FileHelpers.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace squeezer {
+
+namespace {
+
+// A symbolic link stays a link: the file it points to is replaced.
+std::string resolveLink(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error))
+        return path;
+    const auto target = std::filesystem::weakly_canonical(path, error);
+    return error ? path : target.string();
+}
+
+} // namespace
+
+OutputFile::~OutputFile()
+{
+    discard();
+}
+
+bool OutputFile::open(const std::string& path)
+{
+    discard();
+    failed_ = false;
+    targetPath_ = resolveLink(path);
+    struct stat info {};
+    if (::stat(targetPath_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        file_ = std::fopen(targetPath_.c_str(), "wb");
+        return file_ != nullptr;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate =
+            targetPath_ + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        file_ = ::fdopen(fd, "wb");
+        if (!file_) {
+            ::close(fd);
+            removeFileQuietly(candidate);
+            return false;
+        }
+        tempPath_ = candidate;
+        return true;
+    }
+    return false;
+}
+
+void OutputFile::write(const void* data, std::size_t size)
+{
+    if (!file_ || failed_ || size == 0)
+        return;
+    if (std::fwrite(data, 1, size, file_) != size)
+        failed_ = true;
+}
+
+bool OutputFile::commit()
+{
+    if (!file_)
+        return false;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (failed_ || !closed) {
+        discard();
+        return false;
+    }
+    if (!tempPath_.empty()) {
+        if (std::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
+            discard();
+            return false;
+        }
+        tempPath_.clear();
+    }
+    return true;
+}
+
+void OutputFile::discard()
+{
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    if (!tempPath_.empty()) {
+        removeFileQuietly(tempPath_);
+        tempPath_.clear();
+    }
+}
+
+} // namespace squeezer

@@ -1,0 +1,134 @@
+#include "QuickLzDecoder.h"
+
+#include "QuickLzFormat.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace squeezer::qlz {
+
+namespace {
+
+constexpr std::uint32_t kControlSentinel = 1u << 31;
+constexpr std::size_t kMinOffset = 3;
+// A literal met this close to the end starts the literal tail, as in every
+// level-3 decoder; the encoder never places a match there.
+constexpr std::size_t kTailStart = 11;
+
+struct Match {
+    std::size_t tokenSize;
+    std::size_t length;
+    std::size_t offset;
+};
+
+Match decodeToken(std::uint32_t v)
+{
+    if ((v & 3) == 0)
+        return {1, 3, (v & 0xFF) >> 2};
+    if ((v & 3) == 1)
+        return {2, 3, (v & 0xFFFF) >> 2};
+    if ((v & 3) == 2)
+        return {2, ((v >> 2) & 15) + 3, (v & 0xFFFF) >> 6};
+    if ((v & 127) != 3)
+        return {3, ((v >> 2) & 31) + 2, (v >> 7) & 0x1FFFF};
+    return {4, ((v >> 7) & 255) + 3, v >> 15};
+}
+
+DecodeStatus decodeBody(const std::uint8_t* body, std::size_t bodySize, std::uint8_t* out, std::size_t size)
+{
+    std::size_t src = 0;
+    std::size_t dst = 0;
+    std::uint32_t control = 1;
+    for (;;) {
+        if (control == 1) {
+            if (bodySize - src < 4)
+                return DecodeStatus::Truncated;
+            control = readLe32(body + src);
+            src += 4;
+        }
+        if (control & 1) {
+            control >>= 1;
+            if (src >= bodySize)
+                return DecodeStatus::Truncated;
+            std::uint8_t bytes[4] = {0, 0, 0, 0};
+            std::memcpy(bytes, body + src, std::min<std::size_t>(4, bodySize - src));
+            const Match m = decodeToken(readLe32(bytes));
+            if (m.tokenSize > bodySize - src)
+                return DecodeStatus::Truncated;
+            src += m.tokenSize;
+            if (m.offset < kMinOffset || m.offset > dst || m.length > size - dst)
+                return DecodeStatus::BadMatch;
+            for (std::size_t i = 0; i < m.length; ++i, ++dst)
+                out[dst] = out[dst - m.offset];
+        } else if (dst + kTailStart < size) {
+            if (src >= bodySize)
+                return DecodeStatus::Truncated;
+            out[dst++] = body[src++];
+            control >>= 1;
+        } else {
+            // Literal tail: every remaining item is a literal, and the
+            // control words between them are skipped unread.
+            while (dst < size) {
+                if (control == 1) {
+                    src += 4;
+                    control = kControlSentinel;
+                }
+                if (src >= bodySize)
+                    return DecodeStatus::Truncated;
+                out[dst++] = body[src++];
+                control >>= 1;
+            }
+            return DecodeStatus::Ok;
+        }
+    }
+}
+
+} // namespace
+
+const char* describe(DecodeStatus status)
+{
+    switch (status) {
+    case DecodeStatus::Ok: return "no error";
+    case DecodeStatus::ShortPacket: return "packet too short for its header";
+    case DecodeStatus::BadFlags: return "unknown packet flags";
+    case DecodeStatus::SizeMismatch: return "packet size does not match its header";
+    case DecodeStatus::EmptyBlock: return "packet announces no data";
+    case DecodeStatus::TooLarge: return "packet announces more data than a block holds";
+    case DecodeStatus::Truncated: return "packet data ends early";
+    case DecodeStatus::BadMatch: return "packet refers to data outside its block";
+    }
+    return "unknown error";
+}
+
+DecodeStatus decompress(const std::uint8_t* packet, std::size_t packetSize, std::uint8_t* output,
+                        std::size_t capacity, std::size_t& restored)
+{
+    restored = 0;
+    if (packetSize >= 1 && (packet[0] & ~(kFlagLongHeader | kFlagCompressed)) != kFlagBase)
+        return DecodeStatus::BadFlags;
+    const auto header = readHeader(packet, packetSize);
+    if (!header)
+        return DecodeStatus::ShortPacket;
+    if (header->packetSize != packetSize)
+        return DecodeStatus::SizeMismatch;
+    const std::size_t size = header->decompressedSize;
+    if (size == 0)
+        return DecodeStatus::EmptyBlock;
+    if (size > capacity)
+        return DecodeStatus::TooLarge;
+    const std::uint8_t* body = packet + header->headerSize;
+    const std::size_t bodySize = packetSize - header->headerSize;
+    if (!header->compressed) {
+        if (bodySize != size)
+            return DecodeStatus::SizeMismatch;
+        std::memcpy(output, body, size);
+    } else {
+        const DecodeStatus status = decodeBody(body, bodySize, output, size);
+        if (status != DecodeStatus::Ok)
+            return status;
+    }
+    restored = size;
+    return DecodeStatus::Ok;
+}
+
+} // namespace squeezer::qlz
