@@ -1,0 +1,156 @@
+// Compresses and restores a 50 MB G-code job through squeezer's container
+// and, on the same file, through `gzip -1` and `lz4` (Debian's programs), so
+// one run prints the speed (MB/s) and size ratio (% of the original) of each.
+#include "BlockContainer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <stdlib.h>
+
+namespace {
+
+constexpr std::size_t kJobBytes = 50u * 1000 * 1000;
+
+// Pocket rings, contour passes with arcs and a relief raster, as a CAM job
+// writes them, until the file holds kJobBytes.
+void writeJob(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        std::abort();
+    std::size_t written = 0;
+    auto line = [&](const char* format, auto... values) {
+        const int n = std::fprintf(f, format, values...);
+        written += std::size_t(n > 0 ? n : 0);
+    };
+    line(";@KSW|BEGIN\n;@KSW|MACHINE:OV1\n;@KSW|END\nG21\nG90\nM3 S18000\n");
+    for (int layer = 1; written < kJobBytes; ++layer) {
+        const double z = -0.25 * layer;
+        line("G0 Z5.000\nG0 X10.000 Y10.000\nG1 Z%.3f F300\n", z);
+        for (int ring = 0; ring < 40; ++ring) {
+            const double a = 0.9 * ring, r = 1.5;
+            line("G1 X%.3f Y%.3f F1200\n", 150 - a - r, 10 + a);
+            line("G3 X%.3f Y%.3f I0.000 J%.3f\n", 150 - a, 10 + a + r, r);
+            line("G1 X%.3f Y%.3f\n", 150 - a, 90 - a - r);
+            line("G3 X%.3f Y%.3f I%.3f J0.000\n", 150 - a - r, 90 - a, -r);
+        }
+        for (int row = 0; row < 60; ++row) {
+            const double y = 5 + 0.4 * row + 0.01 * layer;
+            line("G0 X5.000 Y%.3f\n", y);
+            for (int i = 0; i < 200; ++i) {
+                const double x = 5 + 0.35 * i;
+                line("G1 X%.3f Z%.3f F1500\n", x, z + 1.1 * std::sin(x / 6.0) * std::cos(y / 4.0));
+            }
+        }
+    }
+    line("M5\nM30\n");
+    std::fclose(f);
+}
+
+struct Workspace {
+    std::string dir;
+    std::string job;
+    Workspace()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "squeezer-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        dir = pattern;
+        job = dir + "/job.nc";
+        writeJob(job);
+    }
+    ~Workspace() { std::filesystem::remove_all(dir); }
+    std::string path(const char* name) const { return dir + "/" + name; }
+};
+
+const Workspace& workspace()
+{
+    static const Workspace w;
+    return w;
+}
+
+void report(benchmark::State& state, std::uintmax_t packedBytes)
+{
+    const double original = double(std::filesystem::file_size(workspace().job));
+    state.counters["MB/s"] = benchmark::Counter(original * double(state.iterations()) / 1e6,
+                                                benchmark::Counter::kIsRate);
+    state.counters["ratio_%"] = double(packedBytes) * 100.0 / original;
+}
+
+bool toolPresent(const char* tool)
+{
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+void run(benchmark::State& state, const std::string& command)
+{
+    if (std::system(command.c_str()) != 0)
+        state.SkipWithError(("failed: " + command).c_str());
+}
+
+void SqueezerCompress(benchmark::State& state)
+{
+    const auto& w = workspace();
+    for (auto _ : state) {
+        const squeezer::Result r = squeezer::compressFile(w.job, w.path("job.lz"), 3, false, "");
+        if (!r.success)
+            state.SkipWithError(r.error.c_str());
+    }
+    report(state, std::filesystem::file_size(w.path("job.lz")));
+}
+
+void SqueezerDecompress(benchmark::State& state)
+{
+    const auto& w = workspace();
+    squeezer::compressFile(w.job, w.path("job.lz"), 3, false, "");
+    for (auto _ : state) {
+        const squeezer::Result r = squeezer::decompressFile(w.path("job.lz"), w.path("job.out"), "");
+        if (!r.success)
+            state.SkipWithError(r.error.c_str());
+    }
+    report(state, std::filesystem::file_size(w.path("job.lz")));
+}
+
+// Compresses with an external program: `tool` reads the job on standard
+// input and writes to standard output.
+void ExternalCompress(benchmark::State& state, const char* tool, const char* options)
+{
+    if (!toolPresent(tool)) {
+        state.SkipWithError((std::string(tool) + " is not installed").c_str());
+        return;
+    }
+    const auto& w = workspace();
+    const std::string packed = w.path("job.ext");
+    for (auto _ : state)
+        run(state, std::string(tool) + " " + options + " -c <'" + w.job + "' >'" + packed + "'");
+    report(state, std::filesystem::file_size(packed));
+}
+
+void ExternalDecompress(benchmark::State& state, const char* tool, const char* options)
+{
+    if (!toolPresent(tool)) {
+        state.SkipWithError((std::string(tool) + " is not installed").c_str());
+        return;
+    }
+    const auto& w = workspace();
+    const std::string packed = w.path("job.ext");
+    run(state, std::string(tool) + " " + options + " -c <'" + w.job + "' >'" + packed + "'");
+    for (auto _ : state)
+        run(state, std::string(tool) + " -d -c <'" + packed + "' >'" + w.path("job.out") + "'");
+    report(state, std::filesystem::file_size(packed));
+}
+
+} // namespace
+
+BENCHMARK(SqueezerCompress)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(SqueezerDecompress)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(ExternalCompress, gzip_1, "gzip", "-1")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(ExternalDecompress, gzip_1, "gzip", "-1")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(ExternalCompress, lz4, "lz4", "-1 -q")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(ExternalDecompress, lz4, "lz4", "-1 -q")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
