@@ -57,6 +57,7 @@ public:
     // unescaped: callers treat an empty result as a failed command.
     std::string escapeString(const std::string& text, EscapeMode mode);
     QString escapeString(const QString& text, EscapeMode mode);
+    std::string escapeString(const char* text, EscapeMode mode) { return escapeString(std::string(text), mode); }
     // A refused text comes back unchanged (the result is shown, not sent).
     std::string unescapeString(const std::string& text, EscapeMode mode);
 

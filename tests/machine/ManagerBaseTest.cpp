@@ -1,0 +1,121 @@
+// The manager base's hooks and the Logger lines they fall back to.
+#include "EscapeSystemManager.h"
+#include "Logger.h"
+#include "ModuleBase.h"
+
+#include <gtest/gtest.h>
+
+#include <QtGlobal>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CapturedMessage
+{
+    QtMsgType type;
+    std::string category;
+    bool hasFile;
+    int line;
+    std::string text;
+};
+
+std::vector<CapturedMessage> g_captured;
+
+void capture(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    g_captured.push_back({type, context.category ? context.category : "", context.file != nullptr,
+                          context.line, text.toStdString()});
+}
+
+// Collects what reaches Qt's debug channel while it lives.
+class DebugChannel
+{
+public:
+    DebugChannel()
+    {
+        g_captured.clear();
+        m_previous = qInstallMessageHandler(capture);
+    }
+    ~DebugChannel() { qInstallMessageHandler(m_previous); }
+
+private:
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST(ManagerBase, LinesWithoutLogCallbackGoThroughLogger)
+{
+    EscapeSystemManager manager;
+    DebugChannel channel;
+    manager.logWarn("heads up");
+    manager.logCritical("bad");
+    Logger::info("plain");
+    ASSERT_EQ(g_captured.size(), 3u);
+    const CapturedMessage& warn = g_captured[0];
+    EXPECT_EQ(warn.type, QtDebugMsg);
+    EXPECT_EQ(warn.category, "default");
+    EXPECT_FALSE(warn.hasFile);
+    EXPECT_EQ(warn.line, 0);
+    // The debug stream quotes text: "\"[WARN]hh:mm:ss.mmm - heads up\"".
+    EXPECT_EQ(warn.text.rfind("\"[WARN]", 0), 0u) << warn.text;
+    EXPECT_EQ(warn.text.size(), std::string("\"[WARN]00:00:00.000 - heads up\"").size()) << warn.text;
+    EXPECT_NE(warn.text.find(" - heads up\""), std::string::npos);
+    EXPECT_EQ(g_captured[1].text.rfind("\"[UNKNOWN]", 0), 0u) << g_captured[1].text;
+    EXPECT_EQ(g_captured[2].text.rfind("\"[INFO]", 0), 0u);
+}
+
+TEST(ManagerBase, HooksReplaceTheDefaults)
+{
+    EscapeSystemManager manager;
+    DebugChannel channel;
+    EXPECT_NO_THROW(manager.sendMessage(1, "nobody listens"));
+    try {
+        manager.executeCommand("status");
+        FAIL() << "expected a throw";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Command executor not set in EscapeSystemManager");
+    }
+
+    std::vector<std::string> calls;
+    manager.setCommandExecutor([&](const std::string& command) { calls.push_back("cmd " + command); });
+    manager.setMessageCallback([&](int code, const std::string& text) {
+        calls.push_back("msg " + std::to_string(code) + " " + text);
+    });
+    manager.setLogCallback([&](LogLevel level, const std::string& text) {
+        calls.push_back("log " + Logger::levelToString(level) + " " + text);
+    });
+    manager.executeCommand("home");
+    manager.sendMessage(2, "hi");
+    manager.logDebug("d");
+    manager.logError("e");
+    EXPECT_EQ(calls, (std::vector<std::string>{"cmd home", "msg 2 hi", "log DEBUG d", "log ERROR e"}));
+    EXPECT_TRUE(g_captured.empty());
+}
+
+TEST(ManagerBase, LevelNamesAndTimestamp)
+{
+    EXPECT_EQ(Logger::levelToString(LogLevel::Debug), "DEBUG");
+    EXPECT_EQ(Logger::levelToString(LogLevel::Error), "ERROR");
+    EXPECT_EQ(Logger::levelToString(LogLevel::Critical), "UNKNOWN");
+    EXPECT_EQ(Logger::levelToString(static_cast<LogLevel>(-1)), "UNKNOWN");
+
+    const auto base = std::chrono::system_clock::from_time_t(1700000000);
+    const std::string stamp = Logger::formatTimestamp(base + std::chrono::milliseconds(9));
+    ASSERT_EQ(stamp.size(), 12u);
+    EXPECT_EQ(stamp.substr(8), ".009");
+    EXPECT_EQ(stamp[2], ':');
+    const std::string line = Logger::formatLine(LogLevel::Info, "CommandDispatcher initialized",
+                                                base + std::chrono::milliseconds(45));
+    EXPECT_EQ(line, "[INFO]" + stamp.substr(0, 8) + ".045 - CommandDispatcher initialized");
+
+    EXPECT_EQ(Logger::getLevel(), LogLevel::Info);
+    Logger::setLevel(LogLevel::Error);
+    DebugChannel channel;
+    Logger::debug("still written");
+    Logger::setLevel(LogLevel::Info);
+    EXPECT_EQ(g_captured.size(), 1u);
+}
+
+} // namespace
