@@ -1,5 +1,7 @@
 #include "FuzzHarness.h"
 
+#include "PacketRules.h"
+
 #include "ContainerFormat.h"
 #include "ContainerReader.h"
 #include "QuickLzDecoder.h"
@@ -64,6 +66,10 @@ std::string roundTrip(const std::uint8_t* data, std::size_t size)
     const std::size_t packetSize = encoder.compress(data, size, packet.data());
     if (packetSize == 0 || packetSize > packet.size())
         return "encoder wrote no packet or overran its bound";
+    packet.resize(packetSize);
+    const std::string violation = packetRuleViolation(packet);
+    if (!violation.empty())
+        return "own packet breaks a decoder rule: " + violation;
     std::vector<std::uint8_t> out(size);
     std::size_t restored = 0;
     const auto status = squeezer::qlz::decompress(packet.data(), packetSize, out.data(), size, restored);
