@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 using machine_test::CommaLocale;
@@ -114,6 +117,28 @@ TEST_F(ControllerConfig, ConfigurationSurvivesReports)
     const MachineConfig c = manager.getMachineConfig();
     EXPECT_DOUBLE_EQ(c.worksizeX, 500);
     EXPECT_DOUBLE_EQ(c.fourAxisLayout1, 200);
+}
+
+TEST_F(ControllerConfig, LoadDuringStatusParsingIsNeverLost)
+{
+    // Reports are parsed on the input/output thread from a copy of the
+    // record while the configuration is loaded on the user-interface thread.
+    std::atomic<bool> loading{true};
+    std::atomic<bool> started{false};
+    std::thread io([&] {
+        for (int i = 0; i < 100000 && (i < 200 || loading.load()); ++i) {
+            manager.parseStatusReport("<Run|MPos:1,2,3|WPos:0,0,0|S:100,100,100,0,20>");
+            started = true;
+        }
+    });
+    while (!started.load())
+        std::this_thread::yield();
+    for (int i = 1; i <= 3000; ++i)
+        manager.parseContent(QStringLiteral("coordinate.worksize_x = %1").arg(i));
+    loading = false;
+    io.join();
+    EXPECT_DOUBLE_EQ(manager.getMachineConfig().worksizeX, 3000);
+    EXPECT_EQ(manager.getCurrentState(), CNCState::Run);
 }
 
 } // namespace
