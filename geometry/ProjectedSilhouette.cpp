@@ -91,7 +91,7 @@ std::vector<PathsD> unionGroups(const std::vector<ProjectedTriangle>& triangles,
     const int count = static_cast<int>(groups.size());
     std::vector<PathsD> slots(groups.size());
     std::vector<std::exception_ptr> errors(groups.size());
-#pragma omp parallel for schedule(dynamic, 1)
+#pragma omp parallel for schedule(dynamic, 1) if (count > 1)
     for (int g = 0; g < count; ++g) {
         try {
             slots[static_cast<size_t>(g)] = unionOfGroup(triangles, groups[static_cast<size_t>(g)]);
