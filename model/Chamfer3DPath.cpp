@@ -1,0 +1,77 @@
+#include "Chamfer3DPath.h"
+
+#include "JsonFields.h"
+
+Chamfer3DPath::Chamfer3DPath(const Chamfer3DPath& other) : Paths(other)
+{
+    copyOwnFields(other);
+    isReturnedToList = false;
+}
+
+Chamfer3DPath::Chamfer3DPath(const Chamfer3DPath* other) : Chamfer3DPath(other ? *other : Chamfer3DPath()) {}
+
+Chamfer3DPath& Chamfer3DPath::operator=(const Chamfer3DPath& other)
+{
+    if (this != &other) {
+        Paths::operator=(other);
+        const bool returned = isReturnedToList;
+        copyOwnFields(other);
+        isReturnedToList = returned;
+    }
+    return *this;
+}
+
+void Chamfer3DPath::copyOwnFields(const Chamfer3DPath& other)
+{
+    chamferTipOffset = other.chamferTipOffset;
+    alreadyChamfer = other.alreadyChamfer;
+    chamferClearance = other.chamferClearance;
+    selectModel = other.selectModel;
+    isReturnedToList = other.isReturnedToList;
+    ownedMeshes1 = other.ownedMeshes1;
+    ownedMeshes2 = other.ownedMeshes2;
+    ownedMeshes3 = other.ownedMeshes3;
+    ownedMeshes4 = other.ownedMeshes4;
+    contourPosition = other.contourPosition;
+    workDirection = other.workDirection;
+    pathOrder = other.pathOrder;
+    enableStartPosition = other.enableStartPosition;
+    contourMeshList = other.contourMeshList;
+    modelMeshList = other.modelMeshList;
+    modelObjCount = other.modelObjCount;
+    chooseType = other.chooseType;
+}
+
+QJsonObject Chamfer3DPath::toJson() const
+{
+    QJsonObject o = Paths::toJson();
+    o["contourPosition"] = static_cast<int>(contourPosition);
+    o["workDirection"] = static_cast<int>(workDirection);
+    o["pathOrder"] = static_cast<int>(pathOrder);
+    o["nModelObjCount"] = modelObjCount;
+    o["bEnableStartPosition"] = enableStartPosition;
+    o["alreadyChamfer"] = alreadyChamfer;
+    o["selectModel"] = selectModel;
+    o["chamferTipOffset"] = chamferTipOffset;
+    o["chamferClearance"] = chamferClearance;
+    o["lstContourMeshID"] = JsonFields::fromUtf8List(contourMeshList);
+    o["lstModelMeshID"] = JsonFields::fromUtf8List(modelMeshList);
+    return o;
+}
+
+void Chamfer3DPath::fromJson(QJsonObject o)
+{
+    using namespace JsonFields;
+    Paths::fromJson(o);
+    contourPosition = static_cast<ContourPosition>(toInt32(o["contourPosition"]));
+    workDirection = static_cast<WorkDirection>(toInt32(o["workDirection"]));
+    pathOrder = static_cast<PathOrder>(toInt32(o["pathOrder"]));
+    modelObjCount = toInt32(o["nModelObjCount"]);
+    enableStartPosition = toBool(o["bEnableStartPosition"]);
+    alreadyChamfer = toBool(o["alreadyChamfer"]);
+    selectModel = toBool(o["selectModel"]);
+    chamferTipOffset = toDouble(o["chamferTipOffset"]);
+    chamferClearance = toDouble(o["chamferClearance"]);
+    contourMeshList = toUtf8List(o["lstContourMeshID"]);
+    modelMeshList = toUtf8List(o["lstModelMeshID"]);
+}

@@ -1,0 +1,122 @@
+#include "Contour3DPath.h"
+
+#include "ContourKeys.h"
+
+Contour3DPath::Contour3DPath(const Contour3DPath& other) : Paths(other)
+{
+    copyOwnFields(other);
+    isReturnedToList = false;
+}
+
+Contour3DPath::Contour3DPath(const Contour3DPath* other) : Contour3DPath(other ? *other : Contour3DPath()) {}
+
+Contour3DPath& Contour3DPath::operator=(const Contour3DPath& other)
+{
+    if (this != &other) {
+        Paths::operator=(other);
+        const bool returned = isReturnedToList;
+        copyOwnFields(other);
+        isReturnedToList = returned;
+    }
+    return *this;
+}
+
+void Contour3DPath::copyOwnFields(const Contour3DPath& other)
+{
+    isShowStrategy2 = other.isShowStrategy2;
+    bEnableStartPosition = other.bEnableStartPosition;
+    isReturnedToList = other.isReturnedToList;
+    selectModel = other.selectModel;
+    keepModelOpaque = other.keepModelOpaque;
+    outerContourOnly = other.outerContourOnly;
+    innerContourOnly = other.innerContourOnly;
+    smallHoleInnerContourOnly = other.smallHoleInnerContourOnly;
+    useHelix = other.useHelix;
+    helixStartOffset = other.helixStartOffset;
+    useHelixRetract = other.useHelixRetract;
+    retractLayerDepth = other.retractLayerDepth;
+    endOffset = other.endOffset;
+    pocketStrategy = other.pocketStrategy;
+    direction = other.direction;
+    parallelAngle = other.parallelAngle;
+    contourPosition = other.contourPosition;
+    positionOffset = other.positionOffset;
+    workDirection = other.workDirection;
+    pathOrder = other.pathOrder;
+    ramping = other.ramping;
+    tab = other.tab;
+    supportMeshesUuid = other.supportMeshesUuid;
+    supportGroupId = other.supportGroupId;
+    chooseType = other.chooseType;
+    modelObjCount = other.modelObjCount;
+    contourMeshList = other.contourMeshList;
+    modelMeshList = other.modelMeshList;
+    supportList = other.supportList;
+}
+
+QJsonObject Contour3DPath::toJson() const
+{
+    QJsonObject o = Paths::toJson();
+    o["bEnableStartPosition"] = bEnableStartPosition;
+    o["isShowStrategy2"] = isShowStrategy2;
+    o["selectModel"] = selectModel;
+    o["keepModelOpaque"] = keepModelOpaque;
+    o["outerContourOnly"] = outerContourOnly;
+    o["innerContourOnly"] = innerContourOnly;
+    o["smallHoleInnerContourOnly"] = smallHoleInnerContourOnly;
+    o["useHelix"] = useHelix;
+    o["useHelixRetract"] = useHelixRetract;
+    o["contourPosition"] = static_cast<int>(contourPosition);
+    o["workDirection"] = static_cast<int>(workDirection);
+    o["pathOrder"] = static_cast<int>(pathOrder);
+    o["pocketStrategy"] = static_cast<int>(pocketStrategy);
+    o["direction"] = static_cast<int>(direction);
+    o["groupid"] = supportGroupId;
+    o["nModelObjCount"] = modelObjCount;
+    o["position_offset"] = positionOffset;
+    o["endOffset"] = endOffset;
+    o["parallelAngle"] = parallelAngle;
+    o["helixStartOffset"] = helixStartOffset;
+    o["retractLayerDepth"] = retractLayerDepth;
+    o["ramping"] = ramping.toJson();
+    o["tab"] = tab.toJson();
+    o["supportmeshesuuid"] = JsonFields::fromUtf8List(supportMeshesUuid);
+    o["lstContourMeshID"] = JsonFields::fromUtf8List(contourMeshList);
+    o["lstModelMeshID"] = JsonFields::fromUtf8List(modelMeshList);
+    o["support_tab_list"] = ContourKeys::supportListToJson(supportList);
+    return o;
+}
+
+void Contour3DPath::fromJson(QJsonObject o)
+{
+    using namespace JsonFields;
+    Paths::fromJson(o);
+    bEnableStartPosition = toBool(o["bEnableStartPosition"]);
+    isShowStrategy2 = toBool(o["isShowStrategy2"]);
+    selectModel = toBool(o["selectModel"]);
+    keepModelOpaque = toBool(o["keepModelOpaque"]);
+    outerContourOnly = toBool(o["outerContourOnly"]);
+    innerContourOnly = toBool(o["innerContourOnly"]);
+    smallHoleInnerContourOnly = toBool(o.contains("smallHoleInnerContourOnly") ? o["smallHoleInnerContourOnly"]
+                                                                                : o["fineHoleInnerContourOnly"]);
+    useHelix = toBool(o["useHelix"]);
+    useHelixRetract = toBool(o["useHelixRetract"]);
+    contourPosition = static_cast<ContourPosition>(toInt32(o["contourPosition"]));
+    workDirection = static_cast<WorkDirection>(toInt32(o["workDirection"]));
+    pathOrder = static_cast<PathOrder>(toInt32(o["pathOrder"]));
+    pocketStrategy = static_cast<PocketStrategy>(toInt32(o["pocketStrategy"]));
+    direction = static_cast<Direction>(toInt32(o["direction"]));
+    supportGroupId = toInt32(o["groupid"]);
+    modelObjCount = toInt32(o["nModelObjCount"]);
+    positionOffset = toDouble(o["position_offset"]);
+    endOffset = toDouble(o["endOffset"]);
+    parallelAngle = toDouble(o["parallelAngle"]);
+    helixStartOffset = toDouble(o["helixStartOffset"]);
+    retractLayerDepth = toDouble(o["retractLayerDepth"]);
+    ramping.fromJson(toObject(o["ramping"]));
+    tab.fromJson(toObject(o["tab"]));
+    supportMeshesUuid = toUtf8List(o["supportmeshesuuid"]);
+    contourMeshList = toUtf8List(o["lstContourMeshID"]);
+    modelMeshList = toUtf8List(o["lstModelMeshID"]);
+    supportList = ContourKeys::supportListFromJson(o["support_tab_list"]);
+}

@@ -1,0 +1,25 @@
+#include "Drill2DPath.h"
+
+#include "JsonFields.h"
+
+Drill2DPath::Drill2DPath(const Drill2DPath* other) : Drill2DPath(other ? *other : Drill2DPath()) {}
+
+QJsonObject Drill2DPath::toJson() const
+{
+    QJsonObject o = Paths::toJson();
+    o["enablestartposition"] = enableStartPosition;
+    o["retract_position"] = static_cast<int>(retractPosition);
+    o["retract_distance"] = retractDistance;
+    o["retract_z"] = retractZ;
+    return o;
+}
+
+void Drill2DPath::fromJson(QJsonObject o)
+{
+    using namespace JsonFields;
+    Paths::fromJson(o);
+    enableStartPosition = toBool(o["enablestartposition"]);
+    retractPosition = static_cast<RetractPosition>(toInt32(o["retract_position"]));
+    retractDistance = toDouble(o["retract_distance"]);
+    retractZ = toDouble(o["retract_z"]);
+}

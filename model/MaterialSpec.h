@@ -1,0 +1,17 @@
+#pragma once
+// A material specification (a stock size offered for a material).
+
+#include <QString>
+
+struct MaterialSpec {
+    QString materialSpecId;
+    QString materialObjId; // its MaterialObj
+    QString materialName;
+    QString materialShape;
+    double length = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+    double diameter = 0.0;
+    QString gId;
+    bool official = false;
+};

@@ -1,0 +1,130 @@
+#pragma once
+// The base of every machining operation: identity, kind, depth and safe
+// position, the cutters it owns, the meshes and STEP faces it was made from,
+// its generation state and the preview meshes generation made for it.
+
+#include "Depth.h"
+#include "PathType.h"
+#include "SafePosition.h"
+#include "Tool.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class Paths {
+public:
+    // Result index of a generation -> uuids of the preview meshes made for it.
+    using GcodeMeshesUuidMap = std::map<int32_t, std::vector<std::string>>;
+    // STEP mesh uuid -> numbers (> 0) of its chosen faces.
+    using FaceSelectionMap = std::map<std::string, std::vector<int32_t>>;
+
+    // A fresh braced uuid as identity; the kind is left at 0 for the creator.
+    Paths();
+    // Copies keep the source's identity and own deep copies of its cutters;
+    // the generation state, angle, time, preview map, rest-machining fields
+    // and the from-default flag start as in a new operation. A null pointer
+    // copies a new operation.
+    Paths(const Paths& other);
+    explicit Paths(const Paths* other);
+    // Assigns what the copies copy; the target's own cutters are deleted and
+    // replaced by deep copies.
+    Paths& operator=(const Paths& other);
+    virtual ~Paths();
+
+    // The fourteen base keys; subclasses add their own.
+    virtual QJsonObject toJson() const;
+    // Never fails: missing or mistyped keys give empty values. The cutters
+    // held before are deleted and replaced by those of the object.
+    virtual void fromJson(QJsonObject object);
+    virtual void Func() {}
+
+    std::string getId() const { return id; }
+    void setId(std::string value) { id = std::move(value); }
+    QString getPathName() const { return pathName; }
+    void setPathName(const QString& value) { pathName = value; }
+    PathType getType() const { return type; }
+    void setType(const PathType& value) { type = value; }
+    bool getShowState() const { return showState; }
+    void setShowState(bool value) { showState = value; }
+    // The operation's own record, changed in place by the callers.
+    Depth* getDepth() { return &depth; }
+    void setDepth(const Depth& value) { depth = value; }
+    SafePosition getSafePosition() const { return safePosition; }
+    void setSafePosition(const SafePosition& value) { safePosition = value; }
+
+    // The cutters themselves, not copies.
+    QList<Tool*> getTools() const { return tools; }
+    // Takes ownership of the given cutters; the old ones are not deleted
+    // (callers that replace cutters call clearTools first).
+    void setTools(const QList<Tool*>& value) { tools = value; }
+    // Takes ownership; a null pointer is ignored.
+    void appendTool(Tool* tool);
+    void clearTools();
+
+    std::vector<std::string> getSelectedMeshesUuid() const { return selectedMeshesUuid; }
+    void setSelectedMeshesUuid(std::vector<std::string> value) { selectedMeshesUuid = std::move(value); }
+    int32_t getSelectObjCount() const { return selectObjCount; }
+    void setSelectObjCount(const int32_t& value) { selectObjCount = value; }
+    PathState getPathState() const { return pathState; }
+    void setPathState(const PathState& value) { pathState = value; }
+    double getPathAngle() const { return pathAngle; }
+    void setPathAngle(double value) { pathAngle = value; }
+    double getEstimatedProcessingTime() const { return estimatedProcessingTime; }
+    void setEstimatedProcessingTime(double value) { estimatedProcessingTime = value; }
+    std::string getGcodeString() const { return gcodeString; }
+    void setGcodeString(std::string value) { gcodeString = std::move(value); }
+    GcodeMeshesUuidMap getMapGcodeMeshesUuid() const { return mapGcodeMeshesUuid; }
+    void setMapGcodeMeshesUuid(const GcodeMeshesUuidMap& value) { mapGcodeMeshesUuid = value; }
+    FaceSelectionMap getStepMeshFaceSelectionMap() const { return stepMeshFaceSelectionMap; }
+    void setStepMeshFaceSelectionMap(const FaceSelectionMap& value) { stepMeshFaceSelectionMap = value; }
+    void clearStepMeshFaceSelectionMap() { stepMeshFaceSelectionMap.clear(); }
+    QString getThumbnailImage() const { return thumbnailImage; }
+    void setThumbnailImage(const QString& value) { thumbnailImage = value; }
+    // Set only by open_file: the parameters came from the shipped defaults.
+    bool IsFromDefaultConfig() const { return fromDefaultConfig; }
+    bool IsEnableRestMachining() const { return enableRestMachining; }
+    void setIsEnableRestMachining(bool value) { enableRestMachining = value; }
+    // Earlier operations of the same coordinate system; not owned.
+    QList<Paths*> getLstPrePaths() const { return lstPrePaths; }
+    void setLstPrePaths(const QList<Paths*>& value) { lstPrePaths = value; }
+
+    // "[T" + the cutters' numbers in list order joined by "," + "]", or an
+    // empty text without cutters.
+    QString getToolNumberStr() const;
+
+    // Default-parameter files of the operation's kind (see DefaultParamFiles).
+    // An empty name stands for the kind's own file.
+    QJsonObject open_file(QString name);
+    bool loadJsonFile(QString name);
+    void save_file(QJsonObject object, QString name);
+
+private:
+    void copyPersistentFields(const Paths& other);
+    void deleteTools();
+
+    std::string id;
+    QString pathName;
+    PathType type{};
+    bool showState = true;
+    Depth depth;
+    SafePosition safePosition;
+    QList<Tool*> tools; // owned
+    std::vector<std::string> selectedMeshesUuid;
+    int32_t selectObjCount = 0;
+    PathState pathState = PathState::None;
+    double pathAngle = -1.0;                 // not set
+    double estimatedProcessingTime = 3120.0; // seconds
+    std::string gcodeString;
+    GcodeMeshesUuidMap mapGcodeMeshesUuid;
+    FaceSelectionMap stepMeshFaceSelectionMap;
+    QString thumbnailImage;
+    bool fromDefaultConfig = false;
+    bool enableRestMachining = true;
+    QList<Paths*> lstPrePaths; // not owned
+};

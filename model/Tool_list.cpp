@@ -1,0 +1,25 @@
+#include "Tool_list.h"
+
+#include "JsonFields.h"
+
+#include <QJsonArray>
+
+QJsonObject Tool_list::toJson() const
+{
+    QJsonArray array;
+    for (const Tools& group : tool_list)
+        array.append(group.toJson());
+    QJsonObject object;
+    object["tool_list"] = array;
+    return object;
+}
+
+void Tool_list::fromJson(const QJsonObject& object)
+{
+    tool_list.clear();
+    for (const QJsonValue element : JsonFields::toArray(object["tool_list"])) {
+        Tools group;
+        group.fromJson(JsonFields::toObject(element));
+        tool_list.append(group);
+    }
+}
