@@ -7,7 +7,6 @@
 #include "UsbLog.h"
 
 #include <QDebug>
-#include <QMutexLocker>
 
 using usbport::usbBackend;
 
@@ -22,7 +21,7 @@ int LIBUSB_CALL deviceLeftCallback(libusb_context*, libusb_device* device, libus
     auto* link = static_cast<QUsbDisconnectLink*>(userData);
     libusb_device_descriptor desc{};
     usbBackend().getDeviceDescriptor(device, &desc);
-    QMutexLocker lock(&link->mutex);
+    std::lock_guard<std::mutex> lock(link->mutex);
     if (link->device && link->device->logLevel() >= QUsb::levelDebug)
         qDebug("DeviceLeftCallback");
     return 0;
@@ -56,7 +55,7 @@ QUsbDevicePrivate::~QUsbDevicePrivate()
     delete eventsThread;
     eventsThread = nullptr;
     {
-        QMutexLocker lock(&disconnectLink->mutex);
+        std::lock_guard<std::mutex> lock(disconnectLink->mutex);
         disconnectLink->device = nullptr;
     }
     if (logLevel >= QUsb::levelInfo)
@@ -213,20 +212,20 @@ void QUsbDevicePrivate::deregisterDisconnectCallback()
 
 void QUsbDevicePrivate::addEndpoint(QUsbEndpointPrivate* endpoint)
 {
-    QMutexLocker lock(&endpointsMutex);
+    std::lock_guard<std::mutex> lock(endpointsMutex);
     endpointList.push_back(endpoint);
 }
 
 void QUsbDevicePrivate::removeEndpoint(QUsbEndpointPrivate* endpoint)
 {
-    QMutexLocker lock(&endpointsMutex);
+    std::lock_guard<std::mutex> lock(endpointsMutex);
     endpointList.erase(std::remove(endpointList.begin(), endpointList.end(), endpoint),
                        endpointList.end());
 }
 
 std::vector<QUsbEndpointPrivate*> QUsbDevicePrivate::endpoints()
 {
-    QMutexLocker lock(&endpointsMutex);
+    std::lock_guard<std::mutex> lock(endpointsMutex);
     return endpointList;
 }
 

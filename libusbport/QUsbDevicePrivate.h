@@ -5,11 +5,11 @@
 
 #include <libusb.h>
 
-#include <QMutex>
 #include <QString>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // What the device-left callback reaches: it stays alive until the event
@@ -17,7 +17,7 @@
 // freed device.
 struct QUsbDisconnectLink
 {
-    QMutex mutex;
+    std::mutex mutex;
     QUsbDevice* device = nullptr;
 };
 
@@ -65,6 +65,6 @@ public:
     QString portPath;
     QUsb::Config config;
 
-    QMutex endpointsMutex;
+    std::mutex endpointsMutex;
     std::vector<QUsbEndpointPrivate*> endpointList;
 };

@@ -8,7 +8,6 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QMutexLocker>
 #include <QThread>
 
 using usbport::usbBackend;
@@ -32,15 +31,14 @@ const char* statusName(int status)
 
 void UsbGate::acquire()
 {
-    QMutexLocker lock(&m_mutex);
-    while (m_taken)
-        m_freed.wait(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_freed.wait(lock, [this] { return !m_taken; });
     m_taken = true;
 }
 
 bool UsbGate::tryAcquire()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_taken)
         return false;
     m_taken = true;
@@ -49,9 +47,9 @@ bool UsbGate::tryAcquire()
 
 void UsbGate::release()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_taken = false;
-    m_freed.wakeAll();
+    m_freed.notify_all();
 }
 
 void UsbGate::reset()
@@ -78,7 +76,7 @@ bool QUsbEndpointPrivate::isValid() const
 
 bool QUsbEndpointPrivate::transferInFlight()
 {
-    QMutexLocker lock(&transferMutex);
+    std::lock_guard<std::mutex> lock(transferMutex);
     return transfer != nullptr;
 }
 
@@ -138,7 +136,7 @@ void QUsbEndpointPrivate::failSubmission(libusb_transfer* t, int code, UsbGate& 
         emit q->error(QUsbEndpoint::transferError);
     device->handleUsbError(code);
     {
-        QMutexLocker lock(&transferMutex);
+        std::lock_guard<std::mutex> lock(transferMutex);
         if (transfer == t)
             transfer = nullptr;
     }
@@ -169,7 +167,7 @@ int QUsbEndpointPrivate::readUsb(qint64 size, bool fromCompletion)
         return -1;
     }
     {
-        QMutexLocker lock(&transferMutex);
+        std::lock_guard<std::mutex> lock(transferMutex);
         transfer = t;
     }
     const int rc = usbBackend().submitTransfer(t);
@@ -186,7 +184,7 @@ int QUsbEndpointPrivate::writeUsb(const char* data, qint64 size)
     char* start;
     int length;
     {
-        QMutexLocker lock(&dataMutex);
+        std::lock_guard<std::mutex> lock(dataMutex);
         buffer = QByteArray(data, static_cast<int>(size));
         start = buffer.data();
         length = buffer.size();
@@ -197,7 +195,7 @@ int QUsbEndpointPrivate::writeUsb(const char* data, qint64 size)
         return -1;
     }
     {
-        QMutexLocker lock(&transferMutex);
+        std::lock_guard<std::mutex> lock(transferMutex);
         transfer = t;
     }
     const int rc = usbBackend().submitTransfer(t);
@@ -210,7 +208,7 @@ int QUsbEndpointPrivate::writeUsb(const char* data, qint64 size)
 void QUsbEndpointPrivate::stopTransfer()
 {
     USBPORT_TRACE(logLevel());
-    QMutexLocker lock(&transferMutex);
+    std::lock_guard<std::mutex> lock(transferMutex);
     if (transfer)
         usbBackend().cancelTransfer(transfer);
 }
@@ -233,7 +231,7 @@ void LIBUSB_CALL QUsbEndpointPrivate::cbIn(libusb_transfer* t)
 {
     auto* self = static_cast<QUsbEndpointPrivate*>(t->user_data);
     {
-        QMutexLocker callbackLock(&self->callbackMutex);
+        std::unique_lock<std::mutex> callbackLock(self->callbackMutex);
         if (self->orphaned) {
             callbackLock.unlock();
             self->finishOrphan(t);
@@ -250,11 +248,11 @@ void LIBUSB_CALL QUsbEndpointPrivate::cbIn(libusb_transfer* t)
         if (status != LIBUSB_TRANSFER_COMPLETED) {
             emit self->q->error(static_cast<QUsbEndpoint::Status>(status));
         } else {
-            QMutexLocker lock(&self->dataMutex);
+            std::lock_guard<std::mutex> lock(self->dataMutex);
             self->buffer.append(reinterpret_cast<const char*>(t->buffer), received);
         }
         {
-            QMutexLocker lock(&self->transferMutex);
+            std::lock_guard<std::mutex> lock(self->transferMutex);
             self->transfer = nullptr;
         }
         usbBackend().freeTransfer(t);
@@ -270,7 +268,7 @@ void LIBUSB_CALL QUsbEndpointPrivate::cbIn(libusb_transfer* t)
 void LIBUSB_CALL QUsbEndpointPrivate::cbOut(libusb_transfer* t)
 {
     auto* self = static_cast<QUsbEndpointPrivate*>(t->user_data);
-    QMutexLocker callbackLock(&self->callbackMutex);
+    std::unique_lock<std::mutex> callbackLock(self->callbackMutex);
     if (self->orphaned) {
         callbackLock.unlock();
         self->finishOrphan(t);
@@ -288,7 +286,7 @@ void LIBUSB_CALL QUsbEndpointPrivate::cbOut(libusb_transfer* t)
         written += LIBUSB_CONTROL_SETUP_SIZE;
     bool goesOn = false;
     {
-        QMutexLocker lock(&self->dataMutex);
+        std::lock_guard<std::mutex> lock(self->dataMutex);
         if (written > 0)
             self->buffer.remove(0, written);
         if (written < t->length
@@ -307,7 +305,7 @@ void LIBUSB_CALL QUsbEndpointPrivate::cbOut(libusb_transfer* t)
         return;
     }
     {
-        QMutexLocker lock(&self->transferMutex);
+        std::lock_guard<std::mutex> lock(self->transferMutex);
         self->transfer = nullptr;
     }
     usbBackend().freeTransfer(t);
@@ -326,7 +324,7 @@ void QUsbEndpointPrivate::drain(int timeoutMs)
     libusb_transfer* cancelled = nullptr;
     while (clock.elapsed() < timeoutMs) {
         {
-            QMutexLocker lock(&transferMutex);
+            std::lock_guard<std::mutex> lock(transferMutex);
             if (!transfer)
                 return;
             if (transfer != cancelled) {
@@ -343,7 +341,7 @@ void QUsbEndpointPrivate::abandonTransfer()
     libusb_transfer* lost = nullptr;
     bool orphan = false;
     {
-        QMutexLocker lock(&transferMutex);
+        std::lock_guard<std::mutex> lock(transferMutex);
         lost = transfer;
         transfer = nullptr;
         orphan = orphaned;
@@ -361,8 +359,8 @@ void QUsbEndpointPrivate::abandonTransfer()
 
 bool QUsbEndpointPrivate::detach()
 {
-    QMutexLocker callbackLock(&callbackMutex);
-    QMutexLocker lock(&transferMutex);
+    std::unique_lock<std::mutex> callbackLock(callbackMutex);
+    std::lock_guard<std::mutex> lock(transferMutex);
     q = nullptr;
     if (transfer) {
         orphaned = true;
@@ -453,13 +451,13 @@ void QUsbEndpoint::close()
 
 qint64 QUsbEndpoint::bytesAvailable() const
 {
-    QMutexLocker lock(&d->dataMutex);
+    std::lock_guard<std::mutex> lock(d->dataMutex);
     return QIODevice::bytesAvailable() + d->buffer.size();
 }
 
 qint64 QUsbEndpoint::bytesToWrite() const
 {
-    QMutexLocker lock(&d->dataMutex);
+    std::lock_guard<std::mutex> lock(d->dataMutex);
     return QIODevice::bytesToWrite() + d->buffer.size();
 }
 
@@ -561,7 +559,7 @@ qint64 QUsbEndpoint::readData(char* data, qint64 maxSize)
         return -1;
     if (maxSize <= 0)
         return 0;
-    QMutexLocker lock(&d->dataMutex);
+    std::lock_guard<std::mutex> lock(d->dataMutex);
     if (d->buffer.isEmpty())
         return 0;
     if (!isOpen())

@@ -5,10 +5,10 @@
 #include <libusb.h>
 
 #include <QByteArray>
-#include <QMutex>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 class QUsbDevice;
 
@@ -23,8 +23,8 @@ public:
     void reset();
 
 private:
-    QMutex m_mutex;
-    QWaitCondition m_freed;
+    std::mutex m_mutex;
+    std::condition_variable m_freed;
     bool m_taken = false;
 };
 
@@ -68,12 +68,12 @@ public:
 
     // Held by a completion handler while it runs; the endpoint's destructor
     // takes it so that no handler still uses the endpoint afterwards.
-    QMutex callbackMutex;
-    QMutex transferMutex; // guards transfer and orphaned
+    std::mutex callbackMutex;
+    std::mutex transferMutex; // guards transfer and orphaned
     libusb_transfer* transfer = nullptr;
     bool orphaned = false;
 
-    mutable QMutex dataMutex; // guards buffer
+    mutable std::mutex dataMutex; // guards buffer
     QByteArray buffer;
     QByteArray readTransferBuffer;
     UsbGate readGate;

@@ -19,6 +19,12 @@ struct ParseCase
     const char* portPath;
 };
 
+// Test names show the id text.
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << '"' << c.id << '"';
+}
+
 class UsbDeviceIdParse : public testing::TestWithParam<ParseCase>
 {
 };

@@ -5,13 +5,12 @@
 #include "QUsbEndpoint.h"
 #include "UsbTestSupport.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <list>
+#include <mutex>
 
 using namespace usbtest;
 
@@ -27,22 +26,22 @@ public:
     {
         QObject::connect(endpoint, &QUsbEndpoint::readyRead, [this] { ++readyReads; });
         QObject::connect(endpoint, &QUsbEndpoint::error, [this](QUsbEndpoint::Status s) {
-            QMutexLocker lock(&mutex);
+            std::lock_guard<std::mutex> lock(mutex);
             errors << s;
         });
         QObject::connect(endpoint, &QUsbEndpoint::bytesWritten, [this](qint64 n) {
-            QMutexLocker lock(&mutex);
+            std::lock_guard<std::mutex> lock(mutex);
             written << n;
         });
     }
     QList<QUsbEndpoint::Status> errorList()
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> lock(mutex);
         return errors;
     }
     QList<qint64> writtenList()
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> lock(mutex);
         return written;
     }
     int errorCount(QUsbEndpoint::Status status) { return errorList().count(status); }
@@ -50,7 +49,7 @@ public:
     std::atomic<int> readyReads{0};
 
 private:
-    QMutex mutex;
+    std::mutex mutex;
     QList<QUsbEndpoint::Status> errors;
     QList<qint64> written;
 };
@@ -215,7 +214,8 @@ TEST_F(UsbEndpoint, UnplugWhilePollingEndsTheChain)
     fake.bus.unplug(machine);
     ASSERT_TRUE(waitUntil([&] { return log.errorCount(QUsbEndpoint::transferError) == 1; }));
     EXPECT_EQ(log.errorList().first(), QUsbEndpoint::transferNoDevice);
-    EXPECT_EQ(statusChanges.load(), 1);
+    // The device status follows the refused resubmission's error signal.
+    ASSERT_TRUE(waitUntil([&] { return statusChanges.load() == 1; }));
     EXPECT_EQ(lastStatus.load(), int(QUsbDevice::statusNoSuchDevice));
     EXPECT_EQ(fake.bus.transfersInFlight(), 0);
 }
