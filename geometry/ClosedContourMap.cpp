@@ -15,12 +15,11 @@ using Clipper2Lib::PathD;
 using Clipper2Lib::PathsD;
 using namespace contour;
 
-constexpr int kPrecision = 4;
 constexpr double kMinimumStep = 1e-4; // one grid step at precision 4
 
 PathsD offsetBy(const PathsD& rings, double delta)
 {
-    return levelOffset(rings, delta, kPrecision);
+    return passOffset(rings, delta);
 }
 
 // True when the next pass, grown back by h, covers what the previous pass
@@ -64,11 +63,7 @@ ContourMap ClipperHelper::genContourClosedMap(const RingList& contours,
     if (!orientClosedMapInput(contours, edgeFlags, pass))
         return {};
 
-    std::vector<PathsD> outerChains;
-    std::vector<PathsD> holeChains;
-    PathsD linkBarrier = pass;
-    ReferencePoint reference;
-    bool firstPass = true;
+    ClosedMapRun run(pass);
     double current = 0.0;
     double base = offset;
     const double ceiling = kFactor18 * offset_first;
@@ -76,7 +71,7 @@ ContourMap ClipperHelper::genContourClosedMap(const RingList& contours,
     double step = offset_first != 0.0 ? offset_first : offset;
 
     for (int remaining = maxcount; remaining > 0 && !pass.empty(); --remaining) {
-        if (firstPass) {
+        if (run.firstPass) {
             current = offset_first;
         } else if (offset_first == 0.0) {
             current = base;
@@ -92,14 +87,14 @@ ContourMap ClipperHelper::genContourClosedMap(const RingList& contours,
         }
 
         PathsD next = offsetBy(pass, step);
-        if (!firstPass && offset_first != 0.0 && !nextPassCovers(*this, pass, next, 0.5 * ceiling)) {
+        if (!run.firstPass && offset_first != 0.0 && !nextPassCovers(*this, pass, next, 0.5 * ceiling)) {
             step /= 2;
             current = step;
             next = offsetBy(pass, step);
         }
         const bool tiny = hasTinyRing(next);
-        if (!next.empty() && !reference.set)
-            reference.setTo(next.front());
+        if (!next.empty() && !run.reference.set)
+            run.reference.setTo(next.front());
 
         if ((next.empty() || tiny || next.size() != pass.size()) && offset_first > step &&
             offset_first != 0.0) {
@@ -112,10 +107,10 @@ ContourMap ClipperHelper::genContourClosedMap(const RingList& contours,
             base = current;
         }
 
-        sortByReference(next, reference);
+        sortByReference(next, run.reference);
         LevelRings level = splitLevel(next);
 
-        if (!firstPass && current < 0.0 && !level.kept.empty()) {
+        if (!run.firstPass && current < 0.0 && !level.kept.empty()) {
             const double before = sumOfSignedAreas(pass);
             const double after = sumOfSignedAreas(level.kept);
             const double tolerance = std::max(std::abs(before) * 1e-10, 1e-8);
@@ -128,15 +123,11 @@ ContourMap ClipperHelper::genContourClosedMap(const RingList& contours,
             stalls = 0;
         }
 
-        linkLevel(*this, outerChains, holeChains, level, linkBarrier, reference);
-        if (firstPass)
-            finishFirstPass(*this, firstClines, pass, level, reference, offset_first,
-                            sencond_radio, linkBarrier);
-        firstPass = false;
+        run.linkPass(*this, firstClines, pass, level, offset_first, sencond_radio);
         pass = std::move(level.kept);
         step = base;
     }
-    return chainsToMap(*this, outerChains, holeChains);
+    return chainsToMap(*this, run.outerChains, run.holeChains);
 }
 
 ContourMap ClipperHelper::genContourClosedMapFast(const Ring& contour, int maxcount, double offset,

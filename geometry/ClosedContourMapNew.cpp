@@ -13,20 +13,9 @@ using Clipper2Lib::PathD;
 using Clipper2Lib::PathsD;
 using namespace contour;
 
-constexpr int kPrecision = 4;
-
 PathsD offsetBy(const PathsD& rings, double delta)
 {
-    return levelOffset(rings, delta, kPrecision);
-}
-
-bool hasRingBelowUnitArea(const PathsD& rings)
-{
-    for (const PathD& ring : rings) {
-        if (std::abs(Clipper2Lib::Area(ring)) < 1.0)
-            return true;
-    }
-    return false;
+    return passOffset(rings, delta);
 }
 
 } // namespace
@@ -42,11 +31,7 @@ ContourMap ClipperHelper::genContourClosedMapNew(const RingList& contours,
     if (!orientClosedMapInput(contours, edgeFlags, pass))
         return {};
 
-    std::vector<PathsD> outerChains;
-    std::vector<PathsD> holeChains;
-    PathsD linkBarrier = pass;
-    ReferencePoint reference;
-    bool firstPass = true;
+    ClosedMapRun run(pass);
     const double base = offset;
     double step = offset_first != 0.0 ? offset_first : offset;
 
@@ -61,7 +46,7 @@ ContourMap ClipperHelper::genContourClosedMapNew(const RingList& contours,
 
         double current = base;
         bool thin = false;
-        if (firstPass) {
+        if (run.firstPass) {
             current = offset_first;
         } else if (offset_first != 0.0) {
             // A pass that changes the region by more than a disk of radius
@@ -77,7 +62,7 @@ ContourMap ClipperHelper::genContourClosedMapNew(const RingList& contours,
             }
             if (hasTinyRing(next)) {
                 next = offsetBy(pass, kFactor11 * step);
-                thin = hasRingBelowUnitArea(next);
+                thin = hasThinRing(next);
             }
         }
 
@@ -87,25 +72,21 @@ ContourMap ClipperHelper::genContourClosedMapNew(const RingList& contours,
             if (hasTinyRing(next))
                 next = offsetBy(pass, kFactor09 * current);
         }
-        if (!reference.set && !next.empty())
-            reference.setTo(next.front());
+        if (!run.reference.set && !next.empty())
+            run.reference.setTo(next.front());
 
-        sortByReference(next, reference);
+        sortByReference(next, run.reference);
         LevelRings level = splitLevel(next);
-        linkLevel(*this, outerChains, holeChains, level, linkBarrier, reference);
-        if (firstPass)
-            finishFirstPass(*this, firstClines, pass, level, reference, offset_first,
-                            sencond_radio, linkBarrier);
-        firstPass = false;
+        run.linkPass(*this, firstClines, pass, level, offset_first, sencond_radio);
         pass = std::move(level.kept);
         step = base;
     }
 
     ContourMap map;
-    for (const PathsD& chain : outerChains)
+    for (const PathsD& chain : run.outerChains)
         for (const PathD& ring : chain)
             map[0].push_back(toCline(ring, true));
-    for (const PathsD& chain : holeChains)
+    for (const PathsD& chain : run.holeChains)
         for (const PathD& ring : chain)
             map[1].push_back(toCline(ring, true));
     return map;

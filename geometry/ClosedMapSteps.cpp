@@ -12,6 +12,11 @@ namespace Utility::contour {
 using Clipper2Lib::PathD;
 using Clipper2Lib::PathsD;
 
+PathsD passOffset(const PathsD& rings, double delta)
+{
+    return levelOffset(rings, delta, 4);
+}
+
 bool orientClosedMapInput(const RingList& contours, const std::vector<EdgeFlag>& edgeFlags,
                           PathsD& oriented)
 {
@@ -51,7 +56,7 @@ void finishFirstPass(const ClipperHelper& helper, RingList& firstClines, const P
 {
     if (offset_first == 0.0)
         return;
-    linkBarrier = substantialRings(levelOffset(input, offset_first + 0.002, 4));
+    linkBarrier = substantialRings(passOffset(input, offset_first + 0.002));
     if (sencond_radio <= 0.0)
         return;
     appendFirstClines(helper, firstClines, input);
@@ -62,11 +67,21 @@ void finishFirstPass(const ClipperHelper& helper, RingList& firstClines, const P
         return;
     }
     Clipper2Lib::ClipperD clipper(4);
-    clipper.AddSubject(levelOffset(level.kept, pushBack, 4));
+    clipper.AddSubject(passOffset(level.kept, pushBack));
     PathsD united;
     clipper.Execute(Clipper2Lib::ClipType::Union, Clipper2Lib::FillRule::NonZero, united);
     sortByReference(united, reference);
     appendFirstClines(helper, firstClines, united);
+}
+
+void ClosedMapRun::linkPass(const ClipperHelper& helper, RingList& firstClines, const PathsD& input,
+                            LevelRings& level, double offset_first, double sencond_radio)
+{
+    linkLevel(helper, outerChains, holeChains, level, linkBarrier, reference);
+    if (firstPass)
+        finishFirstPass(helper, firstClines, input, level, reference, offset_first, sencond_radio,
+                        linkBarrier);
+    firstPass = false;
 }
 
 } // namespace Utility::contour

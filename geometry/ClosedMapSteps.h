@@ -7,6 +7,9 @@
 
 namespace Utility::contour {
 
+// Offset(P, d) of the closed maps: the level offset at precision 4.
+Clipper2Lib::PathsD passOffset(const Clipper2Lib::PathsD& rings, double delta);
+
 // Orients each contour by its flag (1 counter-clockwise, 0 clockwise).
 // False, after printing the flag error, unless exactly one flag is 1 and
 // there is a flag for every contour.
@@ -27,5 +30,22 @@ void finishFirstPass(const ClipperHelper& helper, RingList& firstClines,
                      const Clipper2Lib::PathsD& input, const LevelRings& level,
                      const ReferencePoint& reference, double offset_first, double sencond_radio,
                      Clipper2Lib::PathsD& linkBarrier);
+
+// What one run of a closed map carries from pass to pass.
+struct ClosedMapRun {
+    std::vector<Clipper2Lib::PathsD> outerChains;
+    std::vector<Clipper2Lib::PathsD> holeChains;
+    Clipper2Lib::PathsD linkBarrier; // starts as the oriented input
+    ReferencePoint reference;
+    bool firstPass = true;
+
+    explicit ClosedMapRun(const Clipper2Lib::PathsD& input) : linkBarrier(input) {}
+
+    // Links the pass's rings into the chains and, after the first pass,
+    // updates the barrier and the first-contour cache.
+    void linkPass(const ClipperHelper& helper, RingList& firstClines,
+                  const Clipper2Lib::PathsD& input, LevelRings& level, double offset_first,
+                  double sencond_radio);
+};
 
 } // namespace Utility::contour

@@ -76,6 +76,13 @@ bool hasTinyRing(const PathsD& paths)
     });
 }
 
+bool hasThinRing(const PathsD& paths)
+{
+    return std::any_of(paths.begin(), paths.end(), [](const PathD& ring) {
+        return std::abs(Clipper2Lib::Area(ring)) < 1.0;
+    });
+}
+
 double sumOfSignedAreas(const PathsD& paths)
 {
     double sum = 0.0;

@@ -22,6 +22,8 @@ Clipper2Lib::PathsD levelOffset(const Clipper2Lib::PathsD& paths, double delta, 
 
 // Any ring with |area| < 0.001.
 bool hasTinyRing(const Clipper2Lib::PathsD& paths);
+// Any ring with |area| < 1: a level offset this thin is retried smaller.
+bool hasThinRing(const Clipper2Lib::PathsD& paths);
 double sumOfSignedAreas(const Clipper2Lib::PathsD& paths);
 
 // A vertex rounded to single precision; orders rings and places chain starts.

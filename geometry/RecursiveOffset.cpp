@@ -61,8 +61,7 @@ void offsetLevels(const ClipperHelper& helper, const RecursionInput& in, const L
             }
             if (hasTinyRing(current)) {
                 current = offsetBy(kFactor11 * offset);
-                for (const auto& ring : current)
-                    thin = thin || std::abs(Clipper2Lib::Area(ring)) < 1.0;
+                thin = hasThinRing(current);
             }
         }
         if (in.fallbackOffset > offset &&

@@ -50,8 +50,6 @@ TEST(Ribbon, BandSplitsIntoSidesAboveAndBelowAndTrimsToOneCapPointEach)
     }
     // One side lies above the line, the other below.
     EXPECT_LT(split.first[split.first.size() / 2].y * split.second[split.second.size() / 2].y, 0);
-    for (const PathD* side : {&split.first, &split.second}) {
-    }
 }
 
 TEST(Ribbon, SplitFailures)
