@@ -438,7 +438,7 @@ int QUsbDevice::open()
         return -4;
     }
 
-    switch (usbBackend().getDeviceSpeed(d->device ? d->device : nullptr)) {
+    switch (d->device ? usbBackend().getDeviceSpeed(d->device) : LIBUSB_SPEED_UNKNOWN) {
     case LIBUSB_SPEED_LOW: d->speed = lowSpeed; break;
     case LIBUSB_SPEED_FULL: d->speed = fullSpeed; break;
     case LIBUSB_SPEED_HIGH: d->speed = highSpeed; break;
