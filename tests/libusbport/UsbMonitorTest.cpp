@@ -3,6 +3,9 @@
 #include "QUsb.h"
 #include "UsbTestSupport.h"
 
+#include <QSequentialIterable>
+#include <QVariant>
+
 #include <gtest/gtest.h>
 
 using namespace usbtest;
@@ -169,6 +172,22 @@ TEST_F(UsbMonitor, WatchListAndLookup)
 
     usb.setLogLevel(QUsb::levelVerbose);
     EXPECT_EQ(usb.logLevel(), QUsb::levelVerbose);
+}
+
+TEST_F(UsbMonitor, RegistersItsTypesForQueuedSignalsAndVariants)
+{
+    QUsb usb;
+    EXPECT_NE(QMetaType::type("QUsb::Id"), 0);
+    EXPECT_NE(QMetaType::type("QUsb::Config"), 0);
+    EXPECT_NE(QMetaType::type("QUsbDeviceInfo"), 0);
+    // A variant holding an id list can be walked like any sequence.
+    const QVariant ids = QVariant::fromValue(QUsb::IdList{QUsb::Id(1, 2), QUsb::Id(3, 4)});
+    ASSERT_TRUE(ids.canConvert<QVariantList>());
+    QList<quint16> pids;
+    for (const QVariant& id : ids.value<QSequentialIterable>())
+        pids << id.value<QUsb::Id>().pid;
+    EXPECT_EQ(pids, (QList<quint16>{1, 3}));
+    EXPECT_TRUE(QVariant::fromValue(QUsb::ConfigList{QUsb::Config()}).canConvert<QVariantList>());
 }
 
 } // namespace
