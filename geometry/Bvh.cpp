@@ -1,0 +1,233 @@
+#include "Bvh.h"
+
+#include "BinnedSahBuilder.h"
+#include "BvhIntersect.h"
+#include "ElapseTime.h"
+
+#include <algorithm>
+#include <new>
+#include <numeric>
+#include <stdexcept>
+#include <string>
+
+namespace BVHImp {
+
+namespace {
+
+// The triangle set as the builder sees it: box of the corners and centroid.
+struct TriPrims {
+    const std::vector<Tri>& tri;
+
+    glm::vec3 lower(uint32_t i) const
+    {
+        const Tri& t = tri[i];
+        return glm::min(t.v0, glm::min(t.v1, t.v2));
+    }
+    glm::vec3 upper(uint32_t i) const
+    {
+        const Tri& t = tri[i];
+        return glm::max(t.v0, glm::max(t.v1, t.v2));
+    }
+    glm::vec3 centroid(uint32_t i) const { return glm::vec3(tri[i].cx, tri[i].cy, tri[i].cz); }
+};
+
+Ray makeRay(const glm::vec3& origin, const glm::vec3& direction)
+{
+    Ray r;
+    r.O = origin;
+    r.D = direction;
+    r.rD = glm::vec3(1.0f / direction.x, 1.0f / direction.y, 1.0f / direction.z);
+    return r;
+}
+
+inline __m128 loadBox(const float* p)
+{
+    // The fourth float of each corner is an index; mask it to zero.
+    const __m128 mask = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    return _mm_and_ps(_mm_load_ps(p), mask);
+}
+
+} // namespace
+
+BVH::BVH(const std::vector<glm::vec3>& vertices)
+{
+    std::vector<uint32_t> indices(vertices.size());
+    std::iota(indices.begin(), indices.end(), 0u);
+    Load(vertices, indices);
+}
+
+BVH::BVH(const std::vector<glm::vec3>& vertices, const std::vector<uint32_t>& indices)
+{
+    Load(vertices, indices);
+}
+
+BVH::~BVH()
+{
+    releaseGPU();
+}
+
+void BVH::Load(const std::vector<glm::vec3>& vertices, const std::vector<uint32_t>& indices)
+{
+    const size_t n = indices.size() / 3;
+    for (size_t i = 0; i < n * 3; ++i) {
+        if (indices[i] >= vertices.size())
+            throw std::invalid_argument("Triangle index " + std::to_string(indices[i])
+                                        + " is outside the " + std::to_string(vertices.size())
+                                        + " vertices.");
+    }
+    if (n > (UINT32_MAX - 2) / 2)
+        throw std::invalid_argument("Too many triangles for one hierarchy.");
+    triCount_ = uint32_t(n);
+
+    const size_t nodeBytes = (2 * n + 2) * sizeof(BVHNode);
+    void* raw = std::aligned_alloc(64, (nodeBytes + 63) / 64 * 64);
+    if (raw == nullptr)
+        throw std::bad_alloc();
+    bvhNode_.reset(static_cast<BVHNode*>(raw));
+    std::fill(bvhNode_.get(), bvhNode_.get() + 2 * n + 2, BVHNode{});
+    triIdx_.assign(n, 0);
+    tri_.assign(n, Tri{});
+    for (size_t i = 0; i < n; ++i) {
+        Tri& t = tri_[i];
+        t.v0 = vertices[indices[3 * i]];
+        t.v1 = vertices[indices[3 * i + 1]];
+        t.v2 = vertices[indices[3 * i + 2]];
+    }
+
+    bounds_ = glm::AABB();
+    for (const glm::vec3& v : vertices)
+        bounds_.extend(v);
+    bounds_.max = bounds_.getDiagonal();
+
+    Build();
+}
+
+void BVH::Build()
+{
+    elapse_time("build start");
+    for (Tri& t : tri_) {
+        const glm::vec3 c = (t.v0 + t.v1 + t.v2) * 0.3333f;
+        t.cx = c.x, t.cy = c.y, t.cz = c.z;
+    }
+    const TriPrims prims{tri_};
+    BinnedSahBuilder<TriPrims> builder(prims, triCount_, bvhNode_.get(), triIdx_.data());
+    nodesUsed_ = builder.Build();
+    elapse_time("build end");
+}
+
+void BVH::Refit()
+{
+    if (triCount_ == 0)
+        return;
+    const TriPrims prims{tri_};
+    BinnedSahBuilder<TriPrims> builder(prims, triCount_, bvhNode_.get(), triIdx_.data());
+    for (int64_t i = int64_t(nodesUsed_) - 1; i >= 0; --i) {
+        if (i == 1)
+            continue;
+        BVHNode& node = bvhNode_[size_t(i)];
+        if (node.isLeaf()) {
+            glm::vec3 cmin, cmax;
+            builder.UpdateNodeBounds(uint32_t(i), cmin, cmax);
+            continue;
+        }
+        BuildBox box = nodeBox(bvhNode_[node.leftFirst]);
+        box.grow(nodeBox(bvhNode_[node.leftFirst + 1]));
+        node.minx = box.lo.x, node.miny = box.lo.y, node.minz = box.lo.z;
+        node.maxx = box.hi.x, node.maxy = box.hi.y, node.maxz = box.hi.z;
+    }
+}
+
+bool BVH::Intersect(Ray& ray) const
+{
+    if (triCount_ == 0)
+        return false;
+    const BVHNode* node = &bvhNode_[0];
+    const BVHNode* stack[64];
+    unsigned sp = 0;
+    for (;;) {
+        if (node->isLeaf()) {
+            for (uint32_t k = 0; k < node->triCount; ++k) {
+                const uint32_t idx = triIdx_[node->leftFirst + k];
+                IntersectTri(ray, tri_[idx], idx);
+            }
+            if (sp == 0)
+                break;
+            node = stack[--sp];
+            continue;
+        }
+        const BVHNode* child1 = &bvhNode_[node->leftFirst];
+        const BVHNode* child2 = child1 + 1;
+        float d1 = IntersectAABB_SSE(ray, loadBox(&child1->minx), loadBox(&child1->maxx));
+        float d2 = IntersectAABB_SSE(ray, loadBox(&child2->minx), loadBox(&child2->maxx));
+        if (d1 > d2) {
+            std::swap(d1, d2);
+            std::swap(child1, child2);
+        }
+        if (d1 == kNoHit) {
+            if (sp == 0)
+                break;
+            node = stack[--sp];
+            continue;
+        }
+        node = child1;
+        if (d2 != kNoHit)
+            stack[sp++] = child2;
+    }
+    return ray.hit.t < kNoHit;
+}
+
+bool BVH::IntersectCPU(const glm::ray& ray, float* distance) const
+{
+    Ray r = makeRay(ray.origin, ray.direction);
+    if (!Intersect(r))
+        return false;
+    if (distance != nullptr)
+        *distance = r.hit.t;
+    return true;
+}
+
+bool BVH::IntersectCPUYK(const glm::ray& ray, float* distance) const
+{
+    Ray r = makeRay(ray.origin, ray.direction);
+    const bool hit = Intersect(r);
+    *distance = hit ? r.hit.t : -1.0f;
+    return hit;
+}
+
+void BVH::IntersectCPUArray(const std::vector<glm::ray>& rays, float* distances) const
+{
+    for (size_t i = 0; i < rays.size(); ++i)
+        IntersectCPUYK(rays[i], &distances[i]);
+}
+
+void BVH::IntersectCPUArray(const std::vector<glm::ray>& rays, const float* knife_map_data,
+                            int width_knife, int height_knife, float pixel_step, float height_max,
+                            float height_min, float knife_max_center, float* output) const
+{
+    const bool noKnife = width_knife <= 0 || height_knife <= 0 || knife_map_data == nullptr;
+    const float halfW = float(width_knife - 1) * pixel_step * 0.5f;
+    const float halfH = float(height_knife - 1) * pixel_step * 0.5f;
+    for (size_t r = 0; r < rays.size(); ++r) {
+        if (noKnife) {
+            output[r] = height_min;
+            continue;
+        }
+        const glm::ray& in = rays[r];
+        float best = -kNoHit;
+        for (int ky = 0; ky < height_knife; ++ky) {
+            for (int kx = 0; kx < width_knife; ++kx) {
+                const float k = knife_map_data[size_t(ky) * size_t(width_knife) + size_t(kx)];
+                if (!(k >= 0.0f))
+                    continue;
+                const glm::vec3 origin(in.origin.x - halfW + float(kx) * pixel_step,
+                                       in.origin.y - halfH + float(ky) * pixel_step, height_max);
+                Ray cell = makeRay(origin, in.direction);
+                if (Intersect(cell))
+                    best = std::max(best, height_max - cell.hit.t + k);
+            }
+        }
+        output[r] = best != -kNoHit ? best - knife_max_center : height_min;
+    }
+}
+
+} // namespace BVHImp

@@ -1,0 +1,104 @@
+#pragma once
+// Bounding-volume hierarchy over a triangle soup with nearest-hit and
+// drop-cutter ray queries on the processor and through OpenCL.
+
+#include "Aabb.h"
+#include "BvhTypes.h"
+#include "Primitives.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace BVHImp {
+
+struct GpuState;
+
+class BVH {
+public:
+    // Every three consecutive vertices form a triangle; one or two trailing
+    // vertices are ignored.
+    explicit BVH(const std::vector<glm::vec3>& vertices);
+    // Throws std::invalid_argument for an index outside the vertex list.
+    BVH(const std::vector<glm::vec3>& vertices, const std::vector<uint32_t>& indices);
+    // Also releases the OpenCL objects.
+    ~BVH();
+    BVH(const BVH&) = delete;
+    BVH& operator=(const BVH&) = delete;
+
+    void Build();
+    // Recomputes the node boxes after triangle corners moved in place.
+    void Refit();
+
+    // Nearest hit with t in (0.0001, 1e30); fills ray.hit.
+    bool Intersect(Ray& ray) const;
+    // Writes the hit distance only on a hit and only through a non-null pointer.
+    bool IntersectCPU(const glm::ray& ray, float* distance) const;
+    // Always writes: the hit distance, or -1 on a miss.
+    bool IntersectCPUYK(const glm::ray& ray, float* distance) const;
+    // One distance or -1 per ray.
+    void IntersectCPUArray(const std::vector<glm::ray>& rays, float* distances) const;
+    // Drop-cutter query: per ray the height of the tool reference over the
+    // surface under the knife map (rows of width_knife floats, negative cells
+    // outside the tool), or height_min where nothing lies below.
+    void IntersectCPUArray(const std::vector<glm::ray>& rays, const float* knife_map_data,
+                           int width_knife, int height_knife, float pixel_step, float height_max,
+                           float height_min, float knife_max_center, float* output) const;
+
+    // OpenCL. initGPU uploads the tree once; releaseGPU frees the device
+    // objects. Each query returns true when the device computed the results;
+    // on any OpenCL failure (or without initGPU) it reports the error on the
+    // standard error stream, fills the output with the processor's results
+    // and returns false.
+    void initGPU();
+    void releaseGPU();
+    bool hasGPU() const;
+    // A width x height grid of vertical rays from height 1e6 over the bounds.
+    bool IntersectGPUDepthMap(int width, int height, float* output) const;
+    bool IntersectGPUArray(const std::vector<glm::ray>& rays, float* output) const;
+    bool IntersectGPUArray(const std::vector<glm::ray>& rays, const float* knife_map_data,
+                           int width_knife, int height_knife, float pixel_step, float height_max,
+                           float height_min, float knife_max_center, float* output) const;
+    // Footprint query in the plane normal to each ray, sampling about one
+    // knife cell in ten per direction.
+    bool IntersectGPUArrayCylinder(const std::vector<glm::ray>& rays, const float* knife_map_data,
+                                   int width_knife, int height_knife, float pixel_step,
+                                   float height_max, float height_min, float knife_max_center,
+                                   float* output) const;
+
+    uint32_t triangleCount() const { return triCount_; }
+    uint32_t nodesUsed() const { return nodesUsed_; }
+    const BVHNode* nodes() const { return bvhNode_.get(); }
+    const Tri* triangles() const { return tri_.data(); }
+    // Corners may be moved in place; call Refit afterwards.
+    Tri* triangles() { return tri_.data(); }
+    const uint32_t* triangleIndices() const { return triIdx_.data(); }
+    // Lower corner of all input vertices in min, their extent in max.
+    const glm::AABB& bounds() const { return bounds_; }
+
+private:
+    struct FreeDeleter {
+        void operator()(BVHNode* p) const { std::free(p); }
+    };
+    struct GpuDeleter {
+        void operator()(GpuState* state) const;
+    };
+
+    void Load(const std::vector<glm::vec3>& vertices, const std::vector<uint32_t>& indices);
+    void depthMapCPU(int width, int height, float* output) const;
+    void cylinderCPU(const std::vector<glm::ray>& rays, const float* knife, int widthKnife,
+                     int heightKnife, float pixelStep, float heightMin, float* output) const;
+
+    std::vector<uint32_t> triIdx_;
+    std::vector<Tri> tri_;
+    uint32_t triCount_ = 0;
+    uint32_t nodesUsed_ = 0;
+    std::unique_ptr<BVHNode[], FreeDeleter> bvhNode_;
+    std::unique_ptr<GpuState, GpuDeleter> gpu_;
+    glm::AABB bounds_;
+};
+
+} // namespace BVHImp

@@ -1,0 +1,214 @@
+#include "BvhKernel.h"
+
+namespace BVHImp {
+
+// Mirrors the processor traversal of Bvh.cpp operation for operation
+// (contraction off) so that both give the same numbers; boxes are widened
+// by 0.001, which only adds node visits.
+const char* const query_kernel = R"CLC(
+#pragma OPENCL FP_CONTRACT OFF
+#define NO_HIT 1e30f
+#define STACK_SIZE 32
+
+typedef struct { float minx, miny, minz; uint leftFirst; float maxx, maxy, maxz; uint triCount; } BVHNode;
+typedef struct { float t, u, v; uint instPrim; } Intersection;
+typedef struct { float3 O; float3 D; float3 rD; Intersection hit; } Ray;
+typedef struct { float3 v0; float3 v1; float3 v2; float3 c; } Tri;
+typedef struct { float minx, miny, minz, lenx, leny, lenz; } AABB;
+typedef struct { float Ox, Oy, Oz, Dx, Dy, Dz; } RayInput;
+
+Ray makeRay(float3 o, float3 d)
+{
+    Ray r;
+    r.O = o;
+    r.D = d;
+    r.rD = (float3)(1.0f) / d;
+    r.hit.t = NO_HIT;
+    r.hit.u = 0.0f;
+    r.hit.v = 0.0f;
+    r.hit.instPrim = 0;
+    return r;
+}
+
+void intersectTri(Ray* ray, __global const Tri* tri, uint idx)
+{
+    const float3 v0 = tri->v0;
+    const float3 edge1 = tri->v1 - v0;
+    const float3 edge2 = tri->v2 - v0;
+    const float3 h = cross(ray->D, edge2);
+    const float a = dot(edge1, h);
+    if (fabs(a) < 0.00001f)
+        return;
+    const float f = 1.0f / a;
+    const float3 s = ray->O - v0;
+    const float u = f * dot(s, h);
+    if (u < 0.0f || u > 1.0f)
+        return;
+    const float3 q = cross(s, edge1);
+    const float v = f * dot(ray->D, q);
+    if (v < 0.0f || u + v > 1.0f)
+        return;
+    const float t = f * dot(edge2, q);
+    if (t > 0.0001f && t < ray->hit.t) {
+        ray->hit.t = t;
+        ray->hit.u = u;
+        ray->hit.v = v;
+        ray->hit.instPrim = idx;
+    }
+}
+
+float intersectAABB(const Ray* ray, __global const BVHNode* n)
+{
+    const float3 bmin = (float3)(n->minx - 0.001f, n->miny - 0.001f, n->minz - 0.001f);
+    const float3 bmax = (float3)(n->maxx + 0.001f, n->maxy + 0.001f, n->maxz + 0.001f);
+    const float3 t1 = (bmin - ray->O) * ray->rD;
+    const float3 t2 = (bmax - ray->O) * ray->rD;
+    /* A ray in a slab plane gives 0 * inf = NaN: it is inside that slab. */
+    const int3 inSlabPlane = isnan(t1) | isnan(t2);
+    const float3 lo = select(fmin(t1, t2), (float3)(-INFINITY), inSlabPlane);
+    const float3 hi = select(fmax(t1, t2), (float3)(INFINITY), inSlabPlane);
+    const float tmin = fmax(fmax(lo.x, lo.y), lo.z);
+    const float tmax = fmin(fmin(hi.x, hi.y), hi.z);
+    if (tmax >= tmin && tmax > 0.0f && tmin < ray->hit.t)
+        return tmin;
+    return NO_HIT;
+}
+
+/* The build caps the depth at STACK_SIZE levels, so the stack cannot overflow. */
+void traverse(Ray* ray, __global const BVHNode* nodes, __global const Tri* tris,
+              __global const uint* triIdx)
+{
+    __global const BVHNode* node = nodes;
+    __global const BVHNode* stack[STACK_SIZE];
+    uint sp = 0;
+    while (1) {
+        if (node->triCount > 0) {
+            for (uint k = 0; k < node->triCount; ++k) {
+                const uint i = triIdx[node->leftFirst + k];
+                intersectTri(ray, tris + i, i);
+            }
+            if (sp == 0)
+                break;
+            node = stack[--sp];
+            continue;
+        }
+        __global const BVHNode* c1 = nodes + node->leftFirst;
+        __global const BVHNode* c2 = c1 + 1;
+        float d1 = intersectAABB(ray, c1);
+        float d2 = intersectAABB(ray, c2);
+        if (d1 > d2) {
+            const float d = d1; d1 = d2; d2 = d;
+            __global const BVHNode* c = c1; c1 = c2; c2 = c;
+        }
+        if (d1 == NO_HIT) {
+            if (sp == 0)
+                break;
+            node = stack[--sp];
+            continue;
+        }
+        node = c1;
+        if (d2 != NO_HIT)
+            stack[sp++] = c2;
+    }
+}
+
+__kernel void bvh_query_map(__global const BVHNode* nodes, __global const Tri* tris,
+                            __global const uint* triIdx, __global float* output,
+                            uint width, uint height, __global const AABB* bounds)
+{
+    const uint x = get_global_id(0);
+    const uint y = get_global_id(1);
+    if (x >= width || y >= height)
+        return;
+    const float rx = width > 1 ? (float)x / (float)(width - 1) : 0.0f;
+    const float ry = height > 1 ? (float)y / (float)(height - 1) : 0.0f;
+    const AABB b = *bounds;
+    Ray ray = makeRay((float3)(b.minx + rx * b.lenx, b.miny + ry * b.leny, 1e6f),
+                      (float3)(0.0f, 0.0f, -1.0f));
+    traverse(&ray, nodes, tris, triIdx);
+    output[y * width + x] = ray.hit.t < NO_HIT ? ray.hit.t : -1.0f;
+}
+
+__kernel void bvh_query_array(__global const BVHNode* nodes, __global const Tri* tris,
+                              __global const uint* triIdx, __global float* output,
+                              __global const RayInput* rays)
+{
+    const size_t i = get_global_id(0);
+    const RayInput in = rays[i];
+    Ray ray = makeRay((float3)(in.Ox, in.Oy, in.Oz), (float3)(in.Dx, in.Dy, in.Dz));
+    traverse(&ray, nodes, tris, triIdx);
+    output[i] = ray.hit.t < NO_HIT ? ray.hit.t : -1.0f;
+}
+
+__kernel void bvh_query_array_all(__global const BVHNode* nodes, __global const Tri* tris,
+                                  __global const uint* triIdx, __global float* output,
+                                  __global const RayInput* rays, __global const float* knife,
+                                  int widthKnife, int heightKnife, float pixelStep,
+                                  float heightMax, float heightMin, float knifeMaxCenter)
+{
+    const size_t i = get_global_id(0);
+    const RayInput in = rays[i];
+    const float halfW = (float)(widthKnife - 1) * pixelStep * 0.5f;
+    const float halfH = (float)(heightKnife - 1) * pixelStep * 0.5f;
+    float best = -NO_HIT;
+    for (int ky = 0; ky < heightKnife; ++ky) {
+        for (int kx = 0; kx < widthKnife; ++kx) {
+            const float k = knife[ky * widthKnife + kx];
+            if (!(k >= 0.0f))
+                continue;
+            Ray ray = makeRay((float3)(in.Ox - halfW + (float)kx * pixelStep,
+                                       in.Oy - halfH + (float)ky * pixelStep, heightMax),
+                              (float3)(in.Dx, in.Dy, in.Dz));
+            traverse(&ray, nodes, tris, triIdx);
+            if (ray.hit.t < NO_HIT)
+                best = fmax(best, heightMax - ray.hit.t + k);
+        }
+    }
+    output[i] = best != -NO_HIT ? best - knifeMaxCenter : heightMin;
+}
+
+__kernel void bvh_query_array_cylinder(__global const BVHNode* nodes, __global const Tri* tris,
+                                       __global const uint* triIdx, __global float* output,
+                                       __global const RayInput* rays, __global const float* knife,
+                                       int widthKnife, int heightKnife, float pixelStep,
+                                       float heightMax, float heightMin, float knifeMaxCenter)
+{
+    const size_t i = get_global_id(0);
+    const RayInput in = rays[i];
+    const float3 o = (float3)(in.Ox, in.Oy, in.Oz);
+    const float3 d = (float3)(in.Dx, in.Dy, in.Dz);
+    Ray centre = makeRay(o, d);
+    traverse(&centre, nodes, tris, triIdx);
+
+    const float3 n = d / sqrt(dot(d, d));
+    float3 u = (float3)(1.0f, 0.0f, 0.0f);
+    float3 v = (float3)(0.0f, 1.0f, 0.0f);
+    if (fabs(n.z) > 0.00001f) {
+        u = (float3)(1.0f, 0.0f, -n.x / n.z);
+        u = u / sqrt(dot(u, u));
+        v = (float3)(0.0f, 1.0f, -n.y / n.z);
+        v = v / sqrt(dot(v, v));
+    }
+    const int stepX = max(widthKnife / 10, 1);
+    const int stepY = max(heightKnife / 10, 1);
+    const float kc = knife[(heightKnife / 2) * widthKnife + widthKnife / 2];
+    float best = centre.hit.t - kc;
+    for (int ky = 0; ky < heightKnife; ky += stepY) {
+        for (int kx = 0; kx < widthKnife; kx += stepX) {
+            const float k = knife[ky * widthKnife + kx];
+            if (!(k >= 0.0f))
+                continue;
+            const float fx = ((float)kx - (float)(widthKnife - 1) * 0.5f) * pixelStep;
+            const float fy = ((float)ky - (float)(heightKnife - 1) * 0.5f) * pixelStep;
+            Ray ray = makeRay(o + u * fx + v * fy, d);
+            traverse(&ray, nodes, tris, triIdx);
+            if (ray.hit.t < NO_HIT)
+                best = fmin(best, ray.hit.t - k);
+        }
+    }
+    const float result = best + kc;
+    output[i] = result < NO_HIT ? result : heightMin;
+}
+)CLC";
+
+} // namespace BVHImp

@@ -1,0 +1,127 @@
+#pragma once
+// Small meshes and a brute-force reference for the BVH tests.
+
+#include "Bvh.h"
+#include "BvhIntersect.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace geometry_test {
+
+// Nearest hit over every triangle, with the same triangle test as the tree.
+inline float bruteForceDistance(const BVHImp::BVH& bvh, const glm::ray& r)
+{
+    BVHImp::Ray ray;
+    ray.O = r.origin;
+    ray.D = r.direction;
+    ray.rD = 1.0f / r.direction;
+    for (uint32_t i = 0; i < bvh.triangleCount(); ++i)
+        BVHImp::IntersectTri(ray, bvh.triangles()[i], i);
+    return ray.hit.t < BVHImp::kNoHit ? ray.hit.t : -1.0f;
+}
+
+inline void addQuad(std::vector<glm::vec3>& v, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d)
+{
+    v.insert(v.end(), {a, b, c, a, c, d});
+}
+
+// Horizontal rectangle at height z, two triangles.
+inline std::vector<glm::vec3> flatSquare(float x0, float y0, float x1, float y1, float z)
+{
+    std::vector<glm::vec3> v;
+    addQuad(v, {x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z});
+    return v;
+}
+
+// n x n unit cells, each a flat square at its own integer height (0..4), so
+// a vertical ray on a cell border must find the highest of its neighbours.
+inline std::vector<glm::vec3> steppedTerrain(int n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> height(0, 4);
+    std::vector<glm::vec3> v;
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const auto z = float(height(rng));
+            const auto fx = float(x), fy = float(y);
+            addQuad(v, {fx, fy, z}, {fx + 1, fy, z}, {fx + 1, fy + 1, z}, {fx, fy + 1, z});
+        }
+    }
+    return v;
+}
+
+// Smooth bumpy surface over [0, size]^2, cells x cells quads.
+inline std::vector<glm::vec3> bumpySurface(int cells, float size)
+{
+    auto height = [](float x, float y) { return 2.0f + std::sin(x * 0.7f) * std::cos(y * 0.5f); };
+    std::vector<glm::vec3> v;
+    const float step = size / float(cells);
+    for (int j = 0; j < cells; ++j) {
+        for (int i = 0; i < cells; ++i) {
+            const float x0 = float(i) * step, y0 = float(j) * step;
+            const float x1 = x0 + step, y1 = y0 + step;
+            addQuad(v, {x0, y0, height(x0, y0)}, {x1, y0, height(x1, y0)},
+                    {x1, y1, height(x1, y1)}, {x0, y1, height(x0, y1)});
+        }
+    }
+    return v;
+}
+
+// Flat squares of size 0.2 x at x = 1e-15 * 2.5^i up to 1e15: the SAH peels
+// off one or two per level, so an uncapped tree would be 38 levels deep.
+inline std::vector<glm::vec3> exponentialChain(std::vector<float>* positions = nullptr)
+{
+    std::vector<glm::vec3> v;
+    for (float x = 1e-15f; x < 1e15f; x *= 2.5f) {
+        const float s = 0.2f * x;
+        addQuad(v, {x, 0, 0}, {x + s, 0, 0}, {x + s, s, 0}, {x, s, 0});
+        if (positions != nullptr)
+            positions->push_back(x);
+    }
+    return v;
+}
+
+// Rays down onto each square of the chain, and one along the plane through
+// every box (each level then pushes its far child).
+inline std::vector<glm::ray> chainRays(const std::vector<float>& positions)
+{
+    std::vector<glm::ray> rays;
+    for (float x : positions)
+        rays.push_back({glm::vec3(x * 1.1f, x * 0.1f, 2.0f * x), glm::vec3(0, 0, -1)});
+    rays.push_back({glm::vec3(-1, 0, 0), glm::vec3(1, 0, 0)});
+    rays.push_back({glm::vec3(0, 0, 1), glm::normalize(glm::vec3(1, 0.05f, -1))});
+    return rays;
+}
+
+inline std::vector<glm::vec3> randomSoup(int count, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> pos(-10.0f, 10.0f);
+    std::uniform_real_distribution<float> off(-2.0f, 2.0f);
+    std::vector<glm::vec3> v;
+    for (int i = 0; i < count; ++i) {
+        const glm::vec3 c(pos(rng), pos(rng), pos(rng));
+        for (int k = 0; k < 3; ++k)
+            v.push_back(c + glm::vec3(off(rng), off(rng), off(rng)));
+    }
+    return v;
+}
+
+inline std::vector<glm::ray> randomRays(int count, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> pos(-15.0f, 15.0f);
+    std::normal_distribution<float> dir(0.0f, 1.0f);
+    std::vector<glm::ray> rays;
+    for (int i = 0; i < count; ++i) {
+        glm::vec3 d(dir(rng), dir(rng), dir(rng));
+        rays.push_back({glm::vec3(pos(rng), pos(rng), pos(rng)), glm::normalize(d)});
+    }
+    return rays;
+}
+
+} // namespace geometry_test
