@@ -1,0 +1,18 @@
+#pragma once
+// The matcap look with a light at the eye and per-vertex ambient occlusion.
+
+#include "MatcapMaterial.h"
+
+class AOEnhancedMatcapMaterial : public MatcapMaterial {
+public:
+    AOEnhancedMatcapMaterial();
+
+    void generate() override;
+    void apply(Camera* camera) override;
+    Material* clone() override;
+
+    float aoStrength = 1.0f;
+
+private:
+    explicit AOEnhancedMatcapMaterial(Bare) : MatcapMaterial(Bare{}) {}
+};

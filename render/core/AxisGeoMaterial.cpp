@@ -1,0 +1,35 @@
+#include "AxisGeoMaterial.h"
+
+#include "ShaderSnippets.h"
+#include "VertexColorBinding.h"
+
+namespace {
+
+const std::string kFragment = R"(
+in vec3 fg_color;
+out vec4 color;
+void main()
+{
+    color = vec4(fg_color, 1.0);
+}
+)";
+
+} // namespace
+
+AxisGeoMaterial::AxisGeoMaterial() : Material(NoProgram{})
+{
+    AxisGeoMaterial::generate();
+    name = "AxisMaterial";
+}
+
+void AxisGeoMaterial::generate()
+{
+    setProgram(ShaderSnippets::kVersion + VertexColorBinding::kVertex,
+               ShaderSnippets::kVersion + kFragment);
+}
+
+void AxisGeoMaterial::bindGeometry(Geometry* geometry)
+{
+    VertexColorBinding::bindColor(geometry, program, "AxisGeometry");
+    Material::bindGeometry(geometry);
+}

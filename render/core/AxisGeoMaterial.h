@@ -1,0 +1,12 @@
+#pragma once
+// Axis arrows in their per-vertex colours. Named "AxisMaterial", the name the scene file stores.
+
+#include "Material.h"
+
+class AxisGeoMaterial : public Material {
+public:
+    AxisGeoMaterial();
+
+    void bindGeometry(Geometry* geometry) override;
+    void generate() override;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// Toolpath polylines in their per-vertex colours; can hide every line that
+// is not a cutting move (pure blue).
+
+#include "Material.h"
+
+class GCodeMaterial : public Material {
+public:
+    GCodeMaterial();
+
+    void bindGeometry(Geometry* geometry) override;
+    void generate() override;
+    void setHighlightState(int state) override;
+    void apply(Camera* camera) override;
+
+    bool useVertexColor = true;
+    bool showOnlySlowMove = false;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// Writes view-space depth and an octahedral-encoded view-space normal into
+// the two targets of the geometry buffer.
+
+#include "Material.h"
+
+class GbufferMaterial : public Material {
+public:
+    GbufferMaterial();
+
+    void generate() override;
+    void apply(Camera* camera) override;
+    Material* clone() override;
+};

@@ -1,0 +1,223 @@
+#include "Geometry.h"
+
+#include "GlFunctions.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_4_1_Core>
+
+#include <iostream>
+
+namespace {
+
+// The foreign-VAO notice is written once per run of the program.
+bool vaoNoticeWritten = false;
+
+template <typename T>
+void ensureBufferOf(GeometryAttribute<T>& attribute)
+{
+    auto* gl = RenderGl::functions();
+    if (!gl)
+        return;
+    if (attribute.buffer == 0) {
+        gl->glGenBuffers(1, &attribute.buffer);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, attribute.buffer);
+        gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(attribute.byteSize()),
+                         attribute.data.empty() ? nullptr : attribute.data.data(),
+                         GL_DYNAMIC_DRAW);
+    }
+    gl->glBindBuffer(GL_ARRAY_BUFFER, attribute.buffer);
+}
+
+template <typename T>
+void uploadAttribute(QOpenGLFunctions_4_1_Core* gl, GeometryAttribute<T>& attribute,
+                     bool reupload)
+{
+    if (attribute.buffer != 0 && !reupload)
+        return;
+    if (attribute.buffer != 0)
+        gl->glDeleteBuffers(1, &attribute.buffer);
+    attribute.buffer = 0;
+    ensureBufferOf(attribute);
+}
+
+} // namespace
+
+Geometry::Geometry() = default;
+
+Geometry::Geometry(const Geometry& other)
+    : position(other.position), normal(other.normal), uv(other.uv), color(other.color),
+      ao(other.ao), face_id(other.face_id), tangent(other.tangent), indices(other.indices),
+      vao(other.vao), ownerContext(other.ownerContext), indexBuffer(other.indexBuffer),
+      drawMode(other.drawMode), bounds(other.bounds)
+{
+}
+
+// The GPU objects are not released here: the destructor may run where no
+// context, or another one, is current. Owners call releaseGpuObjects first
+// when they can.
+Geometry::~Geometry() = default;
+
+Geometry* Geometry::clone() const
+{
+    auto* copy = new Geometry(*this);
+    copy->generate(true, true);
+    return copy;
+}
+
+void Geometry::generate(bool reupload, bool keepOldHandles)
+{
+    if (RenderGl::functions()) {
+        // A waiting upload folds into this one.
+        const bool keep = keepOldHandles || (uploadPending && pendingKeepHandles);
+        uploadPending = false;
+        upload(reupload || pendingReupload, keep);
+        pendingReupload = false;
+        pendingKeepHandles = false;
+    } else {
+        pendingReupload = pendingReupload || reupload;
+        // Handles of another geometry (a clone's source) must never be
+        // deleted, so one request to keep them holds until the upload.
+        pendingKeepHandles = (uploadPending && pendingKeepHandles) || keepOldHandles;
+        uploadPending = true;
+    }
+    if (!position.data.empty())
+        updateBoundingBox();
+}
+
+void Geometry::upload(bool reupload, bool keepOldHandles)
+{
+    auto* gl = RenderGl::functions();
+    QOpenGLContext* context = RenderGl::currentContext();
+    if (!keepOldHandles) {
+        if (vao != 0 && context && context == ownerContext && gl->glIsVertexArray(vao))
+            gl->glDeleteVertexArrays(1, &vao);
+        vao = 0;
+        ownerContext = nullptr;
+        if (indexBuffer != 0)
+            gl->glDeleteBuffers(1, &indexBuffer);
+        indexBuffer = 0;
+    }
+    gl->glGenVertexArrays(1, &vao);
+    gl->glBindVertexArray(vao);
+    ownerContext = context;
+
+    uploadAttribute(gl, position, reupload);
+    if (normal.enabled)
+        uploadAttribute(gl, normal, reupload);
+    if (uv.enabled)
+        uploadAttribute(gl, uv, reupload);
+    if (color.enabled)
+        uploadAttribute(gl, color, reupload);
+    if (face_id.enabled)
+        uploadAttribute(gl, face_id, reupload);
+    if (ao.enabled)
+        uploadAttribute(gl, ao, reupload);
+    if (tangent.enabled)
+        uploadAttribute(gl, tangent, reupload);
+
+    gl->glGenBuffers(1, &indexBuffer);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.byteSize()),
+                     indices.data.empty() ? nullptr : indices.data.data(), GL_DYNAMIC_DRAW);
+}
+
+bool Geometry::bindVertexArray()
+{
+    auto* gl = RenderGl::functions();
+    QOpenGLContext* context = RenderGl::currentContext();
+    if (!gl || !context)
+        return false;
+    if (uploadPending) {
+        uploadPending = false;
+        upload(pendingReupload, pendingKeepHandles);
+        pendingReupload = false;
+        pendingKeepHandles = false;
+    }
+    if (vao != 0) {
+        const bool valid = gl->glIsVertexArray(vao);
+        if (context != ownerContext && valid && !vaoNoticeWritten) {
+            vaoNoticeWritten = true;
+            GLint previous = 0;
+            gl->glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &previous);
+            gl->glBindVertexArray(vao);
+            GLint buffer = 0, size = 0, stride = 0, divisor = 0;
+            gl->glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
+            gl->glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_SIZE, &size);
+            gl->glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &stride);
+            gl->glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_DIVISOR, &divisor);
+            gl->glBindVertexArray(static_cast<GLuint>(previous));
+            std::clog << "[ProjectGeometry][vao-context-recreated] foreignVao=" << vao
+                      << " ownerContext=" << static_cast<const void*>(ownerContext)
+                      << " currentContext=" << static_cast<const void*>(context)
+                      << " attribute=0 buffer=" << buffer << " size=" << size
+                      << " stride=" << stride << " divisor=" << divisor << std::endl;
+        }
+        if (context == ownerContext && valid) {
+            gl->glBindVertexArray(vao);
+            return true;
+        }
+    }
+    GLuint fresh = 0;
+    gl->glGenVertexArrays(1, &fresh);
+    if (fresh == 0)
+        return false;
+    gl->glBindVertexArray(fresh);
+    if (!gl->glIsVertexArray(fresh))
+        return false;
+    vao = fresh;
+    ownerContext = context;
+    return true;
+}
+
+void Geometry::updateBoundingBox()
+{
+    bounds = glm::AABB();
+    for (const glm::vec3& p : position.data)
+        bounds.extend(p);
+}
+
+std::vector<glm::vec3> Geometry::getTriangleList() const
+{
+    if (position.data.empty())
+        return {};
+    if (indices.data.empty())
+        return position.data;
+    std::vector<glm::vec3> triangles;
+    triangles.reserve(indices.data.size());
+    for (uint32_t index : indices.data)
+        triangles.push_back(position.data.at(index));
+    return triangles;
+}
+
+void Geometry::releaseGpuObjects()
+{
+    auto* gl = RenderGl::functions();
+    QOpenGLContext* context = RenderGl::currentContext();
+    if (!gl)
+        return;
+    auto dropBuffer = [gl](uint32_t& buffer) {
+        if (buffer != 0)
+            gl->glDeleteBuffers(1, &buffer);
+        buffer = 0;
+    };
+    dropBuffer(position.buffer);
+    dropBuffer(normal.buffer);
+    dropBuffer(uv.buffer);
+    dropBuffer(color.buffer);
+    dropBuffer(ao.buffer);
+    dropBuffer(face_id.buffer);
+    dropBuffer(tangent.buffer);
+    dropBuffer(indexBuffer);
+    if (vao != 0 && context == ownerContext && gl->glIsVertexArray(vao))
+        gl->glDeleteVertexArrays(1, &vao);
+    vao = 0;
+    ownerContext = nullptr;
+    uploadPending = true;
+    pendingReupload = true;
+    pendingKeepHandles = false;
+}
+
+void Geometry::ensureBuffer(GeometryAttribute<float>& attribute) { ensureBufferOf(attribute); }
+void Geometry::ensureBuffer(GeometryAttribute<glm::vec2>& attribute) { ensureBufferOf(attribute); }
+void Geometry::ensureBuffer(GeometryAttribute<glm::vec3>& attribute) { ensureBufferOf(attribute); }
+void Geometry::ensureBuffer(GeometryAttribute<glm::vec4>& attribute) { ensureBufferOf(attribute); }

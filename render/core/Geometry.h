@@ -1,0 +1,84 @@
+#pragma once
+// Vertex data of one scene node: named attribute arrays and an index array
+// in main memory, the buffers they are uploaded into, and one vertex array
+// object tied to the context that drew last. GPU objects are made in the
+// context that is current at `generate`, or at the first draw when none is.
+
+#include "GeometryAttribute.h"
+
+#include "Aabb.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <vector>
+
+class QOpenGLContext;
+
+class Geometry {
+public:
+    static constexpr uint32_t kTriangles = 4; // GL_TRIANGLES
+    static constexpr uint32_t kLines = 1;     // GL_LINES
+
+    Geometry();
+    // Copies the arrays (with no buffers) and the handle values, which the
+    // copy does not own; `clone` uploads the copy's own buffers.
+    Geometry(const Geometry& other);
+    Geometry& operator=(const Geometry&) = delete;
+    virtual ~Geometry();
+
+    // A new geometry of the same class, uploaded with (true, true).
+    virtual Geometry* clone() const;
+    // The class name, which the scene file stores and the vertex-colour
+    // materials test.
+    virtual const char* className() const { return "Geometry"; }
+
+    // Uploads the arrays into buffers of the current context and recomputes
+    // the bounds. Without a context the bounds are recomputed now and the
+    // upload waits for the first `bindVertexArray`.
+    void generate(bool reupload, bool keepOldHandles);
+    // Binds a vertex array of this geometry valid in the current context,
+    // making one (and doing any waiting upload) when needed. False without a
+    // context or when no vertex array could be made.
+    bool bindVertexArray();
+    // Recomputes `bounds` from `position`; no OpenGL call.
+    void updateBoundingBox();
+    // The positions in drawing order (through `indices` when there are any).
+    // Throws std::out_of_range for an index beyond the positions.
+    std::vector<glm::vec3> getTriangleList() const;
+    // Deletes the buffers and, in its own context, the vertex array; the next
+    // draw uploads again. Needs the owning context (or one sharing with it).
+    void releaseGpuObjects();
+    bool hasPendingUpload() const { return uploadPending; }
+
+    // Create (and fill) the attribute's buffer when it has none, then bind it
+    // as GL_ARRAY_BUFFER. Need a current context.
+    static void ensureBuffer(GeometryAttribute<float>& attribute);
+    static void ensureBuffer(GeometryAttribute<glm::vec2>& attribute);
+    static void ensureBuffer(GeometryAttribute<glm::vec3>& attribute);
+    static void ensureBuffer(GeometryAttribute<glm::vec4>& attribute);
+
+    GeometryAttribute<glm::vec3> position{"position", true};
+    GeometryAttribute<glm::vec3> normal{"normal", false};
+    GeometryAttribute<glm::vec2> uv{"uv", false};
+    GeometryAttribute<glm::vec3> color{"color", false};
+    GeometryAttribute<float> ao{"ao", false};
+    GeometryAttribute<float> face_id{"face_id", false};
+    GeometryAttribute<glm::vec4> tangent{"tangent", false};
+    GeometryAttribute<uint32_t> indices{"indices", false};
+
+    uint32_t vao = 0;
+    QOpenGLContext* ownerContext = nullptr;
+    uint32_t indexBuffer = 0;
+    uint32_t drawMode = kTriangles;
+    glm::AABB bounds;
+
+private:
+    void upload(bool reupload, bool keepOldHandles);
+
+    bool uploadPending = false;
+    bool pendingReupload = false;
+    bool pendingKeepHandles = false;
+};

@@ -1,0 +1,35 @@
+#include "GlFunctions.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_4_1_Core>
+#include <QSurfaceFormat>
+
+namespace RenderGl {
+
+QOpenGLContext* currentContext()
+{
+    return QOpenGLContext::currentContext();
+}
+
+QOpenGLFunctions_4_1_Core* functions()
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!context)
+        return nullptr;
+    auto* gl = context->versionFunctions<QOpenGLFunctions_4_1_Core>();
+    if (!gl || !gl->initializeOpenGLFunctions())
+        return nullptr;
+    return gl;
+}
+
+void setLineWidth(float width)
+{
+    auto* gl = functions();
+    if (!gl)
+        return;
+    const bool forwardCompatible =
+        !QOpenGLContext::currentContext()->format().testOption(QSurfaceFormat::DeprecatedFunctions);
+    gl->glLineWidth(forwardCompatible && width > 1.0f ? 1.0f : width);
+}
+
+} // namespace RenderGl

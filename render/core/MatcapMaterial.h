@@ -1,0 +1,28 @@
+#pragma once
+// The look of imported models and STEP faces: a grey read from a matcap
+// image, tone-mapped and tinted, with single STEP faces highlighted.
+
+#include "Material.h"
+
+class TextureItem;
+
+class MatcapMaterial : public Material {
+public:
+    MatcapMaterial();
+
+    void generate() override;
+    void setHighlightState(int state) override;
+    void setOpacity(float value) override;
+    void apply(Camera* camera) override;
+    Material* clone() override;
+
+    // From the texture cache; not owned, may be null (flat colour then).
+    TextureItem* matcapTexture = nullptr;
+
+protected:
+    struct Bare {};
+    explicit MatcapMaterial(Bare) : Material(NoProgram{}) {}
+    // Steps shared with the AO variant: program, blending, camera, colour.
+    bool applyCommon(Camera* camera);
+    bool bindMatcap();
+};

@@ -1,0 +1,76 @@
+#pragma once
+// How a mesh is drawn: a GLSL program with the colours, flags and uniforms of
+// one draw call. The program's sources are fixed by `generate`; the program
+// itself is built in the first context that applies the material.
+
+#include <glm/vec3.hpp>
+
+#include <string>
+
+class Camera;
+class Geometry;
+class ShaderProgram;
+
+class Material {
+public:
+    // The base defaults with the base program.
+    Material();
+    Material(const Material&) = delete;
+    Material& operator=(const Material&) = delete;
+
+    // Binds the geometry's attribute buffers to the program's inputs of the
+    // same names and its element buffer, with the geometry's vertex array
+    // bound; one indexed draw call follows.
+    virtual void bindGeometry(Geometry* geometry);
+    // Builds `program` from the class's shader texts.
+    virtual void generate();
+    virtual ~Material();
+    // Negative: dim colour; otherwise the base colour. Subclasses add hover,
+    // selection and line-style states.
+    virtual void setHighlightState(int state);
+    // Clamped to [0, 1]; transparent below 1.
+    virtual void setOpacity(float value);
+    virtual void setTransparent(bool on);
+    // Makes the program current and sets the camera and colour uniforms.
+    virtual void apply(Camera* camera);
+    virtual void setColor(const glm::vec3& value);
+    virtual void setCurrentColor(const glm::vec3& value);
+    // A plain Material with the same base settings and the base program;
+    // subclasses that keep their class override it. The caller owns it.
+    virtual Material* clone();
+
+    glm::vec3 color{1.0f, 1.0f, 1.0f};
+    glm::vec3 dimColor{0.35f, 0.35f, 0.35f};
+    glm::vec3 hoverColor{0.608f, 0.788f, 0.988f};
+    glm::vec3 selectColor{0.471f, 0.722f, 0.996f};
+    glm::vec3 currentColor{1.0f, 1.0f, 1.0f};
+    bool transparent = false;
+    // While clear, "diffuse" is white.
+    bool useColor = true;
+    float opacity = 1.0f;
+    // Cull faces / draw polygons as lines (read by the mesh draw).
+    bool cullFace = false;
+    bool wireframe = false;
+    ShaderProgram* program = nullptr;
+    std::string name = "Material";
+
+protected:
+    // The base defaults without a program: for subclasses, which generate
+    // their own.
+    struct NoProgram {};
+    explicit Material(NoProgram) {}
+
+    // Replaces `program` by one built from the given texts.
+    void setProgram(const std::string& vertex, const std::string& fragment,
+                    const std::string& geometry = std::string());
+    // Copies the base fields (not the program) into another material.
+    void copyBaseTo(Material& other) const;
+    // Makes the program current and resets its texture counter; prints the
+    // missing-program warning and returns false when there is none.
+    bool useProgram(bool warn = true);
+    // "view" and "projection" from the camera.
+    void setCameraUniforms(Camera* camera);
+    // "position", "normal" and "uv" from their buffers (made when missing)
+    // whether or not the geometry marks them, as the line materials do.
+    void bindPositionNormalUv(Geometry* geometry);
+};

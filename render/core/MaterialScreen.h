@@ -1,0 +1,14 @@
+#pragma once
+// Flat colour whose vertex positions bypass every camera transform: the
+// rubber-band outline, drawn in normalised device coordinates.
+
+#include "Material.h"
+
+class MaterialScreen : public Material {
+public:
+    MaterialScreen();
+
+    void generate() override;
+    void apply(Camera* camera) override;
+    Material* clone() override;
+};

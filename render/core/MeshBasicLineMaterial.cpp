@@ -1,0 +1,196 @@
+#include "MeshBasicLineMaterial.h"
+
+#include "Camera.h"
+#include "Geometry.h"
+#include "GlFunctions.h"
+#include "ScreenDashes.h"
+#include "ShaderProgram.h"
+#include "TextureItem.h"
+#include "TextureManager.h"
+
+#include <QOpenGLFunctions_4_1_Core>
+
+namespace {
+
+const std::string kVertex = R"(#version 330 core
+in vec3 position;
+in vec3 normal;
+in vec2 uv;
+in float distance;
+uniform mat4 view;
+uniform mat4 projection;
+uniform mat4 model;
+out VertexData {
+    vec3 fg_pos;
+    vec3 fg_normal;
+    vec2 fg_uv;
+    float dist;
+} vs_out;
+void main()
+{
+    vec4 world = model * vec4(position, 1.0);
+    vs_out.fg_pos = (view * world).xyz;
+    vs_out.fg_normal = normal;
+    vs_out.fg_uv = uv;
+    vs_out.dist = distance;
+    gl_Position = projection * view * world;
+}
+)";
+
+const std::string kGeometry = R"(#version 330 core
+layout(lines) in;
+layout(triangle_strip, max_vertices = 4) out;
+in VertexData {
+    vec3 fg_pos;
+    vec3 fg_normal;
+    vec2 fg_uv;
+    float dist;
+} gs_in[];
+out VertexData {
+    vec3 fg_pos;
+    vec3 fg_normal;
+    vec2 fg_uv;
+    float dist;
+} gs_out;
+uniform float line_width;
+void emitEnd(int i, vec3 offset)
+{
+    gs_out.fg_pos = gs_in[i].fg_pos;
+    gs_out.fg_normal = gs_in[i].fg_normal;
+    gs_out.fg_uv = gs_in[i].fg_uv;
+    gs_out.dist = gs_in[i].dist;
+    gl_Position = gl_in[i].gl_Position + vec4(offset, 0.0);
+    EmitVertex();
+}
+void main()
+{
+    vec3 dir = normalize((gl_in[1].gl_Position - gl_in[0].gl_Position).xyz);
+    vec3 n = normalize(vec3(dir.y, -dir.x, 0.0));
+    vec3 offset = n * line_width * 0.5 * 0.002;
+    emitEnd(0, offset);
+    emitEnd(0, -offset);
+    emitEnd(1, offset);
+    emitEnd(1, -offset);
+    EndPrimitive();
+}
+)";
+
+const std::string kFragment = R"(#version 330 core
+in VertexData {
+    vec3 fg_pos;
+    vec3 fg_normal;
+    vec2 fg_uv;
+    float dist;
+} fs_in;
+uniform vec3 diffuse;
+uniform int use_tex;
+uniform sampler2D diffuse_map;
+uniform int u_dotted;
+uniform float u_dashSize;
+uniform float u_gapSize;
+out vec4 color;
+void main()
+{
+    vec4 k = vec4(diffuse, 1.0);
+    if (use_tex > 0) {
+        vec4 t = texture(diffuse_map, fs_in.fg_uv);
+        if (t.a < 0.0001)
+            discard;
+        k *= t;
+    }
+    if (u_dotted > 0) {
+        float period = u_dashSize + u_gapSize;
+        if (fract(fs_in.dist / period) > u_dashSize / period)
+            discard;
+    }
+    color = k;
+}
+)";
+
+} // namespace
+
+MeshBasicLineMaterial::MeshBasicLineMaterial(const glm::vec3& colour,
+                                             const std::string& texturePath, bool deferGenerate)
+    : Material(NoProgram{})
+{
+    name = "MeshBasicLineMaterial";
+    color = colour;
+    currentColor = colour;
+    if (!texturePath.empty())
+        texture = TextureManager::get()->loadTexture(texturePath, false);
+    if (!deferGenerate)
+        MeshBasicLineMaterial::generate();
+}
+
+MeshBasicLineMaterial::~MeshBasicLineMaterial() = default;
+
+void MeshBasicLineMaterial::generate()
+{
+    setProgram(kVertex, kFragment, kGeometry);
+}
+
+void MeshBasicLineMaterial::bindGeometry(Geometry* geometry)
+{
+    auto* gl = RenderGl::functions();
+    if (!gl || !geometry || !program)
+        return;
+    bindPositionNormalUv(geometry);
+    if (dotted)
+        ScreenDashes::bind(geometry, lastCamera, program, distances, distanceBuffer,
+                           distanceBufferBytes);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, geometry->indexBuffer);
+}
+
+void MeshBasicLineMaterial::setHighlightState(int state)
+{
+    currentColor = state < 0 ? dimColor : color;
+    const auto style = ScreenDashes::styleFor(state);
+    dotted = style.dotted;
+    lineWidth = style.lineWidth;
+    dashSize = style.dashSize;
+    gapSize = style.gapSize;
+}
+
+void MeshBasicLineMaterial::apply(Camera* camera)
+{
+    lastCamera = camera;
+    if (!useProgram())
+        return;
+    RenderGl::setLineWidth(lineWidth);
+    setCameraUniforms(camera);
+    program->setUniformF("line_width", lineWidth);
+    program->setUniformVec3("diffuse", useColor ? currentColor : glm::vec3(1.0f));
+    if (texture && texture->bind(program->nextTextureUnit)) {
+        program->setUniformInt("use_tex", 1);
+        program->setUniformInt("diffuse_map", program->nextTextureUnit);
+        ++program->nextTextureUnit;
+    } else {
+        program->setUniformInt("use_tex", 0);
+    }
+    program->setUniformInt("u_dotted", dotted ? 1 : 0);
+    if (dotted) {
+        program->setUniformF("u_dashSize", dashSize);
+        program->setUniformF("u_gapSize", gapSize);
+    }
+}
+
+void MeshBasicLineMaterial::copyLineFieldsTo(MeshBasicLineMaterial& other) const
+{
+    copyBaseTo(other);
+    other.lastCamera = lastCamera;
+    other.lineWidth = lineWidth;
+    other.distances = distances;
+    other.dotted = dotted;
+    other.dashSize = dashSize;
+    other.gapSize = gapSize;
+    other.texture = texture;
+    other.drawOnTop = drawOnTop;
+}
+
+Material* MeshBasicLineMaterial::clone()
+{
+    auto* copy = new MeshBasicLineMaterial(color, std::string(), true);
+    copyLineFieldsTo(*copy);
+    copy->generate();
+    return copy;
+}

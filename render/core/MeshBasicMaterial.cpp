@@ -1,0 +1,170 @@
+#include "MeshBasicMaterial.h"
+
+#include "Camera.h"
+#include "Geometry.h"
+#include "GlFunctions.h"
+#include "ScreenDashes.h"
+#include "ShaderProgram.h"
+#include "ShaderSnippets.h"
+#include "TextureItem.h"
+#include "TextureManager.h"
+
+#include <QOpenGLFunctions_4_1_Core>
+
+namespace {
+
+const std::string kVertex = R"(
+in vec3 position;
+in vec3 normal;
+in vec2 uv;
+in float distance;
+uniform mat4 view;
+uniform mat4 projection;
+uniform mat4 model;
+uniform mat4 u_stock_world_to_local;
+out vec3 stock_local_pos;
+out vec3 fg_pos;
+out vec3 fg_normal;
+out vec2 fg_uv;
+out float dist;
+void main()
+{
+    vec4 world = model * vec4(position, 1.0);
+    stock_local_pos = (u_stock_world_to_local * world).xyz;
+    fg_pos = (view * world).xyz;
+    fg_normal = normal;
+    fg_uv = uv;
+    dist = distance;
+    gl_Position = projection * view * world;
+}
+)";
+
+const std::string kFragment = R"(
+in vec3 stock_local_pos;
+in vec3 fg_pos;
+in vec3 fg_normal;
+in vec2 fg_uv;
+in float dist;
+uniform vec3 diffuse;
+uniform int use_tex;
+uniform sampler2D diffuse_map;
+uniform int u_dotted;
+uniform float u_dashSize;
+uniform float u_gapSize;
+uniform float u_alpha;
+uniform int u_role;
+out vec4 color;
+)" + ShaderSnippets::kStockClip + R"(
+void main()
+{
+    vec4 k = vec4(diffuse, 1.0);
+    if (use_tex > 0) {
+        vec4 t = texture(diffuse_map, fg_uv);
+        if (t.a < 0.0001)
+            discard;
+        k *= t;
+    }
+    if (u_dotted > 0) {
+        float period = u_dashSize + u_gapSize;
+        if (fract(dist / period) > u_dashSize / period)
+            discard;
+    }
+    k.a *= u_alpha * stockOpacity(stock_local_pos);
+    color = k;
+}
+)";
+
+} // namespace
+
+MeshBasicMaterial::MeshBasicMaterial(const glm::vec3& colour, const std::string& texturePath)
+    : Material(NoProgram{})
+{
+    name = "MeshBasicMaterial";
+    color = colour;
+    currentColor = colour;
+    if (!texturePath.empty())
+        texture = TextureManager::get()->loadTexture(texturePath, false);
+    MeshBasicMaterial::generate();
+}
+
+// The distance buffer may belong to a clone as well, so it is left alone.
+MeshBasicMaterial::~MeshBasicMaterial() = default;
+
+void MeshBasicMaterial::generate()
+{
+    setProgram(ShaderSnippets::kVersion + kVertex, ShaderSnippets::kVersion + kFragment);
+}
+
+void MeshBasicMaterial::bindGeometry(Geometry* geometry)
+{
+    auto* gl = RenderGl::functions();
+    if (!gl || !geometry || !program)
+        return;
+    bindPositionNormalUv(geometry);
+    if (dotted)
+        ScreenDashes::bind(geometry, lastCamera, program, distances, distanceBuffer,
+                           distanceBufferBytes);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, geometry->indexBuffer);
+}
+
+void MeshBasicMaterial::setHighlightState(int state)
+{
+    currentColor = state < 0 ? dimColor : color;
+    const auto style = ScreenDashes::styleFor(state);
+    dotted = style.dotted;
+    lineWidth = style.lineWidth;
+    dashSize = style.dashSize;
+    gapSize = style.gapSize;
+}
+
+void MeshBasicMaterial::apply(Camera* camera)
+{
+    lastCamera = camera;
+    if (!useProgram())
+        return;
+    auto* gl = RenderGl::functions();
+    RenderGl::setLineWidth(lineWidth);
+    setCameraUniforms(camera);
+    program->setUniformF("u_alpha", alpha);
+    program->setUniformInt("u_role", role);
+    if ((texture && texture->hasAlpha) || alpha < 0.999f) {
+        gl->glEnable(GL_BLEND);
+        gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl->glDepthMask(GL_FALSE);
+    } else {
+        gl->glDisable(GL_BLEND);
+        gl->glDepthMask(GL_TRUE);
+    }
+    program->setUniformVec3("diffuse", useColor ? currentColor : glm::vec3(1.0f));
+    if (texture && texture->bind(program->nextTextureUnit)) {
+        program->setUniformInt("use_tex", 1);
+        program->setUniformInt("diffuse_map", program->nextTextureUnit);
+        ++program->nextTextureUnit;
+    } else {
+        program->setUniformInt("use_tex", 0);
+    }
+    program->setUniformInt("u_dotted", dotted ? 1 : 0);
+    if (dotted) {
+        program->setUniformF("u_dashSize", dashSize);
+        program->setUniformF("u_gapSize", gapSize);
+    }
+}
+
+Material* MeshBasicMaterial::clone()
+{
+    auto* copy = new MeshBasicMaterial();
+    copyBaseTo(*copy);
+    // The copy grows its own distance buffer: a shared one would be deleted
+    // under the other material when either grows it.
+    copy->lastCamera = lastCamera;
+    copy->lineWidth = lineWidth;
+    copy->distances = distances;
+    copy->dotted = dotted;
+    copy->dashSize = dashSize;
+    copy->gapSize = gapSize;
+    copy->alpha = alpha;
+    copy->role = role;
+    copy->texture = texture;
+    copy->generate();
+    return copy;
+}

@@ -1,0 +1,317 @@
+#include "MeshInstanceLineMaterial.h"
+
+#include "Camera.h"
+#include "Geometry.h"
+#include "GlFunctions.h"
+#include "ShaderProgram.h"
+#include "TextureItem.h"
+
+#include <QOpenGLFunctions_4_1_Core>
+
+#include <glm/glm.hpp>
+
+#include <cmath>
+
+namespace {
+
+const std::string kVertex = R"(#version 330 core
+layout(location = 0) in vec2 quad_coord;
+layout(location = 1) in vec3 line_start;
+layout(location = 2) in vec3 line_end;
+layout(location = 3) in vec2 line_distance;
+uniform mat4 view;
+uniform mat4 projection;
+uniform mat4 model;
+uniform float line_width;
+uniform vec2 u_resolution;
+out vec3 fg_pos;
+out vec3 fg_normal;
+out vec2 fg_uv;
+flat out float line_length;
+noperspective out vec2 line_coord;
+noperspective out float dist;
+float safeW(float w)
+{
+    if (abs(w) > 0.000001)
+        return w;
+    return w < 0.0 ? -0.000001 : 0.000001;
+}
+void main()
+{
+    float t = quad_coord.x;
+    float side = quad_coord.y;
+    vec4 world0 = model * vec4(line_start, 1.0);
+    vec4 world1 = model * vec4(line_end, 1.0);
+    vec4 clip0 = projection * view * world0;
+    vec4 clip1 = projection * view * world1;
+    vec2 res = max(abs(u_resolution), vec2(1.0));
+    float w0 = safeW(clip0.w);
+    float w1 = safeW(clip1.w);
+    vec2 ndc0 = clip0.xy / w0;
+    vec2 ndc1 = clip1.xy / w1;
+    vec2 s = (ndc1 - ndc0) * res;
+    float L = length(s);
+    vec2 tangent = L > 0.000001 ? s / L : vec2(1.0, 0.0);
+    vec2 normal = vec2(-tangent.y, tangent.x);
+    float halfWidth = (line_width + 1.0) * 0.5;
+    float cap = (2.0 * t - 1.0) * halfWidth;
+    vec2 offset = (normal * side * halfWidth + tangent * cap) * 2.0 / res;
+    float cw = mix(clip0.w, clip1.w, t);
+    float dz = mix(clip0.z / w0, clip1.z / w1, t);
+    vec2 dxy = mix(ndc0, ndc1, t) + offset;
+    gl_Position = vec4(dxy * cw, dz * cw, cw);
+    fg_pos = mix((view * world0).xyz, (view * world1).xyz, t);
+    fg_normal = vec3(0.0, 1.0, 0.0);
+    fg_uv = vec2(t, 0.0);
+    line_length = L * 0.5;
+    line_coord = vec2(t * line_length + cap, side * halfWidth);
+    dist = mix(line_distance.x, line_distance.y, t) + cap;
+}
+)";
+
+const std::string kFragment = R"(#version 330 core
+in vec3 fg_pos;
+in vec3 fg_normal;
+in vec2 fg_uv;
+flat in float line_length;
+noperspective in vec2 line_coord;
+noperspective in float dist;
+uniform vec3 diffuse;
+uniform int use_tex;
+uniform sampler2D diffuse_map;
+uniform int u_dotted;
+uniform float u_dashSize;
+uniform float u_gapSize;
+uniform float line_width;
+uniform int u_depthPass;
+out vec4 color;
+void main()
+{
+    vec4 k = vec4(diffuse, 1.0);
+    if (use_tex > 0) {
+        vec4 t = texture(diffuse_map, fg_uv);
+        if (t.a < 0.0001)
+            discard;
+        k *= t;
+    }
+    if (u_dotted > 0) {
+        float period = u_dashSize + u_gapSize;
+        if (fract(dist / period) > u_dashSize / period)
+            discard;
+    }
+    float along = max(max(-line_coord.x, line_coord.x - line_length), 0.0);
+    float r = length(vec2(along, line_coord.y));
+    k.a *= clamp(line_width * 0.5 + 0.5 - r, 0.0, 1.0);
+    if (k.a <= 0.001)
+        discard;
+    if (u_depthPass > 0 && k.a < 0.5)
+        discard;
+    color = k;
+}
+)";
+
+bool finite3(const glm::vec3& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+} // namespace
+
+MeshInstanceLineMaterial::MeshInstanceLineMaterial(const glm::vec3& colour,
+                                                   const std::string& texturePath)
+    : MeshBasicLineMaterial(colour, texturePath, true)
+{
+    name = "MeshInstanceLineMaterial";
+    MeshInstanceLineMaterial::generate();
+}
+
+MeshInstanceLineMaterial::~MeshInstanceLineMaterial()
+{
+    auto* gl = RenderGl::functions();
+    if (!gl)
+        return;
+    if (quadBuffer)
+        gl->glDeleteBuffers(1, &quadBuffer);
+    if (instanceBuffer)
+        gl->glDeleteBuffers(1, &instanceBuffer);
+    if (lineVao && gl->glIsVertexArray(lineVao))
+        gl->glDeleteVertexArrays(1, &lineVao);
+}
+
+void MeshInstanceLineMaterial::generate()
+{
+    setProgram(kVertex, kFragment);
+}
+
+Material* MeshInstanceLineMaterial::clone()
+{
+    auto* copy = new MeshInstanceLineMaterial(color, std::string());
+    copyLineFieldsTo(*copy);
+    copy->instances = instances;
+    copy->generate();
+    return copy;
+}
+
+void MeshInstanceLineMaterial::ensureInstancedBuffers()
+{
+    auto* gl = RenderGl::functions();
+    if (!gl)
+        return;
+    if (lineVao == 0)
+        gl->glGenVertexArrays(1, &lineVao);
+    if (quadBuffer == 0) {
+        const float corners[8] = {0.0f, -1.0f, 1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 1.0f};
+        gl->glGenBuffers(1, &quadBuffer);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+        gl->glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    }
+    if (instanceBuffer == 0)
+        gl->glGenBuffers(1, &instanceBuffer);
+}
+
+void MeshInstanceLineMaterial::updateInstancedLineBuffer(Geometry* geometry, Camera* camera,
+                                                         const glm::mat4& model)
+{
+    instances.clear();
+    if (!geometry || !camera || geometry->position.data.empty())
+        return;
+    const glm::mat4 m = camera->projectionMatrix() * camera->viewMatrix() * model;
+    const glm::vec2 viewport(camera->viewportWidth, camera->viewportHeight);
+    if (!std::isfinite(viewport.x) || !std::isfinite(viewport.y) || viewport.x <= 0.0f ||
+        viewport.y <= 0.0f)
+        return;
+    const auto& points = geometry->position.data;
+    const auto& indices = geometry->indices.data;
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    if (indices.size() >= 2) {
+        for (std::size_t i = 0; i + 1 < indices.size(); i += 2)
+            pairs.emplace_back(indices[i], indices[i + 1]);
+    } else {
+        for (std::size_t i = 0; i + 1 < points.size(); i += 2)
+            pairs.emplace_back(i, i + 1);
+    }
+    auto toScreen = [&](const glm::vec3& p, glm::vec2& out) {
+        const glm::vec4 clip = m * glm::vec4(p, 1.0f);
+        if (!std::isfinite(clip.x) || !std::isfinite(clip.y) || !std::isfinite(clip.w) ||
+            std::fabs(clip.w) <= 1e-6f)
+            return false;
+        out = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * viewport;
+        return std::isfinite(out.x) && std::isfinite(out.y);
+    };
+    float d = 0.0f;
+    for (const auto& [a, b] : pairs) {
+        if (a >= points.size() || b >= points.size())
+            continue;
+        const glm::vec3& p = points[a];
+        const glm::vec3& q = points[b];
+        glm::vec2 sp, sq;
+        if (!finite3(p) || !finite3(q) || !toScreen(p, sp) || !toScreen(q, sq))
+            continue;
+        const float startDistance = d;
+        const float step = glm::length(sq - sp);
+        if (std::isfinite(step))
+            d += step;
+        instances.push_back({{p.x, p.y, p.z}, {q.x, q.y, q.z}, {startDistance, d}});
+    }
+    auto* gl = RenderGl::functions();
+    if (!instances.empty() && gl && instanceBuffer) {
+        gl->glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        instanceBufferBytes = instances.size() * sizeof(Segment);
+        gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBufferBytes),
+                         instances.data(), GL_STREAM_DRAW);
+    }
+}
+
+bool MeshInstanceLineMaterial::drawInstancedLines(Geometry* geometry, Camera* camera,
+                                                  const glm::mat4& model)
+{
+    auto* gl = RenderGl::functions();
+    if (!gl || !camera || !geometry || !program || geometry->drawMode != 1)
+        return false;
+    GLint savedProgram = 0, savedVao = 0, savedArrayBuffer = 0, savedActiveTexture = 0,
+          savedTexture = 0, savedSrcRgb = 0, savedDstRgb = 0, savedSrcAlpha = 0,
+          savedDstAlpha = 0;
+    GLboolean savedDepthMask = GL_TRUE;
+    GLboolean savedColorMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    gl->glGetIntegerv(GL_CURRENT_PROGRAM, &savedProgram);
+    gl->glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &savedVao);
+    gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &savedArrayBuffer);
+    const GLboolean savedBlend = gl->glIsEnabled(GL_BLEND);
+    gl->glGetBooleanv(GL_DEPTH_WRITEMASK, &savedDepthMask);
+    gl->glGetBooleanv(GL_COLOR_WRITEMASK, savedColorMask);
+    gl->glGetIntegerv(GL_BLEND_SRC_RGB, &savedSrcRgb);
+    gl->glGetIntegerv(GL_BLEND_DST_RGB, &savedDstRgb);
+    gl->glGetIntegerv(GL_BLEND_SRC_ALPHA, &savedSrcAlpha);
+    gl->glGetIntegerv(GL_BLEND_DST_ALPHA, &savedDstAlpha);
+    gl->glGetIntegerv(GL_ACTIVE_TEXTURE, &savedActiveTexture);
+    gl->glActiveTexture(GL_TEXTURE0);
+    gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &savedTexture);
+    gl->glActiveTexture(static_cast<GLenum>(savedActiveTexture));
+
+    ensureInstancedBuffers();
+    updateInstancedLineBuffer(geometry, camera, model);
+    if (!instances.empty() && program->use()) {
+        gl->glEnable(GL_BLEND);
+        gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl->glDepthMask(GL_FALSE);
+        program->nextTextureUnit = 0;
+        program->setUniformInt("u_depthPass", 0);
+        setCameraUniforms(camera);
+        program->setUniformMat4("model", model);
+        program->setUniformF("line_width", lineWidth);
+        program->setUniformVec2("u_resolution",
+                                glm::vec2(camera->viewportWidth, camera->viewportHeight));
+        program->setUniformVec3("diffuse", useColor ? currentColor : glm::vec3(1.0f));
+        if (texture && texture->bind(program->nextTextureUnit)) {
+            program->setUniformInt("use_tex", 1);
+            program->setUniformInt("diffuse_map", program->nextTextureUnit);
+            ++program->nextTextureUnit;
+        } else {
+            program->setUniformInt("use_tex", 0);
+        }
+        program->setUniformInt("u_dotted", dotted ? 1 : 0);
+        if (dotted) {
+            program->setUniformF("u_dashSize", dashSize);
+            program->setUniformF("u_gapSize", gapSize);
+        }
+        gl->glBindVertexArray(lineVao);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+        gl->glEnableVertexAttribArray(0);
+        gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+        gl->glVertexAttribDivisor(0, 0);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const GLuint counts[3] = {3, 3, 2};
+        const std::size_t offsets[3] = {0, 12, 24};
+        for (GLuint i = 0; i < 3; ++i) {
+            gl->glEnableVertexAttribArray(i + 1);
+            gl->glVertexAttribPointer(i + 1, static_cast<GLint>(counts[i]), GL_FLOAT, GL_FALSE,
+                                      sizeof(Segment), reinterpret_cast<const void*>(offsets[i]));
+            gl->glVertexAttribDivisor(i + 1, 1);
+        }
+        const auto count = static_cast<GLsizei>(instances.size());
+        gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+        if (savedDepthMask) {
+            gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            gl->glDepthMask(GL_TRUE);
+            program->setUniformInt("u_depthPass", 1);
+            gl->glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+            program->setUniformInt("u_depthPass", 0);
+        }
+    }
+
+    gl->glUseProgram(static_cast<GLuint>(savedProgram));
+    gl->glBindVertexArray(static_cast<GLuint>(savedVao));
+    gl->glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(savedArrayBuffer));
+    if (savedBlend)
+        gl->glEnable(GL_BLEND);
+    else
+        gl->glDisable(GL_BLEND);
+    gl->glDepthMask(savedDepthMask);
+    gl->glColorMask(savedColorMask[0], savedColorMask[1], savedColorMask[2], savedColorMask[3]);
+    gl->glBlendFuncSeparate(static_cast<GLenum>(savedSrcRgb), static_cast<GLenum>(savedDstRgb),
+                            static_cast<GLenum>(savedSrcAlpha), static_cast<GLenum>(savedDstAlpha));
+    gl->glActiveTexture(GL_TEXTURE0);
+    gl->glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(savedTexture));
+    gl->glActiveTexture(static_cast<GLenum>(savedActiveTexture));
+    return true;
+}

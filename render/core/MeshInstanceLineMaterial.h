@@ -1,0 +1,43 @@
+#pragma once
+// Line geometry drawn as screen-space strokes of a fixed pixel width: one
+// instanced quad per segment, with soft edges, round caps and dashes that
+// run on along the polyline.
+
+#include "MeshBasicLineMaterial.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class MeshInstanceLineMaterial : public MeshBasicLineMaterial {
+public:
+    // One segment as the instance buffer holds it (32 bytes).
+    struct Segment {
+        float start[3];
+        float end[3];
+        float distance[2];
+    };
+
+    MeshInstanceLineMaterial(const glm::vec3& colour, const std::string& texturePath);
+    ~MeshInstanceLineMaterial() override;
+
+    void generate() override;
+    Material* clone() override;
+
+    void ensureInstancedBuffers();
+    // Rebuilds `instances` for the geometry as the camera sees it and uploads
+    // them (when a context is current).
+    void updateInstancedLineBuffer(Geometry* geometry, Camera* camera, const glm::mat4& model);
+    // Draws the segments with the mesh's world matrix, restoring all GL state
+    // it changes. False when an argument or the program is missing or the
+    // geometry is not drawn as lines.
+    bool drawInstancedLines(Geometry* geometry, Camera* camera, const glm::mat4& model);
+
+    uint32_t lineVao = 0;
+    uint32_t quadBuffer = 0;
+    uint32_t instanceBuffer = 0;
+    std::size_t instanceBufferBytes = 0;
+    std::vector<Segment> instances;
+};

@@ -1,0 +1,91 @@
+#include "MeshLineMaterial.h"
+
+#include "Camera.h"
+#include "GlFunctions.h"
+#include "ShaderProgram.h"
+#include "ShaderSnippets.h"
+
+#include <QOpenGLFunctions_4_1_Core>
+
+namespace {
+
+const std::string kVertex = R"(
+in vec3 position;
+uniform mat4 view;
+uniform mat4 projection;
+uniform mat4 model;
+out vec3 vertPos;
+flat out vec3 startPos;
+void main()
+{
+    gl_Position = projection * view * model * vec4(position, 1.0);
+    vertPos = gl_Position.xyz / gl_Position.w;
+    startPos = vertPos;
+}
+)";
+
+const std::string kFragment = R"(
+in vec3 vertPos;
+flat in vec3 startPos;
+uniform vec3 diffuse;
+uniform int u_dotted;
+uniform vec2 u_resolution;
+uniform float u_dashSize;
+uniform float u_gapSize;
+out vec4 color;
+void main()
+{
+    if (u_dotted > 0) {
+        float d = length((vertPos.xy - startPos.xy) * u_resolution / 2.0);
+        float period = u_dashSize + u_gapSize;
+        if (fract(d / period) > u_dashSize / period)
+            discard;
+    }
+    color = vec4(diffuse, 1.0);
+}
+)";
+
+} // namespace
+
+MeshLineMaterial::MeshLineMaterial(glm::vec3 colour, float width)
+    : Material(NoProgram{}), lineWidth(width), lineColor(colour)
+{
+    name = "MeshLineMaterial";
+    currentColor = colour;
+    MeshLineMaterial::generate();
+    RenderGl::setLineWidth(width);
+}
+
+void MeshLineMaterial::generate()
+{
+    setProgram(ShaderSnippets::kVersion + kVertex, ShaderSnippets::kVersion + kFragment);
+}
+
+void MeshLineMaterial::apply(Camera* camera)
+{
+    if (!useProgram())
+        return;
+    RenderGl::setLineWidth(lineWidth);
+    setCameraUniforms(camera);
+    program->setUniformVec3("diffuse", currentColor);
+    program->setUniformInt("u_dotted", dotted ? 1 : 0);
+    if (dotted) {
+        if (camera)
+            program->setUniformVec2("u_resolution",
+                                    glm::vec2(camera->viewportWidth, camera->viewportHeight));
+        program->setUniformF("u_dashSize", dashSize);
+        program->setUniformF("u_gapSize", gapSize);
+    }
+}
+
+Material* MeshLineMaterial::clone()
+{
+    auto* copy = new MeshLineMaterial(lineColor, lineWidth);
+    copyBaseTo(*copy);
+    copy->resolution = resolution;
+    copy->lineFlags = lineFlags;
+    copy->dotted = dotted;
+    copy->dashSize = dashSize;
+    copy->gapSize = gapSize;
+    return copy;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Fills a mesh with one flat colour and alpha, optionally shifted on screen:
+// the mask of the selection outline.
+
+#include "Material.h"
+
+#include <glm/vec2.hpp>
+
+class MeshOutlineMaterial : public Material {
+public:
+    MeshOutlineMaterial();
+
+    void generate() override;
+    void apply(Camera* camera) override;
+
+    glm::vec2 screenOffset{0.0f, 0.0f};
+    glm::vec3 outlineColor{1.0f, 0.0f, 0.0f};
+    float outlineAlpha = 1.0f;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// Phong lighting under one fixed point light, for primitive-factory meshes.
+
+#include "Material.h"
+
+class MeshPhongMaterial : public Material {
+public:
+    MeshPhongMaterial();
+
+    void generate() override;
+    Material* clone() override;
+};

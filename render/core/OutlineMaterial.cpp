@@ -1,0 +1,45 @@
+#include "OutlineMaterial.h"
+
+#include "ShaderSnippets.h"
+
+namespace {
+
+const std::string kVertex = R"(
+in vec3 position;
+in vec3 normal;
+uniform mat4 view;
+uniform mat4 projection;
+uniform mat4 model;
+void main()
+{
+    gl_Position = projection * view * model * vec4(position, 1.0);
+}
+)";
+
+const std::string kFragment = R"(
+out vec4 color;
+void main()
+{
+    color = vec4(1.0, 1.0, 1.0, 1.0);
+}
+)";
+
+} // namespace
+
+OutlineMaterial::OutlineMaterial() : Material(NoProgram{})
+{
+    OutlineMaterial::generate();
+    name = "OutlineMaterial";
+}
+
+void OutlineMaterial::generate()
+{
+    setProgram(ShaderSnippets::kVersion + kVertex, ShaderSnippets::kVersion + kFragment);
+}
+
+Material* OutlineMaterial::clone()
+{
+    auto* copy = new OutlineMaterial();
+    copyBaseTo(*copy);
+    return copy;
+}

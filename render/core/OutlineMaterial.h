@@ -1,0 +1,12 @@
+#pragma once
+// Draws meshes in flat white, as a mask.
+
+#include "Material.h"
+
+class OutlineMaterial : public Material {
+public:
+    OutlineMaterial();
+
+    void generate() override;
+    Material* clone() override;
+};

@@ -1,0 +1,35 @@
+#include "PointWithColorMaterial.h"
+
+#include "ShaderSnippets.h"
+#include "VertexColorBinding.h"
+
+namespace {
+
+const std::string kFragment = R"(
+in vec3 fg_color;
+out vec4 color;
+void main()
+{
+    color = vec4(fg_color, 1.0);
+}
+)";
+
+} // namespace
+
+PointWithColorMaterial::PointWithColorMaterial() : Material(NoProgram{})
+{
+    name = "PointWithColorMaterial";
+    PointWithColorMaterial::generate();
+}
+
+void PointWithColorMaterial::generate()
+{
+    setProgram(ShaderSnippets::kVersion + VertexColorBinding::kVertex,
+               ShaderSnippets::kVersion + kFragment);
+}
+
+void PointWithColorMaterial::bindGeometry(Geometry* geometry)
+{
+    VertexColorBinding::bindColor(geometry, program, "RulerGeomertry");
+    Material::bindGeometry(geometry);
+}

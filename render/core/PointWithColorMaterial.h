@@ -1,0 +1,12 @@
+#pragma once
+// Ruler geometry in its per-vertex colours.
+
+#include "Material.h"
+
+class PointWithColorMaterial : public Material {
+public:
+    PointWithColorMaterial();
+
+    void bindGeometry(Geometry* geometry) override;
+    void generate() override;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The screen-space dash state shared by the flat and thick-line materials:
+// per-vertex running distances in pixels, uploaded as the "distance" input.
+
+#include <cstdint>
+#include <vector>
+
+class Camera;
+class Geometry;
+class ShaderProgram;
+
+struct ScreenDashes {
+    // Fills `distances` from the geometry's vertices as the camera sees them
+    // (model matrix not applied), grows the buffer when needed and binds the
+    // "distance" input of the program from it.
+    static void bind(Geometry* geometry, Camera* camera, ShaderProgram* program,
+                     std::vector<float>& distances, uint32_t& buffer, int32_t& bufferBytes);
+
+    // The highlight line styles: dotted, line width, dash and gap for a state.
+    struct Style {
+        bool dotted;
+        float lineWidth;
+        float dashSize;
+        float gapSize;
+    };
+    static Style styleFor(int state);
+};

@@ -1,0 +1,68 @@
+#pragma once
+// One GLSL program. Built from source texts held in the program; when no
+// OpenGL context is current at construction the sources are kept and the
+// program is built in the first context that uses it, so materials can be
+// made, copied and destroyed without a display.
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <string>
+
+class ShaderProgram {
+public:
+    // The value of `id` before any build.
+    static constexpr uint32_t kNotBuilt = 0xFFFFFFFFu;
+
+    ShaderProgram() = default;
+    ShaderProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                  const std::string& geometrySource);
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+    ~ShaderProgram();
+
+    // Builds (now, or on first use without a context); false when all three
+    // sources are empty.
+    bool load(const std::string& vertexSource, const std::string& fragmentSource,
+              const std::string& geometrySource);
+    // Reads a vertex and a fragment file; false when one is missing.
+    bool loadFromFile(const std::string& vertexPath, const std::string& fragmentPath);
+    // Reads one file whose stages follow the marker lines "vertex:",
+    // "fragment:" and "geometry:". Throws std::runtime_error when the file
+    // cannot be opened.
+    bool loadGlsl(const std::string& path);
+
+    // Builds a pending program in the current context and makes it current.
+    // False without a context or without a usable program.
+    bool use();
+    // True once `id` names a program object.
+    bool isBuilt() const { return id != kNotBuilt && id != 0; }
+    bool hasPendingSources() const { return pending; }
+
+    // Uniform setters by name; the program must be current. A name the
+    // program lacks has location -1, which OpenGL ignores.
+    bool setUniformF(const std::string& name, float value);
+    bool setUniformInt(const std::string& name, int value);
+    void setUniformVec2(const std::string& name, const glm::vec2& value);
+    void setUniformVec3(const std::string& name, const glm::vec3& value);
+    void setUniformVec4(const std::string& name, const glm::vec4& value);
+    void setUniformMat4(const std::string& name, const glm::mat4& value);
+    // Location of an attribute input, -1 when absent or not built.
+    int attributeLocation(const std::string& name) const;
+
+    uint32_t id = kNotBuilt;
+    // Texture unit taken by the next texture a material binds for one draw.
+    int32_t nextTextureUnit = 0;
+
+private:
+    bool buildOrDefer();
+    uint32_t build();
+
+    std::string vertexText;
+    std::string fragmentText;
+    std::string geometryText;
+    bool pending = false;
+};

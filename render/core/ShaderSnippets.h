@@ -1,0 +1,42 @@
+#pragma once
+// GLSL pieces shared by several materials.
+
+#include <string>
+
+namespace ShaderSnippets {
+
+// Every material source without its own version line starts with this.
+inline const std::string kVersion = "#version 330 \n";
+
+// The stock clip test: "stockOpacity(pos)" discards by the clip mode and
+// returns the alpha multiplier.
+inline const std::string kStockClip = R"(
+uniform int u_stock_clip_mode;
+uniform int u_stock_shape;
+uniform vec3 u_stock_half_size;
+uniform float u_stock_radius;
+uniform float u_stock_outside_opacity;
+bool insideStock(vec3 p)
+{
+    if (u_stock_shape == 0)
+        return all(lessThanEqual(abs(p), u_stock_half_size + vec3(0.0001)));
+    float r = u_stock_radius + 0.0001;
+    return abs(p.x) <= u_stock_half_size.x + 0.0001 && p.y * p.y + p.z * p.z <= r * r;
+}
+float stockOpacity(vec3 p)
+{
+    if (u_stock_clip_mode == 0)
+        return 1.0;
+    bool inside = insideStock(p);
+    if (u_stock_clip_mode == 1 && !inside)
+        discard;
+    if (u_stock_clip_mode == 2) {
+        if (inside)
+            discard;
+        return u_stock_outside_opacity;
+    }
+    return 1.0;
+}
+)";
+
+} // namespace ShaderSnippets

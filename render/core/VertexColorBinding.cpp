@@ -1,0 +1,51 @@
+#include "VertexColorBinding.h"
+
+#include "Geometry.h"
+#include "GlFunctions.h"
+#include "ShaderProgram.h"
+
+#include <QOpenGLFunctions_4_1_Core>
+
+#include <cstring>
+
+namespace VertexColorBinding {
+
+const std::string kVertex = R"(
+in vec3 position;
+in vec3 normal;
+in vec2 uv;
+in vec3 color;
+uniform mat4 view;
+uniform mat4 projection;
+uniform mat4 model;
+out vec3 fg_pos;
+out vec3 fg_normal;
+out vec2 fg_uv;
+out vec3 fg_color;
+void main()
+{
+    vec4 world = model * vec4(position, 1.0);
+    fg_pos = (view * world).xyz;
+    fg_normal = normal;
+    fg_uv = uv;
+    fg_color = color;
+    gl_Position = projection * view * world;
+}
+)";
+
+void bindColor(Geometry* geometry, ShaderProgram* program, const char* geometryClass)
+{
+    auto* gl = RenderGl::functions();
+    if (!gl || !geometry || !program || std::strcmp(geometry->className(), geometryClass) != 0)
+        return;
+    Geometry::ensureBuffer(geometry->color);
+    const int location = program->attributeLocation(geometry->color.name);
+    if (location < 0)
+        return;
+    const auto index = static_cast<GLuint>(location);
+    gl->glEnableVertexAttribArray(index);
+    gl->glVertexAttribDivisor(index, 0);
+    gl->glVertexAttribPointer(index, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+}
+
+} // namespace VertexColorBinding

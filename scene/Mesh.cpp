@@ -1,0 +1,163 @@
+#include "Mesh.h"
+
+#include "UltraSimpleUUID.h"
+
+#include "Geometry.h"
+#include "Material.h"
+#include "MeshDashedLineMaterial.h"
+
+#include <algorithm>
+
+namespace {
+
+const std::string kCloneSuffix = "_clone";
+
+// Dashed-line materials are shared between nodes and never deleted by one.
+void deleteOwnedMaterial(Material*& material)
+{
+    if (!dynamic_cast<MeshDashedLineMaterial*>(material))
+        delete material;
+    material = nullptr;
+}
+
+Mesh* cloneSubtree(const Mesh& source)
+{
+    auto* copy = new Mesh(source.name + kCloneSuffix, nullptr, MeshType::Model);
+    if (source.geometry) {
+        copy->setGeometry(source.geometry->clone());
+        copy->geometry->drawMode = source.geometry->drawMode;
+    }
+    if (source.stashedMaterial)
+        copy->material = source.stashedMaterial->clone();
+    else if (source.material)
+        copy->material = source.material->clone();
+    copy->localMatrix = source.localMatrix;
+    copy->kind = source.kind;
+    copy->stockBoundaryEffect = source.stockBoundaryEffect;
+    copy->pickable = source.pickable;
+    copy->stepFaceCount = source.stepFaceCount;
+    copy->childPick = source.childPick;
+    if (copy->kind == MeshType::StepModel && copy->childPick)
+        copy->name = source.name;
+
+    const StepFaceCache& from = source.stepFaceCache;
+    StepFaceCache& to = copy->stepFaceCache;
+    to.stepFaceRecords = from.stepFaceRecords;
+    to.stepFaceWorldRecords =
+        to.stepFaceRecords.empty() ? from.stepFaceWorldRecords : to.stepFaceRecords;
+    to.stepFaceWorldRecordsValid = false;
+    to.stepFaceNeighbours = from.stepFaceNeighbours;
+
+    for (const Mesh* child : source.children)
+        if (child)
+            copy->add(cloneSubtree(*child));
+    return copy;
+}
+
+} // namespace
+
+Mesh::Mesh(Geometry* newGeometry, Material* newMaterial, int newKind)
+{
+    uuid = get_uuid();
+    name = uuid;
+    // The kind is stored last, so every node made this way gets a
+    // bounding-box node, bounding boxes included.
+    setGeometry(newGeometry);
+    material = newMaterial;
+    parent = nullptr;
+    kind = newKind;
+}
+
+Mesh::Mesh(const std::string& newName, Mesh* newParent, int newKind)
+    : name(newName), kind(newKind), parent(newParent)
+{
+    uuid = get_uuid();
+    if (name.empty())
+        name = uuid;
+}
+
+Mesh::~Mesh()
+{
+    deleteOwnedMaterial(stashedMaterial);
+    deleteOwnedMaterial(material);
+    delete geometry;
+    geometry = nullptr;
+    for (Mesh* child : children)
+        delete child;
+    children.clear();
+    delete boundingMesh;
+    boundingMesh = nullptr;
+}
+
+void Mesh::save(BinaryOperator&) {}
+
+void Mesh::load(BinaryOperator&, Mesh*) {}
+
+void Mesh::setGeometry(Geometry* newGeometry)
+{
+    if (newGeometry != geometry)
+        delete geometry;
+    geometry = newGeometry;
+    if (!geometry)
+        return;
+    geometry->generate(true, false);
+    markBoundsDirty();
+    if (kind != MeshType::BoundingBox)
+        addBoundingMesh(false);
+}
+
+Mesh* Mesh::clone() const
+{
+    Mesh* copy = cloneSubtree(*this);
+    copy->parent = nullptr;
+    // Children were added before their parent's matrix was in step; bring
+    // the whole copy up to date top-down so its bounds are right.
+    copy->traverse([](Mesh* node) { node->syncTransform(); });
+    copy->updateBoundingBox();
+    return copy;
+}
+
+void Mesh::add(Mesh* child)
+{
+    children.push_back(child);
+    child->parent = this;
+    child->syncTransform();
+    child->markBoundsDirty();
+    markBoundsDirty();
+}
+
+void Mesh::remove(Mesh* child)
+{
+    const auto it = std::find(children.begin(), children.end(), child);
+    if (it == children.end())
+        return;
+    children.erase(it);
+    markBoundsDirty();
+}
+
+void Mesh::traverse(const std::function<void(Mesh*)>& visit)
+{
+    visit(this);
+    // Indexed: a visitor may append children to a node already visited.
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (children[i])
+            children[i]->traverse(visit);
+}
+
+Mesh* Mesh::find(const std::string& wanted)
+{
+    Mesh* found = nullptr;
+    traverse([&](Mesh* node) {
+        if (node->uuid == wanted)
+            found = node;
+    });
+    return found;
+}
+
+void Mesh::AlphaShow(double weight)
+{
+    colorMix = weight;
+    for (Mesh* child : children)
+        if (child)
+            child->colorMix = weight;
+}

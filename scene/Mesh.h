@@ -1,0 +1,181 @@
+#pragma once
+// The scene node: at most one geometry and one material, a local transform,
+// owned children, and the state that drawing, picking, selection and the
+// scene file use. Nodes are created, copied, moved and destroyed without an
+// OpenGL context; only the draw and pick operations need one.
+
+#include "MeshRenderPass.h"
+#include "MeshType.h"
+#include "MyFrustum.h"
+#include "StockBoundaryRenderState.h"
+#include "TraceState.h"
+
+#include "Aabb.h"
+#include "IRef.h"
+#include "ObjectTransform.h"
+#include "StepFaceCache.h"
+
+#include <QImage>
+
+#include <glm/mat4x4.hpp>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+class BinaryOperator;
+class Camera;
+class Geometry;
+class Material;
+class ShaderProgram;
+
+class Mesh : public IRef {
+public:
+    // Takes ownership of both; uploads the geometry when a context is
+    // current (otherwise at the first draw) and attaches a bounding-box node.
+    Mesh(Geometry* geometry, Material* material, int kind);
+    // A node without geometry, material or bounding-box node. An empty name
+    // takes the uuid. `parent` is stored; the parent's children are not.
+    Mesh(const std::string& name, Mesh* parent, int kind);
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    // The scene file writes and reads nodes itself.
+    virtual void save(BinaryOperator& out);
+    virtual void load(BinaryOperator& in, Mesh* parent);
+    // Deletes geometry, materials (except shared dashed-line ones), children,
+    // the bounding-box node and the tracing data; leaves the parent alone.
+    virtual ~Mesh();
+    // A deep copy of the subtree with new uuids, no parent, bounds current.
+    virtual Mesh* clone() const;
+
+    // --- drawing and picking (need the view's context) ---
+    virtual void draw(Camera* camera, bool onlyPickable, MeshRenderPass pass);
+    virtual void drawMatVisible(Camera* camera, Material* material);
+    virtual void drawAO(Camera* camera, Material* material, MeshRenderPass pass);
+    // Renders pick ids, counting from `nextId`.
+    virtual void drawPickMesh(Camera* camera, Material* pickMaterial, int& nextId);
+    // Walks the nodes as drawPickMesh numbers them and returns the owner of
+    // `id`; STEP face hits update the face selection.
+    virtual Mesh* pickMesh(int id, int& nextId, bool wholeStep, bool hover);
+    virtual std::vector<Mesh*> frustumPickMesh(const glm::myfrustum& frustum, bool whole);
+
+    // --- tree ---
+    // Last match in pre-order, or null.
+    virtual Mesh* find(const std::string& uuid);
+    virtual void drawMat(Camera* camera, Material* material);
+    virtual glm::AABB getWorldBounds();
+    virtual glm::AABB getLocalBounds();
+    virtual void add(Mesh* child);
+    virtual void remove(Mesh* child);
+    virtual void highlight(int state, bool apply);
+    virtual void hover(bool on);
+    virtual void deHighlight();
+    virtual void setBoundingMeshVisible(bool visible);
+    // Pre-order: this node, then each child's subtree.
+    virtual void traverse(const std::function<void(Mesh*)>& visit);
+
+    void show(bool on) { visible = on; }
+    bool visibility() const { return visible; }
+    bool isTransparentImage() const { return kind == MeshType::Image; }
+    // Sets `colorMix` on this node and its direct children.
+    void AlphaShow(double weight);
+    // Replaces (and deletes) the geometry; uploads, marks bounds dirty and
+    // attaches a bounding-box node unless this is one.
+    void setGeometry(Geometry* newGeometry);
+
+    // --- transforms ---
+    void syncTransform();
+    void setTransform(const glm::mat4& m, bool isWorld);
+    void setTransform(const Object::Transform& t, bool isWorld);
+    void setTransform(const glm::vec3& scale, const glm::vec3& rotationDegrees,
+                      const glm::vec3& translation);
+    void setPosLocal(glm::vec3 p);
+    void setPosWorld(glm::vec3 p);
+    void move(const glm::vec3& d);
+    void scale(const glm::vec3& factor, bool unused = false);
+    void scaleTo(const glm::vec3& s, bool aboutCentre);
+    void rotate(const glm::quat& q, bool aboutCentre);
+    void applyTransform(const glm::mat4& m, bool aboutCentre, bool inLocalSpace);
+    // Bakes the local matrix into the vertices.
+    void applyMatrix();
+    glm::vec3 getPosLocal() const;
+    glm::vec3 getPosWorld() const;
+    glm::AABB getLocalBounding() const;
+    glm::vec3 getCenterToOrigin() const;
+    glm::vec3 getCenterLocal() const;
+    // Corners with x changing fastest, unlike glm::AABB::getCorners.
+    static void getAABBCorners(const glm::AABB& box, std::array<glm::vec3, 8>& out);
+    // True when the outline's first and last points lie within 0.001.
+    bool bCloseOrOpenGraphic() const;
+
+    // --- bounds ---
+    void markBoundsDirty();
+    void updateBoundingBox();
+    glm::AABB getStockClassificationBounds();
+    void setStockBoundaryEffect(bool on);
+    void addBoundingMesh(bool visible);
+
+    // --- drawing helpers ---
+    static void setActiveStockBoundaryState(const StockBoundaryRenderState* state);
+    void applyStockBoundaryUniforms(ShaderProgram* program, MeshRenderPass pass) const;
+    void setColor(const glm::vec3& rgb, bool alsoBase);
+    // Whether the workspace's main scene shows STEP models face by face; the
+    // scene installs the query, the default (no scene) says no.
+    static void setStepSingleFaceModeQuery(std::function<bool()> query);
+
+    bool selected = false;
+    bool dimmed = false;
+    bool pickable = true;
+    bool childPick = false;
+    Geometry* geometry = nullptr;
+    Material* material = nullptr;
+    Material* stashedMaterial = nullptr;
+    glm::mat4 localMatrix{1.0f};
+    glm::mat4 worldMatrix{1.0f};
+    Object::Transform localTransform;
+    Object::Transform worldTransform;
+    std::string name;
+    QImage image;
+    TraceState traceState;
+    int32_t kind = MeshType::Model;
+    std::string typeText;
+    glm::AABB worldBounds;
+    bool worldBoundsDirty = true;
+    int32_t boundsFaceStamp = -1;
+    glm::AABB stockBounds;
+    bool stockBoundsDirty = true;
+    bool stockBoundaryEffect = false;
+    int32_t groupId = -1;
+    std::vector<Mesh*> children;
+    Mesh* boundingMesh = nullptr;
+    Mesh* parent = nullptr;
+    std::vector<std::string> traceMeshIds;
+    int32_t stepFaceCount = 0;
+    int32_t pickedFace = -1;
+    int32_t hoverFace = -1;
+    std::vector<int32_t> selectedFaces;
+    int32_t savedPickedFace = -1;
+    std::vector<int32_t> savedSelectedFaces;
+    StepFaceCache stepFaceCache;
+    std::string uuid;
+    double colorMix = 1.0;
+    glm::vec3 lastColor{1.0f};
+    // The work-origin choice of a coordinate node (the operation model's
+    // OriginPoint value).
+    int32_t originPoint = 0;
+    std::set<int32_t> stepFeatureSets[3];
+    bool visible = true;
+
+protected:
+    // Draws this node's own geometry in a normal pass; false when its vertex
+    // array could not be bound.
+    bool drawSelf(Camera* camera, MeshRenderPass pass);
+    // One indexed draw with `material` after setting "model" and binding.
+    bool drawWithMaterial(Material* material);
+
+    static const StockBoundaryRenderState* active_stock_boundary_state_;
+};

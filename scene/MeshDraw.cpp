@@ -1,0 +1,238 @@
+#include "Mesh.h"
+
+#include "Geometry.h"
+#include "GlFunctions.h"
+#include "Material.h"
+#include "MeshBasicLineMaterial.h"
+#include "MeshInstanceLineMaterial.h"
+#include "ShaderProgram.h"
+
+#include <QOpenGLFunctions_4_1_Core>
+
+#include <algorithm>
+#include <string>
+
+const StockBoundaryRenderState* Mesh::active_stock_boundary_state_ = nullptr;
+
+namespace {
+
+constexpr std::size_t kMaxShownFaces = 512;
+const glm::vec3 kFaceHighlight(0.471f, 0.722f, 0.996f);
+
+bool stockActive(const Mesh& node, const StockBoundaryRenderState* state)
+{
+    return node.stockBoundaryEffect && state && state->active;
+}
+
+// Whether a normal pass draws the node's own geometry.
+bool passDrawsSelf(int pass, bool image, bool stock)
+{
+    switch (pass) {
+    case 0:
+        return true;
+    case 1:
+        return !image && !stock;
+    case 2:
+        return image;
+    case 3:
+    case 4:
+    case 5:
+        return stock && !image;
+    default:
+        return false;
+    }
+}
+
+bool passDrawsAO(int pass, bool stock)
+{
+    switch (pass) {
+    case 0:
+        return true;
+    case 1:
+        return !stock;
+    case 3:
+    case 4:
+        return stock;
+    default:
+        return false;
+    }
+}
+
+void setPolygonAndCulling(QOpenGLFunctions_4_1_Core* gl, const Material& material, GLenum cull)
+{
+    gl->glPolygonMode(GL_FRONT_AND_BACK, material.wireframe ? GL_LINE : GL_FILL);
+    if (material.cullFace) {
+        gl->glEnable(GL_CULL_FACE);
+        gl->glCullFace(cull);
+    } else {
+        gl->glDisable(GL_CULL_FACE);
+    }
+}
+
+void drawElements(QOpenGLFunctions_4_1_Core* gl, const Geometry& geometry)
+{
+    gl->glDrawElements(geometry.drawMode, static_cast<GLsizei>(geometry.indices.data.size()),
+                       GL_UNSIGNED_INT, nullptr);
+}
+
+} // namespace
+
+void Mesh::setActiveStockBoundaryState(const StockBoundaryRenderState* state)
+{
+    active_stock_boundary_state_ = state;
+}
+
+void Mesh::applyStockBoundaryUniforms(ShaderProgram* program, MeshRenderPass pass) const
+{
+    if (!program)
+        return;
+    const int mode = pass == 4 ? 1 : pass == 5 ? 2 : 0;
+    program->setUniformInt("u_stock_clip_mode", mode);
+    const StockBoundaryRenderState* state = active_stock_boundary_state_;
+    if ((pass == 4 || pass == 5) && state && state->active) {
+        program->setUniformInt("u_stock_shape", state->shape);
+        program->setUniformMat4("u_stock_world_to_local", state->worldToLocal);
+        program->setUniformVec3("u_stock_half_size", state->halfSize);
+        program->setUniformF("u_stock_radius", state->radius);
+        program->setUniformF("u_stock_outside_opacity", state->outsideOpacity);
+    }
+}
+
+bool Mesh::drawSelf(Camera* camera, MeshRenderPass pass)
+{
+    auto* gl = RenderGl::functions();
+    if (!gl)
+        return false;
+    if (geometry->drawMode == Geometry::kLines) {
+        if (auto* lines = dynamic_cast<MeshInstanceLineMaterial*>(material)) {
+            setPolygonAndCulling(gl, *material, GL_FRONT);
+            lines->drawInstancedLines(geometry, camera, worldMatrix);
+            return true;
+        }
+    }
+    material->apply(camera);
+    if (pass == 2 || pass == 5) {
+        gl->glEnable(GL_BLEND);
+        gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl->glDepthMask(GL_FALSE);
+    }
+    setPolygonAndCulling(gl, *material, GL_FRONT);
+    ShaderProgram* program = material->program;
+    if (program) {
+        program->setUniformMat4("model", worldMatrix);
+        applyStockBoundaryUniforms(program, pass);
+        if (kind == MeshType::StepModel) {
+            program->setUniformInt("u_selected_face_id", pickedFace);
+            program->setUniformInt("u_hover_face_id", hoverFace);
+            std::vector<int32_t> faces = selectedFaces;
+            if (faces.empty() && pickedFace >= 1)
+                faces.push_back(pickedFace);
+            const std::size_t count = std::min(faces.size(), kMaxShownFaces);
+            program->setUniformInt("u_selected_face_count", static_cast<int>(count));
+            for (std::size_t i = 0; i < count; ++i)
+                program->setUniformInt("u_selected_face_ids[" + std::to_string(i) + "]", faces[i]);
+            program->setUniformVec3("u_highlight_color", kFaceHighlight);
+        }
+    }
+    if (!geometry->bindVertexArray())
+        return false;
+    material->bindGeometry(geometry);
+    const auto* onTop = dynamic_cast<MeshBasicLineMaterial*>(material);
+    const bool overlay = onTop && onTop->drawOnTop;
+    GLboolean depthTest = GL_FALSE;
+    GLboolean depthWrite = GL_TRUE;
+    if (overlay) {
+        depthTest = gl->glIsEnabled(GL_DEPTH_TEST);
+        gl->glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
+        gl->glDisable(GL_DEPTH_TEST);
+        gl->glDepthMask(GL_FALSE);
+    }
+    drawElements(gl, *geometry);
+    if (overlay) {
+        if (depthTest)
+            gl->glEnable(GL_DEPTH_TEST);
+        gl->glDepthMask(depthWrite);
+    }
+    return true;
+}
+
+void Mesh::draw(Camera* camera, bool onlyPickable, MeshRenderPass pass)
+{
+    syncTransform();
+    const bool drawsSelf =
+        passDrawsSelf(pass, isTransparentImage(), stockActive(*this, active_stock_boundary_state_));
+    if (!visible || (onlyPickable && !pickable))
+        return;
+    if (drawsSelf && material && geometry && !drawSelf(camera, pass))
+        return;
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (children[i])
+            children[i]->draw(camera, onlyPickable, pass);
+    if (boundingMesh)
+        boundingMesh->draw(camera, false, pass);
+}
+
+bool Mesh::drawWithMaterial(Material* with)
+{
+    auto* gl = RenderGl::functions();
+    if (!gl)
+        return false;
+    if (with->program)
+        with->program->setUniformMat4("model", worldMatrix);
+    if (!geometry->bindVertexArray())
+        return false;
+    with->bindGeometry(geometry);
+    drawElements(gl, *geometry);
+    return true;
+}
+
+void Mesh::drawMat(Camera* camera, Material* with)
+{
+    if (with && geometry) {
+        worldMatrix = parent ? parent->worldMatrix * localMatrix : localMatrix;
+        if (!drawWithMaterial(with))
+            return;
+    }
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (children[i])
+            children[i]->drawMat(camera, with);
+}
+
+void Mesh::drawMatVisible(Camera* camera, Material* with)
+{
+    if (!visible)
+        return;
+    if (with && geometry) {
+        worldMatrix = parent ? parent->worldMatrix * localMatrix : localMatrix;
+        if (!drawWithMaterial(with))
+            return;
+    }
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (children[i])
+            children[i]->drawMatVisible(camera, with);
+}
+
+void Mesh::drawAO(Camera* camera, Material* with, MeshRenderPass pass)
+{
+    if (!visible)
+        return;
+    syncTransform();
+    const bool triangles = geometry && (geometry->drawMode == 4 || geometry->drawMode == 5 ||
+                                        geometry->drawMode == 6);
+    if (passDrawsAO(pass, stockActive(*this, active_stock_boundary_state_)) && with &&
+        kind != MeshType::Image && triangles && geometry->position.enabled &&
+        geometry->normal.enabled) {
+        if (with->program) {
+            with->program->setUniformMat4("model", worldMatrix);
+            applyStockBoundaryUniforms(with->program, pass);
+        }
+        auto* gl = RenderGl::functions();
+        if (!gl || !geometry->bindVertexArray())
+            return;
+        with->bindGeometry(geometry);
+        drawElements(gl, *geometry);
+    }
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (children[i])
+            children[i]->drawAO(camera, with, pass);
+}

@@ -1,0 +1,154 @@
+// Shader programs built in a real OpenGL 4.1 core context, and materials
+// whose programs wait for the first context that applies them.
+#include "AOEnhancedMatcapMaterial.h"
+#include "AxisGeoMaterial.h"
+#include "GCodeMaterial.h"
+#include "GbufferMaterial.h"
+#include "MatcapMaterial.h"
+#include "Material.h"
+#include "MaterialScreen.h"
+#include "MeshBasicLineMaterial.h"
+#include "MeshBasicMaterial.h"
+#include "MeshDashedLineMaterial.h"
+#include "MeshInstanceLineMaterial.h"
+#include "MeshLineMaterial.h"
+#include "MeshOutlineMaterial.h"
+#include "MeshPhongMaterial.h"
+#include "OutlineMaterial.h"
+#include "PickMaterial.h"
+#include "PointWithColorMaterial.h"
+#include "StepBoundaryMaterial.h"
+#include "ShaderProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_4_1_Core>
+#include <QSurfaceFormat>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const char* kVertex = "#version 330 \nin vec3 position;\nvoid main() { gl_Position = vec4(position, 1.0); }\n";
+const char* kFragment = "#version 330 \nout vec4 color;\nuniform float level;\nvoid main() { color = vec4(level); }\n";
+
+class ShaderProgramGl : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSurfaceFormat format;
+        format.setVersion(4, 1);
+        format.setProfile(QSurfaceFormat::CoreProfile);
+        context.setFormat(format);
+        ASSERT_TRUE(context.create());
+        surface.setFormat(context.format());
+        surface.create();
+        ASSERT_TRUE(context.makeCurrent(&surface));
+    }
+    void TearDown() override { context.doneCurrent(); }
+
+    QOpenGLContext context;
+    QOffscreenSurface surface;
+};
+
+} // namespace
+
+TEST_F(ShaderProgramGl, BuildsAndReportsFailingStagesWithoutFailing)
+{
+    ShaderProgram good;
+    EXPECT_TRUE(good.load(kVertex, kFragment, ""));
+    EXPECT_TRUE(good.isBuilt());
+    EXPECT_TRUE(good.use());
+    EXPECT_TRUE(good.setUniformF("level", 0.5f));
+    EXPECT_TRUE(good.setUniformF("undeclared", 1.0f));
+    EXPECT_EQ(good.attributeLocation("position"), 0);
+
+    testing::internal::CaptureStdout();
+    ShaderProgram broken("#version 330 \nvoid main() { gl_Position = nonsense; }\n", kFragment, "");
+    const std::string brokenLog = testing::internal::GetCapturedStdout();
+    EXPECT_NE(brokenLog.find("Vertex shader compilation failed:\n"), std::string::npos);
+    EXPECT_TRUE(broken.isBuilt());
+
+    testing::internal::CaptureStdout();
+    ShaderProgram fragmentOnly;
+    EXPECT_TRUE(fragmentOnly.load("", kFragment, ""));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("failed to attach"), std::string::npos);
+    EXPECT_NE(fragmentOnly.id, 0u);
+}
+
+TEST_F(ShaderProgramGl, SectionedFileDropsTextBeforeTheFirstMarker)
+{
+    const std::string path = testing::TempDir() + "/sections.glsl";
+    {
+        std::ofstream out(path);
+        out << "ignored text\nvertex: trailing words\n" << kVertex << "\n  fragment:\n" << kFragment;
+    }
+    ShaderProgram program;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(program.loadGlsl(path));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.find("failed"), std::string::npos) << printed;
+    EXPECT_TRUE(program.use());
+}
+
+TEST_F(ShaderProgramGl, MaterialProgramsMadeHeadlessBuildOnFirstApply)
+{
+    context.doneCurrent();
+    PickMaterial pick; // made without a context
+    Material base;
+    EXPECT_TRUE(pick.program->hasPendingSources());
+    ASSERT_TRUE(context.makeCurrent(&surface));
+    testing::internal::CaptureStdout();
+    pick.apply(nullptr);
+    base.apply(nullptr);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.find("failed"), std::string::npos) << printed;
+    EXPECT_TRUE(pick.program->isBuilt());
+    EXPECT_TRUE(base.program->isBuilt());
+    GLint linked = 0;
+    auto* gl = context.versionFunctions<QOpenGLFunctions_4_1_Core>();
+    gl->glGetProgramiv(pick.program->id, GL_LINK_STATUS, &linked);
+    EXPECT_EQ(linked, GL_TRUE);
+}
+
+TEST_F(ShaderProgramGl, EveryMaterialProgramCompilesAndLinks)
+{
+    const std::function<Material*()> makers[] = {
+        [] { return new Material(); },
+        [] { return new MeshLineMaterial({1, 1, 1}, 2.0f); },
+        [] { return new MeshBasicLineMaterial({1, 1, 1}, "", false); },
+        [] { return new MeshBasicMaterial({1, 1, 1}, ""); },
+        [] { return new MeshInstanceLineMaterial({1, 1, 1}, ""); },
+        [] { return new MeshPhongMaterial(); },
+        [] { return new PointWithColorMaterial(); },
+        [] { return new GCodeMaterial(); },
+        [] { return new OutlineMaterial(); },
+        [] { return new PickMaterial(); },
+        [] { return new MaterialScreen(); },
+        [] { return new AxisGeoMaterial(); },
+        [] { return new MatcapMaterial(); },
+        [] { return new StepBoundaryMaterial(1.0f); },
+        [] { return new AOEnhancedMatcapMaterial(); },
+        [] { return new GbufferMaterial(); },
+        [] { return new MeshDashedLineMaterial(); },
+        [] { return new MeshOutlineMaterial(); },
+    };
+    auto* gl = context.versionFunctions<QOpenGLFunctions_4_1_Core>();
+    for (const auto& make : makers) {
+        testing::internal::CaptureStdout();
+        std::unique_ptr<Material> material(make());
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(printed.find("compilation failed"), std::string::npos) << material->name << printed;
+        EXPECT_EQ(printed.find("failed to attach"), std::string::npos) << material->name;
+        ASSERT_TRUE(material->program->isBuilt()) << material->name;
+        GLint linked = 0;
+        gl->glGetProgramiv(material->program->id, GL_LINK_STATUS, &linked);
+        EXPECT_EQ(linked, GL_TRUE) << material->name;
+        material->apply(nullptr);
+        EXPECT_EQ(gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << material->name;
+    }
+}

@@ -1,0 +1,231 @@
+// Geometry base and the primitive geometries, without an OpenGL context:
+// arrays, bounds, triangle lists and the fixed shapes.
+#include "AxisGeometry.h"
+#include "CubeGeometry.h"
+#include "CubeLineGeometry.h"
+#include "Geometry.h"
+#include "GridGeometry.h"
+#include "Line3DGeometry.h"
+#include "PlaneGeometry.h"
+#include "SphereGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+void expectVec3(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-5f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+} // namespace
+
+TEST(Geometry, DefaultsMatchTheAttributeTable)
+{
+    Geometry g;
+    EXPECT_EQ(g.position.name, "position");
+    EXPECT_TRUE(g.position.enabled);
+    for (const auto* name : {&g.normal.name, &g.color.name, &g.uv.name, &g.ao.name,
+                             &g.face_id.name, &g.tangent.name, &g.indices.name})
+        EXPECT_FALSE(name->empty());
+    EXPECT_FALSE(g.normal.enabled);
+    EXPECT_FALSE(g.indices.enabled);
+    EXPECT_EQ(g.drawMode, 4u);
+    EXPECT_TRUE(g.bounds.isEmpty());
+    EXPECT_EQ(g.vao, 0u);
+    EXPECT_EQ(g.ownerContext, nullptr);
+}
+
+TEST(Geometry, SetDataFromEmptyListThrowsAndLeavesArrayEmpty)
+{
+    Geometry g;
+    g.normal.setData({{0, 0, 1}});
+    g.normal.enabled = false;
+    EXPECT_THROW(g.normal.setData({}), std::out_of_range);
+    EXPECT_TRUE(g.normal.data.empty());
+    EXPECT_FALSE(g.normal.enabled);
+    g.normal.setData({{1, 0, 0}, {0, 1, 0}});
+    EXPECT_TRUE(g.normal.enabled);
+    EXPECT_EQ(g.normal.data.size(), 2u);
+}
+
+TEST(Geometry, GenerateWithoutContextComputesBoundsAndDefersUpload)
+{
+    Geometry g;
+    g.generate(false, false);
+    EXPECT_TRUE(g.bounds.isEmpty());
+    EXPECT_TRUE(g.hasPendingUpload());
+
+    g.position.setData({{0, 0, 0}, {2, -1, 3}});
+    g.generate(true, false);
+    expectVec3(g.bounds.min, {0, -1, 0});
+    expectVec3(g.bounds.max, {2, 0, 3});
+    EXPECT_FALSE(g.bindVertexArray()); // no context: nothing to bind
+
+    // Emptied positions keep the last box.
+    g.position.data.clear();
+    g.generate(true, false);
+    expectVec3(g.bounds.max, {2, 0, 3});
+}
+
+TEST(Geometry, CopyHasItsOwnArraysAndNoBuffers)
+{
+    Geometry g;
+    g.position.setData({{1, 2, 3}});
+    g.position.buffer = 7;
+    g.indexBuffer = 9;
+    g.drawMode = 1;
+    Geometry copy(g);
+    EXPECT_EQ(copy.position.buffer, 0u);
+    EXPECT_EQ(copy.indexBuffer, 9u); // a value, not owned
+    EXPECT_EQ(copy.drawMode, 1u);
+    copy.position.data[0].x = 5;
+    EXPECT_EQ(g.position.data[0].x, 1.0f);
+
+    std::unique_ptr<Geometry> clone(g.clone());
+    EXPECT_STREQ(clone->className(), "Geometry");
+    EXPECT_EQ(clone->position.data, g.position.data);
+    EXPECT_TRUE(clone->hasPendingUpload());
+}
+
+TEST(Geometry, TriangleListFollowsIndicesWithCheckedAccess)
+{
+    Geometry g;
+    EXPECT_TRUE(g.getTriangleList().empty());
+    g.position.setData({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    EXPECT_EQ(g.getTriangleList(), g.position.data);
+    g.indices.setData({2, 0, 1});
+    const auto list = g.getTriangleList();
+    ASSERT_EQ(list.size(), 3u);
+    expectVec3(list[0], {0, 1, 0});
+    expectVec3(list[1], {0, 0, 0});
+    expectVec3(list[2], {1, 0, 0});
+    g.indices.setData({3});
+    EXPECT_THROW(g.getTriangleList(), std::out_of_range);
+}
+
+TEST(PrimitiveGeometry, LineListPairsPointsWithAlternatingUv)
+{
+    Line3DGeometry line({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+    EXPECT_EQ(line.drawMode, 1u);
+    EXPECT_EQ(line.indices.data, (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(line.uv.data[0], glm::vec2(1, 1));
+    EXPECT_EQ(line.uv.data[1], glm::vec2(0, 0));
+    EXPECT_EQ(line.uv.data[2], glm::vec2(1, 1));
+    expectVec3(line.normal.data[1], {0, 1, 0});
+}
+
+TEST(PrimitiveGeometry, CubeCornersAndFaceTriangles)
+{
+    CubeGeometry cube({0, 0, 0}, {1, 2, 3});
+    EXPECT_EQ(cube.drawMode, 4u);
+    ASSERT_EQ(cube.position.data.size(), 8u);
+    expectVec3(cube.position.data[4], {1, 0, 3});
+    expectVec3(cube.position.data[5], {0, 0, 3});
+    ASSERT_EQ(cube.indices.data.size(), 36u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(cube.position.data[cube.indices.data[static_cast<std::size_t>(i)]].z, 0.0f);
+    // Every triangle lies in one face plane of the box.
+    for (std::size_t t = 0; t < 36; t += 3) {
+        const glm::vec3& a = cube.position.data[cube.indices.data[t]];
+        const glm::vec3& b = cube.position.data[cube.indices.data[t + 1]];
+        const glm::vec3& c = cube.position.data[cube.indices.data[t + 2]];
+        const bool planar = (a.x == b.x && b.x == c.x) || (a.y == b.y && b.y == c.y) ||
+                            (a.z == b.z && b.z == c.z);
+        EXPECT_TRUE(planar) << "triangle " << t / 3;
+    }
+    cube.changeTo({-1, -1, -1}, {1, 1, 1});
+    expectVec3(cube.bounds.min, {-1, -1, -1});
+    expectVec3(cube.bounds.max, {1, 1, 1});
+}
+
+TEST(PrimitiveGeometry, WireBoxCornersNormalsAndEdges)
+{
+    CubeLineGeometry box({0, 0, 0}, {2, 2, 2});
+    EXPECT_EQ(box.drawMode, 1u);
+    expectVec3(box.position.data[1], {0, 0, 2});
+    expectVec3(box.normal.data[1], glm::vec3(-1, -1, 1) / std::sqrt(3.0f));
+    EXPECT_EQ(box.uv.data[1], glm::vec2(0, 0));
+    ASSERT_EQ(box.indices.data.size(), 24u);
+    // Every edge joins corners that differ on exactly one axis.
+    for (std::size_t e = 0; e < 24; e += 2) {
+        const glm::vec3 d = box.position.data[box.indices.data[e]] -
+                            box.position.data[box.indices.data[e + 1]];
+        EXPECT_EQ((d.x != 0) + (d.y != 0) + (d.z != 0), 1) << "edge " << e / 2;
+    }
+}
+
+TEST(PrimitiveGeometry, SpherePolesAndEquator)
+{
+    SphereGeometry sphere(2.0f);
+    ASSERT_EQ(sphere.position.data.size(), 441u);
+    EXPECT_EQ(sphere.indices.data.size(), 2400u);
+    expectVec3(sphere.position.data[0], {0, 2, 0});
+    expectVec3(sphere.position.data[20], {0, 2, 0});
+    expectVec3(sphere.position.data[210], {2, 0, 0}, 1e-4f);
+    // The normal is the unnormalised position vector.
+    EXPECT_EQ(sphere.normal.data[210], sphere.position.data[210]);
+    for (uint32_t index : sphere.indices.data)
+        EXPECT_LT(index, 441u);
+}
+
+TEST(PrimitiveGeometry, PlaneNormalAndUvs)
+{
+    PlaneGeometry plane({-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1});
+    for (const glm::vec3& n : plane.normal.data)
+        expectVec3(n, {0, 1, 0});
+    EXPECT_EQ(plane.uv.data[2], glm::vec2(1, 1));
+    EXPECT_EQ(plane.indices.data, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
+}
+
+TEST(PrimitiveGeometry, GridLinesFallOnWholeCoordinates)
+{
+    GridGeometry grid(10.0f, 4, {1, 0, 0}, {0, 1, 0});
+    ASSERT_EQ(grid.position.data.size(), 20u);
+    const float expected[] = {-5, -2, 0, 2, 4};
+    for (std::size_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(grid.position.data[4 * k].z, expected[k]);
+        EXPECT_EQ(grid.position.data[4 * k].x, -5.0f);
+        EXPECT_EQ(grid.position.data[4 * k + 1].x, 5.0f);
+    }
+    EXPECT_EQ(GridGeometry(10.0f, 0, {}, {}).position.data.size(), 4u);
+    EXPECT_THROW(GridGeometry(10.0f, -1, {}, {}), std::out_of_range);
+}
+
+TEST(PrimitiveGeometry, AxisLinesTakeStoredColourForNegativeArgument)
+{
+    AxisGeometry axis({{0, 0, 0}, {1, 0, 0}}, {-1, 0, 0});
+    for (const glm::vec3& c : axis.color.data)
+        expectVec3(c, {-1, 0, 0});
+    axis.colour = {0, 1, 0};
+    axis.updateGeometry({{0, 0, 0}, {0, 1, 0}}, {-1, 0, 0});
+    expectVec3(axis.color.data[1], {0, 1, 0});
+    axis.updateGeometry({{0, 0, 0}, {0, 1, 0}}, {0, 0, 1});
+    expectVec3(axis.color.data[0], {0, 0, 1});
+    EXPECT_EQ(axis.drawMode, 1u);
+
+    AxisGeometry empty;
+    EXPECT_TRUE(empty.position.data.empty());
+    EXPECT_EQ(empty.drawMode, 1u);
+    EXPECT_THROW(AxisGeometry({}, {1, 1, 1}), std::out_of_range);
+    EXPECT_THROW(Line3DGeometry({}), std::out_of_range);
+}
+
+TEST(PrimitiveGeometry, ClonesKeepTheirClass)
+{
+    const CubeLineGeometry box({0, 0, 0}, {1, 1, 1});
+    std::unique_ptr<Geometry> copy(box.clone());
+    EXPECT_NE(dynamic_cast<CubeLineGeometry*>(copy.get()), nullptr);
+    EXPECT_EQ(copy->position.data, box.position.data);
+    const AxisGeometry axis({{0, 0, 0}, {1, 0, 0}}, {0.5f, 0.5f, 0.5f});
+    std::unique_ptr<Geometry> axisCopy(axis.clone());
+    EXPECT_EQ(dynamic_cast<AxisGeometry*>(axisCopy.get())->colour, glm::vec3(0.5f));
+}

@@ -1,0 +1,110 @@
+// Pick ids drawn into a framebuffer object, read back and decoded by the
+// same walk.
+#include "GlTestContext.h"
+
+#include "Geometry.h"
+#include "Mesh.h"
+#include "PlaneGeometry.h"
+
+#include "Material.h"
+#include "PickMaterial.h"
+
+#include <gtest/gtest.h>
+
+#include <QOpenGLFunctions_4_1_Core>
+
+#include <memory>
+
+namespace {
+
+Mesh* square(float cx, float cy, float half)
+{
+    return new Mesh(new PlaneGeometry({cx - half, cy - half, 0}, {cx - half, cy + half, 0},
+                                      {cx + half, cy + half, 0}, {cx + half, cy - half, 0}),
+                    new Material(), MeshType::Model);
+}
+
+// A STEP face mesh of `faces` side-by-side quads along x in [x0, x0 + width),
+// face k (1-based) on quad k.
+Mesh* stepStrip(int faces, float x0, float width)
+{
+    auto* geometry = new Geometry();
+    std::vector<glm::vec3> points;
+    std::vector<float> ids;
+    std::vector<uint32_t> indices;
+    const float step = width / static_cast<float>(faces);
+    for (int f = 0; f < faces; ++f) {
+        const float a = x0 + step * static_cast<float>(f);
+        const auto base = static_cast<uint32_t>(points.size());
+        for (const glm::vec3& p : {glm::vec3(a, -0.2f, 0), glm::vec3(a + step, -0.2f, 0),
+                                   glm::vec3(a + step, 0.2f, 0), glm::vec3(a, 0.2f, 0)}) {
+            points.push_back(p);
+            ids.push_back(static_cast<float>(f + 1));
+        }
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    geometry->position.setData(points);
+    geometry->face_id.setData(ids);
+    geometry->indices.setData(indices);
+    auto* node = new Mesh(geometry, new Material(), MeshType::Model);
+    node->kind = MeshType::StepModel;
+    node->stepFaceCount = faces;
+    return node;
+}
+
+int idAt(GlTestContext& gl, float x, float y)
+{
+    const auto rgba = gl.pixelAt(x, y);
+    return PickMaterial::decodeId(rgba[0], rgba[1], rgba[2]);
+}
+
+} // namespace
+
+TEST(PickIds, EncodingIsLowByteRed)
+{
+    const glm::vec3 colour = PickMaterial::encodeId(0x123456);
+    EXPECT_FLOAT_EQ(colour.r * 255.0f, 0x56);
+    EXPECT_FLOAT_EQ(colour.g * 255.0f, 0x34);
+    EXPECT_FLOAT_EQ(colour.b * 255.0f, 0x12);
+    EXPECT_EQ(PickMaterial::decodeId(0x56, 0x34, 0x12), 0x123456);
+}
+
+TEST(PickRender, IdsDrawnMatchIdsDecoded)
+{
+    GlTestContext gl;
+    ASSERT_TRUE(gl.valid());
+    ASSERT_TRUE(gl.makeCurrent());
+    gl.clear();
+
+    Mesh root("root", nullptr, MeshType::Model);
+    Mesh* a = square(-0.6f, 0.6f, 0.2f);
+    Mesh* b = stepStrip(5, -1.0f, 2.0f);
+    Mesh* toolpath = square(0.6f, 0.6f, 0.2f);
+    toolpath->kind = MeshType::Toolpath;
+    Mesh* underToolpath = square(0.6f, -0.6f, 0.2f);
+    toolpath->add(underToolpath);
+    root.add(a);
+    root.add(b);
+    root.add(toolpath);
+
+    PickMaterial pick;
+    pick.apply(&gl.camera);
+    int nextId = 1;
+    root.drawPickMesh(&gl.camera, &pick, nextId);
+    EXPECT_EQ(nextId, 8);
+    EXPECT_EQ(gl.gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    EXPECT_EQ(idAt(gl, -0.6f, 0.6f), 1);
+    EXPECT_EQ(idAt(gl, 0.6f, 0.6f), 0); // the toolpath takes no id
+    EXPECT_EQ(idAt(gl, 0.6f, -0.6f), 7);
+    for (int face = 1; face <= 5; ++face) {
+        const float x = -1.0f + 0.4f * (static_cast<float>(face) - 0.5f);
+        const int id = idAt(gl, x, 0.0f);
+        EXPECT_EQ(id, 1 + face) << "face " << face;
+        int counter = 1;
+        EXPECT_EQ(root.pickMesh(id, counter, false, false), b);
+        EXPECT_EQ(b->pickedFace, face);
+    }
+    int counter = 1;
+    EXPECT_EQ(root.pickMesh(idAt(gl, 0.6f, -0.6f), counter, true, false), underToolpath);
+}
