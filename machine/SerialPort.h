@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMutex>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Blocking, thread-safe reads and writes on one serial line. The object
+// lives on a worker thread made by its owner; its QSerialPort is only
+// touched there. A call from another thread runs on the worker through a
+// blocking queued invocation; received bytes collect in a buffer from which
+// readers on any thread take them with a bounded wait.
+//
+// Device loss (not found, permission, resource, unsupported operation) is
+// reported once per open with deviceRemoved and closes the port. Two things a
+// pseudo terminal does are not device loss: its modem-line calls fail (so a
+// failed DTR/RTS/break call of ours is a warning and the setter returns
+// false), and when the far end goes away Qt reports read errors in a tight
+// loop on a port that stays open, of which three in a row without a byte
+// read between count as device loss.
+class SerialPort : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Bytes = std::vector<uint8_t>;
+
+    static constexpr int kDtrPulseMs = 500;
+    static constexpr int kReadErrorsForLoss = 3;
+
+    SerialPort();
+    ~SerialPort() override;
+
+    bool open(const std::string& name, int baudRate);
+    void close();
+    bool isOpen() const;
+    Bytes read(size_t count, double timeout);
+    size_t read(uint8_t* destination, size_t count, double timeout);
+    long write(const uint8_t* data, size_t length);
+    int inWaiting() const;
+    int outWaiting() const;
+    bool performDTRReset();
+    void clearInput();
+    std::vector<std::string> availablePorts() const;
+    std::string errorString() const;
+    std::string portName() const;
+
+    bool setBaudRate(int baudRate);
+    bool setDataBits(int bits);
+    bool setParity(int parity);
+    bool setStopBits(int stopBits);
+    bool setFlowControl(int flowControl);
+    bool setDTR(bool on);
+    bool setRTS(bool on);
+    bool setBreak(bool on);
+
+signals:
+    void dataReceived(QByteArray data);
+    void errorOccurred(QString error);
+    void portOpened();
+    void portClosed();
+    void deviceRemoved(QString reason);
+
+public slots:
+    void onReadyRead();
+    void onErrorOccurred(QSerialPort::SerialPortError error);
+
+private:
+    bool doOpen(const std::string& name, int baudRate);
+    bool doClose();
+    long doWrite(const QByteArray& bytes);
+    bool doPerformDTRReset();
+    void doClearInput();
+    QByteArray readData(size_t count, double timeout);
+    // Runs `fn` on the worker (directly when already there); false when the
+    // worker thread does not run.
+    template <typename Fn>
+    bool onWorker(Fn&& fn) const;
+    // A modem-line call of ours; its failure is a warning, not device loss.
+    bool modemLineCall(const char* what, const std::function<bool()>& call);
+    void setLastError(const QString& text);
+
+    QSerialPort* m_serialPort = nullptr;
+    mutable QMutex m_bufferMutex;
+    QWaitCondition m_dataReady;
+    QByteArray m_readBuffer;
+    std::atomic<bool> m_isOpen{false};
+    std::atomic<bool> m_removalReported{false};
+    mutable QMutex m_stateMutex;
+    std::string m_portName;
+    std::string m_lastError;
+    // Worker-thread state of the two pseudo-terminal rules above.
+    bool m_inModemLineCall = false;
+    int m_readErrorRun = 0;
+};

@@ -1,0 +1,6 @@
+#include "TransState.h"
+
+void registerTransStateMetaType()
+{
+    qRegisterMetaType<TransState>("TransState");
+}

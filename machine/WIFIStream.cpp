@@ -1,0 +1,318 @@
+#include "WIFIStream.h"
+
+#include "Logger.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QMutexLocker>
+#include <QNetworkProxy>
+#include <QStringList>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <chrono>
+
+WIFIStream::WIFIStream(QObject* parent)
+    : BaseStream(parent)
+    , m_socketThread(new QThread)
+{
+    m_socket = new QTcpSocket(this);
+    m_socket->setProxy(QNetworkProxy::NoProxy);
+    connect(m_socket, &QTcpSocket::connected, this, &WIFIStream::onConnected);
+    connect(m_socket, &QTcpSocket::disconnected, this, &WIFIStream::onDisconnected);
+    connect(m_socket, &QAbstractSocket::errorOccurred, this, &WIFIStream::onError);
+    connect(m_socket, &QTcpSocket::readyRead, this, &WIFIStream::onReadyRead);
+    m_socketThread->setObjectName("WifiSocketThread");
+    moveToThread(m_socketThread);
+    m_socketThread->start(QThread::InheritPriority);
+}
+
+WIFIStream::~WIFIStream()
+{
+    m_stopRequested = true;
+    wakeReaders();
+    if (m_socketThread->isRunning()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_socket && m_socket->state() != QAbstractSocket::UnconnectedState)
+                    m_socket->abort();
+                delete m_socket;
+                m_socket = nullptr;
+            },
+            Qt::BlockingQueuedConnection);
+        m_socketThread->quit();
+        m_socketThread->wait(3000);
+    }
+    delete m_socketThread;
+}
+
+void WIFIStream::wakeReaders()
+{
+    QMutexLocker lock(&m_bufferMutex);
+    m_dataReady.wakeAll();
+}
+
+bool WIFIStream::parseAddress(const std::string& address, QString& host, int& port)
+{
+    const QStringList parts = QString::fromStdString(address).split(':', Qt::KeepEmptyParts);
+    if (parts.isEmpty())
+        return false;
+    host = parts[0];
+    port = kDefaultPort;
+    if (parts.size() >= 2) {
+        bool ok = false;
+        port = parts[1].toInt(&ok, 10);
+        if (!ok)
+            port = 0;
+    }
+    return port > 0 && !host.isEmpty();
+}
+
+bool WIFIStream::open(const std::string& address)
+{
+    if (QThread::currentThread() == thread())
+        return openOnSocketThread(address);
+    bool result = false;
+    QMetaObject::invokeMethod(
+        this, [&] { result = openOnSocketThread(address); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+bool WIFIStream::openOnSocketThread(const std::string& address)
+{
+    if (isOpen())
+        close();
+    m_stopRequested = false;
+
+    QString host;
+    int port = 0;
+    if (!parseAddress(address, host, port) || !m_socket) {
+        Logger::error("Invalid address format: " + address);
+        return false;
+    }
+    Logger::info("Connecting to " + host.toStdString() + ":" + std::to_string(port));
+
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QString lastError;
+    const auto onError = connect(m_socket, &QAbstractSocket::errorOccurred, &loop, [&](QAbstractSocket::SocketError) {
+        lastError = m_socket->errorString();
+        loop.quit();
+    });
+    const auto onConnected = connect(m_socket, &QTcpSocket::connected, &loop, &QEventLoop::quit);
+    const auto onTimeout = connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(m_connectTimeoutMs.load());
+    m_socket->connectToHost(host, quint16(port), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    // An error raised synchronously by connectToHost has already been seen.
+    if (m_socket->state() != QAbstractSocket::ConnectedState && lastError.isEmpty())
+        loop.exec();
+    disconnect(onError);
+    disconnect(onConnected);
+    disconnect(onTimeout);
+
+    if (m_socket->state() == QAbstractSocket::ConnectedState)
+        return true;
+    std::string line = "WiFi connect failed: state=" + std::to_string(int(m_socket->state()))
+                       + " error=" + m_socket->errorString().toStdString();
+    line += lastError.isEmpty() ? " (no error signal within timeout)" : " lastError=" + lastError.toStdString();
+    Logger::error(line);
+    m_socket->abort();
+    return false;
+}
+
+void WIFIStream::close()
+{
+    m_stopRequested = true;
+    m_connected = false;
+    {
+        QMutexLocker lock(&m_bufferMutex);
+        m_readBuffer.clear();
+        m_dataReady.wakeAll();
+    }
+    auto abortSocket = [this] {
+        if (m_socket && m_socket->state() != QAbstractSocket::UnconnectedState)
+            m_socket->abort();
+    };
+    if (QThread::currentThread() == thread())
+        abortSocket();
+    else if (m_socketThread->isRunning())
+        QMetaObject::invokeMethod(this, abortSocket, Qt::BlockingQueuedConnection);
+}
+
+bool WIFIStream::isOpen() const
+{
+    return m_connected;
+}
+
+bool WIFIStream::writeDirect(const QByteArray& data)
+{
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+        return false;
+    return m_socket->write(data) == data.size();
+}
+
+bool WIFIStream::writeOnSocketThread(const QByteArray& data)
+{
+    if (QThread::currentThread() == thread())
+        return writeDirect(data);
+    bool written = false;
+    if (m_socketThread->isRunning())
+        QMetaObject::invokeMethod(
+            this, [&] { written = writeDirect(data); }, Qt::BlockingQueuedConnection);
+    return written;
+}
+
+bool WIFIStream::send(const Bytes& bytes)
+{
+    if (m_paused || !m_connected)
+        return false;
+    return writeOnSocketThread(QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())));
+}
+
+BaseStream::Bytes WIFIStream::recv()
+{
+    QMutexLocker lock(&m_bufferMutex);
+    const int count = std::min(m_readBuffer.size(), kRecvChunk);
+    Bytes bytes(m_readBuffer.constData(), m_readBuffer.constData() + count);
+    m_readBuffer.remove(0, count);
+    return bytes;
+}
+
+bool WIFIStream::waitingForSend() const
+{
+    return m_connected;
+}
+
+bool WIFIStream::waitingForRecv() const
+{
+    QMutexLocker lock(&m_bufferMutex);
+    return !m_readBuffer.isEmpty();
+}
+
+BaseStream::Bytes WIFIStream::getc(size_t count, double timeout)
+{
+    if (count == 0)
+        return {};
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + milliseconds(static_cast<long long>(timeout * 1000));
+    QMutexLocker lock(&m_bufferMutex);
+    for (;;) {
+        if (size_t(m_readBuffer.size()) >= count) {
+            Bytes bytes(m_readBuffer.constData(), m_readBuffer.constData() + count);
+            m_readBuffer.remove(0, int(count));
+            return bytes;
+        }
+        if (m_stopRequested || !m_connected)
+            return {};
+        const auto left = deadline - steady_clock::now();
+        if (left <= nanoseconds(999999))
+            return {};
+        // Fewer than `count` bytes are never handed out: a late, partial
+        // arrival stays for the next call.
+        m_dataReady.wait(&m_bufferMutex, static_cast<unsigned long>(duration_cast<milliseconds>(left).count()));
+    }
+}
+
+void WIFIStream::putc(const Bytes& bytes, double)
+{
+    if (m_paused || !m_connected)
+        return;
+    writeOnSocketThread(QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())));
+}
+
+BaseStream::Bytes WIFIStream::threadSafeGetc(size_t count, double timeout)
+{
+    return getc(count, timeout);
+}
+
+void WIFIStream::threadSafePutc(const Bytes& bytes)
+{
+    if (!m_connected)
+        return;
+    writeOnSocketThread(QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())));
+}
+
+ConnectionType WIFIStream::getConnectionType() const
+{
+    return ConnectionType::WiFi;
+}
+
+std::string WIFIStream::getConnectionInfo() const
+{
+    return m_connected ? "WiFi Stream - Connected" : "WiFi Stream - Not connected";
+}
+
+void WIFIStream::pauseOtherOperations()
+{
+    m_paused = true;
+    Logger::debug("WIFIStream: other operations paused");
+}
+
+void WIFIStream::resumeOtherOperations()
+{
+    m_paused = false;
+    Logger::debug("WIFIStream: other operations resumed");
+}
+
+bool WIFIStream::threadSafeSend(const Bytes& bytes)
+{
+    return send(bytes);
+}
+
+BaseStream::Bytes WIFIStream::threadSafeRecv()
+{
+    if (m_paused)
+        return {};
+    return recv();
+}
+
+void WIFIStream::onConnected()
+{
+    Logger::info("WiFi socket connected");
+    m_connected = true;
+    m_stopRequested = false;
+    emit connected();
+}
+
+void WIFIStream::onDisconnected()
+{
+    Logger::info("WiFi socket disconnected");
+    m_connected = false;
+    wakeReaders();
+    emit disconnected();
+}
+
+void WIFIStream::onReadyRead()
+{
+    const QByteArray data = m_socket->readAll();
+    QMutexLocker lock(&m_bufferMutex);
+    m_readBuffer.append(data);
+    m_dataReady.wakeAll();
+}
+
+void WIFIStream::onError(QAbstractSocket::SocketError error)
+{
+    const std::string text = m_socket ? m_socket->errorString().toStdString() : std::string();
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+    case QAbstractSocket::NetworkError:
+        Logger::warn("Network error: " + text);
+        m_connected = false;
+        break;
+    case QAbstractSocket::RemoteHostClosedError:
+        Logger::warn("Remote host closed connection, will be detected by heartbeat");
+        m_connected = false;
+        break;
+    case QAbstractSocket::SocketTimeoutError:
+        break;
+    default:
+        Logger::error("Fatal socket error: " + text);
+        m_connected = false;
+        emit errorOccurred(QString::fromStdString(text));
+        break;
+    }
+    wakeReaders();
+}

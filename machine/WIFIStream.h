@@ -1,0 +1,82 @@
+#pragma once
+
+#include "BaseStream.h"
+
+#include <QAbstractSocket>
+#include <QByteArray>
+#include <QMutex>
+#include <QWaitCondition>
+
+#include <atomic>
+
+class QTcpSocket;
+class QThread;
+
+// The stream of a machine reached over the network: one plain TCP
+// connection, port 2222 unless the address names another. The link is
+// unauthenticated because the machine's firmware speaks nothing else.
+//
+// The stream and its socket live on the thread "WifiSocketThread"; every
+// operation may be called from any thread and does its socket work there
+// through a blocking queued invocation. Received bytes wait in a buffer under
+// a mutex until recv or getc takes them; the stream announces no data.
+class WIFIStream : public BaseStream
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kDefaultPort = 2222;
+    static constexpr int kDefaultConnectTimeoutMs = 5000;
+    static constexpr int kRecvChunk = 1024;
+
+    explicit WIFIStream(QObject* parent = nullptr);
+    ~WIFIStream() override;
+
+    bool open(const std::string& address) override;
+    void close() override;
+    bool isOpen() const override;
+    bool send(const Bytes& bytes) override;
+    Bytes recv() override;
+    bool waitingForSend() const override;
+    bool waitingForRecv() const override;
+    Bytes getc(size_t count, double timeout) override;
+    void putc(const Bytes& bytes, double timeout) override;
+    Bytes threadSafeGetc(size_t count, double timeout) override;
+    void threadSafePutc(const Bytes& bytes) override;
+    ConnectionType getConnectionType() const override;
+    std::string getConnectionInfo() const override;
+    void pauseOtherOperations() override;
+    void resumeOtherOperations() override;
+
+    // Host, then optionally ":" and a decimal port (2222 without one).
+    static bool parseAddress(const std::string& address, QString& host, int& port);
+    bool threadSafeSend(const Bytes& bytes);
+    // Nothing while a transfer owns the stream: its bytes stay for getc.
+    Bytes threadSafeRecv();
+    // Only on the socket's thread.
+    bool writeDirect(const QByteArray& data);
+
+    // Limit of a connection attempt (5000 ms); tests shorten it.
+    void setConnectTimeoutMs(int milliseconds) { m_connectTimeoutMs = milliseconds; }
+
+private slots:
+    void onConnected();
+    void onDisconnected();
+    void onError(QAbstractSocket::SocketError error);
+    void onReadyRead();
+
+private:
+    bool openOnSocketThread(const std::string& address);
+    bool writeOnSocketThread(const QByteArray& data);
+    void wakeReaders();
+
+    QTcpSocket* m_socket = nullptr;
+    QThread* m_socketThread = nullptr;
+    QByteArray m_readBuffer;
+    mutable QMutex m_bufferMutex;
+    QWaitCondition m_dataReady;
+    std::atomic<bool> m_connected{false};
+    std::atomic<bool> m_stopRequested{false};
+    std::atomic<bool> m_paused{false};
+    std::atomic<int> m_connectTimeoutMs{kDefaultConnectTimeoutMs};
+};

@@ -1,0 +1,139 @@
+#pragma once
+// Shared pieces of the link tests: an application object, a log capture
+// and an in-process link between the block transfer engine and the fake
+// machine's core.
+
+#include "FakeMachineCore.h"
+#include "MachineTestSupport.h"
+#include "XMODEM.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace link_test {
+
+using fakemachine::Bytes;
+
+// Collects every line written through Qt's message channel while it lives.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        instance() = this;
+        m_previous = qInstallMessageHandler(&LogCapture::handler);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        instance() = nullptr;
+    }
+    std::vector<std::string> lines() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_lines;
+    }
+    size_t count(const std::string& part) const
+    {
+        size_t n = 0;
+        for (const std::string& line : lines())
+            n += line.find(part) != std::string::npos;
+        return n;
+    }
+    bool contains(const std::string& part) const { return count(part) > 0; }
+
+private:
+    static LogCapture*& instance()
+    {
+        static LogCapture* current = nullptr;
+        return current;
+    }
+    static void handler(QtMsgType, const QMessageLogContext&, const QString& text)
+    {
+        if (LogCapture* capture = instance()) {
+            std::lock_guard<std::mutex> lock(capture->m_mutex);
+            capture->m_lines.push_back(text.toStdString());
+        }
+    }
+
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// The engine talks straight to the fake core: what the engine writes is fed
+// to the core at once, what the core answers waits in an inbox. An empty
+// inbox stands for a silent line: the core is told so (it may repeat its
+// request) and the read returns what there is, without waiting.
+struct CoreLink
+{
+    fakemachine::FakeMachineCore core;
+    std::deque<uint8_t> inbox;
+    bool dropped = false;
+    // Called when a read finds the inbox empty, before the core is asked.
+    std::function<void()> onSilentRead;
+
+    void take(const fakemachine::Emissions& emissions)
+    {
+        for (const auto& e : emissions) {
+            if (e.disconnect)
+                dropped = true;
+            if (!dropped)
+                inbox.insert(inbox.end(), e.bytes.begin(), e.bytes.end());
+        }
+    }
+    XMODEM::GetcFunction getc()
+    {
+        return [this](size_t count, double) {
+            if (inbox.empty()) {
+                if (onSilentRead)
+                    onSilentRead();
+                take(core.onSilence());
+            }
+            Bytes bytes;
+            while (!inbox.empty() && bytes.size() < count) {
+                bytes.push_back(inbox.front());
+                inbox.pop_front();
+            }
+            return bytes;
+        };
+    }
+    XMODEM::PutcFunction putc()
+    {
+        return [this](Bytes& bytes) { take(core.onBytes(bytes.data(), bytes.size())); };
+    }
+    // Frames the host sent, of one type.
+    std::vector<fakemachine::Frame> hostFrames(uint8_t type) const
+    {
+        std::vector<fakemachine::Frame> frames;
+        for (const auto& r : core.received())
+            if (r.frame.type == type)
+                frames.push_back(r.frame);
+        return frames;
+    }
+};
+
+inline Bytes patternBytes(size_t size, uint32_t seed = 7)
+{
+    Bytes bytes(size);
+    uint32_t x = seed;
+    for (auto& b : bytes) {
+        x = x * 1664525u + 1013904223u;
+        b = uint8_t(x >> 24);
+    }
+    return bytes;
+}
+
+inline double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace link_test

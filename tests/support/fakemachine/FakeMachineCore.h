@@ -1,0 +1,140 @@
+#pragma once
+// The fake machine without a transport: bytes from the host in, bytes for
+// the host out. It answers text commands and "?" from a reply table, plays
+// the machine's side of block uploads and downloads over an in-memory SD
+// card, and misbehaves as its fault plan says. Single-threaded: the
+// transport (or a test) serialises every call.
+
+#include "FakeFrameCodec.h"
+#include "FaultPlan.h"
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fakemachine {
+
+// One piece of output: wait `delayMs`, then write `bytes`; or drop the link.
+struct Emission
+{
+    Bytes bytes;
+    int delayMs = 0;
+    bool disconnect = false;
+};
+using Emissions = std::vector<Emission>;
+
+struct RecordedFrame
+{
+    Frame frame;
+    std::chrono::steady_clock::time_point at;
+};
+
+// How an upload ended on the machine's side.
+struct UploadVerdict
+{
+    std::string path;
+    std::string hostMd5;
+    std::string contentMd5;   // of the received bytes, decoded when a container
+    bool complete = false;    // every block arrived and the host said so
+    bool md5Match = false;
+    bool decodedContainer = false;
+    std::string error;        // why it was refused or broken off
+};
+
+class FakeMachineCore
+{
+public:
+    enum Type : uint8_t {
+        RealtimeChar = 0xA1,
+        TextCommand = 0xA2,
+        FileCommand = 0xB0,
+        FileMd5 = 0xB1,
+        FileView = 0xB2,
+        FileData = 0xB3,
+        FileEnd = 0xB4,
+        FileCancel = 0xB5,
+        FileRetry = 0xB6,
+        AlarmInfo = 0x91,
+    };
+    static constexpr const char* kMaxClientsText =
+        "The maximum number of client connections has been reached. Please close other client first.";
+
+    FakeMachineCore();
+
+    // Frames answered to a text command or realtime text (exact match).
+    void setReply(const std::string& command, std::vector<Frame> replies);
+    void setFileType(const std::string& type) { m_fileType = type; }
+    const std::string& fileType() const { return m_fileType; }
+    void putFile(const std::string& path, Bytes content);
+    bool hasFile(const std::string& path) const { return m_files.count(path) != 0; }
+    Bytes file(const std::string& path) const;
+    void setDownloadBlockSize(int size) { m_downloadBlockSize = size; }
+    void setFaultPlan(FaultPlan plan);
+    // Times the machine repeats its request to a silent host before giving up.
+    void setSilenceRetries(int retries) { m_silenceRetries = retries; }
+
+    Emissions onBytes(const uint8_t* data, size_t size);
+    // The host has been silent for a while.
+    Emissions onSilence();
+    // A frame sent outside any exchange (an alarm, a status report).
+    Emissions push(const Frame& frame);
+
+    const std::vector<RecordedFrame>& received() const { return m_received; }
+    const std::vector<std::string>& lines() const { return m_lines; }
+    const std::vector<UploadVerdict>& verdicts() const { return m_verdicts; }
+    int finishedDownloads() const { return m_finishedDownloads; }
+    int sentFrames() const { return m_frameIndex; }
+    bool transferActive() const { return m_state != State::Idle; }
+
+private:
+    enum class State { Idle, UploadWaitMd5, UploadWaitView, UploadData, Download };
+
+    void handle(const Frame& frame, Emissions& out);
+    void handleCommand(const std::string& text, Emissions& out);
+    void handleUpload(const Frame& frame, Emissions& out);
+    void handleDownload(const Frame& frame, Emissions& out);
+    void requestNextBlock(int received, Emissions& out);
+    void finishUpload(Emissions& out);
+    void failUpload(const std::string& error, Emissions& out);
+    void send(Phase phase, Frame frame, Emissions& out, bool remember = true);
+    void applyRequestFaults(const FaultRule& rule, Frame& frame) const;
+    Bytes damage(const std::vector<const FaultRule*>& rules, const Frame& frame, int& delayMs, int& chunk);
+    std::string storedMd5(const Bytes& content) const;
+
+    std::map<std::string, std::vector<Frame>> m_replies;
+    std::map<std::string, Bytes> m_files;
+    std::string m_fileType;
+    int m_downloadBlockSize = 8192;
+    FaultPlan m_plan;
+    std::mt19937 m_random;
+    int m_silenceRetries = 20;
+
+    FrameDecoder m_decoder;
+    std::vector<RecordedFrame> m_received;
+    std::vector<std::string> m_lines;
+    std::vector<UploadVerdict> m_verdicts;
+    int m_finishedDownloads = 0;
+    int m_frameIndex = 0;
+    std::map<Phase, int> m_phaseCount;
+
+    State m_state = State::Idle;
+    std::string m_path;
+    Phase m_lastPhase = Phase::Any;
+    Frame m_lastIntended;
+    bool m_haveIntended = false;
+    int m_silentRounds = 0;
+    // upload
+    std::string m_hostMd5;
+    int m_blockCount = 0;
+    int m_blockSize = 0;
+    std::vector<Bytes> m_blocks;
+    std::vector<bool> m_have;
+    int m_lastReceivedSeq = 0;
+    int m_hostEnds = 0;
+    // download
+    Bytes m_content;
+};
+
+} // namespace fakemachine
