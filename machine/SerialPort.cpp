@@ -199,11 +199,11 @@ int SerialPort::outWaiting() const
     return waiting;
 }
 
-bool SerialPort::modemLineCall(const char* what, const std::function<bool()>& call)
+bool SerialPort::ownLineCall(const char* what, const std::function<bool()>& call)
 {
-    m_inModemLineCall = true;
+    m_inOwnLineCall = true;
     const bool ok = call();
-    m_inModemLineCall = false;
+    m_inOwnLineCall = false;
     if (!ok) {
         Logger::warn(std::string("Serial ") + what + " not applied: " + m_serialPort->errorString().toStdString());
         m_serialPort->clearError();
@@ -226,10 +226,10 @@ bool SerialPort::doPerformDTRReset()
         return false;
     // Best effort: a line without modem control (a pseudo terminal) still
     // gets its input cleared and the same pauses.
-    modemLineCall("DTR low", [this] { return m_serialPort->setDataTerminalReady(false); });
+    ownLineCall("DTR low", [this] { return m_serialPort->setDataTerminalReady(false); });
     QThread::msleep(kDtrPulseMs);
     doClearInput();
-    modemLineCall("DTR high", [this] { return m_serialPort->setDataTerminalReady(true); });
+    ownLineCall("DTR high", [this] { return m_serialPort->setDataTerminalReady(true); });
     QThread::msleep(kDtrPulseMs);
     return true;
 }
@@ -273,7 +273,7 @@ bool SerialPort::setBaudRate(int baudRate)
     if (!isOpen())
         return false;
     bool ok = false;
-    onWorker([&] { ok = m_serialPort->setBaudRate(baudRate, QSerialPort::AllDirections); });
+    onWorker([&] { ok = ownLineCall("baud rate", [&] { return m_serialPort->setBaudRate(baudRate, QSerialPort::AllDirections); }); });
     return ok;
 }
 
@@ -282,7 +282,9 @@ bool SerialPort::setDataBits(int bits)
     if (!isOpen() || bits < 5 || bits > 8)
         return false;
     bool ok = false;
-    onWorker([&] { ok = m_serialPort->setDataBits(static_cast<QSerialPort::DataBits>(bits)); });
+    onWorker([&] {
+        ok = ownLineCall("data bits", [&] { return m_serialPort->setDataBits(static_cast<QSerialPort::DataBits>(bits)); });
+    });
     return ok;
 }
 
@@ -294,7 +296,7 @@ bool SerialPort::setParity(int parity)
     if (!isOpen() || parity < 0 || parity > 4)
         return false;
     bool ok = false;
-    onWorker([&] { ok = m_serialPort->setParity(kParity[parity]); });
+    onWorker([&] { ok = ownLineCall("parity", [&] { return m_serialPort->setParity(kParity[parity]); }); });
     return ok;
 }
 
@@ -305,7 +307,7 @@ bool SerialPort::setStopBits(int stopBits)
     if (!isOpen() || stopBits < 1 || stopBits > 3)
         return false;
     bool ok = false;
-    onWorker([&] { ok = m_serialPort->setStopBits(kStop[stopBits - 1]); });
+    onWorker([&] { ok = ownLineCall("stop bits", [&] { return m_serialPort->setStopBits(kStop[stopBits - 1]); }); });
     return ok;
 }
 
@@ -314,7 +316,10 @@ bool SerialPort::setFlowControl(int flowControl)
     if (!isOpen() || flowControl < 0 || flowControl > 2)
         return false;
     bool ok = false;
-    onWorker([&] { ok = m_serialPort->setFlowControl(static_cast<QSerialPort::FlowControl>(flowControl)); });
+    onWorker([&] {
+        ok = ownLineCall("flow control",
+                         [&] { return m_serialPort->setFlowControl(static_cast<QSerialPort::FlowControl>(flowControl)); });
+    });
     return ok;
 }
 
@@ -323,7 +328,7 @@ bool SerialPort::setDTR(bool on)
     if (!isOpen())
         return false;
     bool ok = false;
-    onWorker([&] { ok = modemLineCall("DTR", [&] { return m_serialPort->setDataTerminalReady(on); }); });
+    onWorker([&] { ok = ownLineCall("DTR", [&] { return m_serialPort->setDataTerminalReady(on); }); });
     return ok;
 }
 
@@ -332,7 +337,7 @@ bool SerialPort::setRTS(bool on)
     if (!isOpen())
         return false;
     bool ok = false;
-    onWorker([&] { ok = modemLineCall("RTS", [&] { return m_serialPort->setRequestToSend(on); }); });
+    onWorker([&] { ok = ownLineCall("RTS", [&] { return m_serialPort->setRequestToSend(on); }); });
     return ok;
 }
 
@@ -341,7 +346,7 @@ bool SerialPort::setBreak(bool on)
     if (!isOpen())
         return false;
     bool ok = false;
-    onWorker([&] { ok = modemLineCall("break", [&] { return m_serialPort->setBreakEnabled(on); }); });
+    onWorker([&] { ok = ownLineCall("break", [&] { return m_serialPort->setBreakEnabled(on); }); });
     return ok;
 }
 
@@ -360,8 +365,8 @@ void SerialPort::onErrorOccurred(QSerialPort::SerialPortError error)
 {
     if (error == QSerialPort::NoError)
         return;
-    // Our own modem-line call failed: modemLineCall warns and clears it.
-    if (m_inModemLineCall)
+    // Our own line-setting call failed: ownLineCall warns and clears it.
+    if (m_inOwnLineCall)
         return;
     bool loss = isDeviceLoss(error);
     if (error == QSerialPort::ReadError && m_isOpen && ++m_readErrorRun >= kReadErrorsForLoss)

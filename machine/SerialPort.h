@@ -22,11 +22,11 @@
 //
 // Device loss (not found, permission, resource, unsupported operation) is
 // reported once per open with deviceRemoved and closes the port. Two things a
-// pseudo terminal does are not device loss: its modem-line calls fail (so a
-// failed DTR/RTS/break call of ours is a warning and the setter returns
-// false), and when the far end goes away Qt reports read errors in a tight
-// loop on a port that stays open, of which three in a row without a byte
-// read between count as device loss.
+// pseudo terminal does are not device loss: it refuses modem-line and line
+// settings (so a failed setter call of ours, DTR/RTS/break included, is a
+// warning and the setter returns false), and when the far end goes away Qt
+// reports read errors in a tight loop on a port that stays open, of which
+// three in a row without a byte read between count as device loss.
 class SerialPort : public QObject
 {
     Q_OBJECT
@@ -85,8 +85,8 @@ private:
     // worker thread does not run.
     template <typename Fn>
     bool onWorker(Fn&& fn) const;
-    // A modem-line call of ours; its failure is a warning, not device loss.
-    bool modemLineCall(const char* what, const std::function<bool()>& call);
+    // A line-setting call of ours; its failure is a warning, not device loss.
+    bool ownLineCall(const char* what, const std::function<bool()>& call);
     void setLastError(const QString& text);
 
     QSerialPort* m_serialPort = nullptr;
@@ -99,6 +99,6 @@ private:
     std::string m_portName;
     std::string m_lastError;
     // Worker-thread state of the two pseudo-terminal rules above.
-    bool m_inModemLineCall = false;
+    bool m_inOwnLineCall = false;
     int m_readErrorRun = 0;
 };

@@ -1,0 +1,164 @@
+// The Wi-Fi stream against the fake machine on loopback TCP.
+#include "FakeMachine.h"
+#include "LinkTestSupport.h"
+#include "WIFIStream.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+using namespace fakemachine;
+using namespace link_test;
+
+namespace {
+
+class WifiStream : public testing::Test
+{
+protected:
+    WifiStream()
+    {
+        machine_test::ensureCoreApplication();
+        machine.setLifetimeMs(20000);
+    }
+
+    bool connectToMachine()
+    {
+        return machine.startTcp() && stream.open("127.0.0.1:" + std::to_string(machine.port()));
+    }
+
+    bool waitForInput()
+    {
+        for (int i = 0; i < 400 && !stream.waitingForRecv(); ++i)
+            QThread::msleep(5);
+        return stream.waitingForRecv();
+    }
+
+    FakeMachine machine;
+    WIFIStream stream;
+};
+
+} // namespace
+
+TEST(WifiStreamAddress, ParsesHostAndPort)
+{
+    struct Case
+    {
+        const char* address;
+        bool valid;
+        const char* host;
+        int port;
+    };
+    const Case cases[] = {
+        {"192.168.4.1", true, "192.168.4.1", 2222},
+        {"192.168.4.1:8080", true, "192.168.4.1", 8080},
+        {"machine.local:2223:extra", true, "machine.local", 2223},
+        {"192.168.4.1:", false, "192.168.4.1", 0},
+        {":8080", false, "", 8080},
+        {"", false, "", 2222},
+        {"192.168.4.1:http", false, "192.168.4.1", 0},
+        {"192.168.4.1:-5", false, "192.168.4.1", -5},
+    };
+    for (const Case& c : cases) {
+        QString host;
+        int port = -1;
+        EXPECT_EQ(WIFIStream::parseAddress(c.address, host, port), c.valid) << c.address;
+        EXPECT_EQ(host.toStdString(), c.host) << c.address;
+        EXPECT_EQ(port, c.port) << c.address;
+    }
+}
+
+TEST_F(WifiStream, TimedReadNeverHandsOutPartOfTheCount)
+{
+    ASSERT_TRUE(connectToMachine());
+    machine.sendRaw({1, 2, 3});
+    ASSERT_TRUE(waitForInput());
+
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(stream.getc(5, 1.0).empty());
+    EXPECT_GE(secondsSince(start), 0.95);
+    EXPECT_LT(secondsSince(start), 3.0);
+
+    start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(stream.getc(4, 0.0005).empty());
+    EXPECT_LT(secondsSince(start), 0.1);
+
+    EXPECT_EQ(stream.getc(3, 1.0), (Bytes{1, 2, 3})); // the bytes stayed
+    EXPECT_TRUE(stream.getc(0, 1.0).empty());
+}
+
+TEST_F(WifiStream, RecvHandsOutAtMost1024Bytes)
+{
+    ASSERT_TRUE(connectToMachine());
+    machine.sendRaw(patternBytes(3000));
+    ASSERT_TRUE(waitForInput());
+    QThread::msleep(200); // one loopback write arrives whole
+    std::vector<size_t> sizes;
+    for (Bytes piece = stream.recv(); !piece.empty() && sizes.size() < 10; piece = stream.recv())
+        sizes.push_back(piece.size());
+    EXPECT_EQ(sizes, (std::vector<size_t>{1024, 1024, 952}));
+}
+
+TEST_F(WifiStream, CloseWakesAReader)
+{
+    ASSERT_TRUE(connectToMachine());
+    auto reader = std::async(std::launch::async, [this] { return stream.getc(4, 10.0); });
+    QThread::msleep(100);
+    const auto start = std::chrono::steady_clock::now();
+    stream.close();
+    ASSERT_EQ(reader.wait_for(std::chrono::seconds(3)), std::future_status::ready);
+    EXPECT_TRUE(reader.get().empty());
+    EXPECT_LT(secondsSince(start), 1.0);
+    EXPECT_FALSE(stream.isOpen());
+    EXPECT_EQ(stream.getConnectionInfo(), "WiFi Stream - Not connected");
+}
+
+TEST_F(WifiStream, PauseHoldsBackTheOrdinaryPath)
+{
+    ASSERT_TRUE(connectToMachine());
+    EXPECT_EQ(stream.getConnectionInfo(), "WiFi Stream - Connected");
+    stream.pauseOtherOperations();
+    EXPECT_FALSE(stream.send(encodeFrame(0xA2, std::string("held"))));
+    EXPECT_FALSE(stream.threadSafeSend(encodeFrame(0xA2, std::string("held too"))));
+    stream.threadSafePutc(encodeFrame(0xA2, std::string("written")));
+    ASSERT_TRUE(machine.waitFor([](const FakeMachineCore& c) { return !c.lines().empty(); }, 3000));
+
+    machine.sendRaw({7, 8});
+    QThread::msleep(100);
+    EXPECT_TRUE(stream.threadSafeRecv().empty());
+    EXPECT_EQ(stream.getc(2, 2.0), (Bytes{7, 8}));
+    stream.resumeOtherOperations();
+    EXPECT_TRUE(stream.send(encodeFrame(0xA2, std::string("after"))));
+    ASSERT_TRUE(machine.waitFor([](const FakeMachineCore& c) { return c.lines().size() >= 2; }, 3000));
+    EXPECT_EQ(machine.lines(), (std::vector<std::string>{"written", "after"}));
+}
+
+TEST_F(WifiStream, FailedConnectsReturnFalse)
+{
+    LogCapture log;
+    EXPECT_FALSE(stream.open("127.0.0.1:"));
+    EXPECT_TRUE(log.contains("Invalid address format: 127.0.0.1:"));
+
+    QTcpServer closed; // a port that was free a moment ago
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    stream.setConnectTimeoutMs(2000);
+    EXPECT_FALSE(stream.open("127.0.0.1:" + std::to_string(port)));
+    EXPECT_TRUE(log.contains("WiFi connect failed"));
+    EXPECT_FALSE(stream.isOpen());
+}
+
+TEST_F(WifiStream, MachineClosingIsSeen)
+{
+    ASSERT_TRUE(connectToMachine());
+    QSignalSpy disconnected(&stream, &BaseStream::disconnected);
+    machine.closeLink();
+    for (int i = 0; i < 400 && stream.isOpen(); ++i)
+        QThread::msleep(5);
+    EXPECT_FALSE(stream.isOpen());
+    EXPECT_TRUE(disconnected.count() == 1 || disconnected.wait(2000));
+}
