@@ -81,9 +81,10 @@ void AABB::extendDisk(const vec3& centre, const vec3& normal, float radius)
         return;
     }
     const vec3 n = normal / len;
-    // Uses the signed component, not its square: kept as the program has it.
-    const vec3 e(radius * std::sqrt(1.0f - n.x), radius * std::sqrt(1.0f - n.y),
-                 radius * std::sqrt(1.0f - n.z));
+    // A disk of radius r reaches r * sqrt(1 - n_i^2) along axis i.
+    const vec3 e(radius * std::sqrt(std::max(0.0f, 1.0f - n.x * n.x)),
+                 radius * std::sqrt(std::max(0.0f, 1.0f - n.y * n.y)),
+                 radius * std::sqrt(std::max(0.0f, 1.0f - n.z * n.z)));
     extend(centre + e);
     extend(centre - e);
 }

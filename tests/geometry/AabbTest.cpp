@@ -90,9 +90,17 @@ TEST(Aabb, ExtendDisk)
     up.extendDisk(vec3(0), vec3(0, 0, 2), 1.0f);
     expectBox(up, vec3(-1, -1, 0), vec3(1, 1, 0));
 
+    // A downward normal spans the same flat disk as an upward one.
     AABB down;
     down.extendDisk(vec3(0), vec3(0, 0, -1), 1.0f);
-    EXPECT_NEAR(down.max.z, std::sqrt(2.0f), 1e-6f);
+    expectBox(down, vec3(-1, -1, 0), vec3(1, 1, 0));
+
+    // A disk tilted 45 degrees about y reaches r / sqrt(2) along x and z.
+    AABB tilted;
+    tilted.extendDisk(vec3(0), vec3(1, 0, 1), 2.0f);
+    EXPECT_NEAR(tilted.max.x, std::sqrt(2.0f), 1e-6f);
+    EXPECT_NEAR(tilted.max.y, 2.0f, 1e-6f);
+    EXPECT_NEAR(tilted.max.z, std::sqrt(2.0f), 1e-6f);
 
     AABB tiny;
     tiny.extendDisk(vec3(4, 5, 6), vec3(1e-13f, 0, 0), 3.0f);

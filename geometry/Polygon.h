@@ -1,0 +1,24 @@
+#pragma once
+// The 2D polygon in which contours travel between the toolpath stages.
+
+#include "Aabb.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace glm {
+
+struct polygon {
+    std::vector<dvec2> points;
+    std::vector<uint8_t> flags; // one per point, all zero after construction
+    AABB bounds;                // of the points at single precision, z = 0
+    bool closed = false;        // first and last point within 1e-4 of each other
+
+    polygon() = default;
+    // Points whose x and y are both NaN are dropped.
+    explicit polygon(const std::vector<dvec2>& input);
+};
+
+} // namespace glm
