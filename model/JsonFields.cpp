@@ -22,6 +22,17 @@ double toDouble(const QJsonValue& value)
     return value.isDouble() ? value.toDouble() : 0.0;
 }
 
+float toFloat(const QJsonValue& value)
+{
+    const double number = toDouble(value);
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (number > largest)
+        return std::numeric_limits<float>::max();
+    if (number < -largest)
+        return -std::numeric_limits<float>::max();
+    return static_cast<float>(number);
+}
+
 bool toBool(const QJsonValue& value)
 {
     return value.isBool() && value.toBool();

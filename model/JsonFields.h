@@ -21,6 +21,9 @@ namespace JsonFields {
 int32_t toInt32(const QJsonValue& value);
 // A JSON number, else 0.0.
 double toDouble(const QJsonValue& value);
+// A JSON number narrowed to the nearest float (beyond the float range, the
+// largest float of that sign), else 0.0f.
+float toFloat(const QJsonValue& value);
 // True only for a JSON true.
 bool toBool(const QJsonValue& value);
 // A JSON string, else the empty text.

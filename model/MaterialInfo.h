@@ -2,6 +2,7 @@
 // A material category of the material and machine database.
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 #include <cstdint>
@@ -12,4 +13,8 @@ struct MaterialInfo {
     QByteArray materialPic;
     int32_t metalDuty = 0;
     QString lastUpdateDate;
+
+    // Every field but the picture, which is neither written nor read.
+    QJsonObject toJson() const;
+    void fromJson(const QJsonObject& object);
 };

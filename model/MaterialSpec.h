@@ -1,6 +1,7 @@
 #pragma once
 // A material specification (a stock size offered for a material).
 
+#include <QJsonObject>
 #include <QString>
 
 struct MaterialSpec {
@@ -14,4 +15,9 @@ struct MaterialSpec {
     double diameter = 0.0;
     QString gId;
     bool official = false;
+
+    // The flag is stored as "btovrinoffical", one letter short of the key
+    // of MaterialObj; each reader accepts only its own spelling.
+    QJsonObject toJson() const;
+    void fromJson(const QJsonObject& object);
 };

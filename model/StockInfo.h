@@ -5,6 +5,8 @@
 #include "MaterialObj.h"
 #include "MaterialSpec.h"
 
+#include <QJsonObject>
+
 #include <cstdint>
 
 struct StockInfo {
@@ -13,8 +15,14 @@ struct StockInfo {
     double width = 100.0;
     double height = 20.0;
     double diameter = 50.0;
-    bool bUsingMaterialSize = false;
+    bool bUsingMaterialSize = false; // the size comes from materialspec
     MaterialInfo material;
     MaterialObj materialobj;
     MaterialSpec materialspec;
+
+    QJsonObject toJson() const;
+    // Overwrites every field: a missing key gives the empty value, not the
+    // construction default, so a missing object reads as a round bar of
+    // size 0 with empty material records.
+    void fromJson(const QJsonObject& object);
 };

@@ -2,6 +2,7 @@
 // A machine type as the material and machine database hands it out.
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 #include <cstdint>
@@ -23,4 +24,10 @@ struct cam_MachineInfo {
     QByteArray picture;
     QString g_ID;
     QString lastUpdateDate;
+
+    // Every field but the picture, which the project file does not carry.
+    QJsonObject toJson() const;
+    // Overwrites the written fields (a missing or mistyped key gives the
+    // empty value); the picture stays as it was.
+    void fromJson(const QJsonObject& object);
 };

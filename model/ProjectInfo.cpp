@@ -1,0 +1,298 @@
+#include "ProjectInfo.h"
+
+#include "JsonFields.h"
+
+#include <QJsonArray>
+#include <QJsonValue>
+
+using namespace JsonFields;
+
+namespace {
+
+ProjectInfo::DateSource& dateSource()
+{
+    static ProjectInfo::DateSource source;
+    return source;
+}
+
+QDate today()
+{
+    const ProjectInfo::DateSource& source = dateSource();
+    return source ? source() : QDate::currentDate();
+}
+
+// The scheme objects of the five guided modes that have a record of their
+// own; PCB projects store theirs beside them.
+const char* const kSchemeKeys[] = {"SchemeInfo3DRelief", "SchemeInfo4DRelief", "SchemeInfo2DCNC",
+                                   "SchemeInfo2DLaser", "SchemeInfo3DCNC"};
+
+// A coordinate system holds operations of many classes and no copy of its
+// own; its JSON form is exactly what the project keeps of it.
+Coordinates* copyOf(const Coordinates* coordinates)
+{
+    if (!coordinates)
+        return nullptr;
+    auto* copy = new Coordinates;
+    copy->fromJson(coordinates->toJson());
+    return copy;
+}
+
+} // namespace
+
+ProjectInfo::ProjectInfo(const ProjectInfo& other)
+    : strProjectName(other.strProjectName),
+      nSaveDate(other.nSaveDate),
+      emUnit(other.emUnit),
+      machine(other.machine),
+      emMachineType(other.emMachineType),
+      b4DType(other.b4DType),
+      bCurSchemeWidget(other.bCurSchemeWidget),
+      nSchemePageIndex(other.nSchemePageIndex),
+      strCNC3DSchemePageId(other.strCNC3DSchemePageId),
+      emSchemeType(other.emSchemeType),
+      strSchemeName(other.strSchemeName),
+      vecClamDiameter(other.vecClamDiameter),
+      lstClamDiameter(other.lstClamDiameter),
+      emCurMachiningAngle(other.emCurMachiningAngle),
+      emOriginPoint(other.emOriginPoint),
+      arrPrjImage(other.arrPrjImage),
+      stStockInfo(other.stStockInfo),
+      stModelAutoProcess(other.stModelAutoProcess),
+      stModelInfo(other.stModelInfo),
+      em3DBasePosition(other.em3DBasePosition),
+      em4DBasePosition(other.em4DBasePosition),
+      dClampLength(other.dClampLength),
+      bEnableTailTop(other.bEnableTailTop),
+      SchemeInfo2DCNC(other.SchemeInfo2DCNC),
+      SchemeInfo2DLaser(other.SchemeInfo2DLaser),
+      SchemeInfo3DRelief(other.SchemeInfo3DRelief),
+      SchemeInfo4DRelief(other.SchemeInfo4DRelief),
+      SchemeInfo3DCNC(other.SchemeInfo3DCNC),
+      SchemeInfoPCB(other.SchemeInfoPCB),
+      bShow3DModels(other.bShow3DModels),
+      nGraphihcessMaxNum(other.nGraphihcessMaxNum),
+      nToolPathesMaxNum(other.nToolPathesMaxNum),
+      bEnableArcFit(other.bEnableArcFit)
+{
+    copyOwned(other);
+}
+
+ProjectInfo& ProjectInfo::operator=(const ProjectInfo& other)
+{
+    if (this == &other)
+        return *this;
+    // Copy first, so a failure leaves this record whole.
+    ProjectInfo copy(other);
+    deleteOwned();
+    strProjectName = copy.strProjectName;
+    nSaveDate = copy.nSaveDate;
+    emUnit = copy.emUnit;
+    machine = copy.machine;
+    emMachineType = copy.emMachineType;
+    b4DType = copy.b4DType;
+    bCurSchemeWidget = copy.bCurSchemeWidget;
+    nSchemePageIndex = copy.nSchemePageIndex;
+    strCNC3DSchemePageId = copy.strCNC3DSchemePageId;
+    emSchemeType = copy.emSchemeType;
+    strSchemeName = copy.strSchemeName;
+    vecClamDiameter = copy.vecClamDiameter;
+    lstClamDiameter = copy.lstClamDiameter;
+    emCurMachiningAngle = copy.emCurMachiningAngle;
+    emOriginPoint = copy.emOriginPoint;
+    arrPrjImage = copy.arrPrjImage;
+    stStockInfo = copy.stStockInfo;
+    stModelAutoProcess = copy.stModelAutoProcess;
+    stModelInfo = copy.stModelInfo;
+    em3DBasePosition = copy.em3DBasePosition;
+    em4DBasePosition = copy.em4DBasePosition;
+    dClampLength = copy.dClampLength;
+    bEnableTailTop = copy.bEnableTailTop;
+    SchemeInfo2DCNC = copy.SchemeInfo2DCNC;
+    SchemeInfo2DLaser = copy.SchemeInfo2DLaser;
+    SchemeInfo3DRelief = copy.SchemeInfo3DRelief;
+    SchemeInfo4DRelief = copy.SchemeInfo4DRelief;
+    SchemeInfo3DCNC = copy.SchemeInfo3DCNC;
+    SchemeInfoPCB = copy.SchemeInfoPCB;
+    // The copy's objects change hands; the copy dies empty.
+    lstCoordinate.swap(copy.lstCoordinate);
+    lst3DModels.swap(copy.lst3DModels);
+    bShow3DModels = copy.bShow3DModels;
+    nGraphihcessMaxNum = copy.nGraphihcessMaxNum;
+    nToolPathesMaxNum = copy.nToolPathesMaxNum;
+    bEnableArcFit = copy.bEnableArcFit;
+    return *this;
+}
+
+ProjectInfo::~ProjectInfo()
+{
+    deleteOwned();
+}
+
+void ProjectInfo::deleteOwned()
+{
+    qDeleteAll(lstCoordinate);
+    lstCoordinate.clear();
+    qDeleteAll(lst3DModels);
+    lst3DModels.clear();
+}
+
+void ProjectInfo::copyOwned(const ProjectInfo& other)
+{
+    for (auto it = other.lstCoordinate.cbegin(); it != other.lstCoordinate.cend(); ++it)
+        lstCoordinate.insert(it.key(), copyOf(it.value()));
+    for (const Graphics* layer : other.lst3DModels)
+        lst3DModels.append(layer ? new Graphics(*layer) : nullptr);
+}
+
+void ProjectInfo::setDateSource(DateSource source)
+{
+    dateSource() = std::move(source);
+}
+
+QJsonObject ProjectInfo::toJson()
+{
+    const QDate date = today();
+    nSaveDate = date.year() * 10000 + date.month() * 100 + date.day();
+
+    QJsonObject o;
+    o["strProjectName"] = strProjectName;
+    o["nSaveDate"] = nSaveDate;
+    o["emUnit"] = emUnit;
+    o["machine"] = machine.toJson();
+    o["emMachineType"] = emMachineType;
+    o["b4DType"] = b4DType;
+    o["bCurSchemeWidget"] = bCurSchemeWidget;
+    o["nSchemePageIndex"] = nSchemePageIndex;
+    o["strCNC3DSchemePageId"] = strCNC3DSchemePageId;
+    o["emSchemeType"] = static_cast<int>(emSchemeType);
+    o["strSchemeName"] = strSchemeName;
+
+    QJsonArray clamps;
+    for (int clamp : vecClamDiameter)
+        clamps.append(clamp);
+    o["vecClamDiameter"] = clamps;
+    o["lstClamDiameter"] = fromDoubleList(lstClamDiameter);
+
+    o["emCurMachiningAngle"] = emCurMachiningAngle;
+    o["emOriginPoint"] = emOriginPoint;
+    o["arrPrjImage"] = arrPrjImage.isEmpty() ? QJsonValue() : QJsonValue(QString::fromLatin1(arrPrjImage.toBase64()));
+    o["stStockInfo"] = stStockInfo.toJson();
+    o["stModelAutoProcess"] = stModelAutoProcess.toJson();
+    o["stModelInfo"] = stModelInfo.toJson();
+    o["em3DBasePosition"] = em3DBasePosition;
+    o["em4DBasePosition"] = em4DBasePosition;
+    o["dClampLength"] = dClampLength;
+    o["bEnableTailTop"] = bEnableTailTop;
+
+    // Only the record of the project's own mode carries content.
+    QJsonObject schemes;
+    for (const char* key : kSchemeKeys)
+        schemes[key] = QJsonObject();
+    switch (emSchemeType) {
+    case SchemeType::CNC2D: schemes["SchemeInfo2DCNC"] = SchemeInfo2DCNC.toJson(); break;
+    case SchemeType::Laser: schemes["SchemeInfo2DLaser"] = SchemeInfo2DLaser.toJson(); break;
+    case SchemeType::Relief3D: schemes["SchemeInfo3DRelief"] = SchemeInfo3DRelief.toJson(); break;
+    case SchemeType::Relief4D: schemes["SchemeInfo4DRelief"] = SchemeInfo4DRelief.toJson(); break;
+    case SchemeType::CNC3D: schemes["SchemeInfo3DCNC"] = SchemeInfo3DCNC.toJson(); break;
+    case SchemeType::PCB: schemes["SchemeInfoPCB"] = SchemeInfoPCB.toJson(); break;
+    default: break;
+    }
+    o["SchemeInfo"] = schemes;
+
+    QJsonObject coordinates;
+    for (auto it = lstCoordinate.cbegin(); it != lstCoordinate.cend(); ++it)
+        coordinates[QString::number(it.key())] = it.value() ? it.value()->toJson() : QJsonObject();
+    o["lstCoordinate"] = coordinates;
+
+    QJsonArray layers;
+    for (const Graphics* layer : lst3DModels)
+        layers.append(layer ? layer->toJson() : QJsonObject());
+    o["lst3DModels"] = layers;
+
+    o["bShow3DModels"] = bShow3DModels;
+    o["nGraphihcessMaxNum"] = nGraphihcessMaxNum;
+    o["nToolPathesMaxNum"] = nToolPathesMaxNum;
+    o["bEnableArcFit"] = bEnableArcFit;
+    return o;
+}
+
+void ProjectInfo::fromJson(const QJsonObject& o)
+{
+    strProjectName = toText(o["strProjectName"]);
+    nSaveDate = toInt32(o["nSaveDate"]);
+    emUnit = toInt32(o["emUnit"]);
+    machine.fromJson(toObject(o["machine"]));
+    emMachineType = toInt32(o["emMachineType"]);
+    b4DType = toBool(o["b4DType"]);
+    bCurSchemeWidget = toBool(o["bCurSchemeWidget"]);
+    nSchemePageIndex = toInt32(o["nSchemePageIndex"]);
+    strCNC3DSchemePageId = toText(o["strCNC3DSchemePageId"]);
+    emSchemeType = static_cast<SchemeType>(toInt32(o["emSchemeType"]));
+    strSchemeName = toText(o["strSchemeName"]);
+
+    vecClamDiameter.clear();
+    for (const QJsonValue element : toArray(o["vecClamDiameter"]))
+        vecClamDiameter.append(toInt32(element));
+    lstClamDiameter = toDoubleList(o["lstClamDiameter"]);
+
+    emCurMachiningAngle = toInt32(o["emCurMachiningAngle"]);
+    emOriginPoint = toInt32(o["emOriginPoint"]);
+    arrPrjImage = QByteArray::fromBase64(toText(o["arrPrjImage"]).toUtf8());
+
+    stStockInfo.fromJson(toObject(o["stStockInfo"]));
+    stModelAutoProcess.fromJson(toObject(o["stModelAutoProcess"]));
+    stModelInfo.fromJson(toObject(o["stModelInfo"]));
+
+    em3DBasePosition = toInt32(o["em3DBasePosition"]);
+    em4DBasePosition = toInt32(o["em4DBasePosition"]);
+    dClampLength = toDouble(o["dClampLength"]);
+    bEnableTailTop = toBool(o["bEnableTailTop"]);
+
+    readSchemes(toObject(o["SchemeInfo"]));
+
+    // The record owns what it drops: nobody else deletes the old objects.
+    deleteOwned();
+    const QJsonObject coordinates = toObject(o["lstCoordinate"]);
+    for (auto it = coordinates.begin(); it != coordinates.end(); ++it) {
+        const int key = it.key().toInt(); // not a decimal number: 0
+        auto* system = new Coordinates;
+        system->fromJson(toObject(it.value()));
+        // A later member with the same key replaces the earlier one.
+        delete lstCoordinate.value(key, nullptr);
+        lstCoordinate.insert(key, system);
+    }
+    for (const QJsonValue element : toArray(o["lst3DModels"])) {
+        auto* layer = new Graphics;
+        layer->fromJson(toObject(element));
+        lst3DModels.append(layer);
+    }
+
+    bShow3DModels = toBool(o["bShow3DModels"]);
+    nGraphihcessMaxNum = toInt32(o["nGraphihcessMaxNum"]);
+    nToolPathesMaxNum = toInt32(o["nToolPathesMaxNum"]);
+    bEnableArcFit = toBool(o["bEnableArcFit"]);
+}
+
+void ProjectInfo::readSchemes(const QJsonObject& schemes)
+{
+    SchemeInfoPCB = ::SchemeInfoPCB();
+    const bool knownMode = emSchemeType >= SchemeType::CNC2D && emSchemeType <= SchemeType::PCB;
+    if (!knownMode)
+        return; // other modes keep the five records as they were
+
+    // Start every record anew, then fill the one of the project's mode.
+    SchemeInfo2DCNC = ::SchemeInfo2DCNC();
+    SchemeInfo2DLaser = ::SchemeInfo2DLaser();
+    SchemeInfo3DRelief = ::SchemeInfo3DRelief();
+    SchemeInfo4DRelief = ::SchemeInfo4DRelief();
+    SchemeInfo3DCNC = ::SchemeInfo3DCNC();
+    switch (emSchemeType) {
+    case SchemeType::CNC2D: SchemeInfo2DCNC.fromJson(toObject(schemes["SchemeInfo2DCNC"])); break;
+    case SchemeType::Laser: SchemeInfo2DLaser.fromJson(toObject(schemes["SchemeInfo2DLaser"])); break;
+    case SchemeType::Relief3D: SchemeInfo3DRelief.fromJson(toObject(schemes["SchemeInfo3DRelief"])); break;
+    case SchemeType::Relief4D: SchemeInfo4DRelief.fromJson(toObject(schemes["SchemeInfo4DRelief"])); break;
+    case SchemeType::CNC3D: SchemeInfo3DCNC.fromJson(toObject(schemes["SchemeInfo3DCNC"])); break;
+    case SchemeType::PCB: SchemeInfoPCB.fromJson(toObject(schemes["SchemeInfoPCB"])); break;
+    default: break;
+    }
+}

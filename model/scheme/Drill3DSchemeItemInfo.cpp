@@ -1,0 +1,27 @@
+#include "Drill3DSchemeItemInfo.h"
+
+#include "JsonFields.h"
+
+using namespace JsonFields;
+
+QJsonObject Drill3DSchemeItemInfo::toJson() const
+{
+    QJsonObject o = BaseSchemeItemInfo::toJson();
+    o["cutterID"] = cutterID;
+    o["drillMethod"] = drillMethod;
+    o["sameDiameter"] = sameDiameter;
+    o["sameDepth"] = sameDepth;
+    o["stepmesh_face_selection_map"] = faceMapToJson(stepmesh_face_selection_map);
+    return o;
+}
+
+void Drill3DSchemeItemInfo::fromJson(QJsonObject object)
+{
+    const QJsonObject& o = object; // const lookups never insert keys
+    BaseSchemeItemInfo::fromJson(o);
+    cutterID = toText(o["cutterID"]);
+    drillMethod = toText(o["drillMethod"]);
+    sameDiameter = toBool(o["sameDiameter"]);
+    sameDepth = toBool(o["sameDepth"]);
+    stepmesh_face_selection_map = faceMapFromJson(o["stepmesh_face_selection_map"]);
+}

@@ -1,0 +1,26 @@
+#include "Pocket3DSchemeItemInfo.h"
+
+#include "JsonFields.h"
+#include "SchemeItemKeys.h"
+
+using namespace JsonFields;
+
+QJsonObject Pocket3DSchemeItemInfo::toJson() const
+{
+    QJsonObject o = BaseSchemeItemInfo::toJson();
+    o["cutterID"] = cutterID;
+    o["smallHoleCutterID"] = smallHoleCutterID;
+    o["minCornerRadius"] = static_cast<double>(minCornerRadius);
+    o["stepmesh_face_selection_map"] = faceMapToJson(stepmesh_face_selection_map);
+    return o;
+}
+
+void Pocket3DSchemeItemInfo::fromJson(QJsonObject object)
+{
+    const QJsonObject& o = object; // const lookups never insert keys
+    BaseSchemeItemInfo::fromJson(o);
+    cutterID = toText(o["cutterID"]);
+    smallHoleCutterID = toText(o["smallHoleCutterID"]);
+    minCornerRadius = SchemeItemKeys::floatOr(o, "minCornerRadius", -1.0f);
+    stepmesh_face_selection_map = faceMapFromJson(o["stepmesh_face_selection_map"]);
+}

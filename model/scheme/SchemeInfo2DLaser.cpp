@@ -1,0 +1,17 @@
+#include "SchemeInfo2DLaser.h"
+
+#include "SchemeItemLists.h"
+
+QJsonObject SchemeInfo2DLaser::toJson() const
+{
+    QJsonObject o;
+    o["lstLaserVectorScheme"] = SchemeItemLists::toJson(lstLaserVectorScheme);
+    o["lstLaserImageScheme"] = SchemeItemLists::toJson(lstLaserImageScheme);
+    return o;
+}
+
+void SchemeInfo2DLaser::fromJson(const QJsonObject& o)
+{
+    lstLaserVectorScheme = SchemeItemLists::fromJson<LaserVectorSchemeItemInfo>(o["lstLaserVectorScheme"]);
+    lstLaserImageScheme = SchemeItemLists::fromJson<LaserImageSchemeItemInfo>(o["lstLaserImageScheme"]);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// A 3D thread step of the CNC 3D scheme. Cutters are referred to by id.
+
+#include "BaseSchemeItemInfo.h"
+
+#include <QString>
+
+struct Thread3DSchemeItemInfo : BaseSchemeItemInfo {
+    FaceSelectionMap stepmesh_face_selection_map; // hides the base map
+    bool bEnableDrilling = true; // a pilot-hole toolpath is made as well
+    bool bDrillMethod = false;   // pilot hole by milling; false by drill
+    bool sameDiameter = false;
+    bool sameDepth = false;
+    QString cutterID; // the thread cutter
+    QString drillID;  // the pilot-hole cutter
+
+    // Writes this item's face map over the base one.
+    QJsonObject toJson() const;
+    // Both face maps receive the map of the file; "bEnableDrilling" missing
+    // or not a boolean reads true.
+    void fromJson(QJsonObject object);
+};
