@@ -1,6 +1,7 @@
 #include "SerialPortStream.h"
 
 #include "Logger.h"
+#include "SaveFileBuffer.h"
 #include "SerialPort.h"
 #include "XMODEM.h"
 
@@ -11,34 +12,6 @@
 #include <QThread>
 
 #include <fstream>
-#include <streambuf>
-
-namespace {
-
-// Streams the engine's blocks into a save file as they arrive.
-class SaveFileBuffer : public std::streambuf
-{
-public:
-    explicit SaveFileBuffer(QSaveFile& file) : m_file(file) {}
-
-protected:
-    std::streamsize xsputn(const char* data, std::streamsize count) override
-    {
-        return m_file.write(data, count) == count ? count : 0;
-    }
-    int_type overflow(int_type c) override
-    {
-        if (traits_type::eq_int_type(c, traits_type::eof()))
-            return traits_type::not_eof(c);
-        const char ch = traits_type::to_char_type(c);
-        return m_file.write(&ch, 1) == 1 ? c : traits_type::eof();
-    }
-
-private:
-    QSaveFile& m_file;
-};
-
-} // namespace
 
 SerialPortStream::SerialPortStream(QObject* parent)
     : BaseStream(parent)

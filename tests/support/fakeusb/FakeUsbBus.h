@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -88,6 +89,11 @@ public:
     void unplug(int device);
     void queueOutcome(int device, uint8_t endpoint, FakeOutcome outcome);
     void setIgnoreCancel(int device, uint8_t endpoint, bool ignore);
+    // Bytes taken by OUT transfers on this endpoint are also handed to `sink`,
+    // on the event thread that completes them and with no lock of the bus held
+    // (so the sink may script the bus). Null removes it.
+    using OutSink = std::function<void(const QByteArray&)>;
+    void setOutSink(int device, uint8_t endpoint, OutSink sink);
     void setHotplugCapable(bool capable);
     void setInitError(int code);
     void setDeviceListError(int code);
@@ -163,6 +169,7 @@ private:
     std::map<std::pair<int, uint8_t>, std::deque<FakeOutcome>> m_outcomes;
     std::map<std::pair<int, uint8_t>, bool> m_ignoreCancel;
     std::map<std::pair<int, uint8_t>, QByteArray> m_written;
+    std::map<std::pair<int, uint8_t>, OutSink> m_sinks;
     std::map<std::pair<int, uint8_t>, int> m_submitted;
     bool m_hotplugCapable = true;
     int m_initError = 0;

@@ -72,6 +72,8 @@ struct FakeUsbBus::InFlight
 struct FakeUsbBus::Work
 {
     libusb_transfer* transfer = nullptr;
+    OutSink sink;         // OUT: where the taken bytes also go
+    QByteArray taken;
     Registration registration{};
     DeviceRef* ref = nullptr;
     int event = 0;
@@ -140,6 +142,15 @@ void FakeUsbBus::setIgnoreCancel(int device, uint8_t endpoint, bool ignore)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_ignoreCancel[{device, endpoint}] = ignore;
+}
+
+void FakeUsbBus::setOutSink(int device, uint8_t endpoint, OutSink sink)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (sink)
+        m_sinks[{device, endpoint}] = std::move(sink);
+    else
+        m_sinks.erase({device, endpoint});
 }
 
 void FakeUsbBus::setHotplugCapable(bool capable)
@@ -538,6 +549,7 @@ bool FakeUsbBus::collectWorkLocked(Context* ctx, std::vector<Work>& work)
         Handle* h = it->handle;
         const std::pair<int, uint8_t> key{h->device->number, t->endpoint};
         bool done = true;
+        QByteArray taken;
         if (h->ctx != ctx) {
             done = false;
         } else if (!h->device->attached) {
@@ -560,18 +572,25 @@ bool FakeUsbBus::collectWorkLocked(Context* ctx, std::vector<Work>& work)
                     : std::min(t->length, outcome.actualLength);
                 m_written[key].append(reinterpret_cast<const char*>(t->buffer), count);
                 t->actual_length = count;
+                taken = QByteArray(reinterpret_cast<const char*>(t->buffer), count);
             }
         } else if (!(t->endpoint & LIBUSB_ENDPOINT_IN)) {
             // An OUT transfer without a script is taken whole.
             t->status = LIBUSB_TRANSFER_COMPLETED;
             t->actual_length = t->length;
             m_written[key].append(reinterpret_cast<const char*>(t->buffer), t->length);
+            taken = QByteArray(reinterpret_cast<const char*>(t->buffer), t->length);
         } else {
             done = false; // an idle IN endpoint: the read waits
         }
         if (done) {
             Work w;
             w.transfer = t;
+            auto sink = m_sinks.find(key);
+            if (!taken.isEmpty() && sink != m_sinks.end()) {
+                w.sink = sink->second;
+                w.taken = taken;
+            }
             work.push_back(w);
             it = m_inFlight.erase(it);
         } else {
@@ -598,6 +617,8 @@ int FakeUsbBus::handleEventsTimeoutCompleted(libusb_context* ctx, timeval* tv, i
     }
     for (Work& w : work) {
         if (w.transfer) {
+            if (w.sink)
+                w.sink(w.taken);
             w.transfer->callback(w.transfer);
         } else {
             const int rc = w.registration.callback(ctx, asDevice(w.ref),

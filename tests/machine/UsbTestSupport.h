@@ -1,0 +1,65 @@
+#pragma once
+// Pieces of the USB stream and connection tests: the scripted bus installed
+// for one test, the machine plugged on it, and bounded event pumping.
+
+#include "FakeUsbBus.h"
+#include "MachineTestSupport.h"
+#include "USBStream.h"
+
+#include "QUsb.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <functional>
+#include <string>
+
+namespace usb_test {
+
+// Runs the event loop of this thread until `condition` holds, at most timeoutMs.
+inline bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return condition();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+inline void pumpFor(int milliseconds)
+{
+    pumpUntil([] { return false; }, milliseconds);
+}
+
+// The scripted bus for one test. Streams must be gone before it: the
+// destructor waits (bounded) for devices still closing on their threads.
+struct UsbBusScope
+{
+    UsbBusScope() { machine_test::ensureCoreApplication(); }
+    ~UsbBusScope() { USBStream::waitForClosingDevices(5000); }
+
+    // Plugs one machine interface (bulk IN 0x81, OUT 0x02) and returns its number.
+    int plugMachine(uint8_t bus = 1, uint8_t port = 1, const std::string& serial = "SN1")
+    {
+        return fake.bus.plug(usbtest::FakeDeviceSpec::bulk(USBStream::kMachineVid,
+                                                           USBStream::kMachinePid, bus, port, serial));
+    }
+    // The device-id string of the machine on that bus and port.
+    static std::string idOf(uint8_t bus, uint8_t port)
+    {
+        for (const QUsbDeviceInfo& info : QUsb::findDevices(USBStream::kMachineVid,
+                                                            USBStream::kMachinePid, 0xFF))
+            if (info.bus() == bus && info.port() == port)
+                return info.deviceId().toStdString();
+        return {};
+    }
+
+    usbtest::ScopedFakeUsbBus fake;
+};
+
+} // namespace usb_test
