@@ -7,9 +7,85 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ImGuizmo {
+
+// Which manipulation a gizmo call performs: one bit per axis and kind.
+enum OPERATION : int {
+    TRANSLATE_X = 1 << 0,
+    TRANSLATE_Y = 1 << 1,
+    TRANSLATE_Z = 1 << 2,
+    ROTATE_X = 1 << 3,
+    ROTATE_Y = 1 << 4,
+    ROTATE_Z = 1 << 5,
+    ROTATE_SCREEN = 1 << 6,
+    SCALE_X = 1 << 7,
+    SCALE_Y = 1 << 8,
+    SCALE_Z = 1 << 9,
+    BOUNDS = 1 << 10,
+    TRANSLATE = TRANSLATE_X | TRANSLATE_Y | TRANSLATE_Z,
+    ROTATE = ROTATE_X | ROTATE_Y | ROTATE_Z | ROTATE_SCREEN,
+    SCALE = SCALE_X | SCALE_Y | SCALE_Z,
+};
+
+// Whether axes are the object's own or the world's.
+enum MODE : int { LOCAL = 0, WORLD = 1 };
+
+// Typed manipulations of a column-major matrix. The view and projection
+// place the on-screen gizmo only; the results here do not depend on them.
+
+// Translates the matrix by (dx, dy, dz); the delta, when given, becomes
+// that translation.
+inline void ManualMove(float dx, float dy, float dz, const float* /*view*/,
+                       const float* /*projection*/, OPERATION /*operation*/, MODE /*mode*/,
+                       float* matrix, float* deltaMatrix)
+{
+    const glm::mat4 delta = glm::translate(glm::mat4(1.0f), glm::vec3(dx, dy, dz));
+    const glm::mat4 moved = delta * glm::make_mat4(matrix);
+    std::memcpy(matrix, glm::value_ptr(moved), 16 * sizeof(float));
+    if (deltaMatrix)
+        std::memcpy(deltaMatrix, glm::value_ptr(delta), 16 * sizeof(float));
+}
+
+// Turns the matrix's orientation by `radians` about its own origin: about
+// X for ROTATE_X, Y for ROTATE_Y, Z for any other operation. The delta,
+// when given, is the identity.
+inline void ManualRotate(float radians, const float* /*view*/, const float* /*projection*/,
+                         OPERATION operation, MODE /*mode*/, float* matrix, float* deltaMatrix)
+{
+    glm::vec3 axis(0.0f, 0.0f, 1.0f);
+    if (operation == ROTATE_X)
+        axis = glm::vec3(1.0f, 0.0f, 0.0f);
+    else if (operation == ROTATE_Y)
+        axis = glm::vec3(0.0f, 1.0f, 0.0f);
+    glm::mat4 m = glm::make_mat4(matrix);
+    const glm::vec4 origin = m[3];
+    m[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    m = glm::rotate(glm::mat4(1.0f), radians, axis) * m;
+    m[3] = origin;
+    std::memcpy(matrix, glm::value_ptr(m), 16 * sizeof(float));
+    if (deltaMatrix)
+        std::memcpy(deltaMatrix, glm::value_ptr(glm::mat4(1.0f)), 16 * sizeof(float));
+}
+
+// For SCALE: multiplies the matrix's axes by max(1 + s, 0.001) each; the
+// origin stays. Other operations change nothing.
+inline void ManualScale(float sx, float sy, float sz, const float* /*view*/,
+                        const float* /*projection*/, OPERATION operation, MODE /*mode*/,
+                        float* matrix, float* deltaMatrix)
+{
+    if (deltaMatrix)
+        std::memcpy(deltaMatrix, glm::value_ptr(glm::mat4(1.0f)), 16 * sizeof(float));
+    if (operation != SCALE)
+        return;
+    glm::mat4 m = glm::make_mat4(matrix);
+    m[0] *= std::max(1.0f + sx, 0.001f);
+    m[1] *= std::max(1.0f + sy, 0.001f);
+    m[2] *= std::max(1.0f + sz, 0.001f);
+    std::memcpy(matrix, glm::value_ptr(m), 16 * sizeof(float));
+}
 
 // Writes the column-major matrix that scales, then rotates about x, y and z
 // by the angles in degrees, then translates.

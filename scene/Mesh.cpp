@@ -89,10 +89,6 @@ Mesh::~Mesh()
     boundingMesh = nullptr;
 }
 
-void Mesh::save(BinaryOperator&) {}
-
-void Mesh::load(BinaryOperator&, Mesh*) {}
-
 void Mesh::setGeometry(Geometry* newGeometry)
 {
     if (newGeometry != geometry)

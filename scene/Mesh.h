@@ -26,7 +26,6 @@
 #include <string>
 #include <vector>
 
-class BinaryOperator;
 class Camera;
 class Geometry;
 class Material;
@@ -43,9 +42,6 @@ public:
     Mesh(const Mesh&) = delete;
     Mesh& operator=(const Mesh&) = delete;
 
-    // The scene file writes and reads nodes itself.
-    virtual void save(BinaryOperator& out);
-    virtual void load(BinaryOperator& in, Mesh* parent);
     // Deletes geometry, materials (except shared dashed-line ones), children,
     // the bounding-box node and the tracing data; leaves the parent alone.
     virtual ~Mesh();

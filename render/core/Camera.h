@@ -1,11 +1,18 @@
 #pragma once
-// The view camera of the 3D workspace as the renderer reads it: a plain
-// record of public fields from which every user derives the view and
-// projection matrices. It sits beside the materials because every material
-// applies it; the navigation that moves it is built on these fields.
+// The orbit camera of the 3D workspace: a plain record of public fields from
+// which every user derives the view and projection matrices, with the mouse
+// and trackpad navigation, the preset views and the pick frusta built on
+// them. It sits beside the materials because every material applies it.
+// World z is the machine's vertical: turntable turns go about +Z.
+
+#include "MyFrustum.h"
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+
+#include <functional>
+#include <vector>
 
 class Camera {
 public:
@@ -17,6 +24,46 @@ public:
     // Perspective with a 45 degree vertical field of view, or orthographic
     // over the ortho bounds with the depth range -2000..2000.
     glm::mat4 projectionMatrix() const;
+
+    // --- navigation: one step from (lastX, lastY) to (curX, curY) ---
+    void rotate();
+    void pan();
+    // One wheel step; refused when it would come nearer than minDistance.
+    void zoomAt(bool in);
+    void touchedRotate(const glm::vec2& delta);
+    void touchedPan(const glm::vec2& delta);
+    void touchedZoomAt(float factor);
+    void toggleDirectionalRotation() { directionalRotation = !directionalRotation; }
+
+    // --- preset views; the target stays ---
+    void toTopView(bool fromAbove);
+    void toFrontView(bool positive);
+    void toBackView(bool positive);
+    void to45DegreeView();
+    void toFixedHome(bool positive);
+    // Looks along the active work frame's normal; nothing without one.
+    void toHomeForCoordinate();
+
+    // --- pick frusta; a and b in window pixels when screenPixels, else in
+    // normalized device coordinates ---
+    // 12 edges as 24 end points.
+    std::vector<glm::vec3> createScreenFrustum();
+    std::vector<glm::vec3> createScreenFrustumClip(glm::vec2 a, glm::vec2 b, bool screenPixels);
+    // The left, top, right and bottom planes, normals pointing inward.
+    glm::myfrustum createScreenFrustumClipPlane(glm::vec2 a, glm::vec2 b, bool screenPixels);
+
+    // The unprojection of a window point (origin lower left) at a depth.
+    glm::vec3 unproject(float windowX, float windowY, float depth) const;
+
+    // What the camera asks of the workspace's main scene, installed by the
+    // layer that owns both: whether the active work frame is seen from its
+    // back side, and that frame's world matrix (false when there is none).
+    struct WorkFrameLink {
+        std::function<bool()> onBackSide;
+        std::function<bool(glm::mat4&)> activeFrame;
+    };
+    static void setWorkFrameLink(WorkFrameLink link);
+    static bool activeWorkFrame(glm::mat4& world);
 
     bool directionalRotation = true;
     int pressX = 0, pressY = 0;

@@ -1,0 +1,61 @@
+#pragma once
+// Appends the scene file's encodings to a byte buffer: little-endian int32
+// and float32, flag bytes, length-prefixed strings and arrays.
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+class SceneByteWriter {
+public:
+    void writeInt(int32_t value) { writeWord(static_cast<uint32_t>(value)); }
+    void writeFloat(float value)
+    {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        writeWord(bits);
+    }
+    void writeByte(bool flag) { bytes.push_back(flag ? '\1' : '\0'); }
+    void writeVec3(const glm::vec3& v)
+    {
+        writeFloat(v.x);
+        writeFloat(v.y);
+        writeFloat(v.z);
+    }
+    void writeString(const std::string& text)
+    {
+        writeInt(static_cast<int32_t>(text.size()));
+        bytes.append(text);
+    }
+    // The byte count, then the elements (floats or int32s, little-endian).
+    template <typename T>
+    void writeArray(const std::vector<T>& items)
+    {
+        static_assert(sizeof(T) % 4 == 0, "elements are made of 32-bit words");
+        writeInt(static_cast<int32_t>(items.size() * sizeof(T)));
+        const std::size_t words = items.size() * sizeof(T) / 4;
+        const char* raw = reinterpret_cast<const char*>(items.data());
+        for (std::size_t i = 0; i < words; ++i) {
+            uint32_t word = 0;
+            std::memcpy(&word, raw + 4 * i, 4);
+            writeWord(word);
+        }
+    }
+    void writeBytes(const unsigned char* data, std::size_t size)
+    {
+        writeInt(static_cast<int32_t>(size));
+        bytes.append(reinterpret_cast<const char*>(data), size);
+    }
+
+    std::string bytes;
+
+private:
+    void writeWord(uint32_t word)
+    {
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<char>((word >> shift) & 0xFFu));
+    }
+};
