@@ -1,0 +1,3 @@
+#!/bin/sh
+# Stand-in for squeezer: dies by a signal.
+kill -KILL $$

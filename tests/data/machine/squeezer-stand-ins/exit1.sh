@@ -1,0 +1,3 @@
+#!/bin/sh
+# Stand-in for squeezer: fails without a word.
+exit 1
