@@ -20,6 +20,7 @@
 
 class AxisNodeMesh;
 class Camera;
+class QDataStream;
 class Material;
 class Mesh;
 class OutlineMaterial;
@@ -188,3 +189,8 @@ private:
     // The uuid (empty for none) a new coordinate node's default name counts.
     std::string defaultCoordinateName();
 };
+
+// A scene pointer in a data stream carries nothing: both write or read no
+// bytes and return the stream.
+QDataStream& operator<<(QDataStream& stream, const Scene*& scene);
+QDataStream& operator>>(QDataStream& stream, Scene*& scene);

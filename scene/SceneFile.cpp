@@ -14,6 +14,7 @@
 #include "SafeFileWrite.h"
 #include "TextureItem.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -230,4 +231,14 @@ bool Scene::load(const std::string& path, std::string* error)
         meshGroups.push_back(std::move(members));
     }
     return true;
+}
+
+QDataStream& operator<<(QDataStream& stream, const Scene*&)
+{
+    return stream;
+}
+
+QDataStream& operator>>(QDataStream& stream, Scene*&)
+{
+    return stream;
 }

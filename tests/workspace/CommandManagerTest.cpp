@@ -1,7 +1,11 @@
-// The undo history: ownership, limits, the redo list, and the commands that
-// arrive applied or are kept only behind others.
+// The undo history: ownership, limits, the redo list, the commands that
+// arrive applied or are kept only behind others; the selection command.
 #include "Command.h"
 #include "CommandManager.h"
+#include "SelectCommand.h"
+
+#include "Mesh.h"
+#include "Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -107,4 +111,21 @@ TEST_F(CommandManagerHistory, ACommandKeptOnlyBehindOthersRunsAndGoesWhenAlone)
     manager->add(new LoggedCommand(journal, "grid2", false, false));
     EXPECT_EQ(manager->undoStack.size(), 2u);
     EXPECT_EQ(projectChanges, 2);
+}
+
+TEST_F(CommandManagerHistory, SelectCommandSelectsAndUndoClearsAll)
+{
+    Scene scene;
+    Mesh* a = new Mesh("a", nullptr, MeshType::Model);
+    Mesh* b = new Mesh("b", nullptr, MeshType::Model);
+    scene.add("m", a);
+    scene.add("m", b);
+    scene.selectMeshes({b}, true);
+    SelectCommand one(&scene, {a}, false);
+    EXPECT_EQ(one.name, "select mesh[a]");
+    EXPECT_EQ(SelectCommand(&scene, {a, b}, true).name, "select meshes[a...]");
+    one.redo();
+    EXPECT_EQ(scene.selectedMeshes, (std::vector<Mesh*>{b, a}));
+    one.undo();
+    EXPECT_TRUE(scene.selectedMeshes.empty());
 }
