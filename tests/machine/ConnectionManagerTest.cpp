@@ -1,0 +1,411 @@
+// The connection manager against the fake machine over loopback TCP, a
+// pseudo terminal and the scripted USB bus, with its times scaled down.
+#include "ConnectionManager.h"
+#include "FakeLzContainer.h"
+#include "FakeMachine.h"
+#include "FakeUsbMachine.h"
+#include "LinkTestSupport.h"
+#include "USBStream.h"
+#include "UsbTestSupport.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+using namespace usb_test;
+using fakemachine::FakeMachine;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+ConnectionManager::Timing scaledTiming()
+{
+    ConnectionManager::Timing t;
+    t.heartbeatIntervalMs = 20;
+    t.heartbeatTimeoutMs = 300;
+    t.gracePeriodMs = 300;
+    t.reconnectBaseDelayMs = 40;
+    t.retryDelayMs = 40;
+    t.stableConnectionMs = 200;
+    t.destructionSleepMs = 5;
+    return t;
+}
+
+std::string tcpAddress(const FakeMachine& machine)
+{
+    return "127.0.0.1:" + std::to_string(machine.port());
+}
+
+// A loopback port nobody listens on.
+std::string refusedAddress()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return "127.0.0.1:" + std::to_string(port);
+}
+
+// A manager with scaled times and its states, log lines and console lines collected.
+struct Fixture
+{
+    Fixture()
+    {
+        manager = std::make_unique<ConnectionManager>();
+        manager->setTiming(scaledTiming());
+        manager->setLogCallback([this](LogLevel level, const std::string& text) {
+            logs.emplace_back(level, text);
+        });
+        QObject::connect(manager.get(), &ConnectionManager::sigConnectionState, &context,
+                         [this](ConnectionState s) { states.push_back(int(s)); });
+        QObject::connect(manager.get(), &ConnectionManager::sigMdiLog, &context,
+                         [this](QString text, MdiLogType type) {
+                             console.emplace_back(text.toStdString(), int(type));
+                         });
+        QObject::connect(manager.get(), &ConnectionManager::reconnecting, &context,
+                         [this](int attempt, int) {
+                             attempts.emplace_back(attempt, Clock::now());
+                         });
+    }
+    ~Fixture() { manager.reset(); }
+
+    bool logged(const std::string& part) const
+    {
+        for (const auto& line : logs)
+            if (line.second.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::vector<int> statesSince(size_t from) const
+    {
+        return std::vector<int>(states.begin() + long(from), states.end());
+    }
+
+    UsbBusScope usb; // first: streams close their USB devices before it goes
+    QObject context;
+    std::unique_ptr<ConnectionManager> manager;
+    std::vector<std::pair<LogLevel, std::string>> logs;
+    std::vector<int> states;
+    std::vector<std::pair<std::string, int>> console;
+    std::vector<std::pair<int, Clock::time_point>> attempts;
+};
+
+} // namespace
+
+TEST(ConnectionManager, OpeningReportsConnectingThenConnectedOrFailed)
+{
+    Fixture f;
+    FakeMachine machine;
+    ASSERT_TRUE(machine.startTcp());
+    ASSERT_TRUE(f.manager->open(ConnectionType::WiFi, tcpAddress(machine)));
+    EXPECT_EQ(f.states, (std::vector<int>{2, 3}));
+    EXPECT_TRUE(f.manager->isConnected());
+    EXPECT_TRUE(f.manager->getHeartbeatCheckTimer()->isActive());
+    EXPECT_EQ(f.manager->getConnectAddress(), tcpAddress(machine));
+    EXPECT_TRUE(f.logged("Connected to machine via WiFi"));
+
+    // Frames go out and replies come back through the manager.
+    machine.withCore([](fakemachine::FakeMachineCore& c) {
+        c.setReply("version", {{0x90, fakemachine::Bytes{'v', '1'}}});
+    });
+    ASSERT_TRUE(f.manager->send(fakemachine::encodeFrame(0xA2, std::string("version"))));
+    const fakemachine::Bytes reply = fakemachine::encodeFrame(0x90, std::string("v1"));
+    BaseStream::Bytes got;
+    pumpUntil([&] {
+        const BaseStream::Bytes chunk = f.manager->receive();
+        got.insert(got.end(), chunk.begin(), chunk.end());
+        return got.size() >= reply.size();
+    });
+    EXPECT_EQ(got, reply);
+
+    const size_t before = f.states.size();
+    EXPECT_FALSE(f.manager->open(ConnectionType::WiFi, refusedAddress()));
+    EXPECT_EQ(f.statesSince(before), (std::vector<int>{2, 4}));
+    EXPECT_FALSE(f.manager->isConnected());
+
+    FakeMachine serial;
+    ASSERT_TRUE(serial.startPty());
+    const size_t beforeSerial = f.states.size();
+    ASSERT_TRUE(f.manager->open(ConnectionType::SerialPort, serial.ptyPath()));
+    EXPECT_EQ(f.statesSince(beforeSerial), (std::vector<int>{2, 3}));
+    f.manager->close(true);
+}
+
+TEST(ConnectionManager, ASilentLinkIsClosedByTheHeartbeatAndReconnected)
+{
+    Fixture f;
+    FakeMachine machine;
+    ASSERT_TRUE(machine.startTcp());
+    QSignalSpy succeeded(f.manager.get(), &ConnectionManager::reconnectSucceeded);
+    ASSERT_TRUE(f.manager->open(ConnectionType::WiFi, tcpAddress(machine)));
+    // Traffic keeps the link alive past the time-out.
+    for (int i = 0; i < 5; ++i) {
+        pumpFor(100);
+        f.manager->updateHeartbeatTime();
+    }
+    EXPECT_FALSE(f.logged("Heartbeat timeout!"));
+    ASSERT_TRUE(pumpUntil([&] { return succeeded.count() > 0; }, 5000));
+    EXPECT_TRUE(f.logged("Heartbeat timeout! Last data: "));
+    EXPECT_TRUE(f.manager->isConnected());
+    EXPECT_EQ(machine.acceptedClients(), 2);
+    EXPECT_EQ(f.attempts.size(), 1u);
+    f.manager->close(true);
+}
+
+TEST(ConnectionManager, FiveFailedAttemptsEndTheReconnection)
+{
+    Fixture f;
+    auto machine = std::make_unique<FakeMachine>();
+    ASSERT_TRUE(machine->startTcp());
+    QSignalSpy failed(f.manager.get(), &ConnectionManager::reconnectFailed);
+    ASSERT_TRUE(f.manager->open(ConnectionType::WiFi, tcpAddress(*machine)));
+    const size_t before = f.states.size();
+    machine.reset(); // the listener and the client go: every attempt is refused
+    ASSERT_TRUE(pumpUntil([&] { return failed.count() > 0; }, 5000));
+    pumpFor(100);
+
+    std::vector<int> expected;
+    for (int i = 0; i < 5; ++i)
+        expected.insert(expected.end(), {5, 2, 7});
+    expected.push_back(8);
+    EXPECT_EQ(f.statesSince(before), expected);
+    ASSERT_EQ(f.attempts.size(), 5u);
+    const int base = scaledTiming().reconnectBaseDelayMs;
+    for (size_t i = 1; i < f.attempts.size(); ++i) {
+        EXPECT_EQ(f.attempts[i].first, int(i) + 1);
+        const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             f.attempts[i].second - f.attempts[i - 1].second)
+                             .count();
+        EXPECT_GE(gap, (base << (i - 1)) * 9 / 10) << "before attempt " << i + 1;
+    }
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(f.manager->getConnectAddress(), "");
+    EXPECT_NE(std::find(f.console.begin(), f.console.end(), std::make_pair(std::string("Reconnected failed!"), 2)),
+              f.console.end());
+}
+
+TEST(ConnectionManager, ManualCloseAndSuppressionGiveNoReconnect)
+{
+    Fixture f;
+    FakeMachine machine;
+    ASSERT_TRUE(machine.startTcp());
+    ASSERT_TRUE(f.manager->open(ConnectionType::WiFi, tcpAddress(machine)));
+    f.manager->close(true);
+    ASSERT_TRUE(pumpUntil([&] { return f.logged("Manual disconnect, skipping auto reconnect"); }));
+    pumpFor(300);
+    EXPECT_TRUE(f.attempts.empty());
+    EXPECT_EQ(f.manager->getConnectAddress(), "");
+
+    ASSERT_TRUE(f.manager->open(ConnectionType::WiFi, tcpAddress(machine)));
+    f.logs.clear();
+    f.manager->suppressAutoReconnect();
+    EXPECT_TRUE(f.manager->isAutoReconnectSuppressed());
+    machine.closeLink();
+    ASSERT_TRUE(pumpUntil([&] { return f.logged("Manual disconnect, skipping auto reconnect"); }));
+    pumpFor(300);
+    EXPECT_TRUE(f.attempts.empty());
+    EXPECT_TRUE(f.manager->isAutoReconnectSuppressed());
+    ASSERT_TRUE(f.manager->open(ConnectionType::WiFi, tcpAddress(machine)));
+    EXPECT_FALSE(f.manager->isAutoReconnectSuppressed());
+    f.manager->close(true);
+}
+
+TEST(ConnectionManager, ARemovedDeviceEndsTheConnectionWithoutReconnecting)
+{
+    {
+        Fixture f;
+        FakeMachine machine;
+        ASSERT_TRUE(machine.startPty());
+        ASSERT_TRUE(f.manager->open(ConnectionType::SerialPort, machine.ptyPath()));
+        machine.closeLink(); // the pseudo terminal's master goes
+        ASSERT_TRUE(pumpUntil([&] { return !f.states.empty() && f.states.back() == 10; }, 5000));
+        pumpFor(300);
+        EXPECT_TRUE(f.attempts.empty());
+        EXPECT_EQ(f.manager->getConnectAddress(), "");
+        EXPECT_FALSE(f.manager->isConnected());
+    }
+    {
+        Fixture f;
+        const int device = f.usb.plugMachine();
+        const std::string id = UsbBusScope::idOf(1, 1);
+        ASSERT_TRUE(f.manager->open(ConnectionType::USB, id));
+        EXPECT_EQ(f.manager->connectedUsbDeviceSnapshot().deviceId().toStdString(), id);
+        f.usb.fake.bus.unplug(device);
+        ASSERT_TRUE(pumpUntil([&] { return !f.states.empty() && f.states.back() == 10; }, 5000));
+        pumpFor(300);
+        EXPECT_TRUE(f.attempts.empty());
+        EXPECT_FALSE(f.manager->isConnected());
+        EXPECT_TRUE(f.manager->connectedUsbDeviceSnapshot().deviceId().isEmpty());
+        EXPECT_EQ(f.manager->getConnectAddress(), "");
+        EXPECT_TRUE(f.logged("Device removed, disconnecting: USB transfer reported no device"));
+    }
+}
+
+TEST(ConnectionManager, ClosingTwiceEmitsOnce)
+{
+    Fixture f;
+    FakeMachine machine;
+    ASSERT_TRUE(machine.startTcp());
+    QSignalSpy disconnected(f.manager.get(), &ConnectionManager::disconnected);
+    ASSERT_TRUE(f.manager->open(ConnectionType::WiFi, tcpAddress(machine)));
+    f.manager->close(true);
+    pumpFor(100); // the stream's own closed signal arrives too
+    const int afterFirst = disconnected.count();
+    EXPECT_GE(afterFirst, 1);
+    f.logs.clear();
+    f.manager->close(true);
+    pumpFor(100);
+    EXPECT_EQ(disconnected.count(), afterFirst);
+    EXPECT_TRUE(f.logged("ConnectionManager::close: already closed"));
+    EXPECT_FALSE(f.manager->getHeartbeatCheckTimer()->isActive());
+}
+
+TEST(ConnectionManager, ConnectionAddressOfADiscoveredDevice)
+{
+    struct Case
+    {
+        const char* what;
+        int type;
+        std::string ip;
+        int port;
+        std::string address;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"network machine", 1, "192.168.1.20", 2222, "ignored", "192.168.1.20:2222"},
+        {"network, port 0", 1, "192.168.1.20", 0, "192.168.1.20:0", ""},
+        {"network, no ip", 1, "", 2222, "x", ""},
+        {"usb", 0, "", 0, "USB_303a_4002_1_1_0_SN1", "USB_303a_4002_1_1_0_SN1"},
+        {"serial", 2, "", 0, "/dev/ttyUSB0", "/dev/ttyUSB0"},
+        {"bluetooth", 3, "", 0, "AA:BB", "AA:BB"},
+        {"unknown kind", 7, "1.2.3.4", 1, "x", ""},
+    };
+    Fixture f;
+    for (const Case& c : cases) {
+        DiscoveredDevice device;
+        device.id = "id";
+        device.type = ConnectionType(c.type);
+        device.ipAddress = c.ip;
+        device.port = c.port;
+        device.address = c.address;
+        EXPECT_EQ(f.manager->buildConnectionAddress(device), c.expected) << c.what;
+    }
+
+    DiscoveredDevice device;
+    EXPECT_FALSE(f.manager->connectToDevice(device));
+    EXPECT_TRUE(f.logged("Invalid device: empty ID"));
+    device.id = "NETWORK-192.168.1.20-0";
+    device.name = "Lisko";
+    device.type = ConnectionType::WiFi;
+    device.ipAddress = "192.168.1.20";
+    EXPECT_FALSE(f.manager->connectToDevice(device));
+    EXPECT_TRUE(f.logged("Connecting to device: Lisko [NETWORK-192.168.1.20-0]"));
+    EXPECT_TRUE(f.logged("Cannot determine connection address for device"));
+    EXPECT_TRUE(f.states.empty()); // nothing was opened
+}
+
+TEST(ConnectionManager, WaitForAckSubstringFindsANeedleSplitOverTwoChunks)
+{
+    Fixture f;
+    const int device = f.usb.plugMachine();
+    ASSERT_TRUE(f.manager->open(ConnectionType::USB, UsbBusScope::idOf(1, 1)));
+    auto arrive = [&](const char* text) {
+        usbtest::FakeOutcome outcome;
+        outcome.data = QByteArray(text);
+        f.usb.fake.bus.queueOutcome(device, 0x81, outcome);
+    };
+    QTimer::singleShot(20, [&] { arrive("ready: O"); });
+    QTimer::singleShot(60, [&] { arrive("K, go"); });
+    EXPECT_TRUE(f.manager->waitForAckSubstring("OK", 3000));
+
+    // Data that came before the wait does not count.
+    arrive("DONE");
+    pumpFor(100);
+    EXPECT_FALSE(f.manager->waitForAckSubstring("DONE", 150));
+    f.manager->close(true);
+}
+
+TEST(ConnectionManager, RefusedTransferStartsLeaveNoFlagAndKeepTheHeartbeat)
+{
+    Fixture f;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("job.nc");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("G0 X0\n");
+    }
+
+    // A Bluetooth-type link runs over the serial stream, but carries no transfer.
+    FakeMachine serial;
+    ASSERT_TRUE(serial.startPty());
+    ASSERT_TRUE(f.manager->open(ConnectionType::BlueTooth, serial.ptyPath()));
+    EXPECT_TRUE(f.manager->isConnected());
+    EXPECT_TRUE(f.manager->receive().empty());
+    EXPECT_FALSE(f.manager->waitingForReceive());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(f.manager->uploadFiles(file, "/sd/jobs/job.nc"));
+        EXPECT_FALSE(f.manager->uploadFiles(QByteArray("G0"), "/sd/jobs/job.nc"));
+        EXPECT_FALSE(f.manager->downloadFile("/sd/jobs/job.nc", file, ""));
+    }
+    EXPECT_TRUE(f.logged("Cannot upload: file transfer is not supported over this connection"));
+    EXPECT_FALSE(f.logged("Another file"));
+    EXPECT_TRUE(f.manager->getHeartbeatCheckTimer()->isActive());
+    EXPECT_FALSE(f.manager->isTransferring());
+    f.manager->close(true);
+
+    // A folder passes the existence check; the transfer manager refuses it.
+    FakeMachine machine;
+    ASSERT_TRUE(machine.startTcp());
+    ASSERT_TRUE(f.manager->open(ConnectionType::WiFi, tcpAddress(machine)));
+    f.logs.clear();
+    EXPECT_FALSE(f.manager->uploadFiles(dir.path(), "/sd/jobs/folder"));
+    EXPECT_FALSE(f.manager->uploadFiles(dir.path(), "/sd/jobs/folder"));
+    EXPECT_FALSE(f.logged("Another file transfer is in progress"));
+    EXPECT_TRUE(f.manager->getHeartbeatCheckTimer()->isActive());
+    // A bad machine path is refused the same way.
+    EXPECT_FALSE(f.manager->downloadFile("/sd/jobs/a\nb.nc", dir.filePath("a.nc"), ""));
+    EXPECT_FALSE(f.manager->downloadFile("/sd/jobs/a\nb.nc", dir.filePath("a.nc"), ""));
+    EXPECT_FALSE(f.logged("Another file download is in progress"));
+    EXPECT_TRUE(f.manager->getHeartbeatCheckTimer()->isActive());
+    f.manager->close(true);
+}
+
+TEST(ConnectionManager, AnUploadOverUsbRunsThroughTheTransferManager)
+{
+    Fixture f;
+    const int device = f.usb.plugMachine();
+    fakemachine::FakeUsbMachine machine(f.usb.fake.bus, device);
+    ASSERT_TRUE(f.manager->open(ConnectionType::USB, UsbBusScope::idOf(1, 1)));
+    QTemporaryDir dir;
+    const QString file = dir.filePath("part.nc");
+    const fakemachine::Bytes content = link_test::patternBytes(2 * 8192 + 77, 3);
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(reinterpret_cast<const char*>(content.data()), qint64(content.size()));
+    }
+    QSignalSpy finished(f.manager.get(), &ConnectionManager::sigTransferFinished);
+    ASSERT_TRUE(f.manager->uploadFiles(file, "/sd/jobs/part.nc"));
+    EXPECT_FALSE(f.manager->getHeartbeatCheckTimer()->isActive());
+    EXPECT_FALSE(f.manager->uploadFiles(file, "/sd/jobs/other.nc")); // one at a time
+    EXPECT_TRUE(f.logged("Another file transfer is in progress"));
+    ASSERT_TRUE(pumpUntil([&] { return finished.count() > 0; }, 20000));
+    EXPECT_EQ(finished.at(0).at(0).value<TransState>(), UploadSuccess);
+    EXPECT_TRUE(f.manager->getHeartbeatCheckTimer()->isActive());
+    const auto verdicts = machine.verdicts();
+    ASSERT_EQ(verdicts.size(), 1u);
+    EXPECT_TRUE(verdicts[0].md5Match);
+    EXPECT_EQ(verdicts[0].hostMd5, fakemachine::md5Hex(content));
+    f.manager->close(true);
+    f.manager.reset();
+    machine.stop();
+}
