@@ -2,7 +2,16 @@
 
 #include "Coordinates.h"
 #include "CurrentProject.h"
+#include "MaterialCatalog.h"
 #include "Paths.h"
+
+#include <QAbstractEventDispatcher>
+#include <QDebug>
+#include <QTimer>
+
+namespace {
+constexpr int kAutoSaveIntervalMs = 90000;
+}
 
 ProjectManager& ProjectManager::getInstance()
 {
@@ -13,11 +22,20 @@ ProjectManager& ProjectManager::getInstance()
 ProjectManager::ProjectManager()
 {
     CurrentProject::setSource([this]() -> ProjectInfo& { return projectInfo; });
+    autoSaveTimer = new QTimer(this);
+    autoSaveTimer->setInterval(kAutoSaveIntervalMs);
+    connect(autoSaveTimer, &QTimer::timeout, this, &ProjectManager::sltAutoSaveProject);
+    __startAutoSaveTimer();
 }
 
 ProjectManager::~ProjectManager()
 {
     CurrentProject::setSource({});
+}
+
+void ProjectManager::setServices(ProjectServices newServices)
+{
+    services = std::move(newServices);
 }
 
 bool ProjectManager::resetProjectInfo()
@@ -53,4 +71,35 @@ Paths* ProjectManager::getPathFromID(const std::string& id)
                 return path;
     }
     return nullptr;
+}
+
+void ProjectManager::setIsProjectChanged(const bool& changed)
+{
+    isProjectChanged = changed;
+    autoSavePending = changed;
+}
+
+void ProjectManager::__startAutoSaveTimer()
+{
+    // A thread without an event loop (a plain test process) cannot run
+    // timers; starting one there only warns.
+    if (QAbstractEventDispatcher::instance(thread()))
+        autoSaveTimer->start();
+}
+
+void ProjectManager::__showWarning(const QString& text)
+{
+    if (services.showWarning)
+        services.showWarning(tr("error"), text);
+    else
+        qWarning() << "ProjectManager:" << text;
+}
+
+void ProjectManager::__checkStockMaterial()
+{
+    MaterialInfo& category = projectInfo.stStockInfo.material;
+    for (const MaterialInfo& known : MaterialCatalog::current().getLstMaterial())
+        if (known.id == category.id)
+            return;
+    category = MaterialInfo();
 }

@@ -1,0 +1,42 @@
+#include "JsonControl.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QSaveFile>
+
+bool JsonControl::readJsonFile(const QString& path, QJsonObject& object)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning() << "文件打开失败:" << file.errorString();
+        return false;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    file.close();
+
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        qDebug() << "Json格式错误" << error.error;
+    if (document.isObject())
+        object = document.object();
+    return true;
+}
+
+bool JsonControl::saveJsonFile(const QJsonObject& object, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qDebug() << "File open error";
+        return false;
+    }
+    qDebug() << "File open!";
+    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    if (file.write(text) != text.size() || !file.commit()) {
+        qDebug() << "File write error" << file.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,235 @@
+// New, open, save and delete of project files through the staging folder.
+#include "ProjectManager.h"
+
+#include "ProjectDefaultConfigManager.h"
+#include "ProjectFolders.h"
+#include "ProjectJsonFile.h"
+#include "ZipUtil.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QSettings>
+#include <QTimer>
+
+namespace {
+
+const char* const kProjectJson = "/tovrin.prj";
+const char* const kSceneFile = "/tovrin.bin";
+const char* const kMarker = "/tovrin";
+const char* const kThumbnail = "/prjImg.png";
+const char* const kConfigure = "/configure";
+constexpr qint64 kMinSceneBytes = 33;
+
+void removeStaging()
+{
+    QDir(ProjectFolders::staging()).removeRecursively();
+}
+
+// Files only; subfolders stay.
+void removeFilesIn(const QString& folder)
+{
+    const QDir dir(folder);
+    for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(file.absoluteFilePath());
+}
+
+QString compressionErrorText(int code)
+{
+    switch (code) {
+    case ZipUtil::CreateDirFailed:
+        return ProjectManager::tr("Unable to create the destination folder.");
+    case ZipUtil::PermissionDenied:
+        return ProjectManager::tr("Unable to save to the selected location. You do not have write permission.");
+    case ZipUtil::TargetOpenFailed:
+        return ProjectManager::tr("The file is being used by another program. Please close it and try again.");
+    case ZipUtil::InsufficientSpace:
+        return ProjectManager::tr("Not enough disk space to save the project.");
+    case ZipUtil::Interrupted:
+        return ProjectManager::tr("Save was interrupted.");
+    case ZipUtil::SourceNotFound:
+    case ZipUtil::ArchiveFailed:
+    case 7:
+        return ProjectManager::tr("Failed to create the project file.");
+    default:
+        return ProjectManager::tr("Failed to save the project.");
+    }
+}
+
+} // namespace
+
+bool ProjectManager::newProjectFile()
+{
+    isProjectChanged = false;
+    haveProject = true;
+    const QString folder = ProjectFolders::projectParameters();
+    if (QDir(folder).exists())
+        removeFilesIn(folder);
+    else
+        QDir().mkpath(folder);
+    isNewProject = true;
+    return true;
+}
+
+bool ProjectManager::openProject(const QString& path, QString& errorText)
+{
+    errorText.clear();
+    if (path.isEmpty()) {
+        errorText = tr("Project file path is empty");
+        return false;
+    }
+    const QString staging = ProjectFolders::staging();
+    removeStaging();
+    if (!ZipUtil::extractAll(path, staging)) {
+        errorText = tr("Failed to extract project file, the file may be corrupted");
+        removeStaging();
+        return false;
+    }
+    if (!QFileInfo::exists(staging + kMarker)) {
+        errorText = tr("Project file content is incomplete or corrupted");
+        removeStaging();
+        return false;
+    }
+    QJsonObject root;
+    if (!ProjectJsonFile::read(staging + kProjectJson, root)) {
+        errorText = tr("Failed to read project configuration, the project file may be corrupted");
+        removeStaging();
+        return false;
+    }
+
+    // From here on the open project is replaced.
+    curPath = nullptr;
+    projectInfo.fromJson(root.value("project").toObject());
+    projectInfo.strProjectName = QFileInfo(path).completeBaseName();
+    if (services.loadScene)
+        services.loadScene(staging + kSceneFile);
+    __checkStockMaterial();
+
+    const QString parameters = ProjectFolders::projectParameters();
+    QDir().mkpath(parameters);
+    removeFilesIn(parameters);
+    const QDir configure(staging + kConfigure);
+    for (const QFileInfo& file : configure.entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (file.suffix() == QLatin1String("json"))
+            QFile::rename(file.absoluteFilePath(), parameters + file.fileName());
+    }
+    QDir(staging + kConfigure).removeRecursively();
+
+    isNewProject = false;
+    projectPath = path;
+    isProjectChanged = false;
+    haveProject = true;
+    return true;
+}
+
+bool ProjectManager::saveProjectFile(const QString& path, QString& errorText)
+{
+    errorText.clear();
+    // The thumbnail step runs a nested event loop; a save started from in
+    // there would tear the staging folder out from under this one.
+    if (saving) {
+        errorText = tr("Failed to save the project.");
+        return false;
+    }
+    if (path.isEmpty()) {
+        errorText = tr("Project save path is empty");
+        return false;
+    }
+    const QString targetFolder = QFileInfo(path).absolutePath();
+    if (!QDir(targetFolder).exists() && !QDir().mkpath(targetFolder)) {
+        errorText = tr("Unable to create the destination folder.");
+        return false;
+    }
+    const QString staging = ProjectFolders::staging();
+    removeStaging();
+    if (!QDir().mkpath(staging)) {
+        qWarning() << "Failed to create staging folder" << staging;
+        errorText = tr("Failed to create temporary directory for saving.");
+        return false;
+    }
+
+    // Whatever way the save ends: timer running again, staging gone.
+    saving = true;
+    autoSaveTimer->stop();
+    struct SaveEnd {
+        ProjectManager* manager;
+        ~SaveEnd()
+        {
+            removeStaging();
+            manager->saving = false;
+            manager->__startAutoSaveTimer();
+        }
+    } saveEnd{this};
+
+    QFile projectJson(staging + kProjectJson);
+    if (!projectJson.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        errorText = tr("Failed to create temporary project file.");
+        return false;
+    }
+    const QString sceneFile = staging + kSceneFile;
+    if (services.saveScene)
+        services.saveScene(sceneFile);
+    const QFileInfo scene(sceneFile);
+    qDebug() << "scene file size" << (scene.exists() ? scene.size() : -1);
+    if (!scene.exists() || scene.size() < kMinSceneBytes) {
+        errorText = tr("Save Bin File Error!");
+        __showWarning(errorText);
+        return false;
+    }
+
+    projectInfo.strProjectName = QFileInfo(path).completeBaseName();
+    const bool jsonWritten = ProjectJsonFile::write(projectJson, projectInfo);
+    projectJson.close();
+    if (!jsonWritten || projectJson.error() != QFileDevice::NoError) {
+        errorText = tr("Failed to create temporary project file.");
+        return false;
+    }
+    QFile(staging + kMarker).open(QIODevice::WriteOnly);
+
+    QDir().mkpath(staging + kConfigure);
+    const QDir parameters(ProjectFolders::projectParameters());
+    for (const QFileInfo& file : parameters.entryInfoList(QDir::Files | QDir::Hidden))
+        QFile::copy(file.absoluteFilePath(), staging + kConfigure + "/" + file.fileName());
+
+    if (services.saveProjectImg)
+        services.saveProjectImg(staging + kThumbnail);
+
+    const ZipUtil::CompressResult result = ZipUtil::compressDirWithError(staging, path);
+    if (!result.success) {
+        errorText = compressionErrorText(result.errorCode);
+        if (!result.errorMessage.isEmpty())
+            errorText += "\n" + result.errorMessage;
+        __showWarning(errorText);
+        return false;
+    }
+
+    {
+        QSettings settings(ProjectFolders::settingsFile(), QSettings::IniFormat);
+        settings.setIniCodec("UTF-8");
+        settings.setValue("Project/previousSave", QFileInfo(path).absolutePath());
+    }
+    saveRecentProject(path);
+    ProjectDefaultConfigManager::getInstance()->saveFromProjectInfo(projectInfo);
+    isProjectChanged = false;
+    autoSavePending = false;
+    isNewProject = false;
+    projectPath = path;
+    return true;
+}
+
+bool ProjectManager::deleteProjectFile(const QString& path, QString& errorText)
+{
+    errorText.clear();
+    if (path.isEmpty()) {
+        errorText = tr("Project file path is empty");
+        return false;
+    }
+    QFile file(path);
+    if (file.exists() && !file.remove()) {
+        errorText = tr("Unable to delete the project file: %1").arg(file.errorString());
+        return false;
+    }
+    return removeFromRecentProjectList(path, errorText);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// What the project manager needs from the layers above it. The scene facade
+// writes and reads the binary scene file and renders the thumbnail; the
+// shell shows warning boxes. They install these when they start. Until
+// then no scene is written or loaded, no thumbnail is rendered and warnings
+// only go to the log.
+
+#include <QString>
+
+#include <functional>
+
+struct ProjectServices {
+    // Writes the whole scene as the binary scene file at the path.
+    std::function<void(const QString& path)> saveScene;
+    // Replaces the scene with the file's content and clears the undo history.
+    std::function<void(const QString& path)> loadScene;
+    // Renders the models off screen (800 x 600) and stores a PNG at the path;
+    // may run a nested event loop.
+    std::function<void(const QString& path)> saveProjectImg;
+    // A modal warning box with one OK button.
+    std::function<void(const QString& title, const QString& text)> showWarning;
+};

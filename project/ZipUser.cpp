@@ -1,0 +1,264 @@
+// The only place that includes Qt's private ZIP classes.
+#include "ZipUser.h"
+
+#include <QtGui/private/qzipreader_p.h>
+#include <QtGui/private/qzipwriter_p.h>
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPair>
+#include <QRandomGenerator>
+
+#include <cstdio>
+
+namespace {
+
+using Entry = QPair<QString, QByteArray>;
+
+// Writes the entries under a temporary name beside `zipPath` and renames it
+// over the target when the writer reports no error. False (nothing
+// replaced) when the archive cannot be written.
+bool writeArchive(const QString& zipPath, const QList<Entry>& entries, bool autoCompress)
+{
+    const QFileInfo target(zipPath);
+    const QString partial = QStringLiteral("%1/.%2.part-%3")
+                                .arg(target.absolutePath(), target.fileName())
+                                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    bool ok = false;
+    {
+        QZipWriter writer(partial);
+        if (writer.status() == QZipWriter::NoError) {
+            if (autoCompress) {
+                qDebug() << "policy:" << writer.compressionPolicy();
+                writer.setCompressionPolicy(QZipWriter::AutoCompress);
+            }
+            for (const Entry& entry : entries)
+                writer.addFile(entry.first, entry.second);
+            writer.close();
+            ok = writer.status() == QZipWriter::NoError;
+        }
+    }
+    if (ok)
+        ok = std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(zipPath).constData()) == 0;
+    if (!ok)
+        QFile::remove(partial);
+    return ok;
+}
+
+// The entry's place below `folder`, or an empty text when the name is
+// absolute or leads outside it (archives come from outside).
+QString containedTarget(const QString& folder, const QString& name)
+{
+    if (name.isEmpty() || QDir::isAbsolutePath(name) || name.startsWith('\\'))
+        return QString();
+    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString target = QDir::cleanPath(root + "/" + name);
+    return target.startsWith(root + "/") ? target : QString();
+}
+
+bool writeEntryFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write(data);
+    return true;
+}
+
+// Shared by the file and list forms of inputZip.
+bool inputFiles(const QString& zipPath, const QList<ZipUser::PF>& files)
+{
+    if (!QFileInfo::exists(zipPath))
+        return false;
+    QList<Entry> entries;
+    for (int i = 0; i < files.size(); ++i) {
+        qDebug() << "ADD FILE NUMBER:" << i;
+        QFile file(files[i].path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        entries.append({files[i].name, file.readAll()});
+    }
+    if (!entries.isEmpty())
+        writeArchive(zipPath, entries, true);
+    return true;
+}
+
+QList<ZipUser::PF> underOwnNames(const QStringList& files)
+{
+    QList<ZipUser::PF> list;
+    for (const QString& file : files)
+        list.append({file, file.section('/', -1)});
+    return list;
+}
+
+} // namespace
+
+bool ZipUser::inputZip(const QString& zipPath, const QString& name, const QByteArray& data)
+{
+    qDebug() << "===[INPUT ZIP]===0";
+    writeArchive(zipPath, {{name, data}}, true);
+    return QFileInfo::exists(zipPath);
+}
+
+bool ZipUser::inputZip(const QString& zipPath, const QString& file)
+{
+    qDebug() << "===[INPUT ZIP]===1";
+    return inputFiles(zipPath, underOwnNames({file}));
+}
+
+bool ZipUser::inputZip(const QString& zipPath, const QStringList& files)
+{
+    return inputFiles(zipPath, underOwnNames(files));
+}
+
+bool ZipUser::inputZip(const QString& zipPath, const QList<PF>& files)
+{
+    return inputFiles(zipPath, files);
+}
+
+bool ZipUser::decompressionZip(const QString& zipPath, const QString& folder)
+{
+    qDebug() << "decompress" << zipPath << folder;
+    if (!QFileInfo::exists(zipPath))
+        return false;
+    QZipReader reader(zipPath);
+    for (const QZipReader::FileInfo& info : reader.fileInfoList()) {
+        const QString target = containedTarget(folder, info.filePath);
+        if (target.isEmpty())
+            continue;
+        if (info.isDir) {
+            qDebug() << "CREATE THE PATH" << info.filePath;
+            QDir().mkpath(target);
+        } else if (info.isFile) {
+            qDebug() << info.filePath << info.size;
+            if (!writeEntryFile(target, reader.fileData(info.filePath)))
+                qDebug() << "FILE" << info.filePath << "OPEN FAILED";
+        }
+    }
+    return true;
+}
+
+bool ZipUser::decompressionZipR(const QString& zipPath, const QString& folder)
+{
+    qDebug() << "decompress" << zipPath << folder;
+    if (!QFileInfo::exists(zipPath))
+        return false;
+    QDir().mkdir(folder);
+    QZipReader reader(zipPath);
+    for (const QZipReader::FileInfo& info : reader.fileInfoList()) {
+        qDebug() << "==============================" << info.filePath;
+        const QString target = containedTarget(folder, info.filePath);
+        if (target.isEmpty())
+            continue;
+        if (info.isDir) {
+            qDebug() << "======[CREATE DIR]" << target;
+            QDir().mkpath(target);
+        } else if (info.isFile) {
+            if (!QFileInfo::exists(target) && info.filePath.count('/') > 0) {
+                const QString parent = QFileInfo(target).absolutePath();
+                qDebug() << "=====[FORCE CREATE DIR]" << parent;
+                QDir().mkpath(parent);
+            }
+            if (!writeEntryFile(target, reader.fileData(info.filePath)))
+                qDebug() << "======[CREATE FILE FAILED]" << target;
+        }
+    }
+    return true;
+}
+
+bool ZipUser::compressZip(const QString& folder, const QString& zipPath)
+{
+    qDebug() << "compressZip" << folder;
+    const QStringList files = dirFileList(folder);
+    QList<Entry> entries;
+    for (int i = 0; i < files.size(); ++i) {
+        const QString& path = files[i];
+        // dirFileList joins the folder and the relative path with "/".
+        const QString name = path.mid(folder.size() + 1);
+        qDebug() << path << "|" << i << "|" << name;
+        QFile file(path);
+        if (!file.exists()) {
+            qDebug() << "file is not exists:" << path;
+            continue;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            qDebug() << "file is open failed:" << path;
+            continue;
+        }
+        entries.append({name, file.readAll()});
+    }
+    if (!writeArchive(zipPath, entries, false)) {
+        qDebug() << "QZipWriter is not exists" << folder + ".zip";
+        return false;
+    }
+    return true;
+}
+
+QStringList ZipUser::showZipFile(const QString& zipPath)
+{
+    qDebug() << "[SHOW ZIP FILE]=============================================";
+    QStringList paths;
+    if (QFileInfo::exists(zipPath)) {
+        QZipReader reader(zipPath);
+        for (const QZipReader::FileInfo& info : reader.fileInfoList()) {
+            qDebug() << "======[SHOW]" << info.filePath;
+            paths.append(info.filePath);
+        }
+    }
+    qDebug() << "=============================================[SHOW ZIP FILE]";
+    return paths;
+}
+
+bool ZipUser::addFile(const QString& zipPath, const QString& file, const QString& workDir)
+{
+    qDebug() << "=====[FILE ADD IN ZIP]=====" << workDir << QFileInfo(file).fileName();
+    decompressionZipR(zipPath, workDir);
+    if (!QFileInfo::exists(file))
+        return false;
+    QFile::copy(file, workDir + "/" + QFileInfo(file).fileName());
+    compressZip(workDir, zipPath);
+    return true;
+}
+
+bool ZipUser::addFile(const QString& zipPath, const QString& name, const QByteArray& data, const QString& workDir)
+{
+    qDebug() << "=====[FILE ADD IN ZIP]=====";
+    decompressionZipR(zipPath, workDir);
+    const QString path = workDir + "/" + name;
+    if (!writeEntryFile(path, data)) {
+        qDebug() << "input file open failed" << path;
+        return false;
+    }
+    compressZip(workDir, zipPath);
+    return true;
+}
+
+bool ZipUser::addFileToAnother(const QString& zipPath, const QString& name, const QByteArray& data,
+                               const QString& workDir, const QString& otherDir)
+{
+    qDebug() << "=====[FILE ADD IN ZIP]=====";
+    decompressionZipR(zipPath, otherDir);
+    return true;
+}
+
+QStringList ZipUser::zipFileList(const QString& zipPath)
+{
+    QStringList paths;
+    if (!QFileInfo::exists(zipPath))
+        return paths;
+    QZipReader reader(zipPath);
+    for (const QZipReader::FileInfo& info : reader.fileInfoList())
+        if (info.isFile)
+            paths.append(info.filePath);
+    return paths;
+}
+
+QByteArray ZipUser::readZipFile(const QString& zipPath, const QString& entry)
+{
+    if (!QFileInfo::exists(zipPath))
+        return QByteArray();
+    QZipReader reader(zipPath);
+    return reader.fileData(entry);
+}

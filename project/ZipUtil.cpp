@@ -1,0 +1,291 @@
+// Packing: compressDirWithError and its helpers, compressFiles, addFileToZip.
+#include "ZipUtil.h"
+
+#include "ZipStreamCopy.h"
+
+#include <quazip5/quazip.h>
+#include <quazip5/quazipfile.h>
+#include <quazip5/quazipnewinfo.h>
+
+#include <QDebug>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+ZipUtil::FreeSpaceQuery& freeSpaceQuery()
+{
+    static ZipUtil::FreeSpaceQuery query;
+    return query;
+}
+
+qint64 availableBytes(const QString& folder)
+{
+    if (freeSpaceQuery())
+        return freeSpaceQuery()(folder);
+    const QStorageInfo storage(folder);
+    return storage.isValid() ? storage.bytesAvailable() : -1;
+}
+
+void prepareForWriting(QuaZip& zip)
+{
+    zip.setFileNameCodec("UTF-8");
+    zip.setZip64Enabled(true);
+}
+
+// A new deflated entry at zlib's default level, not raw.
+bool openEntry(QuaZipFile& entry, const QString& name, const QString& sourcePath)
+{
+    return entry.open(QIODevice::WriteOnly, QuaZipNewInfo(name, sourcePath), nullptr, 0, Z_DEFLATED,
+                      Z_DEFAULT_COMPRESSION, false, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY);
+}
+
+// Copies a source file into a new entry. False only when the archive itself
+// failed (a write or the entry's close); an unreadable or refused source is
+// left out as the callers want.
+bool addSourceFile(QuaZip& zip, const QString& sourcePath, const QString& name, const char* refusedLog)
+{
+    QFile source(sourcePath);
+    if (!source.open(QIODevice::ReadOnly)) {
+        qWarning() << "打开文件失败:" << QFileInfo(sourcePath).absoluteFilePath();
+        return true;
+    }
+    QuaZipFile entry(&zip);
+    if (!openEntry(entry, name, sourcePath)) {
+        if (refusedLog)
+            qWarning() << refusedLog << name;
+        return true;
+    }
+    const bool copied = ZipStreamCopy::copy(source, entry);
+    entry.close();
+    return copied && entry.getZipError() == 0;
+}
+
+// Pre-order walk with sorted entries so that archives come out the same on
+// every run. A link to a folder is stored as a folder but not followed.
+bool addTree(QuaZip& zip, const QString& root, const QString& dir)
+{
+    const QDir folder(dir);
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo& item : entries) {
+        const QString name = QDir(root).relativeFilePath(item.absoluteFilePath());
+        if (item.isDir()) {
+            QuaZipFile entry(&zip);
+            if (openEntry(entry, name + "/", item.absoluteFilePath()))
+                entry.close();
+            if (!item.isSymLink() && !addTree(zip, root, item.absoluteFilePath()))
+                return false;
+        } else if (!addSourceFile(zip, item.absoluteFilePath(), name, nullptr)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A free name beside the target, hidden, for the archive being written.
+QString temporarySibling(const QFileInfo& target)
+{
+    for (;;) {
+        const QString name = QStringLiteral("%1/.%2.part-%3")
+                                 .arg(target.absolutePath(), target.fileName())
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        if (!QFileInfo::exists(name))
+            return name;
+    }
+}
+
+} // namespace
+
+void ZipUtil::setFreeSpaceQuery(FreeSpaceQuery query)
+{
+    freeSpaceQuery() = std::move(query);
+}
+
+ZipUtil::CompressResult ZipUtil::compressDirWithError(const QString& sourceDir, const QString& zipPath)
+{
+    CompressResult result;
+    auto fail = [&](int code, const QString& message, const QString& path) {
+        result.success = false;
+        result.errorCode = code;
+        result.errorMessage = message;
+        result.errorPath = path.isEmpty() ? zipPath : path;
+        qWarning() << "compressDir failed:" << code << message << result.errorPath;
+        return result;
+    };
+
+    if (!QFileInfo(sourceDir).isDir())
+        return fail(SourceNotFound, tr("Source directory not found: %1").arg(sourceDir), sourceDir);
+
+    const QFileInfo target(zipPath);
+    const QString parent = target.absolutePath();
+    if (!QDir(parent).exists() && !QDir().mkpath(parent))
+        return fail(CreateDirFailed, tr("Cannot create directory: %1").arg(parent), parent);
+    if (!QFileInfo(parent).isWritable())
+        return fail(PermissionDenied, tr("Destination folder is not writable: %1").arg(parent), parent);
+
+    if (target.exists()) {
+        if (!target.isWritable())
+            return fail(PermissionDenied, tr("Target file is read-only: %1").arg(zipPath), zipPath);
+        QFile existing(zipPath);
+        if (!existing.open(QIODevice::Append)) {
+            const int code = existing.error() == QFileDevice::PermissionsError ? PermissionDenied : TargetOpenFailed;
+            return fail(code, existing.errorString(), zipPath);
+        }
+        existing.close();
+    }
+
+    const qint64 required = __calculateDirSize(sourceDir) + 10485760;
+    const qint64 available = availableBytes(parent);
+    if (available >= 0 && available < required)
+        return fail(InsufficientSpace,
+                    tr("Available: %1 bytes, required: ~%2 bytes").arg(available).arg(required), zipPath);
+
+    const QString partial = temporarySibling(target);
+    QuaZip zip(partial);
+    prepareForWriting(zip);
+    if (!zip.open(QuaZip::mdCreate)) {
+        qWarning() << "创建ZIP文件失败:" << zipPath;
+        QFile::remove(partial);
+        return fail(ArchiveFailed, tr("Failed to create compressed file, error code: %1").arg(zip.getZipError()),
+                    zipPath);
+    }
+    // A failed write inside an entry need not show in the close code.
+    const bool written = addTree(zip, QFileInfo(sourceDir).absoluteFilePath(), sourceDir);
+    zip.close();
+    const int closeError = zip.getZipError();
+    if (!written || closeError != 0) {
+        QFile::remove(partial);
+        return fail(ArchiveFailed,
+                    tr("Failed to compress file, error code: %1").arg(closeError != 0 ? closeError : ZIP_ERRNO), zipPath);
+    }
+
+    // rename() replaces the old archive in one step.
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(zipPath).constData()) != 0) {
+        const int error = errno;
+        QFile::remove(partial);
+        const int code = (error == EACCES || error == EPERM) ? PermissionDenied : TargetOpenFailed;
+        return fail(code, QString::fromLocal8Bit(std::strerror(error)), zipPath);
+    }
+    result.success = true;
+    result.errorCode = NoError;
+    result.errorMessage.clear();
+    result.errorPath.clear();
+    return result;
+}
+
+bool ZipUtil::compressDir(const QString& sourceDir, const QString& zipPath)
+{
+    return compressDirWithError(sourceDir, zipPath).success;
+}
+
+bool ZipUtil::compressFiles(const QStringList& files, const QString& zipPath)
+{
+    if (files.isEmpty()) {
+        qWarning() << "没有要压缩的文件";
+        return false;
+    }
+    if (!__ensureParentDirExists(zipPath))
+        return false;
+    QuaZip zip(zipPath);
+    prepareForWriting(zip);
+    if (!zip.open(QuaZip::mdCreate)) {
+        qWarning() << "创建ZIP文件失败:" << zipPath;
+        return false;
+    }
+    bool written = true;
+    for (const QString& file : files) {
+        if (!QFileInfo::exists(file)) {
+            qWarning() << "文件不存在:" << file;
+            continue;
+        }
+        written = addSourceFile(zip, file, QFileInfo(file).fileName(), "写入ZIP内容失败:") && written;
+    }
+    zip.close();
+    return written && zip.getZipError() == 0;
+}
+
+bool ZipUtil::compressFile(const QString& file, const QString& zipPath)
+{
+    return compressFiles(QStringList{file}, zipPath);
+}
+
+bool ZipUtil::addFileToZip(const QString& zipPath, const QString& file, const QString& nameInZip)
+{
+    if (!QFileInfo::exists(zipPath))
+        return compressFile(file, zipPath);
+    if (!QFileInfo::exists(file)) {
+        qWarning() << "文件不存在:" << file;
+        return false;
+    }
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly)) {
+        qWarning() << "打开文件失败:" << file;
+        return false;
+    }
+    QuaZip zip(zipPath);
+    prepareForWriting(zip);
+    if (!zip.open(QuaZip::mdAdd)) {
+        qWarning() << "追加模式打开ZIP文件失败:" << zipPath;
+        return false;
+    }
+    const QString name = nameInZip.isEmpty() ? QFileInfo(file).fileName() : nameInZip;
+    QuaZipFile entry(&zip);
+    if (!openEntry(entry, name, file)) {
+        qWarning() << "在ZIP中创建文件节点失败:" << name;
+        zip.close();
+        return false;
+    }
+    const bool copied = ZipStreamCopy::copy(source, entry);
+    entry.close();
+    const bool entryOk = copied && entry.getZipError() == 0;
+    zip.close();
+    return entryOk && zip.getZipError() == 0;
+}
+
+bool ZipUtil::__ensureParentDirExists(const QString& filePath)
+{
+    const QString folder = QFileInfo(filePath).absolutePath();
+    if (QDir(folder).exists() || QDir().mkpath(folder))
+        return true;
+    qWarning() << "创建目录失败:" << folder;
+    return false;
+}
+
+qint64 ZipUtil::__calculateDirSize(const QString& dir)
+{
+    qint64 total = 0;
+    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += it.fileInfo().size();
+    }
+    return total;
+}
+
+QString ZipUtil::__getRelativePath(const QString& baseDir, const QString& path)
+{
+    return QDir(baseDir).relativeFilePath(path);
+}
+
+int ZipUtil::__mapFileError(QFileDevice::FileError error)
+{
+    switch (error) {
+    case QFileDevice::WriteError:
+        return InsufficientSpace;
+    case QFileDevice::ResourceError:
+        return Interrupted;
+    case QFileDevice::PermissionsError:
+        return PermissionDenied;
+    default:
+        return OtherError;
+    }
+}
