@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace transfer_test;
@@ -233,17 +234,21 @@ TEST_F(CompressionRunner, AsynchronousCompletedOutputGives100Early)
 {
     QuickLZProcess runner;
     runner.setCLIPath(standIns.path("finish-early.sh"));
-    std::vector<std::pair<int, QuickLZProcess::Status>> progress;
-    QObject::connect(&runner, &QuickLZProcess::progress,
-                     [&](int p) { progress.emplace_back(p, runner.status()); });
+    std::vector<int> events; // progress values, and -1 for the change to Completed
+    QObject::connect(&runner, &QuickLZProcess::progress, [&](int p) { events.push_back(p); });
+    QObject::connect(&runner, &QuickLZProcess::statusChanged, [&](QuickLZProcess::Status s) {
+        if (s == QuickLZProcess::Completed)
+            events.push_back(-1);
+    });
     QSignalSpy finished(&runner, &QuickLZProcess::operationFinished);
     runner.compress(workFile("in.nc", "x"), output("out.lz"));
     ASSERT_TRUE(waitUntil([&] { return finished.count() >= 1; }, 5000));
     EXPECT_TRUE(finished[0][0].toBool());
-    const auto first100 = std::find_if(progress.begin(), progress.end(), [](const auto& p) { return p.first == 100; });
-    ASSERT_NE(first100, progress.end());
-    EXPECT_EQ(first100->second, QuickLZProcess::Running);
-    EXPECT_EQ(progress.back().first, 100);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), -1);
+    // One 100 for the exit itself, and one at least for the "completed" the
+    // tool printed 0.6 s before it exited.
+    EXPECT_GE(std::count(events.begin(), events.end(), 100), 2);
     EXPECT_EQ(runner.status(), QuickLZProcess::Completed);
 }
 
