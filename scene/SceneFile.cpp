@@ -132,7 +132,10 @@ bool Scene::save(const std::string& path, std::string* error)
 
     SceneByteWriter out;
     out.writeString(kHeader);
-    const std::vector<Mesh*> coordinates = coordinateLayer();
+    std::vector<Mesh*> coordinates;
+    for (Mesh* entry : coordinateLayer())
+        if (entry)
+            coordinates.push_back(entry);
     out.writeInt(static_cast<int32_t>(coordinates.size()));
     for (Mesh* entry : coordinates)
         SceneFileRecords::writeMesh(out, *entry);

@@ -169,7 +169,7 @@ TEST(Selection, ChildPickReportsTheChildThroughTheSelectSignal)
     EXPECT_EQ(reported.front(), near);
 }
 
-TEST(MeshGroups, SlotsAreReusedAndDeletionCanBeUndone)
+TEST(SelectionGroups, SlotsAreReusedAndDeletionCanBeUndone)
 {
     Scene scene;
     Mesh* a = box("a");
