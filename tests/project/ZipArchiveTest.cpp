@@ -2,6 +2,7 @@
 // packing and adding files, unpacking with containment, lookups, and
 // archives exchanged with Qt's own ZIP reader and writer.
 #include "ProjectSandbox.h"
+#include "TestKit.h"
 #include "Unprivileged.h"
 #include "ZipUser.h"
 #include "ZipUtil.h"
@@ -11,10 +12,6 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
-
-#include <csignal>
 
 namespace {
 
@@ -57,11 +54,10 @@ TEST_F(ZipArchive, EmptyFolderGivesAnArchiveWithoutEntries)
     EXPECT_EQ(result.errorCode, 0);
     EXPECT_TRUE(result.errorMessage.isEmpty());
     EXPECT_TRUE(result.errorPath.isEmpty());
-    // Only the end record (QuaZip itself cannot open an archive without
-    // entries; Qt's reader can).
+    // Only the end record (which neither QuaZip nor Qt's reader opens, but
+    // other ZIP tools read as an empty archive).
     EXPECT_EQ(readFile(sandbox.path("e.zip")).left(4), QByteArray("PK\x05\x06"));
     EXPECT_EQ(QFileInfo(sandbox.path("e.zip")).size(), 22);
-    EXPECT_TRUE(ZipUser::showZipFile(sandbox.path("e.zip")).isEmpty());
 }
 
 TEST_F(ZipArchive, FolderEntryComesFirstHiddenFilesIncludedOldArchiveReplaced)
@@ -139,29 +135,6 @@ TEST_F(ZipArchive, SpaceCheckPassesAtExactlyTheRequiredSize)
     EXPECT_TRUE(ZipUtil::compressDirWithError(source, archive).success);
     EXPECT_EQ(ZipUtil::getFileList(archive), (QStringList{".dotfile", "configure/a.json", "tovrin.prj"}));
 }
-
-// Files may not grow past `bytes` while it lives; writes beyond fail with
-// EFBIG instead of killing the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limited = previous;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int) = nullptr;
-};
 
 TEST_F(ZipArchive, WriteFailureWhilePackingKeepsTheOldArchiveByteIdentical)
 {
@@ -248,7 +221,11 @@ TEST_F(ZipArchive, LookupsAreExactAndTheInMemoryReadIsBounded)
     ASSERT_TRUE(ZipUtil::compressDir(source, archive));
 
     QByteArray data("kept");
-    EXPECT_FALSE(ZipUtil::extractFile(archive, "readme.txt", data));
+    {
+        LogCapture log;
+        EXPECT_FALSE(ZipUtil::extractFile(archive, "readme.txt", data));
+        EXPECT_TRUE(log.contains("ZIP中未找到文件:"));
+    }
     EXPECT_EQ(data, "kept");
     EXPECT_FALSE(ZipUtil::fileExistsInZip(archive, "readme.txt"));
     EXPECT_TRUE(ZipUtil::fileExistsInZip(archive, "Readme.txt"));

@@ -1,0 +1,325 @@
+// New, open, save and delete of project containers.
+#include "Coordinates.h"
+#include "Pocket2DPath.h"
+#include "ProjectFileFixture.h"
+#include "ProjectFolders.h"
+#include "TestKit.h"
+#include "Unprivileged.h"
+#include "ZipUtil.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+class ProjectContainer : public ProjectFileTest {
+protected:
+    // An open project with a coordinate system, an operation being edited
+    // and one parameter file, that a failed open must leave as it is.
+    void openProjectInPlace()
+    {
+        ProjectInfo& info = manager().getProjectInfo();
+        info.strProjectName = "Current";
+        auto* system = new Coordinates;
+        auto* path = new Pocket2DPath;
+        path->setType(PathType::Pocket2D);
+        path->setId("edited");
+        system->setPath({path});
+        info.lstCoordinate.insert(0, system);
+        manager().setCurPath(path);
+        manager().setIsHaveProject(true);
+        manager().setIsNewProject(false);
+        manager().setProjectPath("/somewhere/Current.bwk");
+        writeFile(ProjectFolders::projectParameters() + "Contour2DPath.json", "{\"mine\":1}");
+    }
+
+    void expectProjectInPlace(const std::string& context)
+    {
+        EXPECT_EQ(manager().getProjectInfo().strProjectName, "Current") << context;
+        EXPECT_NE(manager().getCurPath(), nullptr) << context;
+        EXPECT_EQ(manager().getProjectPath(), "/somewhere/Current.bwk") << context;
+        EXPECT_FALSE(manager().getIsNewProject()) << context;
+        EXPECT_EQ(readFile(ProjectFolders::projectParameters() + "Contour2DPath.json"), "{\"mine\":1}") << context;
+        EXPECT_TRUE(fake.loadedScenes.isEmpty()) << context;
+        EXPECT_FALSE(QFileInfo::exists(ProjectFolders::staging())) << context;
+    }
+
+    static QString openError(const QString& path)
+    {
+        QString error = "stale";
+        EXPECT_FALSE(manager().openProject(path, error));
+        return error;
+    }
+};
+
+TEST_F(ProjectContainer, FailedOpensReportTheCauseAndChangeNothing)
+{
+    openProjectInPlace();
+    writeFile(sandbox.path("notZip.bwk"), "just text");
+    makeArchive(sandbox.path("noMarker.bwk"), {{"tovrin.prj", "{\"project\":{}}"}, {"tovrin.bin", "scene"}});
+    makeArchive(sandbox.path("badJson.bwk"), {{"tovrin.prj", "{\"project\": {"}, {"tovrin.bin", "s"}, {"tovrin", {}}});
+    makeArchive(sandbox.path("arrayJson.bwk"), {{"tovrin.prj", "[1]"}, {"tovrin.bin", "s"}, {"tovrin", {}}});
+    makeArchive(sandbox.path("noJson.bwk"), {{"tovrin.bin", "s"}, {"tovrin", {}}});
+    const char* const unreadable = "Failed to read project configuration, the project file may be corrupted";
+    const struct {
+        QString path;
+        const char* error;
+    } cases[] = {
+        {"", "Project file path is empty"},
+        {sandbox.path("missing.bwk"), "Failed to extract project file, the file may be corrupted"},
+        {sandbox.path("notZip.bwk"), "Failed to extract project file, the file may be corrupted"},
+        {sandbox.path("noMarker.bwk"), "Project file content is incomplete or corrupted"},
+        {sandbox.path("badJson.bwk"), unreadable},
+        {sandbox.path("arrayJson.bwk"), unreadable},
+        {sandbox.path("noJson.bwk"), unreadable},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(openError(c.path), c.error) << c.path.toStdString();
+        expectProjectInPlace(c.path.toStdString());
+    }
+}
+
+TEST_F(ProjectContainer, OpenReadsTheRecordSceneAndOnlyJsonParameterFiles)
+{
+    openProjectInPlace();
+    manager().setIsProjectChanged(true);
+    const QString path = sandbox.path("work/Bracket.final.bwk");
+    makeContainer(path, "Stored name",
+                  {{"configure/", {}},
+                   {"configure/Pocket2DPath.json", "{\"pocket\":2}"},
+                   {"configure/notes.txt", "notes"},
+                   {"configure/Drill2DPath.JSON", "{}"},
+                   {"../evil.json", "outside"},
+                   {"configure/../../evil2.json", "outside"},
+                   {"/tmp/brenwick-abs-evil.json", "outside"}});
+
+    QString error = "stale";
+    ASSERT_TRUE(manager().openProject(path, error)) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+
+    ProjectManager& pm = manager();
+    EXPECT_EQ(pm.getProjectInfo().strProjectName, "Bracket.final");
+    EXPECT_EQ(pm.getProjectInfo().emUnit, 1);
+    EXPECT_TRUE(pm.getProjectInfo().lstCoordinate.isEmpty());
+    EXPECT_EQ(pm.getCurPath(), nullptr);
+    EXPECT_EQ(fake.loadedScenes, QStringList{ProjectFolders::staging() + "/tovrin.bin"});
+    EXPECT_EQ(fake.lastLoadedScene, "stored scene Stored name");
+    EXPECT_EQ(ProjectSandbox::filesBelow(ProjectFolders::projectParameters()), QStringList{"Pocket2DPath.json"});
+    EXPECT_EQ(readFile(ProjectFolders::projectParameters() + "Pocket2DPath.json"), "{\"pocket\":2}");
+    EXPECT_FALSE(QFileInfo::exists(ProjectFolders::staging() + "/configure"));
+
+    // Nothing was written outside the staging folder.
+    EXPECT_FALSE(QFileInfo::exists("/tmp/brenwick-abs-evil.json"));
+    QStringList outside;
+    for (const QString& file : ProjectSandbox::filesBelow(sandbox.root()))
+        if (!file.contains("/temp/prj/") && !file.contains("/PrjPathConfig/"))
+            outside.append(file);
+    EXPECT_EQ(outside, QStringList{"work/Bracket.final.bwk"});
+
+    EXPECT_FALSE(pm.getIsNewProject());
+    EXPECT_FALSE(pm.getIsProjectChanged());
+    EXPECT_TRUE(pm.IsHaveProject());
+    EXPECT_EQ(pm.getProjectPath(), path);
+}
+
+TEST_F(ProjectContainer, OpenClearsAMaterialCategoryTheDatabaseDoesNotKnow)
+{
+    ProjectInfo info;
+    info.stStockInfo.material.id = "wood";
+    info.stStockInfo.material.name = "Wood";
+    info.stStockInfo.materialobj.materialId = "oak";
+    const QString path = sandbox.path("m.bwk");
+    makeArchive(path, {{"tovrin.prj", projectJson(info)}, {"tovrin.bin", "s"}, {"tovrin", {}}});
+
+    const struct {
+        QStringList known;
+        bool kept;
+    } cases[] = {{{"metal", "wood"}, true}, {{"metal"}, false}, {{}, false}};
+    for (const auto& c : cases) {
+        catalog.materials.clear();
+        for (const QString& id : c.known) {
+            MaterialInfo known;
+            known.id = id;
+            catalog.materials.append(known);
+        }
+        QString error;
+        ASSERT_TRUE(manager().openProject(path, error)) << error.toStdString();
+        const StockInfo& stock = manager().getProjectInfo().stStockInfo;
+        EXPECT_EQ(stock.material.id, c.kept ? "wood" : "") << c.known.join(",").toStdString();
+        EXPECT_EQ(stock.material.name, c.kept ? "Wood" : "");
+        EXPECT_EQ(stock.materialobj.materialId, "oak");
+    }
+}
+
+TEST_F(ProjectContainer, SaveWritesTheContainerAndRecordsIt)
+{
+    writeFile(ProjectFolders::projectParameters() + "Pocket2DPath.json", "{\"p\":1}");
+    manager().getProjectInfo().emUnit = 1;
+    manager().setIsProjectChanged(true);
+    bool timerStoppedDuringSave = false;
+    fake.duringThumbnail = [&] { timerStoppedDuringSave = !autoSaveTimerActive(); };
+    fake.sceneBytes = 33;
+
+    const QString path = sandbox.path("new/deeper/Part.bwk");
+    QString error = "stale";
+    ASSERT_TRUE(manager().saveProjectFile(path, error)) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+
+    EXPECT_EQ(archiveEntries(path), (QStringList{"configure/", "configure/Pocket2DPath.json", "prjImg.png", "tovrin",
+                                                 "tovrin.bin", "tovrin.prj"}));
+    QByteArray scene;
+    ASSERT_TRUE(ZipUtil::extractFile(path, "tovrin.bin", scene));
+    EXPECT_EQ(scene, fake.sceneContent(1));
+    ProjectManager& pm = manager();
+    EXPECT_EQ(pm.getProjectInfo().strProjectName, "Part");
+    EXPECT_EQ(pm.getProjectInfo().nSaveDate, 20250309);
+    EXPECT_FALSE(pm.getIsNewProject());
+    EXPECT_FALSE(pm.getIsProjectChanged());
+    EXPECT_EQ(pm.getProjectPath(), path);
+    EXPECT_FALSE(QFileInfo::exists(ProjectFolders::staging()));
+    EXPECT_TRUE(timerStoppedDuringSave);
+    EXPECT_TRUE(autoSaveTimerActive());
+    EXPECT_TRUE(fake.warnings.isEmpty());
+
+    QSettings settings(ProjectFolders::settingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(settings.value("Project/previousSave").toString(), sandbox.path("new/deeper"));
+    EXPECT_EQ(settings.value("Project/STR_RECENT_JSON").toStringList().value(0), path);
+
+    // The saved container opens again as the same project.
+    pm.resetProjectInfo();
+    ASSERT_TRUE(pm.openProject(path, error)) << error.toStdString();
+    EXPECT_EQ(pm.getProjectInfo().emUnit, 1);
+    EXPECT_EQ(fake.lastLoadedScene, fake.sceneContent(1));
+    EXPECT_EQ(readFile(ProjectFolders::projectParameters() + "Pocket2DPath.json"), "{\"p\":1}");
+}
+
+TEST_F(ProjectContainer, EveryFailedSaveLeavesTheOldFileByteIdentical)
+{
+    const QString path = sandbox.path("keep/Part.bwk");
+    QString error;
+    ASSERT_TRUE(manager().saveProjectFile(path, error));
+    const QByteArray oldBytes = readFile(path);
+    writeFile(ProjectFolders::projectParameters() + "Relief3DPath.json", noise(300000));
+    manager().getProjectInfo().strProjectName = "Renamed";
+    manager().setIsProjectChanged(true);
+    fake.warnings.clear();
+
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        QString error;
+        bool nameKept;
+    } cases[] = {
+        {"scene of 32 bytes", [&] { fake.sceneBytes = 32; }, "Save Bin File Error!", true},
+        {"no scene", [&] { fake.writeScene = false; }, "Save Bin File Error!", true},
+        {"no space",
+         [&] { ZipUtil::setFreeSpaceQuery([](const QString&) { return qint64(1000); }); },
+         "Not enough disk space to save the project.\nAvailable: 1000 bytes, required: ~", false},
+        {"write fails while packing",
+         [&] {
+             auto limit = std::make_shared<std::unique_ptr<FileSizeLimit>>();
+             fake.duringThumbnail = [limit] { *limit = std::make_unique<FileSizeLimit>(100000); };
+         },
+         "Failed to create the project file.\nFailed to compress file, error code: -1", false},
+    };
+    for (const auto& c : cases) {
+        fake.sceneBytes = 64;
+        fake.writeScene = true;
+        fake.duringThumbnail = nullptr;
+        fake.warnings.clear();
+        manager().getProjectInfo().strProjectName = "Renamed";
+        c.arrange();
+        EXPECT_FALSE(manager().saveProjectFile(path, error)) << c.name;
+        fake.duringThumbnail = nullptr; // lifts the size limit
+        ZipUtil::setFreeSpaceQuery({});
+        EXPECT_TRUE(error.startsWith(c.error)) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(fake.warnings, QStringList{"error: " + error}) << c.name;
+        EXPECT_EQ(readFile(path), oldBytes) << c.name;
+        EXPECT_EQ(manager().getProjectInfo().strProjectName, c.nameKept ? "Renamed" : "Part") << c.name;
+        EXPECT_TRUE(manager().getIsProjectChanged()) << c.name;
+        EXPECT_EQ(QDir(sandbox.path("keep")).entryList(QDir::Files | QDir::Hidden), QStringList{"Part.bwk"}) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(ProjectFolders::staging())) << c.name;
+    }
+
+    // Without write permission (as an unprivileged user: root ignores it).
+    openUp(sandbox.root());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const std::string denied = runUnprivileged([&] {
+        QString text;
+        manager().saveProjectFile(path, text);
+        return text.toStdString();
+    });
+    EXPECT_EQ(denied, "Unable to save to the selected location. You do not have write permission.\n"
+                      "Target file is read-only: " + path.toStdString());
+    EXPECT_EQ(readFile(path), oldBytes);
+}
+
+TEST_F(ProjectContainer, SaveAndAutoSaveAreRefusedDuringTheThumbnailStep)
+{
+    manager().setIsProjectChanged(true);
+    QString innerError;
+    bool innerSaved = true;
+    fake.duringThumbnail = [&] {
+        innerSaved = manager().saveProjectFile(sandbox.path("inner.bwk"), innerError);
+        manager().sltAutoSaveProject();
+    };
+    QString error;
+    ASSERT_TRUE(manager().saveProjectFile(sandbox.path("outer.bwk"), error)) << error.toStdString();
+    EXPECT_FALSE(innerSaved);
+    EXPECT_EQ(innerError, "Failed to save the project.");
+    EXPECT_FALSE(QFileInfo::exists(sandbox.path("inner.bwk")));
+    EXPECT_FALSE(QFileInfo::exists(ProjectFolders::autoSave()));
+    EXPECT_EQ(archiveEntries(sandbox.path("outer.bwk")).size(), 5);
+}
+
+TEST_F(ProjectContainer, NewProjectEmptiesTheParameterFolder)
+{
+    ASSERT_FALSE(QFileInfo::exists(ProjectFolders::projectParameters()));
+    manager().setIsProjectChanged(true);
+    EXPECT_TRUE(manager().newProjectFile());
+    EXPECT_TRUE(QFileInfo(ProjectFolders::projectParameters()).isDir());
+    EXPECT_TRUE(ProjectSandbox::filesBelow(ProjectFolders::projectParameters()).isEmpty());
+    EXPECT_TRUE(manager().getIsNewProject());
+    EXPECT_TRUE(manager().IsHaveProject());
+    EXPECT_FALSE(manager().getIsProjectChanged());
+
+    writeFile(ProjectFolders::projectParameters() + "Pocket2DPath.json", "{}");
+    writeFile(ProjectFolders::projectParameters() + "sub/kept.json", "{}");
+    EXPECT_TRUE(manager().newProjectFile());
+    EXPECT_EQ(ProjectSandbox::filesBelow(ProjectFolders::projectParameters()), QStringList{"sub/kept.json"});
+}
+
+TEST_F(ProjectContainer, DeleteRemovesTheFileAndItsRecentEntry)
+{
+    const QString path = sandbox.path("del/Old.bwk");
+    writeFile(path, "x");
+    manager().saveRecentProject(path);
+    manager().saveRecentProject("other");
+    QString error;
+    EXPECT_FALSE(manager().deleteProjectFile("", error));
+    EXPECT_EQ(error, "Project file path is empty");
+
+    // A file that cannot be removed keeps its entry.
+    openUp(sandbox.root());
+    QFile::setPermissions(sandbox.path("del"), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    const std::string denied = runUnprivileged([&] {
+        QString text;
+        manager().deleteProjectFile(path, text);
+        return text.toStdString();
+    });
+    EXPECT_EQ(denied, "Unable to delete the project file: Permission denied");
+    openUp(sandbox.root());
+    std::vector<QString> recent;
+    manager().getRecentProjectList(recent);
+    EXPECT_EQ(recent, (std::vector<QString>{"other", path}));
+
+    EXPECT_TRUE(manager().deleteProjectFile(path, error));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(manager().deleteProjectFile(sandbox.path("never.bwk"), error));
+    recent.clear();
+    manager().getRecentProjectList(recent);
+    EXPECT_EQ(recent, std::vector<QString>{"other"});
+}
+
+} // namespace

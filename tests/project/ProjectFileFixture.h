@@ -1,0 +1,73 @@
+#pragma once
+// The fixture of the project-file tests: a sandboxed application data
+// folder, the project manager with fake scene, thumbnail and warning
+// services installed, a fake material catalog, and builders of project
+// containers made in code.
+
+#include "MaterialCatalog.h"
+#include "ProjectManager.h"
+#include "ProjectSandbox.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// Stands in for the scene facade and the shell.
+struct FakeWorkspace {
+    int sceneBytes = 64;     // size of the scene file the writer produces
+    bool writeScene = true;  // false: the writer writes nothing
+    int scenesWritten = 0;
+    QStringList loadedScenes;   // paths handed to loadScene
+    QByteArray lastLoadedScene; // content of the last one
+    QStringList warnings;
+    std::function<void()> duringThumbnail; // runs inside the thumbnail step
+
+    ProjectServices services();
+    // The bytes the writer produces for the n-th scene (from 1).
+    QByteArray sceneContent(int n) const;
+};
+
+class FakeCatalog : public MaterialCatalog {
+public:
+    const QList<cam_MachineInfo>& getLstMachine() const override { return machines; }
+    const QList<MaterialInfo>& getLstMaterial() const override { return materials; }
+    const QList<MaterialObj>& getLstMaterialObj() const override { return objects; }
+    const QList<MaterialSpec>& getLstMaterialSpec() const override { return specs; }
+
+    QList<cam_MachineInfo> machines;
+    QList<MaterialInfo> materials;
+    QList<MaterialObj> objects;
+    QList<MaterialSpec> specs;
+};
+
+class ProjectFileTest : public ::testing::Test {
+protected:
+    // Timers need an event dispatcher, which a core application brings.
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    static ProjectManager& manager() { return ProjectManager::getInstance(); }
+    static void resetManager();
+    bool autoSaveTimerActive() const;
+
+    // The project JSON text of a record as the container holds it.
+    static QByteArray projectJson(ProjectInfo& info);
+    // A container whose entries have exactly these names and contents
+    // (names are written as given, hostile ones included).
+    static void makeArchive(const QString& path, const QList<QPair<QString, QByteArray>>& entries);
+    // A complete container: project JSON of a record named `name`, scene,
+    // marker, plus any extra entries.
+    void makeContainer(const QString& path, const QString& name,
+                       const QList<QPair<QString, QByteArray>>& extra = {});
+
+    ProjectSandbox sandbox;
+    FakeWorkspace fake;
+    FakeCatalog catalog;
+};

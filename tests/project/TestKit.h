@@ -1,0 +1,36 @@
+#pragma once
+// Small helpers shared by the project-file tests.
+
+#include <QString>
+#include <QStringList>
+
+#include <sys/resource.h>
+
+// Collects the program's log lines while it lives.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    bool contains(const QString& text) const;
+    const QStringList& lines() const { return captured; }
+
+private:
+    QStringList captured;
+};
+
+// Files may not grow past `bytes` while it lives: writes beyond fail with
+// EFBIG (the signal that would end the process is ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int) = nullptr;
+};
