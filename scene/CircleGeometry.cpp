@@ -1,0 +1,35 @@
+#include "CircleGeometry.h"
+
+#include "CurveChords.h"
+
+CircleGeometry::CircleGeometry()
+{
+    drawMode = kLines;
+}
+
+void CircleGeometry::setPos(glm::vec2 newCenter, float newRadius, float newZ)
+{
+    center = newCenter;
+    radius = newRadius;
+    z = newZ;
+    segments = CurveChords::countFor(static_cast<double>(radius) * 6.283185307179586);
+    updateSegments(segments);
+}
+
+void CircleGeometry::updateSegments(int n)
+{
+    const bool valid = std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(z) &&
+                       std::isfinite(radius) && radius > 0.0f;
+    segments = 0;
+    segments = CurveChords::build(*this, valid, n, [this](float theta) {
+        return glm::vec3(center.x + radius * std::cos(theta), center.y + radius * std::sin(theta),
+                         z);
+    });
+}
+
+Geometry* CircleGeometry::clone() const
+{
+    auto* copy = new CircleGeometry(*this);
+    copy->generate(true, true);
+    return copy;
+}
