@@ -23,6 +23,22 @@ public:
     // Uploads the arrays again after the generators changed them.
     void updateVBO() { generate(true, false); }
 
+    // --- building a path move by move, lifted over one holding-tab box ---
+    // Appends a travel from `from` to `to` at the height (y) `safeHeight`:
+    // rise, travel, descend, each part only where needed. No upload.
+    void addMovementSeg(glm::vec3 from, glm::vec3 to, glm::vec3 colour);
+    // Appends the moves of `points` taken in pairs (an unpaired last point
+    // is ignored), each through getValidSeg, in one colour.
+    void addNewSeg(const std::vector<glm::vec3>& points, glm::vec3 colour, bool upload);
+    // The move a-b as point pairs: split where it enters and leaves the
+    // support box, with the parts inside lifted by the box's height, when
+    // `supportEnabled`; otherwise just a, b.
+    std::vector<glm::vec3> getValidSeg(const glm::vec3& a, const glm::vec3& b);
+    // Whether the move enters the support box; fills `supportHits` with the
+    // start, the entry, the exit (where distinct) and the end, w = -1 for a
+    // point inside the box. A move of zero length enters nothing.
+    bool intersectWithSupport(const glm::vec3& a, const glm::vec3& b);
+
     // The settings of the rotary axis, copied as one block.
     struct RotaryBlock {
         int64_t valueA = 0;
