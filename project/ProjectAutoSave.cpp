@@ -66,8 +66,8 @@ bool ProjectManager::__writeAutoSaveFiles(const QString& folder)
     json.close();
     if (!jsonWritten || json.error() != QFileDevice::NoError)
         return discard();
-    if (services.saveScene)
-        services.saveScene(newScene);
+    if (serviceHooks.saveScene)
+        serviceHooks.saveScene(newScene);
     if (!QFileInfo::exists(newScene))
         return discard();
 
@@ -100,8 +100,8 @@ bool ProjectManager::openTempProject(QString& errorText)
     }
     curPath = nullptr;
     projectInfo.fromJson(root.value("project").toObject());
-    if (services.loadScene)
-        services.loadScene(folder + kSceneFile);
+    if (serviceHooks.loadScene)
+        serviceHooks.loadScene(folder + kSceneFile);
     __checkStockMaterial();
     QDir(folder).removeRecursively();
     isNewProject = true;

@@ -33,11 +33,6 @@ ProjectManager::~ProjectManager()
     CurrentProject::setSource({});
 }
 
-void ProjectManager::setServices(ProjectServices newServices)
-{
-    services = std::move(newServices);
-}
-
 bool ProjectManager::resetProjectInfo()
 {
     curPath = nullptr;
@@ -89,8 +84,8 @@ void ProjectManager::__startAutoSaveTimer()
 
 void ProjectManager::__showWarning(const QString& text)
 {
-    if (services.showWarning)
-        services.showWarning(tr("error"), text);
+    if (serviceHooks.showWarning)
+        serviceHooks.showWarning(tr("error"), text);
     else
         qWarning() << "ProjectManager:" << text;
 }

@@ -32,8 +32,9 @@ public:
     ProjectManager(const ProjectManager&) = delete;
     ProjectManager& operator=(const ProjectManager&) = delete;
 
-    // Installed by the scene facade and the shell; see ProjectServices.
-    void setServices(ProjectServices services);
+    // The scene facade and the shell each set their own members when they
+    // start; see ProjectServices.
+    ProjectServices& services() { return serviceHooks; }
 
     // The record itself; callers change it in place.
     ProjectInfo& getProjectInfo() { return projectInfo; }
@@ -132,5 +133,5 @@ private:
     int autoSavePauseCount = 0;
     // A save is running (its thumbnail step runs a nested event loop).
     bool saving = false;
-    ProjectServices services;
+    ProjectServices serviceHooks;
 };

@@ -103,8 +103,8 @@ bool ProjectManager::openProject(const QString& path, QString& errorText)
     curPath = nullptr;
     projectInfo.fromJson(root.value("project").toObject());
     projectInfo.strProjectName = QFileInfo(path).completeBaseName();
-    if (services.loadScene)
-        services.loadScene(staging + kSceneFile);
+    if (serviceHooks.loadScene)
+        serviceHooks.loadScene(staging + kSceneFile);
     __checkStockMaterial();
 
     const QString parameters = ProjectFolders::projectParameters();
@@ -169,8 +169,8 @@ bool ProjectManager::saveProjectFile(const QString& path, QString& errorText)
         return false;
     }
     const QString sceneFile = staging + kSceneFile;
-    if (services.saveScene)
-        services.saveScene(sceneFile);
+    if (serviceHooks.saveScene)
+        serviceHooks.saveScene(sceneFile);
     const QFileInfo scene(sceneFile);
     qDebug() << "scene file size" << (scene.exists() ? scene.size() : -1);
     if (!scene.exists() || scene.size() < kMinSceneBytes) {
@@ -193,8 +193,8 @@ bool ProjectManager::saveProjectFile(const QString& path, QString& errorText)
     for (const QFileInfo& file : parameters.entryInfoList(QDir::Files | QDir::Hidden))
         QFile::copy(file.absoluteFilePath(), staging + kConfigure + "/" + file.fileName());
 
-    if (services.saveProjectImg)
-        services.saveProjectImg(staging + kThumbnail);
+    if (serviceHooks.saveProjectImg)
+        serviceHooks.saveProjectImg(staging + kThumbnail);
 
     const ZipUtil::CompressResult result = ZipUtil::compressDirWithError(staging, path);
     if (!result.success) {

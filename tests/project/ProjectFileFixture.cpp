@@ -58,12 +58,12 @@ void ProjectFileTest::SetUp()
     ProjectInfo::setDateSource([] { return QDate(2025, 3, 9); });
     MaterialCatalog::install(&catalog);
     resetManager();
-    manager().setServices(fake.services());
+    manager().services() = fake.services();
 }
 
 void ProjectFileTest::TearDown()
 {
-    manager().setServices({});
+    manager().services() = ProjectServices();
     resetManager();
     MaterialCatalog::install(nullptr);
     ZipUtil::setFreeSpaceQuery({});
