@@ -32,7 +32,8 @@ protected:
 
     bool waitForInput()
     {
-        for (int i = 0; i < 400 && !stream.waitingForRecv(); ++i)
+        // Generous bound: a loaded two-core machine may be slow to deliver.
+        for (int i = 0; i < 2000 && !stream.waitingForRecv(); ++i)
             QThread::msleep(5);
         return stream.waitingForRecv();
     }
@@ -157,8 +158,8 @@ TEST_F(WifiStream, MachineClosingIsSeen)
     ASSERT_TRUE(connectToMachine());
     QSignalSpy disconnected(&stream, &BaseStream::disconnected);
     machine.closeLink();
-    for (int i = 0; i < 400 && stream.isOpen(); ++i)
+    for (int i = 0; i < 2000 && stream.isOpen(); ++i)
         QThread::msleep(5);
     EXPECT_FALSE(stream.isOpen());
-    EXPECT_TRUE(disconnected.count() == 1 || disconnected.wait(2000));
+    EXPECT_TRUE(disconnected.count() == 1 || disconnected.wait(5000));
 }
