@@ -29,9 +29,11 @@ using Clock = std::chrono::steady_clock;
 ConnectionManager::Timing scaledTiming()
 {
     ConnectionManager::Timing t;
+    // Long enough that no blocking step of a test looks like a dead link;
+    // the heartbeat's own test shortens it.
     t.heartbeatIntervalMs = 20;
-    t.heartbeatTimeoutMs = 300;
-    t.gracePeriodMs = 300;
+    t.heartbeatTimeoutMs = 5000;
+    t.gracePeriodMs = 5000;
     t.reconnectBaseDelayMs = 40;
     t.retryDelayMs = 40;
     t.stableConnectionMs = 200;
@@ -83,6 +85,13 @@ struct Fixture
             if (line.second.find(part) != std::string::npos)
                 return true;
         return false;
+    }
+    std::string allLogs() const
+    {
+        std::string text;
+        for (const auto& line : logs)
+            text += line.second + "\n";
+        return text;
     }
     std::vector<int> statesSince(size_t from) const
     {
@@ -142,6 +151,10 @@ TEST(ConnectionManager, OpeningReportsConnectingThenConnectedOrFailed)
 TEST(ConnectionManager, ASilentLinkIsClosedByTheHeartbeatAndReconnected)
 {
     Fixture f;
+    ConnectionManager::Timing timing = scaledTiming();
+    timing.heartbeatTimeoutMs = 300;
+    timing.gracePeriodMs = 300;
+    f.manager->setTiming(timing);
     FakeMachine machine;
     ASSERT_TRUE(machine.startTcp());
     QSignalSpy succeeded(f.manager.get(), &ConnectionManager::reconnectSucceeded);
@@ -155,7 +168,8 @@ TEST(ConnectionManager, ASilentLinkIsClosedByTheHeartbeatAndReconnected)
     ASSERT_TRUE(pumpUntil([&] { return succeeded.count() > 0; }, 5000));
     EXPECT_TRUE(f.logged("Heartbeat timeout! Last data: "));
     EXPECT_TRUE(f.manager->isConnected());
-    EXPECT_EQ(machine.acceptedClients(), 2);
+    EXPECT_TRUE(machine.waitFor([&](const fakemachine::FakeMachineCore&) { return machine.acceptedClients() == 2; },
+                                3000));
     EXPECT_EQ(f.attempts.size(), 1u);
     f.manager->close(true);
 }
@@ -208,8 +222,12 @@ TEST(ConnectionManager, ManualCloseAndSuppressionGiveNoReconnect)
     f.logs.clear();
     f.manager->suppressAutoReconnect();
     EXPECT_TRUE(f.manager->isAutoReconnectSuppressed());
+    // The machine must hold the new client before it can drop it.
+    ASSERT_TRUE(machine.waitFor([&](const fakemachine::FakeMachineCore&) { return machine.acceptedClients() == 2; },
+                                3000));
     machine.closeLink();
-    ASSERT_TRUE(pumpUntil([&] { return f.logged("Manual disconnect, skipping auto reconnect"); }));
+    ASSERT_TRUE(pumpUntil([&] { return f.logged("Manual disconnect, skipping auto reconnect"); }))
+        << f.allLogs();
     pumpFor(300);
     EXPECT_TRUE(f.attempts.empty());
     EXPECT_TRUE(f.manager->isAutoReconnectSuppressed());
@@ -299,7 +317,11 @@ TEST(ConnectionManager, ConnectionAddressOfADiscoveredDevice)
         EXPECT_EQ(f.manager->buildConnectionAddress(device), c.expected) << c.what;
     }
 
-    DiscoveredDevice device;
+    DiscoveredDevice device; // the record's defaults: no device, USB, online, not busy
+    EXPECT_TRUE(device.id.empty());
+    EXPECT_EQ(device.type, ConnectionType::USB);
+    EXPECT_TRUE(device.isOnline);
+    EXPECT_FALSE(device.isBusy);
     EXPECT_FALSE(f.manager->connectToDevice(device));
     EXPECT_TRUE(f.logged("Invalid device: empty ID"));
     device.id = "NETWORK-192.168.1.20-0";
