@@ -11,6 +11,8 @@
 namespace {
 
 // Toolpath previews and their side meshes never take pick ids.
+constexpr long long kLastPickId = 0xFFFFFE;
+
 bool neverPicked(int kind)
 {
     return kind == MeshType::Toolpath || kind == MeshType::ToolpathPart;
@@ -38,8 +40,12 @@ void Mesh::drawPickMesh(Camera* camera, Material* pickMaterial, int& nextId)
         if (kind == MeshType::StepModel && stepFaceCount > 0)
             consumed = stepFaceCount;
         nextId += consumed;
+        // A colour holds 24 bits and white is the rectangle pick's
+        // background: ids beyond 0xFFFFFE are counted but never drawn, so a
+        // pixel can never name the wrong node.
+        const bool idsFit = static_cast<long long>(id) + consumed - 1 <= kLastPickId;
         auto* gl = RenderGl::functions();
-        if (!gl || !geometry->bindVertexArray())
+        if (!idsFit || !gl || !geometry->bindVertexArray())
             return;
         pickMaterial->bindGeometry(geometry);
         gl->glDrawElements(geometry->drawMode, static_cast<GLsizei>(geometry->indices.data.size()),

@@ -5,9 +5,12 @@
 // scene file. The scene owns every node that sits in a layer. Its state is
 // public: the drawing, picking and interaction code reads and writes it.
 
+#include "HoverPickReadback.h"
+#include "HoverPickState.h"
 #include "StockBoundaryRenderState.h"
 
 #include "Aabb.h"
+#include "MyFrustum.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -145,6 +148,29 @@ public:
     AxisNodeMesh* getCoordinateBelongTo(Mesh* mesh);
     glm::mat4 getTransformRelativeToCoord(Mesh* mesh, Mesh* coordinate);
 
+    // --- draw passes (with the view's context current) ---
+    // The colour pass: ordinary layers, a depth clear, the coordinate
+    // systems in front, the stock clip passes, helper layers, images.
+    void draw(Camera* camera);
+    // Every drawable mesh with one material (the G-buffer pass).
+    void drawWith(Camera* camera, Material* material);
+    void drawOnlyPickable(Camera* camera);
+    // The stencil outline of the selection.
+    void drawOutline(Camera* camera);
+
+    // --- colour-id picking (with the view's context current) ---
+    // The meshes seen in a window rectangle (origin lower left): the one
+    // nearest the centre for rectangles up to 7 x 7, else every one;
+    // `enclosedOnly` drops meshes also seen just outside the rectangle.
+    // With a read-back record the pixels come from an earlier frame.
+    std::vector<Mesh*> pickRectMesh(Camera* camera, int x, int y, int w, int h, bool enclosedOnly,
+                                    bool hover, HoverPickReadback* readback);
+    // The meshes of the active coordinate system inside a pick frustum.
+    std::vector<Mesh*> pickFrustumMesh(Camera* camera, const glm::myfrustum& frustum, bool whole);
+    // The mesh at one pixel (or a neighbour), added to the selection; null
+    // and the selection cleared when there is none.
+    Mesh* pickMesh(Camera* camera, int x, int y, bool hover);
+
     // --- process-wide hooks installed by the layers above ---
     // Records an applied typed transform for undo: the roots, their world
     // matrices before and after, and the kind (0 move, 1 rotate, 2 scale).
@@ -179,8 +205,14 @@ public:
     bool clipboardFromCut = false;
     std::vector<std::vector<Mesh*>> meshGroups;
     StockBoundaryRenderState stockBoundary;
+    // The asynchronous hover read-back.
+    HoverPickState hoverPick;
 
 private:
+    // The nodes a colour-id rectangle pick draws and decodes, in order; the
+    // visitor gets each root and whether it is an axis sprite, and stops the
+    // walk by returning true.
+    void forEachPickRoot(const std::function<bool(Mesh*, bool)>& visit);
     std::vector<Mesh*>& coordinateLayer();
     // Activation highlight: every system off, then `node` on and current.
     void highlightActive(AxisNodeMesh* node);

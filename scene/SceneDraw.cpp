@@ -1,0 +1,236 @@
+// The scene's draw passes: the G-buffer pass, the colour pass with the
+// active coordinate system in front of everything else, the stock clip
+// passes and the back-to-front blended passes, and the selection outline.
+#include "Scene.h"
+
+#include "AxisNodeMesh.h"
+#include "Mesh.h"
+#include "SceneStockClip.h"
+
+#include "Camera.h"
+#include "GlFunctions.h"
+#include "Material.h"
+#include "OutlineMaterial.h"
+
+#include <QOpenGLFunctions_4_1_Core>
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+
+namespace {
+
+const char* const kAxisSpriteLayer = "axis_sprite";
+const char* const kNoSaveLayer = "nosave";
+const char* const kTopLayer = "top";
+
+float squaredDistance(const glm::vec3& a, const glm::vec3& b)
+{
+    const glm::vec3 d = a - b;
+    return glm::dot(d, d);
+}
+
+// Farther first; equal distances keep no defined order.
+void sortBackToFront(std::vector<Mesh*>& meshes, const glm::vec3& eye,
+                     glm::vec3 (*centre)(Mesh*))
+{
+    std::sort(meshes.begin(), meshes.end(), [&](Mesh* a, Mesh* b) {
+        return squaredDistance(eye, centre(a)) > squaredDistance(eye, centre(b));
+    });
+}
+
+void beginBlended(QOpenGLFunctions_4_1_Core* gl)
+{
+    gl->glEnable(GL_DEPTH_TEST);
+    gl->glEnable(GL_BLEND);
+    gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl->glDepthMask(GL_FALSE);
+}
+
+void endBlended(QOpenGLFunctions_4_1_Core* gl)
+{
+    gl->glDepthMask(GL_TRUE);
+    gl->glDisable(GL_BLEND);
+}
+
+bool hasBit(int kind, int bit)
+{
+    return (kind & bit) != 0;
+}
+
+} // namespace
+
+void Scene::draw(Camera* camera)
+{
+    auto* gl = RenderGl::functions();
+    Mesh::setActiveStockBoundaryState(&stockBoundary);
+
+    // Pass 1 over the ordinary layers; the active coordinate system waits.
+    std::vector<Mesh*> images;
+    for (auto& [name, meshes] : layers) {
+        if (name == kNoSaveLayer || name == kAxisSpriteLayer)
+            continue;
+        const bool coordinateLayer = name == coordinateLayerName;
+        for (Mesh* mesh : meshes) {
+            if (!mesh)
+                continue;
+            mesh->traverse([&](Mesh* node) {
+                if (node->isTransparentImage())
+                    images.push_back(node);
+            });
+            auto* axis = coordinateLayer ? dynamic_cast<AxisNodeMesh*>(mesh) : nullptr;
+            if (axis && axis->active > 0)
+                continue;
+            mesh->draw(camera, false, 1);
+        }
+    }
+
+    if (gl)
+        gl->glClear(GL_DEPTH_BUFFER_BIT);
+
+    // The coordinate systems in front: the active one whole, the others'
+    // models and attached previews once more.
+    for (Mesh* entry : layers[coordinateLayerName]) {
+        auto* axis = dynamic_cast<AxisNodeMesh*>(entry);
+        if (!axis)
+            continue;
+        if (axis->active > 0) {
+            axis->draw(camera, false, 1);
+            continue;
+        }
+        for (Mesh* child : axis->children) {
+            if (!child)
+                continue;
+            if (hasBit(child->kind, MeshType::ModelLayer)) {
+                for (Mesh* grandchild : child->children)
+                    if (grandchild && hasBit(grandchild->kind, MeshType::Model))
+                        child->draw(camera, false, 1);
+            } else if (hasBit(child->kind, MeshType::Model) ||
+                       hasBit(child->kind, MeshType::StepModel)) {
+                child->draw(camera, false, 1);
+            }
+        }
+        for (Mesh* attached : axis->attached)
+            if (attached)
+                attached->draw(camera, false, 0);
+    }
+
+    if (stockBoundary.active) {
+        const std::vector<Mesh*> roots = SceneStockClip::collectStockModelRoots(this);
+        std::vector<Mesh*> translucent;
+        for (Mesh* root : roots) {
+            const int stockClass = SceneStockClip::classifyStockMesh(root, stockBoundary);
+            if (stockClass == SceneStockClip::Inside)
+                root->draw(camera, false, 3);
+            else if (stockClass == SceneStockClip::Straddling)
+                root->draw(camera, false, 4);
+            if (stockClass != SceneStockClip::Inside)
+                translucent.push_back(root);
+        }
+        if (camera)
+            sortBackToFront(translucent, camera->eye, [](Mesh* m) {
+                return m->getStockClassificationBounds().getCenter();
+            });
+        if (!translucent.empty() && gl) {
+            beginBlended(gl);
+            for (Mesh* root : translucent)
+                root->draw(camera, false, 5);
+            endBlended(gl);
+        }
+    }
+
+    for (const char* helperLayer : {kAxisSpriteLayer, kNoSaveLayer})
+        for (Mesh* mesh : layers[helperLayer])
+            if (mesh)
+                mesh->draw(camera, false, 0);
+
+    if (!images.empty()) {
+        if (camera)
+            sortBackToFront(images, camera->eye, [](Mesh* m) {
+                m->syncTransform();
+                return glm::vec3(m->worldMatrix[3]);
+            });
+        if (gl)
+            beginBlended(gl);
+        for (Mesh* image : images)
+            image->draw(camera, false, 2);
+        if (gl)
+            endBlended(gl);
+    }
+}
+
+void Scene::drawWith(Camera* camera, Material* material)
+{
+    if (!camera || !material)
+        return;
+    auto* gl = RenderGl::functions();
+    if (gl) {
+        gl->glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl->glEnable(GL_DEPTH_TEST);
+        gl->glDepthFunc(GL_LEQUAL);
+        gl->glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    }
+    Mesh::setActiveStockBoundaryState(&stockBoundary);
+    material->apply(camera);
+    for (auto& [name, meshes] : layers) {
+        if (name == kTopLayer || name == kNoSaveLayer || name == kAxisSpriteLayer)
+            continue;
+        for (Mesh* mesh : meshes)
+            if (mesh && !mesh->isTransparentImage())
+                mesh->drawAO(camera, material, 1);
+    }
+    if (stockBoundary.active) {
+        for (Mesh* root : SceneStockClip::collectStockModelRoots(this)) {
+            const int stockClass = SceneStockClip::classifyStockMesh(root, stockBoundary);
+            if (stockClass == SceneStockClip::Inside)
+                root->drawAO(camera, material, 3);
+            else if (stockClass == SceneStockClip::Straddling)
+                root->drawAO(camera, material, 4);
+        }
+    }
+}
+
+void Scene::drawOnlyPickable(Camera* camera)
+{
+    for (auto& layer : layers)
+        for (Mesh* mesh : layer.second)
+            if (mesh)
+                mesh->draw(camera, true, 0);
+}
+
+void Scene::drawOutline(Camera* camera)
+{
+    auto* gl = RenderGl::functions();
+    if (!gl)
+        return;
+    gl->glEnable(GL_DEPTH_TEST);
+    gl->glDepthFunc(GL_LESS);
+    gl->glEnable(GL_STENCIL_TEST);
+    gl->glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    gl->glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    gl->glStencilMask(0xFF);
+    for (Mesh* mesh : selectedMeshes)
+        mesh->draw(camera, false, 0);
+
+    gl->glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+    gl->glStencilMask(0);
+    gl->glDisable(GL_DEPTH_TEST);
+    if (outlineMaterial)
+        outlineMaterial->apply(camera);
+    // The enlarged copy is drawn through a temporary local matrix; the
+    // node's own matrix is put back exactly, so nothing drifts over frames.
+    for (Mesh* mesh : selectedMeshes) {
+        const glm::mat4 kept = mesh->localMatrix;
+        glm::mat4 enlarged = kept;
+        for (int column = 0; column < 3; ++column)
+            enlarged[column] *= 1.1f;
+        mesh->localMatrix = enlarged;
+        mesh->drawMat(camera, outlineMaterial);
+        mesh->localMatrix = kept;
+        mesh->traverse([](Mesh* node) { node->syncTransform(); });
+    }
+    gl->glStencilMask(0xFF);
+    gl->glStencilFunc(GL_ALWAYS, 0, 0xFF);
+    gl->glEnable(GL_DEPTH_TEST);
+}
