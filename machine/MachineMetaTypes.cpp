@@ -2,6 +2,9 @@
 
 #include "CNCState.h"
 #include "CNCStatus.h"
+#include "ConnectionState.h"
+#include "MdiLogType.h"
+#include "TransState.h"
 
 void registerMachineMetaTypes()
 {
@@ -9,4 +12,7 @@ void registerMachineMetaTypes()
     qRegisterMetaType<CNCState>("CNCState");
     qRegisterMetaType<SpindleState>("SpindleState");
     qRegisterMetaType<std::string>("std::string");
+    qRegisterMetaType<ConnectionState>("ConnectionState");
+    qRegisterMetaType<MdiLogType>("MdiLogType");
+    registerTransStateMetaType();
 }

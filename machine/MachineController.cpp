@@ -1,0 +1,296 @@
+// The controller's construction, hooks, clean-up, connection and commands.
+#include "MachineController.h"
+
+#include "BleWorker.h"
+#include "CNCStateManager.h"
+#include "CommandDispatcher.h"
+#include "ConnectionManager.h"
+#include "ConnectionManagerLink.h"
+#include "DeviceDiscoveryService.h"
+#include "FileSystemNetworkManager.h"
+#include "MachineMetaTypes.h"
+#include "StateMachineManager.h"
+#include "UsbPresenceService.h"
+
+#include <QDebug>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+int64_t steadyNowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+MachineController::MachineController(QObject* parent)
+    : ModuleBase(parent)
+{
+    construct();
+}
+
+MachineController::MachineController(QObject* parent, std::unique_ptr<MachineConnection> connection)
+    : ModuleBase(parent)
+    , m_connection(std::move(connection))
+{
+    construct();
+}
+
+void MachineController::construct()
+{
+    registerMachineMetaTypes();
+    initialize();
+    m_initialStatusTimer = new QTimer(this);
+    m_initialStatusTimer->setSingleShot(true);
+    connect(m_initialStatusTimer, &QTimer::timeout, this, &MachineController::onInitialStatusTimeout);
+    connect(this, &MachineController::initSequenceFinished, this,
+            [this](bool success, const QString&) { onInitSequenceFinishedForMaintenance(success); });
+}
+
+MachineController::~MachineController()
+{
+    cleanup();
+}
+
+void MachineController::initialize()
+{
+    m_discoveryService = std::make_shared<DeviceDiscoveryService>();
+    m_connectionManager = std::make_unique<ConnectionManager>();
+    if (!m_connection)
+        m_connection = std::make_unique<ConnectionManagerLink>(m_connectionManager.get());
+    m_usbPresenceService = std::make_unique<UsbPresenceService>();
+    m_commandDispatcher = std::make_unique<CommandDispatcher>(m_connection.get());
+    m_stateMachineManager = std::make_unique<StateMachineManager>();
+    m_fileSystemManager = std::make_shared<FileSystemNetworkManager>();
+    setupCallbacks();
+    connectManagers();
+    logInfo("MachineController initialized with all sub-managers");
+}
+
+void MachineController::setupCallbacks()
+{
+    ModuleBase* managers[] = {m_connectionManager.get(), m_commandDispatcher.get(),
+                              m_stateMachineManager.get(), m_fileSystemManager.get()};
+    for (ModuleBase* manager : managers) {
+        if (!manager)
+            continue;
+        manager->setCommandExecutor([this](const std::string& command) { executeCommand(command, false); });
+        manager->setMessageCallback([this](int code, const std::string& text) { sendMessage(code, text); });
+        manager->setLogCallback([this](LogLevel level, const std::string& text) { log(level, text); });
+    }
+    logInfo("All manager callbacks setup completed");
+}
+
+void MachineController::cleanup()
+{
+    if (m_cleanedUp)
+        return;
+    m_cleanedUp = true;
+    m_usbPresenceService.reset();
+    m_initialStatusTimer->stop();
+    m_awaitingInitialStatus = false;
+    m_initRunning = false;
+    resetVisionCalibration();
+    CNCStateManager::getInstance().disconnect(this);
+    if (m_stateMachineManager)
+        m_stateMachineManager->disconnect(this);
+    m_stopRequested = true;
+    if (m_connection)
+        m_connection->close(true);
+    stopIOThread();
+    if (m_commandDispatcher)
+        m_commandDispatcher->clearCommandQueue();
+    m_stateMachineManager.reset();
+    m_commandDispatcher.reset();
+    m_connection.reset();
+    m_connectionManager.reset();
+    m_fileSystemManager.reset();
+    m_discoveryService.reset();
+    BleWorker::instance()->shutdown();
+    logInfo("MachineController cleaned up");
+}
+
+// ---- connection ------------------------------------------------------------
+
+void MachineController::afterOpened()
+{
+    startIOThread();
+    logInfo("Connection opened successfully");
+    syncConfigTimeVersion();
+}
+
+bool MachineController::open(ConnectionType type, const std::string& address)
+{
+    qDebug() << "open" << "start open";
+    if (isConnected()) {
+        logWarn("Already connected, closing existing connection");
+        close(true);
+    }
+    if (!m_connection || !m_connection->open(type, address))
+        return false;
+    afterOpened();
+    return true;
+}
+
+void MachineController::close(bool manual)
+{
+    endMaintenanceSession();
+    m_initialStatusTimer->stop();
+    m_awaitingInitialStatus = false;
+    m_initRunning = false;
+    resetVisionCalibration();
+    m_stopRequested = true;
+    if (m_connection)
+        m_connection->close(manual);
+    stopIOThread();
+    logInfo("Machine controller closed");
+}
+
+bool MachineController::connectDevice(const std::string& deviceId)
+{
+    if (!m_discoveryService) {
+        logError("Discovery service not available");
+        return false;
+    }
+    const DiscoveredDevice device = m_discoveryService->getDeviceById(deviceId);
+    if (device.id.empty()) {
+        logError("Device not found: " + deviceId);
+        return false;
+    }
+    if (!m_connection || !m_connection->connectToDevice(device))
+        return false;
+    afterOpened();
+    return true;
+}
+
+bool MachineController::connectToDevice(const DiscoveredDevice& device)
+{
+    if (device.id.empty()) {
+        logError("Invalid device: empty ID");
+        return false;
+    }
+    const char* via = "Unknown";
+    switch (device.type) {
+    case ConnectionType::USB: via = "USB"; break;
+    case ConnectionType::WiFi: via = "WiFi"; break;
+    case ConnectionType::SerialPort: via = "Serial"; break;
+    case ConnectionType::BlueTooth: via = "Bluetooth"; break;
+    }
+    logInfo("Connecting to device: " + device.name + " [" + device.id + "]" + " via " + via);
+    const std::string address = getConnectionAddress(device);
+    if (address.empty()) {
+        logError("Cannot determine connection address for device: " + device.id);
+        return false;
+    }
+    if (!m_connection || !m_connection->open(device.type, address))
+        return false;
+    afterOpened();
+    return true;
+}
+
+std::string MachineController::getConnectionAddress(const DiscoveredDevice& device)
+{
+    switch (device.type) {
+    case ConnectionType::USB: {
+        // The port name of a USB device is its device path.
+        if (!device.address.empty())
+            return device.address;
+        if (device.vendorId == 0 || device.productId == 0)
+            return {};
+        char ids[32];
+        std::snprintf(ids, sizeof ids, "0x%04x:0x%04x", unsigned(device.vendorId), unsigned(device.productId));
+        std::string address = ids;
+        if (!device.serialNumber.empty())
+            address += ":" + device.serialNumber;
+        return address;
+    }
+    case ConnectionType::SerialPort:
+        return device.address;
+    case ConnectionType::WiFi:
+        if (device.ipAddress.empty() || device.port <= 0)
+            return {};
+        return device.ipAddress + ":" + std::to_string(device.port);
+    case ConnectionType::BlueTooth:
+        break;
+    }
+    return {};
+}
+
+bool MachineController::isConnected() const
+{
+    return m_connection && m_connection->isConnected();
+}
+
+ConnectionType MachineController::currentConnectionType() const
+{
+    return m_connection ? m_connection->currentConnectionType() : ConnectionType::USB;
+}
+
+// ---- commands and state ----------------------------------------------------
+
+bool MachineController::executeCommand(const std::string& command, bool quiet)
+{
+    if (!m_connection || !m_connection->isConnected() || command.empty()) {
+        Logger::warn("Not connected to machine");
+        return false;
+    }
+    if (!m_commandDispatcher)
+        return false;
+    m_commandDispatcher->executeCommand(command, quiet);
+    return true;
+}
+
+bool MachineController::isRunning() const
+{
+    return (m_connection && m_connection->isXmodemActive())
+        || (m_commandDispatcher && m_commandDispatcher->IsSendSyncCmd());
+}
+
+void MachineController::confirmToolChange()
+{
+    executeCommand("M490.2", false);
+    logInfo("Tool change confirmed by user.");
+}
+
+void MachineController::dismissSpindleWarning()
+{
+    if (!m_spindleWarningShown)
+        return;
+    m_spindleWarningShown = false;
+    m_spindleWarningQuietUntil = steadyNowNs() + m_spindleWarningQuietMs * 1000000;
+}
+
+void MachineController::startSystem()
+{
+    emit systemStarted();
+    logInfo("System started");
+}
+
+void MachineController::stopSystem()
+{
+    stopIOThread();
+    emit systemStopped();
+    logInfo("System stopped");
+}
+
+void MachineController::resetSystem()
+{
+    stopIOThread();
+    emit systemStopped();
+    logInfo("System stopped");
+    if (m_connection)
+        m_connection->close(true);
+    if (m_commandDispatcher)
+        m_commandDispatcher->clearCommandQueue();
+    if (m_stateMachineManager)
+        m_stateMachineManager->resetStateMachine();
+    emit systemStarted();
+    logInfo("System started");
+    logInfo("System reset");
+}

@@ -1,0 +1,250 @@
+#pragma once
+
+#include "CNCStatus.h"
+#include "ConnectionState.h"
+#include "ConnectionType.h"
+#include "DiscoveredDevice.h"
+#include "MdiLogType.h"
+#include "ModuleBase.h"
+#include "TransState.h"
+
+#include <QByteArray>
+#include <QMetaObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+
+class CommandDispatcher;
+class ConnectionManager;
+class DeviceDiscoveryService;
+class FileSystemNetworkManager;
+class MachineConnection;
+class QTimer;
+class StateMachineManager;
+class UsbPresenceService;
+
+// The one object through which the Device-side pages reach a machine. It
+// owns every machine-side manager, sets their hooks and wires their signals,
+// opens and closes the connection, and runs its companions: the input/output
+// thread with the status and diagnose polls, the initial sequence after each
+// connection, the vision-calibration download and the maintenance reminder.
+//
+// The controller and its managers live on the user-interface thread; the
+// input/output thread reads the connection and runs the receive parser, whose
+// signals reach the controller queued. The flags both threads touch are
+// atomics.
+class MachineController : public ModuleBase
+{
+    Q_OBJECT
+
+public:
+    explicit MachineController(QObject* parent = nullptr);
+    // Runs over the given connection instead of the connection manager's
+    // (tests script it); the connection manager is still created and wired.
+    MachineController(QObject* parent, std::unique_ptr<MachineConnection> connection);
+    ~MachineController() override;
+
+    // Connection.
+    bool open(ConnectionType type, const std::string& address);
+    void close(bool manual);
+    bool connectDevice(const std::string& deviceId);
+    bool connectToDevice(const DiscoveredDevice& device);
+    static std::string getConnectionAddress(const DiscoveredDevice& device);
+    bool isConnected() const;
+    ConnectionType currentConnectionType() const;
+
+    // Commands and state.
+    bool executeCommand(const std::string& command, bool quiet);
+    bool isRunning() const;
+    void confirmToolChange();
+    void dismissSpindleWarning();
+    void startSystem();
+    void stopSystem();
+    void resetSystem();
+
+    // Input/output thread.
+    void startIOThread();
+    void stopIOThread();
+    bool pollAllowed() const;
+    bool ioThreadRunning() const { return !m_ioThreadFinished; }
+    void setDiagnoseMode(bool on) { m_diagnoseMode = on; }
+    bool diagnoseMode() const { return m_diagnoseMode; }
+
+    // Initial sequence.
+    void syncConfigTimeVersion();
+    void retryInitialization();
+    void startInitializationSequence();
+    void updateDeviceInfo();
+    bool initRunning() const { return m_initRunning; }
+    bool awaitingInitialStatus() const { return m_awaitingInitialStatus; }
+
+    // Vision calibration.
+    void ensureVisionCalibrationFiles();
+    void startVisionCalibrationDownload();
+    void finishVisionCalibrationDownload(const QString& error);
+    void resetVisionCalibration();
+    void updateVisionCalibrationProgress(int percent);
+    int calibrationStep() const { return m_calibrationStep; }
+    QString calibrationInputPath() const { return m_calibrationInputPath; }
+    QString calibrationResultPath() const { return m_calibrationResultPath; }
+
+    // Maintenance reminder.
+    void beginMaintenanceSession();
+    void endMaintenanceSession();
+    void checkMaintenanceReminder();
+    bool finishMaintenanceReminder(qulonglong sessionId, bool completed);
+    qulonglong maintenanceSessionId() const { return m_maintenanceSessionId; }
+    int maintenanceState() const { return m_maintenanceState; }
+    QString machineSerial() const { return m_machineSerial; }
+    qint64 runningSeconds() const { return m_runningSeconds; }
+
+    // The managers the pages call directly.
+    ConnectionManager* connectionManager() const { return m_connectionManager.get(); }
+    CommandDispatcher* commandDispatcher() const { return m_commandDispatcher.get(); }
+    StateMachineManager* stateMachineManager() const { return m_stateMachineManager.get(); }
+    FileSystemNetworkManager* fileSystemManager() const { return m_fileSystemManager.get(); }
+    UsbPresenceService* usbPresenceService() const { return m_usbPresenceService.get(); }
+    std::shared_ptr<DeviceDiscoveryService> discoveryService() const { return m_discoveryService; }
+    MachineConnection* connection() const { return m_connection.get(); }
+
+    // Times the tests shorten.
+    void setInitialStatusTimeoutMs(int milliseconds) { m_initialStatusTimeoutMs = milliseconds; }
+    void setSpindleWarningQuietMs(int64_t milliseconds) { m_spindleWarningQuietMs = milliseconds; }
+    int64_t spindleWarningQuietUntilNs() const { return m_spindleWarningQuietUntil; }
+    bool spindleWarningShown() const { return m_spindleWarningShown; }
+
+public slots:
+    void initialize() override;
+    void cleanup() override;
+
+    void onConnected();
+    void onDisconnected();
+    void onConnectionError(QString error);
+    void onDataReceived(QByteArray data);
+    void onStatusPollDue();
+    void onDiagnosePollDue();
+    void onMachineStatusUpdated(CNCStatus status);
+    void onInitialStatusTimeout();
+    void onConfigDownloadFinished(TransState transState, QString msg, bool isUpload);
+    // The connection's transfer signals, relayed or kept by the controller.
+    void onConnectionTransferProgress(int current, int total, int percent);
+    void onConnectionTransferFinished(TransState transState, QString message, bool isUpload);
+    void onSpindleOverheated(qlonglong heartbeatTimeUs);
+    void onNormalInfoForConsole(QByteArray payload);
+    void onMaintenanceStatusPacket(QByteArray payload);
+    void onMaintenanceNormalInfo(QByteArray payload);
+    void processIOOperations();
+
+signals:
+    void connected();
+    void disconnected();
+    void errorOccurred(QString error);
+    void systemStarted();
+    void systemStopped();
+    void sigStatusDataReceived(CNCStatus data);
+    void sigSpindleWarning();
+    void sigMaintenanceReminder(qulonglong sessionId);
+    void sigMaintenanceReminderCancelled();
+    void sigSpecialToolAction(int tool, bool installing);
+    void sigSpecialToolConfirmation(int tool);
+    void sigUpdateUI(ConnectionType connType, int modelCode);
+    void sigDiagnosePacketReceived(QByteArray data);
+    void sigModelInfo(QStringList modelList);
+    void sigTransferFinished(TransState transState, QString message, bool isUpload);
+    void sigTransferProgress(int current, int total, int percent);
+    void sigUploadCompressionProgress(int percent);
+    void sigUploadChecksumStarting();
+    void sigUploadTransferStarting();
+    void sigResponseGCodes(std::string response);
+    void sigResponseGCodesMkdir(bool success, std::string response);
+    void sigResponseGCodesReNameInfo(bool success, std::string response);
+    void sigResponseGCodesUpLoadFileInfo(std::string response);
+    void sigResponseGCodesDeleteFile(bool success, std::string response);
+    void sigCompressFileFinished(int totalFileBlocks);
+    void initSequenceProgress(QString message, int progressVal);
+    void initSequenceFinished(bool success, QString errorMsg);
+    void sigAppendMdiLog(QString msg, MdiLogType type);
+    void sigAlarmInfo(QString alarmMessage);
+    void sigQueryInfo(QString queryDataMessage);
+    void sigWpPairingSuccess();
+    void sigConnectionState(ConnectionState state);
+    void sig3DProbeDoneATC();
+    void visionCalibrationFilesReady(bool success, QString error);
+
+private:
+    void construct();
+    void setupCallbacks();
+    void connectManagers();
+    void connectConnectionManager();
+    void connectStateManager();
+    void connectReceiveParser();
+    void connectFileSystemManager();
+    void connectDispatcher();
+    // The three steps after every successful opening.
+    void afterOpened();
+    void onInitSequenceFinishedForMaintenance(bool success);
+
+    void ioThreadFunction();
+    void postPoll(std::atomic<bool>& pending, const char* slotName);
+    // What the poll slots and pollAllowed check, the stop request included.
+    bool pollConditionsHold() const;
+
+    void runInitStep(uint64_t generation, const char* command, const QString& progress, int value);
+    void runLastInitStep(uint64_t generation);
+    void scheduleCalibrationStep2(uint64_t generation);
+    void onCalibrationDownloadFinished(TransState transState, const QString& msg);
+
+    void appendConsoleError(const QString& text);
+
+    std::shared_ptr<DeviceDiscoveryService> m_discoveryService;
+    std::unique_ptr<UsbPresenceService> m_usbPresenceService;
+    std::unique_ptr<ConnectionManager> m_connectionManager;
+    std::unique_ptr<CommandDispatcher> m_commandDispatcher;
+    std::unique_ptr<StateMachineManager> m_stateMachineManager;
+    // The safety, motion, hardware and probing managers join here when they
+    // exist; their wiring rows are skipped until then.
+    std::shared_ptr<FileSystemNetworkManager> m_fileSystemManager;
+
+    std::thread m_ioThread;
+    std::atomic<bool> m_stopRequested{false};
+    std::atomic<bool> m_ioThreadFinished{true};
+    std::atomic<bool> m_statusPollPending{false};
+    std::atomic<bool> m_diagnosePollPending{false};
+
+    bool m_spindleWarningShown = false;
+    int64_t m_spindleWarningQuietUntil = 0;
+
+    int m_maintenanceState = 2;
+    bool m_maintenanceModelSupported = false;
+    bool m_maintenanceArmed = false;
+    bool m_maintenanceReminderShown = false;
+    QString m_machineSerial;
+    qint64 m_runningSeconds = -1;
+    qulonglong m_maintenanceSessionId = 0;
+    QMetaObject::Connection m_maintenanceStatusConnection;
+    QMetaObject::Connection m_maintenanceInfoConnection;
+
+    std::atomic<bool> m_diagnoseMode{false};
+    bool m_initRunning = false;
+    int m_calibrationStep = 0;
+    QString m_calibrationInputPath;
+    QString m_calibrationResultPath;
+    uint64_t m_calibrationGeneration = 0;
+    bool m_awaitingInitialStatus = false;
+    int64_t m_initialStatusRequestTime = 0;
+    QTimer* m_initialStatusTimer = nullptr;
+
+    // The link every operation goes through: the connection manager's, or
+    // the one given at construction.
+    std::unique_ptr<MachineConnection> m_connection;
+    // Retires the timed steps of an initial sequence that has ended.
+    uint64_t m_initGeneration = 0;
+    int m_initialStatusTimeoutMs = 5000;
+    int64_t m_spindleWarningQuietMs = 600000;
+    bool m_cleanedUp = false;
+};
