@@ -13,6 +13,9 @@
 #include <memory>
 #include <vector>
 
+class Mesh;
+class Scene;
+
 namespace BVHImp {
 
 struct GpuState;
@@ -27,6 +30,10 @@ public:
     // Also releases the OpenCL objects.
     ~BVH();
     BVH(const BVH&) = delete;
+    // Over the triangles of scene meshes, in the frame of the scene's
+    // current coordinate system; null for an empty list. Defined in the
+    // scene-facing target (geometry_scene), which callers link.
+    static std::shared_ptr<BVH> createFrom(Scene* scene, const std::vector<Mesh*>& meshes);
     BVH& operator=(const BVH&) = delete;
 
     void Build();

@@ -101,8 +101,9 @@ public:
     static std::string makeMirrorCloneName(const std::string& name);
 
     // Where the mirror copies read the stock box and the file loader's
-    // content box; the workspace owner installs both. Without a source the
-    // box is empty.
+    // content box; the workspace owner installs the content box's. Without
+    // a source the stock box is the world box of the node "grid" of the
+    // installed view's main scene, and the content box is empty.
     static void setStockBoxSource(std::function<glm::AABB()> source);
     static void setContentBoxSource(std::function<glm::AABB()> source);
 };

@@ -2,6 +2,8 @@
 #include "MeshHelper.h"
 
 #include "Mesh.h"
+#include "Scene.h"
+#include "SceneView.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -24,10 +26,23 @@ glm::AABB boxFrom(const std::function<glm::AABB()>& source)
     return source ? source() : glm::AABB();
 }
 
+// The stock box: the installed source's, else the world box of the node
+// "grid" of the view's main scene, else the empty box.
+glm::AABB stockBox()
+{
+    if (stockBoxSource())
+        return stockBoxSource()();
+    const SceneView* view = SceneView::current();
+    if (view && view->mainScene)
+        if (Mesh* grid = view->mainScene->getMeshByName("grid"))
+            return grid->getWorldBounds();
+    return glm::AABB();
+}
+
 // Half the stock box's diagonal (zero for an empty box).
 glm::vec3 stockHalfDiagonal()
 {
-    const glm::AABB box = boxFrom(stockBoxSource());
+    const glm::AABB box = stockBox();
     return box.isEmpty() ? glm::vec3(0.0f) : (box.max - box.min) * 0.5f;
 }
 

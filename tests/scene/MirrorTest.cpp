@@ -1,8 +1,12 @@
 // Mirrored copies: the nine planes, the list form about the stock pivot or
 // the loader's content box, and the copies' names.
 #include "CubeLineGeometry.h"
+#include "LoadingManager.h"
+#include "GridMesh.h"
 #include "Mesh.h"
 #include "MeshHelper.h"
+#include "Scene.h"
+#include "SceneView.h"
 
 #include "MeshBasicMaterial.h"
 
@@ -46,7 +50,8 @@ protected:
     void SetUp() override
     {
         MeshHelper::setStockBoxSource([this] { return stock; });
-        MeshHelper::setContentBoxSource([this] { return content; });
+        // As the workspace owner wires its file loader.
+        MeshHelper::setContentBoxSource([this] { return loader.contentBox; });
     }
     void TearDown() override
     {
@@ -55,7 +60,7 @@ protected:
     }
 
     glm::AABB stock{glm::vec3(0, 0, 0), glm::vec3(100, 60, 40)};
-    glm::AABB content;
+    LoadingManager loader;
 };
 
 } // namespace
@@ -109,6 +114,18 @@ TEST_F(MirrorClone, ProductsWithMovedAndScaledNodes)
     // Without a stock box the pivot is the origin.
     MeshHelper::setStockBoxSource(nullptr);
     EXPECT_FLOAT_EQ(apply(mirrored(glm::mat4(1.0f), MirrorContentX), {3, 0, 0}).x, -3.0f);
+
+    // Without a source the main scene's stock box node "grid" counts.
+    Scene scene;
+    auto* grid = static_cast<GridMesh*>(
+        MeshHelper::createGridCube2({-200, -200, -5}, {200, 200, 5}, {1, 1, 1}));
+    grid->changeTo({0, 0, 0}, {100, 60, 40});
+    scene.addNoSave(grid);
+    SceneView view;
+    view.mainScene = &scene;
+    SceneView::install(&view);
+    EXPECT_FLOAT_EQ(apply(mirrored(glm::mat4(1.0f), MirrorContentY), {0, 5, 0}).y, 55.0f);
+    SceneView::install(nullptr);
 }
 
 TEST_F(MirrorClone, ListFormAboutStockOrContentBox)
@@ -122,7 +139,8 @@ TEST_F(MirrorClone, ListFormAboutStockOrContentBox)
         return MeshHelper::mirrorClone({a.get(), b.get()}, mode, useContent);
     };
 
-    content = glm::AABB(glm::vec3(10, 20, 30), glm::vec3(30, 60, 50));
+    EXPECT_TRUE(loader.contentBox.isEmpty()) << "a new loader has no content";
+    loader.contentBox = glm::AABB(glm::vec3(10, 20, 30), glm::vec3(30, 60, 50));
     std::vector<Mesh*> copies = run(MirrorContentX, true);
     ASSERT_EQ(copies.size(), 2u);
     EXPECT_FLOAT_EQ(xOf(copies, 0, {3, 0, 0}).x, 37.0f);
@@ -140,7 +158,7 @@ TEST_F(MirrorClone, ListFormAboutStockOrContentBox)
     for (Mesh* copy : copies)
         delete copy;
 
-    content = glm::AABB();
+    loader.contentBox = glm::AABB();
     copies = run(MirrorContentX, true);
     EXPECT_FLOAT_EQ(xOf(copies, 0, {3, 0, 0}).x, 97.0f) << "empty content box: stock pivot";
     for (Mesh* copy : copies)

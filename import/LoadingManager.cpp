@@ -1,0 +1,3 @@
+#include "LoadingManager.h"
+
+LoadingManager::LoadingManager() = default;
