@@ -130,7 +130,7 @@ TEST_F(DrawPass, GBufferPassNeedsCameraAndMaterial)
     EXPECT_EQ(gl.pixelAt(0.9f, 0.9f)[3], 0) << "cleared to transparent black";
 }
 
-TEST_F(DrawPass, OutlineLeavesTheLocalMatrixExactlyAsItWas)
+TEST_F(DrawPass, SelectionHaloLeavesTheLocalMatrixExactlyAsItWas)
 {
     Scene scene;
     Mesh* mesh = flatSquare(0, 0, 0.3f, 0);

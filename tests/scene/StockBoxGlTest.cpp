@@ -48,7 +48,7 @@ protected:
 
 } // namespace
 
-TEST_F(DrawPassStockBox, TopFaceOutlineWithoutDiagonal)
+TEST_F(DrawPassStockBox, TopFaceEdgesWithoutDiagonal)
 {
     std::unique_ptr<Mesh> box(
         MeshHelper::createGridCube2({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {0.529f, 0.529f, 0.529f}));
