@@ -8,6 +8,8 @@
 #include "MachineConnection.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -101,7 +103,10 @@ void MachineController::startInitializationSequence()
 {
     m_initRunning = true;
     resetVisionCalibration();
-    if (!m_connection || !m_connection->downloadFile(QStringLiteral("/sd/config.txt"), localConfigPath(), QString())) {
+    // The local copy's folder may not exist yet on a first run.
+    const QString local = localConfigPath();
+    QDir().mkpath(QFileInfo(local).absolutePath());
+    if (!m_connection || !m_connection->downloadFile(QStringLiteral("/sd/config.txt"), local, QString())) {
         m_initRunning = false;
         emit initSequenceFinished(false, tr("Failed to start config download."));
     }
