@@ -1,0 +1,117 @@
+#pragma once
+
+#include "ModuleBase.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <string>
+
+class MotionCommandPort;
+class SafetyManager;
+
+// Turns the Device page's motion requests (jog, go to, home, unlock, reset,
+// origin, safe moves, arcs) into G-code lines, asks the safety limits before
+// each and hands the lines to the machine controller. It keeps the believed
+// distance mode, the feed of its G1 moves and a busy flag, and never waits
+// for the machine: a line is done once handed over.
+//
+// Refusals are std::runtime_error with an English sentence. Most operations
+// catch them and report through moveFailed; jog by direction, unlockMachine,
+// systemReset, jogXY, jogZ and jogA raise them to the caller.
+class MotionController : public ModuleBase
+{
+    Q_OBJECT
+
+public:
+    // Neither pointer is owned; the safety manager may be null.
+    MotionController(MotionCommandPort* port, SafetyManager* safetyManager, QObject* parent = nullptr);
+    ~MotionController() override;
+
+    void setSafetyManager(SafetyManager* safetyManager);
+    void updateSafetyCache();
+
+    // Throws when it refuses; false when the line did not go out.
+    bool executeCommand(const std::string& line);
+
+    bool performSafetyCheck(const std::string& name, double x, double y, double z, double a);
+    bool checkJogSafety(char axis, double distance);
+    bool checkFeedrateSafety(double feedrate);
+    bool isSafeToMove() const;
+    bool isEmergencyStopActive() const;
+
+    static std::string formatCoordinate(double value);
+    // NaN leaves an axis out; a feed of 0 or below adds no F word.
+    std::string buildMoveCommand(const std::string& motionWord, double x, double y, double z, double feedrate);
+
+    void setAbsoluteMode(bool absolute);
+    void setFeedrate(double feedrate);
+    void stopMotion();
+    void clearMotionQueue();
+    void reset();
+
+    // Motion operations.
+    void gotoPosition(double x, double y, double z, bool rapid);
+    void jog(char axis, double distance);
+    void jog(const std::string& direction, double step, bool rotary);
+    void jogXY(double dx, double dy, double unused);
+    void jogZ(double dz, double feedrate);
+    void jogA(double da, double feedrate);
+    void homeAllAxes();
+    void homeAxis(char axis);
+    void unlockMachine();
+    void systemReset();
+    void setCurrentAsOrigin();
+    void safeMoveTo(double x, double y, double z, double safeHeight);
+    void goToSafeHeight(double height);
+    void arcMoveXY(double x, double y, double i, double j, bool clockwise, double feedrate);
+
+    bool isAbsoluteMode() const { return m_absoluteMode; }
+    bool isInchUnits() const { return m_inchUnits; }
+    double currentFeedrate() const { return m_currentFeedrate; }
+    bool isMoving() const { return m_moving; }
+    double cachedMaxFeedrate() const { return m_maxFeedrate; }
+    bool softLimitsEnabled() const { return m_softLimitsEnabled; }
+
+public slots:
+    void initialize() override;
+    void cleanup() override;
+
+signals:
+    void moveStarted(QString command);
+    void moveCompleted(QString command);
+    void moveFailed(QString command, QString error);
+    void jogStarted(char axis, double distance);
+    void jogCompleted(char axis);
+    void motionStopped();
+    void motionPaused();
+    void motionResumed();
+    void coordinateModeChanged(bool absolute);
+    void unitModeChanged(bool inch);
+    void feedrateChanged(double feedrate);
+    void safetyCheckFailed(QString reason);
+
+private:
+    void connectLimitSignal();
+    void connectSafetySignals();
+    void disconnectSafetyManager();
+    // Reports a caught failure of a motion operation.
+    void reportFailure(const char* label, const char* operation, const std::exception& error, bool safetySignal);
+    // Hands a line over with moveStarted before and moveCompleted after.
+    void sendAnnounced(const std::string& line);
+    void sendInRelativeMode(const std::string& line);
+
+    MotionCommandPort* m_port;
+    QPointer<SafetyManager> m_safetyManager;
+    bool m_absoluteMode = true;
+    bool m_inchUnits = false;
+    double m_currentFeedrate = 1000.0;
+    bool m_moving = false;
+    double m_minX = -10000.0, m_maxX = 10000.0;
+    double m_minY = -10000.0, m_maxY = 10000.0;
+    double m_minZ = -10000.0, m_maxZ = 10000.0;
+    double m_minA = -3600000.0, m_maxA = 3600000.0;
+    double m_maxFeedrate = 100000.0;
+    bool m_softLimitsEnabled = true;
+    bool m_localEmergencyStop = false;
+};

@@ -1,0 +1,410 @@
+#include "SafetyManager.h"
+
+#include "CommandNumberText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace {
+
+std::string number(double value) { return command_number::fixedDecimals(value, 6); }
+std::string text(const QString& value) { return value.toStdString(); }
+
+double numberOr(const QJsonObject& object, const char* key, double fallback)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    return value.isDouble() ? value.toDouble() : fallback;
+}
+
+int wholeNumberOr(const QJsonObject& object, const char* key, int fallback)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (!value.isDouble())
+        return fallback;
+    const double real = value.toDouble();
+    if (real != std::floor(real) || real < std::numeric_limits<int>::min() || real > std::numeric_limits<int>::max())
+        return fallback;
+    return static_cast<int>(real);
+}
+
+QByteArray axisKey(const QString& axis) { return axis.toUpper().toUtf8(); }
+
+} // namespace
+
+SafetyManager::SafetyManager(QObject* parent)
+    : ModuleBase(parent)
+    , m_configPath(defaultConfigPath())
+{
+    initialize();
+}
+
+SafetyManager::~SafetyManager()
+{
+    cleanup();
+}
+
+QString SafetyManager::defaultConfigPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/safety_limits.json");
+}
+
+void SafetyManager::initialize()
+{
+    loadSafetyLimits(m_configPath);
+    logInfo("SafetyManager initialized");
+}
+
+void SafetyManager::cleanup()
+{
+    saveIfChanged();
+    logInfo("SafetyManager cleaned up");
+}
+
+void SafetyManager::saveIfChanged()
+{
+    if (m_unsaved)
+        saveSafetyLimits(m_configPath);
+}
+
+bool SafetyManager::loadSafetyLimits(const QString& path)
+{
+    const QString chosen = path.isEmpty() ? m_configPath : path;
+    if (!QFileInfo::exists(chosen)) {
+        logWarn("Safety config file not found: " + text(chosen) + ", using defaults");
+        applyDefaults();
+        // The defaults are written at clean-up only where they lose nothing.
+        if (chosen == m_configPath)
+            m_unsaved = true;
+        return true;
+    }
+    try {
+        const QJsonObject root = loadJsonFile(chosen);
+        if (root.isEmpty())
+            throw std::runtime_error("Failed to parse JSON file");
+        if (!jsonToLimits(root))
+            throw std::runtime_error("Invalid JSON structure");
+        if (!path.isEmpty())
+            m_configPath = path;
+        emit safetyLimitsChanged();
+        logInfo("Safety limits loaded from: " + text(chosen));
+        return true;
+    } catch (const std::exception& error) {
+        logError(std::string("Exception in loadSafetyLimits: ") + error.what());
+        applyDefaults();
+        return false;
+    }
+}
+
+QJsonObject SafetyManager::loadJsonFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::runtime_error("Cannot open file: " + text(path));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        throw std::runtime_error("JSON parse error: " + text(parseError.errorString()));
+    if (!document.isObject())
+        throw std::runtime_error("JSON document is not an object");
+    return document.object();
+}
+
+bool SafetyManager::jsonToLimits(const QJsonObject& root)
+{
+    const QJsonValue limitsValue = root.value(QLatin1String("safety_limits"));
+    if (!limitsValue.isObject()) {
+        logError("JSON missing 'safety_limits' object");
+        return false;
+    }
+    const QJsonObject limits = limitsValue.toObject();
+    const QJsonValue axesValue = limits.value(QLatin1String("axes"));
+    if (axesValue.isObject()) {
+        const QJsonObject axes = axesValue.toObject();
+        for (auto it = axes.begin(); it != axes.end(); ++it) {
+            if (!it.value().isObject())
+                continue;
+            const QJsonObject axis = it.value().toObject();
+            m_axisLimits.insert(it.key().toUtf8(),
+                                AxisLimits{numberOr(axis, "min", -10000.0), numberOr(axis, "max", 10000.0)});
+        }
+    }
+    m_feedrateLimit = numberOr(limits, "max_feedrate", 100000.0);
+    m_spindleRpmLimit = numberOr(limits, "max_spindle_rpm", 24000.0);
+    m_toolNumberLimit = wholeNumberOr(limits, "max_tool_number", 20);
+    m_safeZHeight = numberOr(limits, "safe_z_height", 10.0);
+    return true;
+}
+
+QJsonObject SafetyManager::limitsToJson() const
+{
+    QJsonObject axes;
+    for (auto it = m_axisLimits.begin(); it != m_axisLimits.end(); ++it) {
+        QJsonObject axis;
+        axis.insert(QStringLiteral("min"), it.value().min);
+        axis.insert(QStringLiteral("max"), it.value().max);
+        axes.insert(QString::fromUtf8(it.key()), axis);
+    }
+    QJsonObject limits;
+    limits.insert(QStringLiteral("axes"), axes);
+    limits.insert(QStringLiteral("max_feedrate"), m_feedrateLimit);
+    limits.insert(QStringLiteral("max_spindle_rpm"), m_spindleRpmLimit);
+    limits.insert(QStringLiteral("max_tool_number"), m_toolNumberLimit);
+    limits.insert(QStringLiteral("safe_z_height"), m_safeZHeight);
+    QJsonObject root;
+    root.insert(QStringLiteral("safety_limits"), limits);
+    return root;
+}
+
+bool SafetyManager::saveSafetyLimits(const QString& path)
+{
+    const QString chosen = path.isEmpty() ? m_configPath : path;
+    try {
+        const QString folder = QFileInfo(chosen).absolutePath();
+        if (!QDir(folder).exists() && !QDir().mkpath(folder))
+            throw std::runtime_error("Failed to create config directory");
+        if (!saveJsonFile(chosen, limitsToJson()))
+            throw std::runtime_error("Failed to save JSON file");
+        if (chosen == m_configPath)
+            m_unsaved = false;
+        logInfo("Safety limits saved to: " + text(chosen));
+        return true;
+    } catch (const std::exception& error) {
+        logError(std::string("Exception in saveSafetyLimits: ") + error.what());
+        return false;
+    }
+}
+
+bool SafetyManager::saveJsonFile(const QString& path, const QJsonObject& object)
+{
+    // Written beside the old file and renamed into place, so a failed save
+    // leaves the old limits as they were.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        logError("Cannot open file for writing: " + text(path));
+        return false;
+    }
+    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    if (file.write(bytes) != bytes.size()) {
+        logError("Failed to write all data to file: " + text(path));
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        logError("Failed to write all data to file: " + text(path));
+        return false;
+    }
+    return true;
+}
+
+void SafetyManager::applyDefaults()
+{
+    m_axisLimits.clear();
+    m_axisLimits.insert("X", AxisLimits{-10000.0, 10000.0});
+    m_axisLimits.insert("Y", AxisLimits{-10000.0, 10000.0});
+    m_axisLimits.insert("Z", AxisLimits{-10000.0, 10000.0});
+    m_axisLimits.insert("A", AxisLimits{-3600000.0, 3600000.0});
+    m_feedrateLimit = 100000.0;
+    m_spindleRpmLimit = 24000.0;
+    m_toolNumberLimit = 20;
+    m_safeZHeight = 10.0;
+    m_emergencyStopActive = false;
+    m_safetyOverride = false;
+    emit safetyLimitsChanged();
+    logInfo("Safety limits reset to defaults");
+}
+
+void SafetyManager::resetToDefaults()
+{
+    applyDefaults();
+    m_unsaved = true;
+}
+
+bool SafetyManager::validateMove(double x, double y, double z, double a)
+{
+    if (m_emergencyStopActive && !m_safetyOverride) {
+        logWarn("Move blocked: Emergency stop active");
+        return false;
+    }
+    // A target outside an axis's travel range is refused like one below the
+    // safe height: these limits are what the motion controller asks before
+    // every move.
+    const std::pair<const char*, double> targets[] = {{"X", x}, {"Y", y}, {"Z", z}, {"A", a}};
+    for (const auto& [axis, value] : targets) {
+        if (std::isnan(value))
+            continue;
+        const QString name = QString::fromLatin1(axis);
+        const double min = getAxisMin(name);
+        const double max = getAxisMax(name);
+        if (value >= min && value <= max)
+            continue;
+        const double limit = value < min ? min : max;
+        logWarn(std::string(axis) + " target " + number(value) + " outside limit " + number(limit));
+        emit safetyLimitExceeded(name, value, limit);
+        return false;
+    }
+    return !checkSoftwareZCollision(z, x, y);
+}
+
+bool SafetyManager::checkSoftwareZCollision(double z, double x, double y)
+{
+    if (std::isnan(z) || !(z < m_safeZHeight))
+        return false;
+    if (std::isnan(x) && std::isnan(y))
+        return false;
+    logWarn("XY move below safe Z height: z=" + number(z) + ", safe_z=" + number(m_safeZHeight));
+    return true;
+}
+
+bool SafetyManager::validateJog(const QString& axis, double distance)
+{
+    const QString upper = axis.toUpper();
+    if (upper != QLatin1String("X") && upper != QLatin1String("Y") && upper != QLatin1String("Z")
+        && upper != QLatin1String("A")) {
+        logError("Invalid axis identifier: " + text(axis));
+        return false;
+    }
+    if (!std::isfinite(distance)) {
+        logError("Invalid jog distance: " + number(distance));
+        return false;
+    }
+    return true;
+}
+
+bool SafetyManager::validateJog(char axis, double distance)
+{
+    return validateJog(QString(QChar::fromLatin1(axis)).toUpper(), distance);
+}
+
+bool SafetyManager::validateFeedrate(double feedrate)
+{
+    // Written so that a NaN feed is refused as well.
+    if (!(feedrate > 0)) {
+        logError("Feedrate must be positive: " + number(feedrate));
+        return false;
+    }
+    if (feedrate > m_feedrateLimit) {
+        logWarn("Feedrate " + number(feedrate) + " exceeds limit " + number(m_feedrateLimit));
+        return false;
+    }
+    return true;
+}
+
+bool SafetyManager::validateSpindleRpm(double rpm)
+{
+    if (rpm < 0) {
+        logError("Spindle RPM must be non-negative: " + number(rpm));
+        return false;
+    }
+    if (rpm > m_spindleRpmLimit) {
+        logWarn("Spindle RPM " + number(rpm) + " exceeds limit " + number(m_spindleRpmLimit));
+        return false;
+    }
+    return true;
+}
+
+bool SafetyManager::validateToolChange(int toolNumber)
+{
+    if (toolNumber < 0) {
+        logError("Tool number must be non-negative: " + std::to_string(toolNumber));
+        return false;
+    }
+    if (toolNumber > m_toolNumberLimit) {
+        logWarn("Tool number " + std::to_string(toolNumber) + " exceeds limit " + std::to_string(m_toolNumberLimit));
+        return false;
+    }
+    return true;
+}
+
+bool SafetyManager::isSafeToMove() const { return !m_emergencyStopActive || m_safetyOverride; }
+bool SafetyManager::isSafeToSpindleStart() const { return !m_emergencyStopActive || m_safetyOverride; }
+bool SafetyManager::isSafeToToolChange() const { return !m_emergencyStopActive; }
+
+void SafetyManager::setAxisLimit(const QString& axis, double min, double max)
+{
+    const QByteArray key = axisKey(axis);
+    m_axisLimits.insert(key, AxisLimits{min, max});
+    m_unsaved = true;
+    emit safetyLimitsChanged();
+    logInfo("Axis limit set: " + key.toStdString() + " min=" + number(min) + " max=" + number(max));
+}
+
+double SafetyManager::getAxisMin(const QString& axis) const
+{
+    const auto it = m_axisLimits.constFind(axisKey(axis));
+    return it == m_axisLimits.constEnd() ? -10000.0 : it->min;
+}
+
+double SafetyManager::getAxisMax(const QString& axis) const
+{
+    const auto it = m_axisLimits.constFind(axisKey(axis));
+    return it == m_axisLimits.constEnd() ? 10000.0 : it->max;
+}
+
+void SafetyManager::setSafeZHeight(double height)
+{
+    m_safeZHeight = height;
+    m_unsaved = true;
+    emit safetyLimitsChanged();
+    logInfo("Safe Z height set to: " + number(height));
+}
+
+void SafetyManager::setFeedrateLimit(double limit)
+{
+    m_feedrateLimit = limit;
+    m_unsaved = true;
+    emit safetyLimitsChanged();
+}
+
+void SafetyManager::setSpindleRpmLimit(double limit)
+{
+    m_spindleRpmLimit = limit;
+    m_unsaved = true;
+    emit safetyLimitsChanged();
+}
+
+void SafetyManager::setToolNumberLimit(int limit)
+{
+    m_toolNumberLimit = limit;
+    m_unsaved = true;
+    emit safetyLimitsChanged();
+}
+
+void SafetyManager::emergencyStop()
+{
+    if (m_emergencyStopActive)
+        return;
+    m_emergencyStopActive = true;
+    emit emergencyStopTriggered();
+    logError("Emergency stop activated");
+}
+
+void SafetyManager::clearEmergencyStop()
+{
+    if (!m_emergencyStopActive)
+        return;
+    m_emergencyStopActive = false;
+    emit emergencyStopCleared();
+    logInfo("Emergency stop cleared");
+}
+
+void SafetyManager::setSafetyOverride(bool enabled)
+{
+    if (m_safetyOverride == enabled)
+        return;
+    m_safetyOverride = enabled;
+    logWarn(std::string("Safety override ") + (enabled ? "enabled" : "disabled"));
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "ModuleBase.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+
+// Travel range of one axis. Nothing keeps min below max.
+struct AxisLimits
+{
+    double min = -10000.0;
+    double max = 10000.0;
+};
+
+// The motion safety limits: a travel range per axis, feed, spindle-speed and
+// tool-number ceilings and a safe Z height, kept in "safety_limits.json" in
+// the application's configuration folder; plus the emergency-stop and
+// safety-override flags. It answers questions and sends nothing.
+class SafetyManager : public ModuleBase
+{
+    Q_OBJECT
+
+public:
+    explicit SafetyManager(QObject* parent = nullptr);
+    ~SafetyManager() override;
+
+    static QString defaultConfigPath();
+    QString configPath() const { return m_configPath; }
+
+    // Persistence; an empty path means the configured one.
+    bool loadSafetyLimits(const QString& path = QString());
+    bool saveSafetyLimits(const QString& path = QString());
+    void resetToDefaults();
+    QJsonObject loadJsonFile(const QString& path); // throws std::runtime_error
+    bool jsonToLimits(const QJsonObject& root);
+    QJsonObject limitsToJson() const;
+    bool saveJsonFile(const QString& path, const QJsonObject& object);
+
+    // Questions. A NaN coordinate is an axis that does not move. A move is
+    // refused in an emergency stop (unless overridden), when a target lies
+    // outside its axis's range, or when it carries X or Y below the safe Z.
+    bool validateMove(double x, double y, double z, double a);
+    bool checkSoftwareZCollision(double z, double x, double y); // true: refused
+    bool validateJog(const QString& axis, double distance);
+    bool validateJog(char axis, double distance);
+    bool validateFeedrate(double feedrate);
+    bool validateSpindleRpm(double rpm);
+    bool validateToolChange(int toolNumber);
+    bool isSafeToMove() const;
+    bool isSafeToSpindleStart() const;
+    bool isSafeToToolChange() const;
+    bool isEmergencyStopActive() const { return m_emergencyStopActive; }
+    bool isSafetyOverrideActive() const { return m_safetyOverride; }
+
+    // Changes.
+    void setAxisLimit(const QString& axis, double min, double max);
+    double getAxisMin(const QString& axis) const;
+    double getAxisMax(const QString& axis) const;
+    const QHash<QByteArray, AxisLimits>& axisLimits() const { return m_axisLimits; }
+    void setSafeZHeight(double height);
+    void setFeedrateLimit(double limit);
+    void setSpindleRpmLimit(double limit);
+    void setToolNumberLimit(int limit);
+    double safeZHeight() const { return m_safeZHeight; }
+    double feedrateLimit() const { return m_feedrateLimit; }
+    double spindleRpmLimit() const { return m_spindleRpmLimit; }
+    int toolNumberLimit() const { return m_toolNumberLimit; }
+
+    void emergencyStop();
+    void clearEmergencyStop();
+    void setSafetyOverride(bool enabled);
+
+public slots:
+    void initialize() override;
+    void cleanup() override;
+
+signals:
+    void safetyLimitExceeded(QString axis, double value, double limit);
+    void emergencyStopTriggered();
+    void emergencyStopCleared();
+    void unsafeConditionDetected(QString condition);
+    void safetyLimitsChanged();
+
+private:
+    void applyDefaults();
+    // Saves at clean-up only what would otherwise be lost: the defaults when
+    // no file existed, or limits changed by an operation. A file that failed
+    // to load is left as the user wrote it.
+    void saveIfChanged();
+
+    QHash<QByteArray, AxisLimits> m_axisLimits;
+    double m_feedrateLimit = 100000.0;
+    double m_spindleRpmLimit = 24000.0;
+    int m_toolNumberLimit = 20;
+    double m_safeZHeight = 10.0;
+    bool m_emergencyStopActive = false;
+    bool m_safetyOverride = false;
+    QString m_configPath;
+    bool m_unsaved = false;
+};
