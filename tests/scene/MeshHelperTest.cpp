@@ -11,12 +11,16 @@
 #include "MeshHelper.h"
 #include "MeshWireframeMaterial.h"
 #include "RectGeometry.h"
+#include "Sprite.h"
 #include "TriSupportGeometry.h"
 #include "TriangleGeometry.h"
 
+#include "Camera.h"
 #include "MeshInstanceLineMaterial.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
 #include <limits>
@@ -250,4 +254,30 @@ TEST(MeshHelperSupport, TabPrismPositions)
     ASSERT_NE(cuboid, nullptr);
     EXPECT_EQ(cuboid->position.data, node->geometry->position.data);
     EXPECT_EQ(cuboid->size, glm::vec3(2, 3, 4));
+}
+
+TEST(MeshHelperSprite, FacesTheCameraAndScalesAlongWorldAxes)
+{
+    Sprite sprite(nullptr);
+    EXPECT_EQ(sprite.name, "sprite");
+    Camera camera(800, 600);
+    camera.eye = {10, 0, 0};
+    camera.target = {0, 0, 0};
+    camera.up = {0, 0, 1};
+    // Seen along -X with up +Z: the quad lies in the y-z plane.
+    const glm::mat4 facing = sprite.billboardMatrix(camera);
+    expectNear(glm::vec3(facing * glm::vec4(1, 0, 0, 0)), {0, 1, 0});
+    expectNear(glm::vec3(facing * glm::vec4(0, 1, 0, 0)), {0, 0, 1});
+    expectNear(glm::vec3(facing * glm::vec4(0, 0, 1, 0)), {1, 0, 0});
+
+    // The node's scale acts after the turn, along the world axes; its
+    // translation places the quad.
+    sprite.localMatrix = glm::translate(glm::mat4(1.0f), {1, 2, 3}) *
+                         glm::scale(glm::mat4(1.0f), {2, 3, 4});
+    const glm::mat4 scaled = sprite.billboardMatrix(camera);
+    expectNear(glm::vec3(scaled * glm::vec4(1, 0, 0, 0)), {0, 3, 0});
+    expectNear(glm::vec3(scaled * glm::vec4(0, 0, 0, 1)), {1, 2, 3});
+
+    sprite.noBillboard = true;
+    expectNear(glm::vec3(sprite.billboardMatrix(camera) * glm::vec4(1, 0, 0, 0)), {2, 0, 0});
 }

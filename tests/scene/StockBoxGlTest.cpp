@@ -1,6 +1,7 @@
 // The stock box and its wireframe materials on screen: the box seen from
 // above shows the outline of its top face without the diagonal that splits
-// it, and the line strips leave out each triangle's longest edge.
+// it, and the line strips leave out each triangle's longest edge; sprites
+// draw in the passes of their kind.
 #include "GlTestContext.h"
 
 #include "CubeFacingWireframeMaterial.h"
@@ -9,10 +10,15 @@
 #include "Mesh.h"
 #include "MeshHelper.h"
 #include "MeshWireframeMaterial.h"
+#include "Sprite.h"
 
 #include "ShaderProgram.h"
 
 #include <gtest/gtest.h>
+
+#include <QOpenGLFunctions_4_1_Core>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <memory>
 
@@ -105,4 +111,27 @@ TEST_F(DrawPassStockBox, MissingProgramWarnsAndSetsNothing)
     testing::internal::CaptureStdout();
     material.apply(&gl.camera);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "warning: program is empty. need generate?\n");
+}
+
+TEST_F(DrawPassStockBox, SpritesDrawInThePassesOfTheirKind)
+{
+    struct Case {
+        bool image;
+        int pass;
+        bool draws;
+    };
+    const Case cases[] = {{false, 0, true}, {false, 1, true}, {false, 2, false},
+                          {true, 0, true},  {true, 1, false}, {true, 2, true},
+                          {false, 3, false}};
+    for (const Case& c : cases) {
+        gl.clear();
+        Sprite sprite(nullptr);
+        sprite.localMatrix = glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+        if (c.image)
+            sprite.kind = MeshType::Image;
+        sprite.draw(&gl.camera, false, c.pass);
+        gl.gl->glDepthMask(GL_TRUE);
+        EXPECT_EQ(lit(0, 0), c.draws) << "image " << c.image << " pass " << c.pass;
+        EXPECT_FALSE(lit(0.8f, 0.8f));
+    }
 }
