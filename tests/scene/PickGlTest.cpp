@@ -6,9 +6,12 @@
 
 #include "Scene.h"
 
+#include "PickMaterial.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -139,4 +142,21 @@ TEST_F(PickScene, FrustumPickTakesTheActiveSystemsMeshes)
     const std::vector<Mesh*> found = scene.pickFrustumMesh(&gl.camera, box, true);
     EXPECT_NE(std::find(found.begin(), found.end(), left), found.end());
     EXPECT_EQ(std::find(found.begin(), found.end(), right), found.end());
+}
+
+TEST_F(PickScene, IdsBeyondTwentyFourBitsAreNeverDrawn)
+{
+    // 0xFFFFFE is the last id a colour can carry apart from the white
+    // background; later nodes are counted but not drawn.
+    for (const auto& [start, drawn] : {std::pair<int, bool>{0xFFFFFE, true}, {0xFFFFFF, false},
+                                       {0x1000005, false}}) {
+        gl.clear();
+        scene.pickMaterial->apply(&gl.camera);
+        int counter = start;
+        left->drawPickMesh(&gl.camera, scene.pickMaterial, counter);
+        EXPECT_EQ(counter, start + 1);
+        const auto rgba = gl.pixelAt(-0.5f, 0);
+        const int id = rgba[0] + 256 * rgba[1] + 65536 * rgba[2];
+        EXPECT_EQ(id, drawn ? 0xFFFFFE : 0) << std::hex << start;
+    }
 }
