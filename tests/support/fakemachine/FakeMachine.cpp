@@ -230,11 +230,13 @@ void FakeMachine::run()
                 ::setsockopt(incoming, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
                 setNonBlocking(incoming);
                 if (m_client >= 0 && m_refuseSecond) {
+                    // Counted before the alarm goes out, so a client that has
+                    // read the alarm always sees itself counted.
+                    ++m_refused;
                     const Bytes alarm = encodeFrame(FakeMachineCore::AlarmInfo,
                                                     std::string(FakeMachineCore::kMaxClientsText));
                     writeAll(incoming, alarm.data(), alarm.size());
                     ::close(incoming);
-                    ++m_refused;
                 } else {
                     if (m_client >= 0)
                         ::close(m_client);
