@@ -1,5 +1,5 @@
 #pragma once
-// A material specification (a stock size offered for a material).
+// One stock size offered for a material, with its data.
 
 #include <QJsonObject>
 #include <QString>

@@ -31,7 +31,7 @@ public:
     double hangJu = 0.0;          // plunge value
     double jiaJiao = 0.0;         // thread angle, degrees
     double holeScrew = 0.0;       // pilot-hole drill diameter
-    QString guiGe;                // thread specification text
+    QString guiGe;                // thread designation text
     bool zuoXuan = false;         // left-hand thread
     bool setStartXYZ = false;     // start at the safe position's start point
     bool fenCengJiaGong = false;  // multilayer
