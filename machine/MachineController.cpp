@@ -1,6 +1,7 @@
 // The controller's construction, hooks, clean-up, connection and commands.
 #include "MachineController.h"
 
+#include "AdvancedProcessingManager.h"
 #include "BleWorker.h"
 #include "CNCStateManager.h"
 #include "CommandDispatcher.h"
@@ -8,7 +9,10 @@
 #include "ConnectionManagerLink.h"
 #include "DeviceDiscoveryService.h"
 #include "FileSystemNetworkManager.h"
+#include "HardwareManager.h"
 #include "MachineMetaTypes.h"
+#include "MotionController.h"
+#include "SafetyManager.h"
 #include "StateMachineManager.h"
 #include "UsbPresenceService.h"
 
@@ -67,6 +71,10 @@ void MachineController::initialize()
     m_usbPresenceService = std::make_unique<UsbPresenceService>();
     m_commandDispatcher = std::make_unique<CommandDispatcher>(m_connection.get());
     m_stateMachineManager = std::make_unique<StateMachineManager>();
+    m_safetyManager = std::make_shared<SafetyManager>();
+    m_motionController = std::make_shared<MotionController>(this, m_safetyManager.get());
+    m_hardwareManager = std::make_shared<HardwareManager>();
+    m_advancedProcessingManager = std::make_shared<AdvancedProcessingManager>();
     m_fileSystemManager = std::make_shared<FileSystemNetworkManager>();
     setupCallbacks();
     connectManagers();
@@ -75,8 +83,11 @@ void MachineController::initialize()
 
 void MachineController::setupCallbacks()
 {
-    ModuleBase* managers[] = {m_connectionManager.get(), m_commandDispatcher.get(),
-                              m_stateMachineManager.get(), m_fileSystemManager.get()};
+    // Not the safety manager, and not the motion controller, which sends
+    // through executeCommand itself.
+    ModuleBase* managers[] = {m_connectionManager.get(),   m_commandDispatcher.get(),
+                              m_stateMachineManager.get(), m_hardwareManager.get(),
+                              m_advancedProcessingManager.get(), m_fileSystemManager.get()};
     for (ModuleBase* manager : managers) {
         if (!manager)
             continue;
@@ -106,10 +117,14 @@ void MachineController::cleanup()
     stopIOThread();
     if (m_commandDispatcher)
         m_commandDispatcher->clearCommandQueue();
+    m_motionController.reset();
+    m_safetyManager.reset();
     m_stateMachineManager.reset();
     m_commandDispatcher.reset();
     m_connection.reset();
     m_connectionManager.reset();
+    m_hardwareManager.reset();
+    m_advancedProcessingManager.reset();
     m_fileSystemManager.reset();
     m_discoveryService.reset();
     BleWorker::instance()->shutdown();

@@ -19,12 +19,16 @@
 #include <string>
 #include <thread>
 
+class AdvancedProcessingManager;
 class CommandDispatcher;
 class ConnectionManager;
 class DeviceDiscoveryService;
 class FileSystemNetworkManager;
+class HardwareManager;
 class MachineConnection;
+class MotionController;
 class QTimer;
+class SafetyManager;
 class StateMachineManager;
 class UsbPresenceService;
 
@@ -107,6 +111,10 @@ public:
     ConnectionManager* connectionManager() const { return m_connectionManager.get(); }
     CommandDispatcher* commandDispatcher() const { return m_commandDispatcher.get(); }
     StateMachineManager* stateMachineManager() const { return m_stateMachineManager.get(); }
+    SafetyManager* safetyManager() const { return m_safetyManager.get(); }
+    MotionController* motionController() const { return m_motionController.get(); }
+    HardwareManager* hardwareManager() const { return m_hardwareManager.get(); }
+    AdvancedProcessingManager* advancedProcessingManager() const { return m_advancedProcessingManager.get(); }
     FileSystemNetworkManager* fileSystemManager() const { return m_fileSystemManager.get(); }
     UsbPresenceService* usbPresenceService() const { return m_usbPresenceService.get(); }
     std::shared_ptr<DeviceDiscoveryService> discoveryService() const { return m_discoveryService; }
@@ -206,8 +214,10 @@ private:
     std::unique_ptr<ConnectionManager> m_connectionManager;
     std::unique_ptr<CommandDispatcher> m_commandDispatcher;
     std::unique_ptr<StateMachineManager> m_stateMachineManager;
-    // The safety, motion, hardware and probing managers join here when they
-    // exist; their wiring rows are skipped until then.
+    std::shared_ptr<SafetyManager> m_safetyManager;
+    std::shared_ptr<MotionController> m_motionController;
+    std::shared_ptr<HardwareManager> m_hardwareManager;
+    std::shared_ptr<AdvancedProcessingManager> m_advancedProcessingManager;
     std::shared_ptr<FileSystemNetworkManager> m_fileSystemManager;
 
     std::thread m_ioThread;

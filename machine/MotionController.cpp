@@ -2,6 +2,7 @@
 
 #include "CommandNumberText.h"
 #include "ConfigManager.h"
+#include "ControllerMotionPort.h"
 #include "MotionCommandPort.h"
 #include "SafetyManager.h"
 
@@ -16,6 +17,19 @@ namespace {
 std::string logNumber(double value) { return fixedDecimals(value, 6); }
 
 } // namespace
+
+MotionController::MotionController(MachineController* controller, SafetyManager* safetyManager, QObject* parent)
+    : MotionController(controller ? std::make_unique<ControllerMotionPort>(controller) : nullptr, safetyManager,
+                       parent)
+{
+}
+
+MotionController::MotionController(std::unique_ptr<MotionCommandPort> ownedPort, SafetyManager* safetyManager,
+                                   QObject* parent)
+    : MotionController(ownedPort.get(), safetyManager, parent)
+{
+    m_ownedPort = std::move(ownedPort);
+}
 
 MotionController::MotionController(MotionCommandPort* port, SafetyManager* safetyManager, QObject* parent)
     : ModuleBase(parent)

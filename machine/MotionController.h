@@ -5,8 +5,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <string>
 
+class MachineController;
 class MotionCommandPort;
 class SafetyManager;
 
@@ -24,7 +26,10 @@ class MotionController : public ModuleBase
     Q_OBJECT
 
 public:
-    // Neither pointer is owned; the safety manager may be null.
+    // Sends through the controller's command path. Neither pointer is owned;
+    // the safety manager may be null.
+    MotionController(MachineController* controller, SafetyManager* safetyManager, QObject* parent = nullptr);
+    // Sends through the given port instead (tests record what arrives).
     MotionController(MotionCommandPort* port, SafetyManager* safetyManager, QObject* parent = nullptr);
     ~MotionController() override;
 
@@ -92,6 +97,8 @@ signals:
     void safetyCheckFailed(QString reason);
 
 private:
+    MotionController(std::unique_ptr<MotionCommandPort> ownedPort, SafetyManager* safetyManager, QObject* parent);
+
     void connectLimitSignal();
     void connectSafetySignals();
     void disconnectSafetyManager();
@@ -101,6 +108,8 @@ private:
     void sendAnnounced(const std::string& line);
     void sendInRelativeMode(const std::string& line);
 
+    // The port built for a machine controller.
+    std::unique_ptr<MotionCommandPort> m_ownedPort;
     MotionCommandPort* m_port;
     QPointer<SafetyManager> m_safetyManager;
     bool m_absoluteMode = true;

@@ -180,7 +180,7 @@ TEST(MotionCommands, OperationsThatRaiseGiveTheirTextsToTheCaller)
     EXPECT_EQ(raised([&] { motion.jogA(1, 100); }), stopText);
     EXPECT_TRUE(rig.port.lines.empty());
 
-    MotionController orphan(nullptr, nullptr);
+    MotionController orphan(static_cast<MotionCommandPort*>(nullptr), nullptr);
     EXPECT_EQ(raised([&] { orphan.systemReset(); }), "Parent controller not available");
     std::string nested;
     QObject::connect(&orphan, &MotionController::moveStarted, [&] {

@@ -172,7 +172,7 @@ TEST(MotionCore, SafetyManagerSignalsReachTheController)
 TEST(MotionCore, WithoutControllerNothingGoesOut)
 {
     MotionRig rig(false);
-    MotionController motion(nullptr, nullptr);
+    MotionController motion(static_cast<MotionCommandPort*>(nullptr), nullptr);
     manager_test::Recorder recorder;
     recorder.attach(motion, false);
     EXPECT_THROW(motion.executeCommand("$H"), std::runtime_error);
