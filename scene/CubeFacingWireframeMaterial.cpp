@@ -111,25 +111,16 @@ void CubeFacingWireframeMaterial::generate()
 
 void CubeFacingWireframeMaterial::apply(Camera* camera)
 {
-    if (!program) {
-        useProgram();
-        return;
-    }
-    RenderGl::setLineWidth(lineWidth);
-    if (!useProgram())
+    if (!useProgramWithLineWidth(lineWidth))
         return;
     setCameraUniforms(camera);
     if (camera)
         program->setUniformVec3("eyedir", camera->target - camera->eye);
-    program->setUniformVec3("diffuse", useColor ? currentColor : glm::vec3(1.0f));
-    program->setUniformInt("u_dotted", dotted ? 1 : 0);
-    if (dotted) {
-        if (camera)
-            program->setUniformVec2("u_resolution",
-                                    glm::vec2(camera->viewportWidth, camera->viewportHeight));
-        program->setUniformF("u_dashSize", dashSize);
-        program->setUniformF("u_gapSize", gapSize);
-    }
+    setDiffuseUniform();
+    setDashUniforms(dotted, dashSize, gapSize);
+    if (dotted && camera)
+        program->setUniformVec2("u_resolution",
+                                glm::vec2(camera->viewportWidth, camera->viewportHeight));
 }
 
 Material* CubeFacingWireframeMaterial::clone()

@@ -90,15 +90,10 @@ void MeshWireframeMaterial::generate()
 
 void MeshWireframeMaterial::apply(Camera* camera)
 {
-    if (!program) {
-        useProgram();
-        return;
-    }
-    RenderGl::setLineWidth(lineWidth);
-    if (!useProgram())
+    if (!useProgramWithLineWidth(lineWidth))
         return;
     setCameraUniforms(camera);
-    program->setUniformVec3("diffuse", useColor ? currentColor : glm::vec3(1.0f));
+    setDiffuseUniform();
 }
 
 Material* MeshWireframeMaterial::clone()

@@ -5,6 +5,7 @@
 #include "GlFunctions.h"
 #include "ShaderProgram.h"
 #include "ShaderSnippets.h"
+#include "TextureItem.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -145,12 +146,47 @@ bool Material::useProgram(bool warn)
     return true;
 }
 
+bool Material::useProgramWithLineWidth(float width)
+{
+    if (!program) {
+        useProgram();
+        return false;
+    }
+    RenderGl::setLineWidth(width);
+    return useProgram();
+}
+
 void Material::setCameraUniforms(Camera* camera)
 {
     if (!camera)
         return;
     program->setUniformMat4("view", camera->viewMatrix());
     program->setUniformMat4("projection", camera->projectionMatrix());
+}
+
+void Material::setDiffuseUniform()
+{
+    program->setUniformVec3("diffuse", useColor ? currentColor : glm::vec3(1.0f));
+}
+
+void Material::setDiffuseTexture(TextureItem* texture)
+{
+    if (texture && texture->bind(program->nextTextureUnit)) {
+        program->setUniformInt("use_tex", 1);
+        program->setUniformInt("diffuse_map", program->nextTextureUnit);
+        ++program->nextTextureUnit;
+    } else {
+        program->setUniformInt("use_tex", 0);
+    }
+}
+
+void Material::setDashUniforms(bool dotted, float dashSize, float gapSize)
+{
+    program->setUniformInt("u_dotted", dotted ? 1 : 0);
+    if (dotted) {
+        program->setUniformF("u_dashSize", dashSize);
+        program->setUniformF("u_gapSize", gapSize);
+    }
 }
 
 void Material::apply(Camera* camera)
@@ -167,7 +203,7 @@ void Material::apply(Camera* camera)
     setCameraUniforms(camera);
     if (camera)
         program->setUniformVec3("view_pos", camera->eye);
-    program->setUniformVec3("diffuse", useColor ? currentColor : glm::vec3(1.0f));
+    setDiffuseUniform();
     program->setUniformF("opacity", opacity);
 }
 

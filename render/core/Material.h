@@ -10,6 +10,7 @@
 class Camera;
 class Geometry;
 class ShaderProgram;
+class TextureItem;
 
 class Material {
 public:
@@ -68,8 +69,19 @@ protected:
     // Makes the program current and resets its texture counter; prints the
     // missing-program warning and returns false when there is none.
     bool useProgram(bool warn = true);
+    // For materials whose line width is set even when the program fails to
+    // build: warns and returns false without a program, otherwise sets the
+    // width and then makes the program current.
+    bool useProgramWithLineWidth(float width);
     // "view" and "projection" from the camera.
     void setCameraUniforms(Camera* camera);
+    // "diffuse": the current colour, white while `useColor` is clear.
+    void setDiffuseUniform();
+    // Binds the texture to the next unit as "diffuse_map" and sets "use_tex"
+    // to 1; sets "use_tex" to 0 when there is none or it cannot be bound.
+    void setDiffuseTexture(TextureItem* texture);
+    // "u_dotted", and the dash and gap lengths while dotted.
+    void setDashUniforms(bool dotted, float dashSize, float gapSize);
     // "position", "normal" and "uv" from their buffers (made when missing)
     // whether or not the geometry marks them, as the line materials do.
     void bindPositionNormalUv(Geometry* geometry);

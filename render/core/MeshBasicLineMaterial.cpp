@@ -5,7 +5,6 @@
 #include "GlFunctions.h"
 #include "ScreenDashes.h"
 #include "ShaderProgram.h"
-#include "TextureItem.h"
 #include "TextureManager.h"
 
 #include <QOpenGLFunctions_4_1_Core>
@@ -143,12 +142,8 @@ void MeshBasicLineMaterial::bindGeometry(Geometry* geometry)
 
 void MeshBasicLineMaterial::setHighlightState(int state)
 {
-    currentColor = state < 0 ? dimColor : color;
-    const auto style = ScreenDashes::styleFor(state);
-    dotted = style.dotted;
-    lineWidth = style.lineWidth;
-    dashSize = style.dashSize;
-    gapSize = style.gapSize;
+    Material::setHighlightState(state);
+    ScreenDashes::styleFor(state).applyTo(*this);
 }
 
 void MeshBasicLineMaterial::apply(Camera* camera)
@@ -159,19 +154,9 @@ void MeshBasicLineMaterial::apply(Camera* camera)
     RenderGl::setLineWidth(lineWidth);
     setCameraUniforms(camera);
     program->setUniformF("line_width", lineWidth);
-    program->setUniformVec3("diffuse", useColor ? currentColor : glm::vec3(1.0f));
-    if (texture && texture->bind(program->nextTextureUnit)) {
-        program->setUniformInt("use_tex", 1);
-        program->setUniformInt("diffuse_map", program->nextTextureUnit);
-        ++program->nextTextureUnit;
-    } else {
-        program->setUniformInt("use_tex", 0);
-    }
-    program->setUniformInt("u_dotted", dotted ? 1 : 0);
-    if (dotted) {
-        program->setUniformF("u_dashSize", dashSize);
-        program->setUniformF("u_gapSize", gapSize);
-    }
+    setDiffuseUniform();
+    setDiffuseTexture(texture);
+    setDashUniforms(dotted, dashSize, gapSize);
 }
 
 void MeshBasicLineMaterial::copyLineFieldsTo(MeshBasicLineMaterial& other) const

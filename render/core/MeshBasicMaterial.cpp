@@ -109,12 +109,8 @@ void MeshBasicMaterial::bindGeometry(Geometry* geometry)
 
 void MeshBasicMaterial::setHighlightState(int state)
 {
-    currentColor = state < 0 ? dimColor : color;
-    const auto style = ScreenDashes::styleFor(state);
-    dotted = style.dotted;
-    lineWidth = style.lineWidth;
-    dashSize = style.dashSize;
-    gapSize = style.gapSize;
+    Material::setHighlightState(state);
+    ScreenDashes::styleFor(state).applyTo(*this);
 }
 
 void MeshBasicMaterial::apply(Camera* camera)
@@ -135,19 +131,9 @@ void MeshBasicMaterial::apply(Camera* camera)
         gl->glDisable(GL_BLEND);
         gl->glDepthMask(GL_TRUE);
     }
-    program->setUniformVec3("diffuse", useColor ? currentColor : glm::vec3(1.0f));
-    if (texture && texture->bind(program->nextTextureUnit)) {
-        program->setUniformInt("use_tex", 1);
-        program->setUniformInt("diffuse_map", program->nextTextureUnit);
-        ++program->nextTextureUnit;
-    } else {
-        program->setUniformInt("use_tex", 0);
-    }
-    program->setUniformInt("u_dotted", dotted ? 1 : 0);
-    if (dotted) {
-        program->setUniformF("u_dashSize", dashSize);
-        program->setUniformF("u_gapSize", gapSize);
-    }
+    setDiffuseUniform();
+    setDiffuseTexture(texture);
+    setDashUniforms(dotted, dashSize, gapSize);
 }
 
 Material* MeshBasicMaterial::clone()

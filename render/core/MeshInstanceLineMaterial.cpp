@@ -4,7 +4,6 @@
 #include "Geometry.h"
 #include "GlFunctions.h"
 #include "ShaderProgram.h"
-#include "TextureItem.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 
@@ -261,19 +260,9 @@ bool MeshInstanceLineMaterial::drawInstancedLines(Geometry* geometry, Camera* ca
         program->setUniformF("line_width", lineWidth);
         program->setUniformVec2("u_resolution",
                                 glm::vec2(camera->viewportWidth, camera->viewportHeight));
-        program->setUniformVec3("diffuse", useColor ? currentColor : glm::vec3(1.0f));
-        if (texture && texture->bind(program->nextTextureUnit)) {
-            program->setUniformInt("use_tex", 1);
-            program->setUniformInt("diffuse_map", program->nextTextureUnit);
-            ++program->nextTextureUnit;
-        } else {
-            program->setUniformInt("use_tex", 0);
-        }
-        program->setUniformInt("u_dotted", dotted ? 1 : 0);
-        if (dotted) {
-            program->setUniformF("u_dashSize", dashSize);
-            program->setUniformF("u_gapSize", gapSize);
-        }
+        setDiffuseUniform();
+        setDiffuseTexture(texture);
+        setDashUniforms(dotted, dashSize, gapSize);
         gl->glBindVertexArray(lineVao);
         gl->glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
         gl->glEnableVertexAttribArray(0);

@@ -68,14 +68,10 @@ void MeshLineMaterial::apply(Camera* camera)
     RenderGl::setLineWidth(lineWidth);
     setCameraUniforms(camera);
     program->setUniformVec3("diffuse", currentColor);
-    program->setUniformInt("u_dotted", dotted ? 1 : 0);
-    if (dotted) {
-        if (camera)
-            program->setUniformVec2("u_resolution",
-                                    glm::vec2(camera->viewportWidth, camera->viewportHeight));
-        program->setUniformF("u_dashSize", dashSize);
-        program->setUniformF("u_gapSize", gapSize);
-    }
+    setDashUniforms(dotted, dashSize, gapSize);
+    if (dotted && camera)
+        program->setUniformVec2("u_resolution",
+                                glm::vec2(camera->viewportWidth, camera->viewportHeight));
 }
 
 Material* MeshLineMaterial::clone()

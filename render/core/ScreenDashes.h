@@ -22,6 +22,16 @@ struct ScreenDashes {
         float lineWidth;
         float dashSize;
         float gapSize;
+
+        // Copies the style into a material's fields of the same names.
+        template <typename DashedMaterial>
+        void applyTo(DashedMaterial& material) const
+        {
+            material.dotted = dotted;
+            material.lineWidth = lineWidth;
+            material.dashSize = dashSize;
+            material.gapSize = gapSize;
+        }
     };
     static Style styleFor(int state);
 };
