@@ -45,17 +45,7 @@ uniform int use_tex;
 uniform sampler2D diffuse_map;
 uniform float ao_strength;
 out vec4 FragColor;
-)" + ShaderSnippets::kStockClip + R"(
-float matcapGrey()
-{
-    vec3 r = normalize(reflect(normalize(fg_pos), normalize(fg_normal)));
-    r.z += 1.0;
-    r = normalize(r);
-    vec4 t = texture(diffuse_map, vec2(0.5) + 0.5 * r.xy);
-    float grey = 0.2126 * t.r + 0.7152 * t.g + 0.0722 * t.b;
-    grey = clamp(grey * (2.51 * grey + 0.03) / (grey * (2.43 * grey + 0.59) + 0.14), 0.0, 1.0);
-    return pow(grey, 1.0 / 2.2);
-}
+)" + ShaderSnippets::kStockClip + ShaderSnippets::kMatcapGrey + R"(
 void main()
 {
     vec3 base = use_tex == 0 ? diffuse : matcapGrey() * diffuse;

@@ -39,4 +39,20 @@ float stockOpacity(vec3 p)
 }
 )";
 
+// The matcap look: "matcapGrey()" reads the matcap image "diffuse_map" by the
+// view-space reflection of "fg_pos" about "fg_normal" and returns its
+// tone-mapped, gamma-corrected grey.
+inline const std::string kMatcapGrey = R"(
+float matcapGrey()
+{
+    vec3 r = normalize(reflect(normalize(fg_pos), normalize(fg_normal)));
+    r.z += 1.0;
+    r = normalize(r);
+    vec4 t = texture(diffuse_map, vec2(0.5) + 0.5 * r.xy);
+    float grey = 0.2126 * t.r + 0.7152 * t.g + 0.0722 * t.b;
+    grey = clamp(grey * (2.51 * grey + 0.03) / (grey * (2.43 * grey + 0.59) + 0.14), 0.0, 1.0);
+    return pow(grey, 1.0 / 2.2);
+}
+)";
+
 } // namespace ShaderSnippets
