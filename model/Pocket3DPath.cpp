@@ -28,16 +28,10 @@ Pocket3DPath::Pocket3DPath(const Pocket3DPath* other) : Pocket3DPath(other ? *ot
 
 QJsonObject Pocket3DPath::toJson() const
 {
-    QJsonObject o = Paths::toJson();
+    QJsonObject o = ClearingBasePath::toJson();
     o["enablestartpoition"] = startPositionEnable;
     o["path_direction"] = static_cast<int>(pathDirection);
-    o["pocket_strategy"] = static_cast<int>(pocketStrategy);
-    o["direction"] = static_cast<int>(direction);
-    o["pathOrder"] = static_cast<int>(pathOrder);
     o["toolcontainment"] = static_cast<int>(toolContainment);
-    o["parallel_angle"] = parallelAngle;
-    o["position_offset"] = positionOffset;
-    o["Ramping_clear"] = ramping.toJson();
     o["radial_allowance"] = floatsToJson(radialAllowance);
     o["axial_allowance"] = floatsToJson(axialAllowance);
     o["finshing"] = JsonFields::fromBoolList(finishing);
@@ -47,16 +41,10 @@ QJsonObject Pocket3DPath::toJson() const
 void Pocket3DPath::fromJson(QJsonObject o)
 {
     using namespace JsonFields;
-    Paths::fromJson(o);
+    ClearingBasePath::fromJson(o);
     startPositionEnable = toBool(o["enablestartpoition"]);
     pathDirection = static_cast<PathDirection>(toInt32(o["path_direction"]));
-    pathOrder = static_cast<PathOrderCLear>(toInt32(o["pathOrder"]));
-    pocketStrategy = static_cast<PocketStrategy>(toInt32(o["pocket_strategy"]));
-    direction = static_cast<Direction>(toInt32(o["direction"]));
     toolContainment = static_cast<Containment>(toInt32(o["toolcontainment"]));
-    parallelAngle = toDouble(o["parallel_angle"]);
-    positionOffset = toDouble(o["position_offset"]);
-    ramping.fromJson(toObject(o["Ramping_clear"]));
     radialAllowance = floatsFromJson(o["radial_allowance"]);
     axialAllowance = floatsFromJson(o["axial_allowance"]);
     finishing = toBoolList(o["finshing"]);
