@@ -1,17 +1,15 @@
 #include "SerialPortStream.h"
 
 #include "Logger.h"
-#include "SaveFileBuffer.h"
 #include "SerialPort.h"
 #include "XMODEM.h"
+#include "XmodemFileTransfer.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QThread>
 
-#include <fstream>
 
 SerialPortStream::SerialPortStream(QObject* parent)
     : BaseStream(parent)
@@ -162,21 +160,7 @@ bool SerialPortStream::upload(const std::string& filePath, const std::string& md
         Logger::error("Cannot upload: port is not open");
         return false;
     }
-    std::ifstream file(filePath, std::ios::binary);
-    if (!file.is_open()) {
-        Logger::error("Cannot open file for upload: " + filePath);
-        return false;
-    }
-    Logger::info("Starting upload: " + filePath + " MD5: " + md5);
-    const int result = m_xmodem->send(file, md5, 50, 5.0, false, std::move(progress));
-    file.close();
-    if (result == 6) {
-        Logger::info("Upload completed successfully: " + filePath);
-        return true;
-    }
-    if (result == 7 || result == 8 || result == 10)
-        Logger::error("Upload failed: " + filePath);
-    return false;
+    return uploadFileWithXmodem(*m_xmodem, filePath, md5, std::move(progress));
 }
 
 bool SerialPortStream::download(const std::string& filePath, const std::string& md5, Progress progress)
@@ -185,33 +169,7 @@ bool SerialPortStream::download(const std::string& filePath, const std::string& 
         Logger::error("Cannot download: port is not open");
         return false;
     }
-    // The blocks go to a file beside the target; the target is replaced only
-    // when every block arrived.
-    QSaveFile target(QString::fromStdString(filePath));
-    if (!target.open(QIODevice::WriteOnly)) {
-        Logger::error("Cannot create file for download: " + filePath);
-        return false;
-    }
-    Logger::info("Starting download: " + filePath + " Expected MD5: " + md5);
-    SaveFileBuffer buffer(target);
-    std::ostream output(&buffer);
-    const int result = m_xmodem->recv(output, md5, 1, 50, 5.0, 0.1, false, std::move(progress));
-    if (result == 0) {
-        if (!target.commit()) {
-            Logger::error("Download failed: " + filePath + " - " + target.errorString().toStdString());
-            return false;
-        }
-        Logger::info("Download completed successfully: " + filePath);
-        return true;
-    }
-    target.cancelWriting();
-    if (result == 1) {
-        Logger::info("This File has been downloaded before!");
-        return true;
-    }
-    if (result == 3 || result == 4 || result == 5 || result == 13)
-        Logger::error("Download failed: " + filePath);
-    return false;
+    return downloadFileWithXmodem(*m_xmodem, filePath, md5, std::move(progress));
 }
 
 void SerialPortStream::cancelProcess()

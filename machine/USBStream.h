@@ -17,6 +17,7 @@
 
 class QUsbEndpoint;
 class XMODEM;
+struct XmodemTransferHooks;
 
 // The stream of a machine on USB: one interface of its device opened through
 // libusbport with a bulk IN endpoint that polls without pause and a bulk OUT
@@ -122,6 +123,8 @@ private:
     bool writeAll(const UsbDeviceLinkPtr& device, const Bytes& bytes, LossCheck& loss);
     void followUpLoss(const LossCheck& loss);
     bool isOwnThread() const;
+    // Marks the own transfer and holds back other traffic while it runs.
+    XmodemTransferHooks ownTransferHooks();
     qint64 now() const;
 
     UsbDeviceLinkPtr m_usbDevice; // read and replaced through std::atomic_load/store

@@ -1,8 +1,8 @@
 #include "USBStream.h"
 
 #include "Logger.h"
-#include "SaveFileBuffer.h"
 #include "XMODEM.h"
+#include "XmodemFileTransfer.h"
 
 #include "QUsbDevice.h"
 #include "QUsbEndpoint.h"
@@ -11,11 +11,9 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <exception>
-#include <fstream>
 
 bool USBStream::isOpen() const
 {
@@ -313,31 +311,25 @@ void USBStream::cancelProcess()
 
 // ---- the stream's own transfers ----------------------------------------------------------
 
+XmodemTransferHooks USBStream::ownTransferHooks()
+{
+    return {[this] {
+                m_transferActive = true;
+                pauseOtherOperations();
+            },
+            [this] {
+                resumeOtherOperations();
+                m_transferActive = false;
+            }};
+}
+
 bool USBStream::upload(const std::string& filePath, const std::string& md5, Progress progress)
 {
     if (!isOpen()) {
         Logger::error("Cannot upload: USB device not open");
         return false;
     }
-    std::ifstream file(filePath, std::ios::binary);
-    if (!file.is_open()) {
-        Logger::error("Cannot open file for upload: " + filePath);
-        return false;
-    }
-    Logger::info("Starting upload: " + filePath + " MD5: " + md5);
-    m_transferActive = true;
-    pauseOtherOperations();
-    const int result = m_xmodem->send(file, md5, 50, 5.0, false, std::move(progress));
-    file.close();
-    resumeOtherOperations();
-    m_transferActive = false;
-    if (result == 6) {
-        Logger::info("Upload completed successfully: " + filePath);
-        return true;
-    }
-    if (result == 7 || result == 8 || result == 10)
-        Logger::error("Upload failed: " + filePath);
-    return false;
+    return uploadFileWithXmodem(*m_xmodem, filePath, md5, std::move(progress), ownTransferHooks());
 }
 
 bool USBStream::download(const std::string& filePath, const std::string& md5, Progress progress)
@@ -346,35 +338,5 @@ bool USBStream::download(const std::string& filePath, const std::string& md5, Pr
         Logger::error("Cannot download: USB device not open");
         return false;
     }
-    // The blocks go to a file beside the target, which is replaced only when
-    // every block arrived.
-    QSaveFile target(QString::fromStdString(filePath));
-    if (!target.open(QIODevice::WriteOnly)) {
-        Logger::error("Cannot create file for download: " + filePath);
-        return false;
-    }
-    Logger::info("Starting download: " + filePath + " Expected MD5: " + md5);
-    m_transferActive = true;
-    pauseOtherOperations();
-    SaveFileBuffer buffer(target);
-    std::ostream output(&buffer);
-    const int result = m_xmodem->recv(output, md5, 1, 50, 5.0, 0.1, false, std::move(progress));
-    resumeOtherOperations();
-    m_transferActive = false;
-    if (result == 0) {
-        if (!target.commit()) {
-            Logger::error("Download failed: " + filePath + " - " + target.errorString().toStdString());
-            return false;
-        }
-        Logger::info("Download completed successfully: " + filePath);
-        return true;
-    }
-    target.cancelWriting();
-    if (result == 1) {
-        Logger::info("This File has been downloaded before!");
-        return true;
-    }
-    if (result == 3 || result == 4 || result == 5 || result == 13)
-        Logger::error("Download failed: " + filePath);
-    return false;
+    return downloadFileWithXmodem(*m_xmodem, filePath, md5, std::move(progress), ownTransferHooks());
 }
