@@ -1,20 +1,18 @@
 #include "Thread3DPath.h"
 
-#include "ThreadKeys.h"
+#include "JsonFields.h"
 
 Thread3DPath::Thread3DPath(const Thread3DPath* other) : Thread3DPath(other ? *other : Thread3DPath()) {}
 
 QJsonObject Thread3DPath::toJson() const
 {
-    QJsonObject object = Paths::toJson();
-    ThreadKeys::write(*this, object);
+    QJsonObject object = ThreadBasePath::toJson();
     object["offset"] = offset;
     return object;
 }
 
 void Thread3DPath::fromJson(QJsonObject object)
 {
-    Paths::fromJson(object);
-    ThreadKeys::read(*this, object);
+    ThreadBasePath::fromJson(object);
     offset = JsonFields::toDouble(object["offset"]);
 }
