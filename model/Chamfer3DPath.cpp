@@ -2,45 +2,7 @@
 
 #include "JsonFields.h"
 
-Chamfer3DPath::Chamfer3DPath(const Chamfer3DPath& other) : Paths(other)
-{
-    copyOwnFields(other);
-    isReturnedToList = false;
-}
-
 Chamfer3DPath::Chamfer3DPath(const Chamfer3DPath* other) : Chamfer3DPath(other ? *other : Chamfer3DPath()) {}
-
-Chamfer3DPath& Chamfer3DPath::operator=(const Chamfer3DPath& other)
-{
-    if (this != &other) {
-        Paths::operator=(other);
-        const bool returned = isReturnedToList;
-        copyOwnFields(other);
-        isReturnedToList = returned;
-    }
-    return *this;
-}
-
-void Chamfer3DPath::copyOwnFields(const Chamfer3DPath& other)
-{
-    chamferTipOffset = other.chamferTipOffset;
-    alreadyChamfer = other.alreadyChamfer;
-    chamferClearance = other.chamferClearance;
-    selectModel = other.selectModel;
-    isReturnedToList = other.isReturnedToList;
-    ownedMeshes1 = other.ownedMeshes1;
-    ownedMeshes2 = other.ownedMeshes2;
-    ownedMeshes3 = other.ownedMeshes3;
-    ownedMeshes4 = other.ownedMeshes4;
-    contourPosition = other.contourPosition;
-    workDirection = other.workDirection;
-    pathOrder = other.pathOrder;
-    enableStartPosition = other.enableStartPosition;
-    contourMeshList = other.contourMeshList;
-    modelMeshList = other.modelMeshList;
-    modelObjCount = other.modelObjCount;
-    chooseType = other.chooseType;
-}
 
 QJsonObject Chamfer3DPath::toJson() const
 {

@@ -3,18 +3,17 @@
 // faces or the flat edges of chosen faces.
 
 #include "OperationEnums.h"
-#include "Paths.h"
+#include "ReturnableToListPath.h"
 
 #include <string>
 #include <vector>
 
-class Chamfer3DPath : public Paths {
+class Chamfer3DPath : public ReturnableToListPath {
 public:
     Chamfer3DPath() = default;
-    // Copies clear the returned-to-list flag; assignment keeps the target's.
-    Chamfer3DPath(const Chamfer3DPath& other);
+    Chamfer3DPath(const Chamfer3DPath& other) = default;
     explicit Chamfer3DPath(const Chamfer3DPath* other);
-    Chamfer3DPath& operator=(const Chamfer3DPath& other);
+    Chamfer3DPath& operator=(const Chamfer3DPath& other) = default;
     ~Chamfer3DPath() override = default;
 
     QJsonObject toJson() const override;
@@ -43,7 +42,6 @@ public:
     bool alreadyChamfer = true;
     double chamferClearance = 0.0;
     bool selectModel = false;
-    bool isReturnedToList = false;
     // Meshes that belong to the operation: travel with copies, not stored.
     std::vector<std::string> ownedMeshes1;
     std::vector<std::string> ownedMeshes2;
@@ -51,8 +49,6 @@ public:
     std::vector<std::string> ownedMeshes4;
 
 private:
-    void copyOwnFields(const Chamfer3DPath& other);
-
     ContourPosition contourPosition{};
     WorkDirection workDirection{};
     PathOrder pathOrder{};

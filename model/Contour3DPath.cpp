@@ -2,57 +2,7 @@
 
 #include "ContourKeys.h"
 
-Contour3DPath::Contour3DPath(const Contour3DPath& other) : Paths(other)
-{
-    copyOwnFields(other);
-    isReturnedToList = false;
-}
-
 Contour3DPath::Contour3DPath(const Contour3DPath* other) : Contour3DPath(other ? *other : Contour3DPath()) {}
-
-Contour3DPath& Contour3DPath::operator=(const Contour3DPath& other)
-{
-    if (this != &other) {
-        Paths::operator=(other);
-        const bool returned = isReturnedToList;
-        copyOwnFields(other);
-        isReturnedToList = returned;
-    }
-    return *this;
-}
-
-void Contour3DPath::copyOwnFields(const Contour3DPath& other)
-{
-    isShowStrategy2 = other.isShowStrategy2;
-    bEnableStartPosition = other.bEnableStartPosition;
-    isReturnedToList = other.isReturnedToList;
-    selectModel = other.selectModel;
-    keepModelOpaque = other.keepModelOpaque;
-    outerContourOnly = other.outerContourOnly;
-    innerContourOnly = other.innerContourOnly;
-    smallHoleInnerContourOnly = other.smallHoleInnerContourOnly;
-    useHelix = other.useHelix;
-    helixStartOffset = other.helixStartOffset;
-    useHelixRetract = other.useHelixRetract;
-    retractLayerDepth = other.retractLayerDepth;
-    endOffset = other.endOffset;
-    pocketStrategy = other.pocketStrategy;
-    direction = other.direction;
-    parallelAngle = other.parallelAngle;
-    contourPosition = other.contourPosition;
-    positionOffset = other.positionOffset;
-    workDirection = other.workDirection;
-    pathOrder = other.pathOrder;
-    ramping = other.ramping;
-    tab = other.tab;
-    supportMeshesUuid = other.supportMeshesUuid;
-    supportGroupId = other.supportGroupId;
-    chooseType = other.chooseType;
-    modelObjCount = other.modelObjCount;
-    contourMeshList = other.contourMeshList;
-    modelMeshList = other.modelMeshList;
-    supportList = other.supportList;
-}
 
 QJsonObject Contour3DPath::toJson() const
 {

@@ -2,8 +2,8 @@
 // Cutting along or inside the outlines of 3D models (kind 8).
 
 #include "OperationEnums.h"
-#include "Paths.h"
 #include "Ramping.h"
+#include "ReturnableToListPath.h"
 #include "Support.h"
 #include "Tab.h"
 
@@ -12,13 +12,12 @@
 #include <string>
 #include <vector>
 
-class Contour3DPath : public Paths {
+class Contour3DPath : public ReturnableToListPath {
 public:
     Contour3DPath() = default;
-    // Copies clear the returned-to-list flag; assignment keeps the target's.
-    Contour3DPath(const Contour3DPath& other);
+    Contour3DPath(const Contour3DPath& other) = default;
     explicit Contour3DPath(const Contour3DPath* other);
-    Contour3DPath& operator=(const Contour3DPath& other);
+    Contour3DPath& operator=(const Contour3DPath& other) = default;
     ~Contour3DPath() override = default;
 
     QJsonObject toJson() const override;
@@ -65,8 +64,6 @@ public:
     // true: the area inside the outlines is cleared with the pocket strategy.
     bool isShowStrategy2 = false;
     bool bEnableStartPosition = false;
-    // Set by the dialog when it hands the operation back to the list.
-    bool isReturnedToList = false;
     // true: whole bodies are selected; false: faces or outlines.
     bool selectModel = true;
     bool keepModelOpaque = false;
@@ -80,8 +77,6 @@ public:
     double retractLayerDepth = 2.0;
 
 private:
-    void copyOwnFields(const Contour3DPath& other);
-
     double endOffset = 0.0; // added to the end depth
     PocketStrategy pocketStrategy{};
     Direction direction{};
