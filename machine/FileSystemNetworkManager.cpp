@@ -117,44 +117,45 @@ void FileSystemNetworkManager::listDirectory(const std::string& path, bool detai
     logInfo("Listing directory: " + target);
 }
 
+bool FileSystemNetworkManager::pathIsSendable(const std::string& path, const std::string& emptyMessage)
+{
+    if (path.empty()) {
+        logError(emptyMessage);
+        return false;
+    }
+    return argumentsAreSafe({&path});
+}
+
+void FileSystemNetworkManager::runFileOperation(OperationType operation, const std::string& command,
+                                                const std::string& logText, const QString& completedName)
+{
+    startLoad(operation, kFileLoadTimeoutMs);
+    executeCommand(command);
+    logInfo(logText);
+    emit fileOperationCompleted(completedName, true);
+}
+
 void FileSystemNetworkManager::viewFile(const std::string& filename)
 {
-    if (filename.empty()) {
-        logError("Filename cannot be empty");
+    if (!pathIsSendable(filename, "Filename cannot be empty"))
         return;
-    }
-    if (!argumentsAreSafe({&filename}))
-        return;
-    executeCommand("cat " + escapeString(filename) + " -e");
+    executeCommand(buildFileCommand("cat", filename));
     logInfo("Viewing file: " + filename);
 }
 
 void FileSystemNetworkManager::deleteFile(const std::string& path)
 {
-    if (path.empty()) {
-        logError("Path cannot be empty");
+    if (!pathIsSendable(path, "Path cannot be empty"))
         return;
-    }
-    if (!argumentsAreSafe({&path}))
-        return;
-    startLoad(OP_DELETE, kFileLoadTimeoutMs);
-    executeCommand("rm " + escapeString(path) + " -e");
-    logInfo("Deleting file: " + path);
-    emit fileOperationCompleted("delete", true);
+    runFileOperation(OP_DELETE, buildFileCommand("rm", path), "Deleting file: " + path, "delete");
 }
 
 void FileSystemNetworkManager::deleteDirectory(const std::string& path)
 {
-    if (path.empty()) {
-        logError("Path cannot be empty");
+    if (!pathIsSendable(path, "Path cannot be empty"))
         return;
-    }
-    if (!argumentsAreSafe({&path}))
-        return;
-    startLoad(OP_DELETE, kFileLoadTimeoutMs);
-    executeCommand("rm " + escapeString(path) + " -e" + " -r");
-    logInfo("Deleting directory: " + path);
-    emit fileOperationCompleted("delete_directory", true);
+    runFileOperation(OP_DELETE, buildFileCommand("rm", path) + " -r", "Deleting directory: " + path,
+                     "delete_directory");
 }
 
 void FileSystemNetworkManager::moveFile(const std::string& source, const std::string& destination)
@@ -165,45 +166,29 @@ void FileSystemNetworkManager::moveFile(const std::string& source, const std::st
     }
     if (!argumentsAreSafe({&source, &destination}))
         return;
-    startLoad(OP_RENAME, kFileLoadTimeoutMs);
-    executeCommand("mv " + escapeString(source) + " " + escapeString(destination) + " -e");
-    logInfo("Moving file: " + source + " -> " + destination);
-    emit fileOperationCompleted("move", true);
+    runFileOperation(OP_RENAME, "mv " + escapeString(source) + " " + escapeString(destination) + " -e",
+                     "Moving file: " + source + " -> " + destination, "move");
 }
 
 void FileSystemNetworkManager::createDirectory(const std::string& path)
 {
-    if (path.empty()) {
-        logError("Directory path cannot be empty");
+    if (!pathIsSendable(path, "Directory path cannot be empty"))
         return;
-    }
-    if (!argumentsAreSafe({&path}))
-        return;
-    startLoad(OP_MKDIR, kFileLoadTimeoutMs);
-    executeCommand("mkdir " + escapeString(path) + " -e");
-    logInfo("Creating directory: " + path);
-    emit fileOperationCompleted("create_directory", true);
+    runFileOperation(OP_MKDIR, buildFileCommand("mkdir", path), "Creating directory: " + path,
+                     "create_directory");
 }
 
 void FileSystemNetworkManager::calculateMD5(const std::string& filename)
 {
-    if (filename.empty()) {
-        logError("Filename cannot be empty");
+    if (!pathIsSendable(filename, "Filename cannot be empty"))
         return;
-    }
-    if (!argumentsAreSafe({&filename}))
-        return;
-    executeCommand("md5sum " + escapeString(filename) + " -e");
+    executeCommand(buildFileCommand("md5sum", filename));
     logInfo("Calculating MD5 for: " + filename);
 }
 
 void FileSystemNetworkManager::playFile(const std::string& filename)
 {
-    if (filename.empty()) {
-        logError("Filename cannot be empty");
-        return;
-    }
-    if (!argumentsAreSafe({&filename}))
+    if (!pathIsSendable(filename, "Filename cannot be empty"))
         return;
     executeCommand("play " + escapeString(filename));
     logInfo("Playing file: " + filename);

@@ -181,6 +181,11 @@ private:
     void startLoad(OperationType operation, int timeoutMs);
     // False, with an error line, when an argument could end the command line.
     bool argumentsAreSafe(std::initializer_list<const std::string*> arguments);
+    // False, with an error line, when the path is empty or unsafe to send.
+    bool pathIsSendable(const std::string& path, const std::string& emptyMessage);
+    // Starts the load of `operation`, sends `command`, logs and reports it done.
+    void runFileOperation(OperationType operation, const std::string& command,
+                          const std::string& logText, const QString& completedName);
     int64_t now() const;
 
     std::string m_currentDirectory = "/";
