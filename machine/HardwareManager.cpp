@@ -204,17 +204,33 @@ void HardwareManager::setVacuumSwitch(bool on, int power)
         switchVacuum(on, power);
 }
 
-void HardwareManager::switchVacuum(bool on, int power)
+void HardwareManager::switchPowered(const PoweredOutput& output, bool on, int power)
 {
+    const std::string name = output.name;
     int value = 0;
     if (on) {
-        value = checkedPower(power, "hardware/vacuum/min_power", 20, "hardware/vacuum/max_power", 100, "Vacuum");
-        executeCommand("M801 S" + decimal(value));
+        value = checkedPower(power, output.minKey, output.minDefault, output.maxKey, 100, name);
+        executeCommand(std::string(output.onCode) + " S" + decimal(value));
     } else {
-        executeCommand("M802");
+        executeCommand(output.offCode);
     }
-    logInfo(on ? "Vacuum started at " + decimal(value) + "% power" : std::string("Vacuum stopped"));
-    recordSwitch(HardwareType::Vacuum, on, value);
+    logInfo(on ? name + " started at " + decimal(value) + "% power" : name + " stopped");
+    recordSwitch(output.type, on, value);
+}
+
+void HardwareManager::switchKeepingLevel(HardwareType type, bool on, const char* onCode, const char* offCode,
+                                         const char* onText, const char* offText)
+{
+    executeCommand(on ? onCode : offCode);
+    logInfo(on ? onText : offText);
+    recordSwitch(type, on, getState(type).value);
+}
+
+void HardwareManager::switchVacuum(bool on, int power)
+{
+    switchPowered({HardwareType::Vacuum, "M801", "M802", "hardware/vacuum/min_power", 20,
+                   "hardware/vacuum/max_power", "Vacuum"},
+                  on, power);
 }
 
 void HardwareManager::setVacuumMode(VacuumMode mode)
@@ -227,59 +243,37 @@ void HardwareManager::setVacuumMode(VacuumMode mode)
 
 void HardwareManager::setLightSwitch(bool on)
 {
-    executeCommand(on ? "M821" : "M822");
-    logInfo(on ? "Light turned on" : "Light turned off");
-    recordSwitch(HardwareType::Light, on, getState(HardwareType::Light).value);
+    switchKeepingLevel(HardwareType::Light, on, "M821", "M822", "Light turned on", "Light turned off");
 }
 
 void HardwareManager::setToolSensorSwitch(bool on)
 {
-    executeCommand(on ? "M831" : "M832");
-    logInfo(on ? "Tool sensor enabled" : "Tool sensor disabled");
-    recordSwitch(HardwareType::ToolSensor, on, getState(HardwareType::ToolSensor).value);
+    switchKeepingLevel(HardwareType::ToolSensor, on, "M831", "M832", "Tool sensor enabled", "Tool sensor disabled");
 }
 
 void HardwareManager::setAirSwitch(bool on)
 {
-    executeCommand(on ? "M7" : "M9");
-    logInfo(on ? "Air assist enabled" : "Air assist disabled");
-    recordSwitch(HardwareType::AirAssist, on, getState(HardwareType::AirAssist).value);
+    switchKeepingLevel(HardwareType::AirAssist, on, "M7", "M9", "Air assist enabled", "Air assist disabled");
 }
 
 void HardwareManager::setSpindlefanSwitch(bool on, int power)
 {
-    int value = 0;
-    if (on) {
-        value = checkedPower(power, "hardware/spindle_fan/min_power", 20, "hardware/spindle_fan/max_power", 100,
-                             "Spindle fan");
-        executeCommand("M811 S" + decimal(value));
-    } else {
-        executeCommand("M812");
-    }
-    logInfo(on ? "Spindle fan started at " + decimal(value) + "% power" : std::string("Spindle fan stopped"));
-    recordSwitch(HardwareType::SpindleFan, on, value);
+    switchPowered({HardwareType::SpindleFan, "M811", "M812", "hardware/spindle_fan/min_power", 20,
+                   "hardware/spindle_fan/max_power", "Spindle fan"},
+                  on, power);
 }
 
 void HardwareManager::setPWChargeSwitch(bool on)
 {
-    executeCommand(on ? "M841" : "M842");
-    logInfo(on ? "Power charge enabled" : "Power charge disabled");
-    recordSwitch(HardwareType::PowerCharge, on, getState(HardwareType::PowerCharge).value);
+    switchKeepingLevel(HardwareType::PowerCharge, on, "M841", "M842", "Power charge enabled",
+                       "Power charge disabled");
 }
 
 void HardwareManager::setExtoutSwitch(bool on, int power)
 {
-    int value = 0;
-    if (on) {
-        value = checkedPower(power, "hardware/extout/min_power", 5, "hardware/extout/max_power", 100,
-                             "External output");
-        executeCommand("M851 S" + decimal(value));
-    } else {
-        executeCommand("M852");
-    }
-    logInfo(on ? "External output started at " + decimal(value) + "% power"
-               : std::string("External output stopped"));
-    recordSwitch(HardwareType::ExtOut, on, value);
+    switchPowered({HardwareType::ExtOut, "M851", "M852", "hardware/extout/min_power", 5,
+                   "hardware/extout/max_power", "External output"},
+                  on, power);
 }
 
 void HardwareManager::setExtoutMode(bool on)

@@ -92,6 +92,22 @@ private:
     void switchSpindle(bool on, int speed);
     void switchLaser(bool on, int value);
     void switchVacuum(bool on, int power);
+    // An output switched on at a checked power ("<onCode> S<power>") and off
+    // by one code.
+    struct PoweredOutput
+    {
+        HardwareType type;
+        const char* onCode;
+        const char* offCode;
+        const char* minKey;
+        int minDefault;
+        const char* maxKey;
+        const char* name;
+    };
+    void switchPowered(const PoweredOutput& output, bool on, int power);
+    // An output switched by one code each way that keeps its recorded level.
+    void switchKeepingLevel(HardwareType type, bool on, const char* onCode, const char* offCode,
+                            const char* onText, const char* offText);
     bool validateScale(int percent, int min, int max, const std::string& name);
     void clearRecords();
 
