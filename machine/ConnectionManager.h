@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class FileTransferManager;
@@ -132,6 +133,11 @@ private:
     bool transferTypeSupported(const char* what);
     // Undoes what a refused start of this call changed.
     void afterRefusedStart(std::atomic<bool>& flag);
+    // False, with an error line, while an upload runs or nothing is connected.
+    bool uploadMayStart();
+    // Marks the upload and pauses the heartbeat around `start`, which starts
+    // it on the file-transfer manager; a refused start undoes both.
+    bool beginUpload(const std::function<bool()>& start);
     void startHeartbeat();
     void stopHeartbeat();
     static int64_t now();

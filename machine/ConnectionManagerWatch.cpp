@@ -281,7 +281,7 @@ void ConnectionManager::afterRefusedStart(std::atomic<bool>& flag)
         startHeartbeat();
 }
 
-bool ConnectionManager::uploadFiles(const QString& localPath, const QString& remotePath)
+bool ConnectionManager::uploadMayStart()
 {
     if (m_uploading) {
         logError("Another file transfer is in progress");
@@ -291,40 +291,41 @@ bool ConnectionManager::uploadFiles(const QString& localPath, const QString& rem
         logError("Cannot upload: not connected");
         return false;
     }
-    if (!QFile::exists(localPath)) {
-        logError("File does not exist: " + localPath.toStdString());
-        return false;
-    }
+    return true;
+}
+
+bool ConnectionManager::beginUpload(const std::function<bool()>& start)
+{
     if (!transferTypeSupported("upload"))
         return false;
     m_uploading = true;
     stopHeartbeat();
     logInfo("Heartbeat temporarily disabled for file transfer");
-    const bool started = m_fileTransferManager->startUpload(currentStream(), localPath, remotePath, 10, 3.0);
+    const bool started = start();
     if (!started)
         afterRefusedStart(m_uploading);
     return started;
 }
 
+bool ConnectionManager::uploadFiles(const QString& localPath, const QString& remotePath)
+{
+    if (!uploadMayStart())
+        return false;
+    if (!QFile::exists(localPath)) {
+        logError("File does not exist: " + localPath.toStdString());
+        return false;
+    }
+    return beginUpload([&] {
+        return m_fileTransferManager->startUpload(currentStream(), localPath, remotePath, 10, 3.0);
+    });
+}
+
 bool ConnectionManager::uploadFiles(const QByteArray& data, const QString& remotePath)
 {
-    if (m_uploading) {
-        logError("Another file transfer is in progress");
+    if (!uploadMayStart())
         return false;
-    }
-    if (!isConnected()) {
-        logError("Cannot upload: not connected");
-        return false;
-    }
-    if (!transferTypeSupported("upload"))
-        return false;
-    m_uploading = true;
-    stopHeartbeat();
-    logInfo("Heartbeat temporarily disabled for file transfer");
-    const bool started = m_fileTransferManager->startUpload(currentStream(), data, remotePath, 10, 3.0);
-    if (!started)
-        afterRefusedStart(m_uploading);
-    return started;
+    return beginUpload(
+        [&] { return m_fileTransferManager->startUpload(currentStream(), data, remotePath, 10, 3.0); });
 }
 
 bool ConnectionManager::downloadFile(const QString& remotePath, const QString& localPath,
