@@ -207,36 +207,31 @@ void MotionController::jogXY(double dx, double dy, double unused)
 
 void MotionController::jogZ(double dz, double feedrate)
 {
-    if (std::isnan(dz)) {
-        logWarn("dz is NaN for jogZ");
-        return;
-    }
-    if (std::isinf(dz) || !std::isfinite(feedrate) || feedrate <= 0) {
-        logWarn("Invalid numeric value for jogZ");
-        return;
-    }
-    if (!checkFeedrateSafety(feedrate)) {
-        logWarn("Feedrate exceeds safety limit for jogZ: " + logNumber(feedrate));
-        return;
-    }
-    sendInRelativeMode("G1 Z" + formatCoordinate(dz) + " F" + command_number::sixSignificant(feedrate));
+    jogAtFeedrate('Z', dz, feedrate);
 }
 
 void MotionController::jogA(double da, double feedrate)
 {
-    if (std::isnan(da)) {
-        logWarn("da is NaN for jogA");
+    jogAtFeedrate('A', da, feedrate);
+}
+
+void MotionController::jogAtFeedrate(char axis, double distance, double feedrate)
+{
+    const std::string name = std::string("jog") + axis;
+    if (std::isnan(distance)) {
+        logWarn(std::string("d") + char(std::tolower(static_cast<unsigned char>(axis))) + " is NaN for " + name);
         return;
     }
-    if (std::isinf(da) || !std::isfinite(feedrate) || feedrate <= 0) {
-        logWarn("Invalid numeric value for jogA");
+    if (std::isinf(distance) || !std::isfinite(feedrate) || feedrate <= 0) {
+        logWarn("Invalid numeric value for " + name);
         return;
     }
     if (!checkFeedrateSafety(feedrate)) {
-        logWarn("Feedrate exceeds safety limit for jogA: " + logNumber(feedrate));
+        logWarn("Feedrate exceeds safety limit for " + name + ": " + logNumber(feedrate));
         return;
     }
-    sendInRelativeMode("G1 A" + formatCoordinate(da) + " F" + command_number::sixSignificant(feedrate));
+    sendInRelativeMode(std::string("G1 ") + axis + formatCoordinate(distance) + " F"
+                       + command_number::sixSignificant(feedrate));
 }
 
 void MotionController::homeAllAxes()

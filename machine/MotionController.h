@@ -107,6 +107,8 @@ private:
     // Hands a line over with moveStarted before and moveCompleted after.
     void sendAnnounced(const std::string& line);
     void sendInRelativeMode(const std::string& line);
+    // One relative G1 move of `axis` (Z or A) after the checks jogZ and jogA share.
+    void jogAtFeedrate(char axis, double distance, double feedrate);
 
     // The port built for a machine controller.
     std::unique_ptr<MotionCommandPort> m_ownedPort;
