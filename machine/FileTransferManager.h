@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -110,6 +112,13 @@ private:
     void launchWorker(QThread* worker);
     std::shared_ptr<XMODEM> makeEngine(BaseStream* stream);
     void dropEngine();
+    // The engine's progress during an upload: progress signals, or on a
+    // cancel request `cancelled` with the bytes so far and an abort.
+    std::function<void(int, int, int, int)> uploadProgress(XMODEM* engine,
+                                                           std::function<void(qlonglong, qlonglong)> cancelled);
+    // Ends an upload a failure interrupted: the engine goes, the stream's
+    // other traffic resumes; the result, a cancel when one was asked for.
+    TransState uploadInterrupted(BaseStream* stream, const std::exception& error, QString& message);
     void setStatus(const QString& status);
     QString speedFigure() const;
     QString squeezerPath() const;

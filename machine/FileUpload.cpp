@@ -40,6 +40,33 @@ QString failureText(const std::exception& e)
 
 } // namespace
 
+std::function<void(int, int, int, int)>
+FileTransferManager::uploadProgress(XMODEM* engine, std::function<void(qlonglong, qlonglong)> cancelled)
+{
+    return [this, engine, cancelled = std::move(cancelled)](int size, int seq, int count, int) {
+        const qlonglong current = qlonglong(size) * seq;
+        const qlonglong total = qlonglong(size) * count;
+        const double percent = count > 0 ? seq * 100.0 / count : 0.0;
+        if (m_cancelRequested) {
+            cancelled(current, total);
+            engine->m_abort = true;
+            return;
+        }
+        emit transferProgress(current, total, percent);
+        m_progress = percent / 100.0;
+    };
+}
+
+TransState FileTransferManager::uploadInterrupted(BaseStream* stream, const std::exception& error, QString& message)
+{
+    m_xmodemActive = false;
+    dropEngine();
+    setStatus(tr("Transmission Exception"));
+    message = tr("Upload Exception: %1").arg(failureText(error));
+    stream->resumeOtherOperations();
+    return m_cancelRequested ? UploadCanceledByUser : UploadFailed;
+}
+
 void FileTransferManager::executeUpload(BaseStream* stream, const QString& localPath, const QString& remotePath,
                                         int retries, double timeoutSeconds)
 {
@@ -66,19 +93,11 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QString& local
             throw std::runtime_error("无法打开文件: " + uploadFile.toUtf8().toStdString());
         }
         XMODEM* raw = engine.get();
-        result = TransState(engine->send(input, md5.toStdString(), retries, timeoutSeconds, false,
-                                         [this, raw, uploadFile, remotePath](int size, int seq, int count, int) {
-                                             const qlonglong current = qlonglong(size) * seq;
-                                             const qlonglong total = qlonglong(size) * count;
-                                             const double percent = count > 0 ? seq * 100.0 / count : 0.0;
-                                             if (m_cancelRequested) {
-                                                 emit transferCancled(uploadFile, remotePath, current, total);
-                                                 raw->m_abort = true;
-                                                 return;
-                                             }
-                                             emit transferProgress(current, total, percent);
-                                             m_progress = percent / 100.0;
-                                         }));
+        result = TransState(engine->send(
+            input, md5.toStdString(), retries, timeoutSeconds, false,
+            uploadProgress(raw, [this, uploadFile, remotePath](qlonglong current, qlonglong total) {
+                emit transferCancled(uploadFile, remotePath, current, total);
+            })));
         m_xmodemActive = false;
         dropEngine();
         engine.reset();
@@ -109,12 +128,7 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QString& local
             break;
         }
     } catch (const std::exception& e) {
-        m_xmodemActive = false;
-        dropEngine();
-        setStatus(tr("Transmission Exception"));
-        message = tr("Upload Exception: %1").arg(failureText(e));
-        stream->resumeOtherOperations();
-        result = m_cancelRequested ? UploadCanceledByUser : UploadFailed;
+        result = uploadInterrupted(stream, e, message);
     }
     // A leftover temporary file does not change what the machine holds: the
     // result stands and the file is named in the log.
@@ -147,18 +161,9 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QByteArray& fi
         std::istringstream input(std::string(fileData.constData(), size_t(fileData.size())));
         XMODEM* raw = engine.get();
         result = TransState(engine->send(input, md5.toStdString(), retries, timeoutSeconds, false,
-                                         [this, raw, fileData](int size, int seq, int count, int) {
-                                             const qlonglong current = qlonglong(size) * seq;
-                                             const qlonglong total = qlonglong(size) * count;
-                                             const double percent = count > 0 ? seq * 100.0 / count : 0.0;
-                                             if (m_cancelRequested) {
-                                                 emit transferCancledFileData(fileData, current, total);
-                                                 raw->m_abort = true;
-                                                 return;
-                                             }
-                                             emit transferProgress(current, total, percent);
-                                             m_progress = percent / 100.0;
-                                         }));
+                                         uploadProgress(raw, [this, fileData](qlonglong current, qlonglong total) {
+                                             emit transferCancledFileData(fileData, current, total);
+                                         })));
         m_xmodemActive = false;
         dropEngine();
         engine.reset();
@@ -179,12 +184,7 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QByteArray& fi
             break;
         }
     } catch (const std::exception& e) {
-        m_xmodemActive = false;
-        dropEngine();
-        setStatus(tr("Transmission Exception"));
-        message = tr("Upload Exception: %1").arg(failureText(e));
-        stream->resumeOtherOperations();
-        result = m_cancelRequested ? UploadCanceledByUser : UploadFailed;
+        result = uploadInterrupted(stream, e, message);
     }
     m_message = message;
     m_transState = result;
