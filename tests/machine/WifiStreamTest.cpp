@@ -25,9 +25,13 @@ protected:
         machine.setLifetimeMs(20000);
     }
 
+    // Connected once the machine has accepted the link: the kernel completes
+    // the handshake before that, and a hang-up asked for earlier finds no link.
     bool connectToMachine()
     {
-        return machine.startTcp() && stream.open("127.0.0.1:" + std::to_string(machine.port()));
+        return machine.startTcp() && stream.open("127.0.0.1:" + std::to_string(machine.port())) &&
+               machine.waitFor([this](const FakeMachineCore&) { return machine.acceptedClients() >= 1; },
+                               5000);
     }
 
     bool waitForInput()
