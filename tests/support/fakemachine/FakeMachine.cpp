@@ -159,6 +159,14 @@ void FakeMachine::dropLink()
     } else if (m_client >= 0) {
         ::close(m_client);
         m_client = -1;
+    } else if (m_listen >= 0) {
+        // A host that connected a moment ago may still wait in the backlog:
+        // the hang-up is meant for it.
+        const int pending = ::accept(m_listen, nullptr, nullptr);
+        if (pending >= 0) {
+            ++m_accepted;
+            ::close(pending);
+        }
     }
 }
 
