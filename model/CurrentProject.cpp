@@ -12,12 +12,12 @@ Source& installedSource()
 
 } // namespace
 
-ProjectInfo& info()
+const CoordinateSystems& coordinateSystems()
 {
     if (const Source& source = installedSource())
         return source();
-    static ProjectInfo fallback;
-    return fallback;
+    static const CoordinateSystems none;
+    return none;
 }
 
 void setSource(Source source)

@@ -1,18 +1,22 @@
 #pragma once
-// The open project's record as the operation model reaches it. The project
-// manager, which sits above the model, installs itself as the source; until
-// then the model keeps an empty record of its own.
+// What the operation model needs of the open project: its work coordinate
+// systems by key. The project manager, which sits above the model, installs
+// itself as the source; until then the project has no coordinate system.
 
-#include "ProjectInfo.h"
+#include "Coordinates.h"
+
+#include <QMap>
 
 #include <functional>
 
 namespace CurrentProject {
 
-using Source = std::function<ProjectInfo&()>;
+// Keys ascending; entries may be null. Owned by the project record.
+using CoordinateSystems = QMap<int, Coordinates*>;
+using Source = std::function<const CoordinateSystems&()>;
 
-ProjectInfo& info();
-// An empty source goes back to the model's own record.
+const CoordinateSystems& coordinateSystems();
+// An empty source goes back to a project without coordinate systems.
 void setSource(Source source);
 
 } // namespace CurrentProject

@@ -52,8 +52,7 @@ bool ToolNumberService::isAssignableTool(const Tool* tool)
 QList<Paths*> ToolNumberService::collectAllPaths()
 {
     QList<Paths*> result;
-    const ProjectInfo& project = CurrentProject::info();
-    for (const Coordinates* coordinates : project.lstCoordinate) {
+    for (const Coordinates* coordinates : CurrentProject::coordinateSystems()) {
         if (!coordinates)
             continue;
         for (Paths* path : coordinates->getPath())

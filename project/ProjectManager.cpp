@@ -2,7 +2,7 @@
 
 #include "Coordinates.h"
 #include "CurrentProject.h"
-#include "MaterialCatalog.h"
+#include "MaterialDataCtrl.h"
 #include "Paths.h"
 
 #include <QAbstractEventDispatcher>
@@ -21,7 +21,7 @@ ProjectManager& ProjectManager::getInstance()
 
 ProjectManager::ProjectManager()
 {
-    CurrentProject::setSource([this]() -> ProjectInfo& { return projectInfo; });
+    CurrentProject::setSource([this]() -> const CurrentProject::CoordinateSystems& { return projectInfo.lstCoordinate; });
     autoSaveTimer = new QTimer(this);
     autoSaveTimer->setInterval(kAutoSaveIntervalMs);
     connect(autoSaveTimer, &QTimer::timeout, this, &ProjectManager::sltAutoSaveProject);
@@ -93,7 +93,7 @@ void ProjectManager::__showWarning(const QString& text)
 void ProjectManager::__checkStockMaterial()
 {
     MaterialInfo& category = projectInfo.stStockInfo.material;
-    for (const MaterialInfo& known : MaterialCatalog::current().getLstMaterial())
+    for (const MaterialInfo& known : MaterialDataCtrl::getInstance()->getLstMaterial())
         if (known.id == category.id)
             return;
     category = MaterialInfo();

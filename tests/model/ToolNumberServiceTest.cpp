@@ -7,17 +7,22 @@
 
 namespace {
 
-// A project of its own, installed as the current one for one test.
+// Coordinate systems of a project of its own, installed as the current
+// project's for one test.
 class ToolNumberServiceTest : public testing::Test {
 protected:
     ToolNumberServiceTest()
     {
-        CurrentProject::setSource([this]() -> ProjectInfo& { return project; });
-        project.lstCoordinate.insert(5, new Coordinates);
-        project.lstCoordinate.insert(1, new Coordinates);
-        project.lstCoordinate.insert(3, nullptr);
+        CurrentProject::setSource([this]() -> const CurrentProject::CoordinateSystems& { return systems; });
+        systems.insert(5, new Coordinates);
+        systems.insert(1, new Coordinates);
+        systems.insert(3, nullptr);
     }
-    ~ToolNumberServiceTest() override { CurrentProject::setSource(nullptr); }
+    ~ToolNumberServiceTest() override
+    {
+        CurrentProject::setSource(nullptr);
+        qDeleteAll(systems);
+    }
 
     static Tool makeTool(const QString& id, const QString& name, int number, int type = 1)
     {
@@ -36,12 +41,12 @@ protected:
         path->setPathName(name);
         for (const Tool& tool : tools)
             path->appendTool(new Tool(tool));
-        Coordinates* target = project.lstCoordinate.value(coordinates);
+        Coordinates* target = systems.value(coordinates);
         target->setPath(target->getPath() << path);
         return path;
     }
 
-    ProjectInfo project;
+    CurrentProject::CoordinateSystems systems;
 };
 
 } // namespace

@@ -137,11 +137,11 @@ TEST_F(ProjectContainer, OpenClearsAMaterialCategoryTheDatabaseDoesNotKnow)
         bool kept;
     } cases[] = {{{"metal", "wood"}, true}, {{"metal"}, false}, {{}, false}};
     for (const auto& c : cases) {
-        catalog.materials.clear();
+        catalog.getLstMaterial().clear();
         for (const QString& id : c.known) {
             MaterialInfo known;
             known.id = id;
-            catalog.materials.append(known);
+            catalog.getLstMaterial().append(known);
         }
         QString error;
         ASSERT_TRUE(manager().openProject(path, error)) << error.toStdString();

@@ -56,7 +56,6 @@ void ProjectFileTest::SetUpTestSuite()
 void ProjectFileTest::SetUp()
 {
     ProjectInfo::setDateSource([] { return QDate(2025, 3, 9); });
-    MaterialCatalog::install(&catalog);
     resetManager();
     manager().services() = fake.services();
 }
@@ -65,7 +64,6 @@ void ProjectFileTest::TearDown()
 {
     manager().services() = ProjectServices();
     resetManager();
-    MaterialCatalog::install(nullptr);
     ZipUtil::setFreeSpaceQuery({});
     ProjectInfo::setDateSource({});
 }

@@ -1,12 +1,12 @@
 #pragma once
 // The fixture of the project-file tests: a sandboxed application data
 // folder, the project manager with fake scene, thumbnail and warning
-// services installed, a fake material catalog, and builders of project
+// services installed, an empty material cache, and builders of project
 // containers made in code.
 
-#include "MaterialCatalog.h"
 #include "ProjectManager.h"
 #include "ProjectSandbox.h"
+#include "TestKit.h"
 
 #include <QByteArray>
 #include <QList>
@@ -33,19 +33,6 @@ struct FakeWorkspace {
     QByteArray sceneContent(int n) const;
 };
 
-class FakeCatalog : public MaterialCatalog {
-public:
-    const QList<cam_MachineInfo>& getLstMachine() const override { return machines; }
-    const QList<MaterialInfo>& getLstMaterial() const override { return materials; }
-    const QList<MaterialObj>& getLstMaterialObj() const override { return objects; }
-    const QList<MaterialSpec>& getLstMaterialSpec() const override { return specs; }
-
-    QList<cam_MachineInfo> machines;
-    QList<MaterialInfo> materials;
-    QList<MaterialObj> objects;
-    QList<MaterialSpec> specs;
-};
-
 class ProjectFileTest : public ::testing::Test {
 protected:
     // Timers need an event dispatcher, which a core application brings.
@@ -69,5 +56,6 @@ protected:
 
     ProjectSandbox sandbox;
     FakeWorkspace fake;
-    FakeCatalog catalog;
+    MaterialCacheScope materialCache; // empty unless a test fills it
+    MaterialDataCtrl& catalog = materialCache.cache();
 };

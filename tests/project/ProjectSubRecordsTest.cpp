@@ -40,7 +40,7 @@ cam_MachineInfo filledMachine()
 StockInfo filledStock()
 {
     StockInfo stock;
-    stock.StockShape = 0;
+    stock.StockShape = RoundBar;
     stock.length = 150.5;
     stock.width = 60;
     stock.height = 18;

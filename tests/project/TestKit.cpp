@@ -48,3 +48,12 @@ FileSizeLimit::~FileSizeLimit()
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
 }
+
+void MaterialCacheScope::clear()
+{
+    MaterialDataCtrl& cache = *MaterialDataCtrl::getInstance();
+    cache.setLstMachine({});
+    cache.setLstMaterial({});
+    cache.setLstMaterialObj({});
+    cache.setLstMaterialSpec({});
+}

@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers shared by the project-file tests.
 
+#include "MaterialDataCtrl.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -33,4 +35,19 @@ public:
 private:
     rlimit previous{};
     void (*previousHandler)(int) = nullptr;
+};
+
+// The material cache empty while it lives, and empty again afterwards, so
+// no test sees another's machines or materials.
+class MaterialCacheScope {
+public:
+    MaterialCacheScope() { clear(); }
+    ~MaterialCacheScope() { clear(); }
+    MaterialCacheScope(const MaterialCacheScope&) = delete;
+    MaterialCacheScope& operator=(const MaterialCacheScope&) = delete;
+
+    MaterialDataCtrl& cache() const { return *MaterialDataCtrl::getInstance(); }
+
+private:
+    static void clear();
 };

@@ -4,13 +4,12 @@
 #include "MaterialInfo.h"
 #include "MaterialObj.h"
 #include "MaterialSpec.h"
+#include "StockShapeType.h"
 
 #include <QJsonObject>
 
-#include <cstdint>
-
 struct StockInfo {
-    int32_t StockShape = 1; // 0 round bar, otherwise a square block
+    StockShapeType StockShape = Square;
     double length = 100.0;
     double width = 100.0;
     double height = 20.0;

@@ -2,7 +2,7 @@
 
 #include "DefaultParamFiles.h"
 #include "JsonFields.h"
-#include "MaterialCatalog.h"
+#include "MaterialDataCtrl.h"
 #include "ProjectInfo.h"
 
 #include <QDebug>
@@ -91,7 +91,7 @@ const Record* findFirst(const QList<Record>& list, const Match& match)
 
 void applyMaterial(const QJsonObject& material, StockInfo& stock)
 {
-    const MaterialCatalog& catalog = MaterialCatalog::current();
+    MaterialDataCtrl& catalog = *MaterialDataCtrl::getInstance();
     const QString infoId = JsonFields::toText(material["materialInfoId"]);
     const QString objId = JsonFields::toText(material["materialObjId"]);
     const QString specId = JsonFields::toText(material["materialSpecId"]);
@@ -138,14 +138,14 @@ void applyShapeAndSize(const QJsonObject& workblank, bool fourAxis, StockInfo& s
     QJsonObject size = JsonFields::toObject(workblank["size"]);
     if (fourAxis) {
         const QJsonValue shape = workblank["stockShape"];
-        stock.StockShape = (shape.isDouble() && shape.toDouble() == 0.0) ? 0 : 1;
-        size = JsonFields::toObject(size[stock.StockShape == 1 ? "square" : "roundBar"]);
+        stock.StockShape = (shape.isDouble() && shape.toDouble() == 0.0) ? RoundBar : Square;
+        size = JsonFields::toObject(size[stock.StockShape == Square ? "square" : "roundBar"]);
     } else {
-        stock.StockShape = 1;
+        stock.StockShape = Square;
     }
 
     positiveNumber(size, "length", stock.length);
-    if (stock.StockShape == 1) {
+    if (stock.StockShape == Square) {
         positiveNumber(size, "width", stock.width);
         positiveNumber(size, "height", stock.height);
     } else if (positiveNumber(size, "diameter", stock.diameter)) {
@@ -192,7 +192,7 @@ bool ProjectDefaultConfigManager::saveFromProjectInfo(const ProjectInfo& info) c
                                         {"materialObjId", stock.materialobj.materialId},
                                         {"materialSpecId", stock.materialspec.materialSpecId}};
     if (fourAxis) {
-        const bool square = stock.StockShape != 0;
+        const bool square = stock.StockShape != RoundBar;
         workblank["stockShape"] = square ? 1 : 0;
         QJsonObject size = JsonFields::toObject(JsonFields::toObject(previous["workblank"])["size"]);
         if (square)
@@ -240,7 +240,7 @@ bool ProjectDefaultConfigManager::loadToProjectInfo(ProjectInfo& info) const
         const QJsonValue value = root["emMachineType"];
         const bool integral = value.isDouble() && (value.toDouble() == 0.0 || JsonFields::toInt32(value) != 0);
         const int index = integral ? JsonFields::toInt32(value) : -1;
-        const QList<cam_MachineInfo>& machines = MaterialCatalog::current().getLstMachine();
+        const QList<cam_MachineInfo>& machines = MaterialDataCtrl::getInstance()->getLstMachine();
         if (index >= 0 && index < machines.size()) {
             info.emMachineType = index;
             info.machine = machines.at(index);

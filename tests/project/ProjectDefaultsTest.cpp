@@ -1,9 +1,9 @@
 // Per-scheme project defaults: one file per guided mode, applied to new
 // projects in that mode.
 #include "AppDataSandbox.h"
-#include "MaterialCatalog.h"
 #include "ProjectDefaultConfigManager.h"
 #include "ProjectInfo.h"
+#include "TestKit.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,7 +12,9 @@
 
 namespace {
 
-class FakeCatalog : public MaterialCatalog {
+// The database cache of these tests: four machines and one material record
+// of each kind.
+class FakeCatalog : public MaterialCacheScope {
 public:
     FakeCatalog()
     {
@@ -20,24 +22,12 @@ public:
             cam_MachineInfo machine;
             machine.id = QString("m%1").arg(i);
             machine.model = QString("Model %1").arg(i);
-            machines.append(machine);
+            cache().getLstMachine().append(machine);
         }
-        materials.append(MaterialInfo{"wood", "Wood", {}, 0, {}});
-        objects.append(MaterialObj{"oak", "wood", "Oak", {}, true});
-        specs.append(MaterialSpec{"oak-20", "oak", "Oak 20", "block", 200, 100, 20, 0, {}, true});
-        install(this);
+        cache().getLstMaterial().append(MaterialInfo{"wood", "Wood", {}, 0, {}});
+        cache().getLstMaterialObj().append(MaterialObj{"oak", "wood", "Oak", {}, true});
+        cache().getLstMaterialSpec().append(MaterialSpec{"oak-20", "oak", "Oak 20", "block", 200, 100, 20, 0, {}, true});
     }
-    ~FakeCatalog() override { install(nullptr); }
-
-    const QList<cam_MachineInfo>& getLstMachine() const override { return machines; }
-    const QList<MaterialInfo>& getLstMaterial() const override { return materials; }
-    const QList<MaterialObj>& getLstMaterialObj() const override { return objects; }
-    const QList<MaterialSpec>& getLstMaterialSpec() const override { return specs; }
-
-    QList<cam_MachineInfo> machines;
-    QList<MaterialInfo> materials;
-    QList<MaterialObj> objects;
-    QList<MaterialSpec> specs;
 };
 
 ProjectDefaultConfigManager& manager()
@@ -76,7 +66,7 @@ TEST(ProjectDefaults, BoxModeSavesABoxAndLoadsASquareStock)
     saved.emSchemeType = SchemeType::CNC2D;
     saved.emMachineType = 2;
     saved.vecClamDiameter = {1, 3};
-    saved.stStockInfo.StockShape = 0;
+    saved.stStockInfo.StockShape = RoundBar;
     saved.stStockInfo.length = 120;
     saved.stStockInfo.width = 60;
     saved.stStockInfo.height = 15;
@@ -107,11 +97,11 @@ TEST(ProjectDefaults, FourAxisKeepsBothShapes)
     AppDataSandbox sandbox;
     ProjectInfo info;
     info.emSchemeType = SchemeType::Relief4D;
-    info.stStockInfo.StockShape = 0;
+    info.stStockInfo.StockShape = RoundBar;
     info.stStockInfo.length = 150;
     info.stStockInfo.diameter = 40;
     ASSERT_TRUE(manager().saveFromProjectInfo(info));
-    info.stStockInfo.StockShape = 1;
+    info.stStockInfo.StockShape = Square;
     info.stStockInfo.length = 90;
     info.stStockInfo.width = 30;
     info.stStockInfo.height = 25;

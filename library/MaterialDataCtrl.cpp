@@ -1,0 +1,7 @@
+#include "MaterialDataCtrl.h"
+
+MaterialDataCtrl* MaterialDataCtrl::getInstance()
+{
+    static MaterialDataCtrl instance;
+    return &instance;
+}

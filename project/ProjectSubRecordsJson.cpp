@@ -1,0 +1,73 @@
+// JSON of the stock, placement and model-size records of a project. Every
+// writer sets every key; every reader looks up every key and takes the empty
+// value for a missing or mistyped one.
+#include "JsonFields.h"
+#include "ModelAutoProcess.h"
+#include "ModelInfo.h"
+#include "StockInfo.h"
+
+using namespace JsonFields;
+
+QJsonObject StockInfo::toJson() const
+{
+    QJsonObject o;
+    o["length"] = length;
+    o["width"] = width;
+    o["height"] = height;
+    o["diameter"] = diameter;
+    o["bUsingMaterialSize"] = bUsingMaterialSize;
+    o["StockShape"] = static_cast<int>(StockShape);
+    o["material"] = material.toJson();
+    o["materialobj"] = materialobj.toJson();
+    o["materialspec"] = materialspec.toJson();
+    return o;
+}
+
+void StockInfo::fromJson(const QJsonObject& o)
+{
+    StockShape = static_cast<StockShapeType>(toInt32(o["StockShape"]));
+    length = toDouble(o["length"]);
+    width = toDouble(o["width"]);
+    height = toDouble(o["height"]);
+    diameter = toDouble(o["diameter"]);
+    bUsingMaterialSize = toBool(o["bUsingMaterialSize"]);
+    material.fromJson(toObject(o["material"]));
+    materialobj.fromJson(toObject(o["materialobj"]));
+    materialspec.fromJson(toObject(o["materialspec"]));
+}
+
+QJsonObject ModelAutoProcess::toJson() const
+{
+    QJsonObject o;
+    o["bAutoScale"] = bAutoScale;
+    o["bAutoRotate"] = bAutoRotate;
+    o["bAutoAlign"] = bAutoAlign;
+    o["bAutoAlign2D"] = bAutoAlign2D;
+    return o;
+}
+
+void ModelAutoProcess::fromJson(const QJsonObject& o)
+{
+    bAutoScale = toBool(o["bAutoScale"]);
+    bAutoRotate = toBool(o["bAutoRotate"]);
+    bAutoAlign = toBool(o["bAutoAlign"]);
+    bAutoAlign2D = toBool(o["bAutoAlign2D"]);
+}
+
+QJsonObject ModelInfo::toJson() const
+{
+    QJsonObject o;
+    o["modelLength"] = static_cast<double>(modelLength);
+    o["modelWidth"] = static_cast<double>(modelWidth);
+    o["modelHeight"] = static_cast<double>(modelHeight);
+    o["requiredCutDepth"] = static_cast<double>(requiredCutDepth);
+    return o;
+}
+
+void ModelInfo::fromJson(const QJsonObject& o)
+{
+    modelLength = toFloat(o["modelLength"]);
+    modelWidth = toFloat(o["modelWidth"]);
+    modelHeight = toFloat(o["modelHeight"]);
+    requiredCutDepth = toFloat(o["requiredCutDepth"]);
+}
