@@ -1,5 +1,6 @@
 #include "Paths.h"
 
+#include "FaceSelectionJson.h"
 #include "JsonFields.h"
 #include "NewUuid.h"
 
@@ -109,15 +110,7 @@ QJsonObject Paths::toJson() const
         meshMap[QString::number(key)] = JsonFields::fromUtf8List(uuids);
     object["gcodemeshuuidmap"] = meshMap;
 
-    QJsonObject faceMap;
-    for (const auto& [meshUuid, faces] : stepMeshFaceSelectionMap) {
-        QJsonArray kept;
-        for (int32_t face : faces)
-            if (face > 0)
-                kept.append(face);
-        faceMap[utf8Text(meshUuid)] = kept;
-    }
-    object["stepmesh_face_selection_map"] = faceMap;
+    object["stepmesh_face_selection_map"] = FaceSelectionJson::toJson(stepMeshFaceSelectionMap);
     return object;
 }
 
@@ -155,18 +148,5 @@ void Paths::fromJson(QJsonObject object)
     }
     mapGcodeMeshesUuid = meshMap;
 
-    stepMeshFaceSelectionMap.clear();
-    const QJsonObject faceObject = toObject(object["stepmesh_face_selection_map"]);
-    for (auto it = faceObject.begin(); it != faceObject.end(); ++it) {
-        if (!it.value().isArray())
-            continue;
-        std::vector<int32_t> faces;
-        for (const QJsonValue element : it.value().toArray()) {
-            const int32_t face = toInt32(element);
-            if (face > 0)
-                faces.push_back(face);
-        }
-        if (!faces.empty())
-            stepMeshFaceSelectionMap[it.key().toUtf8().toStdString()] = faces;
-    }
+    stepMeshFaceSelectionMap = FaceSelectionJson::fromJson(object["stepmesh_face_selection_map"]);
 }

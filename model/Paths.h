@@ -4,6 +4,7 @@
 // its generation state and the preview meshes generation made for it.
 
 #include "Depth.h"
+#include "FaceSelectionJson.h"
 #include "PathType.h"
 #include "SafePosition.h"
 #include "Tool.h"
@@ -22,7 +23,7 @@ public:
     // Result index of a generation -> uuids of the preview meshes made for it.
     using GcodeMeshesUuidMap = std::map<int32_t, std::vector<std::string>>;
     // STEP mesh uuid -> numbers (> 0) of its chosen faces.
-    using FaceSelectionMap = std::map<std::string, std::vector<int32_t>>;
+    using FaceSelectionMap = FaceSelectionJson::Map;
 
     // A fresh braced uuid as identity; the kind is left at 0 for the creator.
     Paths();

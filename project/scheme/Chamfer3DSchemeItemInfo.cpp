@@ -14,7 +14,7 @@ QJsonObject Chamfer3DSchemeItemInfo::toJson() const
     o["alreadyChamfer"] = alreadyChamfer;
     o["lstModelMeshID"] = fromUtf8List(lstModelMeshID);
     o["lstContourMeshID"] = fromUtf8List(lstContourMeshID);
-    o["stepmesh_face_selection_map"] = faceMapToJson(stepmesh_face_selection_map);
+    o["stepmesh_face_selection_map"] = FaceSelectionJson::toJson(stepmesh_face_selection_map);
     o["cutterID"] = cutterID;
     return o;
 }
@@ -30,6 +30,6 @@ void Chamfer3DSchemeItemInfo::fromJson(QJsonObject object)
     alreadyChamfer = toBool(o["alreadyChamfer"]);
     lstModelMeshID = toUtf8List(o["lstModelMeshID"]);
     lstContourMeshID = toUtf8List(o["lstContourMeshID"]);
-    stepmesh_face_selection_map = faceMapFromJson(o["stepmesh_face_selection_map"]);
+    stepmesh_face_selection_map = FaceSelectionJson::fromJson(o["stepmesh_face_selection_map"]);
     cutterID = toText(o["cutterID"]);
 }

@@ -17,7 +17,7 @@ QJsonObject Contour3DSchemeItemInfo::toJson() const
     o["selectModel"] = selectModel;
     o["lstModelMeshID"] = fromUtf8List(lstModelMeshID);
     o["lstContourMeshID"] = fromUtf8List(lstContourMeshID);
-    o["stepmesh_face_selection_map"] = faceMapToJson(stepmesh_face_selection_map);
+    o["stepmesh_face_selection_map"] = FaceSelectionJson::toJson(stepmesh_face_selection_map);
     o["cutterID"] = cutterID;
     return o;
 }
@@ -35,6 +35,6 @@ void Contour3DSchemeItemInfo::fromJson(QJsonObject object)
     selectModel = toBool(o["selectModel"]);
     lstModelMeshID = toUtf8List(o["lstModelMeshID"]);
     lstContourMeshID = toUtf8List(o["lstContourMeshID"]);
-    stepmesh_face_selection_map = faceMapFromJson(o["stepmesh_face_selection_map"]);
+    stepmesh_face_selection_map = FaceSelectionJson::fromJson(o["stepmesh_face_selection_map"]);
     cutterID = toText(o["cutterID"]);
 }

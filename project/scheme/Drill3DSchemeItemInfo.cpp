@@ -11,7 +11,7 @@ QJsonObject Drill3DSchemeItemInfo::toJson() const
     o["drillMethod"] = drillMethod;
     o["sameDiameter"] = sameDiameter;
     o["sameDepth"] = sameDepth;
-    o["stepmesh_face_selection_map"] = faceMapToJson(stepmesh_face_selection_map);
+    o["stepmesh_face_selection_map"] = FaceSelectionJson::toJson(stepmesh_face_selection_map);
     return o;
 }
 
@@ -23,5 +23,5 @@ void Drill3DSchemeItemInfo::fromJson(QJsonObject object)
     drillMethod = toText(o["drillMethod"]);
     sameDiameter = toBool(o["sameDiameter"]);
     sameDepth = toBool(o["sameDepth"]);
-    stepmesh_face_selection_map = faceMapFromJson(o["stepmesh_face_selection_map"]);
+    stepmesh_face_selection_map = FaceSelectionJson::fromJson(o["stepmesh_face_selection_map"]);
 }

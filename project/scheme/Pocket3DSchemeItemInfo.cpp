@@ -11,7 +11,7 @@ QJsonObject Pocket3DSchemeItemInfo::toJson() const
     o["cutterID"] = cutterID;
     o["smallHoleCutterID"] = smallHoleCutterID;
     o["minCornerRadius"] = static_cast<double>(minCornerRadius);
-    o["stepmesh_face_selection_map"] = faceMapToJson(stepmesh_face_selection_map);
+    o["stepmesh_face_selection_map"] = FaceSelectionJson::toJson(stepmesh_face_selection_map);
     return o;
 }
 
@@ -22,5 +22,5 @@ void Pocket3DSchemeItemInfo::fromJson(QJsonObject object)
     cutterID = toText(o["cutterID"]);
     smallHoleCutterID = toText(o["smallHoleCutterID"]);
     minCornerRadius = SchemeItemKeys::floatOr(o, "minCornerRadius", -1.0f);
-    stepmesh_face_selection_map = faceMapFromJson(o["stepmesh_face_selection_map"]);
+    stepmesh_face_selection_map = FaceSelectionJson::fromJson(o["stepmesh_face_selection_map"]);
 }

@@ -1,33 +1,9 @@
 #include "SchemeInfo4DRelief.h"
 
 #include "JsonFields.h"
-
-#include <QJsonArray>
+#include "SchemeItemLists.h"
 
 using namespace JsonFields;
-
-namespace {
-
-QJsonArray toolsToJson(const QList<Tool>& tools)
-{
-    QJsonArray array;
-    for (const Tool& tool : tools)
-        array.append(tool.toJson());
-    return array;
-}
-
-QList<Tool> toolsFromJson(const QJsonValue& value)
-{
-    QList<Tool> tools;
-    for (const QJsonValue element : toArray(value)) {
-        Tool tool;
-        tool.fromJson(toObject(element));
-        tools.append(tool);
-    }
-    return tools;
-}
-
-} // namespace
 
 QJsonObject SchemeInfo4DRelief::toJson() const
 {
@@ -39,8 +15,8 @@ QJsonObject SchemeInfo4DRelief::toJson() const
     o["dDiameter2"] = dDiameter2;
     o["dLength"] = dLength;
     o["lstSelectMashID"] = fromUtf8List(lstSelectMashID);
-    o["lstRoughTools"] = toolsToJson(lstRoughTools);
-    o["lstFineTools"] = toolsToJson(lstFineTools);
+    o["lstRoughTools"] = SchemeItemLists::toJson(lstRoughTools);
+    o["lstFineTools"] = SchemeItemLists::toJson(lstFineTools);
     return o;
 }
 
@@ -53,6 +29,6 @@ void SchemeInfo4DRelief::fromJson(const QJsonObject& o)
     dDiameter2 = toDouble(o["dDiameter2"]);
     dLength = toDouble(o["dLength"]);
     lstSelectMashID = toUtf8List(o["lstSelectMashID"]);
-    lstRoughTools = toolsFromJson(o["lstRoughTools"]);
-    lstFineTools = toolsFromJson(o["lstFineTools"]);
+    lstRoughTools = SchemeItemLists::fromJson<Tool>(o["lstRoughTools"]);
+    lstFineTools = SchemeItemLists::fromJson<Tool>(o["lstFineTools"]);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Item lists of the scheme records as JSON arrays, in list order.
+// Lists of scheme items or cutters as JSON arrays, in list order.
 
 #include "JsonFields.h"
 
@@ -18,8 +18,8 @@ QJsonArray toJson(const QList<Item>& items)
     return array;
 }
 
-// A fresh list: every element becomes a newly constructed item filled by
-// its reader; an element that is not an object reads as an empty object.
+// A fresh list: every element becomes a newly constructed item (or cutter)
+// filled by its reader; an element that is not an object reads as an empty object.
 template <class Item>
 QList<Item> fromJson(const QJsonValue& value)
 {

@@ -13,7 +13,7 @@ QJsonObject Thread3DSchemeItemInfo::toJson() const
     o["sameDepth"] = sameDepth;
     o["cutterID"] = cutterID;
     o["drillID"] = drillID;
-    o["stepmesh_face_selection_map"] = faceMapToJson(stepmesh_face_selection_map);
+    o["stepmesh_face_selection_map"] = FaceSelectionJson::toJson(stepmesh_face_selection_map);
     return o;
 }
 
@@ -28,5 +28,5 @@ void Thread3DSchemeItemInfo::fromJson(QJsonObject object)
     sameDepth = toBool(o["sameDepth"]);
     cutterID = toText(o["cutterID"]);
     drillID = toText(o["drillID"]);
-    stepmesh_face_selection_map = faceMapFromJson(o["stepmesh_face_selection_map"]);
+    stepmesh_face_selection_map = FaceSelectionJson::fromJson(o["stepmesh_face_selection_map"]);
 }
