@@ -55,17 +55,16 @@ Coordinates* ProjectManager::getCurCoordinates()
 
 Paths* ProjectManager::getPathFromID(const std::string& id)
 {
-    // Walk from the highest key down: the first match is the one wanted.
-    const QMap<int, Coordinates*>& systems = projectInfo.lstCoordinate;
-    for (auto it = systems.cend(); it != systems.cbegin();) {
-        --it;
-        if (!it.value())
+    // Every match replaces the one before, so the last in walk order wins.
+    Paths* found = nullptr;
+    for (const Coordinates* system : projectInfo.lstCoordinate) {
+        if (!system)
             continue;
-        for (Paths* path : it.value()->getPath())
+        for (Paths* path : system->getPath())
             if (path && path->getId() == id)
-                return path;
+                found = path;
     }
-    return nullptr;
+    return found;
 }
 
 void ProjectManager::setIsProjectChanged(const bool& changed)

@@ -50,8 +50,9 @@ public:
 
     // The coordinate system under the key emCurMachiningAngle, or null.
     Coordinates* getCurCoordinates();
-    // The operation with this id; when several coordinate systems hold one,
-    // the one under the highest key. Null when there is none.
+    // The operation with this id, the coordinate systems walked by ascending
+    // key and their operations in list order: of several, the last one (so
+    // the one under the highest key). Null when there is none.
     Paths* getPathFromID(const std::string& id);
 
     // The operation being edited; not owned. Cleared whenever the record is

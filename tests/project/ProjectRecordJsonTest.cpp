@@ -335,12 +335,13 @@ TEST_F(ProjectRecordJson, ManagerReplacesTheRecordAndForgetsTheEditedOperation)
 TEST_F(ProjectRecordJson, PathLookupPrefersTheHighestKey)
 {
     ProjectInfo& info = ProjectManager::getInstance().getProjectInfo();
-    info.lstCoordinate.insert(4, coordinateSystem("four", {"{a}", "{b}"}));
+    info.lstCoordinate.insert(4, coordinateSystem("four", {"{a}", "{b}", "{b}"}));
     info.lstCoordinate.insert(1, coordinateSystem("one", {"{a}", "{c}"}));
     info.lstCoordinate.insert(2, nullptr);
 
     ProjectManager& manager = ProjectManager::getInstance();
     EXPECT_EQ(manager.getPathFromID("{a}"), info.lstCoordinate[4]->getPath()[0]);
     EXPECT_EQ(manager.getPathFromID("{c}"), info.lstCoordinate[1]->getPath()[1]);
+    EXPECT_EQ(manager.getPathFromID("{b}"), info.lstCoordinate[4]->getPath()[2]); // the later of two
     EXPECT_EQ(manager.getPathFromID("{missing}"), nullptr);
 }
