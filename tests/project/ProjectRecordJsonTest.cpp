@@ -197,10 +197,12 @@ TEST_F(ProjectRecordJson, CustomModesLeaveTheSchemeRecordsAlone)
     for (auto it = schemes.begin(); it != schemes.end(); ++it)
         EXPECT_EQ(it.value(), QJsonValue(QJsonObject{})) << it.key().toStdString();
 
+    info.SchemeInfoPCB.fromJson(QJsonObject{{"schemaVersion", 1}});
     info.fromJson(json);
     EXPECT_EQ(info.emSchemeType, SchemeType::Custom3D);
     EXPECT_EQ(info.SchemeInfo2DCNC.lstPocket2DScheme.size(), 1);
     EXPECT_FALSE(info.SchemeInfo4DRelief.bAutoTab);
+    EXPECT_EQ(info.SchemeInfoPCB.toJson(), QJsonObject()); // the PCB part starts anew in every mode
 }
 
 TEST_F(ProjectRecordJson, PcbPartRoundTripsUnchanged)

@@ -57,6 +57,12 @@ void expectStableRoundTrip(const Item& item, const char* kind)
     EXPECT_EQ(read.toJson(), written) << kind << "\n" << QJsonDocument(written).toJson().constData();
 }
 
+QStringList sortedKeys(QStringList keys)
+{
+    keys.sort();
+    return keys;
+}
+
 } // namespace
 
 TEST(SchemeItemJson, FaceMapKeepsOnlyPositiveIds)
@@ -399,15 +405,37 @@ TEST(SchemeItemJson, ThreeDimensionalKindsReadAbsentKeys)
 
     Pocket3DSchemeItemInfo pocket;
     pocket.cutterID = "{old}";
+    pocket.smallHoleCutterID = "{old small}";
+    pocket.minCornerRadius = 2.5f;
     pocket.fromJson(baseOnly);
     EXPECT_TRUE(pocket.cutterID.isEmpty());
+    EXPECT_TRUE(pocket.smallHoleCutterID.isEmpty());
     EXPECT_EQ(pocket.minCornerRadius, -1.0f);
+    QJsonObject nullRadius = baseOnly;
+    nullRadius["minCornerRadius"] = QJsonValue();
+    pocket.fromJson(nullRadius);
+    EXPECT_EQ(pocket.minCornerRadius, 0.0f); // present, so converted
 
     Thread3DSchemeItemInfo thread;
+    thread.sameDiameter = thread.sameDepth = true;
+    thread.cutterID = "{old}";
     thread.fromJson(baseOnly);
     EXPECT_TRUE(thread.bEnableDrilling);
     EXPECT_FALSE(thread.bDrillMethod);
+    EXPECT_FALSE(thread.sameDiameter);
+    EXPECT_FALSE(thread.sameDepth);
+    EXPECT_TRUE(thread.cutterID.isEmpty());
     EXPECT_TRUE(thread.drillID.isEmpty());
+
+    Drill3DSchemeItemInfo drill;
+    drill.cutterID = "{old}";
+    drill.drillMethod = "Milling";
+    drill.sameDiameter = drill.sameDepth = true;
+    drill.fromJson(baseOnly);
+    EXPECT_TRUE(drill.cutterID.isEmpty());
+    EXPECT_TRUE(drill.drillMethod.isEmpty());
+    EXPECT_FALSE(drill.sameDiameter);
+    EXPECT_FALSE(drill.sameDepth);
 
     Contour3DSchemeItemInfo contour;
     contour.startDepth = 4;
@@ -416,6 +444,7 @@ TEST(SchemeItemJson, ThreeDimensionalKindsReadAbsentKeys)
     EXPECT_FALSE(contour.selectModel);    // not the construction default
     EXPECT_FALSE(contour.bAddSupportTab); // not the construction default
     EXPECT_TRUE(contour.cutThrough);
+    EXPECT_TRUE(contour.cutterID.isEmpty());
 
     Chamfer3DSchemeItemInfo chamfer;
     chamfer.fromJson(QJsonObject{{"lstModelMeshID", QJsonArray{"a", 7, "c"}}});
@@ -423,4 +452,40 @@ TEST(SchemeItemJson, ThreeDimensionalKindsReadAbsentKeys)
     EXPECT_FALSE(chamfer.selectModel);
     EXPECT_FALSE(chamfer.alreadyChamfer);
     EXPECT_EQ(chamfer.lstModelMeshID, (std::vector<std::string>{"a", "", "c"}));
+}
+
+TEST(SchemeItemJson, EachKindWritesExactlyItsKeys)
+{
+    const QStringList base{"nSelectObjCount", "lstSelectMashID", "stepmesh_face_selection_map", "lstTools"};
+    const struct {
+        const char* kind;
+        QJsonObject written;
+        QStringList own;
+    } cases[] = {
+        {"base", BaseSchemeItemInfo().toJson(), {}},
+        {"pocket 2D", Pocket2DSchemeItemInfo().toJson(),
+         {"startDepth", "endDepth", "sameSize", "minCornerRadius", "minLineSpacing"}},
+        {"thread 2D", Thread2DSchemeItemInfo().toJson(),
+         {"startDepth", "endDepth", "inSide", "toolSelected", "isSetUpToolPath", "openingMethod", "toolSelectedDrill",
+          "sameDiameter", "minDiameter", "minCornerRadius", "minLineSpacing"}},
+        {"drill 2D", Drill2DSchemeItemInfo().toJson(),
+         {"machiningModel", "tipDepth", "sameDiameter", "minDiameter", "toolSelected"}},
+        {"contour 2D", Contour2DSchemeItemInfo().toJson(),
+         {"startDepth", "endDepth", "enableTab", "cutThrough", "contourPosition", "minCornerRadius", "minLineSpacing"}},
+        {"chamfer 2D", Chamfer2DSchemeItemInfo().toJson(), {"startDepth", "endDepth", "contourPosition", "toolSelected"}},
+        {"laser vector", LaserVectorSchemeItemInfo().toJson(), {"speed", "power", "autoSelectObj", "laserMode"}},
+        {"laser image", LaserImageSchemeItemInfo().toJson(), {"speed", "power"}},
+        {"pocket 3D", Pocket3DSchemeItemInfo().toJson(), {"cutterID", "smallHoleCutterID", "minCornerRadius"}},
+        {"thread 3D", Thread3DSchemeItemInfo().toJson(),
+         {"bEnableDrilling", "bDrillMethod", "sameDiameter", "sameDepth", "cutterID", "drillID"}},
+        {"drill 3D", Drill3DSchemeItemInfo().toJson(), {"cutterID", "drillMethod", "sameDiameter", "sameDepth"}},
+        {"contour 3D", Contour3DSchemeItemInfo().toJson(),
+         {"startDepth", "endDepth", "bAddSupportTab", "cutThrough", "nModelObjCount", "nChooseType", "selectModel",
+          "lstModelMeshID", "lstContourMeshID", "cutterID"}},
+        {"chamfer 3D", Chamfer3DSchemeItemInfo().toJson(),
+         {"bChamferDir", "nModelObjCount", "nChooseType", "selectModel", "alreadyChamfer", "lstModelMeshID",
+          "lstContourMeshID", "cutterID"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.written.keys(), sortedKeys(base + c.own)) << c.kind;
 }

@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -142,4 +143,30 @@ TEST(SchemeRecordJson, PocketListsKeepTheirOrder)
     EXPECT_EQ(read.lstRoughPocket3DScheme[1].cutterID, "{r2}");
     EXPECT_EQ(read.lstFinePocket3DScheme[0].cutterID, "{f1}");
     EXPECT_EQ(read.lstFinePocket3DScheme[1].cutterID, "{f2}");
+}
+
+TEST(SchemeRecordJson, EachRecordWritesExactlyItsKeys)
+{
+    const auto sorted = [](QStringList keys) {
+        keys.sort();
+        return keys;
+    };
+    const struct {
+        const char* record;
+        QJsonObject written;
+        QStringList keys;
+    } cases[] = {
+        {"2D CNC", SchemeInfo2DCNC().toJson(),
+         {"lstPocket2DScheme", "lstThread2DScheme", "lstDrill2DScheme", "lstContour2DScheme", "lstChamfer2DScheme"}},
+        {"laser", SchemeInfo2DLaser().toJson(), {"lstLaserVectorScheme", "lstLaserImageScheme"}},
+        {"3D relief", SchemeInfo3DRelief().toJson(), {"lstRoughScheme", "lstFineScheme", "lstContourScheme"}},
+        {"4D relief", SchemeInfo4DRelief().toJson(),
+         {"bEnableTailstock", "bAutoTab", "nSelectObjCount", "dDiameter1", "dDiameter2", "dLength", "lstSelectMashID",
+          "lstRoughTools", "lstFineTools"}},
+        {"3D CNC", SchemeInfo3DCNC().toJson(),
+         {"lstRoughPocket3DScheme", "lstFinePocket3DScheme", "lstThread3DScheme", "lstDrill3DScheme",
+          "lstContour3DScheme", "lstChamfer3DScheme"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.written.keys(), sorted(c.keys)) << c.record;
 }
