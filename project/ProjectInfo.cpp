@@ -40,40 +40,8 @@ Coordinates* copyOf(const Coordinates* coordinates)
 } // namespace
 
 ProjectInfo::ProjectInfo(const ProjectInfo& other)
-    : strProjectName(other.strProjectName),
-      nSaveDate(other.nSaveDate),
-      emUnit(other.emUnit),
-      machine(other.machine),
-      emMachineType(other.emMachineType),
-      b4DType(other.b4DType),
-      bCurSchemeWidget(other.bCurSchemeWidget),
-      nSchemePageIndex(other.nSchemePageIndex),
-      strCNC3DSchemePageId(other.strCNC3DSchemePageId),
-      emSchemeType(other.emSchemeType),
-      strSchemeName(other.strSchemeName),
-      vecClamDiameter(other.vecClamDiameter),
-      lstClamDiameter(other.lstClamDiameter),
-      emCurMachiningAngle(other.emCurMachiningAngle),
-      emOriginPoint(other.emOriginPoint),
-      arrPrjImage(other.arrPrjImage),
-      stStockInfo(other.stStockInfo),
-      stModelAutoProcess(other.stModelAutoProcess),
-      stModelInfo(other.stModelInfo),
-      em3DBasePosition(other.em3DBasePosition),
-      em4DBasePosition(other.em4DBasePosition),
-      dClampLength(other.dClampLength),
-      bEnableTailTop(other.bEnableTailTop),
-      SchemeInfo2DCNC(other.SchemeInfo2DCNC),
-      SchemeInfo2DLaser(other.SchemeInfo2DLaser),
-      SchemeInfo3DRelief(other.SchemeInfo3DRelief),
-      SchemeInfo4DRelief(other.SchemeInfo4DRelief),
-      SchemeInfo3DCNC(other.SchemeInfo3DCNC),
-      SchemeInfoPCB(other.SchemeInfoPCB),
-      bShow3DModels(other.bShow3DModels),
-      nGraphihcessMaxNum(other.nGraphihcessMaxNum),
-      nToolPathesMaxNum(other.nToolPathesMaxNum),
-      bEnableArcFit(other.bEnableArcFit)
 {
+    copyPlain(other);
     copyOwned(other);
 }
 
@@ -84,42 +52,10 @@ ProjectInfo& ProjectInfo::operator=(const ProjectInfo& other)
     // Copy first, so a failure leaves this record whole.
     ProjectInfo copy(other);
     deleteOwned();
-    strProjectName = copy.strProjectName;
-    nSaveDate = copy.nSaveDate;
-    emUnit = copy.emUnit;
-    machine = copy.machine;
-    emMachineType = copy.emMachineType;
-    b4DType = copy.b4DType;
-    bCurSchemeWidget = copy.bCurSchemeWidget;
-    nSchemePageIndex = copy.nSchemePageIndex;
-    strCNC3DSchemePageId = copy.strCNC3DSchemePageId;
-    emSchemeType = copy.emSchemeType;
-    strSchemeName = copy.strSchemeName;
-    vecClamDiameter = copy.vecClamDiameter;
-    lstClamDiameter = copy.lstClamDiameter;
-    emCurMachiningAngle = copy.emCurMachiningAngle;
-    emOriginPoint = copy.emOriginPoint;
-    arrPrjImage = copy.arrPrjImage;
-    stStockInfo = copy.stStockInfo;
-    stModelAutoProcess = copy.stModelAutoProcess;
-    stModelInfo = copy.stModelInfo;
-    em3DBasePosition = copy.em3DBasePosition;
-    em4DBasePosition = copy.em4DBasePosition;
-    dClampLength = copy.dClampLength;
-    bEnableTailTop = copy.bEnableTailTop;
-    SchemeInfo2DCNC = copy.SchemeInfo2DCNC;
-    SchemeInfo2DLaser = copy.SchemeInfo2DLaser;
-    SchemeInfo3DRelief = copy.SchemeInfo3DRelief;
-    SchemeInfo4DRelief = copy.SchemeInfo4DRelief;
-    SchemeInfo3DCNC = copy.SchemeInfo3DCNC;
-    SchemeInfoPCB = copy.SchemeInfoPCB;
+    copyPlain(copy);
     // The copy's objects change hands; the copy dies empty.
     lstCoordinate.swap(copy.lstCoordinate);
     lst3DModels.swap(copy.lst3DModels);
-    bShow3DModels = copy.bShow3DModels;
-    nGraphihcessMaxNum = copy.nGraphihcessMaxNum;
-    nToolPathesMaxNum = copy.nToolPathesMaxNum;
-    bEnableArcFit = copy.bEnableArcFit;
     return *this;
 }
 
@@ -134,6 +70,43 @@ void ProjectInfo::deleteOwned()
     lstCoordinate.clear();
     qDeleteAll(lst3DModels);
     lst3DModels.clear();
+}
+
+void ProjectInfo::copyPlain(const ProjectInfo& other)
+{
+    strProjectName = other.strProjectName;
+    nSaveDate = other.nSaveDate;
+    emUnit = other.emUnit;
+    machine = other.machine;
+    emMachineType = other.emMachineType;
+    b4DType = other.b4DType;
+    bCurSchemeWidget = other.bCurSchemeWidget;
+    nSchemePageIndex = other.nSchemePageIndex;
+    strCNC3DSchemePageId = other.strCNC3DSchemePageId;
+    emSchemeType = other.emSchemeType;
+    strSchemeName = other.strSchemeName;
+    vecClamDiameter = other.vecClamDiameter;
+    lstClamDiameter = other.lstClamDiameter;
+    emCurMachiningAngle = other.emCurMachiningAngle;
+    emOriginPoint = other.emOriginPoint;
+    arrPrjImage = other.arrPrjImage;
+    stStockInfo = other.stStockInfo;
+    stModelAutoProcess = other.stModelAutoProcess;
+    stModelInfo = other.stModelInfo;
+    em3DBasePosition = other.em3DBasePosition;
+    em4DBasePosition = other.em4DBasePosition;
+    dClampLength = other.dClampLength;
+    bEnableTailTop = other.bEnableTailTop;
+    SchemeInfo2DCNC = other.SchemeInfo2DCNC;
+    SchemeInfo2DLaser = other.SchemeInfo2DLaser;
+    SchemeInfo3DRelief = other.SchemeInfo3DRelief;
+    SchemeInfo4DRelief = other.SchemeInfo4DRelief;
+    SchemeInfo3DCNC = other.SchemeInfo3DCNC;
+    SchemeInfoPCB = other.SchemeInfoPCB;
+    bShow3DModels = other.bShow3DModels;
+    nGraphihcessMaxNum = other.nGraphihcessMaxNum;
+    nToolPathesMaxNum = other.nToolPathesMaxNum;
+    bEnableArcFit = other.bEnableArcFit;
 }
 
 void ProjectInfo::copyOwned(const ProjectInfo& other)

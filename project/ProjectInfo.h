@@ -91,6 +91,8 @@ struct ProjectInfo {
 
 private:
     void deleteOwned();
+    // Every member but the coordinate systems and layers.
+    void copyPlain(const ProjectInfo& other);
     void copyOwned(const ProjectInfo& other);
     void readSchemes(const QJsonObject& schemes);
 };

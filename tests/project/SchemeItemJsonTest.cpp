@@ -11,6 +11,7 @@
 #include "Pocket2DSchemeItemInfo.h"
 #include "Pocket3DSchemeItemInfo.h"
 #include "Thread2DSchemeItemInfo.h"
+#include "TestKit.h"
 #include "Thread3DSchemeItemInfo.h"
 
 #include <QJsonArray>
@@ -55,12 +56,6 @@ void expectStableRoundTrip(const Item& item, const char* kind)
     Item read;
     read.fromJson(written);
     EXPECT_EQ(read.toJson(), written) << kind << "\n" << QJsonDocument(written).toJson().constData();
-}
-
-QStringList sortedKeys(QStringList keys)
-{
-    keys.sort();
-    return keys;
 }
 
 } // namespace

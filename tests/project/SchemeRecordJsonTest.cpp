@@ -4,10 +4,10 @@
 #include "SchemeInfo3DCNC.h"
 #include "SchemeInfo3DRelief.h"
 #include "SchemeInfo4DRelief.h"
+#include "TestKit.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -147,10 +147,6 @@ TEST(SchemeRecordJson, PocketListsKeepTheirOrder)
 
 TEST(SchemeRecordJson, EachRecordWritesExactlyItsKeys)
 {
-    const auto sorted = [](QStringList keys) {
-        keys.sort();
-        return keys;
-    };
     const struct {
         const char* record;
         QJsonObject written;
@@ -168,5 +164,5 @@ TEST(SchemeRecordJson, EachRecordWritesExactlyItsKeys)
           "lstContour3DScheme", "lstChamfer3DScheme"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.written.keys(), sorted(c.keys)) << c.record;
+        EXPECT_EQ(c.written.keys(), sortedKeys(c.keys)) << c.record;
 }

@@ -57,3 +57,9 @@ void MaterialCacheScope::clear()
     cache.setLstMaterialObj({});
     cache.setLstMaterialSpec({});
 }
+
+QStringList sortedKeys(QStringList keys)
+{
+    keys.sort();
+    return keys;
+}

@@ -8,6 +8,9 @@
 
 #include <sys/resource.h>
 
+// The keys as QJsonObject::keys() gives them: sorted.
+QStringList sortedKeys(QStringList keys);
+
 // Collects the program's log lines while it lives.
 class LogCapture {
 public:
