@@ -8,7 +8,9 @@
 
 namespace glm {
 
-AABB::AABB(const vec3& centre, float half) : min(centre - half), max(centre + half) {}
+AABB::AABB(const vec3& centre, float half) : min(centre - half), max(centre + half)
+{
+}
 
 AABB::AABB(const vec3& a, const vec3& b) : min(a), max(a)
 {
@@ -117,8 +119,8 @@ bool AABB::contain(const vec3& p) const
 {
     if (isEmpty())
         return false;
-    return min.x <= p.x && p.x <= max.x && min.y <= p.y && p.y <= max.y && min.z <= p.z
-           && p.z <= max.z;
+    return min.x <= p.x && p.x <= max.x && min.y <= p.y && p.y <= max.y && min.z <= p.z &&
+           p.z <= max.z;
 }
 
 bool AABB::containXY(const vec3& p) const
@@ -182,8 +184,8 @@ int AABB::intersect(const AABB& other) const
     }
     if (other.min.z - slack > max.z || min.z - slack > other.max.z)
         return 2;
-    const bool insideXY = min.x <= other.min.x && other.max.x <= max.x && min.y <= other.min.y
-                          && other.max.y <= max.y;
+    const bool insideXY = min.x <= other.min.x && other.max.x <= max.x && min.y <= other.min.y &&
+                          other.max.y <= max.y;
     const bool insideZ = other.min.z >= min.z - slack && other.max.z - slack <= max.z;
     return insideXY && insideZ ? 0 : 1;
 }

@@ -7,7 +7,8 @@
 
 namespace glm {
 
-struct AABB {
+struct AABB
+{
     // The default box is empty: min above max on every axis.
     vec3 min{1.0f, 1.0f, 1.0f};
     vec3 max{-1.0f, -1.0f, -1.0f};

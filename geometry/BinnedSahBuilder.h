@@ -18,7 +18,8 @@ namespace BVHImp {
 // one entry per level above the current node.
 constexpr uint32_t kMaxBuildDepth = 32;
 
-struct BuildBox {
+struct BuildBox
+{
     glm::vec3 lo{kNoHit};
     glm::vec3 hi{-kNoHit};
 
@@ -42,8 +43,8 @@ inline BuildBox nodeBox(const BVHNode& n)
 }
 
 // Prims provides lower(i), upper(i) and centroid(i) as glm::vec3.
-template <class Prims>
-class BinnedSahBuilder {
+template <class Prims> class BinnedSahBuilder
+{
 public:
     static constexpr int kBins = 8;
 
@@ -90,13 +91,15 @@ public:
     }
 
     // Returns the best cost, or 1e30 when no axis can be split.
-    float FindBestSplitPlane(BVHNode& node, int& axis, int& splitPos, glm::vec3& cmin, glm::vec3& cmax)
+    float FindBestSplitPlane(BVHNode& node, int& axis, int& splitPos, glm::vec3& cmin,
+                             glm::vec3& cmax)
     {
         float best = kNoHit;
         for (int a = 0; a < 3; ++a) {
             if (cmin[a] == cmax[a])
                 continue;
-            struct Bin {
+            struct Bin
+            {
                 BuildBox box;
                 uint32_t count = 0;
             } bins[kBins];
@@ -132,7 +135,8 @@ public:
         return best;
     }
 
-    void Subdivide(uint32_t nodeIdx, uint32_t depth, uint32_t& nodePtr, glm::vec3& cmin, glm::vec3& cmax)
+    void Subdivide(uint32_t nodeIdx, uint32_t depth, uint32_t& nodePtr, glm::vec3& cmin,
+                   glm::vec3& cmax)
     {
         if (depth >= kMaxBuildDepth)
             return;

@@ -15,7 +15,8 @@ namespace BVHImp {
 namespace {
 
 // The triangle set as the builder sees it: box of the corners and centroid.
-struct TriPrims {
+struct TriPrims
+{
     const std::vector<Tri>& tri;
 
     glm::vec3 lower(uint32_t i) const
@@ -71,9 +72,9 @@ void BVH::Load(const std::vector<glm::vec3>& vertices, const std::vector<uint32_
     const size_t n = indices.size() / 3;
     for (size_t i = 0; i < n * 3; ++i) {
         if (indices[i] >= vertices.size())
-            throw std::invalid_argument("Triangle index " + std::to_string(indices[i])
-                                        + " is outside the " + std::to_string(vertices.size())
-                                        + " vertices.");
+            throw std::invalid_argument("Triangle index " + std::to_string(indices[i]) +
+                                        " is outside the " + std::to_string(vertices.size()) +
+                                        " vertices.");
     }
     if (n > (UINT32_MAX - 2) / 2)
         throw std::invalid_argument("Too many triangles for one hierarchy.");

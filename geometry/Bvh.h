@@ -20,7 +20,8 @@ namespace BVHImp {
 
 struct GpuState;
 
-class BVH {
+class BVH
+{
 public:
     // Every three consecutive vertices form a triangle; one or two trailing
     // vertices are ignored.
@@ -87,10 +88,12 @@ public:
     const glm::AABB& bounds() const { return bounds_; }
 
 private:
-    struct FreeDeleter {
+    struct FreeDeleter
+    {
         void operator()(BVHNode* p) const { std::free(p); }
     };
-    struct GpuDeleter {
+    struct GpuDeleter
+    {
         void operator()(GpuState* state) const;
     };
 

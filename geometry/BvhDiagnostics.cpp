@@ -74,8 +74,8 @@ bool writeFloatImage(const std::string& path, const float* data, int width, int 
     const QString fileName = QString::fromStdString(path);
     QSaveFile file(fileName);
     const QByteArray suffix = QFileInfo(fileName).suffix().toLatin1();
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, suffix.constData())
-        || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, suffix.constData()) ||
+        !file.commit()) {
         std::cerr << "writeFloatImage: cannot write " << path << "\n";
         return false;
     }

@@ -28,7 +28,8 @@ bool clCheck(cl_int err, const char* label)
 
 } // namespace
 
-struct GpuState {
+struct GpuState
+{
     cl_device_id device = nullptr;
     cl_context context = nullptr;
     cl_program program = nullptr;
@@ -59,7 +60,8 @@ namespace {
 // released when the call ends. Depth-map steps carry the labels the log
 // readers know ("arg0".., "clEnqueueNDRangeKernel", "clReleaseMemObject");
 // the array queries report with an empty label.
-class KernelCall {
+class KernelCall
+{
 public:
     KernelCall(const GpuState& gpu, const char* kernelName, bool namedSteps)
         : gpu_(gpu), named_(namedSteps)
@@ -99,8 +101,7 @@ public:
         return m;
     }
 
-    template <class T>
-    void arg(const T& value)
+    template <class T> void arg(const T& value)
     {
         if (!ok_)
             return;
@@ -118,9 +119,9 @@ public:
                                              nullptr, nullptr),
                       label);
         if (ok_)
-            ok_ = clCheck(clEnqueueReadBuffer(queue_, output, CL_TRUE, 0, bytes, target, 0,
-                                              nullptr, nullptr),
-                          label);
+            ok_ = clCheck(
+                clEnqueueReadBuffer(queue_, output, CL_TRUE, 0, bytes, target, 0, nullptr, nullptr),
+                label);
         return ok_;
     }
 
@@ -155,9 +156,8 @@ void BVH::initGPU()
     cl_platform_id platform = nullptr;
     cl_device_id device = nullptr;
     const bool havePlatform = clCheck(clGetPlatformIDs(1, &platform, nullptr), "clGetPlatformIDs");
-    const bool haveDevice =
-        clCheck(clGetDeviceIDs(platform, CL_DEVICE_TYPE_DEFAULT, 1, &device, nullptr),
-                "clGetDeviceIDs");
+    const bool haveDevice = clCheck(
+        clGetDeviceIDs(platform, CL_DEVICE_TYPE_DEFAULT, 1, &device, nullptr), "clGetDeviceIDs");
     if (!havePlatform || !haveDevice)
         return;
 
@@ -175,10 +175,10 @@ void BVH::initGPU()
     };
     const float boundsData[6] = {bounds_.min.x, bounds_.min.y, bounds_.min.z,
                                  bounds_.max.x, bounds_.max.y, bounds_.max.z};
-    if (!upload(size_t(nodesUsed_) * sizeof(BVHNode), bvhNode_.get(), state->nodes)
-        || !upload(tri_.size() * sizeof(Tri), tri_.data(), state->tris)
-        || !upload(triIdx_.size() * sizeof(uint32_t), triIdx_.data(), state->triIdx)
-        || !upload(sizeof(boundsData), boundsData, state->bounds))
+    if (!upload(size_t(nodesUsed_) * sizeof(BVHNode), bvhNode_.get(), state->nodes) ||
+        !upload(tri_.size() * sizeof(Tri), tri_.data(), state->tris) ||
+        !upload(triIdx_.size() * sizeof(uint32_t), triIdx_.data(), state->triIdx) ||
+        !upload(sizeof(boundsData), boundsData, state->bounds))
         return;
 
     const char* source = query_kernel;
@@ -272,8 +272,8 @@ bool runFootprintKernel(const GpuState& gpu, const char* kernelName,
     KernelCall call(gpu, kernelName, false);
     const size_t knifeCount = size_t(widthKnife) * size_t(heightKnife);
     cl_mem out = call.buffer(CL_MEM_WRITE_ONLY, rays.size() * sizeof(float), nullptr);
-    cl_mem in = call.buffer(CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR,
-                            rays.size() * sizeof(glm::ray), rays.data());
+    cl_mem in = call.buffer(CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, rays.size() * sizeof(glm::ray),
+                            rays.data());
     cl_mem knifeBuf =
         call.buffer(CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, knifeCount * sizeof(float), knife);
     setTreeArgs(call, gpu);
@@ -325,10 +325,9 @@ bool BVH::IntersectGPUArrayCylinder(const std::vector<glm::ray>& rays, const flo
         std::fill(output, output + rays.size(), height_min);
         return true;
     }
-    if (gpu_
-        && runFootprintKernel(*gpu_, "bvh_query_array_cylinder", rays, knife_map_data,
-                              width_knife, height_knife, pixel_step, height_max, height_min,
-                              knife_max_center, output))
+    if (gpu_ && runFootprintKernel(*gpu_, "bvh_query_array_cylinder", rays, knife_map_data,
+                                   width_knife, height_knife, pixel_step, height_max, height_min,
+                                   knife_max_center, output))
         return true;
     cylinderCPU(rays, knife_map_data, width_knife, height_knife, pixel_step, height_min, output);
     return false;

@@ -53,7 +53,8 @@ inline float IntersectAABB_SSE(const Ray& ray, const __m128& bmin4, const __m128
     const __m128 inf4 = _mm_set1_ps(std::numeric_limits<float>::infinity());
     // Or-ing the all-ones mask makes the lane NaN; max/min with an infinity
     // then return the infinity (they return their second operand on NaN).
-    const __m128 lo4 = _mm_max_ps(_mm_or_ps(_mm_min_ps(t1, t2), inSlabPlane), _mm_sub_ps(_mm_setzero_ps(), inf4));
+    const __m128 lo4 =
+        _mm_max_ps(_mm_or_ps(_mm_min_ps(t1, t2), inSlabPlane), _mm_sub_ps(_mm_setzero_ps(), inf4));
     const __m128 hi4 = _mm_min_ps(_mm_or_ps(_mm_max_ps(t1, t2), inSlabPlane), inf4);
     alignas(16) float lo[4];
     alignas(16) float hi[4];

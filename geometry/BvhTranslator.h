@@ -11,12 +11,14 @@
 
 namespace RadeonRays {
 
-class BvhTranslator {
+class BvhTranslator
+{
 public:
     // Nine floats. LRLeaf: interior (left, right, 0); bottom-level leaf
     // (first triangle in the concatenated index space, count, 1); top-level
     // leaf (first mesh's root, 0, -instance - 1).
-    struct Node {
+    struct Node
+    {
         glm::vec3 bboxmin{0.0f};
         glm::vec3 bboxmax{0.0f};
         glm::vec3 LRLeaf{0.0f};

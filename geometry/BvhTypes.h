@@ -13,7 +13,8 @@ constexpr float kNoHit = 1e30f;
 
 // A leaf exactly when triCount > 0. Interior: children leftFirst and
 // leftFirst + 1. Leaf: first entry in the triangle index array.
-struct BVHNode {
+struct BVHNode
+{
     float minx, miny, minz;
     uint32_t leftFirst;
     float maxx, maxy, maxz;
@@ -22,7 +23,8 @@ struct BVHNode {
     bool isLeaf() const { return triCount > 0; }
 };
 
-struct alignas(16) Tri {
+struct alignas(16) Tri
+{
     glm::vec3 v0;
     float pad1;
     glm::vec3 v1;
@@ -33,14 +35,16 @@ struct alignas(16) Tri {
     float pad4;
 };
 
-struct Intersection {
-    float t = kNoHit; // distance along the ray; kNoHit means no hit
+struct Intersection
+{
+    float t = kNoHit;         // distance along the ray; kNoHit means no hit
     float u = 0.0f, v = 0.0f; // barycentric coordinates of the hit
-    uint32_t instPrim = 0; // index of the triangle hit
+    uint32_t instPrim = 0;    // index of the triangle hit
 };
 
 // O, D and rD each sit in a 16-byte slot whose fourth float is 1.
-struct alignas(16) Ray {
+struct alignas(16) Ray
+{
     glm::vec3 O{0.0f};
     float pad0 = 1.0f;
     glm::vec3 D{0.0f};
@@ -52,14 +56,14 @@ struct alignas(16) Ray {
 
 static_assert(sizeof(glm::vec3) == 12, "glm::vec3 must be three packed floats");
 static_assert(sizeof(BVHNode) == 32, "the kernels read 32-byte nodes");
-static_assert(offsetof(BVHNode, leftFirst) == 12 && offsetof(BVHNode, maxx) == 16
-                  && offsetof(BVHNode, triCount) == 28,
+static_assert(offsetof(BVHNode, leftFirst) == 12 && offsetof(BVHNode, maxx) == 16 &&
+                  offsetof(BVHNode, triCount) == 28,
               "node field offsets are shared with the kernels");
-static_assert(sizeof(Tri) == 64 && offsetof(Tri, v1) == 16 && offsetof(Tri, v2) == 32
-                  && offsetof(Tri, cx) == 48,
+static_assert(sizeof(Tri) == 64 && offsetof(Tri, v1) == 16 && offsetof(Tri, v2) == 32 &&
+                  offsetof(Tri, cx) == 48,
               "triangles sit in 16-byte slots as the kernels read them");
-static_assert(sizeof(Ray) == 64 && offsetof(Ray, D) == 16 && offsetof(Ray, rD) == 32
-                  && offsetof(Ray, hit) == 48,
+static_assert(sizeof(Ray) == 64 && offsetof(Ray, D) == 16 && offsetof(Ray, rD) == 32 &&
+                  offsetof(Ray, hit) == 48,
               "ray vectors sit in 16-byte slots");
 
 } // namespace BVHImp

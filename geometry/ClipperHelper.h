@@ -33,7 +33,8 @@ enum EdgeFlag : std::int32_t {
     EdgeFlagPositive = 1, // the outer boundary: the ring is made positive
 };
 
-struct ContourDef {
+struct ContourDef
+{
     Ring points; // open form
     EdgeFlag flag = EdgeFlagPositive;
 };
@@ -42,7 +43,8 @@ struct ContourDef {
 using ContourMap = std::map<int, RingList>;
 
 // Both sides of a band outline cut apart at the ends of its reference line.
-struct RibbonSplitResult {
+struct RibbonSplitResult
+{
     bool success = false;
     std::string error; // empty on success
     Clipper2Lib::PathD first;
@@ -50,7 +52,8 @@ struct RibbonSplitResult {
 };
 
 // A chain of nested rings ordered by area (nested group flattening).
-struct AreaGroup {
+struct AreaGroup
+{
     std::vector<const Clipper2Lib::PolyPathD*> nodes; // ascending area
     double maxArea = 0.0;
     double minArea = 0.0;
@@ -61,7 +64,8 @@ struct AreaGroup {
 // Absolute area of a ring in open or closed form; 0 below 2 points.
 double calculatePolygonArea(Ring ring);
 
-class ClipperHelper {
+class ClipperHelper
+{
 public:
     // --- Conversions ------------------------------------------------------
     Ring toCline(const Clipper2Lib::PathD& path, bool closing) const;
@@ -70,16 +74,16 @@ public:
     // --- Layered offsets --------------------------------------------------
     // Level k is the offset of level k - 1; results are rings in open form
     // (generateContour) or closed form (genContour*), level by level.
-    RingList generateContour(const RingList& rings, const std::vector<EdgeFlag>& flags,
-                             int levels, double offset) const;
+    RingList generateContour(const RingList& rings, const std::vector<EdgeFlag>& flags, int levels,
+                             double offset) const;
     RingList generateContour(const std::vector<ContourDef>& contours, int levels,
                              double offset) const;
     RingList generateContour(const ContourDef& contour, int levels, double offset) const;
 
-    RingList genContourClosed(const RingList& rings, const std::vector<EdgeFlag>& flags,
-                              int levels, double offset) const;
-    RingList genContourClosed(const RingList& rings, const std::vector<EdgeFlag>& flags,
-                              int levels, double offset, double firstOffset) const;
+    RingList genContourClosed(const RingList& rings, const std::vector<EdgeFlag>& flags, int levels,
+                              double offset) const;
+    RingList genContourClosed(const RingList& rings, const std::vector<EdgeFlag>& flags, int levels,
+                              double offset, double firstOffset) const;
     RingList genContourClosedFast(const Ring& ring, int levels, double offset) const;
     RingList genContourClosedFast(const Ring& ring, int levels, double offset,
                                   double firstOffset) const;
@@ -173,8 +177,8 @@ public:
     ContourMap genContourOpenMapFastNew(const Ring& contour, int maxcount, double offset,
                                         double offset_first) const;
     // True when the segment meets an edge of any polygon (each taken as closed).
-    bool isIntersection(const std::vector<glm::polygon>& polygons, double x1, double y1,
-                        double x2, double y2) const;
+    bool isIntersection(const std::vector<glm::polygon>& polygons, double x1, double y1, double x2,
+                        double y2) const;
 
     // --- Ribbon splitting and arc trimming ----------------------------------
     RibbonSplitResult SplitRibbon(const Clipper2Lib::PathD& referenceLine,

@@ -53,8 +53,8 @@ ContourMap chainsToMap(const ClipperHelper& helper, const std::vector<PathsD>& o
 } // namespace
 
 ContourMap ClipperHelper::genContourClosedMap(const RingList& contours,
-                                              const std::vector<EdgeFlag>& edgeFlags,
-                                              int maxcount, double offset, double offset_first,
+                                              const std::vector<EdgeFlag>& edgeFlags, int maxcount,
+                                              double offset, double offset_first,
                                               double sencond_radio)
 {
     if (maxcount == 0)
@@ -76,7 +76,8 @@ ContourMap ClipperHelper::genContourClosedMap(const RingList& contours,
         } else if (offset_first == 0.0) {
             current = base;
         } else {
-            if ((step < 0 && ceiling < 0 && ceiling > step) || (step > 0 && ceiling > 0 && step > ceiling))
+            if ((step < 0 && ceiling < 0 && ceiling > step) ||
+                (step > 0 && ceiling > 0 && step > ceiling))
                 step = ceiling;
             current = step;
         }
@@ -87,7 +88,8 @@ ContourMap ClipperHelper::genContourClosedMap(const RingList& contours,
         }
 
         PathsD next = offsetBy(pass, step);
-        if (!run.firstPass && offset_first != 0.0 && !nextPassCovers(*this, pass, next, 0.5 * ceiling)) {
+        if (!run.firstPass && offset_first != 0.0 &&
+            !nextPassCovers(*this, pass, next, 0.5 * ceiling)) {
             step /= 2;
             current = step;
             next = offsetBy(pass, step);
@@ -114,8 +116,8 @@ ContourMap ClipperHelper::genContourClosedMap(const RingList& contours,
             const double before = sumOfSignedAreas(pass);
             const double after = sumOfSignedAreas(level.kept);
             const double tolerance = std::max(std::abs(before) * 1e-10, 1e-8);
-            const bool progress = std::abs(after) < std::abs(before) - tolerance ||
-                                  level.kept.size() != pass.size();
+            const bool progress =
+                std::abs(after) < std::abs(before) - tolerance || level.kept.size() != pass.size();
             stalls = progress ? 0 : stalls + 1;
             if (std::abs(current) < kMinimumStep || stalls > 2)
                 break;

@@ -32,7 +32,8 @@ void finishFirstPass(const ClipperHelper& helper, RingList& firstClines,
                      Clipper2Lib::PathsD& linkBarrier);
 
 // What one run of a closed map carries from pass to pass.
-struct ClosedMapRun {
+struct ClosedMapRun
+{
     std::vector<Clipper2Lib::PathsD> outerChains;
     std::vector<Clipper2Lib::PathsD> holeChains;
     Clipper2Lib::PathsD linkBarrier; // starts as the oriented input

@@ -13,8 +13,8 @@ using Clipper2Lib::PathsD;
 
 namespace {
 
-constexpr int kRelationInside = 1;     // first lies strictly inside second
-constexpr int kRelationContains = 2;   // second lies strictly inside first
+constexpr int kRelationInside = 1;   // first lies strictly inside second
+constexpr int kRelationContains = 2; // second lies strictly inside first
 
 double distanceToReference(const PathD& ring, const ReferencePoint& reference)
 {
@@ -78,9 +78,8 @@ bool hasTinyRing(const PathsD& paths)
 
 bool hasThinRing(const PathsD& paths)
 {
-    return std::any_of(paths.begin(), paths.end(), [](const PathD& ring) {
-        return std::abs(Clipper2Lib::Area(ring)) < 1.0;
-    });
+    return std::any_of(paths.begin(), paths.end(),
+                       [](const PathD& ring) { return std::abs(Clipper2Lib::Area(ring)) < 1.0; });
 }
 
 double sumOfSignedAreas(const PathsD& paths)

@@ -27,7 +27,8 @@ bool hasThinRing(const Clipper2Lib::PathsD& paths);
 double sumOfSignedAreas(const Clipper2Lib::PathsD& paths);
 
 // A vertex rounded to single precision; orders rings and places chain starts.
-struct ReferencePoint {
+struct ReferencePoint
+{
     float x = 0.0f;
     float y = 0.0f;
     bool set = false;
@@ -39,7 +40,8 @@ struct ReferencePoint {
 void sortByReference(Clipper2Lib::PathsD& rings, const ReferencePoint& reference);
 
 // The rings of one level that are kept (|area| > 0.0001), split by role.
-struct LevelRings {
+struct LevelRings
+{
     Clipper2Lib::PathsD kept;
     Clipper2Lib::PathsD outer;
     Clipper2Lib::PathsD holes;

@@ -58,8 +58,8 @@ RingList offsetLevels(const ClipperHelper& helper, PathsD paths, int levels,
 {
     RingList result;
     for (int level = 0; level < levels; ++level) {
-        const PathsD simplified = Clipper2Lib::SimplifyPaths(offsetLevel(paths, level),
-                                                             kSimplifyEpsilon, true);
+        const PathsD simplified =
+            Clipper2Lib::SimplifyPaths(offsetLevel(paths, level), kSimplifyEpsilon, true);
         PathsD kept;
         for (const PathD& path : simplified) {
             if (!keep(path))

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-template <typename T>
-class DouglasPeuckerAbstract {
+template <typename T> class DouglasPeuckerAbstract
+{
 public:
     using Iterator = typename std::list<T>::iterator;
 
@@ -66,13 +66,14 @@ protected:
 };
 
 // Reads x and y of a point held as a tuple of two doubles.
-struct p2dAccessor {
+struct p2dAccessor
+{
     static double x(const std::tuple<double, double>& p) { return std::get<0>(p); }
     static double y(const std::tuple<double, double>& p) { return std::get<1>(p); }
 };
 
-template <typename T, typename Accessor>
-class DouglasPuecker2D : public DouglasPeuckerAbstract<T> {
+template <typename T, typename Accessor> class DouglasPuecker2D : public DouglasPeuckerAbstract<T>
+{
 public:
     double pointDistance(const T& a, const T& b) override
     {

@@ -157,8 +157,8 @@ std::vector<std::string> FileHelper::readLines(const std::string& path)
 
 std::vector<char> FileHelper::readBinary(const std::string& path)
 {
-    std::ifstream in = openForReading(path, std::ios::in | std::ios::binary,
-                                      "Could not open file: ");
+    std::ifstream in =
+        openForReading(path, std::ios::in | std::ios::binary, "Could not open file: ");
 
     // Read to the end rather than trusting a size taken up front: a file
     // that shrinks (or a special file) yields what was really read.

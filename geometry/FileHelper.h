@@ -14,7 +14,8 @@ namespace Utility {
 // UTF-8 (overlong forms, surrogates, truncated sequences, values above 0x10FFFF).
 std::wstring utf8ToWstring(const std::string& text);
 
-class FileHelper {
+class FileHelper
+{
 public:
     // The file's bytes unchanged. Throws std::runtime_error
     // "Could not open file: <path>" when it cannot be opened (a directory

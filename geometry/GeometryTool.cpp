@@ -13,30 +13,31 @@ constexpr float kPi = 3.1415927f;
 const glm::vec3 kFallbackNormal(0.0f, 1.0f, 0.0f);
 
 // One box corner: the signs of x, y and z, then u and v.
-struct CubeCorner {
+struct CubeCorner
+{
     float sx, sy, sz, u, v;
 };
 
 // Six corners per face (two counter-clockwise triangles seen from outside),
 // faces in the order z-, z+, x-, x+, y-, y+.
 constexpr CubeCorner kCubeCorners[36] = {
-    {-1, -1, -1, 0, 0}, {1, 1, -1, 1, 1},  {1, -1, -1, 1, 0},
+    {-1, -1, -1, 0, 0}, {1, 1, -1, 1, 1},   {1, -1, -1, 1, 0},
     {1, 1, -1, 1, 1},   {-1, -1, -1, 0, 0}, {-1, 1, -1, 0, 1},
 
-    {-1, -1, 1, 0, 0}, {1, -1, 1, 1, 0}, {1, 1, 1, 1, 1},
-    {1, 1, 1, 1, 1},   {-1, 1, 1, 0, 1}, {-1, -1, 1, 0, 0},
+    {-1, -1, 1, 0, 0},  {1, -1, 1, 1, 0},   {1, 1, 1, 1, 1},
+    {1, 1, 1, 1, 1},    {-1, 1, 1, 0, 1},   {-1, -1, 1, 0, 0},
 
-    {-1, 1, 1, 1, 0},   {-1, 1, -1, 1, 1}, {-1, -1, -1, 0, 1},
-    {-1, -1, -1, 0, 1}, {-1, -1, 1, 0, 0}, {-1, 1, 1, 1, 0},
+    {-1, 1, 1, 1, 0},   {-1, 1, -1, 1, 1},  {-1, -1, -1, 0, 1},
+    {-1, -1, -1, 0, 1}, {-1, -1, 1, 0, 0},  {-1, 1, 1, 1, 0},
 
-    {1, 1, 1, 1, 0},   {1, -1, -1, 0, 1}, {1, 1, -1, 1, 1},
-    {1, -1, -1, 0, 1}, {1, 1, 1, 1, 0},   {1, -1, 1, 0, 0},
+    {1, 1, 1, 1, 0},    {1, -1, -1, 0, 1},  {1, 1, -1, 1, 1},
+    {1, -1, -1, 0, 1},  {1, 1, 1, 1, 0},    {1, -1, 1, 0, 0},
 
-    {-1, -1, -1, 0, 1}, {1, -1, -1, 1, 1}, {1, -1, 1, 1, 0},
-    {1, -1, 1, 1, 0},   {-1, -1, 1, 0, 0}, {-1, -1, -1, 0, 1},
+    {-1, -1, -1, 0, 1}, {1, -1, -1, 1, 1},  {1, -1, 1, 1, 0},
+    {1, -1, 1, 1, 0},   {-1, -1, 1, 0, 0},  {-1, -1, -1, 0, 1},
 
-    {-1, 1, -1, 0, 1}, {1, 1, 1, 1, 0},  {1, 1, -1, 1, 1},
-    {1, 1, 1, 1, 0},   {-1, 1, -1, 0, 1}, {-1, 1, 1, 0, 0},
+    {-1, 1, -1, 0, 1},  {1, 1, 1, 1, 0},    {1, 1, -1, 1, 1},
+    {1, 1, 1, 1, 0},    {-1, 1, -1, 0, 1},  {-1, 1, 1, 0, 0},
 };
 
 void shiftZ(PositionIndices& mesh, float dz)
@@ -60,7 +61,8 @@ void GeometryTool::calcNormalAutomatically(PositionIndices& mesh)
     const std::vector<glm::vec3>& p = mesh.positions;
     mesh.normals.assign(p.size(), glm::vec3(0.0f));
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-        const std::uint32_t i0 = mesh.indices[t], i1 = mesh.indices[t + 1], i2 = mesh.indices[t + 2];
+        const std::uint32_t i0 = mesh.indices[t], i1 = mesh.indices[t + 1],
+                            i2 = mesh.indices[t + 2];
         if (i0 >= p.size() || i1 >= p.size() || i2 >= p.size())
             continue;
         const glm::vec3 n = glm::cross(p[i1] - p[i0], p[i2] - p[i0]);
@@ -113,7 +115,8 @@ PositionIndices GeometryTool::getSphere(float radius, int segmentsX, int segment
     const auto column = static_cast<std::uint32_t>(segmentsY + 1);
     for (int i = 0; i < segmentsX; ++i) {
         for (int j = 0; j < segmentsY; ++j) {
-            const std::uint32_t a = static_cast<std::uint32_t>(i) * column + static_cast<std::uint32_t>(j);
+            const std::uint32_t a =
+                static_cast<std::uint32_t>(i) * column + static_cast<std::uint32_t>(j);
             const std::uint32_t b = a + 1, c = a + column, d = c + 1;
             mesh.indices.insert(mesh.indices.end(), {a, b, c, c, b, d});
         }
@@ -202,7 +205,8 @@ PositionIndices GeometryTool::getArrow(float width, float length, int segments)
     PositionIndices mesh = getCylinder(0.0f, width, head, segments, 1, false);
     shiftZ(mesh, head / 2.0f - length / 2.0f);
 
-    PositionIndices shaft = getCylinder(width / 2.0f, width / 2.0f, length - head, segments, 1, false);
+    PositionIndices shaft =
+        getCylinder(width / 2.0f, width / 2.0f, length - head, segments, 1, false);
     shiftZ(shaft, head / 2.0f);
 
     const auto offset = static_cast<std::uint32_t>(mesh.positions.size());

@@ -10,7 +10,8 @@
 
 namespace Utility {
 
-class GeometryTool {
+class GeometryTool
+{
 public:
     // 0, 1, ..., n - 1: equal vertices are not merged.
     static std::vector<std::uint32_t> getIndicesFromVertices(std::vector<glm::vec3> vertices);

@@ -95,7 +95,8 @@ inline void RecomposeMatrixFromComponents(const float* translation, const float*
     const glm::vec3 axes[3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
     glm::mat4 rotation(1.0f);
     for (int i = 2; i >= 0; --i)
-        rotation = rotation * glm::rotate(glm::mat4(1.0f), glm::radians(rotationDegrees[i]), axes[i]);
+        rotation =
+            rotation * glm::rotate(glm::mat4(1.0f), glm::radians(rotationDegrees[i]), axes[i]);
     // Rz * Ry * Rx applies x first.
     glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::make_vec3(translation)) * rotation *
                   glm::scale(glm::mat4(1.0f), glm::make_vec3(scale));

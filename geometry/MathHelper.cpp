@@ -10,7 +10,8 @@ namespace Utility {
 
 namespace {
 
-struct Basis {
+struct Basis
+{
     glm::vec3 v, u, n;
 };
 
@@ -19,8 +20,8 @@ Basis basisFor(const glm::vec3& dir)
     const glm::vec3 n = dir / glm::length(dir);
     // Along +x or -x the cross product with the x axis vanishes, so both take
     // the y axis as helper.
-    const bool alongX = glm::length(n - glm::vec3(1, 0, 0)) < 0.0001f
-                        || glm::length(n + glm::vec3(1, 0, 0)) < 0.0001f;
+    const bool alongX = glm::length(n - glm::vec3(1, 0, 0)) < 0.0001f ||
+                        glm::length(n + glm::vec3(1, 0, 0)) < 0.0001f;
     const glm::vec3 helper = alongX ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
     const glm::vec3 u = glm::normalize(glm::cross(n, helper));
     const glm::vec3 v = glm::normalize(glm::cross(u, n));
@@ -51,7 +52,8 @@ ClosetSegInfo MathHelper::getClosestSeg(const std::vector<glm::vec3>& points, co
         const glm::vec3& e = points[i == 0 ? n - 1 : i - 1];
         const double dx = double(e.x) - s.x;
         const double dy = double(e.y) - s.y;
-        const double t = ((double(p.x) - s.x) * dx + (double(p.y) - s.y) * dy) / (dx * dx + dy * dy);
+        const double t =
+            ((double(p.x) - s.x) * dx + (double(p.y) - s.y) * dy) / (dx * dx + dy * dy);
         if (std::isnan(t))
             continue; // ends coincide in x and y
         glm::dvec3 candidate;
@@ -130,4 +132,3 @@ std::vector<glm::vec2> MathHelper::convexHull(const std::vector<glm::vec2>& poin
 }
 
 } // namespace Utility
-

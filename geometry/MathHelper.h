@@ -10,7 +10,8 @@
 
 namespace Utility {
 
-struct ClosetSegInfo {
+struct ClosetSegInfo
+{
     std::string meshId; // left empty here; callers name the mesh
     glm::vec3 segStart{0.0f};
     glm::vec3 segEnd{0.0f};
@@ -18,7 +19,8 @@ struct ClosetSegInfo {
     glm::vec3 direction{0.0f}; // unit vector from segStart to segEnd
 };
 
-class MathHelper {
+class MathHelper
+{
 public:
     // Segment of the closed loop nearest to p in the xy plane; the closing
     // segment (last point to first) is tried first and ties keep the first.

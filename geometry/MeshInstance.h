@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-struct MeshInstance {
+struct MeshInstance
+{
     std::string name;
     uint64_t value = 0;
 };

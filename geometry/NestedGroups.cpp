@@ -148,9 +148,10 @@ ContourMap ClipperHelper::FlattenNestedGroupsByArea(const RingList& rings, bool 
     groups.reserve(chains.size());
     for (Chain& chain : chains)
         groups.push_back(makeAreaGroup(std::move(chain)));
-    std::stable_sort(groups.begin(), groups.end(), [ascending](const AreaGroup& a, const AreaGroup& b) {
-        return ascending ? a.maxArea < b.maxArea : a.maxArea > b.maxArea;
-    });
+    std::stable_sort(groups.begin(), groups.end(),
+                     [ascending](const AreaGroup& a, const AreaGroup& b) {
+                         return ascending ? a.maxArea < b.maxArea : a.maxArea > b.maxArea;
+                     });
     orderTiesByDistance(groups);
 
     ContourMap map;

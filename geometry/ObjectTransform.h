@@ -7,7 +7,8 @@
 
 namespace Object {
 
-struct Transform {
+struct Transform
+{
     glm::vec3 position{0.0f, 0.0f, 0.0f};
     // glm stores (x, y, z, w); the identity is (0, 0, 0, 1).
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -91,8 +91,8 @@ bool OpenCLManager::initializeWithPlatformDevice(unsigned platformIndex, unsigne
         return false;
     platform = platforms[platformIndex];
     cl_uint devices = 0;
-    if (!checkError(clGetDeviceIDs(platform, type, 0, nullptr, &devices), "获取设备数量")
-        || devices == 0)
+    if (!checkError(clGetDeviceIDs(platform, type, 0, nullptr, &devices), "获取设备数量") ||
+        devices == 0)
         return false;
     if (deviceIndex >= devices) {
         std::cerr << "设备索引超出范围" << std::endl;
@@ -178,9 +178,9 @@ std::string OpenCLManager::getBuildLog() const
                     "获取构建日志大小"))
         return std::string();
     std::vector<char> log(size + 1, '\0');
-    if (!checkError(clGetProgramBuildInfo(program, device, CL_PROGRAM_BUILD_LOG, size, log.data(),
-                                          nullptr),
-                    "获取构建日志"))
+    if (!checkError(
+            clGetProgramBuildInfo(program, device, CL_PROGRAM_BUILD_LOG, size, log.data(), nullptr),
+            "获取构建日志"))
         return std::string();
     return untilZero(log);
 }
@@ -324,20 +324,20 @@ std::string OpenCLManager::getPlatformInfo() const
 {
     if (platform == nullptr)
         return "未选择平台";
-    return "平台名称: " + getPlatformInfoString(platform, CL_PLATFORM_NAME) + "\n"
-           + "平台厂商: " + getPlatformInfoString(platform, CL_PLATFORM_VENDOR) + "\n"
-           + "平台版本: " + getPlatformInfoString(platform, CL_PLATFORM_VERSION) + "\n";
+    return "平台名称: " + getPlatformInfoString(platform, CL_PLATFORM_NAME) + "\n" +
+           "平台厂商: " + getPlatformInfoString(platform, CL_PLATFORM_VENDOR) + "\n" +
+           "平台版本: " + getPlatformInfoString(platform, CL_PLATFORM_VERSION) + "\n";
 }
 
 std::string OpenCLManager::getDeviceInfo() const
 {
     if (device == nullptr)
         return "未选择设备";
-    return "设备名称: " + getDeviceInfoString(device, CL_DEVICE_NAME) + "\n"
-           + "设备厂商: " + getDeviceInfoString(device, CL_DEVICE_VENDOR) + "\n"
-           + "设备版本: " + getDeviceInfoString(device, CL_DEVICE_VERSION) + "\n"
-           + "计算单元: " + getDeviceInfoString(device, CL_DEVICE_MAX_COMPUTE_UNITS) + "\n"
-           + "全局内存: " + getDeviceInfoString(device, CL_DEVICE_GLOBAL_MEM_SIZE) + " bytes\n";
+    return "设备名称: " + getDeviceInfoString(device, CL_DEVICE_NAME) + "\n" +
+           "设备厂商: " + getDeviceInfoString(device, CL_DEVICE_VENDOR) + "\n" +
+           "设备版本: " + getDeviceInfoString(device, CL_DEVICE_VERSION) + "\n" +
+           "计算单元: " + getDeviceInfoString(device, CL_DEVICE_MAX_COMPUTE_UNITS) + "\n" +
+           "全局内存: " + getDeviceInfoString(device, CL_DEVICE_GLOBAL_MEM_SIZE) + " bytes\n";
 }
 
 void OpenCLManager::printProfilingInfo() const
@@ -347,7 +347,8 @@ void OpenCLManager::printProfilingInfo() const
         return;
     }
     cl_ulong queued = 0, submitted = 0, started = 0, ended = 0;
-    const struct {
+    const struct
+    {
         cl_profiling_info param;
         cl_ulong* value;
         const char* step;
@@ -356,9 +357,9 @@ void OpenCLManager::printProfilingInfo() const
                  {CL_PROFILING_COMMAND_START, &started, "获取开始时间"},
                  {CL_PROFILING_COMMAND_END, &ended, "获取结束时间"}};
     for (const auto& r : reads) {
-        if (!checkError(clGetEventProfilingInfo(lastEvent, r.param, sizeof(cl_ulong), r.value,
-                                                nullptr),
-                        r.step))
+        if (!checkError(
+                clGetEventProfilingInfo(lastEvent, r.param, sizeof(cl_ulong), r.value, nullptr),
+                r.step))
             return;
     }
     auto ms = [](cl_ulong from, cl_ulong to) { return double(to - from) * 1e-6; };
@@ -398,40 +399,23 @@ std::string OpenCLManager::getErrorString(cl_int err)
     };
     // Codes -30 to -64; -47 has no name here.
     static const char* const invalid[] = {
-        "CL_INVALID_VALUE",
-        "CL_INVALID_DEVICE_TYPE",
-        "CL_INVALID_PLATFORM",
-        "CL_INVALID_DEVICE",
-        "CL_INVALID_CONTEXT",
-        "CL_INVALID_QUEUE_PROPERTIES",
-        "CL_INVALID_COMMAND_QUEUE",
-        "CL_INVALID_HOST_PTR",
-        "CL_INVALID_MEM_OBJECT",
-        "CL_INVALID_IMAGE_FORMAT_DESCRIPTOR",
-        "CL_INVALID_IMAGE_SIZE",
-        "CL_INVALID_SAMPLER",
-        "CL_INVALID_BINARY",
-        "CL_INVALID_BUILD_OPTIONS",
-        "CL_INVALID_PROGRAM",
-        "CL_INVALID_PROGRAM_EXECUTABLE",
-        "CL_INVALID_KERNEL_NAME",
-        nullptr,
-        "CL_INVALID_KERNEL",
-        "CL_INVALID_ARG_INDEX",
-        "CL_INVALID_ARG_VALUE",
-        "CL_INVALID_ARG_SIZE",
-        "CL_INVALID_KERNEL_ARGS",
-        "CL_INVALID_WORK_DIMENSION",
-        "CL_INVALID_WORK_GROUP_SIZE",
-        "CL_INVALID_WORK_ITEM_SIZE",
-        "CL_INVALID_GLOBAL_OFFSET",
-        "CL_INVALID_EVENT_WAIT_LIST",
-        "CL_INVALID_EVENT",
-        "CL_INVALID_OPERATION",
-        "CL_INVALID_GL_OBJECT",
-        "CL_INVALID_BUFFER_SIZE",
-        "CL_INVALID_MIP_LEVEL",
-        "CL_INVALID_GLOBAL_WORK_SIZE",
+        "CL_INVALID_VALUE",           "CL_INVALID_DEVICE_TYPE",
+        "CL_INVALID_PLATFORM",        "CL_INVALID_DEVICE",
+        "CL_INVALID_CONTEXT",         "CL_INVALID_QUEUE_PROPERTIES",
+        "CL_INVALID_COMMAND_QUEUE",   "CL_INVALID_HOST_PTR",
+        "CL_INVALID_MEM_OBJECT",      "CL_INVALID_IMAGE_FORMAT_DESCRIPTOR",
+        "CL_INVALID_IMAGE_SIZE",      "CL_INVALID_SAMPLER",
+        "CL_INVALID_BINARY",          "CL_INVALID_BUILD_OPTIONS",
+        "CL_INVALID_PROGRAM",         "CL_INVALID_PROGRAM_EXECUTABLE",
+        "CL_INVALID_KERNEL_NAME",     nullptr,
+        "CL_INVALID_KERNEL",          "CL_INVALID_ARG_INDEX",
+        "CL_INVALID_ARG_VALUE",       "CL_INVALID_ARG_SIZE",
+        "CL_INVALID_KERNEL_ARGS",     "CL_INVALID_WORK_DIMENSION",
+        "CL_INVALID_WORK_GROUP_SIZE", "CL_INVALID_WORK_ITEM_SIZE",
+        "CL_INVALID_GLOBAL_OFFSET",   "CL_INVALID_EVENT_WAIT_LIST",
+        "CL_INVALID_EVENT",           "CL_INVALID_OPERATION",
+        "CL_INVALID_GL_OBJECT",       "CL_INVALID_BUFFER_SIZE",
+        "CL_INVALID_MIP_LEVEL",       "CL_INVALID_GLOBAL_WORK_SIZE",
         "CL_INVALID_PROPERTY",
     };
     static_assert(sizeof(low) / sizeof(low[0]) == 13, "codes 0 to -12");

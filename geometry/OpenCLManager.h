@@ -7,7 +7,8 @@
 
 #include <string>
 
-class OpenCLManager {
+class OpenCLManager
+{
 public:
     OpenCLManager() = default;
     ~OpenCLManager();

@@ -76,8 +76,8 @@ ContourMap ClipperHelper::genContourOpenMapNew(const RingList& contours, int max
     for (int index = 0; index < maxcount && !level.empty(); ++index) {
         const double d = index == 0 ? offset_first : offset;
         if (d != 0.0) { // NaN counts as not 0
-            PathsD band = offsetAndSimplify(level, index == 0 ? d : std::abs(d) * 0.5,
-                                            EndType::Round);
+            PathsD band =
+                offsetAndSimplify(level, index == 0 ? d : std::abs(d) * 0.5, EndType::Round);
             // Nothing to split: the remaining levels have no line to follow.
             if (band.empty())
                 break;
@@ -97,8 +97,8 @@ ContourMap ClipperHelper::genContourOpenMapNew(const RingList& contours, int max
     return {{0, std::move(rings)}};
 }
 
-ContourMap ClipperHelper::genContourOpenMapFastNew(const Ring& contour, int maxcount,
-                                                   double offset, double offset_first) const
+ContourMap ClipperHelper::genContourOpenMapFastNew(const Ring& contour, int maxcount, double offset,
+                                                   double offset_first) const
 {
     return genContourOpenMapNew({contour}, maxcount, offset, offset_first);
 }

@@ -83,7 +83,8 @@ RingList ClipperHelper::projectSilhouetteConvexHull(const RingList& rings) const
     }
     const size_t lowerSize = hull.size();
     for (size_t i = points.size() - 1; i-- > 0;) {
-        while (hull.size() > lowerSize && cross(hull[hull.size() - 2], hull.back(), points[i]) <= 0.0)
+        while (hull.size() > lowerSize &&
+               cross(hull[hull.size() - 2], hull.back(), points[i]) <= 0.0)
             hull.pop_back();
         hull.push_back(points[i]);
     }

@@ -10,7 +10,8 @@
 
 namespace glm {
 
-struct polygon {
+struct polygon
+{
     std::vector<dvec2> points;
     std::vector<uint8_t> flags; // one per point, all zero after construction
     AABB bounds;                // of the points at single precision, z = 0

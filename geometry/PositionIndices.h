@@ -10,7 +10,8 @@ namespace Utility {
 
 // An indexed triangle mesh of a primitive solid: the three vertex lists have
 // one entry per vertex, and each consecutive index triple is one triangle.
-struct PositionIndices {
+struct PositionIndices
+{
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uvs;

@@ -4,7 +4,9 @@
 
 namespace glm {
 
-Sphere::Sphere(const dvec3& center, double radius) : center(center), radius(radius) {}
+Sphere::Sphere(const dvec3& center, double radius) : center(center), radius(radius)
+{
+}
 
 bool Sphere::inside(const dvec3& p) const
 {

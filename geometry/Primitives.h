@@ -8,7 +8,8 @@
 
 namespace glm {
 
-struct Sphere {
+struct Sphere
+{
     dvec3 center{0.0};
     double radius = 0.0;
 
@@ -17,7 +18,8 @@ struct Sphere {
     bool inside(const dvec3& p) const;
 };
 
-struct Triangle {
+struct Triangle
+{
     AABB box;
     vec3 a{0.0f};
     vec3 b{0.0f};
@@ -32,7 +34,8 @@ struct Triangle {
 };
 
 // Origin then unit direction: the 24 bytes the OpenCL kernels read per ray.
-struct ray {
+struct ray
+{
     vec3 origin{0.0f};
     vec3 direction{0.0f};
 };

@@ -26,7 +26,8 @@ constexpr double kSimplifyEpsilon = 100.0;  // 0.01 model units
 constexpr double kMinContourArea = 1e-6;    // square model units
 constexpr double kMinProjectedCross = 1e-9; // edge-on triangles add no area
 
-struct PlaneBasis {
+struct PlaneBasis
+{
     glm::dvec3 u, v;
 };
 
@@ -60,7 +61,8 @@ std::vector<ProjectedTriangle> projectTriangles(const TriangleMesh& mesh, const 
 
 Clipper2Lib::Point64 toGrid(const glm::dvec2& p)
 {
-    return {Clipper2Lib::RoundToInt64(p.x * kGridScale), Clipper2Lib::RoundToInt64(p.y * kGridScale)};
+    return {Clipper2Lib::RoundToInt64(p.x * kGridScale),
+            Clipper2Lib::RoundToInt64(p.y * kGridScale)};
 }
 
 PathsD unionOfGroup(const std::vector<ProjectedTriangle>& triangles, const std::vector<int>& group)
@@ -109,7 +111,8 @@ void collectContours(const Clipper2Lib::PolyPath64& node, int level, PathsD& con
                      std::vector<int>* depths)
 {
     for (const auto& child : node) {
-        const Path64 simplified = Clipper2Lib::SimplifyPath(child->Polygon(), kSimplifyEpsilon, true);
+        const Path64 simplified =
+            Clipper2Lib::SimplifyPath(child->Polygon(), kSimplifyEpsilon, true);
         const double area = std::abs(Clipper2Lib::Area(simplified)) / (kGridScale * kGridScale);
         if (simplified.size() >= 3 && area > kMinContourArea) {
             contours.push_back(Clipper2Lib::ScalePathD(simplified, kGridScale));
@@ -135,7 +138,8 @@ PathsD GetMeshProjectedSilhouette(const TriangleMesh& mesh, const glm::vec3& pro
     if (!(length > 1e-9))
         throw std::invalid_argument("projection_dir must be non-zero.");
 
-    const std::vector<ProjectedTriangle> triangles = projectTriangles(mesh, basisFor(direction / length));
+    const std::vector<ProjectedTriangle> triangles =
+        projectTriangles(mesh, basisFor(direction / length));
     if (triangles.empty())
         return {};
 

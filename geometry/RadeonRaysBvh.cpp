@@ -8,7 +8,8 @@ namespace RadeonRays {
 
 namespace {
 
-struct BoxPrims {
+struct BoxPrims
+{
     std::vector<glm::vec3> lo, hi, centre;
 
     glm::vec3 lower(uint32_t i) const { return lo[i]; }

@@ -13,14 +13,16 @@
 
 namespace RadeonRays {
 
-class Bvh {
+class Bvh
+{
 public:
-    struct Node {
+    struct Node
+    {
         glm::vec3 lower{0.0f};
         glm::vec3 upper{0.0f};
         bool leaf = false;
-        uint32_t startIdx = 0; // leaf: first entry in the packed index array
-        uint32_t numPrims = 0; // leaf: number of primitives
+        uint32_t startIdx = 0;    // leaf: first entry in the packed index array
+        uint32_t numPrims = 0;    // leaf: number of primitives
         const Node* lc = nullptr; // interior: children
         const Node* rc = nullptr;
     };

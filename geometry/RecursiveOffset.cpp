@@ -15,8 +15,9 @@ using namespace contour;
 
 // How the two entry points recognise their first level and when they
 // prepare the fallback; everything else is one algorithm.
-struct LevelRules {
-    bool counted;   // getContourRecursiveV: the first level is levelCount == remaining
+struct LevelRules
+{
+    bool counted; // getContourRecursiveV: the first level is levelCount == remaining
     int levelCount;
     bool firstFlag; // getContourRecursive: the outermost call is first when flagged
 
@@ -30,7 +31,8 @@ struct LevelRules {
     }
 };
 
-struct RecursionInput {
+struct RecursionInput
+{
     std::vector<PathsD>& holeChains;
     std::vector<PathsD>& outerChains;
     RingList& firstClines;
@@ -111,8 +113,8 @@ void ClipperHelper::getContourRecursiveV(std::vector<PathsD>& holeChains,
                                          int precision, PathsD linkBarrier, double fallbackOffset,
                                          double clineMargin)
 {
-    const RecursionInput in{holeChains, outerChains, firstClines, precision, fallbackOffset,
-                            clineMargin};
+    const RecursionInput in{holeChains, outerChains,    firstClines,
+                            precision,  fallbackOffset, clineMargin};
     offsetLevels(*this, in, LevelRules{true, levelCount, false}, contours, remainingLevels, offset,
                  std::move(linkBarrier));
 }
@@ -123,8 +125,8 @@ void ClipperHelper::getContourRecursive(std::vector<PathsD>& holeChains,
                                         bool /*ignoredFlag*/, int precision, PathsD linkBarrier,
                                         double fallbackOffset, double clineMargin)
 {
-    const RecursionInput in{holeChains, outerChains, firstClines, precision, fallbackOffset,
-                            clineMargin};
+    const RecursionInput in{holeChains, outerChains,    firstClines,
+                            precision,  fallbackOffset, clineMargin};
     offsetLevels(*this, in, LevelRules{false, 0, firstLevel}, contours, remainingLevels, offset,
                  std::move(linkBarrier));
 }

@@ -13,8 +13,8 @@ constexpr double kMinNodeSize = 1e-9;
 void split(QuadNode& node, const std::vector<ProjectedTriangle>& triangles, int depth)
 {
     const glm::dvec2 size = node.max - node.min;
-    if (depth > kMaxSplitDepth || node.triangles.size() <= kMaxGroupSize || !(size.x > kMinNodeSize) ||
-        !(size.y > kMinNodeSize))
+    if (depth > kMaxSplitDepth || node.triangles.size() <= kMaxGroupSize ||
+        !(size.x > kMinNodeSize) || !(size.y > kMinNodeSize))
         return;
 
     const glm::dvec2 mid = (node.min + node.max) * 0.5;

@@ -10,12 +10,14 @@
 
 namespace Utility::GeometryHelper {
 
-struct ProjectedTriangle {
+struct ProjectedTriangle
+{
     glm::dvec2 p0, p1, p2; // projected corners in the triangle's index order
     glm::dvec2 min, max;   // 2D box of the corners
 };
 
-struct QuadNode {
+struct QuadNode
+{
     glm::dvec2 min, max;
     std::vector<int> triangles; // emptied once the node has children
     // Lower-left, lower-right, upper-left, upper-right; null when empty.

@@ -51,8 +51,8 @@ RingList ClipperHelper::genContourUnion(const Ring& ring) const
 
 Ring ClipperHelper::generateLineContour(const Ring& ring, double offset) const
 {
-    const PathsD solution = Clipper2Lib::InflatePaths({contour::toPathD(ring)}, offset,
-                                                      JoinType::Round, EndType::Polygon, 2.0, 4, 0.0);
+    const PathsD solution = Clipper2Lib::InflatePaths(
+        {contour::toPathD(ring)}, offset, JoinType::Round, EndType::Polygon, 2.0, 4, 0.0);
     if (solution.empty())
         return {};
     // Of several result rings (islands, holes) the largest stands for the offset.

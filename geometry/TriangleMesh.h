@@ -9,7 +9,8 @@
 
 namespace Utility::GeometryHelper {
 
-struct TriangleMesh {
+struct TriangleMesh
+{
     std::vector<glm::vec3> vertices;
     std::vector<glm::uvec3> triangles; // indices into `vertices`
 

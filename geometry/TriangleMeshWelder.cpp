@@ -47,7 +47,9 @@ void TriangleMeshWelder::addTriangles(const std::vector<glm::vec3>& positions,
 {
     if (positions.size() < 3)
         return;
-    const auto toWorld = [&world](const glm::vec3& p) { return glm::vec3(world * glm::vec4(p, 1.0f)); };
+    const auto toWorld = [&world](const glm::vec3& p) {
+        return glm::vec3(world * glm::vec4(p, 1.0f));
+    };
 
     if (indices.size() >= 3) {
         const size_t n = positions.size();

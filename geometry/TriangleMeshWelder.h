@@ -13,7 +13,8 @@
 
 namespace Utility::GeometryHelper {
 
-class TriangleMeshWelder {
+class TriangleMeshWelder
+{
 public:
     // Adds the triangles of one geometry moved by its world matrix. With at
     // least 3 indices the triangles are the index triples (a triple naming a
@@ -28,7 +29,8 @@ public:
 
 private:
     using WeldKey = std::array<long long, 3>;
-    struct WeldKeyHash {
+    struct WeldKeyHash
+    {
         size_t operator()(const WeldKey& key) const;
     };
 

@@ -5,7 +5,8 @@
 
 #include "Aabb.h"
 
-class LoadingManager {
+class LoadingManager
+{
 public:
     // Starts with an empty content box.
     LoadingManager();

@@ -10,7 +10,8 @@
 
 #include <QList>
 
-class MaterialDataCtrl {
+class MaterialDataCtrl
+{
 public:
     // The one instance, made on the first call; all lists start empty.
     static MaterialDataCtrl* getInstance();

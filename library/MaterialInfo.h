@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-struct MaterialInfo {
+struct MaterialInfo
+{
     QString id;
     QString name;
     QByteArray materialPic;

@@ -4,7 +4,8 @@
 #include <QJsonObject>
 #include <QString>
 
-struct MaterialObj {
+struct MaterialObj
+{
     QString materialId;
     QString materialInfoId; // its MaterialInfo
     QString materialSubcategoryName;

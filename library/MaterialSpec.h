@@ -4,7 +4,8 @@
 #include <QJsonObject>
 #include <QString>
 
-struct MaterialSpec {
+struct MaterialSpec
+{
     QString materialSpecId;
     QString materialObjId; // its MaterialObj
     QString materialName;

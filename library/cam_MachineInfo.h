@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-struct cam_MachineInfo {
+struct cam_MachineInfo
+{
     QString id;
     QString model;
     QString company;

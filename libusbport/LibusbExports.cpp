@@ -25,8 +25,7 @@ void* libusbHandle()
     return handle;
 }
 
-template <typename Function>
-Function real(const char* name)
+template <typename Function> Function real(const char* name)
 {
     void* symbol = libusbHandle() ? dlsym(libusbHandle(), name) : nullptr;
     if (!symbol) {
@@ -62,8 +61,8 @@ int LIBUSB_CALL libusb_hotplug_register_callback(libusb_context* ctx, int events
                                                  libusb_hotplug_callback_fn cb_fn, void* user_data,
                                                  libusb_hotplug_callback_handle* callback_handle)
 {
-    USBPORT_REAL(libusb_hotplug_register_callback)(ctx, events, flags, vendor_id, product_id,
-                                                   dev_class, cb_fn, user_data, callback_handle);
+    USBPORT_REAL(libusb_hotplug_register_callback)
+    (ctx, events, flags, vendor_id, product_id, dev_class, cb_fn, user_data, callback_handle);
 }
 
 void LIBUSB_CALL libusb_hotplug_deregister_callback(libusb_context* ctx,

@@ -162,8 +162,8 @@ void QUsbDevicePrivate::cacheDeviceInfo(libusb_device* dev)
     cacheStringDescriptors();
 
     const QString location = usbport::locationText(bus, port);
-    info.setDeviceId(QUsb::buildDeviceId(descriptor.idVendor, descriptor.idProduct, bus, path, 0,
-                                         serialNumber));
+    info.setDeviceId(
+        QUsb::buildDeviceId(descriptor.idVendor, descriptor.idProduct, bus, path, 0, serialNumber));
     info.setLabel(usbport::labelText(product, location, descriptor.idVendor, descriptor.idProduct));
     info.setProduct(product.isEmpty() ? QStringLiteral("Unknown USB Device") : product);
     info.setManufacturer(manufacturer.isEmpty() ? QStringLiteral("Unknown Manufacturer")
@@ -231,7 +231,8 @@ std::vector<QUsbEndpointPrivate*> QUsbDevicePrivate::endpoints()
 
 // ---- device -------------------------------------------------------------------
 
-QUsbDevice::QUsbDevice(QObject* parent) : QObject(parent), d(std::make_unique<QUsbDevicePrivate>(this))
+QUsbDevice::QUsbDevice(QObject* parent)
+    : QObject(parent), d(std::make_unique<QUsbDevicePrivate>(this))
 {
     USBPORT_TRACE(d->logLevel.load());
     setLogLevel(QUsb::levelInfo);
@@ -249,10 +250,22 @@ QUsbDevice::~QUsbDevice()
     d.reset();
 }
 
-void QUsbDevice::setId(const QUsb::Id& id) { d->id = id; }
-void QUsbDevice::setConfig(const QUsb::Config& config) { d->config = config; }
-void QUsbDevice::setPortPath(const QString& portPath) { d->portPath = portPath; }
-void QUsbDevice::setTimeout(quint16 timeout) { d->timeout = timeout; }
+void QUsbDevice::setId(const QUsb::Id& id)
+{
+    d->id = id;
+}
+void QUsbDevice::setConfig(const QUsb::Config& config)
+{
+    d->config = config;
+}
+void QUsbDevice::setPortPath(const QString& portPath)
+{
+    d->portPath = portPath;
+}
+void QUsbDevice::setTimeout(quint16 timeout)
+{
+    d->timeout = timeout;
+}
 
 void QUsbDevice::setLogLevel(QUsb::LogLevel level)
 {
@@ -263,12 +276,30 @@ void QUsbDevice::setLogLevel(QUsb::LogLevel level)
                                                                      : LIBUSB_LOG_LEVEL_NONE);
 }
 
-QUsb::Id QUsbDevice::id() const { return d->id; }
-QUsb::Config QUsbDevice::config() const { return d->config; }
-QString QUsbDevice::portPath() const { return d->portPath; }
-quint16 QUsbDevice::timeout() const { return d->timeout; }
-QUsb::LogLevel QUsbDevice::logLevel() const { return static_cast<QUsb::LogLevel>(d->logLevel.load()); }
-quint16 QUsbDevice::pid() const { return d->id.pid; }
+QUsb::Id QUsbDevice::id() const
+{
+    return d->id;
+}
+QUsb::Config QUsbDevice::config() const
+{
+    return d->config;
+}
+QString QUsbDevice::portPath() const
+{
+    return d->portPath;
+}
+quint16 QUsbDevice::timeout() const
+{
+    return d->timeout;
+}
+QUsb::LogLevel QUsbDevice::logLevel() const
+{
+    return static_cast<QUsb::LogLevel>(d->logLevel.load());
+}
+quint16 QUsbDevice::pid() const
+{
+    return d->id.pid;
+}
 
 quint16 QUsbDevice::vid() const
 {
@@ -276,54 +307,113 @@ quint16 QUsbDevice::vid() const
     return d->id.vid;
 }
 
-QUsbDevice::DeviceSpeed QUsbDevice::speed() const { return static_cast<DeviceSpeed>(d->speed.load()); }
-QUsbDevice::DeviceStatus QUsbDevice::status() const { return static_cast<DeviceStatus>(d->status.load()); }
-bool QUsbDevice::isConnected() const { return d->connected; }
+QUsbDevice::DeviceSpeed QUsbDevice::speed() const
+{
+    return static_cast<DeviceSpeed>(d->speed.load());
+}
+QUsbDevice::DeviceStatus QUsbDevice::status() const
+{
+    return static_cast<DeviceStatus>(d->status.load());
+}
+bool QUsbDevice::isConnected() const
+{
+    return d->connected;
+}
 
 QString QUsbDevice::speedString() const
 {
     switch (d->speed.load()) {
-    case unknownSpeed: return QStringLiteral("Unknown speed");
-    case lowSpeed: return QStringLiteral("Low speed");
-    case fullSpeed: return QStringLiteral("Full speed");
-    case highSpeed: return QStringLiteral("High speed");
-    case superSpeed: return QStringLiteral("Super speed");
-    case superSpeedPlus: return QStringLiteral("Super speed plus");
-    default: return QStringLiteral("Error");
+    case unknownSpeed:
+        return QStringLiteral("Unknown speed");
+    case lowSpeed:
+        return QStringLiteral("Low speed");
+    case fullSpeed:
+        return QStringLiteral("Full speed");
+    case highSpeed:
+        return QStringLiteral("High speed");
+    case superSpeed:
+        return QStringLiteral("Super speed");
+    case superSpeedPlus:
+        return QStringLiteral("Super speed plus");
+    default:
+        return QStringLiteral("Error");
     }
 }
 
 QString QUsbDevice::statusString() const
 {
     switch (d->status.load()) {
-    case statusOK: return QStringLiteral("Success (no error)");
-    case statusIoError: return QStringLiteral("Input/output error");
-    case statusInvalidParam: return QStringLiteral("Invalid parameter");
-    case statusAccessDenied: return QStringLiteral("Access denied (insufficient permissions)");
-    case statusNoSuchDevice: return QStringLiteral("No such device (it may have been disconnected)");
-    case statusNotFound: return QStringLiteral("Entity not found");
-    case statusBusy: return QStringLiteral("Resource busy");
-    case statusTimeout: return QStringLiteral("Operation timed out");
-    case statusOverflow: return QStringLiteral("Overflow");
-    case statusPipeError: return QStringLiteral("Pipe error");
-    case statusInterrupted: return QStringLiteral("System call interrupted (perhaps due to signal)");
-    case statusNoMemory: return QStringLiteral("Insufficient memory");
+    case statusOK:
+        return QStringLiteral("Success (no error)");
+    case statusIoError:
+        return QStringLiteral("Input/output error");
+    case statusInvalidParam:
+        return QStringLiteral("Invalid parameter");
+    case statusAccessDenied:
+        return QStringLiteral("Access denied (insufficient permissions)");
+    case statusNoSuchDevice:
+        return QStringLiteral("No such device (it may have been disconnected)");
+    case statusNotFound:
+        return QStringLiteral("Entity not found");
+    case statusBusy:
+        return QStringLiteral("Resource busy");
+    case statusTimeout:
+        return QStringLiteral("Operation timed out");
+    case statusOverflow:
+        return QStringLiteral("Overflow");
+    case statusPipeError:
+        return QStringLiteral("Pipe error");
+    case statusInterrupted:
+        return QStringLiteral("System call interrupted (perhaps due to signal)");
+    case statusNoMemory:
+        return QStringLiteral("Insufficient memory");
     case statusNotSupported:
         return QStringLiteral("Operation not supported or unimplemented on this platform");
-    default: return QStringLiteral("Other error");
+    default:
+        return QStringLiteral("Other error");
     }
 }
 
-QUsbDeviceInfo QUsbDevice::deviceInfo() const { return d->info; }
-QString QUsbDevice::manufacturer() const { return d->info.manufacturer(); }
-QString QUsbDevice::product() const { return d->info.product(); }
-QString QUsbDevice::serialNumber() const { return d->info.serialNumber(); }
-quint8 QUsbDevice::deviceClass() const { return d->info.deviceClass(); }
-quint8 QUsbDevice::deviceSubClass() const { return d->info.deviceSubClass(); }
-quint8 QUsbDevice::endpointIn() const { return d->info.endpointIn(); }
-quint8 QUsbDevice::endpointOut() const { return d->info.endpointOut(); }
-quint8 QUsbDevice::protocol() const { return d->descriptor.bDeviceProtocol; }
-quint8 QUsbDevice::maxPacketSize() const { return d->descriptor.bMaxPacketSize0; }
+QUsbDeviceInfo QUsbDevice::deviceInfo() const
+{
+    return d->info;
+}
+QString QUsbDevice::manufacturer() const
+{
+    return d->info.manufacturer();
+}
+QString QUsbDevice::product() const
+{
+    return d->info.product();
+}
+QString QUsbDevice::serialNumber() const
+{
+    return d->info.serialNumber();
+}
+quint8 QUsbDevice::deviceClass() const
+{
+    return d->info.deviceClass();
+}
+quint8 QUsbDevice::deviceSubClass() const
+{
+    return d->info.deviceSubClass();
+}
+quint8 QUsbDevice::endpointIn() const
+{
+    return d->info.endpointIn();
+}
+quint8 QUsbDevice::endpointOut() const
+{
+    return d->info.endpointOut();
+}
+quint8 QUsbDevice::protocol() const
+{
+    return d->descriptor.bDeviceProtocol;
+}
+quint8 QUsbDevice::maxPacketSize() const
+{
+    return d->descriptor.bMaxPacketSize0;
+}
 
 void QUsbDevice::handleUsbError(int code)
 {
@@ -371,17 +461,24 @@ int QUsbDevice::open()
         if (usbBackend().getDeviceDescriptor(dev, &desc) != 0)
             continue;
         QUsb::Id filter = d->id;
-        if (filter.pid == 0) filter.pid = desc.idProduct;
-        if (filter.vid == 0) filter.vid = desc.idVendor;
-        if (filter.bus == 0xFF) filter.bus = bus;
-        if (filter.port == 0xFF) filter.port = port;
-        if (filter.deviceClass == 0) filter.deviceClass = desc.bDeviceClass;
-        if (filter.deviceSubClass == 0) filter.deviceSubClass = desc.bDeviceSubClass;
+        if (filter.pid == 0)
+            filter.pid = desc.idProduct;
+        if (filter.vid == 0)
+            filter.vid = desc.idVendor;
+        if (filter.bus == 0xFF)
+            filter.bus = bus;
+        if (filter.port == 0xFF)
+            filter.port = port;
+        if (filter.deviceClass == 0)
+            filter.deviceClass = desc.bDeviceClass;
+        if (filter.deviceSubClass == 0)
+            filter.deviceSubClass = desc.bDeviceSubClass;
         if (!d->portPath.isEmpty() && usbport::portPathOf(dev) != d->portPath)
             continue;
-        const bool match = desc.idProduct == filter.pid && desc.idVendor == filter.vid
-            && bus == filter.bus && port == filter.port && desc.bDeviceClass == filter.deviceClass
-            && desc.bDeviceSubClass == filter.deviceSubClass;
+        const bool match = desc.idProduct == filter.pid && desc.idVendor == filter.vid &&
+                           bus == filter.bus && port == filter.port &&
+                           desc.bDeviceClass == filter.deviceClass &&
+                           desc.bDeviceSubClass == filter.deviceSubClass;
         if (!match)
             continue;
         if (info)
@@ -407,8 +504,8 @@ int QUsbDevice::open()
     if (usbBackend().kernelDriverActive(d->handle, interface) == 1) {
         if (d->logLevel >= QUsb::levelDebug)
             qDebug("Kernel Driver Active");
-        if (usbBackend().detachKernelDriver(d->handle, interface) == 0
-            && d->logLevel >= QUsb::levelDebug)
+        if (usbBackend().detachKernelDriver(d->handle, interface) == 0 &&
+            d->logLevel >= QUsb::levelDebug)
             qDebug("Kernel Driver Detached!");
     }
 
@@ -439,12 +536,24 @@ int QUsbDevice::open()
     }
 
     switch (d->device ? usbBackend().getDeviceSpeed(d->device) : LIBUSB_SPEED_UNKNOWN) {
-    case LIBUSB_SPEED_LOW: d->speed = lowSpeed; break;
-    case LIBUSB_SPEED_FULL: d->speed = fullSpeed; break;
-    case LIBUSB_SPEED_HIGH: d->speed = highSpeed; break;
-    case LIBUSB_SPEED_SUPER: d->speed = superSpeed; break;
-    case LIBUSB_SPEED_SUPER_PLUS: d->speed = superSpeedPlus; break;
-    default: d->speed = unknownSpeed; break;
+    case LIBUSB_SPEED_LOW:
+        d->speed = lowSpeed;
+        break;
+    case LIBUSB_SPEED_FULL:
+        d->speed = fullSpeed;
+        break;
+    case LIBUSB_SPEED_HIGH:
+        d->speed = highSpeed;
+        break;
+    case LIBUSB_SPEED_SUPER:
+        d->speed = superSpeed;
+        break;
+    case LIBUSB_SPEED_SUPER_PLUS:
+        d->speed = superSpeedPlus;
+        break;
+    default:
+        d->speed = unknownSpeed;
+        break;
     }
 
     d->registerDisconnectCallback(d->id.vid, d->id.pid);

@@ -19,8 +19,8 @@ constexpr int kCancelWaitMs = 1000;
 
 const char* statusName(int status)
 {
-    static const char* const names[] = {"transferCompleted", "transferError",   "transferTimeout",
-                                        "transferCanceled",  "transferStall",   "transferNoDevice",
+    static const char* const names[] = {"transferCompleted", "transferError", "transferTimeout",
+                                        "transferCanceled",  "transferStall", "transferNoDevice",
                                         "transferOverflow"};
     return status >= 0 && status <= 6 ? names[status] : nullptr;
 }
@@ -289,8 +289,8 @@ void LIBUSB_CALL QUsbEndpointPrivate::cbOut(libusb_transfer* t)
         std::lock_guard<std::mutex> lock(self->dataMutex);
         if (written > 0)
             self->buffer.remove(0, written);
-        if (written < t->length
-            && (status == LIBUSB_TRANSFER_COMPLETED || status == LIBUSB_TRANSFER_TIMED_OUT)) {
+        if (written < t->length &&
+            (status == LIBUSB_TRANSFER_COMPLETED || status == LIBUSB_TRANSFER_TIMED_OUT)) {
             // A short write goes on with the rest.
             t->buffer = reinterpret_cast<unsigned char*>(self->buffer.data());
             t->length = self->buffer.size();

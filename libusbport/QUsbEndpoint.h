@@ -86,8 +86,8 @@ public:
     bool poll();
 
     // Writes the 8-byte setup packet of a control transfer at buffer.
-    void makeControlPacket(char* buffer, bmRequestType requestType, bRequest request,
-                           quint16 value, quint16 index, quint16 length) const;
+    void makeControlPacket(char* buffer, bmRequestType requestType, bRequest request, quint16 value,
+                           quint16 index, quint16 length) const;
 
 signals:
     void error(QUsbEndpoint::Status error);

@@ -40,7 +40,8 @@ QUsbDeviceInfo describe(const libusb_device_descriptor& desc, const DeviceString
 {
     QUsbDeviceInfo info;
     const QString location = usbport::locationText(bus, port);
-    const QString serialField = strings.serial.isEmpty() ? QStringLiteral("NOSERIAL") : strings.serial;
+    const QString serialField =
+        strings.serial.isEmpty() ? QStringLiteral("NOSERIAL") : strings.serial;
     info.setDeviceId(QStringLiteral("USB_%1_%2_%3_%4_%5_%6")
                          .arg(QStringLiteral("%1").arg(desc.idVendor, 4, 16, QLatin1Char('0')),
                               QStringLiteral("%1").arg(desc.idProduct, 4, 16, QLatin1Char('0')),
@@ -96,7 +97,8 @@ void describeDevice(libusb_device* dev, quint16 vid, quint16 pid, quint8 interfa
                 quint8 in = 0, out = 0;
                 usbport::bulkEndpointsOf(setting, in, out);
                 if (in && out)
-                    callback(describe(desc, strings, bus, port, portPath, *config, setting, in, out));
+                    callback(
+                        describe(desc, strings, bus, port, portPath, *config, setting, in, out));
             }
         }
         usbBackend().freeConfigDescriptor(config);
@@ -202,9 +204,10 @@ QUsbDeviceInfo QUsb::getDeviceInfo(const QString& deviceId, bool* ambiguous)
     QUsbDeviceInfo result;
     bool haveResult = false;
     for (const QUsbDeviceInfo& info : findDevices(vid, pid, 0xFF)) {
-        const bool candidate = (bus == 0 || bus == info.bus())
-            && (interfaceNumber == 0xFF || interfaceNumber == info.interfaceNumber())
-            && portPathFits(portPath, info);
+        const bool candidate =
+            (bus == 0 || bus == info.bus()) &&
+            (interfaceNumber == 0xFF || interfaceNumber == info.interfaceNumber()) &&
+            portPathFits(portPath, info);
         if (!candidate)
             continue;
         if (!haveResult) {

@@ -13,8 +13,8 @@ QUsb::Id::Id(quint16 pid, quint16 vid, quint8 bus, quint8 port, quint8 deviceCla
 
 bool QUsb::Id::operator==(const Id& other) const
 {
-    return pid == other.pid && vid == other.vid && bus == other.bus && port == other.port
-        && deviceClass == other.deviceClass && deviceSubClass == other.deviceSubClass;
+    return pid == other.pid && vid == other.vid && bus == other.bus && port == other.port &&
+           deviceClass == other.deviceClass && deviceSubClass == other.deviceSubClass;
 }
 
 QUsb::Id::operator QString() const
@@ -154,8 +154,8 @@ QString cleanSerial(const QString& serial)
         const ushort u = c.unicode();
         bool keep;
         if (u < 0x80)
-            keep = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
-                || u == '-';
+            keep = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                   u == '-';
         else
             keep = c.isLetterOrNumber();
         cleaned += keep ? c : QLatin1Char('_');

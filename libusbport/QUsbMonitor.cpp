@@ -62,7 +62,11 @@ void QUsbPrivate::startTimer(int interval)
 {
     // The timer lives on its own thread: start and stop it there.
     QMetaObject::invokeMethod(
-        timer, [this, interval] { if (!timer->isActive()) timer->start(interval); },
+        timer,
+        [this, interval] {
+            if (!timer->isActive())
+                timer->start(interval);
+        },
         Qt::BlockingQueuedConnection);
 }
 
@@ -196,8 +200,8 @@ void QUsb::scanForDevices(quint16 vid, quint16 pid)
         if (m_logLevel >= levelInfo)
             qInfo("New device found: %s", info.label().toLocal8Bit().constData());
         emit deviceFound(info);
-        emit deviceInserted(Id(info.pid(), info.vid(), info.bus(), info.port(),
-                               info.deviceClass(), info.deviceSubClass()));
+        emit deviceInserted(Id(info.pid(), info.vid(), info.bus(), info.port(), info.deviceClass(),
+                               info.deviceSubClass()));
     }
     for (auto it = m_knownDevices.cbegin(); it != m_knownDevices.cend(); ++it) {
         if (table.contains(it.key()))
@@ -206,8 +210,8 @@ void QUsb::scanForDevices(quint16 vid, quint16 pid)
         if (m_logLevel >= levelInfo)
             qInfo("Device removed: %s", info.label().toLocal8Bit().constData());
         emit deviceLost(it.key());
-        emit deviceRemoved(Id(info.pid(), info.vid(), info.bus(), info.port(),
-                              info.deviceClass(), info.deviceSubClass()));
+        emit deviceRemoved(Id(info.pid(), info.vid(), info.bus(), info.port(), info.deviceClass(),
+                              info.deviceSubClass()));
     }
     m_knownDevices = table;
 }

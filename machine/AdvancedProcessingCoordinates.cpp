@@ -10,8 +10,8 @@
 
 using command_number::fixedDecimals;
 
-bool AdvancedProcessingManager::sendCoordinateSystem(const char* prefix, double x, double y, double z, double a,
-                                                     AxisPosition& record)
+bool AdvancedProcessingManager::sendCoordinateSystem(const char* prefix, double x, double y,
+                                                     double z, double a, AxisPosition& record)
 {
     const std::pair<char, double> words[] = {{'X', x}, {'Y', y}, {'Z', z}, {'A', a}};
     std::string text = prefix;

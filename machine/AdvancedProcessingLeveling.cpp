@@ -17,8 +17,8 @@ void AdvancedProcessingManager::autoLevelCommand(int xPoints, int yPoints, bool 
     m_levelingGrid.yPoints = yPoints;
     if (!validateLevelingGrid(m_levelingGrid))
         return;
-    const std::string text = std::string(buffer ? "buffer " : "") + "M495 X0 Y0 A100 B100 I" + std::to_string(xPoints)
-                             + " J" + std::to_string(yPoints) + "\n";
+    const std::string text = std::string(buffer ? "buffer " : "") + "M495 X0 Y0 A100 B100 I" +
+                             std::to_string(xPoints) + " J" + std::to_string(yPoints) + "\n";
     // Marked as running only once the command went out: a failed send
     // must not block the next run.
     executeCommand(text);
@@ -27,7 +27,8 @@ void AdvancedProcessingManager::autoLevelCommand(int xPoints, int yPoints, bool 
     m_totalPoints = xPoints * yPoints;
     emit levelingStarted();
     emit levelingProgress(0, m_totalPoints);
-    logInfo("Auto leveling started: grid=" + std::to_string(xPoints) + "x" + std::to_string(yPoints));
+    logInfo("Auto leveling started: grid=" + std::to_string(xPoints) + "x" +
+            std::to_string(yPoints));
 }
 
 void AdvancedProcessingManager::onLevelingTimeout()
@@ -37,7 +38,8 @@ void AdvancedProcessingManager::onLevelingTimeout()
     if (m_currentPoint < m_totalPoints) {
         ++m_currentPoint;
         emit levelingProgress(m_currentPoint, m_totalPoints);
-        logDebug("Leveling progress: " + std::to_string(m_currentPoint) + "/" + std::to_string(m_totalPoints));
+        logDebug("Leveling progress: " + std::to_string(m_currentPoint) + "/" +
+                 std::to_string(m_totalPoints));
     }
     if (m_currentPoint >= m_totalPoints)
         finishLeveling();
@@ -67,8 +69,8 @@ bool AdvancedProcessingManager::validateLevelingGrid(const LevelingGrid& grid)
     }
     // Written so that a NaN height is refused as well.
     if (!(grid.height >= 0.1 && grid.height <= maxHeight)) {
-        logError("Leveling probe height must be between 0.1 and " + command_number::fixedDecimals(maxHeight, 6)
-                 + "mm");
+        logError("Leveling probe height must be between 0.1 and " +
+                 command_number::fixedDecimals(maxHeight, 6) + "mm");
         return false;
     }
     return true;
@@ -79,8 +81,9 @@ void AdvancedProcessingManager::setLevelingGrid(const LevelingGrid& grid)
     if (!validateLevelingGrid(grid))
         return;
     m_levelingGrid = grid;
-    logInfo("Leveling grid set: " + std::to_string(grid.xPoints) + "x" + std::to_string(grid.yPoints)
-            + ", height=" + command_number::fixedDecimals(grid.height, 6));
+    logInfo("Leveling grid set: " + std::to_string(grid.xPoints) + "x" +
+            std::to_string(grid.yPoints) +
+            ", height=" + command_number::fixedDecimals(grid.height, 6));
 }
 
 QList<ProbePoint> AdvancedProcessingManager::generateProbePoints() const
@@ -91,7 +94,9 @@ QList<ProbePoint> AdvancedProcessingManager::generateProbePoints() const
     if (xPoints <= 0 || yPoints <= 0)
         return points;
     // A single point on an axis stands at 0 rather than dividing by zero.
-    const auto at = [](int index, int count) { return count > 1 ? index * 100.0 / (count - 1) : 0.0; };
+    const auto at = [](int index, int count) {
+        return count > 1 ? index * 100.0 / (count - 1) : 0.0;
+    };
     for (int i = 0; i < xPoints; ++i)
         for (int j = 0; j < yPoints; ++j)
             points.append(ProbePoint{at(i, xPoints), at(j, yPoints)});

@@ -15,12 +15,14 @@ using command_number::sixSignificant;
 
 namespace {
 
-std::string bufferPrefix(bool buffer) { return buffer ? "buffer " : ""; }
+std::string bufferPrefix(bool buffer)
+{
+    return buffer ? "buffer " : "";
+}
 
 } // namespace
 
-AdvancedProcessingManager::AdvancedProcessingManager(QObject* parent)
-    : ModuleBase(parent)
+AdvancedProcessingManager::AdvancedProcessingManager(QObject* parent) : ModuleBase(parent)
 {
     initialize();
 }
@@ -80,7 +82,8 @@ void AdvancedProcessingManager::cleanup()
     logInfo("AdvancedProcessingManager cleaned up");
 }
 
-bool AdvancedProcessingManager::finiteOrWarn(std::initializer_list<double> values, const char* operation)
+bool AdvancedProcessingManager::finiteOrWarn(std::initializer_list<double> values,
+                                             const char* operation)
 {
     for (double value : values) {
         if (!std::isfinite(value)) {
@@ -107,21 +110,22 @@ void AdvancedProcessingManager::zProbeCommand(double c, double d, bool buffer)
 {
     if (!finiteOrWarn({c, d}, "zProbeCommand"))
         return;
-    executeCommand(bufferPrefix(buffer) + "M494 X0 Y0 C" + fixedDecimals(c, 3) + " D" + fixedDecimals(d, 3) + "\n");
+    executeCommand(bufferPrefix(buffer) + "M494 X0 Y0 C" + fixedDecimals(c, 3) + " D" +
+                   fixedDecimals(d, 3) + "\n");
     logDebug("Z probe command executed");
 }
 
 void AdvancedProcessingManager::autoProbeCommand(int xPoints, int yPoints, bool buffer)
 {
-    executeCommand(bufferPrefix(buffer) + "M495 X0 Y0 A100 B100 I" + std::to_string(xPoints) + " J"
-                   + std::to_string(yPoints) + "\n");
+    executeCommand(bufferPrefix(buffer) + "M495 X0 Y0 A100 B100 I" + std::to_string(xPoints) +
+                   " J" + std::to_string(yPoints) + "\n");
     logDebug("Auto probe command executed");
 }
 
 void AdvancedProcessingManager::probeLevelCommand(int xPoints, int yPoints, bool buffer)
 {
-    executeCommand(bufferPrefix(buffer) + "M496 X0 Y0 A100 B100 I" + std::to_string(xPoints) + " J"
-                   + std::to_string(yPoints) + "\n");
+    executeCommand(bufferPrefix(buffer) + "M496 X0 Y0 A100 B100 I" + std::to_string(xPoints) +
+                   " J" + std::to_string(yPoints) + "\n");
     logDebug("Probe level command executed");
 }
 
@@ -129,11 +133,14 @@ void AdvancedProcessingManager::xyzProbe(double height, double diameter, bool bu
 {
     if (!finiteOrWarn({height, diameter}, "xyzProbe"))
         return;
-    executeCommand(bufferPrefix(buffer) + "M495.3 H" + fixedDecimals(height, 3) + " D" + fixedDecimals(diameter, 3));
-    logInfo("XYZ probe started: height=" + fixedDecimals(height, 6) + ", diameter=" + fixedDecimals(diameter, 6));
+    executeCommand(bufferPrefix(buffer) + "M495.3 H" + fixedDecimals(height, 3) + " D" +
+                   fixedDecimals(diameter, 3));
+    logInfo("XYZ probe started: height=" + fixedDecimals(height, 6) +
+            ", diameter=" + fixedDecimals(diameter, 6));
 }
 
-void AdvancedProcessingManager::execute3DProbe(int tabIndex, int modeId, double x, double y, double z, double d)
+void AdvancedProcessingManager::execute3DProbe(int tabIndex, int modeId, double x, double y,
+                                               double z, double d)
 {
     x = std::fabs(x);
     y = std::fabs(y);
@@ -154,15 +161,17 @@ void AdvancedProcessingManager::execute3DProbe(int tabIndex, int modeId, double 
     }
     if (!finiteOrWarn({x, y, z, d}, "execute3DProbe"))
         return;
-    const std::string text = "M480." + std::to_string(cycle) + " X" + fixedDecimals(x, 3) + " Y"
-                             + fixedDecimals(y, 3) + " Z" + fixedDecimals(z, 3) + " D" + fixedDecimals(d, 3);
+    const std::string text = "M480." + std::to_string(cycle) + " X" + fixedDecimals(x, 3) + " Y" +
+                             fixedDecimals(y, 3) + " Z" + fixedDecimals(z, 3) + " D" +
+                             fixedDecimals(d, 3);
     qDebug().noquote() << "3d probe" << QString::fromStdString(text);
     executeCommand(text);
 }
 
-void AdvancedProcessingManager::autoCommand(bool scanMargin, bool zProbe, bool fourAxis, bool autoLeveling,
-                                            bool p1Flag, double maxX, double maxY, double minX, double minY,
-                                            double zProbeX, double zProbeY, int xPoints, int yPoints,
+void AdvancedProcessingManager::autoCommand(bool scanMargin, bool zProbe, bool fourAxis,
+                                            bool autoLeveling, bool p1Flag, double maxX,
+                                            double maxY, double minX, double minY, double zProbeX,
+                                            double zProbeY, int xPoints, int yPoints,
                                             double levelingHeight, bool buffer)
 {
     // A program starting beyond the machine's work area gets no preparation.
@@ -173,12 +182,15 @@ void AdvancedProcessingManager::autoCommand(bool scanMargin, bool zProbe, bool f
         logError("No operation specified for auto command");
         return;
     }
-    if (!finiteOrWarn({minX, minY}, "autoCommand") || (scanMargin && !finiteOrWarn({maxX, maxY}, "autoCommand"))
-        || (zProbe && !fourAxis && !autoLeveling && !finiteOrWarn({zProbeX, zProbeY}, "autoCommand"))
-        || (autoLeveling && !finiteOrWarn({maxX - minX, maxY - minY, levelingHeight}, "autoCommand")))
+    if (!finiteOrWarn({minX, minY}, "autoCommand") ||
+        (scanMargin && !finiteOrWarn({maxX, maxY}, "autoCommand")) ||
+        (zProbe && !fourAxis && !autoLeveling &&
+         !finiteOrWarn({zProbeX, zProbeY}, "autoCommand")) ||
+        (autoLeveling && !finiteOrWarn({maxX - minX, maxY - minY, levelingHeight}, "autoCommand")))
         return;
 
-    std::string text = bufferPrefix(buffer) + "M495 X" + sixSignificant(minX) + "Y" + sixSignificant(minY);
+    std::string text =
+        bufferPrefix(buffer) + "M495 X" + sixSignificant(minX) + "Y" + sixSignificant(minY);
     if (scanMargin)
         text += "C" + sixSignificant(maxX) + "D" + sixSignificant(maxY);
     if (zProbe && fourAxis)
@@ -190,8 +202,9 @@ void AdvancedProcessingManager::autoCommand(bool scanMargin, bool zProbe, bool f
     else if (fourAxis)
         text += "R0";
     if (autoLeveling)
-        text += "A" + sixSignificant(maxX - minX) + "B" + sixSignificant(maxY - minY) + "I" + std::to_string(xPoints)
-                + "J" + std::to_string(yPoints) + "H" + sixSignificant(levelingHeight);
+        text += "A" + sixSignificant(maxX - minX) + "B" + sixSignificant(maxY - minY) + "I" +
+                std::to_string(xPoints) + "J" + std::to_string(yPoints) + "H" +
+                sixSignificant(levelingHeight);
     if (p1Flag)
         text += "P1";
     text += "\n";
@@ -199,14 +212,16 @@ void AdvancedProcessingManager::autoCommand(bool scanMargin, bool zProbe, bool f
     logInfo("Auto command executed: " + text);
 }
 
-void AdvancedProcessingManager::autoCommand_(bool scanMargin, double maxX, double maxY, double minX, double minY,
-                                             bool zProbe, double zProbeX, double zProbeY, int zProbeMode,
-                                             bool autoLeveling, int xPoints, int yPoints, double levelingHeight,
+void AdvancedProcessingManager::autoCommand_(bool scanMargin, double maxX, double maxY, double minX,
+                                             double minY, bool zProbe, double zProbeX,
+                                             double zProbeY, int zProbeMode, bool autoLeveling,
+                                             int xPoints, int yPoints, double levelingHeight,
                                              bool buffer)
 {
-    if (!finiteOrWarn({minX, minY}, "autoCommand_") || (scanMargin && !finiteOrWarn({maxX, maxY}, "autoCommand_"))
-        || (zProbe && zProbeMode != 0 && !finiteOrWarn({zProbeX, zProbeY}, "autoCommand_"))
-        || (autoLeveling && !finiteOrWarn({maxX - minX, maxY - minY, levelingHeight}, "autoCommand_")))
+    if (!finiteOrWarn({minX, minY}, "autoCommand_") ||
+        (scanMargin && !finiteOrWarn({maxX, maxY}, "autoCommand_")) ||
+        (zProbe && zProbeMode != 0 && !finiteOrWarn({zProbeX, zProbeY}, "autoCommand_")) ||
+        (autoLeveling && !finiteOrWarn({maxX - minX, maxY - minY, levelingHeight}, "autoCommand_")))
         return;
     const auto two = [](double value) { return fixedDecimals(value, 2); };
     std::string text = bufferPrefix(buffer) + "M495 ";
@@ -225,8 +240,8 @@ void AdvancedProcessingManager::autoCommand_(bool scanMargin, double maxX, doubl
     else
         text += "O0";
     if (autoLeveling)
-        text += " A" + two(maxX - minX) + " B" + two(maxY - minY) + " I" + std::to_string(xPoints) + " J"
-                + std::to_string(yPoints) + " H" + two(levelingHeight);
+        text += " A" + two(maxX - minX) + " B" + two(maxY - minY) + " I" + std::to_string(xPoints) +
+                " J" + std::to_string(yPoints) + " H" + two(levelingHeight);
     executeCommand(text);
     logInfo("Auto command executed: " + text);
 }
@@ -241,15 +256,16 @@ void AdvancedProcessingManager::setProbeOffset(double x, double y, double z)
     m_probeOffsetX = x;
     m_probeOffsetY = y;
     m_probeOffsetZ = z;
-    logInfo("Probe offsets set: X=" + fixedDecimals(x, 6) + " Y=" + fixedDecimals(y, 6) + " Z=" + fixedDecimals(z, 6));
+    logInfo("Probe offsets set: X=" + fixedDecimals(x, 6) + " Y=" + fixedDecimals(y, 6) +
+            " Z=" + fixedDecimals(z, 6));
 }
 
 void AdvancedProcessingManager::setProbeSpeed(double approach, double touch)
 {
     m_approachSpeed = approach;
     m_touchSpeed = touch;
-    logInfo("Probe speeds set: approach=" + fixedDecimals(approach, 6) + "mm/min, touch=" + fixedDecimals(touch, 6)
-            + "mm/min");
+    logInfo("Probe speeds set: approach=" + fixedDecimals(approach, 6) +
+            "mm/min, touch=" + fixedDecimals(touch, 6) + "mm/min");
 }
 
 void AdvancedProcessingManager::onProbeTimeout()

@@ -33,13 +33,14 @@ public:
     void execute3DProbe(int tabIndex, int modeId, double x, double y, double z, double d);
 
     // The preparation command before a job: scan margin, Z probe, levelling.
-    void autoCommand(bool scanMargin, bool zProbe, bool fourAxis, bool autoLeveling, bool p1Flag, double maxX,
-                     double maxY, double minX, double minY, double zProbeX, double zProbeY, int xPoints,
-                     int yPoints, double levelingHeight, bool buffer);
+    void autoCommand(bool scanMargin, bool zProbe, bool fourAxis, bool autoLeveling, bool p1Flag,
+                     double maxX, double maxY, double minX, double minY, double zProbeX,
+                     double zProbeY, int xPoints, int yPoints, double levelingHeight, bool buffer);
     // The same command with two-decimal numbers and blanks between words.
-    void autoCommand_(bool scanMargin, double maxX, double maxY, double minX, double minY, bool zProbe,
-                      double zProbeX, double zProbeY, int zProbeMode, bool autoLeveling, int xPoints, int yPoints,
-                      double levelingHeight, bool buffer);
+    void autoCommand_(bool scanMargin, double maxX, double maxY, double minX, double minY,
+                      bool zProbe, double zProbeX, double zProbeY, int zProbeMode,
+                      bool autoLeveling, int xPoints, int yPoints, double levelingHeight,
+                      bool buffer);
 
     // Levelling.
     void autoLevelCommand(int xPoints, int yPoints, bool buffer);
@@ -92,7 +93,8 @@ private:
     // command is not finite.
     bool finiteOrWarn(std::initializer_list<double> values, const char* operation);
     // False, with a warning and nothing sent, for an infinite value.
-    bool sendCoordinateSystem(const char* prefix, double x, double y, double z, double a, AxisPosition& record);
+    bool sendCoordinateSystem(const char* prefix, double x, double y, double z, double a,
+                              AxisPosition& record);
     void finishLeveling();
 
     bool m_probingInProgress = false;

@@ -1,7 +1,6 @@
 #include "BaseStream.h"
 
-BaseStream::BaseStream(QObject* parent)
-    : QObject(parent)
+BaseStream::BaseStream(QObject* parent) : QObject(parent)
 {
 }
 
@@ -12,7 +11,9 @@ BaseStream::Bytes BaseStream::getc(size_t, double)
     return {};
 }
 
-void BaseStream::putc(const Bytes&, double) {}
+void BaseStream::putc(const Bytes&, double)
+{
+}
 
 BaseStream::Bytes BaseStream::threadSafeGetc(size_t count, double timeout)
 {
@@ -34,4 +35,6 @@ bool BaseStream::download(const std::string&, const std::string&, Progress)
     return false;
 }
 
-void BaseStream::cancelProcess() {}
+void BaseStream::cancelProcess()
+{
+}

@@ -22,8 +22,7 @@ CNCStateManager& CNCStateManager::getInstance()
     return instance;
 }
 
-CNCStateManager::CNCStateManager(QObject* parent)
-    : QObject(parent)
+CNCStateManager::CNCStateManager(QObject* parent) : QObject(parent)
 {
     registerMachineMetaTypes();
     m_status.stateText = "Unknown";
@@ -102,7 +101,8 @@ AxisPosition CNCStateManager::getWorkOffset() const
     return m_status.workOffset;
 }
 
-void CNCStateManager::getCoordinates(CoordinateType type, double& x, double& y, double& z, double& a) const
+void CNCStateManager::getCoordinates(CoordinateType type, double& x, double& y, double& z,
+                                     double& a) const
 {
     std::lock_guard lock(m_mutex);
     const AxisPosition* position = nullptr;
@@ -136,8 +136,14 @@ double CNCStateManager::getUnitScale() const
     return m_unitScale;
 }
 
-double CNCStateManager::toDisplayUnits(double value) const { return value / getUnitScale(); }
-double CNCStateManager::toMachineUnits(double value) const { return value * getUnitScale(); }
+double CNCStateManager::toDisplayUnits(double value) const
+{
+    return value / getUnitScale();
+}
+double CNCStateManager::toMachineUnits(double value) const
+{
+    return value * getUnitScale();
+}
 
 void CNCStateManager::setStrSelectFilePath(const std::string& path)
 {
@@ -184,18 +190,30 @@ void CNCStateManager::setSystime(const QStringList& parts)
 QString CNCStateManager::stateToString(CNCState state)
 {
     switch (state) {
-    case CNCState::Idle: return QStringLiteral("Idle");
-    case CNCState::Run: return QStringLiteral("Run");
-    case CNCState::Sleep: return QStringLiteral("Sleep");
-    case CNCState::Pause: return QStringLiteral("Pause");
-    case CNCState::Wait: return QStringLiteral("Wait");
-    case CNCState::Tool: return QStringLiteral("Tool");
-    case CNCState::Alarm: return QStringLiteral("Alarm");
-    case CNCState::Home: return QStringLiteral("Home");
-    case CNCState::Hold: return QStringLiteral("Hold");
-    case CNCState::Disable: return QStringLiteral("Disable");
-    case CNCState::Jog: return QStringLiteral("Jog");
-    default: return QStringLiteral("Unknown");
+    case CNCState::Idle:
+        return QStringLiteral("Idle");
+    case CNCState::Run:
+        return QStringLiteral("Run");
+    case CNCState::Sleep:
+        return QStringLiteral("Sleep");
+    case CNCState::Pause:
+        return QStringLiteral("Pause");
+    case CNCState::Wait:
+        return QStringLiteral("Wait");
+    case CNCState::Tool:
+        return QStringLiteral("Tool");
+    case CNCState::Alarm:
+        return QStringLiteral("Alarm");
+    case CNCState::Home:
+        return QStringLiteral("Home");
+    case CNCState::Hold:
+        return QStringLiteral("Hold");
+    case CNCState::Disable:
+        return QStringLiteral("Disable");
+    case CNCState::Jog:
+        return QStringLiteral("Jog");
+    default:
+        return QStringLiteral("Unknown");
     }
 }
 
@@ -204,48 +222,69 @@ StateColor CNCStateManager::getStateColor(CNCState state)
     switch (state) {
     case CNCState::Idle:
     case CNCState::Pause:
-    case CNCState::Jog: return {52, 152, 219};
+    case CNCState::Jog:
+        return {52, 152, 219};
     case CNCState::Run:
     case CNCState::Tool:
-    case CNCState::Hold: return {34, 153, 84};
-    case CNCState::Sleep: return {220, 220, 220};
+    case CNCState::Hold:
+        return {34, 153, 84};
+    case CNCState::Sleep:
+        return {220, 220, 220};
     case CNCState::Wait:
-    case CNCState::Home: return {247, 220, 111};
-    case CNCState::Alarm: return {231, 76, 60};
-    case CNCState::Disable: return {100, 100, 100};
-    default: return {155, 155, 155};
+    case CNCState::Home:
+        return {247, 220, 111};
+    case CNCState::Alarm:
+        return {231, 76, 60};
+    case CNCState::Disable:
+        return {100, 100, 100};
+    default:
+        return {155, 155, 155};
     }
 }
 
 QString CNCStateManager::getModelNameFromCode(int code)
 {
     switch (code) {
-    case 0: return QStringLiteral("QB1");
-    case 1: return QStringLiteral("LK1");
-    case 2: return QStringLiteral("OV1");
-    case 3: return QStringLiteral("OV1Pro");
-    case 4: return QStringLiteral("QB1");
-    case 5: return QStringLiteral("DV1ATC");
-    case 6: return QStringLiteral("DV1");
-    default: return QStringLiteral("Unknown");
+    case 0:
+        return QStringLiteral("QB1");
+    case 1:
+        return QStringLiteral("LK1");
+    case 2:
+        return QStringLiteral("OV1");
+    case 3:
+        return QStringLiteral("OV1Pro");
+    case 4:
+        return QStringLiteral("QB1");
+    case 5:
+        return QStringLiteral("DV1ATC");
+    case 6:
+        return QStringLiteral("DV1");
+    default:
+        return QStringLiteral("Unknown");
     }
 }
 
 int CNCStateManager::getMachineModelCode(int modelNumber, int flags)
 {
     switch (modelNumber) {
-    case 1: return (flags & 8) ? 4 : 0;
-    case 2: return 1;
-    case 3: return 2;
-    case 4: return 3;
-    case 5: return 5;
-    case 6: return 6;
-    default: return 7;
+    case 1:
+        return (flags & 8) ? 4 : 0;
+    case 2:
+        return 1;
+    case 3:
+        return 2;
+    case 4:
+        return 3;
+    case 5:
+        return 5;
+    case 6:
+        return 6;
+    default:
+        return 7;
     }
 }
 
-template <typename Fn>
-bool CNCStateManager::readStatus(Fn&& predicate) const
+template <typename Fn> bool CNCStateManager::readStatus(Fn&& predicate) const
 {
     std::lock_guard lock(m_mutex);
     return predicate(m_status);
@@ -281,19 +320,26 @@ bool CNCStateManager::canJog() const
     return readStatus([](const CNCStatus& s) { return s.state == CNCState::Idle && !s.diagI1; });
 }
 
-bool CNCStateManager::isMachineReady() const { return canJog(); }
-bool CNCStateManager::canRunProgram() const { return canJog(); }
+bool CNCStateManager::isMachineReady() const
+{
+    return canJog();
+}
+bool CNCStateManager::canRunProgram() const
+{
+    return canJog();
+}
 
 bool CNCStateManager::canStart() const
 {
-    return readStatus([](const CNCStatus& s) { return s.state == CNCState::Idle && !s.diagI1 && !s.playing; });
+    return readStatus(
+        [](const CNCStatus& s) { return s.state == CNCState::Idle && !s.diagI1 && !s.playing; });
 }
 
 bool CNCStateManager::isSafeToMove() const
 {
     return readStatus([](const CNCStatus& s) {
-        return !(s.diagI1 || s.diagE1 || s.diagE2 || s.diagE3 || s.diagE4 || s.diagE5)
-               && s.state != CNCState::Alarm;
+        return !(s.diagI1 || s.diagE1 || s.diagE2 || s.diagE3 || s.diagE4 || s.diagE5) &&
+               s.state != CNCState::Alarm;
     });
 }
 

@@ -141,8 +141,7 @@ private:
     void resetRecord(bool keepConfig);
     void announceToolChange(int32_t oldTool, int32_t newTool);
     void parseModelLine(const QString& text);
-    template <typename Fn>
-    bool readStatus(Fn&& predicate) const;
+    template <typename Fn> bool readStatus(Fn&& predicate) const;
 
     mutable std::mutex m_mutex;
     MessageCallback m_messageCallback;

@@ -44,7 +44,8 @@ DiagnoseFields parseDiagnoseFields(const std::string& text)
     return fields;
 }
 
-const std::vector<int32_t>* diagnoseField(const DiagnoseFields& fields, const char* name, size_t needs)
+const std::vector<int32_t>* diagnoseField(const DiagnoseFields& fields, const char* name,
+                                          size_t needs)
 {
     const auto found = fields.find(QLatin1String(name));
     if (found == fields.end() || found->second.size() < needs)
@@ -203,7 +204,8 @@ void CNCStateManager::parseNormalInfo(const std::string& bytes)
         bool ok = false;
         const int tool = match.captured(1).toInt(&ok);
         if (ok) {
-            const bool installing = match.captured(2).compare(QLatin1String("clamped"), Qt::CaseInsensitive) == 0;
+            const bool installing =
+                match.captured(2).compare(QLatin1String("clamped"), Qt::CaseInsensitive) == 0;
             emit sigSpecialToolAction(tool, installing);
             emit sigSpecialToolConfirmation(tool);
         }
@@ -279,12 +281,34 @@ void CNCStateManager::parseModelLine(const QString& text)
             config.fourAxisLayout1 = 330;
             config.fourAxisLayout3 = (info.modelFlags & 1) ? 18.5 : 7;
             break;
-        case 2: info.modelCode = 1; config.fourAxisLayout1 = 300; config.fourAxisLayout3 = 56.5; break;
-        case 3: info.modelCode = 2; config.fourAxisLayout1 = 200; config.fourAxisLayout3 = 7.5; break;
-        case 4: info.modelCode = 3; config.fourAxisLayout1 = 200; config.fourAxisLayout3 = 7.5; break;
-        case 5: info.modelCode = 5; config.fourAxisLayout1 = 300; config.fourAxisLayout3 = 56.5; break;
-        case 6: info.modelCode = 6; config.fourAxisLayout1 = 300; config.fourAxisLayout3 = 56.5; break;
-        default: info.modelCode = 7; break;
+        case 2:
+            info.modelCode = 1;
+            config.fourAxisLayout1 = 300;
+            config.fourAxisLayout3 = 56.5;
+            break;
+        case 3:
+            info.modelCode = 2;
+            config.fourAxisLayout1 = 200;
+            config.fourAxisLayout3 = 7.5;
+            break;
+        case 4:
+            info.modelCode = 3;
+            config.fourAxisLayout1 = 200;
+            config.fourAxisLayout3 = 7.5;
+            break;
+        case 5:
+            info.modelCode = 5;
+            config.fourAxisLayout1 = 300;
+            config.fourAxisLayout3 = 56.5;
+            break;
+        case 6:
+            info.modelCode = 6;
+            config.fourAxisLayout1 = 300;
+            config.fourAxisLayout3 = 56.5;
+            break;
+        default:
+            info.modelCode = 7;
+            break;
         }
         modelCode = info.modelCode;
     }

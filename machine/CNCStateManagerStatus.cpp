@@ -16,7 +16,10 @@ int64_t steadyNowNs()
         .count();
 }
 
-bool outside(double value, double low, double high) { return value < low || value > high; }
+bool outside(double value, double low, double high)
+{
+    return value < low || value > high;
+}
 
 } // namespace
 
@@ -120,8 +123,9 @@ bool CNCStateManager::validateStatus(const CNCStatus& status)
 {
     const AxisPosition& p = status.machinePos;
     // Comparisons with not-a-number are false, so such values pass.
-    return !(outside(p.x, -10000, 10000) || outside(p.y, -10000, 10000) || outside(p.z, -10000, 10000)
-             || outside(status.spindle.speed, 0, 30000) || outside(status.feed.feedRate, 0, 100000));
+    return !(outside(p.x, -10000, 10000) || outside(p.y, -10000, 10000) ||
+             outside(p.z, -10000, 10000) || outside(status.spindle.speed, 0, 30000) ||
+             outside(status.feed.feedRate, 0, 100000));
 }
 
 void CNCStateManager::reset()

@@ -20,14 +20,21 @@ const QMap<int32_t, QString> CNCStateManager::HALT_REASON_MAP = {
     {12, QString::fromUtf8(QT_TRANSLATE_NOOP("CNCStateManager", "Probe dead or not set"))},
     {13, QString::fromUtf8(QT_TRANSLATE_NOOP("CNCStateManager", "Emergency stop button pressed"))},
     {14, QString::fromUtf8(QT_TRANSLATE_NOOP("CNCStateManager", "Power Overheated"))},
-    {15, QString::fromUtf8(QT_TRANSLATE_NOOP("CNCStateManager", "Machine has not been homed,Please home first!"))},
-    {21, QString::fromUtf8(QT_TRANSLATE_NOOP("CNCStateManager", "Hard Limit Triggered, reset needed"))},
-    {22, QString::fromUtf8(QT_TRANSLATE_NOOP("CNCStateManager", "X Axis Motor Error, reset needed"))},
-    {23, QString::fromUtf8(QT_TRANSLATE_NOOP("CNCStateManager", "Y Axis Motor Error, reset needed"))},
-    {24, QString::fromUtf8(QT_TRANSLATE_NOOP("CNCStateManager", "Z Axis Motor Error, reset needed"))},
+    {15, QString::fromUtf8(QT_TRANSLATE_NOOP("CNCStateManager",
+                                             "Machine has not been homed,Please home first!"))},
+    {21,
+     QString::fromUtf8(QT_TRANSLATE_NOOP("CNCStateManager", "Hard Limit Triggered, reset needed"))},
+    {22,
+     QString::fromUtf8(QT_TRANSLATE_NOOP("CNCStateManager", "X Axis Motor Error, reset needed"))},
+    {23,
+     QString::fromUtf8(QT_TRANSLATE_NOOP("CNCStateManager", "Y Axis Motor Error, reset needed"))},
+    {24,
+     QString::fromUtf8(QT_TRANSLATE_NOOP("CNCStateManager", "Z Axis Motor Error, reset needed"))},
     {25, QString::fromUtf8(QT_TRANSLATE_NOOP("CNCStateManager", "Spindle Stall, reset needed"))},
-    {26, QString::fromUtf8(QT_TRANSLATE_NOOP("CNCStateManager", "SD card read fail, reset needed"))},
-    {41, QString::fromUtf8(QT_TRANSLATE_NOOP("CNCStateManager", "Spindle Alarm, power off/on needed"))},
+    {26,
+     QString::fromUtf8(QT_TRANSLATE_NOOP("CNCStateManager", "SD card read fail, reset needed"))},
+    {41,
+     QString::fromUtf8(QT_TRANSLATE_NOOP("CNCStateManager", "Spindle Alarm, power off/on needed"))},
 };
 
 const QMap<int32_t, QString>& CNCStateManager::getHaltReasonMap()
@@ -50,7 +57,8 @@ void CNCStateManager::notifyToolChange(int32_t oldTool, int32_t newTool)
 void CNCStateManager::announceToolChange(int32_t oldTool, int32_t newTool)
 {
     emit toolChanged(oldTool, newTool);
-    sendMessage(0, "Tool changed from " + std::to_string(oldTool) + " to " + std::to_string(newTool));
+    sendMessage(0,
+                "Tool changed from " + std::to_string(oldTool) + " to " + std::to_string(newTool));
 }
 
 void CNCStateManager::clearAlarm()

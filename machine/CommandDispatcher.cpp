@@ -12,8 +12,7 @@
 #include <exception>
 
 CommandDispatcher::CommandDispatcher(MachineConnection* connection, QObject* parent)
-    : ModuleBase(parent)
-    , m_connection(connection)
+    : ModuleBase(parent), m_connection(connection)
 {
     initialize();
 }
@@ -72,7 +71,8 @@ void CommandDispatcher::executeCommand(const std::string& command, bool quiet)
         sendPacket(PacketProcessor::TextCommand, Bytes(command.begin(), command.end()), quiet);
     } catch (const std::exception& e) {
         logError(std::string("Command execution error: ") + e.what());
-        emit commandFailed(QString::fromStdString(commandLogText(command)), QString::fromUtf8(e.what()));
+        emit commandFailed(QString::fromStdString(commandLogText(command)),
+                           QString::fromUtf8(e.what()));
     }
 }
 
@@ -163,7 +163,8 @@ void CommandDispatcher::queueCommand(const std::string& command)
         m_commandQueue.push_back(command);
         size = m_commandQueue.size();
     }
-    logDebug("Command queued: " + commandLogText(command) + " (queue size: " + std::to_string(size) + ")");
+    logDebug("Command queued: " + commandLogText(command) +
+             " (queue size: " + std::to_string(size) + ")");
 }
 
 void CommandDispatcher::clearCommandQueue()
@@ -228,7 +229,8 @@ std::string CommandDispatcher::sendCommandSync(const std::string& command, int t
         logError(std::string("Exception in sendCommandSync: ") + e.what());
     }
     std::unique_lock lock(m_syncMutex);
-    m_syncCondition.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_replyReceived; });
+    m_syncCondition.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [this] { return m_replyReceived; });
     m_syncInFlight = false;
     return m_replyReceived ? m_syncReply : std::string();
 }
@@ -239,7 +241,8 @@ bool CommandDispatcher::IsSendSyncCmd() const
     return m_syncInFlight;
 }
 
-CommandDispatcher::Bytes CommandDispatcher::sendPacketSync(uint8_t type, const Bytes& payload, int /*timeoutMs*/)
+CommandDispatcher::Bytes CommandDispatcher::sendPacketSync(uint8_t type, const Bytes& payload,
+                                                           int /*timeoutMs*/)
 {
     if (!m_connection || !m_connection->isConnected()) {
         logError("Cannot send sync command: not connected");
@@ -252,7 +255,8 @@ CommandDispatcher::Bytes CommandDispatcher::sendPacketSync(uint8_t type, const B
     }
     char hex[3];
     std::snprintf(hex, sizeof hex, "%02x", unsigned(type));
-    logInfo(std::string("Sending sync command (type=0x") + hex + ", size=" + std::to_string(payload.size()) + ")");
+    logInfo(std::string("Sending sync command (type=0x") + hex +
+            ", size=" + std::to_string(payload.size()) + ")");
     logError("Failed to send command");
     return {};
 }
@@ -267,8 +271,8 @@ void CommandDispatcher::onRawDataReceived(QByteArray data)
     const std::string text = data.toStdString();
     logDebug("onRawDataReceived " + text);
     const bool configGet = m_pendingCommand.rfind("config-get", 0) == 0;
-    const bool isReply = !configGet || text.find("is set to") != std::string::npos
-        || text.find(" is ") != std::string::npos;
+    const bool isReply = !configGet || text.find("is set to") != std::string::npos ||
+                         text.find(" is ") != std::string::npos;
     if (!isReply)
         return;
     m_syncReply = text;

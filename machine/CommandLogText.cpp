@@ -23,8 +23,8 @@ std::string commandLogText(const std::string& command)
 {
     // Arguments travel escaped, so a space always separates two arguments.
     const std::vector<std::string> parts = splitAtSpaces(command);
-    if (parts.size() < 4 || parts.front() != "wlan" || parts.back() != "-e" || parts[1].empty()
-        || parts[1][0] == '-')
+    if (parts.size() < 4 || parts.front() != "wlan" || parts.back() != "-e" || parts[1].empty() ||
+        parts[1][0] == '-')
         return command;
     // The argument before "-e" is the password: "wlan <ssid> <password> -e",
     // or with an action word in front of the SSID.

@@ -62,8 +62,8 @@ int ConfigManager::getInt(const QString& key, int defaultValue) const
         return whole;
     // "2.0" is a number too; it reads as its whole part.
     const double real = value.toDouble(&ok);
-    if (!ok || !std::isfinite(real) || real < std::numeric_limits<int>::min()
-        || real > std::numeric_limits<int>::max())
+    if (!ok || !std::isfinite(real) || real < std::numeric_limits<int>::min() ||
+        real > std::numeric_limits<int>::max())
         return 0;
     return static_cast<int>(real);
 }
@@ -101,8 +101,14 @@ void ConfigManager::addListener(const QString& key, Listener listener)
     m_listeners.insert(key.toUtf8(), std::move(listener));
 }
 
-void ConfigManager::beginGroup(const QString& prefix) { m_settings->beginGroup(prefix); }
-void ConfigManager::endGroup() { m_settings->endGroup(); }
+void ConfigManager::beginGroup(const QString& prefix)
+{
+    m_settings->beginGroup(prefix);
+}
+void ConfigManager::endGroup()
+{
+    m_settings->endGroup();
+}
 
 bool ConfigManager::loadFromFile(const QString& path)
 {

@@ -26,10 +26,14 @@ struct OpenGuard
 const char* typeName(ConnectionType type)
 {
     switch (type) {
-    case ConnectionType::USB: return "USB";
-    case ConnectionType::WiFi: return "WiFi";
-    case ConnectionType::SerialPort: return "SerialPort";
-    case ConnectionType::BlueTooth: return "BlueTooth";
+    case ConnectionType::USB:
+        return "USB";
+    case ConnectionType::WiFi:
+        return "WiFi";
+    case ConnectionType::SerialPort:
+        return "SerialPort";
+    case ConnectionType::BlueTooth:
+        return "BlueTooth";
     }
     return "";
 }
@@ -52,8 +56,8 @@ ConnectionManager::ConnectionManager(QObject* parent) : ModuleBase(parent)
     initialize();
 
     m_heartbeatCheckTimer = new QTimer(this);
-    connect(m_heartbeatCheckTimer, &QTimer::timeout, this, &ConnectionManager::onHeartbeatCheckTimer,
-            Qt::UniqueConnection);
+    connect(m_heartbeatCheckTimer, &QTimer::timeout, this,
+            &ConnectionManager::onHeartbeatCheckTimer, Qt::UniqueConnection);
     m_heartbeatCheckTimer->setInterval(m_timing.heartbeatIntervalMs);
     m_heartbeatCheckTimer->setSingleShot(false);
 
@@ -98,8 +102,9 @@ ConnectionManager::~ConnectionManager()
     delete m_fileTransferManager;
     m_fileTransferManager = nullptr;
     logDebug("ConnectionManager destructor: deleting the streams");
-    for (BaseStream* stream : {static_cast<BaseStream*>(m_usbStream), static_cast<BaseStream*>(m_wifiStream),
-                               static_cast<BaseStream*>(m_serialStream)})
+    for (BaseStream* stream :
+         {static_cast<BaseStream*>(m_usbStream), static_cast<BaseStream*>(m_wifiStream),
+          static_cast<BaseStream*>(m_serialStream)})
         if (stream)
             stream->disconnect(this);
     delete m_usbStream;
@@ -128,8 +133,9 @@ void ConnectionManager::cleanup()
 
 void ConnectionManager::initializeStreams()
 {
-    for (BaseStream* stream : {static_cast<BaseStream*>(m_usbStream), static_cast<BaseStream*>(m_wifiStream),
-                               static_cast<BaseStream*>(m_serialStream)})
+    for (BaseStream* stream :
+         {static_cast<BaseStream*>(m_usbStream), static_cast<BaseStream*>(m_wifiStream),
+          static_cast<BaseStream*>(m_serialStream)})
         if (stream) {
             stream->disconnect();
             stream->close();
@@ -145,18 +151,22 @@ void ConnectionManager::initializeStreams()
     connect(m_usbStream, &USBStream::portOpened, this, &ConnectionManager::onStreamConnected);
     connect(m_usbStream, &USBStream::portClosed, this, &ConnectionManager::onStreamDisconnected);
     connect(m_usbStream, &BaseStream::errorOccurred, this, &ConnectionManager::onStreamError);
-    connect(m_usbStream, &USBStream::deviceRemoved, this, &ConnectionManager::onStreamDeviceRemoved);
+    connect(m_usbStream, &USBStream::deviceRemoved, this,
+            &ConnectionManager::onStreamDeviceRemoved);
     connect(m_usbStream, &BaseStream::dataReceived, this, [this](QByteArray data) {
         m_lastDataTime = now();
         emit sigDataReceived(data);
     });
 
     connect(m_wifiStream, &BaseStream::connected, this, &ConnectionManager::onStreamConnected);
-    connect(m_wifiStream, &BaseStream::disconnected, this, &ConnectionManager::onStreamDisconnected);
+    connect(m_wifiStream, &BaseStream::disconnected, this,
+            &ConnectionManager::onStreamDisconnected);
     connect(m_wifiStream, &BaseStream::errorOccurred, this, &ConnectionManager::onStreamError);
 
-    connect(m_serialStream, &SerialPortStream::portOpened, this, &ConnectionManager::onStreamConnected);
-    connect(m_serialStream, &SerialPortStream::portClosed, this, &ConnectionManager::onStreamDisconnected);
+    connect(m_serialStream, &SerialPortStream::portOpened, this,
+            &ConnectionManager::onStreamConnected);
+    connect(m_serialStream, &SerialPortStream::portClosed, this,
+            &ConnectionManager::onStreamDisconnected);
     connect(m_serialStream, &BaseStream::errorOccurred, this, &ConnectionManager::onStreamError);
     connect(m_serialStream, &SerialPortStream::deviceRemoved, this,
             &ConnectionManager::onStreamDeviceRemoved);
@@ -180,9 +190,12 @@ int64_t ConnectionManager::now()
 BaseStream* ConnectionManager::currentStream() const
 {
     switch (m_currentType.load()) {
-    case ConnectionType::WiFi: return m_wifiStream;
-    case ConnectionType::USB: return m_usbStream;
-    default: return m_serialStream;
+    case ConnectionType::WiFi:
+        return m_wifiStream;
+    case ConnectionType::USB:
+        return m_usbStream;
+    default:
+        return m_serialStream;
     }
 }
 
@@ -352,14 +365,22 @@ BaseStream::Bytes ConnectionManager::receive()
         return {};
     BaseStream::Bytes bytes;
     switch (m_currentType.load()) {
-    case ConnectionType::SerialPort: bytes = m_serialStream->recv(); break;
-    case ConnectionType::WiFi: bytes = m_wifiStream->threadSafeRecv(); break;
-    case ConnectionType::USB: bytes = m_usbStream->recv(); break;
-    default: break;
+    case ConnectionType::SerialPort:
+        bytes = m_serialStream->recv();
+        break;
+    case ConnectionType::WiFi:
+        bytes = m_wifiStream->threadSafeRecv();
+        break;
+    case ConnectionType::USB:
+        bytes = m_usbStream->recv();
+        break;
+    default:
+        break;
     }
     if (!bytes.empty()) {
         m_lastDataTime = now();
-        emit sigDataReceived(QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())));
+        emit sigDataReceived(
+            QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())));
     }
     return bytes;
 }
@@ -369,10 +390,14 @@ bool ConnectionManager::waitingForReceive() const
     if (!isConnected())
         return false;
     switch (m_currentType.load()) {
-    case ConnectionType::USB: return m_usbStream->waitingForRecv();
-    case ConnectionType::WiFi: return m_wifiStream->waitingForRecv();
-    case ConnectionType::SerialPort: return m_serialStream->waitingForRecv();
-    default: return false;
+    case ConnectionType::USB:
+        return m_usbStream->waitingForRecv();
+    case ConnectionType::WiFi:
+        return m_wifiStream->waitingForRecv();
+    case ConnectionType::SerialPort:
+        return m_serialStream->waitingForRecv();
+    default:
+        return false;
     }
 }
 
@@ -426,4 +451,6 @@ bool ConnectionManager::waitForAckSubstring(const QByteArray& needle, int timeou
     return seen.contains(needle);
 }
 
-void ConnectionManager::onTransferProgress(int, int, int) {}
+void ConnectionManager::onTransferProgress(int, int, int)
+{
+}

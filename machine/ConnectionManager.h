@@ -85,7 +85,8 @@ public:
 
     bool uploadFiles(const QString& localPath, const QString& remotePath);
     bool uploadFiles(const QByteArray& data, const QString& remotePath);
-    bool downloadFile(const QString& remotePath, const QString& localPath, const QString& machinePath);
+    bool downloadFile(const QString& remotePath, const QString& localPath,
+                      const QString& machinePath);
     void cancelTransfer();
     bool isTransferring() const;
     bool isXmodemActive() const;

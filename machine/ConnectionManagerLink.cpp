@@ -2,8 +2,7 @@
 
 #include "ConnectionManager.h"
 
-ConnectionManagerLink::ConnectionManagerLink(ConnectionManager* manager)
-    : m_manager(manager)
+ConnectionManagerLink::ConnectionManagerLink(ConnectionManager* manager) : m_manager(manager)
 {
 }
 

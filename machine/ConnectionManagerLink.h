@@ -22,7 +22,8 @@ public:
     void updateHeartbeatTime() override;
     bool isXmodemActive() const override;
     bool isTransferring() const override;
-    bool downloadFile(const QString& remotePath, const QString& localPath, const QString& machinePath) override;
+    bool downloadFile(const QString& remotePath, const QString& localPath,
+                      const QString& machinePath) override;
 
 private:
     ConnectionManager* m_manager;

@@ -93,8 +93,9 @@ void ConnectionManager::onStreamDeviceRemoved(QString reason)
     if (isShuttingDown("onStreamDeviceRemoved"))
         return;
     logError("Device removed, disconnecting: " + reason.toStdString());
-    emit sigMdiLog(tr("Device disconnected: the connection is no longer available (%1).").arg(reason),
-                   MdiError);
+    emit sigMdiLog(
+        tr("Device disconnected: the connection is no longer available (%1).").arg(reason),
+        MdiError);
     resetReconnectState();
     m_lastAddress.clear();
     close(true);
@@ -113,8 +114,8 @@ void ConnectionManager::onHeartbeatCheckTimer()
             m_connectTime = t;
         const int64_t inGrace = t - m_connectTime;
         if (inGrace < m_timing.gracePeriodMs) {
-            logDebug("[HeartbeatCheck] In grace period: " + std::to_string(m_timing.gracePeriodMs - inGrace)
-                     + "ms left");
+            logDebug("[HeartbeatCheck] In grace period: " +
+                     std::to_string(m_timing.gracePeriodMs - inGrace) + "ms left");
             return;
         }
         logDebug("[HeartbeatCheck] Grace period expired");
@@ -124,8 +125,8 @@ void ConnectionManager::onHeartbeatCheckTimer()
     const int64_t silence = now() - m_lastDataTime;
     if (silence <= m_timing.heartbeatTimeoutMs)
         return;
-    logError("Heartbeat timeout! Last data: " + std::to_string(t - m_lastDataTime) + "ms ago, timeout: "
-             + std::to_string(m_timing.heartbeatTimeoutMs) + "ms");
+    logError("Heartbeat timeout! Last data: " + std::to_string(t - m_lastDataTime) +
+             "ms ago, timeout: " + std::to_string(m_timing.heartbeatTimeoutMs) + "ms");
     close(false);
     QTimer::singleShot(m_timing.retryDelayMs, this, [this] {
         if (!currentStreamOpen() && m_reconnecting)
@@ -139,8 +140,8 @@ void ConnectionManager::enableAutoReconnect(bool enable, int maxAttempts)
 {
     m_autoReconnect = enable;
     m_maxReconnectAttempts = maxAttempts;
-    logInfo(std::string("Auto reconnect ") + (enable ? "enabled" : "disabled")
-            + ", max attempts: " + std::to_string(maxAttempts));
+    logInfo(std::string("Auto reconnect ") + (enable ? "enabled" : "disabled") +
+            ", max attempts: " + std::to_string(maxAttempts));
 }
 
 void ConnectionManager::startAutoReconnect()
@@ -207,8 +208,8 @@ void ConnectionManager::resetReconnectState()
 
 void ConnectionManager::attemptReconnect()
 {
-    logDebug("attemptReconnect on thread " + threadText(QThread::currentThread()) + ", object thread "
-             + threadText(thread()));
+    logDebug("attemptReconnect on thread " + threadText(QThread::currentThread()) +
+             ", object thread " + threadText(thread()));
     emit sigMdiLog(tr("Reconnect to machines..."), MdiInfo);
     emit sigConnectionState(StateReconnecting);
 
@@ -232,8 +233,8 @@ void ConnectionManager::attemptReconnect()
         return;
     }
     ++m_reconnectAttempts;
-    logInfo("Reconnect attempt " + std::to_string(m_reconnectAttempts) + "/"
-            + std::to_string(m_maxReconnectAttempts) + " to " + m_lastAddress);
+    logInfo("Reconnect attempt " + std::to_string(m_reconnectAttempts) + "/" +
+            std::to_string(m_maxReconnectAttempts) + " to " + m_lastAddress);
     emit reconnecting(m_reconnectAttempts, m_maxReconnectAttempts);
 
     if (open(m_lastType, m_lastAddress)) {
@@ -266,11 +267,13 @@ void ConnectionManager::attemptReconnect()
 bool ConnectionManager::transferTypeSupported(const char* what)
 {
     const ConnectionType type = m_currentType;
-    if (type == ConnectionType::USB || type == ConnectionType::WiFi || type == ConnectionType::SerialPort)
+    if (type == ConnectionType::USB || type == ConnectionType::WiFi ||
+        type == ConnectionType::SerialPort)
         return true;
     // No transfer runs over such a link: refuse rather than leave the
     // transfer flag set and the heartbeat off for good.
-    logError(std::string("Cannot ") + what + ": file transfer is not supported over this connection");
+    logError(std::string("Cannot ") + what +
+             ": file transfer is not supported over this connection");
     return false;
 }
 
@@ -324,8 +327,9 @@ bool ConnectionManager::uploadFiles(const QByteArray& data, const QString& remot
 {
     if (!uploadMayStart())
         return false;
-    return beginUpload(
-        [&] { return m_fileTransferManager->startUpload(currentStream(), data, remotePath, 10, 3.0); });
+    return beginUpload([&] {
+        return m_fileTransferManager->startUpload(currentStream(), data, remotePath, 10, 3.0);
+    });
 }
 
 bool ConnectionManager::downloadFile(const QString& remotePath, const QString& localPath,
@@ -343,8 +347,8 @@ bool ConnectionManager::downloadFile(const QString& remotePath, const QString& l
         return false;
     m_downloading = true;
     stopHeartbeat();
-    const bool started = m_fileTransferManager->startDownload(currentStream(), remotePath, localPath,
-                                                              machinePath, 5, 5.0);
+    const bool started = m_fileTransferManager->startDownload(currentStream(), remotePath,
+                                                              localPath, machinePath, 5, 5.0);
     if (!started)
         afterRefusedStart(m_downloading);
     return started;
@@ -369,20 +373,31 @@ void ConnectionManager::onTransferFinished(TransState transState, QString messag
 {
     const std::string text = message.toStdString();
     switch (transState) {
-    case DownloadSuccess: logInfo("文件下载完成: " + text); break;
-    case DownloadSameMD5: logInfo("文件对比md5完成: " + text); break;
-    case UploadSuccess: logInfo("文件上传完成: " + text); break;
+    case DownloadSuccess:
+        logInfo("文件下载完成: " + text);
+        break;
+    case DownloadSameMD5:
+        logInfo("文件对比md5完成: " + text);
+        break;
+    case UploadSuccess:
+        logInfo("文件上传完成: " + text);
+        break;
     case UploadCanceledByUser:
     case UploadFailed:
-    case UploadCanceledByMachine: logInfo("文件上传失败" + text); break;
+    case UploadCanceledByMachine:
+        logInfo("文件上传失败" + text);
+        break;
     case DownloadCanceledByUser:
     case DownloadCanceledByMachine:
     case DownloadFailed:
     case DownloadCreateFileFailed:
     case DownloadException:
-    case DownloadOpenFileFailed: logError("文件下载失败: " + text); break;
+    case DownloadOpenFileFailed:
+        logError("文件下载失败: " + text);
+        break;
     case DownloadAlarm:
-    case UploadAlarm: break;
+    case UploadAlarm:
+        break;
     }
     m_lastDataTime = now();
     m_uploading = false;

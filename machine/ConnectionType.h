@@ -15,10 +15,14 @@ enum class ConnectionType : int32_t {
 inline const char* connectionTypeName(ConnectionType type)
 {
     switch (type) {
-    case ConnectionType::USB: return "USB";
-    case ConnectionType::WiFi: return "WiFi";
-    case ConnectionType::SerialPort: return "SerialPort";
-    case ConnectionType::BlueTooth: return "BlueTooth";
+    case ConnectionType::USB:
+        return "USB";
+    case ConnectionType::WiFi:
+        return "WiFi";
+    case ConnectionType::SerialPort:
+        return "SerialPort";
+    case ConnectionType::BlueTooth:
+        return "BlueTooth";
     }
     return "Unknown";
 }

@@ -10,12 +10,13 @@ std::optional<MdiLogType> consoleLineKind(const QString& line)
 {
     if (line.startsWith(QLatin1Char('#')))
         return std::nullopt;
-    static const char* const hidden[] = {"model =", "del =", "ftype =", "sys-time-data", "time", "STA param[4]"};
+    static const char* const hidden[] = {
+        "model =", "del =", "ftype =", "sys-time-data", "time", "STA param[4]"};
     for (const char* part : hidden)
         if (line.contains(QLatin1String(part), Qt::CaseInsensitive))
             return std::nullopt;
-    if (line.contains(QLatin1String("error"), Qt::CaseInsensitive)
-        || line.contains(QLatin1String("alarm"), Qt::CaseInsensitive))
+    if (line.contains(QLatin1String("error"), Qt::CaseInsensitive) ||
+        line.contains(QLatin1String("alarm"), Qt::CaseInsensitive))
         return MdiError;
     return MdiInfo;
 }

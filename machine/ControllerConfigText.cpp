@@ -57,7 +57,8 @@ bool readBool(const QMap<QString, QString>& entries, const QString& key, bool fa
     if (found == entries.constEnd())
         return fallback;
     const QString value = found.value().toLower();
-    return value == QLatin1String("true") || value == QLatin1String("1") || value == QLatin1String("yes");
+    return value == QLatin1String("true") || value == QLatin1String("1") ||
+           value == QLatin1String("yes");
 }
 
 void load(MachineConfig& config, const QString& text)
@@ -83,7 +84,8 @@ void load(MachineConfig& config, const QString& text)
     config.entries = parseEntries(text);
 
     const auto& e = config.entries;
-    const struct {
+    const struct
+    {
         const char* key;
         double MachineConfig::*field;
     } doubles[] = {

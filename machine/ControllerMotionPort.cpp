@@ -3,8 +3,7 @@
 #include "CommandDispatcher.h"
 #include "MachineController.h"
 
-ControllerMotionPort::ControllerMotionPort(MachineController* controller)
-    : m_controller(controller)
+ControllerMotionPort::ControllerMotionPort(MachineController* controller) : m_controller(controller)
 {
 }
 

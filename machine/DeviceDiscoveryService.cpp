@@ -1,7 +1,6 @@
 #include "DeviceDiscoveryService.h"
 
-DeviceDiscoveryService::DeviceDiscoveryService(QObject* parent)
-    : QObject(parent)
+DeviceDiscoveryService::DeviceDiscoveryService(QObject* parent) : QObject(parent)
 {
 }
 

@@ -10,7 +10,10 @@ bool isControl(char c)
     return byte < 0x20 || byte == 0x7F;
 }
 
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 std::string hexEscape(char c)
 {
@@ -38,23 +41,31 @@ QString fromUtf8(const std::string& text)
 
 } // namespace
 
-EscapeSystemManager::EscapeSystemManager(QObject* parent)
-    : ModuleBase(parent)
+EscapeSystemManager::EscapeSystemManager(QObject* parent) : ModuleBase(parent)
 {
     initializeDefaultRules();
 }
 
-void EscapeSystemManager::initialize() {}
-void EscapeSystemManager::cleanup() {}
+void EscapeSystemManager::initialize()
+{
+}
+void EscapeSystemManager::cleanup()
+{
+}
 
 QString EscapeSystemManager::modeName(EscapeMode mode)
 {
     switch (mode) {
-    case EscapeMode::GRBL: return QStringLiteral("GRBL");
-    case EscapeMode::Tovrin: return QStringLiteral("Tovrin");
-    case EscapeMode::Linux: return QStringLiteral("Linux");
-    case EscapeMode::Windows: return QStringLiteral("Windows");
-    case EscapeMode::Auto: return QStringLiteral("Auto");
+    case EscapeMode::GRBL:
+        return QStringLiteral("GRBL");
+    case EscapeMode::Tovrin:
+        return QStringLiteral("Tovrin");
+    case EscapeMode::Linux:
+        return QStringLiteral("Linux");
+    case EscapeMode::Windows:
+        return QStringLiteral("Windows");
+    case EscapeMode::Auto:
+        return QStringLiteral("Auto");
     }
     return QString();
 }
@@ -207,17 +218,28 @@ char EscapeSystemManager::unescapeSequence(const std::string& sequence, EscapeMo
         return found->second;
     if (sequence.size() == 2 && sequence[0] == '\\') {
         switch (sequence[1]) {
-        case '\\': return '\\';
-        case '"': return '"';
-        case '\'': return '\'';
-        case 'n': return '\n';
-        case 'r': return '\r';
-        case 't': return '\t';
-        case 'b': return '\b';
-        case 'f': return '\f';
-        case 'v': return '\v';
-        case '0': return 0;
-        default: break;
+        case '\\':
+            return '\\';
+        case '"':
+            return '"';
+        case '\'':
+            return '\'';
+        case 'n':
+            return '\n';
+        case 'r':
+            return '\r';
+        case 't':
+            return '\t';
+        case 'b':
+            return '\b';
+        case 'f':
+            return '\f';
+        case 'v':
+            return '\v';
+        case '0':
+            return 0;
+        default:
+            break;
         }
     }
     if (sequence.size() >= 3 && sequence[0] == '\\' && sequence[1] == 'x') {
@@ -300,7 +322,8 @@ std::string EscapeSystemManager::escapeCommandArgument(const std::string& argume
 std::string EscapeSystemManager::escapeFilePath(const std::string& path, EscapeMode mode)
 {
     if (mode == EscapeMode::Auto) {
-        const bool windows = path.find('\\') != std::string::npos && path.find(':') != std::string::npos;
+        const bool windows =
+            path.find('\\') != std::string::npos && path.find(':') != std::string::npos;
         mode = windows ? EscapeMode::Windows : EscapeMode::Linux;
     }
     return escapeString(normalizePath(path, mode != EscapeMode::Windows), mode);
@@ -342,7 +365,8 @@ std::vector<std::string> EscapeSystemManager::escapeStringList(const std::vector
     return escaped;
 }
 
-std::string EscapeSystemManager::buildCommand(const std::string& command, const std::vector<std::string>& arguments,
+std::string EscapeSystemManager::buildCommand(const std::string& command,
+                                              const std::vector<std::string>& arguments,
                                               EscapeMode mode)
 {
     // Refuse the whole command when one part is over-long: sending it with

@@ -57,7 +57,10 @@ public:
     // unescaped: callers treat an empty result as a failed command.
     std::string escapeString(const std::string& text, EscapeMode mode);
     QString escapeString(const QString& text, EscapeMode mode);
-    std::string escapeString(const char* text, EscapeMode mode) { return escapeString(std::string(text), mode); }
+    std::string escapeString(const char* text, EscapeMode mode)
+    {
+        return escapeString(std::string(text), mode);
+    }
     // A refused text comes back unchanged (the result is shown, not sent).
     std::string unescapeString(const std::string& text, EscapeMode mode);
 
@@ -75,10 +78,11 @@ public:
 
     // Adds or replaces the rule in the current rules and in every rule set.
     // An empty escape sequence is refused: it could never be unescaped.
-    void addCustomEscapeRule(char c, const std::string& escapeSequence, const std::string& description,
-                             CharCategory category);
+    void addCustomEscapeRule(char c, const std::string& escapeSequence,
+                             const std::string& description, CharCategory category);
 
-    std::vector<std::string> escapeStringList(const std::vector<std::string>& list, EscapeMode mode);
+    std::vector<std::string> escapeStringList(const std::vector<std::string>& list,
+                                              EscapeMode mode);
     // The command and its arguments; empty when any of them is over-long.
     std::string buildCommand(const std::string& command, const std::vector<std::string>& arguments,
                              EscapeMode mode);

@@ -5,10 +5,11 @@ namespace {
 
 using Category = EscapeSystemManager::CharCategory;
 
-void addRule(EscapeSystemManager::RuleSet& rules, char c, std::string sequence, std::string description,
-             Category category, bool enabled = true)
+void addRule(EscapeSystemManager::RuleSet& rules, char c, std::string sequence,
+             std::string description, Category category, bool enabled = true)
 {
-    rules[c] = EscapeSystemManager::EscapeRule{c, std::move(sequence), std::move(description), category, enabled};
+    rules[c] = EscapeSystemManager::EscapeRule{c, std::move(sequence), std::move(description),
+                                               category, enabled};
 }
 
 } // namespace

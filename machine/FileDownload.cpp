@@ -81,8 +81,8 @@ void FileTransferManager::__downloadPreOperations(const QString& remotePath, QSt
 }
 
 void FileTransferManager::executeDownload(BaseStream* stream, const QString& machinePath,
-                                          const QString& remotePath, const QString& localPath, int retries,
-                                          double timeoutSeconds)
+                                          const QString& remotePath, const QString& localPath,
+                                          int retries, double timeoutSeconds)
 {
     m_message = tr("message[Perform download operation]");
     const QString tmpPath = localPath + QStringLiteral(".tmp");
@@ -100,21 +100,24 @@ void FileTransferManager::executeDownload(BaseStream* stream, const QString& mac
             throw std::runtime_error("下载被取消");
 
         std::shared_ptr<XMODEM> engine = makeEngine(stream);
-        std::ofstream output(QFile::encodeName(tmpPath).toStdString(), std::ios::binary | std::ios::trunc);
+        std::ofstream output(QFile::encodeName(tmpPath).toStdString(),
+                             std::ios::binary | std::ios::trunc);
         if (!output.is_open()) {
             dropEngine();
-            throw CreateFileFailure(tr("Failed to create file: %1").arg(localPath).toUtf8().toStdString());
+            throw CreateFileFailure(
+                tr("Failed to create file: %1").arg(localPath).toUtf8().toStdString());
         }
         XMODEM* raw = engine.get();
-        result = TransState(engine->recv(output, md5.toStdString(), 1, retries, timeoutSeconds, 0.1, false,
-                                         [this, raw](int size, int seq, int count, int) {
+        result = TransState(engine->recv(output, md5.toStdString(), 1, retries, timeoutSeconds, 0.1,
+                                         false, [this, raw](int size, int seq, int count, int) {
                                              if (m_cancelRequested) {
                                                  raw->m_abort = true;
                                                  return;
                                              }
                                              const qlonglong current = qlonglong(size) * seq;
                                              const qlonglong total = qlonglong(size) * count;
-                                             const double percent = count > 0 ? seq * 100.0 / count : 0.0;
+                                             const double percent =
+                                                 count > 0 ? seq * 100.0 / count : 0.0;
                                              emit transferProgress(current, total, percent);
                                              m_progress = percent / 100.0;
                                              m_totalBytes = total;
@@ -137,7 +140,9 @@ void FileTransferManager::executeDownload(BaseStream* stream, const QString& mac
         case DownloadSameMD5:
             QFile::remove(tmpPath);
             setStatus(tr("The file's MD5 comparison is successful. No need to download the file."));
-            message = tr("The file MD5 comparison is successful. No need to download the file: [%1]").arg(remotePath);
+            message =
+                tr("The file MD5 comparison is successful. No need to download the file: [%1]")
+                    .arg(remotePath);
             break;
         case DownloadAlarm:
             QFile::remove(tmpPath);
@@ -151,8 +156,8 @@ void FileTransferManager::executeDownload(BaseStream* stream, const QString& mac
         case DownloadOpenFileFailed: {
             QFile::remove(tmpPath);
             const QString status = result == DownloadOpenFileFailed
-                ? tr("Download failed, the machine could not open the file!")
-                : tr("Download failed, the machine canceled the download!");
+                                       ? tr("Download failed, the machine could not open the file!")
+                                       : tr("Download failed, the machine canceled the download!");
             setStatus(status);
             message = status + QStringLiteral("\n[%1]").arg(remotePath);
             if (!machineText.isEmpty())
@@ -173,13 +178,15 @@ void FileTransferManager::executeDownload(BaseStream* stream, const QString& mac
         Logger::error("Download processing failed: " + message.toStdString());
         QFile::remove(tmpPath);
         stream->resumeOtherOperations();
-        result = dynamic_cast<const CreateFileFailure*>(&e) ? DownloadCreateFileFailed : DownloadException;
+        result = dynamic_cast<const CreateFileFailure*>(&e) ? DownloadCreateFileFailed
+                                                            : DownloadException;
     }
     m_message = message;
     m_transState = result;
 }
 
-void FileTransferManager::__downloadFinishedOperations(const QString& localFile, const QString& localFileTmp)
+void FileTransferManager::__downloadFinishedOperations(const QString& localFile,
+                                                       const QString& localFileTmp)
 {
     if (localFile.isEmpty())
         throw std::runtime_error("Download destination is empty");
@@ -187,7 +194,8 @@ void FileTransferManager::__downloadFinishedOperations(const QString& localFile,
     QTemporaryFile restored(localFile + QStringLiteral(".decompressed.XXXXXX"));
     if (m_fileKind == LzMachine && __isLzFile(localFileTmp)) {
         if (!restored.open())
-            throw failure(tr("Failed to create decompression file: %1").arg(restored.errorString()));
+            throw failure(
+                tr("Failed to create decompression file: %1").arg(restored.errorString()));
         source = restored.fileName();
         restored.close();
         QuickLZProcess runner;

@@ -117,7 +117,8 @@ void FileSystemNetworkManager::listDirectory(const std::string& path, bool detai
     logInfo("Listing directory: " + target);
 }
 
-bool FileSystemNetworkManager::pathIsSendable(const std::string& path, const std::string& emptyMessage)
+bool FileSystemNetworkManager::pathIsSendable(const std::string& path,
+                                              const std::string& emptyMessage)
 {
     if (path.empty()) {
         logError(emptyMessage);
@@ -127,7 +128,8 @@ bool FileSystemNetworkManager::pathIsSendable(const std::string& path, const std
 }
 
 void FileSystemNetworkManager::runFileOperation(OperationType operation, const std::string& command,
-                                                const std::string& logText, const QString& completedName)
+                                                const std::string& logText,
+                                                const QString& completedName)
 {
     startLoad(operation, kFileLoadTimeoutMs);
     executeCommand(command);
@@ -166,7 +168,8 @@ void FileSystemNetworkManager::moveFile(const std::string& source, const std::st
     }
     if (!argumentsAreSafe({&source, &destination}))
         return;
-    runFileOperation(OP_RENAME, "mv " + escapeString(source) + " " + escapeString(destination) + " -e",
+    runFileOperation(OP_RENAME,
+                     "mv " + escapeString(source) + " " + escapeString(destination) + " -e",
                      "Moving file: " + source + " -> " + destination, "move");
 }
 
@@ -196,7 +199,8 @@ void FileSystemNetworkManager::playFile(const std::string& filename)
 
 // ---- transfers ------------------------------------------------------------------------
 
-void FileSystemNetworkManager::uploadFile(const std::string& localPath, const std::string& remotePath)
+void FileSystemNetworkManager::uploadFile(const std::string& localPath,
+                                          const std::string& remotePath)
 {
     if (localPath.empty() || remotePath.empty()) {
         logError("Local and remote paths cannot be empty");
@@ -213,7 +217,8 @@ void FileSystemNetworkManager::uploadFile(const std::string& localPath, const st
     logInfo("Starting upload: " + localPath + " -> " + remotePath);
 }
 
-void FileSystemNetworkManager::downloadFile(const std::string& remotePath, const std::string& localPath)
+void FileSystemNetworkManager::downloadFile(const std::string& remotePath,
+                                            const std::string& localPath)
 {
     if (remotePath.empty()) {
         logError("Remote path cannot be empty");
@@ -267,7 +272,8 @@ void FileSystemNetworkManager::resetOpCode()
     m_pendingOperation = OP_NONE;
 }
 
-void FileSystemNetworkManager::startTransfer(const std::string& operation, const std::string& filename)
+void FileSystemNetworkManager::startTransfer(const std::string& operation,
+                                             const std::string& filename)
 {
     m_transferInProgress = true;
     m_transferProgress = 0;
@@ -413,7 +419,8 @@ void FileSystemNetworkManager::setConfiguration(const std::string& key, const st
     // Keys and values travel unescaped: a key is one word, and neither may
     // end the command line. Blanks inside a value are sent as given.
     if (holdsControl(key, true) || holdsControl(value, false)) {
-        logError("Configuration key or value holds a control character or a blank, command not sent");
+        logError(
+            "Configuration key or value holds a control character or a blank, command not sent");
         return;
     }
     executeCommand(buildConfigCommand("set", key, value));
@@ -578,11 +585,21 @@ bool FileSystemNetworkManager::isParsing()
 void FileSystemNetworkManager::handleLoadTimeout(OperationType operation)
 {
     switch (operation) {
-    case OP_LIST: m_listingInProgress = false; break;
-    case OP_WIFI_SCAN: m_wifiScanInProgress = false; break;
-    case OP_WIFI_CONNECT: m_wifiConnectInProgress = false; break;
-    case OP_WIFI_DISCONNECT: m_wifiDisconnectInProgress = false; break;
-    default: break;
+    case OP_LIST:
+        m_listingInProgress = false;
+        break;
+    case OP_WIFI_SCAN:
+        m_wifiScanInProgress = false;
+        break;
+    case OP_WIFI_CONNECT:
+        m_wifiConnectInProgress = false;
+        break;
+    case OP_WIFI_DISCONNECT:
+        m_wifiDisconnectInProgress = false;
+        break;
+    default:
+        break;
     }
-    logWarn("Load operation " + std::to_string(int(operation)) + " timed out, resuming status polling");
+    logWarn("Load operation " + std::to_string(int(operation)) +
+            " timed out, resuming status polling");
 }

@@ -129,7 +129,10 @@ public:
     OperationType pendingOperation() const { return m_pendingOperation; }
     const std::string& replyBuffer() const { return m_replyBuffer; }
     const std::vector<WiFiNetwork>& scannedNetworks() const { return m_scannedNetworks; }
-    const std::unordered_map<std::string, ConfigItem>& configurations() const { return m_configMap; }
+    const std::unordered_map<std::string, ConfigItem>& configurations() const
+    {
+        return m_configMap;
+    }
     bool isListingInProgress() const { return m_listingInProgress; }
     bool isWifiScanInProgress() const { return m_wifiScanInProgress; }
     bool isWifiConnectInProgress() const { return m_wifiConnectInProgress; }

@@ -66,8 +66,7 @@ std::vector<std::string> words(const std::string& line)
 // The decimal integer at the start of `text` (optional sign, then digits),
 // after leading white space when `skipBlanks`; false when there is none or
 // it does not fit.
-template <typename Int>
-bool leadingInteger(const std::string& text, Int& value, bool skipBlanks)
+template <typename Int> bool leadingInteger(const std::string& text, Int& value, bool skipBlanks)
 {
     size_t at = skipBlanks ? text.find_first_not_of(" \t\r\n\f\v") : 0;
     if (at == std::string::npos)
@@ -140,8 +139,8 @@ void FileSystemNetworkManager::handleFileListResponse(const std::string& text)
     }
     m_listingInProgress = false;
     emit fileListReceived(listing);
-    logInfo("Directory listing completed: " + std::to_string(listing.fileCount) + " files, "
-            + std::to_string(listing.directoryCount) + " directories");
+    logInfo("Directory listing completed: " + std::to_string(listing.fileCount) + " files, " +
+            std::to_string(listing.directoryCount) + " directories");
 }
 
 FileInfo FileSystemNetworkManager::parseFileInfoLine(const std::string& line) const
@@ -250,7 +249,8 @@ void FileSystemNetworkManager::handleFileContentResponse(const std::string& text
     if (!haveContent || name.empty())
         return;
     emit fileContentReceived(qs(name), qs(content));
-    sendMessage(0, "File content received: " + name + " (" + std::to_string(content.size()) + " bytes)");
+    sendMessage(0, "File content received: " + name + " (" + std::to_string(content.size()) +
+                       " bytes)");
 }
 
 void FileSystemNetworkManager::handleTransferResponse(const std::string& line)
@@ -327,14 +327,14 @@ void FileSystemNetworkManager::processTextLine(const std::string& line)
 {
     if (line.empty())
         return;
-    if (contains(line, "ls") || contains(line, "total") || contains(line, "cat")
-        || contains(line, "upload") || contains(line, "download"))
+    if (contains(line, "ls") || contains(line, "total") || contains(line, "cat") ||
+        contains(line, "upload") || contains(line, "download"))
         processFileSystemLine(line);
-    else if (contains(line, "wlan") || contains(line, "SSID") || contains(line, "RSSI")
-             || contains(line, "connected"))
+    else if (contains(line, "wlan") || contains(line, "SSID") || contains(line, "RSSI") ||
+             contains(line, "connected"))
         processNetworkLine(line);
-    else if (contains(line, "config") || contains(line, "version") || contains(line, "model")
-             || contains(line, "ftype"))
+    else if (contains(line, "config") || contains(line, "version") || contains(line, "model") ||
+             contains(line, "ftype"))
         processConfigLine(line);
     else
         logDebug("Unrecognized response: " + line);

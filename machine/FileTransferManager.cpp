@@ -37,9 +37,7 @@ std::vector<uint8_t> utf8Bytes(const QString& text)
 
 } // namespace
 
-FileTransferManager::FileTransferManager(QObject* parent)
-    : QObject(parent)
-    , m_status(tr("Ready"))
+FileTransferManager::FileTransferManager(QObject* parent) : QObject(parent), m_status(tr("Ready"))
 {
     registerTransStateMetaType();
 }
@@ -99,8 +97,8 @@ void FileTransferManager::launchWorker(QThread* worker)
     worker->start();
 }
 
-bool FileTransferManager::startUpload(BaseStream* stream, const QString& localPath, const QString& remotePath,
-                                      int retries, double timeoutSeconds)
+bool FileTransferManager::startUpload(BaseStream* stream, const QString& localPath,
+                                      const QString& remotePath, int retries, double timeoutSeconds)
 {
     if (m_transferring) {
         Logger::warn("Another transfer is in progress");
@@ -129,8 +127,8 @@ bool FileTransferManager::startUpload(BaseStream* stream, const QString& localPa
     return true;
 }
 
-bool FileTransferManager::startUpload(BaseStream* stream, const QByteArray& fileData, const QString& remotePath,
-                                      int retries, double timeoutSeconds)
+bool FileTransferManager::startUpload(BaseStream* stream, const QByteArray& fileData,
+                                      const QString& remotePath, int retries, double timeoutSeconds)
 {
     if (m_transferring) {
         Logger::warn("Another transfer is in progress fileData transfering...");
@@ -154,8 +152,9 @@ bool FileTransferManager::startUpload(BaseStream* stream, const QByteArray& file
     return true;
 }
 
-bool FileTransferManager::startDownload(BaseStream* stream, const QString& remotePath, const QString& localPath,
-                                        const QString& machinePath, int retries, double timeoutSeconds)
+bool FileTransferManager::startDownload(BaseStream* stream, const QString& remotePath,
+                                        const QString& localPath, const QString& machinePath,
+                                        int retries, double timeoutSeconds)
 {
     if (m_transferring) {
         Logger::warn("Another transfer is in progress, Downloading");
@@ -167,9 +166,10 @@ bool FileTransferManager::startDownload(BaseStream* stream, const QString& remot
     }
     // The remote path itself stays plain: it names the mirror copy and shows
     // in the messages.
-    const QString commandPath = !machinePath.isEmpty()
-        ? machinePath
-        : QString::fromStdString(escapeMachineArgument(remotePath.toStdString()));
+    const QString commandPath =
+        !machinePath.isEmpty()
+            ? machinePath
+            : QString::fromStdString(escapeMachineArgument(remotePath.toStdString()));
     if (holdsForbiddenControlByte(commandPath)) {
         Logger::error("Invalid character in machine path");
         return false;
@@ -178,9 +178,10 @@ bool FileTransferManager::startDownload(BaseStream* stream, const QString& remot
     __downloadPreOperations(remotePath, local);
     if (!beginTransfer(stream, false, 0, QFileInfo(local).fileName()))
         return false;
-    launchWorker(QThread::create([this, stream, commandPath, remotePath, local, retries, timeoutSeconds] {
-        executeDownload(stream, commandPath, remotePath, local, retries, timeoutSeconds);
-    }));
+    launchWorker(
+        QThread::create([this, stream, commandPath, remotePath, local, retries, timeoutSeconds] {
+            executeDownload(stream, commandPath, remotePath, local, retries, timeoutSeconds);
+        }));
     setStatus(tr("Start Download"));
     emit transferStarted(false, m_fileName);
     return true;
@@ -214,7 +215,8 @@ void FileTransferManager::onThreadFinished()
     m_xmodemActive = false;
     dropEngine();
     m_stream = nullptr;
-    Logger::info(tr("Transfer thread finished, duration: %1 ms").arg(nowMs() - m_startTime).toStdString());
+    Logger::info(
+        tr("Transfer thread finished, duration: %1 ms").arg(nowMs() - m_startTime).toStdString());
     emit transferFinished(transState, message, isUpload);
 }
 
@@ -222,9 +224,15 @@ std::shared_ptr<XMODEM> FileTransferManager::makeEngine(BaseStream* stream)
 {
     std::string mode;
     switch (stream->getConnectionType()) {
-    case ConnectionType::USB: mode = "USBMode"; break;
-    case ConnectionType::WiFi: mode = "wifiMode"; break;
-    default: mode = "SerialPortMode"; break;
+    case ConnectionType::USB:
+        mode = "USBMode";
+        break;
+    case ConnectionType::WiFi:
+        mode = "wifiMode";
+        break;
+    default:
+        mode = "SerialPortMode";
+        break;
     }
     auto engine = std::make_shared<XMODEM>(
         [stream](size_t count, double timeout) { return stream->threadSafeGetc(count, timeout); },
@@ -246,7 +254,8 @@ QString FileTransferManager::speedFigure() const
     const int64_t elapsed = nowMs() - m_startTime;
     if (elapsed <= 0)
         return {};
-    const double kilobytesPerSecond = double(m_totalBytes.load()) / 1024.0 / (double(elapsed) / 1000.0);
+    const double kilobytesPerSecond =
+        double(m_totalBytes.load()) / 1024.0 / (double(elapsed) / 1000.0);
     return tr(" (Speed: %1 KB/s)").arg(QString::number(kilobytesPerSecond, 'f', 1));
 }
 
@@ -257,7 +266,8 @@ bool FileTransferManager::sendUploadCommand(BaseStream* stream, const QString& r
     // Callers pass the path already in the machine's escaped form.
     const QString command = QStringLiteral("upload ") + remotePath;
     Logger::info("Sending upload command: " + command.toStdString());
-    stream->threadSafePutc(PacketProcessor::buildPacket(PacketProcessor::TransferCommand, utf8Bytes(command)));
+    stream->threadSafePutc(
+        PacketProcessor::buildPacket(PacketProcessor::TransferCommand, utf8Bytes(command)));
     if (stream->getConnectionType() == ConnectionType::USB)
         QThread::msleep(50);
     Logger::info("Upload command sent: " + remotePath.toStdString());
@@ -270,7 +280,8 @@ bool FileTransferManager::sendDownloadCommand(BaseStream* stream, const QString&
         return false;
     const QString command = QStringLiteral("download ") + machinePath;
     Logger::info("Sending download command: " + command.toStdString());
-    stream->threadSafePutc(PacketProcessor::buildPacket(PacketProcessor::TransferCommand, utf8Bytes(command)));
+    stream->threadSafePutc(
+        PacketProcessor::buildPacket(PacketProcessor::TransferCommand, utf8Bytes(command)));
     if (stream->getConnectionType() == ConnectionType::USB)
         QThread::msleep(50);
     Logger::info("Download command sent: " + machinePath.toStdString());

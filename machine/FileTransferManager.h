@@ -46,10 +46,10 @@ public:
     explicit FileTransferManager(QObject* parent = nullptr);
     ~FileTransferManager() override;
 
-    bool startUpload(BaseStream* stream, const QString& localPath, const QString& remotePath, int retries,
-                     double timeoutSeconds);
-    bool startUpload(BaseStream* stream, const QByteArray& fileData, const QString& remotePath, int retries,
-                     double timeoutSeconds);
+    bool startUpload(BaseStream* stream, const QString& localPath, const QString& remotePath,
+                     int retries, double timeoutSeconds);
+    bool startUpload(BaseStream* stream, const QByteArray& fileData, const QString& remotePath,
+                     int retries, double timeoutSeconds);
     // machinePath is the path sent to the machine; empty: the escaped remote path.
     bool startDownload(BaseStream* stream, const QString& remotePath, const QString& localPath,
                        const QString& machinePath, int retries, double timeoutSeconds);
@@ -81,7 +81,8 @@ signals:
     void transferProgress(qlonglong currentBytes, qlonglong totalBytes, double percent);
     void transferFinished(TransState transState, QString message, bool isUpload);
     void transferLog(QString log);
-    void transferCancled(QString sourceFile, QString destinationPath, qlonglong currentBytes, qlonglong totalBytes);
+    void transferCancled(QString sourceFile, QString destinationPath, qlonglong currentBytes,
+                         qlonglong totalBytes);
     void transferCancledFileData(QByteArray fileData, qlonglong currentBytes, qlonglong totalBytes);
     void sigCompressFileFinished(int totalFileBlocks);
     void uploadCompressionProgress(int percent);
@@ -93,10 +94,10 @@ public slots:
 
 private:
     // Worker bodies.
-    void executeUpload(BaseStream* stream, const QString& localPath, const QString& remotePath, int retries,
-                       double timeoutSeconds);
-    void executeUpload(BaseStream* stream, const QByteArray& fileData, const QString& remotePath, int retries,
-                       double timeoutSeconds);
+    void executeUpload(BaseStream* stream, const QString& localPath, const QString& remotePath,
+                       int retries, double timeoutSeconds);
+    void executeUpload(BaseStream* stream, const QByteArray& fileData, const QString& remotePath,
+                       int retries, double timeoutSeconds);
     void executeDownload(BaseStream* stream, const QString& machinePath, const QString& remotePath,
                          const QString& localPath, int retries, double timeoutSeconds);
 
@@ -108,14 +109,15 @@ private:
     bool __isLzFile(const QString& path);
 
     // Shared by both directions.
-    bool beginTransfer(BaseStream* stream, bool isUpload, qint64 totalBytes, const QString& fileName);
+    bool beginTransfer(BaseStream* stream, bool isUpload, qint64 totalBytes,
+                       const QString& fileName);
     void launchWorker(QThread* worker);
     std::shared_ptr<XMODEM> makeEngine(BaseStream* stream);
     void dropEngine();
     // The engine's progress during an upload: progress signals, or on a
     // cancel request `cancelled` with the bytes so far and an abort.
-    std::function<void(int, int, int, int)> uploadProgress(XMODEM* engine,
-                                                           std::function<void(qlonglong, qlonglong)> cancelled);
+    std::function<void(int, int, int, int)>
+    uploadProgress(XMODEM* engine, std::function<void(qlonglong, qlonglong)> cancelled);
     // Ends an upload a failure interrupted: the engine goes, the stream's
     // other traffic resumes; the result, a cancel when one was asked for.
     TransState uploadInterrupted(BaseStream* stream, const std::exception& error, QString& message);

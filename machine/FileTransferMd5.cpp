@@ -27,7 +27,8 @@ QString md5OfFile(const QString& filePath, const std::function<bool()>& cancelle
         }
         const qint64 count = file.read(piece.data(), kPieceBytes);
         if (count < 0)
-            throw std::runtime_error("Failed to read the file for its MD5: " + filePath.toUtf8().toStdString());
+            throw std::runtime_error("Failed to read the file for its MD5: " +
+                                     filePath.toUtf8().toStdString());
         if (count == 0)
             break;
         hash.addData(piece.constData(), int(count));

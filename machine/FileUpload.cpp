@@ -41,7 +41,8 @@ QString failureText(const std::exception& e)
 } // namespace
 
 std::function<void(int, int, int, int)>
-FileTransferManager::uploadProgress(XMODEM* engine, std::function<void(qlonglong, qlonglong)> cancelled)
+FileTransferManager::uploadProgress(XMODEM* engine,
+                                    std::function<void(qlonglong, qlonglong)> cancelled)
 {
     return [this, engine, cancelled = std::move(cancelled)](int size, int seq, int count, int) {
         const qlonglong current = qlonglong(size) * seq;
@@ -57,7 +58,8 @@ FileTransferManager::uploadProgress(XMODEM* engine, std::function<void(qlonglong
     };
 }
 
-TransState FileTransferManager::uploadInterrupted(BaseStream* stream, const std::exception& error, QString& message)
+TransState FileTransferManager::uploadInterrupted(BaseStream* stream, const std::exception& error,
+                                                  QString& message)
 {
     m_xmodemActive = false;
     dropEngine();
@@ -67,8 +69,9 @@ TransState FileTransferManager::uploadInterrupted(BaseStream* stream, const std:
     return m_cancelRequested ? UploadCanceledByUser : UploadFailed;
 }
 
-void FileTransferManager::executeUpload(BaseStream* stream, const QString& localPath, const QString& remotePath,
-                                        int retries, double timeoutSeconds)
+void FileTransferManager::executeUpload(BaseStream* stream, const QString& localPath,
+                                        const QString& remotePath, int retries,
+                                        double timeoutSeconds)
 {
     QTemporaryFile tempFile(QDir::tempPath() + QStringLiteral("/tovrin-upload-XXXXXX.lz"));
     TransState result = UploadFailed;
@@ -115,8 +118,10 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QString& local
             message = tr("Brenwick canceled the upload");
             break;
         case UploadAlarm:
-            setStatus(tr("Upload is Canceled, the machine is Uploading/Downloading! try again later!"));
-            message = tr("Upload is Canceled, the machine is Uploading/Downloading! try again later!");
+            setStatus(
+                tr("Upload is Canceled, the machine is Uploading/Downloading! try again later!"));
+            message =
+                tr("Upload is Canceled, the machine is Uploading/Downloading! try again later!");
             break;
         case UploadCanceledByMachine:
             setStatus(tr("Upload failed, the machine canceled the upload!"));
@@ -132,7 +137,8 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QString& local
     }
     // A leftover temporary file does not change what the machine holds: the
     // result stands and the file is named in the log.
-    if (!tempFile.fileName().isEmpty() && QFileInfo::exists(tempFile.fileName()) && !tempFile.remove())
+    if (!tempFile.fileName().isEmpty() && QFileInfo::exists(tempFile.fileName()) &&
+        !tempFile.remove())
         Logger::warn(QStringLiteral("Could not remove the temporary upload file %1: %2")
                          .arg(tempFile.fileName(), tempFile.errorString())
                          .toStdString());
@@ -140,16 +146,17 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QString& local
     m_transState = result;
 }
 
-void FileTransferManager::executeUpload(BaseStream* stream, const QByteArray& fileData, const QString& remotePath,
-                                        int retries, double timeoutSeconds)
+void FileTransferManager::executeUpload(BaseStream* stream, const QByteArray& fileData,
+                                        const QString& remotePath, int retries,
+                                        double timeoutSeconds)
 {
     TransState result = UploadFailed;
     QString message;
     try {
         setStatus(tr("Calculate file checksum"));
         emit uploadChecksumStarting();
-        const QString md5 =
-            QString::fromLatin1(QCryptographicHash::hash(fileData, QCryptographicHash::Md5).toHex());
+        const QString md5 = QString::fromLatin1(
+            QCryptographicHash::hash(fileData, QCryptographicHash::Md5).toHex());
         if (m_cancelRequested)
             throw std::runtime_error("上传被取消");
 
@@ -160,10 +167,11 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QByteArray& fi
         std::shared_ptr<XMODEM> engine = makeEngine(stream);
         std::istringstream input(std::string(fileData.constData(), size_t(fileData.size())));
         XMODEM* raw = engine.get();
-        result = TransState(engine->send(input, md5.toStdString(), retries, timeoutSeconds, false,
-                                         uploadProgress(raw, [this, fileData](qlonglong current, qlonglong total) {
-                                             emit transferCancledFileData(fileData, current, total);
-                                         })));
+        result = TransState(
+            engine->send(input, md5.toStdString(), retries, timeoutSeconds, false,
+                         uploadProgress(raw, [this, fileData](qlonglong current, qlonglong total) {
+                             emit transferCancledFileData(fileData, current, total);
+                         })));
         m_xmodemActive = false;
         dropEngine();
         engine.reset();
@@ -221,8 +229,9 @@ void FileTransferManager::__uploadPreOperations(QString& sourceFilePath, QTempor
                 if (!m_cancelRequested)
                     emit uploadCompressionProgress(percent);
             });
-            const bool ok = runner.compressBlocking(sourceFilePath, packedPath, 3, m_compressionTimeoutMs,
-                                                    [this] { return m_cancelRequested.load(); });
+            const bool ok =
+                runner.compressBlocking(sourceFilePath, packedPath, 3, m_compressionTimeoutMs,
+                                        [this] { return m_cancelRequested.load(); });
             if (m_cancelRequested)
                 throw failure(tr("Compression canceled."));
             if (!ok)
@@ -235,7 +244,8 @@ void FileTransferManager::__uploadPreOperations(QString& sourceFilePath, QTempor
     qDebug() << "Upload source file:" << sourceFilePath;
 }
 
-void FileTransferManager::__uploadFinishedOperations(const QString& localFilePath, const QString& remoteFilePath)
+void FileTransferManager::__uploadFinishedOperations(const QString& localFilePath,
+                                                     const QString& remoteFilePath)
 {
     if (localFilePath.isEmpty() || m_fileKind < Compressed || m_fileKind > PlainMachine)
         return;

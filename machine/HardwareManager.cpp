@@ -9,12 +9,14 @@
 
 namespace {
 
-std::string decimal(int value) { return std::to_string(value); }
+std::string decimal(int value)
+{
+    return std::to_string(value);
+}
 
 } // namespace
 
-HardwareManager::HardwareManager(QObject* parent)
-    : ModuleBase(parent)
+HardwareManager::HardwareManager(QObject* parent) : ModuleBase(parent)
 {
     initialize();
 }
@@ -61,12 +63,18 @@ size_t HardwareManager::indexOf(HardwareType type)
     return (index >= 0 && index < 9) ? static_cast<size_t>(index) : 0;
 }
 
-HardwareStatus HardwareManager::getStatus(HardwareType type) const { return m_records[indexOf(type)]; }
+HardwareStatus HardwareManager::getStatus(HardwareType type) const
+{
+    return m_records[indexOf(type)];
+}
 const HardwareManager::HardwareState& HardwareManager::getState(HardwareType type) const
 {
     return m_records[indexOf(type)];
 }
-HardwareManager::HardwareState& HardwareManager::getState(HardwareType type) { return m_records[indexOf(type)]; }
+HardwareManager::HardwareState& HardwareManager::getState(HardwareType type)
+{
+    return m_records[indexOf(type)];
+}
 
 bool HardwareManager::isHardwareReady() const
 {
@@ -96,7 +104,8 @@ bool HardwareManager::validatePower(int power, int min, int max, const std::stri
 
 bool HardwareManager::validateRPM(int speed, const std::string& name)
 {
-    const int maximum = ConfigManager::instance().getInt(QStringLiteral("hardware/spindle/max_rpm"), 24000);
+    const int maximum =
+        ConfigManager::instance().getInt(QStringLiteral("hardware/spindle/max_rpm"), 24000);
     if (speed >= 0 && speed <= maximum)
         return true;
     logError(name + " RPM must be between 0 and " + decimal(maximum));
@@ -218,8 +227,9 @@ void HardwareManager::switchPowered(const PoweredOutput& output, bool on, int po
     recordSwitch(output.type, on, value);
 }
 
-void HardwareManager::switchKeepingLevel(HardwareType type, bool on, const char* onCode, const char* offCode,
-                                         const char* onText, const char* offText)
+void HardwareManager::switchKeepingLevel(HardwareType type, bool on, const char* onCode,
+                                         const char* offCode, const char* onText,
+                                         const char* offText)
 {
     executeCommand(on ? onCode : offCode);
     logInfo(on ? onText : offText);
@@ -243,17 +253,20 @@ void HardwareManager::setVacuumMode(VacuumMode mode)
 
 void HardwareManager::setLightSwitch(bool on)
 {
-    switchKeepingLevel(HardwareType::Light, on, "M821", "M822", "Light turned on", "Light turned off");
+    switchKeepingLevel(HardwareType::Light, on, "M821", "M822", "Light turned on",
+                       "Light turned off");
 }
 
 void HardwareManager::setToolSensorSwitch(bool on)
 {
-    switchKeepingLevel(HardwareType::ToolSensor, on, "M831", "M832", "Tool sensor enabled", "Tool sensor disabled");
+    switchKeepingLevel(HardwareType::ToolSensor, on, "M831", "M832", "Tool sensor enabled",
+                       "Tool sensor disabled");
 }
 
 void HardwareManager::setAirSwitch(bool on)
 {
-    switchKeepingLevel(HardwareType::AirAssist, on, "M7", "M9", "Air assist enabled", "Air assist disabled");
+    switchKeepingLevel(HardwareType::AirAssist, on, "M7", "M9", "Air assist enabled",
+                       "Air assist disabled");
 }
 
 void HardwareManager::setSpindlefanSwitch(bool on, int power)

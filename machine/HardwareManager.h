@@ -85,8 +85,8 @@ private:
     void recordSwitch(HardwareType type, bool on, int32_t value);
     // The requested power when it lies in the configured range, else the
     // configured minimum.
-    int checkedPower(int power, const char* minKey, int minDefault, const char* maxKey, int maxDefault,
-                     const std::string& name);
+    int checkedPower(int power, const char* minKey, int minDefault, const char* maxKey,
+                     int maxDefault, const std::string& name);
     bool refusedInEmergencyStop(const char* what);
     // The switches without the emergency-stop refusal.
     void switchSpindle(bool on, int speed);

@@ -34,11 +34,11 @@ enum class VacuumMode : int {
 struct HardwareStatus
 {
     bool enabled = false;
-    int32_t mode = 0;         // not used by the commands; always 0
-    int32_t value = 0;        // last commanded level: power, 1/0 for the spindle switch
-    double reading = 0.0;     // not used by the commands; always 0
-    bool fault = false;       // not used by the commands; always false
-    std::string message;      // not used by the commands; always empty
+    int32_t mode = 0;     // not used by the commands; always 0
+    int32_t value = 0;    // last commanded level: power, 1/0 for the spindle switch
+    double reading = 0.0; // not used by the commands; always 0
+    bool fault = false;   // not used by the commands; always false
+    std::string message;  // not used by the commands; always empty
 };
 
 Q_DECLARE_METATYPE(HardwareType)

@@ -22,19 +22,36 @@ void Logger::log(LogLevel level, const std::string& text)
     QMessageLogger(nullptr, 0, nullptr).debug() << QString::fromStdString(line);
 }
 
-void Logger::debug(const std::string& text) { log(LogLevel::Debug, text); }
-void Logger::info(const std::string& text) { log(LogLevel::Info, text); }
-void Logger::warn(const std::string& text) { log(LogLevel::Warn, text); }
-void Logger::error(const std::string& text) { log(LogLevel::Error, text); }
+void Logger::debug(const std::string& text)
+{
+    log(LogLevel::Debug, text);
+}
+void Logger::info(const std::string& text)
+{
+    log(LogLevel::Info, text);
+}
+void Logger::warn(const std::string& text)
+{
+    log(LogLevel::Warn, text);
+}
+void Logger::error(const std::string& text)
+{
+    log(LogLevel::Error, text);
+}
 
 std::string Logger::levelToString(LogLevel level)
 {
     switch (level) {
-    case LogLevel::Debug: return "DEBUG";
-    case LogLevel::Info: return "INFO";
-    case LogLevel::Warn: return "WARN";
-    case LogLevel::Error: return "ERROR";
-    default: return "UNKNOWN";
+    case LogLevel::Debug:
+        return "DEBUG";
+    case LogLevel::Info:
+        return "INFO";
+    case LogLevel::Warn:
+        return "WARN";
+    case LogLevel::Error:
+        return "ERROR";
+    default:
+        return "UNKNOWN";
     }
 }
 
@@ -65,5 +82,11 @@ std::string Logger::formatLine(LogLevel level, const std::string& text,
     return "[" + levelToString(level) + "]" + formatTimestamp(time) + " - " + text;
 }
 
-void Logger::setLevel(LogLevel level) { g_level.store(level); }
-LogLevel Logger::getLevel() { return g_level.load(); }
+void Logger::setLevel(LogLevel level)
+{
+    g_level.store(level);
+}
+LogLevel Logger::getLevel()
+{
+    return g_level.load();
+}

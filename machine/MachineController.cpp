@@ -33,15 +33,13 @@ int64_t steadyNowNs()
 
 } // namespace
 
-MachineController::MachineController(QObject* parent)
-    : ModuleBase(parent)
+MachineController::MachineController(QObject* parent) : ModuleBase(parent)
 {
     construct();
 }
 
 MachineController::MachineController(QObject* parent, std::unique_ptr<MachineConnection> connection)
-    : ModuleBase(parent)
-    , m_connection(std::move(connection))
+    : ModuleBase(parent), m_connection(std::move(connection))
 {
     construct();
 }
@@ -52,9 +50,11 @@ void MachineController::construct()
     initialize();
     m_initialStatusTimer = new QTimer(this);
     m_initialStatusTimer->setSingleShot(true);
-    connect(m_initialStatusTimer, &QTimer::timeout, this, &MachineController::onInitialStatusTimeout);
-    connect(this, &MachineController::initSequenceFinished, this,
-            [this](bool success, const QString&) { onInitSequenceFinishedForMaintenance(success); });
+    connect(m_initialStatusTimer, &QTimer::timeout, this,
+            &MachineController::onInitialStatusTimeout);
+    connect(
+        this, &MachineController::initSequenceFinished, this,
+        [this](bool success, const QString&) { onInitSequenceFinishedForMaintenance(success); });
 }
 
 MachineController::~MachineController()
@@ -85,15 +85,18 @@ void MachineController::setupCallbacks()
 {
     // Not the safety manager, and not the motion controller, which sends
     // through executeCommand itself.
-    ModuleBase* managers[] = {m_connectionManager.get(),   m_commandDispatcher.get(),
-                              m_stateMachineManager.get(), m_hardwareManager.get(),
+    ModuleBase* managers[] = {m_connectionManager.get(),         m_commandDispatcher.get(),
+                              m_stateMachineManager.get(),       m_hardwareManager.get(),
                               m_advancedProcessingManager.get(), m_fileSystemManager.get()};
     for (ModuleBase* manager : managers) {
         if (!manager)
             continue;
-        manager->setCommandExecutor([this](const std::string& command) { executeCommand(command, false); });
-        manager->setMessageCallback([this](int code, const std::string& text) { sendMessage(code, text); });
-        manager->setLogCallback([this](LogLevel level, const std::string& text) { log(level, text); });
+        manager->setCommandExecutor(
+            [this](const std::string& command) { executeCommand(command, false); });
+        manager->setMessageCallback(
+            [this](int code, const std::string& text) { sendMessage(code, text); });
+        manager->setLogCallback(
+            [this](LogLevel level, const std::string& text) { log(level, text); });
     }
     logInfo("All manager callbacks setup completed");
 }
@@ -142,7 +145,8 @@ void MachineController::afterOpened()
 
 bool MachineController::open(ConnectionType type, const std::string& address)
 {
-    qDebug() << "open" << "start open";
+    qDebug() << "open"
+             << "start open";
     if (isConnected()) {
         logWarn("Already connected, closing existing connection");
         close(true);
@@ -192,10 +196,18 @@ bool MachineController::connectToDevice(const DiscoveredDevice& device)
     }
     const char* via = "Unknown";
     switch (device.type) {
-    case ConnectionType::USB: via = "USB"; break;
-    case ConnectionType::WiFi: via = "WiFi"; break;
-    case ConnectionType::SerialPort: via = "Serial"; break;
-    case ConnectionType::BlueTooth: via = "Bluetooth"; break;
+    case ConnectionType::USB:
+        via = "USB";
+        break;
+    case ConnectionType::WiFi:
+        via = "WiFi";
+        break;
+    case ConnectionType::SerialPort:
+        via = "Serial";
+        break;
+    case ConnectionType::BlueTooth:
+        via = "Bluetooth";
+        break;
     }
     logInfo("Connecting to device: " + device.name + " [" + device.id + "]" + " via " + via);
     const std::string address = getConnectionAddress(device);
@@ -219,7 +231,8 @@ std::string MachineController::getConnectionAddress(const DiscoveredDevice& devi
         if (device.vendorId == 0 || device.productId == 0)
             return {};
         char ids[32];
-        std::snprintf(ids, sizeof ids, "0x%04x:0x%04x", unsigned(device.vendorId), unsigned(device.productId));
+        std::snprintf(ids, sizeof ids, "0x%04x:0x%04x", unsigned(device.vendorId),
+                      unsigned(device.productId));
         std::string address = ids;
         if (!device.serialNumber.empty())
             address += ":" + device.serialNumber;
@@ -263,8 +276,8 @@ bool MachineController::executeCommand(const std::string& command, bool quiet)
 
 bool MachineController::isRunning() const
 {
-    return (m_connection && m_connection->isXmodemActive())
-        || (m_commandDispatcher && m_commandDispatcher->IsSendSyncCmd());
+    return (m_connection && m_connection->isXmodemActive()) ||
+           (m_commandDispatcher && m_commandDispatcher->IsSendSyncCmd());
 }
 
 void MachineController::confirmToolChange()

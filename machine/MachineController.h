@@ -114,7 +114,10 @@ public:
     SafetyManager* safetyManager() const { return m_safetyManager.get(); }
     MotionController* motionController() const { return m_motionController.get(); }
     HardwareManager* hardwareManager() const { return m_hardwareManager.get(); }
-    AdvancedProcessingManager* advancedProcessingManager() const { return m_advancedProcessingManager.get(); }
+    AdvancedProcessingManager* advancedProcessingManager() const
+    {
+        return m_advancedProcessingManager.get();
+    }
     FileSystemNetworkManager* fileSystemManager() const { return m_fileSystemManager.get(); }
     UsbPresenceService* usbPresenceService() const { return m_usbPresenceService.get(); }
     std::shared_ptr<DeviceDiscoveryService> discoveryService() const { return m_discoveryService; }

@@ -17,13 +17,14 @@ namespace {
 
 QString localPath(const char* name)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/')
-        + QLatin1String(name);
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/') +
+           QLatin1String(name);
 }
 
 QString remotePath(const char* name)
 {
-    return QLatin1String(vision_calibration::kRemoteDirectory) + QLatin1Char('/') + QLatin1String(name);
+    return QLatin1String(vision_calibration::kRemoteDirectory) + QLatin1Char('/') +
+           QLatin1String(name);
 }
 
 bool usableFile(const QString& path)
@@ -46,7 +47,8 @@ void MachineController::ensureVisionCalibrationFiles()
         return; // the running download answers
     if (m_initRunning || m_awaitingInitialStatus) {
         emit visionCalibrationFilesReady(
-            false, tr("Machine initialization is still in progress. Please wait before recognition."));
+            false,
+            tr("Machine initialization is still in progress. Please wait before recognition."));
         return;
     }
     if (usableFile(m_calibrationInputPath) && usableFile(m_calibrationResultPath)) {
@@ -54,8 +56,8 @@ void MachineController::ensureVisionCalibrationFiles()
         return;
     }
     if (m_connection && m_connection->isTransferring()) {
-        emit visionCalibrationFilesReady(
-            false, tr("Another file transfer is in progress. Please retry recognition after it finishes."));
+        emit visionCalibrationFilesReady(false, tr("Another file transfer is in progress. Please "
+                                                   "retry recognition after it finishes."));
         return;
     }
     startVisionCalibrationDownload();
@@ -77,7 +79,8 @@ void MachineController::startVisionCalibrationDownload()
     resetVisionCalibration();
     const QString input = localPath(vision_calibration::kInputName);
     if (!QDir().mkpath(QFileInfo(input).absolutePath())) {
-        finishVisionCalibrationDownload(tr("Cannot create the local calibration directory. Recognition is unavailable."));
+        finishVisionCalibrationDownload(
+            tr("Cannot create the local calibration directory. Recognition is unavailable."));
         return;
     }
     m_calibrationStep = 1;
@@ -104,7 +107,8 @@ void MachineController::onCalibrationDownloadFinished(TransState transState, con
         if (m_calibrationStep == 1) {
             const QString input = localPath(vision_calibration::kInputName);
             if (!vision_calibration::cameraParametersValid(vision_calibration::readObject(input))) {
-                finishVisionCalibrationDownload(tr("Invalid camera parameter JSON. Recognition is unavailable."));
+                finishVisionCalibrationDownload(
+                    tr("Invalid camera parameter JSON. Recognition is unavailable."));
                 return;
             }
             m_calibrationInputPath = input;
@@ -112,8 +116,10 @@ void MachineController::onCalibrationDownloadFinished(TransState transState, con
             scheduleCalibrationStep2(m_calibrationGeneration);
         } else {
             const QString result = localPath(vision_calibration::kResultName);
-            if (!vision_calibration::calibrationResultValid(vision_calibration::readObject(result))) {
-                finishVisionCalibrationDownload(tr("Invalid calibration result JSON. Recognition is unavailable."));
+            if (!vision_calibration::calibrationResultValid(
+                    vision_calibration::readObject(result))) {
+                finishVisionCalibrationDownload(
+                    tr("Invalid calibration result JSON. Recognition is unavailable."));
                 return;
             }
             m_calibrationResultPath = result;
@@ -121,11 +127,13 @@ void MachineController::onCalibrationDownloadFinished(TransState transState, con
         }
         return;
     case DownloadOpenFileFailed:
-        finishVisionCalibrationDownload(
-            tr("The machine could not open a calibration JSON file. Recognition is unavailable.\n%1").arg(msg));
+        finishVisionCalibrationDownload(tr("The machine could not open a calibration JSON file. "
+                                           "Recognition is unavailable.\n%1")
+                                            .arg(msg));
         return;
     default:
-        finishVisionCalibrationDownload(msg.isEmpty() ? tr("Failed to download calibration files.") : msg);
+        finishVisionCalibrationDownload(msg.isEmpty() ? tr("Failed to download calibration files.")
+                                                      : msg);
         return;
     }
 }
@@ -178,5 +186,6 @@ void MachineController::updateVisionCalibrationProgress(int percent)
     const bool first = m_calibrationStep == 1;
     const char* name = first ? vision_calibration::kInputName : vision_calibration::kResultName;
     const int value = first ? 90 + clamped / 20 : 95 + clamped / 25;
-    emit initSequenceProgress(tr("Downloading %1... %2%").arg(QLatin1String(name)).arg(clamped), value);
+    emit initSequenceProgress(tr("Downloading %1... %2%").arg(QLatin1String(name)).arg(clamped),
+                              value);
 }

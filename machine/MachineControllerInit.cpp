@@ -36,7 +36,8 @@ int currentModelCode()
 
 QString localConfigPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/ControllerConfig.txt");
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/ControllerConfig.txt");
 }
 
 // "time <seconds>": the local wall-clock time as seconds since 1970.
@@ -79,7 +80,8 @@ void MachineController::retryInitialization()
 void MachineController::onMachineStatusUpdated(CNCStatus status)
 {
     emit sigStatusDataReceived(status);
-    if (!m_awaitingInitialStatus || status.timestamp < m_initialStatusRequestTime || status.info.modelCode < 0)
+    if (!m_awaitingInitialStatus || status.timestamp < m_initialStatusRequestTime ||
+        status.info.modelCode < 0)
         return;
     m_initialStatusTimer->stop();
     m_awaitingInitialStatus = false;
@@ -106,7 +108,8 @@ void MachineController::startInitializationSequence()
     // The local copy's folder may not exist yet on a first run.
     const QString local = localConfigPath();
     QDir().mkpath(QFileInfo(local).absolutePath());
-    if (!m_connection || !m_connection->downloadFile(QStringLiteral("/sd/config.txt"), local, QString())) {
+    if (!m_connection ||
+        !m_connection->downloadFile(QStringLiteral("/sd/config.txt"), local, QString())) {
         m_initRunning = false;
         emit initSequenceFinished(false, tr("Failed to start config download."));
     }
@@ -147,7 +150,8 @@ void MachineController::onConfigDownloadFinished(TransState transState, QString 
     }
 }
 
-void MachineController::runInitStep(uint64_t generation, const char* command, const QString& progress, int value)
+void MachineController::runInitStep(uint64_t generation, const char* command,
+                                    const QString& progress, int value)
 {
     if (!m_initRunning || generation != m_initGeneration)
         return;
@@ -165,10 +169,14 @@ void MachineController::updateDeviceInfo()
         executeCommand(timeCommand(), true);
         emit initSequenceProgress(tr("Sync time..."), 50);
     });
-    QTimer::singleShot(550, this, [this, generation] { runInitStep(generation, "time", QString(), 0); });
-    QTimer::singleShot(600, this, [this, generation] { runInitStep(generation, "model", tr("Get model..."), 60); });
-    QTimer::singleShot(700, this,
-                       [this, generation] { runInitStep(generation, "version", tr("Get version..."), 70); });
+    QTimer::singleShot(550, this,
+                       [this, generation] { runInitStep(generation, "time", QString(), 0); });
+    QTimer::singleShot(600, this, [this, generation] {
+        runInitStep(generation, "model", tr("Get model..."), 60);
+    });
+    QTimer::singleShot(700, this, [this, generation] {
+        runInitStep(generation, "version", tr("Get version..."), 70);
+    });
     QTimer::singleShot(900, this, [this, generation] {
         const bool camera = takesPartInMaintenance(currentModelCode());
         runInitStep(generation, camera ? "sn-get" : "M482.4", tr("Ready"), 80);

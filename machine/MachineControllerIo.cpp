@@ -92,7 +92,8 @@ void MachineController::ioThreadFunction()
         processIOOperations();
         if (m_stopRequested)
             break;
-        const double tookMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const double tookMs =
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (tookMs >= kLoopPeriodMs)
             continue;
         double rest = kLoopPeriodMs - tookMs;
@@ -148,8 +149,8 @@ void MachineController::processIOOperations()
             postPoll(m_statusPollPending, "onStatusPollDue");
             times.lastStatus = now;
         }
-        if (m_diagnoseMode && secondsBetween(times.lastDiagnose, now) > kDiagnosePollSeconds && dispatcher
-            && !m_stopRequested) {
+        if (m_diagnoseMode && secondsBetween(times.lastDiagnose, now) > kDiagnosePollSeconds &&
+            dispatcher && !m_stopRequested) {
             link->updateHeartbeatTime();
             postPoll(m_diagnosePollPending, "onDiagnosePollDue");
             times.lastDiagnose = now;

@@ -158,7 +158,8 @@ void MachineController::checkMaintenanceReminder()
         appendConsoleError(failure);
         return;
     }
-    if (m_runningSeconds >= recorded && m_runningSeconds - recorded > maintenance::kReminderIntervalSeconds) {
+    if (m_runningSeconds >= recorded &&
+        m_runningSeconds - recorded > maintenance::kReminderIntervalSeconds) {
         m_maintenanceReminderShown = true;
         emit sigMaintenanceReminder(m_maintenanceSessionId);
     }

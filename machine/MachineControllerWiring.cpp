@@ -46,9 +46,12 @@ void MachineController::connectConnectionManager()
     connect(cm, &CM::errorOccurred, this, &MachineController::onConnectionError);
     connect(cm, &CM::dataReceived, this, &MachineController::onDataReceived);
     connect(cm, &CM::sigTransferProgress, this, &MachineController::onConnectionTransferProgress);
-    connect(cm, &CM::sigUploadCompressionProgress, this, &MachineController::sigUploadCompressionProgress);
-    connect(cm, &CM::sigUploadChecksumStarting, this, &MachineController::sigUploadChecksumStarting);
-    connect(cm, &CM::sigUploadTransferStarting, this, &MachineController::sigUploadTransferStarting);
+    connect(cm, &CM::sigUploadCompressionProgress, this,
+            &MachineController::sigUploadCompressionProgress);
+    connect(cm, &CM::sigUploadChecksumStarting, this,
+            &MachineController::sigUploadChecksumStarting);
+    connect(cm, &CM::sigUploadTransferStarting, this,
+            &MachineController::sigUploadTransferStarting);
     // Relays the end of a page's transfer, then lets the initial sequence and
     // the calibration download take theirs.
     connect(cm, &CM::sigTransferFinished, this, &MachineController::onConnectionTransferFinished);
@@ -62,9 +65,11 @@ void MachineController::connectStateManager()
     CNCStateManager* sm = &CNCStateManager::getInstance();
     using SM = CNCStateManager;
     connect(sm, &SM::sigStatusUpdated, this, &MachineController::onMachineStatusUpdated);
-    connect(sm, &SM::sigSpindleOverheated, this, &MachineController::onSpindleOverheated, Qt::QueuedConnection);
+    connect(sm, &SM::sigSpindleOverheated, this, &MachineController::onSpindleOverheated,
+            Qt::QueuedConnection);
     connect(sm, &SM::sigSpecialToolAction, this, &MachineController::sigSpecialToolAction);
-    connect(sm, &SM::sigSpecialToolConfirmation, this, &MachineController::sigSpecialToolConfirmation);
+    connect(sm, &SM::sigSpecialToolConfirmation, this,
+            &MachineController::sigSpecialToolConfirmation);
     connect(sm, &SM::sigModelInfo, this, &MachineController::sigModelInfo);
 }
 
@@ -88,7 +93,8 @@ void MachineController::connectReceiveParser()
         connect(parser, &P::loadError, fs, &FS::onLoadError);
         connect(parser, &P::normalInfoReceived, fs, &FS::onNormalInfoReceived);
     }
-    connect(parser, &P::diagnosePacketReceived, this, &MachineController::sigDiagnosePacketReceived);
+    connect(parser, &P::diagnosePacketReceived, this,
+            &MachineController::sigDiagnosePacketReceived);
     connect(parser, &P::normalInfoReceived, this, [this](const QByteArray& payload) {
         if (consoleText(payload).contains(QLatin1String("Done ATC")))
             emit sig3DProbeDoneATC();
@@ -116,15 +122,18 @@ void MachineController::connectFileSystemManager()
     using FS = FileSystemNetworkManager;
     connect(fs, &FS::sigResponseGCodes, this,
             [this](const QByteArray& response) { emit sigResponseGCodes(toStdString(response)); });
-    connect(fs, &FS::sigResponseGCodesMkdir, this, [this](bool success, const QByteArray& response) {
-        emit sigResponseGCodesMkdir(success, toStdString(response));
-    });
-    connect(fs, &FS::sigResponseGCodesDeleteFile, this, [this](bool success, const QByteArray& response) {
-        emit sigResponseGCodesDeleteFile(success, toStdString(response));
-    });
-    connect(fs, &FS::sigResponseGCodesReNameInfo, this, [this](bool success, const QByteArray& response) {
-        emit sigResponseGCodesReNameInfo(success, toStdString(response));
-    });
+    connect(fs, &FS::sigResponseGCodesMkdir, this,
+            [this](bool success, const QByteArray& response) {
+                emit sigResponseGCodesMkdir(success, toStdString(response));
+            });
+    connect(fs, &FS::sigResponseGCodesDeleteFile, this,
+            [this](bool success, const QByteArray& response) {
+                emit sigResponseGCodesDeleteFile(success, toStdString(response));
+            });
+    connect(fs, &FS::sigResponseGCodesReNameInfo, this,
+            [this](bool success, const QByteArray& response) {
+                emit sigResponseGCodesReNameInfo(success, toStdString(response));
+            });
     connect(fs, &FS::sigResponseGCodesUpLoadFileInfo, this, [this](const QByteArray& response) {
         emit sigResponseGCodesUpLoadFileInfo(toStdString(response));
     });
@@ -138,9 +147,10 @@ void MachineController::connectDispatcher()
     // The dispatcher reports commands with a Wi-Fi password already masked.
     connect(dispatcher, &CommandDispatcher::commandExecuted, this,
             [this](const QString& command) { emit sigAppendMdiLog(command, MdiPlain); });
-    connect(dispatcher, &CommandDispatcher::commandFailed, this, [this](const QString& command, const QString& error) {
-        emit sigAppendMdiLog(command + " send error: " + error, MdiError);
-    });
+    connect(dispatcher, &CommandDispatcher::commandFailed, this,
+            [this](const QString& command, const QString& error) {
+                emit sigAppendMdiLog(command + " send error: " + error, MdiError);
+            });
 }
 
 // ---- the connection's events ------------------------------------------------
@@ -189,7 +199,8 @@ void MachineController::onConnectionTransferProgress(int current, int total, int
         emit sigTransferProgress(current, total, percent);
 }
 
-void MachineController::onConnectionTransferFinished(TransState transState, QString message, bool isUpload)
+void MachineController::onConnectionTransferFinished(TransState transState, QString message,
+                                                     bool isUpload)
 {
     if (!m_initRunning && m_calibrationStep == 0)
         emit sigTransferFinished(transState, message, isUpload);

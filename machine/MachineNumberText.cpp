@@ -49,8 +49,9 @@ std::optional<LeadingDouble> readLeadingDouble(std::string_view text)
     const char* last = text.data() + text.size();
     double value = 0;
     std::from_chars_result result{first, std::errc::invalid_argument};
-    const bool hexPrefix = last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')
-                           && (isHexDigit(first[2]) || (first[2] == '.' && last - first > 3 && isHexDigit(first[3])));
+    const bool hexPrefix =
+        last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X') &&
+        (isHexDigit(first[2]) || (first[2] == '.' && last - first > 3 && isHexDigit(first[3])));
     if (hexPrefix)
         result = std::from_chars(first + 2, last, value, std::chars_format::hex);
     else if (first != last && *first != '+' && *first != '-')
@@ -94,8 +95,8 @@ std::optional<long long> readLeadingHex(std::string_view text)
         negative = text[i] == '-';
         ++i;
     }
-    if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')
-        && isHexDigit(text[i + 2]))
+    if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
+        isHexDigit(text[i + 2]))
         i += 2;
     const size_t digitsStart = i;
     long long value = 0;

@@ -18,11 +18,20 @@ namespace {
 
 constexpr double kNoAxis = std::numeric_limits<double>::quiet_NaN();
 
-std::string logNumber(double value) { return fixedDecimals(value, 6); }
+std::string logNumber(double value)
+{
+    return fixedDecimals(value, 6);
+}
 
-char upperAxis(char axis) { return static_cast<char>(std::toupper(static_cast<unsigned char>(axis))); }
+char upperAxis(char axis)
+{
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(axis)));
+}
 
-bool isMachineAxis(char upper) { return upper == 'X' || upper == 'Y' || upper == 'Z' || upper == 'A'; }
+bool isMachineAxis(char upper)
+{
+    return upper == 'X' || upper == 'Y' || upper == 'Z' || upper == 'A';
+}
 
 // NaN may mean "axis left out"; an infinite value never goes into a line.
 void requireNoInfinity(std::initializer_list<double> values)
@@ -43,11 +52,7 @@ void requireFinite(std::initializer_list<double> values)
 class BusyGuard
 {
 public:
-    explicit BusyGuard(bool& flag)
-        : m_flag(flag)
-    {
-        m_flag = true;
-    }
+    explicit BusyGuard(bool& flag) : m_flag(flag) { m_flag = true; }
     ~BusyGuard() { m_flag = false; }
     BusyGuard(const BusyGuard&) = delete;
     BusyGuard& operator=(const BusyGuard&) = delete;
@@ -58,8 +63,8 @@ private:
 
 } // namespace
 
-void MotionController::reportFailure(const char* label, const char* operation, const std::exception& error,
-                                     bool safetySignal)
+void MotionController::reportFailure(const char* label, const char* operation,
+                                     const std::exception& error, bool safetySignal)
 {
     const QString text = QString::fromUtf8(error.what());
     emit moveFailed(QString::fromLatin1(label), text);
@@ -97,8 +102,10 @@ void MotionController::gotoPosition(double x, double y, double z, bool rapid)
         if (!isSafeToMove())
             throw std::runtime_error("Not safe to move");
         if (!rapid && !checkFeedrateSafety(m_currentFeedrate))
-            throw std::runtime_error("Feedrate exceeds safety limit: " + logNumber(m_currentFeedrate));
-        const std::string line = "G90 " + buildMoveCommand(rapid ? "G0" : "G1", x, y, z, rapid ? 0.0 : m_currentFeedrate);
+            throw std::runtime_error("Feedrate exceeds safety limit: " +
+                                     logNumber(m_currentFeedrate));
+        const std::string line = "G90 " + buildMoveCommand(rapid ? "G0" : "G1", x, y, z,
+                                                           rapid ? 0.0 : m_currentFeedrate);
         const QString text = QString::fromStdString(line);
         {
             BusyGuard busy(m_moving);
@@ -127,7 +134,8 @@ void MotionController::jog(char axis, double distance)
             throw std::runtime_error("Not safe to move");
         if (isEmergencyStopActive())
             throw std::runtime_error("Emergency stop is active");
-        const std::string line = std::string("G91 G0 ") + upperAxis(axis) + formatCoordinate(distance);
+        const std::string line =
+            std::string("G91 G0 ") + upperAxis(axis) + formatCoordinate(distance);
         const QString text = QString::fromStdString(line);
         {
             BusyGuard busy(m_moving);
@@ -153,7 +161,8 @@ void MotionController::jog(const std::string& direction, double step, bool rotar
     const char axis = upperAxis(first);
     const std::string allowed = rotary ? "AB" : "XYZ";
     if (first == '\0' || allowed.find(axis) == std::string::npos) {
-        logError(std::string("Invalid ") + (rotary ? "rotary" : "linear") + " axis identifier: " + direction);
+        logError(std::string("Invalid ") + (rotary ? "rotary" : "linear") +
+                 " axis identifier: " + direction);
         return;
     }
     if (!checkJogSafety(axis, signedStep)) {
@@ -219,7 +228,8 @@ void MotionController::jogAtFeedrate(char axis, double distance, double feedrate
 {
     const std::string name = std::string("jog") + axis;
     if (std::isnan(distance)) {
-        logWarn(std::string("d") + char(std::tolower(static_cast<unsigned char>(axis))) + " is NaN for " + name);
+        logWarn(std::string("d") + char(std::tolower(static_cast<unsigned char>(axis))) +
+                " is NaN for " + name);
         return;
     }
     if (std::isinf(distance) || !std::isfinite(feedrate) || feedrate <= 0) {
@@ -230,8 +240,8 @@ void MotionController::jogAtFeedrate(char axis, double distance, double feedrate
         logWarn("Feedrate exceeds safety limit for " + name + ": " + logNumber(feedrate));
         return;
     }
-    sendInRelativeMode(std::string("G1 ") + axis + formatCoordinate(distance) + " F"
-                       + command_number::sixSignificant(feedrate));
+    sendInRelativeMode(std::string("G1 ") + axis + formatCoordinate(distance) + " F" +
+                       command_number::sixSignificant(feedrate));
 }
 
 void MotionController::homeAllAxes()
@@ -330,7 +340,8 @@ void MotionController::safeMoveTo(double x, double y, double z, double safeHeigh
                     throw std::runtime_error("Emergency stop triggered during safe move");
             }
         }
-        logInfo("Safe move completed to X=" + logNumber(x) + " Y=" + logNumber(y) + " Z=" + logNumber(z));
+        logInfo("Safe move completed to X=" + logNumber(x) + " Y=" + logNumber(y) +
+                " Z=" + logNumber(z));
     } catch (const std::exception& error) {
         reportFailure("SafeMove", "safeMoveTo", error, true);
     }
@@ -359,7 +370,8 @@ void MotionController::goToSafeHeight(double height)
     }
 }
 
-void MotionController::arcMoveXY(double x, double y, double i, double j, bool clockwise, double feedrate)
+void MotionController::arcMoveXY(double x, double y, double i, double j, bool clockwise,
+                                 double feedrate)
 {
     try {
         if (m_moving)
@@ -375,9 +387,9 @@ void MotionController::arcMoveXY(double x, double y, double i, double j, bool cl
             throw std::runtime_error("Safety check failed for arc move");
         if (!m_absoluteMode)
             setAbsoluteMode(true);
-        const std::string line = std::string(clockwise ? "G2" : "G3") + " X" + formatCoordinate(x) + " Y"
-                                 + formatCoordinate(y) + " I" + formatCoordinate(i) + " J" + formatCoordinate(j)
-                                 + " F" + fixedDecimals(feedrate, 3);
+        const std::string line = std::string(clockwise ? "G2" : "G3") + " X" + formatCoordinate(x) +
+                                 " Y" + formatCoordinate(y) + " I" + formatCoordinate(i) + " J" +
+                                 formatCoordinate(j) + " F" + fixedDecimals(feedrate, 3);
         {
             BusyGuard busy(m_moving);
             sendAnnounced(line);

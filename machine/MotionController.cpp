@@ -14,27 +14,30 @@ using command_number::fixedDecimals;
 
 namespace {
 
-std::string logNumber(double value) { return fixedDecimals(value, 6); }
+std::string logNumber(double value)
+{
+    return fixedDecimals(value, 6);
+}
 
 } // namespace
 
-MotionController::MotionController(MachineController* controller, SafetyManager* safetyManager, QObject* parent)
-    : MotionController(controller ? std::make_unique<ControllerMotionPort>(controller) : nullptr, safetyManager,
-                       parent)
+MotionController::MotionController(MachineController* controller, SafetyManager* safetyManager,
+                                   QObject* parent)
+    : MotionController(controller ? std::make_unique<ControllerMotionPort>(controller) : nullptr,
+                       safetyManager, parent)
 {
 }
 
-MotionController::MotionController(std::unique_ptr<MotionCommandPort> ownedPort, SafetyManager* safetyManager,
-                                   QObject* parent)
+MotionController::MotionController(std::unique_ptr<MotionCommandPort> ownedPort,
+                                   SafetyManager* safetyManager, QObject* parent)
     : MotionController(ownedPort.get(), safetyManager, parent)
 {
     m_ownedPort = std::move(ownedPort);
 }
 
-MotionController::MotionController(MotionCommandPort* port, SafetyManager* safetyManager, QObject* parent)
-    : ModuleBase(parent)
-    , m_port(port)
-    , m_safetyManager(safetyManager)
+MotionController::MotionController(MotionCommandPort* port, SafetyManager* safetyManager,
+                                   QObject* parent)
+    : ModuleBase(parent), m_port(port), m_safetyManager(safetyManager)
 {
     updateSafetyCache();
     initialize();
@@ -47,12 +50,14 @@ MotionController::~MotionController()
 
 void MotionController::initialize()
 {
-    m_currentFeedrate = ConfigManager::instance().getDouble(QStringLiteral("motion/default_feedrate"), 1000.0);
+    m_currentFeedrate =
+        ConfigManager::instance().getDouble(QStringLiteral("motion/default_feedrate"), 1000.0);
     if (m_safetyManager) {
         connectLimitSignal();
         connectSafetySignals();
     }
-    logInfo(std::string("MotionController initialized") + (m_safetyManager ? " with SafetyManager" : " without SafetyManager"));
+    logInfo(std::string("MotionController initialized") +
+            (m_safetyManager ? " with SafetyManager" : " without SafetyManager"));
 }
 
 void MotionController::cleanup()
@@ -70,10 +75,10 @@ void MotionController::connectLimitSignal()
 {
     connect(m_safetyManager, &SafetyManager::safetyLimitExceeded, this,
             [this](const QString& axis, double value, double limit) {
-                emit safetyCheckFailed(QStringLiteral("Safety limit exceeded: %1=%2, limit=%3")
-                                           .arg(axis,
-                                                QString::fromStdString(command_number::sixSignificant(value)),
-                                                QString::fromStdString(command_number::sixSignificant(limit))));
+                emit safetyCheckFailed(
+                    QStringLiteral("Safety limit exceeded: %1=%2, limit=%3")
+                        .arg(axis, QString::fromStdString(command_number::sixSignificant(value)),
+                             QString::fromStdString(command_number::sixSignificant(limit))));
             });
 }
 
@@ -149,7 +154,8 @@ bool MotionController::isEmergencyStopActive() const
     return m_safetyManager ? m_safetyManager->isEmergencyStopActive() : m_localEmergencyStop;
 }
 
-bool MotionController::performSafetyCheck(const std::string& name, double x, double y, double z, double a)
+bool MotionController::performSafetyCheck(const std::string& name, double x, double y, double z,
+                                          double a)
 {
     try {
         if (m_safetyManager) {
@@ -177,7 +183,8 @@ bool MotionController::performSafetyCheck(const std::string& name, double x, dou
                 if (std::isnan(axis.value))
                     continue;
                 if (axis.value < axis.min || axis.value > axis.max) {
-                    logError(std::string(axis.name) + " coordinate out of range: " + logNumber(axis.value));
+                    logError(std::string(axis.name) +
+                             " coordinate out of range: " + logNumber(axis.value));
                     return false;
                 }
             }
@@ -207,10 +214,14 @@ bool MotionController::checkJogSafety(char axis, double distance)
         return false;
     }
     switch (upper) {
-    case 'X': return distance >= m_minX && distance <= m_maxX;
-    case 'Y': return distance >= m_minY && distance <= m_maxY;
-    case 'Z': return distance >= m_minZ && distance <= m_maxZ;
-    default: return distance >= m_minA && distance <= m_maxA;
+    case 'X':
+        return distance >= m_minX && distance <= m_maxX;
+    case 'Y':
+        return distance >= m_minY && distance <= m_maxY;
+    case 'Z':
+        return distance >= m_minZ && distance <= m_maxZ;
+    default:
+        return distance >= m_minA && distance <= m_maxA;
     }
 }
 
@@ -221,7 +232,8 @@ bool MotionController::checkFeedrateSafety(double feedrate)
         logError("Feedrate must be positive: " + logNumber(feedrate));
         return false;
     }
-    return m_safetyManager ? m_safetyManager->validateFeedrate(feedrate) : feedrate <= m_maxFeedrate;
+    return m_safetyManager ? m_safetyManager->validateFeedrate(feedrate)
+                           : feedrate <= m_maxFeedrate;
 }
 
 std::string MotionController::formatCoordinate(double value)
@@ -229,10 +241,11 @@ std::string MotionController::formatCoordinate(double value)
     return command_number::trimmedFourDecimals(value);
 }
 
-std::string MotionController::buildMoveCommand(const std::string& motionWord, double x, double y, double z,
-                                               double feedrate)
+std::string MotionController::buildMoveCommand(const std::string& motionWord, double x, double y,
+                                               double z, double feedrate)
 {
-    if (std::isinf(x) || std::isinf(y) || std::isinf(z) || std::isnan(feedrate) || std::isinf(feedrate))
+    if (std::isinf(x) || std::isinf(y) || std::isinf(z) || std::isnan(feedrate) ||
+        std::isinf(feedrate))
         throw std::runtime_error("Invalid numeric value");
     if (std::isnan(x) && std::isnan(y) && std::isnan(z))
         throw std::runtime_error("No valid coordinates for move command");
@@ -259,7 +272,8 @@ void MotionController::setAbsoluteMode(bool absolute)
         m_absoluteMode = absolute;
         executeCommand(absolute ? "G90" : "G91");
         emit coordinateModeChanged(m_absoluteMode);
-        logInfo(absolute ? "Coordinate mode set to absolute (G90)" : "Coordinate mode set to relative (G91)");
+        logInfo(absolute ? "Coordinate mode set to absolute (G90)"
+                         : "Coordinate mode set to relative (G91)");
     } catch (const std::exception& error) {
         logError(std::string("Exception in setAbsoluteMode: ") + error.what());
     }

@@ -28,9 +28,11 @@ class MotionController : public ModuleBase
 public:
     // Sends through the controller's command path. Neither pointer is owned;
     // the safety manager may be null.
-    MotionController(MachineController* controller, SafetyManager* safetyManager, QObject* parent = nullptr);
+    MotionController(MachineController* controller, SafetyManager* safetyManager,
+                     QObject* parent = nullptr);
     // Sends through the given port instead (tests record what arrives).
-    MotionController(MotionCommandPort* port, SafetyManager* safetyManager, QObject* parent = nullptr);
+    MotionController(MotionCommandPort* port, SafetyManager* safetyManager,
+                     QObject* parent = nullptr);
     ~MotionController() override;
 
     void setSafetyManager(SafetyManager* safetyManager);
@@ -47,7 +49,8 @@ public:
 
     static std::string formatCoordinate(double value);
     // NaN leaves an axis out; a feed of 0 or below adds no F word.
-    std::string buildMoveCommand(const std::string& motionWord, double x, double y, double z, double feedrate);
+    std::string buildMoveCommand(const std::string& motionWord, double x, double y, double z,
+                                 double feedrate);
 
     void setAbsoluteMode(bool absolute);
     void setFeedrate(double feedrate);
@@ -97,13 +100,15 @@ signals:
     void safetyCheckFailed(QString reason);
 
 private:
-    MotionController(std::unique_ptr<MotionCommandPort> ownedPort, SafetyManager* safetyManager, QObject* parent);
+    MotionController(std::unique_ptr<MotionCommandPort> ownedPort, SafetyManager* safetyManager,
+                     QObject* parent);
 
     void connectLimitSignal();
     void connectSafetySignals();
     void disconnectSafetyManager();
     // Reports a caught failure of a motion operation.
-    void reportFailure(const char* label, const char* operation, const std::exception& error, bool safetySignal);
+    void reportFailure(const char* label, const char* operation, const std::exception& error,
+                       bool safetySignal);
     // Hands a line over with moveStarted before and moveCompleted after.
     void sendAnnounced(const std::string& line);
     void sendInRelativeMode(const std::string& line);

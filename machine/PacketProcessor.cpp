@@ -59,8 +59,8 @@ PacketProcessor::Bytes PacketProcessor::buildFileCommand(uint8_t type, const Byt
 
 bool PacketProcessor::verifyPacket(const uint8_t* frame, size_t size)
 {
-    if (size < kMinFrameSize || frame[0] != kMagic0 || frame[1] != kMagic1
-        || frame[size - 2] != kTail0 || frame[size - 1] != kTail1)
+    if (size < kMinFrameSize || frame[0] != kMagic0 || frame[1] != kMagic1 ||
+        frame[size - 2] != kTail0 || frame[size - 1] != kTail1)
         return false;
     const size_t length = (size_t(frame[2]) << 8) | frame[3];
     if (length < 3 || size != length + kFrameOverhead)

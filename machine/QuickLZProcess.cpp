@@ -12,8 +12,8 @@
 #include <algorithm>
 
 QuickLZProcess::QuickLZProcess(QObject* parent)
-    : QObject(parent)
-    , m_cliPath(QCoreApplication::applicationDirPath() + QStringLiteral("/squeezer"))
+    : QObject(parent),
+      m_cliPath(QCoreApplication::applicationDirPath() + QStringLiteral("/squeezer"))
 {
     connect(&m_process, &QProcess::started, this, &QuickLZProcess::onProcessStarted);
     connect(&m_process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
@@ -28,27 +28,36 @@ QuickLZProcess::~QuickLZProcess()
     cancel();
 }
 
-QStringList QuickLZProcess::compressArguments(const QString& inputPath, const QString& outputPath, int level)
+QStringList QuickLZProcess::compressArguments(const QString& inputPath, const QString& outputPath,
+                                              int level)
 {
     const int bounded = std::clamp(level, 1, 3);
-    return {QStringLiteral("-c"), QStringLiteral("-i"), inputPath, QStringLiteral("-o"), outputPath,
-            QStringLiteral("--level"), QString::number(bounded)};
+    return {QStringLiteral("-c"),    QStringLiteral("-i"), inputPath,
+            QStringLiteral("-o"),    outputPath,           QStringLiteral("--level"),
+            QString::number(bounded)};
 }
 
 QStringList QuickLZProcess::decompressArguments(const QString& inputPath, const QString& outputPath)
 {
-    return {QStringLiteral("-d"), QStringLiteral("-i"), inputPath, QStringLiteral("-o"), outputPath};
+    return {QStringLiteral("-d"), QStringLiteral("-i"), inputPath, QStringLiteral("-o"),
+            outputPath};
 }
 
 QString QuickLZProcess::processErrorText(QProcess::ProcessError error)
 {
     switch (error) {
-    case QProcess::FailedToStart: return QStringLiteral("Failed to start squeezer.exe. Please check the path.");
-    case QProcess::Crashed: return QStringLiteral("squeezer.exe crashed.");
-    case QProcess::Timedout: return QStringLiteral("Operation timed out.");
-    case QProcess::ReadError: return QStringLiteral("Error reading from process.");
-    case QProcess::WriteError: return QStringLiteral("Error writing to process.");
-    default: return QStringLiteral("Unknown error occurred.");
+    case QProcess::FailedToStart:
+        return QStringLiteral("Failed to start squeezer.exe. Please check the path.");
+    case QProcess::Crashed:
+        return QStringLiteral("squeezer.exe crashed.");
+    case QProcess::Timedout:
+        return QStringLiteral("Operation timed out.");
+    case QProcess::ReadError:
+        return QStringLiteral("Error reading from process.");
+    case QProcess::WriteError:
+        return QStringLiteral("Error writing to process.");
+    default:
+        return QStringLiteral("Unknown error occurred.");
     }
 }
 
@@ -114,7 +123,8 @@ void QuickLZProcess::startProcess(QStringList arguments, Operation operation)
     emit operationStarted(operation);
     // The tool truncates its progress file: a fresh file of our own, never a
     // guessable name in the shared temporary folder that could be a planted link.
-    QTemporaryFile progressFile(QDir::tempPath() + QStringLiteral("/tovrin-quicklz-progress-XXXXXX.tmp"));
+    QTemporaryFile progressFile(QDir::tempPath() +
+                                QStringLiteral("/tovrin-quicklz-progress-XXXXXX.tmp"));
     progressFile.setAutoRemove(false);
     if (!progressFile.open()) {
         m_lastError = progressFile.errorString();
@@ -137,7 +147,8 @@ void QuickLZProcess::updateProgress()
 {
     if (m_status != Running)
         return;
-    const double value = m_progressFilePath.isEmpty() ? -1.0 : readProgressFromFile(m_progressFilePath);
+    const double value =
+        m_progressFilePath.isEmpty() ? -1.0 : readProgressFromFile(m_progressFilePath);
     if (value >= 0.0) {
         emit progress(int(value));
         return;

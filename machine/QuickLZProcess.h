@@ -39,12 +39,13 @@ public:
     explicit QuickLZProcess(QObject* parent = nullptr);
     ~QuickLZProcess() override;
 
-    bool compressBlocking(const QString& inputPath, const QString& outputPath, int level, int timeoutMs,
-                          CancelCallback cancel);
+    bool compressBlocking(const QString& inputPath, const QString& outputPath, int level,
+                          int timeoutMs, CancelCallback cancel);
     bool decompressBlocking(const QString& inputPath, const QString& outputPath, int timeoutMs);
     // A positive time-out is also the stall limit: the run ends when the
     // progress value has not changed for that long.
-    bool executeBlocking(QStringList arguments, Operation operation, int timeoutMs, CancelCallback cancel);
+    bool executeBlocking(QStringList arguments, Operation operation, int timeoutMs,
+                         CancelCallback cancel);
 
     void startProcess(QStringList arguments, Operation operation);
     void cancel();
@@ -62,7 +63,8 @@ public:
     // number from 0 to 100.
     static double readProgressFromFile(const QString& path);
 
-    static QStringList compressArguments(const QString& inputPath, const QString& outputPath, int level);
+    static QStringList compressArguments(const QString& inputPath, const QString& outputPath,
+                                         int level);
     static QStringList decompressArguments(const QString& inputPath, const QString& outputPath);
     static QString processErrorText(QProcess::ProcessError error);
 

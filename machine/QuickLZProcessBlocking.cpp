@@ -25,14 +25,15 @@ struct QuickLZProcess::BlockingRun
     bool success = false;
 };
 
-bool QuickLZProcess::compressBlocking(const QString& inputPath, const QString& outputPath, int level,
-                                      int timeoutMs, CancelCallback cancel)
+bool QuickLZProcess::compressBlocking(const QString& inputPath, const QString& outputPath,
+                                      int level, int timeoutMs, CancelCallback cancel)
 {
     return executeBlocking(compressArguments(inputPath, outputPath, level), Compress, timeoutMs,
                            std::move(cancel));
 }
 
-bool QuickLZProcess::decompressBlocking(const QString& inputPath, const QString& outputPath, int timeoutMs)
+bool QuickLZProcess::decompressBlocking(const QString& inputPath, const QString& outputPath,
+                                        int timeoutMs)
 {
     return executeBlocking(decompressArguments(inputPath, outputPath), Decompress, timeoutMs, {});
 }
@@ -50,7 +51,8 @@ bool QuickLZProcess::executeBlocking(QStringList arguments, Operation operation,
     m_operation = operation;
     emit operationStarted(operation);
 
-    QTemporaryFile progressFile(QDir::tempPath() + QStringLiteral("/tovrin-quicklz-progress-XXXXXX.tmp"));
+    QTemporaryFile progressFile(QDir::tempPath() +
+                                QStringLiteral("/tovrin-quicklz-progress-XXXXXX.tmp"));
     if (!progressFile.open()) {
         m_status = Error;
         m_lastError = progressFile.errorString();
@@ -82,7 +84,9 @@ bool QuickLZProcess::executeBlocking(QStringList arguments, Operation operation,
     run.lastChange = QDateTime::currentMSecsSinceEpoch();
     connect(&timer, &QTimer::timeout, &loop, [this, &run] { tickBlocking(run); });
     connect(&m_process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop,
-            [this, &run](int exitCode, QProcess::ExitStatus exitStatus) { finishBlocking(run, exitCode, exitStatus); });
+            [this, &run](int exitCode, QProcess::ExitStatus exitStatus) {
+                finishBlocking(run, exitCode, exitStatus);
+            });
     connect(&m_process, &QProcess::errorOccurred, &loop,
             [this, &run](QProcess::ProcessError error) { failBlocking(run, error); });
     timer.start();

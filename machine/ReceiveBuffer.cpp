@@ -51,7 +51,8 @@ ReceiveBuffer::Step ReceiveBuffer::next(uint8_t& type, std::vector<uint8_t>& pay
     const size_t frameSize = length + PacketProcessor::kFrameOverhead;
     if (size() < frameSize)
         return Step::NeedMore;
-    if (frame[length + 4] != PacketProcessor::kTail0 || frame[length + 5] != PacketProcessor::kTail1) {
+    if (frame[length + 4] != PacketProcessor::kTail0 ||
+        frame[length + 5] != PacketProcessor::kTail1) {
         consume(2);
         return Step::BadFooter;
     }

@@ -15,10 +15,10 @@ class ReceiveBuffer
 {
 public:
     enum class Step {
-        NeedMore,      // wait for more bytes
-        Frame,         // a checked frame was taken out
-        BadFooter,     // the trailer was wrong; the magic was dropped
-        BadFrame,      // checksum or length was wrong; one byte was dropped
+        NeedMore,  // wait for more bytes
+        Frame,     // a checked frame was taken out
+        BadFooter, // the trailer was wrong; the magic was dropped
+        BadFrame,  // checksum or length was wrong; one byte was dropped
     };
 
     void append(const uint8_t* data, size_t size);

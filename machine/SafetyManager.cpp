@@ -19,8 +19,14 @@
 
 namespace {
 
-std::string number(double value) { return command_number::fixedDecimals(value, 6); }
-std::string text(const QString& value) { return value.toStdString(); }
+std::string number(double value)
+{
+    return command_number::fixedDecimals(value, 6);
+}
+std::string text(const QString& value)
+{
+    return value.toStdString();
+}
 
 double numberOr(const QJsonObject& object, const char* key, double fallback)
 {
@@ -34,18 +40,21 @@ int wholeNumberOr(const QJsonObject& object, const char* key, int fallback)
     if (!value.isDouble())
         return fallback;
     const double real = value.toDouble();
-    if (real != std::floor(real) || real < std::numeric_limits<int>::min() || real > std::numeric_limits<int>::max())
+    if (real != std::floor(real) || real < std::numeric_limits<int>::min() ||
+        real > std::numeric_limits<int>::max())
         return fallback;
     return static_cast<int>(real);
 }
 
-QByteArray axisKey(const QString& axis) { return axis.toUpper().toUtf8(); }
+QByteArray axisKey(const QString& axis)
+{
+    return axis.toUpper().toUtf8();
+}
 
 } // namespace
 
 SafetyManager::SafetyManager(QObject* parent)
-    : ModuleBase(parent)
-    , m_configPath(defaultConfigPath())
+    : ModuleBase(parent), m_configPath(defaultConfigPath())
 {
     initialize();
 }
@@ -57,7 +66,8 @@ SafetyManager::~SafetyManager()
 
 QString SafetyManager::defaultConfigPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/safety_limits.json");
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+           QStringLiteral("/safety_limits.json");
 }
 
 void SafetyManager::initialize()
@@ -138,8 +148,8 @@ bool SafetyManager::jsonToLimits(const QJsonObject& root)
             if (!it.value().isObject())
                 continue;
             const QJsonObject axis = it.value().toObject();
-            m_axisLimits.insert(it.key().toUtf8(),
-                                AxisLimits{numberOr(axis, "min", -10000.0), numberOr(axis, "max", 10000.0)});
+            m_axisLimits.insert(it.key().toUtf8(), AxisLimits{numberOr(axis, "min", -10000.0),
+                                                              numberOr(axis, "max", 10000.0)});
         }
     }
     m_feedrateLimit = numberOr(limits, "max_feedrate", 100000.0);
@@ -272,8 +282,8 @@ bool SafetyManager::checkSoftwareZCollision(double z, double x, double y)
 bool SafetyManager::validateJog(const QString& axis, double distance)
 {
     const QString upper = axis.toUpper();
-    if (upper != QLatin1String("X") && upper != QLatin1String("Y") && upper != QLatin1String("Z")
-        && upper != QLatin1String("A")) {
+    if (upper != QLatin1String("X") && upper != QLatin1String("Y") && upper != QLatin1String("Z") &&
+        upper != QLatin1String("A")) {
         logError("Invalid axis identifier: " + text(axis));
         return false;
     }
@@ -323,15 +333,25 @@ bool SafetyManager::validateToolChange(int toolNumber)
         return false;
     }
     if (toolNumber > m_toolNumberLimit) {
-        logWarn("Tool number " + std::to_string(toolNumber) + " exceeds limit " + std::to_string(m_toolNumberLimit));
+        logWarn("Tool number " + std::to_string(toolNumber) + " exceeds limit " +
+                std::to_string(m_toolNumberLimit));
         return false;
     }
     return true;
 }
 
-bool SafetyManager::isSafeToMove() const { return !m_emergencyStopActive || m_safetyOverride; }
-bool SafetyManager::isSafeToSpindleStart() const { return !m_emergencyStopActive || m_safetyOverride; }
-bool SafetyManager::isSafeToToolChange() const { return !m_emergencyStopActive; }
+bool SafetyManager::isSafeToMove() const
+{
+    return !m_emergencyStopActive || m_safetyOverride;
+}
+bool SafetyManager::isSafeToSpindleStart() const
+{
+    return !m_emergencyStopActive || m_safetyOverride;
+}
+bool SafetyManager::isSafeToToolChange() const
+{
+    return !m_emergencyStopActive;
+}
 
 void SafetyManager::setAxisLimit(const QString& axis, double min, double max)
 {

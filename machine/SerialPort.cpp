@@ -13,14 +13,13 @@ namespace {
 
 bool isDeviceLoss(QSerialPort::SerialPortError error)
 {
-    return error == QSerialPort::DeviceNotFoundError || error == QSerialPort::PermissionError
-           || error == QSerialPort::ResourceError || error == QSerialPort::UnsupportedOperationError;
+    return error == QSerialPort::DeviceNotFoundError || error == QSerialPort::PermissionError ||
+           error == QSerialPort::ResourceError || error == QSerialPort::UnsupportedOperationError;
 }
 
 } // namespace
 
-SerialPort::SerialPort()
-    : m_serialPort(new QSerialPort(this))
+SerialPort::SerialPort() : m_serialPort(new QSerialPort(this))
 {
     qRegisterMetaType<QSerialPort::SerialPortError>("QSerialPort::SerialPortError");
     connect(m_serialPort, &QSerialPort::readyRead, this, &SerialPort::onReadyRead);
@@ -32,8 +31,7 @@ SerialPort::~SerialPort()
     close();
 }
 
-template <typename Fn>
-bool SerialPort::onWorker(Fn&& fn) const
+template <typename Fn> bool SerialPort::onWorker(Fn&& fn) const
 {
     QThread* worker = thread();
     if (QThread::currentThread() == worker) {
@@ -42,7 +40,8 @@ bool SerialPort::onWorker(Fn&& fn) const
     }
     if (!worker || !worker->isRunning())
         return false;
-    QMetaObject::invokeMethod(const_cast<SerialPort*>(this), std::forward<Fn>(fn), Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(const_cast<SerialPort*>(this), std::forward<Fn>(fn),
+                              Qt::BlockingQueuedConnection);
     return true;
 }
 
@@ -148,7 +147,8 @@ QByteArray SerialPort::readData(size_t count, double timeout)
     if (count == 0)
         return {};
     using namespace std::chrono;
-    const auto deadline = steady_clock::now() + milliseconds(static_cast<long long>(timeout * 1000));
+    const auto deadline =
+        steady_clock::now() + milliseconds(static_cast<long long>(timeout * 1000));
     QMutexLocker lock(&m_bufferMutex);
     while (size_t(m_readBuffer.size()) < count && m_isOpen) {
         const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
@@ -168,7 +168,8 @@ long SerialPort::write(const uint8_t* data, size_t length)
     if (length == 0 || !data || !isOpen())
         return 0;
     long written = -1;
-    onWorker([&] { written = doWrite(QByteArray(reinterpret_cast<const char*>(data), int(length))); });
+    onWorker(
+        [&] { written = doWrite(QByteArray(reinterpret_cast<const char*>(data), int(length))); });
     return written < 0 ? 0 : written;
 }
 
@@ -205,7 +206,8 @@ bool SerialPort::ownLineCall(const char* what, const std::function<bool()>& call
     const bool ok = call();
     m_inOwnLineCall = false;
     if (!ok) {
-        Logger::warn(std::string("Serial ") + what + " not applied: " + m_serialPort->errorString().toStdString());
+        Logger::warn(std::string("Serial ") + what +
+                     " not applied: " + m_serialPort->errorString().toStdString());
         m_serialPort->clearError();
     }
     return ok;
@@ -273,7 +275,11 @@ bool SerialPort::setBaudRate(int baudRate)
     if (!isOpen())
         return false;
     bool ok = false;
-    onWorker([&] { ok = ownLineCall("baud rate", [&] { return m_serialPort->setBaudRate(baudRate, QSerialPort::AllDirections); }); });
+    onWorker([&] {
+        ok = ownLineCall("baud rate", [&] {
+            return m_serialPort->setBaudRate(baudRate, QSerialPort::AllDirections);
+        });
+    });
     return ok;
 }
 
@@ -283,7 +289,9 @@ bool SerialPort::setDataBits(int bits)
         return false;
     bool ok = false;
     onWorker([&] {
-        ok = ownLineCall("data bits", [&] { return m_serialPort->setDataBits(static_cast<QSerialPort::DataBits>(bits)); });
+        ok = ownLineCall("data bits", [&] {
+            return m_serialPort->setDataBits(static_cast<QSerialPort::DataBits>(bits));
+        });
     });
     return ok;
 }
@@ -296,7 +304,9 @@ bool SerialPort::setParity(int parity)
     if (!isOpen() || parity < 0 || parity > 4)
         return false;
     bool ok = false;
-    onWorker([&] { ok = ownLineCall("parity", [&] { return m_serialPort->setParity(kParity[parity]); }); });
+    onWorker([&] {
+        ok = ownLineCall("parity", [&] { return m_serialPort->setParity(kParity[parity]); });
+    });
     return ok;
 }
 
@@ -307,7 +317,10 @@ bool SerialPort::setStopBits(int stopBits)
     if (!isOpen() || stopBits < 1 || stopBits > 3)
         return false;
     bool ok = false;
-    onWorker([&] { ok = ownLineCall("stop bits", [&] { return m_serialPort->setStopBits(kStop[stopBits - 1]); }); });
+    onWorker([&] {
+        ok = ownLineCall("stop bits",
+                         [&] { return m_serialPort->setStopBits(kStop[stopBits - 1]); });
+    });
     return ok;
 }
 
@@ -317,8 +330,9 @@ bool SerialPort::setFlowControl(int flowControl)
         return false;
     bool ok = false;
     onWorker([&] {
-        ok = ownLineCall("flow control",
-                         [&] { return m_serialPort->setFlowControl(static_cast<QSerialPort::FlowControl>(flowControl)); });
+        ok = ownLineCall("flow control", [&] {
+            return m_serialPort->setFlowControl(static_cast<QSerialPort::FlowControl>(flowControl));
+        });
     });
     return ok;
 }
@@ -328,7 +342,8 @@ bool SerialPort::setDTR(bool on)
     if (!isOpen())
         return false;
     bool ok = false;
-    onWorker([&] { ok = ownLineCall("DTR", [&] { return m_serialPort->setDataTerminalReady(on); }); });
+    onWorker(
+        [&] { ok = ownLineCall("DTR", [&] { return m_serialPort->setDataTerminalReady(on); }); });
     return ok;
 }
 

@@ -83,8 +83,7 @@ private:
     QByteArray readData(size_t count, double timeout);
     // Runs `fn` on the worker (directly when already there); false when the
     // worker thread does not run.
-    template <typename Fn>
-    bool onWorker(Fn&& fn) const;
+    template <typename Fn> bool onWorker(Fn&& fn) const;
     // A line-setting call of ours; its failure is a warning, not device loss.
     bool ownLineCall(const char* what, const std::function<bool()>& call);
     void setLastError(const QString& text);

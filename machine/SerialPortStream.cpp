@@ -10,11 +10,8 @@
 #include <QMutexLocker>
 #include <QThread>
 
-
 SerialPortStream::SerialPortStream(QObject* parent)
-    : BaseStream(parent)
-    , m_thread(new QThread(this))
-    , m_serialPort(new SerialPort)
+    : BaseStream(parent), m_thread(new QThread(this)), m_serialPort(new SerialPort)
 {
     m_thread->setObjectName("SerialPortIO");
     m_serialPort->moveToThread(m_thread);
@@ -23,7 +20,8 @@ SerialPortStream::SerialPortStream(QObject* parent)
     connect(m_serialPort, &SerialPort::portOpened, this, &SerialPortStream::onPortOpened);
     connect(m_serialPort, &SerialPort::portClosed, this, &SerialPortStream::onPortClosed);
     connect(m_serialPort, &SerialPort::errorOccurred, this, &SerialPortStream::onSerialError);
-    connect(m_serialPort, &SerialPort::deviceRemoved, this, &SerialPortStream::onSerialDeviceRemoved);
+    connect(m_serialPort, &SerialPort::deviceRemoved, this,
+            &SerialPortStream::onSerialDeviceRemoved);
     connect(m_serialPort, &SerialPort::dataReceived, this, &BaseStream::dataReceived);
     initializeModem();
 }
@@ -154,7 +152,8 @@ void SerialPortStream::threadSafePutc(const Bytes& bytes)
     putc(bytes, 1.0);
 }
 
-bool SerialPortStream::upload(const std::string& filePath, const std::string& md5, Progress progress)
+bool SerialPortStream::upload(const std::string& filePath, const std::string& md5,
+                              Progress progress)
 {
     if (!isOpen()) {
         Logger::error("Cannot upload: port is not open");
@@ -163,7 +162,8 @@ bool SerialPortStream::upload(const std::string& filePath, const std::string& md
     return uploadFileWithXmodem(*m_xmodem, filePath, md5, std::move(progress));
 }
 
-bool SerialPortStream::download(const std::string& filePath, const std::string& md5, Progress progress)
+bool SerialPortStream::download(const std::string& filePath, const std::string& md5,
+                                Progress progress)
 {
     if (!isOpen()) {
         Logger::error("Cannot download: port is not open");
@@ -188,10 +188,10 @@ std::string SerialPortStream::getConnectionInfo() const
     if (!isOpen())
         return "Serial Stream - Not connected";
     const std::string name = m_serialPort ? m_serialPort->portName() : std::string("Unknown");
-    return "Serial Stream - Port: " + name + ", Baud: " + std::to_string(kBaudRate)
-           + ", Open: " + (isOpen() ? "Yes" : "No") + ", Bytes available: "
-           + std::to_string(m_serialPort->inWaiting()) + ", Bytes to write: "
-           + std::to_string(m_serialPort->outWaiting());
+    return "Serial Stream - Port: " + name + ", Baud: " + std::to_string(kBaudRate) +
+           ", Open: " + (isOpen() ? "Yes" : "No") +
+           ", Bytes available: " + std::to_string(m_serialPort->inWaiting()) +
+           ", Bytes to write: " + std::to_string(m_serialPort->outWaiting());
 }
 
 void SerialPortStream::pauseOtherOperations()

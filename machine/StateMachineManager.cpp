@@ -11,7 +11,8 @@ namespace {
 
 QByteArray toByteArray(const std::vector<uint8_t>& payload)
 {
-    return QByteArray(reinterpret_cast<const char*>(payload.data()), static_cast<int>(payload.size()));
+    return QByteArray(reinterpret_cast<const char*>(payload.data()),
+                      static_cast<int>(payload.size()));
 }
 
 std::string toByteString(const std::vector<uint8_t>& payload)
@@ -24,7 +25,8 @@ QString payloadText(const std::vector<uint8_t>& payload)
 {
     const auto* bytes = reinterpret_cast<const char*>(payload.data());
     const void* zero = std::memchr(bytes, 0, payload.size());
-    const size_t size = zero ? static_cast<size_t>(static_cast<const char*>(zero) - bytes) : payload.size();
+    const size_t size =
+        zero ? static_cast<size_t>(static_cast<const char*>(zero) - bytes) : payload.size();
     return QString::fromUtf8(bytes, static_cast<int>(size));
 }
 
@@ -34,8 +36,8 @@ const char* const StateMachineManager::kMaxClientsMessage =
     "The maximum number of client connections has been reached. Please close other client first.";
 
 StateMachineManager::StateMachineManager(QObject* parent, CNCStateManager* stateManager)
-    : ModuleBase(parent)
-    , m_stateManager(stateManager ? stateManager : &CNCStateManager::getInstance())
+    : ModuleBase(parent),
+      m_stateManager(stateManager ? stateManager : &CNCStateManager::getInstance())
 {
     initialize();
 }

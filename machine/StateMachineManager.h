@@ -24,7 +24,8 @@ public:
     static const char* const kMaxClientsMessage;
 
     // stateManager defaults to the process-wide CNCStateManager.
-    explicit StateMachineManager(QObject* parent = nullptr, CNCStateManager* stateManager = nullptr);
+    explicit StateMachineManager(QObject* parent = nullptr,
+                                 CNCStateManager* stateManager = nullptr);
     ~StateMachineManager() override;
 
     void processData(const std::vector<uint8_t>& bytes);

@@ -9,7 +9,10 @@ using machine_text::truncToInt32;
 
 namespace {
 
-bool isSet(double value) { return value != 0; } // not-a-number counts as set
+bool isSet(double value)
+{
+    return value != 0;
+} // not-a-number counts as set
 
 void applyPosition(const std::vector<double>* values, AxisPosition& position, double unitScale)
 {
@@ -24,7 +27,8 @@ void applyPosition(const std::vector<double>* values, AxisPosition& position, do
 
 bool isWholeSlotNumber(double value)
 {
-    return std::isfinite(value) && value >= 0 && value <= 2147483647.0 && std::floor(value) == value;
+    return std::isfinite(value) && value >= 0 && value <= 2147483647.0 &&
+           std::floor(value) == value;
 }
 
 void applyTool(const std::vector<double>* t, CNCStatus& working, StatusReportEffects& effects)
@@ -62,7 +66,8 @@ void applyTool(const std::vector<double>* t, CNCStatus& working, StatusReportEff
     }
 }
 
-void applySpindle(const std::vector<double>* s, CNCStatus& working, bool running, StatusReportEffects& effects)
+void applySpindle(const std::vector<double>* s, CNCStatus& working, bool running,
+                  StatusReportEffects& effects)
 {
     if (!s || s->size() < 2)
         return;
@@ -92,7 +97,7 @@ void applySpindle(const std::vector<double>* s, CNCStatus& working, bool running
 
 CNCState stateFromWord(const std::string& word)
 {
-    static const char* const names[] = {"Idle", "Run",  "Sleep", "Pause",   "Wait", "Tool",
+    static const char* const names[] = {"Idle",  "Run",  "Sleep", "Pause",   "Wait", "Tool",
                                         "Alarm", "Home", "Hold",  "Disable", "Jog"};
     for (int i = 0; i < 11; ++i)
         if (word == names[i])
@@ -102,7 +107,8 @@ CNCState stateFromWord(const std::string& word)
 
 } // namespace
 
-StatusReportEffects applyStatusReport(const StatusReportText& report, CNCStatus& working, double unitScale)
+StatusReportEffects applyStatusReport(const StatusReportText& report, CNCStatus& working,
+                                      double unitScale)
 {
     StatusReportEffects effects;
     bool running = false;
@@ -134,7 +140,8 @@ StatusReportEffects applyStatusReport(const StatusReportText& report, CNCStatus&
 
     if (const auto* c = report.field("C"); c && c->size() >= 4) {
         MachineInfo& info = working.info;
-        info.modelCode = CNCStateManager::getMachineModelCode(truncToInt32((*c)[0]), truncToInt32((*c)[1]));
+        info.modelCode =
+            CNCStateManager::getMachineModelCode(truncToInt32((*c)[0]), truncToInt32((*c)[1]));
         info.modelFlags = truncToInt32((*c)[1]);
         info.inchMode = isSet((*c)[2]);
         info.absoluteMode = isSet((*c)[3]);

@@ -18,4 +18,5 @@ struct StatusReportEffects
 // Applies a parsed status report to a working copy of the current record
 // (which it starts as). Positions are scaled by unitScale, the factor in
 // force before this report.
-StatusReportEffects applyStatusReport(const StatusReportText& report, CNCStatus& working, double unitScale);
+StatusReportEffects applyStatusReport(const StatusReportText& report, CNCStatus& working,
+                                      double unitScale);

@@ -7,8 +7,7 @@
 namespace {
 
 // Splits at a separator, keeping empty pieces.
-template <typename Fn>
-void forEachPiece(std::string_view text, char separator, Fn&& fn)
+template <typename Fn> void forEachPiece(std::string_view text, char separator, Fn&& fn)
 {
     size_t start = 0;
     while (true) {

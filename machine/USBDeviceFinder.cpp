@@ -8,7 +8,9 @@ namespace {
 constexpr quint8 kAnyInterfaceClass = 0xFF;
 }
 
-USBDeviceFinder::USBDeviceFinder(QObject* parent) : QObject(parent) {}
+USBDeviceFinder::USBDeviceFinder(QObject* parent) : QObject(parent)
+{
+}
 
 QList<QUsbDeviceInfo> USBDeviceFinder::listESP32UsbDevices() const
 {

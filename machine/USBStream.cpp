@@ -197,13 +197,13 @@ bool USBStream::openEndpoints(const UsbDeviceLinkPtr& device, const QUsbDeviceIn
         return false;
 
     Logger::info("USB endpoints initialized successfully");
-    Logger::info("IN endpoint status: " + std::to_string(int(in->status()))
-                 + ", OUT endpoint status: " + std::to_string(int(out->status())));
+    Logger::info("IN endpoint status: " + std::to_string(int(in->status())) +
+                 ", OUT endpoint status: " + std::to_string(int(out->status())));
     QThread::msleep(50);
     const QByteArray residual = in->readAll();
     if (!residual.isEmpty())
-        Logger::info("Cleared " + std::to_string(residual.size())
-                     + " bytes of residual data from USB buffer");
+        Logger::info("Cleared " + std::to_string(residual.size()) +
+                     " bytes of residual data from USB buffer");
     return true;
 }
 
@@ -376,7 +376,9 @@ void USBStream::onErrorOccurred(QString error)
     emit errorOccurred(error);
 }
 
-void USBStream::onUsbDeviceConnected() {}
+void USBStream::onUsbDeviceConnected()
+{
+}
 
 void USBStream::onUsbDeviceDisconnected()
 {
@@ -414,9 +416,9 @@ std::string USBStream::getConnectionInfo() const
     std::string text;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        text = "USB Stream - VID: 0x" + hex(m_vid) + ", PID: 0x" + hex(m_pid)
-               + ", Serial: " + m_serialNumber.toStdString()
-               + ", Interface: " + QString::number(m_interface, 16).toStdString();
+        text = "USB Stream - VID: 0x" + hex(m_vid) + ", PID: 0x" + hex(m_pid) +
+               ", Serial: " + m_serialNumber.toStdString() +
+               ", Interface: " + QString::number(m_interface, 16).toStdString();
     }
     return text + ", Connected: " + (isOpen() ? "Yes" : "No");
 }

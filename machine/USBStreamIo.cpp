@@ -125,9 +125,9 @@ BaseStream::Bytes USBStream::getc(size_t count, double timeout)
             return result;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            if (m_buffer.isEmpty()
-                && m_dataArrived.wait_for(lock, std::chrono::milliseconds(std::min<qint64>(remaining, 100)))
-                       == std::cv_status::timeout)
+            if (m_buffer.isEmpty() &&
+                m_dataArrived.wait_for(lock, std::chrono::milliseconds(std::min<qint64>(
+                                                 remaining, 100))) == std::cv_status::timeout)
                 Logger::debug("usbGetcWrapper: wait timeout");
         }
         if (m_cancelled || !isOpen())
@@ -193,13 +193,15 @@ bool USBStream::writeAll(const UsbDeviceLinkPtr& device, const Bytes& bytes, Los
     if (written == -1) {
         Logger::error("USB write failed");
         if (!device->isConnected())
-            loss = {LossCheck::Removed, QStringLiteral("USB write failed and device is disconnected")};
+            loss = {LossCheck::Removed,
+                    QStringLiteral("USB write failed and device is disconnected")};
         else
-            loss = {LossCheck::CheckPresence, QStringLiteral("USB write failed and device is gone")};
+            loss = {LossCheck::CheckPresence,
+                    QStringLiteral("USB write failed and device is gone")};
         return false;
     }
-    Logger::error("USB write incomplete: wrote " + std::to_string(written) + " of "
-                  + std::to_string(size) + " bytes");
+    Logger::error("USB write incomplete: wrote " + std::to_string(written) + " of " +
+                  std::to_string(size) + " bytes");
     if (written < 1)
         return false;
     qint64 rest = -1;
@@ -338,5 +340,6 @@ bool USBStream::download(const std::string& filePath, const std::string& md5, Pr
         Logger::error("Cannot download: USB device not open");
         return false;
     }
-    return downloadFileWithXmodem(*m_xmodem, filePath, md5, std::move(progress), ownTransferHooks());
+    return downloadFileWithXmodem(*m_xmodem, filePath, md5, std::move(progress),
+                                  ownTransferHooks());
 }

@@ -3,7 +3,9 @@
 #include "QUsbDevice.h"
 #include "QUsbEndpoint.h"
 
-UsbDeviceLink::UsbDeviceLink() : m_device(std::make_unique<QUsbDevice>()) {}
+UsbDeviceLink::UsbDeviceLink() : m_device(std::make_unique<QUsbDevice>())
+{
+}
 
 // The endpoints go with the device (they are its children).
 UsbDeviceLink::~UsbDeviceLink() = default;

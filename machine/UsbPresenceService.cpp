@@ -2,8 +2,7 @@
 
 #include <chrono>
 
-UsbPresenceService::UsbPresenceService(QObject* parent)
-    : QObject(parent)
+UsbPresenceService::UsbPresenceService(QObject* parent) : QObject(parent)
 {
     m_running = true;
     m_thread = std::thread([this] { run(); });

@@ -38,17 +38,18 @@ QJsonObject readObject(const QString& path)
 
 bool cameraParametersValid(const QJsonObject& input)
 {
-    return integer(input, "schema_version", 0) == 1 && falseBoolean(input, "demo_only") && arrayOf(input, "K", 9)
-        && arrayOf(input, "D", 5);
+    return integer(input, "schema_version", 0) == 1 && falseBoolean(input, "demo_only") &&
+           arrayOf(input, "K", 9) && arrayOf(input, "D", 5);
 }
 
 bool calibrationResultValid(const QJsonObject& result)
 {
-    return integer(result, "schema_version", 0) == 1 && integer(result, "param_version", 0) == 4
-        && result.value(QLatin1String("valid")).toBool(false) && falseBoolean(result, "demo_only")
-        && integer(result, "generation", -1) >= 0 && arrayOf(result, "homography_view0", 9)
-        && arrayOf(result, "homography_view1", 9) && arrayOf(result, "machine_xy_matrix", 9)
-        && arrayOf(result, "captures", 2) && result.value(QLatin1String("measured_baseline_mm")).isDouble();
+    return integer(result, "schema_version", 0) == 1 && integer(result, "param_version", 0) == 4 &&
+           result.value(QLatin1String("valid")).toBool(false) &&
+           falseBoolean(result, "demo_only") && integer(result, "generation", -1) >= 0 &&
+           arrayOf(result, "homography_view0", 9) && arrayOf(result, "homography_view1", 9) &&
+           arrayOf(result, "machine_xy_matrix", 9) && arrayOf(result, "captures", 2) &&
+           result.value(QLatin1String("measured_baseline_mm")).isDouble();
 }
 
 } // namespace vision_calibration

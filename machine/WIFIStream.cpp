@@ -13,9 +13,7 @@
 
 #include <chrono>
 
-WIFIStream::WIFIStream(QObject* parent)
-    : BaseStream(parent)
-    , m_socketThread(new QThread)
+WIFIStream::WIFIStream(QObject* parent) : BaseStream(parent), m_socketThread(new QThread)
 {
     m_socket = new QTcpSocket(this);
     m_socket->setProxy(QNetworkProxy::NoProxy);
@@ -98,14 +96,16 @@ bool WIFIStream::openOnSocketThread(const std::string& address)
     QTimer timer;
     timer.setSingleShot(true);
     QString lastError;
-    const auto onError = connect(m_socket, &QAbstractSocket::errorOccurred, &loop, [&](QAbstractSocket::SocketError) {
-        lastError = m_socket->errorString();
-        loop.quit();
-    });
+    const auto onError = connect(m_socket, &QAbstractSocket::errorOccurred, &loop,
+                                 [&](QAbstractSocket::SocketError) {
+                                     lastError = m_socket->errorString();
+                                     loop.quit();
+                                 });
     const auto onConnected = connect(m_socket, &QTcpSocket::connected, &loop, &QEventLoop::quit);
     const auto onTimeout = connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(m_connectTimeoutMs.load());
-    m_socket->connectToHost(host, quint16(port), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    m_socket->connectToHost(host, quint16(port), QIODevice::ReadWrite,
+                            QAbstractSocket::AnyIPProtocol);
     // An error raised synchronously by connectToHost has already been seen.
     if (m_socket->state() != QAbstractSocket::ConnectedState && lastError.isEmpty())
         loop.exec();
@@ -115,9 +115,10 @@ bool WIFIStream::openOnSocketThread(const std::string& address)
 
     if (m_socket->state() == QAbstractSocket::ConnectedState)
         return true;
-    std::string line = "WiFi connect failed: state=" + std::to_string(int(m_socket->state()))
-                       + " error=" + m_socket->errorString().toStdString();
-    line += lastError.isEmpty() ? " (no error signal within timeout)" : " lastError=" + lastError.toStdString();
+    std::string line = "WiFi connect failed: state=" + std::to_string(int(m_socket->state())) +
+                       " error=" + m_socket->errorString().toStdString();
+    line += lastError.isEmpty() ? " (no error signal within timeout)"
+                                : " lastError=" + lastError.toStdString();
     Logger::error(line);
     m_socket->abort();
     return false;
@@ -169,7 +170,8 @@ bool WIFIStream::send(const Bytes& bytes)
 {
     if (m_paused || !m_connected)
         return false;
-    return writeOnSocketThread(QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())));
+    return writeOnSocketThread(
+        QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())));
 }
 
 BaseStream::Bytes WIFIStream::recv()
@@ -197,7 +199,8 @@ BaseStream::Bytes WIFIStream::getc(size_t count, double timeout)
     if (count == 0)
         return {};
     using namespace std::chrono;
-    const auto deadline = steady_clock::now() + milliseconds(static_cast<long long>(timeout * 1000));
+    const auto deadline =
+        steady_clock::now() + milliseconds(static_cast<long long>(timeout * 1000));
     QMutexLocker lock(&m_bufferMutex);
     for (;;) {
         if (size_t(m_readBuffer.size()) >= count) {
@@ -212,7 +215,8 @@ BaseStream::Bytes WIFIStream::getc(size_t count, double timeout)
             return {};
         // Fewer than `count` bytes are never handed out: a late, partial
         // arrival stays for the next call.
-        m_dataReady.wait(&m_bufferMutex, static_cast<unsigned long>(duration_cast<milliseconds>(left).count()));
+        m_dataReady.wait(&m_bufferMutex,
+                         static_cast<unsigned long>(duration_cast<milliseconds>(left).count()));
     }
 }
 

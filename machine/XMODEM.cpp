@@ -16,19 +16,20 @@ using namespace xmodem_detail;
 std::string stateToString(RevPacketState state)
 {
     switch (state) {
-    case WAIT_HEADER: return "WAIT_HEADER";
-    case READ_LENGTH: return "READ_LENGTH";
-    case READ_DATA: return "READ_DATA";
-    case CHECK_FOOTER: return "CHECK_FOOTER";
+    case WAIT_HEADER:
+        return "WAIT_HEADER";
+    case READ_LENGTH:
+        return "READ_LENGTH";
+    case READ_DATA:
+        return "READ_DATA";
+    case CHECK_FOOTER:
+        return "CHECK_FOOTER";
     }
     return "UNKNOWN";
 }
 
 XMODEM::XMODEM(GetcFunction getc, PutcFunction putc, const std::string& mode, uint8_t fillByte)
-    : m_getc(std::move(getc))
-    , m_putc(std::move(putc))
-    , m_mode(mode)
-    , m_fillByte(fillByte)
+    : m_getc(std::move(getc)), m_putc(std::move(putc)), m_mode(mode), m_fillByte(fillByte)
 {
     resetReceiver();
     registerTransStateMetaType();
@@ -118,8 +119,8 @@ bool XMODEM::recvPacket(double timeout)
         case WAIT_HEADER:
             m_headerWindow[0] = m_headerWindow[1];
             m_headerWindow[1] = byte;
-            if (m_headerWindow[0] == PacketProcessor::kMagic0
-                && m_headerWindow[1] == PacketProcessor::kMagic1) {
+            if (m_headerWindow[0] == PacketProcessor::kMagic0 &&
+                m_headerWindow[1] == PacketProcessor::kMagic1) {
                 m_rxState = READ_LENGTH;
                 m_remaining = 2;
                 m_rxBuffer.clear();
@@ -146,7 +147,8 @@ bool XMODEM::recvPacket(double timeout)
             while (m_remaining > 0) {
                 const double rest = timeout - secondsSince(start);
                 if (rest <= 0) {
-                    Logger::debug("READ_DATA: timeout, remaining bytes: " + std::to_string(m_remaining));
+                    Logger::debug("READ_DATA: timeout, remaining bytes: " +
+                                  std::to_string(m_remaining));
                     return false;
                 }
                 const Bytes chunk = m_getc(m_remaining, rest);
@@ -166,21 +168,22 @@ bool XMODEM::recvPacket(double timeout)
             m_footerWindow[1] = byte;
             if (--m_remaining == 0) {
                 m_rxState = WAIT_HEADER;
-                if (m_footerWindow[0] == PacketProcessor::kTail0
-                    && m_footerWindow[1] == PacketProcessor::kTail1) {
+                if (m_footerWindow[0] == PacketProcessor::kTail0 &&
+                    m_footerWindow[1] == PacketProcessor::kTail1) {
                     if (!process_packet())
                         return false;
                     char type[3];
                     std::snprintf(type, sizeof type, "%02x", m_lastPacketType);
-                    Logger::debug(std::string("[recvPacket parsed] type=0x") + type
-                                  + " payload.size=" + std::to_string(m_lastPayload.size()));
+                    Logger::debug(std::string("[recvPacket parsed] type=0x") + type +
+                                  " payload.size=" + std::to_string(m_lastPayload.size()));
                     return true;
                 }
                 char footer[5];
                 std::snprintf(footer, sizeof footer, "%04x",
                               unsigned(m_footerWindow[0]) << 8 | m_footerWindow[1]);
-                Logger::warn(std::string("CHECK_FOOTER: invalid frame end, expected 0x55AA, got 0x")
-                             + footer);
+                Logger::warn(
+                    std::string("CHECK_FOOTER: invalid frame end, expected 0x55AA, got 0x") +
+                    footer);
                 return false;
             }
             break;

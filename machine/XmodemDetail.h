@@ -10,8 +10,8 @@ namespace xmodem_detail {
 
 inline int32_t readBe32(const std::vector<uint8_t>& bytes)
 {
-    const uint32_t value = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16
-                           | uint32_t(bytes[2]) << 8 | uint32_t(bytes[3]);
+    const uint32_t value = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 |
+                           uint32_t(bytes[2]) << 8 | uint32_t(bytes[3]);
     return static_cast<int32_t>(value);
 }
 

@@ -43,8 +43,8 @@ void XMODEM::sendAndRemember(Download& down, uint8_t type, const Bytes& payload)
     down.lastPayload = payload;
 }
 
-int XMODEM::recv(std::ostream& output, const std::string& md5, int, int retries, double packetTimeout,
-                 double delay, bool, ProgressFunction progress)
+int XMODEM::recv(std::ostream& output, const std::string& md5, int, int retries,
+                 double packetTimeout, double delay, bool, ProgressFunction progress)
 {
     m_abort.store(false);
     m_machineResponse.clear();
@@ -66,8 +66,8 @@ int XMODEM::recv(std::ostream& output, const std::string& md5, int, int retries,
             // holds Wi-Fi credentials) never reach the log.
             char type[3];
             std::snprintf(type, sizeof type, "%02x", m_lastPacketType);
-            Logger::debug(std::string("[XMODEM::recv RX] cmdType=0x") + type
-                          + " payload.size=" + std::to_string(m_lastPayload.size()));
+            Logger::debug(std::string("[XMODEM::recv RX] cmdType=0x") + type +
+                          " payload.size=" + std::to_string(m_lastPayload.size()));
 
             if (m_lastPacketType == ALARM_INFO) {
                 Logger::info("recv: alarm info received during transfer");
@@ -82,7 +82,8 @@ int XMODEM::recv(std::ostream& output, const std::string& md5, int, int retries,
                 Logger::info("recv: transmission canceled by machine.");
                 if (!m_machineResponse.empty())
                     Logger::warn("recv: machine response: " + m_machineResponse);
-                const bool openFailure = m_phase == WAIT_MD5 && m_machineResponse.rfind(kOpenFailure, 0) == 0;
+                const bool openFailure =
+                    m_phase == WAIT_MD5 && m_machineResponse.rfind(kOpenFailure, 0) == 0;
                 m_phase = WAIT_MD5;
                 return openFailure ? 13 : 4;
             } else if (m_lastPacketType >= FILE_MD5) {
@@ -95,7 +96,8 @@ int XMODEM::recv(std::ostream& output, const std::string& md5, int, int retries,
         if (counted) {
             if (down.failures >= down.retries) {
                 SendFileTransCommand(FILE_CANCEL, {});
-                Logger::error("recv: retry_count reached " + std::to_string(down.retries) + ", aborting.");
+                Logger::error("recv: retry_count reached " + std::to_string(down.retries) +
+                              ", aborting.");
                 m_phase = WAIT_MD5;
                 return 5;
             }
@@ -152,13 +154,15 @@ int XMODEM::handleDownloadFrame(Download& down, std::ostream& output)
             down.blockCount = readBe32(payload);
             down.announcedSize = payload[4] << 8 | payload[5];
             if (down.blockCount <= 0)
-                Logger::warn("Device reported total_packet=0, will request DATA anyway to let device report error");
+                Logger::warn("Device reported total_packet=0, will request DATA anyway to let "
+                             "device report error");
             if (m_mode != "wifiMode")
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             sendAndRemember(down, FILE_DATA, be32(1));
             m_phase = READ_FILE_DATA;
-            Logger::info("XMODEM: WAIT_FILE_VIEW -> READ_FILE_DATA, total_packet=" + std::to_string(down.blockCount)
-                         + ", packet_size=" + std::to_string(down.announcedSize));
+            Logger::info("XMODEM: WAIT_FILE_VIEW -> READ_FILE_DATA, total_packet=" +
+                         std::to_string(down.blockCount) +
+                         ", packet_size=" + std::to_string(down.announcedSize));
             down.seq = 1;
             down.strikes = down.failures = 0;
             return kContinue;
@@ -173,7 +177,8 @@ int XMODEM::handleDownloadFrame(Download& down, std::ostream& output)
     if (type == FILE_DATA && payload.size() >= 4 && readBe32(payload) == down.seq) {
         if (payload.size() == 4)
             return kContinue; // an empty block is neither written nor asked for again
-        output.write(reinterpret_cast<const char*>(payload.data() + 4), std::streamsize(payload.size() - 4));
+        output.write(reinterpret_cast<const char*>(payload.data() + 4),
+                     std::streamsize(payload.size() - 4));
         if (output.fail() || output.bad()) {
             Logger::error("recv: stream write failed at seq=" + std::to_string(down.seq));
             SendFileTransCommand(FILE_CANCEL, {});

@@ -57,7 +57,8 @@ bool downloadFileWithXmodem(XMODEM& engine, const std::string& filePath, const s
     runHook(hooks.after);
     if (result == 0) {
         if (!target.commit()) {
-            Logger::error("Download failed: " + filePath + " - " + target.errorString().toStdString());
+            Logger::error("Download failed: " + filePath + " - " +
+                          target.errorString().toStdString());
             return false;
         }
         Logger::info("Download completed successfully: " + filePath);

@@ -21,4 +21,5 @@ bool uploadFileWithXmodem(XMODEM& engine, const std::string& filePath, const std
 // The blocks go to a file beside filePath, which is replaced only when every
 // block arrived: an existing file survives an MD5 match and every failure.
 bool downloadFileWithXmodem(XMODEM& engine, const std::string& filePath, const std::string& md5,
-                            XMODEM::ProgressFunction progress, const XmodemTransferHooks& hooks = {});
+                            XMODEM::ProgressFunction progress,
+                            const XmodemTransferHooks& hooks = {});

@@ -107,13 +107,14 @@ int XMODEM::handleUploadView(Upload& up)
 {
     if (up.allSent) {
         if (up.endCount > 2) {
-            Logger::error("send: sent FILE_END 3 times after completion, device keeps requesting VIEW");
+            Logger::error(
+                "send: sent FILE_END 3 times after completion, device keeps requesting VIEW");
             SendFileTransCommand(FILE_CANCEL, {});
             return 8;
         }
         ++up.endCount;
-        Logger::info("Upload already completed, device re-requested VIEW, sending FILE_END ("
-                     + std::to_string(up.endCount) + "/3)");
+        Logger::info("Upload already completed, device re-requested VIEW, sending FILE_END (" +
+                     std::to_string(up.endCount) + "/3)");
         SendFileTransCommand(FILE_END, {});
         return kContinue;
     }
@@ -126,12 +127,12 @@ int XMODEM::handleUploadView(Upload& up)
         SendFileTransCommand(FILE_VIEW, up.summary);
         up.lastType = FILE_VIEW;
         up.lastPayload = up.summary;
-        Logger::info("VIEW sent, total packets=" + std::to_string(up.blockCount)
-                     + ", waiting for device DATA request");
+        Logger::info("VIEW sent, total packets=" + std::to_string(up.blockCount) +
+                     ", waiting for device DATA request");
         return kContinue;
     }
-    Logger::info("Device re-requested VIEW, resending VIEW data (packetno=" + std::to_string(up.blockCount)
-                 + ", lastseq=" + std::to_string(up.lastSeq) + ")");
+    Logger::info("Device re-requested VIEW, resending VIEW data (packetno=" +
+                 std::to_string(up.blockCount) + ", lastseq=" + std::to_string(up.lastSeq) + ")");
     SendFileTransCommand(FILE_VIEW, up.summary);
     return kContinue;
 }
@@ -180,8 +181,8 @@ int XMODEM::handleUploadData(Upload& up, const Bytes& payload)
         SendFileTransCommand(FILE_VIEW, up.summary);
         up.lastType = FILE_VIEW;
         up.lastPayload = up.summary;
-        Logger::info("VIEW sent (DATA-before-VIEW), total packets=" + std::to_string(up.blockCount)
-                     + ", waiting for device DATA request");
+        Logger::info("VIEW sent (DATA-before-VIEW), total packets=" +
+                     std::to_string(up.blockCount) + ", waiting for device DATA request");
         return kContinue;
     }
     if (payload.size() < 4)
@@ -218,8 +219,8 @@ int XMODEM::handleUploadData(Upload& up, const Bytes& payload)
     }
     if (seq == up.lastSeq + 1)
         return answerPastEnd(up,
-                             "All packets sent (seq=" + seqText + " > packetno=" + countText
-                                 + "), sending FILE_END (",
+                             "All packets sent (seq=" + seqText + " > packetno=" + countText +
+                                 "), sending FILE_END (",
                              "send: sent FILE_END 3 times without device confirmation");
     if (seq <= 0) {
         Logger::error("Device requested invalid seq <= 0: " + seqText);
@@ -228,8 +229,8 @@ int XMODEM::handleUploadData(Upload& up, const Bytes& payload)
     }
     if (seq > up.blockCount)
         return answerPastEnd(up,
-                             "Device requests seq=" + seqText + " > packetno=" + countText
-                                 + ", sending FILE_END (",
+                             "Device requests seq=" + seqText + " > packetno=" + countText +
+                                 ", sending FILE_END (",
                              "send: sent FILE_END 3 times, aborting");
 
     // A jump back or forward: the machine resumes from another block.

@@ -2,7 +2,10 @@
 
 #include "JsonFields.h"
 
-Chamfer2DPath::Chamfer2DPath(const Chamfer2DPath* other) : Chamfer2DPath(other ? *other : Chamfer2DPath()) {}
+Chamfer2DPath::Chamfer2DPath(const Chamfer2DPath* other)
+    : Chamfer2DPath(other ? *other : Chamfer2DPath())
+{
+}
 
 QJsonObject Chamfer2DPath::toJson() const
 {

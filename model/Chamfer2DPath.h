@@ -4,7 +4,8 @@
 #include "OperationEnums.h"
 #include "Paths.h"
 
-class Chamfer2DPath : public Paths {
+class Chamfer2DPath : public Paths
+{
 public:
     Chamfer2DPath() = default;
     Chamfer2DPath(const Chamfer2DPath& other) = default;

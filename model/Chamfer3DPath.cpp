@@ -2,7 +2,10 @@
 
 #include "JsonFields.h"
 
-Chamfer3DPath::Chamfer3DPath(const Chamfer3DPath* other) : Chamfer3DPath(other ? *other : Chamfer3DPath()) {}
+Chamfer3DPath::Chamfer3DPath(const Chamfer3DPath* other)
+    : Chamfer3DPath(other ? *other : Chamfer3DPath())
+{
+}
 
 QJsonObject Chamfer3DPath::toJson() const
 {

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-class Chamfer3DPath : public ReturnableToListPath {
+class Chamfer3DPath : public ReturnableToListPath
+{
 public:
     Chamfer3DPath() = default;
     Chamfer3DPath(const Chamfer3DPath& other) = default;

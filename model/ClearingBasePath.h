@@ -7,7 +7,8 @@
 #include "Paths.h"
 #include "Ramping.h"
 
-class ClearingBasePath : public Paths {
+class ClearingBasePath : public Paths
+{
 public:
     QJsonObject toJson() const override;
     void fromJson(QJsonObject object) override;

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-class Contour2DBasePath : public Paths {
+class Contour2DBasePath : public Paths
+{
 public:
     QJsonObject toJson() const override;
     void fromJson(QJsonObject object) override;

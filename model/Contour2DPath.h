@@ -3,7 +3,8 @@
 
 #include "Contour2DBasePath.h"
 
-class Contour2DPath : public Contour2DBasePath {
+class Contour2DPath : public Contour2DBasePath
+{
 public:
     Contour2DPath() = default;
     Contour2DPath(const Contour2DPath& other) = default;

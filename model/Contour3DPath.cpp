@@ -2,7 +2,10 @@
 
 #include "ContourKeys.h"
 
-Contour3DPath::Contour3DPath(const Contour3DPath* other) : Contour3DPath(other ? *other : Contour3DPath()) {}
+Contour3DPath::Contour3DPath(const Contour3DPath* other)
+    : Contour3DPath(other ? *other : Contour3DPath())
+{
+}
 
 QJsonObject Contour3DPath::toJson() const
 {
@@ -47,8 +50,9 @@ void Contour3DPath::fromJson(QJsonObject o)
     keepModelOpaque = toBool(o["keepModelOpaque"]);
     outerContourOnly = toBool(o["outerContourOnly"]);
     innerContourOnly = toBool(o["innerContourOnly"]);
-    smallHoleInnerContourOnly = toBool(o.contains("smallHoleInnerContourOnly") ? o["smallHoleInnerContourOnly"]
-                                                                                : o["fineHoleInnerContourOnly"]);
+    smallHoleInnerContourOnly =
+        toBool(o.contains("smallHoleInnerContourOnly") ? o["smallHoleInnerContourOnly"]
+                                                       : o["fineHoleInnerContourOnly"]);
     useHelix = toBool(o["useHelix"]);
     useHelixRetract = toBool(o["useHelixRetract"]);
     contourPosition = static_cast<ContourPosition>(toInt32(o["contourPosition"]));

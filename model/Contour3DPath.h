@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-class Contour3DPath : public ReturnableToListPath {
+class Contour3DPath : public ReturnableToListPath
+{
 public:
     Contour3DPath() = default;
     Contour3DPath(const Contour3DPath& other) = default;

@@ -17,7 +17,8 @@
 // bottom face, 10 none, 11 to 14 centre of the left end (rotary stock).
 enum OriginPoint : int32_t {};
 
-class Coordinates {
+class Coordinates
+{
 public:
     Coordinates() = default;
     // Owns its layers and operations, so it is not copied.

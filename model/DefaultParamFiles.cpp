@@ -24,11 +24,12 @@ QString shippedFolder()
 QString fileNameForType(int32_t type)
 {
     static const char* const names[] = {
-        "Pocket2DPath.json",     "Contour2DPath.json",    "Drill2DPath.json",        "LaserImagePath.json",
-        "LaserVectorPath.json",  "VCarvePath.json",       "Relief3DPath.json",       "Pocket3DPath.json",
-        "Contour3DPath.json",    "Thread2DPath.json",     "Drill3DPath.json",        "RotationReliefPath.json",
-        "Thread3DPath.json",     "Chamfer2DPath.json",    "Chamfer3DPath.json",      "Rotation4DPath.json",
-        "VToolPath.json",        "TangentialCutPath.json",
+        "Pocket2DPath.json",   "Contour2DPath.json",   "Drill2DPath.json",
+        "LaserImagePath.json", "LaserVectorPath.json", "VCarvePath.json",
+        "Relief3DPath.json",   "Pocket3DPath.json",    "Contour3DPath.json",
+        "Thread2DPath.json",   "Drill3DPath.json",     "RotationReliefPath.json",
+        "Thread3DPath.json",   "Chamfer2DPath.json",   "Chamfer3DPath.json",
+        "Rotation4DPath.json", "VToolPath.json",       "TangentialCutPath.json",
     };
     if (!isKnownPathType(type))
         return QString();
@@ -61,7 +62,8 @@ bool storeProjectEntry(const QString& entryName, const QByteArray& data, QString
     QSaveFile file(projectFolder() + name);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         if (error)
-            *error = QStringLiteral("Cannot write file %1: %2").arg(file.fileName(), file.errorString());
+            *error =
+                QStringLiteral("Cannot write file %1: %2").arg(file.fileName(), file.errorString());
         return false;
     }
     return true;

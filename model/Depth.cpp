@@ -2,9 +2,13 @@
 
 #include "JsonFields.h"
 
-Depth::Depth(double start, double end) : startDepth(start), endDepth(end) {}
+Depth::Depth(double start, double end) : startDepth(start), endDepth(end)
+{
+}
 
-Depth::Depth(const Depth* other) : Depth(other ? *other : Depth()) {}
+Depth::Depth(const Depth* other) : Depth(other ? *other : Depth())
+{
+}
 
 QJsonObject Depth::toJson() const
 {

@@ -3,7 +3,8 @@
 
 #include <QJsonObject>
 
-class Depth {
+class Depth
+{
 public:
     Depth() = default;
     Depth(double startDepth, double endDepth);

@@ -2,7 +2,9 @@
 
 #include "JsonFields.h"
 
-Drill2DPath::Drill2DPath(const Drill2DPath* other) : Drill2DPath(other ? *other : Drill2DPath()) {}
+Drill2DPath::Drill2DPath(const Drill2DPath* other) : Drill2DPath(other ? *other : Drill2DPath())
+{
+}
 
 QJsonObject Drill2DPath::toJson() const
 {

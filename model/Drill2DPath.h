@@ -4,7 +4,8 @@
 #include "OperationEnums.h"
 #include "Paths.h"
 
-class Drill2DPath : public Paths {
+class Drill2DPath : public Paths
+{
 public:
     Drill2DPath() = default;
     Drill2DPath(const Drill2DPath& other) = default;

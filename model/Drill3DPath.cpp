@@ -2,7 +2,9 @@
 
 #include "JsonFields.h"
 
-Drill3DPath::Drill3DPath(const Drill3DPath* other) : Drill3DPath(other ? *other : Drill3DPath()) {}
+Drill3DPath::Drill3DPath(const Drill3DPath* other) : Drill3DPath(other ? *other : Drill3DPath())
+{
+}
 
 QJsonObject Drill3DPath::toJson() const
 {

@@ -4,7 +4,8 @@
 #include "OperationEnums.h"
 #include "Paths.h"
 
-class Drill3DPath : public Paths {
+class Drill3DPath : public Paths
+{
 public:
     Drill3DPath() = default;
     Drill3DPath(const Drill3DPath& other) = default;

@@ -8,7 +8,8 @@ QJsonObject Graphics::toJson() const
     o["name"] = name;
     o["id"] = id;
     o["type"] = static_cast<int>(type);
-    o["color"] = color.name(color.isValid() && color.alpha() != 255 ? QColor::HexArgb : QColor::HexRgb);
+    o["color"] =
+        color.name(color.isValid() && color.alpha() != 255 ? QColor::HexArgb : QColor::HexRgb);
     o["activeState"] = activeState;
     o["showState"] = showState;
     o["list_meshes_uuids"] = JsonFields::fromUtf8List(meshesUuidList);

@@ -13,7 +13,8 @@
 // models; 0 to 2 are the flat layers.
 enum GraphicsType : int32_t {};
 
-class Graphics {
+class Graphics
+{
 public:
     Graphics() = default;
 

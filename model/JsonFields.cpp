@@ -12,7 +12,8 @@ int32_t toInt32(const QJsonValue& value)
     const double number = value.toDouble();
     if (!std::isfinite(number) || number != std::trunc(number))
         return 0;
-    if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max())
+    if (number < std::numeric_limits<int32_t>::min() ||
+        number > std::numeric_limits<int32_t>::max())
         return 0;
     return static_cast<int32_t>(number);
 }

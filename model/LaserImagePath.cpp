@@ -2,7 +2,10 @@
 
 #include "JsonFields.h"
 
-LaserImagePath::LaserImagePath(const LaserImagePath* other) : LaserImagePath(other ? *other : LaserImagePath()) {}
+LaserImagePath::LaserImagePath(const LaserImagePath* other)
+    : LaserImagePath(other ? *other : LaserImagePath())
+{
+}
 
 QJsonObject LaserImagePath::toJson() const
 {

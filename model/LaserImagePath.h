@@ -3,7 +3,8 @@
 
 #include "Paths.h"
 
-class LaserImagePath : public Paths {
+class LaserImagePath : public Paths
+{
 public:
     LaserImagePath() = default;
     LaserImagePath(const LaserImagePath& other) = default;

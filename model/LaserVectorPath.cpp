@@ -2,7 +2,10 @@
 
 #include "JsonFields.h"
 
-LaserVectorPath::LaserVectorPath(const LaserVectorPath* other) : LaserVectorPath(other ? *other : LaserVectorPath()) {}
+LaserVectorPath::LaserVectorPath(const LaserVectorPath* other)
+    : LaserVectorPath(other ? *other : LaserVectorPath())
+{
+}
 
 QJsonObject LaserVectorPath::toJson() const
 {

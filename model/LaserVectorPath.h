@@ -4,7 +4,8 @@
 #include "OperationEnums.h"
 #include "Paths.h"
 
-class LaserVectorPath : public Paths {
+class LaserVectorPath : public Paths
+{
 public:
     LaserVectorPath() = default;
     LaserVectorPath(const LaserVectorPath& other) = default;

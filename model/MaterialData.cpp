@@ -4,14 +4,18 @@
 
 #include <QJsonValue>
 
-MaterialData::MaterialData(const MaterialData* other) : MaterialData(other ? *other : MaterialData()) {}
+MaterialData::MaterialData(const MaterialData* other)
+    : MaterialData(other ? *other : MaterialData())
+{
+}
 
 QJsonObject MaterialData::toJson() const
 {
     QJsonObject object;
     object["id"] = id;
     object["name"] = name;
-    object["image"] = image.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QString::fromLatin1(image.toBase64()));
+    object["image"] = image.isEmpty() ? QJsonValue(QJsonValue::Null)
+                                      : QJsonValue(QString::fromLatin1(image.toBase64()));
     return object;
 }
 

@@ -5,7 +5,8 @@
 #include <QJsonObject>
 #include <QString>
 
-class MaterialData {
+class MaterialData
+{
 public:
     MaterialData() = default;
     MaterialData(const MaterialData& other) = default;

@@ -6,7 +6,9 @@
 
 #include <QJsonArray>
 
-Paths::Paths() : id(newBracedUuid()) {}
+Paths::Paths() : id(newBracedUuid())
+{
+}
 
 Paths::Paths(const Paths& other) : Paths()
 {

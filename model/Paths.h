@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-class Paths {
+class Paths
+{
 public:
     // Result index of a generation -> uuids of the preview meshes made for it.
     using GcodeMeshesUuidMap = std::map<int32_t, std::vector<std::string>>;
@@ -69,7 +70,10 @@ public:
     void clearTools();
 
     std::vector<std::string> getSelectedMeshesUuid() const { return selectedMeshesUuid; }
-    void setSelectedMeshesUuid(std::vector<std::string> value) { selectedMeshesUuid = std::move(value); }
+    void setSelectedMeshesUuid(std::vector<std::string> value)
+    {
+        selectedMeshesUuid = std::move(value);
+    }
     int32_t getSelectObjCount() const { return selectObjCount; }
     void setSelectObjCount(const int32_t& value) { selectObjCount = value; }
     PathState getPathState() const { return pathState; }
@@ -83,7 +87,10 @@ public:
     GcodeMeshesUuidMap getMapGcodeMeshesUuid() const { return mapGcodeMeshesUuid; }
     void setMapGcodeMeshesUuid(const GcodeMeshesUuidMap& value) { mapGcodeMeshesUuid = value; }
     FaceSelectionMap getStepMeshFaceSelectionMap() const { return stepMeshFaceSelectionMap; }
-    void setStepMeshFaceSelectionMap(const FaceSelectionMap& value) { stepMeshFaceSelectionMap = value; }
+    void setStepMeshFaceSelectionMap(const FaceSelectionMap& value)
+    {
+        stepMeshFaceSelectionMap = value;
+    }
     void clearStepMeshFaceSelectionMap() { stepMeshFaceSelectionMap.clear(); }
     QString getThumbnailImage() const { return thumbnailImage; }
     void setThumbnailImage(const QString& value) { thumbnailImage = value; }

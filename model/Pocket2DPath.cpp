@@ -2,7 +2,10 @@
 
 #include "JsonFields.h"
 
-Pocket2DPath::Pocket2DPath(const Pocket2DPath* other) : Pocket2DPath(other ? *other : Pocket2DPath()) {}
+Pocket2DPath::Pocket2DPath(const Pocket2DPath* other)
+    : Pocket2DPath(other ? *other : Pocket2DPath())
+{
+}
 
 QJsonObject Pocket2DPath::toJson() const
 {

@@ -4,7 +4,8 @@
 #include "ClearingBasePath.h"
 #include "OperationEnums.h"
 
-class Pocket2DPath : public ClearingBasePath {
+class Pocket2DPath : public ClearingBasePath
+{
 public:
     Pocket2DPath() = default;
     Pocket2DPath(const Pocket2DPath& other) = default;

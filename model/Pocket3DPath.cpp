@@ -24,7 +24,10 @@ QList<float> floatsFromJson(const QJsonValue& value)
 
 } // namespace
 
-Pocket3DPath::Pocket3DPath(const Pocket3DPath* other) : Pocket3DPath(other ? *other : Pocket3DPath()) {}
+Pocket3DPath::Pocket3DPath(const Pocket3DPath* other)
+    : Pocket3DPath(other ? *other : Pocket3DPath())
+{
+}
 
 QJsonObject Pocket3DPath::toJson() const
 {

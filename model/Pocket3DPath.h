@@ -7,7 +7,8 @@
 
 #include <QList>
 
-class Pocket3DPath : public ClearingBasePath {
+class Pocket3DPath : public ClearingBasePath
+{
 public:
     Pocket3DPath() = default;
     Pocket3DPath(const Pocket3DPath& other) = default;

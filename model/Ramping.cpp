@@ -2,7 +2,9 @@
 
 #include "JsonFields.h"
 
-Ramping::Ramping(const Ramping* other) : Ramping(other ? *other : Ramping()) {}
+Ramping::Ramping(const Ramping* other) : Ramping(other ? *other : Ramping())
+{
+}
 
 QJsonObject Ramping::toJson() const
 {

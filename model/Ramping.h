@@ -9,7 +9,8 @@
 // step-down and the ramp length.
 enum RampingType : int32_t {};
 
-class Ramping {
+class Ramping
+{
 public:
     Ramping() = default;
     Ramping(const Ramping& other) = default;

@@ -2,7 +2,10 @@
 
 #include "JsonFields.h"
 
-Relief3DPath::Relief3DPath(const Relief3DPath* other) : Relief3DPath(other ? *other : Relief3DPath()) {}
+Relief3DPath::Relief3DPath(const Relief3DPath* other)
+    : Relief3DPath(other ? *other : Relief3DPath())
+{
+}
 
 QJsonObject Relief3DPath::toJson() const
 {

@@ -6,7 +6,8 @@
 
 #include <QList>
 
-class Relief3DPath : public ReliefBasePath {
+class Relief3DPath : public ReliefBasePath
+{
 public:
     Relief3DPath() = default;
     Relief3DPath(const Relief3DPath& other) = default;

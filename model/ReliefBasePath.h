@@ -9,7 +9,8 @@
 
 #include <QList>
 
-class ReliefBasePath : public Paths {
+class ReliefBasePath : public Paths
+{
 public:
     QJsonObject toJson() const override;
     void fromJson(QJsonObject object) override;

@@ -5,7 +5,8 @@
 
 #include "Paths.h"
 
-class ReturnableToListPath : public Paths {
+class ReturnableToListPath : public Paths
+{
 public:
     // Set by the dialog when it hands the operation back to the list.
     bool isReturnedToList = false;

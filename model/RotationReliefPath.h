@@ -7,7 +7,8 @@
 
 #include <QList>
 
-class RotationReliefPath : public Paths {
+class RotationReliefPath : public Paths
+{
 public:
     RotationReliefPath() = default;
     RotationReliefPath(const RotationReliefPath& other) = default;

@@ -11,7 +11,8 @@ RotationV4DPath::Calculator& installedCalculator()
     return calculator;
 }
 
-struct StageTool {
+struct StageTool
+{
     const char* name;
     int32_t toolType;
     double tipDiameter;

@@ -12,11 +12,13 @@
 #include <functional>
 #include <string>
 
-class RotationV4DPath : public Paths {
+class RotationV4DPath : public Paths
+{
 public:
     // Runs the four-axis pipeline for the operation: true with the program,
     // or false with an English message. Installed by the four-axis engine.
-    using Calculator = std::function<bool(const RotationV4DPath& path, std::string& program, QString& error)>;
+    using Calculator =
+        std::function<bool(const RotationV4DPath& path, std::string& program, QString& error)>;
 
     RotationV4DPath();
     // A copy has to be generated again: no program, no tool description,

@@ -5,7 +5,8 @@
 
 #include "ReliefBasePath.h"
 
-class RotationVReliefPath : public ReliefBasePath {
+class RotationVReliefPath : public ReliefBasePath
+{
 public:
     RotationVReliefPath() = default;
     RotationVReliefPath(const RotationVReliefPath& other) = default;

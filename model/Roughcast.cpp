@@ -2,7 +2,9 @@
 
 #include "JsonFields.h"
 
-Roughcast::Roughcast(const Roughcast* other) : Roughcast(other ? *other : Roughcast()) {}
+Roughcast::Roughcast(const Roughcast* other) : Roughcast(other ? *other : Roughcast())
+{
+}
 
 QJsonObject Roughcast::toJson() const
 {
@@ -42,7 +44,8 @@ void Roughcast::fromJson(const QJsonObject& object)
         bSquareStockShape = true;
     }
 
-    material4D.fromJson(toObject(object.contains("material4d") ? object["material4d"] : object["material"]));
+    material4D.fromJson(
+        toObject(object.contains("material4d") ? object["material4d"] : object["material"]));
     length4D = toDouble(object.contains("length4d") ? object["length4d"] : object["length"]);
     width4D = toDouble(object.contains("width4d") ? object["width4d"] : object["width"]);
     height4D = toDouble(object.contains("height4d") ? object["height4d"] : object["height"]);

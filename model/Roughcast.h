@@ -11,7 +11,8 @@
 enum Unit : int32_t {};
 enum Material_rough : int32_t {};
 
-class Roughcast {
+class Roughcast
+{
 public:
     Roughcast() = default;
     Roughcast(const Roughcast& other) = default;

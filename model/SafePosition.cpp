@@ -2,7 +2,10 @@
 
 #include "JsonFields.h"
 
-SafePosition::SafePosition(const SafePosition* other) : SafePosition(other ? *other : SafePosition()) {}
+SafePosition::SafePosition(const SafePosition* other)
+    : SafePosition(other ? *other : SafePosition())
+{
+}
 
 QJsonObject SafePosition::toJson() const
 {

@@ -3,7 +3,8 @@
 
 #include <QJsonObject>
 
-class SafePosition {
+class SafePosition
+{
 public:
     SafePosition() = default;
     SafePosition(const SafePosition& other) = default;

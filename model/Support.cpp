@@ -20,7 +20,8 @@ float readFloat(const QJsonObject& object, const QString& key)
 glm::vec3 readVec3(const QJsonObject& object, const char* prefix)
 {
     const QString name = QString::fromLatin1(prefix);
-    return {readFloat(object, name + "x"), readFloat(object, name + "y"), readFloat(object, name + "z")};
+    return {readFloat(object, name + "x"), readFloat(object, name + "y"),
+            readFloat(object, name + "z")};
 }
 
 } // namespace

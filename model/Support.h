@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <string>
 
-struct support {
+struct support
+{
     int32_t shape = 0; // 0 triangle, 1 rectangle
     int32_t type = 0;
     double distancenum = 0.0;

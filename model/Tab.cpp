@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 
-Tab::Tab(const Tab* other) : Tab(other ? *other : Tab()) {}
+Tab::Tab(const Tab* other) : Tab(other ? *other : Tab())
+{
+}
 
 QJsonObject Tab::toJson() const
 {
@@ -27,8 +29,8 @@ namespace {
 int32_t truncatedCount(double value)
 {
     const double truncated = std::trunc(value);
-    if (!std::isfinite(truncated) || truncated < std::numeric_limits<int32_t>::min()
-        || truncated > std::numeric_limits<int32_t>::max())
+    if (!std::isfinite(truncated) || truncated < std::numeric_limits<int32_t>::min() ||
+        truncated > std::numeric_limits<int32_t>::max())
         return 0;
     return static_cast<int32_t>(truncated);
 }

@@ -12,7 +12,8 @@ enum TabsShape : int32_t {};
 // 0 spread by distance, 1 by number.
 enum TabLayout : int32_t {};
 
-class Tab {
+class Tab
+{
 public:
     Tab() = default;
     Tab(const Tab& other) = default;

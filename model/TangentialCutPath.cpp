@@ -1,3 +1,6 @@
 #include "TangentialCutPath.h"
 
-TangentialCutPath::TangentialCutPath(const TangentialCutPath* other) : TangentialCutPath(other ? *other : TangentialCutPath()) {}
+TangentialCutPath::TangentialCutPath(const TangentialCutPath* other)
+    : TangentialCutPath(other ? *other : TangentialCutPath())
+{
+}

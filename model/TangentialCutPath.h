@@ -5,7 +5,8 @@
 
 #include "Contour2DBasePath.h"
 
-class TangentialCutPath : public Contour2DBasePath {
+class TangentialCutPath : public Contour2DBasePath
+{
 public:
     TangentialCutPath() = default;
     TangentialCutPath(const TangentialCutPath& other) = default;

@@ -1,3 +1,6 @@
 #include "Thread2DPath.h"
 
-Thread2DPath::Thread2DPath(const Thread2DPath* other) : Thread2DPath(other ? *other : Thread2DPath()) {}
+Thread2DPath::Thread2DPath(const Thread2DPath* other)
+    : Thread2DPath(other ? *other : Thread2DPath())
+{
+}

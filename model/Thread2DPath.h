@@ -4,7 +4,8 @@
 
 #include "ThreadBasePath.h"
 
-class Thread2DPath : public ThreadBasePath {
+class Thread2DPath : public ThreadBasePath
+{
 public:
     Thread2DPath() = default;
     Thread2DPath(const Thread2DPath& other) = default;

@@ -2,7 +2,10 @@
 
 #include "JsonFields.h"
 
-Thread3DPath::Thread3DPath(const Thread3DPath* other) : Thread3DPath(other ? *other : Thread3DPath()) {}
+Thread3DPath::Thread3DPath(const Thread3DPath* other)
+    : Thread3DPath(other ? *other : Thread3DPath())
+{
+}
 
 QJsonObject Thread3DPath::toJson() const
 {

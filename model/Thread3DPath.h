@@ -3,7 +3,8 @@
 
 #include "ThreadBasePath.h"
 
-class Thread3DPath : public ThreadBasePath {
+class Thread3DPath : public ThreadBasePath
+{
 public:
     Thread3DPath() = default;
     Thread3DPath(const Thread3DPath& other) = default;

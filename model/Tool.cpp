@@ -4,22 +4,35 @@
 
 #include <QUuid>
 
-Tool::Tool() : id(QUuid::createUuid().toString()) {}
+Tool::Tool() : id(QUuid::createUuid().toString())
+{
+}
 
-Tool::Tool(const Tool* other) : Tool(other ? *other : Tool()) {}
+Tool::Tool(const Tool* other) : Tool(other ? *other : Tool())
+{
+}
 
 QString Tool::typeLabel(int32_t type)
 {
     switch (type) {
-    case 0: return QStringLiteral("Ball Nose");
-    case 1: return QStringLiteral("Flat End");
-    case 2: return QStringLiteral("V-Bit");
-    case 3: return QStringLiteral("Engraving");
-    case 4: return QStringLiteral("Bull Nose");
-    case 5: return QStringLiteral("Drill");
-    case 6: return QStringLiteral("Thread");
-    case 7: return QStringLiteral("Tapered Ball Nose");
-    default: return QString();
+    case 0:
+        return QStringLiteral("Ball Nose");
+    case 1:
+        return QStringLiteral("Flat End");
+    case 2:
+        return QStringLiteral("V-Bit");
+    case 3:
+        return QStringLiteral("Engraving");
+    case 4:
+        return QStringLiteral("Bull Nose");
+    case 5:
+        return QStringLiteral("Drill");
+    case 6:
+        return QStringLiteral("Thread");
+    case 7:
+        return QStringLiteral("Tapered Ball Nose");
+    default:
+        return QString();
     }
 }
 

@@ -12,7 +12,8 @@
 #include <cstdint>
 #include <utility>
 
-class Tool {
+class Tool
+{
 public:
     // Defaults of a new cutter, with a fresh braced uuid as its id.
     Tool();

@@ -5,7 +5,8 @@
 
 class Paths;
 
-struct ToolNumberPreview {
+struct ToolNumberPreview
+{
     // Two different cutters would end up with the same number.
     bool hasConflict = false;
     // Operations whose cutters would change, in walk order, no duplicates.

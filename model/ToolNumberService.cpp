@@ -62,7 +62,8 @@ QList<Paths*> ToolNumberService::collectAllPaths()
     return result;
 }
 
-int ToolNumberService::findExistingNumber(const QString& key, const Tool* skippedTool, const Paths* skippedPath)
+int ToolNumberService::findExistingNumber(const QString& key, const Tool* skippedTool,
+                                          const Paths* skippedPath)
 {
     if (key.isEmpty())
         return -1;
@@ -87,7 +88,8 @@ bool ToolNumberService::isOccupiedByOther(const QString& key, int number, const 
     return false;
 }
 
-ToolNumberPreview ToolNumberService::previewNumberChanges(const QList<Tool>& incoming, const Paths* current)
+ToolNumberPreview ToolNumberService::previewNumberChanges(const QList<Tool>& incoming,
+                                                          const Paths* current)
 {
     std::map<QString, int> keyToNumber;
     std::map<int, std::set<QString>> numberToKeys;
@@ -108,7 +110,8 @@ ToolNumberPreview ToolNumberService::previewNumberChanges(const QList<Tool>& inc
         for (const Tool* tool : assignableTools(path)) {
             const QString key = identityKey(*tool);
             const auto found = keyToNumber.find(key);
-            const int effective = found != keyToNumber.end() ? found->second : tool->getToolNumber();
+            const int effective =
+                found != keyToNumber.end() ? found->second : tool->getToolNumber();
             if (effective != tool->getToolNumber())
                 changed = true;
             if (effective > 0)
@@ -208,7 +211,8 @@ void ToolNumberService::applyProjectNumbers(Paths* added)
         refreshPathNamePrefix(added);
 }
 
-bool ToolNumberService::applyIncomingToolNumber(Tool* target, const Tool* previous, const Paths* current,
+bool ToolNumberService::applyIncomingToolNumber(Tool* target, const Tool* previous,
+                                                const Paths* current,
                                                 const QList<Tool>* editedTools)
 {
     if (!isAssignableTool(target))
@@ -245,11 +249,12 @@ bool ToolNumberService::applyIncomingToolNumber(Tool* target, const Tool* previo
     int chosen = 0;
     if (keyToNumber.value(targetKey, 0) > 0) {
         chosen = keyToNumber.value(targetKey);
-    } else if (isAssignableTool(previous) && previous->getToolNumber() > 0
-               && numberToKeys.find(previous->getToolNumber()) == numberToKeys.end()) {
+    } else if (isAssignableTool(previous) && previous->getToolNumber() > 0 &&
+               numberToKeys.find(previous->getToolNumber()) == numberToKeys.end()) {
         chosen = previous->getToolNumber();
     } else {
-        chosen = smallestFreeNumber(1, [&](int n) { return numberToKeys.find(n) != numberToKeys.end(); });
+        chosen = smallestFreeNumber(
+            1, [&](int n) { return numberToKeys.find(n) != numberToKeys.end(); });
     }
     target->setToolNumber(chosen);
 

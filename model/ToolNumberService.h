@@ -16,7 +16,8 @@
 class Paths;
 class Tool;
 
-class ToolNumberService {
+class ToolNumberService
+{
 public:
     static QString identityKey(const Tool& tool);
     // A null string for a null pointer.
@@ -26,12 +27,14 @@ public:
     static QList<Paths*> collectAllPaths();
 
     // The number already used elsewhere for the key, or -1.
-    static int findExistingNumber(const QString& key, const Tool* skippedTool, const Paths* skippedPath);
+    static int findExistingNumber(const QString& key, const Tool* skippedTool,
+                                  const Paths* skippedPath);
     // True when a cutter with another key already uses the number.
     static bool isOccupiedByOther(const QString& key, int number, const Tool* skippedTool);
 
     // What applying the incoming cutters' numbers would change; changes nothing.
-    static ToolNumberPreview previewNumberChanges(const QList<Tool>& incoming, const Paths* current);
+    static ToolNumberPreview previewNumberChanges(const QList<Tool>& incoming,
+                                                  const Paths* current);
     // Sets the number on every copy of the cutter and refreshes the names of
     // the operations it changed; returns their count.
     static int cascadeSetNumber(const QString& key, int number);

@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-struct ToolProperties {
+struct ToolProperties
+{
     QString propertiesId;
     QString materialId;
     QString materialSubcategoryName;

@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-class Tool_list {
+class Tool_list
+{
 public:
     QList<Tools> getTool_list() const { return tool_list; }
     void setTool_list(const QList<Tools>& value) { tool_list = value; }

@@ -7,7 +7,8 @@
 #include <QList>
 #include <QString>
 
-class Tools {
+class Tools
+{
 public:
     QList<Tool> getTools() const { return tools; }
     void setTools(const QList<Tool>& value) { tools = value; }

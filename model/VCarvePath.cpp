@@ -2,7 +2,9 @@
 
 #include "JsonFields.h"
 
-VCarvePath::VCarvePath(const VCarvePath* other) : VCarvePath(other ? *other : VCarvePath()) {}
+VCarvePath::VCarvePath(const VCarvePath* other) : VCarvePath(other ? *other : VCarvePath())
+{
+}
 
 QJsonObject VCarvePath::toJson() const
 {

@@ -5,7 +5,8 @@
 #include "OperationEnums.h"
 #include "Tool.h"
 
-class VCarvePath : public ClearingBasePath {
+class VCarvePath : public ClearingBasePath
+{
 public:
     VCarvePath() = default;
     VCarvePath(const VCarvePath& other) = default;

@@ -7,7 +7,9 @@ VToolPath::VToolPath()
     setType(PathType::VTool);
 }
 
-VToolPath::VToolPath(const VToolPath* other) : VToolPath(other ? *other : VToolPath()) {}
+VToolPath::VToolPath(const VToolPath* other) : VToolPath(other ? *other : VToolPath())
+{
+}
 
 QJsonObject VToolPath::toJson() const
 {

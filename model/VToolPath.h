@@ -4,7 +4,8 @@
 #include "OperationEnums.h"
 #include "Paths.h"
 
-class VToolPath : public Paths {
+class VToolPath : public Paths
+{
 public:
     VToolPath();
     VToolPath(const VToolPath& other) = default;

@@ -32,8 +32,8 @@ bool IOUser::DelDir(const QString& folder)
     if (!dir.exists())
         return true;
     // Broken links are listed only with System.
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Drives | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Drives |
+                                                    QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         qDebug() << entry.fileName();
         if (entry.isSymLink() || !entry.isDir())
@@ -52,8 +52,8 @@ QStringList IOUser::dirFileList(const QString& folder)
         return QStringList();
     }
     QStringList files;
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                                                    QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& entry : entries) {
         const QString path = folder + "/" + entry.fileName();
         if (entry.isDir()) {

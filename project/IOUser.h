@@ -7,9 +7,11 @@
 #include <QString>
 #include <QStringList>
 
-class IOUser {
+class IOUser
+{
 public:
-    struct MODEL {
+    struct MODEL
+    {
         static constexpr int fileWrite = 0;
         static constexpr int pathWrite = 1;
     };

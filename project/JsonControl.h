@@ -4,7 +4,8 @@
 #include <QJsonObject>
 #include <QString>
 
-class JsonControl {
+class JsonControl
+{
 public:
     // True when the file could be opened. A text that is not a JSON object
     // (an array, or one that does not parse) leaves `object` as it was; a

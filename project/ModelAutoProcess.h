@@ -3,7 +3,8 @@
 
 #include <QJsonObject>
 
-struct ModelAutoProcess {
+struct ModelAutoProcess
+{
     bool bAutoScale = false;  // scale a model to the stock size
     bool bAutoRotate = true;  // lay a model's long axis horizontal
     bool bAutoAlign = true;   // move a model to the stock centre

@@ -3,7 +3,8 @@
 
 #include <QJsonObject>
 
-struct ModelInfo {
+struct ModelInfo
+{
     float modelLength = 0.0f;
     float modelWidth = 0.0f;
     float modelHeight = 0.0f;

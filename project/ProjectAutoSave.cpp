@@ -81,8 +81,8 @@ bool ProjectManager::__writeAutoSaveFiles(const QString& folder)
 bool ProjectManager::getIsTempPrj() const
 {
     const QString folder = ProjectFolders::autoSave();
-    return QFileInfo::exists(folder + kMarker) && QFileInfo::exists(folder + kSceneFile)
-        && QFileInfo::exists(folder + kProjectJson);
+    return QFileInfo::exists(folder + kMarker) && QFileInfo::exists(folder + kSceneFile) &&
+           QFileInfo::exists(folder + kProjectJson);
 }
 
 bool ProjectManager::openTempProject(QString& errorText)

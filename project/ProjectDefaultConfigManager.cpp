@@ -25,15 +25,24 @@ const double kColletDiameters[] = {3.0, 3.175, 4.0, 6.0, 6.35};
 const char* fileNameFor(SchemeType scheme)
 {
     switch (scheme) {
-    case SchemeType::CNC2D: return "default_2d_cnc.json";
-    case SchemeType::Laser: return "default_2d_laser.json";
-    case SchemeType::Relief3D: return "default_3d_relief.json";
-    case SchemeType::Relief4D: return "default_4axis_relief.json";
-    case SchemeType::CNC3D: return "default_3d_cnc.json";
-    case SchemeType::PCB: return "default_pcb.json";
-    case SchemeType::Custom3D: return "default_custom_3d.json";
-    case SchemeType::Custom4D: return "default_custom_4d.json";
-    default: return nullptr;
+    case SchemeType::CNC2D:
+        return "default_2d_cnc.json";
+    case SchemeType::Laser:
+        return "default_2d_laser.json";
+    case SchemeType::Relief3D:
+        return "default_3d_relief.json";
+    case SchemeType::Relief4D:
+        return "default_4axis_relief.json";
+    case SchemeType::CNC3D:
+        return "default_3d_cnc.json";
+    case SchemeType::PCB:
+        return "default_pcb.json";
+    case SchemeType::Custom3D:
+        return "default_custom_3d.json";
+    case SchemeType::Custom4D:
+        return "default_custom_4d.json";
+    default:
+        return nullptr;
     }
 }
 
@@ -97,16 +106,19 @@ void applyMaterial(const QJsonObject& material, StockInfo& stock)
     const QString specId = JsonFields::toText(material["materialSpecId"]);
     const auto objectWithId = [&](const QString& id) {
         return id.isEmpty() ? nullptr
-                            : findFirst(catalog.getLstMaterialObj(), [&](const MaterialObj& o) { return o.materialId == id; });
+                            : findFirst(catalog.getLstMaterialObj(),
+                                        [&](const MaterialObj& o) { return o.materialId == id; });
     };
     const auto infoWithId = [&](const QString& id) {
         return id.isEmpty() ? nullptr
-                            : findFirst(catalog.getLstMaterial(), [&](const MaterialInfo& i) { return i.id == id; });
+                            : findFirst(catalog.getLstMaterial(),
+                                        [&](const MaterialInfo& i) { return i.id == id; });
     };
 
     if (!specId.isEmpty() && specId != kOtherSpecId) {
         const MaterialSpec* spec =
-            findFirst(catalog.getLstMaterialSpec(), [&](const MaterialSpec& s) { return s.materialSpecId == specId; });
+            findFirst(catalog.getLstMaterialSpec(),
+                      [&](const MaterialSpec& s) { return s.materialSpecId == specId; });
         const MaterialObj* object = spec ? objectWithId(spec->materialObjId) : nullptr;
         const MaterialInfo* info = object ? infoWithId(object->materialInfoId) : nullptr;
         if (info) {
@@ -194,7 +206,8 @@ bool ProjectDefaultConfigManager::saveFromProjectInfo(const ProjectInfo& info) c
     if (fourAxis) {
         const bool square = stock.StockShape != RoundBar;
         workblank["stockShape"] = square ? 1 : 0;
-        QJsonObject size = JsonFields::toObject(JsonFields::toObject(previous["workblank"])["size"]);
+        QJsonObject size =
+            JsonFields::toObject(JsonFields::toObject(previous["workblank"])["size"]);
         if (square)
             size["square"] = boxSize(stock);
         else
@@ -238,7 +251,8 @@ bool ProjectDefaultConfigManager::loadToProjectInfo(ProjectInfo& info) const
     bool applied = false;
     if (root.contains("emMachineType")) {
         const QJsonValue value = root["emMachineType"];
-        const bool integral = value.isDouble() && (value.toDouble() == 0.0 || JsonFields::toInt32(value) != 0);
+        const bool integral =
+            value.isDouble() && (value.toDouble() == 0.0 || JsonFields::toInt32(value) != 0);
         const int index = integral ? JsonFields::toInt32(value) : -1;
         const QList<cam_MachineInfo>& machines = MaterialDataCtrl::getInstance()->getLstMachine();
         if (index >= 0 && index < machines.size()) {

@@ -10,7 +10,8 @@
 
 struct ProjectInfo;
 
-class ProjectDefaultConfigManager {
+class ProjectDefaultConfigManager
+{
 public:
     static ProjectDefaultConfigManager* getInstance();
 

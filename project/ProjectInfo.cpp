@@ -148,7 +148,9 @@ QJsonObject ProjectInfo::toJson()
 
     o["emCurMachiningAngle"] = emCurMachiningAngle;
     o["emOriginPoint"] = emOriginPoint;
-    o["arrPrjImage"] = arrPrjImage.isEmpty() ? QJsonValue() : QJsonValue(QString::fromLatin1(arrPrjImage.toBase64()));
+    o["arrPrjImage"] = arrPrjImage.isEmpty()
+                           ? QJsonValue()
+                           : QJsonValue(QString::fromLatin1(arrPrjImage.toBase64()));
     o["stStockInfo"] = stStockInfo.toJson();
     o["stModelAutoProcess"] = stModelAutoProcess.toJson();
     o["stModelInfo"] = stModelInfo.toJson();
@@ -162,13 +164,26 @@ QJsonObject ProjectInfo::toJson()
     for (const char* key : kSchemeKeys)
         schemes[key] = QJsonObject();
     switch (emSchemeType) {
-    case SchemeType::CNC2D: schemes["SchemeInfo2DCNC"] = SchemeInfo2DCNC.toJson(); break;
-    case SchemeType::Laser: schemes["SchemeInfo2DLaser"] = SchemeInfo2DLaser.toJson(); break;
-    case SchemeType::Relief3D: schemes["SchemeInfo3DRelief"] = SchemeInfo3DRelief.toJson(); break;
-    case SchemeType::Relief4D: schemes["SchemeInfo4DRelief"] = SchemeInfo4DRelief.toJson(); break;
-    case SchemeType::CNC3D: schemes["SchemeInfo3DCNC"] = SchemeInfo3DCNC.toJson(); break;
-    case SchemeType::PCB: schemes["SchemeInfoPCB"] = SchemeInfoPCB.toJson(); break;
-    default: break;
+    case SchemeType::CNC2D:
+        schemes["SchemeInfo2DCNC"] = SchemeInfo2DCNC.toJson();
+        break;
+    case SchemeType::Laser:
+        schemes["SchemeInfo2DLaser"] = SchemeInfo2DLaser.toJson();
+        break;
+    case SchemeType::Relief3D:
+        schemes["SchemeInfo3DRelief"] = SchemeInfo3DRelief.toJson();
+        break;
+    case SchemeType::Relief4D:
+        schemes["SchemeInfo4DRelief"] = SchemeInfo4DRelief.toJson();
+        break;
+    case SchemeType::CNC3D:
+        schemes["SchemeInfo3DCNC"] = SchemeInfo3DCNC.toJson();
+        break;
+    case SchemeType::PCB:
+        schemes["SchemeInfoPCB"] = SchemeInfoPCB.toJson();
+        break;
+    default:
+        break;
     }
     o["SchemeInfo"] = schemes;
 
@@ -260,12 +275,25 @@ void ProjectInfo::readSchemes(const QJsonObject& schemes)
     SchemeInfo4DRelief = ::SchemeInfo4DRelief();
     SchemeInfo3DCNC = ::SchemeInfo3DCNC();
     switch (emSchemeType) {
-    case SchemeType::CNC2D: SchemeInfo2DCNC.fromJson(toObject(schemes["SchemeInfo2DCNC"])); break;
-    case SchemeType::Laser: SchemeInfo2DLaser.fromJson(toObject(schemes["SchemeInfo2DLaser"])); break;
-    case SchemeType::Relief3D: SchemeInfo3DRelief.fromJson(toObject(schemes["SchemeInfo3DRelief"])); break;
-    case SchemeType::Relief4D: SchemeInfo4DRelief.fromJson(toObject(schemes["SchemeInfo4DRelief"])); break;
-    case SchemeType::CNC3D: SchemeInfo3DCNC.fromJson(toObject(schemes["SchemeInfo3DCNC"])); break;
-    case SchemeType::PCB: SchemeInfoPCB.fromJson(toObject(schemes["SchemeInfoPCB"])); break;
-    default: break;
+    case SchemeType::CNC2D:
+        SchemeInfo2DCNC.fromJson(toObject(schemes["SchemeInfo2DCNC"]));
+        break;
+    case SchemeType::Laser:
+        SchemeInfo2DLaser.fromJson(toObject(schemes["SchemeInfo2DLaser"]));
+        break;
+    case SchemeType::Relief3D:
+        SchemeInfo3DRelief.fromJson(toObject(schemes["SchemeInfo3DRelief"]));
+        break;
+    case SchemeType::Relief4D:
+        SchemeInfo4DRelief.fromJson(toObject(schemes["SchemeInfo4DRelief"]));
+        break;
+    case SchemeType::CNC3D:
+        SchemeInfo3DCNC.fromJson(toObject(schemes["SchemeInfo3DCNC"]));
+        break;
+    case SchemeType::PCB:
+        SchemeInfoPCB.fromJson(toObject(schemes["SchemeInfoPCB"]));
+        break;
+    default:
+        break;
     }
 }

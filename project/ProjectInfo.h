@@ -29,7 +29,8 @@
 #include <cstdint>
 #include <functional>
 
-struct ProjectInfo {
+struct ProjectInfo
+{
     ProjectInfo() = default;
     // Copies own deep copies of the coordinate systems and layers, so no
     // object is ever shared between two records.
@@ -55,8 +56,8 @@ struct ProjectInfo {
     int32_t nSaveDate = 0; // year * 10000 + month * 100 + day
     int32_t emUnit = 0;
     cam_MachineInfo machine;
-    int32_t emMachineType = 0; // index into the database's machine list
-    bool b4DType = false;      // machined on the rotary axis
+    int32_t emMachineType = 0;    // index into the database's machine list
+    bool b4DType = false;         // machined on the rotary axis
     bool bCurSchemeWidget = true; // the scheme page, not the operation list
     int32_t nSchemePageIndex = -1;
     QString strCNC3DSchemePageId;

@@ -21,7 +21,8 @@ ProjectManager& ProjectManager::getInstance()
 
 ProjectManager::ProjectManager()
 {
-    CurrentProject::setSource([this]() -> const CurrentProject::CoordinateSystems& { return projectInfo.lstCoordinate; });
+    CurrentProject::setSource(
+        [this]() -> const CurrentProject::CoordinateSystems& { return projectInfo.lstCoordinate; });
     autoSaveTimer = new QTimer(this);
     autoSaveTimer->setInterval(kAutoSaveIntervalMs);
     connect(autoSaveTimer, &QTimer::timeout, this, &ProjectManager::sltAutoSaveProject);

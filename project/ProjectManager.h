@@ -22,7 +22,8 @@ class Coordinates;
 class Paths;
 class QTimer;
 
-class ProjectManager : public QObject {
+class ProjectManager : public QObject
+{
     Q_OBJECT
 
 public:

@@ -42,9 +42,11 @@ QString compressionErrorText(int code)
     case ZipUtil::CreateDirFailed:
         return ProjectManager::tr("Unable to create the destination folder.");
     case ZipUtil::PermissionDenied:
-        return ProjectManager::tr("Unable to save to the selected location. You do not have write permission.");
+        return ProjectManager::tr(
+            "Unable to save to the selected location. You do not have write permission.");
     case ZipUtil::TargetOpenFailed:
-        return ProjectManager::tr("The file is being used by another program. Please close it and try again.");
+        return ProjectManager::tr(
+            "The file is being used by another program. Please close it and try again.");
     case ZipUtil::InsufficientSpace:
         return ProjectManager::tr("Not enough disk space to save the project.");
     case ZipUtil::Interrupted:
@@ -153,7 +155,8 @@ bool ProjectManager::saveProjectFile(const QString& path, QString& errorText)
     // Whatever way the save ends: timer running again, staging gone.
     saving = true;
     autoSaveTimer->stop();
-    struct SaveEnd {
+    struct SaveEnd
+    {
         ProjectManager* manager;
         ~SaveEnd()
         {

@@ -14,8 +14,12 @@ const char* const kRecentKey = "Project/STR_RECENT_JSON";
 constexpr int kMaxRecent = 15;
 
 // Opened anew for every use, so other writers of the file are seen.
-struct Settings {
-    Settings() : settings(ProjectFolders::settingsFile(), QSettings::IniFormat) { settings.setIniCodec("UTF-8"); }
+struct Settings
+{
+    Settings() : settings(ProjectFolders::settingsFile(), QSettings::IniFormat)
+    {
+        settings.setIniCodec("UTF-8");
+    }
     QSettings settings;
 };
 

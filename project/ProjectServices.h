@@ -9,7 +9,8 @@
 
 #include <functional>
 
-struct ProjectServices {
+struct ProjectServices
+{
     // Writes the whole scene as the binary scene file at the path.
     std::function<void(const QString& path)> saveScene;
     // Replaces the scene with the file's content and clears the undo history.

@@ -8,7 +8,8 @@
 
 #include <QJsonObject>
 
-struct StockInfo {
+struct StockInfo
+{
     StockShapeType StockShape = Square;
     double length = 100.0;
     double width = 100.0;

@@ -23,9 +23,10 @@ using Entry = QPair<QString, QByteArray>;
 bool writeArchive(const QString& zipPath, const QList<Entry>& entries, bool autoCompress)
 {
     const QFileInfo target(zipPath);
-    const QString partial = QStringLiteral("%1/.%2.part-%3")
-                                .arg(target.absolutePath(), target.fileName())
-                                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    const QString partial =
+        QStringLiteral("%1/.%2.part-%3")
+            .arg(target.absolutePath(), target.fileName())
+            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     bool ok = false;
     {
         QZipWriter writer(partial);
@@ -41,7 +42,8 @@ bool writeArchive(const QString& zipPath, const QList<Entry>& entries, bool auto
         }
     }
     if (ok)
-        ok = std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(zipPath).constData()) == 0;
+        ok = std::rename(QFile::encodeName(partial).constData(),
+                         QFile::encodeName(zipPath).constData()) == 0;
     if (!ok)
         QFile::remove(partial);
     return ok;
@@ -222,7 +224,8 @@ bool ZipUser::addFile(const QString& zipPath, const QString& file, const QString
     return true;
 }
 
-bool ZipUser::addFile(const QString& zipPath, const QString& name, const QByteArray& data, const QString& workDir)
+bool ZipUser::addFile(const QString& zipPath, const QString& name, const QByteArray& data,
+                      const QString& workDir)
 {
     qDebug() << "=====[FILE ADD IN ZIP]=====";
     decompressionZipR(zipPath, workDir);

@@ -12,10 +12,12 @@
 #include <QString>
 #include <QStringList>
 
-class ZipUser : public IOUser {
+class ZipUser : public IOUser
+{
 public:
     // One file to pack: its source path and its entry name.
-    struct PF {
+    struct PF
+    {
         QString path;
         QString name;
     };
@@ -43,10 +45,12 @@ public:
     // Unpack into `workDir`, add the file (or the bytes as `name`), rebuild
     // the archive from the whole of `workDir`.
     static bool addFile(const QString& zipPath, const QString& file, const QString& workDir);
-    static bool addFile(const QString& zipPath, const QString& name, const QByteArray& data, const QString& workDir);
+    static bool addFile(const QString& zipPath, const QString& name, const QByteArray& data,
+                        const QString& workDir);
     // Only unpacks the archive into `otherDir`; true.
-    static bool addFileToAnother(const QString& zipPath, const QString& name, const QByteArray& data,
-                                 const QString& workDir, const QString& otherDir);
+    static bool addFileToAnother(const QString& zipPath, const QString& name,
+                                 const QByteArray& data, const QString& workDir,
+                                 const QString& otherDir);
     // File entries only, in archive order.
     static QStringList zipFileList(const QString& zipPath);
     static QByteArray readZipFile(const QString& zipPath, const QString& entry);

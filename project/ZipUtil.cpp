@@ -51,7 +51,8 @@ bool openEntry(QuaZipFile& entry, const QString& name, const QString& sourcePath
 // Copies a source file into a new entry. False only when the archive itself
 // failed (a write or the entry's close); an unreadable or refused source is
 // left out as the callers want.
-bool addSourceFile(QuaZip& zip, const QString& sourcePath, const QString& name, const char* refusedLog)
+bool addSourceFile(QuaZip& zip, const QString& sourcePath, const QString& name,
+                   const char* refusedLog)
 {
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly)) {
@@ -74,8 +75,8 @@ bool addSourceFile(QuaZip& zip, const QString& sourcePath, const QString& name, 
 bool addTree(QuaZip& zip, const QString& root, const QString& dir)
 {
     const QDir folder(dir);
-    const QFileInfoList entries =
-        folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    const QFileInfoList entries = folder.entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo& item : entries) {
         const QString name = QDir(root).relativeFilePath(item.absoluteFilePath());
         if (item.isDir()) {
@@ -95,9 +96,10 @@ bool addTree(QuaZip& zip, const QString& root, const QString& dir)
 QString temporarySibling(const QFileInfo& target)
 {
     for (;;) {
-        const QString name = QStringLiteral("%1/.%2.part-%3")
-                                 .arg(target.absolutePath(), target.fileName())
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const QString name =
+            QStringLiteral("%1/.%2.part-%3")
+                .arg(target.absolutePath(), target.fileName())
+                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         if (!QFileInfo::exists(name))
             return name;
     }
@@ -110,7 +112,8 @@ void ZipUtil::setFreeSpaceQuery(FreeSpaceQuery query)
     freeSpaceQuery() = std::move(query);
 }
 
-ZipUtil::CompressResult ZipUtil::compressDirWithError(const QString& sourceDir, const QString& zipPath)
+ZipUtil::CompressResult ZipUtil::compressDirWithError(const QString& sourceDir,
+                                                      const QString& zipPath)
 {
     CompressResult result;
     auto fail = [&](int code, const QString& message, const QString& path) {
@@ -130,14 +133,16 @@ ZipUtil::CompressResult ZipUtil::compressDirWithError(const QString& sourceDir, 
     if (!QDir(parent).exists() && !QDir().mkpath(parent))
         return fail(CreateDirFailed, tr("Cannot create directory: %1").arg(parent), parent);
     if (!QFileInfo(parent).isWritable())
-        return fail(PermissionDenied, tr("Destination folder is not writable: %1").arg(parent), parent);
+        return fail(PermissionDenied, tr("Destination folder is not writable: %1").arg(parent),
+                    parent);
 
     if (target.exists()) {
         if (!target.isWritable())
             return fail(PermissionDenied, tr("Target file is read-only: %1").arg(zipPath), zipPath);
         QFile existing(zipPath);
         if (!existing.open(QIODevice::Append)) {
-            const int code = existing.error() == QFileDevice::PermissionsError ? PermissionDenied : TargetOpenFailed;
+            const int code = existing.error() == QFileDevice::PermissionsError ? PermissionDenied
+                                                                               : TargetOpenFailed;
             return fail(code, existing.errorString(), zipPath);
         }
         existing.close();
@@ -147,7 +152,8 @@ ZipUtil::CompressResult ZipUtil::compressDirWithError(const QString& sourceDir, 
     const qint64 available = availableBytes(parent);
     if (available >= 0 && available < required)
         return fail(InsufficientSpace,
-                    tr("Available: %1 bytes, required: ~%2 bytes").arg(available).arg(required), zipPath);
+                    tr("Available: %1 bytes, required: ~%2 bytes").arg(available).arg(required),
+                    zipPath);
 
     const QString partial = temporarySibling(target);
     QuaZip zip(partial);
@@ -155,7 +161,8 @@ ZipUtil::CompressResult ZipUtil::compressDirWithError(const QString& sourceDir, 
     if (!zip.open(QuaZip::mdCreate)) {
         qWarning() << "创建ZIP文件失败:" << zipPath;
         QFile::remove(partial);
-        return fail(ArchiveFailed, tr("Failed to create compressed file, error code: %1").arg(zip.getZipError()),
+        return fail(ArchiveFailed,
+                    tr("Failed to create compressed file, error code: %1").arg(zip.getZipError()),
                     zipPath);
     }
     // A failed write inside an entry need not show in the close code.
@@ -165,11 +172,14 @@ ZipUtil::CompressResult ZipUtil::compressDirWithError(const QString& sourceDir, 
     if (!written || closeError != 0) {
         QFile::remove(partial);
         return fail(ArchiveFailed,
-                    tr("Failed to compress file, error code: %1").arg(closeError != 0 ? closeError : ZIP_ERRNO), zipPath);
+                    tr("Failed to compress file, error code: %1")
+                        .arg(closeError != 0 ? closeError : ZIP_ERRNO),
+                    zipPath);
     }
 
     // rename() replaces the old archive in one step.
-    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(zipPath).constData()) != 0) {
+    if (std::rename(QFile::encodeName(partial).constData(),
+                    QFile::encodeName(zipPath).constData()) != 0) {
         const int error = errno;
         QFile::remove(partial);
         const int code = (error == EACCES || error == EPERM) ? PermissionDenied : TargetOpenFailed;
@@ -207,7 +217,8 @@ bool ZipUtil::compressFiles(const QStringList& files, const QString& zipPath)
             qWarning() << "文件不存在:" << file;
             continue;
         }
-        written = addSourceFile(zip, file, QFileInfo(file).fileName(), "写入ZIP内容失败:") && written;
+        written =
+            addSourceFile(zip, file, QFileInfo(file).fileName(), "写入ZIP内容失败:") && written;
     }
     zip.close();
     return written && zip.getZipError() == 0;

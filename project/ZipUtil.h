@@ -13,7 +13,8 @@
 
 #include <functional>
 
-class ZipUtil : public QObject {
+class ZipUtil : public QObject
+{
     Q_OBJECT
 
 public:
@@ -29,7 +30,8 @@ public:
         OtherError = 9,
     };
 
-    struct CompressResult {
+    struct CompressResult
+    {
         bool success = false;
         int errorCode = OtherError;
         QString errorMessage;
@@ -65,7 +67,8 @@ public:
     // names that climb out of it are passed over. False only when the
     // folder cannot be created or the archive cannot be opened.
     static bool extractAll(const QString& zipPath, const QString& destDir);
-    static bool extractFile(const QString& zipPath, const QString& nameInZip, const QString& outputPath);
+    static bool extractFile(const QString& zipPath, const QString& nameInZip,
+                            const QString& outputPath);
     // The whole entry into `data`, which keeps its content on any failure.
     static bool extractFile(const QString& zipPath, const QString& nameInZip, QByteArray& data);
     // File entries in archive order, folders left out.

@@ -86,7 +86,8 @@ bool ZipUtil::extractAll(const QString& zipPath, const QString& destDir)
     return true;
 }
 
-bool ZipUtil::extractFile(const QString& zipPath, const QString& nameInZip, const QString& outputPath)
+bool ZipUtil::extractFile(const QString& zipPath, const QString& nameInZip,
+                          const QString& outputPath)
 {
     QuaZip zip(zipPath);
     if (!openForReading(zip, "extractFile", zipPath) || !goToEntry(zip, zipPath, nameInZip))
@@ -114,7 +115,8 @@ bool ZipUtil::extractFile(const QString& zipPath, const QString& nameInZip, QByt
         return false;
     QuaZipFileInfo64 info;
     if (zip.getCurrentFileInfo(&info) && info.uncompressedSize > quint64(kMaxInMemoryEntry)) {
-        qWarning() << "extractFile: entry too large to read into memory:" << nameInZip << info.uncompressedSize;
+        qWarning() << "extractFile: entry too large to read into memory:" << nameInZip
+                   << info.uncompressedSize;
         return false;
     }
     QuaZipFile entry(&zip);

@@ -11,8 +11,8 @@ ArcGeometry::ArcGeometry()
     drawMode = kLines;
 }
 
-void ArcGeometry::set(const glm::vec2& newCenter, float newRadius, float startAngle,
-                      float endAngle, float newZ)
+void ArcGeometry::set(const glm::vec2& newCenter, float newRadius, float startAngle, float endAngle,
+                      float newZ)
 {
     OutlineValues::requireFinite({newCenter.x, newCenter.y, newRadius, startAngle, endAngle, newZ},
                                  "ArcGeometry");
@@ -26,7 +26,7 @@ void ArcGeometry::set(const glm::vec2& newCenter, float newRadius, float startAn
     if (std::isnan(count))
         throw std::out_of_range("ArcGeometry: the arc length is not finite");
     const float limit = static_cast<float>(OutlineValues::kMaxChords);
-    const int n = count >= limit ? OutlineValues::kMaxChords
+    const int n = count >= limit    ? OutlineValues::kMaxChords
                   : count <= -limit ? -OutlineValues::kMaxChords
                                     : static_cast<int>(count);
     segments = n;
@@ -41,7 +41,8 @@ void ArcGeometry::set(const glm::vec2& newCenter, float newRadius, float startAn
     if (!std::isfinite(step))
         throw std::out_of_range("ArcGeometry: the sweep is not finite");
     auto pointAt = [this](float theta) {
-        return glm::vec3(center.x + radius * std::cos(theta), center.y + radius * std::sin(theta), z);
+        return glm::vec3(center.x + radius * std::cos(theta), center.y + radius * std::sin(theta),
+                         z);
     };
     std::vector<glm::vec3> v;
     v.reserve(2 * static_cast<std::size_t>(n));

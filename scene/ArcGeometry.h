@@ -6,7 +6,8 @@
 
 #include <glm/vec2.hpp>
 
-class ArcGeometry : public Geometry {
+class ArcGeometry : public Geometry
+{
 public:
     // Drawn as lines, 12 segments, no vertices until `set`.
     ArcGeometry();

@@ -11,8 +11,7 @@ AxisGeometry::AxisGeometry(const std::vector<glm::vec3>& points, const glm::vec3
     updateGeometry(points, lineColour);
 }
 
-void AxisGeometry::updateGeometry(const std::vector<glm::vec3>& points,
-                                  const glm::vec3& lineColour)
+void AxisGeometry::updateGeometry(const std::vector<glm::vec3>& points, const glm::vec3& lineColour)
 {
     const glm::vec3 used = lineColour.x < 0.0f ? colour : lineColour;
     std::vector<uint32_t> order(points.size());

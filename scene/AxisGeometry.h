@@ -5,7 +5,8 @@
 
 #include <vector>
 
-class AxisGeometry : public Geometry {
+class AxisGeometry : public Geometry
+{
 public:
     // Names only: no arrays, no upload.
     AxisGeometry();

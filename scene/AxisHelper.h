@@ -8,7 +8,8 @@
 
 #include <glm/vec3.hpp>
 
-class AxisHelper : public Mesh {
+class AxisHelper : public Mesh
+{
 public:
     AxisHelper() : Mesh("axishelper", nullptr, MeshType::Model) {}
 

@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-class AxisNodeMesh : public Mesh {
+class AxisNodeMesh : public Mesh
+{
 public:
     // A coordinate node (kind 8) with the default axes, inactive.
     AxisNodeMesh(const std::string& name, Mesh* parent);

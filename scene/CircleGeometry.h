@@ -6,7 +6,8 @@
 
 #include <glm/vec2.hpp>
 
-class CircleGeometry : public Geometry {
+class CircleGeometry : public Geometry
+{
 public:
     // Drawn as lines, 32 segments, no vertices until `setPos`.
     CircleGeometry();

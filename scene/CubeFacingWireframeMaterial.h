@@ -10,7 +10,8 @@
 
 #include <cstdint>
 
-class CubeFacingWireframeMaterial : public Material {
+class CubeFacingWireframeMaterial : public Material
+{
 public:
     CubeFacingWireframeMaterial(const glm::vec3& colour, float width);
 

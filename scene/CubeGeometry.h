@@ -5,12 +5,14 @@
 
 #include <vector>
 
-class CubeGeometry : public Geometry {
+class CubeGeometry : public Geometry
+{
 public:
     CubeGeometry(glm::vec3 a, glm::vec3 b);
     Geometry* clone() const override;
     const char* className() const override { return "CubeGeometry"; }
     void changeTo(glm::vec3 a, glm::vec3 b);
+
 private:
     CubeGeometry(const CubeGeometry& other) = default;
 };

@@ -19,9 +19,9 @@ CuboidSupportGeometry::CuboidSupportGeometry(const glm::vec3& newOrigin, const g
     auto C = [&](float s) { return B(s) + h * up; };
     auto D = [&](float s) { return A(s) + h * up; };
 
-    std::vector<glm::vec3> v = {A(1), B(1), B(1), C(1), C(1), D(1), A(1), D(1),
+    std::vector<glm::vec3> v = {A(1),  B(1),  B(1),  C(1),  C(1),  D(1),  A(1),  D(1),
                                 A(-1), B(-1), B(-1), C(-1), C(-1), D(-1), D(-1), A(-1),
-                                A(1), A(-1), B(1), B(-1), C(1), C(-1), D(1), D(-1)};
+                                A(1),  A(-1), B(1),  B(-1), C(1),  C(-1), D(1),  D(-1)};
     LineListArrays::fill(*this, v, glm::vec3(1.0f, 0.0f, 0.0f), glm::vec2(1.0f, 0.0f));
     generate(false, false);
 }

@@ -6,11 +6,13 @@
 
 #include <vector>
 
-class CuboidSupportGeometry : public Geometry {
+class CuboidSupportGeometry : public Geometry
+{
 public:
     // size: x the width along the direction, y the length along the side,
     // z the height. 24 vertices.
-    CuboidSupportGeometry(const glm::vec3& origin, const glm::vec3& size, const glm::vec3& direction);
+    CuboidSupportGeometry(const glm::vec3& origin, const glm::vec3& size,
+                          const glm::vec3& direction);
     Geometry* clone() const override;
     const char* className() const override { return "CuboidSupportGeometry"; }
 

@@ -27,13 +27,13 @@ inline int countFor(double length)
 // are usable), `pointAt(theta)` giving a point; the last chord ends exactly
 // on the first point. Returns the chord count used. Invalid input leaves the
 // positions empty and raises std::out_of_range.
-template <typename PointAt>
-int build(Geometry& geometry, bool valid, int n, PointAt pointAt)
+template <typename PointAt> int build(Geometry& geometry, bool valid, int n, PointAt pointAt)
 {
     geometry.drawMode = Geometry::kLines;
     if (!valid || n < 1) {
         geometry.position.data.clear();
-        throw std::out_of_range("curve outline: the radius must be positive and every value finite");
+        throw std::out_of_range(
+            "curve outline: the radius must be positive and every value finite");
     }
     if (n > OutlineValues::kMaxChords)
         n = OutlineValues::kMaxChords;

@@ -4,7 +4,8 @@
 
 #include "Geometry.h"
 
-class DrillGeometry : public Geometry {
+class DrillGeometry : public Geometry
+{
 public:
     DrillGeometry() : DrillGeometry(2.5f) {}
     // The cross reaches the corners of the square around the ring.

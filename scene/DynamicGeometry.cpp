@@ -7,16 +7,13 @@ DynamicGeometry::DynamicGeometry()
 
 void DynamicGeometry::fastFill()
 {
-    updateInput("position", std::vector<glm::vec3>{{0, 0, 0},
-                                                   {0, 100, 0},
-                                                   {100, 100, 0},
-                                                   {0, 0, 0},
-                                                   {100, 100, 0},
-                                                   {100, 0, 0}});
+    updateInput("position",
+                std::vector<glm::vec3>{
+                    {0, 0, 0}, {0, 100, 0}, {100, 100, 0}, {0, 0, 0}, {100, 100, 0}, {100, 0, 0}});
     // As the default square has always carried them: only vertex 3's normal
     // is perpendicular to the square.
-    updateInput("normal", std::vector<glm::vec3>{{1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1},
-                                                 {1, 1, 0}, {1, 0, 0}});
+    updateInput("normal", std::vector<glm::vec3>{
+                              {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, 0, 0}});
     updateInput("uv", std::vector<glm::vec2>{{1, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 1}, {1, 0}});
     updateIndices({0, 1, 2, 3, 4, 5});
     drawMode = kTriangles;

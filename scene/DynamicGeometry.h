@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-class DynamicGeometry : public Geometry {
+class DynamicGeometry : public Geometry
+{
 public:
     DynamicGeometry();
     Geometry* clone() const override;

@@ -6,7 +6,8 @@
 
 #include <glm/vec2.hpp>
 
-class EllipseGeometry : public Geometry {
+class EllipseGeometry : public Geometry
+{
 public:
     EllipseGeometry();
     Geometry* clone() const override;

@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-class GCodeGeometry : public Geometry {
+class GCodeGeometry : public Geometry
+{
 public:
     // Empty, drawn as lines; the scene file reader fills it.
     GCodeGeometry();
@@ -40,7 +41,8 @@ public:
     bool intersectWithSupport(const glm::vec3& a, const glm::vec3& b);
 
     // The settings of the rotary axis, copied as one block.
-    struct RotaryBlock {
+    struct RotaryBlock
+    {
         int64_t valueA = 0;
         int32_t valueB = 0;
         double rotaryAngle = 0.0;

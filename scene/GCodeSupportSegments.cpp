@@ -12,7 +12,8 @@
 
 namespace {
 
-struct Slab {
+struct Slab
+{
     bool hit = false;
     float tnear = 0.0f;
     float tfar = 0.0f;

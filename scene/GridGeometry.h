@@ -5,7 +5,8 @@
 
 #include <vector>
 
-class GridGeometry : public Geometry {
+class GridGeometry : public Geometry
+{
 public:
     // The two colours are accepted and not used.
     GridGeometry(float size, int count, glm::vec3 colour1, glm::vec3 colour2);

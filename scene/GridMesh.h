@@ -5,7 +5,8 @@
 
 #include "Mesh.h"
 
-class GridMesh : public Mesh {
+class GridMesh : public Mesh
+{
 public:
     // Named "grid"; no geometry or material of its own yet (the mesh factory
     // gives it a box and a wireframe material).

@@ -5,7 +5,8 @@
 
 #include <glm/mat4x4.hpp>
 
-struct HoverPickReadback {
+struct HoverPickReadback
+{
     // Window depths (0 near, 1 far) of the 3 x 3 block around the centre,
     // rows from the bottom; depth[4] is the centre pixel.
     float depth[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};

@@ -34,13 +34,13 @@ void HoverPickState::consume(int slot, HoverPickReadback& readback)
         float depth[9];
         bool mapped = false;
         gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, colourBuffers[slot]);
-        if (const void* data = gl->glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0,
-                                                    GLsizeiptr(pixels.size() * 4), GL_MAP_READ_BIT)) {
+        if (const void* data = gl->glMapBufferRange(
+                GL_PIXEL_PACK_BUFFER, 0, GLsizeiptr(pixels.size() * 4), GL_MAP_READ_BIT)) {
             std::memcpy(pixels.data(), data, pixels.size() * 4);
             gl->glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
             gl->glBindBuffer(GL_PIXEL_PACK_BUFFER, depthBuffers[slot]);
-            if (const void* d = gl->glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, sizeof depth,
-                                                     GL_MAP_READ_BIT)) {
+            if (const void* d =
+                    gl->glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, sizeof depth, GL_MAP_READ_BIT)) {
                 std::memcpy(depth, d, sizeof depth);
                 gl->glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
                 mapped = true;

@@ -16,7 +16,8 @@ class Camera;
 class QOpenGLContext;
 struct __GLsync;
 
-struct HoverPickState {
+struct HoverPickState
+{
     HoverPickState() = default;
     HoverPickState(const HoverPickState&) = delete;
     HoverPickState& operator=(const HoverPickState&) = delete;
@@ -29,8 +30,7 @@ struct HoverPickState {
     // rows from the bottom) of the latest completed read of the same size,
     // or nothing. Fills `readback` when it returns pixels.
     bool exchange(int x, int y, int w, int h, int viewportWidth, int viewportHeight,
-                  const Camera& camera, HoverPickReadback& readback,
-                  std::vector<uint32_t>& pixels);
+                  const Camera& camera, HoverPickReadback& readback, std::vector<uint32_t>& pixels);
 
     uint32_t colourBuffers[2] = {0, 0};
     uint32_t depthBuffers[2] = {0, 0};

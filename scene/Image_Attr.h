@@ -6,7 +6,8 @@
 #include <array>
 #include <cstdint>
 
-struct Image_Attr {
+struct Image_Attr
+{
     std::array<double, 11> values{};
     bool trace = false;
     int32_t cutOff = 0;

@@ -5,7 +5,8 @@
 
 #include <vector>
 
-class Line3DGeometry : public Geometry {
+class Line3DGeometry : public Geometry
+{
 public:
     explicit Line3DGeometry(const std::vector<glm::vec3>& points);
     Geometry* clone() const override;

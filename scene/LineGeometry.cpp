@@ -5,7 +5,6 @@
 
 #include <glm/geometric.hpp>
 
-
 namespace {
 
 constexpr double kSimplifyTolerance = 0.01;

@@ -8,7 +8,8 @@
 
 #include <vector>
 
-class LineGeometry : public Geometry {
+class LineGeometry : public Geometry
+{
 public:
     // Drawn as lines; no vertices until `setPos`.
     LineGeometry();

@@ -31,7 +31,8 @@ class Geometry;
 class Material;
 class ShaderProgram;
 
-class Mesh : public IRef {
+class Mesh : public IRef
+{
 public:
     // Takes ownership of both; uploads the geometry when a context is
     // current (otherwise at the first draw) and attaches a bounding-box node.

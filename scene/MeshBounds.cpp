@@ -138,9 +138,8 @@ void Mesh::addBoundingMesh(bool show)
     if (!geometry)
         return;
     const glm::vec3 offset = getPosWorld();
-    Mesh* box = MeshHelper::createBoundingBoxCube(geometry->bounds.min + offset,
-                                                  geometry->bounds.max + offset,
-                                                  glm::vec3(0.5f, 0.5f, 0.5f));
+    Mesh* box = MeshHelper::createBoundingBoxCube(
+        geometry->bounds.min + offset, geometry->bounds.max + offset, glm::vec3(0.5f, 0.5f, 0.5f));
     box->name = name + "_boundingbox";
     box->pickable = false;
     box->parent = nullptr;

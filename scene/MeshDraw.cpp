@@ -217,8 +217,8 @@ void Mesh::drawAO(Camera* camera, Material* with, MeshRenderPass pass)
     if (!visible)
         return;
     syncTransform();
-    const bool triangles = geometry && (geometry->drawMode == 4 || geometry->drawMode == 5 ||
-                                        geometry->drawMode == 6);
+    const bool triangles =
+        geometry && (geometry->drawMode == 4 || geometry->drawMode == 5 || geometry->drawMode == 6);
     if (passDrawsAO(pass, stockActive(*this, active_stock_boundary_state_)) && with &&
         kind != MeshType::Image && triangles && geometry->position.enabled &&
         geometry->normal.enabled) {

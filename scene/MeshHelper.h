@@ -22,7 +22,8 @@
 
 class Mesh;
 
-class MeshHelper {
+class MeshHelper
+{
 public:
     MeshHelper() = delete;
 

@@ -5,8 +5,8 @@
 
 #include "AxisGeometry.h"
 #include "CircleGeometry.h"
-#include "CubeGeometry.h"
 #include "CubeFacingWireframeMaterial.h"
+#include "CubeGeometry.h"
 #include "CubeLineGeometry.h"
 #include "CuboidSupportGeometry.h"
 #include "EllipseGeometry.h"
@@ -166,9 +166,9 @@ Mesh* MeshHelper::createTriangleSupport(const glm::vec3& position, const glm::ve
                                         const glm::vec3& direction)
 {
     auto geometry = std::make_unique<TriSupportGeometry>(glm::vec3(0.0f), size, direction);
-    Mesh* node =
-        assemble(std::move(geometry),
-                 std::make_unique<MeshBasicMaterial>(glm::vec3(1.0f), std::string()), MeshType::Model);
+    Mesh* node = assemble(std::move(geometry),
+                          std::make_unique<MeshBasicMaterial>(glm::vec3(1.0f), std::string()),
+                          MeshType::Model);
     node->setPosWorld(position);
     return node;
 }
@@ -177,9 +177,9 @@ Mesh* MeshHelper::createCuboidSupport(const glm::vec3& position, const glm::vec3
                                       const glm::vec3& direction)
 {
     auto geometry = std::make_unique<CuboidSupportGeometry>(glm::vec3(0.0f), size, direction);
-    Mesh* node =
-        assemble(std::move(geometry),
-                 std::make_unique<MeshBasicMaterial>(glm::vec3(1.0f), std::string()), MeshType::Model);
+    Mesh* node = assemble(std::move(geometry),
+                          std::make_unique<MeshBasicMaterial>(glm::vec3(1.0f), std::string()),
+                          MeshType::Model);
     node->setPosWorld(position);
     return node;
 }

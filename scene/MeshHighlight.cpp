@@ -109,8 +109,8 @@ void Mesh::setColor(const glm::vec3& rgb, bool alsoBase)
     for (Material* target : {stashedMaterial, material}) {
         if (!target)
             continue;
-        const glm::dvec3 mixed = colorMix * glm::dvec3(rgb) +
-                                 (1.0 - colorMix) * glm::dvec3(target->dimColor);
+        const glm::dvec3 mixed =
+            colorMix * glm::dvec3(rgb) + (1.0 - colorMix) * glm::dvec3(target->dimColor);
         lastColor = glm::vec3(mixed);
         target->setCurrentColor(lastColor);
         if (alsoBase)

@@ -4,7 +4,8 @@
 
 #include <glm/vec3.hpp>
 
-struct MeshPlaneInfo {
+struct MeshPlaneInfo
+{
     bool onPlane = false;
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};

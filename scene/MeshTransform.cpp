@@ -78,10 +78,9 @@ void Mesh::setTransform(const Object::Transform& t, bool isWorld)
 void Mesh::setTransform(const glm::vec3& scaleFactors, const glm::vec3& rotationDegrees,
                         const glm::vec3& translationVector)
 {
-    ImGuizmo::RecomposeMatrixFromComponents(glm::value_ptr(translationVector),
-                                            glm::value_ptr(rotationDegrees),
-                                            glm::value_ptr(scaleFactors),
-                                            glm::value_ptr(localMatrix));
+    ImGuizmo::RecomposeMatrixFromComponents(
+        glm::value_ptr(translationVector), glm::value_ptr(rotationDegrees),
+        glm::value_ptr(scaleFactors), glm::value_ptr(localMatrix));
     syncTransform();
     markBoundsDirty();
 }
@@ -112,8 +111,8 @@ void Mesh::move(const glm::vec3& d)
 void Mesh::scale(const glm::vec3& factor, bool)
 {
     const glm::vec3 c = getLocalBounding().getCenter();
-    localMatrix = localMatrix * translation(c) * glm::scale(glm::mat4(1.0f), factor) *
-                  translation(-c);
+    localMatrix =
+        localMatrix * translation(c) * glm::scale(glm::mat4(1.0f), factor) * translation(-c);
     syncTransform();
     markBoundsDirty();
 }

@@ -10,7 +10,8 @@
 
 #include <cstdint>
 
-class MeshWireframeMaterial : public Material {
+class MeshWireframeMaterial : public Material
+{
 public:
     MeshWireframeMaterial(const glm::vec3& colour, float width);
 

@@ -5,7 +5,8 @@
 
 #include <vector>
 
-class PlaneGeometry : public Geometry {
+class PlaneGeometry : public Geometry
+{
 public:
     PlaneGeometry(glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3);
     Geometry* clone() const override;

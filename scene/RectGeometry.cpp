@@ -21,8 +21,7 @@ void segment(std::vector<glm::vec3>& out, float ax, float ay, float bx, float by
 
 // A quarter of the one-radius outline: `chords` chords of step s from angle
 // 0, each point given by `at(phi)`.
-template <typename PointAt>
-void quarter(std::vector<glm::vec3>& out, int chords, PointAt at)
+template <typename PointAt> void quarter(std::vector<glm::vec3>& out, int chords, PointAt at)
 {
     if (chords <= 0)
         return;
@@ -112,7 +111,8 @@ RectGeometry::RectGeometry(float x, float y, float w, float h, float topLeft, fl
     const float a = w / 2.0f;
     const float b = h / 2.0f;
 
-    struct Corner {
+    struct Corner
+    {
         float radius;
         glm::vec2 centre;
         float start;

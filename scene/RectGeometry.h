@@ -6,7 +6,8 @@
 
 #include <array>
 
-class RectGeometry : public Geometry {
+class RectGeometry : public Geometry
+{
 public:
     // Clockwise from the left side; centred on the origin, or spanning
     // (0, 0)..(width, height) when not `centered`.

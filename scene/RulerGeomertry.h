@@ -7,7 +7,8 @@
 
 #include <glm/vec4.hpp>
 
-class RulerGeomertry : public Geometry {
+class RulerGeomertry : public Geometry
+{
 public:
     // Lines at y = -depth. Raises std::out_of_range for a value that is not
     // finite.

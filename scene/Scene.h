@@ -29,7 +29,8 @@ class Mesh;
 class OutlineMaterial;
 class PickMaterial;
 
-class Scene {
+class Scene
+{
 public:
     Scene();
     Scene(const Scene&) = delete;
@@ -107,8 +108,8 @@ public:
     bool load(const std::string& path, std::string* error = nullptr);
 
     // --- user coordinate systems ---
-    std::string addCoordinate(const glm::vec3& origin, const glm::vec3& yDir,
-                              const glm::vec3& zDir, std::string name);
+    std::string addCoordinate(const glm::vec3& origin, const glm::vec3& yDir, const glm::vec3& zDir,
+                              std::string name);
     std::string addCoordinate(std::string name);
     std::string addUserDefinedCoordinate(const glm::vec3& origin, const glm::vec3& a,
                                          const glm::vec3& b, const glm::vec3& c);

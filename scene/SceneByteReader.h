@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
-class SceneFileError : public std::runtime_error {
+class SceneFileError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
-class SceneByteReader {
+class SceneByteReader
+{
 public:
     SceneByteReader(const char* data, std::size_t size) : data_(data), size_(size) {}
 
@@ -53,8 +55,7 @@ public:
         offset_ += size;
         return text;
     }
-    template <typename T>
-    std::vector<T> readArray(const char* what)
+    template <typename T> std::vector<T> readArray(const char* what)
     {
         static_assert(sizeof(T) % 4 == 0, "elements are made of 32-bit words");
         const std::size_t count = readCount(sizeof(T), what);
@@ -101,7 +102,8 @@ private:
         need(4, "a number");
         uint32_t word = 0;
         for (int i = 0; i < 4; ++i)
-            word |= static_cast<uint32_t>(static_cast<unsigned char>(data_[offset_ + static_cast<std::size_t>(i)]))
+            word |= static_cast<uint32_t>(
+                        static_cast<unsigned char>(data_[offset_ + static_cast<std::size_t>(i)]))
                     << (8 * i);
         offset_ += 4;
         return word;

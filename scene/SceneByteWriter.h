@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-class SceneByteWriter {
+class SceneByteWriter
+{
 public:
     void writeInt(int32_t value) { writeWord(static_cast<uint32_t>(value)); }
     void writeFloat(float value)
@@ -31,8 +32,7 @@ public:
         bytes.append(text);
     }
     // The byte count, then the elements (floats or int32s, little-endian).
-    template <typename T>
-    void writeArray(const std::vector<T>& items)
+    template <typename T> void writeArray(const std::vector<T>& items)
     {
         static_assert(sizeof(T) % 4 == 0, "elements are made of 32-bit words");
         writeInt(static_cast<int32_t>(items.size() * sizeof(T)));

@@ -138,8 +138,8 @@ std::string Scene::addCoordinate(std::string name)
     node->xAxis = helper->firstAxis;
     node->yAxis = helper->secondAxis;
     node->zAxis = helper->thirdAxis;
-    node->setTransform(
-        rowAxesMatrix(node->xAxis, node->yAxis, node->zAxis, helper->getPosWorld()), true);
+    node->setTransform(rowAxesMatrix(node->xAxis, node->yAxis, node->zAxis, helper->getPosWorld()),
+                       true);
     node->name = name.empty() ? defaultName : name;
     coordinateLayer().push_back(node);
     node->syncTransform();
@@ -153,7 +153,8 @@ std::string Scene::addUserDefinedCoordinate(const glm::vec3& origin, const glm::
     if (!CoordinateAxes::independent(a, b) || !CoordinateAxes::independent(a, c) ||
         !CoordinateAxes::independent(b, c))
         return std::string();
-    auto* node = new AxisNodeMesh(kUserDefinedPrefix + std::to_string(userDefinedCounter++), nullptr);
+    auto* node =
+        new AxisNodeMesh(kUserDefinedPrefix + std::to_string(userDefinedCounter++), nullptr);
     setUserDefinedFrame(node, origin, a, b, c);
     coordinateLayer().push_back(node);
     currentCoordinateId = node->uuid;

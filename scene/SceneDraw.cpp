@@ -31,8 +31,7 @@ float squaredDistance(const glm::vec3& a, const glm::vec3& b)
 }
 
 // Farther first; equal distances keep no defined order.
-void sortBackToFront(std::vector<Mesh*>& meshes, const glm::vec3& eye,
-                     glm::vec3 (*centre)(Mesh*))
+void sortBackToFront(std::vector<Mesh*>& meshes, const glm::vec3& eye, glm::vec3 (*centre)(Mesh*))
 {
     std::sort(meshes.begin(), meshes.end(), [&](Mesh* a, Mesh* b) {
         return squaredDistance(eye, centre(a)) > squaredDistance(eye, centre(b));
@@ -128,9 +127,8 @@ void Scene::draw(Camera* camera)
                 translucent.push_back(root);
         }
         if (camera)
-            sortBackToFront(translucent, camera->eye, [](Mesh* m) {
-                return m->getStockClassificationBounds().getCenter();
-            });
+            sortBackToFront(translucent, camera->eye,
+                            [](Mesh* m) { return m->getStockClassificationBounds().getCenter(); });
         if (!translucent.empty() && gl) {
             beginBlended(gl);
             for (Mesh* root : translucent)

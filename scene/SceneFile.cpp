@@ -45,8 +45,8 @@ bool fail(std::string* error, const std::string& message)
 
 // Where a group member sits among the top-level meshes: the first layer (in
 // key order) that lists it and its position there, or ("", -1).
-std::pair<std::string, int32_t> topLevelPlace(const std::map<std::string, std::vector<Mesh*>>& layers,
-                                              const Mesh* member)
+std::pair<std::string, int32_t>
+topLevelPlace(const std::map<std::string, std::vector<Mesh*>>& layers, const Mesh* member)
 {
     for (const auto& entry : layers)
         for (std::size_t i = 0; i < entry.second.size(); ++i)
@@ -56,7 +56,8 @@ std::pair<std::string, int32_t> topLevelPlace(const std::map<std::string, std::v
 }
 
 // Everything the file holds, parsed, before it is put into the scene.
-struct StagedScene {
+struct StagedScene
+{
     SceneFileRecords::ReadState records;
     std::vector<std::vector<std::pair<std::string, int32_t>>> groupPlaces;
     bool hasGroupUuids = false;
@@ -175,12 +176,12 @@ bool Scene::load(const std::string& path, std::string* error)
         return fail(error, "The scene file " + path + " does not exist.");
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(error, "The scene file " + path + " cannot be opened: " +
-                               file.errorString().toStdString() + ".");
+        return fail(error, "The scene file " + path +
+                               " cannot be opened: " + file.errorString().toStdString() + ".");
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return fail(error, "The scene file " + path + " cannot be read: " +
-                               file.errorString().toStdString() + ".");
+        return fail(error, "The scene file " + path +
+                               " cannot be read: " + file.errorString().toStdString() + ".");
     file.close();
 
     StagedScene staged;

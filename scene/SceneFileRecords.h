@@ -19,7 +19,8 @@ namespace SceneFileRecords {
 void writeMesh(SceneByteWriter& out, Mesh& mesh);
 
 // What a read builds besides the nodes, so that a failed read can undo it.
-struct ReadState {
+struct ReadState
+{
     int version = 3;
     // Top-level nodes read so far (each owns its subtree).
     std::vector<Mesh*> roots;

@@ -38,9 +38,8 @@ bool toolpathKind(const Mesh* mesh)
 bool pickableChild(const Mesh* child)
 {
     if (hasBit(child->kind, MeshType::ModelLayer))
-        return std::any_of(child->children.begin(), child->children.end(), [](const Mesh* c) {
-            return c && hasBit(c->kind, MeshType::Model);
-        });
+        return std::any_of(child->children.begin(), child->children.end(),
+                           [](const Mesh* c) { return c && hasBit(c->kind, MeshType::Model); });
     return hasBit(child->kind, MeshType::Model) || hasBit(child->kind, MeshType::StepModel);
 }
 
@@ -82,8 +81,7 @@ void Scene::forEachPickRoot(const std::function<bool(Mesh*, bool)>& visit)
 }
 
 std::vector<Mesh*> Scene::pickRectMesh(Camera* camera, int x, int y, int w, int h,
-                                       bool enclosedOnly, bool hover,
-                                       HoverPickReadback* readback)
+                                       bool enclosedOnly, bool hover, HoverPickReadback* readback)
 {
     if (readback) {
         readback->valid = false;
@@ -288,8 +286,8 @@ Mesh* Scene::pickMesh(Camera* camera, int x, int y, bool hover)
 
     // The pixel, else the first of its eight neighbours (inside the view)
     // that shows something.
-    const int offsets[10][2] = {{0, 0},  {-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
-                                {0, 0},  {0, 1},   {1, -1}, {1, 0},  {1, 1}};
+    const int offsets[10][2] = {{0, 0}, {-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
+                                {0, 0}, {0, 1},   {1, -1}, {1, 0},  {1, 1}};
     uint32_t word = 0;
     for (const auto& offset : offsets) {
         const int px = x + offset[0], py = y + offset[1];

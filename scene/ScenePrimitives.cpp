@@ -18,7 +18,8 @@
 namespace {
 
 // Process-wide totals of what clear(false) let go, for the resource log.
-struct ClearCounters {
+struct ClearCounters
+{
     uint64_t calls = 0;
     uint64_t meshes = 0;
     uint64_t vertices = 0;
@@ -60,15 +61,14 @@ void countGeometry(const Geometry& g, ClearCounters& c)
 {
     c.vertices += g.position.data.size();
     c.indices += g.indices.data.size();
-    c.cpuBytes += g.position.data.capacity() * sizeof(glm::vec3) +
-                  g.normal.data.capacity() * sizeof(glm::vec3) +
-                  g.uv.data.capacity() * sizeof(glm::vec2) +
-                  g.color.data.capacity() * sizeof(glm::vec3) +
-                  g.ao.data.capacity() * sizeof(float) + g.face_id.data.capacity() * sizeof(float) +
-                  g.tangent.data.capacity() * sizeof(glm::vec4) +
-                  g.indices.data.capacity() * sizeof(uint32_t);
-    const uint32_t names[] = {g.position.buffer, g.normal.buffer, g.uv.buffer,
-                              g.color.buffer,    g.ao.buffer,     g.face_id.buffer,
+    c.cpuBytes +=
+        g.position.data.capacity() * sizeof(glm::vec3) +
+        g.normal.data.capacity() * sizeof(glm::vec3) + g.uv.data.capacity() * sizeof(glm::vec2) +
+        g.color.data.capacity() * sizeof(glm::vec3) + g.ao.data.capacity() * sizeof(float) +
+        g.face_id.data.capacity() * sizeof(float) + g.tangent.data.capacity() * sizeof(glm::vec4) +
+        g.indices.data.capacity() * sizeof(uint32_t);
+    const uint32_t names[] = {g.position.buffer, g.normal.buffer,  g.uv.buffer,
+                              g.color.buffer,    g.ao.buffer,      g.face_id.buffer,
                               g.tangent.buffer,  g.indices.buffer, g.indexBuffer};
     for (uint32_t name : names)
         if (name != 0)

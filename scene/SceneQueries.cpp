@@ -11,9 +11,9 @@
 
 namespace {
 
-const int32_t kObjectKinds = MeshType::Model | MeshType::Vector2D | MeshType::Image |
-                             MeshType::StepModel; // 0x423
-const int32_t kStepKinds = MeshType::StepModel | MeshType::StepEdges; // 0xC00
+const int32_t kObjectKinds =
+    MeshType::Model | MeshType::Vector2D | MeshType::Image | MeshType::StepModel; // 0x423
+const int32_t kStepKinds = MeshType::StepModel | MeshType::StepEdges;             // 0xC00
 
 std::vector<std::string> sortedUnique(std::vector<std::string> ids)
 {

@@ -59,7 +59,8 @@ void Scene::selectMesh(Mesh* mesh, bool clearFirst)
 {
     if (clearFirst)
         unselectMeshes();
-    if (mesh && std::find(selectedMeshes.begin(), selectedMeshes.end(), mesh) == selectedMeshes.end()) {
+    if (mesh &&
+        std::find(selectedMeshes.begin(), selectedMeshes.end(), mesh) == selectedMeshes.end()) {
         mesh->highlight(1, true);
         selectedMeshes.push_back(mesh);
     }

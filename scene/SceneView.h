@@ -13,7 +13,8 @@ class Camera;
 class Mesh;
 class Scene;
 
-struct SceneView {
+struct SceneView
+{
     Camera* camera = nullptr;
     Scene* mainScene = nullptr;
     // The transform gizmo's target; empty when the view has no controller.

@@ -15,7 +15,8 @@
 
 // A transform report: named vectors, matrices and boxes (minimum and
 // maximum corner). The list table is carried but nothing fills it.
-struct MessageTransform {
+struct MessageTransform
+{
     std::string name;
     std::map<std::string, glm::vec3> vectors;
     std::map<std::string, glm::mat4> matrices;
@@ -25,16 +26,20 @@ struct MessageTransform {
 
 // A move report: "position" (the mean world position of the moved meshes)
 // and "translation" (the move). Same shape as a transform report.
-struct MessageTranslate : MessageTransform {};
+struct MessageTranslate : MessageTransform
+{
+};
 
 // Reports of rotations and scales; nothing emits them yet.
-struct MessageRotate {
+struct MessageRotate
+{
     std::string name;
     glm::vec3 axis{0.0f, 0.0f, 1.0f};
     float degrees = 0.0f;
 };
 
-struct MessageScale {
+struct MessageScale
+{
     std::string name;
     glm::vec3 factors{1.0f, 1.0f, 1.0f};
 };

@@ -23,10 +23,10 @@ class Mesh;
 // The work-origin choice of a coordinate system (the operation model's).
 enum OriginPoint : int32_t;
 
-class Sigs {
+class Sigs
+{
 public:
-    template <typename... Args>
-    using Signal = boost::signals2::signal<void(Args...)>;
+    template <typename... Args> using Signal = boost::signals2::signal<void(Args...)>;
 
     // The hub, made on first use (on the GUI thread, before any listener).
     static Sigs* get();

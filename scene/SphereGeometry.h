@@ -5,7 +5,8 @@
 
 #include <vector>
 
-class SphereGeometry : public Geometry {
+class SphereGeometry : public Geometry
+{
 public:
     explicit SphereGeometry(float radius);
     Geometry* clone() const override;

@@ -1,7 +1,7 @@
 #include "Sprite.h"
 
-#include "PlaneGeometry.h"
 #include "PlainGeometryDraw.h"
+#include "PlaneGeometry.h"
 
 #include "Camera.h"
 #include "GlFunctions.h"
@@ -47,8 +47,7 @@ glm::mat4 Sprite::billboardMatrix(const Camera& camera) const
 void Sprite::draw(Camera* camera, bool onlyPickable, MeshRenderPass pass)
 {
     const bool transparent = isTransparentImage();
-    const bool drawsHere =
-        pass == 0 || (pass == 1 && !transparent) || (pass == 2 && transparent);
+    const bool drawsHere = pass == 0 || (pass == 1 && !transparent) || (pass == 2 && transparent);
     if (!drawsHere) {
         for (Mesh* child : children)
             if (child)

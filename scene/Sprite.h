@@ -8,7 +8,8 @@
 
 #include <string>
 
-class Sprite : public Mesh {
+class Sprite : public Mesh
+{
 public:
     // Named "sprite": the quad (-1, -1)..(1, 1) in a flat blue-grey.
     explicit Sprite(Mesh* parent);

@@ -8,7 +8,8 @@
 
 enum StockBoundaryShape : int32_t { Box = 0, Cylinder = 1 };
 
-struct StockBoundaryRenderState {
+struct StockBoundaryRenderState
+{
     bool active = false;
     int32_t shape = StockBoundaryShape::Box;
     glm::mat4 worldToLocal{1.0f};

@@ -5,7 +5,8 @@
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
-struct SupportFrame {
+struct SupportFrame
+{
     glm::vec3 direction;
     glm::vec3 up{0.0f, 0.0f, 1.0f};
     glm::vec3 side;

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-struct TraceState {
+struct TraceState
+{
     // Base of the tracing's own data, which the node deletes with itself.
-    struct Data {
+    struct Data
+    {
         virtual ~Data() = default;
     };
 

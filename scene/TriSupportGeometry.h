@@ -7,7 +7,8 @@
 
 #include <vector>
 
-class TriSupportGeometry : public Geometry {
+class TriSupportGeometry : public Geometry
+{
 public:
     // size: x the width along the direction, y the length along the side,
     // z the height. 18 vertices.

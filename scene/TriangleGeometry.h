@@ -4,7 +4,8 @@
 
 #include "Geometry.h"
 
-class TriangleGeometry : public Geometry {
+class TriangleGeometry : public Geometry
+{
 public:
     // The square of half-size `halfSize` around (x, y): four sides, then the
     // two diagonals; twelve vertices.

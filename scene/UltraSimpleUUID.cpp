@@ -21,8 +21,7 @@ std::string nextIdentifier()
         std::seed_seq sequence(seed.begin(), seed.end());
         return std::mt19937(sequence);
     }();
-    static const char alphabet[] =
-        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    static const char alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     std::uniform_real_distribution<double> pick(0.0, 62.0);
 
     std::lock_guard<std::mutex> lock(guard);

@@ -4,7 +4,8 @@
 
 #include <string>
 
-class UltraSimpleUUID {
+class UltraSimpleUUID
+{
 public:
     static std::string generate();
 };

@@ -10,8 +10,8 @@ namespace squeezer {
 // Writes the container of `inputPath` to `outputPath`; with `verify` set,
 // restores it into outputPath + ".verify" and compares. `level` (1 to 3) is
 // only recorded: every packet is a level-3 packet.
-Result compressFile(const std::string& inputPath, const std::string& outputPath, int level, bool verify,
-                    const std::string& progressPath);
+Result compressFile(const std::string& inputPath, const std::string& outputPath, int level,
+                    bool verify, const std::string& progressPath);
 
 // Restores the bytes of the container at `inputPath` into `outputPath`.
 Result decompressFile(const std::string& inputPath, const std::string& outputPath,

@@ -11,7 +11,8 @@ namespace squeezer {
 
 namespace {
 
-struct Settings {
+struct Settings
+{
     bool compress = false;
     bool decompress = false;
     std::string input;
@@ -109,11 +110,12 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (settings.output.empty())
         return fail("Error: Output file path is required (-o)");
 
-    const Result result = settings.compress
-        ? compressFile(settings.input, settings.output, settings.level, settings.verify, settings.progressFile)
-        : decompressFile(settings.input, settings.output, settings.progressFile);
-    printResult(result, settings.input, settings.output, settings.compress, settings.level, settings.verify,
-                settings.style, out, err);
+    const Result result =
+        settings.compress ? compressFile(settings.input, settings.output, settings.level,
+                                         settings.verify, settings.progressFile)
+                          : decompressFile(settings.input, settings.output, settings.progressFile);
+    printResult(result, settings.input, settings.output, settings.compress, settings.level,
+                settings.verify, settings.style, out, err);
     return result.success ? 0 : 1;
 }
 

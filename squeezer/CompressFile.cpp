@@ -35,7 +35,8 @@ std::string verifyContainer(const std::string& containerPath, std::int64_t input
     FilePtr check = openFile(checkPath, "wb");
     if (!check)
         return "Cannot create verification file";
-    struct RemoveCheckFile {
+    struct RemoveCheckFile
+    {
         const std::string& path;
         ~RemoveCheckFile() { removeFileQuietly(path); }
     } removeCheckFile{checkPath};
@@ -43,7 +44,8 @@ std::string verifyContainer(const std::string& containerPath, std::int64_t input
     ContainerReader reader(container.get(), containerSize);
     ContainerReader::Step step;
     while ((step = reader.next()) == ContainerReader::Step::Block) {
-        if (std::fwrite(reader.block().data(), 1, reader.blockSize(), check.get()) != reader.blockSize())
+        if (std::fwrite(reader.block().data(), 1, reader.blockSize(), check.get()) !=
+            reader.blockSize())
             return "Verification failed - cannot write verification file";
     }
     if (step == ContainerReader::Step::Error)
@@ -79,7 +81,8 @@ void writeContainer(std::FILE* input, const std::string& inputPath, OutputFile& 
         if (inputSize > 0)
             writeProgress(progressPath, double(totalRead) / double(inputSize) * 100.0);
         checksum.add(block.data(), count);
-        const std::size_t packetSize = encoder.compress(block.data(), count, record.data() + kLengthFieldSize);
+        const std::size_t packetSize =
+            encoder.compress(block.data(), count, record.data() + kLengthFieldSize);
         writeBe32(record.data(), std::uint32_t(packetSize));
         output.write(record.data(), kLengthFieldSize + packetSize);
     }
@@ -91,13 +94,14 @@ void writeContainer(std::FILE* input, const std::string& inputPath, OutputFile& 
 
 } // namespace
 
-Result compressFile(const std::string& inputPath, const std::string& outputPath, int level, bool verify,
-                    const std::string& progressPath)
+Result compressFile(const std::string& inputPath, const std::string& outputPath, int level,
+                    bool verify, const std::string& progressPath)
 {
     Result result;
     result.level = level;
     try {
-        if (sameFile(inputPath, outputPath) || (verify && sameFile(inputPath, outputPath + ".verify"))) {
+        if (sameFile(inputPath, outputPath) ||
+            (verify && sameFile(inputPath, outputPath + ".verify"))) {
             result.error = "Input and output must be different files";
             return result;
         }

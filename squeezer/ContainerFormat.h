@@ -11,7 +11,8 @@ constexpr std::size_t kBlockSize = 4096;
 constexpr std::size_t kLengthFieldSize = 4;
 constexpr std::size_t kChecksumSize = 2;
 
-class BlockChecksum {
+class BlockChecksum
+{
 public:
     void add(const std::uint8_t* data, std::size_t size)
     {

@@ -12,9 +12,10 @@ constexpr std::size_t kMaxPacketSize = qlz::packetBound(kBlockSize);
 } // namespace
 
 ContainerReader::ContainerReader(std::FILE* file, std::int64_t fileSize)
-    : file_(file)
-    , dataEnd_(fileSize >= std::int64_t(kChecksumSize) ? std::uint64_t(fileSize) - kChecksumSize : 0)
-    , block_(kBlockSize)
+    : file_(file),
+      dataEnd_(fileSize >= std::int64_t(kChecksumSize) ? std::uint64_t(fileSize) - kChecksumSize
+                                                       : 0),
+      block_(kBlockSize)
 {
 }
 
@@ -36,8 +37,8 @@ ContainerReader::Step ContainerReader::next()
     if (position_ >= dataEnd_)
         return Step::End;
     std::uint8_t lengthField[kLengthFieldSize];
-    if (dataEnd_ - position_ < kLengthFieldSize
-        || std::fread(lengthField, 1, kLengthFieldSize, file_) != kLengthFieldSize)
+    if (dataEnd_ - position_ < kLengthFieldSize ||
+        std::fread(lengthField, 1, kLengthFieldSize, file_) != kLengthFieldSize)
         return fail("Failed to read compressed block");
     position_ += kLengthFieldSize;
     const std::uint32_t length = readBe32(lengthField);
@@ -60,7 +61,8 @@ ContainerReader::Step ContainerReader::next()
             return fail("Failed to decompress block - decompressed size is 0");
     }
     std::size_t restored = 0;
-    const qlz::DecodeStatus status = qlz::decompress(packet_.data(), length, block_.data(), kBlockSize, restored);
+    const qlz::DecodeStatus status =
+        qlz::decompress(packet_.data(), length, block_.data(), kBlockSize, restored);
     if (status != qlz::DecodeStatus::Ok)
         return fail(std::string("Damaged compressed block: ") + qlz::describe(status));
     blockSize_ = restored;
@@ -71,8 +73,8 @@ ContainerReader::Step ContainerReader::next()
 bool ContainerReader::readStoredChecksum(std::uint16_t& stored)
 {
     std::uint8_t bytes[kChecksumSize];
-    if (std::fseek(file_, long(dataEnd_), SEEK_SET) != 0 || position_ > dataEnd_
-        || std::fread(bytes, 1, kChecksumSize, file_) != kChecksumSize)
+    if (std::fseek(file_, long(dataEnd_), SEEK_SET) != 0 || position_ > dataEnd_ ||
+        std::fread(bytes, 1, kChecksumSize, file_) != kChecksumSize)
         return false;
     stored = std::uint16_t(bytes[0] << 8 | bytes[1]);
     return true;

@@ -12,7 +12,8 @@
 
 namespace squeezer {
 
-class ContainerReader {
+class ContainerReader
+{
 public:
     enum class Step { Block, End, Error };
 

@@ -37,7 +37,9 @@ bool OutputFile::open(const std::string& path)
     discard();
     failed_ = false;
     targetPath_ = resolveLink(path);
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(targetPath_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
         file_ = std::fopen(targetPath_.c_str(), "wb");
         return file_ != nullptr;

@@ -9,7 +9,8 @@
 
 namespace squeezer {
 
-class OutputFile {
+class OutputFile
+{
 public:
     OutputFile() = default;
     OutputFile(const OutputFile&) = delete;

@@ -15,7 +15,8 @@ constexpr std::size_t kMinOffset = 3;
 // level-3 decoder; the encoder never places a match there.
 constexpr std::size_t kTailStart = 11;
 
-struct Match {
+struct Match
+{
     std::size_t tokenSize;
     std::size_t length;
     std::size_t offset;
@@ -34,7 +35,8 @@ Match decodeToken(std::uint32_t v)
     return {4, ((v >> 7) & 255) + 3, v >> 15};
 }
 
-DecodeStatus decodeBody(const std::uint8_t* body, std::size_t bodySize, std::uint8_t* out, std::size_t size)
+DecodeStatus decodeBody(const std::uint8_t* body, std::size_t bodySize, std::uint8_t* out,
+                        std::size_t size)
 {
     std::size_t src = 0;
     std::size_t dst = 0;
@@ -88,14 +90,22 @@ DecodeStatus decodeBody(const std::uint8_t* body, std::size_t bodySize, std::uin
 const char* describe(DecodeStatus status)
 {
     switch (status) {
-    case DecodeStatus::Ok: return "no error";
-    case DecodeStatus::ShortPacket: return "packet too short for its header";
-    case DecodeStatus::BadFlags: return "unknown packet flags";
-    case DecodeStatus::SizeMismatch: return "packet size does not match its header";
-    case DecodeStatus::EmptyBlock: return "packet announces no data";
-    case DecodeStatus::TooLarge: return "packet announces more data than a block holds";
-    case DecodeStatus::Truncated: return "packet data ends early";
-    case DecodeStatus::BadMatch: return "packet refers to data outside its block";
+    case DecodeStatus::Ok:
+        return "no error";
+    case DecodeStatus::ShortPacket:
+        return "packet too short for its header";
+    case DecodeStatus::BadFlags:
+        return "unknown packet flags";
+    case DecodeStatus::SizeMismatch:
+        return "packet size does not match its header";
+    case DecodeStatus::EmptyBlock:
+        return "packet announces no data";
+    case DecodeStatus::TooLarge:
+        return "packet announces more data than a block holds";
+    case DecodeStatus::Truncated:
+        return "packet data ends early";
+    case DecodeStatus::BadMatch:
+        return "packet refers to data outside its block";
     }
     return "unknown error";
 }

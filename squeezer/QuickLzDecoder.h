@@ -8,13 +8,13 @@ namespace squeezer::qlz {
 
 enum class DecodeStatus {
     Ok,
-    ShortPacket,   // too short for its header
-    BadFlags,      // flag byte other than 0x4C..0x4F
-    SizeMismatch,  // header's packet size differs from the bytes given
-    EmptyBlock,    // header announces 0 bytes
-    TooLarge,      // header announces more than the output holds
-    Truncated,     // body ends before the announced bytes are restored
-    BadMatch,      // match reaches before the block start, too close, or past its end
+    ShortPacket,  // too short for its header
+    BadFlags,     // flag byte other than 0x4C..0x4F
+    SizeMismatch, // header's packet size differs from the bytes given
+    EmptyBlock,   // header announces 0 bytes
+    TooLarge,     // header announces more than the output holds
+    Truncated,    // body ends before the announced bytes are restored
+    BadMatch,     // match reaches before the block start, too close, or past its end
 };
 
 // English description of a status, for error texts.

@@ -28,14 +28,16 @@ constexpr std::size_t kLongestToken = 4;
 
 std::uint32_t hash3(const std::uint8_t* p)
 {
-    const std::uint32_t v = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
+    const std::uint32_t v =
+        std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
     return (v * 2654435761u) >> (32 - kHashBits);
 }
 
 // Appends literals and match tokens behind their control words. Gives up
 // (full() turns true) when the body would outgrow its capacity or, once half
 // the block is read, when it saves less than 1/32 of what it covers.
-class BodyWriter {
+class BodyWriter
+{
 public:
     BodyWriter(std::uint8_t* body, std::size_t capacity, std::size_t blockSize)
         : body_(body), capacity_(capacity), blockSize_(blockSize)
@@ -123,12 +125,12 @@ private:
 
 } // namespace
 
-QuickLzEncoder::QuickLzEncoder()
-    : head_(std::size_t(1) << kHashBits)
+QuickLzEncoder::QuickLzEncoder() : head_(std::size_t(1) << kHashBits)
 {
 }
 
-std::size_t QuickLzEncoder::compress(const std::uint8_t* source, std::size_t size, std::uint8_t* packet)
+std::size_t QuickLzEncoder::compress(const std::uint8_t* source, std::size_t size,
+                                     std::uint8_t* packet)
 {
     if (size == 0)
         return 0;
@@ -137,7 +139,8 @@ std::size_t QuickLzEncoder::compress(const std::uint8_t* source, std::size_t siz
     // A short header holds the packet length in one byte.
     const std::size_t packetCapacity = shortHeader ? 255 : packetBound(size);
 
-    const std::size_t bodySize = compressBody(source, size, packet + headerSize, packetCapacity - headerSize);
+    const std::size_t bodySize =
+        compressBody(source, size, packet + headerSize, packetCapacity - headerSize);
     if (bodySize > 0) {
         const std::size_t packetSize = headerSize + bodySize;
         writeHeader(packet, true, std::uint32_t(packetSize), std::uint32_t(size));
@@ -150,8 +153,8 @@ std::size_t QuickLzEncoder::compress(const std::uint8_t* source, std::size_t siz
     return packetSize;
 }
 
-std::size_t QuickLzEncoder::compressBody(const std::uint8_t* source, std::size_t size, std::uint8_t* body,
-                                         std::size_t capacity)
+std::size_t QuickLzEncoder::compressBody(const std::uint8_t* source, std::size_t size,
+                                         std::uint8_t* body, std::size_t capacity)
 {
     std::fill(head_.begin(), head_.end(), 0);
     chain_.assign(size, 0);
@@ -163,7 +166,8 @@ std::size_t QuickLzEncoder::compressBody(const std::uint8_t* source, std::size_t
         const std::size_t matchEnd = size - kLiteralTail;
         while (pos <= lastMatchStart && !writer.full()) {
             std::size_t offset = 0;
-            const std::size_t length = findMatch(source, pos, std::min(kMaxMatch, matchEnd - pos), offset);
+            const std::size_t length =
+                findMatch(source, pos, std::min(kMaxMatch, matchEnd - pos), offset);
             if (length >= kMinMatch) {
                 writer.match(length, offset, pos);
                 for (const std::size_t end = pos + length; pos < end; ++pos)
@@ -180,8 +184,8 @@ std::size_t QuickLzEncoder::compressBody(const std::uint8_t* source, std::size_t
     return writer.full() ? 0 : writer.finish();
 }
 
-std::size_t QuickLzEncoder::findMatch(const std::uint8_t* source, std::size_t pos, std::size_t limit,
-                                      std::size_t& offset) const
+std::size_t QuickLzEncoder::findMatch(const std::uint8_t* source, std::size_t pos,
+                                      std::size_t limit, std::size_t& offset) const
 {
     std::size_t best = 0;
     std::int32_t candidate = head_[hash3(source + pos)];

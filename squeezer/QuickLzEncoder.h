@@ -6,7 +6,8 @@
 
 namespace squeezer::qlz {
 
-class QuickLzEncoder {
+class QuickLzEncoder
+{
 public:
     QuickLzEncoder();
 

@@ -29,8 +29,8 @@ std::size_t writeHeader(std::uint8_t* packet, bool compressed, std::uint32_t pac
                         std::uint32_t decompressedSize)
 {
     const bool longHeader = decompressedSize >= kShortHeaderLimit;
-    packet[0] = std::uint8_t(kFlagBase | (longHeader ? kFlagLongHeader : 0)
-                             | (compressed ? kFlagCompressed : 0));
+    packet[0] = std::uint8_t(kFlagBase | (longHeader ? kFlagLongHeader : 0) |
+                             (compressed ? kFlagCompressed : 0));
     if (!longHeader) {
         packet[1] = std::uint8_t(packetSize);
         packet[2] = std::uint8_t(decompressedSize);

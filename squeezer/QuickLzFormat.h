@@ -20,10 +20,11 @@ constexpr std::size_t kShortHeaderLimit = 216;
 // A packet is never longer than its block plus this many bytes.
 constexpr std::size_t kMaxExpansion = 400;
 
-struct PacketHeader {
+struct PacketHeader
+{
     bool compressed = false;
     std::size_t headerSize = 0;
-    std::uint32_t packetSize = 0;       // header included
+    std::uint32_t packetSize = 0; // header included
     std::uint32_t decompressedSize = 0;
 };
 
@@ -44,8 +45,8 @@ std::size_t writeHeader(std::uint8_t* packet, bool compressed, std::uint32_t pac
 
 inline std::uint32_t readLe32(const std::uint8_t* p)
 {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16
-        | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
 
 inline void writeLe32(std::uint8_t* p, std::uint32_t v)

@@ -5,7 +5,8 @@
 namespace squeezer {
 
 // Outcome of one compression or decompression.
-struct Result {
+struct Result
+{
     bool success = false;
     std::string error;
     std::int64_t inputSize = 0;

@@ -30,8 +30,8 @@ std::string jsonBool(bool value)
     return value ? "true" : "false";
 }
 
-std::string successJson(const Result& r, const std::string& input, const std::string& output, bool compressMode,
-                        int level, bool verify)
+std::string successJson(const Result& r, const std::string& input, const std::string& output,
+                        bool compressMode, int level, bool verify)
 {
     std::string json = "{" + jsonMember("success", "true");
     json += "," + jsonMember("operation", jsonString(compressMode ? "compress" : "decompress"));
@@ -59,13 +59,27 @@ std::string jsonString(const std::string& text)
     std::string quoted = "\"";
     for (const char c : text) {
         switch (c) {
-        case '"': quoted += "\\\""; break;
-        case '\\': quoted += "\\\\"; break;
-        case '\b': quoted += "\\b"; break;
-        case '\f': quoted += "\\f"; break;
-        case '\n': quoted += "\\n"; break;
-        case '\r': quoted += "\\r"; break;
-        case '\t': quoted += "\\t"; break;
+        case '"':
+            quoted += "\\\"";
+            break;
+        case '\\':
+            quoted += "\\\\";
+            break;
+        case '\b':
+            quoted += "\\b";
+            break;
+        case '\f':
+            quoted += "\\f";
+            break;
+        case '\n':
+            quoted += "\\n";
+            break;
+        case '\r':
+            quoted += "\\r";
+            break;
+        case '\t':
+            quoted += "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 char escaped[8];
@@ -109,15 +123,16 @@ void printUsage(const std::string& programName, std::ostream& out)
 }
 
 void printResult(const Result& result, const std::string& inputPath, const std::string& outputPath,
-                 bool compressMode, int level, bool verify, const ReportStyle& style, std::ostream& out,
-                 std::ostream& err)
+                 bool compressMode, int level, bool verify, const ReportStyle& style,
+                 std::ostream& out, std::ostream& err)
 {
     if (style.json) {
         if (result.success)
-            out << successJson(result, inputPath, outputPath, compressMode, level, verify) << std::endl;
+            out << successJson(result, inputPath, outputPath, compressMode, level, verify)
+                << std::endl;
         else
-            out << "{" << jsonMember("success", "false") << "," << jsonMember("error", jsonString(result.error))
-                << "}" << std::endl;
+            out << "{" << jsonMember("success", "false") << ","
+                << jsonMember("error", jsonString(result.error)) << "}" << std::endl;
         return;
     }
     if (!result.success) {
@@ -125,7 +140,8 @@ void printResult(const Result& result, const std::string& inputPath, const std::
         return;
     }
     if (!style.verbose) {
-        out << (compressMode ? "Compression" : "Decompression") << " completed successfully." << std::endl;
+        out << (compressMode ? "Compression" : "Decompression") << " completed successfully."
+            << std::endl;
         return;
     }
     if (compressMode) {
@@ -134,7 +150,8 @@ void printResult(const Result& result, const std::string& inputPath, const std::
         out << "Output file:   " << outputPath << std::endl;
         out << "Original size: " << std::to_string(result.inputSize) << " bytes" << std::endl;
         out << "Compressed size: " << std::to_string(result.outputSize) << " bytes" << std::endl;
-        out << "Compression ratio: " << ratioText(result.outputSize, result.inputSize) << "%" << std::endl;
+        out << "Compression ratio: " << ratioText(result.outputSize, result.inputSize) << "%"
+            << std::endl;
         out << "Compression level: " << std::to_string(level) << std::endl;
         if (verify)
             out << "Verification:  PASSED" << std::endl;
@@ -144,7 +161,8 @@ void printResult(const Result& result, const std::string& inputPath, const std::
         out << "Output file:     " << outputPath << std::endl;
         out << "Compressed size: " << std::to_string(result.inputSize) << " bytes" << std::endl;
         out << "Decompressed size: " << std::to_string(result.outputSize) << " bytes" << std::endl;
-        out << "Compression ratio: " << ratioText(result.inputSize, result.outputSize) << "%" << std::endl;
+        out << "Compression ratio: " << ratioText(result.inputSize, result.outputSize) << "%"
+            << std::endl;
         out << "Checksum:       PASSED" << std::endl;
     }
 }

@@ -7,7 +7,8 @@
 
 namespace squeezer {
 
-struct ReportStyle {
+struct ReportStyle
+{
     bool verbose = false;
     bool json = false; // wins over verbose
 };
@@ -15,8 +16,8 @@ struct ReportStyle {
 void printUsage(const std::string& programName, std::ostream& out);
 
 void printResult(const Result& result, const std::string& inputPath, const std::string& outputPath,
-                 bool compressMode, int level, bool verify, const ReportStyle& style, std::ostream& out,
-                 std::ostream& err);
+                 bool compressMode, int level, bool verify, const ReportStyle& style,
+                 std::ostream& out, std::ostream& err);
 
 // `text` as a JSON string literal, quotes included.
 std::string jsonString(const std::string& text);

@@ -6,7 +6,8 @@
 
 #include <string>
 
-class Command {
+class Command
+{
 public:
     virtual ~Command() = default;
     virtual void redo() = 0;

@@ -9,7 +9,8 @@
 
 class Command;
 
-class CommandManager {
+class CommandManager
+{
 public:
     // The one history, made empty on first use and never destroyed.
     static CommandManager* instance();

@@ -9,7 +9,8 @@
 class Mesh;
 class Scene;
 
-class SelectCommand : public Command {
+class SelectCommand : public Command
+{
 public:
     SelectCommand(Scene* scene, std::vector<Mesh*> meshes, bool replace);
 

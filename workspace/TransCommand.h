@@ -12,7 +12,8 @@
 
 class Mesh;
 
-class TransCommand : public Command {
+class TransCommand : public Command
+{
 public:
     TransCommand(const std::vector<Mesh*>& meshes, const std::vector<glm::mat4>& before,
                  const std::vector<glm::mat4>& after);

@@ -19,7 +19,8 @@ constexpr int kGrid = 708; // 708 x 708 cells x 2 = 1,002,528 triangles
 constexpr float kSize = 100.0f;
 constexpr int kRays = 1000000;
 
-struct Workload {
+struct Workload
+{
     std::vector<glm::vec3> corners; // three per triangle
     std::vector<glm::ray> rays;
 };
@@ -29,7 +30,8 @@ const Workload& workload()
     static const Workload w = [] {
         Workload out;
         auto height = [](float x, float y) {
-            return 3.0f + std::sin(x * 0.37f) * std::cos(y * 0.23f) + 0.2f * std::sin(x * y * 0.01f);
+            return 3.0f + std::sin(x * 0.37f) * std::cos(y * 0.23f) +
+                   0.2f * std::sin(x * y * 0.01f);
         };
         const float step = kSize / float(kGrid);
         out.corners.reserve(size_t(kGrid) * kGrid * 6);
@@ -72,8 +74,9 @@ void BM_RayCastOursVsEmbree(benchmark::State& state)
     RTCDevice device = rtcNewDevice("threads=1");
     RTCScene scene = rtcNewScene(device);
     RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
-    auto* vertices = static_cast<float*>(rtcSetNewGeometryBuffer(
-        geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), w.corners.size()));
+    auto* vertices = static_cast<float*>(
+        rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
+                                3 * sizeof(float), w.corners.size()));
     auto* indices = static_cast<unsigned*>(rtcSetNewGeometryBuffer(
         geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), triCount));
     for (size_t i = 0; i < w.corners.size(); ++i) {

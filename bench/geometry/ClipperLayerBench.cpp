@@ -22,7 +22,8 @@ Clipper2Lib::PathsD pocketField()
             Clipper2Lib::PathD ring;
             for (int k = 0; k < 24; ++k) {
                 const double angle = 2 * M_PI * k / 24;
-                ring.emplace_back(col * 1.5 + 0.8 * std::cos(angle), row * 1.5 + 0.8 * std::sin(angle));
+                ring.emplace_back(col * 1.5 + 0.8 * std::cos(angle),
+                                  row * 1.5 + 0.8 * std::sin(angle));
             }
             field.push_back(std::move(ring));
         }
@@ -82,7 +83,8 @@ void BM_Clipper1Union(benchmark::State& state)
         clipper.PreserveCollinear(true);
         clipper.AddPaths(paths, ClipperLib::ptSubject, true);
         ClipperLib::Paths solution;
-        clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        clipper.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftNonZero,
+                        ClipperLib::pftNonZero);
         benchmark::DoNotOptimize(solution);
     }
 }

@@ -55,7 +55,7 @@ void BM_EngineUploadOverLoopback(benchmark::State& state)
         state.PauseTiming();
         fakemachine::FakeMachine machine;
         machine.setLifetimeMs(600000);
-        if (!machine.startTcp() ) {
+        if (!machine.startTcp()) {
             state.SkipWithError("fake machine did not start");
             return;
         }
@@ -106,7 +106,8 @@ void BM_PlainSocketCopyOverLoopback(benchmark::State& state)
         });
         size_t sent = 0;
         while (sent < data.size()) {
-            const ssize_t n = ::write(client, data.data() + sent, std::min<size_t>(8192, data.size() - sent));
+            const ssize_t n =
+                ::write(client, data.data() + sent, std::min<size_t>(8192, data.size() - sent));
             if (n <= 0)
                 break;
             sent += size_t(n);
@@ -125,4 +126,7 @@ void BM_PlainSocketCopyOverLoopback(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_EngineUploadOverLoopback)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainSocketCopyOverLoopback)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainSocketCopyOverLoopback)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

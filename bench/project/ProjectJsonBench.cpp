@@ -23,9 +23,18 @@ Paths* operation(int index)
 {
     Paths* path = nullptr;
     switch (index % 3) {
-    case 0: path = new Pocket2DPath; path->setType(PathType::Pocket2D); break;
-    case 1: path = new Contour2DPath; path->setType(PathType::Contour2D); break;
-    default: path = new Drill2DPath; path->setType(PathType::Drill2D); break;
+    case 0:
+        path = new Pocket2DPath;
+        path->setType(PathType::Pocket2D);
+        break;
+    case 1:
+        path = new Contour2DPath;
+        path->setType(PathType::Contour2D);
+        break;
+    default:
+        path = new Drill2DPath;
+        path->setType(PathType::Drill2D);
+        break;
     }
     path->setPathName(QString("Operation %1").arg(index));
     path->setSelectedMeshesUuid({"{mesh-" + std::to_string(index) + "}"});
@@ -61,7 +70,8 @@ void BM_ProjectInfoWrite(benchmark::State& state)
     fillLargeProject(info);
     int64_t bytes = 0;
     for (auto _ : state) {
-        const QByteArray text = QJsonDocument(QJsonObject{{"project", info.toJson()}}).toJson(QJsonDocument::Indented);
+        const QByteArray text =
+            QJsonDocument(QJsonObject{{"project", info.toJson()}}).toJson(QJsonDocument::Indented);
         benchmark::DoNotOptimize(text.data());
         bytes += text.size();
     }
@@ -85,7 +95,8 @@ void BM_NlohmannParseAndDump(benchmark::State& state)
 {
     const QByteArray text = largeProjectText();
     for (auto _ : state) {
-        const nlohmann::json document = nlohmann::json::parse(text.constData(), text.constData() + text.size());
+        const nlohmann::json document =
+            nlohmann::json::parse(text.constData(), text.constData() + text.size());
         const std::string dumped = document.dump(4);
         benchmark::DoNotOptimize(dumped.data());
     }

@@ -18,7 +18,8 @@ constexpr int kFiles = 50;
 
 // Half text that compresses well (like project JSON and parameter files),
 // half noise (like PNG thumbnails and packed scene data), in subfolders.
-class StagingFolder {
+class StagingFolder
+{
 public:
     StagingFolder()
     {
@@ -30,8 +31,9 @@ public:
             QByteArray data(int(each), '\0');
             if (i % 2 == 0) {
                 for (qint64 at = 0; at < each;) {
-                    const QByteArray line = QByteArray("    \"depth\": ") + QByteArray::number(int(random() % 10000))
-                        + ", \"feed\": " + QByteArray::number(int(random() % 3000)) + ",\n";
+                    const QByteArray line =
+                        QByteArray("    \"depth\": ") + QByteArray::number(int(random() % 10000)) +
+                        ", \"feed\": " + QByteArray::number(int(random() % 3000)) + ",\n";
                     const qint64 n = qMin<qint64>(line.size(), each - at);
                     memcpy(data.data() + at, line.constData(), size_t(n));
                     at += n;
@@ -67,7 +69,8 @@ void BM_ZipUtilCompressDir(benchmark::State& state)
     }
     const QString target = staging().archive("ziputil.bwk");
     for (auto _ : state) {
-        const ZipUtil::CompressResult result = ZipUtil::compressDirWithError(staging().source(), target);
+        const ZipUtil::CompressResult result =
+            ZipUtil::compressDirWithError(staging().source(), target);
         if (!result.success)
             state.SkipWithError(result.errorMessage.toStdString().c_str());
     }
@@ -87,7 +90,8 @@ void BM_InfoZipLevel6(benchmark::State& state)
         QProcess zip;
         zip.setWorkingDirectory(staging().source());
         zip.start("zip", {"-r", "-6", "-q", target, "."});
-        if (!zip.waitForFinished(-1) || zip.exitStatus() != QProcess::NormalExit || zip.exitCode() != 0)
+        if (!zip.waitForFinished(-1) || zip.exitStatus() != QProcess::NormalExit ||
+            zip.exitCode() != 0)
             state.SkipWithError("zip failed (is Info-ZIP installed?)");
     }
     state.SetBytesProcessed(state.iterations() * kTotalBytes);

@@ -53,12 +53,14 @@ void writeJob(const std::string& path)
     std::fclose(f);
 }
 
-struct Workspace {
+struct Workspace
+{
     std::string dir;
     std::string job;
     Workspace()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "squeezer-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "squeezer-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             std::abort();
         dir = pattern;
@@ -110,7 +112,8 @@ void SqueezerDecompress(benchmark::State& state)
     const auto& w = workspace();
     squeezer::compressFile(w.job, w.path("job.lz"), 3, false, "");
     for (auto _ : state) {
-        const squeezer::Result r = squeezer::decompressFile(w.path("job.lz"), w.path("job.out"), "");
+        const squeezer::Result r =
+            squeezer::decompressFile(w.path("job.lz"), w.path("job.out"), "");
         if (!r.success)
             state.SkipWithError(r.error.c_str());
     }
@@ -150,7 +153,19 @@ void ExternalDecompress(benchmark::State& state, const char* tool, const char* o
 
 BENCHMARK(SqueezerCompress)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(SqueezerDecompress)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK_CAPTURE(ExternalCompress, gzip_1, "gzip", "-1")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK_CAPTURE(ExternalDecompress, gzip_1, "gzip", "-1")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK_CAPTURE(ExternalCompress, lz4, "lz4", "-1 -q")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK_CAPTURE(ExternalDecompress, lz4, "lz4", "-1 -q")->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(ExternalCompress, gzip_1, "gzip", "-1")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(ExternalDecompress, gzip_1, "gzip", "-1")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(ExternalCompress, lz4, "lz4", "-1 -q")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(ExternalDecompress, lz4, "lz4", "-1 -q")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();

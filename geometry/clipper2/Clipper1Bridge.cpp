@@ -43,10 +43,14 @@ Paths64 fromClipper1(const ClipperLib::Paths& paths)
 ClipperLib::PolyFillType toClipper1(FillRule rule)
 {
     switch (rule) {
-    case FillRule::EvenOdd: return ClipperLib::pftEvenOdd;
-    case FillRule::NonZero: return ClipperLib::pftNonZero;
-    case FillRule::Positive: return ClipperLib::pftPositive;
-    case FillRule::Negative: return ClipperLib::pftNegative;
+    case FillRule::EvenOdd:
+        return ClipperLib::pftEvenOdd;
+    case FillRule::NonZero:
+        return ClipperLib::pftNonZero;
+    case FillRule::Positive:
+        return ClipperLib::pftPositive;
+    case FillRule::Negative:
+        return ClipperLib::pftNegative;
     }
     throw std::invalid_argument("Unknown fill rule");
 }
@@ -54,11 +58,16 @@ ClipperLib::PolyFillType toClipper1(FillRule rule)
 ClipperLib::ClipType toClipper1(ClipType type)
 {
     switch (type) {
-    case ClipType::Intersection: return ClipperLib::ctIntersection;
-    case ClipType::Union: return ClipperLib::ctUnion;
-    case ClipType::Difference: return ClipperLib::ctDifference;
-    case ClipType::Xor: return ClipperLib::ctXor;
-    case ClipType::None: break;
+    case ClipType::Intersection:
+        return ClipperLib::ctIntersection;
+    case ClipType::Union:
+        return ClipperLib::ctUnion;
+    case ClipType::Difference:
+        return ClipperLib::ctDifference;
+    case ClipType::Xor:
+        return ClipperLib::ctXor;
+    case ClipType::None:
+        break;
     }
     throw std::invalid_argument("Clip type None cannot be executed");
 }

@@ -31,7 +31,8 @@ PathD ScalePathD(const Path64& path, double divisor)
     PathD result;
     result.reserve(path.size());
     for (const Point64& pt : path)
-        result.emplace_back(static_cast<double>(pt.x) / divisor, static_cast<double>(pt.y) / divisor);
+        result.emplace_back(static_cast<double>(pt.x) / divisor,
+                            static_cast<double>(pt.y) / divisor);
     return result;
 }
 

@@ -13,8 +13,8 @@
 
 namespace Clipper2Lib {
 
-template <typename T>
-struct Point {
+template <typename T> struct Point
+{
     T x{};
     T y{};
 
@@ -28,10 +28,8 @@ struct Point {
 using Point64 = Point<int64_t>;
 using PointD = Point<double>;
 
-template <typename T>
-using Path = std::vector<Point<T>>;
-template <typename T>
-using Paths = std::vector<Path<T>>;
+template <typename T> using Path = std::vector<Point<T>>;
+template <typename T> using Paths = std::vector<Path<T>>;
 
 using Path64 = Path<int64_t>;
 using PathD = Path<double>;
@@ -49,7 +47,8 @@ constexpr int kMinPrecision = -8;
 constexpr int kMaxPrecision = 8;
 
 // The error the layer raises for arguments outside Clipper2's ranges.
-class Clipper2Exception : public std::range_error {
+class Clipper2Exception : public std::range_error
+{
 public:
     using std::range_error::range_error;
 };
@@ -58,11 +57,13 @@ public:
 void CheckPrecisionRange(int precision);
 
 // Rounds half away from zero, as every double-to-integer scaling does.
-inline int64_t RoundToInt64(double value) { return static_cast<int64_t>(std::round(value)); }
+inline int64_t RoundToInt64(double value)
+{
+    return static_cast<int64_t>(std::round(value));
+}
 
 // Signed area: positive for counter-clockwise order with y up, 0 below 3 points.
-template <typename T>
-double Area(const Path<T>& path)
+template <typename T> double Area(const Path<T>& path)
 {
     const size_t n = path.size();
     if (n < 3)
@@ -77,8 +78,7 @@ double Area(const Path<T>& path)
     return sum * 0.5;
 }
 
-template <typename T>
-double Area(const Paths<T>& paths)
+template <typename T> double Area(const Paths<T>& paths)
 {
     double total = 0.0;
     for (const Path<T>& path : paths)
@@ -87,8 +87,7 @@ double Area(const Paths<T>& paths)
 }
 
 // Builds a path from a flat list x0, y0, x1, y1, ...; a trailing odd value is ignored.
-template <typename T>
-PathD MakePathD(const std::vector<T>& flat)
+template <typename T> PathD MakePathD(const std::vector<T>& flat)
 {
     PathD path;
     path.reserve(flat.size() / 2);
@@ -130,8 +129,7 @@ PointInPolygonResult PointInPolygon(const Point<T>& pt, const Path<T>& polygon)
     return inside ? PointInPolygonResult::IsInside : PointInPolygonResult::IsOutside;
 }
 
-template <typename T>
-Path<T> ReversePath(const Path<T>& path)
+template <typename T> Path<T> ReversePath(const Path<T>& path)
 {
     return Path<T>(path.rbegin(), path.rend());
 }

@@ -64,8 +64,8 @@ bool Clipper64::Execute(ClipType clipType, FillRule fillRule, Paths64& closed)
 {
     closed.clear();
     ClipperLib::Paths solution;
-    if (!runClipper1(clipType, fillRule, subjects_, clips_, preserveCollinear_,
-                     reverseSolution_, nullptr, &solution))
+    if (!runClipper1(clipType, fillRule, subjects_, clips_, preserveCollinear_, reverseSolution_,
+                     nullptr, &solution))
         return false;
     closed = bridge::fromClipper1(solution);
     return true;
@@ -75,8 +75,8 @@ bool Clipper64::Execute(ClipType clipType, FillRule fillRule, PolyTree64& tree)
 {
     tree.Clear();
     ClipperLib::PolyTree solution;
-    if (!runClipper1(clipType, fillRule, subjects_, clips_, preserveCollinear_,
-                     reverseSolution_, &solution, nullptr))
+    if (!runClipper1(clipType, fillRule, subjects_, clips_, preserveCollinear_, reverseSolution_,
+                     &solution, nullptr))
         return false;
     copyTree(solution, tree, [](const ClipperLib::Path& p) { return bridge::fromClipper1(p); });
     return true;
@@ -90,7 +90,9 @@ double ClipperDScale(int precision)
     return std::pow(2.0, std::ilogb(std::pow(10.0, precision)) + 1);
 }
 
-ClipperD::ClipperD(int precision) : scale_(ClipperDScale(precision)) {}
+ClipperD::ClipperD(int precision) : scale_(ClipperDScale(precision))
+{
+}
 
 void ClipperD::AddSubject(const PathsD& paths)
 {

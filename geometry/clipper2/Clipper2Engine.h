@@ -10,8 +10,8 @@ namespace Clipper2Lib {
 
 // One node of a clipping result tree: the root holds no polygon, its children
 // are outer boundaries, their children holes, and so on.
-template <typename T>
-class PolyPath {
+template <typename T> class PolyPath
+{
 public:
     using Children = std::vector<std::unique_ptr<PolyPath>>;
 
@@ -63,7 +63,8 @@ using PolyTreeD = PolyPathD;
 
 // Booleans of closed integer paths. Collinear points are preserved by
 // default; outer boundaries come back positive and holes negative.
-class Clipper64 {
+class Clipper64
+{
 public:
     void AddSubject(const Paths64& paths);
     void AddClip(const Paths64& paths);
@@ -87,7 +88,8 @@ private:
 
 // Booleans of closed double paths at `precision` decimal places: coordinates
 // are rounded to a grid of 1 / 2^k, 2^k the smallest power of two above 10^precision.
-class ClipperD {
+class ClipperD
+{
 public:
     explicit ClipperD(int precision = 2);
 

@@ -19,11 +19,16 @@ bool isOpen(EndType endType)
 ClipperLib::EndType toClipper1(EndType endType)
 {
     switch (endType) {
-    case EndType::Polygon: return ClipperLib::etClosedPolygon;
-    case EndType::Joined: return ClipperLib::etClosedLine;
-    case EndType::Butt: return ClipperLib::etOpenButt;
-    case EndType::Square: return ClipperLib::etOpenSquare;
-    case EndType::Round: return ClipperLib::etOpenRound;
+    case EndType::Polygon:
+        return ClipperLib::etClosedPolygon;
+    case EndType::Joined:
+        return ClipperLib::etClosedLine;
+    case EndType::Butt:
+        return ClipperLib::etOpenButt;
+    case EndType::Square:
+        return ClipperLib::etOpenSquare;
+    case EndType::Round:
+        return ClipperLib::etOpenRound;
     }
     throw std::invalid_argument("Unknown end type");
 }
@@ -31,10 +36,14 @@ ClipperLib::EndType toClipper1(EndType endType)
 ClipperLib::JoinType toClipper1(JoinType joinType)
 {
     switch (joinType) {
-    case JoinType::Square: return ClipperLib::jtSquare;
-    case JoinType::Round: return ClipperLib::jtRound;
-    case JoinType::Miter: return ClipperLib::jtMiter;
-    case JoinType::Bevel: break;
+    case JoinType::Square:
+        return ClipperLib::jtSquare;
+    case JoinType::Round:
+        return ClipperLib::jtRound;
+    case JoinType::Miter:
+        return ClipperLib::jtMiter;
+    case JoinType::Bevel:
+        break;
     }
     throw std::invalid_argument("Bevel joins are not supported by the offset layer");
 }

@@ -22,8 +22,7 @@ double perpendicularDistanceSq(const Point<T>& p, const Point<T>& a, const Point
     return cross * cross / lengthSq;
 }
 
-template <typename T>
-Path<T> simplify(const Path<T>& path, double epsilon, bool closed)
+template <typename T> Path<T> simplify(const Path<T>& path, double epsilon, bool closed)
 {
     const size_t n = path.size();
     if (n < 4)
@@ -79,8 +78,7 @@ Path<T> simplify(const Path<T>& path, double epsilon, bool closed)
     return result;
 }
 
-template <typename T>
-Paths<T> simplifyAll(const Paths<T>& paths, double epsilon, bool closed)
+template <typename T> Paths<T> simplifyAll(const Paths<T>& paths, double epsilon, bool closed)
 {
     Paths<T> result;
     result.reserve(paths.size());

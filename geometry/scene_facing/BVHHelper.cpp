@@ -18,8 +18,7 @@
 
 namespace BVH {
 
-template <typename T>
-HeightGrid<T>::HeightGrid(int w, int h) : width(w), height(h)
+template <typename T> HeightGrid<T>::HeightGrid(int w, int h) : width(w), height(h)
 {
     qDebug() << "HeightMap";
     cells.assign(std::size_t(w) * std::size_t(h), T());

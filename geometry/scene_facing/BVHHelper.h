@@ -22,12 +22,15 @@ class Scene;
 
 namespace BVH {
 
-class BVHHelper {
+class BVHHelper
+{
 public:
-    struct Triangle {
+    struct Triangle
+    {
         glm::vec3 corner0, corner1, corner2, centroid;
     };
-    struct Node {
+    struct Node
+    {
         glm::vec3 lower, upper;
         int first = 0;
         int count = 0; // 0: interior, children at first and first + 1

@@ -27,7 +27,8 @@ std::vector<float> walk(float min, float max, float step, long long limit)
 {
     std::vector<float> values;
     for (float v = min; v <= max; v += step) {
-        if (static_cast<long long>(values.size()) >= limit || (!values.empty() && v == values.back()))
+        if (static_cast<long long>(values.size()) >= limit ||
+            (!values.empty() && v == values.back()))
             throw std::length_error("tool-tip preview: the region has too many cells");
         values.push_back(v);
     }
@@ -97,7 +98,8 @@ std::vector<std::string> BVHHelper::genToScene(int mode)
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             float t = 1e30f;
-            const bool hit = intersect({xs[std::size_t(c)], ys[std::size_t(r)], top}, {0, 0, -1}, t);
+            const bool hit =
+                intersect({xs[std::size_t(c)], ys[std::size_t(r)], top}, {0, 0, -1}, t);
             surfaceMap->at(c, r) = {xs[std::size_t(c)], ys[std::size_t(r)],
                                     hit ? top - t : region.min.z};
         }
@@ -136,7 +138,8 @@ std::vector<std::string> BVHHelper::genToScene(int mode)
     }
 
     // An empty path still gives a (segment-less) preview.
-    auto* geometry = positions.empty() ? new GCodeGeometry() : new GCodeGeometry(positions, colours);
+    auto* geometry =
+        positions.empty() ? new GCodeGeometry() : new GCodeGeometry(positions, colours);
     geometry->updateVBO();
     auto* preview = new Mesh(geometry, new GCodeMaterial(), MeshType::Toolpath);
     preview->name = "gcode_polyline";

@@ -7,8 +7,8 @@
 
 namespace BVH {
 
-template <typename T>
-struct HeightGrid {
+template <typename T> struct HeightGrid
+{
     HeightGrid(int w, int h);
 
     T& at(int column, int row) { return cells[std::size_t(row) * std::size_t(width) + column]; }

@@ -12,7 +12,8 @@
 
 // StepSurfaceKind: -1 none, 0 plane, 1 cylinder, 2 sphere, 3 cone, 4 other,
 // 5 torus. StepFaceBlendRole: 0 none, 1 toroidal blend, 2 edge blend.
-struct StepFaceRecord {
+struct StepFaceRecord
+{
     int32_t faceIndex = 0;
     int32_t surfaceKind = -1;
     int32_t blendRole = 0;
@@ -51,7 +52,8 @@ struct StepFaceRecord {
 };
 
 // A cached top-shading result of the face selection.
-struct StepTopShadingCache {
+struct StepTopShadingCache
+{
     bool valid = false;
     double parameterA = -1.0;
     double parameterB = -1.0;
@@ -59,7 +61,8 @@ struct StepTopShadingCache {
     std::vector<int32_t> topShadingFaceIndex;
 };
 
-struct StepFaceCache {
+struct StepFaceCache
+{
     std::vector<StepFaceRecord> stepFaceRecords;
     std::vector<StepFaceRecord> stepFaceWorldRecords;
     glm::mat4 stepFaceWorldMatrix{1.0f};

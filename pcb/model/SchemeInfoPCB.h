@@ -5,7 +5,8 @@
 
 #include <QJsonObject>
 
-class SchemeInfoPCB {
+class SchemeInfoPCB
+{
 public:
     // The PCB part of a new project: nothing stored yet.
     SchemeInfoPCB() = default;

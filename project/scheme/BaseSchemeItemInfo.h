@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
-struct BaseSchemeItemInfo {
+struct BaseSchemeItemInfo
+{
     // STEP mesh id -> chosen face ids; only ids above 0 are stored.
     using FaceSelectionMap = FaceSelectionJson::Map;
 
-    int32_t nSelectObjCount = 0; // as the card counts, not checked against the ids
+    int32_t nSelectObjCount = 0;              // as the card counts, not checked against the ids
     std::vector<std::string> lstSelectMashID; // mesh ids, UTF-8
     FaceSelectionMap stepmesh_face_selection_map;
     QList<Tool> lstTools;

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-struct Chamfer2DSchemeItemInfo : BaseSchemeItemInfo {
+struct Chamfer2DSchemeItemInfo : BaseSchemeItemInfo
+{
     double startDepth = 0.0;
     double endDepth = 0.0;
     int32_t contourPosition = 0; // 1 inside, 0 outside

@@ -9,15 +9,16 @@
 #include <string>
 #include <vector>
 
-struct Chamfer3DSchemeItemInfo : BaseSchemeItemInfo {
+struct Chamfer3DSchemeItemInfo : BaseSchemeItemInfo
+{
     int32_t nModelObjCount = 0;
-    int32_t nChooseType = 0;    // selection kind of the card's operation
-    bool selectModel = true;    // taken over from the card's operation
-    bool alreadyChamfer = true; // taken over from the card's operation
-    std::vector<std::string> lstModelMeshID;   // UTF-8
-    std::vector<std::string> lstContourMeshID; // UTF-8
+    int32_t nChooseType = 0;                      // selection kind of the card's operation
+    bool selectModel = true;                      // taken over from the card's operation
+    bool alreadyChamfer = true;                   // taken over from the card's operation
+    std::vector<std::string> lstModelMeshID;      // UTF-8
+    std::vector<std::string> lstContourMeshID;    // UTF-8
     FaceSelectionMap stepmesh_face_selection_map; // hides the base map
-    bool bChamferDir = true; // inside; false outside
+    bool bChamferDir = true;                      // inside; false outside
     QString cutterID;
 
     // Writes this item's face map over the base one.

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-struct Contour2DSchemeItemInfo : BaseSchemeItemInfo {
+struct Contour2DSchemeItemInfo : BaseSchemeItemInfo
+{
     double startDepth = 0.0;
     double endDepth = 0.0;
     bool enableTab = false;      // holding tabs wanted

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-struct Contour3DSchemeItemInfo : BaseSchemeItemInfo {
+struct Contour3DSchemeItemInfo : BaseSchemeItemInfo
+{
     int32_t nModelObjCount = 0;
-    int32_t nChooseType = 0;  // selection kind of the card's operation
-    bool selectModel = true;  // taken over from the card's operation
-    std::vector<std::string> lstModelMeshID;   // UTF-8
-    std::vector<std::string> lstContourMeshID; // UTF-8
+    int32_t nChooseType = 0;                      // selection kind of the card's operation
+    bool selectModel = true;                      // taken over from the card's operation
+    std::vector<std::string> lstModelMeshID;      // UTF-8
+    std::vector<std::string> lstContourMeshID;    // UTF-8
     FaceSelectionMap stepmesh_face_selection_map; // hides the base map
     double startDepth = 0.0;
     double endDepth = 0.0;

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-struct Drill2DSchemeItemInfo : BaseSchemeItemInfo {
+struct Drill2DSchemeItemInfo : BaseSchemeItemInfo
+{
     int32_t machiningModel = 0; // 0 drilling, 1 milling
     double tipDepth = 3.0;      // cutting-edge depth
     bool sameDiameter = false;

@@ -5,7 +5,8 @@
 
 #include <QString>
 
-struct Drill3DSchemeItemInfo : BaseSchemeItemInfo {
+struct Drill3DSchemeItemInfo : BaseSchemeItemInfo
+{
     FaceSelectionMap stepmesh_face_selection_map; // hides the base map
     bool sameDiameter = false;
     bool sameDepth = false;

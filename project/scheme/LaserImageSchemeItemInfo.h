@@ -3,7 +3,8 @@
 
 #include "BaseSchemeItemInfo.h"
 
-struct LaserImageSchemeItemInfo : BaseSchemeItemInfo {
+struct LaserImageSchemeItemInfo : BaseSchemeItemInfo
+{
     double speed = 0.0; // mm/min
     double power = 0.0; // percent
 

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-struct LaserVectorSchemeItemInfo : BaseSchemeItemInfo {
+struct LaserVectorSchemeItemInfo : BaseSchemeItemInfo
+{
     double speed = 0.0;         // mm/min
     double power = 0.0;         // percent
     bool autoSelectObj = false; // objects equal to the chosen ones join

@@ -3,7 +3,8 @@
 
 #include "BaseSchemeItemInfo.h"
 
-struct Pocket2DSchemeItemInfo : BaseSchemeItemInfo {
+struct Pocket2DSchemeItemInfo : BaseSchemeItemInfo
+{
     double startDepth = 0.0;
     double endDepth = 3.0;
     bool sameSize = false;         // the chosen objects share one size

@@ -6,7 +6,8 @@
 
 #include <QString>
 
-struct Pocket3DSchemeItemInfo : BaseSchemeItemInfo {
+struct Pocket3DSchemeItemInfo : BaseSchemeItemInfo
+{
     // The item's own face map; it hides the base map, which the cards leave
     // empty. The file carries this one under the common key.
     FaceSelectionMap stepmesh_face_selection_map;

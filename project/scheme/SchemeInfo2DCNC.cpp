@@ -18,6 +18,8 @@ void SchemeInfo2DCNC::fromJson(const QJsonObject& o)
     lstPocket2DScheme = SchemeItemLists::fromJson<Pocket2DSchemeItemInfo>(o["lstPocket2DScheme"]);
     lstThread2DScheme = SchemeItemLists::fromJson<Thread2DSchemeItemInfo>(o["lstThread2DScheme"]);
     lstDrill2DScheme = SchemeItemLists::fromJson<Drill2DSchemeItemInfo>(o["lstDrill2DScheme"]);
-    lstContour2DScheme = SchemeItemLists::fromJson<Contour2DSchemeItemInfo>(o["lstContour2DScheme"]);
-    lstChamfer2DScheme = SchemeItemLists::fromJson<Chamfer2DSchemeItemInfo>(o["lstChamfer2DScheme"]);
+    lstContour2DScheme =
+        SchemeItemLists::fromJson<Contour2DSchemeItemInfo>(o["lstContour2DScheme"]);
+    lstChamfer2DScheme =
+        SchemeItemLists::fromJson<Chamfer2DSchemeItemInfo>(o["lstChamfer2DScheme"]);
 }

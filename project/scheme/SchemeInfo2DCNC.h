@@ -10,7 +10,8 @@
 #include <QJsonObject>
 #include <QList>
 
-struct SchemeInfo2DCNC {
+struct SchemeInfo2DCNC
+{
     QList<Pocket2DSchemeItemInfo> lstPocket2DScheme;
     QList<Thread2DSchemeItemInfo> lstThread2DScheme;
     QList<Drill2DSchemeItemInfo> lstDrill2DScheme;

@@ -12,6 +12,8 @@ QJsonObject SchemeInfo2DLaser::toJson() const
 
 void SchemeInfo2DLaser::fromJson(const QJsonObject& o)
 {
-    lstLaserVectorScheme = SchemeItemLists::fromJson<LaserVectorSchemeItemInfo>(o["lstLaserVectorScheme"]);
-    lstLaserImageScheme = SchemeItemLists::fromJson<LaserImageSchemeItemInfo>(o["lstLaserImageScheme"]);
+    lstLaserVectorScheme =
+        SchemeItemLists::fromJson<LaserVectorSchemeItemInfo>(o["lstLaserVectorScheme"]);
+    lstLaserImageScheme =
+        SchemeItemLists::fromJson<LaserImageSchemeItemInfo>(o["lstLaserImageScheme"]);
 }

@@ -7,7 +7,8 @@
 #include <QJsonObject>
 #include <QList>
 
-struct SchemeInfo2DLaser {
+struct SchemeInfo2DLaser
+{
     QList<LaserVectorSchemeItemInfo> lstLaserVectorScheme;
     QList<LaserImageSchemeItemInfo> lstLaserImageScheme;
 

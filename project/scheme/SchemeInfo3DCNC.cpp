@@ -16,10 +16,14 @@ QJsonObject SchemeInfo3DCNC::toJson() const
 
 void SchemeInfo3DCNC::fromJson(const QJsonObject& o)
 {
-    lstRoughPocket3DScheme = SchemeItemLists::fromJson<Pocket3DSchemeItemInfo>(o["lstRoughPocket3DScheme"]);
-    lstFinePocket3DScheme = SchemeItemLists::fromJson<Pocket3DSchemeItemInfo>(o["lstFinePocket3DScheme"]);
+    lstRoughPocket3DScheme =
+        SchemeItemLists::fromJson<Pocket3DSchemeItemInfo>(o["lstRoughPocket3DScheme"]);
+    lstFinePocket3DScheme =
+        SchemeItemLists::fromJson<Pocket3DSchemeItemInfo>(o["lstFinePocket3DScheme"]);
     lstThread3DScheme = SchemeItemLists::fromJson<Thread3DSchemeItemInfo>(o["lstThread3DScheme"]);
     lstDrill3DScheme = SchemeItemLists::fromJson<Drill3DSchemeItemInfo>(o["lstDrill3DScheme"]);
-    lstContour3DScheme = SchemeItemLists::fromJson<Contour3DSchemeItemInfo>(o["lstContour3DScheme"]);
-    lstChamfer3DScheme = SchemeItemLists::fromJson<Chamfer3DSchemeItemInfo>(o["lstChamfer3DScheme"]);
+    lstContour3DScheme =
+        SchemeItemLists::fromJson<Contour3DSchemeItemInfo>(o["lstContour3DScheme"]);
+    lstChamfer3DScheme =
+        SchemeItemLists::fromJson<Chamfer3DSchemeItemInfo>(o["lstChamfer3DScheme"]);
 }

@@ -11,7 +11,8 @@
 #include <QJsonObject>
 #include <QList>
 
-struct SchemeInfo3DCNC {
+struct SchemeInfo3DCNC
+{
     QList<Pocket3DSchemeItemInfo> lstRoughPocket3DScheme;
     QList<Pocket3DSchemeItemInfo> lstFinePocket3DScheme;
     QList<Thread3DSchemeItemInfo> lstThread3DScheme;

@@ -7,7 +7,8 @@
 #include <QJsonObject>
 #include <QList>
 
-struct SchemeInfo3DRelief {
+struct SchemeInfo3DRelief
+{
     QList<BaseSchemeItemInfo> lstRoughScheme;
     QList<BaseSchemeItemInfo> lstFineScheme;
     QList<BaseSchemeItemInfo> lstContourScheme;

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-struct SchemeInfo4DRelief {
+struct SchemeInfo4DRelief
+{
     bool bEnableTailstock = true;
     bool bAutoTab = true;
     int32_t nSelectObjCount = 0; // chosen models

@@ -11,12 +11,14 @@ namespace SchemeItemKeys {
 
 inline float floatOr(const QJsonObject& object, const char* key, float absent)
 {
-    return object.contains(QLatin1String(key)) ? JsonFields::toFloat(object[QLatin1String(key)]) : absent;
+    return object.contains(QLatin1String(key)) ? JsonFields::toFloat(object[QLatin1String(key)])
+                                               : absent;
 }
 
 inline bool boolOr(const QJsonObject& object, const char* key, bool absent)
 {
-    return object.contains(QLatin1String(key)) ? JsonFields::toBool(object[QLatin1String(key)]) : absent;
+    return object.contains(QLatin1String(key)) ? JsonFields::toBool(object[QLatin1String(key)])
+                                               : absent;
 }
 
 } // namespace SchemeItemKeys

@@ -9,8 +9,7 @@
 
 namespace SchemeItemLists {
 
-template <class Item>
-QJsonArray toJson(const QList<Item>& items)
+template <class Item> QJsonArray toJson(const QList<Item>& items)
 {
     QJsonArray array;
     for (const Item& item : items)
@@ -20,8 +19,7 @@ QJsonArray toJson(const QList<Item>& items)
 
 // A fresh list: every element becomes a newly constructed item (or cutter)
 // filled by its reader; an element that is not an object reads as an empty object.
-template <class Item>
-QList<Item> fromJson(const QJsonValue& value)
+template <class Item> QList<Item> fromJson(const QJsonValue& value)
 {
     QList<Item> items;
     for (const QJsonValue element : JsonFields::toArray(value)) {

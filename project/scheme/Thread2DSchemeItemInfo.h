@@ -4,11 +4,12 @@
 
 #include "BaseSchemeItemInfo.h"
 
-struct Thread2DSchemeItemInfo : BaseSchemeItemInfo {
+struct Thread2DSchemeItemInfo : BaseSchemeItemInfo
+{
     double startDepth = 0.0;
     double endDepth = 3.0;
-    bool inSide = false; // internal thread; false external
-    Tool toolSelected;   // the thread cutter
+    bool inSide = false;          // internal thread; false external
+    Tool toolSelected;            // the thread cutter
     bool isSetUpToolPath = false; // a pilot-hole toolpath is made as well
     bool openingMethod = false;   // pilot hole by milling; false by drill
     Tool toolSelectedDrill;       // the pilot-hole cutter

@@ -5,10 +5,11 @@
 
 #include <QString>
 
-struct Thread3DSchemeItemInfo : BaseSchemeItemInfo {
+struct Thread3DSchemeItemInfo : BaseSchemeItemInfo
+{
     FaceSelectionMap stepmesh_face_selection_map; // hides the base map
-    bool bEnableDrilling = true; // a pilot-hole toolpath is made as well
-    bool bDrillMethod = false;   // pilot hole by milling; false by drill
+    bool bEnableDrilling = true;                  // a pilot-hole toolpath is made as well
+    bool bDrillMethod = false;                    // pilot hole by milling; false by drill
     bool sameDiameter = false;
     bool sameDepth = false;
     QString cutterID; // the thread cutter

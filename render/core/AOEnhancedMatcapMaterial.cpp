@@ -45,7 +45,8 @@ uniform int use_tex;
 uniform sampler2D diffuse_map;
 uniform float ao_strength;
 out vec4 FragColor;
-)" + ShaderSnippets::kStockClip + ShaderSnippets::kMatcapGrey + R"(
+)" + ShaderSnippets::kStockClip +
+                              ShaderSnippets::kMatcapGrey + R"(
 void main()
 {
     vec3 base = use_tex == 0 ? diffuse : matcapGrey() * diffuse;

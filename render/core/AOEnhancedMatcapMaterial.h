@@ -3,7 +3,8 @@
 
 #include "MatcapMaterial.h"
 
-class AOEnhancedMatcapMaterial : public MatcapMaterial {
+class AOEnhancedMatcapMaterial : public MatcapMaterial
+{
 public:
     AOEnhancedMatcapMaterial();
 

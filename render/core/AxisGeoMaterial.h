@@ -3,7 +3,8 @@
 
 #include "Material.h"
 
-class AxisGeoMaterial : public Material {
+class AxisGeoMaterial : public Material
+{
 public:
     AxisGeoMaterial();
 

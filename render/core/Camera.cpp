@@ -4,8 +4,8 @@
 
 Camera::Camera(float width, float height)
     : viewportWidth(width), viewportHeight(height), orthoLeft(-width / 4.0f),
-      orthoRight(width / 4.0f), orthoTop(height / 4.0f), orthoBottom(-height / 4.0f),
-      homeOrtho{orthoLeft, orthoRight, orthoTop, orthoBottom}
+      orthoRight(width / 4.0f), orthoTop(height / 4.0f),
+      orthoBottom(-height / 4.0f), homeOrtho{orthoLeft, orthoRight, orthoTop, orthoBottom}
 {
 }
 

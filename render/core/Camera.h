@@ -14,7 +14,8 @@
 #include <functional>
 #include <vector>
 
-class Camera {
+class Camera
+{
 public:
     Camera() : Camera(800.0f, 600.0f) {}
     Camera(float width, float height);
@@ -58,7 +59,8 @@ public:
     // What the camera asks of the workspace's main scene, installed by the
     // layer that owns both: whether the active work frame is seen from its
     // back side, and that frame's world matrix (false when there is none).
-    struct WorkFrameLink {
+    struct WorkFrameLink
+    {
         std::function<bool()> onBackSide;
         std::function<bool(glm::mat4&)> activeFrame;
     };
@@ -71,8 +73,8 @@ public:
     int lastX = 0, lastY = 0;
     int curX = 0, curY = 0;
     int moveX = 0, moveY = 0;
-    bool rotating = false, clicked = false, panning = false, zoomingIn = false,
-         zoomingOut = false, pressedInViewCube = false, firstMove = false, inViewCube = false;
+    bool rotating = false, clicked = false, panning = false, zoomingIn = false, zoomingOut = false,
+         pressedInViewCube = false, firstMove = false, inViewCube = false;
     float viewportWidth;
     float viewportHeight;
     float nearPlane = 0.1f;

@@ -215,8 +215,8 @@ void Camera::touchedZoomAt(float factor)
         return;
     }
     const float step = 0.01f * glm::length(eye - groundPoint(*this));
-    const glm::vec3 cursor = unproject(static_cast<float>(curX),
-                                       viewportHeight - 1.0f - static_cast<float>(curY), 0.5f);
+    const glm::vec3 cursor =
+        unproject(static_cast<float>(curX), viewportHeight - 1.0f - static_cast<float>(curY), 0.5f);
     const glm::vec3 d = glm::normalize(cursor - eye);
     const glm::vec3 m = factor <= 1.0f ? step * d : -step * d;
     eye += m;

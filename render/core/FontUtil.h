@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-class FontUtil {
+class FontUtil
+{
 public:
     // One label lying in 3D: drawn along `right` with its glyphs' up along
     // `up`. Horizontal alignment 0: the text ends at the anchor, 1: centred,
     // 2: starts at it; vertical 0: below the anchor, 1: centred, 2: above.
-    struct Text3D {
+    struct Text3D
+    {
         glm::vec3 anchor{0.0f};
         std::string text;
         glm::vec3 colour{1.0f};

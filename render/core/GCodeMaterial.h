@@ -4,7 +4,8 @@
 
 #include "Material.h"
 
-class GCodeMaterial : public Material {
+class GCodeMaterial : public Material
+{
 public:
     GCodeMaterial();
 

@@ -4,7 +4,8 @@
 
 #include "Material.h"
 
-class GbufferMaterial : public Material {
+class GbufferMaterial : public Material
+{
 public:
     GbufferMaterial();
 

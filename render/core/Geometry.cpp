@@ -12,8 +12,7 @@ namespace {
 // The foreign-VAO notice is written once per run of the program.
 bool vaoNoticeWritten = false;
 
-template <typename T>
-void ensureBufferOf(GeometryAttribute<T>& attribute)
+template <typename T> void ensureBufferOf(GeometryAttribute<T>& attribute)
 {
     auto* gl = RenderGl::functions();
     if (!gl)
@@ -22,15 +21,13 @@ void ensureBufferOf(GeometryAttribute<T>& attribute)
         gl->glGenBuffers(1, &attribute.buffer);
         gl->glBindBuffer(GL_ARRAY_BUFFER, attribute.buffer);
         gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(attribute.byteSize()),
-                         attribute.data.empty() ? nullptr : attribute.data.data(),
-                         GL_DYNAMIC_DRAW);
+                         attribute.data.empty() ? nullptr : attribute.data.data(), GL_DYNAMIC_DRAW);
     }
     gl->glBindBuffer(GL_ARRAY_BUFFER, attribute.buffer);
 }
 
 template <typename T>
-void uploadAttribute(QOpenGLFunctions_4_1_Core* gl, GeometryAttribute<T>& attribute,
-                     bool reupload)
+void uploadAttribute(QOpenGLFunctions_4_1_Core* gl, GeometryAttribute<T>& attribute, bool reupload)
 {
     if (attribute.buffer != 0 && !reupload)
         return;
@@ -217,7 +214,19 @@ void Geometry::releaseGpuObjects()
     pendingKeepHandles = false;
 }
 
-void Geometry::ensureBuffer(GeometryAttribute<float>& attribute) { ensureBufferOf(attribute); }
-void Geometry::ensureBuffer(GeometryAttribute<glm::vec2>& attribute) { ensureBufferOf(attribute); }
-void Geometry::ensureBuffer(GeometryAttribute<glm::vec3>& attribute) { ensureBufferOf(attribute); }
-void Geometry::ensureBuffer(GeometryAttribute<glm::vec4>& attribute) { ensureBufferOf(attribute); }
+void Geometry::ensureBuffer(GeometryAttribute<float>& attribute)
+{
+    ensureBufferOf(attribute);
+}
+void Geometry::ensureBuffer(GeometryAttribute<glm::vec2>& attribute)
+{
+    ensureBufferOf(attribute);
+}
+void Geometry::ensureBuffer(GeometryAttribute<glm::vec3>& attribute)
+{
+    ensureBufferOf(attribute);
+}
+void Geometry::ensureBuffer(GeometryAttribute<glm::vec4>& attribute)
+{
+    ensureBufferOf(attribute);
+}

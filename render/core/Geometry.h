@@ -17,7 +17,8 @@
 
 class QOpenGLContext;
 
-class Geometry {
+class Geometry
+{
 public:
     static constexpr uint32_t kTriangles = 4; // GL_TRIANGLES
     static constexpr uint32_t kLines = 1;     // GL_LINES

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-template <typename T>
-struct GeometryAttribute {
+template <typename T> struct GeometryAttribute
+{
     std::vector<T> data;
     // The shader input the materials bind this array to bears the same name.
     std::string name = "undefined";

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-class IRef {
+class IRef
+{
 public:
     // Adds one to the count (not atomic: scene objects live on the GUI thread).
     virtual void addRef() { ++refCount; }

@@ -51,8 +51,10 @@ uniform int u_hover_face_id;
 uniform int u_selected_face_count;
 uniform vec3 u_highlight_color;
 out vec4 FragColor;
-)" + ShaderSnippets::kStockClip + ShaderSnippets::kMatcapGrey + R"(
-uniform int u_selected_face_ids[)" + std::to_string(512) + R"(];
+)" + ShaderSnippets::kStockClip +
+                              ShaderSnippets::kMatcapGrey + R"(
+uniform int u_selected_face_ids[)" +
+                              std::to_string(512) + R"(];
 void main()
 {
     vec3 colour = diffuse;
@@ -82,7 +84,8 @@ MatcapMaterial::MatcapMaterial() : Material(NoProgram{})
     MatcapMaterial::generate();
     name = "MatcapMaterial";
     useColor = false;
-    matcapTexture = TextureManager::get()->loadTexture(renderDataPath("predefines/JG_Red.png"), true);
+    matcapTexture =
+        TextureManager::get()->loadTexture(renderDataPath("predefines/JG_Red.png"), true);
 }
 
 void MatcapMaterial::generate()

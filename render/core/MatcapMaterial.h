@@ -6,7 +6,8 @@
 
 class TextureItem;
 
-class MatcapMaterial : public Material {
+class MatcapMaterial : public Material
+{
 public:
     MatcapMaterial();
 
@@ -20,7 +21,9 @@ public:
     TextureItem* matcapTexture = nullptr;
 
 protected:
-    struct Bare {};
+    struct Bare
+    {
+    };
     explicit MatcapMaterial(Bare) : Material(NoProgram{}) {}
     // Steps shared with the AO variant: program, blending, camera, colour.
     bool applyCommon(Camera* camera);

@@ -12,7 +12,8 @@ class Geometry;
 class ShaderProgram;
 class TextureItem;
 
-class Material {
+class Material
+{
 public:
     // The base defaults with the base program.
     Material();
@@ -58,7 +59,9 @@ public:
 protected:
     // The base defaults without a program: for subclasses, which generate
     // their own.
-    struct NoProgram {};
+    struct NoProgram
+    {
+    };
     explicit Material(NoProgram) {}
 
     // Replaces `program` by one built from the given texts.

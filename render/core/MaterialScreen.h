@@ -4,7 +4,8 @@
 
 #include "Material.h"
 
-class MaterialScreen : public Material {
+class MaterialScreen : public Material
+{
 public:
     MaterialScreen();
 

@@ -10,7 +10,8 @@
 
 class TextureItem;
 
-class MeshBasicLineMaterial : public Material {
+class MeshBasicLineMaterial : public Material
+{
 public:
     MeshBasicLineMaterial(const glm::vec3& colour, const std::string& texturePath,
                           bool deferGenerate);

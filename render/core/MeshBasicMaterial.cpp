@@ -54,7 +54,8 @@ uniform float u_gapSize;
 uniform float u_alpha;
 uniform int u_role;
 out vec4 color;
-)" + ShaderSnippets::kStockClip + R"(
+)" + ShaderSnippets::kStockClip +
+                              R"(
 void main()
 {
     vec4 k = vec4(diffuse, 1.0);

@@ -10,7 +10,8 @@
 
 class TextureItem;
 
-class MeshBasicMaterial : public Material {
+class MeshBasicMaterial : public Material
+{
 public:
     MeshBasicMaterial(const glm::vec3& colour, const std::string& texturePath);
     ~MeshBasicMaterial() override;

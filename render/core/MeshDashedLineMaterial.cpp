@@ -88,8 +88,7 @@ void MeshDashedLineMaterial::bindGeometry(Geometry* geometry)
     if (!gl || !geometry || !program)
         return;
     bindPositionNormalUv(geometry);
-    ScreenDashes::bind(geometry, lastCamera, program, distances, distanceBuffer,
-                       distanceCapacity);
+    ScreenDashes::bind(geometry, lastCamera, program, distances, distanceBuffer, distanceCapacity);
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, geometry->indexBuffer);
 }
 

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-class MeshDashedLineMaterial : public Material {
+class MeshDashedLineMaterial : public Material
+{
 public:
     MeshDashedLineMaterial();
     ~MeshDashedLineMaterial() override;

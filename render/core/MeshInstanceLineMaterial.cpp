@@ -228,8 +228,7 @@ bool MeshInstanceLineMaterial::drawInstancedLines(Geometry* geometry, Camera* ca
     if (!gl || !camera || !geometry || !program || geometry->drawMode != 1)
         return false;
     GLint savedProgram = 0, savedVao = 0, savedArrayBuffer = 0, savedActiveTexture = 0,
-          savedTexture = 0, savedSrcRgb = 0, savedDstRgb = 0, savedSrcAlpha = 0,
-          savedDstAlpha = 0;
+          savedTexture = 0, savedSrcRgb = 0, savedDstRgb = 0, savedSrcAlpha = 0, savedDstAlpha = 0;
     GLboolean savedDepthMask = GL_TRUE;
     GLboolean savedColorMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
     gl->glGetIntegerv(GL_CURRENT_PROGRAM, &savedProgram);

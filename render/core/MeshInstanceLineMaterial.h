@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <vector>
 
-class MeshInstanceLineMaterial : public MeshBasicLineMaterial {
+class MeshInstanceLineMaterial : public MeshBasicLineMaterial
+{
 public:
     // One segment as the instance buffer holds it (32 bytes).
-    struct Segment {
+    struct Segment
+    {
         float start[3];
         float end[3];
         float distance[2];

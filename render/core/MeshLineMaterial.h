@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-class MeshLineMaterial : public Material {
+class MeshLineMaterial : public Material
+{
 public:
     MeshLineMaterial(glm::vec3 colour, float width);
 

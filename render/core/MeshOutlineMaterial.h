@@ -6,7 +6,8 @@
 
 #include <glm/vec2.hpp>
 
-class MeshOutlineMaterial : public Material {
+class MeshOutlineMaterial : public Material
+{
 public:
     MeshOutlineMaterial();
 

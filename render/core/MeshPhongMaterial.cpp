@@ -38,7 +38,8 @@ uniform vec3 light_color = vec3(1.0, 1.0, 1.0);
 uniform vec3 object_color = vec3(1.0, 1.0, 1.0);
 uniform vec3 diffuse;
 out vec4 color;
-)" + ShaderSnippets::kStockClip + R"(
+)" + ShaderSnippets::kStockClip +
+                              R"(
 vec3 sumWidth(vec3 v)
 {
     return abs(dFdx(v) + dFdy(v));

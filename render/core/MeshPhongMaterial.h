@@ -3,7 +3,8 @@
 
 #include "Material.h"
 
-class MeshPhongMaterial : public Material {
+class MeshPhongMaterial : public Material
+{
 public:
     MeshPhongMaterial();
 

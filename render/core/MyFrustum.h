@@ -5,8 +5,10 @@
 
 namespace glm {
 
-struct myfrustum {
-    struct Plane {
+struct myfrustum
+{
+    struct Plane
+    {
         vec3 point;
         vec3 normal;
     };

@@ -3,7 +3,8 @@
 
 #include "Material.h"
 
-class OutlineMaterial : public Material {
+class OutlineMaterial : public Material
+{
 public:
     OutlineMaterial();
 

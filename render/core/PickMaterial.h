@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-class PickMaterial : public Material {
+class PickMaterial : public Material
+{
 public:
     PickMaterial();
 

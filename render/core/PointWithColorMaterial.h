@@ -3,7 +3,8 @@
 
 #include "Material.h"
 
-class PointWithColorMaterial : public Material {
+class PointWithColorMaterial : public Material
+{
 public:
     PointWithColorMaterial();
 

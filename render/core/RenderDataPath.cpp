@@ -5,7 +5,7 @@
 
 std::string renderDataPath(const std::string& relative)
 {
-    const QString base = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                      : QDir::currentPath();
+    const QString base =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     return (base + "/data/").toStdString() + relative;
 }

@@ -9,7 +9,8 @@ class Camera;
 class Geometry;
 class ShaderProgram;
 
-struct ScreenDashes {
+struct ScreenDashes
+{
     // Fills `distances` from the geometry's vertices as the camera sees them
     // (model matrix not applied), grows the buffer when needed and binds the
     // "distance" input of the program from it.
@@ -17,15 +18,15 @@ struct ScreenDashes {
                      std::vector<float>& distances, uint32_t& buffer, int32_t& bufferBytes);
 
     // The highlight line styles: dotted, line width, dash and gap for a state.
-    struct Style {
+    struct Style
+    {
         bool dotted;
         float lineWidth;
         float dashSize;
         float gapSize;
 
         // Copies the style into a material's fields of the same names.
-        template <typename DashedMaterial>
-        void applyTo(DashedMaterial& material) const
+        template <typename DashedMaterial> void applyTo(DashedMaterial& material) const
         {
             material.dotted = dotted;
             material.lineWidth = lineWidth;

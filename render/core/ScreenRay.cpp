@@ -23,9 +23,9 @@ glm::ray screenPointToRay(Camera* camera, float x, float y)
         ray.direction = glm::normalize(world);
         return ray;
     }
-    ray.origin = camera->unproject(static_cast<float>(camera->curX),
-                                   camera->viewportHeight - 1.0f - static_cast<float>(camera->curY),
-                                   0.5f);
+    ray.origin =
+        camera->unproject(static_cast<float>(camera->curX),
+                          camera->viewportHeight - 1.0f - static_cast<float>(camera->curY), 0.5f);
     ray.direction = glm::normalize(camera->target - camera->eye);
     return ray;
 }

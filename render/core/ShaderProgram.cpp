@@ -133,7 +133,8 @@ bool ShaderProgram::buildOrDefer()
 uint32_t ShaderProgram::build()
 {
     auto* gl = RenderGl::functions();
-    struct Stage {
+    struct Stage
+    {
         const std::string* source;
         GLenum kind;
         const char* failure;

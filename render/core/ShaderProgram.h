@@ -12,7 +12,8 @@
 #include <cstdint>
 #include <string>
 
-class ShaderProgram {
+class ShaderProgram
+{
 public:
     // The value of `id` before any build.
     static constexpr uint32_t kNotBuilt = 0xFFFFFFFFu;

@@ -32,7 +32,8 @@ in vec3 stock_local_pos;
 uniform vec3 diffuse;
 uniform float opacity;
 out vec4 color;
-)" + ShaderSnippets::kStockClip + R"(
+)" + ShaderSnippets::kStockClip +
+                              R"(
 void main()
 {
     color = vec4(diffuse, opacity * stockOpacity(stock_local_pos));

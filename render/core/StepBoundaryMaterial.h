@@ -4,7 +4,8 @@
 
 #include "Material.h"
 
-class StepBoundaryMaterial : public Material {
+class StepBoundaryMaterial : public Material
+{
 public:
     explicit StepBoundaryMaterial(float lineWidth);
 

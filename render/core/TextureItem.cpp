@@ -65,8 +65,8 @@ unsigned char* TextureItem::download2Memery(int wanted) const
             return out;
         for (std::size_t i = 0; i < count; ++i) {
             const unsigned char* src = &pixels[i * static_cast<std::size_t>(channels)];
-            const unsigned char rgba[4] = {src[0], src[1], src[2],
-                                           channels == 4 ? src[3] : static_cast<unsigned char>(255)};
+            const unsigned char rgba[4] = {
+                src[0], src[1], src[2], channels == 4 ? src[3] : static_cast<unsigned char>(255)};
             std::memcpy(out + i * static_cast<std::size_t>(wanted), rgba,
                         static_cast<std::size_t>(wanted));
         }

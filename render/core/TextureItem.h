@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-class TextureItem {
+class TextureItem
+{
 public:
     TextureItem() = default;
     TextureItem(std::string path, int width, int height, int channels,

@@ -64,9 +64,9 @@ TextureItem* TextureManager::loadTexture(const std::string& path, bool cache)
         std::printf("failed to load texture:[%s]\n", resolved.c_str());
         return nullptr;
     }
-    std::vector<unsigned char> pixels(
-        decoded, decoded + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
-                               static_cast<std::size_t>(channels));
+    std::vector<unsigned char> pixels(decoded, decoded + static_cast<std::size_t>(width) *
+                                                             static_cast<std::size_t>(height) *
+                                                             static_cast<std::size_t>(channels));
     stbi_image_free(decoded);
     auto* item = new TextureItem(resolved, width, height, channels, std::move(pixels));
     if (cache)

@@ -6,7 +6,8 @@
 
 class TextureItem;
 
-class TextureManager {
+class TextureManager
+{
 public:
     static TextureManager* get();
     static void release();

@@ -161,7 +161,8 @@ TEST(Aabb, OverlapAndOverlappedBox)
 TEST(Aabb, IntersectClassification)
 {
     const AABB a(vec3(0), vec3(1));
-    struct Case {
+    struct Case
+    {
         const char* name;
         AABB other;
         int expected;
@@ -193,8 +194,7 @@ TEST(Aabb, IsSimilarTo)
 TEST(Aabb, GetCorners)
 {
     const std::vector<vec3> c = AABB(vec3(0), vec3(1)).getCorners(vec3(1, 0, 0));
-    const std::vector<vec3> expected = {vec3(1, 0, 0), vec3(1, 1, 0), vec3(2, 1, 0),
-                                        vec3(2, 0, 0), vec3(1, 0, 1), vec3(1, 1, 1),
-                                        vec3(2, 1, 1), vec3(2, 0, 1)};
+    const std::vector<vec3> expected = {vec3(1, 0, 0), vec3(1, 1, 0), vec3(2, 1, 0), vec3(2, 0, 0),
+                                        vec3(1, 0, 1), vec3(1, 1, 1), vec3(2, 1, 1), vec3(2, 0, 1)};
     EXPECT_EQ(c, expected);
 }

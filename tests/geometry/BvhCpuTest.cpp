@@ -87,7 +87,8 @@ TEST(BvhCpu, DegenerateInputKeepsTheTreeWithinTheStack)
 TEST(BvhCpu, NearestHitRules)
 {
     const BVH bvh(flatSquare(0, 0, 10, 10, 5));
-    struct Case {
+    struct Case
+    {
         const char* name;
         ray r;
         float expected;
@@ -181,7 +182,8 @@ TEST(BvhCpu, DropCutterExamples)
     const std::vector<float> noRight = {0, 0, -1, 0, 0, -1, 0, 0, -1};
     // A rounded tip: the centre reaches lowest.
     const std::vector<float> rounded = {0.5f, 0.8f, 0.5f, 0.8f, 1, 0.8f, 0.5f, 0.8f, 0.5f};
-    struct Case {
+    struct Case
+    {
         const char* name;
         const std::vector<float>& knife;
         float x;

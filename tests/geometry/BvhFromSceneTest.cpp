@@ -40,9 +40,8 @@ TEST(BvhFromScene, HitsWhatTheTriangleArrayBvhHits)
     auto* frame = new AxisNodeMesh("work", nullptr);
     scene.layers["Coordinate"] = {frame};
     const std::string frameId = frame->uuid;
-    frame->setTransform(glm::rotate(glm::translate(glm::mat4(1.0f), {10, -5, 2}), 0.4f,
-                                    glm::vec3(0, 0, 1)),
-                        true);
+    frame->setTransform(
+        glm::rotate(glm::translate(glm::mat4(1.0f), {10, -5, 2}), 0.4f, glm::vec3(0, 0, 1)), true);
     scene.currentCoordinateId = frameId;
     Mesh* a = patch();
     Mesh* b = patch();

@@ -26,7 +26,8 @@ Mesh* flat(float x0, float y0, float x1, float y1, float h)
                                       {0, 1, 2, 0, 2, 3}, {}, {});
 }
 
-class BvhHelperScene : public ::testing::Test {
+class BvhHelperScene : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -158,9 +159,14 @@ TEST(BvhHelper, LowerAndTopBounds)
 
     glm::AABB part(glm::vec3(0, 0, -1), glm::vec3(10, 5, 0));
     glm::AABB stock(glm::vec3(0, 0, -1), glm::vec3(10, 5, 2));
-    EXPECT_EQ(helper.getTopbound({0, 5}, part, stock),
-              (Pass{{0, 0, 1, 0}, {10, 0, 1, 0}, {10, 5, 1, 0}, {0, 5, 1, 1},
-                    {0, 0, 0, 0}, {10, 0, 0, 0}, {10, 5, 0, 0}, {0, 5, 0, 1}}));
+    EXPECT_EQ(helper.getTopbound({0, 5}, part, stock), (Pass{{0, 0, 1, 0},
+                                                             {10, 0, 1, 0},
+                                                             {10, 5, 1, 0},
+                                                             {0, 5, 1, 1},
+                                                             {0, 0, 0, 0},
+                                                             {10, 0, 0, 0},
+                                                             {10, 5, 0, 0},
+                                                             {0, 5, 0, 1}}));
 
     helper.layerStep = 0;
     EXPECT_THROW(helper.getTopbound({0}, part, stock), std::invalid_argument);

@@ -50,7 +50,8 @@ std::vector<float> roundKnife(int n, float step)
     return k;
 }
 
-class BvhOcl : public testing::Test {
+class BvhOcl : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -80,7 +81,8 @@ TEST_F(BvhOcl, DropCutterMatchesProcessor)
     const std::vector<ray> rays = downwardGrid(25, 22.0f, 0.0f); // edges run off the surface
     const std::vector<float> knife = roundKnife(5, 0.25f);
     std::vector<float> gpu(rays.size(), 0.0f), cpu(rays.size(), 0.0f);
-    EXPECT_TRUE(bvh.IntersectGPUArray(rays, knife.data(), 5, 5, 0.25f, 50.0f, -3.0f, 0.5f, gpu.data()));
+    EXPECT_TRUE(
+        bvh.IntersectGPUArray(rays, knife.data(), 5, 5, 0.25f, 50.0f, -3.0f, 0.5f, gpu.data()));
     bvh.IntersectCPUArray(rays, knife.data(), 5, 5, 0.25f, 50.0f, -3.0f, 0.5f, cpu.data());
     expectClose(gpu, cpu, 1e-4f);
 
@@ -88,7 +90,8 @@ TEST_F(BvhOcl, DropCutterMatchesProcessor)
     BVH flat(flatSquare(-10, -10, 10, 10, 5));
     flat.initGPU();
     const std::vector<float> zeros(9, 0.0f);
-    const std::vector<ray> two = {{vec3(0, 0, 0), vec3(0, 0, -1)}, {vec3(40, 0, 0), vec3(0, 0, -1)}};
+    const std::vector<ray> two = {{vec3(0, 0, 0), vec3(0, 0, -1)},
+                                  {vec3(40, 0, 0), vec3(0, 0, -1)}};
     float out[2] = {};
     EXPECT_TRUE(flat.IntersectGPUArray(two, zeros.data(), 3, 3, 1.0f, 10.0f, -7.0f, 0.0f, out));
     EXPECT_FLOAT_EQ(out[0], 5.0f);

@@ -64,8 +64,8 @@ inline std::vector<glm::vec3> bumpySurface(int cells, float size)
         for (int i = 0; i < cells; ++i) {
             const float x0 = float(i) * step, y0 = float(j) * step;
             const float x1 = x0 + step, y1 = y0 + step;
-            addQuad(v, {x0, y0, height(x0, y0)}, {x1, y0, height(x1, y0)},
-                    {x1, y1, height(x1, y1)}, {x0, y1, height(x0, y1)});
+            addQuad(v, {x0, y0, height(x0, y0)}, {x1, y0, height(x1, y0)}, {x1, y1, height(x1, y1)},
+                    {x0, y1, height(x0, y1)});
         }
     }
     return v;

@@ -16,7 +16,8 @@ std::vector<AABB> unitBoxesAlongX(int count, float start)
 {
     std::vector<AABB> boxes;
     for (int i = 0; i < count; ++i)
-        boxes.emplace_back(vec3(start + 3.0f * float(i), 0, 0), vec3(start + 3.0f * float(i) + 1, 1, 1));
+        boxes.emplace_back(vec3(start + 3.0f * float(i), 0, 0),
+                           vec3(start + 3.0f * float(i) + 1, 1, 1));
     return boxes;
 }
 
@@ -30,7 +31,7 @@ int asInt(float f)
 TEST(BvhTranslator, TwoMeshesTwoInstancesGiveTwelveNodes)
 {
     Bvh first, second, top;
-    first.Build(unitBoxesAlongX(3, 0)); // 3 triangles: 5 nodes
+    first.Build(unitBoxesAlongX(3, 0));    // 3 triangles: 5 nodes
     second.Build(unitBoxesAlongX(2, 100)); // 2 triangles: 3 nodes
     top.Build({AABB(vec3(0), vec3(8, 1, 1)), AABB(vec3(100, 0, 0), vec3(104, 1, 1))});
     ASSERT_EQ(first.nodeCount(), 5u);

@@ -34,7 +34,8 @@ bool onGrid(double value, double step)
 
 TEST(Clipper2Compat, AreaTable)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         PathD path;
         double area;
@@ -55,15 +56,14 @@ TEST(Clipper2Compat, PointInPolygonTable)
 {
     // An L-shaped polygon: the notch at the upper right is outside.
     const PathD l = MakePathD({0, 0, 2, 0, 2, 1, 1, 1, 1, 2, 0, 2});
-    struct Case {
+    struct Case
+    {
         PointD point;
         PointInPolygonResult expected;
     };
     const Case cases[] = {
-        {{0.5, 0.5}, PointInPolygonResult::IsInside},
-        {{1.5, 0.5}, PointInPolygonResult::IsInside},
-        {{1.5, 1.5}, PointInPolygonResult::IsOutside},
-        {{-1, 1}, PointInPolygonResult::IsOutside},
+        {{0.5, 0.5}, PointInPolygonResult::IsInside},  {{1.5, 0.5}, PointInPolygonResult::IsInside},
+        {{1.5, 1.5}, PointInPolygonResult::IsOutside}, {{-1, 1}, PointInPolygonResult::IsOutside},
         {{1, 0}, PointInPolygonResult::IsOn},      // on an edge
         {{1, 1}, PointInPolygonResult::IsOn},      // on a reflex vertex
         {{0, 2}, PointInPolygonResult::IsOn},      // on the closing vertex
@@ -82,7 +82,8 @@ TEST(Clipper2Compat, PointInPolygonTable)
 
 TEST(Clipper2Compat, SimplifyPathTable)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         PathD input;
         bool closed;
@@ -95,8 +96,8 @@ TEST(Clipper2Compat, SimplifyPathTable)
          MakePathD({0, 0, 2, 0, 2, 2, 0, 2})},
         {"point 0.002 off the line stays", MakePathD({0, 0, 1, 0.002, 2, 0, 2, 2, 0, 2}), true,
          MakePathD({0, 0, 1, 0.002, 2, 0, 2, 2, 0, 2})},
-        {"closed path: the first vertex takes part",
-         MakePathD({1, 0, 2, 0, 2, 2, 0, 2, 0, 0}), true, MakePathD({2, 0, 2, 2, 0, 2, 0, 0})},
+        {"closed path: the first vertex takes part", MakePathD({1, 0, 2, 0, 2, 2, 0, 2, 0, 0}),
+         true, MakePathD({2, 0, 2, 2, 0, 2, 0, 0})},
         {"open path keeps its ends", MakePathD({0, 0, 1, 0, 2, 0, 3, 0}), false,
          MakePathD({0, 0, 3, 0})},
         {"three points untouched", MakePathD({0, 0, 1, 0, 2, 0}), true,
@@ -124,7 +125,8 @@ TEST(Clipper2Compat, PrecisionOutsideRangeThrows)
         EXPECT_THROW(ClipperD{precision}, std::range_error);
     }
     EXPECT_NO_THROW(InflatePaths(paths, 1.0, JoinType::Round, EndType::Polygon, 2.0, 8));
-    EXPECT_TRUE(InflatePaths(paths, std::nan(""), JoinType::Round, EndType::Polygon, 2.0, 4).empty());
+    EXPECT_TRUE(
+        InflatePaths(paths, std::nan(""), JoinType::Round, EndType::Polygon, 2.0, 4).empty());
     EXPECT_NO_THROW(ClipperD{-8});
 }
 
@@ -152,8 +154,8 @@ TEST(Clipper2Compat, OpenLineInflatesToBandOfTotalWidthDelta)
 
 TEST(Clipper2Compat, ClosedOffsetKeepsInputOrientation)
 {
-    const PathsD ccw = InflatePaths({unitSquareCcw()}, 1.0, JoinType::Miter, EndType::Polygon,
-                                    2.0, 4);
+    const PathsD ccw =
+        InflatePaths({unitSquareCcw()}, 1.0, JoinType::Miter, EndType::Polygon, 2.0, 4);
     const PathsD cw = InflatePaths({ReversePath(unitSquareCcw())}, 1.0, JoinType::Miter,
                                    EndType::Polygon, 2.0, 4);
     ASSERT_EQ(ccw.size(), 1u);
@@ -191,8 +193,8 @@ TEST(Clipper2Compat, Grids)
 TEST(Clipper2Compat, ExecuteFillsNestedTree)
 {
     ClipperD clipper(4);
-    clipper.AddSubject({MakePathD({0, 0, 10, 0, 10, 10, 0, 10}),
-                        MakePathD({4, 4, 4, 6, 6, 6, 6, 4})});
+    clipper.AddSubject(
+        {MakePathD({0, 0, 10, 0, 10, 10, 0, 10}), MakePathD({4, 4, 4, 6, 6, 6, 6, 4})});
     PolyTreeD tree;
     ASSERT_TRUE(clipper.Execute(ClipType::Union, FillRule::EvenOdd, tree));
     ASSERT_EQ(tree.Count(), 1u);

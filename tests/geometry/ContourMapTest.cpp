@@ -80,8 +80,8 @@ TEST(ContourMap, LargeStepIsCappedThenHalvedWhenPassesLeaveIslands)
 TEST(ContourMap, RegionSmallerThanTheStepMakesNoPass)
 {
     ClipperHelper helper;
-    EXPECT_TRUE(helper.genContourClosedMap({square(0, 0, 1, 1)}, {EdgeFlagPositive}, 3, -1, -1, 0)
-                    .empty());
+    EXPECT_TRUE(
+        helper.genContourClosedMap({square(0, 0, 1, 1)}, {EdgeFlagPositive}, 3, -1, -1, 0).empty());
     EXPECT_TRUE(helper.getFirstClines().empty());
 
     EXPECT_TRUE(helper.genContourClosedMap({square(0, 0, 1, 1)}, {EdgeFlagPositive}, 3, -1, -1, 0.5)
@@ -96,7 +96,8 @@ TEST(ContourMap, BadFlagsPrintTheMessageAndGiveNothing)
 {
     ClipperHelper helper;
     const RingList two{square(0, 0, 10, 10), square(20, 0, 30, 10)};
-    struct Case {
+    struct Case
+    {
         RingList rings;
         std::vector<Utility::EdgeFlag> flags;
     };

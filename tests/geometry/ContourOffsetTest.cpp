@@ -29,8 +29,7 @@ void expectClosedSquares(const RingList& rings, const std::vector<double>& inset
 }
 
 // Every vertex lies `distance` from the segment a-b (a stadium outline).
-void expectStadium(const Ring& ring, glm::dvec2 a, glm::dvec2 b, double distance,
-                   double tolerance)
+void expectStadium(const Ring& ring, glm::dvec2 a, glm::dvec2 b, double distance, double tolerance)
 {
     ASSERT_GE(ring.size(), 8u);
     for (const glm::dvec2& p : ring)
@@ -63,7 +62,8 @@ TEST(ContourOffset, LevelCountOfZeroOrLessGivesNothing)
 TEST(ContourOffset, BadFlagListPrintsErrorAndGivesNothing)
 {
     const RingList rings{square(0, 0, 10, 10), square(4, 4, 6, 6)};
-    struct Case {
+    struct Case
+    {
         const char* name;
         RingList rings;
         std::vector<EdgeFlag> flags;
@@ -194,7 +194,7 @@ TEST(ContourOffset, FindCutIndex)
     Clipper2Lib::PathD circle;
     for (int i = 0; i < 12; ++i)
         circle.emplace_back(10 * std::cos(i * M_PI / 6), 10 * std::sin(i * M_PI / 6));
-    EXPECT_EQ(ClipperHelper::FindCutIndex(circle, {11 * std::cos(5 * M_PI / 6),
-                                                   11 * std::sin(5 * M_PI / 6)}),
+    EXPECT_EQ(ClipperHelper::FindCutIndex(
+                  circle, {11 * std::cos(5 * M_PI / 6), 11 * std::sin(5 * M_PI / 6)}),
               5);
 }

@@ -22,7 +22,8 @@ PathD squarePath(double x0, double y0, double x1, double y1)
 
 TEST(ContourRelation, RelationCodeTable)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         PathD a;
         PathD b;
@@ -43,9 +44,7 @@ TEST(ContourRelation, RelationCodeTable)
     for (const Case& c : cases)
         EXPECT_EQ(helper.getPathesPositionalRelationship(c.a, c.b), c.code) << c.name;
 
-    EXPECT_EQ(helper.getCLinesPositionalRelationship(square(0, 0, 10, 10),
-                                                     square(2, 2, 4, 4)),
-              2);
+    EXPECT_EQ(helper.getCLinesPositionalRelationship(square(0, 0, 10, 10), square(2, 2, 4, 4)), 2);
     // The closed form's repeated point is just one more vertex.
     Ring closedInner = square(2, 2, 4, 4);
     closedInner.push_back(closedInner.front());
@@ -56,8 +55,7 @@ TEST(ContourRelation, EmptyContourThrowsOutOfRange)
 {
     EXPECT_THROW(helper.getPathesPositionalRelationship({}, squarePath(0, 0, 1, 1)),
                  std::out_of_range);
-    EXPECT_THROW(helper.getCLinesPositionalRelationship(square(0, 0, 1, 1), {}),
-                 std::out_of_range);
+    EXPECT_THROW(helper.getCLinesPositionalRelationship(square(0, 0, 1, 1), {}), std::out_of_range);
 }
 
 TEST(ContourRelation, DoesACoverB)

@@ -30,7 +30,8 @@ void expectEncloses(const TriangleMesh& hull, const std::vector<glm::vec3>& poin
 {
     for (const glm::uvec3& t : hull.triangles) {
         const glm::vec3 a = hull.vertices[t.x];
-        const glm::vec3 n = glm::normalize(glm::cross(hull.vertices[t.y] - a, hull.vertices[t.z] - a));
+        const glm::vec3 n =
+            glm::normalize(glm::cross(hull.vertices[t.y] - a, hull.vertices[t.z] - a));
         float lo = 0, hi = 0;
         for (const glm::vec3& p : points) {
             const float side = glm::dot(p - a, n);
@@ -96,7 +97,8 @@ TEST(ConvexHull, PointsOnASphereAllBecomeVertices)
     std::mt19937 random(11);
     std::normal_distribution<float> gauss;
     for (int i = 0; i < 300; ++i)
-        points.push_back(10.0f * glm::normalize(glm::vec3(gauss(random), gauss(random), gauss(random))));
+        points.push_back(10.0f *
+                         glm::normalize(glm::vec3(gauss(random), gauss(random), gauss(random))));
     const TriangleMesh hull = ComputeConvexHull(points);
     EXPECT_EQ(hull.vertices.size(), points.size());
     EXPECT_EQ(hull.triangles.size(), 2 * points.size() - 4); // a triangulated sphere
@@ -107,9 +109,9 @@ TEST(ConvexHull, PointsOnASphereAllBecomeVertices)
 TEST(ConvexHull, FlatInputThrowsQhullsMessage)
 {
     const std::vector<std::vector<glm::vec3>> flat = {
-        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},             // one plane
+        {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},            // one plane
         {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}}, // one line
-        {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}},             // one point
+        {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}},            // one point
     };
     for (const auto& points : flat) {
         try {

@@ -13,7 +13,8 @@ namespace {
 
 using Points = std::vector<glm::dvec2>;
 
-struct SimplifyCase {
+struct SimplifyCase
+{
     const char* name;
     Points input;
     Points expected;
@@ -31,7 +32,8 @@ void runOnSmallStack(const std::function<void()>& body)
         (*static_cast<const std::function<void()>*>(arg))();
         return nullptr;
     };
-    ASSERT_EQ(pthread_create(&thread, &attr, trampoline, const_cast<std::function<void()>*>(&body)), 0);
+    ASSERT_EQ(pthread_create(&thread, &attr, trampoline, const_cast<std::function<void()>*>(&body)),
+              0);
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attr);
 }

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FileHelperTest : public ::testing::Test {
+class FileHelperTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -47,8 +48,7 @@ protected:
     fs::path dir_;
 };
 
-template <typename F>
-std::string runtimeErrorOf(F&& f)
+template <typename F> std::string runtimeErrorOf(F&& f)
 {
     try {
         f();
@@ -72,7 +72,9 @@ TEST_F(FileHelperTest, ReadTextAndBinaryReturnTheBytesUnchanged)
     EXPECT_EQ(FileHelper::readText(text), "one\r\ntwo\r\n");
     EXPECT_EQ(FileHelper::readText(write("empty.txt", "")), "");
 
-    const std::string tenBytes("\x00\x01\xff\r\n\x1a\x7f" "abc", 10);
+    const std::string tenBytes("\x00\x01\xff\r\n\x1a\x7f"
+                               "abc",
+                               10);
     const std::vector<char> bytes = FileHelper::readBinary(write("ten.bin", tenBytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), tenBytes);
     EXPECT_TRUE(FileHelper::readBinary(write("empty.bin", "")).empty());
@@ -81,14 +83,19 @@ TEST_F(FileHelperTest, ReadTextAndBinaryReturnTheBytesUnchanged)
 TEST_F(FileHelperTest, UnreadablePathsThrowWithThePath)
 {
     const std::string missing = path("missing.txt");
-    EXPECT_EQ(runtimeErrorOf([&] { FileHelper::readText(missing); }), "Could not open file: " + missing);
-    EXPECT_EQ(runtimeErrorOf([&] { FileHelper::readBinary(missing); }), "Could not open file: " + missing);
-    EXPECT_EQ(runtimeErrorOf([&] { FileHelper::readLines(missing); }), "Could not open file:" + missing);
+    EXPECT_EQ(runtimeErrorOf([&] { FileHelper::readText(missing); }),
+              "Could not open file: " + missing);
+    EXPECT_EQ(runtimeErrorOf([&] { FileHelper::readBinary(missing); }),
+              "Could not open file: " + missing);
+    EXPECT_EQ(runtimeErrorOf([&] { FileHelper::readLines(missing); }),
+              "Could not open file:" + missing);
 
     // A directory opens as a stream on Linux; it must not read as a file.
     const std::string folder = dir_.string();
-    EXPECT_EQ(runtimeErrorOf([&] { FileHelper::readBinary(folder); }), "Could not open file: " + folder);
-    EXPECT_EQ(runtimeErrorOf([&] { FileHelper::readText(folder); }), "Could not open file: " + folder);
+    EXPECT_EQ(runtimeErrorOf([&] { FileHelper::readBinary(folder); }),
+              "Could not open file: " + folder);
+    EXPECT_EQ(runtimeErrorOf([&] { FileHelper::readText(folder); }),
+              "Could not open file: " + folder);
 }
 
 TEST_F(FileHelperTest, ExistAnswersWithoutThrowing)
@@ -96,14 +103,16 @@ TEST_F(FileHelperTest, ExistAnswersWithoutThrowing)
     EXPECT_TRUE(FileHelper::Exist(dir_.string()));
     EXPECT_TRUE(FileHelper::Exist(write("here.txt", "x")));
     EXPECT_FALSE(FileHelper::Exist(path("missing.txt")));
-    EXPECT_FALSE(FileHelper::Exist(path("bad\xff" "name")));
+    EXPECT_FALSE(FileHelper::Exist(path("bad\xff"
+                                        "name")));
 }
 
 TEST_F(FileHelperTest, NonAsciiNamesWorkUnderTheCLocale)
 {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     std::setlocale(LC_ALL, "C");
-    const std::string name = path("Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x98\x80.nc");
+    const std::string name = path("Gr\xc3\xb6\xc3\x9f"
+                                  "e \xe2\x82\xac \xf0\x9f\x98\x80.nc");
     write(fs::path(name).filename().string(), "G0 X1\n");
 
     const std::wstring wide = Utility::utf8ToWstring(name);

@@ -16,13 +16,14 @@ namespace {
 
 constexpr float kTol = 1e-5f;
 
-::testing::AssertionResult near(const glm::vec3& actual, const glm::vec3& expected, float tol = kTol)
+::testing::AssertionResult near(const glm::vec3& actual, const glm::vec3& expected,
+                                float tol = kTol)
 {
     if (glm::length(actual - expected) <= tol)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-           << expected.x << ", " << expected.y << ", " << expected.z << ")";
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x
+           << ", " << expected.y << ", " << expected.z << ")";
 }
 
 glm::vec3 faceNormal(const PositionIndices& m, size_t triangle)
@@ -33,7 +34,8 @@ glm::vec3 faceNormal(const PositionIndices& m, size_t triangle)
     return glm::normalize(glm::cross(b - a, c - a));
 }
 
-struct PrimitiveCase {
+struct PrimitiveCase
+{
     std::string name;
     std::function<PositionIndices()> build;
     size_t vertices;
@@ -48,7 +50,8 @@ TEST(GeometryTool, EveryPrimitiveHasItsCountsAndSoundNormals)
     const std::vector<PrimitiveCase> cases = {
         {"cube", [] { return GeometryTool::getCube(2, 4, 6); }, 36, 36, true},
         {"sphere 4x2", [] { return GeometryTool::getSphere(1, 4, 2); }, 15, 48, false},
-        {"sphere 36x18", [] { return GeometryTool::getSphere(2, 36, 18); }, 37 * 19, 6 * 36 * 18, false},
+        {"sphere 36x18", [] { return GeometryTool::getSphere(2, 36, 18); }, 37 * 19, 6 * 36 * 18,
+         false},
         {"pyramid", [] { return GeometryTool::getPyramid(30, 10, 50); }, 16, 18, true},
         {"cylinder", [] { return GeometryTool::getCylinder(1, 1, 2, 4, 1, true); }, 20, 48, true},
         {"truncated cone", [] { return GeometryTool::getCylinder(30, 10, 50, 36, 1, true); },
@@ -74,7 +77,8 @@ TEST(GeometryTool, EveryPrimitiveHasItsCountsAndSoundNormals)
                                 [&](std::uint32_t i) { return i < m.positions.size(); }));
         for (size_t i = 0; i < m.normals.size(); ++i) {
             const glm::vec3& n = m.normals[i];
-            ASSERT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z)) << "vertex " << i;
+            ASSERT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z))
+                << "vertex " << i;
             const float expectedLength = c.unitNormals ? 1.0f : glm::length(m.positions[i]);
             EXPECT_NEAR(glm::length(n), expectedLength, 1e-5f) << "vertex " << i;
         }
@@ -84,7 +88,8 @@ TEST(GeometryTool, EveryPrimitiveHasItsCountsAndSoundNormals)
 TEST(GeometryTool, IndicesFromVerticesCountWithoutMerging)
 {
     const glm::vec3 p(1, 2, 3);
-    EXPECT_EQ(GeometryTool::getIndicesFromVertices({p, p, p}), (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_EQ(GeometryTool::getIndicesFromVertices({p, p, p}),
+              (std::vector<std::uint32_t>{0, 1, 2}));
     EXPECT_TRUE(GeometryTool::getIndicesFromVertices({}).empty());
 }
 
@@ -116,7 +121,8 @@ TEST(GeometryTool, CubeFacesPointOutward)
     EXPECT_TRUE(near(lo, {-1, -2, -3}));
     EXPECT_TRUE(near(hi, {1, 2, 3}));
 
-    const glm::vec3 faceAxes[6] = {{0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}};
+    const glm::vec3 faceAxes[6] = {{0, 0, -1}, {0, 0, 1},  {-1, 0, 0},
+                                   {1, 0, 0},  {0, -1, 0}, {0, 1, 0}};
     for (size_t face = 0; face < 6; ++face) {
         SCOPED_TRACE(face);
         for (size_t t = 2 * face; t < 2 * face + 2; ++t)
@@ -144,8 +150,11 @@ TEST(GeometryTool, SphereGridAndPoles)
         for (std::uint32_t j : {0u, 9u, 17u}) {
             const size_t cell = 6 * (i * 18 + j);
             const std::uint32_t a = i * column + j;
-            const std::vector<std::uint32_t> expected = {a, a + 1, a + column, a + column, a + 1, a + column + 1};
-            EXPECT_EQ(std::vector<std::uint32_t>(m.indices.begin() + cell, m.indices.begin() + cell + 6), expected);
+            const std::vector<std::uint32_t> expected = {a,          a + 1, a + column,
+                                                         a + column, a + 1, a + column + 1};
+            EXPECT_EQ(
+                std::vector<std::uint32_t>(m.indices.begin() + cell, m.indices.begin() + cell + 6),
+                expected);
         }
     }
     EXPECT_TRUE(GeometryTool::getSphere(1, 0, 4).positions.empty());
@@ -185,8 +194,10 @@ TEST(GeometryTool, CylinderCapsAndSide)
 
     // Every triangle runs counter-clockwise seen from outside.
     for (size_t t = 0; t < m.indices.size() / 3; ++t) {
-        const glm::vec3 centre = (m.positions[m.indices[3 * t]] + m.positions[m.indices[3 * t + 1]] +
-                                  m.positions[m.indices[3 * t + 2]]) / 3.0f;
+        const glm::vec3 centre =
+            (m.positions[m.indices[3 * t]] + m.positions[m.indices[3 * t + 1]] +
+             m.positions[m.indices[3 * t + 2]]) /
+            3.0f;
         EXPECT_GT(glm::dot(faceNormal(m, t), centre), 0.0f) << "triangle " << t;
     }
     // The last cap triangles close the fan back to the first rim vertex.

@@ -55,14 +55,15 @@ void expectSound(const TriangleMesh& result, const TriangleMesh& input)
 
 TEST(MeshSimplify, TargetCountFromTheRatio)
 {
-    struct Case {
+    struct Case
+    {
         size_t triangles;
         float ratio;
         int target;
     };
     const Case cases[] = {
-        {1000, 0.0f, 10}, {1000, -3.0f, 10}, {1000, NAN, 10}, {3, 0.2f, 1},  {3, 2.0f, 3},
-        {1000, 0.2f, 200}, {7, 0.5f, 4},     {1, 0.01f, 1},   {10, 0.3f, 3},
+        {1000, 0.0f, 10},  {1000, -3.0f, 10}, {1000, NAN, 10}, {3, 0.2f, 1},  {3, 2.0f, 3},
+        {1000, 0.2f, 200}, {7, 0.5f, 4},      {1, 0.01f, 1},   {10, 0.3f, 3},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Utility::GeometryHelper::simplifyTargetCount(c.triangles, c.ratio), c.target)
@@ -80,7 +81,8 @@ TEST(MeshSimplify, ReachesTheTargetOnFlatAndCurvedMeshes)
     const TriangleMesh ball = sphere();
     const TriangleMesh fifth = SimplifyMesh(ball.vertices, ball.triangles, 0.2f);
     EXPECT_GE(fifth.triangles.size(), 1u);
-    EXPECT_LE(fifth.triangles.size(), static_cast<size_t>(std::ceil(0.2 * 48 * 46))); // valid ones only
+    EXPECT_LE(fifth.triangles.size(),
+              static_cast<size_t>(std::ceil(0.2 * 48 * 46))); // valid ones only
     expectSound(fifth, ball);
 
     // Calls share no state: the same input gives the same output.
@@ -92,14 +94,16 @@ TEST(MeshSimplify, ReachesTheTargetOnFlatAndCurvedMeshes)
 TEST(MeshSimplify, SmallMeshesAndInvalidTriangles)
 {
     // A fan of three triangles asked for 0.2 aims at one triangle.
-    const std::vector<glm::vec3> fan = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0.2f}, {0, 1, 0}, {-1, 0.5f, 0.1f}};
+    const std::vector<glm::vec3> fan = {
+        {0, 0, 0}, {1, 0, 0}, {1, 1, 0.2f}, {0, 1, 0}, {-1, 0.5f, 0.1f}};
     const TriangleMesh three = SimplifyMesh(fan, {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}}, 0.2f);
     EXPECT_GE(three.triangles.size(), 1u);
     EXPECT_LE(three.triangles.size(), 3u);
 
     // Ratio 2 keeps every valid triangle and drops the invalid ones and the
     // vertices only they used.
-    const std::vector<glm::vec3> points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 2, 2}, {3, 3, 3}, {9, 9, 9}, {0, 0, 1}};
+    const std::vector<glm::vec3> points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 2, 2},
+                                           {3, 3, 3}, {9, 9, 9}, {0, 0, 1}};
     const std::vector<glm::uvec3> triangles = {
         {0, 1, 2}, {0, 0, 1}, {0, 1, 7}, {3, 4, 5} /* collinear */, {0, 2, 6}};
     const TriangleMesh kept = SimplifyMesh(points, triangles, 2.0f);

@@ -26,8 +26,7 @@ TEST(Flatten, EmptyAndDisjoint)
 {
     EXPECT_TRUE(helper.FlattenNestedGroups({}).empty());
     EXPECT_TRUE(helper.FlattenNestedGroupsByArea({}, true).empty());
-    const ContourMap groups =
-        helper.FlattenNestedGroups({square(0, 0, 1, 1), square(5, 5, 6, 6)});
+    const ContourMap groups = helper.FlattenNestedGroups({square(0, 0, 1, 1), square(5, 5, 6, 6)});
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups.at(0).size(), 1u);
     EXPECT_EQ(groups.at(1).size(), 1u);
@@ -49,8 +48,8 @@ TEST(Flatten, SquareHoleIslandNest)
     EXPECT_EQ(areasOf(chains.at(0)), (std::vector<double>{4, 36, 100}));
 
     // Outer and hole alone: one group, the hole first by area.
-    const ContourMap pair =
-        helper.FlattenNestedGroupsByArea({square(0, 0, 10, 10), reversed(square(2, 2, 8, 8))}, true);
+    const ContourMap pair = helper.FlattenNestedGroupsByArea(
+        {square(0, 0, 10, 10), reversed(square(2, 2, 8, 8))}, true);
     ASSERT_EQ(pair.size(), 1u);
     EXPECT_EQ(areasOf(pair.at(0)), (std::vector<double>{36, 100}));
 }

@@ -47,7 +47,8 @@ TEST(BvhOclNoPlatform, QueriesFallBackToTheProcessorAndReportTheError)
 
     const std::vector<float> knife(9, 0.0f);
     std::fill(gpu.begin(), gpu.end(), 0.0f);
-    EXPECT_FALSE(bvh.IntersectGPUArray(rays, knife.data(), 3, 3, 0.5f, 20.0f, -4.0f, 0.0f, gpu.data()));
+    EXPECT_FALSE(
+        bvh.IntersectGPUArray(rays, knife.data(), 3, 3, 0.5f, 20.0f, -4.0f, 0.0f, gpu.data()));
     bvh.IntersectCPUArray(rays, knife.data(), 3, 3, 0.5f, 20.0f, -4.0f, 0.0f, cpu.data());
     EXPECT_EQ(gpu, cpu);
 

@@ -31,7 +31,8 @@ std::string capturedStderrOf(const std::function<void()>& run)
 
 TEST(OpenclManager, ErrorNames)
 {
-    struct Case {
+    struct Case
+    {
         cl_int code;
         const char* name;
     };
@@ -59,13 +60,15 @@ TEST(OpenclManager, StepsOutOfOrderAreRefused)
     OpenCLManager m;
     EXPECT_EQ(capturedStderrOf([&] { EXPECT_FALSE(m.createProgramFromSource("x")); }),
               "OpenCL未初始化\n");
-    EXPECT_EQ(capturedStderrOf([&] { EXPECT_EQ(m.createBuffer(CL_MEM_READ_WRITE, 4, nullptr), nullptr); }),
+    EXPECT_EQ(capturedStderrOf(
+                  [&] { EXPECT_EQ(m.createBuffer(CL_MEM_READ_WRITE, 4, nullptr), nullptr); }),
               "OpenCL未初始化\n");
     EXPECT_EQ(capturedStderrOf([&] { EXPECT_FALSE(m.buildProgram("")); }), "程序未创建\n");
     EXPECT_EQ(m.getBuildLog(), "程序未创建");
     EXPECT_EQ(capturedStderrOf([&] { EXPECT_FALSE(m.createKernel("scale")); }), "程序未构建\n");
     const float f = 1.0f;
-    EXPECT_EQ(capturedStderrOf([&] { EXPECT_FALSE(m.setKernelArg(0, sizeof f, &f)); }), "内核未创建\n");
+    EXPECT_EQ(capturedStderrOf([&] { EXPECT_FALSE(m.setKernelArg(0, sizeof f, &f)); }),
+              "内核未创建\n");
     EXPECT_EQ(capturedStderrOf([&] { EXPECT_FALSE(m.executeKernel(16, 0)); }), "内核未创建\n");
     EXPECT_EQ(capturedStderrOf([&] { EXPECT_TRUE(m.releaseBuffer(nullptr)); }), "");
     testing::internal::CaptureStdout();
@@ -79,9 +82,11 @@ TEST(OpenclManager, InitializationChoices)
     // PoCL offers a CPU device only.
     EXPECT_EQ(capturedStderrOf([&] { EXPECT_FALSE(m.initialize(CL_DEVICE_TYPE_GPU)); }),
               "未找到合适的设备\n");
-    EXPECT_EQ(capturedStderrOf([&] { EXPECT_FALSE(m.initializeWithPlatformDevice(5, 0, CL_DEVICE_TYPE_ALL)); }),
+    EXPECT_EQ(capturedStderrOf(
+                  [&] { EXPECT_FALSE(m.initializeWithPlatformDevice(5, 0, CL_DEVICE_TYPE_ALL)); }),
               "平台索引超出范围\n");
-    EXPECT_EQ(capturedStderrOf([&] { EXPECT_FALSE(m.initializeWithPlatformDevice(0, 99, CL_DEVICE_TYPE_ALL)); }),
+    EXPECT_EQ(capturedStderrOf(
+                  [&] { EXPECT_FALSE(m.initializeWithPlatformDevice(0, 99, CL_DEVICE_TYPE_ALL)); }),
               "设备索引超出范围\n");
     ASSERT_TRUE(m.initializeWithPlatformDevice(0, 0, CL_DEVICE_TYPE_ALL));
     ASSERT_TRUE(m.initialize(CL_DEVICE_TYPE_ALL));

@@ -1,6 +1,6 @@
 // The chunked multi-threaded union and its integer grid.
-#include "ClipperHelper.h"
 #include "ParallelUnion.h"
+#include "ClipperHelper.h"
 #include "RingTestHelpers.h"
 #include "clipper2/Clipper2Engine.h"
 
@@ -53,7 +53,8 @@ bool sameRegion(const Paths64& a, const Paths64& b)
 
 TEST(ParallelUnion, ChunkPlan)
 {
-    struct Case {
+    struct Case
+    {
         size_t paths;
         unsigned threads;
         std::vector<size_t> chunks;

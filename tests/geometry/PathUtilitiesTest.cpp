@@ -18,11 +18,13 @@ const ClipperHelper helper;
 
 TEST(PathUtil, ConvexHullOfProjectedRings)
 {
-    const RingList hull = helper.projectSilhouetteConvexHull({square(0, 0, 2, 2), square(1, 1, 3, 3)});
+    const RingList hull =
+        helper.projectSilhouetteConvexHull({square(0, 0, 2, 2), square(1, 1, 3, 3)});
     ASSERT_EQ(hull.size(), 1u);
     EXPECT_EQ(hull[0], (Ring{{0, 0}, {2, 0}, {3, 1}, {3, 3}, {1, 3}, {0, 2}}));
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         RingList rings;
         RingList expected;
@@ -33,7 +35,8 @@ TEST(PathUtil, ConvexHullOfProjectedRings)
         {"copies of one point", {{{1, 2}, {1, 2}, {1, 2}}}, {{{1, 2}}}},
         {"two points", {{{3, 0}, {1, 1}}}, {{{1, 1}, {3, 0}}}},
         {"collinear points", {{{2, 2}, {0, 0}, {1, 1}}}, {{{0, 0}, {2, 2}}}},
-        {"point on an edge left out", {{{0, 0}, {2, 0}, {1, 0}, {1, 1}}},
+        {"point on an edge left out",
+         {{{0, 0}, {2, 0}, {1, 0}, {1, 1}}},
          {{{0, 0}, {2, 0}, {1, 1}}}},
     };
     for (const Case& c : cases)

@@ -153,9 +153,8 @@ TEST(PolygonBoolean, CleaningUnionClosesNarrowGaps)
 
 TEST(PolygonBoolean, IntersectionOfTheFirstTwoRings)
 {
-    const RingList result =
-        helper.intersectMeshes({square(0, 0, 2, 2), square(1.1, 1.1, 3, 3), square(0, 0, 9, 9)}, 2,
-                               false);
+    const RingList result = helper.intersectMeshes(
+        {square(0, 0, 2, 2), square(1.1, 1.1, 3, 3), square(0, 0, 9, 9)}, 2, false);
     ASSERT_EQ(result.size(), 1u);
     EXPECT_FALSE(isClosedForm(result[0]));
     EXPECT_TRUE(singlePrecision(result));

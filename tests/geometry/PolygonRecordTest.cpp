@@ -8,7 +8,8 @@
 
 TEST(EngineRecords, PolygonClosedFlag)
 {
-    struct Case {
+    struct Case
+    {
         std::vector<glm::dvec2> points;
         bool closed;
     };

@@ -1,9 +1,8 @@
 // The link-segment test over polygon lists.
-#include "ClipperHelper.h"
 #include "Polygon.h"
+#include "ClipperHelper.h"
 
 #include <gtest/gtest.h>
-
 
 namespace {
 
@@ -20,7 +19,8 @@ TEST(OpenMap, SegmentAgainstPolygonList)
     // Open flag or not, every polygon counts as a closed ring.
     const std::vector<glm::polygon> polygons{polygonOf({{0, 0}, {4, 0}, {4, 4}, {0, 4}}),
                                              polygonOf({{10, 0}, {12, 0}, {12, 2}})};
-    struct Case {
+    struct Case
+    {
         const char* name;
         double x1, y1, x2, y2;
         bool expected;

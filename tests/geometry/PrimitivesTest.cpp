@@ -1,6 +1,6 @@
 // Sphere and triangle tests, nearest loop segment, basis changes and hull.
-#include "MathHelper.h"
 #include "Primitives.h"
+#include "MathHelper.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -33,20 +33,20 @@ TEST(Primitives, SphereInsideIsStrict)
 TEST(Primitives, TriangleInside)
 {
     const glm::Triangle t(dvec3(0, 0, 0), dvec3(1, 0, 0), dvec3(0, 1, 0));
-    struct Case {
+    struct Case
+    {
         dvec3 p;
         bool inside;
     };
     const Case cases[] = {
-        {dvec3(0.2, 0.2, 0), true},
-        {dvec3(0.5, 0.5, 0), true}, // on the hypotenuse
-        {dvec3(0, 0, 0), true},     // a corner
-        {dvec3(1, 1, 0), false},
-        {dvec3(0.2, 0.2, 5), false}, // outside the box
+        {dvec3(0.2, 0.2, 0), true}, {dvec3(0.5, 0.5, 0), true},  // on the hypotenuse
+        {dvec3(0, 0, 0), true},                                  // a corner
+        {dvec3(1, 1, 0), false},    {dvec3(0.2, 0.2, 5), false}, // outside the box
     };
     for (const Case& c : cases)
         EXPECT_EQ(t.inside(c.p), c.inside) << c.p.x << "," << c.p.y << "," << c.p.z;
-    EXPECT_TRUE(glm::Triangle::inTriangle(dvec3(1, 0, 0), dvec3(0), dvec3(1, 0, 0), dvec3(0, 1, 0)));
+    EXPECT_TRUE(
+        glm::Triangle::inTriangle(dvec3(1, 0, 0), dvec3(0), dvec3(1, 0, 0), dvec3(0, 1, 0)));
 }
 
 TEST(Primitives, TriangleStoresSinglePrecision)
@@ -103,8 +103,8 @@ TEST(Basis, CreateBasisExamples)
 
 TEST(Basis, EveryDirectionGivesAnOrthonormalBasisThatRoundTrips)
 {
-    const vec3 dirs[] = {vec3(0, 0, 2),     vec3(1, 0, 0), vec3(-1, 0, 0), vec3(-3, 0, 0),
-                         vec3(0, -1, 0),    vec3(1, 2, 3), vec3(0, 0, -1), vec3(-1, 1e-5f, 0)};
+    const vec3 dirs[] = {vec3(0, 0, 2),  vec3(1, 0, 0), vec3(-1, 0, 0), vec3(-3, 0, 0),
+                         vec3(0, -1, 0), vec3(1, 2, 3), vec3(0, 0, -1), vec3(-1, 1e-5f, 0)};
     const std::vector<vec3> points = {vec3(1, 2, 3), vec3(-4, 0.5f, 7)};
     for (const vec3& n : dirs) {
         const glm::mat3 m = MathHelper::createBasis(n);
@@ -117,8 +117,8 @@ TEST(Basis, EveryDirectionGivesAnOrthonormalBasisThatRoundTrips)
         const vec3 along = MathHelper::transformPointsToBasis({n}, n)[0];
         expectNear(along, vec3(0, 0, glm::length(n)), 1e-5f);
 
-        const auto back = MathHelper::transformPointsBasisBack(
-            MathHelper::transformPointsToBasis(points, n), n);
+        const auto back =
+            MathHelper::transformPointsBasisBack(MathHelper::transformPointsToBasis(points, n), n);
         for (size_t i = 0; i < points.size(); ++i)
             expectNear(back[i], points[i], 1e-5f);
     }
@@ -127,7 +127,8 @@ TEST(Basis, EveryDirectionGivesAnOrthonormalBasisThatRoundTrips)
 
 TEST(PrimitivesConvexHull, Cases)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::vector<vec2> points;
         std::vector<vec2> hull;

@@ -61,7 +61,8 @@ TriangleMesh fromPrimitive(const Utility::PositionIndices& p)
 
 TEST(ProjectedSilhouette, DirectionChoosesThePlaneAxes)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         glm::vec3 direction;
         std::set<std::pair<double, double>> expected;
@@ -116,18 +117,22 @@ TEST(ProjectedSilhouette, ZeroDirectionAndEmptyMeshes)
 
 TEST(ProjectedSilhouette, NestingDepthsOfOutlinesHolesAndIslands)
 {
-    const PathsD box = GetMeshProjectedSilhouette(fromPrimitive(Utility::GeometryTool::getCube(4, 2, 6)), {0, 0, 1});
+    const PathsD box = GetMeshProjectedSilhouette(
+        fromPrimitive(Utility::GeometryTool::getCube(4, 2, 6)), {0, 0, 1});
     ASSERT_EQ(box.size(), 1u);
-    EXPECT_EQ(pointSet(box[0]), (std::set<std::pair<double, double>>{{-2, -1}, {2, -1}, {2, 1}, {-2, 1}}));
+    EXPECT_EQ(pointSet(box[0]),
+              (std::set<std::pair<double, double>>{{-2, -1}, {2, -1}, {2, 1}, {-2, 1}}));
 
     std::vector<int> depths;
-    const PathsD ring = GetMeshProjectedSilhouette(plateWithHoleAndIsland(false), {0, 0, 1}, &depths);
+    const PathsD ring =
+        GetMeshProjectedSilhouette(plateWithHoleAndIsland(false), {0, 0, 1}, &depths);
     ASSERT_EQ(ring.size(), 2u);
     EXPECT_EQ(depths, (std::vector<int>{0, 1}));
     EXPECT_NEAR(std::abs(Clipper2Lib::Area(ring[0])), 100.0, 1e-9);
     EXPECT_NEAR(std::abs(Clipper2Lib::Area(ring[1])), 16.0, 1e-9);
 
-    const PathsD nested = GetMeshProjectedSilhouette(plateWithHoleAndIsland(true), {0, 0, 1}, &depths);
+    const PathsD nested =
+        GetMeshProjectedSilhouette(plateWithHoleAndIsland(true), {0, 0, 1}, &depths);
     ASSERT_EQ(nested.size(), 3u);
     EXPECT_EQ(depths, (std::vector<int>{0, 1, 2}));
     EXPECT_NEAR(std::abs(Clipper2Lib::Area(nested[2])), 4.0, 1e-9);
@@ -143,7 +148,8 @@ TEST(ProjectedSilhouette, NestingDepthsOfOutlinesHolesAndIslands)
 
 TEST(ProjectedSilhouette, TinyContoursAreDropped)
 {
-    struct Case {
+    struct Case
+    {
         float leg;
         size_t contours;
     };
@@ -197,14 +203,21 @@ TEST(ProjectedSilhouette, QuadtreeGroupsHoldAtMostFiveHundred)
     for (int i = 0; i < 500; ++i)
         few.push_back(triangleAt(i % 25, i / 25));
     for (int i = 0; i < 501; ++i) // centres coincide: nothing to split by
-        stacked.push_back(i == 0 ? makeProjectedTriangle({-1, -1}, {1.5, -1}, {-1, 1.5}) : triangleAt(0, 0));
+        stacked.push_back(i == 0 ? makeProjectedTriangle({-1, -1}, {1.5, -1}, {-1, 1.5})
+                                 : triangleAt(0, 0));
     for (int i = 0; i < 2000; ++i)
         spread.push_back(triangleAt(i % 50, i / 50));
 
-    EXPECT_EQ(Utility::GeometryHelper::quadtreeGroups(*Utility::GeometryHelper::buildQuadtree(few)).size(), 1u);
-    EXPECT_EQ(Utility::GeometryHelper::quadtreeGroups(*Utility::GeometryHelper::buildQuadtree(stacked)).size(), 1u);
+    EXPECT_EQ(Utility::GeometryHelper::quadtreeGroups(*Utility::GeometryHelper::buildQuadtree(few))
+                  .size(),
+              1u);
+    EXPECT_EQ(
+        Utility::GeometryHelper::quadtreeGroups(*Utility::GeometryHelper::buildQuadtree(stacked))
+            .size(),
+        1u);
 
-    const auto groups = Utility::GeometryHelper::quadtreeGroups(*Utility::GeometryHelper::buildQuadtree(spread));
+    const auto groups =
+        Utility::GeometryHelper::quadtreeGroups(*Utility::GeometryHelper::buildQuadtree(spread));
     EXPECT_GT(groups.size(), 1u);
     std::vector<int> all;
     for (const auto& group : groups) {
@@ -217,5 +230,6 @@ TEST(ProjectedSilhouette, QuadtreeGroupsHoldAtMostFiveHundred)
         EXPECT_EQ(all[i], static_cast<int>(i));
     // The first group is the lower-left corner of the field.
     for (int index : groups.front())
-        EXPECT_TRUE(spread[static_cast<size_t>(index)].min.x < 25 && spread[static_cast<size_t>(index)].min.y < 20);
+        EXPECT_TRUE(spread[static_cast<size_t>(index)].min.x < 25 &&
+                    spread[static_cast<size_t>(index)].min.y < 20);
 }

@@ -26,7 +26,8 @@ Ring toRing(const PathD& path)
     return ring;
 }
 
-struct Chains {
+struct Chains
+{
     std::vector<PathsD> outer;
     std::vector<PathsD> holes;
 };
@@ -98,7 +99,8 @@ TEST(RecursiveOffset, CallersBarrierGuardsTheFirstLevel)
 TEST(RecursiveOffset, SquareWithHoleGivesOuterAndHoleChains)
 {
     ClipperHelper helper;
-    const PathsD input{squarePath(0, 0, 20, 20), Clipper2Lib::ReversePath(squarePath(8, 8, 12, 12))};
+    const PathsD input{squarePath(0, 0, 20, 20),
+                       Clipper2Lib::ReversePath(squarePath(8, 8, 12, 12))};
     const Chains chains = runCounted(helper, input, 3, -1, -1, 0);
     ASSERT_EQ(chains.outer.size(), 1u);
     ASSERT_EQ(chains.holes.size(), 1u);

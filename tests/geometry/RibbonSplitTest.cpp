@@ -54,7 +54,8 @@ TEST(Ribbon, BandSplitsIntoSidesAboveAndBelowAndTrimsToOneCapPointEach)
 
 TEST(Ribbon, SplitFailures)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         PathD reference;
         PathsD outlines;
@@ -63,7 +64,9 @@ TEST(Ribbon, SplitFailures)
     const Case cases[] = {
         {"one-point line", MakePathD({0, 0}), bandOf(line, 2), "输入数据无效"},
         {"no outline", line, {}, "输入数据无效"},
-        {"largest outline a triangle", line, {MakePathD({0, 0, 5, 0, 0, 5})},
+        {"largest outline a triangle",
+         line,
+         {MakePathD({0, 0, 5, 0, 0, 5})},
          "未找到有效的 Ribbon 轮廓"},
         {"closed loop", MakePathD({0, 0, 10, 0, 10, 10, 0, 0}), bandOf(line, 2), "切割锚点重合"},
     };

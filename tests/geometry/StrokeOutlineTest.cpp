@@ -50,7 +50,7 @@ TEST(StrokeOutline, ClosedLoopGivesOuterAndInnerRingsBothPositive)
     ASSERT_EQ(result.size(), 2u);
     std::vector<double> areas{signedArea(result[0]), signedArea(result[1])};
     std::sort(areas.begin(), areas.end());
-    EXPECT_NEAR(areas[0], 81.0, 0.01);                 // the 9 x 9 inner ring
+    EXPECT_NEAR(areas[0], 81.0, 0.01);                   // the 9 x 9 inner ring
     EXPECT_NEAR(areas[1], 121.0 - (1 - M_PI / 4), 0.03); // 11 x 11, corners rounded
 }
 
@@ -75,8 +75,8 @@ TEST(StrokeOutline, SingleOffsetKeepsLargestRing)
     // A dumbbell whose 0.5-wide bar vanishes when shrunk by 0.5: of the two
     // rings left, the one of the larger (6 x 6) bell stands for the offset
     // (with a small round bump where the bar met it).
-    const Ring dumbbell{{0, 0}, {4, 0}, {4, 1.75}, {10, 1.75}, {10, -1}, {16, -1}, {16, 5},
-                        {10, 5}, {10, 2.25}, {4, 2.25}, {4, 4}, {0, 4}};
+    const Ring dumbbell{{0, 0},  {4, 0},  {4, 1.75},  {10, 1.75}, {10, -1}, {16, -1},
+                        {16, 5}, {10, 5}, {10, 2.25}, {4, 2.25},  {4, 4},   {0, 4}};
     const Ring ring = helper.generateLineContour(dumbbell, -0.5);
     EXPECT_FALSE(isClosedForm(ring));
     EXPECT_NEAR(signedArea(ring), 25.0, 0.05);

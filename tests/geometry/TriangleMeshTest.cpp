@@ -28,7 +28,9 @@ std::string readAll(const std::string& path)
 
 std::string tempPath(const std::string& name)
 {
-    return (fs::temp_directory_path() / ("brenwick-trianglemesh-" + std::to_string(::getpid()) + "-" + name)).string();
+    return (fs::temp_directory_path() /
+            ("brenwick-trianglemesh-" + std::to_string(::getpid()) + "-" + name))
+        .string();
 }
 
 } // namespace
@@ -36,8 +38,10 @@ std::string tempPath(const std::string& name)
 TEST(TriangleMesh, WeldsCornersOnTheSameGridPoint)
 {
     // Two unit squares (positions taken three at a time) sharing the edge x = 1.
-    const std::vector<glm::vec3> left = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-    const std::vector<glm::vec3> right = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const std::vector<glm::vec3> left = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0},
+                                         {0, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const std::vector<glm::vec3> right = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0},
+                                          {0, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     TriangleMeshWelder welder;
     welder.addTriangles(left, {}, kIdentity);
     welder.addTriangles(right, {}, glm::translate(kIdentity, glm::vec3(1.000002f, 0, 0)));
@@ -56,7 +60,8 @@ TEST(TriangleMesh, WeldsCornersOnTheSameGridPoint)
 
 TEST(TriangleMesh, WeldGridBoundariesAndDroppedTriangles)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::vector<glm::vec3> positions;
         std::vector<std::uint32_t> indices;
@@ -65,15 +70,30 @@ TEST(TriangleMesh, WeldGridBoundariesAndDroppedTriangles)
     };
     const std::vector<Case> cases = {
         {"close corners across a grid line stay apart",
-         {{0.0000049f, 0, 0}, {0.0000051f, 0, 0}, {0, 1, 0}}, {}, 3, {{0, 1, 2}}},
+         {{0.0000049f, 0, 0}, {0.0000051f, 0, 0}, {0, 1, 0}},
+         {},
+         3,
+         {{0, 1, 2}}},
         {"corners in one grid cell weld, dropping the triangle",
-         {{0.0000051f, 0, 0}, {0.0000149f, 0, 0}, {0, 1, 0}}, {}, 2, {}},
+         {{0.0000051f, 0, 0}, {0.0000149f, 0, 0}, {0, 1, 0}},
+         {},
+         2,
+         {}},
         {"seven positions give two triangles",
-         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 0, 0}, {3, 0, 0}, {2, 1, 0}, {9, 9, 9}}, {}, 6,
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 0, 0}, {3, 0, 0}, {2, 1, 0}, {9, 9, 9}},
+         {},
+         6,
          {{0, 1, 2}, {3, 4, 5}}},
         {"a triple out of range is skipped, the next one read",
-         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 3, 2, 1, 0, 1}, 3, {{0, 1, 2}}},
-        {"a repeated index drops the triangle", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 0, 1}, 2, {}},
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+         {0, 1, 3, 2, 1, 0, 1},
+         3,
+         {{0, 1, 2}}},
+        {"a repeated index drops the triangle",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+         {0, 0, 1},
+         2,
+         {}},
         {"fewer than three positions add nothing", {{0, 0, 0}, {1, 0, 0}}, {0, 1, 0}, 0, {}},
     };
     for (const Case& c : cases) {

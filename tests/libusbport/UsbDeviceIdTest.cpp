@@ -183,11 +183,13 @@ TEST(UsbDeviceInfo, ValidityInterfaceClassAndCopies)
 
 TEST(UsbDeviceInfo, IdAndConfigRecords)
 {
-    EXPECT_EQ(QString(QUsb::Id()),
-              QStringLiteral("Id(Vid: 0000, Pid: 0000, Bus: 255, Port: 255, Class: 0, Subclass: 0)"));
+    EXPECT_EQ(
+        QString(QUsb::Id()),
+        QStringLiteral("Id(Vid: 0000, Pid: 0000, Bus: 255, Port: 255, Class: 0, Subclass: 0)"));
     EXPECT_EQ(QString(QUsb::Id(0x4002, 0x303A, 1, 2, 3, 4)),
               QStringLiteral("Id(Vid: 303a, Pid: 4002, Bus: 1, Port: 2, Class: 3, Subclass: 4)"));
-    EXPECT_EQ(QString(QUsb::Config()), QStringLiteral("Config(Config: 1, Interface: 0, Alternate: 0)"));
+    EXPECT_EQ(QString(QUsb::Config()),
+              QStringLiteral("Config(Config: 1, Interface: 0, Alternate: 0)"));
     EXPECT_TRUE(QUsb::Id(1, 2, 3, 4, 5, 6) == QUsb::Id(1, 2, 3, 4, 5, 6));
     EXPECT_FALSE(QUsb::Id(1, 2, 3, 4, 5, 6) == QUsb::Id(1, 2, 3, 4, 5, 7));
     EXPECT_FALSE(QUsb::Config(1, 0, 0) == QUsb::Config(1, 0, 1));

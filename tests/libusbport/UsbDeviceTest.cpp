@@ -57,7 +57,7 @@ TEST_F(UsbDevice, OpensByIdsPortPathOrClass)
         device.setId(QUsb::Id(0, 0, 0xFF, 0xFF, 0xEF, 2));
         EXPECT_EQ(device.open(), 0);
         EXPECT_EQ(device.id(), QUsb::Id(0x4002, 0x303A, 1, 3, 0xEF, 2)); // resolved
-        EXPECT_EQ(device.open(), -1);                                  // already open
+        EXPECT_EQ(device.open(), -1);                                    // already open
         EXPECT_TRUE(device.isConnected());
     }
     EXPECT_EQ(fake.bus.openHandles(), 0);
@@ -168,7 +168,8 @@ TEST_F(UsbDevice, HandleUsbErrorSignalsChangesOnly)
     device.handleUsbError(LIBUSB_ERROR_NO_DEVICE);
     device.handleUsbError(LIBUSB_ERROR_NO_DEVICE);
     ASSERT_EQ(seen.size(), 1);
-    EXPECT_EQ(device.statusString(), QStringLiteral("No such device (it may have been disconnected)"));
+    EXPECT_EQ(device.statusString(),
+              QStringLiteral("No such device (it may have been disconnected)"));
     device.handleUsbError(-99);
     EXPECT_EQ(device.statusString(), QStringLiteral("Other error"));
     device.handleUsbError(-50);

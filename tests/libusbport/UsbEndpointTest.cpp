@@ -5,7 +5,6 @@
 #include "QUsbEndpoint.h"
 #include "UsbTestSupport.h"
 
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -129,8 +128,8 @@ TEST_F(UsbEndpoint, ReadTimeoutAndStallDropTheirBytesAndPollingGoesOn)
     fake.bus.queueOutcome(machine, kIn, {LIBUSB_TRANSFER_STALL, {}});
     fake.bus.queueOutcome(machine, kIn, {LIBUSB_TRANSFER_COMPLETED, "ok"});
     ASSERT_TRUE(waitUntil([&] { return in->bytesAvailable() == 2; }));
-    EXPECT_EQ(log.errorList(),
-              (QList<QUsbEndpoint::Status>{QUsbEndpoint::transferTimeout, QUsbEndpoint::transferStall}));
+    EXPECT_EQ(log.errorList(), (QList<QUsbEndpoint::Status>{QUsbEndpoint::transferTimeout,
+                                                            QUsbEndpoint::transferStall}));
     // The timed-out read had bytes: readyRead, but they are dropped.
     EXPECT_EQ(log.readyReads.load(), 2);
     EXPECT_EQ(in->readAll(), QByteArray("ok"));
@@ -312,8 +311,8 @@ TEST(UsbEndpointControl, MakesLittleEndianSetupPackets)
     endpoint.makeControlPacket(packet, QUsbEndpoint::requestStandard,
                                QUsbEndpoint::requestSetConfiguration, 1, 0, 0);
     EXPECT_EQ(QByteArray(packet, 8), QByteArray::fromHex("0009010000000000"));
-    endpoint.makeControlPacket(packet, QUsbEndpoint::requestVendor,
-                               QUsbEndpoint::requestGetStatus, 0x0102, 0x0304, 0x0506);
+    endpoint.makeControlPacket(packet, QUsbEndpoint::requestVendor, QUsbEndpoint::requestGetStatus,
+                               0x0102, 0x0304, 0x0506);
     EXPECT_EQ(QByteArray(packet, 8), QByteArray::fromHex("4000020104030605"));
 }
 

@@ -36,9 +36,9 @@ TEST(UsbEnumeration, DescribesEachQualifyingInterfaceSetting)
     spec.deviceClass = 0xEF;
     spec.deviceSubClass = 2;
     // interface 0: last bulk IN wins; interface 1: no bulk OUT, so none.
-    fake.bus.plug(withInterfaces(
-        spec, {{setting(0, {{0x81, kBulk}, {0x83, kBulk}, {0x02, kBulk}}, 0x0A)},
-               {setting(1, {{0x84, kBulk}, {0x05, kInterrupt}})}}));
+    fake.bus.plug(
+        withInterfaces(spec, {{setting(0, {{0x81, kBulk}, {0x83, kBulk}, {0x02, kBulk}}, 0x0A)},
+                              {setting(1, {{0x84, kBulk}, {0x05, kInterrupt}})}}));
 
     const QList<QUsbDeviceInfo> found = QUsb::findDevices(0x303A, 0x4002, 0xFF);
     ASSERT_EQ(found.size(), 1);
@@ -170,9 +170,12 @@ TEST(UsbEnumeration, TwoInterfacesOfOneDevice)
     EXPECT_EQ(found[1].interfaceNumber(), 1);
 
     bool ambiguous = false;
-    EXPECT_FALSE(QUsb::getDeviceInfo(QStringLiteral("USB_303a_4002_1_2_255_X1"), &ambiguous).isValid());
+    EXPECT_FALSE(
+        QUsb::getDeviceInfo(QStringLiteral("USB_303a_4002_1_2_255_X1"), &ambiguous).isValid());
     EXPECT_TRUE(ambiguous);
-    EXPECT_EQ(QUsb::getDeviceInfo(QStringLiteral("USB_303a_4002_1_2_1_X1"), &ambiguous).endpointIn(), 0x83);
+    EXPECT_EQ(
+        QUsb::getDeviceInfo(QStringLiteral("USB_303a_4002_1_2_1_X1"), &ambiguous).endpointIn(),
+        0x83);
     EXPECT_FALSE(ambiguous);
     // A bare serial enumerates everything and fits interface 0 only.
     EXPECT_EQ(QUsb::getDeviceInfo(QStringLiteral("whatever")).interfaceNumber(), 0);

@@ -162,10 +162,10 @@ TEST_F(UsbMonitor, WatchListAndLookup)
     EXPECT_TRUE(usb.addDevice(QUsb::Id(5, 6)));
     EXPECT_TRUE(usb.removeDevice(QUsb::Id(2, 1, 3, 4))); // the first entry goes too
     EXPECT_TRUE(usb.addDevice(QUsb::Id(2, 1, 3, 4)));
-    EXPECT_TRUE(usb.removeDevice(QUsb::Id(9, 9)));       // true even when absent
+    EXPECT_TRUE(usb.removeDevice(QUsb::Id(9, 9))); // true even when absent
 
     const QUsb::IdList list{QUsb::Id(2, 1, 3, 4), QUsb::Id(2, 1, 0xFF, 3)};
-    EXPECT_EQ(usb.findDevice(QUsb::Id(2, 1), list), 0);        // any location
+    EXPECT_EQ(usb.findDevice(QUsb::Id(2, 1), list), 0);          // any location
     EXPECT_EQ(usb.findDevice(QUsb::Id(2, 1, 0xFF, 3), list), 1); // exact when only one is 0xFF
     EXPECT_EQ(usb.findDevice(QUsb::Id(2, 1, 3, 5), list), -1);
     EXPECT_EQ(usb.findDevice(QUsb::Id(2, 1, 3, 4, 9, 9), list), 0); // class not compared

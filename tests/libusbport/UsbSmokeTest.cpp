@@ -21,7 +21,8 @@ TEST(UsbSmoke, StaticSideEnumeratesTheRealBus)
         EXPECT_EQ(info.endpointOut() & 0x80, 0);
     }
     // Nothing answers to an id that names no attached device.
-    EXPECT_FALSE(QUsb::getDeviceInfo(QStringLiteral("USB_fffe_fffd_250_9.9.9_0_NOSERIAL")).isValid());
+    EXPECT_FALSE(
+        QUsb::getDeviceInfo(QStringLiteral("USB_fffe_fffd_250_9.9.9_0_NOSERIAL")).isValid());
     EXPECT_TRUE(QUsb::findDevices(QStringLiteral("FFFE:FFFD")).isEmpty());
 }
 

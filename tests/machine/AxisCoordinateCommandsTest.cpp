@@ -32,8 +32,9 @@ TEST_F(AxisCoordinateCommands, CoordinateSystemsWriteOnlyTheAxesGiven)
     manager.setWorkCoordinateSystem(kNaN, kNaN, kNaN, kNaN);
     manager.setMachineCoordinateSystem(-10, kNaN, kNaN, kNaN);
     manager.setMachineCoordinateSystem(1, 2.25, -3.12345, 4);
-    EXPECT_EQ(recorder.commands, (Lines{"G10L20P0 X12.5000", "G10L20P0 A90.0000", "G10L20P0", "G10L2P0 X-10.0000",
-                                        "G10L2P0 X1.0000 Y2.2500 Z-3.1235 A4.0000"}));
+    EXPECT_EQ(recorder.commands,
+              (Lines{"G10L20P0 X12.5000", "G10L20P0 A90.0000", "G10L20P0", "G10L2P0 X-10.0000",
+                     "G10L2P0 X1.0000 Y2.2500 Z-3.1235 A4.0000"}));
     const AxisPosition work = manager.workCoordinates();
     EXPECT_EQ(work.x, 12.5);
     EXPECT_EQ(work.y, 0);
@@ -58,7 +59,8 @@ TEST_F(AxisCoordinateCommands, RotaryAxisCommands)
     manager.setAaxis(-45.123456);
     manager.setAaxis(kNaN);
     manager.shrinkAaxis();
-    EXPECT_EQ(recorder.commands, (Lines{"G92.4 A90.00000 R0", "G92.4 A-45.12346", "G92.4", "G92.4 A0 S0"}));
+    EXPECT_EQ(recorder.commands,
+              (Lines{"G92.4 A90.00000 R0", "G92.4 A-45.12346", "G92.4", "G92.4 A0 S0"}));
     EXPECT_TRUE(recorder.logged(LogLevel::Debug, "A-axis rapid move to 90.000000"));
     EXPECT_TRUE(recorder.logged(LogLevel::Debug, "A-axis set to nan"));
     EXPECT_FALSE(recorder.logged(LogLevel::Debug, "A-axis rapid move to nan"));
@@ -67,8 +69,9 @@ TEST_F(AxisCoordinateCommands, RotaryAxisCommands)
 TEST_F(AxisCoordinateCommands, ReferencePositions)
 {
     std::vector<int> reached;
-    QObject::connect(&manager, &AdvancedProcessingManager::positionReached,
-                     [&](ReferencePosition position) { reached.push_back(static_cast<int>(position)); });
+    QObject::connect(
+        &manager, &AdvancedProcessingManager::positionReached,
+        [&](ReferencePosition position) { reached.push_back(static_cast<int>(position)); });
     manager.gotoReferencePosition(ReferencePosition::OriginXY, true);
     manager.gotoReferencePosition(ReferencePosition::Reference1, false);
     manager.gotoReferencePosition(ReferencePosition::Reference4, false);

@@ -52,7 +52,8 @@ size_t count(const CoreLink& link, uint8_t type)
     return link.hostFrames(type).size();
 }
 
-FaultRule rule(Phase phase, int first, FaultKind kind, int value = 0, std::string text = {}, int times = 1)
+FaultRule rule(Phase phase, int first, FaultKind kind, int value = 0, std::string text = {},
+               int times = 1)
 {
     return FaultRule{phase, first, times, kind, value, std::move(text)};
 }
@@ -60,7 +61,12 @@ FaultRule rule(Phase phase, int first, FaultKind kind, int value = 0, std::strin
 const std::vector<TransferCase>& cases()
 {
     static const std::vector<TransferCase> table = {
-        {"OneByteSummary", true, "wifiMode", 1, {}, UploadSuccess,
+        {"OneByteSummary",
+         true,
+         "wifiMode",
+         1,
+         {},
+         UploadSuccess,
          [](const Exchange& x) {
              const auto views = x.link->hostFrames(FakeMachineCore::FileView);
              ASSERT_EQ(views.size(), 1u);
@@ -69,99 +75,226 @@ const std::vector<TransferCase>& cases()
              ASSERT_EQ(data.size(), 1u);
              EXPECT_EQ(data[0].payload.size(), 5u);
          }},
-        {"ThreeFullBlocks", true, "wifiMode", 3 * 8192, {}, UploadSuccess,
+        {"ThreeFullBlocks",
+         true,
+         "wifiMode",
+         3 * 8192,
+         {},
+         UploadSuccess,
          [](const Exchange& x) {
              const auto data = x.link->hostFrames(FakeMachineCore::FileData);
              ASSERT_EQ(data.size(), 3u);
              for (const Frame& f : data)
                  EXPECT_EQ(f.payload.size(), 4u + 8192u);
          }},
-        {"SerialBlocksOf128", true, "SerialPortMode", 300, {}, UploadSuccess,
-         [](const Exchange& x) { EXPECT_EQ(dataSeqs(*x.link), (std::vector<int>{1, 2, 3})); }},
-        {"UnknownModeSendsNothing", true, "WifiMode", 10, {}, UploadFailed,
-         [](const Exchange& x) { EXPECT_EQ(x.link->core.received().size(), 1u); }}, // the command only
-        {"EmptyFileIsRefused", true, "wifiMode", 0, {}, UploadFailed,
+        {"SerialBlocksOf128",
+         true,
+         "SerialPortMode",
+         300,
+         {},
+         UploadSuccess,
+         [](const Exchange& x) {
+             EXPECT_EQ(dataSeqs(*x.link), (std::vector<int>{1, 2, 3}));
+         }},
+        {"UnknownModeSendsNothing",
+         true,
+         "WifiMode",
+         10,
+         {},
+         UploadFailed,
+         [](const Exchange& x) {
+             EXPECT_EQ(x.link->core.received().size(), 1u);
+         }}, // the command only
+        {"EmptyFileIsRefused",
+         true,
+         "wifiMode",
+         0,
+         {},
+         UploadFailed,
          [](const Exchange& x) {
              EXPECT_EQ(count(*x.link, FakeMachineCore::FileView), 0u);
              EXPECT_EQ(count(*x.link, FakeMachineCore::FileCancel), 1u);
          }},
-        {"EndThreeTimesThenCancel", true, "wifiMode", 100,
-         {rule(Phase::UploadEnd, 0, FaultKind::IgnoreEnd, 0, {}, 4)}, UploadFailed,
+        {"EndThreeTimesThenCancel",
+         true,
+         "wifiMode",
+         100,
+         {rule(Phase::UploadEnd, 0, FaultKind::IgnoreEnd, 0, {}, 4)},
+         UploadFailed,
          [](const Exchange& x) {
              EXPECT_EQ(count(*x.link, FakeMachineCore::FileEnd), 3u);
              EXPECT_EQ(count(*x.link, FakeMachineCore::FileCancel), 1u);
          }},
-        {"JumpToBlockFive", true, "wifiMode", 7 * 8192 - 10,
-         {rule(Phase::UploadRequest, 2, FaultKind::RequestSeq, 5)}, UploadSuccess,
-         [](const Exchange& x) { EXPECT_EQ(dataSeqs(*x.link), (std::vector<int>{1, 2, 5, 6, 7, 3, 4})); }},
-        {"RepeatedRequestResendsBlock", true, "wifiMode", 3 * 8192,
-         {rule(Phase::UploadRequest, 2, FaultKind::RequestRepeat)}, UploadSuccess,
-         [](const Exchange& x) { EXPECT_EQ(dataSeqs(*x.link), (std::vector<int>{1, 2, 2, 3})); }},
-        {"SeqZeroBeforeAnyBlockIsIgnored", true, "wifiMode", 9000,
-         {rule(Phase::UploadRequest, 0, FaultKind::RequestZero)}, UploadSuccess},
-        {"SeqZeroAfterABlockFails", true, "wifiMode", 9000,
-         {rule(Phase::UploadRequest, 1, FaultKind::RequestZero)}, UploadFailed,
-         [](const Exchange& x) { EXPECT_EQ(count(*x.link, FakeMachineCore::FileCancel), 1u); }},
-        {"NegativeSeqFails", true, "wifiMode", 9000,
-         {rule(Phase::UploadRequest, 0, FaultKind::RequestNegative)}, UploadFailed},
-        {"MachineRetryRepeatsLastCommand", true, "wifiMode", 2 * 8192,
-         {rule(Phase::UploadRequest, 1, FaultKind::Retry)}, UploadSuccess},
-        {"DamagedRequestsAreRepeated", true, "wifiMode", 3 * 8192,
-         {rule(Phase::UploadRequest, 1, FaultKind::CrcFlip), rule(Phase::UploadRequest, 3, FaultKind::BadFooter)},
+        {"JumpToBlockFive",
+         true,
+         "wifiMode",
+         7 * 8192 - 10,
+         {rule(Phase::UploadRequest, 2, FaultKind::RequestSeq, 5)},
+         UploadSuccess,
+         [](const Exchange& x) {
+             EXPECT_EQ(dataSeqs(*x.link), (std::vector<int>{1, 2, 5, 6, 7, 3, 4}));
+         }},
+        {"RepeatedRequestResendsBlock",
+         true,
+         "wifiMode",
+         3 * 8192,
+         {rule(Phase::UploadRequest, 2, FaultKind::RequestRepeat)},
+         UploadSuccess,
+         [](const Exchange& x) {
+             EXPECT_EQ(dataSeqs(*x.link), (std::vector<int>{1, 2, 2, 3}));
+         }},
+        {"SeqZeroBeforeAnyBlockIsIgnored",
+         true,
+         "wifiMode",
+         9000,
+         {rule(Phase::UploadRequest, 0, FaultKind::RequestZero)},
          UploadSuccess},
-        {"UploadAlarm", true, "wifiMode", 9000, {rule(Phase::UploadRequest, 1, FaultKind::Alarm, 0, "ALARM:3")},
+        {"SeqZeroAfterABlockFails",
+         true,
+         "wifiMode",
+         9000,
+         {rule(Phase::UploadRequest, 1, FaultKind::RequestZero)},
+         UploadFailed,
+         [](const Exchange& x) { EXPECT_EQ(count(*x.link, FakeMachineCore::FileCancel), 1u); }},
+        {"NegativeSeqFails",
+         true,
+         "wifiMode",
+         9000,
+         {rule(Phase::UploadRequest, 0, FaultKind::RequestNegative)},
+         UploadFailed},
+        {"MachineRetryRepeatsLastCommand",
+         true,
+         "wifiMode",
+         2 * 8192,
+         {rule(Phase::UploadRequest, 1, FaultKind::Retry)},
+         UploadSuccess},
+        {"DamagedRequestsAreRepeated",
+         true,
+         "wifiMode",
+         3 * 8192,
+         {rule(Phase::UploadRequest, 1, FaultKind::CrcFlip),
+          rule(Phase::UploadRequest, 3, FaultKind::BadFooter)},
+         UploadSuccess},
+        {"UploadAlarm",
+         true,
+         "wifiMode",
+         9000,
+         {rule(Phase::UploadRequest, 1, FaultKind::Alarm, 0, "ALARM:3")},
          UploadAlarm,
          [](const Exchange& x) { EXPECT_EQ(count(*x.link, FakeMachineCore::FileCancel), 1u); }},
-        {"UploadCancelledByMachine", true, "wifiMode", 9000,
-         {rule(Phase::UploadRequest, 1, FaultKind::Cancel, 0, "Error: no space")}, UploadCanceledByMachine,
+        {"UploadCancelledByMachine",
+         true,
+         "wifiMode",
+         9000,
+         {rule(Phase::UploadRequest, 1, FaultKind::Cancel, 0, "Error: no space")},
+         UploadCanceledByMachine,
          [](const Exchange& x) { EXPECT_EQ(count(*x.link, FakeMachineCore::FileCancel), 1u); }},
-        {"UploadStoppedByUser", true, "wifiMode", 3 * 8192, {}, UploadCanceledByUser,
+        {"UploadStoppedByUser",
+         true,
+         "wifiMode",
+         3 * 8192,
+         {},
+         UploadCanceledByUser,
          [](const Exchange& x) {
              EXPECT_EQ(count(*x.link, FakeMachineCore::FileCancel), 1u);
              EXPECT_EQ(dataSeqs(*x.link), (std::vector<int>{1}));
          },
-         true, {}, [](Exchange& x) { x.engine->m_abort = true; }},
+         true,
+         {},
+         [](Exchange& x) { x.engine->m_abort = true; }},
 
-        {"DownloadWholeFile", false, "wifiMode", 20000, {}, DownloadSuccess,
+        {"DownloadWholeFile",
+         false,
+         "wifiMode",
+         20000,
+         {},
+         DownloadSuccess,
          [](const Exchange& x) { EXPECT_EQ(count(*x.link, FakeMachineCore::FileEnd), 1u); }},
-        {"LengthsZeroAnd8201DroppedInOneWait", false, "wifiMode", 5000,
-         {rule(Phase::DownloadView, 0, FaultKind::BadLength, 0), rule(Phase::DownloadView, 0, FaultKind::BadLength, 8201)},
+        {"LengthsZeroAnd8201DroppedInOneWait",
+         false,
+         "wifiMode",
+         5000,
+         {rule(Phase::DownloadView, 0, FaultKind::BadLength, 0),
+          rule(Phase::DownloadView, 0, FaultKind::BadLength, 8201)},
          DownloadSuccess,
          [](const Exchange& x) { EXPECT_EQ(count(*x.link, FakeMachineCore::FileRetry), 0u); }},
-        {"DamagedBlocksAreAskedAgain", false, "wifiMode", 3 * 8192,
-         {rule(Phase::DownloadData, 0, FaultKind::CrcFlip), rule(Phase::DownloadData, 2, FaultKind::DropBytes, 3),
+        {"DamagedBlocksAreAskedAgain",
+         false,
+         "wifiMode",
+         3 * 8192,
+         {rule(Phase::DownloadData, 0, FaultKind::CrcFlip),
+          rule(Phase::DownloadData, 2, FaultKind::DropBytes, 3),
           rule(Phase::DownloadData, 4, FaultKind::Garbage, 17)},
          DownloadSuccess},
-        {"SameMd5TransfersNothing", false, "wifiMode", 5000, {}, DownloadSameMD5,
+        {"SameMd5TransfersNothing",
+         false,
+         "wifiMode",
+         5000,
+         {},
+         DownloadSameMD5,
          [](const Exchange& x) {
              EXPECT_TRUE(x.output.empty());
              EXPECT_EQ(count(*x.link, FakeMachineCore::FileCancel), 1u);
              EXPECT_EQ(count(*x.link, FakeMachineCore::FileView), 0u);
          },
-         true, "match"},
-        {"OpenFailureWhileWaitingForMd5", false, "wifiMode", 10, {}, DownloadOpenFileFailed, {}, false},
-        {"OpenFailureTextLaterIsMachineCancel", false, "wifiMode", 10,
+         true,
+         "match"},
+        {"OpenFailureWhileWaitingForMd5",
+         false,
+         "wifiMode",
+         10,
+         {},
+         DownloadOpenFileFailed,
+         {},
+         false},
+        {"OpenFailureTextLaterIsMachineCancel",
+         false,
+         "wifiMode",
+         10,
          {rule(Phase::DownloadView, 0, FaultKind::Cancel, 0, "Error: failed to open file [/sd/x]")},
          DownloadCanceledByMachine},
-        {"OtherCancelTextIsMachineCancel", false, "wifiMode", 10,
-         {rule(Phase::DownloadMd5, 0, FaultKind::Cancel, 0, "Error: busy")}, DownloadCanceledByMachine},
-        {"FiftyFailedWaits", false, "wifiMode", 10, {rule(Phase::DownloadMd5, 0, FaultKind::Silence, 0, {}, -1)},
+        {"OtherCancelTextIsMachineCancel",
+         false,
+         "wifiMode",
+         10,
+         {rule(Phase::DownloadMd5, 0, FaultKind::Cancel, 0, "Error: busy")},
+         DownloadCanceledByMachine},
+        {"FiftyFailedWaits",
+         false,
+         "wifiMode",
+         10,
+         {rule(Phase::DownloadMd5, 0, FaultKind::Silence, 0, {}, -1)},
          DownloadFailed,
          [](const Exchange& x) {
              EXPECT_EQ(count(*x.link, FakeMachineCore::FileRetry), 50u);
              EXPECT_EQ(count(*x.link, FakeMachineCore::FileCancel), 1u);
          }},
-        {"DownloadAlarm", false, "wifiMode", 9000,
-         {rule(Phase::DownloadData, 0, FaultKind::Alarm, 0, FakeMachineCore::kMaxClientsText)}, DownloadAlarm,
+        {"DownloadAlarm",
+         false,
+         "wifiMode",
+         9000,
+         {rule(Phase::DownloadData, 0, FaultKind::Alarm, 0, FakeMachineCore::kMaxClientsText)},
+         DownloadAlarm,
          [](const Exchange& x) { EXPECT_EQ(count(*x.link, FakeMachineCore::FileCancel), 1u); }},
-        {"DownloadStoppedBetweenFrames", false, "wifiMode", 3 * 8192, {}, DownloadCanceledByUser,
+        {"DownloadStoppedBetweenFrames",
+         false,
+         "wifiMode",
+         3 * 8192,
+         {},
+         DownloadCanceledByUser,
          [](const Exchange& x) {
              EXPECT_EQ(count(*x.link, FakeMachineCore::FileRetry), 0u);
              EXPECT_EQ(count(*x.link, FakeMachineCore::FileCancel), 1u);
          },
-         true, {}, [](Exchange& x) { x.engine->m_abort = true; }},
-        {"DownloadStoppedDuringAWait", false, "wifiMode", 3 * 8192,
-         {rule(Phase::DownloadData, 0, FaultKind::Silence)}, DownloadCanceledByUser,
+         true,
+         {},
+         [](Exchange& x) { x.engine->m_abort = true; }},
+        {"DownloadStoppedDuringAWait",
+         false,
+         "wifiMode",
+         3 * 8192,
+         {rule(Phase::DownloadData, 0, FaultKind::Silence)},
+         DownloadCanceledByUser,
          [](const Exchange& x) {
              const auto& frames = x.link->core.received();
              ASSERT_GE(frames.size(), 2u);
@@ -208,7 +341,8 @@ TEST_P(BlockTransfer, EndsAsScripted)
     int result = -1;
     if (c.upload) {
         const std::string md5 = md5Hex(source);
-        const Bytes command = encodeFrame(FakeMachineCore::FileCommand, std::string("upload ") + kPath);
+        const Bytes command =
+            encodeFrame(FakeMachineCore::FileCommand, std::string("upload ") + kPath);
         link.take(link.core.onBytes(command.data(), command.size()));
         std::istringstream input(std::string(source.begin(), source.end()));
         result = engine.send(input, md5, 10, 0.05, false, progress);
@@ -220,7 +354,8 @@ TEST_P(BlockTransfer, EndsAsScripted)
     } else {
         if (c.machineHasFile)
             link.core.putFile(kPath, source);
-        const Bytes command = encodeFrame(FakeMachineCore::FileCommand, std::string("download ") + kPath);
+        const Bytes command =
+            encodeFrame(FakeMachineCore::FileCommand, std::string("download ") + kPath);
         link.take(link.core.onBytes(command.data(), command.size()));
         std::ostringstream output;
         const std::string expected = c.expectedMd5 == "match" ? md5Hex(source) : c.expectedMd5;
@@ -236,12 +371,15 @@ TEST_P(BlockTransfer, EndsAsScripted)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BlockTransfer, testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<TransferCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<TransferCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(BlockTransferEngine, PacketSizeByMode)
 {
     const std::vector<std::pair<std::string, int>> modes = {
-        {"SerialPortMode", 128}, {"USBMode", 8192}, {"wifiMode", 8192}, {"", 0}, {"WIFIMODE", 0}, {"usbmode", 0}};
+        {"SerialPortMode", 128}, {"USBMode", 8192}, {"wifiMode", 8192}, {"", 0},
+        {"WIFIMODE", 0},         {"usbmode", 0}};
     for (const auto& [mode, size] : modes)
         EXPECT_EQ(XMODEM::getPacketSize(mode), size) << mode;
     EXPECT_EQ(stateToString(READ_DATA), "READ_DATA");
@@ -254,7 +392,8 @@ TEST(BlockTransferEngine, DownloadLogsNoPayloadText)
     CoreLink link;
     const std::string secret = "ssid=Workshop\npassword=hunter2-secret\n";
     link.core.putFile("/sd/config.txt", Bytes(secret.begin(), secret.end()));
-    const Bytes command = encodeFrame(FakeMachineCore::FileCommand, std::string("download /sd/config.txt"));
+    const Bytes command =
+        encodeFrame(FakeMachineCore::FileCommand, std::string("download /sd/config.txt"));
     link.take(link.core.onBytes(command.data(), command.size()));
     XMODEM engine(link.getc(), link.putc(), "wifiMode", 26);
     std::ostringstream output;
@@ -272,7 +411,8 @@ TEST(BlockTransferEngine, UploadGivesUpAfterSilence)
     engine.setUploadSilenceLimit(0.2);
     std::istringstream input("abc");
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(engine.send(input, "900150983cd24fb0d6963f7d28e17f72", 10, 0.05, false, {}), UploadFailed);
+    EXPECT_EQ(engine.send(input, "900150983cd24fb0d6963f7d28e17f72", 10, 0.05, false, {}),
+              UploadFailed);
     EXPECT_GE(secondsSince(start), 0.2);
     EXPECT_EQ(link.hostFrames(FakeMachineCore::FileCancel).size(), 1u);
 }

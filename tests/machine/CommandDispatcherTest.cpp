@@ -28,7 +28,10 @@ protected:
         link.setConnected(true);
     }
 
-    std::vector<Bytes> rawFrames() { return link.with([](ScriptedConnection::State& s) { return s.rawFrames; }); }
+    std::vector<Bytes> rawFrames()
+    {
+        return link.with([](ScriptedConnection::State& s) { return s.rawFrames; });
+    }
 
     ScriptedConnection link;
     CommandDispatcher dispatcher{&link};
@@ -131,7 +134,8 @@ TEST_F(CommandDispatcherTest, TransferCommandGetsOneLineFeedAndIsEscaped)
 TEST_F(CommandDispatcherTest, ConfigGetReplyRule)
 {
     // A reply that is never accepted leaves the synchronous send to time out.
-    auto reply = std::async(std::launch::async, [this] { return dispatcher.sendCommandSync("config-get x", 3000); });
+    auto reply = std::async(std::launch::async,
+                            [this] { return dispatcher.sendCommandSync("config-get x", 3000); });
     ASSERT_TRUE(controller_test::waitUntil([this] { return dispatcher.IsSendSyncCmd(); }, 3000));
     dispatcher.onRawDataReceived(QByteArray());
     dispatcher.onRawDataReceived("ok");
@@ -142,7 +146,8 @@ TEST_F(CommandDispatcherTest, ConfigGetReplyRule)
     EXPECT_EQ(link.count(0xA2, "config-get x"), 1);
 
     // Any data answers a command other than config-get.
-    auto other = std::async(std::launch::async, [this] { return dispatcher.sendCommandSync("version", 3000); });
+    auto other = std::async(std::launch::async,
+                            [this] { return dispatcher.sendCommandSync("version", 3000); });
     ASSERT_TRUE(controller_test::waitUntil([this] { return dispatcher.IsSendSyncCmd(); }, 3000));
     dispatcher.onRawDataReceived("ok");
     EXPECT_EQ(other.get(), "ok");

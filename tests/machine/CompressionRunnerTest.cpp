@@ -49,7 +49,8 @@ TEST_F(CompressionRunner, CompressesAndRestoresThroughSqueezer)
     std::vector<int> progress;
     QObject::connect(&runner, &QuickLZProcess::progress, [&](int p) { progress.push_back(p); });
 
-    ASSERT_TRUE(runner.compressBlocking(input, output("job.lz"), 3, 10000, {})) << runner.lastError().toStdString();
+    ASSERT_TRUE(runner.compressBlocking(input, output("job.lz"), 3, 10000, {}))
+        << runner.lastError().toStdString();
     EXPECT_EQ(runner.status(), QuickLZProcess::Completed);
     EXPECT_EQ(runner.currentOperation(), QuickLZProcess::None);
     EXPECT_LT(QFileInfo(output("job.lz")).size(), job.size());
@@ -104,8 +105,8 @@ TEST_F(CompressionRunner, StallLimitFollowsTheTimeOut)
         runner.setCLIPath(standIns.path("stall.sh"));
         QElapsedTimer clock;
         clock.start();
-        const bool ok = runner.compressBlocking(workFile("seconds.txt", c.sleepSeconds), output("out.lz"), 3,
-                                                c.timeoutMs, {});
+        const bool ok = runner.compressBlocking(workFile("seconds.txt", c.sleepSeconds),
+                                                output("out.lz"), 3, c.timeoutMs, {});
         EXPECT_EQ(ok, c.success);
         EXPECT_EQ(runner.lastError().toStdString(), c.error);
         EXPECT_LT(clock.elapsed(), 10000); // the frozen child was ended, not waited for
@@ -118,7 +119,8 @@ TEST_F(CompressionRunner, MissingProgramFailsToStart)
     runner.setCLIPath(QDir(folders.work()).filePath("no-such-squeezer"));
     QSignalSpy errors(&runner, &QuickLZProcess::errorOccurred);
     EXPECT_FALSE(runner.compressBlocking(workFile("in.nc", "x"), output("out.lz"), 3, 5000, {}));
-    EXPECT_EQ(runner.lastError(), QStringLiteral("Failed to start squeezer.exe. Please check the path."));
+    EXPECT_EQ(runner.lastError(),
+              QStringLiteral("Failed to start squeezer.exe. Please check the path."));
     EXPECT_EQ(runner.status(), QuickLZProcess::Error);
     EXPECT_EQ(errors.count(), 1);
     EXPECT_TRUE(folders.tmpFiles("tovrin-quicklz-progress-*").isEmpty());
@@ -141,7 +143,8 @@ TEST_F(CompressionRunner, ExitStatusAloneJudgesTheRun)
         SCOPED_TRACE(c.script);
         QuickLZProcess runner;
         runner.setCLIPath(standIns.path(c.script));
-        EXPECT_EQ(runner.decompressBlocking(workFile("in.lz", "x"), output("out.nc"), 5000), c.success);
+        EXPECT_EQ(runner.decompressBlocking(workFile("in.lz", "x"), output("out.nc"), 5000),
+                  c.success);
         EXPECT_EQ(runner.lastError().toStdString(), c.error);
         EXPECT_EQ(runner.status(), c.success ? QuickLZProcess::Completed : QuickLZProcess::Error);
     }
@@ -178,17 +181,19 @@ TEST_F(CompressionRunner, ArgumentsCarryTheBoundedLevelAndAProgressFile)
         ASSERT_TRUE(runner.compressBlocking(input, output("out.lz"), c.level, 5000, {}));
         const QString echoed = runner.lastOutput();
         const QString progressPath = progressPathIn(echoed);
-        EXPECT_EQ(echoed, QStringLiteral("-c\n-i\n%1\n-o\n%2\n--level\n%3\n--progress-file\n%4\n"
-                                         "progress file present\n")
-                              .arg(input, output("out.lz"), QLatin1String(c.expected), progressPath));
+        EXPECT_EQ(echoed,
+                  QStringLiteral("-c\n-i\n%1\n-o\n%2\n--level\n%3\n--progress-file\n%4\n"
+                                 "progress file present\n")
+                      .arg(input, output("out.lz"), QLatin1String(c.expected), progressPath));
         EXPECT_TRUE(progressPath.startsWith(folders.tmp() + "/tovrin-quicklz-progress-"));
         EXPECT_FALSE(QFile::exists(progressPath));
     }
     QuickLZProcess runner;
     runner.setCLIPath(standIns.path("echo-args.sh"));
     ASSERT_TRUE(runner.decompressBlocking(workFile("in.lz", "x"), output("out.nc"), 5000));
-    EXPECT_TRUE(runner.lastOutput().startsWith(
-        QStringLiteral("-d\n-i\n%1\n-o\n%2\n--progress-file\n").arg(workFile("in.lz", "x"), output("out.nc"))));
+    EXPECT_TRUE(
+        runner.lastOutput().startsWith(QStringLiteral("-d\n-i\n%1\n-o\n%2\n--progress-file\n")
+                                           .arg(workFile("in.lz", "x"), output("out.nc"))));
 }
 
 TEST_F(CompressionRunner, NestedBlockingCallIsRefused)
@@ -266,8 +271,8 @@ TEST_F(CompressionRunner, AsynchronousProgressFileIsPrivateAndRemoved)
 
     const QString firstPath = progressPathIn(first.lastOutput());
     const QString secondPath = progressPathIn(second.lastOutput());
-    const QRegularExpression pattern(
-        QStringLiteral("^%1/tovrin-quicklz-progress-\\w{6}\\.tmp$").arg(QRegularExpression::escape(folders.tmp())));
+    const QRegularExpression pattern(QStringLiteral("^%1/tovrin-quicklz-progress-\\w{6}\\.tmp$")
+                                         .arg(QRegularExpression::escape(folders.tmp())));
     EXPECT_TRUE(pattern.match(firstPath).hasMatch()) << firstPath.toStdString();
     EXPECT_TRUE(pattern.match(secondPath).hasMatch()) << secondPath.toStdString();
     EXPECT_NE(firstPath, secondPath);

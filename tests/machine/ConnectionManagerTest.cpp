@@ -63,19 +63,17 @@ struct Fixture
     {
         manager = std::make_unique<ConnectionManager>();
         manager->setTiming(scaledTiming());
-        manager->setLogCallback([this](LogLevel level, const std::string& text) {
-            logs.emplace_back(level, text);
-        });
+        manager->setLogCallback(
+            [this](LogLevel level, const std::string& text) { logs.emplace_back(level, text); });
         QObject::connect(manager.get(), &ConnectionManager::sigConnectionState, &context,
                          [this](ConnectionState s) { states.push_back(int(s)); });
         QObject::connect(manager.get(), &ConnectionManager::sigMdiLog, &context,
                          [this](QString text, MdiLogType type) {
                              console.emplace_back(text.toStdString(), int(type));
                          });
-        QObject::connect(manager.get(), &ConnectionManager::reconnecting, &context,
-                         [this](int attempt, int) {
-                             attempts.emplace_back(attempt, Clock::now());
-                         });
+        QObject::connect(
+            manager.get(), &ConnectionManager::reconnecting, &context,
+            [this](int attempt, int) { attempts.emplace_back(attempt, Clock::now()); });
     }
     ~Fixture() { manager.reset(); }
 
@@ -168,8 +166,8 @@ TEST(ConnectionManager, ASilentLinkIsClosedByTheHeartbeatAndReconnected)
     ASSERT_TRUE(pumpUntil([&] { return succeeded.count() > 0; }, 5000));
     EXPECT_TRUE(f.logged("Heartbeat timeout! Last data: "));
     EXPECT_TRUE(f.manager->isConnected());
-    EXPECT_TRUE(machine.waitFor([&](const fakemachine::FakeMachineCore&) { return machine.acceptedClients() == 2; },
-                                3000));
+    EXPECT_TRUE(machine.waitFor(
+        [&](const fakemachine::FakeMachineCore&) { return machine.acceptedClients() == 2; }, 3000));
     EXPECT_EQ(f.attempts.size(), 1u);
     f.manager->close(true);
 }
@@ -202,7 +200,8 @@ TEST(ConnectionManager, FiveFailedAttemptsEndTheReconnection)
     }
     EXPECT_EQ(failed.count(), 1);
     EXPECT_EQ(f.manager->getConnectAddress(), "");
-    EXPECT_NE(std::find(f.console.begin(), f.console.end(), std::make_pair(std::string("Reconnected failed!"), 2)),
+    EXPECT_NE(std::find(f.console.begin(), f.console.end(),
+                        std::make_pair(std::string("Reconnected failed!"), 2)),
               f.console.end());
 }
 
@@ -223,8 +222,8 @@ TEST(ConnectionManager, ManualCloseAndSuppressionGiveNoReconnect)
     f.manager->suppressAutoReconnect();
     EXPECT_TRUE(f.manager->isAutoReconnectSuppressed());
     // The machine must hold the new client before it can drop it.
-    ASSERT_TRUE(machine.waitFor([&](const fakemachine::FakeMachineCore&) { return machine.acceptedClients() == 2; },
-                                3000));
+    ASSERT_TRUE(machine.waitFor(
+        [&](const fakemachine::FakeMachineCore&) { return machine.acceptedClients() == 2; }, 3000));
     machine.closeLink();
     ASSERT_TRUE(pumpUntil([&] { return f.logged("Manual disconnect, skipping auto reconnect"); }))
         << f.allLogs();

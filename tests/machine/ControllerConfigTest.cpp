@@ -58,7 +58,8 @@ TEST_F(ControllerConfig, FullFileUnderCommaLocale)
     EXPECT_EQ(manager.getValue("worksize", "none"), "12");
     EXPECT_EQ(manager.getValue("loneword", "none"), "none");
     EXPECT_EQ(manager.getValue("camera.label", "none"), "") << "an empty value is not the default";
-    EXPECT_EQ(manager.getValue("Coordinate.worksize_x", "none"), "none") << "keys are case-sensitive";
+    EXPECT_EQ(manager.getValue("Coordinate.worksize_x", "none"), "none")
+        << "keys are case-sensitive";
     EXPECT_TRUE(manager.getBool("atc.vision.enable", false));
     EXPECT_FALSE(manager.getBool("laser.enable", true));
     EXPECT_TRUE(manager.getBool("absent.key", true));

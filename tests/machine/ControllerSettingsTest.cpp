@@ -29,7 +29,7 @@ TEST(ControllerSettings, WithoutFileEveryKeyReadsItsDefaultAndTheFolderExists)
     {
         const char* key;
         int value;
-    } ints[] = {{"hardware/vacuum/min_power", 20},     {"hardware/vacuum/max_power", 100},
+    } ints[] = {{"hardware/vacuum/min_power", 20},      {"hardware/vacuum/max_power", 100},
                 {"hardware/spindle_fan/min_power", 20}, {"hardware/spindle_fan/max_power", 100},
                 {"hardware/extout/min_power", 5},       {"hardware/extout/max_power", 100},
                 {"hardware/spindle/max_rpm", 24000},    {"leveling/grid/x_points", 3},
@@ -42,12 +42,18 @@ TEST(ControllerSettings, WithoutFileEveryKeyReadsItsDefaultAndTheFolderExists)
     {
         const char* key;
         double value;
-    } reals[] = {{"motion/limits/min_x", -10000.0}, {"motion/limits/max_x", 10000.0},
-                 {"motion/limits/min_y", -10000.0}, {"motion/limits/max_y", 10000.0},
-                 {"motion/limits/min_z", -10000.0}, {"motion/limits/max_z", 10000.0},
-                 {"motion/limits/min_a", -3600000.0}, {"motion/limits/max_a", 3600000.0},
-                 {"motion/limits/max_feedrate", 100000.0}, {"motion/default_feedrate", 1000.0},
-                 {"leveling/grid/height", 5.0}, {"leveling/grid/max_height", 50.0}};
+    } reals[] = {{"motion/limits/min_x", -10000.0},
+                 {"motion/limits/max_x", 10000.0},
+                 {"motion/limits/min_y", -10000.0},
+                 {"motion/limits/max_y", 10000.0},
+                 {"motion/limits/min_z", -10000.0},
+                 {"motion/limits/max_z", 10000.0},
+                 {"motion/limits/min_a", -3600000.0},
+                 {"motion/limits/max_a", 3600000.0},
+                 {"motion/limits/max_feedrate", 100000.0},
+                 {"motion/default_feedrate", 1000.0},
+                 {"leveling/grid/height", 5.0},
+                 {"leveling/grid/max_height", 50.0}};
     for (const auto& row : reals)
         EXPECT_EQ(config.getDouble(QString::fromLatin1(row.key), row.value), row.value) << row.key;
     EXPECT_TRUE(config.getBool(QStringLiteral("motion/soft_limits_enabled"), true));
@@ -86,21 +92,26 @@ TEST(ControllerSettings, ListenerRunsOnceAfterTheSignalAndASecondOneReplacesIt)
     TempHome home;
     ConfigManager& config = ConfigManager::instance();
     std::vector<std::string> order;
-    QObject::connect(&config, &ConfigManager::configChanged, [&](const QString& key, const QVariant& value) {
-        order.push_back("signal " + key.toStdString() + "=" + value.toString().toStdString());
+    QObject::connect(
+        &config, &ConfigManager::configChanged, [&](const QString& key, const QVariant& value) {
+            order.push_back("signal " + key.toStdString() + "=" + value.toString().toStdString());
+        });
+    config.addListener(QStringLiteral("leveling/grid/height"), [&](const QVariant& value) {
+        order.push_back("first " + value.toString().toStdString());
     });
-    config.addListener(QStringLiteral("leveling/grid/height"),
-                       [&](const QVariant& value) { order.push_back("first " + value.toString().toStdString()); });
     config.setValue(QStringLiteral("leveling/grid/height"), 7.5);
     EXPECT_EQ(order, (std::vector<std::string>{"signal leveling/grid/height=7.5", "first 7.5"}));
 
     order.clear();
-    config.addListener(QStringLiteral("leveling/grid/height"),
-                       [&](const QVariant& value) { order.push_back("second " + value.toString().toStdString()); });
+    config.addListener(QStringLiteral("leveling/grid/height"), [&](const QVariant& value) {
+        order.push_back("second " + value.toString().toStdString());
+    });
     config.setValue(QStringLiteral("leveling/grid/height"), 8);
     EXPECT_EQ(order, (std::vector<std::string>{"signal leveling/grid/height=8", "second 8"}));
     // setValue wrote the file at once.
-    EXPECT_EQ(QSettings(config.filePath(), QSettings::IniFormat).value(QStringLiteral("leveling/grid/height")).toInt(),
+    EXPECT_EQ(QSettings(config.filePath(), QSettings::IniFormat)
+                  .value(QStringLiteral("leveling/grid/height"))
+                  .toInt(),
               8);
 }
 

@@ -56,8 +56,7 @@ inline void spin(int ms)
 class PrivateHome
 {
 public:
-    PrivateHome()
-        : m_oldHome(qgetenv("HOME"))
+    PrivateHome() : m_oldHome(qgetenv("HOME"))
     {
         machine_test::ensureCoreApplication();
         qputenv("HOME", m_home.path().toUtf8());
@@ -68,7 +67,10 @@ public:
         QStandardPaths::setTestModeEnabled(false);
         qputenv("HOME", m_oldHome);
     }
-    QString appData() const { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+    QString appData() const
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    }
     QString appDataFile(const QString& name) const { return appData() + QLatin1Char('/') + name; }
 
 private:
@@ -121,14 +123,19 @@ public:
         return {std::move(owned), raw};
     }
 
-    template <typename Fn>
-    auto with(Fn&& fn)
+    template <typename Fn> auto with(Fn&& fn)
     {
         std::lock_guard lock(m_mutex);
         return fn(m_state);
     }
-    void setConnected(bool on) { with([&](State& s) { s.connected = on; }); }
-    std::vector<SentFrame> frames() { return with([](State& s) { return s.frames; }); }
+    void setConnected(bool on)
+    {
+        with([&](State& s) { s.connected = on; });
+    }
+    std::vector<SentFrame> frames()
+    {
+        return with([](State& s) { return s.frames; });
+    }
     // Sent payloads of one packet type.
     std::vector<std::string> payloads(uint8_t type)
     {
@@ -145,8 +152,17 @@ public:
             n += p == payload;
         return n;
     }
-    void clearFrames() { with([](State& s) { s.frames.clear(); s.rawFrames.clear(); }); }
-    void feed(const Bytes& bytes) { with([&](State& s) { s.inbox.insert(s.inbox.end(), bytes.begin(), bytes.end()); }); }
+    void clearFrames()
+    {
+        with([](State& s) {
+            s.frames.clear();
+            s.rawFrames.clear();
+        });
+    }
+    void feed(const Bytes& bytes)
+    {
+        with([&](State& s) { s.inbox.insert(s.inbox.end(), bytes.begin(), bytes.end()); });
+    }
     // What close(manual) does besides closing; the real manager reports
     // `disconnected` at this point.
     std::function<void()> onClose;
@@ -159,7 +175,10 @@ public:
             return s.openResult;
         });
     }
-    bool connectToDevice(const DiscoveredDevice& device) override { return open(device.type, device.address); }
+    bool connectToDevice(const DiscoveredDevice& device) override
+    {
+        return open(device.type, device.address);
+    }
     void close(bool manual) override
     {
         const bool wasOpen = with([&](State& s) {
@@ -263,17 +282,22 @@ struct ScriptedController
 // machine reports it: 2 LK1, 3 OV1, 6 DV1) arrives through the input/output
 // thread, and the configuration download succeeds. False when the
 // controller does not ask for what the sequence needs.
-inline bool openAndAnswerFirstSteps(ScriptedController& f, int modelNumber, const std::string& word = "Idle")
+inline bool openAndAnswerFirstSteps(ScriptedController& f, int modelNumber,
+                                    const std::string& word = "Idle")
 {
-    auto downloads = [&] { return f.link->with([](ScriptedConnection::State& s) { return s.downloads.size(); }); };
+    auto downloads = [&] {
+        return f.link->with([](ScriptedConnection::State& s) { return s.downloads.size(); });
+    };
     const size_t before = downloads();
     if (!f.controller->open(ConnectionType::WiFi, "127.0.0.1:1"))
         return false;
-    f.link->feed(machineFrame(PacketProcessor::StatusReport,
-                              "<" + word + "|MPos:0,0,0|C:" + std::to_string(modelNumber) + ",0,0,0>"));
+    f.link->feed(
+        machineFrame(PacketProcessor::StatusReport,
+                     "<" + word + "|MPos:0,0,0|C:" + std::to_string(modelNumber) + ",0,0,0>"));
     if (!waitUntil([&] { return downloads() == before + 1; }, 5000))
         return false;
-    writeFile(f.home.appDataFile("ControllerConfig.txt"), "temperature_control.spindle.max_temp = 60\n");
+    writeFile(f.home.appDataFile("ControllerConfig.txt"),
+              "temperature_control.spindle.max_temp = 60\n");
     f.controller->onConnectionTransferFinished(DownloadSuccess, QString(), false);
     return true;
 }
@@ -283,10 +307,12 @@ struct SequenceRecorder
 {
     explicit SequenceRecorder(MachineController& controller)
     {
-        QObject::connect(&controller, &MachineController::initSequenceProgress, &context,
-                         [this](const QString& text, int value) { progress.emplace_back(text, value); });
-        QObject::connect(&controller, &MachineController::initSequenceFinished, &context,
-                         [this](bool success, const QString& text) { results.emplace_back(success, text); });
+        QObject::connect(
+            &controller, &MachineController::initSequenceProgress, &context,
+            [this](const QString& text, int value) { progress.emplace_back(text, value); });
+        QObject::connect(
+            &controller, &MachineController::initSequenceFinished, &context,
+            [this](bool success, const QString& text) { results.emplace_back(success, text); });
     }
     std::vector<int> values() const
     {
@@ -306,8 +332,9 @@ struct ConsoleRecorder
 {
     explicit ConsoleRecorder(MachineController& controller)
     {
-        QObject::connect(&controller, &MachineController::sigAppendMdiLog, &context,
-                         [this](const QString& text, MdiLogType type) { lines.emplace_back(text, type); });
+        QObject::connect(
+            &controller, &MachineController::sigAppendMdiLog, &context,
+            [this](const QString& text, MdiLogType type) { lines.emplace_back(text, type); });
     }
     bool has(const QString& text, MdiLogType type) const
     {

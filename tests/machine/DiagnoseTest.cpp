@@ -128,9 +128,10 @@ TEST_F(Diagnose, ModelLineSetsCodeAndLayout)
         int code;
         double layout1, layout3;
     };
-    for (const auto& c : {Case{"model=LK1 , 2", 1, 300, 56.5}, Case{"model = OV1,3,0", 2, 200, 7.5},
-                          Case{"model = X,1,1", 0, 330, 18.5}, Case{"del = DV1,6", 6, 300, 56.5},
-                          Case{"model = Z,42", 7, 300, 56.5}, Case{"model = Lonely", 7, 300, 56.5}}) {
+    for (const auto& c :
+         {Case{"model=LK1 , 2", 1, 300, 56.5}, Case{"model = OV1,3,0", 2, 200, 7.5},
+          Case{"model = X,1,1", 0, 330, 18.5}, Case{"del = DV1,6", 6, 300, 56.5},
+          Case{"model = Z,42", 7, 300, 56.5}, Case{"model = Lonely", 7, 300, 56.5}}) {
         manager.parseNormalInfo(c.line);
         s = manager.getCurrentStatus();
         EXPECT_EQ(s.info.modelCode, c.code) << c.line;

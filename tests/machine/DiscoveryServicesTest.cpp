@@ -20,7 +20,8 @@ TEST(DeviceDiscoveryService, UnknownIdentifierGivesAnEmptyDeviceFromAnyThread)
     DeviceDiscoveryService service;
     std::vector<std::future<DiscoveredDevice>> lookups;
     for (int i = 0; i < 4; ++i)
-        lookups.push_back(std::async(std::launch::async, [&service] { return service.getDeviceById("usb-1"); }));
+        lookups.push_back(
+            std::async(std::launch::async, [&service] { return service.getDeviceById("usb-1"); }));
     for (auto& lookup : lookups)
         EXPECT_TRUE(lookup.get().id.empty());
     EXPECT_FALSE(service.hasDevice("usb-1"));

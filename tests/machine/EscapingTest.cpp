@@ -25,7 +25,9 @@ TEST_F(Escaping, EscapeTablePerMode)
         std::string text, escaped;
     };
     const Case cases[] = {
-        {Mode::Tovrin, "my file?.nc", "my\x01" "file\x02.nc"},
+        {Mode::Tovrin, "my file?.nc",
+         "my\x01"
+         "file\x02.nc"},
         {Mode::Tovrin, "*!~", "\x03\x04\x05"},
         {Mode::Tovrin, "dir\\a.nc", "dir/a.nc"},
         {Mode::Tovrin, "line\n", "line\\x0a"},
@@ -48,7 +50,10 @@ TEST_F(Escaping, UnescapeRestoresText)
         std::string escaped, text;
     };
     const Case cases[] = {
-        {Mode::Tovrin, "my\x01" "file\x02.nc", "my file?.nc"},
+        {Mode::Tovrin,
+         "my\x01"
+         "file\x02.nc",
+         "my file?.nc"},
         {Mode::Tovrin, "/sd/gcodes/a.nc", "\\sd\\gcodes\\a.nc"}, // every slash turns back
         {Mode::Tovrin, "line\\x0a", "line\n"},
         {Mode::Linux, "it\\'s\\ \\$HOME", "it's $HOME"},
@@ -94,11 +99,18 @@ TEST_F(Escaping, RefusedTextsAndSignals)
 
 TEST_F(Escaping, CommandArgumentsAndCommands)
 {
-    EXPECT_EQ(escaper.escapeCommandArgument("a b", Mode::Auto), "a\x01" "b");
+    EXPECT_EQ(escaper.escapeCommandArgument("a b", Mode::Auto), "a\x01"
+                                                                "b");
     EXPECT_EQ(escaper.escapeCommandArgument("a b", Mode::Linux), "a\\ b");
-    EXPECT_EQ(escaper.buildCommand("play", {"my file.nc", "x?"}, Mode::Tovrin), "play my\x01" "file.nc x\x02");
-    EXPECT_EQ(escaper.escapeStringList({"a b", "c"}, Mode::Tovrin), (std::vector<std::string>{"a\x01" "b", "c"}));
-    EXPECT_EQ(escaper.escapeString(QString::fromUtf8("ä b"), Mode::Tovrin), QString::fromUtf8("ä\x01" "b"));
+    EXPECT_EQ(escaper.buildCommand("play", {"my file.nc", "x?"}, Mode::Tovrin), "play my\x01"
+                                                                                "file.nc x\x02");
+    EXPECT_EQ(escaper.escapeStringList({"a b", "c"}, Mode::Tovrin),
+              (std::vector<std::string>{"a\x01"
+                                        "b",
+                                        "c"}));
+    EXPECT_EQ(escaper.escapeString(QString::fromUtf8("ä b"), Mode::Tovrin),
+              QString::fromUtf8("ä\x01"
+                                "b"));
 }
 
 TEST_F(Escaping, PathsAndDetection)
@@ -107,7 +119,8 @@ TEST_F(Escaping, PathsAndDetection)
     EXPECT_EQ(EscapeSystemManager::normalizePath("/a/b", false), "\\a\\b");
     EXPECT_EQ(escaper.escapeFilePath("C:\\my dir\\a.nc", Mode::Auto), "C:\\my^ dir\\a.nc");
     EXPECT_EQ(escaper.escapeFilePath("/home/u/my file", Mode::Auto), "/home/u/my\\ file");
-    EXPECT_EQ(escaper.escapeFilePath("sd\\a b.nc", Mode::Tovrin), "sd/a\x01" "b.nc");
+    EXPECT_EQ(escaper.escapeFilePath("sd\\a b.nc", Mode::Tovrin), "sd/a\x01"
+                                                                  "b.nc");
 
     EXPECT_EQ(escaper.detectEscapeMode("C:\\dir"), Mode::Windows);
     EXPECT_EQ(escaper.detectEscapeMode("~/dir"), Mode::Linux);
@@ -136,10 +149,13 @@ TEST_F(Escaping, SingleCharactersAndSequences)
     EXPECT_EQ(escaper.unescapeSequence("^&", Mode::Windows), '&');
     EXPECT_EQ(escaper.unescapeSequence("^&", Mode::Tovrin), 0);
 
-    EXPECT_TRUE(escaper.isProperlyEscaped("my\x01" "file", Mode::Tovrin));
+    EXPECT_TRUE(escaper.isProperlyEscaped("my\x01"
+                                          "file",
+                                          Mode::Tovrin));
     EXPECT_FALSE(escaper.isProperlyEscaped("a?b", Mode::Tovrin));
     EXPECT_TRUE(escaper.isProperlyEscaped("", Mode::Tovrin));
-    EXPECT_TRUE(escaper.isProperlyEscaped("a b\n", Mode::Linux)) << "spaces and controls are not checked";
+    EXPECT_TRUE(escaper.isProperlyEscaped("a b\n", Mode::Linux))
+        << "spaces and controls are not checked";
 }
 
 TEST_F(Escaping, ModeSwitching)
@@ -160,14 +176,21 @@ TEST_F(Escaping, ModeSwitching)
 
 TEST_F(Escaping, CustomRules)
 {
-    escaper.addCustomEscapeRule('#', "\x06", "Hash", EscapeSystemManager::CharCategory::SpecialCharacter);
-    EXPECT_EQ(escaper.escapeString("a#b", Mode::Tovrin), "a\x06" "b");
-    EXPECT_EQ(escaper.escapeString("a#b", Mode::Linux), "a\x06" "b");
-    EXPECT_EQ(escaper.unescapeString("a\x06" "b", Mode::Windows), "a#b");
+    escaper.addCustomEscapeRule('#', "\x06", "Hash",
+                                EscapeSystemManager::CharCategory::SpecialCharacter);
+    EXPECT_EQ(escaper.escapeString("a#b", Mode::Tovrin), "a\x06"
+                                                         "b");
+    EXPECT_EQ(escaper.escapeString("a#b", Mode::Linux), "a\x06"
+                                                        "b");
+    EXPECT_EQ(escaper.unescapeString("a\x06"
+                                     "b",
+                                     Mode::Windows),
+              "a#b");
 
     // An empty sequence could never be unescaped: refused.
     escaper.setLogCallback([](LogLevel, const std::string&) {});
-    escaper.addCustomEscapeRule('%', "", "Percent", EscapeSystemManager::CharCategory::SpecialCharacter);
+    escaper.addCustomEscapeRule('%', "", "Percent",
+                                EscapeSystemManager::CharCategory::SpecialCharacter);
     EXPECT_EQ(escaper.escapeString("5%", Mode::Tovrin), "5%");
     EXPECT_EQ(escaper.unescapeString("5%", Mode::Tovrin), "5%");
 }

@@ -80,7 +80,8 @@ TEST_F(FakeMachineEndToEnd, WifiUploadAndDownloadAreByteIdentical)
     Host host{stream, "wifiMode"};
     const Bytes source = patternBytes(20 * 1024);
     EXPECT_EQ(host.upload("/sd/gcodes/part.nc", source, md5Hex(source)), UploadSuccess);
-    EXPECT_EQ(machine.withCore([](FakeMachineCore& c) { return c.file("/sd/gcodes/part.nc"); }), source);
+    EXPECT_EQ(machine.withCore([](FakeMachineCore& c) { return c.file("/sd/gcodes/part.nc"); }),
+              source);
 
     std::string back;
     EXPECT_EQ(host.download("/sd/gcodes/part.nc", back), DownloadSuccess);
@@ -97,7 +98,8 @@ TEST_F(FakeMachineEndToEnd, SerialUploadOverAPtyIsByteIdentical)
     host.timeout = 0.5;
     const Bytes source = patternBytes(2 * 1024, 11);
     EXPECT_EQ(host.upload("/sd/gcodes/small.nc", source, md5Hex(source)), UploadSuccess);
-    EXPECT_EQ(machine.withCore([](FakeMachineCore& c) { return c.file("/sd/gcodes/small.nc"); }), source);
+    EXPECT_EQ(machine.withCore([](FakeMachineCore& c) { return c.file("/sd/gcodes/small.nc"); }),
+              source);
 }
 
 TEST_F(FakeMachineEndToEnd, CompressedUploadIsDecodedAndChecked)
@@ -127,11 +129,13 @@ TEST_F(FakeMachineEndToEnd, CompressedUploadIsDecodedAndChecked)
     EXPECT_TRUE(verdicts[0].md5Match);
 
     // The host's MD5 of other content: the machine refuses the file.
-    EXPECT_EQ(host.upload("/sd/gcodes/job2.nc", container, md5Hex(container)), UploadCanceledByMachine);
+    EXPECT_EQ(host.upload("/sd/gcodes/job2.nc", container, md5Hex(container)),
+              UploadCanceledByMachine);
     verdicts = machine.verdicts();
     ASSERT_EQ(verdicts.size(), 2u);
     EXPECT_FALSE(verdicts[1].md5Match);
-    EXPECT_FALSE(machine.withCore([](FakeMachineCore& c) { return c.hasFile("/sd/gcodes/job2.nc"); }));
+    EXPECT_FALSE(
+        machine.withCore([](FakeMachineCore& c) { return c.hasFile("/sd/gcodes/job2.nc"); }));
 
     // A download serves the stored container with the content's MD5.
     std::string back;
@@ -146,17 +150,21 @@ TEST_F(FakeMachineEndToEnd, SecondClientIsRefusedWithTheMaximumClientsAlarm)
     WIFIStream first, second;
     const std::string address = "127.0.0.1:" + std::to_string(machine.port());
     ASSERT_TRUE(first.open(address));
-    ASSERT_TRUE(machine.waitFor([&](const FakeMachineCore&) { return machine.acceptedClients() == 1; }, 2000));
+    ASSERT_TRUE(machine.waitFor(
+        [&](const FakeMachineCore&) { return machine.acceptedClients() == 1; }, 2000));
     ASSERT_TRUE(second.open(address));
-    const Bytes alarm = encodeFrame(FakeMachineCore::AlarmInfo, std::string(FakeMachineCore::kMaxClientsText));
+    const Bytes alarm =
+        encodeFrame(FakeMachineCore::AlarmInfo, std::string(FakeMachineCore::kMaxClientsText));
     EXPECT_EQ(second.getc(alarm.size(), 3.0), alarm);
     EXPECT_EQ(machine.refusedClients(), 1);
 }
 
 TEST_F(FakeMachineEndToEnd, SeededFaultPlansNeverEndInSuccessWithOtherBytes)
 {
-    const std::set<int> uploadEnds = {UploadSuccess, UploadFailed, UploadAlarm, UploadCanceledByMachine};
-    const std::set<int> downloadEnds = {DownloadSuccess, DownloadAlarm, DownloadCanceledByMachine, DownloadFailed};
+    const std::set<int> uploadEnds = {UploadSuccess, UploadFailed, UploadAlarm,
+                                      UploadCanceledByMachine};
+    const std::set<int> downloadEnds = {DownloadSuccess, DownloadAlarm, DownloadCanceledByMachine,
+                                        DownloadFailed};
     int successes = 0;
     for (uint32_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -177,11 +185,14 @@ TEST_F(FakeMachineEndToEnd, SeededFaultPlansNeverEndInSuccessWithOtherBytes)
         EXPECT_TRUE(uploadEnds.count(up)) << up;
         if (up == UploadSuccess) {
             ++successes;
-            EXPECT_EQ(machine.withCore([](FakeMachineCore& c) { return c.file("/sd/gcodes/up.nc"); }), source);
+            EXPECT_EQ(
+                machine.withCore([](FakeMachineCore& c) { return c.file("/sd/gcodes/up.nc"); }),
+                source);
         }
         // Let a machine still busy with the broken upload time out first.
         machine.waitFor([](const FakeMachineCore& c) { return !c.transferActive(); }, 3000);
-        machine.withCore([&](FakeMachineCore& c) { c.setFaultPlan(FaultPlan::random(seed + 100, 3, 12)); });
+        machine.withCore(
+            [&](FakeMachineCore& c) { c.setFaultPlan(FaultPlan::random(seed + 100, 3, 12)); });
         std::string back;
         const int down = host.download("/sd/gcodes/served.nc", back);
         EXPECT_TRUE(downloadEnds.count(down)) << down;

@@ -22,11 +22,13 @@ protected:
     void SetUp() override { ASSERT_TRUE(link.open(LinkKind::Tcp)); }
 
     // Starts a download and waits for its end.
-    TransferRecorder& download(const QString& remote, const QString& local, const QString& machinePath = {})
+    TransferRecorder& download(const QString& remote, const QString& local,
+                               const QString& machinePath = {})
     {
         recorders.push_back(std::make_unique<TransferRecorder>(manager));
         TransferRecorder& recorder = *recorders.back();
-        EXPECT_TRUE(manager.startDownload(link.stream.get(), remote, local, machinePath, kRetries, kTimeout));
+        EXPECT_TRUE(manager.startDownload(link.stream.get(), remote, local, machinePath, kRetries,
+                                          kTimeout));
         EXPECT_TRUE(recorder.waitForEnd());
         return recorder;
     }
@@ -60,8 +62,8 @@ TEST_F(FileDownload, SameMd5SkipsTheTransfer)
     TransferRecorder& same = download("/sd/other/a.nc", local);
     EXPECT_EQ(same.state, DownloadSameMD5);
     EXPECT_FALSE(same.isUpload);
-    EXPECT_EQ(same.message,
-              QStringLiteral("The file MD5 comparison is successful. No need to download the file: [/sd/other/a.nc]"));
+    EXPECT_EQ(same.message, QStringLiteral("The file MD5 comparison is successful. No need to "
+                                           "download the file: [/sd/other/a.nc]"));
     EXPECT_EQ(readFile(local), served);
     EXPECT_TRUE(leftoversBeside(local).isEmpty());
 
@@ -108,7 +110,8 @@ TEST_F(FileDownload, FailedRestoreKeepsTheOldLocalFile)
 
     TransferRecorder& failed = download("/sd/other/job.nc", local);
     EXPECT_EQ(failed.state, DownloadException);
-    EXPECT_TRUE(failed.message.startsWith("Failed to decompress downloaded file: ")) << failed.message.toStdString();
+    EXPECT_TRUE(failed.message.startsWith("Failed to decompress downloaded file: "))
+        << failed.message.toStdString();
     EXPECT_EQ(manager.getStatus(), QStringLiteral("Download Exception"));
     EXPECT_EQ(readFile(local), QByteArray("the old local file\n"));
     EXPECT_TRUE(leftoversBeside(local).isEmpty());
@@ -166,15 +169,17 @@ TEST_F(FileDownload, MachineRefusalsCarryItsText)
     const QString local = workFile("a.nc", "old");
     TransferRecorder& cancelled = download("/sd/gcodes/a.nc", local);
     EXPECT_EQ(cancelled.state, DownloadCanceledByMachine);
-    EXPECT_EQ(cancelled.message.toStdString(),
-              "Download failed, the machine canceled the download!\n[/sd/gcodes/a.nc]\nError: card busy");
+    EXPECT_EQ(
+        cancelled.message.toStdString(),
+        "Download failed, the machine canceled the download!\n[/sd/gcodes/a.nc]\nError: card busy");
     EXPECT_EQ(readFile(local), QByteArray("old"));
     EXPECT_TRUE(leftoversBeside(local).isEmpty());
 
     TransferRecorder& missing = download("/sd/gcodes/none.nc", workPath("none.nc"));
     EXPECT_EQ(missing.state, DownloadOpenFileFailed);
-    EXPECT_EQ(missing.message.toStdString(), "Download failed, the machine could not open the file!\n"
-                                             "[/sd/gcodes/none.nc]\nError: failed to open file [/sd/gcodes/none.nc]");
+    EXPECT_EQ(missing.message.toStdString(),
+              "Download failed, the machine could not open the file!\n"
+              "[/sd/gcodes/none.nc]\nError: failed to open file [/sd/gcodes/none.nc]");
     EXPECT_FALSE(QFile::exists(workPath("none.nc")));
 }
 
@@ -193,8 +198,9 @@ TEST_F(FileDownload, CancelDuringTheBlockTransfer)
 {
     link.setFileType("plain");
     link.putFile("/sd/other/big.nc", noiseBytes(5 * 8192));
-    QObject::connect(&manager, &FileTransferManager::transferProgress, &manager,
-                     [this] { manager.cancelTransfer(); }, Qt::DirectConnection);
+    QObject::connect(
+        &manager, &FileTransferManager::transferProgress, &manager,
+        [this] { manager.cancelTransfer(); }, Qt::DirectConnection);
     const QString local = workPath("big.nc");
     TransferRecorder& recorder = download("/sd/other/big.nc", local);
     EXPECT_EQ(recorder.state, DownloadCanceledByUser);
@@ -211,7 +217,8 @@ TEST_F(FileDownload, EmptyMachinePathSendsTheEscapedRemotePath)
     const QString local = workPath("job.nc");
     TransferRecorder& recorder = download("/sd/other/my job!.nc", local);
     EXPECT_EQ(recorder.state, DownloadSuccess) << recorder.message.toStdString();
-    EXPECT_TRUE(recorder.message.startsWith("File downloaded successfully: [/sd/other/my job!.nc]"));
+    EXPECT_TRUE(
+        recorder.message.startsWith("File downloaded successfully: [/sd/other/my job!.nc]"));
     EXPECT_EQ(readFile(local), served);
     const auto lines = link.machine.lines();
     ASSERT_FALSE(lines.empty());
@@ -221,7 +228,8 @@ TEST_F(FileDownload, EmptyMachinePathSendsTheEscapedRemotePath)
 TEST_F(FileDownload, NullStreamIsRefusedBeforeTheMirrorIsTouched)
 {
     link_test::LogCapture log;
-    EXPECT_FALSE(manager.startDownload(nullptr, "/sd/gcodes/jobs/a.nc", workPath("a.nc"), {}, kRetries, kTimeout));
+    EXPECT_FALSE(manager.startDownload(nullptr, "/sd/gcodes/jobs/a.nc", workPath("a.nc"), {},
+                                       kRetries, kTimeout));
     EXPECT_TRUE(log.contains("Stream is null, Downloading"));
     EXPECT_EQ(appDataEntries(), QStringList{});
     EXPECT_FALSE(manager.isTransferring());

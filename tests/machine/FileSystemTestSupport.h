@@ -19,12 +19,10 @@ struct Manager
     {
         machine_test::ensureCoreApplication();
         fs.setCommandExecutor([this](const std::string& command) { commands.push_back(command); });
-        fs.setLogCallback([this](LogLevel level, const std::string& text) {
-            logs.emplace_back(level, text);
-        });
-        fs.setMessageCallback([this](int level, const std::string& text) {
-            messages.emplace_back(level, text);
-        });
+        fs.setLogCallback(
+            [this](LogLevel level, const std::string& text) { logs.emplace_back(level, text); });
+        fs.setMessageCallback(
+            [this](int level, const std::string& text) { messages.emplace_back(level, text); });
         fs.setClock([this] { return clockMs; });
     }
 

@@ -50,10 +50,8 @@ TEST_P(FileUploadOverLinks, CompressesFilesFrom4097BytesForAnLzMachine)
         bool tcpOnly;
     };
     const Case cases[] = {
-        {4096, "lz", "job.nc", 0, false},
-        {4097, "lz", "job.nc", 2, false},
-        {10000, "lz", "job.nc", 3, false},
-        {10000, "LZ", "job.nc", 0, true},
+        {4096, "lz", "job.nc", 0, false},  {4097, "lz", "job.nc", 2, false},
+        {10000, "lz", "job.nc", 3, false}, {10000, "LZ", "job.nc", 0, true},
         {10000, "lz", "fw.bin", 0, true},
     };
     int index = 0;
@@ -67,9 +65,10 @@ TEST_P(FileUploadOverLinks, CompressesFilesFrom4097BytesForAnLzMachine)
         const QString remote = "/sd/gcodes/" + folder + "/" + c.name;
         TransferRecorder recorder(manager);
         int tempFilesWhileSending = -1;
-        const auto probe = QObject::connect(&manager, &FileTransferManager::uploadTransferStarting, &manager,
-                                            [&] { tempFilesWhileSending = folders.tmpFiles("tovrin-upload-*").size(); },
-                                            Qt::DirectConnection);
+        const auto probe = QObject::connect(
+            &manager, &FileTransferManager::uploadTransferStarting, &manager,
+            [&] { tempFilesWhileSending = folders.tmpFiles("tovrin-upload-*").size(); },
+            Qt::DirectConnection);
 
         ASSERT_TRUE(manager.startUpload(link.stream.get(), local, remote, kRetries, kTimeout));
         ASSERT_TRUE(recorder.waitForEnd());
@@ -100,14 +99,17 @@ TEST_P(FileUploadOverLinks, CompressesFilesFrom4097BytesForAnLzMachine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, FileUploadOverLinks, testing::Values(LinkKind::Tcp, LinkKind::Pty),
-                         [](const testing::TestParamInfo<LinkKind>& info) { return linkName(info.param); });
+                         [](const testing::TestParamInfo<LinkKind>& info) {
+                             return linkName(info.param);
+                         });
 
 TEST_F(FileUpload, MirrorsOnlyIntoTheMachinesJobAndVideoFolders)
 {
     link.setFileType("plain");
     const QString local = workFile("a.nc", gcodeText(3000));
-    const char* unmirrored[] = {"/sd/other/a.nc", "/sd/gcodes/../a.nc", "/sd/gcodes/jobs/../../a.nc",
-                                "/sd/gcodesX/a.nc", "/sd/videosX/jobs/a.nc"};
+    const char* unmirrored[] = {"/sd/other/a.nc", "/sd/gcodes/../a.nc",
+                                "/sd/gcodes/jobs/../../a.nc", "/sd/gcodesX/a.nc",
+                                "/sd/videosX/jobs/a.nc"};
     for (const char* remote : unmirrored) {
         SCOPED_TRACE(remote);
         TransferRecorder recorder(manager);
@@ -121,7 +123,8 @@ TEST_F(FileUpload, MirrorsOnlyIntoTheMachinesJobAndVideoFolders)
     {
         const char* remote;
         const char* copy;
-    } mirrored[] = {{"/sd/gcodes/jobs/a.nc", "GCodes/jobs/a.nc"}, {"/sd/videos/a.nc", "Videos/a.nc"}};
+    } mirrored[] = {{"/sd/gcodes/jobs/a.nc", "GCodes/jobs/a.nc"},
+                    {"/sd/videos/a.nc", "Videos/a.nc"}};
     for (const auto& m : mirrored) {
         SCOPED_TRACE(m.remote);
         TransferRecorder recorder(manager);
@@ -133,8 +136,8 @@ TEST_F(FileUpload, MirrorsOnlyIntoTheMachinesJobAndVideoFolders)
 
     // Sending the mirror copy itself leaves it in place.
     TransferRecorder recorder(manager);
-    ASSERT_TRUE(manager.startUpload(link.stream.get(), mirror("GCodes/jobs/a.nc"), "/sd/gcodes/jobs/a.nc",
-                                    kRetries, kTimeout));
+    ASSERT_TRUE(manager.startUpload(link.stream.get(), mirror("GCodes/jobs/a.nc"),
+                                    "/sd/gcodes/jobs/a.nc", kRetries, kTimeout));
     ASSERT_TRUE(recorder.waitForEnd());
     EXPECT_EQ(recorder.state, UploadSuccess);
     EXPECT_EQ(readFile(mirror("GCodes/jobs/a.nc")), readFile(local));
@@ -147,18 +150,21 @@ TEST_F(FileUpload, PathWithASpaceMeetsItsMirrorCopyOnDownload)
     const QString local = workFile("my job.nc", content);
     TransferRecorder up(manager);
     // The caller passes the machine path escaped.
-    ASSERT_TRUE(manager.startUpload(link.stream.get(), local, QStringLiteral("/sd/gcodes/my\x01jobs/my\x01job.nc"), kRetries,
+    ASSERT_TRUE(manager.startUpload(link.stream.get(), local,
+                                    QStringLiteral("/sd/gcodes/my\x01jobs/my\x01job.nc"), kRetries,
                                     kTimeout));
     ASSERT_TRUE(up.waitForEnd());
     ASSERT_EQ(up.state, UploadSuccess);
     EXPECT_EQ(readFile(mirror("GCodes/my jobs/my job.nc")), content);
-    EXPECT_EQ(appDataEntries(), (QStringList{"/GCodes", "/GCodes/my jobs", "/GCodes/my jobs/my job.nc"}));
+    EXPECT_EQ(appDataEntries(),
+              (QStringList{"/GCodes", "/GCodes/my jobs", "/GCodes/my jobs/my job.nc"}));
 
     // The download names the plain path and lands on the same copy, which
     // already has the machine's MD5.
     TransferRecorder down(manager);
     const QString elsewhere = workPath("elsewhere.nc");
-    ASSERT_TRUE(manager.startDownload(link.stream.get(), "/sd/gcodes/my jobs/my job.nc", elsewhere, {}, 5, kTimeout));
+    ASSERT_TRUE(manager.startDownload(link.stream.get(), "/sd/gcodes/my jobs/my job.nc", elsewhere,
+                                      {}, 5, kTimeout));
     ASSERT_TRUE(down.waitForEnd());
     EXPECT_EQ(down.state, DownloadSameMD5) << down.message.toStdString();
     EXPECT_FALSE(QFile::exists(elsewhere));
@@ -169,17 +175,20 @@ TEST_F(FileUpload, EventsComeInTheirOrder)
     link.setFileType("lz");
     const QString local = workFile("job.nc", gcodeText(60000));
     TransferRecorder recorder(manager);
-    ASSERT_TRUE(manager.startUpload(link.stream.get(), local, "/sd/gcodes/job.nc", kRetries, kTimeout));
+    ASSERT_TRUE(
+        manager.startUpload(link.stream.get(), local, "/sd/gcodes/job.nc", kRetries, kTimeout));
     ASSERT_TRUE(recorder.waitForEnd());
     EXPECT_EQ(recorder.state, UploadSuccess);
     EXPECT_TRUE(recorder.isUpload);
-    EXPECT_EQ(recorder.folded(), (std::vector<std::string>{"started", "checksum", "compression", "compressed",
-                                                           "transferStarting", "progress", "finished"}));
+    EXPECT_EQ(recorder.folded(),
+              (std::vector<std::string>{"started", "checksum", "compression", "compressed",
+                                        "transferStarting", "progress", "finished"}));
     ASSERT_FALSE(recorder.compression.empty());
     EXPECT_EQ(recorder.compression.front(), 0);
     EXPECT_EQ(recorder.lastPercent, 100.0);
     EXPECT_EQ(manager.getStatus(), QStringLiteral("Upload Successful"));
-    EXPECT_TRUE(recorder.message.startsWith("File uploaded successfully: " + local)) << recorder.message.toStdString();
+    EXPECT_TRUE(recorder.message.startsWith("File uploaded successfully: " + local))
+        << recorder.message.toStdString();
     EXPECT_FALSE(manager.isTransferring());
 }
 
@@ -188,10 +197,12 @@ TEST_F(FileUpload, CancelDuringTheChecksum)
     link.setFileType("plain");
     const QString local = workFile("job.nc", gcodeText(5000));
     // Cancelled on the worker, just before it starts hashing.
-    QObject::connect(&manager, &FileTransferManager::uploadChecksumStarting, &manager,
-                     [this] { manager.cancelTransfer(); }, Qt::DirectConnection);
+    QObject::connect(
+        &manager, &FileTransferManager::uploadChecksumStarting, &manager,
+        [this] { manager.cancelTransfer(); }, Qt::DirectConnection);
     TransferRecorder recorder(manager);
-    ASSERT_TRUE(manager.startUpload(link.stream.get(), local, "/sd/gcodes/job.nc", kRetries, kTimeout));
+    ASSERT_TRUE(
+        manager.startUpload(link.stream.get(), local, "/sd/gcodes/job.nc", kRetries, kTimeout));
     ASSERT_TRUE(recorder.waitForEnd());
     EXPECT_EQ(recorder.state, UploadCanceledByUser);
     EXPECT_EQ(manager.getStatus(), QStringLiteral("Transmission Exception"));
@@ -205,14 +216,16 @@ TEST_F(FileUpload, CancelDuringCompression)
     // A squeezer that reports once and then hangs.
     manager.setSqueezerPath(standIns.path("stall.sh"));
     const QString local = workFile("job.nc", "20" + QByteArray(5000, '\n'));
-    QObject::connect(&manager, &FileTransferManager::uploadCompressionProgress, &manager,
-                     [this](int percent) {
-                         if (percent > 0)
-                             manager.cancelTransfer();
-                     },
-                     Qt::DirectConnection);
+    QObject::connect(
+        &manager, &FileTransferManager::uploadCompressionProgress, &manager,
+        [this](int percent) {
+            if (percent > 0)
+                manager.cancelTransfer();
+        },
+        Qt::DirectConnection);
     TransferRecorder recorder(manager);
-    ASSERT_TRUE(manager.startUpload(link.stream.get(), local, "/sd/gcodes/job.nc", kRetries, kTimeout));
+    ASSERT_TRUE(
+        manager.startUpload(link.stream.get(), local, "/sd/gcodes/job.nc", kRetries, kTimeout));
     ASSERT_TRUE(recorder.waitForEnd(10000));
     EXPECT_EQ(recorder.state, UploadCanceledByUser);
     EXPECT_EQ(recorder.message, QStringLiteral("Upload Exception: Compression canceled."));
@@ -224,10 +237,12 @@ TEST_F(FileUpload, CancelDuringTheBlockTransfer)
 {
     link.setFileType("lz");
     const QString local = workFile("noise.nc", noiseBytes(40000)); // compressed, still five blocks
-    QObject::connect(&manager, &FileTransferManager::transferProgress, &manager,
-                     [this] { manager.cancelTransfer(); }, Qt::DirectConnection);
+    QObject::connect(
+        &manager, &FileTransferManager::transferProgress, &manager,
+        [this] { manager.cancelTransfer(); }, Qt::DirectConnection);
     TransferRecorder recorder(manager);
-    ASSERT_TRUE(manager.startUpload(link.stream.get(), local, "/sd/gcodes/noise.nc", kRetries, kTimeout));
+    ASSERT_TRUE(
+        manager.startUpload(link.stream.get(), local, "/sd/gcodes/noise.nc", kRetries, kTimeout));
     ASSERT_TRUE(recorder.waitForEnd());
     EXPECT_EQ(recorder.state, UploadCanceledByUser);
     EXPECT_EQ(manager.getStatus(), QStringLiteral("Brenwick canceled the upload!"));
@@ -242,7 +257,8 @@ TEST_F(FileUpload, InMemoryUploads)
     link.setFileType("lz"); // bytes in memory are sent as they are
     const QByteArray bytes = gcodeText(9000);
     TransferRecorder recorder(manager);
-    ASSERT_TRUE(manager.startUpload(link.stream.get(), bytes, "/sd/gcodes/mem.nc", kRetries, kTimeout));
+    ASSERT_TRUE(
+        manager.startUpload(link.stream.get(), bytes, "/sd/gcodes/mem.nc", kRetries, kTimeout));
     ASSERT_TRUE(recorder.waitForEnd());
     EXPECT_EQ(recorder.state, UploadSuccess);
     EXPECT_TRUE(recorder.message.startsWith("File uploaded successfully, bin fileData"));
@@ -252,7 +268,8 @@ TEST_F(FileUpload, InMemoryUploads)
 
     // Nothing to describe: the engine refuses an empty input.
     TransferRecorder empty(manager);
-    ASSERT_TRUE(manager.startUpload(link.stream.get(), QByteArray(), "/sd/gcodes/empty.nc", kRetries, kTimeout));
+    ASSERT_TRUE(manager.startUpload(link.stream.get(), QByteArray(), "/sd/gcodes/empty.nc",
+                                    kRetries, kTimeout));
     ASSERT_TRUE(empty.waitForEnd());
     EXPECT_EQ(empty.state, UploadFailed);
     EXPECT_EQ(manager.getStatus(), QStringLiteral("Upload Failed"));
@@ -273,22 +290,36 @@ TEST_F(FileUpload, StartsThatAreRefused)
         const char* logLine;
     };
     const Refusal beforeAnyTransfer[] = {
-        {"folder", [&] { return manager.startUpload(link.stream.get(), folders.work(), "/sd/gcodes/x.nc", 1, 1.0); },
+        {"folder",
+         [&] {
+             return manager.startUpload(link.stream.get(), folders.work(), "/sd/gcodes/x.nc", 1,
+                                        1.0);
+         },
          "File does not exist: "},
         {"missing file and no stream",
-         [&] { return manager.startUpload(nullptr, workPath("none.nc"), "/sd/gcodes/x.nc", 1, 1.0); },
+         [&] {
+             return manager.startUpload(nullptr, workPath("none.nc"), "/sd/gcodes/x.nc", 1, 1.0);
+         },
          "File does not exist: "},
-        {"no stream", [&] { return manager.startUpload(nullptr, local, "/sd/gcodes/x.nc", 1, 1.0); }, "Stream is null"},
+        {"no stream",
+         [&] { return manager.startUpload(nullptr, local, "/sd/gcodes/x.nc", 1, 1.0); },
+         "Stream is null"},
         {"line feed in the machine path",
-         [&] { return manager.startUpload(link.stream.get(), local, "/sd/gcodes/a\nplay b.nc", 1, 1.0); },
+         [&] {
+             return manager.startUpload(link.stream.get(), local, "/sd/gcodes/a\nplay b.nc", 1,
+                                        1.0);
+         },
          "Invalid character in machine path"},
         {"tab in an in-memory upload's path",
-         [&] { return manager.startUpload(link.stream.get(), QByteArray("x"), "/sd/gcodes/a\tb.nc", 1, 1.0); },
+         [&] {
+             return manager.startUpload(link.stream.get(), QByteArray("x"), "/sd/gcodes/a\tb.nc", 1,
+                                        1.0);
+         },
          "Invalid character in machine path"},
         {"carriage return in a download's machine path",
          [&] {
-             return manager.startDownload(link.stream.get(), "/sd/gcodes/a.nc", workPath("a.nc"), "/sd/a\r.nc", 1,
-                                          1.0);
+             return manager.startDownload(link.stream.get(), "/sd/gcodes/a.nc", workPath("a.nc"),
+                                          "/sd/a\r.nc", 1, 1.0);
          },
          "Invalid character in machine path"},
     };
@@ -300,19 +331,26 @@ TEST_F(FileUpload, StartsThatAreRefused)
     EXPECT_TRUE(recorder.events.empty());
 
     // Escape bytes are what the machine expects: accepted.
-    ASSERT_TRUE(manager.startUpload(link.stream.get(), local, QStringLiteral("/sd/gcodes/a\x01" "b.nc"), kRetries,
-                                    kTimeout));
-    EXPECT_FALSE(manager.startUpload(link.stream.get(), local, "/sd/gcodes/c.nc", kRetries, kTimeout));
+    ASSERT_TRUE(manager.startUpload(link.stream.get(), local,
+                                    QStringLiteral("/sd/gcodes/a\x01"
+                                                   "b.nc"),
+                                    kRetries, kTimeout));
+    EXPECT_FALSE(
+        manager.startUpload(link.stream.get(), local, "/sd/gcodes/c.nc", kRetries, kTimeout));
     EXPECT_TRUE(log.contains("Another transfer is in progress"));
-    EXPECT_FALSE(manager.startUpload(link.stream.get(), QByteArray("x"), "/sd/gcodes/c.nc", kRetries, kTimeout));
+    EXPECT_FALSE(manager.startUpload(link.stream.get(), QByteArray("x"), "/sd/gcodes/c.nc",
+                                     kRetries, kTimeout));
     EXPECT_TRUE(log.contains("Another transfer is in progress fileData transfering..."));
-    EXPECT_FALSE(manager.startDownload(link.stream.get(), "/sd/gcodes/c.nc", workPath("c.nc"), {}, 5, kTimeout));
+    EXPECT_FALSE(manager.startDownload(link.stream.get(), "/sd/gcodes/c.nc", workPath("c.nc"), {},
+                                       5, kTimeout));
     EXPECT_TRUE(log.contains("Another transfer is in progress, Downloading"));
 
     ASSERT_TRUE(recorder.waitForEnd());
     EXPECT_EQ(recorder.finishedCount, 1);
     EXPECT_EQ(recorder.state, UploadSuccess); // the running transfer went on
-    EXPECT_EQ(toQBytes(link.file("/sd/gcodes/a\x01" "b.nc")), readFile(local));
+    EXPECT_EQ(toQBytes(link.file("/sd/gcodes/a\x01"
+                                 "b.nc")),
+              readFile(local));
     EXPECT_EQ(link.machine.verdicts().size(), 1u);
 }
 
@@ -323,17 +361,22 @@ TEST_F(FileUpload, DestructionCancelsAndWaitsForTheWorker)
     // running when its manager goes.
     link.machine.withCore([](fakemachine::FakeMachineCore& core) {
         fakemachine::FaultPlan plan;
-        plan.add({fakemachine::Phase::UploadRequest, 0, -1, fakemachine::FaultKind::Delay, 100, ""});
+        plan.add(
+            {fakemachine::Phase::UploadRequest, 0, -1, fakemachine::FaultKind::Delay, 100, ""});
         core.setFaultPlan(plan);
     });
     const QString local = workFile("big.nc", noiseBytes(400000));
     auto doomed = std::make_unique<FileTransferManager>();
     std::atomic<bool> started{false};
-    QObject::connect(doomed.get(), &FileTransferManager::transferProgress, doomed.get(),
-                     [&] { started = true; }, Qt::DirectConnection);
-    ASSERT_TRUE(doomed->startUpload(link.stream.get(), local, "/sd/gcodes/big.nc", kRetries, kTimeout));
+    QObject::connect(
+        doomed.get(), &FileTransferManager::transferProgress, doomed.get(), [&] { started = true; },
+        Qt::DirectConnection);
+    ASSERT_TRUE(
+        doomed->startUpload(link.stream.get(), local, "/sd/gcodes/big.nc", kRetries, kTimeout));
     ASSERT_TRUE(waitUntil([&] { return started.load(); }, 5000));
     doomed.reset(); // returns only after the worker has stopped using the manager
-    ASSERT_TRUE(link.machine.waitFor([](const fakemachine::FakeMachineCore& c) { return !c.transferActive(); }, 5000));
-    EXPECT_FALSE(link.machine.withCore([](fakemachine::FakeMachineCore& c) { return c.hasFile("/sd/gcodes/big.nc"); }));
+    ASSERT_TRUE(link.machine.waitFor(
+        [](const fakemachine::FakeMachineCore& c) { return !c.transferActive(); }, 5000));
+    EXPECT_FALSE(link.machine.withCore(
+        [](fakemachine::FakeMachineCore& c) { return c.hasFile("/sd/gcodes/big.nc"); }));
 }

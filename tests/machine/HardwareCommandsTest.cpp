@@ -22,7 +22,9 @@ struct HardwareCommands : testing::Test
     {
         recorder.attach(manager);
         QObject::connect(&manager, &HardwareManager::hardwareStatusChanged,
-                         [this](HardwareType type, const HardwareStatus& status) { emitted.emplace_back(type, status); });
+                         [this](HardwareType type, const HardwareStatus& status) {
+                             emitted.emplace_back(type, status);
+                         });
     }
     TempHome home;
     Recorder recorder; // outlives the manager, which logs as it goes
@@ -38,11 +40,16 @@ TEST_F(HardwareCommands, OverridesAreSentOnlyInsideTheirRange)
         int percent;
         const char* sent; // nullptr: nothing sent, an error logged
     } cases[] = {
-        {&HardwareManager::setSpeedScale, 200, "M220 S200"},  {&HardwareManager::setSpeedScale, 201, nullptr},
-        {&HardwareManager::setSpeedScale, -1, nullptr},       {&HardwareManager::setSpeedScale, 0, "M220 S0"},
-        {&HardwareManager::setSpindleScale, 200, "M223 S200"}, {&HardwareManager::setSpindleScale, 201, nullptr},
-        {&HardwareManager::setLaserScale, 9, nullptr},        {&HardwareManager::setLaserScale, 10, "M325 S10"},
-        {&HardwareManager::setLaserScale, 100, "M325 S100"},  {&HardwareManager::setLaserScale, 101, nullptr},
+        {&HardwareManager::setSpeedScale, 200, "M220 S200"},
+        {&HardwareManager::setSpeedScale, 201, nullptr},
+        {&HardwareManager::setSpeedScale, -1, nullptr},
+        {&HardwareManager::setSpeedScale, 0, "M220 S0"},
+        {&HardwareManager::setSpindleScale, 200, "M223 S200"},
+        {&HardwareManager::setSpindleScale, 201, nullptr},
+        {&HardwareManager::setLaserScale, 9, nullptr},
+        {&HardwareManager::setLaserScale, 10, "M325 S10"},
+        {&HardwareManager::setLaserScale, 100, "M325 S100"},
+        {&HardwareManager::setLaserScale, 101, nullptr},
     };
     for (const auto& c : cases) {
         recorder.clear();
@@ -73,8 +80,8 @@ TEST_F(HardwareCommands, SwitchesSendTheirCodesAndRecordTheState)
     manager.setPWChargeSwitch(true);
     manager.setExtoutMode(true);
     manager.setVacuumMode(VacuumMode::Boost);
-    EXPECT_EQ(recorder.commands,
-              (Lines{"M321", "M322", "M321", "M322", "M331", "M821", "M832", "M7", "M841", "M331.3", "M332"}));
+    EXPECT_EQ(recorder.commands, (Lines{"M321", "M322", "M321", "M322", "M331", "M821", "M832",
+                                        "M7", "M841", "M331.3", "M332"}));
     EXPECT_TRUE(recorder.logged(LogLevel::Info, "Spindle started at 12000 RPM"));
     EXPECT_TRUE(recorder.logged(LogLevel::Info, "Laser stopped"));
 
@@ -120,8 +127,9 @@ TEST_F(HardwareCommands, ToolCommandsTranslateTheLetterCodes)
         int currentTool;
         const char* set;
     } cases[] = {
-        {"12", "M6T12", 12, "M493.2T12"}, {"e", "M6T0", -1, "M493.2T0"},     {"r", "M6T8888", -1, "M493.2T8888"},
-        {"d", "M6T9999", -1, "M493.2T9999"}, {"y", "M6Ty", -1, "M493.2T-1"}, {"7b", "M6T7b", 7, "M493.2T7b"},
+        {"12", "M6T12", 12, "M493.2T12"},    {"e", "M6T0", -1, "M493.2T0"},
+        {"r", "M6T8888", -1, "M493.2T8888"}, {"d", "M6T9999", -1, "M493.2T9999"},
+        {"y", "M6Ty", -1, "M493.2T-1"},      {"7b", "M6T7b", 7, "M493.2T7b"},
     };
     for (const auto& c : cases) {
         recorder.clear();
@@ -185,7 +193,8 @@ TEST_F(HardwareCommands, TypeOutsideTheTableYieldsTheSpindleRecord)
     const HardwareStatus outside = manager.getStatus(static_cast<HardwareType>(9));
     EXPECT_TRUE(outside.enabled);
     EXPECT_EQ(outside.value, 1);
-    EXPECT_EQ(&manager.getState(static_cast<HardwareType>(-1)), &manager.getState(HardwareType::Spindle));
+    EXPECT_EQ(&manager.getState(static_cast<HardwareType>(-1)),
+              &manager.getState(HardwareType::Spindle));
 }
 
 TEST_F(HardwareCommands, SpindleSpeedCheckReadsTheConfiguredMaximum)

@@ -33,7 +33,8 @@ TEST_F(LanguageTable, WithoutFileEveryTextTranslatesToItself)
 
 TEST_F(LanguageTable, LoadsMembersAndLooksUpExactly)
 {
-    table.loadLanguage(write("lang_zh_CN.json", R"({"Home Fail": "回零失败", "Probe Fail": 3, "Halt": "停止"})"));
+    table.loadLanguage(
+        write("lang_zh_CN.json", R"({"Home Fail": "回零失败", "Probe Fail": 3, "Halt": "停止"})"));
     EXPECT_EQ(table.translate("Home Fail"), QString::fromUtf8("回零失败"));
     EXPECT_EQ(table.translate("home fail"), "home fail");
     EXPECT_EQ(table.translate("Home Fail "), "Home Fail ");

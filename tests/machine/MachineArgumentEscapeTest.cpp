@@ -13,10 +13,12 @@ TEST(MachineArgumentEscape, ReplacesTheFiveCharactersAndBack)
     const Case cases[] = {
         {"", ""},
         {"/sd/gcodes/a.nc", "/sd/gcodes/a.nc"},
-        {"/my jobs/a b.nc", "/my\x01jobs/a\x01" "b.nc"},
+        {"/my jobs/a b.nc", "/my\x01jobs/a\x01"
+                            "b.nc"},
         {"?*!~", "\x02\x03\x04\x05"},
         {"/c!.nc", "/c\x04.nc"},
-        {"Fräse ~1.nc", "Fr\xc3\xa4se\x01\x05" "1.nc"}, // UTF-8 bytes are left alone
+        {"Fräse ~1.nc", "Fr\xc3\xa4se\x01\x05"
+                        "1.nc"}, // UTF-8 bytes are left alone
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.plain);
@@ -27,8 +29,14 @@ TEST(MachineArgumentEscape, ReplacesTheFiveCharactersAndBack)
 
 TEST(MachineArgumentEscape, EscapeBytesAlreadyPresentStayAsTheyAre)
 {
-    EXPECT_EQ(escapeMachineArgument("a\x01" "b c"), "a\x01" "b\x01" "c");
+    EXPECT_EQ(escapeMachineArgument("a\x01"
+                                    "b c"),
+              "a\x01"
+              "b\x01"
+              "c");
     // The inverse cannot tell them apart: both become spaces.
-    EXPECT_EQ(unescapeMachineArgument(escapeMachineArgument("a\x01" "b c")), "a b c");
+    EXPECT_EQ(unescapeMachineArgument(escapeMachineArgument("a\x01"
+                                                            "b c")),
+              "a b c");
     EXPECT_EQ(unescapeMachineArgument("tab\there\x06"), "tab\there\x06");
 }

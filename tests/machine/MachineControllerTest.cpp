@@ -106,20 +106,15 @@ TEST_F(MachineControllerTest, InformationReportsOnTheConsole)
     QSignalSpy probeDone(&c(), &MachineController::sig3DProbeDoneATC);
     const std::vector<std::pair<std::string, int>> cases = {
         // text, console kind or -1 when hidden
-        {"Done ATC", MdiInfo},
-        {"ftype = lz", -1},
-        {"model = OV1, 3, 0", -1},
-        {"sys-time-data = 1,2,3", -1},
-        {"Time synced", -1},
-        {"#debug", -1},
-        {"STA param[4] = 1", -1},
-        {"ERROR: limit", MdiError},
-        {"Alarm raised", MdiError},
+        {"Done ATC", MdiInfo},         {"ftype = lz", -1},         {"model = OV1, 3, 0", -1},
+        {"sys-time-data = 1,2,3", -1}, {"Time synced", -1},        {"#debug", -1},
+        {"STA param[4] = 1", -1},      {"ERROR: limit", MdiError}, {"Alarm raised", MdiError},
         {"probe ok", MdiInfo},
     };
     for (const auto& [text, kind] : cases)
         machineSays(PacketProcessor::NormalInfo, text);
-    machineSays(PacketProcessor::NormalInfo, std::string("cut\0here", 8)); // shown up to the zero byte
+    machineSays(PacketProcessor::NormalInfo,
+                std::string("cut\0here", 8)); // shown up to the zero byte
 
     std::vector<std::pair<QString, MdiLogType>> expected;
     for (const auto& [text, kind] : cases)
@@ -167,8 +162,10 @@ TEST_F(MachineControllerTest, OpenWhileConnectedClosesTheOldConnectionAsTheUsers
     ASSERT_TRUE(c().open(ConnectionType::WiFi, "127.0.0.1:1"));
     EXPECT_TRUE(c().ioThreadRunning());
     ASSERT_TRUE(c().open(ConnectionType::WiFi, "127.0.0.1:2"));
-    EXPECT_EQ(link->with([](ScriptedConnection::State& s) { return s.closes; }), std::vector<bool>{true});
-    EXPECT_EQ(link->with([](ScriptedConnection::State& s) { return s.openedAddress; }), "127.0.0.1:2");
+    EXPECT_EQ(link->with([](ScriptedConnection::State& s) { return s.closes; }),
+              std::vector<bool>{true});
+    EXPECT_EQ(link->with([](ScriptedConnection::State& s) { return s.openedAddress; }),
+              "127.0.0.1:2");
     c().close(true);
     EXPECT_FALSE(c().ioThreadRunning());
     EXPECT_FALSE(c().isConnected());
@@ -246,14 +243,16 @@ TEST_F(MachineControllerTest, SequenceFailuresEndWithOneResult)
         c().syncConfigTimeVersion();
         CNCStateManager::getInstance().parseStatusReport("<Idle|MPos:0,0,0|C:3,0,0,0>");
         if (k.downloadStarts) {
-            ASSERT_EQ(link->with([](ScriptedConnection::State& s) { return s.downloads; }),
-                      (std::vector<std::pair<std::string, std::string>>{
-                          {"/sd/config.txt", home.appDataFile("ControllerConfig.txt").toStdString()}}))
+            ASSERT_EQ(
+                link->with([](ScriptedConnection::State& s) { return s.downloads; }),
+                (std::vector<std::pair<std::string, std::string>>{
+                    {"/sd/config.txt", home.appDataFile("ControllerConfig.txt").toStdString()}}))
                 << k.name;
             c().onConnectionTransferFinished(k.state, "no blocks", false);
         }
         spin(100); // no timed step was scheduled
-        EXPECT_EQ(sequence.results, (std::vector<std::pair<bool, QString>>{{false, k.result}})) << k.name;
+        EXPECT_EQ(sequence.results, (std::vector<std::pair<bool, QString>>{{false, k.result}}))
+            << k.name;
         EXPECT_FALSE(c().initRunning()) << k.name;
     }
 }
@@ -270,14 +269,15 @@ TEST_F(MachineControllerTest, DisconnectionDuringTheTimedStepsEndsTheSequenceOnc
     link->close(false);
     linkUp(); // a link back at once still gets none of the remaining steps
     spin(600);
-    EXPECT_EQ(sequence.results,
-              (std::vector<std::pair<bool, QString>>{{false, "Disconnected during initialization."}}));
+    EXPECT_EQ(sequence.results, (std::vector<std::pair<bool, QString>>{
+                                    {false, "Disconnected during initialization."}}));
     EXPECT_EQ(link->count(0xA2, "sn-get"), 0);
     EXPECT_EQ(link->count(0xA2, "ftype"), 0);
 
     link->setConnected(false);
     c().retryInitialization();
-    EXPECT_EQ(sequence.results.back(), std::make_pair(false, QString("Cannot retry: Not connected.")));
+    EXPECT_EQ(sequence.results.back(),
+              std::make_pair(false, QString("Cannot retry: Not connected.")));
 }
 
 } // namespace

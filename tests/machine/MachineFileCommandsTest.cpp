@@ -28,21 +28,28 @@ TEST(MachineFileCommands, RequestsSendTheExactCommandBytes)
         {"list with empty path", [](Fs& f) { f.listDirectory("", false); }, "ls -e -s /"},
         {"long listing, one space", [](Fs& f) { f.listDirectory("/my jobs", true); },
          "ls -l -e -s /my\x01jobs"},
-        {"move", [](Fs& f) { f.moveFile("/a b.nc", "/c!.nc"); }, "mv /a\x01" "b.nc /c\x04.nc -e"},
+        {"move", [](Fs& f) { f.moveFile("/a b.nc", "/c!.nc"); },
+         "mv /a\x01"
+         "b.nc /c\x04.nc -e"},
         {"delete file", [](Fs& f) { f.deleteFile("/x?y*.nc"); }, "rm /x\x02y\x03.nc -e"},
         {"delete directory", [](Fs& f) { f.deleteDirectory("/old~"); }, "rm /old\x05 -e -r"},
-        {"make directory", [](Fs& f) { f.createDirectory("/new dir"); }, "mkdir /new\x01" "dir -e"},
+        {"make directory", [](Fs& f) { f.createDirectory("/new dir"); },
+         "mkdir /new\x01"
+         "dir -e"},
         {"view", [](Fs& f) { f.viewFile("/a.nc"); }, "cat /a.nc -e"},
         {"md5", [](Fs& f) { f.calculateMD5("/a.nc"); }, "md5sum /a.nc -e"},
         {"play", [](Fs& f) { f.playFile("/my job.nc"); }, "play /my\x01job.nc"},
-        {"upload", [](Fs& f) { f.uploadFile("C:/jobs/a.nc", "/sd/a b.nc"); }, "upload /sd/a\x01" "b.nc"},
+        {"upload", [](Fs& f) { f.uploadFile("C:/jobs/a.nc", "/sd/a b.nc"); },
+         "upload /sd/a\x01"
+         "b.nc"},
         {"download", [](Fs& f) { f.downloadFile("/sd/a.nc", "/tmp/a.nc"); }, "download /sd/a.nc"},
         {"join with empty password", [](Fs& f) { f.connectToWiFi("Home", ""); }, "wlan Home  -e"},
         {"join", [](Fs& f) { f.connectToWiFi("My Net", "p w!"); }, "wlan My\x01Net p\x01w\x04 -e"},
         {"scan", [](Fs& f) { f.scanWiFiNetworks(); }, "wlan -e"},
         {"leave", [](Fs& f) { f.disconnectWiFi(); }, "wlan -d disconnect"},
         {"network status", [](Fs& f) { f.getNetworkStatus(); }, "wlan status -e"},
-        {"set with no value", [](Fs& f) { f.setConfiguration("speed", ""); }, "config-set speed -e"},
+        {"set with no value", [](Fs& f) { f.setConfiguration("speed", ""); },
+         "config-set speed -e"},
         {"set with blanks in the value", [](Fs& f) { f.setConfiguration("name", "my machine"); },
          "config-set name my machine -e"},
         {"get all", [](Fs& f) { f.getAllConfigurations(); }, "config-get-all -e"},
@@ -60,7 +67,13 @@ TEST(MachineFileCommands, RequestsSendTheExactCommandBytes)
         {"suspend", [](Fs& f) { f.suspendTransfer(); }, "suspend"},
         {"resume", [](Fs& f) { f.resumeTransfer(); }, "resume"},
         {"abort", [](Fs& f) { f.abortOperation(); }, "abort"},
-        {"escape bytes already present pass", [](Fs& f) { f.playFile("a\x01" "b"); }, "play a\x01" "b"},
+        {"escape bytes already present pass",
+         [](Fs& f) {
+             f.playFile("a\x01"
+                        "b");
+         },
+         "play a\x01"
+         "b"},
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,13 +121,16 @@ TEST(MachineFileCommands, EmptyArgumentsAreRefused)
         std::string line;
     };
     const std::vector<Case> cases = {
-        {[](Fs& f) { f.setConfiguration("", "1"); }, LogLevel::Error, "Configuration key cannot be empty"},
+        {[](Fs& f) { f.setConfiguration("", "1"); }, LogLevel::Error,
+         "Configuration key cannot be empty"},
         {[](Fs& f) { f.deleteFile(""); }, LogLevel::Error, "Path cannot be empty"},
-        {[](Fs& f) { f.moveFile("/a", ""); }, LogLevel::Error, "Source and destination cannot be empty"},
+        {[](Fs& f) { f.moveFile("/a", ""); }, LogLevel::Error,
+         "Source and destination cannot be empty"},
         {[](Fs& f) { f.createDirectory(""); }, LogLevel::Error, "Directory path cannot be empty"},
         {[](Fs& f) { f.playFile(""); }, LogLevel::Error, "Filename cannot be empty"},
         {[](Fs& f) { f.connectToWiFi("", "pw"); }, LogLevel::Error, "SSID cannot be empty"},
-        {[](Fs& f) { f.uploadFile("", "/r"); }, LogLevel::Error, "Local and remote paths cannot be empty"},
+        {[](Fs& f) { f.uploadFile("", "/r"); }, LogLevel::Error,
+         "Local and remote paths cannot be empty"},
         {[](Fs& f) { f.downloadFile("", "/l"); }, LogLevel::Error, "Remote path cannot be empty"},
     };
     for (const Case& c : cases) {
@@ -142,8 +158,10 @@ TEST(MachineFileCommands, ArgumentsThatCouldStartAnotherCommandAreRefused)
         {"tab in a download path", [](Fs& f) { f.downloadFile("/r\t", "/l"); }},
         {"blank in a configuration key", [](Fs& f) { f.setConfiguration("sp eed", "1"); }},
         {"tab in a configuration key", [](Fs& f) { f.setConfiguration("speed\t", "1"); }},
-        {"line feed in a configuration value", [](Fs& f) { f.setConfiguration("speed", "1\nreset"); }},
-        {"escape byte in a configuration value", [](Fs& f) { f.setConfiguration("speed", "1\x01"); }},
+        {"line feed in a configuration value",
+         [](Fs& f) { f.setConfiguration("speed", "1\nreset"); }},
+        {"escape byte in a configuration value",
+         [](Fs& f) { f.setConfiguration("speed", "1\x01"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
@@ -249,7 +267,8 @@ TEST(MachineFileCommands, BuildersAndPathNormalising)
 {
     Manager m;
     EXPECT_EQ(m.fs.buildResetCommand("anything at all"), "reset");
-    EXPECT_EQ(m.fs.buildFileCommand("rm", "/a b"), "rm /a\x01" "b -e");
+    EXPECT_EQ(m.fs.buildFileCommand("rm", "/a b"), "rm /a\x01"
+                                                   "b -e");
     EXPECT_EQ(m.fs.buildWiFiCommand("", "", ""), "wlan -e");
     EXPECT_EQ(m.fs.buildConfigCommand("get", "", ""), "config-get -e");
     EXPECT_EQ(Fs::unescapeString(Fs::escapeString("a b?c*d!e~f")), "a b?c*d!e~f");

@@ -94,8 +94,8 @@ TEST(MachineReplyParsers, ListingEdgeCases)
 TEST(MachineReplyParsers, CommaSeparatedScanLines)
 {
     Manager m;
-    const QList<WiFiNetwork> networks =
-        m.fs.parseWiFiScanResult("Home,1,-45,1\nGuest,0,-70\nno comma here\n,1,-50\n\n x ,abc,-1,0\n");
+    const QList<WiFiNetwork> networks = m.fs.parseWiFiScanResult(
+        "Home,1,-45,1\nGuest,0,-70\nno comma here\n,1,-50\n\n x ,abc,-1,0\n");
     ASSERT_EQ(networks.size(), 3);
     EXPECT_EQ(networks[0].ssid, "Home");
     EXPECT_TRUE(networks[0].encrypted);
@@ -169,7 +169,8 @@ TEST(MachineReplyParsers, TransferLines)
     m.fs.handleTransferResponse("download failed: no card");
     ASSERT_EQ(completed.count(), 2);
     EXPECT_FALSE(completed.at(1).at(1).toBool());
-    EXPECT_EQ(m.messages.back(), std::make_pair(1, std::string("Transfer failed: download failed: no card")));
+    EXPECT_EQ(m.messages.back(),
+              std::make_pair(1, std::string("Transfer failed: download failed: no card")));
 }
 
 TEST(MachineReplyParsers, WifiLinesOfTheTaggedForm)
@@ -185,13 +186,15 @@ TEST(MachineReplyParsers, WifiLinesOfTheTaggedForm)
     EXPECT_TRUE(m.fs.parseWiFiLine("SSID=Cafe,Encrypted=True").encrypted);
 
     QSignalSpy scanned(&m.fs, &Fs::wifiNetworksScanned);
-    m.fs.handleWiFiScanResponse("SSID: One, RSSI: -10\n12345678901 digits first\nRSSI: -5\nSSID: Two\n");
+    m.fs.handleWiFiScanResponse(
+        "SSID: One, RSSI: -10\n12345678901 digits first\nRSSI: -5\nSSID: Two\n");
     ASSERT_EQ(scanned.count(), 1);
     const auto networks = scanned.at(0).at(0).value<QList<WiFiNetwork>>();
     ASSERT_EQ(networks.size(), 2);
     EXPECT_EQ(networks[1].ssid, "Two");
     EXPECT_EQ(m.fs.scannedNetworks().size(), 2u);
-    EXPECT_EQ(m.messages.back(), std::make_pair(0, std::string("WiFi scan completed: 2 networks found")));
+    EXPECT_EQ(m.messages.back(),
+              std::make_pair(0, std::string("WiFi scan completed: 2 networks found")));
 }
 
 TEST(MachineReplyParsers, LineDispatchAndFileContent)
@@ -218,7 +221,8 @@ TEST(MachineReplyParsers, LineDispatchAndFileContent)
     ASSERT_EQ(content.count(), 1);
     EXPECT_EQ(content.at(0).at(0).toString(), QStringLiteral("/a.nc"));
     EXPECT_EQ(content.at(0).at(1).toString(), QStringLiteral("G0 X1\nG1 Y2\n"));
-    EXPECT_EQ(m.messages.back(), std::make_pair(0, std::string("File content received: /a.nc (12 bytes)")));
+    EXPECT_EQ(m.messages.back(),
+              std::make_pair(0, std::string("File content received: /a.nc (12 bytes)")));
     m.fs.handleFileContentResponse("cat /empty.nc\n");
     EXPECT_EQ(content.count(), 1);
 }
@@ -232,58 +236,126 @@ TEST(MachineReplyParsers, ReplySlotsActByThePendingOperation)
         std::function<void(Fs&)> request;
         std::function<void(Fs&)> reply;
         std::vector<std::string> signalsEmitted; // by name
-        std::string logLine;                     // through the module (any level), or the program log
+        std::string logLine; // through the module (any level), or the program log
     };
     const QByteArray exists("exists");
     const std::vector<Case> cases = {
-        {"mkdir finished", [](Fs& f) { f.createDirectory("/d"); }, [&](Fs& f) { f.onLoadFinish(exists); },
-         {"sigResponseGCodesMkdir:true"}, "Create New Dir finished"},
-        {"mkdir error", [](Fs& f) { f.createDirectory("/d"); }, [&](Fs& f) { f.onLoadError(exists); },
-         {"sigResponseGCodesMkdir:false"}, "OP_MKDIR  failed : exists"},
-        {"mkdir info", [](Fs& f) { f.createDirectory("/d"); }, [&](Fs& f) { f.onNormalInfoReceived(exists); },
-         {}, "onNormalInfoReceived : OP_MKDIR"},
-        {"rename finished", [](Fs& f) { f.moveFile("/a", "/b"); }, [&](Fs& f) { f.onLoadFinish(exists); },
-         {"sigResponseGCodesReNameInfo:true"}, "Rename Operation finished"},
-        {"rename error", [](Fs& f) { f.moveFile("/a", "/b"); }, [&](Fs& f) { f.onLoadError(exists); },
-         {"sigResponseGCodesReNameInfo:false"}, "OP_RENAME failed : exists"},
-        {"rename info", [](Fs& f) { f.moveFile("/a", "/b"); }, [&](Fs& f) { f.onNormalInfoReceived(exists); },
-         {}, "onNormalInfoReceived : OP_RENAME"},
-        {"delete finished", [](Fs& f) { f.deleteFile("/a"); }, [&](Fs& f) { f.onLoadFinish(exists); },
-         {"sigResponseGCodesDeleteFile:true"}, "Delete the file finished! exists"},
-        {"delete error", [](Fs& f) { f.deleteFile("/a"); }, [&](Fs& f) { f.onLoadError(exists); },
-         {"sigResponseGCodesDeleteFile:false"}, "OP_DELETE failed : exists"},
-        {"delete info", [](Fs& f) { f.deleteFile("/a"); }, [&](Fs& f) { f.onNormalInfoReceived(exists); },
-         {}, "onNormalInfoReceived : OP_DELETE"},
-        {"upload finished", [](Fs& f) { f.uploadFileSetOP(); }, [&](Fs& f) { f.onLoadFinish(exists); }, {}, ""},
-        {"upload error", [](Fs& f) { f.uploadFileSetOP(); }, [&](Fs& f) { f.onLoadError(exists); }, {}, ""},
-        {"upload info", [](Fs& f) { f.uploadFileSetOP(); }, [&](Fs& f) { f.onNormalInfoReceived(exists); },
-         {"sigResponseGCodesUpLoadFileInfo"}, "onNormalInfoReceived : OP_UPLOAD"},
-        {"reset info", [](Fs& f) { f.resetFirmware(); }, [&](Fs& f) { f.onNormalInfoReceived(exists); },
-         {}, "# reset command info: exists"},
-        {"list error", [](Fs& f) { f.listDirectory("/", false); }, [&](Fs& f) { f.onLoadError(exists); },
-         {}, "Directory listing failed (Device reported error)."},
-        {"list info", [](Fs& f) { f.listDirectory("/", false); }, [&](Fs& f) { f.onNormalInfoReceived(exists); },
-         {}, ""},
-        {"scan finished", [](Fs& f) { f.scanWiFiNetworks(); },
+        {"mkdir finished",
+         [](Fs& f) { f.createDirectory("/d"); },
+         [&](Fs& f) { f.onLoadFinish(exists); },
+         {"sigResponseGCodesMkdir:true"},
+         "Create New Dir finished"},
+        {"mkdir error",
+         [](Fs& f) { f.createDirectory("/d"); },
+         [&](Fs& f) { f.onLoadError(exists); },
+         {"sigResponseGCodesMkdir:false"},
+         "OP_MKDIR  failed : exists"},
+        {"mkdir info",
+         [](Fs& f) { f.createDirectory("/d"); },
+         [&](Fs& f) { f.onNormalInfoReceived(exists); },
+         {},
+         "onNormalInfoReceived : OP_MKDIR"},
+        {"rename finished",
+         [](Fs& f) { f.moveFile("/a", "/b"); },
+         [&](Fs& f) { f.onLoadFinish(exists); },
+         {"sigResponseGCodesReNameInfo:true"},
+         "Rename Operation finished"},
+        {"rename error",
+         [](Fs& f) { f.moveFile("/a", "/b"); },
+         [&](Fs& f) { f.onLoadError(exists); },
+         {"sigResponseGCodesReNameInfo:false"},
+         "OP_RENAME failed : exists"},
+        {"rename info",
+         [](Fs& f) { f.moveFile("/a", "/b"); },
+         [&](Fs& f) { f.onNormalInfoReceived(exists); },
+         {},
+         "onNormalInfoReceived : OP_RENAME"},
+        {"delete finished",
+         [](Fs& f) { f.deleteFile("/a"); },
+         [&](Fs& f) { f.onLoadFinish(exists); },
+         {"sigResponseGCodesDeleteFile:true"},
+         "Delete the file finished! exists"},
+        {"delete error",
+         [](Fs& f) { f.deleteFile("/a"); },
+         [&](Fs& f) { f.onLoadError(exists); },
+         {"sigResponseGCodesDeleteFile:false"},
+         "OP_DELETE failed : exists"},
+        {"delete info",
+         [](Fs& f) { f.deleteFile("/a"); },
+         [&](Fs& f) { f.onNormalInfoReceived(exists); },
+         {},
+         "onNormalInfoReceived : OP_DELETE"},
+        {"upload finished",
+         [](Fs& f) { f.uploadFileSetOP(); },
+         [&](Fs& f) { f.onLoadFinish(exists); },
+         {},
+         ""},
+        {"upload error",
+         [](Fs& f) { f.uploadFileSetOP(); },
+         [&](Fs& f) { f.onLoadError(exists); },
+         {},
+         ""},
+        {"upload info",
+         [](Fs& f) { f.uploadFileSetOP(); },
+         [&](Fs& f) { f.onNormalInfoReceived(exists); },
+         {"sigResponseGCodesUpLoadFileInfo"},
+         "onNormalInfoReceived : OP_UPLOAD"},
+        {"reset info",
+         [](Fs& f) { f.resetFirmware(); },
+         [&](Fs& f) { f.onNormalInfoReceived(exists); },
+         {},
+         "# reset command info: exists"},
+        {"list error",
+         [](Fs& f) { f.listDirectory("/", false); },
+         [&](Fs& f) { f.onLoadError(exists); },
+         {},
+         "Directory listing failed (Device reported error)."},
+        {"list info",
+         [](Fs& f) { f.listDirectory("/", false); },
+         [&](Fs& f) { f.onNormalInfoReceived(exists); },
+         {},
+         ""},
+        {"scan finished",
+         [](Fs& f) { f.scanWiFiNetworks(); },
          [](Fs& f) {
              f.onLoadInfo("Home,1,-45,1");
              f.onLoadFinish("");
          },
-         {"wifiNetworksScanned:1"}, ""},
-        {"scan error", [](Fs& f) { f.scanWiFiNetworks(); }, [&](Fs& f) { f.onLoadError(exists); }, {}, ""},
-        {"scan info", [](Fs& f) { f.scanWiFiNetworks(); }, [&](Fs& f) { f.onNormalInfoReceived(exists); }, {}, ""},
-        {"join finished", [](Fs& f) { f.connectToWiFi("Home", "pw"); },
+         {"wifiNetworksScanned:1"},
+         ""},
+        {"scan error",
+         [](Fs& f) { f.scanWiFiNetworks(); },
+         [&](Fs& f) { f.onLoadError(exists); },
+         {},
+         ""},
+        {"scan info",
+         [](Fs& f) { f.scanWiFiNetworks(); },
+         [&](Fs& f) { f.onNormalInfoReceived(exists); },
+         {},
+         ""},
+        {"join finished",
+         [](Fs& f) { f.connectToWiFi("Home", "pw"); },
          [](Fs& f) {
              f.onLoadInfo("joined");
              f.onLoadFinish("");
          },
-         {"wifiConfigResult:1:true"}, ""},
-        {"join error", [](Fs& f) { f.connectToWiFi("Home", "pw"); }, [&](Fs& f) { f.onLoadError(exists); },
-         {"wifiConfigResult:1:false"}, ""},
-        {"leave finished", [](Fs& f) { f.disconnectWiFi(); }, [&](Fs& f) { f.onLoadFinish(exists); },
-         {"wifiConfigResult:2:true"}, ""},
-        {"leave error", [](Fs& f) { f.disconnectWiFi(); }, [&](Fs& f) { f.onLoadError(exists); },
-         {"wifiConfigResult:2:false"}, ""},
+         {"wifiConfigResult:1:true"},
+         ""},
+        {"join error",
+         [](Fs& f) { f.connectToWiFi("Home", "pw"); },
+         [&](Fs& f) { f.onLoadError(exists); },
+         {"wifiConfigResult:1:false"},
+         ""},
+        {"leave finished",
+         [](Fs& f) { f.disconnectWiFi(); },
+         [&](Fs& f) { f.onLoadFinish(exists); },
+         {"wifiConfigResult:2:true"},
+         ""},
+        {"leave error",
+         [](Fs& f) { f.disconnectWiFi(); },
+         [&](Fs& f) { f.onLoadError(exists); },
+         {"wifiConfigResult:2:false"},
+         ""},
         {"idle finished", [](Fs&) {}, [&](Fs& f) { f.onLoadFinish(exists); }, {}, ""},
         {"idle info", [](Fs&) {}, [&](Fs& f) { f.onNormalInfoReceived(exists); }, {}, ""},
     };
@@ -295,21 +367,26 @@ TEST(MachineReplyParsers, ReplySlotsActByThePendingOperation)
         std::vector<std::string> emitted;
         auto record = [&](const std::string& s) { emitted.push_back(s); };
         QObject context;
-        QObject::connect(&m.fs, &Fs::sigResponseGCodesMkdir, &context, [&](bool ok, QByteArray payload) {
-            EXPECT_EQ(payload, QByteArray("exists"));
-            record(std::string("sigResponseGCodesMkdir:") + (ok ? "true" : "false"));
-        });
-        QObject::connect(&m.fs, &Fs::sigResponseGCodesReNameInfo, &context, [&](bool ok, QByteArray) {
-            record(std::string("sigResponseGCodesReNameInfo:") + (ok ? "true" : "false"));
-        });
-        QObject::connect(&m.fs, &Fs::sigResponseGCodesDeleteFile, &context, [&](bool ok, QByteArray) {
-            record(std::string("sigResponseGCodesDeleteFile:") + (ok ? "true" : "false"));
-        });
-        QObject::connect(&m.fs, &Fs::sigResponseGCodesUpLoadFileInfo, &context, [&](QByteArray payload) {
-            EXPECT_EQ(payload, QByteArray("exists"));
-            record("sigResponseGCodesUpLoadFileInfo");
-        });
-        QObject::connect(&m.fs, &Fs::sigResponseGCodes, &context, [&](QByteArray) { record("sigResponseGCodes"); });
+        QObject::connect(
+            &m.fs, &Fs::sigResponseGCodesMkdir, &context, [&](bool ok, QByteArray payload) {
+                EXPECT_EQ(payload, QByteArray("exists"));
+                record(std::string("sigResponseGCodesMkdir:") + (ok ? "true" : "false"));
+            });
+        QObject::connect(
+            &m.fs, &Fs::sigResponseGCodesReNameInfo, &context, [&](bool ok, QByteArray) {
+                record(std::string("sigResponseGCodesReNameInfo:") + (ok ? "true" : "false"));
+            });
+        QObject::connect(
+            &m.fs, &Fs::sigResponseGCodesDeleteFile, &context, [&](bool ok, QByteArray) {
+                record(std::string("sigResponseGCodesDeleteFile:") + (ok ? "true" : "false"));
+            });
+        QObject::connect(&m.fs, &Fs::sigResponseGCodesUpLoadFileInfo, &context,
+                         [&](QByteArray payload) {
+                             EXPECT_EQ(payload, QByteArray("exists"));
+                             record("sigResponseGCodesUpLoadFileInfo");
+                         });
+        QObject::connect(&m.fs, &Fs::sigResponseGCodes, &context,
+                         [&](QByteArray) { record("sigResponseGCodes"); });
         QObject::connect(&m.fs, &Fs::wifiNetworksScanned, &context, [&](QList<WiFiNetwork> n) {
             record("wifiNetworksScanned:" + std::to_string(n.size()));
         });

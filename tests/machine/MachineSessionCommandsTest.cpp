@@ -55,9 +55,11 @@ protected:
     bool open()
     {
         if (GetParam() == LinkKind::Tcp)
-            return machine.startTcp()
-                   && controller->open(ConnectionType::WiFi, "127.0.0.1:" + std::to_string(machine.port()));
-        return machine.startPty() && controller->open(ConnectionType::SerialPort, machine.ptyPath());
+            return machine.startTcp() &&
+                   controller->open(ConnectionType::WiFi,
+                                    "127.0.0.1:" + std::to_string(machine.port()));
+        return machine.startPty() &&
+               controller->open(ConnectionType::SerialPort, machine.ptyPath());
     }
 
     // What the machine received after the first `skip` lines, the polls left out.
@@ -92,16 +94,19 @@ TEST_P(MachineSessionCommands, JogGoToAndZProbeReachTheMachineAsBuilt)
     motion->gotoPosition(10, 20, 15, false);
     probing->zProbeCommand(20, 1.5, false);
 
-    const std::vector<std::string> expected{"G91", "G0 X-1.000000", "G90", "G90 G1 X10 Y20 Z15 F1000.000",
+    const std::vector<std::string> expected{"G91", "G0 X-1.000000", "G90",
+                                            "G90 G1 X10 Y20 Z15 F1000.000",
                                             "M494 X0 Y0 C20.000 D1.500\n"};
     ASSERT_TRUE(waitUntil([&] { return commandsAfter(before).size() >= expected.size(); }, 5000));
     spin(200); // nothing further may follow
     EXPECT_EQ(commandsAfter(before), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, MachineSessionCommands, ::testing::Values(LinkKind::Tcp, LinkKind::Pty),
+INSTANTIATE_TEST_SUITE_P(Links, MachineSessionCommands,
+                         ::testing::Values(LinkKind::Tcp, LinkKind::Pty),
                          [](const ::testing::TestParamInfo<LinkKind>& info) {
-                             return info.param == LinkKind::Tcp ? std::string("Tcp") : std::string("Pty");
+                             return info.param == LinkKind::Tcp ? std::string("Tcp")
+                                                                : std::string("Pty");
                          });
 
 } // namespace

@@ -59,7 +59,8 @@ public:
     {
         CNCStateManager::getInstance().reset();
         machine.withCore([&](FakeMachineCore& core) {
-            core.setReply("?", {status("<Idle|MPos:1,2,3|C:" + std::to_string(modelNumber) + ",0,0,0>")});
+            core.setReply(
+                "?", {status("<Idle|MPos:1,2,3|C:" + std::to_string(modelNumber) + ",0,0,0>")});
             if (configOnMachine)
                 core.putFile("/sd/config.txt", Bytes(std::begin(kConfig), std::end(kConfig) - 1));
             core.setReply("sn-get", {info("sn = AB")});
@@ -82,8 +83,11 @@ public:
     bool open(LinkKind kind)
     {
         if (kind == LinkKind::Tcp)
-            return machine.startTcp() && controller->open(ConnectionType::WiFi, "127.0.0.1:" + std::to_string(machine.port()));
-        return machine.startPty() && controller->open(ConnectionType::SerialPort, machine.ptyPath());
+            return machine.startTcp() &&
+                   controller->open(ConnectionType::WiFi,
+                                    "127.0.0.1:" + std::to_string(machine.port()));
+        return machine.startPty() &&
+               controller->open(ConnectionType::SerialPort, machine.ptyPath());
     }
     bool waitForResult(int timeoutMs = 15000)
     {
@@ -127,7 +131,8 @@ TEST_P(MachineSession, SequenceProgressLoadsTheDownloadedConfiguration)
     spin(100);
     EXPECT_EQ(s.sequence->values(), (std::vector<int>{0, 0, 40, 50, 60, 70, 80, 90, 90, 100}));
     EXPECT_EQ(s.sequence->results, (Results{{true, ""}}));
-    EXPECT_EQ(CNCStateManager::getInstance().getValue("session.marker", "absent"), "from-the-machine");
+    EXPECT_EQ(CNCStateManager::getInstance().getValue("session.marker", "absent"),
+              "from-the-machine");
     EXPECT_EQ(s.linesEqual("sn-get"), 1);
     EXPECT_EQ(s.linesEqual("sys-time"), 1);
     EXPECT_EQ(s.linesEqual("M482.4"), 0);
@@ -211,8 +216,8 @@ TEST_P(MachineSession, PollsTwicePerSecond)
     spin(3300);
     int polls = 0;
     for (const auto& r : s.machine.frames())
-        polls += r.frame.type == 0xA1 && r.frame.text() == "?" && r.at >= start
-            && r.at < start + std::chrono::seconds(3);
+        polls += r.frame.type == 0xA1 && r.frame.text() == "?" && r.at >= start &&
+                 r.at < start + std::chrono::seconds(3);
     EXPECT_GE(polls, 5);
     EXPECT_LE(polls, 6);
 }
@@ -263,7 +268,8 @@ TEST_P(MachineSession, MaximumClientsAlarmSuppressesReconnection)
     ASSERT_TRUE(s.waitForResult());
     const std::string text = FakeMachineCore::kMaxClientsText;
     s.machine.push({0x91, Bytes(text.begin(), text.end())});
-    ASSERT_TRUE(waitUntil([&] { return s.controller->connectionManager()->isAutoReconnectSuppressed(); }, 5000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return s.controller->connectionManager()->isAutoReconnectSuppressed(); }, 5000));
     s.machine.closeLink();
     ASSERT_TRUE(waitUntil([&] { return !s.controller->isConnected(); }, 10000));
     spin(1500); // several reconnection delays
@@ -271,7 +277,8 @@ TEST_P(MachineSession, MaximumClientsAlarmSuppressesReconnection)
     EXPECT_GE(alarms.count(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, MachineSession, ::testing::Values(LinkKind::Tcp, LinkKind::Pty), linkName);
+INSTANTIATE_TEST_SUITE_P(Links, MachineSession, ::testing::Values(LinkKind::Tcp, LinkKind::Pty),
+                         linkName);
 
 // ---- a synchronous command -------------------------------------------------
 
@@ -282,15 +289,17 @@ class CommandDispatcherSession : public ::testing::TestWithParam<LinkKind>
 TEST_P(CommandDispatcherSession, SynchronousConfigGetReturnsTheMachinesReply)
 {
     Session s(3);
-    s.machine.withCore(
-        [](FakeMachineCore& core) { core.setReply("config-get x", {info("ok"), info("x is set to 5")}); });
+    s.machine.withCore([](FakeMachineCore& core) {
+        core.setReply("config-get x", {info("ok"), info("x is set to 5")});
+    });
     ASSERT_TRUE(s.open(GetParam()));
     ASSERT_TRUE(s.waitForResult());
-    EXPECT_EQ(s.controller->commandDispatcher()->sendCommandSync("config-get x", 5000), "x is set to 5");
+    EXPECT_EQ(s.controller->commandDispatcher()->sendCommandSync("config-get x", 5000),
+              "x is set to 5");
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, CommandDispatcherSession, ::testing::Values(LinkKind::Tcp, LinkKind::Pty),
-                         linkName);
+INSTANTIATE_TEST_SUITE_P(Links, CommandDispatcherSession,
+                         ::testing::Values(LinkKind::Tcp, LinkKind::Pty), linkName);
 
 // ---- a camera model ----------------------------------------------------------
 
@@ -312,15 +321,22 @@ TEST_P(VisionCalibrationSession, SequenceEndsAfterTheDownloadAndSucceedsEitherWa
         Session s(6); // DV1
         std::vector<std::pair<bool, QString>> ready;
         QObject context;
-        QObject::connect(s.controller.get(), &MachineController::visionCalibrationFilesReady, &context,
+        QObject::connect(s.controller.get(), &MachineController::visionCalibrationFilesReady,
+                         &context,
                          [&](bool ok, const QString& error) { ready.emplace_back(ok, error); });
         if (filesOnMachine) {
-            const QJsonObject input{{"schema_version", 1}, {"demo_only", false}, {"K", numbers(9)}, {"D", numbers(5)}};
-            const QJsonObject result{{"schema_version", 1},          {"param_version", 4},
-                                     {"valid", true},                {"demo_only", false},
-                                     {"generation", 3},              {"homography_view0", numbers(9)},
-                                     {"homography_view1", numbers(9)}, {"machine_xy_matrix", numbers(9)},
-                                     {"captures", numbers(2)},       {"measured_baseline_mm", 40.0}};
+            const QJsonObject input{
+                {"schema_version", 1}, {"demo_only", false}, {"K", numbers(9)}, {"D", numbers(5)}};
+            const QJsonObject result{{"schema_version", 1},
+                                     {"param_version", 4},
+                                     {"valid", true},
+                                     {"demo_only", false},
+                                     {"generation", 3},
+                                     {"homography_view0", numbers(9)},
+                                     {"homography_view1", numbers(9)},
+                                     {"machine_xy_matrix", numbers(9)},
+                                     {"captures", numbers(2)},
+                                     {"measured_baseline_mm", 40.0}};
             s.put("/sd/.VCal/VCalInput.json", QJsonDocument(input).toJson());
             s.put("/sd/.VCal/VCalResult.json", QJsonDocument(result).toJson());
         }
@@ -334,11 +350,12 @@ TEST_P(VisionCalibrationSession, SequenceEndsAfterTheDownloadAndSucceedsEitherWa
         ASSERT_GE(values.size(), 3u);
         EXPECT_EQ(values.back(), 100);
         EXPECT_EQ(values[values.size() - 2] >= 90, true);
-        EXPECT_TRUE(s.machine.withCore([](FakeMachineCore& core) { return core.finishedDownloads(); }) >= 1);
+        EXPECT_TRUE(s.machine.withCore(
+                        [](FakeMachineCore& core) { return core.finishedDownloads(); }) >= 1);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, VisionCalibrationSession, ::testing::Values(LinkKind::Tcp, LinkKind::Pty),
-                         linkName);
+INSTANTIATE_TEST_SUITE_P(Links, VisionCalibrationSession,
+                         ::testing::Values(LinkKind::Tcp, LinkKind::Pty), linkName);
 
 } // namespace

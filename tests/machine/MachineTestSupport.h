@@ -28,9 +28,8 @@ struct StateFixture
 {
     StateFixture()
     {
-        manager.setMessageCallback([this](int32_t code, const std::string& text) {
-            messages.emplace_back(code, text);
-        });
+        manager.setMessageCallback(
+            [this](int32_t code, const std::string& text) { messages.emplace_back(code, text); });
     }
 
     struct AppFirst
@@ -45,8 +44,7 @@ struct StateFixture
 class CommaLocale
 {
 public:
-    CommaLocale()
-        : m_previous(std::setlocale(LC_ALL, nullptr))
+    CommaLocale() : m_previous(std::setlocale(LC_ALL, nullptr))
     {
         m_active = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
     }

@@ -20,8 +20,14 @@ using namespace controller_test;
 TEST(MaintenanceReminderReports, StateWordSerialSecondsAndKey)
 {
     const std::vector<std::pair<QByteArray, QString>> words = {
-        {"<Idle|MPos:0,0,0>", "Idle"}, {"<Idle>", "Idle"},  {"<>", ""},        {"< Run |F:1>", "Run"},
-        {"Idle>", ""},                 {"<Idle", ""},       {"<A>", "A"},      {"<Hold:0|x>", "Hold:0"},
+        {"<Idle|MPos:0,0,0>", "Idle"},
+        {"<Idle>", "Idle"},
+        {"<>", ""},
+        {"< Run |F:1>", "Run"},
+        {"Idle>", ""},
+        {"<Idle", ""},
+        {"<A>", "A"},
+        {"<Hold:0|x>", "Hold:0"},
     };
     for (const auto& [payload, word] : words)
         EXPECT_EQ(maintenance::statusWord(payload), word) << payload.constData();
@@ -41,15 +47,22 @@ TEST(MaintenanceReminderReports, StateWordSerialSecondsAndKey)
     for (const auto& [payload, value] : seconds)
         EXPECT_EQ(maintenance::runningSeconds(payload), value) << payload.constData();
 
-    EXPECT_EQ(maintenance::runningSecondsKey("AB"), "maintenance/4142/last_completed_running_seconds");
+    EXPECT_EQ(maintenance::runningSecondsKey("AB"),
+              "maintenance/4142/last_completed_running_seconds");
 }
 
 class MaintenanceReminder : public ::testing::Test, protected ScriptedController
 {
 protected:
     MachineController& c() { return *controller; }
-    void say(const std::string& text) { link->feed(machineFrame(PacketProcessor::NormalInfo, text)); }
-    void sayStatus(const std::string& text) { link->feed(machineFrame(PacketProcessor::StatusReport, text)); }
+    void say(const std::string& text)
+    {
+        link->feed(machineFrame(PacketProcessor::NormalInfo, text));
+    }
+    void sayStatus(const std::string& text)
+    {
+        link->feed(machineFrame(PacketProcessor::StatusReport, text));
+    }
     QString settingsPath() { return home.appDataFile("maintenance.ini"); }
     void record(const QString& serial, qint64 seconds)
     {
@@ -92,12 +105,10 @@ TEST_F(MaintenanceReminder, RemindsOnlyPastFiftyHoursSinceTheRecord)
         bool reminded;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, 180001, 3, "Idle", true},
-        {std::nullopt, 180000, 3, "Idle", false},
-        {500000, 400000, 3, "Idle", false},   // the count went backwards
-        {100, 180100, 3, "Idle", false},
-        {100, 180101, 3, "Idle", true},
-        {std::nullopt, 999999, 3, "Run", false}, // busy at the start of the session
+        {std::nullopt, 180001, 3, "Idle", true},  {std::nullopt, 180000, 3, "Idle", false},
+        {500000, 400000, 3, "Idle", false}, // the count went backwards
+        {100, 180100, 3, "Idle", false},          {100, 180101, 3, "Idle", true},
+        {std::nullopt, 999999, 3, "Run", false},  // busy at the start of the session
         {std::nullopt, 999999, 2, "Idle", false}, // LK1 takes no part
     };
     for (const Case& k : cases) {
@@ -118,7 +129,8 @@ TEST_F(MaintenanceReminder, AnswersRecordTheTriggeringSecondsForTheirOwnSessionO
     ASSERT_TRUE(session(3, 200000));
     ASSERT_EQ(reminders.count(), 1);
     const qulonglong id = reminders.at(0).at(0).toULongLong();
-    EXPECT_EQ(QSettings(settingsPath(), QSettings::IniFormat).value(maintenance::kSchemaKey).toInt(), 1);
+    EXPECT_EQ(
+        QSettings(settingsPath(), QSettings::IniFormat).value(maintenance::kSchemaKey).toInt(), 1);
 
     EXPECT_TRUE(c().finishMaintenanceReminder(id - 1, true)); // a stale session
     EXPECT_EQ(recorded("AB"), std::nullopt);
@@ -147,7 +159,8 @@ TEST_F(MaintenanceReminder, UnusableSettingsFileIsReportedAndRaisesNothing)
     ASSERT_TRUE(QDir().mkpath(settingsPath()));
     ASSERT_TRUE(session(3, 200000));
     EXPECT_EQ(reminders.count(), 0);
-    EXPECT_TRUE(console.has("Could not read or initialize the maintenance settings file.", MdiError));
+    EXPECT_TRUE(
+        console.has("Could not read or initialize the maintenance settings file.", MdiError));
 }
 
 } // namespace

@@ -60,7 +60,8 @@ TEST(ManagerBase, LinesWithoutLogCallbackGoThroughLogger)
     EXPECT_EQ(warn.line, 0);
     // The debug stream quotes text: "\"[WARN]hh:mm:ss.mmm - heads up\"".
     EXPECT_EQ(warn.text.rfind("\"[WARN]", 0), 0u) << warn.text;
-    EXPECT_EQ(warn.text.size(), std::string("\"[WARN]00:00:00.000 - heads up\"").size()) << warn.text;
+    EXPECT_EQ(warn.text.size(), std::string("\"[WARN]00:00:00.000 - heads up\"").size())
+        << warn.text;
     EXPECT_NE(warn.text.find(" - heads up\""), std::string::npos);
     EXPECT_EQ(g_captured[1].text.rfind("\"[UNKNOWN]", 0), 0u) << g_captured[1].text;
     EXPECT_EQ(g_captured[2].text.rfind("\"[INFO]", 0), 0u);
@@ -79,7 +80,8 @@ TEST(ManagerBase, HooksReplaceTheDefaults)
     }
 
     std::vector<std::string> calls;
-    manager.setCommandExecutor([&](const std::string& command) { calls.push_back("cmd " + command); });
+    manager.setCommandExecutor(
+        [&](const std::string& command) { calls.push_back("cmd " + command); });
     manager.setMessageCallback([&](int code, const std::string& text) {
         calls.push_back("msg " + std::to_string(code) + " " + text);
     });
@@ -90,7 +92,8 @@ TEST(ManagerBase, HooksReplaceTheDefaults)
     manager.sendMessage(2, "hi");
     manager.logDebug("d");
     manager.logError("e");
-    EXPECT_EQ(calls, (std::vector<std::string>{"cmd home", "msg 2 hi", "log DEBUG d", "log ERROR e"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"cmd home", "msg 2 hi", "log DEBUG d", "log ERROR e"}));
     EXPECT_TRUE(g_captured.empty());
 }
 

@@ -26,8 +26,7 @@ namespace manager_test {
 class TempHome
 {
 public:
-    TempHome()
-        : m_oldHome(qgetenv("HOME"))
+    TempHome() : m_oldHome(qgetenv("HOME"))
     {
         machine_test::ensureCoreApplication();
         qputenv("HOME", m_home.path().toUtf8());
@@ -82,9 +81,11 @@ struct Recorder
     void attach(ModuleBase& manager, bool withExecutor = true)
     {
         m_attached.emplace_back(&manager);
-        manager.setLogCallback([this](LogLevel level, const std::string& text) { logs.emplace_back(level, text); });
+        manager.setLogCallback(
+            [this](LogLevel level, const std::string& text) { logs.emplace_back(level, text); });
         if (withExecutor)
-            manager.setCommandExecutor([this](const std::string& command) { commands.push_back(command); });
+            manager.setCommandExecutor(
+                [this](const std::string& command) { commands.push_back(command); });
     }
     bool logged(LogLevel level, const std::string& text) const
     {
@@ -92,7 +93,8 @@ struct Recorder
     }
     bool loggedAt(LogLevel level) const
     {
-        return std::any_of(logs.begin(), logs.end(), [level](const auto& line) { return line.first == level; });
+        return std::any_of(logs.begin(), logs.end(),
+                           [level](const auto& line) { return line.first == level; });
     }
     void clear()
     {

@@ -36,14 +36,16 @@ TEST(MotionCommands, GotoPositionSendsAbsoluteLinesAndRestoresTheMode)
     motion.gotoPosition(10, 20, 15, false);
     motion.gotoPosition(1.25, kNaN, kNaN, true);
     EXPECT_EQ(rig.port.lines, (Lines{"G90 G1 X10 Y20 Z15 F1000.000", "G90 G0 X1.25"}));
-    EXPECT_EQ(rig.events, (Lines{"started G90 G1 X10 Y20 Z15 F1000.000", "completed G90 G1 X10 Y20 Z15 F1000.000",
-                                 "started G90 G0 X1.25", "completed G90 G0 X1.25"}));
+    EXPECT_EQ(rig.events, (Lines{"started G90 G1 X10 Y20 Z15 F1000.000",
+                                 "completed G90 G1 X10 Y20 Z15 F1000.000", "started G90 G0 X1.25",
+                                 "completed G90 G0 X1.25"}));
     EXPECT_TRUE(rig.recorder.logged(LogLevel::Info, "Move completed: G90 G0 X1.25"));
 
     motion.setAbsoluteMode(false);
     rig.events.clear();
     motion.gotoPosition(kNaN, 3, 40, true);
-    EXPECT_EQ(rig.events, (Lines{"started G90 G0 Y3 Z40", "mode absolute", "completed G90 G0 Y3 Z40"}));
+    EXPECT_EQ(rig.events,
+              (Lines{"started G90 G0 Y3 Z40", "mode absolute", "completed G90 G0 Y3 Z40"}));
     EXPECT_TRUE(motion.isAbsoluteMode());
 }
 
@@ -56,10 +58,13 @@ TEST(MotionCommands, GotoPositionRefusals)
                                  "safety No valid coordinates for move command"}));
     rig.events.clear();
     motion.gotoPosition(10, 20, 5, false); // below the safe height of 10 with X and Y
-    EXPECT_EQ(rig.events, (Lines{"failed GotoPosition: Safety check failed", "safety Safety check failed"}));
-    EXPECT_TRUE(rig.recorder.logged(LogLevel::Warn, "XY move below safe Z height: z=5.000000, safe_z=10.000000"));
+    EXPECT_EQ(rig.events,
+              (Lines{"failed GotoPosition: Safety check failed", "safety Safety check failed"}));
+    EXPECT_TRUE(rig.recorder.logged(LogLevel::Warn,
+                                    "XY move below safe Z height: z=5.000000, safe_z=10.000000"));
     EXPECT_TRUE(rig.recorder.logged(LogLevel::Warn, "Safety check failed for goto"));
-    EXPECT_TRUE(rig.recorder.logged(LogLevel::Error, "Exception in gotoPosition: Safety check failed"));
+    EXPECT_TRUE(
+        rig.recorder.logged(LogLevel::Error, "Exception in gotoPosition: Safety check failed"));
     EXPECT_TRUE(rig.port.lines.empty());
 
     motion.gotoPosition(kNaN, kNaN, 5, false);
@@ -73,9 +78,10 @@ TEST(MotionCommands, JogByDirectionWrapsTheStepInRelativeMode)
     MotionController& motion = *rig.motion;
     motion.jog(std::string("X-"), 1, false);
     EXPECT_EQ(rig.port.lines, (Lines{"G91", "G0 X-1.000000", "G90"}));
-    EXPECT_EQ(rig.events, (Lines{"mode relative", "jogStarted X -1.000000", "started G0 X-1.000000", "mode absolute",
-                                 "jogCompleted X", "completed G0 X-1.000000"}));
-    EXPECT_TRUE(rig.recorder.logged(LogLevel::Info, "Executing jog command: G0 X-1.000000 (direction: X-)"));
+    EXPECT_EQ(rig.events, (Lines{"mode relative", "jogStarted X -1.000000", "started G0 X-1.000000",
+                                 "mode absolute", "jogCompleted X", "completed G0 X-1.000000"}));
+    EXPECT_TRUE(rig.recorder.logged(LogLevel::Info,
+                                    "Executing jog command: G0 X-1.000000 (direction: X-)"));
 
     motion.setAbsoluteMode(false);
     rig.port.lines.clear();
@@ -122,7 +128,8 @@ TEST(MotionCommands, JogByAxisReturnsToAbsoluteModeWithoutChangingTheFlag)
                                  "completed G91 G0 X-2.5"}));
     rig.events.clear();
     motion.jog('q', 1);
-    EXPECT_EQ(rig.events, (Lines{"failed Jog: Jog safety check failed", "safety Jog safety check failed"}));
+    EXPECT_EQ(rig.events,
+              (Lines{"failed Jog: Jog safety check failed", "safety Jog safety check failed"}));
     EXPECT_EQ(rig.port.lines.size(), 2u);
 }
 
@@ -133,8 +140,8 @@ TEST(MotionCommands, RelativeJogsOfXYZAndA)
     motion.jogXY(1.5, kNaN, 0);
     motion.jogZ(-0.5, 1500.5);
     motion.jogA(90, 1000);
-    EXPECT_EQ(rig.port.lines,
-              (Lines{"G91", "G0 X1.5", "G90", "G91", "G1 Z-0.5 F1500.5", "G90", "G91", "G1 A90 F1000", "G90"}));
+    EXPECT_EQ(rig.port.lines, (Lines{"G91", "G0 X1.5", "G90", "G91", "G1 Z-0.5 F1500.5", "G90",
+                                     "G91", "G1 A90 F1000", "G90"}));
     rig.port.lines.clear();
     motion.setAbsoluteMode(false);
     motion.jogXY(kNaN, -3, 0);
@@ -159,9 +166,9 @@ TEST(MotionCommands, HomeUnlockResetAndOrigin)
     motion.setCurrentAsOrigin();
     EXPECT_EQ(rig.port.lines, (Lines{"$H", "$H Y", "$X", "reset", "G92 X0 Y0 Z0 A0"}));
     EXPECT_EQ(rig.events, (Lines{"started $H", "completed $H", "started $H Y", "completed $H Y",
-                                 "failed HomeAxis: Invalid axis identifier: q", "started UnlockMachine$X",
-                                 "completed UnlockMachine$X", "started G92 X0 Y0 Z0 A0",
-                                 "completed G92 X0 Y0 Z0 A0"}));
+                                 "failed HomeAxis: Invalid axis identifier: q",
+                                 "started UnlockMachine$X", "completed UnlockMachine$X",
+                                 "started G92 X0 Y0 Z0 A0", "completed G92 X0 Y0 Z0 A0"}));
     EXPECT_TRUE(rig.recorder.logged(LogLevel::Info, "Axis y homed"));
     EXPECT_TRUE(rig.recorder.logged(LogLevel::Info, "Machine unlocked (alarm cleared)"));
     EXPECT_TRUE(rig.recorder.logged(LogLevel::Info, "System reset completed"));
@@ -197,15 +204,16 @@ TEST(MotionCommands, SafeMoveTravelsAtTheSafeHeightAndPlungesAtHalfFeed)
     MotionController& motion = *rig.motion;
     motion.safeMoveTo(10, 20, 15, 30);
     EXPECT_EQ(rig.port.lines, (Lines{"G0 Z30", "G0 X10 Y20", "G1 Z15 F500.000000"}));
-    EXPECT_TRUE(rig.recorder.logged(LogLevel::Info, "Safe move completed to X=10.000000 Y=20.000000 Z=15.000000"));
+    EXPECT_TRUE(rig.recorder.logged(LogLevel::Info,
+                                    "Safe move completed to X=10.000000 Y=20.000000 Z=15.000000"));
     rig.port.lines.clear();
     motion.safeMoveTo(kNaN, kNaN, kNaN, 30);
     EXPECT_EQ(rig.port.lines, (Lines{"G0 Z30", "G0"}));
 
     rig.port.lines.clear();
     rig.events.clear();
-    motion.safeMoveTo(10, 20, 5, 30);  // target below the safe Z with X and Y
-    motion.safeMoveTo(10, 20, 15, 5);  // the travel itself below the safe Z
+    motion.safeMoveTo(10, 20, 5, 30); // target below the safe Z with X and Y
+    motion.safeMoveTo(10, 20, 15, 5); // the travel itself below the safe Z
     EXPECT_TRUE(rig.port.lines.empty());
     EXPECT_EQ(rig.events, (Lines{"failed SafeMove: Safety check failed for safe move",
                                  "safety Safety check failed for safe move",
@@ -215,7 +223,8 @@ TEST(MotionCommands, SafeMoveTravelsAtTheSafeHeightAndPlungesAtHalfFeed)
     // An emergency stop raised while the lines go out ends the sequence.
     rig.port.lines.clear();
     rig.events.clear();
-    QObject::connect(&motion, &MotionController::moveCompleted, [&] { rig.safety->emergencyStop(); });
+    QObject::connect(&motion, &MotionController::moveCompleted,
+                     [&] { rig.safety->emergencyStop(); });
     motion.safeMoveTo(10, 20, 15, 30);
     EXPECT_EQ(rig.port.lines, Lines{"G0 Z30"});
     EXPECT_TRUE(rig.hasEvent("failed SafeMove: Emergency stop triggered during safe move"));
@@ -252,14 +261,22 @@ TEST(MotionCommands, NoLineCarriesAnInfiniteOrMissingNumber)
         std::function<void()> call;
         const char* failure; // the moveFailed it reports, or nullptr for a logged refusal
     } cases[] = {
-        {"goto", [&] { motion.gotoPosition(kInf, 1, 1, true); }, "GotoPosition: Invalid numeric value"},
-        {"goto z", [&] { motion.gotoPosition(1, 1, -kInf, false); }, "GotoPosition: Invalid numeric value"},
-        {"safe move", [&] { motion.safeMoveTo(1, kInf, 1, 30); }, "SafeMove: Invalid numeric value"},
-        {"safe move height", [&] { motion.safeMoveTo(1, 1, 1, kNaN); }, "SafeMove: Invalid numeric value"},
-        {"safe height", [&] { motion.goToSafeHeight(kInf); }, "GoToSafeHeight: Invalid numeric value"},
-        {"safe height nan", [&] { motion.goToSafeHeight(kNaN); }, "GoToSafeHeight: Invalid numeric value"},
-        {"arc", [&] { motion.arcMoveXY(1, 1, kInf, 0, true, 100); }, "ArcMoveXY: Invalid numeric value"},
-        {"arc feed", [&] { motion.arcMoveXY(1, 1, 1, 0, true, kInf); }, "ArcMoveXY: Invalid numeric value"},
+        {"goto", [&] { motion.gotoPosition(kInf, 1, 1, true); },
+         "GotoPosition: Invalid numeric value"},
+        {"goto z", [&] { motion.gotoPosition(1, 1, -kInf, false); },
+         "GotoPosition: Invalid numeric value"},
+        {"safe move", [&] { motion.safeMoveTo(1, kInf, 1, 30); },
+         "SafeMove: Invalid numeric value"},
+        {"safe move height", [&] { motion.safeMoveTo(1, 1, 1, kNaN); },
+         "SafeMove: Invalid numeric value"},
+        {"safe height", [&] { motion.goToSafeHeight(kInf); },
+         "GoToSafeHeight: Invalid numeric value"},
+        {"safe height nan", [&] { motion.goToSafeHeight(kNaN); },
+         "GoToSafeHeight: Invalid numeric value"},
+        {"arc", [&] { motion.arcMoveXY(1, 1, kInf, 0, true, 100); },
+         "ArcMoveXY: Invalid numeric value"},
+        {"arc feed", [&] { motion.arcMoveXY(1, 1, 1, 0, true, kInf); },
+         "ArcMoveXY: Invalid numeric value"},
         {"jog", [&] { motion.jog('z', kInf); }, "Jog: Jog safety check failed"},
         {"jog direction", [&] { motion.jog(std::string("Z-"), kNaN, false); }, nullptr},
         {"jog xy", [&] { motion.jogXY(kInf, 1, 0); }, nullptr},
@@ -276,11 +293,14 @@ TEST(MotionCommands, NoLineCarriesAnInfiniteOrMissingNumber)
         if (c.failure)
             EXPECT_TRUE(rig.hasEvent(std::string("failed ") + c.failure)) << c.name;
         else
-            EXPECT_TRUE(rig.recorder.loggedAt(LogLevel::Warn) || rig.recorder.loggedAt(LogLevel::Error)) << c.name;
+            EXPECT_TRUE(rig.recorder.loggedAt(LogLevel::Warn) ||
+                        rig.recorder.loggedAt(LogLevel::Error))
+                << c.name;
         EXPECT_FALSE(motion.isMoving()) << c.name;
     }
     // A feed setting that reads as not a number never reaches an F word.
-    ConfigManager::instance().setValue(QStringLiteral("motion/default_feedrate"), QStringLiteral("nan"));
+    ConfigManager::instance().setValue(QStringLiteral("motion/default_feedrate"),
+                                       QStringLiteral("nan"));
     MotionController fromSettings(&rig.port, nullptr);
     fromSettings.gotoPosition(1, 1, 1, false);
     fromSettings.safeMoveTo(1, 1, 1, 5);

@@ -17,7 +17,8 @@ using Lines = std::vector<std::string>;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-std::string buildError(MotionController& motion, const char* word, double x, double y, double z, double feed)
+std::string buildError(MotionController& motion, const char* word, double x, double y, double z,
+                       double feed)
 {
     try {
         motion.buildMoveCommand(word, x, y, z, feed);
@@ -33,14 +34,16 @@ TEST(MotionCore, FormatCoordinateKeepsFourDecimalsWithoutTrailingZeros)
     {
         double value;
         const char* text;
-    } cases[] = {{10, "10"}, {1.5, "1.5"}, {12.34567, "12.3457"}, {0.00004, "0"}, {-0.00001, "-0"}, {100, "100"},
-                 {-2.5, "-2.5"}, {1234567.125, "1234567.125"}};
+    } cases[] = {
+        {10, "10"},       {1.5, "1.5"}, {12.34567, "12.3457"}, {0.00004, "0"},
+        {-0.00001, "-0"}, {100, "100"}, {-2.5, "-2.5"},        {1234567.125, "1234567.125"}};
     for (bool comma : {false, true}) {
         machine_test::CommaLocale locale;
         if (!comma)
             std::setlocale(LC_ALL, "C");
         for (const auto& c : cases)
-            EXPECT_EQ(MotionController::formatCoordinate(c.value), c.text) << c.value << (comma ? " comma" : "");
+            EXPECT_EQ(MotionController::formatCoordinate(c.value), c.text)
+                << c.value << (comma ? " comma" : "");
     }
 }
 
@@ -51,8 +54,10 @@ TEST(MotionCore, BuildMoveCommandWritesOnlyTheAxesGivenAndChecksTheFeed)
     EXPECT_EQ(motion.buildMoveCommand("G1", 10, kNaN, -2.5, 1500), "G1 X10 Z-2.5 F1500.000");
     EXPECT_EQ(motion.buildMoveCommand("G0", kNaN, 5, kNaN, 0), "G0 Y5");
     EXPECT_EQ(motion.buildMoveCommand("G0", 1, 2, 3, -1), "G0 X1 Y2 Z3");
-    EXPECT_EQ(buildError(motion, "G0", kNaN, kNaN, kNaN, 0), "No valid coordinates for move command");
-    EXPECT_EQ(buildError(motion, "G1", 1, 2, 3, 200000), "Feedrate exceeds safety limit: 200000.000000");
+    EXPECT_EQ(buildError(motion, "G0", kNaN, kNaN, kNaN, 0),
+              "No valid coordinates for move command");
+    EXPECT_EQ(buildError(motion, "G1", 1, 2, 3, 200000),
+              "Feedrate exceeds safety limit: 200000.000000");
     EXPECT_EQ(buildError(motion, "G1", kInf, 2, 3, 100), "Invalid numeric value");
     EXPECT_EQ(buildError(motion, "G1", 1, 2, -kInf, 100), "Invalid numeric value");
     EXPECT_EQ(buildError(motion, "G1", 1, 2, 3, kNaN), "Invalid numeric value");
@@ -104,8 +109,8 @@ TEST(MotionCore, SetFeedrateRefusesNonPositiveAndNonFiniteFeeds)
     MotionController& motion = *rig.motion;
     motion.setFeedrate(-5);
     EXPECT_TRUE(rig.recorder.logged(LogLevel::Error, "Feedrate must be positive: -5.000000"));
-    EXPECT_TRUE(rig.recorder.logged(LogLevel::Error,
-                                    "Exception in setFeedrate: Feedrate exceeds safety limit: -5.000000"));
+    EXPECT_TRUE(rig.recorder.logged(
+        LogLevel::Error, "Exception in setFeedrate: Feedrate exceeds safety limit: -5.000000"));
     motion.setFeedrate(kNaN);
     motion.setFeedrate(kInf);
     EXPECT_EQ(motion.currentFeedrate(), 1000.0);
@@ -157,7 +162,8 @@ TEST(MotionCore, SafetyManagerSignalsReachTheController)
     rig.events.clear();
     emit rig.safety->safetyLimitExceeded(QStringLiteral("X"), 20000.0, 10000.0);
     emit rig.safety->unsafeConditionDetected(QStringLiteral("Door open"));
-    EXPECT_EQ(rig.events, (Lines{"safety Safety limit exceeded: X=20000, limit=10000", "safety Door open"}));
+    EXPECT_EQ(rig.events,
+              (Lines{"safety Safety limit exceeded: X=20000, limit=10000", "safety Door open"}));
 
     // A manager set later forwards only its limit signal.
     SafetyManager other;
@@ -177,9 +183,11 @@ TEST(MotionCore, WithoutControllerNothingGoesOut)
     recorder.attach(motion, false);
     EXPECT_THROW(motion.executeCommand("$H"), std::runtime_error);
     motion.stopMotion();
-    EXPECT_TRUE(recorder.logged(LogLevel::Error, "Exception in stopMotion: Command dispatcher not available"));
+    EXPECT_TRUE(recorder.logged(LogLevel::Error,
+                                "Exception in stopMotion: Command dispatcher not available"));
     motion.gotoPosition(1, 2, 30, true);
-    EXPECT_TRUE(recorder.logged(LogLevel::Error, "Exception in gotoPosition: Parent controller not available"));
+    EXPECT_TRUE(recorder.logged(LogLevel::Error,
+                                "Exception in gotoPosition: Parent controller not available"));
     EXPECT_FALSE(motion.isMoving());
 }
 

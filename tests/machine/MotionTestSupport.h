@@ -26,23 +26,29 @@ struct MotionRig
             recorder.attach(*safety, false);
         MotionController* m = motion.get();
         auto note = [this](std::string text) { events.push_back(std::move(text)); };
-        QObject::connect(m, &MotionController::moveStarted, [note](const QString& c) { note("started " + c.toStdString()); });
+        QObject::connect(m, &MotionController::moveStarted,
+                         [note](const QString& c) { note("started " + c.toStdString()); });
         QObject::connect(m, &MotionController::moveCompleted,
                          [note](const QString& c) { note("completed " + c.toStdString()); });
-        QObject::connect(m, &MotionController::moveFailed, [note](const QString& label, const QString& error) {
-            note("failed " + label.toStdString() + ": " + error.toStdString());
-        });
+        QObject::connect(m, &MotionController::moveFailed,
+                         [note](const QString& label, const QString& error) {
+                             note("failed " + label.toStdString() + ": " + error.toStdString());
+                         });
         QObject::connect(m, &MotionController::jogStarted, [note](char axis, double distance) {
-            note(std::string("jogStarted ") + axis + " " + command_number::fixedDecimals(distance, 6));
+            note(std::string("jogStarted ") + axis + " " +
+                 command_number::fixedDecimals(distance, 6));
         });
         QObject::connect(m, &MotionController::jogCompleted,
                          [note](char axis) { note(std::string("jogCompleted ") + axis); });
         QObject::connect(m, &MotionController::motionStopped, [note] { note("stopped"); });
-        QObject::connect(m, &MotionController::coordinateModeChanged,
-                         [note](bool absolute) { note(absolute ? "mode absolute" : "mode relative"); });
-        QObject::connect(m, &MotionController::unitModeChanged, [note](bool inch) { note(inch ? "inch" : "mm"); });
-        QObject::connect(m, &MotionController::feedrateChanged,
-                         [note](double feed) { note("feed " + command_number::fixedDecimals(feed, 6)); });
+        QObject::connect(m, &MotionController::coordinateModeChanged, [note](bool absolute) {
+            note(absolute ? "mode absolute" : "mode relative");
+        });
+        QObject::connect(m, &MotionController::unitModeChanged,
+                         [note](bool inch) { note(inch ? "inch" : "mm"); });
+        QObject::connect(m, &MotionController::feedrateChanged, [note](double feed) {
+            note("feed " + command_number::fixedDecimals(feed, 6));
+        });
         QObject::connect(m, &MotionController::safetyCheckFailed,
                          [note](const QString& reason) { note("safety " + reason.toStdString()); });
     }

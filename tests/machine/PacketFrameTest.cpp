@@ -9,7 +9,10 @@ namespace {
 
 using Bytes = PacketProcessor::Bytes;
 
-Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes bytesOf(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
 
 // Bit-by-bit CRC-16/XMODEM, independent of the table the processor uses.
 uint16_t referenceCrc(const Bytes& data)
@@ -61,8 +64,10 @@ TEST(PacketFrame, FramesOfManySizesRoundTrip)
 
 TEST(PacketFrame, TextCommandCarriesItsBytesUnchanged)
 {
-    const Bytes frame = PacketProcessor::buildPacket(PacketProcessor::TextCommand, bytesOf("diagnose\n"));
-    const Bytes expectedHead{0x86, 0x68, 0x00, 0x0C, 0xA2, 'd', 'i', 'a', 'g', 'n', 'o', 's', 'e', '\n'};
+    const Bytes frame =
+        PacketProcessor::buildPacket(PacketProcessor::TextCommand, bytesOf("diagnose\n"));
+    const Bytes expectedHead{0x86, 0x68, 0x00, 0x0C, 0xA2, 'd', 'i',
+                             'a',  'g',  'n',  'o',  's',  'e', '\n'};
     EXPECT_TRUE(std::equal(expectedHead.begin(), expectedHead.end(), frame.begin()));
     EXPECT_EQ(frame.size(), 18u);
 }

@@ -24,13 +24,16 @@ struct ProbingLeveling : testing::Test
     ProbingLeveling()
     {
         recorder.attach(manager);
-        QObject::connect(&manager, &AdvancedProcessingManager::levelingStarted, [this] { events.push_back("started"); });
-        QObject::connect(&manager, &AdvancedProcessingManager::levelingProgress, [this](int current, int total) {
-            events.push_back(std::to_string(current) + "/" + std::to_string(total));
-        });
+        QObject::connect(&manager, &AdvancedProcessingManager::levelingStarted,
+                         [this] { events.push_back("started"); });
+        QObject::connect(
+            &manager, &AdvancedProcessingManager::levelingProgress, [this](int current, int total) {
+                events.push_back(std::to_string(current) + "/" + std::to_string(total));
+            });
         QObject::connect(&manager, &AdvancedProcessingManager::levelingCompleted,
                          [this](const LevelingResult& result) {
-                             events.push_back(result.heights.isEmpty() ? "completed" : "completed with data");
+                             events.push_back(result.heights.isEmpty() ? "completed"
+                                                                       : "completed with data");
                          });
     }
     TempHome home;
@@ -57,12 +60,15 @@ TEST_F(ProbingLeveling, PreparationCommandForEachCombination)
     };
     for (const auto& c : cases) {
         recorder.clear();
-        manager.autoCommand(c.scan, c.zProbe, c.fourAxis, c.leveling, c.p1, 100, 50, 0, 0, 5, 5, 5, 5, 5, c.buffer);
+        manager.autoCommand(c.scan, c.zProbe, c.fourAxis, c.leveling, c.p1, 100, 50, 0, 0, 5, 5, 5,
+                            5, 5, c.buffer);
         EXPECT_EQ(recorder.commands, Lines{c.sent});
-        EXPECT_TRUE(recorder.logged(LogLevel::Info, std::string("Auto command executed: ") + c.sent));
+        EXPECT_TRUE(
+            recorder.logged(LogLevel::Info, std::string("Auto command executed: ") + c.sent));
     }
     recorder.clear();
-    manager.autoCommand(true, false, false, false, false, 1234567, 12.5, -2.25, 0, 0, 0, 3, 3, 5, false);
+    manager.autoCommand(true, false, false, false, false, 1234567, 12.5, -2.25, 0, 0, 0, 3, 3, 5,
+                        false);
     EXPECT_EQ(recorder.commands, Lines{"M495 X-2.25Y0C1.23457e+06D12.5\n"});
 }
 
@@ -87,12 +93,14 @@ TEST_F(ProbingLeveling, TwoDecimalPreparationCommand)
     manager.autoCommand_(true, 100, 50, 1.5, 2, false, 0, 0, 0, false, 3, 3, 5, false);
     manager.autoCommand_(false, 100, 50, 0, 0, true, 5, 6, 2, true, 4, 3, 7.25, false);
     manager.autoCommand_(false, 100, 50, 0, 0, true, 5, 6, 0, false, 4, 3, 7.25, false);
-    EXPECT_EQ(recorder.commands, (Lines{"buffer M495 X0.00Y0.00P1", "M495 X1.50 Y2.00 C100.00 D50.00R0",
-                                        "M495 X0.00 Y0.00 O5.00 F6.00 R2 A100.00 B50.00 I4 J3 H7.25",
-                                        "M495 X0.00 Y0.00O0"}));
+    EXPECT_EQ(recorder.commands,
+              (Lines{"buffer M495 X0.00Y0.00P1", "M495 X1.50 Y2.00 C100.00 D50.00R0",
+                     "M495 X0.00 Y0.00 O5.00 F6.00 R2 A100.00 B50.00 I4 J3 H7.25",
+                     "M495 X0.00 Y0.00O0"}));
     // No length limit on the text.
     recorder.clear();
-    manager.autoCommand_(true, 1e200, 1e200, -1e200, -1e200, true, 1e200, 1e200, 1, true, 3, 3, 5, false);
+    manager.autoCommand_(true, 1e200, 1e200, -1e200, -1e200, true, 1e200, 1e200, 1, true, 3, 3, 5,
+                         false);
     ASSERT_EQ(recorder.commands.size(), 1u);
     EXPECT_GT(recorder.commands[0].size(), 1500u);
     EXPECT_EQ(recorder.commands[0].find("nan"), std::string::npos);
@@ -111,9 +119,10 @@ TEST_F(ProbingLeveling, ProbeCommands)
     manager.xyzProbe(kInf, 6, false);
     EXPECT_EQ(recorder.commands,
               (Lines{"M494 X0 Y0 C20.000 D1.500\n", "buffer M494 X0 Y0 C20.000 D1.500\n",
-                     "M495 X0 Y0 A100 B100 I3 J4\n", "buffer M496 X0 Y0 A100 B100 I5 J2\n", "M495.3 H10.000 D6.000",
-                     "M491", "M494.1"}));
-    EXPECT_TRUE(recorder.logged(LogLevel::Info, "XYZ probe started: height=10.000000, diameter=6.000000"));
+                     "M495 X0 Y0 A100 B100 I3 J4\n", "buffer M496 X0 Y0 A100 B100 I5 J2\n",
+                     "M495.3 H10.000 D6.000", "M491", "M494.1"}));
+    EXPECT_TRUE(
+        recorder.logged(LogLevel::Info, "XYZ probe started: height=10.000000, diameter=6.000000"));
     EXPECT_TRUE(recorder.logged(LogLevel::Warn, "Invalid numeric value for zProbeCommand"));
 }
 
@@ -124,11 +133,16 @@ TEST_F(ProbingLeveling, ThreeDimensionalProbeCycles)
         int tab, mode;
         const char* sent; // nullptr: nothing
     } cases[] = {
-        {2, 3, "M480.9 X0.000 Y15.000 Z2.000 D2.000"},  {2, 2, "M480.9 X20.000 Y0.000 Z2.000 D2.000"},
-        {2, 1, "M480.9 X20.000 Y15.000 Z2.000 D2.000"}, {2, 4, "M480.10 X20.000 Y15.000 Z2.000 D2.000"},
-        {2, 6, "M480.10 X0.000 Y15.000 Z2.000 D2.000"}, {0, 2, "M480.2 X20.000 Y15.000 Z2.000 D2.000"},
-        {1, 4, "M480.8 X20.000 Y15.000 Z2.000 D2.000"}, {1, 0, nullptr},
-        {2, 7, nullptr},                                {3, 1, nullptr},
+        {2, 3, "M480.9 X0.000 Y15.000 Z2.000 D2.000"},
+        {2, 2, "M480.9 X20.000 Y0.000 Z2.000 D2.000"},
+        {2, 1, "M480.9 X20.000 Y15.000 Z2.000 D2.000"},
+        {2, 4, "M480.10 X20.000 Y15.000 Z2.000 D2.000"},
+        {2, 6, "M480.10 X0.000 Y15.000 Z2.000 D2.000"},
+        {0, 2, "M480.2 X20.000 Y15.000 Z2.000 D2.000"},
+        {1, 4, "M480.8 X20.000 Y15.000 Z2.000 D2.000"},
+        {1, 0, nullptr},
+        {2, 7, nullptr},
+        {3, 1, nullptr},
     };
     for (const auto& c : cases) {
         recorder.clear();
@@ -167,7 +181,8 @@ TEST_F(ProbingLeveling, SecondRunIsRefusedUntilCancelled)
     EXPECT_TRUE(recorder.logged(LogLevel::Info, "Leveling cancelled"));
     manager.cancelLeveling(); // nothing running: nothing sent
     manager.autoLevelCommand(4, 4, false);
-    EXPECT_EQ(recorder.commands, (Lines{"M495 X0 Y0 A100 B100 I3 J3\n", "\x18", "M495 X0 Y0 A100 B100 I4 J4\n"}));
+    EXPECT_EQ(recorder.commands,
+              (Lines{"M495 X0 Y0 A100 B100 I3 J3\n", "\x18", "M495 X0 Y0 A100 B100 I4 J4\n"}));
 }
 
 TEST_F(ProbingLeveling, AFailedSendLeavesNoRunInProgress)
@@ -183,9 +198,11 @@ TEST_F(ProbingLeveling, AFailedSendLeavesNoRunInProgress)
 TEST_F(ProbingLeveling, GridAndHeightRefusals)
 {
     manager.autoLevelCommand(1, 5, false);
-    EXPECT_TRUE(recorder.logged(LogLevel::Error, "Leveling grid X points must be between 2 and 10"));
+    EXPECT_TRUE(
+        recorder.logged(LogLevel::Error, "Leveling grid X points must be between 2 and 10"));
     manager.autoLevelCommand(5, 11, false);
-    EXPECT_TRUE(recorder.logged(LogLevel::Error, "Leveling grid Y points must be between 2 and 10"));
+    EXPECT_TRUE(
+        recorder.logged(LogLevel::Error, "Leveling grid Y points must be between 2 and 10"));
     EXPECT_TRUE(recorder.commands.empty());
     EXPECT_FALSE(manager.isLevelingInProgress());
 
@@ -196,7 +213,8 @@ TEST_F(ProbingLeveling, GridAndHeightRefusals)
     } heights[] = {{0.05, false}, {50.5, false}, {0.1, true}, {50, true}, {kNaN, false}};
     for (const auto& h : heights)
         EXPECT_EQ(manager.validateLevelingGrid(LevelingGrid{3, 3, h.height}), h.valid) << h.height;
-    EXPECT_TRUE(recorder.logged(LogLevel::Error, "Leveling probe height must be between 0.1 and 50.000000mm"));
+    EXPECT_TRUE(recorder.logged(LogLevel::Error,
+                                "Leveling probe height must be between 0.1 and 50.000000mm"));
 
     manager.setLevelingGrid(LevelingGrid{4, 4, 60});
     EXPECT_EQ(manager.getLevelingGrid().xPoints, 5); // the counts of the refused run above
@@ -211,8 +229,8 @@ TEST_F(ProbingLeveling, ProbePointsCoverA100MillimetreSquareXMajor)
     std::vector<std::pair<double, double>> points;
     for (const ProbePoint& point : manager.generateProbePoints())
         points.emplace_back(point.x, point.y);
-    EXPECT_EQ(points, (std::vector<std::pair<double, double>>{{0, 0}, {0, 100}, {50, 0}, {50, 100}, {100, 0},
-                                                               {100, 100}}));
+    EXPECT_EQ(points, (std::vector<std::pair<double, double>>{
+                          {0, 0}, {0, 100}, {50, 0}, {50, 100}, {100, 0}, {100, 100}}));
     // Settings may allow one point per axis: it stands at 0.
     ConfigManager::instance().setValue(QStringLiteral("leveling/grid/min_points"), 1);
     manager.setLevelingGrid(LevelingGrid{1, 2, 5});

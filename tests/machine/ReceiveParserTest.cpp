@@ -20,22 +20,28 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using machine_test::StateFixture;
 
-Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes bytesOf(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
 
 struct Packet
 {
     std::string signal;
     Bytes payload;
-    bool operator==(const Packet& other) const { return signal == other.signal && payload == other.payload; }
+    bool operator==(const Packet& other) const
+    {
+        return signal == other.signal && payload == other.payload;
+    }
 };
 
 // A receive parser wired to record every announcement and log line.
 struct ParserFixture : StateFixture
 {
-    ParserFixture()
-        : parser(nullptr, &manager)
+    ParserFixture() : parser(nullptr, &manager)
     {
-        parser.setLogCallback([this](LogLevel level, const std::string& text) { logs.emplace_back(level, text); });
+        parser.setLogCallback(
+            [this](LogLevel level, const std::string& text) { logs.emplace_back(level, text); });
         auto record = [this](const char* name) {
             return [this, name](const QByteArray& data) {
                 packets.push_back({name, Bytes(data.begin(), data.end())});
@@ -72,7 +78,10 @@ struct ParserFixture : StateFixture
     StateMachineManager parser;
 };
 
-Bytes frame(uint8_t type, const Bytes& payload) { return PacketProcessor::buildPacket(type, payload); }
+Bytes frame(uint8_t type, const Bytes& payload)
+{
+    return PacketProcessor::buildPacket(type, payload);
+}
 
 Bytes concat(std::initializer_list<Bytes> parts)
 {
@@ -132,7 +141,8 @@ TEST(ReceiveParser, RandomFramesAmongGarbageInRandomChunksDispatchInOrder)
         stream.insert(stream.end(), 65541, 0x00);
 
         for (size_t at = 0; at < stream.size();) {
-            const size_t chunk = std::min<size_t>(stream.size() - at, 1 + below(below(4) == 0 ? 3 : 300));
+            const size_t chunk =
+                std::min<size_t>(stream.size() - at, 1 + below(below(4) == 0 ? 3 : 300));
             f.parser.processData(stream.data() + at, chunk);
             at += chunk;
             ASSERT_LE(f.parser.bufferedBytes(), 65541u) << "seed " << seed;
@@ -228,8 +238,7 @@ TEST(ReceiveParser, ReportsReachTheMachineState)
 {
     ParserFixture f;
     f.feed(concat({frame(0x81, bytesOf("<Run|MPos:1,2,3|WPos:0,0,0>")),
-                   frame(0x82, bytesOf("{S:1,8000}")),
-                   frame(0x90, bytesOf("ftype = lz"))}));
+                   frame(0x82, bytesOf("{S:1,8000}")), frame(0x90, bytesOf("ftype = lz"))}));
     const CNCStatus status = f.manager.getCurrentStatus();
     EXPECT_EQ(status.state, CNCState::Run);
     EXPECT_DOUBLE_EQ(status.machinePos.z, 3);
@@ -250,7 +259,8 @@ TEST(ReceiveParser, MaxClientsAlarmSuppressesReconnectBeforeAlarm)
         ParserFixture f;
         f.feed(frame(0x91, bytesOf(maxClients)));
         EXPECT_EQ(f.events, (std::vector<std::string>{"suppress", "alarm:" + maxClients}));
-        EXPECT_TRUE(f.logged(LogLevel::Warn, "Max client connections reached, suppressing auto reconnect"));
+        EXPECT_TRUE(
+            f.logged(LogLevel::Warn, "Max client connections reached, suppressing auto reconnect"));
     }
     {
         std::string changed = maxClients;

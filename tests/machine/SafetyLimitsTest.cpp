@@ -42,7 +42,10 @@ QByteArray readFile(const QString& path)
 
 QJsonObject readLimits(const QString& path)
 {
-    return QJsonDocument::fromJson(readFile(path)).object().value(QStringLiteral("safety_limits")).toObject();
+    return QJsonDocument::fromJson(readFile(path))
+        .object()
+        .value(QStringLiteral("safety_limits"))
+        .toObject();
 }
 
 std::vector<std::string> axisNames(const SafetyManager& manager)
@@ -66,14 +69,15 @@ TEST(SafetyLimits, WithoutFileTheDefaultsHoldAndDestructionWritesThem)
         EXPECT_EQ(manager.getAxisMin(QStringLiteral("A")), -3600000.0);
         EXPECT_EQ(manager.toolNumberLimit(), 20);
         EXPECT_TRUE(manager.loadSafetyLimits());
-        EXPECT_TRUE(recorder.logged(LogLevel::Warn,
-                                    "Safety config file not found: " + path.toStdString() + ", using defaults"));
+        EXPECT_TRUE(recorder.logged(LogLevel::Warn, "Safety config file not found: " +
+                                                        path.toStdString() + ", using defaults"));
         EXPECT_FALSE(QFileInfo::exists(path));
     }
     const QJsonObject limits = readLimits(path);
     const QJsonObject axes = limits.value(QStringLiteral("axes")).toObject();
     EXPECT_EQ(axes.keys(), (QStringList{"A", "X", "Y", "Z"}));
-    EXPECT_EQ(axes.value(QStringLiteral("A")).toObject().value(QStringLiteral("max")).toDouble(), 3600000.0);
+    EXPECT_EQ(axes.value(QStringLiteral("A")).toObject().value(QStringLiteral("max")).toDouble(),
+              3600000.0);
     EXPECT_EQ(limits.value(QStringLiteral("max_feedrate")).toDouble(), 100000.0);
     EXPECT_EQ(limits.value(QStringLiteral("max_spindle_rpm")).toDouble(), 24000.0);
     EXPECT_EQ(limits.value(QStringLiteral("max_tool_number")).toInt(), 20);
@@ -92,18 +96,55 @@ TEST(SafetyLimits, FixtureFilesLoadAsWrittenOrFallBackToDefaults)
         int tool;
         std::vector<std::string> errors; // in order
     } cases[] = {
-        {"only X", R"({"safety_limits":{"axes":{"X":{"min":-5,"max":300}},"safe_z_height":3}})", true, {"X"},
-         100000.0, 20, {}},
-        {"lower-case key", R"({"safety_limits":{"axes":{"x":{"min":1,"max":2}}}})", true, {"x"}, 100000.0, 20, {}},
-        {"whole numbers and strings", R"({"safety_limits":{"max_tool_number":12.5,"max_feedrate":"500"}})", true, {},
-         100000.0, 20, {}},
-        {"typed values", R"({"safety_limits":{"max_tool_number":12,"max_feedrate":500,"axes":{"Z":3}}})", true, {},
-         500.0, 12, {}},
-        {"no safety_limits", R"({"limits":{}})", false, {"A", "X", "Y", "Z"}, 100000.0, 20,
-         {"JSON missing 'safety_limits' object", "Exception in loadSafetyLimits: Invalid JSON structure"}},
-        {"empty object", "{}", false, {"A", "X", "Y", "Z"}, 100000.0, 20,
+        {"only X",
+         R"({"safety_limits":{"axes":{"X":{"min":-5,"max":300}},"safe_z_height":3}})",
+         true,
+         {"X"},
+         100000.0,
+         20,
+         {}},
+        {"lower-case key",
+         R"({"safety_limits":{"axes":{"x":{"min":1,"max":2}}}})",
+         true,
+         {"x"},
+         100000.0,
+         20,
+         {}},
+        {"whole numbers and strings",
+         R"({"safety_limits":{"max_tool_number":12.5,"max_feedrate":"500"}})",
+         true,
+         {},
+         100000.0,
+         20,
+         {}},
+        {"typed values",
+         R"({"safety_limits":{"max_tool_number":12,"max_feedrate":500,"axes":{"Z":3}}})",
+         true,
+         {},
+         500.0,
+         12,
+         {}},
+        {"no safety_limits",
+         R"({"limits":{}})",
+         false,
+         {"A", "X", "Y", "Z"},
+         100000.0,
+         20,
+         {"JSON missing 'safety_limits' object",
+          "Exception in loadSafetyLimits: Invalid JSON structure"}},
+        {"empty object",
+         "{}",
+         false,
+         {"A", "X", "Y", "Z"},
+         100000.0,
+         20,
          {"Exception in loadSafetyLimits: Failed to parse JSON file"}},
-        {"not an object", "[1, 2]", false, {"A", "X", "Y", "Z"}, 100000.0, 20,
+        {"not an object",
+         "[1, 2]",
+         false,
+         {"A", "X", "Y", "Z"},
+         100000.0,
+         20,
          {"Exception in loadSafetyLimits: JSON document is not an object"}},
     };
     for (const auto& c : cases) {
@@ -130,7 +171,8 @@ TEST(SafetyLimits, AxisNamesKeepTheirCaseAndLookupsUpperCase)
 {
     TempHome home;
     const QString path = SafetyManager::defaultConfigPath();
-    writeFile(path, R"({"safety_limits":{"axes":{"x":{"min":1,"max":2},"X":{"min":-5,"max":300}}}})");
+    writeFile(path,
+              R"({"safety_limits":{"axes":{"x":{"min":1,"max":2},"X":{"min":-5,"max":300}}}})");
     SafetyManager manager;
     EXPECT_EQ(manager.getAxisMin(QStringLiteral("x")), -5.0); // looks up "X"
     EXPECT_EQ(manager.getAxisMax(QStringLiteral("X")), 300.0);
@@ -189,10 +231,12 @@ TEST(SafetyLimits, ValidateMoveAppliesStopRangesAndTheSafeHeight)
     SafetyManager manager;
     manager.setAxisLimit(QStringLiteral("X"), 0, 340);
     std::vector<std::string> exceeded;
-    QObject::connect(&manager, &SafetyManager::safetyLimitExceeded, [&](const QString& axis, double value, double limit) {
-        exceeded.push_back(axis.toStdString() + " " + std::to_string(static_cast<int>(value)) + " "
-                           + std::to_string(static_cast<int>(limit)));
-    });
+    QObject::connect(&manager, &SafetyManager::safetyLimitExceeded,
+                     [&](const QString& axis, double value, double limit) {
+                         exceeded.push_back(axis.toStdString() + " " +
+                                            std::to_string(static_cast<int>(value)) + " " +
+                                            std::to_string(static_cast<int>(limit)));
+                     });
     Recorder recorder;
     recorder.attach(manager, false);
     const struct
@@ -200,14 +244,23 @@ TEST(SafetyLimits, ValidateMoveAppliesStopRangesAndTheSafeHeight)
         double x, y, z, a;
         bool allowed;
     } cases[] = {
-        {1, 2, 5, kNaN, false},      {kNaN, kNaN, 5, kNaN, true}, {1, 2, kNaN, kNaN, true},
-        {1, 2, 10, kNaN, true},      {kNaN, 2, 9.99, kNaN, false}, {341, 2, 20, kNaN, false},
-        {-1, kNaN, kNaN, kNaN, false}, {340, kNaN, kNaN, kNaN, true}, {kNaN, 20000, 20, kNaN, false},
-        {kInf, 0, 20, kNaN, false},  {kNaN, kNaN, kNaN, 4000000, false},
+        {1, 2, 5, kNaN, false},
+        {kNaN, kNaN, 5, kNaN, true},
+        {1, 2, kNaN, kNaN, true},
+        {1, 2, 10, kNaN, true},
+        {kNaN, 2, 9.99, kNaN, false},
+        {341, 2, 20, kNaN, false},
+        {-1, kNaN, kNaN, kNaN, false},
+        {340, kNaN, kNaN, kNaN, true},
+        {kNaN, 20000, 20, kNaN, false},
+        {kInf, 0, 20, kNaN, false},
+        {kNaN, kNaN, kNaN, 4000000, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(manager.validateMove(c.x, c.y, c.z, c.a), c.allowed) << c.x << " " << c.y << " " << c.z;
-    EXPECT_TRUE(recorder.logged(LogLevel::Warn, "XY move below safe Z height: z=5.000000, safe_z=10.000000"));
+        EXPECT_EQ(manager.validateMove(c.x, c.y, c.z, c.a), c.allowed)
+            << c.x << " " << c.y << " " << c.z;
+    EXPECT_TRUE(recorder.logged(LogLevel::Warn,
+                                "XY move below safe Z height: z=5.000000, safe_z=10.000000"));
     EXPECT_EQ(exceeded.front(), "X 341 340");
     EXPECT_EQ(exceeded[1], "X -1 0");
 }
@@ -222,7 +275,8 @@ TEST(SafetyLimits, FeedSpindleToolAndJogQuestions)
     EXPECT_TRUE(recorder.logged(LogLevel::Error, "Feedrate must be positive: 0.000000"));
     EXPECT_TRUE(manager.validateFeedrate(100000));
     EXPECT_FALSE(manager.validateFeedrate(100000.5));
-    EXPECT_TRUE(recorder.logged(LogLevel::Warn, "Feedrate 100000.500000 exceeds limit 100000.000000"));
+    EXPECT_TRUE(
+        recorder.logged(LogLevel::Warn, "Feedrate 100000.500000 exceeds limit 100000.000000"));
     EXPECT_FALSE(manager.validateFeedrate(kNaN));
     EXPECT_FALSE(manager.validateFeedrate(kInf));
 
@@ -288,7 +342,8 @@ TEST(SafetyLimits, SaveToAnUnwritablePlaceFailsAndKeepsThePath)
     const QString blocker = home.path() + QStringLiteral("/file");
     writeFile(blocker, "x");
     EXPECT_FALSE(manager.saveSafetyLimits(blocker + QStringLiteral("/limits.json")));
-    EXPECT_TRUE(recorder.logged(LogLevel::Error, "Exception in saveSafetyLimits: Failed to create config directory"));
+    EXPECT_TRUE(recorder.logged(
+        LogLevel::Error, "Exception in saveSafetyLimits: Failed to create config directory"));
     EXPECT_EQ(manager.configPath(), SafetyManager::defaultConfigPath());
 }
 

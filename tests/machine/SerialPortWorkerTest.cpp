@@ -35,10 +35,7 @@ protected:
         delete worker;
     }
 
-    bool openPty()
-    {
-        return pty.ok() && worker->open(pty.slavePath(), 115200);
-    }
+    bool openPty() { return pty.ok() && worker->open(pty.slavePath(), 115200); }
 
     // Waits (bounded) until the worker's buffer holds `count` bytes.
     bool buffered(int count)

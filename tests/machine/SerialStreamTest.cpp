@@ -64,7 +64,9 @@ TEST_F(SerialStream, OpenReturnsAfterTheResetWithThePortOpen)
     EXPECT_TRUE(stream.isOpen());
     EXPECT_EQ(opened.count(), 1);
     EXPECT_EQ(stream.getConnectionType(), ConnectionType::SerialPort);
-    EXPECT_EQ(stream.getConnectionInfo().rfind("Serial Stream - Port: " + machine.ptyPath() + ", Baud: 115200, Open: Yes", 0), 0u);
+    EXPECT_EQ(stream.getConnectionInfo().rfind(
+                  "Serial Stream - Port: " + machine.ptyPath() + ", Baud: 115200, Open: Yes", 0),
+              0u);
     EXPECT_TRUE(stream.getc(2, 0.1).empty());
 }
 
@@ -112,9 +114,11 @@ TEST_F(SerialStream, UploadThroughItsOwnEngine)
     const Bytes content = patternBytes(9000);
     const std::string path = dir.filePath("job.nc").toStdString();
     writeFile(path, content);
-    ASSERT_TRUE(stream.send(encodeFrame(FakeMachineCore::FileCommand, std::string("upload /sd/gcodes/job.nc"))));
+    ASSERT_TRUE(stream.send(
+        encodeFrame(FakeMachineCore::FileCommand, std::string("upload /sd/gcodes/job.nc"))));
     EXPECT_TRUE(stream.upload(path, md5Hex(content), {}));
-    EXPECT_EQ(machine.withCore([](FakeMachineCore& c) { return c.file("/sd/gcodes/job.nc"); }), content);
+    EXPECT_EQ(machine.withCore([](FakeMachineCore& c) { return c.file("/sd/gcodes/job.nc"); }),
+              content);
 }
 
 TEST_F(SerialStream, DownloadReplacesTheFileOnlyWhenComplete)

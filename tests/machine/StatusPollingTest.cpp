@@ -24,8 +24,14 @@ protected:
     MachineController& c() { return *controller; }
     int statusPolls() { return link->count(0xA1, "?"); }
     int diagnosePolls() { return link->count(0xA2, kDiagnose); }
-    int receiveCalls() { return link->with([](ScriptedConnection::State& s) { return s.receiveCalls; }); }
-    void setXmodem(bool on) { link->with([&](ScriptedConnection::State& s) { s.xmodemActive = on; }); }
+    int receiveCalls()
+    {
+        return link->with([](ScriptedConnection::State& s) { return s.receiveCalls; });
+    }
+    void setXmodem(bool on)
+    {
+        link->with([&](ScriptedConnection::State& s) { s.xmodemActive = on; });
+    }
 };
 
 TEST_F(StatusPolling, ClosedLinkIsNeitherReadNorPolledAndTheStopJoinsAtOnce)

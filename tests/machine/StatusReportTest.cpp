@@ -52,7 +52,8 @@ TEST_F(StatusReport, StateAndModelTables)
     EXPECT_EQ(CNCStateManager::stateToString(CNCState::Unknown), "Unknown");
     EXPECT_EQ(CNCStateManager::stateToString(CNCState::Jog), "Jog");
     EXPECT_EQ(CNCStateManager::getStateColor(CNCState::Unknown), (StateColor{155, 155, 155}));
-    EXPECT_EQ(CNCStateManager::getStateColor(static_cast<CNCState>(-3)), (StateColor{155, 155, 155}));
+    EXPECT_EQ(CNCStateManager::getStateColor(static_cast<CNCState>(-3)),
+              (StateColor{155, 155, 155}));
     EXPECT_EQ(CNCStateManager::getStateColor(CNCState::Alarm), (StateColor{231, 76, 60}));
     EXPECT_EQ(CNCStateManager::getStateColor(CNCState::Disable), (StateColor{100, 100, 100}));
 
@@ -67,7 +68,8 @@ TEST_F(StatusReport, StateAndModelTables)
     };
     for (const auto& c : {Case{1, 8, 4}, Case{1, 7, 0}, Case{2, 8, 1}, Case{3, 0, 2}, Case{4, 0, 3},
                           Case{5, 0, 5}, Case{6, 0, 6}, Case{9, 0, 7}, Case{0, 8, 7}})
-        EXPECT_EQ(CNCStateManager::getMachineModelCode(c.number, c.flags), c.code) << c.number << "," << c.flags;
+        EXPECT_EQ(CNCStateManager::getMachineModelCode(c.number, c.flags), c.code)
+            << c.number << "," << c.flags;
 }
 
 TEST_F(StatusReport, PositionsStateAndOffset)
@@ -149,10 +151,10 @@ TEST_F(StatusReport, NumbersReadLikeTheCConversionInAnyLocale)
         double value;
     };
     const double inf = std::numeric_limits<double>::infinity();
-    for (const auto& c : {Case{"1.5", true, 1.5}, Case{"  -2.25x", true, -2.25}, Case{"+3", true, 3},
-                          Case{"1e3", true, 1000}, Case{"0x10", true, 16}, Case{"inf", true, inf},
-                          Case{"1,5", true, 1}, Case{"abc", false, 0}, Case{"", false, 0},
-                          Case{"1e999", false, 0}, Case{"+-1", false, 0}}) {
+    for (const auto& c : {Case{"1.5", true, 1.5}, Case{"  -2.25x", true, -2.25},
+                          Case{"+3", true, 3}, Case{"1e3", true, 1000}, Case{"0x10", true, 16},
+                          Case{"inf", true, inf}, Case{"1,5", true, 1}, Case{"abc", false, 0},
+                          Case{"", false, 0}, Case{"1e999", false, 0}, Case{"+-1", false, 0}}) {
         const auto read = readLeadingDouble(c.text);
         ASSERT_EQ(read.has_value(), c.ok) << c.text;
         if (c.ok) {
@@ -176,13 +178,15 @@ TEST_F(StatusReport, SpindleOverheatNeedsRunAndLimitMinusFive)
         const char* report;
         bool raised;
     };
-    for (const auto& c : {Case{"<Run|S:1,1,100,0,45.5>", true}, Case{"<Idle|S:1,1,100,0,60>", false},
-                          Case{"<Run|S:1,1,100,0,45>", false}, Case{"<Run|S:1,1,100,0>", false}}) {
+    for (const auto& c :
+         {Case{"<Run|S:1,1,100,0,45.5>", true}, Case{"<Idle|S:1,1,100,0,60>", false},
+          Case{"<Run|S:1,1,100,0,45>", false}, Case{"<Run|S:1,1,100,0>", false}}) {
         overheat.clear();
         manager.parseStatusReport(c.report);
         EXPECT_EQ(overheat.count(), c.raised ? 1 : 0) << c.report;
         if (c.raised) {
-            EXPECT_EQ(overheat.at(0).at(0).toLongLong(), manager.getCurrentStatus().timestamp / 1000);
+            EXPECT_EQ(overheat.at(0).at(0).toLongLong(),
+                      manager.getCurrentStatus().timestamp / 1000);
         }
     }
     manager.parseContent("");
@@ -306,21 +310,27 @@ TEST_F(StatusReport, CommitSignalsInOrder)
     QObject::connect(&manager, &CNCStateManager::sigStateChanged, [&](CNCState from, CNCState to) {
         seen.push_back("state " + std::to_string(int(from)) + ">" + std::to_string(int(to)));
     });
-    QObject::connect(&manager, &CNCStateManager::alarmTriggered, [&](const std::string& m) { seen.push_back(m); });
+    QObject::connect(&manager, &CNCStateManager::alarmTriggered,
+                     [&](const std::string& m) { seen.push_back(m); });
     QObject::connect(&manager, &CNCStateManager::machineHomed, [&] { seen.push_back("homed"); });
     QObject::connect(&manager, &CNCStateManager::sendMachineType,
                      [&](int code) { seen.push_back("model " + std::to_string(code)); });
-    QObject::connect(&manager, &CNCStateManager::sigStatusUpdated, [&](const CNCStatus&) { seen.push_back("update"); });
-    QObject::connect(&manager, &CNCStateManager::positionChanged,
-                     [&](double x, double, double, double) { seen.push_back("pos " + std::to_string(int(x))); });
+    QObject::connect(&manager, &CNCStateManager::sigStatusUpdated,
+                     [&](const CNCStatus&) { seen.push_back("update"); });
+    QObject::connect(
+        &manager, &CNCStateManager::positionChanged,
+        [&](double x, double, double, double) { seen.push_back("pos " + std::to_string(int(x))); });
 
     manager.parseStatusReport("<Alarm|WPos:4,0,0|C:5,0,0,1>");
     manager.parseStatusReport("<Home>");
     manager.parseStatusReport("<Home>");
     const std::vector<std::string> expected{
-        "state 0>7", "Machine alarm triggered", "model 5", "update", "pos 4",
-        "state 7>8", "homed", "update", "pos 4",
-        "update", "pos 4",
+        "state 0>7", "Machine alarm triggered",
+        "model 5",   "update",
+        "pos 4",     "state 7>8",
+        "homed",     "update",
+        "pos 4",     "update",
+        "pos 4",
     };
     EXPECT_EQ(seen, expected);
 }
@@ -374,7 +384,8 @@ TEST_F(StatusReport, ImplausibleStatusResetsButKeepsConfiguration)
 
     QSignalSpy models(&manager, &CNCStateManager::sendMachineType);
     manager.onUpdateTimeout();
-    EXPECT_EQ(messages, (decltype(messages){{1, "Invalid status detected, resetting state monitor"}}));
+    EXPECT_EQ(messages,
+              (decltype(messages){{1, "Invalid status detected, resetting state monitor"}}));
     const CNCStatus s = manager.getCurrentStatus();
     EXPECT_DOUBLE_EQ(s.machinePos.x, 0);
     EXPECT_EQ(s.state, CNCState::Unknown);

@@ -34,8 +34,7 @@ struct SerialLink
     static std::string address(FakeMachine& m) { return m.ptyPath(); }
 };
 
-template <typename Link>
-class StreamContract : public testing::Test
+template <typename Link> class StreamContract : public testing::Test
 {
 protected:
     StreamContract()
@@ -46,7 +45,8 @@ protected:
     bool openOnMachine() { return Link::start(machine) && stream.open(Link::address(machine)); }
     bool machineGotLines(size_t count)
     {
-        return machine.waitFor([count](const FakeMachineCore& c) { return c.lines().size() >= count; }, 3000);
+        return machine.waitFor(
+            [count](const FakeMachineCore& c) { return c.lines().size() >= count; }, 3000);
     }
 
     FakeMachine machine;
@@ -102,7 +102,8 @@ TYPED_TEST(StreamContract, PausedSendWritesNothingButThreadSafePutcDoes)
 TYPED_TEST(StreamContract, CloseWakesAWaitingReader)
 {
     ASSERT_TRUE(this->openOnMachine());
-    auto reader = std::async(std::launch::async, [this] { return this->stream.threadSafeGetc(4, 10.0); });
+    auto reader =
+        std::async(std::launch::async, [this] { return this->stream.threadSafeGetc(4, 10.0); });
     QThread::msleep(100);
     this->stream.close();
     ASSERT_EQ(reader.wait_for(std::chrono::seconds(3)), std::future_status::ready);

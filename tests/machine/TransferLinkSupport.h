@@ -53,7 +53,8 @@ struct MachineLink
     }
     fakemachine::Bytes file(const std::string& path)
     {
-        return machine.withCore([&](fakemachine::FakeMachineCore& core) { return core.file(path); });
+        return machine.withCore(
+            [&](fakemachine::FakeMachineCore& core) { return core.file(path); });
     }
     void putFile(const std::string& path, const QByteArray& content)
     {
@@ -75,8 +76,10 @@ public:
     explicit TransferRecorder(FileTransferManager& manager)
     {
         using M = FileTransferManager;
-        QObject::connect(&manager, &M::transferStarted, &m_context, [this](bool, QString) { add("started"); });
-        QObject::connect(&manager, &M::uploadChecksumStarting, &m_context, [this] { add("checksum"); });
+        QObject::connect(&manager, &M::transferStarted, &m_context,
+                         [this](bool, QString) { add("started"); });
+        QObject::connect(&manager, &M::uploadChecksumStarting, &m_context,
+                         [this] { add("checksum"); });
         QObject::connect(&manager, &M::uploadCompressionProgress, &m_context, [this](int percent) {
             compression.push_back(percent);
             add("compression");
@@ -85,7 +88,8 @@ public:
             compressedBlocks.push_back(blocks);
             add("compressed");
         });
-        QObject::connect(&manager, &M::uploadTransferStarting, &m_context, [this] { add("transferStarting"); });
+        QObject::connect(&manager, &M::uploadTransferStarting, &m_context,
+                         [this] { add("transferStarting"); });
         QObject::connect(&manager, &M::transferProgress, &m_context,
                          [this](qlonglong, qlonglong, double percent) {
                              lastPercent = percent;

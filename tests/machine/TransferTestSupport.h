@@ -28,9 +28,7 @@ namespace transfer_test {
 class PrivateFolders
 {
 public:
-    PrivateFolders()
-        : m_oldHome(qgetenv("HOME"))
-        , m_oldTmp(qgetenv("TMPDIR"))
+    PrivateFolders() : m_oldHome(qgetenv("HOME")), m_oldTmp(qgetenv("TMPDIR"))
     {
         machine_test::ensureCoreApplication();
         qputenv("HOME", m_home.path().toUtf8());
@@ -47,7 +45,10 @@ public:
     QString tmp() const { return m_tmp.path(); }
     // A scratch folder for the test's own files, apart from the temporary one.
     QString work() const { return m_work.path(); }
-    QString appData() const { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+    QString appData() const
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    }
     // Names in the temporary folder that match a pattern such as "tovrin-upload-*".
     QStringList tmpFiles(const QString& pattern) const
     {
@@ -119,7 +120,8 @@ inline QByteArray gcodeText(int size, int seed = 0)
 {
     QByteArray text;
     for (int i = 0; text.size() < size; ++i)
-        text += "G1 X" + QByteArray::number((i + seed) % 97) + " Y" + QByteArray::number(i % 53) + " F1200\n";
+        text += "G1 X" + QByteArray::number((i + seed) % 97) + " Y" + QByteArray::number(i % 53) +
+                " F1200\n";
     text.truncate(size);
     return text;
 }

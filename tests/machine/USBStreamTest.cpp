@@ -1,12 +1,12 @@
 // The USB stream on the scripted bus: opening, reads and writes, the loss of
 // the device, closing under a concurrent writer, and a whole upload in
 // "USBMode" against the fake machine bridged onto the bus.
+#include "USBStream.h"
 #include "FakeLzContainer.h"
 #include "FakeUsbMachine.h"
 #include "LinkTestSupport.h"
 #include "TransState.h"
 #include "USBDeviceFinder.h"
-#include "USBStream.h"
 #include "UsbTestSupport.h"
 #include "XMODEM.h"
 
@@ -164,7 +164,7 @@ TEST_F(USBStreamTest, GetcCountsTimeOutsAndCancels)
     const BaseStream::Bytes four = stream->getc(10, 2.0);
     const double waited = secondsSince(start);
     EXPECT_EQ(four, bytesOf("abcd"));
-    EXPECT_GE(waited, 1.9); // waited for the rest until the deadline
+    EXPECT_GE(waited, 1.9);              // waited for the rest until the deadline
     EXPECT_TRUE(stream->recv().empty()); // taken out of the buffer
 
     arrive("wxyz");
@@ -223,9 +223,8 @@ TEST_F(USBStreamTest, SendWritesFramesAndRefusesWhenClosed)
     other.join();
     ASSERT_TRUE(answered);
     EXPECT_EQ(viaOtherThread, 1);
-    ASSERT_TRUE(pumpUntil([&] {
-        return scope.fake.bus.written(device, kOut) == QByteArray("frame-1|putc|queued");
-    }));
+    ASSERT_TRUE(pumpUntil(
+        [&] { return scope.fake.bus.written(device, kOut) == QByteArray("frame-1|putc|queued"); }));
 }
 
 TEST_F(USBStreamTest, AShortWriteIsCompletedByASecondWrite)
@@ -333,14 +332,16 @@ TEST_F(USBStreamTest, UploadInUsbModeIsConfirmedByTheMachine)
     }
     const std::string md5 = fakemachine::md5Hex(content);
 
-    ASSERT_TRUE(stream->send(fakemachine::encodeFrame(0xB0, std::string("upload /sd/gcodes/job.nc"))));
+    ASSERT_TRUE(
+        stream->send(fakemachine::encodeFrame(0xB0, std::string("upload /sd/gcodes/job.nc"))));
     int blocks = 0;
     EXPECT_TRUE(stream->upload(path.toStdString(), md5, [&](int, int, int, int) { ++blocks; }));
     const auto verdicts = machine.verdicts();
     ASSERT_EQ(verdicts.size(), 1u);
     EXPECT_TRUE(verdicts[0].complete);
     EXPECT_TRUE(verdicts[0].md5Match);
-    EXPECT_EQ(machine.withCore([](fakemachine::FakeMachineCore& c) { return c.file("/sd/gcodes/job.nc"); }),
+    EXPECT_EQ(machine.withCore(
+                  [](fakemachine::FakeMachineCore& c) { return c.file("/sd/gcodes/job.nc"); }),
               content);
     EXPECT_GT(blocks, 0);
     stream.reset();
@@ -351,7 +352,8 @@ TEST_F(USBStreamTest, DownloadReplacesTheTargetOnlyOnAFullTransfer)
 {
     fakemachine::FakeUsbMachine machine(scope.fake.bus, device);
     const fakemachine::Bytes served = patternBytes(2 * 8192 + 10, 9);
-    machine.withCore([&](fakemachine::FakeMachineCore& c) { c.putFile("/sd/gcodes/a.nc", served); });
+    machine.withCore(
+        [&](fakemachine::FakeMachineCore& c) { c.putFile("/sd/gcodes/a.nc", served); });
     ASSERT_TRUE(stream->open(id));
     QTemporaryDir dir;
     const QString target = dir.filePath("a.nc");

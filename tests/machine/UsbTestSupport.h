@@ -46,14 +46,14 @@ struct UsbBusScope
     // Plugs one machine interface (bulk IN 0x81, OUT 0x02) and returns its number.
     int plugMachine(uint8_t bus = 1, uint8_t port = 1, const std::string& serial = "SN1")
     {
-        return fake.bus.plug(usbtest::FakeDeviceSpec::bulk(USBStream::kMachineVid,
-                                                           USBStream::kMachinePid, bus, port, serial));
+        return fake.bus.plug(usbtest::FakeDeviceSpec::bulk(
+            USBStream::kMachineVid, USBStream::kMachinePid, bus, port, serial));
     }
     // The device-id string of the machine on that bus and port.
     static std::string idOf(uint8_t bus, uint8_t port)
     {
-        for (const QUsbDeviceInfo& info : QUsb::findDevices(USBStream::kMachineVid,
-                                                            USBStream::kMachinePid, 0xFF))
+        for (const QUsbDeviceInfo& info :
+             QUsb::findDevices(USBStream::kMachineVid, USBStream::kMachinePid, 0xFF))
             if (info.bus() == bus && info.port() == port)
                 return info.deviceId().toStdString();
         return {};

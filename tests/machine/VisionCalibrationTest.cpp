@@ -35,9 +35,15 @@ QJsonObject validInput()
 
 QJsonObject validResult()
 {
-    return {{"schema_version", 1},       {"param_version", 4},          {"valid", true},
-            {"demo_only", false},        {"generation", 0},             {"homography_view0", numbers(9)},
-            {"homography_view1", numbers(9)}, {"machine_xy_matrix", numbers(9)}, {"captures", numbers(2)},
+    return {{"schema_version", 1},
+            {"param_version", 4},
+            {"valid", true},
+            {"demo_only", false},
+            {"generation", 0},
+            {"homography_view0", numbers(9)},
+            {"homography_view1", numbers(9)},
+            {"machine_xy_matrix", numbers(9)},
+            {"captures", numbers(2)},
             {"measured_baseline_mm", 12.5}};
 }
 
@@ -93,7 +99,8 @@ class VisionCalibration : public ::testing::Test, protected ScriptedController
 protected:
     VisionCalibration()
     {
-        QObject::connect(controller.get(), &MachineController::visionCalibrationFilesReady, &context,
+        QObject::connect(controller.get(), &MachineController::visionCalibrationFilesReady,
+                         &context,
                          [this](bool ok, const QString& error) { ready.emplace_back(ok, error); });
     }
     MachineController& c() { return *controller; }
@@ -103,7 +110,10 @@ protected:
     }
     QString local(const char* name) { return home.appDataFile(name); }
     // The n-th download asked for, once it has been.
-    bool waitForDownload(size_t n) { return waitUntil([&] { return downloads().size() >= n; }, 5000); }
+    bool waitForDownload(size_t n)
+    {
+        return waitUntil([&] { return downloads().size() >= n; }, 5000);
+    }
 
     std::vector<std::pair<bool, QString>> ready;
     QObject context;
@@ -129,10 +139,11 @@ TEST_F(VisionCalibration, InsideTheSequenceOnACameraModel)
     c().onConnectionTransferFinished(DownloadSuccess, QString(), false);
 
     ASSERT_GE(sequence.progress.size(), 6u);
-    const std::vector<std::pair<QString, int>> tail(sequence.progress.end() - 6, sequence.progress.end());
+    const std::vector<std::pair<QString, int>> tail(sequence.progress.end() - 6,
+                                                    sequence.progress.end());
     const std::vector<std::pair<QString, int>> expected = {
-        {"Downloading VCalInput.json... 0%", 90},   {"Downloading VCalInput.json... 50%", 92},
-        {"Downloading VCalInput.json... 100%", 95}, {"Downloading VCalResult.json... 0%", 95},
+        {"Downloading VCalInput.json... 0%", 90},    {"Downloading VCalInput.json... 50%", 92},
+        {"Downloading VCalInput.json... 100%", 95},  {"Downloading VCalResult.json... 0%", 95},
         {"Downloading VCalResult.json... 100%", 99}, {"Ready", 100},
     };
     EXPECT_EQ(tail, expected);
@@ -170,11 +181,14 @@ TEST_F(VisionCalibration, PreconditionsOfAnOwnRequest)
     c().ensureVisionCalibrationFiles();
     c().syncConfigTimeVersion(); // now awaiting the first status
     c().ensureVisionCalibrationFiles();
-    EXPECT_EQ(ready, (std::vector<std::pair<bool, QString>>{
-                         {false, "The machine is not connected."},
-                         {false, "Another file transfer is in progress. Please retry recognition after it finishes."},
-                         {false, "Machine initialization is still in progress. Please wait before recognition."},
-                     }));
+    EXPECT_EQ(
+        ready,
+        (std::vector<std::pair<bool, QString>>{
+            {false, "The machine is not connected."},
+            {false,
+             "Another file transfer is in progress. Please retry recognition after it finishes."},
+            {false, "Machine initialization is still in progress. Please wait before recognition."},
+        }));
     EXPECT_TRUE(downloads().empty());
 }
 
@@ -191,7 +205,8 @@ TEST_F(VisionCalibration, FailuresOfAnOwnRequest)
         {false, DownloadSuccess, "", "Failed to start camera parameter download."},
         {true, DownloadAlarm, "", "The machine is busy with another file transfer."},
         {true, DownloadOpenFileFailed, "no file",
-         "The machine could not open a calibration JSON file. Recognition is unavailable.\nno file"},
+         "The machine could not open a calibration JSON file. Recognition is unavailable.\nno "
+         "file"},
         {true, DownloadFailed, "", "Failed to download calibration files."},
         {true, DownloadFailed, "timed out", "timed out"},
     };
@@ -202,7 +217,8 @@ TEST_F(VisionCalibration, FailuresOfAnOwnRequest)
         c().ensureVisionCalibrationFiles();
         if (k.starts)
             c().onConnectionTransferFinished(k.state, k.message, false);
-        EXPECT_EQ(ready, (std::vector<std::pair<bool, QString>>{{false, k.error}})) << k.error.toStdString();
+        EXPECT_EQ(ready, (std::vector<std::pair<bool, QString>>{{false, k.error}}))
+            << k.error.toStdString();
         EXPECT_EQ(c().calibrationStep(), 0);
     }
 }
@@ -224,7 +240,8 @@ TEST_F(VisionCalibration, DisconnectionDuringStepTwoIsReportedOnceAndTheLateResu
     ASSERT_TRUE(writeFile(local("VCalResult.json"), json(validResult())));
     c().onConnectionTransferFinished(DownloadSuccess, QString(), false);
     spin(50);
-    EXPECT_EQ(ready, (std::vector<std::pair<bool, QString>>{{false, "Calibration download was interrupted."}}));
+    EXPECT_EQ(ready, (std::vector<std::pair<bool, QString>>{
+                         {false, "Calibration download was interrupted."}}));
     EXPECT_TRUE(c().calibrationInputPath().isEmpty());
     EXPECT_EQ(relayedProgress.count(), 0);
 }

@@ -1,7 +1,7 @@
 // The Wi-Fi stream against the fake machine on loopback TCP.
+#include "WIFIStream.h"
 #include "FakeMachine.h"
 #include "LinkTestSupport.h"
-#include "WIFIStream.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -30,8 +30,8 @@ protected:
     bool connectToMachine()
     {
         return machine.startTcp() && stream.open("127.0.0.1:" + std::to_string(machine.port())) &&
-               machine.waitFor([this](const FakeMachineCore&) { return machine.acceptedClients() >= 1; },
-                               5000);
+               machine.waitFor(
+                   [this](const FakeMachineCore&) { return machine.acceptedClients() >= 1; }, 5000);
     }
 
     bool waitForInput()
@@ -137,7 +137,8 @@ TEST_F(WifiStream, PauseHoldsBackTheOrdinaryPath)
     EXPECT_EQ(stream.getc(2, 2.0), (Bytes{7, 8}));
     stream.resumeOtherOperations();
     EXPECT_TRUE(stream.send(encodeFrame(0xA2, std::string("after"))));
-    ASSERT_TRUE(machine.waitFor([](const FakeMachineCore& c) { return c.lines().size() >= 2; }, 3000));
+    ASSERT_TRUE(
+        machine.waitFor([](const FakeMachineCore& c) { return c.lines().size() >= 2; }, 3000));
     EXPECT_EQ(machine.lines(), (std::vector<std::string>{"written", "after"}));
 }
 

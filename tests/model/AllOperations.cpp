@@ -24,8 +24,7 @@
 
 namespace {
 
-template <class Operation>
-OperationKind kind(const char* name, int32_t type)
+template <class Operation> OperationKind kind(const char* name, int32_t type)
 {
     return {name, type, [type] {
                 auto path = std::make_unique<Operation>();

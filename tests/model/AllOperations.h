@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-struct OperationKind {
+struct OperationKind
+{
     std::string className;
     int32_t type;
     std::function<std::unique_ptr<Paths>()> make;

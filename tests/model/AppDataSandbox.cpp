@@ -15,7 +15,8 @@ AppDataSandbox::AppDataSandbox()
     previous = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", dir.path().toUtf8());
     // Every path of the model must lie inside the sandbox.
-    EXPECT_TRUE(DefaultParamFiles::appDataDir().startsWith(dir.path())) << DefaultParamFiles::appDataDir().toStdString();
+    EXPECT_TRUE(DefaultParamFiles::appDataDir().startsWith(dir.path()))
+        << DefaultParamFiles::appDataDir().toStdString();
 }
 
 AppDataSandbox::~AppDataSandbox()

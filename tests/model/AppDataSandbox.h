@@ -6,7 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
-class AppDataSandbox {
+class AppDataSandbox
+{
 public:
     AppDataSandbox();
     ~AppDataSandbox();

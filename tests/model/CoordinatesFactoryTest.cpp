@@ -24,9 +24,11 @@ TEST(CoordinatesFactory, TypesSelectTheirClasses)
         if (kind.className == "RotationVReliefPath")
             continue;
         EXPECT_EQ(createdClass(QJsonObject{{"type", kind.type}}), kind.className);
-        EXPECT_EQ(createdClass(QJsonObject{{"type", static_cast<double>(kind.type)}}), kind.className);
+        EXPECT_EQ(createdClass(QJsonObject{{"type", static_cast<double>(kind.type)}}),
+                  kind.className);
     }
-    struct Case {
+    struct Case
+    {
         QJsonObject object;
         std::string className;
     };
@@ -118,7 +120,8 @@ TEST(CoordinatesFactory, CoordinateSystemRoundTrip)
 
 TEST(CoordinatesFactory, LayerColours)
 {
-    struct Case {
+    struct Case
+    {
         QColor color;
         QString written;
         QColor read;

@@ -1,6 +1,6 @@
 // Default-parameter files of the operation kinds.
-#include "AppDataSandbox.h"
 #include "DefaultParamFiles.h"
+#include "AppDataSandbox.h"
 #include "Pocket2DPath.h"
 #include "TangentialCutPath.h"
 
@@ -42,7 +42,8 @@ TEST(DefaultParamFiles, UnreadableFilesChangeNothing)
     AppDataSandbox sandbox;
     Pocket2DPath path;
     path.setPathName("mine");
-    for (const QByteArray& content : {QByteArray("{not json"), QByteArray("[1, 2]"), QByteArray("{}")}) {
+    for (const QByteArray& content :
+         {QByteArray("{not json"), QByteArray("[1, 2]"), QByteArray("{}")}) {
         sandbox.writeFile("PrjPathConfig/Pocket2DPath.json", content);
         EXPECT_FALSE(path.loadJsonFile("Pocket2DPath.json"));
         EXPECT_EQ(path.getPathName(), "mine");
@@ -72,7 +73,8 @@ TEST(DefaultParamFiles, EmptyNameIsTheKindsFile)
 
 TEST(DefaultParamFiles, ArchiveEntriesAreReducedToBareNames)
 {
-    struct Case {
+    struct Case
+    {
         QString entry;
         QString bare;
     };

@@ -32,9 +32,20 @@ std::string text(const QJsonObject& object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
 }
 
-const QStringList kBaseKeys = {"id", "type", "pathName", "showstate", "depth", "safe", "tools", "selectedmeshes",
-                               "nSelectObjCount", "emPathState", "dPathAngle", "processingTime",
-                               "gcodemeshuuidmap", "stepmesh_face_selection_map"};
+const QStringList kBaseKeys = {"id",
+                               "type",
+                               "pathName",
+                               "showstate",
+                               "depth",
+                               "safe",
+                               "tools",
+                               "selectedmeshes",
+                               "nSelectObjCount",
+                               "emPathState",
+                               "dPathAngle",
+                               "processingTime",
+                               "gcodemeshuuidmap",
+                               "stepmesh_face_selection_map"};
 
 // Gives every scalar a distinct non-default value (integral numbers, so
 // that integer and float fields take them unchanged) and fills the arrays
@@ -57,12 +68,13 @@ QJsonValue mutate(const QString& key, const QJsonValue& value, int& counter)
     }
     if (key == "tools")
         return QJsonArray{mutate("", Tool().toJson(), counter)};
-    if (key == "selectedmeshes" || key == "supportmeshesuuid" || key == "lstContourMeshID" || key == "lstModelMeshID")
+    if (key == "selectedmeshes" || key == "supportmeshesuuid" || key == "lstContourMeshID" ||
+        key == "lstModelMeshID")
         return QJsonArray{"{a}", "", "{b}"};
     if (key == "support_tab_list")
         return QJsonArray{mutate("", supportToJson(support()), counter)};
-    if (key == "radial_allowance" || key == "axial_allowance" || key == "machining_allowance"
-        || key == "lstSideAllowance")
+    if (key == "radial_allowance" || key == "axial_allowance" || key == "machining_allowance" ||
+        key == "lstSideAllowance")
         return QJsonArray{0.25, 1.5};
     if (key == "finshing" || key == "finishing")
         return QJsonArray{true, false};
@@ -75,7 +87,8 @@ QJsonObject filledObject(const Paths& path)
 {
     int counter = 0;
     QJsonObject object = mutate("", path.toJson(), counter).toObject();
-    object["gcodemeshuuidmap"] = QJsonObject{{"-1", QJsonArray{}}, {"2", QJsonArray{"{m1}", "{m2}"}}};
+    object["gcodemeshuuidmap"] =
+        QJsonObject{{"-1", QJsonArray{}}, {"2", QJsonArray{"{m1}", "{m2}"}}};
     object["stepmesh_face_selection_map"] = QJsonObject{{"{step}", QJsonArray{3, 7}}};
     return object;
 }
@@ -114,7 +127,8 @@ TEST(OperationJson, OwnKeysOfAnObjectWithOnlyBaseKeysReadAsZero)
         auto read = kind.make();
         read->fromJson(base);
         const QJsonObject written = read->toJson();
-        const QStringList keep = kept.count(kind.className) ? kept.at(kind.className) : QStringList();
+        const QStringList keep =
+            kept.count(kind.className) ? kept.at(kind.className) : QStringList();
         for (const QString& key : written.keys()) {
             if (kBaseKeys.contains(key) || keep.contains(key))
                 continue;
@@ -152,13 +166,15 @@ TEST(OperationJson, FreshObjectsWriteTheirConstructorDefaults)
     EXPECT_EQ(laser["linesperinch"].toInt(), 254);
     EXPECT_EQ(laser["passesnum"].toInt(), 1);
     EXPECT_EQ(laser["lineinterval"].toDouble(), static_cast<double>(0.1f));
-    EXPECT_TRUE(LaserImagePath().getForward() && LaserImagePath().getBranches() && LaserImagePath().getBidirectional());
+    EXPECT_TRUE(LaserImagePath().getForward() && LaserImagePath().getBranches() &&
+                LaserImagePath().getBidirectional());
     EXPECT_EQ(static_cast<int>(VToolPath().getType()), 16);
     EXPECT_EQ(static_cast<int>(RotationV4DPath().getType()), 15);
 
     const QJsonObject base = Pocket2DPath().toJson();
     const QString id = base["id"].toString();
-    EXPECT_TRUE(QRegExp("\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}").exactMatch(id))
+    EXPECT_TRUE(QRegExp("\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}")
+                    .exactMatch(id))
         << id.toStdString();
     EXPECT_TRUE(base["showstate"].toBool());
     EXPECT_EQ(base["dPathAngle"].toDouble(), -1.0);
@@ -193,7 +209,8 @@ TEST(OperationJson, PreviewMapAndFaceSelection)
     QJsonObject object = path.toJson();
     object["stepmesh_face_selection_map"] =
         QJsonObject{{"{a}", QJsonArray{3, "x", 7}}, {"{b}", QJsonArray{0}}, {"{c}", 5}};
-    object["gcodemeshuuidmap"] = QJsonObject{{"abc", QJsonArray{"{x}"}}, {"4", QJsonArray{"{y}", 3}}, {"5", "no"}};
+    object["gcodemeshuuidmap"] =
+        QJsonObject{{"abc", QJsonArray{"{x}"}}, {"4", QJsonArray{"{y}", 3}}, {"5", "no"}};
     path.fromJson(object);
     const Paths::FaceSelectionMap expectedFaces = {{"{a}", {3, 7}}};
     EXPECT_EQ(path.getStepMeshFaceSelectionMap(), expectedFaces);
@@ -203,7 +220,8 @@ TEST(OperationJson, PreviewMapAndFaceSelection)
 
 TEST(OperationJson, ToolNumberPrefix)
 {
-    struct Case {
+    struct Case
+    {
         std::vector<int> numbers;
         QString prefix;
     };
@@ -223,11 +241,13 @@ TEST(OperationJson, ToolNumberPrefix)
 
 TEST(OperationJson, IntegerKeysTakeOnlyIntegralNumbers)
 {
-    struct Case {
+    struct Case
+    {
         QJsonValue value;
         int expected;
     };
-    const Case cases[] = {{2.0, 2}, {1.5, 0}, {"1", 0}, {true, 0}, {QJsonValue(), 0}, {-3, -3}, {1e12, 0}};
+    const Case cases[] = {{2.0, 2},          {1.5, 0}, {"1", 0}, {true, 0},
+                          {QJsonValue(), 0}, {-3, -3}, {1e12, 0}};
     for (const Case& c : cases) {
         QJsonObject object = Contour2DPath().toJson();
         object["contourPosition"] = c.value;
@@ -285,10 +305,12 @@ TEST(OperationJson, OlderKeys)
     EXPECT_TRUE(contour.smallHoleInnerContourOnly);
     EXPECT_TRUE(contour.toJson()["smallHoleInnerContourOnly"].toBool());
     EXPECT_FALSE(contour.toJson().contains("fineHoleInnerContourOnly"));
-    contour.fromJson(QJsonObject{{"fineHoleInnerContourOnly", true}, {"smallHoleInnerContourOnly", false}});
+    contour.fromJson(
+        QJsonObject{{"fineHoleInnerContourOnly", true}, {"smallHoleInnerContourOnly", false}});
     EXPECT_FALSE(contour.smallHoleInnerContourOnly);
 
-    struct IndentCase {
+    struct IndentCase
+    {
         QJsonObject object;
         float indent;
     };
@@ -329,7 +351,8 @@ TEST(OperationJson, ListsAndSinglePrecisionFields)
     EXPECT_EQ(relief.toJson()["bound_offset"].toDouble(), static_cast<double>(0.1f));
 
     Contour2DPath contour;
-    contour.fromJson(QJsonObject{{"support_tab_list", QJsonArray{QJsonObject{{"length", 0.1}, {"idmesh", "{t}"}}, 3}}});
+    contour.fromJson(QJsonObject{
+        {"support_tab_list", QJsonArray{QJsonObject{{"length", 0.1}, {"idmesh", "{t}"}}, 3}}});
     ASSERT_EQ(contour.getSupportList().size(), 2);
     EXPECT_EQ(contour.getSupportList()[0].length, 0.1f);
     EXPECT_EQ(contour.getSupportList()[0].idmesh, "{t}");

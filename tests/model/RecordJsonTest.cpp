@@ -41,7 +41,8 @@ TEST(OperationJson, RampingAndTabRoundTrip)
     read.fromJson(json);
     EXPECT_EQ(read.toJson(), json);
 
-    struct Case {
+    struct Case
+    {
         double stored;
         int count;
     };
@@ -55,14 +56,19 @@ TEST(OperationJson, RampingAndTabRoundTrip)
 TEST(OperationJson, StockFallsBackToThreeAxisValues)
 {
     Roughcast stock;
-    stock.fromJson(QJsonObject{{"length", 100}, {"width", 50}, {"height", 10}, {"bProcessing4DType", true}});
+    stock.fromJson(
+        QJsonObject{{"length", 100}, {"width", 50}, {"height", 10}, {"bProcessing4DType", true}});
     EXPECT_TRUE(stock.getbSquareStockShape());
     EXPECT_FALSE(stock.getbProcessing4DType());
     EXPECT_EQ(stock.getLength_4D(), 100.0);
     EXPECT_EQ(stock.getWidth_4D(), 50.0);
 
-    stock.fromJson(QJsonObject{{"length4d", 0}, {"width4d", 0}, {"height4d", 0}, {"length", 5},
-                               {"bProcessing4DType", true}, {"bSquareStockShape", false}});
+    stock.fromJson(QJsonObject{{"length4d", 0},
+                               {"width4d", 0},
+                               {"height4d", 0},
+                               {"length", 5},
+                               {"bProcessing4DType", true},
+                               {"bSquareStockShape", false}});
     EXPECT_FALSE(stock.getbProcessing4DType());
     EXPECT_FALSE(stock.getbSquareStockShape());
 

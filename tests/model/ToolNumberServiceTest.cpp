@@ -1,7 +1,7 @@
 // Tool numbers kept consistent across the operations of a project.
+#include "ToolNumberService.h"
 #include "CurrentProject.h"
 #include "Pocket2DPath.h"
-#include "ToolNumberService.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,13 @@ namespace {
 
 // Coordinate systems of a project of its own, installed as the current
 // project's for one test.
-class ToolNumberServiceTest : public testing::Test {
+class ToolNumberServiceTest : public testing::Test
+{
 protected:
     ToolNumberServiceTest()
     {
-        CurrentProject::setSource([this]() -> const CurrentProject::CoordinateSystems& { return systems; });
+        CurrentProject::setSource(
+            [this]() -> const CurrentProject::CoordinateSystems& { return systems; });
         systems.insert(5, new Coordinates);
         systems.insert(1, new Coordinates);
         systems.insert(3, nullptr);
@@ -69,7 +71,8 @@ TEST_F(ToolNumberServiceTest, WalkOrderAndLookups)
     EXPECT_EQ(ToolNumberService::findExistingNumber("{x}", nullptr, nullptr), 4);
     EXPECT_EQ(ToolNumberService::findExistingNumber("{x}", nullptr, later), -1);
     EXPECT_EQ(ToolNumberService::findExistingNumber("", nullptr, nullptr), -1);
-    EXPECT_EQ(ToolNumberService::findExistingNumber("{u}", nullptr, nullptr), -1); // unnamed: never counted
+    EXPECT_EQ(ToolNumberService::findExistingNumber("{u}", nullptr, nullptr),
+              -1); // unnamed: never counted
     EXPECT_TRUE(ToolNumberService::isOccupiedByOther("{z}", 2, nullptr));
     EXPECT_FALSE(ToolNumberService::isOccupiedByOther("Y|1", 2, nullptr));
     EXPECT_FALSE(ToolNumberService::isOccupiedByOther("{z}", 7, nullptr));
@@ -143,12 +146,14 @@ TEST_F(ToolNumberServiceTest, PreviewListsAffectedOperationsAndConflicts)
     Paths* b = addPath(5, "b", {makeTool("{k}", "K", 1)});
     addPath(5, "c", {makeTool("{other}", "Other", 2)});
 
-    const ToolNumberPreview preview = ToolNumberService::previewNumberChanges({makeTool("{k}", "K", 2)}, nullptr);
+    const ToolNumberPreview preview =
+        ToolNumberService::previewNumberChanges({makeTool("{k}", "K", 2)}, nullptr);
     EXPECT_EQ(preview.affectedPaths, (QList<Paths*>{a, b}));
     EXPECT_TRUE(preview.hasConflict);
     EXPECT_EQ(a->getTools()[0]->getToolNumber(), 1); // nothing changed
 
-    const ToolNumberPreview calm = ToolNumberService::previewNumberChanges({makeTool("{k}", "K", 3)}, a);
+    const ToolNumberPreview calm =
+        ToolNumberService::previewNumberChanges({makeTool("{k}", "K", 3)}, a);
     EXPECT_EQ(calm.affectedPaths, (QList<Paths*>{b}));
     EXPECT_FALSE(calm.hasConflict);
 }

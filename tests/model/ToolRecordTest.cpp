@@ -28,7 +28,8 @@ TEST(ToolRecord, IdentityIsTheId)
 
 TEST(ToolRecord, FromJsonRules)
 {
-    struct Case {
+    struct Case
+    {
         QJsonValue number;
         int expected;
     };
@@ -44,8 +45,8 @@ TEST(ToolRecord, FromJsonRules)
     tool.fromJson(QJsonObject{{"diameter", 6}});
     EXPECT_TRUE(tool.getId().isEmpty());
     EXPECT_EQ(tool.getStepDown(), 0.0);
-    EXPECT_EQ(tool.getPitch(), 0.8);      // read only when present
-    EXPECT_EQ(tool.getMetalDuty(), 7);    // neither spelling present
+    EXPECT_EQ(tool.getPitch(), 0.8);   // read only when present
+    EXPECT_EQ(tool.getMetalDuty(), 7); // neither spelling present
     EXPECT_EQ(tool.getThreadSpecification(), 2.5);
 
     tool.fromJson(QJsonObject{{"matelDuty", 1}});

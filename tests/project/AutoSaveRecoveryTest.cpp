@@ -7,10 +7,14 @@
 
 namespace {
 
-class AutoSaveRecovery : public ProjectFileTest {
+class AutoSaveRecovery : public ProjectFileTest
+{
 protected:
     static QString file(const char* name) { return ProjectFolders::autoSave() + "/" + name; }
-    static QStringList autoSaveFiles() { return ProjectSandbox::filesBelow(ProjectFolders::autoSave()); }
+    static QStringList autoSaveFiles()
+    {
+        return ProjectSandbox::filesBelow(ProjectFolders::autoSave());
+    }
     static const QStringList& completeSet()
     {
         static const QStringList set{"temp_tovrin", "temp_tovrin.bin", "temp_tovrin.prj"};
@@ -79,7 +83,8 @@ TEST_F(AutoSaveRecovery, NothingAfterAnOpenOrASaveUntilTheNextChange)
 
 TEST_F(AutoSaveRecovery, RecoveryNeedsTheWholeSet)
 {
-    const struct {
+    const struct
+    {
         QStringList present;
         QByteArray json;
         bool complete;
@@ -88,15 +93,23 @@ TEST_F(AutoSaveRecovery, RecoveryNeedsTheWholeSet)
         {{}, "{}", false, "No auto-saved project file found"},
         {{"temp_tovrin.bin", "temp_tovrin.prj"}, "{}", false, "No auto-saved project file found"},
         {{"temp_tovrin", "temp_tovrin.prj"}, "{}", false, nullptr},
-        {{"temp_tovrin", "temp_tovrin.bin"}, "{}", false, "Failed to read auto-saved project, the file may be corrupted"},
-        {{"temp_tovrin"}, "{}", false, "Failed to read auto-saved project, the file may be corrupted"},
-        {completeSet(), "{\"project\": ", true, "Failed to read auto-saved project, the file may be corrupted"},
+        {{"temp_tovrin", "temp_tovrin.bin"},
+         "{}",
+         false,
+         "Failed to read auto-saved project, the file may be corrupted"},
+        {{"temp_tovrin"},
+         "{}",
+         false,
+         "Failed to read auto-saved project, the file may be corrupted"},
+        {completeSet(), "{\"project\": ", true,
+         "Failed to read auto-saved project, the file may be corrupted"},
     };
     for (const auto& c : cases) {
         QDir(ProjectFolders::autoSave()).removeRecursively();
         QDir().mkpath(ProjectFolders::autoSave());
         for (const QString& name : c.present)
-            writeFile(ProjectFolders::autoSave() + "/" + name, name.endsWith(".prj") ? c.json : QByteArray());
+            writeFile(ProjectFolders::autoSave() + "/" + name,
+                      name.endsWith(".prj") ? c.json : QByteArray());
         const std::string context = c.present.join(",").toStdString();
         EXPECT_EQ(manager().getIsTempPrj(), c.complete) << context;
         if (!c.error)

@@ -16,7 +16,8 @@ const QJsonObject kPrevious{{"kept", 1}};
 TEST(JsonControl, ReadLeavesTheObjectAloneUnlessTheFileHoldsAnObject)
 {
     ProjectSandbox sandbox;
-    struct Case {
+    struct Case
+    {
         const char* name;
         QByteArray content; // empty: no file at all
         bool opened;
@@ -48,7 +49,8 @@ TEST(JsonControl, WrittenObjectsReadBackEqualWithTheirUtf8Text)
 {
     ProjectSandbox sandbox;
     const QString path = sandbox.path("p.json");
-    const QJsonObject object{{"name", QString::fromUtf8("Fräse ✓ 日本語")}, {"list", QJsonArray{1, 2.5, "x"}},
+    const QJsonObject object{{"name", QString::fromUtf8("Fräse ✓ 日本語")},
+                             {"list", QJsonArray{1, 2.5, "x"}},
                              {"nested", QJsonObject{{"z", true}}}};
     ASSERT_TRUE(JsonControl::saveJsonFile(object, path));
     EXPECT_TRUE(readFile(path).contains(QString::fromUtf8("Fräse ✓ 日本語").toUtf8()));

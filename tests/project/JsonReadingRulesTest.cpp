@@ -14,7 +14,8 @@ using namespace JsonFields;
 
 TEST(JsonReadingRules, ScalarsTakeOnlyTheirOwnJsonType)
 {
-    struct Case {
+    struct Case
+    {
         const char* label;
         QJsonValue value;
         int32_t asInt;

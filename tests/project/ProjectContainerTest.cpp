@@ -13,7 +13,8 @@
 
 namespace {
 
-class ProjectContainer : public ProjectFileTest {
+class ProjectContainer : public ProjectFileTest
+{
 protected:
     // An open project with a coordinate system, an operation being edited
     // and one parameter file, that a failed open must leave as it is.
@@ -40,7 +41,9 @@ protected:
         EXPECT_NE(manager().getCurPath(), nullptr) << context;
         EXPECT_EQ(manager().getProjectPath(), "/somewhere/Current.bwk") << context;
         EXPECT_FALSE(manager().getIsNewProject()) << context;
-        EXPECT_EQ(readFile(ProjectFolders::projectParameters() + "Contour2DPath.json"), "{\"mine\":1}") << context;
+        EXPECT_EQ(readFile(ProjectFolders::projectParameters() + "Contour2DPath.json"),
+                  "{\"mine\":1}")
+            << context;
         EXPECT_TRUE(fake.loadedScenes.isEmpty()) << context;
         EXPECT_FALSE(QFileInfo::exists(ProjectFolders::staging())) << context;
     }
@@ -57,12 +60,17 @@ TEST_F(ProjectContainer, FailedOpensReportTheCauseAndChangeNothing)
 {
     openProjectInPlace();
     writeFile(sandbox.path("notZip.bwk"), "just text");
-    makeArchive(sandbox.path("noMarker.bwk"), {{"tovrin.prj", "{\"project\":{}}"}, {"tovrin.bin", "scene"}});
-    makeArchive(sandbox.path("badJson.bwk"), {{"tovrin.prj", "{\"project\": {"}, {"tovrin.bin", "s"}, {"tovrin", {}}});
-    makeArchive(sandbox.path("arrayJson.bwk"), {{"tovrin.prj", "[1]"}, {"tovrin.bin", "s"}, {"tovrin", {}}});
+    makeArchive(sandbox.path("noMarker.bwk"),
+                {{"tovrin.prj", "{\"project\":{}}"}, {"tovrin.bin", "scene"}});
+    makeArchive(sandbox.path("badJson.bwk"),
+                {{"tovrin.prj", "{\"project\": {"}, {"tovrin.bin", "s"}, {"tovrin", {}}});
+    makeArchive(sandbox.path("arrayJson.bwk"),
+                {{"tovrin.prj", "[1]"}, {"tovrin.bin", "s"}, {"tovrin", {}}});
     makeArchive(sandbox.path("noJson.bwk"), {{"tovrin.bin", "s"}, {"tovrin", {}}});
-    const char* const unreadable = "Failed to read project configuration, the project file may be corrupted";
-    const struct {
+    const char* const unreadable =
+        "Failed to read project configuration, the project file may be corrupted";
+    const struct
+    {
         QString path;
         const char* error;
     } cases[] = {
@@ -105,8 +113,10 @@ TEST_F(ProjectContainer, OpenReadsTheRecordSceneAndOnlyJsonParameterFiles)
     EXPECT_EQ(pm.getCurPath(), nullptr);
     EXPECT_EQ(fake.loadedScenes, QStringList{ProjectFolders::staging() + "/tovrin.bin"});
     EXPECT_EQ(fake.lastLoadedScene, "stored scene Stored name");
-    EXPECT_EQ(ProjectSandbox::filesBelow(ProjectFolders::projectParameters()), QStringList{"Pocket2DPath.json"});
-    EXPECT_EQ(readFile(ProjectFolders::projectParameters() + "Pocket2DPath.json"), "{\"pocket\":2}");
+    EXPECT_EQ(ProjectSandbox::filesBelow(ProjectFolders::projectParameters()),
+              QStringList{"Pocket2DPath.json"});
+    EXPECT_EQ(readFile(ProjectFolders::projectParameters() + "Pocket2DPath.json"),
+              "{\"pocket\":2}");
     EXPECT_FALSE(QFileInfo::exists(ProjectFolders::staging() + "/configure"));
 
     // Nothing was written outside the staging folder.
@@ -132,7 +142,8 @@ TEST_F(ProjectContainer, OpenClearsAMaterialCategoryTheDatabaseDoesNotKnow)
     const QString path = sandbox.path("m.bwk");
     makeArchive(path, {{"tovrin.prj", projectJson(info)}, {"tovrin.bin", "s"}, {"tovrin", {}}});
 
-    const struct {
+    const struct
+    {
         QStringList known;
         bool kept;
     } cases[] = {{{"metal", "wood"}, true}, {{"metal"}, false}, {{}, false}};
@@ -166,8 +177,9 @@ TEST_F(ProjectContainer, SaveWritesTheContainerAndRecordsIt)
     ASSERT_TRUE(manager().saveProjectFile(path, error)) << error.toStdString();
     EXPECT_TRUE(error.isEmpty());
 
-    EXPECT_EQ(archiveEntries(path), (QStringList{"configure/", "configure/Pocket2DPath.json", "prjImg.png", "tovrin",
-                                                 "tovrin.bin", "tovrin.prj"}));
+    EXPECT_EQ(archiveEntries(path),
+              (QStringList{"configure/", "configure/Pocket2DPath.json", "prjImg.png", "tovrin",
+                           "tovrin.bin", "tovrin.prj"}));
     QByteArray scene;
     ASSERT_TRUE(ZipUtil::extractFile(path, "tovrin.bin", scene));
     EXPECT_EQ(scene, fake.sceneContent(1));
@@ -205,7 +217,8 @@ TEST_F(ProjectContainer, EveryFailedSaveLeavesTheOldFileByteIdentical)
     manager().setIsProjectChanged(true);
     fake.warnings.clear();
 
-    const struct {
+    const struct
+    {
         const char* name;
         std::function<void()> arrange;
         QString error;
@@ -236,9 +249,12 @@ TEST_F(ProjectContainer, EveryFailedSaveLeavesTheOldFileByteIdentical)
         EXPECT_TRUE(error.startsWith(c.error)) << c.name << ": " << error.toStdString();
         EXPECT_EQ(fake.warnings, QStringList{"error: " + error}) << c.name;
         EXPECT_EQ(readFile(path), oldBytes) << c.name;
-        EXPECT_EQ(manager().getProjectInfo().strProjectName, c.nameKept ? "Renamed" : "Part") << c.name;
+        EXPECT_EQ(manager().getProjectInfo().strProjectName, c.nameKept ? "Renamed" : "Part")
+            << c.name;
         EXPECT_TRUE(manager().getIsProjectChanged()) << c.name;
-        EXPECT_EQ(QDir(sandbox.path("keep")).entryList(QDir::Files | QDir::Hidden), QStringList{"Part.bwk"}) << c.name;
+        EXPECT_EQ(QDir(sandbox.path("keep")).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"Part.bwk"})
+            << c.name;
         EXPECT_FALSE(QFileInfo::exists(ProjectFolders::staging())) << c.name;
     }
 
@@ -251,7 +267,8 @@ TEST_F(ProjectContainer, EveryFailedSaveLeavesTheOldFileByteIdentical)
         return text.toStdString();
     });
     EXPECT_EQ(denied, "Unable to save to the selected location. You do not have write permission.\n"
-                      "Target file is read-only: " + path.toStdString());
+                      "Target file is read-only: " +
+                          path.toStdString());
     EXPECT_EQ(readFile(path), oldBytes);
 }
 
@@ -287,7 +304,8 @@ TEST_F(ProjectContainer, NewProjectEmptiesTheParameterFolder)
     writeFile(ProjectFolders::projectParameters() + "Pocket2DPath.json", "{}");
     writeFile(ProjectFolders::projectParameters() + "sub/kept.json", "{}");
     EXPECT_TRUE(manager().newProjectFile());
-    EXPECT_EQ(ProjectSandbox::filesBelow(ProjectFolders::projectParameters()), QStringList{"sub/kept.json"});
+    EXPECT_EQ(ProjectSandbox::filesBelow(ProjectFolders::projectParameters()),
+              QStringList{"sub/kept.json"});
 }
 
 TEST_F(ProjectContainer, DeleteRemovesTheFileAndItsRecentEntry)
@@ -302,7 +320,8 @@ TEST_F(ProjectContainer, DeleteRemovesTheFileAndItsRecentEntry)
 
     // A file that cannot be removed keeps its entry.
     openUp(sandbox.root());
-    QFile::setPermissions(sandbox.path("del"), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(sandbox.path("del"),
+                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     const std::string denied = runUnprivileged([&] {
         QString text;
         manager().deleteProjectFile(path, text);

@@ -14,7 +14,8 @@ namespace {
 
 // The database cache of these tests: four machines and one material record
 // of each kind.
-class FakeCatalog : public MaterialCacheScope {
+class FakeCatalog : public MaterialCacheScope
+{
 public:
     FakeCatalog()
     {
@@ -26,7 +27,8 @@ public:
         }
         cache().getLstMaterial().append(MaterialInfo{"wood", "Wood", {}, 0, {}});
         cache().getLstMaterialObj().append(MaterialObj{"oak", "wood", "Oak", {}, true});
-        cache().getLstMaterialSpec().append(MaterialSpec{"oak-20", "oak", "Oak 20", "block", 200, 100, 20, 0, {}, true});
+        cache().getLstMaterialSpec().append(
+            MaterialSpec{"oak-20", "oak", "Oak 20", "block", 200, 100, 20, 0, {}, true});
     }
 };
 
@@ -55,7 +57,9 @@ TEST(ProjectDefaults, SchemeWithoutFileTouchesNothing)
 
     info.emSchemeType = SchemeType::CNC2D;
     EXPECT_FALSE(manager().loadToProjectInfo(info)); // no file yet
-    EXPECT_TRUE(manager().configFilePath(SchemeType::Custom4D).endsWith("/config/ProjectDefault/default_custom_4d.json"));
+    EXPECT_TRUE(manager()
+                    .configFilePath(SchemeType::Custom4D)
+                    .endsWith("/config/ProjectDefault/default_custom_4d.json"));
 }
 
 TEST(ProjectDefaults, BoxModeSavesABoxAndLoadsASquareStock)
@@ -73,7 +77,9 @@ TEST(ProjectDefaults, BoxModeSavesABoxAndLoadsASquareStock)
     saved.stStockInfo.materialspec.materialSpecId = "oak-20";
     ASSERT_TRUE(manager().saveFromProjectInfo(saved));
 
-    const QJsonObject root = QJsonDocument::fromJson(sandbox.readFile("config/ProjectDefault/default_2d_cnc.json")).object();
+    const QJsonObject root =
+        QJsonDocument::fromJson(sandbox.readFile("config/ProjectDefault/default_2d_cnc.json"))
+            .object();
     EXPECT_EQ(root["version"].toInt(), 1);
     EXPECT_EQ(root["workblank"].toObject()["size"].toObject(),
               (QJsonObject{{"length", 120}, {"width", 60}, {"height", 15}}));
@@ -107,11 +113,13 @@ TEST(ProjectDefaults, FourAxisKeepsBothShapes)
     info.stStockInfo.height = 25;
     ASSERT_TRUE(manager().saveFromProjectInfo(info));
 
-    const QJsonObject workblank = QJsonDocument::fromJson(sandbox.readFile("config/ProjectDefault/default_4axis_relief.json"))
-                                      .object()["workblank"]
-                                      .toObject();
+    const QJsonObject workblank =
+        QJsonDocument::fromJson(sandbox.readFile("config/ProjectDefault/default_4axis_relief.json"))
+            .object()["workblank"]
+            .toObject();
     EXPECT_EQ(workblank["stockShape"].toInt(), 1);
-    EXPECT_EQ(workblank["size"].toObject()["roundBar"].toObject(), (QJsonObject{{"length", 150}, {"diameter", 40}}));
+    EXPECT_EQ(workblank["size"].toObject()["roundBar"].toObject(),
+              (QJsonObject{{"length", 150}, {"diameter", 40}}));
     EXPECT_EQ(workblank["size"].toObject()["square"].toObject()["width"].toDouble(), 30.0);
 
     ProjectInfo loaded;
@@ -121,10 +129,13 @@ TEST(ProjectDefaults, FourAxisKeepsBothShapes)
     EXPECT_EQ(loaded.stStockInfo.length, 90.0);
     EXPECT_EQ(loaded.stStockInfo.height, 25.0);
 
-    writeDefaults(sandbox, "default_custom_4d.json",
-                  QJsonObject{{"workblank", QJsonObject{{"stockShape", 0},
-                                                        {"size", QJsonObject{{"roundBar", QJsonObject{{"length", 100},
-                                                                                                      {"diameter", 30}}}}}}}});
+    writeDefaults(
+        sandbox, "default_custom_4d.json",
+        QJsonObject{
+            {"workblank",
+             QJsonObject{{"stockShape", 0},
+                         {"size", QJsonObject{{"roundBar", QJsonObject{{"length", 100},
+                                                                       {"diameter", 30}}}}}}}});
     ProjectInfo round;
     round.emSchemeType = SchemeType::Custom4D;
     ASSERT_TRUE(manager().loadToProjectInfo(round));
@@ -139,7 +150,8 @@ TEST(ProjectDefaults, ColletsMachineAndSizeValues)
 {
     AppDataSandbox sandbox;
     FakeCatalog catalog;
-    struct Case {
+    struct Case
+    {
         QJsonArray collets;
         QVector<int> codes;
         QList<double> diameters;
@@ -151,14 +163,18 @@ TEST(ProjectDefaults, ColletsMachineAndSizeValues)
         {{9}, {1}, {}}, // unchanged
     };
     for (const Case& c : cases) {
-        writeDefaults(sandbox, "default_3d_cnc.json",
-                      QJsonObject{{"emMachineType", 5}, {"vecClamDiameter", c.collets},
-                                  {"workblank", QJsonObject{{"size", QJsonObject{{"length", 0}, {"width", "20"}, {"height", 8}}}}}});
+        writeDefaults(
+            sandbox, "default_3d_cnc.json",
+            QJsonObject{{"emMachineType", 5},
+                        {"vecClamDiameter", c.collets},
+                        {"workblank", QJsonObject{{"size", QJsonObject{{"length", 0},
+                                                                       {"width", "20"},
+                                                                       {"height", 8}}}}}});
         ProjectInfo info;
         info.emSchemeType = SchemeType::CNC3D;
         info.machine.model = "mine";
         EXPECT_TRUE(manager().loadToProjectInfo(info)); // the workblank applies
-        EXPECT_EQ(info.machine.model, "mine");         // index 5 of four machines
+        EXPECT_EQ(info.machine.model, "mine");          // index 5 of four machines
         EXPECT_EQ(info.vecClamDiameter, c.codes);
         EXPECT_EQ(info.lstClamDiameter, c.diameters);
         EXPECT_EQ(info.stStockInfo.length, 100.0);
@@ -178,7 +194,8 @@ TEST(ProjectDefaults, MaterialLookupFallsBackToOther)
 {
     AppDataSandbox sandbox;
     FakeCatalog catalog;
-    struct Case {
+    struct Case
+    {
         QString specId;
         QString objId;
         QString infoId;
@@ -194,10 +211,12 @@ TEST(ProjectDefaults, MaterialLookupFallsBackToOther)
         {"", "", "missing", "keep", "keep", "keep"},
     };
     for (const Case& c : cases) {
-        writeDefaults(sandbox, "default_2d_laser.json",
-                      QJsonObject{{"workblank", QJsonObject{{"material", QJsonObject{{"materialSpecId", c.specId},
-                                                                                      {"materialObjId", c.objId},
-                                                                                      {"materialInfoId", c.infoId}}}}}});
+        writeDefaults(
+            sandbox, "default_2d_laser.json",
+            QJsonObject{{"workblank",
+                         QJsonObject{{"material", QJsonObject{{"materialSpecId", c.specId},
+                                                              {"materialObjId", c.objId},
+                                                              {"materialInfoId", c.infoId}}}}}});
         ProjectInfo info;
         info.emSchemeType = SchemeType::Laser;
         info.stStockInfo.materialspec.materialName = "keep";

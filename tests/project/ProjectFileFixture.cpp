@@ -5,8 +5,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,7 +32,9 @@ ProjectServices FakeWorkspace::services()
         image.fill(Qt::darkCyan);
         image.save(path, "PNG");
     };
-    services.showWarning = [this](const QString& title, const QString& text) { warnings.append(title + ": " + text); };
+    services.showWarning = [this](const QString& title, const QString& text) {
+        warnings.append(title + ": " + text);
+    };
     return services;
 }
 
@@ -91,7 +93,8 @@ QByteArray ProjectFileTest::projectJson(ProjectInfo& info)
     return QJsonDocument(QJsonObject{{"project", info.toJson()}}).toJson(QJsonDocument::Indented);
 }
 
-void ProjectFileTest::makeArchive(const QString& path, const QList<QPair<QString, QByteArray>>& entries)
+void ProjectFileTest::makeArchive(const QString& path,
+                                  const QList<QPair<QString, QByteArray>>& entries)
 {
     QTemporaryDir scratch;
     QList<ZipUser::PF> files;
@@ -112,8 +115,9 @@ void ProjectFileTest::makeContainer(const QString& path, const QString& name,
     ProjectInfo info;
     info.strProjectName = name;
     info.emUnit = 1;
-    QList<QPair<QString, QByteArray>> entries{
-        {"tovrin.prj", projectJson(info)}, {"tovrin.bin", "stored scene " + name.toUtf8()}, {"tovrin", {}}};
+    QList<QPair<QString, QByteArray>> entries{{"tovrin.prj", projectJson(info)},
+                                              {"tovrin.bin", "stored scene " + name.toUtf8()},
+                                              {"tovrin", {}}};
     entries += extra;
     makeArchive(path, entries);
 }

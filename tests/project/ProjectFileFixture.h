@@ -19,9 +19,10 @@
 #include <functional>
 
 // Stands in for the scene facade and the shell.
-struct FakeWorkspace {
-    int sceneBytes = 64;     // size of the scene file the writer produces
-    bool writeScene = true;  // false: the writer writes nothing
+struct FakeWorkspace
+{
+    int sceneBytes = 64;    // size of the scene file the writer produces
+    bool writeScene = true; // false: the writer writes nothing
     int scenesWritten = 0;
     QStringList loadedScenes;   // paths handed to loadScene
     QByteArray lastLoadedScene; // content of the last one
@@ -33,7 +34,8 @@ struct FakeWorkspace {
     QByteArray sceneContent(int n) const;
 };
 
-class ProjectFileTest : public ::testing::Test {
+class ProjectFileTest : public ::testing::Test
+{
 protected:
     // Timers need an event dispatcher, which a core application brings.
     static void SetUpTestSuite();

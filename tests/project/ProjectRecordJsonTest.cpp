@@ -16,9 +16,13 @@
 
 namespace {
 
-class ProjectRecordJson : public ::testing::Test {
+class ProjectRecordJson : public ::testing::Test
+{
 protected:
-    void SetUp() override { ProjectInfo::setDateSource([] { return QDate(2025, 1, 5); }); }
+    void SetUp() override
+    {
+        ProjectInfo::setDateSource([] { return QDate(2025, 1, 5); });
+    }
     void TearDown() override
     {
         ProjectInfo::setDateSource({});
@@ -169,10 +173,12 @@ TEST_F(ProjectRecordJson, OnlyTheRecordOfTheModeIsWrittenAndRead)
     info.SchemeInfo3DRelief.lstRoughScheme = {BaseSchemeItemInfo()};
     info.SchemeInfo2DCNC.lstPocket2DScheme = {Pocket2DSchemeItemInfo()};
     const QJsonObject schemes = info.toJson()["SchemeInfo"].toObject();
-    EXPECT_EQ(schemes.keys(), (QStringList{"SchemeInfo2DCNC", "SchemeInfo2DLaser", "SchemeInfo3DCNC",
-                                           "SchemeInfo3DRelief", "SchemeInfo4DRelief"}));
+    EXPECT_EQ(schemes.keys(),
+              (QStringList{"SchemeInfo2DCNC", "SchemeInfo2DLaser", "SchemeInfo3DCNC",
+                           "SchemeInfo3DRelief", "SchemeInfo4DRelief"}));
     EXPECT_EQ(schemes["SchemeInfo3DRelief"].toObject()["lstRoughScheme"].toArray().size(), 1);
-    for (const char* other : {"SchemeInfo2DCNC", "SchemeInfo2DLaser", "SchemeInfo3DCNC", "SchemeInfo4DRelief"})
+    for (const char* other :
+         {"SchemeInfo2DCNC", "SchemeInfo2DLaser", "SchemeInfo3DCNC", "SchemeInfo4DRelief"})
         EXPECT_EQ(schemes[other], QJsonValue(QJsonObject{})) << other;
 
     ProjectInfo read;
@@ -213,8 +219,8 @@ TEST_F(ProjectRecordJson, PcbPartRoundTripsUnchanged)
         {"sources", QJsonArray{QJsonObject{{"id", "src-1"}, {"fileName", "top.gbr"}}}},
     };
     QJsonObject schemes;
-    for (const char* key : {"SchemeInfo2DCNC", "SchemeInfo2DLaser", "SchemeInfo3DCNC", "SchemeInfo3DRelief",
-                            "SchemeInfo4DRelief"})
+    for (const char* key : {"SchemeInfo2DCNC", "SchemeInfo2DLaser", "SchemeInfo3DCNC",
+                            "SchemeInfo3DRelief", "SchemeInfo4DRelief"})
         schemes[key] = QJsonObject();
     schemes["SchemeInfoPCB"] = pcb;
 
@@ -249,7 +255,8 @@ TEST_F(ProjectRecordJson, CoordinateKeysAreDecimalNamesAndLaterDuplicatesWin)
 TEST_F(ProjectRecordJson, ClampArraysReadIntegersAndDoubles)
 {
     ProjectInfo info;
-    info.fromJson(QJsonObject{{"vecClamDiameter", QJsonArray{2.5, 3, "4"}}, {"lstClamDiameter", QJsonArray{2.5, true}}});
+    info.fromJson(QJsonObject{{"vecClamDiameter", QJsonArray{2.5, 3, "4"}},
+                              {"lstClamDiameter", QJsonArray{2.5, true}}});
     EXPECT_EQ(info.vecClamDiameter, (QVector<int>{0, 3, 0}));
     EXPECT_EQ(info.lstClamDiameter, (QList<double>{2.5, 0.0}));
 }
@@ -260,7 +267,8 @@ TEST_F(ProjectRecordJson, GoldenProjectReadsAndWritesBackEqual)
     const QJsonObject project = file["project"].toObject();
     ASSERT_FALSE(project.isEmpty());
     const int savedOn = project["nSaveDate"].toInt();
-    ProjectInfo::setDateSource([savedOn] { return QDate(savedOn / 10000, savedOn / 100 % 100, savedOn % 100); });
+    ProjectInfo::setDateSource(
+        [savedOn] { return QDate(savedOn / 10000, savedOn / 100 % 100, savedOn % 100); });
 
     ProjectInfo info;
     info.fromJson(project);
@@ -344,6 +352,7 @@ TEST_F(ProjectRecordJson, PathLookupPrefersTheHighestKey)
     ProjectManager& manager = ProjectManager::getInstance();
     EXPECT_EQ(manager.getPathFromID("{a}"), info.lstCoordinate[4]->getPath()[0]);
     EXPECT_EQ(manager.getPathFromID("{c}"), info.lstCoordinate[1]->getPath()[1]);
-    EXPECT_EQ(manager.getPathFromID("{b}"), info.lstCoordinate[4]->getPath()[2]); // the later of two
+    EXPECT_EQ(manager.getPathFromID("{b}"),
+              info.lstCoordinate[4]->getPath()[2]); // the later of two
     EXPECT_EQ(manager.getPathFromID("{missing}"), nullptr);
 }

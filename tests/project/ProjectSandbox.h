@@ -8,7 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-class ProjectSandbox {
+class ProjectSandbox
+{
 public:
     ProjectSandbox();
     ~ProjectSandbox();

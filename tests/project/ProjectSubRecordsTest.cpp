@@ -79,7 +79,8 @@ TEST(ProjectSubRecords, MachineWritesFifteenKeysAndKeepsItsPictureOnReading)
 
 TEST(ProjectSubRecords, MachineNumbersAndFlagsTakeOnlyTheirJsonType)
 {
-    struct Case {
+    struct Case
+    {
         QJsonObject json;
         int atcNumber;
         bool isAtc;
@@ -165,7 +166,9 @@ TEST(ProjectSubRecords, EachOfficialFlagIsReadOnlyUnderItsOwnSpelling)
 TEST(ProjectSubRecords, AutoProcessFlagsReadFalseWhenMissing)
 {
     ModelAutoProcess flags;
-    EXPECT_EQ(flags.toJson(), (QJsonObject{{"bAutoScale", false}, {"bAutoRotate", true}, {"bAutoAlign", true},
+    EXPECT_EQ(flags.toJson(), (QJsonObject{{"bAutoScale", false},
+                                           {"bAutoRotate", true},
+                                           {"bAutoAlign", true},
                                            {"bAutoAlign2D", true}}));
     flags.fromJson(QJsonObject{});
     EXPECT_FALSE(flags.bAutoScale);
@@ -177,7 +180,8 @@ TEST(ProjectSubRecords, AutoProcessFlagsReadFalseWhenMissing)
 TEST(ProjectSubRecords, ModelSizesAreSinglePrecision)
 {
     ModelInfo typed;
-    typed.fromJson(QJsonObject{{"modelLength", 12.3}, {"modelWidth", "4"}, {"requiredCutDepth", 7}});
+    typed.fromJson(
+        QJsonObject{{"modelLength", 12.3}, {"modelWidth", "4"}, {"requiredCutDepth", 7}});
     EXPECT_EQ(typed.modelLength, 12.3f);
     EXPECT_EQ(typed.modelWidth, 0.0f);
     EXPECT_EQ(typed.modelHeight, 0.0f);

@@ -6,7 +6,8 @@
 
 namespace {
 
-class RecentProjects : public ProjectFileTest {
+class RecentProjects : public ProjectFileTest
+{
 protected:
     static QStringList stored()
     {
@@ -110,15 +111,20 @@ TEST_F(RecentProjects, ThumbnailErrorsNameTheirCause)
     makeArchive(sandbox.path("emptyThumb.bwk"), {{"prjImg.png", {}}});
     makeArchive(sandbox.path("badThumb.bwk"), {{"prjImg.png", "not a picture"}});
     makeArchive(sandbox.path("caseThumb.bwk"), {{"PRJIMG.png", "x"}});
-    const struct {
+    const struct
+    {
         QString path;
         const char* error;
     } cases[] = {
         {"", "Project file path is empty"},
-        {sandbox.path("missing.bwk"), "Failed to extract project thumbnail, the project file may be corrupted"},
-        {sandbox.path("plain.txt"), "Failed to extract project thumbnail, the project file may be corrupted"},
-        {sandbox.path("noThumb.bwk"), "Failed to extract project thumbnail, the project file may be corrupted"},
-        {sandbox.path("caseThumb.bwk"), "Failed to extract project thumbnail, the project file may be corrupted"},
+        {sandbox.path("missing.bwk"),
+         "Failed to extract project thumbnail, the project file may be corrupted"},
+        {sandbox.path("plain.txt"),
+         "Failed to extract project thumbnail, the project file may be corrupted"},
+        {sandbox.path("noThumb.bwk"),
+         "Failed to extract project thumbnail, the project file may be corrupted"},
+        {sandbox.path("caseThumb.bwk"),
+         "Failed to extract project thumbnail, the project file may be corrupted"},
         {sandbox.path("emptyThumb.bwk"), "Project thumbnail data is empty"},
         {sandbox.path("badThumb.bwk"), "Failed to decode project thumbnail image"},
     };

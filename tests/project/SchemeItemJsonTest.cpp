@@ -10,8 +10,8 @@
 #include "LaserVectorSchemeItemInfo.h"
 #include "Pocket2DSchemeItemInfo.h"
 #include "Pocket3DSchemeItemInfo.h"
-#include "Thread2DSchemeItemInfo.h"
 #include "TestKit.h"
+#include "Thread2DSchemeItemInfo.h"
 #include "Thread3DSchemeItemInfo.h"
 
 #include <QJsonArray>
@@ -49,20 +49,21 @@ void fillBase(BaseSchemeItemInfo& item)
 }
 
 // Written, read into a fresh item and written again: the two objects agree.
-template <class Item>
-void expectStableRoundTrip(const Item& item, const char* kind)
+template <class Item> void expectStableRoundTrip(const Item& item, const char* kind)
 {
     const QJsonObject written = item.toJson();
     Item read;
     read.fromJson(written);
-    EXPECT_EQ(read.toJson(), written) << kind << "\n" << QJsonDocument(written).toJson().constData();
+    EXPECT_EQ(read.toJson(), written) << kind << "\n"
+                                      << QJsonDocument(written).toJson().constData();
 }
 
 } // namespace
 
 TEST(SchemeItemJson, FaceMapKeepsOnlyPositiveIds)
 {
-    struct Case {
+    struct Case
+    {
         std::vector<int32_t> faces;
         QJsonArray written;
         std::vector<int32_t> read; // empty: the entry is gone after reading
@@ -124,7 +125,8 @@ TEST(SchemeItemJson, BaseFieldsRoundTripAndReadEmptyValues)
     EXPECT_EQ(read.lstTools[1].getDiameter(), 1.5);
 
     // Nothing of the previous content survives a read.
-    read.fromJson(QJsonObject{{"lstSelectMashID", QJsonArray{"x", 5, "y"}}, {"lstTools", QJsonArray{"cutter"}}});
+    read.fromJson(QJsonObject{{"lstSelectMashID", QJsonArray{"x", 5, "y"}},
+                              {"lstTools", QJsonArray{"cutter"}}});
     EXPECT_EQ(read.nSelectObjCount, 0);
     EXPECT_EQ(read.lstSelectMashID, (std::vector<std::string>{"x", "", "y"}));
     EXPECT_TRUE(read.stepmesh_face_selection_map.empty());
@@ -240,7 +242,8 @@ TEST(SchemeItemJson, TwoDimensionalKindsReadAbsentKeys)
 
 TEST(SchemeItemJson, ContourCutThroughIsTrueOnlyWhenAbsentOrTrue)
 {
-    struct Case {
+    struct Case
+    {
         const char* label;
         QJsonObject json;
         bool cutThrough;
@@ -271,7 +274,8 @@ TEST(SchemeItemJson, FloatFieldsAreWrittenWidenedAndReadBackExactly)
     pocket.minLineSpacing = 0.1f;
     const QJsonObject json = pocket.toJson();
     EXPECT_EQ(json["minLineSpacing"].toDouble(), 0.10000000149011612);
-    EXPECT_EQ(QJsonDocument(json).toJson(QJsonDocument::Compact).contains("0.10000000149011612"), true);
+    EXPECT_EQ(QJsonDocument(json).toJson(QJsonDocument::Compact).contains("0.10000000149011612"),
+              true);
 
     Pocket2DSchemeItemInfo read;
     read.fromJson(json);
@@ -280,7 +284,8 @@ TEST(SchemeItemJson, FloatFieldsAreWrittenWidenedAndReadBackExactly)
 
 TEST(SchemeItemJson, ThreadDrillingFlagIsTrueUnlessFalse)
 {
-    struct Case {
+    struct Case
+    {
         const char* label;
         QJsonObject json;
         bool enableDrilling;
@@ -307,7 +312,8 @@ TEST(SchemeItemJson, ThreeDimensionalKindsWriteTheirOwnFaceMap)
     pocket.cutterID = "{main}";
     pocket.smallHoleCutterID = "{small}";
     const QJsonObject json = pocket.toJson();
-    EXPECT_EQ(json["stepmesh_face_selection_map"], QJsonValue(QJsonObject{{"B", QJsonArray{3, 4}}}));
+    EXPECT_EQ(json["stepmesh_face_selection_map"],
+              QJsonValue(QJsonObject{{"B", QJsonArray{3, 4}}}));
 
     Pocket3DSchemeItemInfo read;
     read.fromJson(json);
@@ -451,35 +457,53 @@ TEST(SchemeItemJson, ThreeDimensionalKindsReadAbsentKeys)
 
 TEST(SchemeItemJson, EachKindWritesExactlyItsKeys)
 {
-    const QStringList base{"nSelectObjCount", "lstSelectMashID", "stepmesh_face_selection_map", "lstTools"};
-    const struct {
+    const QStringList base{"nSelectObjCount", "lstSelectMashID", "stepmesh_face_selection_map",
+                           "lstTools"};
+    const struct
+    {
         const char* kind;
         QJsonObject written;
         QStringList own;
     } cases[] = {
         {"base", BaseSchemeItemInfo().toJson(), {}},
-        {"pocket 2D", Pocket2DSchemeItemInfo().toJson(),
+        {"pocket 2D",
+         Pocket2DSchemeItemInfo().toJson(),
          {"startDepth", "endDepth", "sameSize", "minCornerRadius", "minLineSpacing"}},
-        {"thread 2D", Thread2DSchemeItemInfo().toJson(),
-         {"startDepth", "endDepth", "inSide", "toolSelected", "isSetUpToolPath", "openingMethod", "toolSelectedDrill",
-          "sameDiameter", "minDiameter", "minCornerRadius", "minLineSpacing"}},
-        {"drill 2D", Drill2DSchemeItemInfo().toJson(),
+        {"thread 2D",
+         Thread2DSchemeItemInfo().toJson(),
+         {"startDepth", "endDepth", "inSide", "toolSelected", "isSetUpToolPath", "openingMethod",
+          "toolSelectedDrill", "sameDiameter", "minDiameter", "minCornerRadius", "minLineSpacing"}},
+        {"drill 2D",
+         Drill2DSchemeItemInfo().toJson(),
          {"machiningModel", "tipDepth", "sameDiameter", "minDiameter", "toolSelected"}},
-        {"contour 2D", Contour2DSchemeItemInfo().toJson(),
-         {"startDepth", "endDepth", "enableTab", "cutThrough", "contourPosition", "minCornerRadius", "minLineSpacing"}},
-        {"chamfer 2D", Chamfer2DSchemeItemInfo().toJson(), {"startDepth", "endDepth", "contourPosition", "toolSelected"}},
-        {"laser vector", LaserVectorSchemeItemInfo().toJson(), {"speed", "power", "autoSelectObj", "laserMode"}},
+        {"contour 2D",
+         Contour2DSchemeItemInfo().toJson(),
+         {"startDepth", "endDepth", "enableTab", "cutThrough", "contourPosition", "minCornerRadius",
+          "minLineSpacing"}},
+        {"chamfer 2D",
+         Chamfer2DSchemeItemInfo().toJson(),
+         {"startDepth", "endDepth", "contourPosition", "toolSelected"}},
+        {"laser vector",
+         LaserVectorSchemeItemInfo().toJson(),
+         {"speed", "power", "autoSelectObj", "laserMode"}},
         {"laser image", LaserImageSchemeItemInfo().toJson(), {"speed", "power"}},
-        {"pocket 3D", Pocket3DSchemeItemInfo().toJson(), {"cutterID", "smallHoleCutterID", "minCornerRadius"}},
-        {"thread 3D", Thread3DSchemeItemInfo().toJson(),
+        {"pocket 3D",
+         Pocket3DSchemeItemInfo().toJson(),
+         {"cutterID", "smallHoleCutterID", "minCornerRadius"}},
+        {"thread 3D",
+         Thread3DSchemeItemInfo().toJson(),
          {"bEnableDrilling", "bDrillMethod", "sameDiameter", "sameDepth", "cutterID", "drillID"}},
-        {"drill 3D", Drill3DSchemeItemInfo().toJson(), {"cutterID", "drillMethod", "sameDiameter", "sameDepth"}},
-        {"contour 3D", Contour3DSchemeItemInfo().toJson(),
-         {"startDepth", "endDepth", "bAddSupportTab", "cutThrough", "nModelObjCount", "nChooseType", "selectModel",
+        {"drill 3D",
+         Drill3DSchemeItemInfo().toJson(),
+         {"cutterID", "drillMethod", "sameDiameter", "sameDepth"}},
+        {"contour 3D",
+         Contour3DSchemeItemInfo().toJson(),
+         {"startDepth", "endDepth", "bAddSupportTab", "cutThrough", "nModelObjCount", "nChooseType",
+          "selectModel", "lstModelMeshID", "lstContourMeshID", "cutterID"}},
+        {"chamfer 3D",
+         Chamfer3DSchemeItemInfo().toJson(),
+         {"bChamferDir", "nModelObjCount", "nChooseType", "selectModel", "alreadyChamfer",
           "lstModelMeshID", "lstContourMeshID", "cutterID"}},
-        {"chamfer 3D", Chamfer3DSchemeItemInfo().toJson(),
-         {"bChamferDir", "nModelObjCount", "nChooseType", "selectModel", "alreadyChamfer", "lstModelMeshID",
-          "lstContourMeshID", "cutterID"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.written.keys(), sortedKeys(base + c.own)) << c.kind;

@@ -46,20 +46,23 @@ TEST(SchemeRecordJson, EmptyListsAreWrittenAsEmptyArrays)
 TEST(SchemeRecordJson, NonObjectElementsReadAsItemsOfAnEmptyObject)
 {
     SchemeInfo2DCNC cnc2D;
-    cnc2D.fromJson(QJsonObject{{"lstPocket2DScheme", QJsonArray{5}}, {"lstContour2DScheme", "not a list"}});
+    cnc2D.fromJson(
+        QJsonObject{{"lstPocket2DScheme", QJsonArray{5}}, {"lstContour2DScheme", "not a list"}});
     ASSERT_EQ(cnc2D.lstPocket2DScheme.size(), 1);
     EXPECT_EQ(cnc2D.lstPocket2DScheme[0].endDepth, 0.0);
     EXPECT_EQ(cnc2D.lstPocket2DScheme[0].minCornerRadius, -1.0f);
     EXPECT_TRUE(cnc2D.lstContour2DScheme.isEmpty());
 
     SchemeInfo3DCNC cnc3D;
-    cnc3D.fromJson(QJsonObject{{"lstThread3DScheme", QJsonArray{"x", QJsonObject{{"bEnableDrilling", false}}}}});
+    cnc3D.fromJson(QJsonObject{
+        {"lstThread3DScheme", QJsonArray{"x", QJsonObject{{"bEnableDrilling", false}}}}});
     ASSERT_EQ(cnc3D.lstThread3DScheme.size(), 2);
     EXPECT_TRUE(cnc3D.lstThread3DScheme[0].bEnableDrilling);
     EXPECT_FALSE(cnc3D.lstThread3DScheme[1].bEnableDrilling);
 
     SchemeInfo3DRelief relief;
-    relief.fromJson(QJsonObject{{"lstFineScheme", QJsonArray{QJsonValue(), QJsonObject{{"nSelectObjCount", 2}}}}});
+    relief.fromJson(QJsonObject{
+        {"lstFineScheme", QJsonArray{QJsonValue(), QJsonObject{{"nSelectObjCount", 2}}}}});
     ASSERT_EQ(relief.lstFineScheme.size(), 2);
     EXPECT_EQ(relief.lstFineScheme[0].nSelectObjCount, 0);
     EXPECT_EQ(relief.lstFineScheme[1].nSelectObjCount, 2);
@@ -147,21 +150,28 @@ TEST(SchemeRecordJson, PocketListsKeepTheirOrder)
 
 TEST(SchemeRecordJson, EachRecordWritesExactlyItsKeys)
 {
-    const struct {
+    const struct
+    {
         const char* record;
         QJsonObject written;
         QStringList keys;
     } cases[] = {
-        {"2D CNC", SchemeInfo2DCNC().toJson(),
-         {"lstPocket2DScheme", "lstThread2DScheme", "lstDrill2DScheme", "lstContour2DScheme", "lstChamfer2DScheme"}},
+        {"2D CNC",
+         SchemeInfo2DCNC().toJson(),
+         {"lstPocket2DScheme", "lstThread2DScheme", "lstDrill2DScheme", "lstContour2DScheme",
+          "lstChamfer2DScheme"}},
         {"laser", SchemeInfo2DLaser().toJson(), {"lstLaserVectorScheme", "lstLaserImageScheme"}},
-        {"3D relief", SchemeInfo3DRelief().toJson(), {"lstRoughScheme", "lstFineScheme", "lstContourScheme"}},
-        {"4D relief", SchemeInfo4DRelief().toJson(),
-         {"bEnableTailstock", "bAutoTab", "nSelectObjCount", "dDiameter1", "dDiameter2", "dLength", "lstSelectMashID",
-          "lstRoughTools", "lstFineTools"}},
-        {"3D CNC", SchemeInfo3DCNC().toJson(),
-         {"lstRoughPocket3DScheme", "lstFinePocket3DScheme", "lstThread3DScheme", "lstDrill3DScheme",
-          "lstContour3DScheme", "lstChamfer3DScheme"}},
+        {"3D relief",
+         SchemeInfo3DRelief().toJson(),
+         {"lstRoughScheme", "lstFineScheme", "lstContourScheme"}},
+        {"4D relief",
+         SchemeInfo4DRelief().toJson(),
+         {"bEnableTailstock", "bAutoTab", "nSelectObjCount", "dDiameter1", "dDiameter2", "dLength",
+          "lstSelectMashID", "lstRoughTools", "lstFineTools"}},
+        {"3D CNC",
+         SchemeInfo3DCNC().toJson(),
+         {"lstRoughPocket3DScheme", "lstFinePocket3DScheme", "lstThread3DScheme",
+          "lstDrill3DScheme", "lstContour3DScheme", "lstChamfer3DScheme"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.written.keys(), sortedKeys(c.keys)) << c.record;

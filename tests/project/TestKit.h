@@ -12,7 +12,8 @@
 QStringList sortedKeys(QStringList keys);
 
 // Collects the program's log lines while it lives.
-class LogCapture {
+class LogCapture
+{
 public:
     LogCapture();
     ~LogCapture();
@@ -28,7 +29,8 @@ private:
 
 // Files may not grow past `bytes` while it lives: writes beyond fail with
 // EFBIG (the signal that would end the process is ignored meanwhile).
-class FileSizeLimit {
+class FileSizeLimit
+{
 public:
     explicit FileSizeLimit(rlim_t bytes);
     ~FileSizeLimit();
@@ -42,7 +44,8 @@ private:
 
 // The material cache empty while it lives, and empty again afterwards, so
 // no test sees another's machines or materials.
-class MaterialCacheScope {
+class MaterialCacheScope
+{
 public:
     MaterialCacheScope() { clear(); }
     ~MaterialCacheScope() { clear(); }

@@ -36,7 +36,8 @@ std::string runUnprivileged(const std::function<std::string()>& body)
     close(channel[1]);
     std::string result;
     char buffer[4096];
-    for (ssize_t got = read(channel[0], buffer, sizeof buffer); got > 0; got = read(channel[0], buffer, sizeof buffer))
+    for (ssize_t got = read(channel[0], buffer, sizeof buffer); got > 0;
+         got = read(channel[0], buffer, sizeof buffer))
         result.append(buffer, size_t(got));
     close(channel[0]);
     int status = 0;
@@ -46,10 +47,12 @@ std::string runUnprivileged(const std::function<std::string()>& body)
 
 void openUp(const QString& folder)
 {
-    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
-        | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                     QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                     QFile::ExeOther;
     QFile::setPermissions(folder, all);
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         QFile::setPermissions(it.next(), all);
 }

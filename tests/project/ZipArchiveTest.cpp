@@ -15,7 +15,8 @@
 
 namespace {
 
-class ZipArchive : public ::testing::Test {
+class ZipArchive : public ::testing::Test
+{
 protected:
     void TearDown() override { ZipUtil::setFreeSpaceQuery({}); }
 
@@ -43,13 +44,15 @@ protected:
 
 std::string describe(const ZipUtil::CompressResult& r)
 {
-    return std::to_string(r.errorCode) + "|" + r.errorMessage.toStdString() + "|" + r.errorPath.toStdString();
+    return std::to_string(r.errorCode) + "|" + r.errorMessage.toStdString() + "|" +
+           r.errorPath.toStdString();
 }
 
 TEST_F(ZipArchive, EmptyFolderGivesAnArchiveWithoutEntries)
 {
     QDir().mkpath(sandbox.path("empty"));
-    const ZipUtil::CompressResult result = ZipUtil::compressDirWithError(sandbox.path("empty"), sandbox.path("e.zip"));
+    const ZipUtil::CompressResult result =
+        ZipUtil::compressDirWithError(sandbox.path("empty"), sandbox.path("e.zip"));
     EXPECT_TRUE(result.success);
     EXPECT_EQ(result.errorCode, 0);
     EXPECT_TRUE(result.errorMessage.isEmpty());
@@ -75,7 +78,8 @@ TEST_F(ZipArchive, FolderEntryComesFirstHiddenFilesIncludedOldArchiveReplaced)
     ASSERT_TRUE(ZipUtil::extractFile(archive, "configure/a.json", data));
     EXPECT_EQ(data, "{\"a\":1}");
     // Nothing of the temporary archive is left beside the target.
-    EXPECT_EQ(QDir(sandbox.path("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"old.bwk"});
+    EXPECT_EQ(QDir(sandbox.path("out")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"old.bwk"});
 }
 
 TEST_F(ZipArchive, ChecksBeforeWritingFailWithTheirCodeAndKeepTheOldArchive)
@@ -86,8 +90,9 @@ TEST_F(ZipArchive, ChecksBeforeWritingFailWithTheirCodeAndKeepTheOldArchive)
     const QString underFile = sandbox.path("blocker/sub/x.zip");
 
     ZipUtil::CompressResult missing = ZipUtil::compressDirWithError(sandbox.path("nope"), archive);
-    EXPECT_EQ(describe(missing), "1|Source directory not found: " + sandbox.path("nope").toStdString() + "|"
-                                     + sandbox.path("nope").toStdString());
+    EXPECT_EQ(describe(missing),
+              "1|Source directory not found: " + sandbox.path("nope").toStdString() + "|" +
+                  sandbox.path("nope").toStdString());
 
     ZipUtil::CompressResult noFolder = ZipUtil::compressDirWithError(source, underFile);
     const std::string parent = sandbox.path("blocker/sub").toStdString();
@@ -96,17 +101,19 @@ TEST_F(ZipArchive, ChecksBeforeWritingFailWithTheirCodeAndKeepTheOldArchive)
     // Permission cases run as an unprivileged user.
     openUp(sandbox.root());
     QFile::setPermissions(archive, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    EXPECT_EQ(runUnprivileged([&] { return describe(ZipUtil::compressDirWithError(source, archive)); }),
-              "3|Target file is read-only: " + archive.toStdString() + "|" + archive.toStdString());
+    EXPECT_EQ(
+        runUnprivileged([&] { return describe(ZipUtil::compressDirWithError(source, archive)); }),
+        "3|Target file is read-only: " + archive.toStdString() + "|" + archive.toStdString());
 
     const QString lockedFolder = sandbox.path("locked");
     QDir().mkpath(lockedFolder);
-    QFile::setPermissions(lockedFolder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(lockedFolder,
+                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     EXPECT_EQ(runUnprivileged([&] {
                   return describe(ZipUtil::compressDirWithError(source, lockedFolder + "/x.zip"));
               }),
-              "3|Destination folder is not writable: " + lockedFolder.toStdString() + "|"
-                  + lockedFolder.toStdString());
+              "3|Destination folder is not writable: " + lockedFolder.toStdString() + "|" +
+                  lockedFolder.toStdString());
 
     EXPECT_EQ(readFile(archive), oldBytes);
 }
@@ -124,8 +131,9 @@ TEST_F(ZipArchive, SpaceCheckPassesAtExactlyTheRequiredSize)
         return required - 1;
     });
     const ZipUtil::CompressResult shortBy1 = ZipUtil::compressDirWithError(source, archive);
-    EXPECT_EQ(describe(shortBy1), "5|Available: " + std::to_string(required - 1) + " bytes, required: ~"
-                                      + std::to_string(required) + " bytes|" + archive.toStdString());
+    EXPECT_EQ(describe(shortBy1), "5|Available: " + std::to_string(required - 1) +
+                                      " bytes, required: ~" + std::to_string(required) + " bytes|" +
+                                      archive.toStdString());
     EXPECT_EQ(askedFolder, sandbox.path("out"));
     EXPECT_EQ(readFile(archive), oldBytes);
 
@@ -133,7 +141,8 @@ TEST_F(ZipArchive, SpaceCheckPassesAtExactlyTheRequiredSize)
     EXPECT_TRUE(ZipUtil::compressDirWithError(source, archive).success);
     ZipUtil::setFreeSpaceQuery([&](const QString&) { return -1; }); // unknown: no check
     EXPECT_TRUE(ZipUtil::compressDirWithError(source, archive).success);
-    EXPECT_EQ(ZipUtil::getFileList(archive), (QStringList{".dotfile", "configure/a.json", "tovrin.prj"}));
+    EXPECT_EQ(ZipUtil::getFileList(archive),
+              (QStringList{".dotfile", "configure/a.json", "tovrin.prj"}));
 }
 
 TEST_F(ZipArchive, WriteFailureWhilePackingKeepsTheOldArchiveByteIdentical)
@@ -148,9 +157,11 @@ TEST_F(ZipArchive, WriteFailureWhilePackingKeepsTheOldArchiveByteIdentical)
     }
     EXPECT_FALSE(result.success);
     EXPECT_EQ(result.errorCode, ZipUtil::ArchiveFailed) << describe(result);
-    EXPECT_TRUE(result.errorMessage.startsWith("Failed to compress file, error code: ")) << describe(result);
+    EXPECT_TRUE(result.errorMessage.startsWith("Failed to compress file, error code: "))
+        << describe(result);
     EXPECT_EQ(readFile(archive), oldBytes);
-    EXPECT_EQ(QDir(sandbox.path("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"old.bwk"});
+    EXPECT_EQ(QDir(sandbox.path("out")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"old.bwk"});
 }
 
 TEST_F(ZipArchive, CompressFilesUsesBareNamesAndNeedsAList)
@@ -166,7 +177,8 @@ TEST_F(ZipArchive, CompressFilesUsesBareNamesAndNeedsAList)
     writeFile(sandbox.path("two/same.txt"), "second");
     EXPECT_TRUE(ZipUtil::compressFiles({sandbox.path("one/same.txt"), sandbox.path("two/same.txt")},
                                        sandbox.path("deep/new/files.zip")));
-    EXPECT_EQ(ZipUtil::getFileList(sandbox.path("deep/new/files.zip")), (QStringList{"same.txt", "same.txt"}));
+    EXPECT_EQ(ZipUtil::getFileList(sandbox.path("deep/new/files.zip")),
+              (QStringList{"same.txt", "same.txt"}));
 }
 
 TEST_F(ZipArchive, AddFileToZipCreatesOrKeepsEarlierEntries)
@@ -193,7 +205,8 @@ TEST_F(ZipArchive, ExtractAllReplacesFilesAndNeverWritesOutsideTheDestination)
     // Names a hostile archive may carry.
     QList<ZipUser::PF> entries;
     writeFile(sandbox.path("payload"), "new content");
-    for (const char* name : {"a/b.txt", "../evil.txt", "a/../../evil2.txt", "/tmp/abs-evil.txt", "ok/../c.txt"})
+    for (const char* name :
+         {"a/b.txt", "../evil.txt", "a/../../evil2.txt", "/tmp/abs-evil.txt", "ok/../c.txt"})
         entries.append({sandbox.path("payload"), name});
     const QString archive = sandbox.path("hostile.zip");
     ASSERT_TRUE(ZipUser::inputZip(archive, QString("seed"), QByteArray("x")));
@@ -205,7 +218,8 @@ TEST_F(ZipArchive, ExtractAllReplacesFilesAndNeverWritesOutsideTheDestination)
 
     EXPECT_EQ(readFile(dest + "/a/b.txt"), "new content");
     EXPECT_EQ(readFile(dest + "/c.txt"), "new content");
-    EXPECT_EQ(ProjectSandbox::filesBelow(sandbox.path("dest")), (QStringList{"inner/a/b.txt", "inner/c.txt"}));
+    EXPECT_EQ(ProjectSandbox::filesBelow(sandbox.path("dest")),
+              (QStringList{"inner/a/b.txt", "inner/c.txt"}));
     EXPECT_FALSE(QFileInfo::exists(sandbox.path("evil.txt")));
     EXPECT_FALSE(QFileInfo::exists(sandbox.path("dest/evil.txt")));
     EXPECT_FALSE(QFileInfo::exists("/tmp/abs-evil.txt"));
@@ -241,7 +255,8 @@ TEST_F(ZipArchive, LookupsAreExactAndTheInMemoryReadIsBounded)
     EXPECT_FALSE(ZipUtil::extractAll(sandbox.path("notzip"), sandbox.path("d2")));
 
     // An entry one byte over the in-memory limit is refused.
-    writeFile(sandbox.path("huge/zeros.bin"), QByteArray(int(ZipUtil::kMaxInMemoryEntry) + 1, '\0'));
+    writeFile(sandbox.path("huge/zeros.bin"),
+              QByteArray(int(ZipUtil::kMaxInMemoryEntry) + 1, '\0'));
     writeFile(sandbox.path("huge/at-limit.bin"), QByteArray(int(ZipUtil::kMaxInMemoryEntry), '\0'));
     ASSERT_TRUE(ZipUtil::compressDir(sandbox.path("huge"), sandbox.path("huge.zip")));
     EXPECT_FALSE(ZipUtil::extractFile(sandbox.path("huge.zip"), "zeros.bin", data));
@@ -261,7 +276,8 @@ TEST_F(ZipArchive, ArchivesTravelBetweenQuaZipAndQtsZipClasses)
     EXPECT_EQ(ZipUser::readZipFile(sandbox.path("ours.zip"), "tovrin.bin"), noise(5000));
 
     const QString theirs = sandbox.path("theirs.zip");
-    ASSERT_TRUE(ZipUser::inputZip(theirs, QString::fromUtf8("Fräse/Teil.json"), QByteArray("{\"ü\":1}")));
+    ASSERT_TRUE(
+        ZipUser::inputZip(theirs, QString::fromUtf8("Fräse/Teil.json"), QByteArray("{\"ü\":1}")));
     QByteArray data;
     ASSERT_TRUE(ZipUtil::extractFile(theirs, QString::fromUtf8("Fräse/Teil.json"), data));
     EXPECT_EQ(data, "{\"ü\":1}");

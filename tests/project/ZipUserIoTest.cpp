@@ -10,7 +10,8 @@
 
 namespace {
 
-class ZipUserIo : public ::testing::Test {
+class ZipUserIo : public ::testing::Test
+{
 protected:
     ProjectSandbox sandbox;
 };
@@ -77,11 +78,13 @@ TEST_F(ZipUserIo, InputZipFormsNeedAnArchiveAndSkipUnreadableFiles)
     EXPECT_TRUE(ZipUser::inputZip(archive, QString("first.txt"), QByteArray("first")));
     EXPECT_EQ(ZipUser::zipFileList(archive), QStringList{"first.txt"});
 
-    EXPECT_TRUE(ZipUser::inputZip(archive, QStringList{sandbox.path("one.txt"), sandbox.path("gone.txt"),
-                                                       sandbox.path("deep/two.txt")}));
+    EXPECT_TRUE(
+        ZipUser::inputZip(archive, QStringList{sandbox.path("one.txt"), sandbox.path("gone.txt"),
+                                               sandbox.path("deep/two.txt")}));
     EXPECT_EQ(ZipUser::zipFileList(archive), (QStringList{"one.txt", "two.txt"}));
 
-    EXPECT_TRUE(ZipUser::inputZip(archive, QList<ZipUser::PF>{{sandbox.path("one.txt"), "named/1.txt"}}));
+    EXPECT_TRUE(
+        ZipUser::inputZip(archive, QList<ZipUser::PF>{{sandbox.path("one.txt"), "named/1.txt"}}));
     EXPECT_EQ(ZipUser::readZipFile(archive, "named/1.txt"), "1");
 
     // With nothing readable the archive stays as it was.
@@ -118,7 +121,8 @@ TEST_F(ZipUserIo, ExtractionFormsDifferOnMissingFolderEntries)
 
     EXPECT_FALSE(ZipUser::decompressionZip(sandbox.path("missing.zip"), sandbox.path("x")));
     EXPECT_FALSE(ZipUser::decompressionZipR(sandbox.path("missing.zip"), sandbox.path("x")));
-    EXPECT_TRUE(ZipUser::addFileToAnother(sandbox.path("missing.zip"), "n", "d", sandbox.path("w"), sandbox.path("o")));
+    EXPECT_TRUE(ZipUser::addFileToAnother(sandbox.path("missing.zip"), "n", "d", sandbox.path("w"),
+                                          sandbox.path("o")));
 }
 
 TEST_F(ZipUserIo, AddFileRebuildsTheArchiveFromTheWorkingFolder)
@@ -128,13 +132,15 @@ TEST_F(ZipUserIo, AddFileRebuildsTheArchiveFromTheWorkingFolder)
     writeFile(sandbox.path("extra.txt"), "extra");
 
     EXPECT_TRUE(ZipUser::addFile(archive, sandbox.path("extra.txt"), sandbox.path("work")));
-    EXPECT_TRUE(ZipUser::addFile(archive, QString("made.txt"), QByteArray("made"), sandbox.path("work")));
+    EXPECT_TRUE(
+        ZipUser::addFile(archive, QString("made.txt"), QByteArray("made"), sandbox.path("work")));
     EXPECT_EQ(ZipUser::zipFileList(archive), (QStringList{"base.txt", "extra.txt", "made.txt"}));
     EXPECT_EQ(ZipUser::readZipFile(archive, "made.txt"), "made");
 
     EXPECT_FALSE(ZipUser::addFile(archive, sandbox.path("missing.txt"), sandbox.path("work")));
     const QByteArray before = readFile(archive);
-    EXPECT_FALSE(ZipUser::addFile(archive, QString("no/folder/x.txt"), QByteArray("x"), sandbox.path("work")));
+    EXPECT_FALSE(ZipUser::addFile(archive, QString("no/folder/x.txt"), QByteArray("x"),
+                                  sandbox.path("work")));
     EXPECT_EQ(readFile(archive), before);
 }
 

@@ -34,7 +34,8 @@ void drag(Camera& camera, int dx, int dy)
     camera.rotate();
 }
 
-struct LinkGuard {
+struct LinkGuard
+{
     explicit LinkGuard(Camera::WorkFrameLink link) { Camera::setWorkFrameLink(std::move(link)); }
     ~LinkGuard() { Camera::setWorkFrameLink({}); }
 };
@@ -77,7 +78,8 @@ TEST(Camera, PanMovesByAThousandthOfTheGroundDistancePerPixel)
     camera.lastX = 10;
     camera.curX = 11;
     camera.pan();
-    EXPECT_TRUE(near(camera.eye, {-0.3f, 300, 0}, 1e-3f) || near(camera.eye, {0.3f, 300, 0}, 1e-3f));
+    EXPECT_TRUE(near(camera.eye, {-0.3f, 300, 0}, 1e-3f) ||
+                near(camera.eye, {0.3f, 300, 0}, 1e-3f));
     EXPECT_NEAR(glm::length(camera.eye - glm::vec3(0, 300, 0)), 0.3f, 1e-4f);
     EXPECT_EQ(camera.lastX, 11);
     // Orthographic: the bounds shift by the pixel's share of the view.
@@ -127,7 +129,8 @@ TEST(Camera, DegenerateRotationsDoNothing)
 
 TEST(Camera, PresetViewsClampTheDistance)
 {
-    struct Case {
+    struct Case
+    {
         float distance;
         float expected;
     };

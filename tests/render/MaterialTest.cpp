@@ -1,11 +1,11 @@
 // Material settings, highlight states, names and clones, the shader program
 // and texture records: everything that needs no OpenGL context.
+#include "Material.h"
 #include "AOEnhancedMatcapMaterial.h"
 #include "AxisGeoMaterial.h"
 #include "GCodeMaterial.h"
 #include "GbufferMaterial.h"
 #include "MatcapMaterial.h"
-#include "Material.h"
 #include "MaterialScreen.h"
 #include "MeshBasicLineMaterial.h"
 #include "MeshBasicMaterial.h"
@@ -33,16 +33,29 @@
 
 TEST(Material, NamesTheSceneFileStores)
 {
-    struct Case {
+    struct Case
+    {
         std::function<Material*()> make;
         const char* name;
     };
     const Case cases[] = {
         {[] { return new Material(); }, "Material"},
-        {[] { return new MeshLineMaterial({1, 1, 1}, 2.0f); }, "MeshLineMaterial"},
-        {[] { return new MeshBasicLineMaterial({1, 1, 1}, "", false); }, "MeshBasicLineMaterial"},
-        {[] { return new MeshBasicMaterial({1, 1, 1}, ""); }, "MeshBasicMaterial"},
-        {[] { return new MeshInstanceLineMaterial({1, 1, 1}, ""); }, "MeshInstanceLineMaterial"},
+        {[] {
+             return new MeshLineMaterial({1, 1, 1}, 2.0f);
+         },
+         "MeshLineMaterial"},
+        {[] {
+             return new MeshBasicLineMaterial({1, 1, 1}, "", false);
+         },
+         "MeshBasicLineMaterial"},
+        {[] {
+             return new MeshBasicMaterial({1, 1, 1}, "");
+         },
+         "MeshBasicMaterial"},
+        {[] {
+             return new MeshInstanceLineMaterial({1, 1, 1}, "");
+         },
+         "MeshInstanceLineMaterial"},
         {[] { return new MeshPhongMaterial(); }, "MeshPhongMaterial"},
         {[] { return new PointWithColorMaterial(); }, "PointWithColorMaterial"},
         {[] { return new GCodeMaterial(); }, "GCodeMaterial"},
@@ -69,12 +82,14 @@ TEST(Material, NamesTheSceneFileStores)
 
 TEST(Material, OpacityClampsAndDrivesTransparency)
 {
-    struct Case {
+    struct Case
+    {
         float given;
         float stored;
         bool transparent;
     };
-    for (const Case& c : {Case{1.5f, 1.0f, false}, Case{0.5f, 0.5f, true}, Case{-1.0f, 0.0f, true}}) {
+    for (const Case& c :
+         {Case{1.5f, 1.0f, false}, Case{0.5f, 0.5f, true}, Case{-1.0f, 0.0f, true}}) {
         Material base;
         base.setOpacity(c.given);
         EXPECT_EQ(base.opacity, c.stored);
@@ -95,14 +110,15 @@ TEST(Material, HighlightStatesPerClass)
 
     MatcapMaterial matcap;
     const std::pair<int, glm::vec3> matcapStates[] = {
-        {-2, matcap.dimColor},    {0, matcap.color},   {1, matcap.hoverColor},
+        {-2, matcap.dimColor},   {0, matcap.color},      {1, matcap.hoverColor},
         {2, matcap.selectColor}, {3, matcap.hoverColor}, {4, matcap.color}};
     for (const auto& [state, colour] : matcapStates) {
         matcap.setHighlightState(state);
         EXPECT_EQ(matcap.currentColor, colour) << state;
     }
 
-    struct Dash {
+    struct Dash
+    {
         int state;
         bool dotted;
         float width;
@@ -182,7 +198,8 @@ TEST(Material, ApplyWithoutProgramWarns)
     material.program = nullptr;
     testing::internal::CaptureStdout();
     material.apply(nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "warning: program is empty. need generate?\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "warning: program is empty. need generate?\n");
 }
 
 TEST(ShaderProgram, DefaultAndEmptySources)

@@ -17,8 +17,8 @@
 #include "OutlineMaterial.h"
 #include "PickMaterial.h"
 #include "PointWithColorMaterial.h"
-#include "StepBoundaryMaterial.h"
 #include "ShaderProgram.h"
+#include "StepBoundaryMaterial.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +33,13 @@
 
 namespace {
 
-const char* kVertex = "#version 330 \nin vec3 position;\nvoid main() { gl_Position = vec4(position, 1.0); }\n";
-const char* kFragment = "#version 330 \nout vec4 color;\nuniform float level;\nvoid main() { color = vec4(level); }\n";
+const char* kVertex =
+    "#version 330 \nin vec3 position;\nvoid main() { gl_Position = vec4(position, 1.0); }\n";
+const char* kFragment =
+    "#version 330 \nout vec4 color;\nuniform float level;\nvoid main() { color = vec4(level); }\n";
 
-class ShaderProgramGl : public ::testing::Test {
+class ShaderProgramGl : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -85,7 +88,9 @@ TEST_F(ShaderProgramGl, SectionedFileDropsTextBeforeTheFirstMarker)
     const std::string path = testing::TempDir() + "/sections.glsl";
     {
         std::ofstream out(path);
-        out << "ignored text\nvertex: trailing words\n" << kVertex << "\n  fragment:\n" << kFragment;
+        out << "ignored text\nvertex: trailing words\n"
+            << kVertex << "\n  fragment:\n"
+            << kFragment;
     }
     ShaderProgram program;
     testing::internal::CaptureStdout();
@@ -119,10 +124,18 @@ TEST_F(ShaderProgramGl, EveryMaterialProgramCompilesAndLinks)
 {
     const std::function<Material*()> makers[] = {
         [] { return new Material(); },
-        [] { return new MeshLineMaterial({1, 1, 1}, 2.0f); },
-        [] { return new MeshBasicLineMaterial({1, 1, 1}, "", false); },
-        [] { return new MeshBasicMaterial({1, 1, 1}, ""); },
-        [] { return new MeshInstanceLineMaterial({1, 1, 1}, ""); },
+        [] {
+            return new MeshLineMaterial({1, 1, 1}, 2.0f);
+        },
+        [] {
+            return new MeshBasicLineMaterial({1, 1, 1}, "", false);
+        },
+        [] {
+            return new MeshBasicMaterial({1, 1, 1}, "");
+        },
+        [] {
+            return new MeshInstanceLineMaterial({1, 1, 1}, "");
+        },
         [] { return new MeshPhongMaterial(); },
         [] { return new PointWithColorMaterial(); },
         [] { return new GCodeMaterial(); },
@@ -142,7 +155,8 @@ TEST_F(ShaderProgramGl, EveryMaterialProgramCompilesAndLinks)
         testing::internal::CaptureStdout();
         std::unique_ptr<Material> material(make());
         const std::string printed = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(printed.find("compilation failed"), std::string::npos) << material->name << printed;
+        EXPECT_EQ(printed.find("compilation failed"), std::string::npos)
+            << material->name << printed;
         EXPECT_EQ(printed.find("failed to attach"), std::string::npos) << material->name;
         ASSERT_TRUE(material->program->isBuilt()) << material->name;
         GLint linked = 0;

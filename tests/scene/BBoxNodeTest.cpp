@@ -13,7 +13,8 @@
 
 TEST(BBoxNode, FactoryMakesAWireBoxWithoutItsOwnBox)
 {
-    std::unique_ptr<Mesh> box(MeshHelper::createBoundingBoxCube({1, 2, 3}, {4, 6, 8}, {0.5f, 0.5f, 0.5f}));
+    std::unique_ptr<Mesh> box(
+        MeshHelper::createBoundingBoxCube({1, 2, 3}, {4, 6, 8}, {0.5f, 0.5f, 0.5f}));
     EXPECT_EQ(box->kind, MeshType::BoundingBox);
     EXPECT_EQ(box->boundingMesh, nullptr);
     EXPECT_EQ(box->parent, nullptr);

@@ -47,7 +47,8 @@ TEST(CoordinateSystem, NamesCountEntriesAndANamedAdditionEmptiesTheLayer)
 
 TEST(CoordinateSystem, AxesReadBackAsWrittenOnActivation)
 {
-    struct Case {
+    struct Case
+    {
         glm::vec3 y, z;
         glm::vec3 x;
         bool backSide;
@@ -152,8 +153,8 @@ TEST(CoordinateSystem, ActivationByIndexAndRecordedOrigin)
     EXPECT_TRUE(scene.activateCoordinateOrAdd({1, 2, 3}));
     EXPECT_EQ(scene.getCoordinateCount(), 4);
 
-    EXPECT_FALSE(scene.isTwoCoordInSameSide(scene.getCoordinateById(a),
-                                            scene.getCoordinateById(a)));
+    EXPECT_FALSE(
+        scene.isTwoCoordInSameSide(scene.getCoordinateById(a), scene.getCoordinateById(a)));
     EXPECT_FALSE(scene.isTwoCoordInSameSide(scene.getCoordinateById(b), nullptr));
     EXPECT_TRUE(scene.isTwoCoordInSameSide(scene.getCoordinateById(b), scene.getCoordinateById(b)));
     EXPECT_EQ(scene.changeCoordinateCenter("missing", {1, 1, 1}), "");
@@ -313,7 +314,8 @@ TEST(SceneMoveMeshes, LayerNodesNeedAnActiveSystem)
 
     EXPECT_EQ(scene.addToCoordinate("", {loose}, glm::mat4(1.0f)), nullptr);
     scene.remove(loose);
-    Mesh* wrapped = scene.addToCoordinate("wrap", {loose}, glm::translate(glm::mat4(1.0f), {0, 0, 1}));
+    Mesh* wrapped =
+        scene.addToCoordinate("wrap", {loose}, glm::translate(glm::mat4(1.0f), {0, 0, 1}));
     ASSERT_NE(wrapped, nullptr);
     EXPECT_EQ(wrapped->parent, scene.getCoordinateById(a));
     EXPECT_TRUE(near(wrapped->getPosWorld(), {0, 0, 1}));

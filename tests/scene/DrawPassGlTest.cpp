@@ -19,7 +19,8 @@
 
 namespace {
 
-class DrawPass : public ::testing::Test {
+class DrawPass : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -92,8 +93,8 @@ TEST_F(DrawPass, StockPassesFollowTheClassOfEachRoot)
     straddling->add(flatSquare(0.9f, 0, 0.2f, 0));
     auto* outside = new LoggedMesh("outside", log);
     outside->add(flatSquare(5, 0, 0.2f, 0));
-    for (Mesh* root : {static_cast<Mesh*>(inside), static_cast<Mesh*>(straddling),
-                       static_cast<Mesh*>(outside)})
+    for (Mesh* root :
+         {static_cast<Mesh*>(inside), static_cast<Mesh*>(straddling), static_cast<Mesh*>(outside)})
         root->traverse([](Mesh* node) { node->setStockBoundaryEffect(true); });
     scene.layers["models"] = {inside, straddling, outside};
 
@@ -106,7 +107,7 @@ TEST_F(DrawPass, StockPassesFollowTheClassOfEachRoot)
     scene.stockBoundary.halfSize = {1, 1, 1};
     scene.draw(&gl.camera);
     const DrawLog expected = {
-        {"inside", 1},     {"straddling", 1}, {"outside", 1}, {"inside", 3},
+        {"inside", 1},     {"straddling", 1}, {"outside", 1},    {"inside", 3},
         {"straddling", 4}, {"outside", 5},    {"straddling", 5},
     };
     EXPECT_EQ(log, expected) << "translucent pass back to front";
@@ -134,9 +135,9 @@ TEST_F(DrawPass, SelectionHaloLeavesTheLocalMatrixExactlyAsItWas)
 {
     Scene scene;
     Mesh* mesh = flatSquare(0, 0, 0.3f, 0);
-    mesh->setTransform(glm::rotate(glm::translate(glm::mat4(1.0f), {0.1f, 0.2f, 0}), 0.3f,
-                                   glm::vec3(0, 0, 1)),
-                       false);
+    mesh->setTransform(
+        glm::rotate(glm::translate(glm::mat4(1.0f), {0.1f, 0.2f, 0}), 0.3f, glm::vec3(0, 0, 1)),
+        false);
     scene.layers["models"] = {mesh};
     scene.selectedMeshes = {mesh};
     const glm::mat4 before = mesh->localMatrix;

@@ -85,7 +85,8 @@ TEST(GCodeGeometry, TravelMovesRunAtTheSafeHeight)
 
 TEST(GCodeGeometry, SupportSplitOfAToolpath)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         glm::vec3 a, b;
         bool enters;

@@ -1,9 +1,9 @@
 // Geometry base and the primitive geometries, without an OpenGL context:
 // arrays, bounds, triangle lists and the fixed shapes.
+#include "Geometry.h"
 #include "AxisGeometry.h"
 #include "CubeGeometry.h"
 #include "CubeLineGeometry.h"
-#include "Geometry.h"
 #include "GridGeometry.h"
 #include "Line3DGeometry.h"
 #include "PlaneGeometry.h"
@@ -33,8 +33,8 @@ TEST(Geometry, DefaultsMatchTheAttributeTable)
     Geometry g;
     EXPECT_EQ(g.position.name, "position");
     EXPECT_TRUE(g.position.enabled);
-    for (const auto* name : {&g.normal.name, &g.color.name, &g.uv.name, &g.ao.name,
-                             &g.face_id.name, &g.tangent.name, &g.indices.name})
+    for (const auto* name : {&g.normal.name, &g.color.name, &g.uv.name, &g.ao.name, &g.face_id.name,
+                             &g.tangent.name, &g.indices.name})
         EXPECT_FALSE(name->empty());
     EXPECT_FALSE(g.normal.enabled);
     EXPECT_FALSE(g.indices.enabled);
@@ -138,8 +138,8 @@ TEST(PrimitiveGeometry, CubeCornersAndFaceTriangles)
         const glm::vec3& a = cube.position.data[cube.indices.data[t]];
         const glm::vec3& b = cube.position.data[cube.indices.data[t + 1]];
         const glm::vec3& c = cube.position.data[cube.indices.data[t + 2]];
-        const bool planar = (a.x == b.x && b.x == c.x) || (a.y == b.y && b.y == c.y) ||
-                            (a.z == b.z && b.z == c.z);
+        const bool planar =
+            (a.x == b.x && b.x == c.x) || (a.y == b.y && b.y == c.y) || (a.z == b.z && b.z == c.z);
         EXPECT_TRUE(planar) << "triangle " << t / 3;
     }
     cube.changeTo({-1, -1, -1}, {1, 1, 1});
@@ -157,8 +157,8 @@ TEST(PrimitiveGeometry, WireBoxCornersNormalsAndEdges)
     ASSERT_EQ(box.indices.data.size(), 24u);
     // Every edge joins corners that differ on exactly one axis.
     for (std::size_t e = 0; e < 24; e += 2) {
-        const glm::vec3 d = box.position.data[box.indices.data[e]] -
-                            box.position.data[box.indices.data[e + 1]];
+        const glm::vec3 d =
+            box.position.data[box.indices.data[e]] - box.position.data[box.indices.data[e + 1]];
         EXPECT_EQ((d.x != 0) + (d.y != 0) + (d.z != 0), 1) << "edge " << e / 2;
     }
 }

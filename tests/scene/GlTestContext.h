@@ -14,7 +14,8 @@
 
 class QOpenGLFunctions_4_1_Core;
 
-class GlTestContext {
+class GlTestContext
+{
 public:
     static constexpr int kSize = 64;
 

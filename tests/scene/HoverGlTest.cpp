@@ -12,7 +12,8 @@
 
 namespace {
 
-class Hover : public ::testing::Test {
+class Hover : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -77,7 +78,8 @@ TEST_F(Hover, AnswersLagAtLeastOneFrame)
 
 TEST_F(Hover, DepthBlockStaysInsideTheView)
 {
-    struct Case {
+    struct Case
+    {
         int x, y, w, h;
         int cx, cy;
     };

@@ -1,14 +1,14 @@
 // The mesh factory without an OpenGL context: node kinds, geometries,
 // materials and placement, triangle meshes from arrays, the flatness
 // queries, and the holding-tab wireframes.
+#include "MeshHelper.h"
 #include "CircleGeometry.h"
-#include "CubeGeometry.h"
 #include "CubeFacingWireframeMaterial.h"
+#include "CubeGeometry.h"
 #include "CubeLineGeometry.h"
 #include "CuboidSupportGeometry.h"
 #include "GridMesh.h"
 #include "Mesh.h"
-#include "MeshHelper.h"
 #include "MeshWireframeMaterial.h"
 #include "RectGeometry.h"
 #include "Sprite.h"
@@ -155,9 +155,9 @@ TEST(MeshHelperFactory, MeshFromArrays)
 
     // Given normals and uvs are used as they are; a degenerate triangle
     // contributes no normal.
-    std::unique_ptr<Mesh> given(MeshHelper::createMeshFrom(
-        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {0, 1, 2}, {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}},
-        {{0, 0}, {1, 0}, {1, 1}}));
+    std::unique_ptr<Mesh> given(
+        MeshHelper::createMeshFrom({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {0, 1, 2},
+                                   {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}}, {{0, 0}, {1, 0}, {1, 1}}));
     EXPECT_EQ(given->geometry->normal.data[2], glm::vec3(1, 0, 0));
     EXPECT_TRUE(given->geometry->uv.enabled);
     std::unique_ptr<Mesh> flat(
@@ -211,10 +211,10 @@ TEST(MeshHelperPlane, FlatnessAndAngles)
 TEST(MeshHelperSupport, TabPrismPositions)
 {
     TriSupportGeometry prism({0, 0, 0}, {2, 3, 4}, {1, 0, 0});
-    const Points expected = {{-1, 1.5f, 0},  {1, 1.5f, 0},   {-1, 1.5f, 0}, {0, 1.5f, 4},
+    const Points expected = {{-1, 1.5f, 0},  {1, 1.5f, 0},   {-1, 1.5f, 0},  {0, 1.5f, 4},
                              {1, 1.5f, 0},   {0, 1.5f, 4},   {-1, -1.5f, 0}, {1, -1.5f, 0},
-                             {-1, -1.5f, 0}, {0, -1.5f, 4},  {1, -1.5f, 0}, {0, -1.5f, 4},
-                             {-1, 1.5f, 0},  {-1, -1.5f, 0}, {1, 1.5f, 0},  {1, -1.5f, 0},
+                             {-1, -1.5f, 0}, {0, -1.5f, 4},  {1, -1.5f, 0},  {0, -1.5f, 4},
+                             {-1, 1.5f, 0},  {-1, -1.5f, 0}, {1, 1.5f, 0},   {1, -1.5f, 0},
                              {0, 1.5f, 4},   {0, -1.5f, 4}};
     EXPECT_EQ(prism.position.data, expected);
     EXPECT_EQ(prism.indices.data.size(), 18u);
@@ -272,8 +272,8 @@ TEST(MeshHelperSprite, FacesTheCameraAndScalesAlongWorldAxes)
 
     // The node's scale acts after the turn, along the world axes; its
     // translation places the quad.
-    sprite.localMatrix = glm::translate(glm::mat4(1.0f), {1, 2, 3}) *
-                         glm::scale(glm::mat4(1.0f), {2, 3, 4});
+    sprite.localMatrix =
+        glm::translate(glm::mat4(1.0f), {1, 2, 3}) * glm::scale(glm::mat4(1.0f), {2, 3, 4});
     const glm::mat4 scaled = sprite.billboardMatrix(camera);
     expectNear(glm::vec3(scaled * glm::vec4(1, 0, 0, 0)), {0, 3, 0});
     expectNear(glm::vec3(scaled * glm::vec4(0, 0, 0, 1)), {1, 2, 3});

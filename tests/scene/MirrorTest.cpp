@@ -1,8 +1,8 @@
 // Mirrored copies: the nine planes, the list form about the stock pivot or
 // the loader's content box, and the copies' names.
 #include "CubeLineGeometry.h"
-#include "LoadingManager.h"
 #include "GridMesh.h"
+#include "LoadingManager.h"
 #include "Mesh.h"
 #include "MeshHelper.h"
 #include "Scene.h"
@@ -22,9 +22,9 @@ namespace {
 // (10, 20, 30).
 std::unique_ptr<Mesh> source(const glm::mat4& local = glm::mat4(1.0f))
 {
-    auto node = std::make_unique<Mesh>(new CubeLineGeometry({0, 0, 0}, {20, 40, 60}),
-                                       new MeshBasicMaterial({1, 1, 1}, std::string()),
-                                       MeshType::Model);
+    auto node =
+        std::make_unique<Mesh>(new CubeLineGeometry({0, 0, 0}, {20, 40, 60}),
+                               new MeshBasicMaterial({1, 1, 1}, std::string()), MeshType::Model);
     node->name = "part.step";
     node->localMatrix = local;
     return node;
@@ -35,8 +35,7 @@ glm::vec3 apply(const glm::mat4& m, const glm::vec3& p)
     return glm::vec3(m * glm::vec4(p, 1.0f));
 }
 
-void expectMatrix(const glm::mat4& actual, const glm::vec3& diagonal,
-                  const glm::vec3& translation)
+void expectMatrix(const glm::mat4& actual, const glm::vec3& diagonal, const glm::vec3& translation)
 {
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 3; ++r)
@@ -45,7 +44,8 @@ void expectMatrix(const glm::mat4& actual, const glm::vec3& diagonal,
         EXPECT_FLOAT_EQ(actual[3][r], translation[r]) << "translation " << r;
 }
 
-class MirrorClone : public ::testing::Test {
+class MirrorClone : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -68,13 +68,14 @@ protected:
 TEST_F(MirrorClone, NineModesOnOneNode)
 {
     const glm::vec3 p(3, 5, 7);
-    struct Case {
+    struct Case
+    {
         MirrorMode mode;
         glm::vec3 image;
     };
     const Case cases[] = {
-        {MirrorSelfX, {17, 5, 7}},  {MirrorSelfY, {3, 35, 7}},  {MirrorSelfZ, {3, 5, 53}},
-        {MirrorAxisX, {-3, 5, 7}},  {MirrorAxisY, {3, -5, 7}},  {MirrorAxisZ, {3, 5, -7}},
+        {MirrorSelfX, {17, 5, 7}},    {MirrorSelfY, {3, 35, 7}},    {MirrorSelfZ, {3, 5, 53}},
+        {MirrorAxisX, {-3, 5, 7}},    {MirrorAxisY, {3, -5, 7}},    {MirrorAxisZ, {3, 5, -7}},
         {MirrorContentX, {97, 5, 7}}, {MirrorContentY, {3, 55, 7}}, {MirrorContentZ, {3, 5, -7}},
     };
     auto node = source();
@@ -164,19 +165,24 @@ TEST_F(MirrorClone, ListFormAboutStockOrContentBox)
     for (Mesh* copy : copies)
         delete copy;
 
-    for (MirrorMode mode : {MirrorSelfX, MirrorSelfY, MirrorSelfZ, MirrorAxisX, MirrorAxisY,
-                            MirrorAxisZ})
+    for (MirrorMode mode :
+         {MirrorSelfX, MirrorSelfY, MirrorSelfZ, MirrorAxisX, MirrorAxisY, MirrorAxisZ})
         EXPECT_TRUE(run(mode, true).empty());
 }
 
 TEST(MirrorName, SuffixGoesBeforeTheExtensionOfTheLastPart)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"part.step", "part_clone.step"},   {"dir/part.step", "dir/part_clone.step"},
-        {"a.b.c", "a.b_clone.c"},           {"x.", "x_clone."},
-        {"C:\\a\\b.c", "C:\\a\\b_clone.c"}, {"dir.old/part", "dir.old/part_clone"},
-        {".hidden", ".hidden_clone"},       {"dir/.hidden", "dir/.hidden_clone"},
-        {"a", "a_clone"},                   {"", "_clone"},
+        {"part.step", "part_clone.step"},
+        {"dir/part.step", "dir/part_clone.step"},
+        {"a.b.c", "a.b_clone.c"},
+        {"x.", "x_clone."},
+        {"C:\\a\\b.c", "C:\\a\\b_clone.c"},
+        {"dir.old/part", "dir.old/part_clone"},
+        {".hidden", ".hidden_clone"},
+        {"dir/.hidden", "dir/.hidden_clone"},
+        {"a", "a_clone"},
+        {"", "_clone"},
         {"dir/", "dir/_clone"},
     };
     for (const auto& [name, expected] : cases)

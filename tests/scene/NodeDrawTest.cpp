@@ -35,7 +35,8 @@ Mesh* square(float cx, float cy, float half, float z, glm::vec3 colour)
                     material, MeshType::Model);
 }
 
-class NodeDraw : public ::testing::Test {
+class NodeDraw : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -57,7 +58,8 @@ TEST_F(NodeDraw, PassTableDecidesWhatDrawsItself)
     std::unique_ptr<Mesh> image(square(0.5f, 0, 0.3f, 0, {0, 1, 0}));
     image->kind = MeshType::Image;
 
-    struct Case {
+    struct Case
+    {
         int pass;
         Rgba modelPixel;
         Rgba imagePixel;

@@ -6,8 +6,8 @@
 #include "Mesh.h"
 #include "UltraSimpleUUID.h"
 
-#include "Material.h"
 #include "MatcapMaterial.h"
+#include "Material.h"
 #include "MeshDashedLineMaterial.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,8 @@ Mesh* stepFaces(int faces)
     std::vector<float> ids;
     for (int f = 1; f <= faces; ++f) {
         const auto x = static_cast<float>(f);
-        for (const glm::vec3& p : {glm::vec3(x, 0, 0), glm::vec3(x + 1, 0, 0), glm::vec3(x, 1, 0)}) {
+        for (const glm::vec3& p :
+             {glm::vec3(x, 0, 0), glm::vec3(x + 1, 0, 0), glm::vec3(x, 1, 0)}) {
             points.push_back(p);
             ids.push_back(static_cast<float>(f));
         }
@@ -277,11 +278,13 @@ TEST(NodePickDecode, IdsFollowTraversalAndStepFaces)
     root.add(toolpath);
     toolpath->add(c);
 
-    struct Case {
+    struct Case
+    {
         int id;
         Mesh* owner;
     };
-    for (const Case& expected : {Case{1, a}, Case{2, b}, Case{6, b}, Case{7, c}, Case{8, nullptr}}) {
+    for (const Case& expected :
+         {Case{1, a}, Case{2, b}, Case{6, b}, Case{7, c}, Case{8, nullptr}}) {
         int nextId = 1;
         EXPECT_EQ(root.pickMesh(expected.id, nextId, true, true), expected.owner) << expected.id;
     }

@@ -78,7 +78,8 @@ Points peelingRun(std::size_t n)
     return p;
 }
 
-struct DeepRun {
+struct DeepRun
+{
     Points input;
     Points output;
 };
@@ -94,7 +95,8 @@ void* simplifyOnThread(void* arg)
 
 TEST(OutlinePolyline, TwoDimensionalRunsAreCleanedSimplifiedAndClosed)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::vector<glm::vec2> input;
         Points expected; // at height 0
@@ -108,15 +110,35 @@ TEST(OutlinePolyline, TwoDimensionalRunsAreCleanedSimplifiedAndClosed)
          {{0, 0, 0}, {5, 0.02f, 0}, {5, 0.02f, 0}, {10, 0, 0}}},
         {"ends near start: closing segment",
          {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0.0005f}},
-         {{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {10, 10, 0}, {10, 10, 0}, {0, 10, 0}, {0, 10, 0},
-          {0, 0.0005f, 0}, {0, 0.0005f, 0}, {0, 0, 0}}},
+         {{0, 0, 0},
+          {10, 0, 0},
+          {10, 0, 0},
+          {10, 10, 0},
+          {10, 10, 0},
+          {0, 10, 0},
+          {0, 10, 0},
+          {0, 0.0005f, 0},
+          {0, 0.0005f, 0},
+          {0, 0, 0}}},
         {"ends on start: no extra segment",
          {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
-         {{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {10, 10, 0}, {10, 10, 0}, {0, 10, 0}, {0, 10, 0},
+         {{0, 0, 0},
+          {10, 0, 0},
+          {10, 0, 0},
+          {10, 10, 0},
+          {10, 10, 0},
+          {0, 10, 0},
+          {0, 10, 0},
           {0, 0, 0}}},
         {"ends farther away: stays open",
          {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0.002f}},
-         {{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {10, 10, 0}, {10, 10, 0}, {0, 10, 0}, {0, 10, 0},
+         {{0, 0, 0},
+          {10, 0, 0},
+          {10, 0, 0},
+          {10, 10, 0},
+          {10, 10, 0},
+          {0, 10, 0},
+          {0, 10, 0},
           {0, 0.002f, 0}}},
     };
     for (const Case& c : cases) {

@@ -66,7 +66,8 @@ TEST(OutlineRect, PlainRectangles)
 
 TEST(OutlineRect, OneRadiusCorners)
 {
-    struct Case {
+    struct Case
+    {
         float radius;
         int segments;
         std::size_t vertices; // before a closing segment
@@ -111,7 +112,8 @@ TEST(OutlineRect, CornerChordsAreCappedAndValuesChecked)
 
 TEST(OutlineRect, PerCornerRadii)
 {
-    const Points square = xy({{-5, -2}, {5, -2}, {5, -2}, {5, 2}, {5, 2}, {-5, 2}, {-5, 2}, {-5, -2}});
+    const Points square =
+        xy({{-5, -2}, {5, -2}, {5, -2}, {5, 2}, {5, 2}, {-5, 2}, {-5, 2}, {-5, -2}});
     EXPECT_EQ(RectGeometry(0, 0, 10, 4, 0, 0, 0, 0).position.data, square);
 
     // 0.0005 is below the arc threshold: no arc, and both sides stop short.
@@ -137,9 +139,18 @@ TEST(OutlineRect, PerCornerRadii)
 TEST(OutlineRect, TabMarker)
 {
     TriangleGeometry marker(0, 0, 1);
-    EXPECT_EQ(marker.position.data,
-              xy({{-1, -1}, {-1, 1}, {-1, 1}, {1, 1}, {1, 1}, {1, -1}, {1, -1}, {-1, -1},
-                  {-1, -1}, {1, 1}, {-1, 1}, {1, -1}}));
+    EXPECT_EQ(marker.position.data, xy({{-1, -1},
+                                        {-1, 1},
+                                        {-1, 1},
+                                        {1, 1},
+                                        {1, 1},
+                                        {1, -1},
+                                        {1, -1},
+                                        {-1, -1},
+                                        {-1, -1},
+                                        {1, 1},
+                                        {-1, 1},
+                                        {1, -1}}));
     EXPECT_EQ(marker.bounds.min, glm::vec3(-1, -1, 0));
     EXPECT_EQ(marker.bounds.max, glm::vec3(1, 1, 0));
     std::unique_ptr<Geometry> copy(marker.clone());
@@ -148,7 +159,8 @@ TEST(OutlineRect, TabMarker)
 
 TEST(OutlineCircle, ChordCounts)
 {
-    struct Case {
+    struct Case
+    {
         float radius;
         int chords;
     };
@@ -174,7 +186,8 @@ TEST(OutlineCircle, ChordCounts)
 
 TEST(OutlineCircle, InvalidValuesEmptyThePositionsAndRaise)
 {
-    struct Case {
+    struct Case
+    {
         glm::vec2 centre;
         float radius;
         float z;
@@ -215,7 +228,8 @@ TEST(OutlineArc, ChordCounts)
     EXPECT_EQ(quarter.position.data.front(), glm::vec3(1, 0, 2));
     expectNear(quarter.position.data.back(), {0, 1, 2});
 
-    struct Case {
+    struct Case
+    {
         float sweep;
         int chords;
     };
@@ -324,8 +338,8 @@ TEST(OutlineRuler, LinesAndLabels)
     std::vector<std::string> texts;
     for (const FontUtil::Text3D& t : FontUtil::get().texts3D)
         texts.push_back(t.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"X0", "X0", "X100", "X100", "Y0", "Y0", "Y100",
-                                               "Y100"}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"X0", "X0", "X100", "X100", "Y0", "Y0", "Y100", "Y100"}));
 
     ruler.changeTo({0, 5, 0, 5}, 3);
     EXPECT_EQ(ruler.position.data.size(), 8u);

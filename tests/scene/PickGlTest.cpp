@@ -21,7 +21,8 @@ int px(float v)
     return static_cast<int>((v + 1.0f) * 0.5f * GlTestContext::kSize);
 }
 
-class PickScene : public ::testing::Test {
+class PickScene : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -148,8 +149,8 @@ TEST_F(PickScene, IdsBeyondTwentyFourBitsAreNeverDrawn)
 {
     // 0xFFFFFE is the last id a colour can carry apart from the white
     // background; later nodes are counted but not drawn.
-    for (const auto& [start, drawn] : {std::pair<int, bool>{0xFFFFFE, true}, {0xFFFFFF, false},
-                                       {0x1000005, false}}) {
+    for (const auto& [start, drawn] :
+         {std::pair<int, bool>{0xFFFFFE, true}, {0xFFFFFF, false}, {0x1000005, false}}) {
         gl.clear();
         scene.pickMaterial->apply(&gl.camera);
         int counter = start;

@@ -26,7 +26,8 @@ inline Mesh* flatSquare(float cx, float cy, float half, float z, glm::vec3 colou
 }
 
 // Logs (name, pass) and draws as usual.
-class LoggedMesh : public Mesh {
+class LoggedMesh : public Mesh
+{
 public:
     LoggedMesh(const std::string& label, DrawLog& log, int kind = MeshType::Model)
         : Mesh(label, nullptr, kind), log_(log)
@@ -42,7 +43,8 @@ private:
     DrawLog& log_;
 };
 
-class LoggedAxis : public AxisNodeMesh {
+class LoggedAxis : public AxisNodeMesh
+{
 public:
     LoggedAxis(const std::string& label, DrawLog& log) : AxisNodeMesh(label, nullptr), log_(log) {}
     void draw(Camera* camera, bool onlyPickable, MeshRenderPass pass) override

@@ -31,7 +31,8 @@ const glm::vec3 kX(1, 0, 0), kY(0, 1, 0), kZ(0, 0, 1);
 
 // The file's encodings written out field by field, independently of the
 // scene's own writer.
-struct Bytes {
+struct Bytes
+{
     std::string data;
     Bytes& i32(int32_t v)
     {
@@ -65,9 +66,13 @@ struct Bytes {
     Bytes& vec3(glm::vec3 v) { return f32(v.x).f32(v.y).f32(v.z); }
 };
 
-class SceneFile : public ::testing::Test {
+class SceneFile : public ::testing::Test
+{
 protected:
-    std::string path(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string path(const std::string& name) const
+    {
+        return dir.filePath(QString::fromStdString(name)).toStdString();
+    }
 
     std::string write(const std::string& name, const std::string& bytes) const
     {
@@ -125,8 +130,8 @@ protected:
         layer->add(step);
 
         auto* image = new MeshBasicMaterial({1, 1, 1}, std::string());
-        const unsigned char pixels[16] = {255, 0, 0, 255, 0, 255, 0, 255,
-                                          0, 0, 255, 255, 9, 9, 9, 128};
+        const unsigned char pixels[16] = {255, 0, 0,   255, 0, 255, 0, 255,
+                                          0,   0, 255, 255, 9, 9,   9, 128};
         image->texture = TextureManager::get()->creatTexture(pixels, 2, 2, 4);
         auto* quad = new Geometry();
         quad->position.setData({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
@@ -327,8 +332,8 @@ TEST_F(SceneFile, OlderVersionsLoadWithTheirDefaults)
     for (int version : {1, 2}) {
         Scene scene;
         std::string error;
-        ASSERT_TRUE(scene.load(write("old.scene", file(version == 1 ? "scene" : "scene_v2", version)),
-                               &error))
+        ASSERT_TRUE(scene.load(
+            write("old.scene", file(version == 1 ? "scene" : "scene_v2", version)), &error))
             << error;
         Mesh* step = scene.getMeshById("U1");
         ASSERT_NE(step, nullptr);
@@ -353,15 +358,16 @@ TEST_F(SceneFile, TexturePixelsAreTakenOnlyWhenTheSizesMatch)
 {
     // Width x height x channels against the stored count: a mismatch is
     // skipped and the fields after it stay aligned.
-    struct Case {
+    struct Case
+    {
         int32_t width, height, channels;
         std::vector<unsigned char> pixels;
         bool taken;
     };
     const Case cases[] = {
         {1, 1, 4, {1, 2, 3, 4}, true},
-        {2, 2, 4, {}, false},          // what our writer stores after a failed read-back
-        {2, 2, 4, {1, 2, 3}, false},   // too few
+        {2, 2, 4, {}, false},           // what our writer stores after a failed read-back
+        {2, 2, 4, {1, 2, 3}, false},    // too few
         {1, 1, 3, {1, 2, 3, 4}, false}, // too many
         {0, 5, 4, {}, false},
         {-1, -1, 4, {1, 2, 3, 4}, false},
@@ -375,7 +381,11 @@ TEST_F(SceneFile, TexturePixelsAreTakenOnlyWhenTheSizesMatch)
             b.i32(4).i32(36).vec3({0, 0, 0}).vec3({1, 0, 0}).vec3({0, 1, 0});
             b.i32(0).i32(0).i32(0).i32(12).i32(0).i32(1).i32(2).flag(false).i32(0);
             b.str("MeshBasicMaterial").vec3({1, 1, 1}).vec3({1, 1, 1});
-            b.i32(1).i32(c.width).i32(c.height).i32(c.channels).i32(static_cast<int32_t>(c.pixels.size()));
+            b.i32(1)
+                .i32(c.width)
+                .i32(c.height)
+                .i32(c.channels)
+                .i32(static_cast<int32_t>(c.pixels.size()));
             b.data.append(c.pixels.begin(), c.pixels.end());
         }
         b.str("group").i32(0);

@@ -29,7 +29,8 @@ inline Mesh* box(const std::string& name, glm::vec3 a = glm::vec3(0.0f),
 }
 
 // Installs a view with a camera and records the gizmo calls while alive.
-struct ViewFixture {
+struct ViewFixture
+{
     Camera camera{800.0f, 600.0f};
     SceneView view;
     std::vector<std::vector<Mesh*>> gizmoBinds;

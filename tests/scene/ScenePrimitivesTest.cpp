@@ -11,7 +11,8 @@ using scenetest::box;
 namespace {
 
 // Captures what the scene writes to the log stream while alive.
-struct LogCapture {
+struct LogCapture
+{
     std::ostringstream text;
     std::streambuf* saved = std::clog.rdbuf(text.rdbuf());
     ~LogCapture() { std::clog.rdbuf(saved); }
@@ -33,7 +34,8 @@ TEST(ScenePrimitives, NamesTypesAndPlacement)
     Scene scene;
     scene.add("a", box("1"));
     scene.add("b", box("2"));
-    struct Case {
+    struct Case
+    {
         std::unique_ptr<Mesh> mesh;
         std::string name, type;
     };
@@ -81,8 +83,8 @@ TEST(ScenePrimitives, ClearCountsSharedMeshesOnceAndKeepsTheSystems)
     scene.selectMesh(shared, true);
     scene.makeGroup({shared}, -1);
     scene.clipboardMeshes.push_back(shared);
-    const uint64_t vertices = shared->geometry->position.data.size() +
-                              path->geometry->position.data.size();
+    const uint64_t vertices =
+        shared->geometry->position.data.size() + path->geometry->position.data.size();
 
     std::string first, second;
     {

@@ -13,8 +13,11 @@ using scenetest::box;
 namespace {
 
 // Counts its own destruction.
-struct CountedMesh : Mesh {
-    explicit CountedMesh(int& counter) : Mesh("counted", nullptr, MeshType::Model), deaths(counter) {}
+struct CountedMesh : Mesh
+{
+    explicit CountedMesh(int& counter) : Mesh("counted", nullptr, MeshType::Model), deaths(counter)
+    {
+    }
     ~CountedMesh() override { ++deaths; }
     int& deaths;
 };
@@ -116,7 +119,8 @@ TEST(SceneRegistry, CoordinateLookupMakesTheEmptyLayer)
 
 TEST(SceneRegistry, StockBoundaryStateTable)
 {
-    struct Case {
+    struct Case
+    {
         StockBoundaryShape shape;
         glm::vec3 half;
         float radius;
@@ -135,8 +139,9 @@ TEST(SceneRegistry, StockBoundaryStateTable)
     for (const Case& c : cases) {
         Scene scene;
         EXPECT_FLOAT_EQ(scene.stockBoundary.outsideOpacity, 0.35f);
-        EXPECT_EQ(scene.setStockBoundaryState(c.shape, c.half, c.radius, glm::mat4(1.0f), c.opacity),
-                  c.active);
+        EXPECT_EQ(
+            scene.setStockBoundaryState(c.shape, c.half, c.radius, glm::mat4(1.0f), c.opacity),
+            c.active);
         EXPECT_EQ(scene.stockBoundary.halfSize, c.storedHalf);
         EXPECT_FLOAT_EQ(scene.stockBoundary.outsideOpacity, c.storedOpacity);
         EXPECT_GE(scene.stockBoundary.radius, 0.0f);

@@ -12,7 +12,8 @@ using scenetest::box;
 namespace {
 
 // Records every sigSelectEndMeshes while alive.
-struct SelectEndSpy {
+struct SelectEndSpy
+{
     std::vector<std::vector<Mesh*>> lists;
     boost::signals2::scoped_connection link = Sigs::get()->sigSelectEndMeshes.connect(
         [this](std::vector<Mesh*> meshes) { lists.push_back(std::move(meshes)); });
@@ -162,8 +163,8 @@ TEST(Selection, ChildPickReportsTheChildThroughTheSelectSignal)
     group->add(near);
     scene.add("layer", group);
     std::vector<Mesh*> reported;
-    boost::signals2::scoped_connection link = Sigs::get()->sigSelectMeshes.connect(
-        [&](std::vector<Mesh*> meshes) { reported = meshes; });
+    boost::signals2::scoped_connection link =
+        Sigs::get()->sigSelectMeshes.connect([&](std::vector<Mesh*> meshes) { reported = meshes; });
     EXPECT_EQ(scene.checkMouseSelectMesh(&camera, 0, 0), group);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported.front(), near);

@@ -14,7 +14,8 @@
 namespace {
 
 // A fresh hub per test, released afterwards.
-class SigsHub : public ::testing::Test {
+class SigsHub : public ::testing::Test
+{
 protected:
     void SetUp() override { Sigs::release(); }
     void TearDown() override { Sigs::release(); }
@@ -112,8 +113,7 @@ TEST_F(SigsHub, FourThreadsEmitAndConnectAtOnce)
                 hub->sigProgress(1);
                 // Connecting and disconnecting while others emit.
                 if (i % 200 == 0) {
-                    boost::signals2::connection c =
-                        hub->sigIntSpareC.connect([](int) {});
+                    boost::signals2::connection c = hub->sigIntSpareC.connect([](int) {});
                     hub->sigIntSpareC(t);
                     c.disconnect();
                 }

@@ -24,7 +24,8 @@
 
 namespace {
 
-class DrawPassStockBox : public ::testing::Test {
+class DrawPassStockBox : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -56,8 +57,8 @@ protected:
 
 TEST_F(DrawPassStockBox, TopFaceEdgesWithoutDiagonal)
 {
-    std::unique_ptr<Mesh> box(
-        MeshHelper::createGridCube2({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {0.529f, 0.529f, 0.529f}));
+    std::unique_ptr<Mesh> box(MeshHelper::createGridCube2({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f},
+                                                          {0.529f, 0.529f, 0.529f}));
     static_cast<GridMesh*>(box.get())->children[0]->show(false); // the dotted outline child
     box->draw(&gl.camera, false, 1);
     // The four edges of the top face.
@@ -76,14 +77,15 @@ TEST_F(DrawPassStockBox, LineStripsLeaveOutTheLongestEdge)
 {
     // Right triangles in the view plane, their hypotenuse between the given
     // corners; with `dotted` clear every triangle draws.
-    struct Case {
+    struct Case
+    {
         std::vector<glm::vec3> corners;
         glm::vec2 hypotenuseMiddle;
     };
     const Case cases[] = {
-        {{{-0.6f, -0.6f, 0}, {0.6f, 0.6f, 0}, {0.6f, -0.6f, 0}}, {0, 0}},  // p0-p1
-        {{{0.6f, -0.6f, 0}, {-0.6f, -0.6f, 0}, {0.6f, 0.6f, 0}}, {0, 0}},  // p1-p2
-        {{{-0.6f, -0.6f, 0}, {0.6f, -0.6f, 0}, {0.6f, 0.6f, 0}}, {0, 0}},  // p0-p2
+        {{{-0.6f, -0.6f, 0}, {0.6f, 0.6f, 0}, {0.6f, -0.6f, 0}}, {0, 0}}, // p0-p1
+        {{{0.6f, -0.6f, 0}, {-0.6f, -0.6f, 0}, {0.6f, 0.6f, 0}}, {0, 0}}, // p1-p2
+        {{{-0.6f, -0.6f, 0}, {0.6f, -0.6f, 0}, {0.6f, 0.6f, 0}}, {0, 0}}, // p0-p2
     };
     for (const Case& c : cases) {
         gl.clear();
@@ -110,19 +112,20 @@ TEST_F(DrawPassStockBox, MissingProgramWarnsAndSetsNothing)
     material.program = nullptr;
     testing::internal::CaptureStdout();
     material.apply(&gl.camera);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "warning: program is empty. need generate?\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "warning: program is empty. need generate?\n");
 }
 
 TEST_F(DrawPassStockBox, SpritesDrawInThePassesOfTheirKind)
 {
-    struct Case {
+    struct Case
+    {
         bool image;
         int pass;
         bool draws;
     };
-    const Case cases[] = {{false, 0, true}, {false, 1, true}, {false, 2, false},
-                          {true, 0, true},  {true, 1, false}, {true, 2, true},
-                          {false, 3, false}};
+    const Case cases[] = {{false, 0, true}, {false, 1, true}, {false, 2, false}, {true, 0, true},
+                          {true, 1, false}, {true, 2, true},  {false, 3, false}};
     for (const Case& c : cases) {
         gl.clear();
         Sprite sprite(nullptr);

@@ -17,9 +17,9 @@ namespace {
 // A stock-flagged node whose world box runs from lo to hi.
 std::unique_ptr<Mesh> boxNode(const glm::vec3& lo, const glm::vec3& hi)
 {
-    auto node = std::make_unique<Mesh>(new CubeLineGeometry(lo, hi),
-                                       new MeshBasicMaterial({1, 1, 1}, std::string()),
-                                       MeshType::Model);
+    auto node =
+        std::make_unique<Mesh>(new CubeLineGeometry(lo, hi),
+                               new MeshBasicMaterial({1, 1, 1}, std::string()), MeshType::Model);
     node->setStockBoundaryEffect(true);
     return node;
 }
@@ -32,7 +32,8 @@ TEST(DrawPassStockClass, BoxAndCylinder)
     StockBoundaryRenderState box;
     box.active = true;
     box.halfSize = {1, 1, 1};
-    struct Case {
+    struct Case
+    {
         glm::vec3 lo, hi;
         int expected;
     };
@@ -56,7 +57,7 @@ TEST(DrawPassStockClass, BoxAndCylinder)
     cylinder.radius = 1;
     const Case cylinderCases[] = {
         {{-1, -0.5f, -0.5f}, {1, 0.5f, 0.5f}, Inside},
-        {{-1, 0.8f, 0.8f}, {1, 0.9f, 0.9f}, Outside},  // beyond the radius diagonally
+        {{-1, 0.8f, 0.8f}, {1, 0.9f, 0.9f}, Outside}, // beyond the radius diagonally
         {{-1, 0.6f, 0.6f}, {1, 0.9f, 0.9f}, Straddling},
         {{4, -0.1f, -0.1f}, {6, 0.1f, 0.1f}, Straddling},
         {{6, 0, 0}, {7, 0.1f, 0.1f}, Outside},

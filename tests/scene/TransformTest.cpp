@@ -52,19 +52,29 @@ TEST(Transform, SetPosWorldUndoesParentTranslationAndScale)
 TEST(Transform, PlacementOperationsKeepTheirFixedPoint)
 {
     const glm::quat quarter = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
-    struct Case {
+    struct Case
+    {
         const char* name;
         void (*apply)(Mesh&, const glm::quat&);
         glm::vec3 fixedLocalPoint; // in the node's own space
     };
     const Case cases[] = {
-        {"scale about centre", [](Mesh& m, const glm::quat&) { m.scale({2, 2, 2}); }, {1, 1, 1}},
-        {"scaleTo about centre", [](Mesh& m, const glm::quat&) { m.scaleTo({3, 3, 3}, true); },
+        {"scale about centre",
+         [](Mesh& m, const glm::quat&) {
+             m.scale({2, 2, 2});
+         },
          {1, 1, 1}},
-        {"scaleTo about origin", [](Mesh& m, const glm::quat&) { m.scaleTo({3, 3, 3}, false); },
+        {"scaleTo about centre",
+         [](Mesh& m, const glm::quat&) {
+             m.scaleTo({3, 3, 3}, true);
+         },
+         {1, 1, 1}},
+        {"scaleTo about origin",
+         [](Mesh& m, const glm::quat&) {
+             m.scaleTo({3, 3, 3}, false);
+         },
          {0, 0, 0}},
-        {"rotate about origin", [](Mesh& m, const glm::quat& q) { m.rotate(q, false); },
-         {0, 0, 0}},
+        {"rotate about origin", [](Mesh& m, const glm::quat& q) { m.rotate(q, false); }, {0, 0, 0}},
         {"rotate about centre", [](Mesh& m, const glm::quat& q) { m.rotate(q, true); }, {1, 1, 1}},
     };
     for (const Case& c : cases) {
@@ -217,7 +227,8 @@ TEST(Transform, LocalBoundingIgnoresDescendantTransforms)
 
 TEST(Transform, ClosedOutlineTest)
 {
-    struct Case {
+    struct Case
+    {
         float gap;
         bool closed;
     };
@@ -233,7 +244,8 @@ TEST(Transform, ClosedOutlineTest)
 TEST(Transform, StockBoundaryEffectOnlyForModelKinds)
 {
     Mesh group("group", nullptr, MeshType::ModelLayer);
-    auto* toolpath = new Mesh(new CubeGeometry({0, 0, 0}, {9, 9, 9}), new Material(), MeshType::Model);
+    auto* toolpath =
+        new Mesh(new CubeGeometry({0, 0, 0}, {9, 9, 9}), new Material(), MeshType::Model);
     toolpath->kind = MeshType::Toolpath;
     auto* model = new Mesh(new CubeGeometry({0, 0, 0}, {1, 1, 1}), new Material(), MeshType::Model);
     group.add(toolpath);

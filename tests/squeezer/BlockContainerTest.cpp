@@ -12,7 +12,8 @@ using namespace squeezer_test;
 
 namespace {
 
-class SqueezerContainer : public ::testing::Test {
+class SqueezerContainer : public ::testing::Test
+{
 protected:
     TempDir dir;
     const std::string input = dir.path("input.bin");
@@ -42,7 +43,8 @@ std::vector<std::size_t> packetSizes(const Bytes& c)
 {
     std::vector<std::size_t> sizes;
     for (std::size_t at = 0; at + 2 < c.size();) {
-        const std::size_t length = std::size_t(c[at]) << 24 | c[at + 1] << 16 | c[at + 2] << 8 | c[at + 3];
+        const std::size_t length =
+            std::size_t(c[at]) << 24 | c[at + 1] << 16 | c[at + 2] << 8 | c[at + 3];
         const std::uint8_t* packet = &c[at + 4];
         sizes.push_back((packet[0] & 2) ? std::size_t(packet[5] | packet[6] << 8) : packet[2]);
         at += 4 + length;
@@ -65,21 +67,26 @@ TEST_F(SqueezerContainer, GoldenContainersAreByteExact)
     Bytes ramp;
     for (int i = 0; i < 256; ++i)
         ramp.push_back(std::uint8_t(i));
-    struct Case {
+    struct Case
+    {
         const char* name;
         Bytes input;
         Bytes expected;
     };
     const Case cases[] = {
         {"empty", {}, {0x00, 0x00}},
-        {"repeated abc", textBytes("abcabcabcabcabcabcXYZW1234"),
-         {0x00, 0x00, 0x00, 0x14, 0x4D, 0x14, 0x1A, 0x08, 0x00, 0x00, 0x80, 0x61, 0x62, 0x63, 0xF2,
-          0x00, 0x58, 0x59, 0x5A, 0x57, 0x31, 0x32, 0x33, 0x34, 0x09, 0x10}},
-        {"one byte", textBytes("A"),
-         {0x00, 0x00, 0x00, 0x0C, 0x4D, 0x0C, 0x01, 0x00, 0x00, 0x00, 0x80, 0x41, 0x00, 0x00, 0x00, 0x00, 0x00,
-          0x41}},
+        {"repeated abc",
+         textBytes("abcabcabcabcabcabcXYZW1234"),
+         {0x00, 0x00, 0x00, 0x14, 0x4D, 0x14, 0x1A, 0x08, 0x00, 0x00, 0x80, 0x61, 0x62,
+          0x63, 0xF2, 0x00, 0x58, 0x59, 0x5A, 0x57, 0x31, 0x32, 0x33, 0x34, 0x09, 0x10}},
+        {"one byte",
+         textBytes("A"),
+         {0x00, 0x00, 0x00, 0x0C, 0x4D, 0x0C, 0x01, 0x00, 0x00, 0x00, 0x80, 0x41, 0x00, 0x00, 0x00,
+          0x00, 0x00, 0x41}},
         {"bytes 00..FF", ramp,
-         concat({{0x00, 0x00, 0x01, 0x09, 0x4E, 0x09, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00}, ramp, {0x7F, 0x80}})},
+         concat({{0x00, 0x00, 0x01, 0x09, 0x4E, 0x09, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00},
+                 ramp,
+                 {0x7F, 0x80}})},
         {"300 bytes 0xFF, checksum wraps", Bytes(300, 0xFF), {}},
     };
     for (const Case& c : cases) {
@@ -98,7 +105,8 @@ TEST_F(SqueezerContainer, RoundTripsWithVerification)
     std::string repeatedLine;
     while (repeatedLine.size() < 40000)
         repeatedLine += "G1 X12.500 Y-3.250 Z-1.000 F1500\n";
-    struct Case {
+    struct Case
+    {
         const char* name;
         Bytes data;
         std::vector<std::size_t> packets;
@@ -133,7 +141,8 @@ TEST_F(SqueezerContainer, RoundTripsWithVerification)
         EXPECT_EQ(readBytes(restored), c.data);
         EXPECT_EQ(readText(progress), "100.00");
         // No check file and no temporary file stays behind.
-        EXPECT_EQ(dir.files(), (std::vector<std::string>{"input.bin", "input.lz", "progress.txt", "restored.bin"}));
+        EXPECT_EQ(dir.files(), (std::vector<std::string>{"input.bin", "input.lz", "progress.txt",
+                                                         "restored.bin"}));
     }
 }
 
@@ -156,8 +165,8 @@ TEST_F(SqueezerContainer, LevelIsRecordedButDoesNotChangeThePackets)
 
 TEST_F(SqueezerContainer, ProgressIsWrittenWithTwoDecimalsInAnyLocale)
 {
-    const std::pair<double, const char*> cases[] = {{0.0, "0.00"}, {37.5, "37.50"}, {200.0 / 3, "66.67"},
-                                                    {100.0, "100.00"}};
+    const std::pair<double, const char*> cases[] = {
+        {0.0, "0.00"}, {37.5, "37.50"}, {200.0 / 3, "66.67"}, {100.0, "100.00"}};
     for (const auto& [percent, text] : cases) {
         squeezer::writeProgress(progress, percent);
         EXPECT_EQ(readText(progress), text);
@@ -173,7 +182,8 @@ TEST_F(SqueezerContainer, DamagedContainersAreRefusedAndLeaveTheOldOutput)
     Bytes badChecksum = good;
     badChecksum.back() ^= 0x01;
     const Bytes checksum0 = {0x00, 0x00};
-    struct Case {
+    struct Case
+    {
         const char* name;
         Bytes container;
         const char* error;
@@ -182,17 +192,21 @@ TEST_F(SqueezerContainer, DamagedContainersAreRefusedAndLeaveTheOldOutput)
         {"changed checksum", badChecksum, "Decompression failed - checksum mismatch"},
         {"empty file", {}, "Failed to read checksum"},
         {"one byte", {0x00}, "Failed to read checksum"},
-        {"length past the end", {0x00, 0x00, 0xFF, 0xFF, 0x4D, 0x00, 0x00}, "Failed to read compressed block"},
+        {"length past the end",
+         {0x00, 0x00, 0xFF, 0xFF, 0x4D, 0x00, 0x00},
+         "Failed to read compressed block"},
         {"length field cut", {0x00, 0x00, 0x00, 0x00, 0x00}, "Failed to read compressed block"},
         {"zero-length packet", concat({{0, 0, 0, 0}, checksum0}),
          "Damaged compressed block: packet too short for its header"},
         {"unknown flags", concat({{0, 0, 0, 4, 0x40, 0x04, 0x01, 0x41}, {0x00, 0x41}}),
          "Damaged compressed block: unknown packet flags"},
-        {"announces 5000 bytes", concat({{0, 0, 0, 10, 0x4E, 0x0A, 0, 0, 0, 0x88, 0x13, 0, 0, 0x41}, checksum0}),
+        {"announces 5000 bytes",
+         concat({{0, 0, 0, 10, 0x4E, 0x0A, 0, 0, 0, 0x88, 0x13, 0, 0, 0x41}, checksum0}),
          "Decompressed size exceeds buffer capacity"},
         {"announces nothing", concat({{0, 0, 0, 3, 0x4C, 0x03, 0x00}, checksum0}),
          "Failed to decompress block - decompressed size is 0"},
-        {"header size differs from length", concat({{0, 0, 0, 4, 0x4C, 0x05, 0x01, 0x41}, {0x00, 0x41}}),
+        {"header size differs from length",
+         concat({{0, 0, 0, 4, 0x4C, 0x05, 0x01, 0x41}, {0x00, 0x41}}),
          "Damaged compressed block: packet size does not match its header"},
     };
     for (const Case& c : cases) {
@@ -209,7 +223,8 @@ TEST_F(SqueezerContainer, DamagedContainersAreRefusedAndLeaveTheOldOutput)
         if (cut == 2)
             continue; // 00 00 alone is the valid container of an empty file
         const bool insidePacket = (cut >= 4 && cut <= firstEnd) || cut >= firstEnd + 4;
-        const std::string error = decompressBytes(Bytes(good.begin(), good.begin() + std::ptrdiff_t(cut)));
+        const std::string error =
+            decompressBytes(Bytes(good.begin(), good.begin() + std::ptrdiff_t(cut)));
         EXPECT_FALSE(error.empty()) << "cut at " << cut;
         if (insidePacket) {
             EXPECT_EQ(error, "Failed to read compressed block") << "cut at " << cut;
@@ -223,11 +238,15 @@ TEST_F(SqueezerContainer, FileErrorsNameThePath)
     writeBytes(input, textBytes("some data"));
     const std::string missing = dir.path("missing.bin");
     const std::string noFolder = dir.path("no/such/out.lz");
-    EXPECT_EQ(squeezer::compressFile(missing, container, 3, false, "").error, "Cannot open input file: " + missing);
-    EXPECT_EQ(squeezer::decompressFile(missing, restored, "").error, "Cannot open input file: " + missing);
-    EXPECT_EQ(squeezer::compressFile(input, noFolder, 3, false, "").error, "Cannot open output file: " + noFolder);
+    EXPECT_EQ(squeezer::compressFile(missing, container, 3, false, "").error,
+              "Cannot open input file: " + missing);
+    EXPECT_EQ(squeezer::decompressFile(missing, restored, "").error,
+              "Cannot open input file: " + missing);
+    EXPECT_EQ(squeezer::compressFile(input, noFolder, 3, false, "").error,
+              "Cannot open output file: " + noFolder);
     compressBytes(textBytes("some data"));
-    EXPECT_EQ(squeezer::decompressFile(container, noFolder, "").error, "Cannot open output file: " + noFolder);
+    EXPECT_EQ(squeezer::decompressFile(container, noFolder, "").error,
+              "Cannot open output file: " + noFolder);
     EXPECT_EQ(squeezer::getFileSize(missing), -1);
 
     // A full disk is a failure, not a success with a short file.

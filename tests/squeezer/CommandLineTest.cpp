@@ -18,7 +18,8 @@ using namespace squeezer_test;
 
 namespace {
 
-struct Outcome {
+struct Outcome
+{
     int code;
     std::string out;
     std::string err;
@@ -68,7 +69,8 @@ Bytes ramp()
     return bytes;
 }
 
-class SqueezerCommandLine : public ::testing::Test {
+class SqueezerCommandLine : public ::testing::Test
+{
 protected:
     TempDir dir;
     const std::string in = dir.path("in.bin");
@@ -81,7 +83,8 @@ protected:
 
 TEST_F(SqueezerCommandLine, OptionErrorsPrintOneLineAndTheUsage)
 {
-    struct Case {
+    struct Case
+    {
         std::vector<std::string> args;
         std::string err;
     };
@@ -101,7 +104,8 @@ TEST_F(SqueezerCommandLine, OptionErrorsPrintOneLineAndTheUsage)
         {{"-c", "--level", "4"}, "Error: Compression level must be 1, 2, or 3"},
         {{"-c", "--level", "abc"}, "Error: Compression level must be 1, 2, or 3"},
         {{"-c", "--level", "99999999999999999999"}, "Error: Compression level must be 1, 2, or 3"},
-        {{"-d", "-i", lz, "-o", back, "--level", "9"}, "Error: Compression level must be 1, 2, or 3"},
+        {{"-d", "-i", lz, "-o", back, "--level", "9"},
+         "Error: Compression level must be 1, 2, or 3"},
         {{"-c", "-o", lz}, "Error: Input file path is required (-i)"},
         {{"-c", "-i", "-o"}, "Error: Output file path is required (-o)"},
     };
@@ -117,7 +121,8 @@ TEST_F(SqueezerCommandLine, OptionErrorsPrintOneLineAndTheUsage)
 
 TEST_F(SqueezerCommandLine, HelpWinsOverEverythingAfterIt)
 {
-    for (const auto& args : {std::vector<std::string>{"-h", "--bogus"}, {"--help"}, {"-c", "-h", "-i"}}) {
+    for (const auto& args :
+         {std::vector<std::string>{"-h", "--bogus"}, {"--help"}, {"-c", "-h", "-i"}}) {
         const Outcome r = run(args);
         EXPECT_EQ(r.code, 0);
         EXPECT_EQ(r.out, kUsage);
@@ -132,16 +137,21 @@ TEST_F(SqueezerCommandLine, PlainAndVerboseReports)
     EXPECT_EQ(r.out, "Compression completed successfully.\n");
     EXPECT_EQ(r.err, "");
 
-    r = run({"--compress", "--input", in, "--output", lz, "--level", "2x", "--verify", "--verbose"});
+    r = run(
+        {"--compress", "--input", in, "--output", lz, "--level", "2x", "--verify", "--verbose"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "Compression completed successfully.\n"
-                     "Input file:    " + in + "\n"
-                     "Output file:   " + lz + "\n"
-                     "Original size: 256 bytes\n"
-                     "Compressed size: 271 bytes\n"
-                     "Compression ratio: 105.859%\n"
-                     "Compression level: 2\n"
-                     "Verification:  PASSED\n");
+                     "Input file:    " +
+                         in +
+                         "\n"
+                         "Output file:   " +
+                         lz +
+                         "\n"
+                         "Original size: 256 bytes\n"
+                         "Compressed size: 271 bytes\n"
+                         "Compression ratio: 105.859%\n"
+                         "Compression level: 2\n"
+                         "Verification:  PASSED\n");
 
     r = run({"-d", "-i", lz, "-o", back});
     EXPECT_EQ(r.out, "Decompression completed successfully.\n");
@@ -149,12 +159,16 @@ TEST_F(SqueezerCommandLine, PlainAndVerboseReports)
     r = run({"-d", "-i", lz, "-o", back, "-v", "--verify"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "Decompression completed successfully.\n"
-                     "Input file:      " + lz + "\n"
-                     "Output file:     " + back + "\n"
-                     "Compressed size: 271 bytes\n"
-                     "Decompressed size: 256 bytes\n"
-                     "Compression ratio: 105.859%\n"
-                     "Checksum:       PASSED\n");
+                     "Input file:      " +
+                         lz +
+                         "\n"
+                         "Output file:     " +
+                         back +
+                         "\n"
+                         "Compressed size: 271 bytes\n"
+                         "Decompressed size: 256 bytes\n"
+                         "Compression ratio: 105.859%\n"
+                         "Checksum:       PASSED\n");
     EXPECT_EQ(readBytes(back), ramp());
 }
 
@@ -162,24 +176,31 @@ TEST_F(SqueezerCommandLine, JsonReportsOneLine)
 {
     Outcome r = run({"-c", "-i", in, "-o", lz, "--json", "-v"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, "{\"success\":true,\"operation\":\"compress\",\"input\":\"" + in + "\",\"output\":\"" + lz
-                         + "\",\"original_size\":256,\"compressed_size\":271,\"compression_ratio\":105.859,"
-                           "\"level\":3,\"verified\":false}\n");
+    EXPECT_EQ(r.out,
+              "{\"success\":true,\"operation\":\"compress\",\"input\":\"" + in +
+                  "\",\"output\":\"" + lz +
+                  "\",\"original_size\":256,\"compressed_size\":271,\"compression_ratio\":105.859,"
+                  "\"level\":3,\"verified\":false}\n");
 
     r = run({"-d", "-i", lz, "-o", back, "--json"});
-    EXPECT_EQ(r.out, "{\"success\":true,\"operation\":\"decompress\",\"input\":\"" + lz + "\",\"output\":\"" + back
-                         + "\",\"compressed_size\":271,\"decompressed_size\":256,\"compression_ratio\":105.859,"
-                           "\"verified\":true}\n");
+    EXPECT_EQ(
+        r.out,
+        "{\"success\":true,\"operation\":\"decompress\",\"input\":\"" + lz + "\",\"output\":\"" +
+            back +
+            "\",\"compressed_size\":271,\"decompressed_size\":256,\"compression_ratio\":105.859,"
+            "\"verified\":true}\n");
 
     // An empty input divides by nothing: the ratio is 0 both ways.
     writeBytes(in, {});
     r = run({"-c", "-i", in, "-o", lz, "--json", "--verify", "--level", "1"});
-    EXPECT_NE(r.out.find("\"original_size\":0,\"compressed_size\":2,\"compression_ratio\":0,\"level\":1,"
-                         "\"verified\":true}"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("\"original_size\":0,\"compressed_size\":2,\"compression_ratio\":0,\"level\":1,"
+                   "\"verified\":true}"),
+        std::string::npos)
         << r.out;
     r = run({"-d", "-i", lz, "-o", back, "--json"});
-    EXPECT_NE(r.out.find("\"decompressed_size\":0,\"compression_ratio\":0,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"decompressed_size\":0,\"compression_ratio\":0,"), std::string::npos)
+        << r.out;
 
     const std::string missing = dir.path("missing.bin");
     r = run({"-d", "-i", missing, "-o", back, "--json"});
@@ -194,7 +215,9 @@ TEST_F(SqueezerCommandLine, JsonEscapesPathsAndErrors)
     writeBytes(odd, ramp());
     const Outcome r = run({"-c", "-i", odd, "-o", lz, "--json"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.out.find("\"input\":\"" + dir.root() + "/we\\\"ird\\\\name\\t.bin\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"input\":\"" + dir.root() + "/we\\\"ird\\\\name\\t.bin\""),
+              std::string::npos)
+        << r.out;
     EXPECT_EQ(squeezer::jsonString(std::string("a\nb\x01\x1f\"\\") + "\xc3\xa9"),
               "\"a\\nb\\u0001\\u001f\\\"\\\\\xc3\xa9\"");
 }
@@ -219,8 +242,8 @@ TEST_F(SqueezerCommandLine, OperationFailuresPrintNoUsage)
 TEST_F(SqueezerCommandLine, RepeatedOptionsKeepTheLastValue)
 {
     const std::string first = dir.path("first.lz");
-    const Outcome r = run({"-c", "-i", in, "-o", first, "-o", lz, "--progress-file", dir.path("p1"), "--progress-file",
-                       dir.path("p2")});
+    const Outcome r = run({"-c", "-i", in, "-o", first, "-o", lz, "--progress-file", dir.path("p1"),
+                           "--progress-file", dir.path("p2")});
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(std::filesystem::exists(lz));
     EXPECT_FALSE(std::filesystem::exists(first));
@@ -231,8 +254,8 @@ TEST_F(SqueezerCommandLine, RepeatedOptionsKeepTheLastValue)
 TEST_F(SqueezerCommandLine, ProgramSeparatesItsStreamsAndExitCodes)
 {
     const auto shell = [&](const std::string& args) {
-        const std::string command = std::string("'") + SQUEEZER_PROGRAM + "' " + args + " >'" + dir.path("stdout")
-            + "' 2>'" + dir.path("stderr") + "'";
+        const std::string command = std::string("'") + SQUEEZER_PROGRAM + "' " + args + " >'" +
+                                    dir.path("stdout") + "' 2>'" + dir.path("stderr") + "'";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };

@@ -14,7 +14,8 @@ TEST(SqueezerFuzzCorpus, ReplaysClean)
     std::size_t replayed = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         const squeezer_test::Bytes input = squeezer_test::readBytes(entry.path().string());
-        EXPECT_EQ(squeezer_test::fuzzOneInput(input.data(), input.size()), "") << entry.path().filename();
+        EXPECT_EQ(squeezer_test::fuzzOneInput(input.data(), input.size()), "")
+            << entry.path().filename();
         ++replayed;
     }
     EXPECT_GT(replayed, 0u) << "the kept corpus is missing";

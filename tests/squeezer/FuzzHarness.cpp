@@ -72,7 +72,8 @@ std::string roundTrip(const std::uint8_t* data, std::size_t size)
         return "own packet breaks a decoder rule: " + violation;
     std::vector<std::uint8_t> out(size);
     std::size_t restored = 0;
-    const auto status = squeezer::qlz::decompress(packet.data(), packetSize, out.data(), size, restored);
+    const auto status =
+        squeezer::qlz::decompress(packet.data(), packetSize, out.data(), size, restored);
     if (status != squeezer::qlz::DecodeStatus::Ok)
         return std::string("own packet refused: ") + squeezer::qlz::describe(status);
     if (restored != size || std::memcmp(out.data(), data, size) != 0)

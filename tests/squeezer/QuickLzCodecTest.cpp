@@ -27,7 +27,8 @@ qlz::DecodeStatus decompress(const Bytes& packet, Bytes& out, std::size_t capaci
 {
     out.assign(capacity, 0);
     std::size_t restored = 0;
-    const qlz::DecodeStatus status = qlz::decompress(packet.data(), packet.size(), out.data(), capacity, restored);
+    const qlz::DecodeStatus status =
+        qlz::decompress(packet.data(), packet.size(), out.data(), capacity, restored);
     out.resize(restored);
     return status;
 }
@@ -56,7 +57,8 @@ Bytes pattern(const std::string& kind, std::size_t size)
 
 // Builds a compressed packet from raw items: a literal byte, or the bytes of
 // one match token; control words are placed every 31 items.
-struct Item {
+struct Item
+{
     bool match;
     Bytes bytes;
 };
@@ -84,7 +86,8 @@ Bytes buildPacket(const std::vector<Item>& items, std::uint32_t decompressedSize
     while (body.size() < 9)
         body.push_back(0);
     Bytes packet(decompressedSize >= 216 ? 9 : 3);
-    qlz::writeHeader(packet.data(), true, std::uint32_t(packet.size() + body.size()), decompressedSize);
+    qlz::writeHeader(packet.data(), true, std::uint32_t(packet.size() + body.size()),
+                     decompressedSize);
     packet.insert(packet.end(), body.begin(), body.end());
     return packet;
 }
@@ -102,8 +105,8 @@ std::vector<Item> literals(const Bytes& bytes)
 TEST(SqueezerCodec, RoundTripsKeepingTheRulesOfStandardDecoders)
 {
     const char* kinds[] = {"zeros", "random", "period2", "period3", "runs", "gcode"};
-    const std::size_t sizes[] = {1, 2, 3, 4, 10, 11, 12, 13, 14, 15, 20, 31, 32, 33, 62, 63, 100,
-                                 215, 216, 217, 300, 1000, 4095, 4096};
+    const std::size_t sizes[] = {1,  2,  3,  4,  10,  11,  12,  13,  14,  15,   20,   31,
+                                 32, 33, 62, 63, 100, 215, 216, 217, 300, 1000, 4095, 4096};
     for (const char* kind : kinds) {
         for (const std::size_t size : sizes) {
             SCOPED_TRACE(std::string(kind) + " " + std::to_string(size));
@@ -158,7 +161,8 @@ TEST(SqueezerCodec, IncompressibleBlocksAreStored)
 
 TEST(SqueezerCodec, DecodesEveryTokenForm)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         Bytes token;
         std::size_t offset;
@@ -186,7 +190,8 @@ TEST(SqueezerCodec, DecodesEveryTokenForm)
         for (const Item& t : literals(tail))
             items.push_back(t);
         Bytes out;
-        ASSERT_EQ(decompress(buildPacket(items, std::uint32_t(expected.size())), out), qlz::DecodeStatus::Ok);
+        ASSERT_EQ(decompress(buildPacket(items, std::uint32_t(expected.size())), out),
+                  qlz::DecodeStatus::Ok);
         EXPECT_EQ(out, expected);
     }
 }
@@ -196,13 +201,15 @@ TEST(SqueezerCodec, RefusesDamagedPackets)
     using S = qlz::DecodeStatus;
     const Bytes abcd = textBytes("abcdefghijklmnop");
     auto withMatch = [&](std::size_t literalCount, Bytes token, std::uint32_t size) {
-        std::vector<Item> items = literals(Bytes(abcd.begin(), abcd.begin() + std::ptrdiff_t(literalCount)));
+        std::vector<Item> items =
+            literals(Bytes(abcd.begin(), abcd.begin() + std::ptrdiff_t(literalCount)));
         items.push_back({true, std::move(token)});
         for (int i = 0; i < 12; ++i)
             items.push_back({false, {'z'}});
         return buildPacket(items, size);
     };
-    struct Case {
+    struct Case
+    {
         const char* name;
         Bytes packet;
         S status;
@@ -222,7 +229,9 @@ TEST(SqueezerCodec, RefusesDamagedPackets)
         {"offset 1", withMatch(4, {0x04}, 19), S::BadMatch},
         {"offset 2", withMatch(4, {0x08}, 19), S::BadMatch},
         {"match past the end", withMatch(4, {0x83, 0xFF, 0x01, 0x00}, 30), S::BadMatch},
-        {"token cut short", buildPacket({{false, {'a'}}, {false, {'b'}}, {false, {'c'}}, {false, {'d'}}, {true, {0x83}}}, 30),
+        {"token cut short",
+         buildPacket(
+             {{false, {'a'}}, {false, {'b'}}, {false, {'c'}}, {false, {'d'}}, {true, {0x83}}}, 30),
          S::Truncated},
     };
     for (const Case& c : cases) {

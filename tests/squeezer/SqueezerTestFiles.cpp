@@ -16,7 +16,8 @@ namespace squeezer_test {
 
 TempDir::TempDir()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "squeezer-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "squeezer-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a temporary folder");
     root_ = pattern;

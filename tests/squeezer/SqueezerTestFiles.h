@@ -10,7 +10,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A fresh folder under the system's temporary folder, removed with its
 // content when the object goes.
-class TempDir {
+class TempDir
+{
 public:
     TempDir();
     ~TempDir();

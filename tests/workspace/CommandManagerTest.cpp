@@ -1,7 +1,7 @@
 // The undo history: ownership, limits, the redo list, the commands that
 // arrive applied or are kept only behind others; the selection command.
-#include "Command.h"
 #include "CommandManager.h"
+#include "Command.h"
 #include "SelectCommand.h"
 
 #include "Mesh.h"
@@ -15,11 +15,13 @@
 namespace {
 
 // Logs what happens to it into a shared journal.
-struct Journal {
+struct Journal
+{
     std::vector<std::string> events;
 };
 
-struct LoggedCommand : Command {
+struct LoggedCommand : Command
+{
     LoggedCommand(Journal& j, std::string id, bool applied = false, bool keepAlone = true)
         : journal(j), tag(std::move(id)), applied(applied), keepAlone(keepAlone)
     {
@@ -35,7 +37,8 @@ struct LoggedCommand : Command {
     bool applied, keepAlone;
 };
 
-class CommandManagerHistory : public ::testing::Test {
+class CommandManagerHistory : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -86,8 +89,7 @@ TEST_F(CommandManagerHistory, AddingDropsTheRedoList)
     manager->add(new LoggedCommand(journal, "b"));
     EXPECT_TRUE(manager->redoStack.empty());
     manager->redo();
-    EXPECT_EQ(journal.events,
-              (std::vector<std::string>{"redo a", "undo a", "redo b", "~a"}));
+    EXPECT_EQ(journal.events, (std::vector<std::string>{"redo a", "undo a", "redo b", "~a"}));
     manager->clearHistory();
     manager->undo();
     EXPECT_EQ(journal.events.back(), "~b");

@@ -36,7 +36,8 @@ bool near(const glm::vec3& a, const glm::vec3& b)
     return glm::length(a - b) < 1e-3f;
 }
 
-class SceneTypedTransform : public ::testing::Test {
+class SceneTypedTransform : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

@@ -15,7 +15,8 @@
 
 class Paths;
 
-struct ContourParam {
+struct ContourParam
+{
     // Machining pattern: 0 contour inside, 1 contour outside, 2 no offset,
     // 3 parallel clearing, 4 offset clearing, 5 drilling, 6 on the outline.
     int32_t contourType = 0;
@@ -52,7 +53,7 @@ struct ContourParam {
     float toolHalfAngle = 0.0f;
     float tipRadius = 1.0f;
     float stepDown = 1.0f;
-    float feedRate = 1.0f;       // laser: the operation's speed
+    float feedRate = 1.0f; // laser: the operation's speed
     float plungeFeedRate = 1.0f;
     float spindleSpeed = 1000.0f; // laser: power / 100
     int32_t toolNumber = 0;

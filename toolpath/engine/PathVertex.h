@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-struct PathVertex {
+struct PathVertex
+{
     // Move kinds; each doubles as the RGB colour of the preview polyline.
     static constexpr int32_t kRapid = 0xff0000; // opens a pass: lift, rapid, plunge
     static constexpr int32_t kCut = 0xffff;     // cutting move at feed

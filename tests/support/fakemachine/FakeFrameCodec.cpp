@@ -49,8 +49,8 @@ Bytes be32(int32_t value)
 
 int32_t readBe32(const Bytes& bytes, size_t offset)
 {
-    return int32_t(uint32_t(bytes[offset]) << 24 | uint32_t(bytes[offset + 1]) << 16
-                   | uint32_t(bytes[offset + 2]) << 8 | uint32_t(bytes[offset + 3]));
+    return int32_t(uint32_t(bytes[offset]) << 24 | uint32_t(bytes[offset + 1]) << 16 |
+                   uint32_t(bytes[offset + 2]) << 8 | uint32_t(bytes[offset + 3]));
 }
 
 void FrameDecoder::feed(const uint8_t* data, size_t size)
@@ -83,8 +83,8 @@ bool FrameDecoder::next(Frame& frame)
         if (m_buffer.size() < total)
             return false;
         const uint16_t stored = uint16_t(m_buffer[2 + length] << 8 | m_buffer[3 + length]);
-        const bool good = m_buffer[total - 2] == 0x55 && m_buffer[total - 1] == 0xAA
-                          && crc16Xmodem(m_buffer.data() + 2, length) == stored;
+        const bool good = m_buffer[total - 2] == 0x55 && m_buffer[total - 1] == 0xAA &&
+                          crc16Xmodem(m_buffer.data() + 2, length) == stored;
         if (!good) {
             m_dropped += 2;
             m_buffer.erase(m_buffer.begin(), m_buffer.begin() + 2);

@@ -23,7 +23,8 @@ ContainerContent decodeContainer(const Bytes& container)
         return content;
     }
     Bytes copy = container; // fmemopen wants a writable buffer
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fmemopen(copy.data(), copy.size(), "rb"), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fmemopen(copy.data(), copy.size(), "rb"),
+                                                         &std::fclose);
     if (!file) {
         content.error = "cannot open container";
         return content;

@@ -53,9 +53,9 @@ bool FakeMachine::startTcp(bool refuseSecondClient)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     socklen_t length = sizeof address;
-    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::listen(m_listen, 4) != 0
-        || ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(m_listen, 4) != 0 ||
+        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         ::close(m_listen);
         m_listen = -1;
         return false;
@@ -146,10 +146,12 @@ std::vector<UploadVerdict> FakeMachine::verdicts() const
     return m_core.verdicts();
 }
 
-bool FakeMachine::waitFor(const std::function<bool(const FakeMachineCore&)>& done, int timeoutMs) const
+bool FakeMachine::waitFor(const std::function<bool(const FakeMachineCore&)>& done,
+                          int timeoutMs) const
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return done(m_core); });
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [&] { return done(m_core); });
 }
 
 void FakeMachine::dropLink()
@@ -176,7 +178,8 @@ bool FakeMachine::writeAll(int fd, const uint8_t* data, size_t size)
     size_t done = 0;
     while (done < size) {
         const ssize_t n = ::send(fd, data + done, size - done, MSG_NOSIGNAL);
-        const ssize_t written = n >= 0 || errno != ENOTSOCK ? n : ::write(fd, data + done, size - done);
+        const ssize_t written =
+            n >= 0 || errno != ENOTSOCK ? n : ::write(fd, data + done, size - done);
         if (written > 0) {
             done += size_t(written);
             continue;
@@ -278,8 +281,8 @@ void FakeMachine::run()
             std::lock_guard<std::mutex> lock(m_mutex);
             pending.assign(m_outbox.begin(), m_outbox.end());
             m_outbox.clear();
-            if (Clock::now() - lastHostByte > std::chrono::milliseconds(m_silenceMs.load())
-                && m_core.transferActive()) {
+            if (Clock::now() - lastHostByte > std::chrono::milliseconds(m_silenceMs.load()) &&
+                m_core.transferActive()) {
                 for (Emission& e : m_core.onSilence())
                     pending.push_back(std::move(e));
                 lastHostByte = Clock::now();

@@ -28,8 +28,7 @@ public:
     FakeMachine& operator=(const FakeMachine&) = delete;
 
     // Configure or read the core under the machine's lock.
-    template <typename Fn>
-    auto withCore(Fn&& fn)
+    template <typename Fn> auto withCore(Fn&& fn)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return fn(m_core);

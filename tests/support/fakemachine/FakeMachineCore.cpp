@@ -20,8 +20,7 @@ bool isReplacement(FaultKind kind)
 
 } // namespace
 
-FakeMachineCore::FakeMachineCore()
-    : m_random(1)
+FakeMachineCore::FakeMachineCore() : m_random(1)
 {
 }
 
@@ -107,7 +106,8 @@ void FakeMachineCore::handle(const Frame& frame, Emissions& out)
             if (it == m_files.end()) {
                 m_state = State::Idle;
                 const std::string failure = "Error: failed to open file [" + m_path + "]";
-                send(Phase::DownloadMd5, {FileCancel, Bytes(failure.begin(), failure.end())}, out, false);
+                send(Phase::DownloadMd5, {FileCancel, Bytes(failure.begin(), failure.end())}, out,
+                     false);
                 return;
             }
             m_state = State::Download;
@@ -189,7 +189,8 @@ void FakeMachineCore::handleUpload(const Frame& frame, Emissions& out)
         {
             const int occurrence = m_hostEnds++;
             for (const FaultRule& rule : m_plan.rules)
-                if (rule.kind == FaultKind::IgnoreEnd && rule.matches(Phase::UploadEnd, occurrence, -1)) {
+                if (rule.kind == FaultKind::IgnoreEnd &&
+                    rule.matches(Phase::UploadEnd, occurrence, -1)) {
                     send(Phase::UploadRequest, {FileData, be32(m_blockCount + 1)}, out);
                     return;
                 }
@@ -325,14 +326,29 @@ void FakeMachineCore::applyRequestFaults(const FaultRule& rule, Frame& frame) co
 {
     int seq = readBe32(frame.payload);
     switch (rule.kind) {
-    case FaultKind::RequestRepeat: seq = std::max(1, m_lastReceivedSeq); break;
-    case FaultKind::RequestSkip: seq += 1; break;
-    case FaultKind::RequestBack: seq = std::max(1, seq - 2); break;
-    case FaultKind::RequestPastEnd: seq = m_blockCount + 1; break;
-    case FaultKind::RequestZero: seq = 0; break;
-    case FaultKind::RequestNegative: seq = -3; break;
-    case FaultKind::RequestSeq: seq = rule.value; break;
-    default: return;
+    case FaultKind::RequestRepeat:
+        seq = std::max(1, m_lastReceivedSeq);
+        break;
+    case FaultKind::RequestSkip:
+        seq += 1;
+        break;
+    case FaultKind::RequestBack:
+        seq = std::max(1, seq - 2);
+        break;
+    case FaultKind::RequestPastEnd:
+        seq = m_blockCount + 1;
+        break;
+    case FaultKind::RequestZero:
+        seq = 0;
+        break;
+    case FaultKind::RequestNegative:
+        seq = -3;
+        break;
+    case FaultKind::RequestSeq:
+        seq = rule.value;
+        break;
+    default:
+        return;
     }
     frame.payload = be32(seq);
 }
@@ -364,12 +380,22 @@ void FakeMachineCore::send(Phase phase, Frame frame, Emissions& out, bool rememb
     if (!wire.empty() && isReplacement(wire.front()->kind)) {
         const FaultRule& rule = *wire.front();
         switch (rule.kind) {
-        case FaultKind::Silence: return;
-        case FaultKind::Disconnect: out.push_back({{}, 0, true}); return;
-        case FaultKind::Retry: frame = {FileRetry, {}}; break;
-        case FaultKind::Cancel: frame = {FileCancel, Bytes(rule.text.begin(), rule.text.end())}; break;
-        case FaultKind::Alarm: frame = {AlarmInfo, Bytes(rule.text.begin(), rule.text.end())}; break;
-        default: break;
+        case FaultKind::Silence:
+            return;
+        case FaultKind::Disconnect:
+            out.push_back({{}, 0, true});
+            return;
+        case FaultKind::Retry:
+            frame = {FileRetry, {}};
+            break;
+        case FaultKind::Cancel:
+            frame = {FileCancel, Bytes(rule.text.begin(), rule.text.end())};
+            break;
+        case FaultKind::Alarm:
+            frame = {AlarmInfo, Bytes(rule.text.begin(), rule.text.end())};
+            break;
+        default:
+            break;
         }
         wire.erase(wire.begin());
     }
@@ -381,12 +407,13 @@ void FakeMachineCore::send(Phase phase, Frame frame, Emissions& out, bool rememb
     }
     for (size_t at = 0; at < bytes.size(); at += size_t(chunk)) {
         const size_t end = std::min(bytes.size(), at + size_t(chunk));
-        out.push_back({Bytes(bytes.begin() + long(at), bytes.begin() + long(end)), at == 0 ? delayMs : 5, false});
+        out.push_back({Bytes(bytes.begin() + long(at), bytes.begin() + long(end)),
+                       at == 0 ? delayMs : 5, false});
     }
 }
 
-Bytes FakeMachineCore::damage(const std::vector<const FaultRule*>& rules, const Frame& frame, int& delayMs,
-                              int& chunk)
+Bytes FakeMachineCore::damage(const std::vector<const FaultRule*>& rules, const Frame& frame,
+                              int& delayMs, int& chunk)
 {
     Bytes bytes = encodeFrame(frame.type, frame.payload);
     Bytes prefix;
@@ -397,7 +424,8 @@ Bytes FakeMachineCore::damage(const std::vector<const FaultRule*>& rules, const 
                 prefix.push_back(uint8_t(m_random()));
             break;
         case FaultKind::BadLength:
-            prefix.insert(prefix.end(), {0x86, 0x68, uint8_t(rule->value >> 8), uint8_t(rule->value)});
+            prefix.insert(prefix.end(),
+                          {0x86, 0x68, uint8_t(rule->value >> 8), uint8_t(rule->value)});
             break;
         case FaultKind::DropBytes:
             if (bytes.size() > size_t(rule->value) + 4) {
@@ -405,11 +433,20 @@ Bytes FakeMachineCore::damage(const std::vector<const FaultRule*>& rules, const 
                 bytes.erase(middle, middle + rule->value);
             }
             break;
-        case FaultKind::CrcFlip: bytes[bytes.size() - 3] ^= 0x01; break;
-        case FaultKind::BadFooter: bytes.back() = 0xAB; break;
-        case FaultKind::Delay: delayMs += rule->value; break;
-        case FaultKind::Chunked: chunk = std::max(1, rule->value); break;
-        default: break;
+        case FaultKind::CrcFlip:
+            bytes[bytes.size() - 3] ^= 0x01;
+            break;
+        case FaultKind::BadFooter:
+            bytes.back() = 0xAB;
+            break;
+        case FaultKind::Delay:
+            delayMs += rule->value;
+            break;
+        case FaultKind::Chunked:
+            chunk = std::max(1, rule->value);
+            break;
+        default:
+            break;
         }
     }
     prefix.insert(prefix.end(), bytes.begin(), bytes.end());

@@ -36,11 +36,11 @@ struct UploadVerdict
 {
     std::string path;
     std::string hostMd5;
-    std::string contentMd5;   // of the received bytes, decoded when a container
-    bool complete = false;    // every block arrived and the host said so
+    std::string contentMd5; // of the received bytes, decoded when a container
+    bool complete = false;  // every block arrived and the host said so
     bool md5Match = false;
     bool decodedContainer = false;
-    std::string error;        // why it was refused or broken off
+    std::string error; // why it was refused or broken off
 };
 
 class FakeMachineCore
@@ -58,8 +58,8 @@ public:
         FileRetry = 0xB6,
         AlarmInfo = 0x91,
     };
-    static constexpr const char* kMaxClientsText =
-        "The maximum number of client connections has been reached. Please close other client first.";
+    static constexpr const char* kMaxClientsText = "The maximum number of client connections has "
+                                                   "been reached. Please close other client first.";
 
     FakeMachineCore();
 
@@ -100,7 +100,8 @@ private:
     void failUpload(const std::string& error, Emissions& out);
     void send(Phase phase, Frame frame, Emissions& out, bool remember = true);
     void applyRequestFaults(const FaultRule& rule, Frame& frame) const;
-    Bytes damage(const std::vector<const FaultRule*>& rules, const Frame& frame, int& delayMs, int& chunk);
+    Bytes damage(const std::vector<const FaultRule*>& rules, const Frame& frame, int& delayMs,
+                 int& chunk);
     std::string storedMd5(const Bytes& content) const;
 
     std::map<std::string, std::vector<Frame>> m_replies;

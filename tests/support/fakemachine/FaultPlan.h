@@ -24,13 +24,13 @@ enum class Phase {
 
 enum class FaultKind {
     // damage on the wire
-    Garbage,    // `value` random bytes before the frame
-    DropBytes,  // `value` bytes cut out of the frame's middle
-    Chunked,    // the frame in pieces of `value` bytes, 5 ms apart
-    Delay,      // the frame after `value` ms
-    CrcFlip,    // one CRC bit flipped
-    BadLength,  // a bare header with length `value` before the frame
-    BadFooter,  // footer bytes wrong
+    Garbage,   // `value` random bytes before the frame
+    DropBytes, // `value` bytes cut out of the frame's middle
+    Chunked,   // the frame in pieces of `value` bytes, 5 ms apart
+    Delay,     // the frame after `value` ms
+    CrcFlip,   // one CRC bit flipped
+    BadLength, // a bare header with length `value` before the frame
+    BadFooter, // footer bytes wrong
     // block requests of an upload
     RequestRepeat,   // ask again for the block just received
     RequestSkip,     // ask for the block after the one wanted

@@ -47,7 +47,8 @@ bool PtyPair::writeMaster(const Bytes& bytes, int timeoutMs)
             continue;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now()).count();
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
         if (left <= 0)
             return false;
         pollfd p{m_master, POLLOUT, 0};
@@ -68,7 +69,8 @@ Bytes PtyPair::readMaster(size_t max, int timeoutMs)
             continue;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now()).count();
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
         if (left <= 0)
             break;
         pollfd p{m_master, POLLIN, 0};

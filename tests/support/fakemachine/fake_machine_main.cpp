@@ -86,6 +86,7 @@ int main(int argc, char** argv)
     for (const std::string& line : machine.lines())
         std::cout << "received: " << line << "\n";
     for (const UploadVerdict& v : machine.verdicts())
-        std::cout << "upload " << v.path << ": " << (v.md5Match ? "md5 match" : "failed: " + v.error) << "\n";
+        std::cout << "upload " << v.path << ": "
+                  << (v.md5Match ? "md5 match" : "failed: " + v.error) << "\n";
     return 0;
 }

@@ -72,7 +72,7 @@ struct FakeUsbBus::InFlight
 struct FakeUsbBus::Work
 {
     libusb_transfer* transfer = nullptr;
-    OutSink sink;         // OUT: where the taken bytes also go
+    OutSink sink; // OUT: where the taken bytes also go
     QByteArray taken;
     Registration registration{};
     DeviceRef* ref = nullptr;
@@ -80,7 +80,10 @@ struct FakeUsbBus::Work
 };
 
 namespace {
-libusb_device* asDevice(void* p) { return static_cast<libusb_device*>(p); }
+libusb_device* asDevice(void* p)
+{
+    return static_cast<libusb_device*>(p);
+}
 } // namespace
 
 FakeUsbBus::FakeUsbBus() = default;
@@ -124,8 +127,8 @@ void FakeUsbBus::queueHotplugLocked(Device* device, int event)
         for (const Registration& r : ctx->registrations) {
             if (!(r.events & event))
                 continue;
-            if ((r.vid != LIBUSB_HOTPLUG_MATCH_ANY && r.vid != device->spec.vid)
-                || (r.pid != LIBUSB_HOTPLUG_MATCH_ANY && r.pid != device->spec.pid))
+            if ((r.vid != LIBUSB_HOTPLUG_MATCH_ANY && r.vid != device->spec.vid) ||
+                (r.pid != LIBUSB_HOTPLUG_MATCH_ANY && r.pid != device->spec.pid))
                 continue;
             ctx->hotplugEvents.push_back({r.handle, {device, event}});
         }
@@ -262,7 +265,9 @@ void FakeUsbBus::exit(libusb_context* ctx)
     delete c;
 }
 
-void FakeUsbBus::setLogLevel(libusb_context*, int) {}
+void FakeUsbBus::setLogLevel(libusb_context*, int)
+{
+}
 
 int FakeUsbBus::hasCapability(uint32_t capability)
 {
@@ -455,10 +460,10 @@ int FakeUsbBus::getStringDescriptorAscii(libusb_device_handle* handle, uint8_t i
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const FakeDeviceSpec& s = reinterpret_cast<Handle*>(handle)->device->spec;
-    const std::string* text = index == 1 ? &s.manufacturer
-        : index == 2                     ? &s.product
-        : index == 3                     ? &s.serial
-                                         : nullptr;
+    const std::string* text = index == 1   ? &s.manufacturer
+                              : index == 2 ? &s.product
+                              : index == 3 ? &s.serial
+                                           : nullptr;
     if (!text)
         return LIBUSB_ERROR_INVALID_PARAM;
     const int count = std::min(length - 1, static_cast<int>(text->size()));
@@ -467,8 +472,14 @@ int FakeUsbBus::getStringDescriptorAscii(libusb_device_handle* handle, uint8_t i
     return count;
 }
 
-int FakeUsbBus::kernelDriverActive(libusb_device_handle*, int) { return 0; }
-int FakeUsbBus::detachKernelDriver(libusb_device_handle*, int) { return 0; }
+int FakeUsbBus::kernelDriverActive(libusb_device_handle*, int)
+{
+    return 0;
+}
+int FakeUsbBus::detachKernelDriver(libusb_device_handle*, int)
+{
+    return 0;
+}
 
 int FakeUsbBus::getConfiguration(libusb_device_handle* handle, int* config)
 {
@@ -493,7 +504,10 @@ int FakeUsbBus::claimInterface(libusb_device_handle* handle, int)
     return reinterpret_cast<Handle*>(handle)->device->spec.claimError;
 }
 
-int FakeUsbBus::releaseInterface(libusb_device_handle*, int) { return 0; }
+int FakeUsbBus::releaseInterface(libusb_device_handle*, int)
+{
+    return 0;
+}
 
 // ---- hot-plug and events ------------------------------------------------------------
 
@@ -512,7 +526,8 @@ int FakeUsbBus::hotplugRegister(libusb_context* ctx, int events, int flags, int 
     if ((flags & LIBUSB_HOTPLUG_ENUMERATE) && (events & LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED))
         for (auto& d : m_devices)
             if (d->attached)
-                c->hotplugEvents.push_back({r.handle, {d.get(), LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED}});
+                c->hotplugEvents.push_back(
+                    {r.handle, {d.get(), LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED}});
     return 0;
 }
 
@@ -568,8 +583,8 @@ bool FakeUsbBus::collectWorkLocked(Context* ctx, std::vector<Work>& work)
                 t->actual_length = count;
             } else {
                 const int count = outcome.actualLength < 0
-                    ? t->length
-                    : std::min(t->length, outcome.actualLength);
+                                      ? t->length
+                                      : std::min(t->length, outcome.actualLength);
                 m_written[key].append(reinterpret_cast<const char*>(t->buffer), count);
                 t->actual_length = count;
                 taken = QByteArray(reinterpret_cast<const char*>(t->buffer), count);
@@ -603,8 +618,8 @@ bool FakeUsbBus::collectWorkLocked(Context* ctx, std::vector<Work>& work)
 int FakeUsbBus::handleEventsTimeoutCompleted(libusb_context* ctx, timeval* tv, int*)
 {
     auto* c = reinterpret_cast<Context*>(ctx);
-    const auto deadline = std::chrono::steady_clock::now()
-        + std::chrono::microseconds(tv ? tv->tv_sec * 1000000LL + tv->tv_usec : 0);
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::microseconds(tv ? tv->tv_sec * 1000000LL + tv->tv_usec : 0);
     std::vector<Work> work;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -641,8 +656,8 @@ int FakeUsbBus::eventHandlingOk(libusb_context*)
 
 libusb_transfer* FakeUsbBus::allocTransfer(int isoPackets)
 {
-    const size_t size =
-        sizeof(libusb_transfer) + sizeof(libusb_iso_packet_descriptor) * size_t(std::max(isoPackets, 0));
+    const size_t size = sizeof(libusb_transfer) +
+                        sizeof(libusb_iso_packet_descriptor) * size_t(std::max(isoPackets, 0));
     auto* t = static_cast<libusb_transfer*>(std::calloc(1, size));
     t->num_iso_packets = isoPackets;
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -86,7 +86,8 @@ void FakeUsbMachine::deliver(const Emissions& emissions)
         for (size_t at = 0; at < e.bytes.size(); at += kChunk) {
             const size_t count = std::min<size_t>(kChunk, e.bytes.size() - at);
             usbtest::FakeOutcome outcome;
-            outcome.data = QByteArray(reinterpret_cast<const char*>(e.bytes.data() + at), int(count));
+            outcome.data =
+                QByteArray(reinterpret_cast<const char*>(e.bytes.data() + at), int(count));
             m_bus.queueOutcome(m_device, m_in, outcome);
         }
     }
@@ -116,8 +117,8 @@ void FakeUsbMachine::run()
             for (Emission& e : m_outbox)
                 out.push_back(std::move(e));
             m_outbox.clear();
-            if (Clock::now() - lastHostByte > std::chrono::milliseconds(m_silenceMs.load())
-                && m_core.transferActive()) {
+            if (Clock::now() - lastHostByte > std::chrono::milliseconds(m_silenceMs.load()) &&
+                m_core.transferActive()) {
                 for (Emission& e : m_core.onSilence())
                     out.push_back(std::move(e));
                 lastHostByte = Clock::now();

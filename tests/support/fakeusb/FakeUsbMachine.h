@@ -31,8 +31,7 @@ public:
     FakeUsbMachine(const FakeUsbMachine&) = delete;
     FakeUsbMachine& operator=(const FakeUsbMachine&) = delete;
 
-    template <typename Fn>
-    auto withCore(Fn&& fn)
+    template <typename Fn> auto withCore(Fn&& fn)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return fn(m_core);

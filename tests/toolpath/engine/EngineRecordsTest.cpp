@@ -40,9 +40,12 @@ TEST(EngineRecords, ContourParamDefaults)
     EXPECT_EQ(p.offsetDirection, 0);
     EXPECT_EQ(p.toolType, 0);
     EXPECT_EQ(p.tabsOn, 0.0f);
-    EXPECT_FALSE(p.useRamping || p.helixRamp || p.coolant || p.isDrill || p.isThread || p.chamferMode);
-    EXPECT_FALSE(p.enableLastLayer || p.enableStartPosition || p.isForPreview || p.spiral || p.useHelix);
-    EXPECT_TRUE(p.toolId.empty() && p.toolName.empty() && p.supports.empty() && p.prePaths.isEmpty());
+    EXPECT_FALSE(p.useRamping || p.helixRamp || p.coolant || p.isDrill || p.isThread ||
+                 p.chamferMode);
+    EXPECT_FALSE(p.enableLastLayer || p.enableStartPosition || p.isForPreview || p.spiral ||
+                 p.useHelix);
+    EXPECT_TRUE(p.toolId.empty() && p.toolName.empty() && p.supports.empty() &&
+                p.prePaths.isEmpty());
     EXPECT_EQ(p.threadPitch, 0.0);
     EXPECT_EQ(p.retractLayerDepth, 0.0);
 }
