@@ -107,8 +107,10 @@ PathsD InflatePaths(const PathsD& paths, double delta, JoinType joinType, EndTyp
     if (delta == 0.0)
         return paths;
     const double scale = std::pow(10.0, precision);
+    // The arc tolerance is already in grid units of 10^-precision, as in
+    // Clipper2: only the coordinates and the distance are scaled.
     const Paths64 solution = InflatePaths(ScalePaths64(paths, scale), delta * scale, joinType,
-                                          endType, miterLimit, arcTolerance * scale);
+                                          endType, miterLimit, arcTolerance);
     return ScalePathsD(solution, scale);
 }
 

@@ -10,6 +10,8 @@ namespace Clipper2Lib {
 // outwards for positive delta and keep the orientation of the input; open
 // paths become a band of total width |delta| (|delta| / 2 either side).
 // Coordinates work on a grid of 10^-precision; a delta of 0 returns the input.
+// arcTolerance is in grid units of 10^-precision and passed on unscaled, as
+// in Clipper2: a chord error of e takes arcTolerance = e * 10^precision.
 // arcTolerance 0 chooses the default arc density, log10(2 + |d|) * 0.25 grid
 // units for an applied distance of |d| grid units.
 // A delta that is not finite gives an empty result.

@@ -3,6 +3,7 @@
 #include "clipper2/Clipper2.h"
 
 #include <gtest/gtest.h>
+#include <polyclipping/clipper.hpp>
 
 #include <cmath>
 
@@ -162,6 +163,42 @@ TEST(Clipper2Compat, ClosedOffsetKeepsInputOrientation)
     ASSERT_EQ(cw.size(), 1u);
     EXPECT_NEAR(Area(ccw[0]), 9.0, 1e-9); // grown to 3 x 3 either way
     EXPECT_NEAR(Area(cw[0]), -9.0, 1e-9);
+}
+
+TEST(Clipper2Compat, ExplicitArcToleranceIsInGridUnits)
+{
+    // A circle of radius 10 offset by 3 at precision 6 with an arc tolerance
+    // of 0.0005 grid units: the layer must give Clipper 1 the tolerance as it
+    // is, so it matches ClipperOffset run by hand on the scaled path.
+    constexpr int kPrecision = 6;
+    constexpr double kScale = 1e6;
+    constexpr double kDelta = 3.0;
+    constexpr double kArcTolerance = 0.0005;
+    PathD circle;
+    for (int i = 0; i < 360; ++i) {
+        const double angle = 2.0 * M_PI * i / 360.0;
+        circle.push_back({10.0 * std::cos(angle), 10.0 * std::sin(angle)});
+    }
+    const PathsD layer = InflatePaths({circle}, kDelta, JoinType::Round, EndType::Polygon, 2.0,
+                                      kPrecision, kArcTolerance);
+
+    ClipperLib::Path scaled;
+    for (const PointD& p : circle)
+        scaled.emplace_back(std::llround(p.x * kScale), std::llround(p.y * kScale));
+    ClipperLib::ClipperOffset offset(2.0, kArcTolerance);
+    offset.AddPath(scaled, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths raw;
+    offset.Execute(raw, kDelta * kScale);
+
+    ASSERT_EQ(layer.size(), 1u);
+    ASSERT_EQ(raw.size(), 1u);
+    EXPECT_EQ(layer[0].size(), raw[0].size());
+    // Round joins take pi / acos(1 - tolerance / distance) steps per turn, in
+    // grid units on both sides: about 172 000 here (Clipper drops those that
+    // fall in line on the integer grid), against about 172 had the tolerance
+    // been scaled as well.
+    const double stepsPerTurn = M_PI / std::acos(1.0 - kArcTolerance / (kDelta * kScale));
+    EXPECT_GT(static_cast<double>(layer[0].size()), stepsPerTurn / 2.0);
 }
 
 TEST(Clipper2Compat, Grids)
