@@ -1,7 +1,8 @@
 #pragma once
-// Douglas-Peucker simplification of a polyline held in a linked list. The
-// algorithm is written once in the abstract base; a subclass supplies the
-// distance measures of its point space.
+// Douglas-Peucker simplification of polylines. The walk is written once, in
+// douglasPeucker(), for any point type and container; the caller supplies the
+// chord distance of its point space and what dropping a stretch means.
+// DouglasPeuckerAbstract runs it on a linked list, removing points in place.
 
 #include <glm/vec2.hpp>
 
@@ -11,6 +12,48 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+
+// Simplifies the run [first, last] (both ends inclusive and always kept).
+// `chord(a, b)` gives the distance measure of the chord from a to b: a
+// callable taking a point, made once per stretch so that it can prepare what
+// all the stretch's points share. A stretch whose farthest interior point
+// lies no farther than `epsilon` collapses to its chord, and `drop(from, to)`
+// is called for it: the elements strictly between `from` and `to` go. Of
+// equal largest distances the first splits the stretch; a NaN distance never
+// does. Dropped stretches never overlap, so `drop` may erase their interiors
+// at once (a list) or mark them (a vector). Pending stretches live on a heap
+// stack, so a run of any length never deepens the call stack.
+template <typename Iterator, typename Chord, typename Drop>
+void douglasPeucker(Iterator first, Iterator last, double epsilon, Chord&& chord, Drop&& drop)
+{
+    std::vector<std::pair<Iterator, Iterator>> pending{{first, last}};
+    while (!pending.empty()) {
+        const auto [from, to] = pending.back();
+        pending.pop_back();
+        if (from == to || std::next(from) == to)
+            continue;
+
+        const auto distance = chord(*from, *to);
+        Iterator best = to;
+        double bestDistance = -1.0;
+        for (Iterator it = std::next(from); it != to; ++it) {
+            const double d = distance(*it);
+            if (d > bestDistance) { // strictly larger: the first of equal maxima wins
+                bestDistance = d;
+                best = it;
+            }
+        }
+
+        if (bestDistance > epsilon) {
+            // The two halves share no interior element, so their order
+            // does not change the result.
+            pending.emplace_back(best, to);
+            pending.emplace_back(from, best);
+        } else {
+            drop(from, to);
+        }
+    }
+}
 
 template <typename T> class DouglasPeuckerAbstract
 {
@@ -24,36 +67,14 @@ public:
 
     // Removes, in place, every element strictly between `first` and `last`
     // (both inclusive positions of `points`) that the simplification drops.
-    // Pending stretches live on a heap stack, so a run of any length never
-    // deepens the call stack.
     void simplify(Iterator first, Iterator last, double epsilon)
     {
-        std::vector<std::pair<Iterator, Iterator>> pending{{first, last}};
-        while (!pending.empty()) {
-            auto [from, to] = pending.back();
-            pending.pop_back();
-            if (from == to || std::next(from) == to)
-                continue;
-
-            Iterator best = to;
-            double bestDistance = -1.0;
-            for (Iterator it = std::next(from); it != to; ++it) {
-                const double d = lineDistance(*from, *to, *it);
-                if (d > bestDistance) { // strictly larger: the first of equal maxima wins
-                    bestDistance = d;
-                    best = it;
-                }
-            }
-
-            if (bestDistance > epsilon) {
-                // The two halves share no interior element, so their order
-                // does not change the result.
-                pending.emplace_back(best, to);
-                pending.emplace_back(from, best);
-            } else {
-                points.erase(std::next(from), to);
-            }
-        }
+        douglasPeucker(
+            first, last, epsilon,
+            [this](const T& a, const T& b) {
+                return [this, &a, &b](const T& p) { return lineDistance(a, b, p); };
+            },
+            [this](Iterator from, Iterator to) { points.erase(std::next(from), to); });
     }
 
 protected:

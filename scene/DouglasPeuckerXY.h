@@ -1,6 +1,7 @@
 #pragma once
 // Douglas-Peucker simplification of a point run measured in the XY plane
-// only; the kept points keep their own z.
+// only; the kept points keep their own z. The walk is geometry's
+// douglasPeucker(); the outline brings its own chord measure.
 
 #include <glm/vec3.hpp>
 
