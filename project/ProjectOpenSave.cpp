@@ -84,8 +84,11 @@ bool ProjectManager::openProject(const QString& path, QString& errorText)
     }
     const QString staging = ProjectFolders::staging();
     removeStaging();
-    if (!ZipUtil::extractAll(path, staging)) {
+    QString extractError;
+    if (!ZipUtil::extractAll(path, staging, extractError)) {
         errorText = tr("Failed to extract project file, the file may be corrupted");
+        if (!extractError.isEmpty())
+            errorText += "\n" + extractError;
         removeStaging();
         return false;
     }

@@ -1,5 +1,8 @@
-// The only place that includes Qt's private ZIP classes.
+// The only place that includes Qt's private ZIP classes. Unpacking goes
+// through ZipUtil, whose extraction is bounded and all or nothing.
 #include "ZipUser.h"
+
+#include "ZipUtil.h"
 
 #include <QtGui/private/qzipreader_p.h>
 #include <QtGui/private/qzipwriter_p.h>
@@ -47,17 +50,6 @@ bool writeArchive(const QString& zipPath, const QList<Entry>& entries, bool auto
     if (!ok)
         QFile::remove(partial);
     return ok;
-}
-
-// The entry's place below `folder`, or an empty text when the name is
-// absolute or leads outside it (archives come from outside).
-QString containedTarget(const QString& folder, const QString& name)
-{
-    if (name.isEmpty() || QDir::isAbsolutePath(name) || name.startsWith('\\'))
-        return QString();
-    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    const QString target = QDir::cleanPath(root + "/" + name);
-    return target.startsWith(root + "/") ? target : QString();
 }
 
 bool writeEntryFile(const QString& path, const QByteArray& data)
@@ -125,19 +117,10 @@ bool ZipUser::decompressionZip(const QString& zipPath, const QString& folder)
     qDebug() << "decompress" << zipPath << folder;
     if (!QFileInfo::exists(zipPath))
         return false;
-    QZipReader reader(zipPath);
-    for (const QZipReader::FileInfo& info : reader.fileInfoList()) {
-        const QString target = containedTarget(folder, info.filePath);
-        if (target.isEmpty())
-            continue;
-        if (info.isDir) {
-            qDebug() << "CREATE THE PATH" << info.filePath;
-            QDir().mkpath(target);
-        } else if (info.isFile) {
-            qDebug() << info.filePath << info.size;
-            if (!writeEntryFile(target, reader.fileData(info.filePath)))
-                qDebug() << "FILE" << info.filePath << "OPEN FAILED";
-        }
+    QString error;
+    if (!ZipUtil::__extractAll(zipPath, folder, false, error)) {
+        qDebug() << "decompress refused:" << error;
+        return false;
     }
     return true;
 }
@@ -147,25 +130,10 @@ bool ZipUser::decompressionZipR(const QString& zipPath, const QString& folder)
     qDebug() << "decompress" << zipPath << folder;
     if (!QFileInfo::exists(zipPath))
         return false;
-    QDir().mkdir(folder);
-    QZipReader reader(zipPath);
-    for (const QZipReader::FileInfo& info : reader.fileInfoList()) {
-        qDebug() << "==============================" << info.filePath;
-        const QString target = containedTarget(folder, info.filePath);
-        if (target.isEmpty())
-            continue;
-        if (info.isDir) {
-            qDebug() << "======[CREATE DIR]" << target;
-            QDir().mkpath(target);
-        } else if (info.isFile) {
-            if (!QFileInfo::exists(target) && info.filePath.count('/') > 0) {
-                const QString parent = QFileInfo(target).absolutePath();
-                qDebug() << "=====[FORCE CREATE DIR]" << parent;
-                QDir().mkpath(parent);
-            }
-            if (!writeEntryFile(target, reader.fileData(info.filePath)))
-                qDebug() << "======[CREATE FILE FAILED]" << target;
-        }
+    QString error;
+    if (!ZipUtil::__extractAll(zipPath, folder, true, error)) {
+        qDebug() << "decompress refused:" << error;
+        return false;
     }
     return true;
 }
@@ -216,7 +184,9 @@ QStringList ZipUser::showZipFile(const QString& zipPath)
 bool ZipUser::addFile(const QString& zipPath, const QString& file, const QString& workDir)
 {
     qDebug() << "=====[FILE ADD IN ZIP]=====" << workDir << QFileInfo(file).fileName();
-    decompressionZipR(zipPath, workDir);
+    // A refused archive must not be rebuilt from what the folder holds.
+    if (QFileInfo::exists(zipPath) && !decompressionZipR(zipPath, workDir))
+        return false;
     if (!QFileInfo::exists(file))
         return false;
     QFile::copy(file, workDir + "/" + QFileInfo(file).fileName());
@@ -228,7 +198,8 @@ bool ZipUser::addFile(const QString& zipPath, const QString& name, const QByteAr
                       const QString& workDir)
 {
     qDebug() << "=====[FILE ADD IN ZIP]=====";
-    decompressionZipR(zipPath, workDir);
+    if (QFileInfo::exists(zipPath) && !decompressionZipR(zipPath, workDir))
+        return false;
     const QString path = workDir + "/" + name;
     if (!writeEntryFile(path, data)) {
         qDebug() << "input file open failed" << path;
@@ -260,8 +231,10 @@ QStringList ZipUser::zipFileList(const QString& zipPath)
 
 QByteArray ZipUser::readZipFile(const QString& zipPath, const QString& entry)
 {
-    if (!QFileInfo::exists(zipPath))
+    // Qt's reader inflates into memory as far as the data goes; this read is
+    // bounded.
+    QByteArray data;
+    if (!QFileInfo::exists(zipPath) || !ZipUtil::extractFile(zipPath, entry, data))
         return QByteArray();
-    QZipReader reader(zipPath);
-    return reader.fileData(entry);
+    return data;
 }

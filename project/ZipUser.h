@@ -3,7 +3,8 @@
 // beside ZipUtil. Every operation is static and reports through its result;
 // progress and problems go to the log as debug lines. Archives are written
 // under a temporary name beside the target and renamed over it when
-// complete; extraction never writes outside its destination folder.
+// complete. Unpacking and reading an entry go through ZipUtil: within its
+// extraction limits, all or nothing, never outside the destination folder.
 
 #include "IOUser.h"
 
@@ -32,7 +33,8 @@ public:
     static bool inputZip(const QString& zipPath, const QList<PF>& files);
 
     // Writes file entries below `folder`, whose subfolders must exist (folder
-    // entries create them).
+    // entries create them). False when the archive is missing, unreadable
+    // or refused (ZipUtil::extractAll); nothing is written then.
     static bool decompressionZip(const QString& zipPath, const QString& folder);
     // As decompressionZip, creating the folders a file entry needs.
     static bool decompressionZipR(const QString& zipPath, const QString& folder);
@@ -43,7 +45,8 @@ public:
     // All entry paths, folders included, in archive order.
     static QStringList showZipFile(const QString& zipPath);
     // Unpack into `workDir`, add the file (or the bytes as `name`), rebuild
-    // the archive from the whole of `workDir`.
+    // the archive from the whole of `workDir`. False, the archive untouched,
+    // when an existing archive cannot be unpacked.
     static bool addFile(const QString& zipPath, const QString& file, const QString& workDir);
     static bool addFile(const QString& zipPath, const QString& name, const QByteArray& data,
                         const QString& workDir);
@@ -53,5 +56,7 @@ public:
                                  const QString& otherDir);
     // File entries only, in archive order.
     static QStringList zipFileList(const QString& zipPath);
+    // The entry's content (at most ZipUtil::kMaxInMemoryEntry bytes); empty
+    // when it is missing, damaged or larger.
     static QByteArray readZipFile(const QString& zipPath, const QString& entry);
 };

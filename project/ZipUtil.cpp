@@ -112,6 +112,11 @@ void ZipUtil::setFreeSpaceQuery(FreeSpaceQuery query)
     freeSpaceQuery() = std::move(query);
 }
 
+qint64 ZipUtil::__availableBytes(const QString& folder)
+{
+    return availableBytes(folder);
+}
+
 ZipUtil::CompressResult ZipUtil::compressDirWithError(const QString& sourceDir,
                                                       const QString& zipPath)
 {

@@ -41,9 +41,23 @@ public:
     // The bytes available on the volume that holds a folder, or a negative
     // number when that is unknown (then the space check is skipped).
     using FreeSpaceQuery = std::function<qint64(const QString& folder)>;
-    // Replaces the volume query of compressDirWithError; an empty one goes
+    // Replaces the volume query of packing and unpacking; an empty one goes
     // back to the storage information of the file system.
     static void setFreeSpaceQuery(FreeSpaceQuery query);
+
+    // What one extraction may write. Archives come from outside, and a small
+    // one can unpack to fill the disk or the folder table.
+    struct ExtractLimits
+    {
+        qint64 maxTotalBytes = 4LL * 1024 * 1024 * 1024;
+        qint64 maxEntries = 100000;
+    };
+    // Replaces the limits of every later extraction (tests lower them);
+    // `ExtractLimits{}` brings back the defaults.
+    static void setExtractLimits(const ExtractLimits& limits);
+    static ExtractLimits extractLimits();
+    // Extraction never fills the volume closer than this to full.
+    static constexpr qint64 kFreeSpaceMargin = 10LL * 1024 * 1024;
 
     // The in-memory extractFile refuses entries larger than this: the
     // archive comes from outside and the entry is held whole.
@@ -63,18 +77,37 @@ public:
     // under its own name.
     static bool addFileToZip(const QString& zipPath, const QString& file, const QString& nameInZip);
 
-    // Writes every entry below `destDir`; entries with absolute names or
-    // names that climb out of it are passed over. False only when the
-    // folder cannot be created or the archive cannot be opened.
+    // Writes every entry below `destDir`, creating it and the folders the
+    // entries need; entries with absolute names or names that climb out of
+    // it are passed over. All or nothing: every file is written under a
+    // temporary name first and renamed into place only when the whole
+    // archive has been read, so a refused or damaged archive leaves
+    // `destDir` as it was (folders it created removed again). Refused, with
+    // the reason in `errorText`: more entries than the limit, more bytes
+    // than the limit or the free space less the margin allow (the declared
+    // sizes are checked before anything is written, and the bytes really
+    // inflated while writing), entries whose data is damaged or shorter than
+    // declared, names that clash, and files that cannot be written.
+    static bool extractAll(const QString& zipPath, const QString& destDir, QString& errorText);
     static bool extractAll(const QString& zipPath, const QString& destDir);
+    // One entry to `outputPath`, within the same byte limits, replacing the
+    // file only when the entry has been read whole.
     static bool extractFile(const QString& zipPath, const QString& nameInZip,
                             const QString& outputPath);
-    // The whole entry into `data`, which keeps its content on any failure.
+    // The whole entry into `data`, which keeps its content on any failure
+    // (damaged data, or fewer bytes than the entry declares, included).
     static bool extractFile(const QString& zipPath, const QString& nameInZip, QByteArray& data);
     // File entries in archive order, folders left out.
     static QStringList getFileList(const QString& zipPath);
     static bool fileExistsInZip(const QString& zipPath, const QString& nameInZip);
 
+    // extractAll for ZipUser's older forms: with `createFolders` false,
+    // `destDir` is not made up front and a file entry whose folder does not
+    // exist (and was not made by a folder entry) is passed over.
+    static bool __extractAll(const QString& zipPath, const QString& destDir, bool createFolders,
+                             QString& errorText);
+    // The free-space query's answer for `folder`: negative when unknown.
+    static qint64 __availableBytes(const QString& folder);
     static bool __ensureParentDirExists(const QString& filePath);
     // Regular files at all levels, hidden files not counted.
     static qint64 __calculateDirSize(const QString& dir);

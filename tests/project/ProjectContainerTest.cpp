@@ -5,6 +5,7 @@
 #include "ProjectFolders.h"
 #include "TestKit.h"
 #include "Unprivileged.h"
+#include "ZipBytes.h"
 #include "ZipUtil.h"
 
 #include <QDir>
@@ -67,16 +68,21 @@ TEST_F(ProjectContainer, FailedOpensReportTheCauseAndChangeNothing)
     makeArchive(sandbox.path("arrayJson.bwk"),
                 {{"tovrin.prj", "[1]"}, {"tovrin.bin", "s"}, {"tovrin", {}}});
     makeArchive(sandbox.path("noJson.bwk"), {{"tovrin.bin", "s"}, {"tovrin", {}}});
-    const char* const unreadable =
+    const QString unreadable =
         "Failed to read project configuration, the project file may be corrupted";
+    const auto unopened = [&](const char* name) {
+        return "Failed to extract project file, the file may be corrupted\nCannot open the "
+               "archive " +
+               sandbox.path(name) + ".";
+    };
     const struct
     {
         QString path;
-        const char* error;
+        QString error;
     } cases[] = {
         {"", "Project file path is empty"},
-        {sandbox.path("missing.bwk"), "Failed to extract project file, the file may be corrupted"},
-        {sandbox.path("notZip.bwk"), "Failed to extract project file, the file may be corrupted"},
+        {sandbox.path("missing.bwk"), unopened("missing.bwk")},
+        {sandbox.path("notZip.bwk"), unopened("notZip.bwk")},
         {sandbox.path("noMarker.bwk"), "Project file content is incomplete or corrupted"},
         {sandbox.path("badJson.bwk"), unreadable},
         {sandbox.path("arrayJson.bwk"), unreadable},
@@ -86,6 +92,23 @@ TEST_F(ProjectContainer, FailedOpensReportTheCauseAndChangeNothing)
         EXPECT_EQ(openError(c.path), c.error) << c.path.toStdString();
         expectProjectInPlace(c.path.toStdString());
     }
+}
+
+TEST_F(ProjectContainer, OpenOfAHostileArchiveIsRefusedWithTheReasonAndChangesNothing)
+{
+    openProjectInPlace();
+    ExtractLimitsScope limits(1024 * 1024, 0);
+    const QByteArray zeros(600 * 1024, '\0');
+    ASSERT_TRUE(writeZipBytes(sandbox.path("bomb.bwk"),
+                              {{"tovrin", {}},
+                               {"tovrin.prj", projectJson(manager().getProjectInfo())},
+                               {"tovrin.bin", "scene"},
+                               {"configure/a.json", zeros},
+                               {"configure/b.json", zeros}}));
+    EXPECT_EQ(openError(sandbox.path("bomb.bwk")),
+              "Failed to extract project file, the file may be corrupted\nThe archive unpacks to "
+              "more than 1048576 bytes.");
+    expectProjectInPlace("bomb");
 }
 
 TEST_F(ProjectContainer, OpenReadsTheRecordSceneAndOnlyJsonParameterFiles)

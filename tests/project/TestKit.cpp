@@ -1,5 +1,7 @@
 #include "TestKit.h"
 
+#include "ZipUtil.h"
+
 #include <QtGlobal>
 
 #include <csignal>
@@ -47,6 +49,21 @@ FileSizeLimit::~FileSizeLimit()
 {
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
+}
+
+ExtractLimitsScope::ExtractLimitsScope(qint64 maxTotalBytes, qint64 maxEntries)
+{
+    ZipUtil::ExtractLimits limits;
+    if (maxTotalBytes > 0)
+        limits.maxTotalBytes = maxTotalBytes;
+    if (maxEntries > 0)
+        limits.maxEntries = maxEntries;
+    ZipUtil::setExtractLimits(limits);
+}
+
+ExtractLimitsScope::~ExtractLimitsScope()
+{
+    ZipUtil::setExtractLimits({});
 }
 
 void MaterialCacheScope::clear()

@@ -42,6 +42,17 @@ private:
     void (*previousHandler)(int) = nullptr;
 };
 
+// Lowers ZipUtil's extraction limits while it lives (fields left at zero
+// keep their default), and brings the defaults back afterwards.
+class ExtractLimitsScope
+{
+public:
+    ExtractLimitsScope(qint64 maxTotalBytes, qint64 maxEntries);
+    ~ExtractLimitsScope();
+    ExtractLimitsScope(const ExtractLimitsScope&) = delete;
+    ExtractLimitsScope& operator=(const ExtractLimitsScope&) = delete;
+};
+
 // The material cache empty while it lives, and empty again afterwards, so
 // no test sees another's machines or materials.
 class MaterialCacheScope
