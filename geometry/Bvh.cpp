@@ -62,10 +62,7 @@ BVH::BVH(const std::vector<glm::vec3>& vertices, const std::vector<uint32_t>& in
     Load(vertices, indices);
 }
 
-BVH::~BVH()
-{
-    releaseGPU();
-}
+BVH::~BVH() = default;
 
 void BVH::Load(const std::vector<glm::vec3>& vertices, const std::vector<uint32_t>& indices)
 {

@@ -33,7 +33,7 @@ public:
     BVH(const BVH&) = delete;
     // Over the triangles of scene meshes, in the frame of the scene's
     // current coordinate system; null for an empty list. Defined in the
-    // scene-facing target (geometry_scene), which callers link.
+    // scene-facing target (scene_services), which callers link.
     static std::shared_ptr<BVH> createFrom(Scene* scene, const std::vector<Mesh*>& meshes);
     BVH& operator=(const BVH&) = delete;
 
@@ -56,7 +56,8 @@ public:
                            int width_knife, int height_knife, float pixel_step, float height_max,
                            float height_min, float knife_max_center, float* output) const;
 
-    // OpenCL. initGPU uploads the tree once; releaseGPU frees the device
+    // OpenCL, defined in geometry_gpu, which callers of these link.
+    // initGPU uploads the tree once; releaseGPU frees the device
     // objects. Each query returns true when the device computed the results;
     // on any OpenCL failure (or without initGPU) it reports the error on the
     // standard error stream, fills the output with the processor's results
@@ -92,9 +93,18 @@ private:
     {
         void operator()(BVHNode* p) const { std::free(p); }
     };
+    // initGPU installs the release function with the state, so the tree can
+    // free device objects without this library linking OpenCL.
     struct GpuDeleter
     {
-        void operator()(GpuState* state) const;
+        GpuDeleter() noexcept : release(nullptr) {}
+        explicit GpuDeleter(void (*releaseState)(GpuState*)) noexcept : release(releaseState) {}
+        void (*release)(GpuState*);
+        void operator()(GpuState* state) const
+        {
+            if (release)
+                release(state);
+        }
     };
 
     void Load(const std::vector<glm::vec3>& vertices, const std::vector<uint32_t>& indices);

@@ -10,7 +10,7 @@
 #include "DeviceDiscoveryService.h"
 #include "FileSystemNetworkManager.h"
 #include "HardwareManager.h"
-#include "MachineMetaTypes.h"
+#include "MachineControlMetaTypes.h"
 #include "MotionController.h"
 #include "SafetyManager.h"
 #include "StateMachineManager.h"

@@ -2,17 +2,11 @@
 
 #include "CNCState.h"
 #include "CNCStatus.h"
-#include "ConnectionState.h"
-#include "MdiLogType.h"
-#include "TransState.h"
 
-void registerMachineMetaTypes()
+void registerProtocolMetaTypes()
 {
     qRegisterMetaType<CNCStatus>("CNCStatus");
     qRegisterMetaType<CNCState>("CNCState");
     qRegisterMetaType<SpindleState>("SpindleState");
     qRegisterMetaType<std::string>("std::string");
-    qRegisterMetaType<ConnectionState>("ConnectionState");
-    qRegisterMetaType<MdiLogType>("MdiLogType");
-    registerTransStateMetaType();
 }

@@ -56,6 +56,11 @@ struct GpuState
 
 namespace {
 
+void deleteGpuState(GpuState* state)
+{
+    delete state;
+}
+
 // One kernel launch with its own queue, kernel and per-query buffers, all
 // released when the call ends. Depth-map steps carry the labels the log
 // readers know ("arg0".., "clEnqueueNDRangeKernel", "clReleaseMemObject");
@@ -161,7 +166,7 @@ void BVH::initGPU()
     if (!havePlatform || !haveDevice)
         return;
 
-    std::unique_ptr<GpuState, GpuDeleter> state(new GpuState);
+    std::unique_ptr<GpuState, GpuDeleter> state(new GpuState, GpuDeleter(&deleteGpuState));
     state->device = device;
     cl_int err = CL_SUCCESS;
     state->context = clCreateContext(nullptr, 1, &device, nullptr, nullptr, &err);
@@ -197,11 +202,6 @@ void BVH::initGPU()
         return;
     }
     gpu_ = std::move(state);
-}
-
-void BVH::GpuDeleter::operator()(GpuState* state) const
-{
-    delete state;
 }
 
 void BVH::releaseGPU()

@@ -1,6 +1,7 @@
 #include "ConnectionManager.h"
 
 #include "FileTransferManager.h"
+#include "MachineControlMetaTypes.h"
 #include "SerialPortStream.h"
 #include "USBStream.h"
 #include "WIFIStream.h"
@@ -51,7 +52,7 @@ ConnectionManager::ConnectionManager(QObject* parent) : ModuleBase(parent)
 {
     qRegisterMetaType<ConnectionState>("ConnectionState");
     qRegisterMetaType<MdiLogType>("MdiLogType");
-    registerTransStateMetaType();
+    registerMachineMetaTypes();
     logDebug("ConnectionManager constructor called, object address:" + pointerText(this));
     initialize();
 

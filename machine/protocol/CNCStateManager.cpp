@@ -24,7 +24,7 @@ CNCStateManager& CNCStateManager::getInstance()
 
 CNCStateManager::CNCStateManager(QObject* parent) : QObject(parent)
 {
-    registerMachineMetaTypes();
+    registerProtocolMetaTypes();
     m_status.stateText = "Unknown";
     m_status.timestamp = steadyNowNs();
     m_monitorTimer = new QTimer(this);
