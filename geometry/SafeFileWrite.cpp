@@ -1,9 +1,12 @@
 #include "SafeFileWrite.h"
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
+#include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Utility {
@@ -12,66 +15,186 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Unique per process and call, so concurrent writers never share a temporary.
-std::string temporaryNameFor(const std::string& path)
+// Hidden, beside the target (a rename only replaces within one file
+// system), and unique per process and attempt so concurrent writers never
+// share one.
+std::string temporaryNameFor(const std::string& target)
 {
     static std::atomic<unsigned long> counter{0};
-    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const fs::path path(target);
+    const std::string name = "." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) +
+                             "-" + std::to_string(counter++);
+    return (path.parent_path() / name).string();
 }
 
-bool writeAll(const std::string& target, const char* data, std::size_t size)
+// EINVAL: the file system has no flush of its own (some special and network
+// file systems); there is nothing more to do there.
+bool syncDescriptor(int fd)
 {
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out)
+    return ::fsync(fd) == 0 || errno == EINVAL;
+}
+
+// Opens a file or folder by name and flushes it. By name, not through the
+// writer's own descriptor: a library that filled the file by name may have
+// put a new file under that name.
+bool syncNamed(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
+    if (fd < 0)
         return false;
-    if (size > 0)
-        out.write(data, static_cast<std::streamsize>(size));
-    out.close();
-    return !out.fail();
+    const bool synced = syncDescriptor(fd);
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const fs::path folder = fs::path(path).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
 }
 
 } // namespace
 
-bool writeFileReplacing(const std::string& path, const char* data, std::size_t size,
-                        std::string& error)
+SafeFileWrite::SafeFileWrite(std::string path) : path_(std::move(path))
 {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        if (fs::is_directory(status)) {
-            error = "Could not open file for writing: " + path;
-            return false;
-        }
-        if (!writeAll(path, data, size)) {
-            error = "Could not write file: " + path;
-            return false;
-        }
+}
+
+SafeFileWrite::~SafeFileWrite()
+{
+    discard();
+}
+
+bool SafeFileWrite::fail(const std::string& text, int number)
+{
+    errorText_ = text;
+    errorNumber_ = number;
+    return false;
+}
+
+bool SafeFileWrite::open()
+{
+    discard();
+    errorText_.clear();
+    errorNumber_ = 0;
+    inPlace_ = false;
+    target_ = path_;
+
+    struct stat status
+    {
+    };
+    const bool exists = ::stat(path_.c_str(), &status) == 0;
+    if (exists && S_ISDIR(status.st_mode))
+        return fail("Could not open file for writing: " + path_, EISDIR);
+    if (exists && !S_ISREG(status.st_mode)) {
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd_ < 0)
+            return fail("Could not write file: " + path_, errno);
+        inPlace_ = true;
+        work_ = path_;
         return true;
     }
 
-    // Replace the file a symbolic link points to, not the link itself.
-    std::string finalPath = path;
-    if (fs::exists(status)) {
-        const fs::path resolved = fs::canonical(path, ec);
-        if (!ec)
-            finalPath = resolved.string();
-    }
+    // A read-only file stays as it is, although its folder would allow the
+    // rename.
+    if (exists && ::access(path_.c_str(), W_OK) != 0)
+        return fail("Could not open file for writing: " + path_, errno);
 
-    const std::string temporary = temporaryNameFor(finalPath);
-    if (!writeAll(temporary, data, size)) {
-        fs::remove(temporary, ec);
-        error = "Could not write file: " + path;
-        return false;
+    // Replace the file a symbolic link points to, not the link itself.
+    if (exists) {
+        std::error_code ec;
+        const fs::path resolved = fs::canonical(path_, ec);
+        if (!ec)
+            target_ = resolved.string();
     }
-    if (fs::exists(status))
-        fs::permissions(temporary, status.permissions(), ec);
-    fs::rename(temporary, finalPath, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        error = "Could not replace file: " + path;
-        return false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = temporaryNameFor(target_);
+        fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            work_ = candidate;
+            if (exists)
+                ::fchmod(fd_, status.st_mode & 07777); // best effort, as a copy would
+            return true;
+        }
+        if (errno != EEXIST)
+            return fail("Could not write file: " + path_, errno);
+    }
+    return fail("Could not write file: " + path_, EEXIST);
+}
+
+bool SafeFileWrite::write(const char* data, std::size_t size)
+{
+    if (fd_ < 0)
+        return fail("Could not write file: " + path_, EBADF);
+    while (size > 0) {
+        const ssize_t written = ::write(fd_, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail("Could not write file: " + path_, errno);
+        }
+        data += written;
+        size -= std::size_t(written);
     }
     return true;
+}
+
+bool SafeFileWrite::commit()
+{
+    if (fd_ < 0)
+        return fail("Could not write file: " + path_, EBADF);
+    const bool closed = ::close(fd_) == 0;
+    const int closeError = errno;
+    fd_ = -1;
+    if (inPlace_) {
+        work_.clear();
+        return closed || fail("Could not write file: " + path_, closeError);
+    }
+    if (!closed) {
+        discard();
+        return fail("Could not write file: " + path_, closeError);
+    }
+
+    // The content must be on the disk before the name moves to it: otherwise
+    // a power cut can leave the new name on an empty file and the old file
+    // gone.
+    if (!syncNamed(work_, 0)) {
+        const int error = errno;
+        discard();
+        return fail("Could not flush file to disk: " + path_, error);
+    }
+    if (::rename(work_.c_str(), target_.c_str()) != 0) {
+        const int error = errno;
+        discard();
+        return fail("Could not replace file: " + path_, error);
+    }
+    work_.clear();
+    // The rename lives in the folder, which needs its own flush.
+    if (!syncNamed(folderOf(target_), O_DIRECTORY))
+        return fail("Could not flush the folder of file to disk: " + path_, errno);
+    return true;
+}
+
+void SafeFileWrite::discard()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!inPlace_ && !work_.empty())
+        ::unlink(work_.c_str());
+    work_.clear();
+}
+
+bool writeFileReplacing(const std::string& path, const char* data, std::size_t size,
+                        std::string& error)
+{
+    SafeFileWrite file(path);
+    if (file.open() && file.write(data, size) && file.commit())
+        return true;
+    error = file.errorText();
+    return false;
 }
 
 } // namespace Utility

@@ -1,16 +1,67 @@
 #pragma once
-// Replaces a file's content so that a failed write never destroys the old
-// file: the data goes to a temporary file beside it, which is renamed into
-// place only when everything was written and closed.
+// Replaces a file's content so that neither a failed write nor a crash or a
+// power cut at any moment destroys the old file: the new content goes to a
+// temporary file beside the target, is flushed to the disk, and only then
+// renamed over the target; the folder is flushed after the rename so that
+// the new name survives as well. A reader finds the old file or the new
+// one, never a mix and never an empty file.
+//
+// This is the one atomic file writer of the program at and above geometry.
+// QSaveFile remains only where an API wants a QIODevice (its commit flushes
+// the file but not the folder).
 
 #include <cstddef>
 #include <string>
 
 namespace Utility {
 
-// Returns false and sets `error` (an English sentence naming the path) on
-// failure. A target that exists and is not a regular file (a device, a
-// pipe) is written in place, since it cannot be replaced by a rename.
+class SafeFileWrite
+{
+public:
+    explicit SafeFileWrite(std::string path);
+    ~SafeFileWrite(); // discards what was not committed
+    SafeFileWrite(const SafeFileWrite&) = delete;
+    SafeFileWrite& operator=(const SafeFileWrite&) = delete;
+
+    // Creates the file that receives the new content. A target that exists
+    // and is not a regular file (a device, a pipe) cannot be replaced by a
+    // rename and is opened to be written in place; a symbolic link keeps
+    // pointing where it did, the file it points to is replaced; an existing
+    // file's permissions carry over, and a file the process may not write is
+    // refused.
+    bool open();
+    // The file being written until commit. Besides write(), another library
+    // may open this path by name and fill it (the archive writers do).
+    const std::string& workPath() const { return work_; }
+    // Appends bytes; false (and the error kept) when they cannot be written.
+    bool write(const char* data, std::size_t size);
+    // Flushes the content to the disk, renames it over the target and
+    // flushes the folder. False when a step failed; the target then keeps
+    // its old content, except after a failed flush of the folder, where the
+    // new content is in place but not yet known to be on the disk.
+    bool commit();
+    // Drops the temporary file; the target stays as it was.
+    void discard();
+
+    // After a failure: an English sentence naming the target, and the
+    // system's error number of the step that failed (0 when none applies).
+    const std::string& errorText() const { return errorText_; }
+    int errorNumber() const { return errorNumber_; }
+
+private:
+    bool fail(const std::string& text, int number);
+
+    std::string path_;   // as the caller named it, for messages
+    std::string target_; // the file that is replaced (links resolved)
+    std::string work_;   // the temporary file, or the target when in place
+    int fd_ = -1;
+    bool inPlace_ = false;
+    std::string errorText_;
+    int errorNumber_ = 0;
+};
+
+// The whole content at once through SafeFileWrite. Returns false and sets
+// `error` (an English sentence naming the path) on failure.
 bool writeFileReplacing(const std::string& path, const char* data, std::size_t size,
                         std::string& error);
 

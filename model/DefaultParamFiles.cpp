@@ -1,7 +1,9 @@
 #include "DefaultParamFiles.h"
 
+#include "SafeFileWrite.h"
+
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace DefaultParamFiles {
@@ -59,11 +61,11 @@ bool storeProjectEntry(const QString& entryName, const QByteArray& data, QString
             *error = QStringLiteral("Cannot create folder: %1").arg(projectFolder());
         return false;
     }
-    QSaveFile file(projectFolder() + name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    std::string writeError;
+    if (!Utility::writeFileReplacing(QFile::encodeName(projectFolder() + name).toStdString(),
+                                     data.constData(), std::size_t(data.size()), writeError)) {
         if (error)
-            *error =
-                QStringLiteral("Cannot write file %1: %2").arg(file.fileName(), file.errorString());
+            *error = QString::fromStdString(writeError);
         return false;
     }
     return true;

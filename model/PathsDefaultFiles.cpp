@@ -1,13 +1,13 @@
 // The default-parameter files of an operation's kind.
 #include "DefaultParamFiles.h"
 #include "Paths.h"
+#include "SafeFileWrite.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 QJsonObject Paths::open_file(QString name)
 {
@@ -55,13 +55,13 @@ void Paths::save_file(QJsonObject object, QString name)
     QDir().mkpath(DefaultParamFiles::projectFolder());
 
     const QString path = DefaultParamFiles::projectFolder() + name;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    Utility::SafeFileWrite file(QFile::encodeName(path).toStdString());
+    if (!file.open()) {
         qDebug() << "Path File save error" << path;
         return;
     }
     qDebug() << "Path File save!" << path;
-    file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
-    if (!file.commit())
+    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    if (!file.write(text.constData(), std::size_t(text.size())) || !file.commit())
         qDebug() << "Path File save error" << path;
 }

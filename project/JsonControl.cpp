@@ -1,10 +1,11 @@
 #include "JsonControl.h"
 
+#include "SafeFileWrite.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
 
 bool JsonControl::readJsonFile(const QString& path, QJsonObject& object)
 {
@@ -27,15 +28,15 @@ bool JsonControl::readJsonFile(const QString& path, QJsonObject& object)
 
 bool JsonControl::saveJsonFile(const QJsonObject& object, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    Utility::SafeFileWrite file(QFile::encodeName(path).toStdString());
+    if (!file.open()) {
         qDebug() << "File open error";
         return false;
     }
     qDebug() << "File open!";
     const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    if (file.write(text) != text.size() || !file.commit()) {
-        qDebug() << "File write error" << file.errorString();
+    if (!file.write(text.constData(), std::size_t(text.size())) || !file.commit()) {
+        qDebug() << "File write error" << QString::fromStdString(file.errorText());
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "JsonFields.h"
 #include "MaterialDataCtrl.h"
 #include "ProjectInfo.h"
+#include "SafeFileWrite.h"
 
 #include <QDebug>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace {
 
@@ -229,14 +229,16 @@ bool ProjectDefaultConfigManager::saveFromProjectInfo(const ProjectInfo& info) c
         qWarning() << "Create project default config dir failed:" << folder;
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qWarning() << "Open project default config for write failed:" << file.errorString();
+    Utility::SafeFileWrite file(QFile::encodeName(path).toStdString());
+    if (!file.open()) {
+        qWarning() << "Open project default config for write failed:"
+                   << QString::fromStdString(file.errorText());
         return false;
     }
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    if (!file.commit())
-        qWarning() << "Open project default config for write failed:" << file.errorString();
+    const QByteArray text = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    if (!file.write(text.constData(), std::size_t(text.size())) || !file.commit())
+        qWarning() << "Open project default config for write failed:"
+                   << QString::fromStdString(file.errorText());
     return true;
 }
 

@@ -2,6 +2,7 @@
 // through ZipUtil, whose extraction is bounded and all or nothing.
 #include "ZipUser.h"
 
+#include "SafeFileWrite.h"
 #include "ZipUtil.h"
 
 #include <QtGui/private/qzipreader_p.h>
@@ -12,27 +13,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPair>
-#include <QRandomGenerator>
-
-#include <cstdio>
 
 namespace {
 
 using Entry = QPair<QString, QByteArray>;
 
-// Writes the entries under a temporary name beside `zipPath` and renames it
-// over the target when the writer reports no error. False (nothing
-// replaced) when the archive cannot be written.
+// Writes the entries through SafeFileWrite, which replaces the target only
+// when the writer reports no error. False (nothing replaced) when the
+// archive cannot be written.
 bool writeArchive(const QString& zipPath, const QList<Entry>& entries, bool autoCompress)
 {
-    const QFileInfo target(zipPath);
-    const QString partial =
-        QStringLiteral("%1/.%2.part-%3")
-            .arg(target.absolutePath(), target.fileName())
-            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    Utility::SafeFileWrite file(QFile::encodeName(zipPath).toStdString());
+    if (!file.open())
+        return false;
     bool ok = false;
     {
-        QZipWriter writer(partial);
+        QZipWriter writer(QFile::decodeName(file.workPath().c_str()));
         if (writer.status() == QZipWriter::NoError) {
             if (autoCompress) {
                 qDebug() << "policy:" << writer.compressionPolicy();
@@ -44,12 +40,7 @@ bool writeArchive(const QString& zipPath, const QList<Entry>& entries, bool auto
             ok = writer.status() == QZipWriter::NoError;
         }
     }
-    if (ok)
-        ok = std::rename(QFile::encodeName(partial).constData(),
-                         QFile::encodeName(zipPath).constData()) == 0;
-    if (!ok)
-        QFile::remove(partial);
-    return ok;
+    return ok && file.commit();
 }
 
 bool writeEntryFile(const QString& path, const QByteArray& data)

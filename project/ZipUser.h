@@ -2,9 +2,9 @@
 // An older set of archive operations on Qt's own ZIP reader and writer,
 // beside ZipUtil. Every operation is static and reports through its result;
 // progress and problems go to the log as debug lines. Archives are written
-// under a temporary name beside the target and renamed over it when
-// complete. Unpacking and reading an entry go through ZipUtil: within its
-// extraction limits, all or nothing, never outside the destination folder.
+// through SafeFileWrite, replacing the target only when complete. Unpacking
+// and reading an entry go through ZipUtil: within its extraction limits, all
+// or nothing, never outside the destination folder.
 
 #include "IOUser.h"
 

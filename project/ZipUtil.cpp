@@ -1,6 +1,7 @@
 // Packing: compressDirWithError and its helpers, compressFiles, addFileToZip.
 #include "ZipUtil.h"
 
+#include "SafeFileWrite.h"
 #include "ZipStreamCopy.h"
 
 #include <quazip5/quazip.h>
@@ -12,11 +13,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStorageInfo>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -92,19 +91,6 @@ bool addTree(QuaZip& zip, const QString& root, const QString& dir)
     return true;
 }
 
-// A free name beside the target, hidden, for the archive being written.
-QString temporarySibling(const QFileInfo& target)
-{
-    for (;;) {
-        const QString name =
-            QStringLiteral("%1/.%2.part-%3")
-                .arg(target.absolutePath(), target.fileName())
-                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        if (!QFileInfo::exists(name))
-            return name;
-    }
-}
-
 } // namespace
 
 void ZipUtil::setFreeSpaceQuery(FreeSpaceQuery query)
@@ -160,12 +146,15 @@ ZipUtil::CompressResult ZipUtil::compressDirWithError(const QString& sourceDir,
                     tr("Available: %1 bytes, required: ~%2 bytes").arg(available).arg(required),
                     zipPath);
 
-    const QString partial = temporarySibling(target);
-    QuaZip zip(partial);
+    Utility::SafeFileWrite file(QFile::encodeName(zipPath).toStdString());
+    if (!file.open())
+        return fail(ArchiveFailed,
+                    tr("Failed to create compressed file, error code: %1").arg(file.errorNumber()),
+                    zipPath);
+    QuaZip zip(QFile::decodeName(file.workPath().c_str()));
     prepareForWriting(zip);
     if (!zip.open(QuaZip::mdCreate)) {
         qWarning() << "创建ZIP文件失败:" << zipPath;
-        QFile::remove(partial);
         return fail(ArchiveFailed,
                     tr("Failed to create compressed file, error code: %1").arg(zip.getZipError()),
                     zipPath);
@@ -174,19 +163,14 @@ ZipUtil::CompressResult ZipUtil::compressDirWithError(const QString& sourceDir,
     const bool written = addTree(zip, QFileInfo(sourceDir).absoluteFilePath(), sourceDir);
     zip.close();
     const int closeError = zip.getZipError();
-    if (!written || closeError != 0) {
-        QFile::remove(partial);
+    if (!written || closeError != 0)
         return fail(ArchiveFailed,
                     tr("Failed to compress file, error code: %1")
                         .arg(closeError != 0 ? closeError : ZIP_ERRNO),
                     zipPath);
-    }
 
-    // rename() replaces the old archive in one step.
-    if (std::rename(QFile::encodeName(partial).constData(),
-                    QFile::encodeName(zipPath).constData()) != 0) {
-        const int error = errno;
-        QFile::remove(partial);
+    if (!file.commit()) {
+        const int error = file.errorNumber();
         const int code = (error == EACCES || error == EPERM) ? PermissionDenied : TargetOpenFailed;
         return fail(code, QString::fromLocal8Bit(std::strerror(error)), zipPath);
     }
@@ -210,7 +194,12 @@ bool ZipUtil::compressFiles(const QStringList& files, const QString& zipPath)
     }
     if (!__ensureParentDirExists(zipPath))
         return false;
-    QuaZip zip(zipPath);
+    Utility::SafeFileWrite target(QFile::encodeName(zipPath).toStdString());
+    if (!target.open()) {
+        qWarning() << "创建ZIP文件失败:" << zipPath;
+        return false;
+    }
+    QuaZip zip(QFile::decodeName(target.workPath().c_str()));
     prepareForWriting(zip);
     if (!zip.open(QuaZip::mdCreate)) {
         qWarning() << "创建ZIP文件失败:" << zipPath;
@@ -226,7 +215,7 @@ bool ZipUtil::compressFiles(const QStringList& files, const QString& zipPath)
             addSourceFile(zip, file, QFileInfo(file).fileName(), "写入ZIP内容失败:") && written;
     }
     zip.close();
-    return written && zip.getZipError() == 0;
+    return written && zip.getZipError() == 0 && target.commit();
 }
 
 bool ZipUtil::compressFile(const QString& file, const QString& zipPath)

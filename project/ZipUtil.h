@@ -64,17 +64,19 @@ public:
     static constexpr qint64 kMaxInMemoryEntry = 64LL * 1024 * 1024;
 
     // Packs every folder and file below `sourceDir` (hidden ones included)
-    // into `zipPath`. The archive is written under a temporary name beside
-    // the target and renamed over it only when complete, so a failure never
-    // touches an existing archive.
+    // into `zipPath`. The archive is written through SafeFileWrite (a
+    // temporary file beside the target, flushed to the disk and renamed
+    // over it only when complete), so neither a failure nor a crash touches
+    // an existing archive.
     static CompressResult compressDirWithError(const QString& sourceDir, const QString& zipPath);
     static bool compressDir(const QString& sourceDir, const QString& zipPath);
-    // Each file under its bare name; false for an empty list.
+    // Each file under its bare name; false for an empty list. Written
+    // through SafeFileWrite like compressDirWithError.
     static bool compressFiles(const QStringList& files, const QString& zipPath);
     static bool compressFile(const QString& file, const QString& zipPath);
     // Adds `file` as `nameInZip` (its own name when empty), keeping the
     // entries already there; a missing archive is created holding the file
-    // under its own name.
+    // under its own name. An existing archive is appended to in place.
     static bool addFileToZip(const QString& zipPath, const QString& file, const QString& nameInZip);
 
     // Writes every entry below `destDir`, creating it and the folders the

@@ -25,6 +25,26 @@ std::string resolveLink(const std::string& path)
     return error ? path : target.string();
 }
 
+// EINVAL: the file system has no flush of its own; nothing more to do.
+bool syncDescriptor(int fd)
+{
+    return ::fsync(fd) == 0 || errno == EINVAL;
+}
+
+// So that the renamed file keeps its new name after a power cut.
+bool syncFolderOf(const std::string& path)
+{
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty())
+        folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = syncDescriptor(fd);
+    ::close(fd);
+    return synced;
+}
+
 } // namespace
 
 OutputFile::~OutputFile()
@@ -77,6 +97,11 @@ bool OutputFile::commit()
 {
     if (!file_)
         return false;
+    // The bytes must be on the disk before the name moves to them: otherwise
+    // a power cut can leave the new name on an empty file and the old file
+    // gone.
+    if (!tempPath_.empty() && !failed_)
+        failed_ = std::fflush(file_) != 0 || !syncDescriptor(::fileno(file_));
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     if (failed_ || !closed) {
@@ -89,6 +114,7 @@ bool OutputFile::commit()
             return false;
         }
         tempPath_.clear();
+        return syncFolderOf(targetPath_);
     }
     return true;
 }

@@ -1,8 +1,13 @@
 #pragma once
 // An output file that appears only when it is complete: bytes go to a
-// temporary file beside it, renamed into place on commit, so a failed run
-// leaves no half-written file and an existing one untouched. Paths that name
+// temporary file beside it, flushed to the disk and renamed into place on
+// commit, and the folder is flushed after the rename. So neither a failed
+// run nor a crash or power cut leaves a half-written or empty file, and an
+// existing one stays untouched until the new one is whole. Paths that name
 // no regular file (devices, pipes) are written directly.
+//
+// squeezer is a deliverable of its own that links nothing of the program,
+// hence this writer beside the program's SafeFileWrite.
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -20,7 +25,9 @@ public:
     bool open(const std::string& path);
     // Appends bytes; a failure is remembered and reported by commit().
     void write(const void* data, std::size_t size);
-    // Closes and moves the file into place; false on any write failure.
+    // Flushes, closes and moves the file into place; false on any write or
+    // flush failure (after a failed flush of the folder the new file is in
+    // place, but not known to be on the disk).
     bool commit();
 
 private:

@@ -1,0 +1,90 @@
+// The output files of both directions survive a power cut: the content is
+// flushed before it takes the output's name and the folder after, and a
+// flush that fails keeps the old output.
+#include "BlockContainer.h"
+#include "SqueezerTestFiles.h"
+#include "SyncRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+using namespace squeezer_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SqueezerDurableOutput : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        writeBytes(input, gcodeJob());
+        ASSERT_TRUE(squeezer::compressFile(input, container, 3, false, "").success);
+    }
+
+    TempDir dir;
+    const std::string root = fs::canonical(dir.root()).string();
+    const std::string input = root + "/input.bin";
+    const std::string container = root + "/input.lz";
+    const std::string restored = root + "/restored.bin";
+
+    struct Direction
+    {
+        const char* name;
+        std::string output;
+        std::function<squeezer::Result()> run;
+    };
+    std::vector<Direction> directions() const
+    {
+        return {
+            {"compress", root + "/again.lz",
+             [this] { return squeezer::compressFile(input, root + "/again.lz", 3, false, ""); }},
+            {"decompress", restored,
+             [this] { return squeezer::decompressFile(container, restored, ""); }},
+        };
+    }
+};
+
+TEST_F(SqueezerDurableOutput, ContentIsFlushedBeforeItTakesTheNameAndTheFolderAfter)
+{
+    for (const Direction& d : directions()) {
+        writeBytes(d.output, textBytes("an older output"));
+        SyncRecording recording;
+        const squeezer::Result r = d.run();
+        ASSERT_TRUE(r.success) << d.name << ": " << r.error;
+        const std::vector<SyncEvent> events = recording.events();
+        ASSERT_EQ(events.size(), 3u) << d.name << "\n" << describe(events);
+        EXPECT_EQ(events[0].kind, SyncEvent::FileSync) << d.name;
+        EXPECT_EQ(fs::path(events[0].path).parent_path().string(), root) << d.name;
+        EXPECT_EQ(events[0].size, static_cast<long long>(fs::file_size(d.output))) << d.name;
+        EXPECT_EQ(events[1].kind, SyncEvent::Rename) << d.name;
+        EXPECT_EQ(events[1].path, events[0].path) << d.name;
+        EXPECT_EQ(events[1].to, d.output) << d.name;
+        EXPECT_EQ(events[2].kind, SyncEvent::FolderSync) << d.name;
+        EXPECT_EQ(events[2].path, root) << d.name;
+    }
+    EXPECT_EQ(readBytes(restored), gcodeJob());
+}
+
+TEST_F(SqueezerDurableOutput, AFailedFlushKeepsTheOldOutputAndLeavesNothingBehind)
+{
+    for (const Direction& d : directions()) {
+        writeBytes(d.output, textBytes("an older output"));
+        SyncRecording recording;
+        recording.failFileSyncs(EIO);
+        const squeezer::Result r = d.run();
+        EXPECT_FALSE(r.success) << d.name;
+        EXPECT_EQ(r.error, "Cannot write output file: " + d.output) << d.name;
+        EXPECT_EQ(readBytes(d.output), textBytes("an older output")) << d.name;
+        for (const SyncEvent& e : recording.events())
+            EXPECT_NE(e.kind, SyncEvent::Rename) << d.name << "\n" << describe(recording.events());
+    }
+    EXPECT_EQ(dir.files(),
+              (std::vector<std::string>{"again.lz", "input.bin", "input.lz", "restored.bin"}));
+}
+
+} // namespace
