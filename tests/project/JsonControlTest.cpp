@@ -2,7 +2,10 @@
 #include "JsonControl.h"
 #include "ProjectSandbox.h"
 #include "TestKit.h"
+#include "Unprivileged.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -81,6 +84,18 @@ TEST(JsonControl, ShorterRewriteLeavesNoTraceAndFailuresKeepTheOldFile)
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(readFile(path), before);
+
+    // A read-only file is refused although its folder would let a new file
+    // take its name (run as an unprivileged user, since root writes anyway).
+    openUp(sandbox.root());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    EXPECT_EQ(
+        runUnprivileged([&] {
+            return JsonControl::saveJsonFile(QJsonObject{{"other", 2}}, path) ? "saved" : "refused";
+        }),
+        "refused");
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(QDir(sandbox.root()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.json"});
 }
 
 } // namespace

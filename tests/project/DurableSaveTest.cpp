@@ -1,0 +1,247 @@
+// A save killed at any moment leaves a project file that opens and holds
+// either the project as it was before that save or as that save wrote it:
+// never a mix of two saves, never an empty or broken file.
+//
+// A child process saves through the manager's real save path in a loop; the
+// parent kills it with SIGKILL at seeded random points. The points come from
+// the child's own progress, never from the clock: the child writes 'S' to a
+// pipe as each save starts and 'T' at the thumbnail, the step right before
+// the container is written. The parent lets it reach the thumbnail of a
+// random save, then kills it after a random number of polls (of the pipe and
+// the file), up to a little more than a measured run needed from the
+// thumbnail until the new file took the name.
+#include "ProjectFileFixture.h"
+#include "ProjectFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <iostream>
+#include <random>
+
+namespace {
+
+constexpr int kKills = 50;
+constexpr char kSaveStarts = 'S';
+constexpr char kThumbnail = 'T';
+
+class DurableSave : public ProjectFileTest
+{
+protected:
+    // Saves alternate between two projects: odd ones (A) in millimetres with
+    // a parameter file and a small scene, even ones (B) in inches with no
+    // parameter file and a large scene. Each also carries its number in the
+    // record, the scene and the parameter file, so a file that mixes parts
+    // of two saves shows.
+    static int sceneBytesOf(int n) { return n % 2 ? 64 : 20000; }
+    static QByteArray parametersOf(int n) { return "{\"save\":" + QByteArray::number(n) + "}"; }
+    static QByteArray sceneOf(int n)
+    {
+        FakeWorkspace workspace;
+        workspace.sceneBytes = sceneBytesOf(n);
+        return workspace.sceneContent(n);
+    }
+
+    void arrangeSave(int n)
+    {
+        ProjectInfo& info = manager().getProjectInfo();
+        info.emUnit = n % 2;
+        info.strSchemeName = QString("save %1").arg(n);
+        fake.sceneBytes = sceneBytesOf(n);
+        fake.scenesWritten = n - 1; // the writer makes scene content n
+        const QString parameterFile = ProjectFolders::projectParameters() + "Pocket2DPath.json";
+        if (n % 2)
+            writeFile(parameterFile, parametersOf(n));
+        else
+            QFile::remove(parameterFile);
+    }
+
+    struct Child
+    {
+        pid_t pid = -1;
+        int pipe = -1;
+        int started = 0; // 'S' bytes read so far: saves begun
+    };
+
+    // A child that saves `from + 1`, `from + 2`, ... until it is killed.
+    Child startSaving(int from)
+    {
+        int channel[2];
+        EXPECT_EQ(::pipe(channel), 0);
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(channel[0]);
+            const int out = channel[1];
+            // A small thumbnail keeps the loop quick; the container write
+            // follows right after it.
+            manager().services().saveProjectImg = [out](const QString& file) {
+                (void)!::write(out, &kThumbnail, 1);
+                QImage image(16, 16, QImage::Format_RGB32);
+                image.fill(Qt::darkCyan);
+                image.save(file, "PNG");
+            };
+            // Bounded: the parent kills it long before; without a parent the
+            // next write ends it (SIGPIPE).
+            for (int n = from + 1; n <= from + 1000; ++n) {
+                (void)!::write(out, &kSaveStarts, 1);
+                arrangeSave(n);
+                QString error;
+                if (!manager().saveProjectFile(path, error))
+                    ::_exit(2);
+            }
+            ::_exit(3);
+        }
+        ::close(channel[1]);
+        return {pid, channel[0], 0};
+    }
+
+    // The next byte from the child, blocking; 0 once it is gone.
+    static char next(Child& child)
+    {
+        char byte = 0;
+        while (::read(child.pipe, &byte, 1) < 0 && errno == EINTR) {
+        }
+        if (byte == kSaveStarts)
+            ++child.started;
+        return byte;
+    }
+
+    static void readUntilThumbnail(Child& child, int thumbnails)
+    {
+        for (char byte = 1; thumbnails > 0 && byte != 0;)
+            if ((byte = next(child)) == kThumbnail)
+                --thumbnails;
+    }
+
+    // The identity of the file under the project's name, which changes when
+    // a save renames its new file over it.
+    ino_t fileId() const
+    {
+        struct stat status
+        {
+        };
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+    }
+
+    // Polls the pipe and the file `polls` times without waiting, or, when
+    // `polls` is negative, until a new file has taken the name; the polls
+    // made. Stops early when the child is gone, and then or when the next
+    // save starts before the name moved, answers -1 to a negative `polls`.
+    long poll(Child& child, long polls) const
+    {
+        const ino_t before = fileId();
+        ::fcntl(child.pipe, F_SETFL, O_NONBLOCK);
+        long made = 0;
+        for (; polls < 0 || made < polls; ++made) {
+            char byte = 0;
+            const ssize_t got = ::read(child.pipe, &byte, 1);
+            if (got == 1 && byte == kSaveStarts)
+                ++child.started;
+            if (polls < 0 && fileId() != before)
+                break;
+            if (got == 0 || (polls < 0 && got == 1 && byte == kSaveStarts)) {
+                made = polls < 0 ? -1 : made;
+                break;
+            }
+        }
+        ::fcntl(child.pipe, F_SETFL, 0);
+        return made;
+    }
+
+    // Kills the child and reads what it wrote before it died. False when it
+    // had ended by itself (a save failed).
+    bool kill(Child& child)
+    {
+        ::kill(child.pid, SIGKILL);
+        int status = 0;
+        ::waitpid(child.pid, &status, 0);
+        while (next(child) != 0) {
+        }
+        // The settings' lock file of a child killed inside a settings write
+        // is stale; Qt takes over one that still lacks its owner's id only
+        // after half a minute, and the next child would wait that long.
+        QFile::remove(ProjectFolders::settingsFile() + ".lock");
+        ::close(child.pipe);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
+    // Opens the file and checks it is one whole save, `before` or `begun`;
+    // the save it holds.
+    int expectOneWholeSave(int before, int begun, int round)
+    {
+        QString error;
+        if (!manager().openProject(path, error)) {
+            ADD_FAILURE() << "after kill " << round << ": " << error.toStdString();
+            return -1;
+        }
+        const ProjectInfo& info = manager().getProjectInfo();
+        const int n = info.strSchemeName.mid(5).toInt();
+        EXPECT_TRUE(n == before || n == begun) << "after kill " << round << ": save " << n
+                                               << ", expected " << before << " or " << begun;
+        EXPECT_EQ(info.emUnit, n % 2) << "after kill " << round;
+        EXPECT_EQ(fake.lastLoadedScene, sceneOf(n)) << "after kill " << round;
+        const QString parameters = ProjectFolders::projectParameters();
+        EXPECT_EQ(ProjectSandbox::filesBelow(parameters),
+                  n % 2 ? QStringList{"Pocket2DPath.json"} : QStringList{})
+            << "after kill " << round;
+        if (n % 2) {
+            EXPECT_EQ(readFile(parameters + "Pocket2DPath.json"), parametersOf(n));
+        }
+        return n;
+    }
+
+    // The temporaries that killed container writes left beside the file.
+    int leftovers() const
+    {
+        return QDir(QFileInfo(path).absolutePath())
+            .entryList({".Part.bwk.tmp-*"}, QDir::Files | QDir::Hidden)
+            .size();
+    }
+
+    const QString path = sandbox.path("jobs/Part.bwk");
+};
+
+TEST_F(DurableSave, AKilledSaveLeavesTheOldOrTheNewProjectWhole)
+{
+    arrangeSave(0);
+    QString error;
+    ASSERT_TRUE(manager().saveProjectFile(path, error)) << error.toStdString();
+
+    // How many polls one container write takes here: from the thumbnail of
+    // save 2 (the first one runs cold) until its file has taken the name.
+    Child probe = startSaving(0);
+    readUntilThumbnail(probe, 2);
+    const long pollsPerWrite = poll(probe, -1);
+    ASSERT_TRUE(kill(probe)) << "the saving child ended by itself";
+    ASSERT_GT(pollsPerWrite, 0) << "the save put no new file under the project's name";
+    int onDisk = expectOneWholeSave(1, 2, 0);
+
+    std::mt19937 random(20250309);
+    std::uniform_int_distribution<int> savesToPass(1, 2);
+    std::uniform_int_distribution<long> pollsIntoTheWrite(0, pollsPerWrite + pollsPerWrite / 4);
+    for (int round = 1; round <= kKills && !HasFailure(); ++round) {
+        Child child = startSaving(onDisk);
+        readUntilThumbnail(child, savesToPass(random));
+        poll(child, pollsIntoTheWrite(random));
+        ASSERT_TRUE(kill(child)) << "the saving child ended by itself in round " << round;
+        ASSERT_GT(child.started, 0);
+        const int before = onDisk;
+        onDisk = expectOneWholeSave(before + child.started - 1, before + child.started, round);
+    }
+    // Not a condition (it depends on the schedule), but shows that kills
+    // landed inside container writes.
+    std::cout << "container writes interrupted: " << leftovers() << " of " << kKills << "\n";
+}
+
+} // namespace
