@@ -134,34 +134,50 @@ protected:
         return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
     }
 
-    // Polls the pipe and the file `polls` times without waiting, or, when
-    // `polls` is negative, until a new file has taken the name; the polls
-    // made. Stops early when the child is gone, and then or when the next
-    // save starts before the name moved, answers -1 to a negative `polls`.
-    long poll(Child& child, long polls) const
+    // One poll, the unit of the kill offsets: reads what the child wrote,
+    // without waiting, and looks at the file. The byte read, 0 once the
+    // child is gone, -1 when nothing came.
+    int pollOnce(Child& child, ino_t& id) const
     {
-        const ino_t before = fileId();
+        char byte = 0;
+        const ssize_t got = ::read(child.pipe, &byte, 1);
+        if (got == 1 && byte == kSaveStarts)
+            ++child.started;
+        id = fileId();
+        return got == 1 ? byte : got == 0 ? 0 : -1;
+    }
+
+    void pollFor(Child& child, long polls) const
+    {
         ::fcntl(child.pipe, F_SETFL, O_NONBLOCK);
-        long made = 0;
-        for (; polls < 0 || made < polls; ++made) {
-            char byte = 0;
-            const ssize_t got = ::read(child.pipe, &byte, 1);
-            if (got == 1 && byte == kSaveStarts)
-                ++child.started;
-            if (polls < 0 && fileId() != before)
-                break;
-            if (got == 0 || (polls < 0 && got == 1 && byte == kSaveStarts)) {
-                made = polls < 0 ? -1 : made;
+        ino_t id = 0;
+        for (long i = 0; i < polls && pollOnce(child, id) != 0; ++i) {
+        }
+        ::fcntl(child.pipe, F_SETFL, 0);
+    }
+
+    // The polls until a new file takes the project's name; -1 when the next
+    // save starts first or the child is gone.
+    long pollsUntilReplaced(Child& child) const
+    {
+        ::fcntl(child.pipe, F_SETFL, O_NONBLOCK);
+        const ino_t before = fileId();
+        ino_t id = before;
+        long polls = 0;
+        for (int byte = -1; id == before; ++polls) {
+            byte = pollOnce(child, id);
+            if (id == before && (byte == 0 || byte == kSaveStarts)) {
+                polls = -1;
                 break;
             }
         }
         ::fcntl(child.pipe, F_SETFL, 0);
-        return made;
+        return polls;
     }
 
     // Kills the child and reads what it wrote before it died. False when it
     // had ended by itself (a save failed).
-    bool kill(Child& child)
+    bool killAndCollect(Child& child)
     {
         ::kill(child.pid, SIGKILL);
         int status = 0;
@@ -176,9 +192,10 @@ protected:
         return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }
 
-    // Opens the file and checks it is one whole save, `before` or `begun`;
-    // the save it holds.
-    int expectOneWholeSave(int before, int begun, int round)
+    // Opens the file and checks it is one whole save: `finished`, the last
+    // save known to have finished, or `begun`, the one under way at the kill.
+    // The save it holds.
+    int expectOneWholeSave(int finished, int begun, int round)
     {
         QString error;
         if (!manager().openProject(path, error)) {
@@ -187,8 +204,8 @@ protected:
         }
         const ProjectInfo& info = manager().getProjectInfo();
         const int n = info.strSchemeName.mid(5).toInt();
-        EXPECT_TRUE(n == before || n == begun) << "after kill " << round << ": save " << n
-                                               << ", expected " << before << " or " << begun;
+        EXPECT_TRUE(n == finished || n == begun) << "after kill " << round << ": save " << n
+                                                 << ", expected " << finished << " or " << begun;
         EXPECT_EQ(info.emUnit, n % 2) << "after kill " << round;
         EXPECT_EQ(fake.lastLoadedScene, sceneOf(n)) << "after kill " << round;
         const QString parameters = ProjectFolders::projectParameters();
@@ -222,8 +239,8 @@ TEST_F(DurableSave, AKilledSaveLeavesTheOldOrTheNewProjectWhole)
     // save 2 (the first one runs cold) until its file has taken the name.
     Child probe = startSaving(0);
     readUntilThumbnail(probe, 2);
-    const long pollsPerWrite = poll(probe, -1);
-    ASSERT_TRUE(kill(probe)) << "the saving child ended by itself";
+    const long pollsPerWrite = pollsUntilReplaced(probe);
+    ASSERT_TRUE(killAndCollect(probe)) << "the saving child ended by itself";
     ASSERT_GT(pollsPerWrite, 0) << "the save put no new file under the project's name";
     int onDisk = expectOneWholeSave(1, 2, 0);
 
@@ -233,11 +250,11 @@ TEST_F(DurableSave, AKilledSaveLeavesTheOldOrTheNewProjectWhole)
     for (int round = 1; round <= kKills && !HasFailure(); ++round) {
         Child child = startSaving(onDisk);
         readUntilThumbnail(child, savesToPass(random));
-        poll(child, pollsIntoTheWrite(random));
-        ASSERT_TRUE(kill(child)) << "the saving child ended by itself in round " << round;
+        pollFor(child, pollsIntoTheWrite(random));
+        ASSERT_TRUE(killAndCollect(child)) << "the saving child ended by itself in round " << round;
         ASSERT_GT(child.started, 0);
-        const int before = onDisk;
-        onDisk = expectOneWholeSave(before + child.started - 1, before + child.started, round);
+        const int from = onDisk;
+        onDisk = expectOneWholeSave(from + child.started - 1, from + child.started, round);
     }
     // Not a condition (it depends on the schedule), but shows that kills
     // landed inside container writes.
