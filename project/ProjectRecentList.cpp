@@ -2,6 +2,7 @@
 // project file.
 #include "ProjectManager.h"
 
+#include "ImageBounds.h"
 #include "ProjectFolders.h"
 #include "ZipUtil.h"
 
@@ -110,8 +111,9 @@ bool ProjectManager::prjPathToPrjImg(const QString& path, QImage& image, QString
         errorText = tr("Project thumbnail data is empty");
         return false;
     }
-    if (!image.loadFromData(data)) {
-        errorText = tr("Failed to decode project thumbnail image");
+    QString why;
+    if (!ImageBounds::decode(data, image, why)) {
+        errorText = tr("Failed to decode project thumbnail image") + "\n" + why;
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "TextureManager.h"
 
+#include "ImageBounds.h"
 #include "TextureItem.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 TextureManager* TextureManager::manager = nullptr;
 
@@ -56,10 +58,24 @@ TextureItem* TextureManager::loadTexture(const std::string& path, bool cache)
         std::fflush(stdout);
         return nullptr;
     }
+    // One open file for the size check and the decoding, so both see the
+    // same bytes.
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(resolved.c_str(), "rb"),
+                                                     &std::fclose);
+    int width = 0, height = 0, channels = 0;
+    if (!file || !stbi_info_from_file(file.get(), &width, &height, &channels)) {
+        std::printf("failed to load texture:[%s]\n", resolved.c_str());
+        return nullptr;
+    }
+    // The header's size before any pixel: stb allocates for it up front.
+    const QString refused = ImageBounds::refusal(width, height);
+    if (!refused.isEmpty()) {
+        std::printf("texture refused:[%s] %s\n", resolved.c_str(), qPrintable(refused));
+        return nullptr;
+    }
     // Rows from the bottom up, as OpenGL expects them.
     stbi_set_flip_vertically_on_load(1);
-    int width = 0, height = 0, channels = 0;
-    unsigned char* decoded = stbi_load(resolved.c_str(), &width, &height, &channels, 0);
+    unsigned char* decoded = stbi_load_from_file(file.get(), &width, &height, &channels, 0);
     if (!decoded) {
         std::printf("failed to load texture:[%s]\n", resolved.c_str());
         return nullptr;

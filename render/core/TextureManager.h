@@ -15,7 +15,8 @@ public:
     virtual ~TextureManager();
 
     // The texture of an image file; with `cache` the same record for the
-    // same path. Null when the file is missing or cannot be decoded.
+    // same path. Null when the file is missing, cannot be decoded or its
+    // header declares a picture past ImageBounds.
     TextureItem* loadTexture(const std::string& path, bool cache);
     // A new texture from raw pixels (rows from the bottom up, 3 or 4
     // channels; the pixels stay the caller's). Null for other channel counts

@@ -1,10 +1,15 @@
 // The recent-project list in the user settings and project thumbnails.
+#include "AddressSpaceLimit.h"
+#include "PngBytes.h"
 #include "ProjectFileFixture.h"
 #include "ProjectFolders.h"
 
 #include <QSettings>
 
 namespace {
+
+using brenwick::test::pngDeclaring;
+using brenwick::test::runWithAddressSpaceLimit;
 
 class RecentProjects : public ProjectFileTest
 {
@@ -126,13 +131,42 @@ TEST_F(RecentProjects, ThumbnailErrorsNameTheirCause)
         {sandbox.path("caseThumb.bwk"),
          "Failed to extract project thumbnail, the project file may be corrupted"},
         {sandbox.path("emptyThumb.bwk"), "Project thumbnail data is empty"},
-        {sandbox.path("badThumb.bwk"), "Failed to decode project thumbnail image"},
+        {sandbox.path("badThumb.bwk"),
+         "Failed to decode project thumbnail image\nThe image size cannot be read."},
     };
     for (const auto& c : cases) {
         QImage image;
         QString error;
         EXPECT_FALSE(manager().prjPathToPrjImg(c.path, image, error)) << c.path.toStdString();
         EXPECT_EQ(error, c.error) << c.path.toStdString();
+    }
+}
+
+TEST_F(RecentProjects, ThumbnailPastTheImageBoundsIsRefusedBeforeDecoding)
+{
+    const struct
+    {
+        quint32 width, height;
+        const char* reason;
+    } cases[] = {
+        {100000, 100000,
+         "The image is 100000 x 100000 pixels; neither side may pass 16384 pixels."},
+        {8193, 8192, "The image is 8193 x 8192 pixels; it would take more than 256 MiB."},
+    };
+    for (const auto& c : cases) {
+        const QString path = sandbox.path(QString("huge-%1.bwk").arg(c.width));
+        makeArchive(path, {{"tovrin", {}}, {"prjImg.png", pngDeclaring(c.width, c.height)}});
+        // Any allocation for the declared pixels fails in the child.
+        const std::string result = runWithAddressSpaceLimit(
+            [&] {
+                QImage image;
+                QString error;
+                const bool decoded = manager().prjPathToPrjImg(path, image, error);
+                return std::string(decoded ? "decoded" : "refused") + "|" + error.toStdString();
+            },
+            128 * 1024 * 1024);
+        EXPECT_EQ(result,
+                  std::string("refused|Failed to decode project thumbnail image\n") + c.reason);
     }
 }
 
