@@ -3,6 +3,11 @@
 // stroke outlines, contour relations and polygon booleans, over the Clipper2
 // layer in geometry/clipper2.
 //
+// ClipperHelper is a facade: each member hands over to a free function of
+// Utility::contour declared in the header of its topic (ContourOffset.h,
+// PolygonBoolean.h, ...), where new contour code goes too. The class itself
+// holds only the first-contour cache.
+//
 // A ring is a list of points joined back to its first point, in open form
 // (closing edge implied) or closed form (first point repeated at the end);
 // a line is not joined back. Signed area is positive for counter-clockwise

@@ -1,19 +1,20 @@
 // Pocket passes of a region with holes, gathered into chains, with step
 // control: coverage halving, fallback on vanishing parts, progress stop.
-#include "ClipperHelper.h"
+#include "ClosedContourMap.h"
+
 #include "ClosedMapSteps.h"
+#include "ContourConversion.h"
+#include "ContourRelations.h"
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
-namespace Utility {
+namespace Utility::contour {
 
 namespace {
 
 using Clipper2Lib::PathD;
 using Clipper2Lib::PathsD;
-using namespace contour;
 
 constexpr double kMinimumStep = 1e-4; // one grid step at precision 4
 
@@ -24,14 +25,13 @@ PathsD offsetBy(const PathsD& rings, double delta)
 
 // True when the next pass, grown back by h, covers what the previous pass
 // leaves after an opening by h: no uncut island between two passes.
-bool nextPassCovers(const ClipperHelper& helper, const PathsD& previous, const PathsD& next,
-                    double h)
+bool nextPassCovers(const PathsD& previous, const PathsD& next, double h)
 {
     const PathsD left = offsetBy(offsetBy(offsetBy(previous, -h), h), h);
-    return helper.DoesACoverB(offsetBy(next, -h), left);
+    return covers(offsetBy(next, -h), left);
 }
 
-ContourMap chainsToMap(const ClipperHelper& helper, const std::vector<PathsD>& outerChains,
+ContourMap chainsToMap(const std::vector<PathsD>& outerChains,
                        const std::vector<PathsD>& holeChains)
 {
     ContourMap map;
@@ -39,23 +39,22 @@ ContourMap chainsToMap(const ClipperHelper& helper, const std::vector<PathsD>& o
     for (const PathsD& chain : outerChains) {
         RingList& entry = map[key++];
         for (const PathD& ring : chain)
-            entry.push_back(helper.toCline(ring, true));
+            entry.push_back(toRing(ring, true));
     }
     // Hole chains are cut from their outermost ring inward, the other way round.
     for (const PathsD& chain : holeChains) {
         RingList& entry = map[key++];
         for (auto ring = chain.rbegin(); ring != chain.rend(); ++ring)
-            entry.push_back(helper.toCline(Clipper2Lib::ReversePath(*ring), true));
+            entry.push_back(toRing(Clipper2Lib::ReversePath(*ring), true));
     }
     return map;
 }
 
 } // namespace
 
-ContourMap ClipperHelper::genContourClosedMap(const RingList& contours,
-                                              const std::vector<EdgeFlag>& edgeFlags, int maxcount,
-                                              double offset, double offset_first,
-                                              double sencond_radio)
+ContourMap closedContourMap(RingList& firstClines, const RingList& contours,
+                            const std::vector<EdgeFlag>& edgeFlags, int maxcount, double offset,
+                            double offset_first, double sencond_radio)
 {
     if (maxcount == 0)
         return {};
@@ -83,13 +82,12 @@ ContourMap ClipperHelper::genContourClosedMap(const RingList& contours,
         }
         if (isTooSmallForStep(pass, current)) {
             if (sencond_radio > 0.0)
-                appendFirstClines(*this, firstClines, pass);
+                appendFirstClines(firstClines, pass);
             break;
         }
 
         PathsD next = offsetBy(pass, step);
-        if (!run.firstPass && offset_first != 0.0 &&
-            !nextPassCovers(*this, pass, next, 0.5 * ceiling)) {
+        if (!run.firstPass && offset_first != 0.0 && !nextPassCovers(pass, next, 0.5 * ceiling)) {
             step /= 2;
             current = step;
             next = offsetBy(pass, step);
@@ -125,20 +123,11 @@ ContourMap ClipperHelper::genContourClosedMap(const RingList& contours,
             stalls = 0;
         }
 
-        run.linkPass(*this, firstClines, pass, level, offset_first, sencond_radio);
+        run.linkPass(firstClines, pass, level, offset_first, sencond_radio);
         pass = std::move(level.kept);
         step = base;
     }
-    return chainsToMap(*this, run.outerChains, run.holeChains);
+    return chainsToMap(run.outerChains, run.holeChains);
 }
 
-ContourMap ClipperHelper::genContourClosedMapFast(const Ring& contour, int maxcount, double offset,
-                                                  double offset_first, double sencond_radio)
-{
-    std::cout << "offset=" << offset << ",offset_first=" << offset_first
-              << ",sencond_radio=" << sencond_radio << ",maxcount=" << maxcount << std::endl;
-    return genContourClosedMap({contour}, {EdgeFlagPositive}, maxcount, offset, offset_first,
-                               sencond_radio);
-}
-
-} // namespace Utility
+} // namespace Utility::contour

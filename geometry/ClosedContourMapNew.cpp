@@ -1,17 +1,17 @@
 // The second closed contour map: step control by area change, and all outer
 // rings under key 0, all hole rings under key 1.
-#include "ClipperHelper.h"
+#include "ClosedContourMap.h"
 #include "ClosedMapSteps.h"
+#include "ContourConversion.h"
 
 #include <cmath>
 
-namespace Utility {
+namespace Utility::contour {
 
 namespace {
 
 using Clipper2Lib::PathD;
 using Clipper2Lib::PathsD;
-using namespace contour;
 
 PathsD offsetBy(const PathsD& rings, double delta)
 {
@@ -20,10 +20,9 @@ PathsD offsetBy(const PathsD& rings, double delta)
 
 } // namespace
 
-ContourMap ClipperHelper::genContourClosedMapNew(const RingList& contours,
-                                                 const std::vector<EdgeFlag>& edgeFlags,
-                                                 int maxcount, double offset, double offset_first,
-                                                 double sencond_radio)
+ContourMap closedContourMapByRole(RingList& firstClines, const RingList& contours,
+                                  const std::vector<EdgeFlag>& edgeFlags, int maxcount,
+                                  double offset, double offset_first, double sencond_radio)
 {
     if (maxcount == 0)
         return {};
@@ -39,7 +38,7 @@ ContourMap ClipperHelper::genContourClosedMapNew(const RingList& contours,
     for (int remaining = maxcount; remaining > 0 && !pass.empty(); --remaining) {
         if (isTooSmallForStep(pass, step)) {
             if (sencond_radio > 0.0)
-                appendFirstClines(*this, firstClines, pass);
+                appendFirstClines(firstClines, pass);
             break;
         }
         PathsD next = offsetBy(pass, step);
@@ -77,7 +76,7 @@ ContourMap ClipperHelper::genContourClosedMapNew(const RingList& contours,
 
         sortByReference(next, run.reference);
         LevelRings level = splitLevel(next);
-        run.linkPass(*this, firstClines, pass, level, offset_first, sencond_radio);
+        run.linkPass(firstClines, pass, level, offset_first, sencond_radio);
         pass = std::move(level.kept);
         step = base;
     }
@@ -85,19 +84,11 @@ ContourMap ClipperHelper::genContourClosedMapNew(const RingList& contours,
     ContourMap map;
     for (const PathsD& chain : run.outerChains)
         for (const PathD& ring : chain)
-            map[0].push_back(toCline(ring, true));
+            map[0].push_back(toRing(ring, true));
     for (const PathsD& chain : run.holeChains)
         for (const PathD& ring : chain)
-            map[1].push_back(toCline(ring, true));
+            map[1].push_back(toRing(ring, true));
     return map;
 }
 
-ContourMap ClipperHelper::genContourClosedMapFastNew(const Ring& contour, int maxcount,
-                                                     double offset, double offset_first,
-                                                     double sencond_radio)
-{
-    return genContourClosedMapNew({contour}, {EdgeFlagPositive}, maxcount, offset, offset_first,
-                                  sencond_radio);
-}
-
-} // namespace Utility
+} // namespace Utility::contour

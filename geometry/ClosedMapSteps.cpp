@@ -44,26 +44,26 @@ bool isTooSmallForStep(const PathsD& rings, double step)
            kPi * step * step > std::abs(Clipper2Lib::Area(rings.front()));
 }
 
-void appendFirstClines(const ClipperHelper& helper, RingList& firstClines, const PathsD& rings)
+void appendFirstClines(RingList& firstClines, const PathsD& rings)
 {
     for (const PathD& ring : substantialRings(rings))
-        firstClines.push_back(helper.toCline(ring, true));
+        firstClines.push_back(toRing(ring, true));
 }
 
-void finishFirstPass(const ClipperHelper& helper, RingList& firstClines, const PathsD& input,
-                     const LevelRings& level, const ReferencePoint& reference, double offset_first,
-                     double sencond_radio, PathsD& linkBarrier)
+void finishFirstPass(RingList& firstClines, const PathsD& input, const LevelRings& level,
+                     const ReferencePoint& reference, double offset_first, double sencond_radio,
+                     PathsD& linkBarrier)
 {
     if (offset_first == 0.0)
         return;
     linkBarrier = substantialRings(passOffset(input, offset_first + 0.002));
     if (sencond_radio <= 0.0)
         return;
-    appendFirstClines(helper, firstClines, input);
+    appendFirstClines(firstClines, input);
     const double pushBack = -4.0 * sencond_radio - offset_first;
     if (pushBack <= 0.0) {
         for (const PathD& ring : level.kept)
-            firstClines.push_back(helper.toCline(ring, true));
+            firstClines.push_back(toRing(ring, true));
         return;
     }
     Clipper2Lib::ClipperD clipper(4);
@@ -71,15 +71,15 @@ void finishFirstPass(const ClipperHelper& helper, RingList& firstClines, const P
     PathsD united;
     clipper.Execute(Clipper2Lib::ClipType::Union, Clipper2Lib::FillRule::NonZero, united);
     sortByReference(united, reference);
-    appendFirstClines(helper, firstClines, united);
+    appendFirstClines(firstClines, united);
 }
 
-void ClosedMapRun::linkPass(const ClipperHelper& helper, RingList& firstClines, const PathsD& input,
-                            LevelRings& level, double offset_first, double sencond_radio)
+void ClosedMapRun::linkPass(RingList& firstClines, const PathsD& input, LevelRings& level,
+                            double offset_first, double sencond_radio)
 {
-    linkLevel(helper, outerChains, holeChains, level, linkBarrier, reference);
+    linkLevel(outerChains, holeChains, level, linkBarrier, reference);
     if (firstPass)
-        finishFirstPass(helper, firstClines, input, level, reference, offset_first, sencond_radio,
+        finishFirstPass(firstClines, input, level, reference, offset_first, sencond_radio,
                         linkBarrier);
     firstPass = false;
 }

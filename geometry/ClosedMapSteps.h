@@ -20,16 +20,14 @@ bool orientClosedMapInput(const RingList& contours, const std::vector<EdgeFlag>&
 bool isTooSmallForStep(const Clipper2Lib::PathsD& rings, double step);
 
 // Appends every ring with |area| > 0.001 to the cache in closed form.
-void appendFirstClines(const ClipperHelper& helper, RingList& firstClines,
-                       const Clipper2Lib::PathsD& rings);
+void appendFirstClines(RingList& firstClines, const Clipper2Lib::PathsD& rings);
 
 // After the first pass: the barrier becomes the input offset by
 // offset_first + 0.002 and, with a positive second value, the cache gains
 // the input rings and the first pass placed 4 x sencond_radio inside the input.
-void finishFirstPass(const ClipperHelper& helper, RingList& firstClines,
-                     const Clipper2Lib::PathsD& input, const LevelRings& level,
-                     const ReferencePoint& reference, double offset_first, double sencond_radio,
-                     Clipper2Lib::PathsD& linkBarrier);
+void finishFirstPass(RingList& firstClines, const Clipper2Lib::PathsD& input,
+                     const LevelRings& level, const ReferencePoint& reference, double offset_first,
+                     double sencond_radio, Clipper2Lib::PathsD& linkBarrier);
 
 // What one run of a closed map carries from pass to pass.
 struct ClosedMapRun
@@ -44,9 +42,8 @@ struct ClosedMapRun
 
     // Links the pass's rings into the chains and, after the first pass,
     // updates the barrier and the first-contour cache.
-    void linkPass(const ClipperHelper& helper, RingList& firstClines,
-                  const Clipper2Lib::PathsD& input, LevelRings& level, double offset_first,
-                  double sencond_radio);
+    void linkPass(RingList& firstClines, const Clipper2Lib::PathsD& input, LevelRings& level,
+                  double offset_first, double sencond_radio);
 };
 
 } // namespace Utility::contour

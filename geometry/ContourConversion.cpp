@@ -23,6 +23,22 @@ Clipper2Lib::PathsD toPathsD(const RingList& rings)
     return paths;
 }
 
+Ring toRing(const Clipper2Lib::PathD& path, bool closing)
+{
+    Ring ring;
+    ring.reserve(path.size() + 1);
+    for (const Clipper2Lib::PointD& p : path)
+        ring.emplace_back(p.x, p.y);
+    if (closing && !ring.empty())
+        ring.push_back(ring.front());
+    return ring;
+}
+
+bool isPositive(const Ring& ring)
+{
+    return Clipper2Lib::Area(toPathD(ring)) >= 0.0;
+}
+
 void makePositive(Clipper2Lib::PathD& path)
 {
     if (Clipper2Lib::Area(path) < 0.0)

@@ -1,6 +1,6 @@
 #pragma once
 // Ring <-> Clipper2 path conversions and orientation rules shared by the
-// ClipperHelper implementation files.
+// contour operations behind ClipperHelper.
 
 #include "ClipperHelper.h"
 
@@ -8,6 +8,11 @@ namespace Utility::contour {
 
 Clipper2Lib::PathD toPathD(const Ring& ring);
 Clipper2Lib::PathsD toPathsD(const RingList& rings);
+// The path as a ring; `closing` repeats its first point at the end.
+Ring toRing(const Clipper2Lib::PathD& path, bool closing);
+
+// Signed area >= 0, so a ring of fewer than 3 points counts as positive.
+bool isPositive(const Ring& ring);
 
 // Positive: signed area >= 0 (so fewer than 3 points count as positive).
 void makePositive(Clipper2Lib::PathD& path);

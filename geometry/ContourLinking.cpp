@@ -1,5 +1,6 @@
 #include "ContourLinking.h"
 
+#include "ContourRelations.h"
 #include "clipper2/Clipper2Offset.h"
 #include "clipper2/Clipper2Simplify.h"
 
@@ -24,35 +25,34 @@ double distanceToReference(const PathD& ring, const ReferencePoint& reference)
 }
 
 // The link from the chain's last ring to the new ring must stay clear of the barrier.
-bool linkCrossesBarrier(const ClipperHelper& helper, const PathsD& barrier, const PathD& from,
-                        const PathD& to)
+bool linkCrossesBarrier(const PathsD& barrier, const PathD& from, const PathD& to)
 {
     PathD hit;
-    return helper.isIntersection(barrier, from.at(0).x, from.at(0).y, to.at(0).x, to.at(0).y, hit);
+    return segmentMeetsContour(barrier, from.at(0).x, from.at(0).y, to.at(0).x, to.at(0).y, hit);
 }
 
 // Appends each ring to the last chain whose last ring relates to it by
 // `selectingRelation`, or opens a new chain.
-void linkRings(const ClipperHelper& helper, std::vector<PathsD>& chains, PathsD& rings,
-               int selectingRelation, const PathsD& barrier, const ReferencePoint* firstStart)
+void linkRings(std::vector<PathsD>& chains, PathsD& rings, int selectingRelation,
+               const PathsD& barrier, const ReferencePoint* firstStart)
 {
     for (PathD& ring : rings) {
         PathsD* selected = nullptr;
         for (auto chain = chains.rbegin(); chain != chains.rend(); ++chain) {
-            if (helper.getPathesPositionalRelationship(chain->back(), ring) == selectingRelation) {
+            if (positionalRelationship(chain->back(), ring) == selectingRelation) {
                 selected = &*chain;
                 break;
             }
         }
         if (selected == nullptr) {
             if (firstStart != nullptr && chains.empty())
-                helper.updateCLineObject(ring, firstStart->x, firstStart->y);
+                rotateToNearest(ring, firstStart->x, firstStart->y);
             chains.push_back({ring});
             continue;
         }
         const PathD& previous = selected->back();
-        helper.updateCLineObject(ring, previous.at(0).x, previous.at(0).y);
-        if (linkCrossesBarrier(helper, barrier, previous, ring))
+        rotateToNearest(ring, previous.at(0).x, previous.at(0).y);
+        if (linkCrossesBarrier(barrier, previous, ring))
             chains.push_back({ring});
         else
             selected->push_back(ring);
@@ -136,17 +136,16 @@ PathsD substantialRings(const PathsD& rings)
     return result;
 }
 
-void linkLevel(const ClipperHelper& helper, std::vector<PathsD>& outerChains,
-               std::vector<PathsD>& holeChains, LevelRings& level, const PathsD& linkBarrier,
-               ReferencePoint& reference)
+void linkLevel(std::vector<PathsD>& outerChains, std::vector<PathsD>& holeChains, LevelRings& level,
+               const PathsD& linkBarrier, ReferencePoint& reference)
 {
     // An outer ring continues the chain whose last ring surrounds it.
-    linkRings(helper, outerChains, level.outer, kRelationContains, linkBarrier, nullptr);
+    linkRings(outerChains, level.outer, kRelationContains, linkBarrier, nullptr);
     if (!level.outer.empty())
         reference.setTo(level.outer.front());
     // A hole continues the chain whose last ring it surrounds; the very first
     // hole chain starts near the reference point.
-    linkRings(helper, holeChains, level.holes, kRelationInside, linkBarrier, &reference);
+    linkRings(holeChains, level.holes, kRelationInside, linkBarrier, &reference);
 }
 
 } // namespace Utility::contour

@@ -54,7 +54,7 @@ Clipper2Lib::PathsD substantialRings(const Clipper2Lib::PathsD& rings);
 // Links the outer rings into outerChains and the hole rings into holeChains
 // (rotating rings to start near their predecessor); between the two, the
 // reference point moves to the first outer ring's start.
-void linkLevel(const ClipperHelper& helper, std::vector<Clipper2Lib::PathsD>& outerChains,
+void linkLevel(std::vector<Clipper2Lib::PathsD>& outerChains,
                std::vector<Clipper2Lib::PathsD>& holeChains, LevelRings& level,
                const Clipper2Lib::PathsD& linkBarrier, ReferencePoint& reference);
 

@@ -1,7 +1,7 @@
 // How closed contours lie to each other, coverage, segment crossings and
 // ring rotation.
-#include "ClipperHelper.h"
-#include "ContourConversion.h"
+#include "ContourRelations.h"
+
 #include "clipper2/Clipper2Engine.h"
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace Utility {
+namespace Utility::contour {
 
 namespace {
 
@@ -32,7 +32,7 @@ std::optional<PointInPolygonResult> commonClass(const PathD& path, const PathD& 
 
 } // namespace
 
-int ClipperHelper::getPathesPositionalRelationship(PathD a, PathD b) const
+int positionalRelationship(const PathD& a, const PathD& b)
 {
     const auto ca = commonClass(a, b);
     if (!ca)
@@ -50,12 +50,7 @@ int ClipperHelper::getPathesPositionalRelationship(PathD a, PathD b) const
     return 3;
 }
 
-int ClipperHelper::getCLinesPositionalRelationship(Ring a, Ring b) const
-{
-    return getPathesPositionalRelationship(contour::toPathD(a), contour::toPathD(b));
-}
-
-bool ClipperHelper::DoesACoverB(const Clipper2Lib::PathsD& a, const Clipper2Lib::PathsD& b) const
+bool covers(const Clipper2Lib::PathsD& a, const Clipper2Lib::PathsD& b)
 {
     Clipper2Lib::ClipperD clipper(4);
     clipper.AddSubject(b);
@@ -66,8 +61,8 @@ bool ClipperHelper::DoesACoverB(const Clipper2Lib::PathsD& a, const Clipper2Lib:
     return ok && rest.empty();
 }
 
-bool ClipperHelper::isIntersection(const Clipper2Lib::PathsD& contours, double x1, double y1,
-                                   double x2, double y2, PathD& hit) const
+bool segmentMeetsContour(const Clipper2Lib::PathsD& contours, double x1, double y1, double x2,
+                         double y2, PathD& hit)
 {
     const double dx = x2 - x1;
     const double dy = y2 - y1;
@@ -94,7 +89,7 @@ bool ClipperHelper::isIntersection(const Clipper2Lib::PathsD& contours, double x
     return false;
 }
 
-bool ClipperHelper::updateCLineObject(PathD& ring, double x, double y) const
+void rotateToNearest(PathD& ring, double x, double y)
 {
     double bestDistance = 1000000.0;
     size_t best = 0;
@@ -106,7 +101,6 @@ bool ClipperHelper::updateCLineObject(PathD& ring, double x, double y) const
         }
     }
     std::rotate(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(best), ring.end());
-    return true;
 }
 
-} // namespace Utility
+} // namespace Utility::contour

@@ -1,13 +1,14 @@
 // Loose rings regrouped into regions (outer ring with its holes) or into
 // chains of nested rings ordered by area.
-#include "ClipperHelper.h"
+#include "NestedGroups.h"
+
 #include "ContourConversion.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace Utility {
+namespace Utility::contour {
 
 namespace {
 
@@ -20,7 +21,7 @@ using Chain = std::vector<const PolyPathD*>;
 void buildTree(const RingList& rings, Clipper2Lib::PolyTreeD& tree)
 {
     Clipper2Lib::ClipperD clipper(4);
-    clipper.AddSubject(contour::toPathsD(rings));
+    clipper.AddSubject(toPathsD(rings));
     clipper.Execute(Clipper2Lib::ClipType::Union, Clipper2Lib::FillRule::NonZero, tree);
 }
 
@@ -100,7 +101,7 @@ void orderTiesByDistance(std::vector<AreaGroup>& groups)
 
 } // namespace
 
-ContourMap ClipperHelper::FlattenNestedGroups(const RingList& rings) const
+ContourMap flattenNestedGroups(const RingList& rings)
 {
     if (rings.empty())
         return {};
@@ -108,17 +109,17 @@ ContourMap ClipperHelper::FlattenNestedGroups(const RingList& rings) const
     buildTree(rings, tree);
     std::vector<PathsD> groups;
     for (const auto& child : tree)
-        FlattenFromNode(child.get(), groups);
+        flattenFromNode(child.get(), groups);
     ContourMap map;
     for (size_t k = 0; k < groups.size(); ++k) {
         RingList& entry = map[static_cast<int>(k)];
         for (const auto& path : groups[k])
-            entry.push_back(toCline(path, true));
+            entry.push_back(toRing(path, true));
     }
     return map;
 }
 
-void ClipperHelper::FlattenFromNode(const PolyPathD* node, std::vector<PathsD>& groups) const
+void flattenFromNode(const PolyPathD* node, std::vector<PathsD>& groups)
 {
     if (node == nullptr)
         return;
@@ -129,10 +130,10 @@ void ClipperHelper::FlattenFromNode(const PolyPathD* node, std::vector<PathsD>& 
     // Islands inside the holes come after the region that holds them.
     for (const auto& hole : *node)
         for (const auto& island : *hole)
-            FlattenFromNode(island.get(), groups);
+            flattenFromNode(island.get(), groups);
 }
 
-ContourMap ClipperHelper::FlattenNestedGroupsByArea(const RingList& rings, bool ascending) const
+ContourMap flattenNestedGroupsByArea(const RingList& rings, bool ascending)
 {
     if (rings.empty())
         return {};
@@ -140,7 +141,7 @@ ContourMap ClipperHelper::FlattenNestedGroupsByArea(const RingList& rings, bool 
     buildTree(rings, tree);
     std::vector<Chain> chains;
     for (const auto& child : tree) {
-        Chain chain = CollectChainByArea(child.get(), chains);
+        Chain chain = collectChainByArea(child.get(), chains);
         chains.push_back(std::move(chain));
     }
 
@@ -158,13 +159,12 @@ ContourMap ClipperHelper::FlattenNestedGroupsByArea(const RingList& rings, bool 
     for (size_t k = 0; k < groups.size(); ++k) {
         RingList& entry = map[static_cast<int>(k)];
         for (const PolyPathD* node : groups[k].nodes)
-            entry.push_back(toCline(node->Polygon(), true));
+            entry.push_back(toRing(node->Polygon(), true));
     }
     return map;
 }
 
-std::vector<const PolyPathD*> ClipperHelper::CollectChainByArea(const PolyPathD* node,
-                                                                std::vector<Chain>& chains) const
+std::vector<const PolyPathD*> collectChainByArea(const PolyPathD* node, std::vector<Chain>& chains)
 {
     if (node == nullptr)
         return {};
@@ -178,13 +178,13 @@ std::vector<const PolyPathD*> ClipperHelper::CollectChainByArea(const PolyPathD*
     // Every other child starts a chain of its own.
     for (size_t i = 0; i < node->Count(); ++i) {
         if (i != largest) {
-            Chain chain = CollectChainByArea(node->Child(i), chains);
+            Chain chain = collectChainByArea(node->Child(i), chains);
             chains.push_back(std::move(chain));
         }
     }
-    Chain chain = CollectChainByArea(node->Child(largest), chains);
+    Chain chain = collectChainByArea(node->Child(largest), chains);
     chain.push_back(node);
     return chain;
 }
 
-} // namespace Utility
+} // namespace Utility::contour

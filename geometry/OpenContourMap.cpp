@@ -1,13 +1,15 @@
 // Repeated offsets of open polylines into rings (key 0 of a contour map).
-#include "ClipperHelper.h"
+#include "OpenContourMap.h"
+
 #include "ContourConversion.h"
+#include "RibbonSplit.h"
 #include "clipper2/Clipper2Offset.h"
 #include "clipper2/Clipper2Simplify.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace Utility {
+namespace Utility::contour {
 
 namespace {
 
@@ -28,7 +30,7 @@ PathsD prepareOpenContours(const RingList& contours)
     PathsD paths;
     paths.reserve(contours.size());
     for (const Ring& contour : contours) {
-        paths.push_back(contour::toPathD(contour));
+        paths.push_back(toPathD(contour));
         if (paths.back().size() >= 3 && Clipper2Lib::Area(paths.back()) < 0.0)
             std::reverse(paths.back().begin(), paths.back().end());
     }
@@ -37,8 +39,8 @@ PathsD prepareOpenContours(const RingList& contours)
 
 } // namespace
 
-ContourMap ClipperHelper::genContourOpenMap(const RingList& contours, int maxcount, double offset,
-                                            double offset_first) const
+ContourMap openContourMap(const RingList& contours, int maxcount, double offset,
+                          double offset_first)
 {
     // A negative count would never count down to 0: it makes no level.
     if (maxcount <= 0)
@@ -54,19 +56,13 @@ ContourMap ClipperHelper::genContourOpenMap(const RingList& contours, int maxcou
                                : offsetAndSimplify(level, std::abs(d) * 0.5, EndType::Polygon);
         }
         for (const PathD& ring : level)
-            rings.push_back(toCline(ring, false));
+            rings.push_back(toRing(ring, false));
     }
     return {{0, std::move(rings)}};
 }
 
-ContourMap ClipperHelper::genContourOpenMapFast(const Ring& contour, int maxcount, double offset,
-                                                double offset_first) const
-{
-    return genContourOpenMap({contour}, maxcount, offset, offset_first);
-}
-
-ContourMap ClipperHelper::genContourOpenMapNew(const RingList& contours, int maxcount,
-                                               double offset, double offset_first) const
+ContourMap openContourMapAlongLine(const RingList& contours, int maxcount, double offset,
+                                   double offset_first)
 {
     if (maxcount <= 0)
         return {};
@@ -81,26 +77,20 @@ ContourMap ClipperHelper::genContourOpenMapNew(const RingList& contours, int max
             // Nothing to split: the remaining levels have no line to follow.
             if (band.empty())
                 break;
-            const RibbonSplitResult split = SplitRibbon(referenceLine, band);
+            const RibbonSplitResult split = splitRibbon(referenceLine, band);
             PathD side;
             if (split.success) {
-                side = TrimArcsByProjection(d > 0 ? split.first : split.second, referenceLine,
+                side = trimArcsByProjection(d > 0 ? split.first : split.second, referenceLine,
                                             std::abs(d));
             }
             band.front() = std::move(side);
             level = std::move(band);
         }
         // Only the level's first line goes on.
-        rings.push_back(toCline(level.front(), false));
+        rings.push_back(toRing(level.front(), false));
         level.resize(1);
     }
     return {{0, std::move(rings)}};
 }
 
-ContourMap ClipperHelper::genContourOpenMapFastNew(const Ring& contour, int maxcount, double offset,
-                                                   double offset_first) const
-{
-    return genContourOpenMapNew({contour}, maxcount, offset, offset_first);
-}
-
-} // namespace Utility
+} // namespace Utility::contour

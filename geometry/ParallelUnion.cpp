@@ -1,7 +1,6 @@
 // Multi-threaded union on the integer grid of 1/10000.
 #include "ParallelUnion.h"
 
-#include "ClipperHelper.h"
 #include "clipper2/Clipper2Engine.h"
 
 #include <algorithm>
@@ -79,7 +78,9 @@ Paths64 unionPaths64InParallel(const Paths64& paths, unsigned threadCount)
     return partial.empty() ? Paths64{} : std::move(partial.front());
 }
 
-Clipper2Lib::Path64 ClipperHelper::toPath64(const Ring& ring) const
+namespace contour {
+
+Clipper2Lib::Path64 toPath64(const Ring& ring)
 {
     Clipper2Lib::Path64 path;
     path.reserve(ring.size());
@@ -89,7 +90,7 @@ Clipper2Lib::Path64 ClipperHelper::toPath64(const Ring& ring) const
     return path;
 }
 
-Ring ClipperHelper::fromPath64(const Clipper2Lib::Path64& path) const
+Ring fromPath64(const Clipper2Lib::Path64& path)
 {
     Ring ring;
     ring.reserve(path.size());
@@ -99,7 +100,7 @@ Ring ClipperHelper::fromPath64(const Clipper2Lib::Path64& path) const
     return ring;
 }
 
-RingList ClipperHelper::fromPaths64(const Clipper2Lib::Paths64& paths) const
+RingList fromPaths64(const Clipper2Lib::Paths64& paths)
 {
     RingList rings;
     rings.reserve(paths.size());
@@ -108,7 +109,7 @@ RingList ClipperHelper::fromPaths64(const Clipper2Lib::Paths64& paths) const
     return rings;
 }
 
-RingList ClipperHelper::unionMeshesFast(const RingList& rings, int /*unused*/) const
+RingList unionFast(const RingList& rings)
 {
     if (rings.empty())
         return {};
@@ -122,5 +123,7 @@ RingList ClipperHelper::unionMeshesFast(const RingList& rings, int /*unused*/) c
     const unsigned hardware = std::thread::hardware_concurrency();
     return fromPaths64(unionPaths64InParallel(paths, hardware < 2 ? 1 : hardware));
 }
+
+} // namespace contour
 
 } // namespace Utility

@@ -2,6 +2,7 @@
 // The chunked, multi-threaded union behind ClipperHelper::unionMeshesFast,
 // with the thread count open to callers and tests.
 
+#include "ClipperHelper.h"
 #include "clipper2/Clipper2Core.h"
 
 #include <cstddef>
@@ -18,5 +19,18 @@ std::vector<size_t> unionChunkSizes(size_t pathCount, unsigned threadCount);
 // not depend on the thread count beyond Clipper's own output order.
 Clipper2Lib::Paths64 unionPaths64InParallel(const Clipper2Lib::Paths64& paths,
                                             unsigned threadCount);
+
+namespace contour {
+
+// Rings on the integer grid of 1/10000 (rounding half away from zero) and back.
+Clipper2Lib::Path64 toPath64(const Ring& ring);
+Ring fromPath64(const Clipper2Lib::Path64& path);
+RingList fromPaths64(const Clipper2Lib::Paths64& paths);
+
+// The NonZero union of the rings, each made positive first, on the grid of
+// 1/10000 with a thread per hardware core; rings in open form.
+RingList unionFast(const RingList& rings);
+
+} // namespace contour
 
 } // namespace Utility

@@ -1,13 +1,15 @@
-// Convex hull of projected rings, sideways translation of polylines,
-// self-intersection removal and point distance.
-#include "ClipperHelper.h"
+// Convex hull of projected rings, sideways translation of polylines and
+// self-intersection removal.
+#include "PathUtilities.h"
+
 #include "ContourConversion.h"
+#include "PointMath.h"
 #include "clipper2/Clipper2Simplify.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace Utility {
+namespace Utility::contour {
 
 namespace {
 
@@ -51,15 +53,15 @@ PointD cornerDirection(const PointD& in, const PointD& out)
     if (std::abs(in.x * out.y - in.y * out.x) < 1e-6)
         return n1; // collinear
     const PointD sum{n1.x + n2.x, n1.y + n2.y};
-    if (std::abs(ClipperHelper::Dot(in, out)) < 0.087)
+    if (std::abs(dot(in, out)) < 0.087)
         return sum; // nearly right-angled: the sum of both normals
-    const double scale = 1.0 / std::max(1.0 + ClipperHelper::Dot(n1, n2), 0.25);
+    const double scale = 1.0 / std::max(1.0 + dot(n1, n2), 0.25);
     return {sum.x * scale, sum.y * scale};
 }
 
 } // namespace
 
-RingList ClipperHelper::projectSilhouetteConvexHull(const RingList& rings) const
+RingList convexHullOfRings(const RingList& rings)
 {
     std::vector<glm::dvec2> points;
     for (const Ring& ring : rings)
@@ -92,12 +94,12 @@ RingList ClipperHelper::projectSilhouetteConvexHull(const RingList& rings) const
     return {hull};
 }
 
-PathsD ClipperHelper::TranslatePath(const RingList& rings, double distance, bool rightSide) const
+PathsD translatePaths(const RingList& rings, double distance, bool rightSide)
 {
     const double amount = distance * (rightSide ? 1.0 : -1.0);
     PathsD result;
     for (const Ring& ring : rings) {
-        PathD path = contour::toPathD(ring);
+        PathD path = toPathD(ring);
         if (path.size() >= 3 && Clipper2Lib::Area(path) < 0.0)
             std::reverse(path.begin(), path.end());
         path = Clipper2Lib::SimplifyPath(path, 0.2, false);
@@ -120,7 +122,7 @@ PathsD ClipperHelper::TranslatePath(const RingList& rings, double distance, bool
     return result;
 }
 
-PathsD ClipperHelper::RemoveSelfIntersections(const PathsD& paths) const
+PathsD removeSelfIntersections(const PathsD& paths)
 {
     PathsD result;
     result.reserve(paths.size());
@@ -134,14 +136,9 @@ PathsD ClipperHelper::RemoveSelfIntersections(const PathsD& paths) const
         PathsD united;
         clipper.Execute(Clipper2Lib::ClipType::Union, Clipper2Lib::FillRule::NonZero, united);
         // Of several pieces the largest stands for the path.
-        result.push_back(united.empty() ? path : united[contour::largestAreaIndex(united)]);
+        result.push_back(united.empty() ? path : united[largestAreaIndex(united)]);
     }
     return result;
 }
 
-double ClipperHelper::GetDistance(const PointD& a, const PointD& b) const
-{
-    return std::sqrt(DistSq(a, b));
-}
-
-} // namespace Utility
+} // namespace Utility::contour

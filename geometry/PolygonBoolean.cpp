@@ -1,7 +1,9 @@
 // Unions, differences and intersections of ring lists, and the area and
 // point-cleaning helpers that go with them.
-#include "ClipperHelper.h"
+#include "PolygonBoolean.h"
+
 #include "ContourConversion.h"
+#include "PointMath.h"
 #include "clipper2/Clipper2Engine.h"
 #include "clipper2/Clipper2Offset.h"
 #include "clipper2/Clipper2Simplify.h"
@@ -9,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Utility {
+namespace Utility::contour {
 
 namespace {
 
@@ -38,22 +40,22 @@ PathsD unionOf(const PathsD& subjects, int precision = 4)
 // first bodyCount rings where they overlap them.
 PathsD orientBodies(const RingList& rings, int bodyCount)
 {
-    PathsD paths = contour::toPathsD(rings);
+    PathsD paths = toPathsD(rings);
     for (size_t i = 0; i < paths.size(); ++i) {
         if (static_cast<long long>(i) < bodyCount)
-            contour::makePositive(paths[i]);
+            makePositive(paths[i]);
         else
-            contour::makeNegative(paths[i]);
+            makeNegative(paths[i]);
     }
     return paths;
 }
 
-RingList toClosedRings(const ClipperHelper& helper, const PathsD& paths)
+RingList toClosedRings(const PathsD& paths)
 {
     RingList rings;
     rings.reserve(paths.size());
     for (const PathD& path : paths)
-        rings.push_back(helper.toCline(path, true));
+        rings.push_back(toRing(path, true));
     return rings;
 }
 
@@ -69,11 +71,11 @@ Ring toSinglePrecisionRing(const PathD& path)
 }
 
 // The union's single result ring, closed, or an empty list when nothing is left.
-RingList largestRing(const ClipperHelper& helper, const PathsD& solution)
+RingList largestRing(const PathsD& solution)
 {
     if (solution.empty())
         return {};
-    return {helper.toCline(solution[contour::largestAreaIndex(solution)], true)};
+    return {toRing(solution[largestAreaIndex(solution)], true)};
 }
 
 int precisionForRingCount(size_t count)
@@ -89,59 +91,45 @@ int precisionForRingCount(size_t count)
 
 } // namespace
 
-double calculatePolygonArea(Ring ring)
+RingList unionOfTwo(const Ring& a, const Ring& b)
 {
-    const size_t n = ring.size();
-    if (n < 2)
-        return 0.0;
-    double sum = 0.0;
-    for (size_t i = 0; i < n; ++i) {
-        const glm::dvec2& p = ring[i];
-        const glm::dvec2& q = ring[(i + 1) % n];
-        sum += p.x * q.y - q.x * p.y;
-    }
-    return std::abs(sum) * 0.5;
-}
-
-RingList ClipperHelper::unionMesh(const Ring& a, const Ring& b) const
-{
-    PathD pa = contour::toPathD(a);
-    PathD pb = contour::toPathD(b);
+    PathD pa = toPathD(a);
+    PathD pb = toPathD(b);
     if (isPositive(a) != isPositive(b))
         std::reverse(pb.begin(), pb.end());
-    return largestRing(*this, unionOf({pa, pb}));
+    return largestRing(unionOf({pa, pb}));
 }
 
-RingList ClipperHelper::subtractMesh(const Ring& a, const Ring& b) const
+RingList subtractRing(const Ring& a, const Ring& b)
 {
-    PathD pa = contour::toPathD(a);
-    PathD pb = contour::toPathD(b);
-    contour::makePositive(pa);
-    contour::makeNegative(pb);
-    return largestRing(*this, unionOf({pa, pb}));
+    PathD pa = toPathD(a);
+    PathD pb = toPathD(b);
+    makePositive(pa);
+    makeNegative(pb);
+    return largestRing(unionOf({pa, pb}));
 }
 
-RingList ClipperHelper::unionMeshes(const RingList& rings, bool keepOrientation) const
+RingList unionRings(const RingList& rings, bool keepOrientation)
 {
-    PathsD paths = contour::toPathsD(rings);
+    PathsD paths = toPathsD(rings);
     if (!keepOrientation) {
         for (PathD& path : paths)
-            contour::makePositive(path);
+            makePositive(path);
     }
-    return toClosedRings(*this, unionOf(paths));
+    return toClosedRings(unionOf(paths));
 }
 
-RingList ClipperHelper::unionMeshes(const RingList& rings, int bodyCount) const
+RingList unionBodies(const RingList& rings, int bodyCount)
 {
     const PathsD solution = unionOf(orientBodies(rings, bodyCount));
-    return toClosedRings(*this, Clipper2Lib::SimplifyPaths(solution, 0.01, true));
+    return toClosedRings(Clipper2Lib::SimplifyPaths(solution, 0.01, true));
 }
 
-RingList ClipperHelper::unionMeshes_Precision2(const RingList& rings, int bodyCount) const
+RingList unionBodiesAtCountPrecision(const RingList& rings, int bodyCount)
 {
     const PathsD solution =
         unionOf(orientBodies(rings, bodyCount), precisionForRingCount(rings.size()));
-    RingList closed = toClosedRings(*this, solution);
+    RingList closed = toClosedRings(solution);
     std::vector<double> areas;
     areas.reserve(closed.size());
     double largest = -9999999999999.0;
@@ -157,7 +145,7 @@ RingList ClipperHelper::unionMeshes_Precision2(const RingList& rings, int bodyCo
     return result;
 }
 
-RingList ClipperHelper::unionMeshes2(const RingList& rings, int /*unused*/) const
+RingList unionClosingGaps(const RingList& rings)
 {
     constexpr double kMinDist = 0.001;
     constexpr double kMinArea = 1e-5;
@@ -166,8 +154,8 @@ RingList ClipperHelper::unionMeshes2(const RingList& rings, int /*unused*/) cons
         PathsD kept;
         for (PathD& path : paths) {
             if (clean)
-                CleanPathD(path, kMinDist);
-            if (path.size() >= 3 && AreaPathD(path) >= kMinArea)
+                cleanPath(path, kMinDist);
+            if (path.size() >= 3 && absoluteArea(path) >= kMinArea)
                 kept.push_back(std::move(path));
         }
         return kept;
@@ -177,8 +165,8 @@ RingList ClipperHelper::unionMeshes2(const RingList& rings, int /*unused*/) cons
     for (const Ring& ring : rings) {
         if (ring.size() < 3)
             continue;
-        PathD path = contour::toPathD(ring);
-        CleanPathD(path, kMinDist);
+        PathD path = toPathD(ring);
+        cleanPath(path, kMinDist);
         if (path.size() >= 3)
             paths.push_back(std::move(path));
     }
@@ -210,37 +198,36 @@ RingList ClipperHelper::unionMeshes2(const RingList& rings, int /*unused*/) cons
     return result;
 }
 
-RingList ClipperHelper::intersectMeshes(const RingList& rings, int /*unused*/,
-                                        bool /*unusedFlag*/) const
+RingList intersectFirstTwo(const RingList& rings)
 {
     if (rings.size() < 2)
         return {};
     PathsD subjects;
     PathsD clips;
     if (rings[0].size() >= 3)
-        subjects.push_back(contour::toPathD(rings[0]));
+        subjects.push_back(toPathD(rings[0]));
     if (rings[1].size() >= 3)
-        clips.push_back(contour::toPathD(rings[1]));
+        clips.push_back(toPathD(rings[1]));
     RingList result;
     for (const PathD& path : clip(subjects, clips, ClipType::Intersection, FillRule::NonZero))
         result.push_back(toSinglePrecisionRing(path));
     return result;
 }
 
-RingList ClipperHelper::differenceMesh(const RingList& subjects, const RingList& clips) const
+RingList differenceOf(const RingList& subjects, const RingList& clips)
 {
     // The single-precision value of 0.01, compared in double.
     const double minArea = static_cast<double>(0.01f);
     RingList result;
-    for (const PathD& path : clip(contour::toPathsD(subjects), contour::toPathsD(clips),
-                                  ClipType::Difference, FillRule::EvenOdd)) {
-        if (AreaPathD(path) > minArea)
-            result.push_back(toCline(path, true));
+    for (const PathD& path :
+         clip(toPathsD(subjects), toPathsD(clips), ClipType::Difference, FillRule::EvenOdd)) {
+        if (absoluteArea(path) > minArea)
+            result.push_back(toRing(path, true));
     }
     return result;
 }
 
-void ClipperHelper::CleanPathD(PathD& path, double minDist) const
+void cleanPath(PathD& path, double minDist)
 {
     if (path.size() < 2)
         return;
@@ -249,18 +236,36 @@ void ClipperHelper::CleanPathD(PathD& path, double minDist) const
     kept.reserve(path.size());
     kept.push_back(path.front());
     for (size_t i = 1; i < path.size(); ++i) {
-        const double d = DistSq(path[i], kept.back());
+        const double d = distSq(path[i], kept.back());
         if (d >= minDistSq) // NaN fails and is dropped
             kept.push_back(path[i]);
     }
-    if (kept.size() > 1 && DistSq(kept.back(), kept.front()) < minDistSq)
+    if (kept.size() > 1 && distSq(kept.back(), kept.front()) < minDistSq)
         kept.pop_back();
     path = std::move(kept);
 }
 
-double ClipperHelper::AreaPathD(const PathD& path) const
+double absoluteArea(const PathD& path)
 {
     return std::abs(Clipper2Lib::Area(path));
+}
+
+} // namespace Utility::contour
+
+namespace Utility {
+
+double calculatePolygonArea(Ring ring)
+{
+    const size_t n = ring.size();
+    if (n < 2)
+        return 0.0;
+    double sum = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const glm::dvec2& p = ring[i];
+        const glm::dvec2& q = ring[(i + 1) % n];
+        sum += p.x * q.y - q.x * p.y;
+    }
+    return std::abs(sum) * 0.5;
 }
 
 } // namespace Utility

@@ -1,8 +1,9 @@
 // Whether a straight link segment crosses any edge of a polygon list.
-#include "ClipperHelper.h"
+#include "PolygonCrossing.h"
+
 #include "Polygon.h"
 
-namespace Utility {
+namespace Utility::contour {
 
 namespace {
 
@@ -13,8 +14,8 @@ double cross(double ax, double ay, double bx, double by)
 
 } // namespace
 
-bool ClipperHelper::isIntersection(const std::vector<glm::polygon>& polygons, double x1, double y1,
-                                   double x2, double y2) const
+bool segmentCrossesPolygons(const std::vector<glm::polygon>& polygons, double x1, double y1,
+                            double x2, double y2)
 {
     const double ux = x2 - x1;
     const double uy = y2 - y1;
@@ -39,4 +40,4 @@ bool ClipperHelper::isIntersection(const std::vector<glm::polygon>& polygons, do
     return false;
 }
 
-} // namespace Utility
+} // namespace Utility::contour

@@ -1,17 +1,18 @@
 // Nested contours offset level by level and sorted into outer and hole chains.
-#include "ClipperHelper.h"
+#include "RecursiveOffset.h"
+
+#include "ContourConversion.h"
 #include "ContourLinking.h"
 #include "clipper2/Clipper2Offset.h"
 #include "clipper2/Clipper2Simplify.h"
 
 #include <cmath>
 
-namespace Utility {
+namespace Utility::contour {
 
 namespace {
 
 using Clipper2Lib::PathsD;
-using namespace contour;
 
 // How the two entry points recognise their first level and when they
 // prepare the fallback; everything else is one algorithm.
@@ -41,8 +42,8 @@ struct RecursionInput
     double clineMargin;
 };
 
-void offsetLevels(const ClipperHelper& helper, const RecursionInput& in, const LevelRules& rules,
-                  PathsD contours, int remainingLevels, double offset, PathsD linkBarrier)
+void offsetLevels(const RecursionInput& in, const LevelRules& rules, PathsD contours,
+                  int remainingLevels, double offset, PathsD linkBarrier)
 {
     // A negative count would never reach 0: it means no level at all.
     for (int depth = 0; remainingLevels > 0 && !contours.empty(); --remainingLevels, ++depth) {
@@ -82,7 +83,7 @@ void offsetLevels(const ClipperHelper& helper, const RecursionInput& in, const L
             reference.setTo(current.front());
         sortByReference(current, reference);
         LevelRings level = splitLevel(current);
-        linkLevel(helper, in.outerChains, in.holeChains, level, linkBarrier, reference);
+        linkLevel(in.outerChains, in.holeChains, level, linkBarrier, reference);
 
         if (firstLevel) {
             linkBarrier = substantialRings(offsetBy(in.fallbackOffset + 0.002));
@@ -95,10 +96,10 @@ void offsetLevels(const ClipperHelper& helper, const RecursionInput& in, const L
                     0.001, true);
                 sortByReference(clines, reference);
                 for (const auto& ring : substantialRings(clines))
-                    in.firstClines.push_back(helper.toCline(ring, true));
+                    in.firstClines.push_back(toRing(ring, true));
             } else {
                 for (const auto& ring : level.kept)
-                    in.firstClines.push_back(helper.toCline(ring, true));
+                    in.firstClines.push_back(toRing(ring, true));
             }
         }
         contours = std::move(level.kept);
@@ -107,28 +108,26 @@ void offsetLevels(const ClipperHelper& helper, const RecursionInput& in, const L
 
 } // namespace
 
-void ClipperHelper::getContourRecursiveV(std::vector<PathsD>& holeChains,
-                                         std::vector<PathsD>& outerChains, const PathsD& contours,
-                                         int levelCount, int remainingLevels, double offset,
-                                         int precision, PathsD linkBarrier, double fallbackOffset,
-                                         double clineMargin)
+void nestedLevelsCounted(RingList& firstClines, std::vector<PathsD>& holeChains,
+                         std::vector<PathsD>& outerChains, const PathsD& contours, int levelCount,
+                         int remainingLevels, double offset, int precision, PathsD linkBarrier,
+                         double fallbackOffset, double clineMargin)
 {
     const RecursionInput in{holeChains, outerChains,    firstClines,
                             precision,  fallbackOffset, clineMargin};
-    offsetLevels(*this, in, LevelRules{true, levelCount, false}, contours, remainingLevels, offset,
+    offsetLevels(in, LevelRules{true, levelCount, false}, contours, remainingLevels, offset,
                  std::move(linkBarrier));
 }
 
-void ClipperHelper::getContourRecursive(std::vector<PathsD>& holeChains,
-                                        std::vector<PathsD>& outerChains, const PathsD& contours,
-                                        int remainingLevels, double offset, bool firstLevel,
-                                        bool /*ignoredFlag*/, int precision, PathsD linkBarrier,
-                                        double fallbackOffset, double clineMargin)
+void nestedLevelsFlagged(RingList& firstClines, std::vector<PathsD>& holeChains,
+                         std::vector<PathsD>& outerChains, const PathsD& contours,
+                         int remainingLevels, double offset, bool firstLevel, int precision,
+                         PathsD linkBarrier, double fallbackOffset, double clineMargin)
 {
     const RecursionInput in{holeChains, outerChains,    firstClines,
                             precision,  fallbackOffset, clineMargin};
-    offsetLevels(*this, in, LevelRules{false, 0, firstLevel}, contours, remainingLevels, offset,
+    offsetLevels(in, LevelRules{false, 0, firstLevel}, contours, remainingLevels, offset,
                  std::move(linkBarrier));
 }
 
-} // namespace Utility
+} // namespace Utility::contour

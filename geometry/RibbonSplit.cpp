@@ -1,36 +1,63 @@
 // Cutting a band outline into its two sides and trimming their end caps.
-#include "ClipperHelper.h"
+#include "RibbonSplit.h"
+
+#include "PointMath.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace Utility {
+namespace Utility::contour {
 
 namespace {
 
 using Clipper2Lib::PathD;
 using Clipper2Lib::PointD;
 
-double distance(const PointD& a, const PointD& b)
-{
-    return std::sqrt(ClipperHelper::DistSq(a, b));
-}
-
 // A point beyond the segment's ends but within `threshold` of its line.
 bool isCapPoint(const PointD& p, const PointD& s0, const PointD& s1, double threshold)
 {
-    const PointD d = ClipperHelper::Sub(s1, s0);
-    const double lengthSq = ClipperHelper::Dot(d, d);
-    const PointD w = ClipperHelper::Sub(p, s0);
+    const PointD d = sub(s1, s0);
+    const double lengthSq = dot(d, d);
+    const PointD w = sub(p, s0);
     const double lineDistance = std::abs(w.x * d.y - w.y * d.x) / std::sqrt(lengthSq);
-    const double t = ClipperHelper::Dot(w, d) / lengthSq;
+    const double t = dot(w, d) / lengthSq;
     return lineDistance < threshold && (t < 0.0 || t > 1.0);
 }
 
 } // namespace
 
-RibbonSplitResult ClipperHelper::SplitRibbon(const PathD& referenceLine,
-                                             const Clipper2Lib::PathsD& outlines) const
+int findCutIndex(const PathD& path, const PointD& p)
+{
+    const int n = static_cast<int>(path.size());
+    if (n < 3)
+        return 0;
+    int nearest = 0;
+    double nearestDist = 1e30;
+    for (int i = 0; i < n; ++i) {
+        const double d = distSq(path[i], p);
+        if (d < nearestDist) {
+            nearestDist = d;
+            nearest = i;
+        }
+    }
+    // Within a window round the nearest vertex, the vertex whose direction to
+    // p is closest to perpendicular to the path's local direction.
+    const int half = n < 40 ? n / 2 : 20;
+    int best = nearest;
+    double bestScore = 1e30;
+    for (int offset = -half; offset <= half; ++offset) {
+        const int k = wrapIndex(nearest + offset, n);
+        const PointD tangent = sub(path[wrapIndex(k + 1, n)], path[wrapIndex(k - 1, n)]);
+        const double score = std::abs(dot(sub(path[k], p), tangent));
+        if (score < bestScore) {
+            bestScore = score;
+            best = k;
+        }
+    }
+    return best;
+}
+
+RibbonSplitResult splitRibbon(const PathD& referenceLine, const Clipper2Lib::PathsD& outlines)
 {
     RibbonSplitResult result;
     if (referenceLine.size() < 2 || outlines.empty()) {
@@ -50,8 +77,8 @@ RibbonSplitResult ClipperHelper::SplitRibbon(const PathD& referenceLine,
         result.error = "未找到有效的 Ribbon 轮廓";
         return result;
     }
-    const int cutA = FindCutIndex(*outline, referenceLine.front());
-    const int cutB = FindCutIndex(*outline, referenceLine.back());
+    const int cutA = findCutIndex(*outline, referenceLine.front());
+    const int cutB = findCutIndex(*outline, referenceLine.back());
     if (cutA == cutB) {
         result.error = "切割锚点重合";
         return result;
@@ -68,16 +95,15 @@ RibbonSplitResult ClipperHelper::SplitRibbon(const PathD& referenceLine,
     };
     PathD sideA = walk(cutA, cutB);
     PathD sideB = walk(cutB, cutA);
-    const PointD direction = Sub(referenceLine[1], referenceLine[0]);
-    const bool aAlongLine = Dot(Sub(sideA[1], sideA[0]), direction) > 0.0;
+    const PointD direction = sub(referenceLine[1], referenceLine[0]);
+    const bool aAlongLine = dot(sub(sideA[1], sideA[0]), direction) > 0.0;
     result.first = aAlongLine ? std::move(sideA) : std::move(sideB);
     result.second = aAlongLine ? std::move(sideB) : std::move(sideA);
     result.success = true;
     return result;
 }
 
-PathD ClipperHelper::TrimArcsByProjection(const PathD& side, const PathD& referenceLine,
-                                          double bandWidth) const
+PathD trimArcsByProjection(const PathD& side, const PathD& referenceLine, double bandWidth)
 {
     if (side.size() < 2 || referenceLine.size() < 2)
         return side;
@@ -86,24 +112,24 @@ PathD ClipperHelper::TrimArcsByProjection(const PathD& side, const PathD& refere
     const double threshold = half - 0.001;
 
     // Which end of the reference line the side begins at.
-    const double h = std::abs(distance(side[0], referenceLine[0]) - half);
-    const double l = std::abs(distance(side[0], referenceLine[r - 1]) - half);
+    const double h = std::abs(pointDistance(side[0], referenceLine[0]) - half);
+    const double l = std::abs(pointDistance(side[0], referenceLine[r - 1]) - half);
     bool beginsAtStart;
     if (h < 0.001 && l >= 0.001)
         beginsAtStart = true;
     else if (h >= 0.001 && l < 0.001)
         beginsAtStart = false;
     else if (h < 0.001 && l < 0.001)
-        beginsAtStart = Dot(Sub(side[1], side[0]), Sub(referenceLine[1], referenceLine[0])) > 0.0;
+        beginsAtStart = dot(sub(side[1], side[0]), sub(referenceLine[1], referenceLine[0])) > 0.0;
     else
-        beginsAtStart = DistSq(side[0], referenceLine[r - 2]) > DistSq(side[0], referenceLine[0]);
+        beginsAtStart = distSq(side[0], referenceLine[r - 2]) > distSq(side[0], referenceLine[0]);
 
     const PointD* firstSegment[2] = {&referenceLine[0], &referenceLine[1]};
     const PointD* lastSegment[2] = {&referenceLine[r - 2], &referenceLine[r - 1]};
     const PointD* const* startSegment = beginsAtStart ? firstSegment : lastSegment;
     const PointD* const* endSegment = beginsAtStart ? lastSegment : firstSegment;
     auto usable = [](const PointD* const* segment) {
-        return DistSq(*segment[0], *segment[1]) >= 1e-9;
+        return distSq(*segment[0], *segment[1]) >= 1e-9;
     };
 
     const long last = static_cast<long>(side.size()) - 1;
@@ -126,4 +152,4 @@ PathD ClipperHelper::TrimArcsByProjection(const PathD& side, const PathD& refere
     return PathD(side.begin() + keepFrom, side.begin() + keepTo + 1);
 }
 
-} // namespace Utility
+} // namespace Utility::contour

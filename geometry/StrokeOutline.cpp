@@ -1,5 +1,6 @@
 // Stroke outlines of lines, self-union of one ring and the single offset.
-#include "ClipperHelper.h"
+#include "StrokeOutline.h"
+
 #include "ContourConversion.h"
 #include "clipper2/Clipper2Engine.h"
 #include "clipper2/Clipper2Offset.h"
@@ -8,19 +9,19 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Utility {
+namespace Utility::contour {
 
 using Clipper2Lib::EndType;
 using Clipper2Lib::JoinType;
 using Clipper2Lib::PathD;
 using Clipper2Lib::PathsD;
 
-RingList ClipperHelper::genContourSimple(const Ring& line, double width) const
+RingList strokeOutline(const Ring& line, double width)
 {
     if (line.size() < 2)
         return {};
     // A band |width| wide with round joins and caps, on a grid of 0.01.
-    const PathsD outline = Clipper2Lib::InflatePaths({contour::toPathD(line)}, std::abs(width),
+    const PathsD outline = Clipper2Lib::InflatePaths({toPathD(line)}, std::abs(width),
                                                      JoinType::Round, EndType::Round, 4.0, 2, 0.0);
     RingList result;
     for (PathD path : Clipper2Lib::SimplifyPaths(outline, 0.00001, true)) {
@@ -28,35 +29,35 @@ RingList ClipperHelper::genContourSimple(const Ring& line, double width) const
         if (path.size() >= 3 && Clipper2Lib::Area(path) < 0.0)
             std::reverse(path.begin(), path.end());
         if (std::abs(Clipper2Lib::Area(path)) > 0.0001)
-            result.push_back(toCline(path, true));
+            result.push_back(toRing(path, true));
     }
     return result;
 }
 
-RingList ClipperHelper::genContourUnion(const Ring& ring) const
+RingList selfUnion(const Ring& ring)
 {
     if (ring.size() < 2)
         return {};
     Clipper2Lib::ClipperD clipper(4);
-    clipper.AddSubject({contour::toPathD(ring)});
+    clipper.AddSubject({toPathD(ring)});
     PathsD solution;
     clipper.Execute(Clipper2Lib::ClipType::Union, Clipper2Lib::FillRule::NonZero, solution);
     RingList result;
     for (const PathD& path : solution) {
         if (std::abs(Clipper2Lib::Area(path)) > 0.0001)
-            result.push_back(toCline(path, true));
+            result.push_back(toRing(path, true));
     }
     return result;
 }
 
-Ring ClipperHelper::generateLineContour(const Ring& ring, double offset) const
+Ring singleOffset(const Ring& ring, double offset)
 {
-    const PathsD solution = Clipper2Lib::InflatePaths(
-        {contour::toPathD(ring)}, offset, JoinType::Round, EndType::Polygon, 2.0, 4, 0.0);
+    const PathsD solution = Clipper2Lib::InflatePaths({toPathD(ring)}, offset, JoinType::Round,
+                                                      EndType::Polygon, 2.0, 4, 0.0);
     if (solution.empty())
         return {};
     // Of several result rings (islands, holes) the largest stands for the offset.
-    return toCline(solution[contour::largestAreaIndex(solution)], false);
+    return toRing(solution[largestAreaIndex(solution)], false);
 }
 
-} // namespace Utility
+} // namespace Utility::contour

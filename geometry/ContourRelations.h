@@ -1,0 +1,25 @@
+#pragma once
+// How closed contours lie to each other, coverage, segment crossings and
+// ring rotation.
+
+#include "ClipperHelper.h"
+
+namespace Utility::contour {
+
+// 0 separate, 1 a inside b, 2 b inside a, 3 any other case (crossing,
+// touching, equal). Throws std::out_of_range for an empty contour.
+int positionalRelationship(const Clipper2Lib::PathD& a, const Clipper2Lib::PathD& b);
+
+// True when nothing of b is left after taking a away (NonZero, precision 4).
+bool covers(const Clipper2Lib::PathsD& a, const Clipper2Lib::PathsD& b);
+
+// True when the segment (x1, y1)-(x2, y2) meets an edge of a contour (each
+// taken as closed); `hit` becomes the first contour met.
+bool segmentMeetsContour(const Clipper2Lib::PathsD& contours, double x1, double y1, double x2,
+                         double y2, Clipper2Lib::PathD& hit);
+
+// Rotates the ring to start at its vertex nearest (x, y), the first of
+// equally near ones; a ring with no vertex nearer than 1e6 stays as it is.
+void rotateToNearest(Clipper2Lib::PathD& ring, double x, double y);
+
+} // namespace Utility::contour
