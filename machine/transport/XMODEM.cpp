@@ -5,6 +5,7 @@
 #include "TransState.h"
 #include "XmodemDetail.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -55,6 +56,34 @@ void XMODEM::clear_mode_set()
     m_modeSet = false;
 }
 
+void XMODEM::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+}
+
+void XMODEM::setPause(Pause pause)
+{
+    m_pause = std::move(pause);
+}
+
+double XMODEM::now() const
+{
+    if (m_clock)
+        return m_clock();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void XMODEM::pause(double seconds) const
+{
+    if (seconds <= 0)
+        return;
+    if (m_pause)
+        m_pause(seconds);
+    else
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
 void XMODEM::SendFileTransCommand(uint8_t type, const Bytes& payload)
 {
     if (type == FILE_MD5 && !payload.empty()) {
@@ -75,7 +104,7 @@ void XMODEM::pauseAfterSend() const
 {
     // USB and serial machines need a breath between frames; Wi-Fi does not.
     if (m_mode != "wifiMode")
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pause(0.05);
 }
 
 void XMODEM::resetReceiver()
@@ -89,7 +118,7 @@ void XMODEM::resetReceiver()
 
 bool XMODEM::recvPacket(double timeout)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = now();
     resetReceiver();
     m_lastPayload.clear();
 
@@ -98,7 +127,7 @@ bool XMODEM::recvPacket(double timeout)
             Logger::debug("recvPacket: canceled");
             return false;
         }
-        const double elapsed = secondsSince(start);
+        const double elapsed = now() - start;
         if (elapsed > timeout) {
             Logger::debug("recvPacket: timeout after " + fixed6(elapsed) + "s");
             return false;
@@ -145,7 +174,7 @@ bool XMODEM::recvPacket(double timeout)
             m_rxBuffer.push_back(byte);
             --m_remaining;
             while (m_remaining > 0) {
-                const double rest = timeout - secondsSince(start);
+                const double rest = timeout - (now() - start);
                 if (rest <= 0) {
                     Logger::debug("READ_DATA: timeout, remaining bytes: " +
                                   std::to_string(m_remaining));
@@ -214,9 +243,9 @@ bool XMODEM::process_packet()
 
 void XMODEM::waitForDownloadCancellation(double timeout)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = now();
     while (!m_abort.load()) {
-        const double left = timeout - secondsSince(start);
+        const double left = timeout - (now() - start);
         if (left <= 0 || !recvPacket(left))
             break;
         if (m_lastPacketType == FILE_END || m_lastPacketType == FILE_CANCEL) {

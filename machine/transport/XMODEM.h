@@ -95,6 +95,16 @@ public:
     // Silence after which an upload gives up (9 s); tests shorten it.
     void setUploadSilenceLimit(double seconds) { m_uploadSilenceLimit = seconds; }
 
+    // Monotonic seconds, and the pause between frames and after a failed
+    // one. The defaults are the steady clock and a real sleep; a caller that
+    // feeds the engine from memory runs it in virtual time through these (its
+    // read function then moves the clock on by the time-out when it has no
+    // bytes, as a real line would have waited that long).
+    using Clock = std::function<double()>;
+    using Pause = std::function<void(double seconds)>;
+    void setClock(Clock clock);
+    void setPause(Pause pause);
+
     // The stop request: any thread may set it.
     std::atomic<bool> m_abort{false};
 
@@ -109,6 +119,8 @@ private:
     void sendAndRemember(Download& down, uint8_t type, const Bytes& payload);
     void pauseAfterSend() const;
     void resetReceiver();
+    double now() const;
+    void pause(double seconds) const;
 
     GetcFunction m_getc;
     PutcFunction m_putc;
@@ -126,4 +138,6 @@ private:
     uint8_t m_lastPacketType = 0;
     Bytes m_lastPayload;
     double m_uploadSilenceLimit = 9.0;
+    Clock m_clock;
+    Pause m_pause;
 };

@@ -1,7 +1,6 @@
 #pragma once
 // Helpers shared by the block transfer engine's source files.
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,11 +18,6 @@ inline std::vector<uint8_t> be32(int32_t value)
 {
     const auto v = static_cast<uint32_t>(value);
     return {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
-}
-
-inline double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Fixed notation with six decimals, independent of the locale.

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <iostream>
-#include <thread>
 
 using namespace xmodem_detail;
 
@@ -102,7 +101,7 @@ int XMODEM::recv(std::ostream& output, const std::string& md5, int, int retries,
                 return 5;
             }
             if (delay > 0 && delayMs > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+                pause(delayMs / 1000.0);
         }
     }
     SendFileTransCommand(FILE_CANCEL, {});
@@ -157,7 +156,7 @@ int XMODEM::handleDownloadFrame(Download& down, std::ostream& output)
                 Logger::warn("Device reported total_packet=0, will request DATA anyway to let "
                              "device report error");
             if (m_mode != "wifiMode")
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                pause(0.02);
             sendAndRemember(down, FILE_DATA, be32(1));
             m_phase = READ_FILE_DATA;
             Logger::info("XMODEM: WAIT_FILE_VIEW -> READ_FILE_DATA, total_packet=" +

@@ -46,13 +46,13 @@ int XMODEM::send(std::istream& input, const std::string& md5, int, double timeou
     Upload up(input, blockSize, std::move(progress));
     up.lastPayload.assign(md5.begin(), md5.end());
     SendFileTransCommand(FILE_MD5, up.lastPayload);
-    auto lastActivity = std::chrono::steady_clock::now();
+    double lastActivity = now();
 
     while (!m_abort.load()) {
         const bool got = recvPacket(8 * timeout);
-        const auto t = std::chrono::steady_clock::now();
+        const double t = now();
         if (!got) {
-            if (std::chrono::duration<double>(t - lastActivity).count() > m_uploadSilenceLimit) {
+            if (t - lastActivity > m_uploadSilenceLimit) {
                 SendFileTransCommand(FILE_CANCEL, {});
                 Logger::error("send: no response for 9s, aborting.");
                 return 8;
