@@ -1,31 +1,12 @@
 #include "FileSystemNetworkManager.h"
 
+#include "FileSystemCommandText.h"
 #include "Logger.h"
 #include "MachineArgumentEscape.h"
 
-#include <algorithm>
 #include <chrono>
 
 namespace {
-
-// A byte below 0x20 other than the escape bytes 0x01 to 0x05 (a line feed,
-// a carriage return, 0x18, ...) could end the command line or start another
-// machine command.
-bool holdsCommandBreak(const std::string& text)
-{
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 && (byte < 0x01 || byte > 0x05);
-    });
-}
-
-bool holdsControl(const std::string& text, bool blankToo)
-{
-    return std::any_of(text.begin(), text.end(), [blankToo](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F || (blankToo && byte == 0x20);
-    });
-}
 
 QString qs(const std::string& text)
 {
@@ -88,7 +69,7 @@ int64_t FileSystemNetworkManager::now() const
 bool FileSystemNetworkManager::argumentsAreSafe(std::initializer_list<const std::string*> arguments)
 {
     for (const std::string* argument : arguments)
-        if (holdsCommandBreak(*argument)) {
+        if (fs_command::breaksCommandLine(*argument)) {
             logError("Argument holds a control character, command not sent");
             return false;
         }
@@ -168,8 +149,7 @@ void FileSystemNetworkManager::moveFile(const std::string& source, const std::st
     }
     if (!argumentsAreSafe({&source, &destination}))
         return;
-    runFileOperation(OP_RENAME,
-                     "mv " + escapeString(source) + " " + escapeString(destination) + " -e",
+    runFileOperation(OP_RENAME, fs_command::move(source, destination),
                      "Moving file: " + source + " -> " + destination, "move");
 }
 
@@ -193,7 +173,7 @@ void FileSystemNetworkManager::playFile(const std::string& filename)
 {
     if (!pathIsSendable(filename, "Filename cannot be empty"))
         return;
-    executeCommand("play " + escapeString(filename));
+    executeCommand(fs_command::bare("play", filename));
     logInfo("Playing file: " + filename);
 }
 
@@ -213,7 +193,7 @@ void FileSystemNetworkManager::uploadFile(const std::string& localPath,
     if (!argumentsAreSafe({&remotePath}))
         return;
     startTransfer("upload", remotePath);
-    executeCommand("upload " + escapeString(remotePath));
+    executeCommand(fs_command::bare("upload", remotePath));
     logInfo("Starting upload: " + localPath + " -> " + remotePath);
 }
 
@@ -231,7 +211,7 @@ void FileSystemNetworkManager::downloadFile(const std::string& remotePath,
     if (!argumentsAreSafe({&remotePath}))
         return;
     startTransfer("download", remotePath);
-    executeCommand("download " + escapeString(remotePath));
+    executeCommand(fs_command::bare("download", remotePath));
     logInfo("Starting download: " + remotePath + " -> " + localPath);
 }
 
@@ -373,7 +353,7 @@ void FileSystemNetworkManager::connectToWiFi(const std::string& ssid, const std:
     m_wifiConnectInProgress = true;
     m_replyBuffer.clear();
     // The password is placed even when empty, and never logged.
-    executeCommand("wlan " + escapeString(ssid) + " " + escapeString(password) + " -e");
+    executeCommand(fs_command::join(ssid, password));
     logInfo("Connecting to WiFi: " + ssid);
 }
 
@@ -416,9 +396,7 @@ void FileSystemNetworkManager::setConfiguration(const std::string& key, const st
         logError("Configuration key cannot be empty");
         return;
     }
-    // Keys and values travel unescaped: a key is one word, and neither may
-    // end the command line. Blanks inside a value are sent as given.
-    if (holdsControl(key, true) || holdsControl(value, false)) {
+    if (!fs_command::configArgumentsSendable(key, value)) {
         logError(
             "Configuration key or value holds a control character or a blank, command not sent");
         return;
@@ -456,39 +434,27 @@ void FileSystemNetworkManager::restoreConfigurations()
 
 std::string FileSystemNetworkManager::buildListCommand(const std::string& path, bool detailed) const
 {
-    return std::string("ls") + (detailed ? " -l" : "") + " -e -s " + escapeString(path);
+    return fs_command::list(path, detailed);
 }
 
 std::string FileSystemNetworkManager::buildFileCommand(const std::string& command,
                                                        const std::string& path) const
 {
-    return command + " " + escapeString(path) + " -e";
+    return fs_command::file(command, path);
 }
 
 std::string FileSystemNetworkManager::buildWiFiCommand(const std::string& action,
                                                        const std::string& ssid,
                                                        const std::string& password) const
 {
-    std::string command = "wlan";
-    if (!action.empty())
-        command += " " + action;
-    if (!ssid.empty())
-        command += " " + escapeString(ssid);
-    if (!password.empty())
-        command += " " + escapeString(password);
-    return command + " -e";
+    return fs_command::wifi(action, ssid, password);
 }
 
 std::string FileSystemNetworkManager::buildConfigCommand(const std::string& action,
                                                          const std::string& key,
                                                          const std::string& value) const
 {
-    std::string command = "config-" + action;
-    if (!key.empty())
-        command += " " + key;
-    if (!value.empty())
-        command += " " + value;
-    return command + " -e";
+    return fs_command::config(action, key, value);
 }
 
 std::string FileSystemNetworkManager::buildResetCommand(std::string) const
@@ -508,11 +474,7 @@ std::string FileSystemNetworkManager::unescapeString(const std::string& text)
 
 std::string FileSystemNetworkManager::normalizePath(const std::string& path)
 {
-    std::string result = path;
-    std::replace(result.begin(), result.end(), '\\', '/');
-    if (result.empty() || result.front() == '/' || result.find(':') != std::string::npos)
-        return result;
-    return "/" + result;
+    return fs_command::normalizePath(path);
 }
 
 // ---- queries ----------------------------------------------------------------------------

@@ -197,6 +197,70 @@ TEST(MachineReplyParsers, WifiLinesOfTheTaggedForm)
               std::make_pair(0, std::string("WiFi scan completed: 2 networks found")));
 }
 
+// The edges of the tagged form: separators, blanks, empty and repeated
+// fields, and numbers that are too long or carry a plus sign.
+TEST(MachineReplyParsers, WifiTaggedFieldEdges)
+{
+    struct Case
+    {
+        std::string line, ssid, bssid;
+        int32_t rssi;
+        bool encrypted;
+    };
+    const std::vector<Case> cases = {
+        {"", "", "", 0, false},
+        {"SSID:Home", "Home", "", 0, false},
+        {"SSID=\t Home  ,RSSI=  -40", "Home", "", -40, false},
+        {"SSID:,RSSI:-5", "", "", -5, false},        // an empty field
+        {"SSID:   , RSSI: 3", "", "", 3, false},     // blanks only
+        {"SSID Home, RSSI -5", "", "", 0, false},    // no separator
+        {"SSID:, SSID: Late", "Late", "", 0, false}, // the first with a value
+        {"RSSI: 99999999999", "", "", 0, false},     // does not fit
+        {"RSSI: -, RSSI: 7", "", "", 7, false},      // a lone minus is no number
+        {"RSSI: +5", "", "", 0, false},              // only a minus sign
+        {"RSSI: -12dBm", "", "", -12, false},
+        {"Encrypted:  1", "", "", 0, true},
+        {"Encrypted: Yes!", "", "", 0, true},
+        {"Encrypted: Yess", "", "", 0, false},
+        {"Encrypted: , Encrypted: True", "", "", 0, true},
+        {"BSSID:  aa:bb , RSSI: 1", "aa:bb", "aa:bb ", 1, false}, // the BSSID is not trimmed
+    };
+    Manager m;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const WiFiNetwork n = m.fs.parseWiFiLine(c.line);
+        EXPECT_EQ(n.ssid, c.ssid);
+        EXPECT_EQ(n.bssid, c.bssid);
+        EXPECT_EQ(n.rssi, c.rssi);
+        EXPECT_EQ(n.encrypted, c.encrypted);
+    }
+}
+
+// Progress is the number right before the first '%' that has one.
+TEST(MachineReplyParsers, TransferProgressEdges)
+{
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"upload 5% then 6%", 5}, {"upload %, then 7%", 7}, {"upload 12a34%", 34},
+        {"upload -5%", 5},        {"upload 045%", 45},      {"upload %", -1},
+        {"upload 45 %", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        Manager m;
+        QSignalSpy progress(&m.fs, &Fs::transferProgress);
+        m.fs.uploadFile("/tmp/a.nc", "/sd/a.nc");
+        m.fs.handleTransferResponse(c.first);
+        if (c.second < 0) {
+            EXPECT_EQ(progress.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(progress.count(), 1);
+        EXPECT_EQ(progress.at(0).at(1).toInt(), c.second);
+        EXPECT_EQ(m.fs.getTransferProgress(), c.second);
+        EXPECT_TRUE(m.fs.isTransferInProgress());
+    }
+}
+
 TEST(MachineReplyParsers, LineDispatchAndFileContent)
 {
     Manager m;
