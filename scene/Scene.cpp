@@ -19,6 +19,18 @@ const char* const kUnnamedLayer = "_unnamed_";
 const char* const kNoSaveLayer = "nosave";
 const char* const kTopLayer = "top";
 
+// The first layer (in key order) whose trees hold a node with `uuid`, or
+// null.
+const std::string* layerHolding(const std::map<std::string, std::vector<Mesh*>>& layers,
+                                const std::string& uuid)
+{
+    for (const auto& entry : layers)
+        for (Mesh* top : entry.second)
+            if (top && top->find(uuid))
+                return &entry.first;
+    return nullptr;
+}
+
 } // namespace
 
 Scene::Scene()
@@ -46,12 +58,8 @@ std::vector<Mesh*>& Scene::coordinateLayer()
 
 bool Scene::add(std::string layer, Mesh* mesh)
 {
-    if (!mesh)
+    if (!mesh || layerHolding(layers, mesh->uuid))
         return false;
-    for (auto& entry : layers)
-        for (Mesh* top : entry.second)
-            if (top && top->find(mesh->uuid))
-                return false;
     if (layer.empty())
         layer = std::to_string(layers.size());
     layers[layer].push_back(mesh);
@@ -109,13 +117,8 @@ void Scene::remove(Mesh* mesh)
 
 std::string Scene::findMeshName(Mesh* mesh)
 {
-    if (!mesh)
-        return std::string();
-    for (auto& entry : layers)
-        for (Mesh* top : entry.second)
-            if (top && top->find(mesh->uuid))
-                return entry.first;
-    return std::string();
+    const std::string* layer = mesh ? layerHolding(layers, mesh->uuid) : nullptr;
+    return layer ? *layer : std::string();
 }
 
 Mesh* Scene::getMeshByName(const std::string& name)

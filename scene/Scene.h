@@ -210,17 +210,7 @@ public:
     HoverPickState hoverPick;
 
 private:
-    // The nodes a colour-id rectangle pick draws and decodes, in order; the
-    // visitor gets each root and whether it is an axis sprite, and stops the
-    // walk by returning true.
-    void forEachPickRoot(const std::function<bool(Mesh*, bool)>& visit);
     std::vector<Mesh*>& coordinateLayer();
-    // Activation highlight: every system off, then `node` on and current.
-    void highlightActive(AxisNodeMesh* node);
-    // Shared steps of the four typed transforms; `changeGizmo` edits G.
-    void applyTypedTransform(int kind, const std::function<void(glm::mat4&)>& changeGizmo);
-    // The uuid (empty for none) a new coordinate node's default name counts.
-    std::string defaultCoordinateName();
 };
 
 // A scene pointer in a data stream carries nothing: both write or read no

@@ -86,21 +86,79 @@ bool frameFromNormal(const glm::vec3& normal, float angle, bool flip, glm::vec3&
     return true;
 }
 
-} // namespace
-
-std::string Scene::defaultCoordinateName()
+// Three pairwise independent directions.
+bool independentAxes(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c)
 {
-    return coordinateLayerName + std::to_string(coordinateLayer().size());
+    return CoordinateAxes::independent(a, b) && CoordinateAxes::independent(a, c) &&
+           CoordinateAxes::independent(b, c);
 }
 
-void Scene::highlightActive(AxisNodeMesh* node)
+// Whether the axis helper shows a frame a system can take over.
+bool helperFrameUsable(const AxisHelper& helper)
 {
-    for (Mesh* entry : coordinateLayer())
+    return CoordinateAxes::independent(helper.secondAxis, helper.thirdAxis) &&
+           CoordinateAxes::usable(helper.firstAxis);
+}
+
+std::vector<Mesh*>& coordinateNodes(Scene& scene)
+{
+    return scene.layers[scene.coordinateLayerName];
+}
+
+// The name a new coordinate node gets by default: the layer name and the
+// number of systems so far.
+std::string defaultCoordinateName(Scene& scene)
+{
+    return scene.coordinateLayerName + std::to_string(coordinateNodes(scene).size());
+}
+
+// Activation highlight: every system off, then `node` on and current.
+void highlightActive(Scene& scene, AxisNodeMesh* node)
+{
+    for (Mesh* entry : coordinateNodes(scene))
         if (auto* other = dynamic_cast<AxisNodeMesh*>(entry))
             other->activateThis(false);
     node->activateThis(true);
-    currentCoordinateId = node->uuid;
+    scene.currentCoordinateId = node->uuid;
 }
+
+// Brings an activated system into the view: the axis gizmo on it and the
+// camera home (user-defined systems) or looking down onto its side of the
+// work.
+void showActivated(SceneView& v, AxisNodeMesh& node)
+{
+    CoordinateAxes::readBack(node);
+    node.syncTransform();
+    const glm::vec3 origin = node.getPosWorld();
+    if (node.name.rfind(kUserDefinedPrefix, 0) == 0) {
+        const glm::mat4& m = node.localMatrix;
+        gizmoShowAxis(origin, glm::vec3(m[0]), glm::vec3(m[1]), glm::vec3(m[2]));
+        if (v.camera)
+            v.camera->toHomeForCoordinate();
+        return;
+    }
+    gizmoSelectAxis(origin);
+    qDebug().noquote() << "curNode->getPosition():" << origin.x << "," << origin.y << ","
+                       << origin.z;
+    const bool fromAbove = origin.z >= 0.0f;
+    if (v.camera) {
+        v.camera->toTopView(fromAbove);
+        v.camera->viewFromAbove = fromAbove;
+    }
+}
+
+// The systems of the coordinate layer placed exactly at `origin`.
+std::vector<AxisNodeMesh*> coordinatesAt(Scene& scene, const glm::vec3& origin)
+{
+    std::vector<AxisNodeMesh*> found;
+    for (Mesh* entry : coordinateNodes(scene))
+        if (auto* node = dynamic_cast<AxisNodeMesh*>(entry))
+            if (node->getPosWorld() == origin)
+                found.push_back(node);
+    return found;
+}
+
+} // namespace
 
 std::string Scene::addCoordinate(const glm::vec3& origin, const glm::vec3& yDir,
                                  const glm::vec3& zDir, std::string name)
@@ -110,7 +168,7 @@ std::string Scene::addCoordinate(const glm::vec3& origin, const glm::vec3& yDir,
         return std::string();
     if (!name.empty())
         coordinateLayer().clear();
-    const std::string defaultName = defaultCoordinateName();
+    const std::string defaultName = defaultCoordinateName(*this);
     auto* node = new AxisNodeMesh(std::string(), nullptr);
     node->setPosWorld(origin);
     node->xAxis = glm::normalize(glm::cross(yDir, zDir));
@@ -130,10 +188,9 @@ std::string Scene::addCoordinate(std::string name)
     auto* helper = dynamic_cast<AxisHelper*>(getMeshByName("axishelper"));
     if (!helper)
         return std::string();
-    if (!CoordinateAxes::independent(helper->secondAxis, helper->thirdAxis) ||
-        !CoordinateAxes::usable(helper->firstAxis))
+    if (!helperFrameUsable(*helper))
         return std::string();
-    const std::string defaultName = defaultCoordinateName();
+    const std::string defaultName = defaultCoordinateName(*this);
     auto* node = new AxisNodeMesh(std::string(), nullptr);
     node->xAxis = helper->firstAxis;
     node->yAxis = helper->secondAxis;
@@ -150,8 +207,7 @@ std::string Scene::addCoordinate(std::string name)
 std::string Scene::addUserDefinedCoordinate(const glm::vec3& origin, const glm::vec3& a,
                                             const glm::vec3& b, const glm::vec3& c)
 {
-    if (!CoordinateAxes::independent(a, b) || !CoordinateAxes::independent(a, c) ||
-        !CoordinateAxes::independent(b, c))
+    if (!independentAxes(a, b, c))
         return std::string();
     auto* node =
         new AxisNodeMesh(kUserDefinedPrefix + std::to_string(userDefinedCounter++), nullptr);
@@ -190,8 +246,7 @@ void Scene::editCoordinate()
     AxisNodeMesh* node = getCoordinateById(currentCoordinateId);
     if (!node)
         return;
-    if (!CoordinateAxes::independent(helper->secondAxis, helper->thirdAxis) ||
-        !CoordinateAxes::usable(helper->firstAxis))
+    if (!helperFrameUsable(*helper))
         return;
     const glm::vec3 origin = helper->getPosWorld();
     node->setPosWorld(origin);
@@ -208,8 +263,7 @@ void Scene::editUserDefinedCoordinate(const std::string& id, const glm::vec3& or
     auto* node = dynamic_cast<AxisNodeMesh*>(getMeshById(id));
     if (!node)
         return;
-    if (!CoordinateAxes::independent(a, b) || !CoordinateAxes::independent(a, c) ||
-        !CoordinateAxes::independent(b, c))
+    if (!independentAxes(a, b, c))
         return;
     setUserDefinedFrame(node, origin, a, b, c);
     gizmoShowAxis(origin, a, b, c);
@@ -259,28 +313,9 @@ bool Scene::activateCoordinate(std::string id)
     AxisNodeMesh* node = getCoordinateById(id);
     if (!node)
         return false;
-    highlightActive(node);
-    SceneView* v = view();
-    if (!v)
-        return true;
-    CoordinateAxes::readBack(*node);
-    node->syncTransform();
-    const glm::vec3 origin = node->getPosWorld();
-    if (node->name.rfind(kUserDefinedPrefix, 0) == 0) {
-        const glm::mat4& m = node->localMatrix;
-        gizmoShowAxis(origin, glm::vec3(m[0]), glm::vec3(m[1]), glm::vec3(m[2]));
-        if (v->camera)
-            v->camera->toHomeForCoordinate();
-    } else {
-        gizmoSelectAxis(origin);
-        qDebug().noquote() << "curNode->getPosition():" << origin.x << "," << origin.y << ","
-                           << origin.z;
-        const bool fromAbove = origin.z >= 0.0f;
-        if (v->camera) {
-            v->camera->toTopView(fromAbove);
-            v->camera->viewFromAbove = fromAbove;
-        }
-    }
+    highlightActive(*this, node);
+    if (SceneView* v = view())
+        showActivated(*v, *node);
     return true;
 }
 
@@ -290,19 +325,16 @@ void Scene::activateCoordinate(int index)
     if (index < 0 || static_cast<std::size_t>(index) >= list.size())
         return;
     if (auto* node = dynamic_cast<AxisNodeMesh*>(list[static_cast<std::size_t>(index)]))
-        highlightActive(node);
+        highlightActive(*this, node);
 }
 
 bool Scene::activateCoordinateOrAdd(const glm::vec3& origin)
 {
-    AxisNodeMesh* found = nullptr;
-    for (Mesh* entry : coordinateLayer())
-        if (auto* node = dynamic_cast<AxisNodeMesh*>(entry))
-            if (node->getPosWorld() == origin)
-                found = node;
+    // The last system at the origin, else a new one there.
+    const std::vector<AxisNodeMesh*> found = coordinatesAt(*this, origin);
     std::string id;
-    if (found) {
-        id = found->uuid;
+    if (!found.empty()) {
+        id = found.back()->uuid;
     } else {
         const float s = origin.z > 0.0f ? 1.0f : -1.0f;
         addCoordinate(origin, glm::vec3(s, 0.0f, 0.0f), glm::vec3(0.0f, s, 0.0f), "");
@@ -315,10 +347,8 @@ bool Scene::activateCoordinateOrAdd(const glm::vec3& origin)
 bool Scene::activateCoordinateOrRecord(const glm::vec3& point)
 {
     std::vector<std::string> matches;
-    for (Mesh* entry : coordinateLayer())
-        if (auto* node = dynamic_cast<AxisNodeMesh*>(entry))
-            if (node->getPosWorld() == point)
-                matches.push_back(node->uuid);
+    for (AxisNodeMesh* node : coordinatesAt(*this, point))
+        matches.push_back(node->uuid);
     for (const std::string& id : matches)
         activateCoordinate(id);
     if (matches.empty())

@@ -57,19 +57,16 @@ bool hasBit(int kind, int bit)
     return (kind & bit) != 0;
 }
 
-} // namespace
-
-void Scene::draw(Camera* camera)
+// Pass 1 over the ordinary layers; the active coordinate system waits for
+// the pass in front. Returns the transparent images met on the way, which
+// are drawn last.
+std::vector<Mesh*> drawOrdinaryLayers(Scene& scene, Camera* camera)
 {
-    auto* gl = RenderGl::functions();
-    Mesh::setActiveStockBoundaryState(&stockBoundary);
-
-    // Pass 1 over the ordinary layers; the active coordinate system waits.
     std::vector<Mesh*> images;
-    for (auto& [name, meshes] : layers) {
+    for (auto& [name, meshes] : scene.layers) {
         if (name == kNoSaveLayer || name == kAxisSpriteLayer)
             continue;
-        const bool coordinateLayer = name == coordinateLayerName;
+        const bool coordinateLayer = name == scene.coordinateLayerName;
         for (Mesh* mesh : meshes) {
             if (!mesh)
                 continue;
@@ -83,13 +80,14 @@ void Scene::draw(Camera* camera)
             mesh->draw(camera, false, 1);
         }
     }
+    return images;
+}
 
-    if (gl)
-        gl->glClear(GL_DEPTH_BUFFER_BIT);
-
-    // The coordinate systems in front: the active one whole, the others'
-    // models and attached previews once more.
-    for (Mesh* entry : layers[coordinateLayerName]) {
+// The coordinate systems in front: the active one whole, the others'
+// models and attached previews once more.
+void drawCoordinatesInFront(Scene& scene, Camera* camera)
+{
+    for (Mesh* entry : scene.layers[scene.coordinateLayerName]) {
         auto* axis = dynamic_cast<AxisNodeMesh*>(entry);
         if (!axis)
             continue;
@@ -113,48 +111,98 @@ void Scene::draw(Camera* camera)
             if (attached)
                 attached->draw(camera, false, 0);
     }
+}
 
-    if (stockBoundary.active) {
-        const std::vector<Mesh*> roots = SceneStockClip::collectStockModelRoots(this);
-        std::vector<Mesh*> translucent;
-        for (Mesh* root : roots) {
-            const int stockClass = SceneStockClip::classifyStockMesh(root, stockBoundary);
-            if (stockClass == SceneStockClip::Inside)
-                root->draw(camera, false, 3);
-            else if (stockClass == SceneStockClip::Straddling)
-                root->draw(camera, false, 4);
-            if (stockClass != SceneStockClip::Inside)
-                translucent.push_back(root);
-        }
-        if (camera)
-            sortBackToFront(translucent, camera->eye,
-                            [](Mesh* m) { return m->getStockClassificationBounds().getCenter(); });
-        if (!translucent.empty() && gl) {
-            beginBlended(gl);
-            for (Mesh* root : translucent)
-                root->draw(camera, false, 5);
-            endBlended(gl);
-        }
+// The stock clip passes: the parts inside the stock and the inner side of
+// those that straddle it, then everything not inside, blended back to front.
+void drawStockClipPasses(QOpenGLFunctions_4_1_Core* gl, Scene& scene, Camera* camera)
+{
+    std::vector<Mesh*> translucent;
+    for (Mesh* root : SceneStockClip::collectStockModelRoots(&scene)) {
+        const int stockClass = SceneStockClip::classifyStockMesh(root, scene.stockBoundary);
+        if (stockClass == SceneStockClip::Inside)
+            root->draw(camera, false, 3);
+        else if (stockClass == SceneStockClip::Straddling)
+            root->draw(camera, false, 4);
+        if (stockClass != SceneStockClip::Inside)
+            translucent.push_back(root);
     }
+    if (camera)
+        sortBackToFront(translucent, camera->eye,
+                        [](Mesh* m) { return m->getStockClassificationBounds().getCenter(); });
+    if (!translucent.empty() && gl) {
+        beginBlended(gl);
+        for (Mesh* root : translucent)
+            root->draw(camera, false, 5);
+        endBlended(gl);
+    }
+}
 
+// The transparent images, blended back to front.
+void drawImages(QOpenGLFunctions_4_1_Core* gl, std::vector<Mesh*> images, Camera* camera)
+{
+    if (images.empty())
+        return;
+    if (camera)
+        sortBackToFront(images, camera->eye, [](Mesh* m) {
+            m->syncTransform();
+            return glm::vec3(m->worldMatrix[3]);
+        });
+    if (gl)
+        beginBlended(gl);
+    for (Mesh* image : images)
+        image->draw(camera, false, 2);
+    if (gl)
+        endBlended(gl);
+}
+
+// The stock clip passes of the G-buffer: the parts inside the stock and the
+// inner side of those that straddle it.
+void drawStockClipWith(Scene& scene, Camera* camera, Material* material)
+{
+    for (Mesh* root : SceneStockClip::collectStockModelRoots(&scene)) {
+        const int stockClass = SceneStockClip::classifyStockMesh(root, scene.stockBoundary);
+        if (stockClass == SceneStockClip::Inside)
+            root->drawAO(camera, material, 3);
+        else if (stockClass == SceneStockClip::Straddling)
+            root->drawAO(camera, material, 4);
+    }
+}
+
+// The enlarged copies of the selection, in the outline material through a
+// temporary local matrix; each node's own matrix is put back exactly, so
+// nothing drifts over frames.
+void drawEnlargedSelection(Scene& scene, Camera* camera)
+{
+    for (Mesh* mesh : scene.selectedMeshes) {
+        const glm::mat4 kept = mesh->localMatrix;
+        glm::mat4 enlarged = kept;
+        for (int column = 0; column < 3; ++column)
+            enlarged[column] *= 1.1f;
+        mesh->localMatrix = enlarged;
+        mesh->drawMat(camera, scene.outlineMaterial);
+        mesh->localMatrix = kept;
+        mesh->traverse([](Mesh* node) { node->syncTransform(); });
+    }
+}
+
+} // namespace
+
+void Scene::draw(Camera* camera)
+{
+    auto* gl = RenderGl::functions();
+    Mesh::setActiveStockBoundaryState(&stockBoundary);
+    const std::vector<Mesh*> images = drawOrdinaryLayers(*this, camera);
+    if (gl)
+        gl->glClear(GL_DEPTH_BUFFER_BIT);
+    drawCoordinatesInFront(*this, camera);
+    if (stockBoundary.active)
+        drawStockClipPasses(gl, *this, camera);
     for (const char* helperLayer : {kAxisSpriteLayer, kNoSaveLayer})
         for (Mesh* mesh : layers[helperLayer])
             if (mesh)
                 mesh->draw(camera, false, 0);
-
-    if (!images.empty()) {
-        if (camera)
-            sortBackToFront(images, camera->eye, [](Mesh* m) {
-                m->syncTransform();
-                return glm::vec3(m->worldMatrix[3]);
-            });
-        if (gl)
-            beginBlended(gl);
-        for (Mesh* image : images)
-            image->draw(camera, false, 2);
-        if (gl)
-            endBlended(gl);
-    }
+    drawImages(gl, images, camera);
 }
 
 void Scene::drawWith(Camera* camera, Material* material)
@@ -178,15 +226,8 @@ void Scene::drawWith(Camera* camera, Material* material)
             if (mesh && !mesh->isTransparentImage())
                 mesh->drawAO(camera, material, 1);
     }
-    if (stockBoundary.active) {
-        for (Mesh* root : SceneStockClip::collectStockModelRoots(this)) {
-            const int stockClass = SceneStockClip::classifyStockMesh(root, stockBoundary);
-            if (stockClass == SceneStockClip::Inside)
-                root->drawAO(camera, material, 3);
-            else if (stockClass == SceneStockClip::Straddling)
-                root->drawAO(camera, material, 4);
-        }
-    }
+    if (stockBoundary.active)
+        drawStockClipWith(*this, camera, material);
 }
 
 void Scene::drawOnlyPickable(Camera* camera)
@@ -216,18 +257,7 @@ void Scene::drawOutline(Camera* camera)
     gl->glDisable(GL_DEPTH_TEST);
     if (outlineMaterial)
         outlineMaterial->apply(camera);
-    // The enlarged copy is drawn through a temporary local matrix; the
-    // node's own matrix is put back exactly, so nothing drifts over frames.
-    for (Mesh* mesh : selectedMeshes) {
-        const glm::mat4 kept = mesh->localMatrix;
-        glm::mat4 enlarged = kept;
-        for (int column = 0; column < 3; ++column)
-            enlarged[column] *= 1.1f;
-        mesh->localMatrix = enlarged;
-        mesh->drawMat(camera, outlineMaterial);
-        mesh->localMatrix = kept;
-        mesh->traverse([](Mesh* node) { node->syncTransform(); });
-    }
+    drawEnlargedSelection(*this, camera);
     gl->glStencilMask(0xFF);
     gl->glStencilFunc(GL_ALWAYS, 0, 0xFF);
     gl->glEnable(GL_DEPTH_TEST);

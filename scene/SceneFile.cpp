@@ -118,6 +118,103 @@ void parseScene(SceneByteReader& in, StagedScene& staged)
     }
 }
 
+// The scene file's bytes: the header, the coordinate systems with their
+// subtrees, the groups by layer and index, then the groups by member uuid.
+std::string sceneBytes(const std::vector<Mesh*>& coordinateLayer,
+                       const std::vector<std::vector<Mesh*>>& groups,
+                       const std::map<std::string, std::vector<Mesh*>>& layers)
+{
+    SceneByteWriter out;
+    out.writeString(kHeader);
+    std::vector<Mesh*> coordinates;
+    for (Mesh* entry : coordinateLayer)
+        if (entry)
+            coordinates.push_back(entry);
+    out.writeInt(static_cast<int32_t>(coordinates.size()));
+    for (Mesh* entry : coordinates)
+        SceneFileRecords::writeMesh(out, *entry);
+
+    out.writeString(kGroupTag);
+    out.writeInt(static_cast<int32_t>(groups.size()));
+    for (const std::vector<Mesh*>& group : groups) {
+        out.writeInt(static_cast<int32_t>(group.size()));
+        for (const Mesh* member : group) {
+            const auto place = topLevelPlace(layers, member);
+            out.writeString(place.first);
+            out.writeInt(place.second);
+        }
+    }
+    out.writeString(kGroupUuidTag);
+    out.writeInt(static_cast<int32_t>(groups.size()));
+    for (const std::vector<Mesh*>& group : groups) {
+        int32_t count = 0;
+        for (const Mesh* member : group)
+            count += member ? 1 : 0;
+        out.writeInt(count);
+        for (const Mesh* member : group)
+            if (member)
+                out.writeString(member->uuid);
+    }
+    return std::move(out.bytes);
+}
+
+// The whole file, or false with an English `error`.
+bool readSceneFile(const std::string& path, QByteArray& bytes, std::string* error)
+{
+    const QString name = QString::fromStdString(path);
+    if (path.empty() || !QFileInfo::exists(name))
+        return fail(error, "The scene file " + path + " does not exist.");
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(error, "The scene file " + path +
+                               " cannot be opened: " + file.errorString().toStdString() + ".");
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(error, "The scene file " + path +
+                               " cannot be read: " + file.errorString().toStdString() + ".");
+    return true;
+}
+
+// Puts the read systems into the coordinate layer, the first one active.
+void installCoordinates(std::vector<Mesh*>& list, const std::vector<Mesh*>& roots)
+{
+    list.clear();
+    for (Mesh* root : roots) {
+        list.push_back(root);
+        if (auto* node = dynamic_cast<AxisNodeMesh*>(root)) {
+            // The axes are kept in the matrix; without them a rotated system
+            // would act as an upright one until it is activated again.
+            CoordinateAxes::readBack(*node);
+            node->activateThis(false);
+        }
+    }
+    if (!list.empty())
+        if (auto* first = dynamic_cast<AxisNodeMesh*>(list.front()))
+            first->activateThis(true);
+}
+
+// The members of read group `g`: by uuid when the file has them (members
+// inside the coordinate systems are found that way), else by layer and
+// index among the top-level meshes.
+std::vector<Mesh*> groupMembers(Scene& scene, const StagedScene& staged, std::size_t g)
+{
+    std::vector<Mesh*> members;
+    if (staged.hasGroupUuids) {
+        if (g < staged.groupUuids.size())
+            for (const std::string& id : staged.groupUuids[g])
+                if (Mesh* member = scene.getMeshById(id))
+                    members.push_back(member);
+        return members;
+    }
+    for (const auto& place : staged.groupPlaces[g]) {
+        const auto layer = scene.layers.find(place.first);
+        if (place.second >= 0 && layer != scene.layers.end() &&
+            static_cast<std::size_t>(place.second) < layer->second.size())
+            members.push_back(layer->second[static_cast<std::size_t>(place.second)]);
+    }
+    return members;
+}
+
 } // namespace
 
 void Scene::setStepFaceCacheRebuilder(std::function<void(Mesh*)> rebuilder)
@@ -131,58 +228,18 @@ bool Scene::save(const std::string& path, std::string* error)
     if (path.empty())
         return fail(error, "No file name was given for the scene.");
 
-    SceneByteWriter out;
-    out.writeString(kHeader);
-    std::vector<Mesh*> coordinates;
-    for (Mesh* entry : coordinateLayer())
-        if (entry)
-            coordinates.push_back(entry);
-    out.writeInt(static_cast<int32_t>(coordinates.size()));
-    for (Mesh* entry : coordinates)
-        SceneFileRecords::writeMesh(out, *entry);
-
-    out.writeString(kGroupTag);
-    out.writeInt(static_cast<int32_t>(meshGroups.size()));
-    for (const std::vector<Mesh*>& group : meshGroups) {
-        out.writeInt(static_cast<int32_t>(group.size()));
-        for (const Mesh* member : group) {
-            const auto place = topLevelPlace(layers, member);
-            out.writeString(place.first);
-            out.writeInt(place.second);
-        }
-    }
-    out.writeString(kGroupUuidTag);
-    out.writeInt(static_cast<int32_t>(meshGroups.size()));
-    for (const std::vector<Mesh*>& group : meshGroups) {
-        int32_t count = 0;
-        for (const Mesh* member : group)
-            count += member ? 1 : 0;
-        out.writeInt(count);
-        for (const Mesh* member : group)
-            if (member)
-                out.writeString(member->uuid);
-    }
-
+    const std::string bytes = sceneBytes(coordinateLayer(), meshGroups, layers);
     std::string writeError;
-    if (!Utility::writeFileReplacing(path, out.bytes.data(), out.bytes.size(), writeError))
+    if (!Utility::writeFileReplacing(path, bytes.data(), bytes.size(), writeError))
         return fail(error, writeError);
     return true;
 }
 
 bool Scene::load(const std::string& path, std::string* error)
 {
-    const QString name = QString::fromStdString(path);
-    if (path.empty() || !QFileInfo::exists(name))
-        return fail(error, "The scene file " + path + " does not exist.");
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(error, "The scene file " + path +
-                               " cannot be opened: " + file.errorString().toStdString() + ".");
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(error, "The scene file " + path +
-                               " cannot be read: " + file.errorString().toStdString() + ".");
-    file.close();
+    QByteArray bytes;
+    if (!readSceneFile(path, bytes, error))
+        return false;
 
     StagedScene staged;
     try {
@@ -195,20 +252,7 @@ bool Scene::load(const std::string& path, std::string* error)
 
     // Everything checked: replace the coordinate systems' contents.
     clear(false);
-    std::vector<Mesh*>& list = coordinateLayer();
-    list.clear();
-    for (Mesh* root : staged.records.roots) {
-        list.push_back(root);
-        if (auto* node = dynamic_cast<AxisNodeMesh*>(root)) {
-            // The axes are kept in the matrix; without them a rotated system
-            // would act as an upright one until it is activated again.
-            CoordinateAxes::readBack(*node);
-            node->activateThis(false);
-        }
-    }
-    if (!list.empty())
-        if (auto* first = dynamic_cast<AxisNodeMesh*>(list.front()))
-            first->activateThis(true);
+    installCoordinates(coordinateLayer(), staged.records.roots);
     if (stepFaceCacheRebuilder())
         for (auto& entry : layers)
             for (Mesh* top : entry.second)
@@ -216,20 +260,7 @@ bool Scene::load(const std::string& path, std::string* error)
                     stepFaceCacheRebuilder()(top);
 
     for (std::size_t g = 0; g < staged.groupPlaces.size(); ++g) {
-        std::vector<Mesh*> members;
-        if (staged.hasGroupUuids) {
-            if (g < staged.groupUuids.size())
-                for (const std::string& id : staged.groupUuids[g])
-                    if (Mesh* member = getMeshById(id))
-                        members.push_back(member);
-        } else {
-            for (const auto& place : staged.groupPlaces[g]) {
-                const auto layer = layers.find(place.first);
-                if (place.second >= 0 && layer != layers.end() &&
-                    static_cast<std::size_t>(place.second) < layer->second.size())
-                    members.push_back(layer->second[static_cast<std::size_t>(place.second)]);
-            }
-        }
+        std::vector<Mesh*> members = groupMembers(*this, staged, g);
         for (Mesh* member : members)
             member->groupId = static_cast<int>(meshGroups.size());
         meshGroups.push_back(std::move(members));

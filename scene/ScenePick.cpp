@@ -48,12 +48,13 @@ int pixelId(uint32_t rgba)
     return static_cast<int>(rgba & 0xFFFFFFu);
 }
 
-} // namespace
-
-void Scene::forEachPickRoot(const std::function<bool(Mesh*, bool)>& visit)
+// The nodes a colour-id rectangle pick draws and decodes, in order; the
+// visitor gets each root and whether it is an axis sprite, and stops the
+// walk by returning true.
+void forEachPickRoot(Scene& scene, const std::function<bool(Mesh*, bool)>& visit)
 {
-    if (pickAllLayers) {
-        for (auto& [name, meshes] : layers) {
+    if (scene.pickAllLayers) {
+        for (auto& [name, meshes] : scene.layers) {
             if (name == kNoSaveLayer)
                 continue;
             for (Mesh* mesh : meshes)
@@ -62,7 +63,7 @@ void Scene::forEachPickRoot(const std::function<bool(Mesh*, bool)>& visit)
         }
         return;
     }
-    for (Mesh* entry : layers[coordinateLayerName]) {
+    for (Mesh* entry : scene.layers[scene.coordinateLayerName]) {
         auto* axis = dynamic_cast<AxisNodeMesh*>(entry);
         if (!axis)
             continue;
@@ -75,10 +76,231 @@ void Scene::forEachPickRoot(const std::function<bool(Mesh*, bool)>& visit)
             if (child && pickableChild(child) && visit(child, false))
                 return;
     }
-    for (Mesh* sprite : layers[kAxisSpriteLayer])
+    for (Mesh* sprite : scene.layers[kAxisSpriteLayer])
         if (sprite && visit(sprite, true))
             return;
 }
+
+// What the one-pixel pick draws and decodes: every mesh but the toolpath
+// previews, which are left out of the decode as well so that the numbers
+// stay in step.
+void forEachPixelPickMesh(Scene& scene, const std::function<bool(Mesh*)>& visit)
+{
+    for (auto& layer : scene.layers)
+        for (Mesh* mesh : layer.second)
+            if (mesh && !toolpathKind(mesh) && visit(mesh))
+                return;
+}
+
+// A pick rectangle clamped into the viewport, and the rectangle drawn and
+// read around it: two pixels wider on every side (inside the viewport) when
+// the pick drops the nodes seen just outside.
+struct PickRect
+{
+    int x, y, w, h;
+    int left, bottom, right, top;
+};
+
+PickRect clampPickRect(int x, int y, int w, int h, int viewportWidth, int viewportHeight, bool ring)
+{
+    PickRect r;
+    r.w = std::max(1, std::min(w, viewportWidth));
+    r.h = std::max(1, std::min(h, viewportHeight));
+    r.x = std::max(0, std::min(x, viewportWidth - r.w));
+    r.y = std::max(0, std::min(y, viewportHeight - r.h));
+    r.left = ring ? std::max(r.x - 2, 0) : r.x;
+    r.bottom = ring ? std::max(r.y - 2, 0) : r.y;
+    r.right = ring ? std::min(r.x + r.w + 2, viewportWidth) : r.x + r.w;
+    r.top = ring ? std::min(r.y + r.h + 2, viewportHeight) : r.y + r.h;
+    return r;
+}
+
+// The pick render of the rectangle pick, limited to the outer rectangle;
+// the scissor state is put back afterwards.
+void renderPickRoots(QOpenGLFunctions_4_1_Core* gl, Scene& scene, Camera* camera, const PickRect& r)
+{
+    const GLboolean scissorWasOn = gl->glIsEnabled(GL_SCISSOR_TEST);
+    GLint scissorBox[4];
+    gl->glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
+    gl->glEnable(GL_SCISSOR_TEST);
+    gl->glScissor(r.left, r.bottom, r.right - r.left, r.top - r.bottom);
+    gl->glViewport(0, 0, static_cast<int>(camera->viewportWidth),
+                   static_cast<int>(camera->viewportHeight));
+    gl->glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl->glEnable(GL_DEPTH_TEST);
+    gl->glDepthFunc(GL_LEQUAL);
+    gl->glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    scene.pickMaterial->apply(camera);
+    int counter = 1;
+    forEachPickRoot(scene, [&](Mesh* mesh, bool) {
+        mesh->drawPickMesh(camera, scene.pickMaterial, counter);
+        return false;
+    });
+    gl->glDisable(GL_DEPTH_TEST);
+    gl->glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    gl->glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+    if (!scissorWasOn)
+        gl->glDisable(GL_SCISSOR_TEST);
+}
+
+// The rectangle's pixels, read now; with `enclosedOnly` every node also seen
+// in the ring around the rectangle is cleared from them.
+std::vector<uint32_t> readRectPixels(QOpenGLFunctions_4_1_Core* gl, const PickRect& r,
+                                     bool enclosedOnly)
+{
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(r.w) * r.h);
+    gl->glReadPixels(r.x, r.y, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    if (!enclosedOnly)
+        return pixels;
+    const int ow = r.right - r.left, oh = r.top - r.bottom;
+    std::vector<uint32_t> outer(static_cast<std::size_t>(ow) * oh);
+    gl->glReadPixels(r.left, r.bottom, ow, oh, GL_RGBA, GL_UNSIGNED_BYTE, outer.data());
+    std::unordered_set<int> ringIds;
+    for (int row = 0; row < oh; ++row)
+        for (int col = 0; col < ow; ++col) {
+            const int px = r.left + col, py = r.bottom + row;
+            if (px < r.x || px >= r.x + r.w || py < r.y || py >= r.y + r.h)
+                ringIds.insert(pixelId(outer[std::size_t(row) * ow + col]));
+        }
+    for (uint32_t& p : pixels)
+        if (ringIds.count(pixelId(p)))
+            p = 0;
+    return pixels;
+}
+
+// The ids in a w x h block of pixels: in rectangle mode every distinct one,
+// ascending; otherwise the one nearest the centre.
+std::vector<int> pickIds(const std::vector<uint32_t>& pixels, int w, int h, bool rectangleMode)
+{
+    std::vector<int> ids;
+    if (rectangleMode) {
+        std::unordered_set<int> seen;
+        for (uint32_t p : pixels) {
+            const int id = pixelId(p);
+            if (id != 0 && id != kBackground && seen.insert(id).second)
+                ids.push_back(id);
+        }
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    const int cx = w / 2, cy = h / 2;
+    long best = long(w) * w + long(h) * h + 1;
+    int winner = -1;
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) {
+            const int id = pixelId(pixels[std::size_t(row) * w + col]);
+            if (id == kBackground)
+                continue;
+            const long d = long(col - cx) * (col - cx) + long(row - cy) * (row - cy);
+            if (d < best) {
+                best = d;
+                winner = id;
+            }
+        }
+    if (winner > 0 && winner != kBackground)
+        ids.push_back(winner);
+    return ids;
+}
+
+// The nodes behind the ids, decoded with the draw's walk and a fresh counter
+// per id, each once, through the scene's pick filter (axis sprites pass it
+// unless every layer is picked).
+std::vector<Mesh*> decodePickIds(Scene& scene, const std::vector<int>& ids, bool hover)
+{
+    std::vector<Mesh*> found;
+    for (int id : ids) {
+        int next = 1;
+        Mesh* candidate = nullptr;
+        bool fromSprite = false;
+        forEachPickRoot(scene, [&](Mesh* mesh, bool sprite) {
+            candidate = mesh->pickMesh(id, next, scene.stepSelectAll, hover);
+            fromSprite = sprite;
+            return candidate != nullptr;
+        });
+        if (!candidate)
+            continue;
+        if (fromSprite && !scene.pickAllLayers) {
+            found.push_back(candidate);
+            continue;
+        }
+        if (std::find(found.begin(), found.end(), candidate) != found.end())
+            continue;
+        const std::vector<Mesh*>& selected = scene.selectedMeshes;
+        const bool accepted =
+            scene.pickFilter == 0 ||
+            (scene.pickFilter == 1 &&
+             std::find(selected.begin(), selected.end(), candidate) != selected.end()) ||
+            (scene.pickFilter == 2 && scene.pickReference && candidate != scene.pickReference);
+        if (accepted)
+            found.push_back(candidate);
+    }
+    return found;
+}
+
+// With `stepSelectAll` a STEP face or edge node stands for all its parent's
+// children (once per parent); without it the edge nodes are dropped.
+std::vector<Mesh*> expandStepPicks(const std::vector<Mesh*>& found, bool stepSelectAll)
+{
+    std::vector<Mesh*> result;
+    if (!stepSelectAll) {
+        for (Mesh* mesh : found)
+            if (mesh->kind != MeshType::StepEdges)
+                result.push_back(mesh);
+        return result;
+    }
+    std::unordered_set<Mesh*> parentsTaken;
+    for (Mesh* mesh : found) {
+        if (!hasBit(mesh->kind, MeshType::StepModel) && !hasBit(mesh->kind, MeshType::StepEdges)) {
+            result.push_back(mesh);
+        } else if (mesh->parent && parentsTaken.insert(mesh->parent).second) {
+            for (Mesh* sibling : mesh->parent->children)
+                if (sibling)
+                    result.push_back(sibling);
+        }
+    }
+    return result;
+}
+
+// The pick render of the one-pixel pick, over the whole viewport.
+void renderPixelPick(QOpenGLFunctions_4_1_Core* gl, Scene& scene, Camera* camera)
+{
+    gl->glViewport(0, 0, static_cast<int>(camera->viewportWidth),
+                   static_cast<int>(camera->viewportHeight));
+    gl->glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl->glEnable(GL_DEPTH_TEST);
+    gl->glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    scene.pickMaterial->apply(camera);
+    int counter = 1;
+    forEachPixelPickMesh(scene, [&](Mesh* mesh) {
+        mesh->drawPickMesh(camera, scene.pickMaterial, counter);
+        return false;
+    });
+    gl->glDisable(GL_DEPTH_TEST);
+    gl->glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+// The id at a pixel, else at the first of its eight neighbours (inside the
+// view) that shows something; 0 for none.
+int readPixelIdNear(QOpenGLFunctions_4_1_Core* gl, int x, int y, int viewportWidth,
+                    int viewportHeight)
+{
+    const int offsets[10][2] = {{0, 0}, {-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
+                                {0, 0}, {0, 1},   {1, -1}, {1, 0},  {1, 1}};
+    uint32_t word = 0;
+    for (const auto& offset : offsets) {
+        const int px = x + offset[0], py = y + offset[1];
+        if (px < 0 || py < 0 || px >= viewportWidth || py >= viewportHeight)
+            continue;
+        gl->glReadPixels(px, py, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, &word);
+        if (word != 0)
+            break;
+    }
+    return pixelId(word);
+}
+
+} // namespace
 
 std::vector<Mesh*> Scene::pickRectMesh(Camera* camera, int x, int y, int w, int h,
                                        bool enclosedOnly, bool hover, HoverPickReadback* readback)
@@ -90,150 +312,27 @@ std::vector<Mesh*> Scene::pickRectMesh(Camera* camera, int x, int y, int w, int 
     auto* gl = RenderGl::functions();
     if (!gl || !camera || !pickMaterial)
         return {};
-
-    // Clamp the rectangle into the viewport.
     const int W = static_cast<int>(camera->viewportWidth);
     const int H = static_cast<int>(camera->viewportHeight);
-    w = std::max(1, std::min(w, W));
-    h = std::max(1, std::min(h, H));
-    x = std::max(0, std::min(x, W - w));
-    y = std::max(0, std::min(y, H - h));
-    const bool ring = enclosedOnly && !readback;
-    const int left = ring ? std::max(x - 2, 0) : x;
-    const int bottom = ring ? std::max(y - 2, 0) : y;
-    const int right = ring ? std::min(x + w + 2, W) : x + w;
-    const int top = ring ? std::min(y + h + 2, H) : y + h;
+    const PickRect rect = clampPickRect(x, y, w, h, W, H, enclosedOnly && !readback);
+    renderPickRoots(gl, *this, camera, rect);
 
-    // The pick render, limited to the outer rectangle.
-    const GLboolean scissorWasOn = gl->glIsEnabled(GL_SCISSOR_TEST);
-    GLint scissorBox[4];
-    gl->glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
-    gl->glEnable(GL_SCISSOR_TEST);
-    gl->glScissor(left, bottom, right - left, top - bottom);
-    gl->glViewport(0, 0, W, H);
-    gl->glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gl->glEnable(GL_DEPTH_TEST);
-    gl->glDepthFunc(GL_LEQUAL);
-    gl->glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    pickMaterial->apply(camera);
-    int counter = 1;
-    forEachPickRoot([&](Mesh* mesh, bool) {
-        mesh->drawPickMesh(camera, pickMaterial, counter);
-        return false;
-    });
-    gl->glDisable(GL_DEPTH_TEST);
-    gl->glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    gl->glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
-    if (!scissorWasOn)
-        gl->glDisable(GL_SCISSOR_TEST);
-
-    // Read the pixels: now, or an earlier read of the same size.
+    // The pixels: read now, or an earlier read of the same size.
     gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
     std::vector<uint32_t> pixels;
     bool havePixels = true;
-    if (readback) {
-        havePixels = hoverPick.exchange(x, y, w, h, W, H, *camera, *readback, pixels);
-    } else {
-        pixels.resize(static_cast<std::size_t>(w) * h);
-        gl->glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        if (enclosedOnly) {
-            // Drop every node seen in the ring around the rectangle.
-            const int ow = right - left, oh = top - bottom;
-            std::vector<uint32_t> outer(static_cast<std::size_t>(ow) * oh);
-            gl->glReadPixels(left, bottom, ow, oh, GL_RGBA, GL_UNSIGNED_BYTE, outer.data());
-            std::unordered_set<int> ringIds;
-            for (int row = 0; row < oh; ++row)
-                for (int col = 0; col < ow; ++col) {
-                    const int px = left + col, py = bottom + row;
-                    if (px < x || px >= x + w || py < y || py >= y + h)
-                        ringIds.insert(pixelId(outer[std::size_t(row) * ow + col]));
-                }
-            for (uint32_t& p : pixels)
-                if (ringIds.count(pixelId(p)))
-                    p = 0;
-        }
-    }
+    if (readback)
+        havePixels =
+            hoverPick.exchange(rect.x, rect.y, rect.w, rect.h, W, H, *camera, *readback, pixels);
+    else
+        pixels = readRectPixels(gl, rect, enclosedOnly);
     gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
     if (!havePixels)
         return {};
 
-    // The ids: every distinct one in rectangle mode, else the nearest.
-    std::vector<int> ids;
-    if (enclosedOnly || w > kSingleModeSize || h > kSingleModeSize) {
-        std::unordered_set<int> seen;
-        for (uint32_t p : pixels) {
-            const int id = pixelId(p);
-            if (id != 0 && id != kBackground && seen.insert(id).second)
-                ids.push_back(id);
-        }
-        std::sort(ids.begin(), ids.end());
-    } else {
-        const int cx = w / 2, cy = h / 2;
-        long best = long(w) * w + long(h) * h + 1;
-        int winner = -1;
-        for (int row = 0; row < h; ++row)
-            for (int col = 0; col < w; ++col) {
-                const int id = pixelId(pixels[std::size_t(row) * w + col]);
-                if (id == kBackground)
-                    continue;
-                const long d = long(col - cx) * (col - cx) + long(row - cy) * (row - cy);
-                if (d < best) {
-                    best = d;
-                    winner = id;
-                }
-            }
-        if (winner > 0 && winner != kBackground)
-            ids.push_back(winner);
-    }
-
-    // Decode with the draw's walk and a fresh counter per id.
-    std::vector<Mesh*> found;
-    for (int id : ids) {
-        int next = 1;
-        Mesh* candidate = nullptr;
-        bool fromSprite = false;
-        forEachPickRoot([&](Mesh* mesh, bool sprite) {
-            candidate = mesh->pickMesh(id, next, stepSelectAll, hover);
-            fromSprite = sprite;
-            return candidate != nullptr;
-        });
-        if (!candidate)
-            continue;
-        if (fromSprite && !pickAllLayers) {
-            found.push_back(candidate);
-            continue;
-        }
-        if (std::find(found.begin(), found.end(), candidate) != found.end())
-            continue;
-        const bool accepted =
-            pickFilter == 0 ||
-            (pickFilter == 1 && std::find(selectedMeshes.begin(), selectedMeshes.end(),
-                                          candidate) != selectedMeshes.end()) ||
-            (pickFilter == 2 && pickReference && candidate != pickReference);
-        if (accepted)
-            found.push_back(candidate);
-    }
-
-    std::vector<Mesh*> result;
-    if (stepSelectAll) {
-        std::unordered_set<Mesh*> parentsTaken;
-        for (Mesh* mesh : found) {
-            if (!hasBit(mesh->kind, MeshType::StepModel) &&
-                !hasBit(mesh->kind, MeshType::StepEdges)) {
-                result.push_back(mesh);
-            } else if (mesh->parent && parentsTaken.insert(mesh->parent).second) {
-                for (Mesh* sibling : mesh->parent->children)
-                    if (sibling)
-                        result.push_back(sibling);
-            }
-        }
-    } else {
-        for (Mesh* mesh : found)
-            if (mesh->kind != MeshType::StepEdges)
-                result.push_back(mesh);
-    }
-    return result;
+    const bool rectangleMode = enclosedOnly || rect.w > kSingleModeSize || rect.h > kSingleModeSize;
+    return expandStepPicks(
+        decodePickIds(*this, pickIds(pixels, rect.w, rect.h, rectangleMode), hover), stepSelectAll);
 }
 
 std::vector<Mesh*> Scene::pickFrustumMesh(Camera*, const glm::myfrustum& frustum, bool whole)
@@ -259,50 +358,13 @@ Mesh* Scene::pickMesh(Camera* camera, int x, int y, bool hover)
     auto* gl = RenderGl::functions();
     if (!gl || !camera || !pickMaterial)
         return nullptr;
-    const int W = static_cast<int>(camera->viewportWidth);
-    const int H = static_cast<int>(camera->viewportHeight);
-    gl->glViewport(0, 0, W, H);
-    gl->glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gl->glEnable(GL_DEPTH_TEST);
-    gl->glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    pickMaterial->apply(camera);
-
-    // Toolpath previews are left out of the draw and, so that the numbers
-    // stay in step, out of the decode as well.
-    auto forEachMesh = [this](const std::function<bool(Mesh*)>& visit) {
-        for (auto& layer : layers)
-            for (Mesh* mesh : layer.second)
-                if (mesh && !toolpathKind(mesh) && visit(mesh))
-                    return;
-    };
-    int counter = 1;
-    forEachMesh([&](Mesh* mesh) {
-        mesh->drawPickMesh(camera, pickMaterial, counter);
-        return false;
-    });
-    gl->glDisable(GL_DEPTH_TEST);
-    gl->glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-
-    // The pixel, else the first of its eight neighbours (inside the view)
-    // that shows something.
-    const int offsets[10][2] = {{0, 0}, {-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
-                                {0, 0}, {0, 1},   {1, -1}, {1, 0},  {1, 1}};
-    uint32_t word = 0;
-    for (const auto& offset : offsets) {
-        const int px = x + offset[0], py = y + offset[1];
-        if (px < 0 || py < 0 || px >= W || py >= H)
-            continue;
-        gl->glReadPixels(px, py, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, &word);
-        if (word != 0)
-            break;
-    }
-    const int id = pixelId(word);
-
+    renderPixelPick(gl, *this, camera);
+    const int id = readPixelIdNear(gl, x, y, static_cast<int>(camera->viewportWidth),
+                                   static_cast<int>(camera->viewportHeight));
     Mesh* hit = nullptr;
     int next = 1;
     if (id != 0)
-        forEachMesh([&](Mesh* mesh) {
+        forEachPixelPickMesh(*this, [&](Mesh* mesh) {
             hit = mesh->pickMesh(id, next, stepSelectAll, hover);
             return hit != nullptr;
         });

@@ -91,6 +91,50 @@ void countSubtree(Mesh* mesh, std::set<Mesh*>& seen, ClearCounters& c)
             countSubtree(entry, seen, c);
 }
 
+// Counts what clearing the coordinate systems lets go (their models and
+// attached previews, which the scene does not destroy), adds it to the
+// process totals and writes both to the resource log.
+void logAbandoned(const std::vector<Mesh*>& coordinateLayer)
+{
+    ClearCounters now;
+    std::set<Mesh*> seen;
+    for (Mesh* entry : coordinateLayer) {
+        auto* node = dynamic_cast<AxisNodeMesh*>(entry);
+        if (!node)
+            continue;
+        for (Mesh* child : node->children)
+            countSubtree(child, seen, now);
+        for (Mesh* attachedMesh : node->attached)
+            countSubtree(attachedMesh, seen, now);
+    }
+    ++totals.calls;
+    totals.meshes += now.meshes;
+    totals.vertices += now.vertices;
+    totals.indices += now.indices;
+    totals.cpuBytes += now.cpuBytes;
+    totals.buffers += now.buffers;
+    totals.vertexArrays += now.vertexArrays;
+    std::clog << "[ProjectResource][clear=" << totals.calls << "][abandoned] meshes=" << now.meshes
+              << " vertices=" << now.vertices << " indices=" << now.indices
+              << " cpuBytes=" << now.cpuBytes << " nonZeroVbos=" << now.buffers
+              << " nonZeroVaos=" << now.vertexArrays << " cumulativeMeshes=" << totals.meshes
+              << " cumulativeCpuBytes=" << totals.cpuBytes
+              << " cumulativeNonZeroVbos=" << totals.buffers
+              << " cumulativeNonZeroVaos=" << totals.vertexArrays << '\n';
+}
+
+// Empties every coordinate system, keeping the systems themselves.
+void emptyCoordinateSystems(const std::vector<Mesh*>& coordinateLayer)
+{
+    for (Mesh* entry : coordinateLayer) {
+        if (auto* node = dynamic_cast<AxisNodeMesh*>(entry)) {
+            node->children.clear();
+            node->attached.clear();
+            node->markBoundsDirty();
+        }
+    }
+}
+
 } // namespace
 
 Mesh* Scene::addMeshCube(const glm::vec3& pos, float sx, float sy, float sz)
@@ -147,44 +191,12 @@ void Scene::clear(bool all)
     if (all) {
         layers.clear();
     } else {
-        ClearCounters now;
-        std::set<Mesh*> seen;
+        // The layer is not made when it is missing.
         const auto found = layers.find(coordinateLayerName);
-        if (found != layers.end()) {
-            for (Mesh* entry : found->second) {
-                auto* node = dynamic_cast<AxisNodeMesh*>(entry);
-                if (!node)
-                    continue;
-                for (Mesh* child : node->children)
-                    countSubtree(child, seen, now);
-                for (Mesh* attachedMesh : node->attached)
-                    countSubtree(attachedMesh, seen, now);
-            }
-        }
-        ++totals.calls;
-        totals.meshes += now.meshes;
-        totals.vertices += now.vertices;
-        totals.indices += now.indices;
-        totals.cpuBytes += now.cpuBytes;
-        totals.buffers += now.buffers;
-        totals.vertexArrays += now.vertexArrays;
-        std::clog << "[ProjectResource][clear=" << totals.calls
-                  << "][abandoned] meshes=" << now.meshes << " vertices=" << now.vertices
-                  << " indices=" << now.indices << " cpuBytes=" << now.cpuBytes
-                  << " nonZeroVbos=" << now.buffers << " nonZeroVaos=" << now.vertexArrays
-                  << " cumulativeMeshes=" << totals.meshes
-                  << " cumulativeCpuBytes=" << totals.cpuBytes
-                  << " cumulativeNonZeroVbos=" << totals.buffers
-                  << " cumulativeNonZeroVaos=" << totals.vertexArrays << '\n';
-        if (found != layers.end()) {
-            for (Mesh* entry : found->second) {
-                if (auto* node = dynamic_cast<AxisNodeMesh*>(entry)) {
-                    node->children.clear();
-                    node->attached.clear();
-                    node->markBoundsDirty();
-                }
-            }
-        }
+        const std::vector<Mesh*> none;
+        const std::vector<Mesh*>& coordinates = found != layers.end() ? found->second : none;
+        logAbandoned(coordinates);
+        emptyCoordinateSystems(coordinates);
     }
     selectedMeshes.clear();
     clipboardMeshes.clear();

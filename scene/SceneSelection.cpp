@@ -53,6 +53,97 @@ void restoreMaterial(Mesh* mesh)
     mesh->stashedMaterial = nullptr;
 }
 
+// Marks every selected mesh as part of the selection.
+void markSelected(const std::vector<Mesh*>& selected)
+{
+    for (Mesh* mesh : selected)
+        mesh->highlight(2, false);
+}
+
+// A STEP model's picked and selected faces, which de-highlighting forgets.
+using StepFaceStates = std::map<Mesh*, std::pair<int32_t, std::vector<int32_t>>>;
+
+StepFaceStates keepStepFaceStates(const std::vector<Mesh*>& meshes)
+{
+    StepFaceStates states;
+    for (Mesh* mesh : meshes)
+        if (mesh && mesh->kind == MeshType::StepModel)
+            states[mesh] = {mesh->pickedFace, mesh->selectedFaces};
+    return states;
+}
+
+void restoreStepFaceState(Mesh* mesh, const StepFaceStates& states)
+{
+    const auto saved = states.find(mesh);
+    if (saved == states.end())
+        return;
+    mesh->pickedFace = saved->second.first;
+    mesh->selectedFaces = saved->second.second;
+}
+
+// Highlights a new selection, hides the bounding boxes of a multiple one
+// and of a lone image, and turns the camera about its centre.
+void highlightSelection(const std::vector<Mesh*>& selected)
+{
+    if (selected.size() == 1) {
+        Mesh* only = selected.front();
+        only->highlight(1, true);
+        if (only->kind & MeshType::Image)
+            only->setBoundingMeshVisible(false);
+        setRotationCentre(only->getWorldBounds().getCenter());
+    } else if (selected.size() > 1) {
+        glm::AABB box;
+        for (Mesh* mesh : selected) {
+            mesh->highlight(1, true);
+            box.extend(mesh->getWorldBounds());
+            mesh->setBoundingMeshVisible(false);
+        }
+        setRotationCentre(box.getCenter());
+    }
+    for (Mesh* mesh : selected)
+        if (mesh->kind != MeshType::Image)
+            mesh->highlight(2, false);
+}
+
+// The ray test of one layer: the first pickable mesh whose box the ray
+// hits is selected; a mesh that picks its children instead reports its first
+// hit child through the hub. False when the layer is missing or nothing is
+// hit.
+bool selectFirstHitInLayer(Scene& scene, const std::string& layerName, Camera* camera, float x,
+                           float y, std::string& outLayer, int& outIndex)
+{
+    const auto it = scene.layers.find(layerName);
+    if (it == scene.layers.end())
+        return false;
+    const glm::ray ray = screenPointToRay(camera, x, y);
+    // Indexed: a selection slot may change the layers.
+    const std::vector<Mesh*> list = it->second;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Mesh* mesh = list[i];
+        if (!mesh || !mesh->pickable)
+            continue;
+        if (mesh->childPick) {
+            for (Mesh* child : mesh->children) {
+                if (!child || !child->pickable || !rayHitsBox(ray, child->getWorldBounds()))
+                    continue;
+                outLayer = layerName;
+                outIndex = static_cast<int>(i);
+                Sigs::get()->sigSelectMeshes(std::vector<Mesh*>{child});
+                std::printf("select childmesh name:[%s]\n", child->name.c_str());
+                return true;
+            }
+            continue;
+        }
+        if (rayHitsBox(ray, mesh->getWorldBounds())) {
+            outLayer = layerName;
+            outIndex = static_cast<int>(i);
+            scene.selectMesh(mesh, true);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void Scene::selectMesh(Mesh* mesh, bool clearFirst)
@@ -64,8 +155,7 @@ void Scene::selectMesh(Mesh* mesh, bool clearFirst)
         mesh->highlight(1, true);
         selectedMeshes.push_back(mesh);
     }
-    for (Mesh* selected : selectedMeshes)
-        selected->highlight(2, false);
+    markSelected(selectedMeshes);
 }
 
 void Scene::selectMesh(std::string layer, int index, bool clearFirst)
@@ -78,48 +168,21 @@ void Scene::selectMesh(std::string layer, int index, bool clearFirst)
         mesh->highlight(1, true);
         selectedMeshes.push_back(mesh);
     }
-    for (Mesh* selected : selectedMeshes)
-        selected->highlight(2, false);
+    markSelected(selectedMeshes);
 }
 
 void Scene::selectMeshes(std::vector<Mesh*> meshes, bool clearFirst)
 {
-    // De-highlighting forgets a STEP model's face state: keep it across.
-    std::map<Mesh*, std::pair<int32_t, std::vector<int32_t>>> faceState;
-    for (Mesh* mesh : meshes)
-        if (mesh && mesh->kind == MeshType::StepModel)
-            faceState[mesh] = {mesh->pickedFace, mesh->selectedFaces};
+    const StepFaceStates faceStates = keepStepFaceStates(meshes);
     if (clearFirst)
         unselectMeshes();
     for (Mesh* mesh : meshes) {
         if (!mesh)
             continue;
         selectedMeshes.push_back(mesh);
-        const auto saved = faceState.find(mesh);
-        if (saved != faceState.end()) {
-            mesh->pickedFace = saved->second.first;
-            mesh->selectedFaces = saved->second.second;
-        }
+        restoreStepFaceState(mesh, faceStates);
     }
-
-    if (selectedMeshes.size() == 1) {
-        Mesh* only = selectedMeshes.front();
-        only->highlight(1, true);
-        if (only->kind & MeshType::Image)
-            only->setBoundingMeshVisible(false);
-        setRotationCentre(only->getWorldBounds().getCenter());
-    } else if (selectedMeshes.size() > 1) {
-        glm::AABB box;
-        for (Mesh* mesh : selectedMeshes) {
-            mesh->highlight(1, true);
-            box.extend(mesh->getWorldBounds());
-            mesh->setBoundingMeshVisible(false);
-        }
-        setRotationCentre(box.getCenter());
-    }
-    for (Mesh* mesh : selectedMeshes)
-        if (mesh->kind != MeshType::Image)
-            mesh->highlight(2, false);
+    highlightSelection(selectedMeshes);
     bindGizmo(selectedMeshes);
     Sigs::get()->sigSelectEndMeshes(selectedMeshes);
 }
@@ -152,41 +215,8 @@ void Scene::bind2Mesh(glm::mat4& from, glm::mat4& to)
 bool Scene::checkMouseSelectMesh(Camera* camera, float x, float y, std::string layer,
                                  std::string& outLayer, int& outIndex)
 {
-    const auto testLayer = [&](const std::string& layerName) {
-        const auto it = layers.find(layerName);
-        if (it == layers.end())
-            return false;
-        const glm::ray ray = screenPointToRay(camera, x, y);
-        // Indexed: a selection slot may change the layers.
-        const std::vector<Mesh*> list = it->second;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            Mesh* mesh = list[i];
-            if (!mesh || !mesh->pickable)
-                continue;
-            if (mesh->childPick) {
-                for (Mesh* child : mesh->children) {
-                    if (!child || !child->pickable || !rayHitsBox(ray, child->getWorldBounds()))
-                        continue;
-                    outLayer = layerName;
-                    outIndex = static_cast<int>(i);
-                    Sigs::get()->sigSelectMeshes(std::vector<Mesh*>{child});
-                    std::printf("select childmesh name:[%s]\n", child->name.c_str());
-                    return true;
-                }
-                continue;
-            }
-            if (rayHitsBox(ray, mesh->getWorldBounds())) {
-                outLayer = layerName;
-                outIndex = static_cast<int>(i);
-                selectMesh(mesh, true);
-                return true;
-            }
-        }
-        return false;
-    };
-
     if (!layer.empty()) {
-        if (testLayer(layer))
+        if (selectFirstHitInLayer(*this, layer, camera, x, y, outLayer, outIndex))
             return true;
         unselectMeshes();
         return false;
@@ -195,7 +225,7 @@ bool Scene::checkMouseSelectMesh(Camera* camera, float x, float y, std::string l
     for (const auto& entry : layers)
         names.push_back(entry.first);
     for (const std::string& name : names)
-        if (testLayer(name))
+        if (selectFirstHitInLayer(*this, name, camera, x, y, outLayer, outIndex))
             return true;
     unselectMeshes();
     return false;

@@ -33,35 +33,32 @@ bool allFinite(std::initializer_list<float> values)
     return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
 }
 
-} // namespace
-
-void Scene::setTransformRecorder(TransformRecorder hook)
+// Roots: selected meshes none of whose ancestors is selected, so a
+// selected child moves once, with its ancestor.
+std::vector<Mesh*> selectionRoots(const std::vector<Mesh*>& selected)
 {
-    recorder() = std::move(hook);
-}
-
-void Scene::applyTypedTransform(int kind, const std::function<void(glm::mat4&)>& changeGizmo)
-{
-    if (selectedMeshes.empty())
-        return;
-    // Roots: selected meshes none of whose ancestors is selected, so a
-    // selected child moves once, with its ancestor.
     std::vector<Mesh*> roots;
-    for (Mesh* mesh : selectedMeshes) {
+    for (Mesh* mesh : selected) {
         if (!mesh || std::find(roots.begin(), roots.end(), mesh) != roots.end())
             continue;
         bool ancestorSelected = false;
         for (Mesh* up = mesh->parent; up && !ancestorSelected; up = up->parent)
-            ancestorSelected =
-                std::find(selectedMeshes.begin(), selectedMeshes.end(), up) != selectedMeshes.end();
+            ancestorSelected = std::find(selected.begin(), selected.end(), up) != selected.end();
         if (!ancestorSelected)
             roots.push_back(mesh);
     }
-    glm::AABB box;
-    for (Mesh* mesh : selectedMeshes)
-        if (mesh)
-            box.extend(mesh->getWorldBounds());
-    const glm::vec3 centre = box.getCenter();
+    return roots;
+}
+
+// The shared steps of the four typed transforms: `changeGizmo` edits a
+// gizmo matrix placed at the centre of the selection's box, and the change
+// it makes is applied to every root and recorded as one transform of `kind`.
+void applyTypedTransform(Scene& scene, int kind, const std::function<void(glm::mat4&)>& changeGizmo)
+{
+    if (scene.selectedMeshes.empty())
+        return;
+    const std::vector<Mesh*> roots = selectionRoots(scene.selectedMeshes);
+    const glm::vec3 centre = scene.getSelectedBox().getCenter();
     glm::mat4 gizmo = glm::translate(glm::mat4(1.0f), centre);
     changeGizmo(gizmo);
     const glm::mat4 delta = gizmo * glm::translate(glm::mat4(1.0f), -centre);
@@ -78,8 +75,6 @@ void Scene::applyTypedTransform(int kind, const std::function<void(glm::mat4&)>&
         recorder()(roots, before, after, kind);
 }
 
-namespace {
-
 // The view and projection the gizmo maths is handed (it does not use them).
 void viewProjection(glm::mat4& view, glm::mat4& projection)
 {
@@ -93,6 +88,11 @@ void viewProjection(glm::mat4& view, glm::mat4& projection)
 }
 
 } // namespace
+
+void Scene::setTransformRecorder(TransformRecorder hook)
+{
+    recorder() = std::move(hook);
+}
 
 void Scene::manualMove(float dx, float dy, float dz)
 {
@@ -108,7 +108,7 @@ void Scene::manualMove(float dx, float dy, float dz)
         if (!(node->zAxis.z > 0.0f))
             d.z = -d.z;
     }
-    applyTypedTransform(0, [&](glm::mat4& g) {
+    applyTypedTransform(*this, 0, [&](glm::mat4& g) {
         glm::mat4 view, projection;
         viewProjection(view, projection);
         ImGuizmo::ManualMove(d.x, d.y, d.z, glm::value_ptr(view), glm::value_ptr(projection),
@@ -121,7 +121,7 @@ void Scene::manualRotate(float degrees)
     if (!allFinite({degrees}))
         return;
     const float angle = degrees * kPi / 180.0f;
-    applyTypedTransform(1, [&](glm::mat4& g) {
+    applyTypedTransform(*this, 1, [&](glm::mat4& g) {
         glm::mat4 view, projection;
         viewProjection(view, projection);
         ImGuizmo::ManualRotate(angle, glm::value_ptr(view), glm::value_ptr(projection),
@@ -134,7 +134,7 @@ void Scene::manualRotate3D(float degrees, int axis)
     if (!allFinite({degrees}))
         return;
     const float angle = degrees * kPi / 180.0f;
-    applyTypedTransform(1, [&](glm::mat4& g) {
+    applyTypedTransform(*this, 1, [&](glm::mat4& g) {
         static const ImGuizmo::OPERATION operations[3] = {ImGuizmo::ROTATE_X, ImGuizmo::ROTATE_Y,
                                                           ImGuizmo::ROTATE_Z};
         if (axis < 0 || axis > 2)
@@ -150,7 +150,7 @@ void Scene::manualScale(float sx, float sy, float sz)
 {
     if (!allFinite({sx, sy, sz}))
         return;
-    applyTypedTransform(2, [&](glm::mat4& g) {
+    applyTypedTransform(*this, 2, [&](glm::mat4& g) {
         glm::mat4 view, projection;
         viewProjection(view, projection);
         ImGuizmo::ManualScale(sx, sy, sz, glm::value_ptr(view), glm::value_ptr(projection),
