@@ -11,7 +11,6 @@
 #include "ProjectInfo.h"
 #include "ProjectServices.h"
 
-#include <QImage>
 #include <QObject>
 #include <QString>
 
@@ -20,6 +19,7 @@
 
 class Coordinates;
 class Paths;
+class QImage;
 class QTimer;
 
 class ProjectManager : public QObject

@@ -6,6 +6,7 @@
 #include "ProjectFolders.h"
 #include "ZipUtil.h"
 
+#include <QImage>
 #include <QSettings>
 #include <QStringList>
 

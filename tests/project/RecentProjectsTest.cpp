@@ -4,6 +4,7 @@
 #include "ProjectFileFixture.h"
 #include "ProjectFolders.h"
 
+#include <QImage>
 #include <QSettings>
 
 namespace {
