@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -150,10 +151,13 @@ QByteArray SerialPort::readData(size_t count, double timeout)
     const auto deadline =
         steady_clock::now() + milliseconds(static_cast<long long>(timeout * 1000));
     QMutexLocker lock(&m_bufferMutex);
+    bool waited = false;
     while (size_t(m_readBuffer.size()) < count && m_isOpen) {
         const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
         if (left <= 0)
             break;
+        if (!std::exchange(waited, true))
+            ++m_readWaits;
         // Short slices, so that a close is noticed quickly even if a wake-up is missed.
         m_dataReady.wait(&m_bufferMutex, static_cast<unsigned long>(std::min<long long>(left, 50)));
     }

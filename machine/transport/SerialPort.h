@@ -53,6 +53,10 @@ public:
     std::vector<std::string> availablePorts() const;
     std::string errorString() const;
     std::string portName() const;
+    // How many reads have gone to sleep waiting for bytes, counted under the
+    // buffer's lock just before the first sleep: once a test sees it move,
+    // that reader waits, and whatever wakes readers reaches it.
+    uint64_t readWaits() const { return m_readWaits; }
 
     bool setBaudRate(int baudRate);
     bool setDataBits(int bits);
@@ -94,6 +98,7 @@ private:
     QByteArray m_readBuffer;
     std::atomic<bool> m_isOpen{false};
     std::atomic<bool> m_removalReported{false};
+    std::atomic<uint64_t> m_readWaits{0};
     mutable QMutex m_stateMutex;
     std::string m_portName;
     std::string m_lastError;

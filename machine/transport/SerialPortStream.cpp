@@ -217,3 +217,8 @@ std::string SerialPortStream::getPortName() const
 {
     return m_serialPort ? m_serialPort->portName() : std::string("Unknown");
 }
+
+uint64_t SerialPortStream::readWaits() const
+{
+    return m_serialPort->readWaits();
+}

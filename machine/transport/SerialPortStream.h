@@ -51,6 +51,8 @@ public:
 
     bool performDTRReset();
     std::string getPortName() const;
+    // Reads that have gone to sleep waiting for bytes (SerialPort::readWaits).
+    uint64_t readWaits() const;
     // The stream's own engine, for tests that shorten its limits.
     XMODEM* engine() const { return m_xmodem.get(); }
 

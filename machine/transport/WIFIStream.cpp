@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <utility>
 
 WIFIStream::WIFIStream(QObject* parent) : BaseStream(parent), m_socketThread(new QThread)
 {
@@ -188,6 +189,12 @@ bool WIFIStream::waitingForSend() const
     return m_connected;
 }
 
+int WIFIStream::bufferedBytes() const
+{
+    QMutexLocker lock(&m_bufferMutex);
+    return m_readBuffer.size();
+}
+
 bool WIFIStream::waitingForRecv() const
 {
     QMutexLocker lock(&m_bufferMutex);
@@ -202,6 +209,7 @@ BaseStream::Bytes WIFIStream::getc(size_t count, double timeout)
     const auto deadline =
         steady_clock::now() + milliseconds(static_cast<long long>(timeout * 1000));
     QMutexLocker lock(&m_bufferMutex);
+    bool waited = false;
     for (;;) {
         if (size_t(m_readBuffer.size()) >= count) {
             Bytes bytes(m_readBuffer.constData(), m_readBuffer.constData() + count);
@@ -215,6 +223,8 @@ BaseStream::Bytes WIFIStream::getc(size_t count, double timeout)
             return {};
         // Fewer than `count` bytes are never handed out: a late, partial
         // arrival stays for the next call.
+        if (!std::exchange(waited, true))
+            ++m_readWaits;
         m_dataReady.wait(&m_bufferMutex,
                          static_cast<unsigned long>(duration_cast<milliseconds>(left).count()));
     }

@@ -58,6 +58,12 @@ public:
 
     // Limit of a connection attempt (5000 ms); tests shorten it.
     void setConnectTimeoutMs(int milliseconds) { m_connectTimeoutMs = milliseconds; }
+    // Received bytes that no read has taken yet.
+    int bufferedBytes() const;
+    // How many getc calls have gone to sleep waiting for bytes, counted under
+    // the buffer's lock just before the sleep: once a test sees it move, that
+    // reader waits, and whatever wakes readers reaches it.
+    uint64_t readWaits() const { return m_readWaits; }
 
 private slots:
     void onConnected();
@@ -79,4 +85,5 @@ private:
     std::atomic<bool> m_stopRequested{false};
     std::atomic<bool> m_paused{false};
     std::atomic<int> m_connectTimeoutMs{kDefaultConnectTimeoutMs};
+    std::atomic<uint64_t> m_readWaits{0};
 };

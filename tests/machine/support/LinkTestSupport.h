@@ -10,7 +10,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <chrono>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -129,11 +128,6 @@ inline Bytes patternBytes(size_t size, uint32_t seed = 7)
         b = uint8_t(x >> 24);
     }
     return bytes;
-}
-
-inline double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 } // namespace link_test

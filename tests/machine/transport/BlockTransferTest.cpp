@@ -404,15 +404,30 @@ TEST(BlockTransferEngine, DownloadLogsNoPayloadText)
     EXPECT_FALSE(log.contains("Workshop"));
 }
 
-TEST(BlockTransferEngine, UploadGivesUpAfterSilence)
+TEST(BlockTransferEngine, UploadGivesUpOnlyAfterTheSilenceLimit)
 {
-    CoreLink link; // the machine never heard the upload command: it stays silent
-    XMODEM engine(link.getc(), link.putc(), "wifiMode", 26);
-    engine.setUploadSilenceLimit(0.2);
-    std::istringstream input("abc");
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(engine.send(input, "900150983cd24fb0d6963f7d28e17f72", 10, 0.05, false, {}),
-              UploadFailed);
-    EXPECT_GE(secondsSince(start), 0.2);
-    EXPECT_EQ(link.hostFrames(FakeMachineCore::FileCancel).size(), 1u);
+    const std::string md5 = "900150983cd24fb0d6963f7d28e17f72";
+    {
+        // Within the limit the engine keeps asking; here the user stops it
+        // after twenty silent reads.
+        CoreLink link; // the machine never heard the upload command: it stays silent
+        XMODEM engine(link.getc(), link.putc(), "wifiMode", 26);
+        engine.setUploadSilenceLimit(3600);
+        int silentReads = 0;
+        link.onSilentRead = [&] {
+            if (++silentReads == 20)
+                engine.m_abort = true;
+        };
+        std::istringstream input("abc");
+        EXPECT_EQ(engine.send(input, md5, 10, 0.05, false, {}), UploadCanceledByUser);
+        EXPECT_GE(silentReads, 20);
+    }
+    {
+        CoreLink link;
+        XMODEM engine(link.getc(), link.putc(), "wifiMode", 26);
+        engine.setUploadSilenceLimit(0.2);
+        std::istringstream input("abc");
+        EXPECT_EQ(engine.send(input, md5, 10, 0.05, false, {}), UploadFailed);
+        EXPECT_EQ(link.hostFrames(FakeMachineCore::FileCancel).size(), 1u);
+    }
 }

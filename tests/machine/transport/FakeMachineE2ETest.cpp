@@ -150,12 +150,12 @@ TEST_F(FakeMachineEndToEnd, SecondClientIsRefusedWithTheMaximumClientsAlarm)
     WIFIStream first, second;
     const std::string address = "127.0.0.1:" + std::to_string(machine.port());
     ASSERT_TRUE(first.open(address));
-    ASSERT_TRUE(machine.waitFor(
-        [&](const FakeMachineCore&) { return machine.acceptedClients() == 1; }, 2000));
+    ASSERT_TRUE(
+        machine.waitFor([&](const FakeMachineCore&) { return machine.acceptedClients() == 1; }));
     ASSERT_TRUE(second.open(address));
     const Bytes alarm =
         encodeFrame(FakeMachineCore::AlarmInfo, std::string(FakeMachineCore::kMaxClientsText));
-    EXPECT_EQ(second.getc(alarm.size(), 3.0), alarm);
+    EXPECT_EQ(second.getc(alarm.size(), 30.0), alarm);
     EXPECT_EQ(machine.refusedClients(), 1);
 }
 
@@ -190,7 +190,7 @@ TEST_F(FakeMachineEndToEnd, SeededFaultPlansNeverEndInSuccessWithOtherBytes)
                 source);
         }
         // Let a machine still busy with the broken upload time out first.
-        machine.waitFor([](const FakeMachineCore& c) { return !c.transferActive(); }, 3000);
+        machine.waitFor([](const FakeMachineCore& c) { return !c.transferActive(); });
         machine.withCore(
             [&](FakeMachineCore& c) { c.setFaultPlan(FaultPlan::random(seed + 100, 3, 12)); });
         std::string back;

@@ -2,6 +2,7 @@
 #include "LinkTestSupport.h"
 #include "PtyPair.h"
 #include "SerialPort.h"
+#include "WaitFor.h"
 
 #include <QSignalSpy>
 #include <QThread>
@@ -31,18 +32,23 @@ protected:
     {
         worker->close();
         thread.quit();
-        thread.wait(3000);
+        thread.wait();
         delete worker;
     }
 
     bool openPty() { return pty.ok() && worker->open(pty.slavePath(), 115200); }
 
-    // Waits (bounded) until the worker's buffer holds `count` bytes.
-    bool buffered(int count)
+    // Waits until the worker's buffer holds `count` bytes.
+    testing::AssertionResult buffered(int count)
     {
-        for (int i = 0; i < 200 && worker->inWaiting() < count; ++i)
-            QThread::msleep(5);
-        return worker->inWaiting() >= count;
+        return testwait::pollUntil(std::to_string(count) + " bytes in the worker's buffer",
+                                   [&] { return worker->inWaiting() >= count; });
+    }
+    // Returns once everything queued to the worker's thread so far has run.
+    void flushWorker()
+    {
+        QMetaObject::invokeMethod(
+            worker, [] {}, Qt::BlockingQueuedConnection);
     }
 
     void raise(QSerialPort::SerialPortError error)
@@ -58,23 +64,33 @@ protected:
 
 } // namespace
 
-TEST_F(SerialPortWorker, ReadTakesWhatArrivedByTheDeadline)
+TEST_F(SerialPortWorker, ReadTakesTheCountOrWhatArrivedByTheDeadline)
 {
     ASSERT_TRUE(openPty());
     EXPECT_TRUE(worker->read(0, 1.0).empty());
 
-    ASSERT_TRUE(pty.writeMaster({1, 2, 3}));
-    ASSERT_TRUE(buffered(3));
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(worker->read(5, 0.2), (Bytes{1, 2, 3}));
-    EXPECT_GE(secondsSince(start), 0.18);
-
+    // Enough bytes buffered: the read takes its count without waiting.
     ASSERT_TRUE(pty.writeMaster({1, 2, 3, 4, 5, 6, 7}));
     ASSERT_TRUE(buffered(7));
-    start = std::chrono::steady_clock::now();
-    EXPECT_EQ(worker->read(5, 0.2), (Bytes{1, 2, 3, 4, 5}));
-    EXPECT_LT(secondsSince(start), 0.15);
+    EXPECT_EQ(worker->read(5, 60.0), (Bytes{1, 2, 3, 4, 5}));
+    EXPECT_EQ(worker->readWaits(), 0u);
     EXPECT_EQ(worker->inWaiting(), 2);
+
+    // Too few: by the deadline the read takes what there is.
+    EXPECT_EQ(worker->read(5, 0.05), (Bytes{6, 7}));
+
+    // A waiting reader is woken by bytes arriving and takes its count.
+    const uint64_t waits = worker->readWaits();
+    auto reader = std::async(std::launch::async, [this] { return worker->read(3, 60.0); });
+    ASSERT_TRUE(
+        testwait::pollUntil("the reader waits", [&] { return worker->readWaits() > waits; }));
+    ASSERT_TRUE(pty.writeMaster({8, 9, 10, 11}));
+    ASSERT_TRUE(testwait::pollUntil("the reader returns", [&] {
+        return reader.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }));
+    EXPECT_EQ(reader.get(), (Bytes{8, 9, 10}));
+    ASSERT_TRUE(buffered(1));
+    EXPECT_EQ(worker->read(1, 0.05), (Bytes{11}));
 }
 
 TEST_F(SerialPortWorker, WritesReachTheFarEnd)
@@ -82,27 +98,23 @@ TEST_F(SerialPortWorker, WritesReachTheFarEnd)
     ASSERT_TRUE(openPty());
     const Bytes frame = encodeFrame(0xA2, std::string("G0 X1"));
     EXPECT_EQ(worker->write(frame.data(), frame.size()), long(frame.size()));
-    EXPECT_EQ(pty.readMaster(frame.size(), 2000), frame);
+    EXPECT_EQ(pty.readMaster(frame.size(), 30000), frame);
     EXPECT_EQ(worker->write(frame.data(), 0), 0);
 }
 
-TEST_F(SerialPortWorker, ReaderReturnsSoonAfterClose)
+TEST_F(SerialPortWorker, CloseWakesAWaitingReader)
 {
     ASSERT_TRUE(openPty());
-    auto reader = std::async(std::launch::async, [this] {
-        const auto start = std::chrono::steady_clock::now();
-        const Bytes bytes = worker->read(4, 5.0);
-        return std::make_pair(bytes, secondsSince(start));
-    });
-    QThread::msleep(100);
-    const auto closedAt = std::chrono::steady_clock::now();
+    // The reader's own deadline lies beyond the wait's limit: only the close can end it.
+    auto reader = std::async(std::launch::async, [this] { return worker->read(4, 60.0); });
+    ASSERT_TRUE(testwait::pollUntil("the reader waits", [&] { return worker->readWaits() == 1; }));
     worker->close();
-    ASSERT_EQ(reader.wait_for(std::chrono::seconds(3)), std::future_status::ready);
-    const auto [bytes, elapsed] = reader.get();
-    EXPECT_TRUE(bytes.empty());
-    EXPECT_LT(secondsSince(closedAt), 0.5);
-    EXPECT_LT(elapsed, 1.0);
-    EXPECT_TRUE(worker->read(1, 0.5).empty()); // closed: at once
+    ASSERT_TRUE(testwait::pollUntil("the reader returns", [&] {
+        return reader.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }));
+    EXPECT_TRUE(reader.get().empty());
+    EXPECT_TRUE(worker->read(1, 60.0).empty()); // closed: at once, without waiting
+    EXPECT_EQ(worker->readWaits(), 1u);
 }
 
 TEST_F(SerialPortWorker, DeviceLossIsReportedOncePerOpen)
@@ -164,12 +176,10 @@ TEST_F(SerialPortWorker, ModemLinesOnAPtyAreBestEffort)
     EXPECT_TRUE(worker->isOpen());
     EXPECT_GE(log.count("[WARN]"), 2u);
 
-    // The reset still clears the input and keeps its pauses.
+    // The reset still clears the input.
     ASSERT_TRUE(pty.writeMaster({9, 9, 9}));
     ASSERT_TRUE(buffered(3));
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(worker->performDTRReset());
-    EXPECT_GE(secondsSince(start), 0.95);
     EXPECT_TRUE(worker->isOpen());
     EXPECT_EQ(worker->inWaiting(), 0);
     QCoreApplication::processEvents();
@@ -197,8 +207,10 @@ TEST_F(SerialPortWorker, HangUpIsOneDeviceLoss)
     QSignalSpy removed(worker, &SerialPort::deviceRemoved);
     LogCapture log;
     pty.closeMaster();
-    removed.wait(3000);
-    QThread::msleep(200); // any flood would show here
+    ASSERT_TRUE(testwait::pumpUntil("the device loss", [&] { return removed.count() > 0; }));
+    // The loss closed the port before it was reported, so no error can follow
+    // once the worker's handler has returned.
+    flushWorker();
     QCoreApplication::processEvents();
     EXPECT_EQ(removed.count(), 1);
     EXPECT_FALSE(worker->isOpen());

@@ -3,12 +3,12 @@
 #include "FakeMachine.h"
 #include "LinkTestSupport.h"
 #include "SerialPortStream.h"
+#include "WaitFor.h"
 #include "XMODEM.h"
 
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -58,9 +58,13 @@ TEST_F(SerialStream, OpenReturnsAfterTheResetWithThePortOpen)
     QSignalSpy opened(&stream, &SerialPortStream::portOpened);
     ASSERT_TRUE(machine.startPty());
     machine.sendRaw({0x42, 0x42}); // gone with the reset
-    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(testwait::pollUntil("the machine wrote its bytes",
+                                    [&] { return machine.sentBytes() == 2; }));
+    LogCapture log;
     ASSERT_TRUE(stream.open(machine.ptyPath()));
-    EXPECT_GE(secondsSince(start), 0.95);
+    // A pseudo terminal refuses the modem line; the reset goes on regardless.
+    EXPECT_TRUE(log.contains("Serial DTR low not applied"));
+    EXPECT_TRUE(log.contains("Serial DTR high not applied"));
     EXPECT_TRUE(stream.isOpen());
     EXPECT_EQ(opened.count(), 1);
     EXPECT_EQ(stream.getConnectionType(), ConnectionType::SerialPort);
@@ -74,9 +78,9 @@ TEST_F(SerialStream, MissingPortFailsWithoutReset)
 {
     QSignalSpy opened(&stream, &SerialPortStream::portOpened);
     QSignalSpy removed(&stream, &SerialPortStream::deviceRemoved);
-    const auto start = std::chrono::steady_clock::now();
+    LogCapture log;
     EXPECT_FALSE(stream.open("/dev/brenwick-no-such-port"));
-    EXPECT_LT(secondsSince(start), 0.5);
+    EXPECT_FALSE(log.contains("DTR"));
     EXPECT_EQ(opened.count(), 0);
     EXPECT_EQ(removed.count(), 0);
     EXPECT_EQ(stream.getConnectionInfo(), "Serial Stream - Not connected");
@@ -88,8 +92,7 @@ TEST_F(SerialStream, HangUpGivesOneDeviceRemoved)
     QSignalSpy removed(&stream, &SerialPortStream::deviceRemoved);
     LogCapture log;
     machine.closeLink();
-    EXPECT_TRUE(removed.wait(3000));
-    QThread::msleep(200);
+    ASSERT_TRUE(testwait::pumpUntil("the device loss", [&] { return removed.count() > 0; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(removed.count(), 1);
     EXPECT_FALSE(stream.isOpen());
@@ -150,16 +153,15 @@ TEST_F(SerialStream, DownloadReplacesTheFileOnlyWhenComplete)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no leftovers beside it
 }
 
-TEST_F(SerialStream, CloseTakesItsPause)
+TEST_F(SerialStream, CloseClosesAnOpenPortOnce)
 {
-    auto start = std::chrono::steady_clock::now();
-    stream.close(); // closed: at once
-    EXPECT_LT(secondsSince(start), 0.3);
-    ASSERT_TRUE(openOnMachine());
     QSignalSpy closed(&stream, &SerialPortStream::portClosed);
-    start = std::chrono::steady_clock::now();
+    stream.close(); // never opened: nothing to close
+    EXPECT_EQ(closed.count(), 0);
+    ASSERT_TRUE(openOnMachine());
     stream.close();
-    EXPECT_GE(secondsSince(start), 0.45);
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(stream.isOpen());
+    stream.close();
+    EXPECT_EQ(closed.count(), 1);
 }

@@ -4,11 +4,11 @@
 #include "LinkTestSupport.h"
 #include "SerialPortStream.h"
 #include "WIFIStream.h"
+#include "WaitFor.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ protected:
     bool machineGotLines(size_t count)
     {
         return machine.waitFor(
-            [count](const FakeMachineCore& c) { return c.lines().size() >= count; }, 3000);
+            [count](const FakeMachineCore& c) { return c.lines().size() >= count; });
     }
 
     FakeMachine machine;
@@ -80,7 +80,7 @@ TYPED_TEST(StreamContract, BytesTravelBothWays)
     EXPECT_TRUE(this->stream.send(encodeFrame(0xA2, std::string("M5"))));
     ASSERT_TRUE(this->machineGotLines(1));
     this->machine.sendRaw({5, 6, 7, 8});
-    EXPECT_EQ(this->stream.threadSafeGetc(4, 2.0), (Bytes{5, 6, 7, 8}));
+    EXPECT_EQ(this->stream.threadSafeGetc(4, 30.0), (Bytes{5, 6, 7, 8}));
 }
 
 TYPED_TEST(StreamContract, PausedSendWritesNothingButThreadSafePutcDoes)
@@ -92,7 +92,7 @@ TYPED_TEST(StreamContract, PausedSendWritesNothingButThreadSafePutcDoes)
     this->stream.threadSafePutc(encodeFrame(0xA2, std::string("transfer")));
     ASSERT_TRUE(this->machineGotLines(1));
     this->machine.sendRaw({1});
-    EXPECT_EQ(this->stream.threadSafeGetc(1, 2.0), (Bytes{1})); // reads still work
+    EXPECT_EQ(this->stream.threadSafeGetc(1, 30.0), (Bytes{1})); // reads still work
     this->stream.resumeOtherOperations();
     EXPECT_TRUE(this->stream.send(encodeFrame(0xA2, std::string("after"))));
     ASSERT_TRUE(this->machineGotLines(2));
@@ -102,11 +102,15 @@ TYPED_TEST(StreamContract, PausedSendWritesNothingButThreadSafePutcDoes)
 TYPED_TEST(StreamContract, CloseWakesAWaitingReader)
 {
     ASSERT_TRUE(this->openOnMachine());
+    // The reader's own deadline lies beyond the wait's limit: only the close can end it.
     auto reader =
-        std::async(std::launch::async, [this] { return this->stream.threadSafeGetc(4, 10.0); });
-    QThread::msleep(100);
+        std::async(std::launch::async, [this] { return this->stream.threadSafeGetc(4, 60.0); });
+    ASSERT_TRUE(
+        testwait::pollUntil("the reader waits", [this] { return this->stream.readWaits() == 1; }));
     this->stream.close();
-    ASSERT_EQ(reader.wait_for(std::chrono::seconds(3)), std::future_status::ready);
+    ASSERT_TRUE(testwait::pollUntil("the reader returns", [&] {
+        return reader.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }));
     EXPECT_TRUE(reader.get().empty());
     EXPECT_FALSE(this->stream.isOpen());
 }

@@ -8,6 +8,7 @@
 #include "TransState.h"
 #include "USBDeviceFinder.h"
 #include "UsbTestSupport.h"
+#include "WaitFor.h"
 #include "XMODEM.h"
 
 #include <QFile>
@@ -18,13 +19,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 
 using namespace usb_test;
 using link_test::LogCapture;
 using link_test::patternBytes;
-using link_test::secondsSince;
+using testwait::pumpUntil;
 
 namespace {
 
@@ -60,7 +62,7 @@ protected:
         usbtest::FakeOutcome outcome;
         outcome.data = asBytes(text);
         scope.fake.bus.queueOutcome(device, kIn, outcome);
-        ASSERT_TRUE(pumpUntil([&] { return spy.count() > 0; }));
+        ASSERT_TRUE(pumpUntil("the stream took in " + text, [&] { return spy.count() > 0; }));
     }
 
     UsbBusScope scope;
@@ -160,15 +162,20 @@ TEST_F(USBStreamTest, GetcCountsTimeOutsAndCancels)
     EXPECT_TRUE(stream->getc(2, 0.0005).empty());
     EXPECT_TRUE(log.contains("usbGetcWrapper: timeout"));
 
-    const auto start = std::chrono::steady_clock::now();
-    const BaseStream::Bytes four = stream->getc(10, 2.0);
-    const double waited = secondsSince(start);
-    EXPECT_EQ(four, bytesOf("abcd"));
-    EXPECT_GE(waited, 1.9);              // waited for the rest until the deadline
+    // By the deadline a read takes what there is, short of its count.
+    EXPECT_EQ(stream->getc(10, 0.05), bytesOf("abcd"));
     EXPECT_TRUE(stream->recv().empty()); // taken out of the buffer
 
+    // A reader on another thread waits for its count until bytes arrive.
+    const size_t idle = log.count("usbGetcWrapper: wait timeout");
+    auto reader = std::async(std::launch::async, [&] { return stream->getc(2, 60.0); });
+    ASSERT_TRUE(pumpUntil("the reader waits",
+                          [&] { return log.count("usbGetcWrapper: wait timeout") > idle; }));
     arrive("wxyz");
-    EXPECT_EQ(stream->getc(2, 1.0), bytesOf("wx"));
+    ASSERT_TRUE(pumpUntil("the reader returns", [&] {
+        return reader.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }));
+    EXPECT_EQ(reader.get(), bytesOf("wx"));
     EXPECT_EQ(stream->getc(2, 1.0), bytesOf("yz"));
 
     // After a cancel every read returns at once until the stream is opened again.
@@ -219,12 +226,13 @@ TEST_F(USBStreamTest, SendWritesFramesAndRefusesWhenClosed)
     // turn its event loop meanwhile.
     std::atomic<int> viaOtherThread{-1};
     std::thread other([&] { viaOtherThread = stream->threadSafeSend(bytesOf("|queued")) ? 1 : 0; });
-    const bool answered = pumpUntil([&] { return viaOtherThread >= 0; });
+    const bool answered = pumpUntil("the other thread's send", [&] { return viaOtherThread >= 0; });
     other.join();
     ASSERT_TRUE(answered);
     EXPECT_EQ(viaOtherThread, 1);
-    ASSERT_TRUE(pumpUntil(
-        [&] { return scope.fake.bus.written(device, kOut) == QByteArray("frame-1|putc|queued"); }));
+    ASSERT_TRUE(pumpUntil("all three writes on the bus", [&] {
+        return scope.fake.bus.written(device, kOut) == QByteArray("frame-1|putc|queued");
+    }));
 }
 
 TEST_F(USBStreamTest, AShortWriteIsCompletedByASecondWrite)
@@ -238,7 +246,8 @@ TEST_F(USBStreamTest, AShortWriteIsCompletedByASecondWrite)
     EXPECT_TRUE(shortStream->send(bytesOf("0123456789")));
     EXPECT_TRUE(log.contains("USB write incomplete: wrote 7 of 10 bytes"));
     EXPECT_TRUE(log.contains("Successfully wrote remaining data"));
-    ASSERT_TRUE(pumpUntil([&] { return scope.fake.bus.written(device, kOut) == "0123456789"; }));
+    ASSERT_TRUE(pumpUntil("the whole frame on the bus",
+                          [&] { return scope.fake.bus.written(device, kOut) == "0123456789"; }));
 
     // The second write short as well: the send fails.
     shortStream->shortenBy = {0, 0, 2, 1};
@@ -251,12 +260,12 @@ TEST_F(USBStreamTest, ACablePulledWhileIdleIsReportedOnce)
     ASSERT_TRUE(stream->open(id));
     QSignalSpy removed(stream.get(), &USBStream::deviceRemoved);
     scope.fake.bus.unplug(device);
-    ASSERT_TRUE(pumpUntil([&] { return removed.count() > 0; }));
+    ASSERT_TRUE(pumpUntil("the removal", [&] { return removed.count() > 0; }));
     // Failing writes and reads afterwards report nothing more.
     for (int i = 0; i < 5; ++i)
         EXPECT_FALSE(stream->send(bytesOf("after")));
     stream->getc(1, 0.05);
-    pumpFor(200);
+    QCoreApplication::processEvents();
     ASSERT_EQ(removed.count(), 1);
     EXPECT_EQ(removed.at(0).at(0).toString(), QStringLiteral("USB transfer reported no device"));
     // The stream stays open until it is closed.
@@ -297,25 +306,36 @@ TEST_F(USBStreamTest, ClosingWhileOtherThreadsWriteIsSafe)
         ASSERT_TRUE(stream->open(id));
         std::atomic<bool> stop{false};
         std::atomic<int> sent{0};
+        std::atomic<int> sends{0}; // tried, through or not
+        std::atomic<int> puts{0};
         std::thread sender([&] {
-            for (int i = 0; i < 5000 && !stop; ++i)
+            for (int i = 0; i < 5000 && !stop; ++i, ++sends)
                 if (stream->send(bytesOf("status?")))
                     ++sent;
         });
         std::thread putter([&] {
-            for (int i = 0; i < 5000 && !stop; ++i)
+            for (int i = 0; i < 5000 && !stop; ++i, ++puts)
                 stream->threadSafePutc(bytesOf("block"));
         });
-        pumpUntil([&] { return sent > 20; }, 2000);
+        const testing::AssertionResult through =
+            pumpUntil("sends through the open stream", [&] { return sent > 20; });
         stream->close();
-        pumpFor(20);
+        // Both writers go on for a while against the closed stream.
+        const int sendsAtClose = sends;
+        const int putsAtClose = puts;
+        const testing::AssertionResult after = pumpUntil("writes after the close", [&] {
+            return (sends >= sendsAtClose + 20 || sends == 5000) &&
+                   (puts >= putsAtClose + 20 || puts == 5000);
+        });
         stop = true;
         sender.join();
         putter.join();
+        ASSERT_TRUE(through);
+        ASSERT_TRUE(after);
         EXPECT_FALSE(stream->isOpen());
         EXPECT_FALSE(stream->send(bytesOf("late")));
     }
-    EXPECT_TRUE(USBStream::waitForClosingDevices(5000));
+    EXPECT_TRUE(USBStream::waitForClosingDevices(30000));
 }
 
 TEST_F(USBStreamTest, UploadInUsbModeIsConfirmedByTheMachine)

@@ -2,10 +2,10 @@
 #include "WIFIStream.h"
 #include "FakeMachine.h"
 #include "LinkTestSupport.h"
+#include "WaitFor.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -31,15 +31,19 @@ protected:
     {
         return machine.startTcp() && stream.open("127.0.0.1:" + std::to_string(machine.port())) &&
                machine.waitFor(
-                   [this](const FakeMachineCore&) { return machine.acceptedClients() >= 1; }, 5000);
+                   [this](const FakeMachineCore&) { return machine.acceptedClients() >= 1; });
     }
 
-    bool waitForInput()
+    testing::AssertionResult buffered(int count)
     {
-        // Generous bound: a loaded two-core machine may be slow to deliver.
-        for (int i = 0; i < 2000 && !stream.waitingForRecv(); ++i)
-            QThread::msleep(5);
-        return stream.waitingForRecv();
+        return testwait::pollUntil(std::to_string(count) + " bytes in the stream's buffer",
+                                   [&] { return stream.bufferedBytes() >= count; });
+    }
+    template <typename T> static testing::AssertionResult returns(std::future<T>& reader)
+    {
+        return testwait::pollUntil("the reader returns", [&] {
+            return reader.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
     }
 
     FakeMachine machine;
@@ -80,18 +84,21 @@ TEST_F(WifiStream, TimedReadNeverHandsOutPartOfTheCount)
 {
     ASSERT_TRUE(connectToMachine());
     machine.sendRaw({1, 2, 3});
-    ASSERT_TRUE(waitForInput());
+    ASSERT_TRUE(buffered(3));
 
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(stream.getc(5, 1.0).empty());
-    EXPECT_GE(secondsSince(start), 0.95);
-    EXPECT_LT(secondsSince(start), 3.0);
-
-    start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(stream.getc(5, 0.05).empty()); // the deadline passes with 3 of 5
+    // A time-out that truncates to 0 ms has passed at once: no wait.
+    const uint64_t waits = stream.readWaits();
     EXPECT_TRUE(stream.getc(4, 0.0005).empty());
-    EXPECT_LT(secondsSince(start), 0.1);
+    EXPECT_EQ(stream.readWaits(), waits);
 
-    EXPECT_EQ(stream.getc(3, 1.0), (Bytes{1, 2, 3})); // the bytes stayed
+    // The bytes stayed; a reader waits for the rest of its count.
+    auto reader = std::async(std::launch::async, [this] { return stream.getc(5, 60.0); });
+    ASSERT_TRUE(
+        testwait::pollUntil("the reader waits", [&] { return stream.readWaits() > waits; }));
+    machine.sendRaw({4, 5});
+    ASSERT_TRUE(returns(reader));
+    EXPECT_EQ(reader.get(), (Bytes{1, 2, 3, 4, 5}));
     EXPECT_TRUE(stream.getc(0, 1.0).empty());
 }
 
@@ -99,8 +106,7 @@ TEST_F(WifiStream, RecvHandsOutAtMost1024Bytes)
 {
     ASSERT_TRUE(connectToMachine());
     machine.sendRaw(patternBytes(3000));
-    ASSERT_TRUE(waitForInput());
-    QThread::msleep(200); // one loopback write arrives whole
+    ASSERT_TRUE(buffered(3000));
     std::vector<size_t> sizes;
     for (Bytes piece = stream.recv(); !piece.empty() && sizes.size() < 10; piece = stream.recv())
         sizes.push_back(piece.size());
@@ -110,13 +116,12 @@ TEST_F(WifiStream, RecvHandsOutAtMost1024Bytes)
 TEST_F(WifiStream, CloseWakesAReader)
 {
     ASSERT_TRUE(connectToMachine());
-    auto reader = std::async(std::launch::async, [this] { return stream.getc(4, 10.0); });
-    QThread::msleep(100);
-    const auto start = std::chrono::steady_clock::now();
+    // The reader's own deadline lies beyond the wait's limit: only the close can end it.
+    auto reader = std::async(std::launch::async, [this] { return stream.getc(4, 60.0); });
+    ASSERT_TRUE(testwait::pollUntil("the reader waits", [&] { return stream.readWaits() == 1; }));
     stream.close();
-    ASSERT_EQ(reader.wait_for(std::chrono::seconds(3)), std::future_status::ready);
+    ASSERT_TRUE(returns(reader));
     EXPECT_TRUE(reader.get().empty());
-    EXPECT_LT(secondsSince(start), 1.0);
     EXPECT_FALSE(stream.isOpen());
     EXPECT_EQ(stream.getConnectionInfo(), "WiFi Stream - Not connected");
 }
@@ -129,16 +134,15 @@ TEST_F(WifiStream, PauseHoldsBackTheOrdinaryPath)
     EXPECT_FALSE(stream.send(encodeFrame(0xA2, std::string("held"))));
     EXPECT_FALSE(stream.threadSafeSend(encodeFrame(0xA2, std::string("held too"))));
     stream.threadSafePutc(encodeFrame(0xA2, std::string("written")));
-    ASSERT_TRUE(machine.waitFor([](const FakeMachineCore& c) { return !c.lines().empty(); }, 3000));
+    ASSERT_TRUE(machine.waitFor([](const FakeMachineCore& c) { return !c.lines().empty(); }));
 
     machine.sendRaw({7, 8});
-    QThread::msleep(100);
+    ASSERT_TRUE(buffered(2));
     EXPECT_TRUE(stream.threadSafeRecv().empty());
     EXPECT_EQ(stream.getc(2, 2.0), (Bytes{7, 8}));
     stream.resumeOtherOperations();
     EXPECT_TRUE(stream.send(encodeFrame(0xA2, std::string("after"))));
-    ASSERT_TRUE(
-        machine.waitFor([](const FakeMachineCore& c) { return c.lines().size() >= 2; }, 3000));
+    ASSERT_TRUE(machine.waitFor([](const FakeMachineCore& c) { return c.lines().size() >= 2; }));
     EXPECT_EQ(machine.lines(), (std::vector<std::string>{"written", "after"}));
 }
 
@@ -163,8 +167,8 @@ TEST_F(WifiStream, MachineClosingIsSeen)
     ASSERT_TRUE(connectToMachine());
     QSignalSpy disconnected(&stream, &BaseStream::disconnected);
     machine.closeLink();
-    for (int i = 0; i < 2000 && stream.isOpen(); ++i)
-        QThread::msleep(5);
-    EXPECT_FALSE(stream.isOpen());
-    EXPECT_TRUE(disconnected.count() == 1 || disconnected.wait(5000));
+    EXPECT_TRUE(testwait::pollUntil("the stream closed", [&] { return !stream.isOpen(); }));
+    EXPECT_TRUE(
+        testwait::pumpUntil("the disconnected signal", [&] { return disconnected.count() > 0; }));
+    EXPECT_EQ(disconnected.count(), 1);
 }

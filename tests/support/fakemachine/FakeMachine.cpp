@@ -62,6 +62,7 @@ bool FakeMachine::startTcp(bool refuseSecondClient)
     }
     m_port = ntohs(address.sin_port);
     setNonBlocking(m_listen);
+    m_serving = true;
     m_thread = std::thread(&FakeMachine::run, this);
     return true;
 }
@@ -71,6 +72,7 @@ bool FakeMachine::startPty()
     m_pty = std::make_unique<PtyPair>();
     if (!m_pty->ok())
         return false;
+    m_serving = true;
     m_thread = std::thread(&FakeMachine::run, this);
     return true;
 }
@@ -124,8 +126,8 @@ void FakeMachine::closeLink()
     const char byte = 1;
     (void)!::write(m_wake[1], &byte, 1);
     // The hang-up is done by the machine's thread; wait for it, bounded.
-    for (int i = 0; i < 200 && m_hangUp; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return !m_hangUp || !m_serving; });
 }
 
 std::vector<RecordedFrame> FakeMachine::frames() const
@@ -182,6 +184,7 @@ bool FakeMachine::writeAll(int fd, const uint8_t* data, size_t size)
             n >= 0 || errno != ENOTSOCK ? n : ::write(fd, data + done, size - done);
         if (written > 0) {
             done += size_t(written);
+            m_sentBytes += size_t(written);
             continue;
         }
         if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
@@ -230,7 +233,11 @@ void FakeMachine::run()
         }
         if (m_hangUp) {
             dropLink();
-            m_hangUp = false;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_hangUp = false;
+            }
+            m_changed.notify_all();
             continue;
         }
 
@@ -292,6 +299,10 @@ void FakeMachine::run()
         const int target = m_pty ? m_pty->masterFd() : m_client;
         if (!pending.empty())
             write(target, pending);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_serving = false;
     }
     m_changed.notify_all();
 }

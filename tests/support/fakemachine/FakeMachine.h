@@ -55,8 +55,12 @@ public:
     std::vector<UploadVerdict> verdicts() const;
     int refusedClients() const { return m_refused; }
     int acceptedClients() const { return m_accepted; }
-    // Waits until `done` holds for the core; false after `timeoutMs`.
-    bool waitFor(const std::function<bool(const FakeMachineCore&)>& done, int timeoutMs) const;
+    // Bytes written to the link so far, counted once they are written.
+    size_t sentBytes() const { return m_sentBytes; }
+    // Waits until `done` holds for the core; false after `timeoutMs`, whose
+    // default only ends a test that hangs.
+    bool waitFor(const std::function<bool(const FakeMachineCore&)>& done,
+                 int timeoutMs = 30000) const;
 
 private:
     void run();
@@ -78,10 +82,12 @@ private:
     uint16_t m_port = 0;
     std::unique_ptr<PtyPair> m_pty;
     std::atomic<bool> m_hangUp{false};
+    std::atomic<bool> m_serving{false}; // the machine's thread runs its loop
     std::atomic<int> m_silenceMs{150};
     std::atomic<int> m_lifetimeMs{120000};
     std::atomic<int> m_refused{0};
     std::atomic<int> m_accepted{0};
+    std::atomic<size_t> m_sentBytes{0};
 };
 
 } // namespace fakemachine

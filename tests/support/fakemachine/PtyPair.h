@@ -23,7 +23,7 @@ public:
     int masterFd() const { return m_master; }
 
     // Writes everything within the time limit; false when it could not.
-    bool writeMaster(const Bytes& bytes, int timeoutMs = 2000);
+    bool writeMaster(const Bytes& bytes, int timeoutMs = 30000);
     // Up to `max` bytes that arrive within the time limit.
     Bytes readMaster(size_t max, int timeoutMs);
     // Hangs the line up: the slave side sees its far end go away.

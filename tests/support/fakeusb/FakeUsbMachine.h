@@ -43,8 +43,10 @@ public:
 
     std::vector<RecordedFrame> frames() const;
     std::vector<UploadVerdict> verdicts() const;
-    // Waits until `done` holds for the core; false after `timeoutMs`.
-    bool waitFor(const std::function<bool(const FakeMachineCore&)>& done, int timeoutMs) const;
+    // Waits until `done` holds for the core; false after `timeoutMs`, whose
+    // default only ends a test that hangs.
+    bool waitFor(const std::function<bool(const FakeMachineCore&)>& done,
+                 int timeoutMs = 30000) const;
 
 private:
     // What the host wrote, shared with the bus's sink, which may still run
