@@ -6,7 +6,6 @@
 #include "USBStream.h"
 #include "WIFIStream.h"
 
-#include <QDateTime>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -56,11 +55,7 @@ ConnectionManager::ConnectionManager(QObject* parent) : ModuleBase(parent)
     logDebug("ConnectionManager constructor called, object address:" + pointerText(this));
     initialize();
 
-    m_heartbeatCheckTimer = new QTimer(this);
-    connect(m_heartbeatCheckTimer, &QTimer::timeout, this,
-            &ConnectionManager::onHeartbeatCheckTimer, Qt::UniqueConnection);
-    m_heartbeatCheckTimer->setInterval(m_timing.heartbeatIntervalMs);
-    m_heartbeatCheckTimer->setSingleShot(false);
+    makeHeartbeatTimer();
 
     m_fileTransferManager = new FileTransferManager(nullptr);
     FileTransferManager* transfers = m_fileTransferManager;
@@ -91,9 +86,7 @@ ConnectionManager::~ConnectionManager()
     disconnect(this, nullptr, nullptr, nullptr);
     logDebug("ConnectionManager destructor: stopping the heartbeat timer");
     m_heartbeatCheckTimer->stop();
-    m_heartbeatCheckTimer->disconnect();
-    delete m_heartbeatCheckTimer;
-    m_heartbeatCheckTimer = nullptr;
+    m_heartbeatCheckTimer.reset();
     logDebug("ConnectionManager destructor: cleanup");
     cleanup();
     QThread::msleep(ulong(m_timing.destructionSleepMs));
@@ -183,9 +176,25 @@ void ConnectionManager::setTiming(const Timing& timing)
     m_heartbeatCheckTimer->setInterval(timing.heartbeatIntervalMs);
 }
 
-int64_t ConnectionManager::now()
+void ConnectionManager::makeHeartbeatTimer()
 {
-    return QDateTime::currentMSecsSinceEpoch();
+    m_heartbeatCheckTimer = m_clock->repeatingTimer(this, [this] { onHeartbeatCheckTimer(); });
+    m_heartbeatCheckTimer->setInterval(m_timing.heartbeatIntervalMs);
+}
+
+void ConnectionManager::setClock(std::shared_ptr<ConnectionClock> clock)
+{
+    const bool active = m_heartbeatCheckTimer->isActive();
+    m_heartbeatCheckTimer->stop();
+    m_clock = clock ? std::move(clock) : ConnectionClock::system();
+    makeHeartbeatTimer();
+    if (active)
+        m_heartbeatCheckTimer->start();
+}
+
+int64_t ConnectionManager::now() const
+{
+    return m_clock->now();
 }
 
 BaseStream* ConnectionManager::currentStream() const
@@ -413,9 +422,9 @@ bool ConnectionManager::isHeartbeatTimeout() const
     return last != 0 && now() - last > m_timing.heartbeatTimeoutMs;
 }
 
-QTimer* ConnectionManager::getHeartbeatCheckTimer() const
+bool ConnectionManager::isHeartbeatActive() const
 {
-    return m_heartbeatCheckTimer;
+    return m_heartbeatCheckTimer && m_heartbeatCheckTimer->isActive();
 }
 
 std::string ConnectionManager::getConnectAddress() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BaseStream.h"
+#include "ConnectionClock.h"
 #include "ConnectionState.h"
 #include "ConnectionType.h"
 #include "DiscoveredDevice.h"
@@ -16,10 +17,10 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class FileTransferManager;
-class QTimer;
 class SerialPortStream;
 class USBStream;
 class WIFIStream;
@@ -32,10 +33,11 @@ class WIFIStream;
 // stream.
 //
 // It lives on the thread that created it; its slots, timers and the
-// reconnection run there. The protocol layer's input/output thread calls
-// send, receive, waitingForReceive, isConnected, updateHeartbeatTime and
-// isXmodemActive concurrently: the stream objects stay in place from
-// construction to destruction, and what those calls write is atomic.
+// reconnection run there. Its times come from a ConnectionClock: the wall
+// clock and Qt's timers unless a test puts in its own. The protocol layer's input/output thread
+// calls send, receive, waitingForReceive, isConnected, updateHeartbeatTime and isXmodemActive
+// concurrently: the stream objects stay in place from construction to destruction, and what those
+// calls write is atomic.
 class ConnectionManager : public ModuleBase
 {
     Q_OBJECT
@@ -72,7 +74,7 @@ public:
     bool waitingForReceive() const;
     void updateHeartbeatTime();
     bool isHeartbeatTimeout() const;
-    QTimer* getHeartbeatCheckTimer() const;
+    bool isHeartbeatActive() const;
 
     void enableAutoReconnect(bool enable, int maxAttempts);
     void startAutoReconnect();
@@ -97,6 +99,8 @@ public:
 
     void setTiming(const Timing& timing);
     const Timing& timing() const { return m_timing; }
+    // Before anything is opened: timers armed on the previous clock stay there.
+    void setClock(std::shared_ptr<ConnectionClock> clock);
     FileTransferManager* fileTransferManager() const { return m_fileTransferManager; }
 
 signals:
@@ -141,7 +145,8 @@ private:
     bool beginUpload(const std::function<bool()>& start);
     void startHeartbeat();
     void stopHeartbeat();
-    static int64_t now();
+    void makeHeartbeatTimer();
+    int64_t now() const;
 
     USBStream* m_usbStream = nullptr;
     WIFIStream* m_wifiStream = nullptr;
@@ -150,7 +155,8 @@ private:
     bool m_manualDisconnect = false;
     bool m_autoReconnectSuppressed = false;
     bool m_closed = false;
-    QTimer* m_heartbeatCheckTimer = nullptr;
+    std::shared_ptr<ConnectionClock> m_clock = ConnectionClock::system();
+    std::unique_ptr<ConnectionClock::Timer> m_heartbeatCheckTimer;
     std::atomic<int64_t> m_lastDataTime{0};
     bool m_autoReconnect = true;
     int m_reconnectAttempts = 0;

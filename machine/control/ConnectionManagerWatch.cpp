@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QThread>
-#include <QTimer>
 
 #include <sstream>
 
@@ -40,7 +39,7 @@ void ConnectionManager::onStreamConnected()
         logInfo("Reconnect succeeded via stream connection");
         m_reconnecting = false;
         emit reconnectSucceeded();
-        QTimer::singleShot(m_timing.stableConnectionMs, this, [this] {
+        m_clock->singleShot(m_timing.stableConnectionMs, this, [this] {
             if (currentStreamOpen() && !m_reconnecting) {
                 logInfo("Connection stable for 10s, resetting reconnect counter");
                 m_reconnectAttempts = 0;
@@ -70,7 +69,7 @@ void ConnectionManager::onStreamDisconnected()
         } else if (!m_lastAddress.empty()) {
             logInfo("Stream disconnected, triggering reconnect");
             m_reconnecting = true;
-            QTimer::singleShot(m_timing.retryDelayMs, this, [this] {
+            m_clock->singleShot(m_timing.retryDelayMs, this, [this] {
                 if (m_reconnecting && !currentStreamOpen())
                     attemptReconnect();
             });
@@ -128,7 +127,7 @@ void ConnectionManager::onHeartbeatCheckTimer()
     logError("Heartbeat timeout! Last data: " + std::to_string(t - m_lastDataTime) +
              "ms ago, timeout: " + std::to_string(m_timing.heartbeatTimeoutMs) + "ms");
     close(false);
-    QTimer::singleShot(m_timing.retryDelayMs, this, [this] {
+    m_clock->singleShot(m_timing.retryDelayMs, this, [this] {
         if (!currentStreamOpen() && m_reconnecting)
             attemptReconnect();
     });
@@ -248,8 +247,7 @@ void ConnectionManager::attemptReconnect()
         logDebug("# m_reconnectAttempts = " + std::to_string(m_reconnectAttempts));
         const int delay = m_timing.reconnectBaseDelayMs << (m_reconnectAttempts - 1);
         logInfo("Will retry reconnect in " + std::to_string(delay) + " ms");
-        const Qt::TimerType kind = delay >= 2000 ? Qt::CoarseTimer : Qt::PreciseTimer;
-        QTimer::singleShot(delay, kind, this, [this] {
+        m_clock->singleShot(delay, this, [this] {
             if (m_reconnecting && !currentStreamOpen())
                 attemptReconnect();
         });

@@ -1,5 +1,7 @@
 // The connection manager against the fake machine over loopback TCP, a
-// pseudo terminal and the scripted USB bus, with its times scaled down.
+// pseudo terminal and the scripted USB bus. Its heartbeat and reconnection
+// run on a virtual clock with the program's own times: the tests move the
+// clock, and only the links themselves are waited for.
 #include "ConnectionManager.h"
 #include "FakeLzContainer.h"
 #include "FakeMachine.h"
@@ -7,6 +9,8 @@
 #include "LinkTestSupport.h"
 #include "USBStream.h"
 #include "UsbTestSupport.h"
+#include "VirtualConnectionClock.h"
+#include "WaitFor.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -16,30 +20,24 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 
 using namespace usb_test;
 using fakemachine::FakeMachine;
+using testwait::pumpUntil;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-ConnectionManager::Timing scaledTiming()
+// The program's times, but for the pause in the destructor, which is real.
+ConnectionManager::Timing testTiming()
 {
     ConnectionManager::Timing t;
-    // Long enough that no blocking step of a test looks like a dead link;
-    // the heartbeat's own test shortens it.
-    t.heartbeatIntervalMs = 20;
-    t.heartbeatTimeoutMs = 5000;
-    t.gracePeriodMs = 5000;
-    t.reconnectBaseDelayMs = 40;
-    t.retryDelayMs = 40;
-    t.stableConnectionMs = 200;
     t.destructionSleepMs = 5;
     return t;
 }
+
+// Longer than every delay of the heartbeat and the reconnection together.
+constexpr int64_t kLongAfter = 10 * 60 * 1000;
 
 std::string tcpAddress(const FakeMachine& machine)
 {
@@ -56,13 +54,15 @@ std::string refusedAddress()
     return "127.0.0.1:" + std::to_string(port);
 }
 
-// A manager with scaled times and its states, log lines and console lines collected.
+// A manager on a virtual clock with its states, log lines, console lines and
+// reconnection attempts (with the clock's time) collected.
 struct Fixture
 {
     Fixture()
     {
         manager = std::make_unique<ConnectionManager>();
-        manager->setTiming(scaledTiming());
+        manager->setTiming(testTiming());
+        manager->setClock(clock);
         manager->setLogCallback(
             [this](LogLevel level, const std::string& text) { logs.emplace_back(level, text); });
         QObject::connect(manager.get(), &ConnectionManager::sigConnectionState, &context,
@@ -73,7 +73,7 @@ struct Fixture
                          });
         QObject::connect(
             manager.get(), &ConnectionManager::reconnecting, &context,
-            [this](int attempt, int) { attempts.emplace_back(attempt, Clock::now()); });
+            [this](int attempt, int) { attempts.emplace_back(attempt, clock->now()); });
     }
     ~Fixture() { manager.reset(); }
 
@@ -95,14 +95,28 @@ struct Fixture
     {
         return std::vector<int>(states.begin() + long(from), states.end());
     }
+    // Waits until the manager has seen the stream go and armed its retry.
+    testing::AssertionResult lossSeen()
+    {
+        return pumpUntil("the loss of the link",
+                         [this] { return logged("Stream disconnected, triggering reconnect"); });
+    }
+    // Moves the clock on, then lets the links deliver what is already queued.
+    void advance(int64_t milliseconds)
+    {
+        clock->advance(milliseconds);
+        QCoreApplication::processEvents();
+    }
 
     UsbBusScope usb; // first: streams close their USB devices before it goes
+    std::shared_ptr<machine_test::VirtualConnectionClock> clock =
+        std::make_shared<machine_test::VirtualConnectionClock>();
     QObject context;
     std::unique_ptr<ConnectionManager> manager;
     std::vector<std::pair<LogLevel, std::string>> logs;
     std::vector<int> states;
     std::vector<std::pair<std::string, int>> console;
-    std::vector<std::pair<int, Clock::time_point>> attempts;
+    std::vector<std::pair<int, int64_t>> attempts;
 };
 
 } // namespace
@@ -115,7 +129,7 @@ TEST(ConnectionManager, OpeningReportsConnectingThenConnectedOrFailed)
     ASSERT_TRUE(f.manager->open(ConnectionType::WiFi, tcpAddress(machine)));
     EXPECT_EQ(f.states, (std::vector<int>{2, 3}));
     EXPECT_TRUE(f.manager->isConnected());
-    EXPECT_TRUE(f.manager->getHeartbeatCheckTimer()->isActive());
+    EXPECT_TRUE(f.manager->isHeartbeatActive());
     EXPECT_EQ(f.manager->getConnectAddress(), tcpAddress(machine));
     EXPECT_TRUE(f.logged("Connected to machine via WiFi"));
 
@@ -126,11 +140,11 @@ TEST(ConnectionManager, OpeningReportsConnectingThenConnectedOrFailed)
     ASSERT_TRUE(f.manager->send(fakemachine::encodeFrame(0xA2, std::string("version"))));
     const fakemachine::Bytes reply = fakemachine::encodeFrame(0x90, std::string("v1"));
     BaseStream::Bytes got;
-    pumpUntil([&] {
+    ASSERT_TRUE(pumpUntil("the reply", [&] {
         const BaseStream::Bytes chunk = f.manager->receive();
         got.insert(got.end(), chunk.begin(), chunk.end());
         return got.size() >= reply.size();
-    });
+    }));
     EXPECT_EQ(got, reply);
 
     const size_t before = f.states.size();
@@ -149,25 +163,39 @@ TEST(ConnectionManager, OpeningReportsConnectingThenConnectedOrFailed)
 TEST(ConnectionManager, ASilentLinkIsClosedByTheHeartbeatAndReconnected)
 {
     Fixture f;
-    ConnectionManager::Timing timing = scaledTiming();
-    timing.heartbeatTimeoutMs = 300;
-    timing.gracePeriodMs = 300;
-    f.manager->setTiming(timing);
+    const ConnectionManager::Timing timing = f.manager->timing();
     FakeMachine machine;
     ASSERT_TRUE(machine.startTcp());
     QSignalSpy succeeded(f.manager.get(), &ConnectionManager::reconnectSucceeded);
     ASSERT_TRUE(f.manager->open(ConnectionType::WiFi, tcpAddress(machine)));
     // Traffic keeps the link alive past the time-out.
-    for (int i = 0; i < 5; ++i) {
-        pumpFor(100);
+    for (int i = 0; i < 4; ++i) {
+        f.advance(timing.heartbeatTimeoutMs / 2);
         f.manager->updateHeartbeatTime();
     }
     EXPECT_FALSE(f.logged("Heartbeat timeout!"));
-    ASSERT_TRUE(pumpUntil([&] { return succeeded.count() > 0; }, 5000));
+    EXPECT_TRUE(f.manager->isConnected());
+
+    // Silence past the time-out: the next check closes the link, and one
+    // attempt follows a retry delay after that.
+    int64_t closedAt = -1;
+    QObject::connect(f.manager.get(), &ConnectionManager::disconnected, &f.context, [&] {
+        if (closedAt == -1) // the first: the stream's own report follows
+            closedAt = f.clock->now();
+    });
+    f.advance(timing.heartbeatTimeoutMs + timing.heartbeatIntervalMs);
     EXPECT_TRUE(f.logged("Heartbeat timeout! Last data: "));
+    EXPECT_FALSE(f.manager->isConnected());
+    ASSERT_NE(closedAt, -1);
+    EXPECT_TRUE(f.attempts.empty());
+    ASSERT_TRUE(f.lossSeen());
+    f.advance(timing.retryDelayMs);
+    ASSERT_EQ(f.attempts.size(), 1u);
+    EXPECT_EQ(f.attempts[0].second - closedAt, timing.retryDelayMs);
+    ASSERT_TRUE(pumpUntil("the reconnection", [&] { return succeeded.count() > 0; }));
     EXPECT_TRUE(f.manager->isConnected());
     EXPECT_TRUE(machine.waitFor(
-        [&](const fakemachine::FakeMachineCore&) { return machine.acceptedClients() == 2; }, 3000));
+        [&](const fakemachine::FakeMachineCore&) { return machine.acceptedClients() == 2; }));
     EXPECT_EQ(f.attempts.size(), 1u);
     f.manager->close(true);
 }
@@ -181,22 +209,26 @@ TEST(ConnectionManager, FiveFailedAttemptsEndTheReconnection)
     ASSERT_TRUE(f.manager->open(ConnectionType::WiFi, tcpAddress(*machine)));
     const size_t before = f.states.size();
     machine.reset(); // the listener and the client go: every attempt is refused
-    ASSERT_TRUE(pumpUntil([&] { return failed.count() > 0; }, 5000));
-    pumpFor(100);
+    ASSERT_TRUE(f.lossSeen());
+    const int64_t lostAt = f.clock->now();
+    f.advance(kLongAfter);
+    ASSERT_TRUE(pumpUntil("the end of the reconnection", [&] { return failed.count() > 0; }));
 
     std::vector<int> expected;
     for (int i = 0; i < 5; ++i)
         expected.insert(expected.end(), {5, 2, 7});
     expected.push_back(8);
     EXPECT_EQ(f.statesSince(before), expected);
+    // The first attempt a retry delay after the loss, then 1, 2, 4 and 8 s apart.
     ASSERT_EQ(f.attempts.size(), 5u);
-    const int base = scaledTiming().reconnectBaseDelayMs;
+    const ConnectionManager::Timing timing = f.manager->timing();
+    EXPECT_EQ(f.attempts[0].first, 1);
+    EXPECT_EQ(f.attempts[0].second - lostAt, timing.retryDelayMs);
     for (size_t i = 1; i < f.attempts.size(); ++i) {
         EXPECT_EQ(f.attempts[i].first, int(i) + 1);
-        const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             f.attempts[i].second - f.attempts[i - 1].second)
-                             .count();
-        EXPECT_GE(gap, (base << (i - 1)) * 9 / 10) << "before attempt " << i + 1;
+        EXPECT_EQ(f.attempts[i].second - f.attempts[i - 1].second,
+                  timing.reconnectBaseDelayMs << (i - 1))
+            << "before attempt " << i + 1;
     }
     EXPECT_EQ(failed.count(), 1);
     EXPECT_EQ(f.manager->getConnectAddress(), "");
@@ -212,8 +244,9 @@ TEST(ConnectionManager, ManualCloseAndSuppressionGiveNoReconnect)
     ASSERT_TRUE(machine.startTcp());
     ASSERT_TRUE(f.manager->open(ConnectionType::WiFi, tcpAddress(machine)));
     f.manager->close(true);
-    ASSERT_TRUE(pumpUntil([&] { return f.logged("Manual disconnect, skipping auto reconnect"); }));
-    pumpFor(300);
+    ASSERT_TRUE(pumpUntil("the stream's own report of the close",
+                          [&] { return f.logged("Manual disconnect, skipping auto reconnect"); }));
+    f.advance(kLongAfter);
     EXPECT_TRUE(f.attempts.empty());
     EXPECT_EQ(f.manager->getConnectAddress(), "");
 
@@ -223,11 +256,12 @@ TEST(ConnectionManager, ManualCloseAndSuppressionGiveNoReconnect)
     EXPECT_TRUE(f.manager->isAutoReconnectSuppressed());
     // The machine must hold the new client before it can drop it.
     ASSERT_TRUE(machine.waitFor(
-        [&](const fakemachine::FakeMachineCore&) { return machine.acceptedClients() == 2; }, 3000));
+        [&](const fakemachine::FakeMachineCore&) { return machine.acceptedClients() == 2; }));
     machine.closeLink();
-    ASSERT_TRUE(pumpUntil([&] { return f.logged("Manual disconnect, skipping auto reconnect"); }))
-        << f.allLogs();
-    pumpFor(300);
+    ASSERT_TRUE(pumpUntil("the hang-up seen", [&] {
+        return f.logged("Manual disconnect, skipping auto reconnect");
+    })) << f.allLogs();
+    f.advance(kLongAfter);
     EXPECT_TRUE(f.attempts.empty());
     EXPECT_TRUE(f.manager->isAutoReconnectSuppressed());
     ASSERT_TRUE(f.manager->open(ConnectionType::WiFi, tcpAddress(machine)));
@@ -243,8 +277,9 @@ TEST(ConnectionManager, ARemovedDeviceEndsTheConnectionWithoutReconnecting)
         ASSERT_TRUE(machine.startPty());
         ASSERT_TRUE(f.manager->open(ConnectionType::SerialPort, machine.ptyPath()));
         machine.closeLink(); // the pseudo terminal's master goes
-        ASSERT_TRUE(pumpUntil([&] { return !f.states.empty() && f.states.back() == 10; }, 5000));
-        pumpFor(300);
+        ASSERT_TRUE(pumpUntil("the device removed",
+                              [&] { return !f.states.empty() && f.states.back() == 10; }));
+        f.advance(kLongAfter);
         EXPECT_TRUE(f.attempts.empty());
         EXPECT_EQ(f.manager->getConnectAddress(), "");
         EXPECT_FALSE(f.manager->isConnected());
@@ -256,8 +291,9 @@ TEST(ConnectionManager, ARemovedDeviceEndsTheConnectionWithoutReconnecting)
         ASSERT_TRUE(f.manager->open(ConnectionType::USB, id));
         EXPECT_EQ(f.manager->connectedUsbDeviceSnapshot().deviceId().toStdString(), id);
         f.usb.fake.bus.unplug(device);
-        ASSERT_TRUE(pumpUntil([&] { return !f.states.empty() && f.states.back() == 10; }, 5000));
-        pumpFor(300);
+        ASSERT_TRUE(pumpUntil("the device removed",
+                              [&] { return !f.states.empty() && f.states.back() == 10; }));
+        f.advance(kLongAfter);
         EXPECT_TRUE(f.attempts.empty());
         EXPECT_FALSE(f.manager->isConnected());
         EXPECT_TRUE(f.manager->connectedUsbDeviceSnapshot().deviceId().isEmpty());
@@ -274,15 +310,17 @@ TEST(ConnectionManager, ClosingTwiceEmitsOnce)
     QSignalSpy disconnected(f.manager.get(), &ConnectionManager::disconnected);
     ASSERT_TRUE(f.manager->open(ConnectionType::WiFi, tcpAddress(machine)));
     f.manager->close(true);
-    pumpFor(100); // the stream's own closed signal arrives too
+    // The stream's own closed signal arrives too.
+    ASSERT_TRUE(pumpUntil("the stream's own report of the close",
+                          [&] { return f.logged("Manual disconnect, skipping auto reconnect"); }));
     const int afterFirst = disconnected.count();
     EXPECT_GE(afterFirst, 1);
     f.logs.clear();
     f.manager->close(true);
-    pumpFor(100);
+    QCoreApplication::processEvents();
     EXPECT_EQ(disconnected.count(), afterFirst);
     EXPECT_TRUE(f.logged("ConnectionManager::close: already closed"));
-    EXPECT_FALSE(f.manager->getHeartbeatCheckTimer()->isActive());
+    EXPECT_FALSE(f.manager->isHeartbeatActive());
 }
 
 TEST(ConnectionManager, ConnectionAddressOfADiscoveredDevice)
@@ -343,13 +381,20 @@ TEST(ConnectionManager, WaitForAckSubstringFindsANeedleSplitOverTwoChunks)
         outcome.data = QByteArray(text);
         f.usb.fake.bus.queueOutcome(device, 0x81, outcome);
     };
-    QTimer::singleShot(20, [&] { arrive("ready: O"); });
-    QTimer::singleShot(60, [&] { arrive("K, go"); });
-    EXPECT_TRUE(f.manager->waitForAckSubstring("OK", 3000));
+    // Both chunks come while the wait runs: the first from the wait's own
+    // event loop, the second once the first has been seen.
+    int chunks = 0;
+    QObject::connect(f.manager.get(), &ConnectionManager::sigDataReceived, &f.context, [&] {
+        if (++chunks == 1)
+            arrive("K, go");
+    });
+    QTimer::singleShot(0, &f.context, [&] { arrive("ready: O"); });
+    EXPECT_TRUE(f.manager->waitForAckSubstring("OK", int(testwait::kLimit.count())));
+    EXPECT_EQ(chunks, 2);
 
     // Data that came before the wait does not count.
     arrive("DONE");
-    pumpFor(100);
+    ASSERT_TRUE(pumpUntil("the third chunk", [&] { return chunks == 3; }));
     EXPECT_FALSE(f.manager->waitForAckSubstring("DONE", 150));
     f.manager->close(true);
 }
@@ -379,7 +424,7 @@ TEST(ConnectionManager, RefusedTransferStartsLeaveNoFlagAndKeepTheHeartbeat)
     }
     EXPECT_TRUE(f.logged("Cannot upload: file transfer is not supported over this connection"));
     EXPECT_FALSE(f.logged("Another file"));
-    EXPECT_TRUE(f.manager->getHeartbeatCheckTimer()->isActive());
+    EXPECT_TRUE(f.manager->isHeartbeatActive());
     EXPECT_FALSE(f.manager->isTransferring());
     f.manager->close(true);
 
@@ -391,12 +436,12 @@ TEST(ConnectionManager, RefusedTransferStartsLeaveNoFlagAndKeepTheHeartbeat)
     EXPECT_FALSE(f.manager->uploadFiles(dir.path(), "/sd/jobs/folder"));
     EXPECT_FALSE(f.manager->uploadFiles(dir.path(), "/sd/jobs/folder"));
     EXPECT_FALSE(f.logged("Another file transfer is in progress"));
-    EXPECT_TRUE(f.manager->getHeartbeatCheckTimer()->isActive());
+    EXPECT_TRUE(f.manager->isHeartbeatActive());
     // A bad machine path is refused the same way.
     EXPECT_FALSE(f.manager->downloadFile("/sd/jobs/a\nb.nc", dir.filePath("a.nc"), ""));
     EXPECT_FALSE(f.manager->downloadFile("/sd/jobs/a\nb.nc", dir.filePath("a.nc"), ""));
     EXPECT_FALSE(f.logged("Another file download is in progress"));
-    EXPECT_TRUE(f.manager->getHeartbeatCheckTimer()->isActive());
+    EXPECT_TRUE(f.manager->isHeartbeatActive());
     f.manager->close(true);
 }
 
@@ -416,12 +461,12 @@ TEST(ConnectionManager, AnUploadOverUsbRunsThroughTheTransferManager)
     }
     QSignalSpy finished(f.manager.get(), &ConnectionManager::sigTransferFinished);
     ASSERT_TRUE(f.manager->uploadFiles(file, "/sd/jobs/part.nc"));
-    EXPECT_FALSE(f.manager->getHeartbeatCheckTimer()->isActive());
+    EXPECT_FALSE(f.manager->isHeartbeatActive());
     EXPECT_FALSE(f.manager->uploadFiles(file, "/sd/jobs/other.nc")); // one at a time
     EXPECT_TRUE(f.logged("Another file transfer is in progress"));
-    ASSERT_TRUE(pumpUntil([&] { return finished.count() > 0; }, 20000));
+    ASSERT_TRUE(pumpUntil("the end of the upload", [&] { return finished.count() > 0; }));
     EXPECT_EQ(finished.at(0).at(0).value<TransState>(), UploadSuccess);
-    EXPECT_TRUE(f.manager->getHeartbeatCheckTimer()->isActive());
+    EXPECT_TRUE(f.manager->isHeartbeatActive());
     const auto verdicts = machine.verdicts();
     ASSERT_EQ(verdicts.size(), 1u);
     EXPECT_TRUE(verdicts[0].md5Match);

@@ -1,6 +1,6 @@
 #pragma once
 // Pieces of the USB stream and connection tests: the scripted bus installed
-// for one test, the machine plugged on it, and bounded event pumping.
+// for one test and the machine plugged on it.
 
 #include "FakeUsbBus.h"
 #include "MachineTestSupport.h"
@@ -8,40 +8,16 @@
 
 #include "QUsb.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
-
-#include <functional>
 #include <string>
 
 namespace usb_test {
-
-// Runs the event loop of this thread until `condition` holds, at most timeoutMs.
-inline bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return condition();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-inline void pumpFor(int milliseconds)
-{
-    pumpUntil([] { return false; }, milliseconds);
-}
 
 // The scripted bus for one test. Streams must be gone before it: the
 // destructor waits (bounded) for devices still closing on their threads.
 struct UsbBusScope
 {
     UsbBusScope() { machine_test::ensureCoreApplication(); }
-    ~UsbBusScope() { USBStream::waitForClosingDevices(5000); }
+    ~UsbBusScope() { USBStream::waitForClosingDevices(30000); }
 
     // Plugs one machine interface (bulk IN 0x81, OUT 0x02) and returns its number.
     int plugMachine(uint8_t bus = 1, uint8_t port = 1, const std::string& serial = "SN1")
