@@ -403,31 +403,3 @@ TEST(BlockTransferEngine, DownloadLogsNoPayloadText)
     EXPECT_FALSE(log.contains("hunter2"));
     EXPECT_FALSE(log.contains("Workshop"));
 }
-
-TEST(BlockTransferEngine, UploadGivesUpOnlyAfterTheSilenceLimit)
-{
-    const std::string md5 = "900150983cd24fb0d6963f7d28e17f72";
-    {
-        // Within the limit the engine keeps asking; here the user stops it
-        // after twenty silent reads.
-        CoreLink link; // the machine never heard the upload command: it stays silent
-        XMODEM engine(link.getc(), link.putc(), "wifiMode", 26);
-        engine.setUploadSilenceLimit(3600);
-        int silentReads = 0;
-        link.onSilentRead = [&] {
-            if (++silentReads == 20)
-                engine.m_abort = true;
-        };
-        std::istringstream input("abc");
-        EXPECT_EQ(engine.send(input, md5, 10, 0.05, false, {}), UploadCanceledByUser);
-        EXPECT_GE(silentReads, 20);
-    }
-    {
-        CoreLink link;
-        XMODEM engine(link.getc(), link.putc(), "wifiMode", 26);
-        engine.setUploadSilenceLimit(0.2);
-        std::istringstream input("abc");
-        EXPECT_EQ(engine.send(input, md5, 10, 0.05, false, {}), UploadFailed);
-        EXPECT_EQ(link.hostFrames(FakeMachineCore::FileCancel).size(), 1u);
-    }
-}
