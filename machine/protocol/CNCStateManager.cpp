@@ -1,5 +1,7 @@
 // The manager's record, accessors, model and state tables, and state queries.
 #include "CNCStateManager.h"
+#include "MachineModelTable.h"
+#include "MachineStateTable.h"
 
 #include <QTimer>
 
@@ -189,99 +191,22 @@ void CNCStateManager::setSystime(const QStringList& parts)
 
 QString CNCStateManager::stateToString(CNCState state)
 {
-    switch (state) {
-    case CNCState::Idle:
-        return QStringLiteral("Idle");
-    case CNCState::Run:
-        return QStringLiteral("Run");
-    case CNCState::Sleep:
-        return QStringLiteral("Sleep");
-    case CNCState::Pause:
-        return QStringLiteral("Pause");
-    case CNCState::Wait:
-        return QStringLiteral("Wait");
-    case CNCState::Tool:
-        return QStringLiteral("Tool");
-    case CNCState::Alarm:
-        return QStringLiteral("Alarm");
-    case CNCState::Home:
-        return QStringLiteral("Home");
-    case CNCState::Hold:
-        return QStringLiteral("Hold");
-    case CNCState::Disable:
-        return QStringLiteral("Disable");
-    case CNCState::Jog:
-        return QStringLiteral("Jog");
-    default:
-        return QStringLiteral("Unknown");
-    }
+    return machine_state::name(state);
 }
 
 StateColor CNCStateManager::getStateColor(CNCState state)
 {
-    switch (state) {
-    case CNCState::Idle:
-    case CNCState::Pause:
-    case CNCState::Jog:
-        return {52, 152, 219};
-    case CNCState::Run:
-    case CNCState::Tool:
-    case CNCState::Hold:
-        return {34, 153, 84};
-    case CNCState::Sleep:
-        return {220, 220, 220};
-    case CNCState::Wait:
-    case CNCState::Home:
-        return {247, 220, 111};
-    case CNCState::Alarm:
-        return {231, 76, 60};
-    case CNCState::Disable:
-        return {100, 100, 100};
-    default:
-        return {155, 155, 155};
-    }
+    return machine_state::color(state);
 }
 
 QString CNCStateManager::getModelNameFromCode(int code)
 {
-    switch (code) {
-    case 0:
-        return QStringLiteral("QB1");
-    case 1:
-        return QStringLiteral("LK1");
-    case 2:
-        return QStringLiteral("OV1");
-    case 3:
-        return QStringLiteral("OV1Pro");
-    case 4:
-        return QStringLiteral("QB1");
-    case 5:
-        return QStringLiteral("DV1ATC");
-    case 6:
-        return QStringLiteral("DV1");
-    default:
-        return QStringLiteral("Unknown");
-    }
+    return machine_model::name(code);
 }
 
 int CNCStateManager::getMachineModelCode(int modelNumber, int flags)
 {
-    switch (modelNumber) {
-    case 1:
-        return (flags & 8) ? 4 : 0;
-    case 2:
-        return 1;
-    case 3:
-        return 2;
-    case 4:
-        return 3;
-    case 5:
-        return 5;
-    case 6:
-        return 6;
-    default:
-        return 7;
-    }
+    return machine_model::code(modelNumber, flags);
 }
 
 template <typename Fn> bool CNCStateManager::readStatus(Fn&& predicate) const

@@ -1,5 +1,6 @@
 // Status reports, the commit, the 100 ms monitor and the reset.
 #include "CNCStateManager.h"
+#include "MachineStateTable.h"
 #include "StatusReportApply.h"
 #include "StatusReportText.h"
 
@@ -14,11 +15,6 @@ int64_t steadyNowNs()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-bool outside(double value, double low, double high)
-{
-    return value < low || value > high;
 }
 
 } // namespace
@@ -121,11 +117,7 @@ void CNCStateManager::checkForStateChanges()
 
 bool CNCStateManager::validateStatus(const CNCStatus& status)
 {
-    const AxisPosition& p = status.machinePos;
-    // Comparisons with not-a-number are false, so such values pass.
-    return !(outside(p.x, -10000, 10000) || outside(p.y, -10000, 10000) ||
-             outside(p.z, -10000, 10000) || outside(status.spindle.speed, 0, 30000) ||
-             outside(status.feed.feedRate, 0, 100000));
+    return machine_state::plausible(status);
 }
 
 void CNCStateManager::reset()

@@ -1,6 +1,6 @@
 #include "StatusReportApply.h"
 
-#include "CNCStateManager.h"
+#include "MachineModelTable.h"
 #include "MachineNumberText.h"
 
 #include <cmath>
@@ -140,12 +140,11 @@ StatusReportEffects applyStatusReport(const StatusReportText& report, CNCStatus&
 
     if (const auto* c = report.field("C"); c && c->size() >= 4) {
         MachineInfo& info = working.info;
-        info.modelCode =
-            CNCStateManager::getMachineModelCode(truncToInt32((*c)[0]), truncToInt32((*c)[1]));
+        info.modelCode = machine_model::code(truncToInt32((*c)[0]), truncToInt32((*c)[1]));
         info.modelFlags = truncToInt32((*c)[1]);
         info.inchMode = isSet((*c)[2]);
         info.absoluteMode = isSet((*c)[3]);
-        info.modelName = CNCStateManager::getModelNameFromCode(info.modelCode).toStdString();
+        info.modelName = machine_model::name(info.modelCode).toStdString();
         effects.newUnitScale = info.inchMode ? 25.4 : 1.0;
     }
 
