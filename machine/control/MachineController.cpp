@@ -7,6 +7,7 @@
 #include "CommandDispatcher.h"
 #include "ConnectionManager.h"
 #include "ConnectionManagerLink.h"
+#include "DeviceAddress.h"
 #include "DeviceDiscoveryService.h"
 #include "FileSystemNetworkManager.h"
 #include "HardwareManager.h"
@@ -20,7 +21,6 @@
 #include <QTimer>
 
 #include <chrono>
-#include <cstdio>
 
 namespace {
 
@@ -194,22 +194,8 @@ bool MachineController::connectToDevice(const DiscoveredDevice& device)
         logError("Invalid device: empty ID");
         return false;
     }
-    const char* via = "Unknown";
-    switch (device.type) {
-    case ConnectionType::USB:
-        via = "USB";
-        break;
-    case ConnectionType::WiFi:
-        via = "WiFi";
-        break;
-    case ConnectionType::SerialPort:
-        via = "Serial";
-        break;
-    case ConnectionType::BlueTooth:
-        via = "Bluetooth";
-        break;
-    }
-    logInfo("Connecting to device: " + device.name + " [" + device.id + "]" + " via " + via);
+    logInfo("Connecting to device: " + device.name + " [" + device.id + "]" + " via " +
+            device_address::transportName(device.type));
     const std::string address = getConnectionAddress(device);
     if (address.empty()) {
         logError("Cannot determine connection address for device: " + device.id);
@@ -223,31 +209,7 @@ bool MachineController::connectToDevice(const DiscoveredDevice& device)
 
 std::string MachineController::getConnectionAddress(const DiscoveredDevice& device)
 {
-    switch (device.type) {
-    case ConnectionType::USB: {
-        // The port name of a USB device is its device path.
-        if (!device.address.empty())
-            return device.address;
-        if (device.vendorId == 0 || device.productId == 0)
-            return {};
-        char ids[32];
-        std::snprintf(ids, sizeof ids, "0x%04x:0x%04x", unsigned(device.vendorId),
-                      unsigned(device.productId));
-        std::string address = ids;
-        if (!device.serialNumber.empty())
-            address += ":" + device.serialNumber;
-        return address;
-    }
-    case ConnectionType::SerialPort:
-        return device.address;
-    case ConnectionType::WiFi:
-        if (device.ipAddress.empty() || device.port <= 0)
-            return {};
-        return device.ipAddress + ":" + std::to_string(device.port);
-    case ConnectionType::BlueTooth:
-        break;
-    }
-    return {};
+    return device_address::of(device);
 }
 
 bool MachineController::isConnected() const

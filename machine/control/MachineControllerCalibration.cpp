@@ -3,6 +3,7 @@
 // or superseded.
 #include "MachineController.h"
 
+#include "InitSequenceSteps.h"
 #include "MachineConnection.h"
 #include "VisionCalibrationCheck.h"
 
@@ -10,8 +11,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTimer>
-
-#include <algorithm>
 
 namespace {
 
@@ -182,10 +181,9 @@ void MachineController::updateVisionCalibrationProgress(int percent)
 {
     if (!m_initRunning || m_calibrationStep == 0)
         return;
-    const int clamped = std::clamp(percent, 0, 100);
     const bool first = m_calibrationStep == 1;
     const char* name = first ? vision_calibration::kInputName : vision_calibration::kResultName;
-    const int value = first ? 90 + clamped / 20 : 95 + clamped / 25;
-    emit initSequenceProgress(tr("Downloading %1... %2%").arg(QLatin1String(name)).arg(clamped),
-                              value);
+    const auto progress = init_sequence::calibrationProgress(first, percent);
+    emit initSequenceProgress(
+        tr("Downloading %1... %2%").arg(QLatin1String(name)).arg(progress.percent), progress.value);
 }

@@ -5,6 +5,7 @@
 
 #include "CNCStateManager.h"
 #include "CommandDispatcher.h"
+#include "InitSequenceSteps.h"
 #include "MachineConnection.h"
 
 #include <QDateTime>
@@ -24,11 +25,6 @@ int64_t steadyNowNs()
         .count();
 }
 
-bool takesPartInMaintenance(int modelCode)
-{
-    return modelCode == 2 || modelCode == 3 || modelCode == 5 || modelCode == 6;
-}
-
 int currentModelCode()
 {
     return CNCStateManager::getInstance().getCurrentStatus().info.modelCode;
@@ -38,14 +34,6 @@ QString localConfigPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
            QStringLiteral("/ControllerConfig.txt");
-}
-
-// "time <seconds>": the local wall-clock time as seconds since 1970.
-std::string timeCommand()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const qint64 local = now.toSecsSinceEpoch() + now.offsetFromUtc();
-    return "time " + std::to_string(local);
 }
 
 } // namespace
@@ -85,7 +73,7 @@ void MachineController::onMachineStatusUpdated(CNCStatus status)
         return;
     m_initialStatusTimer->stop();
     m_awaitingInitialStatus = false;
-    m_maintenanceModelSupported = takesPartInMaintenance(status.info.modelCode);
+    m_maintenanceModelSupported = init_sequence::takesPartInMaintenance(status.info.modelCode);
     logInfo("Initial machine status received; starting configuration download...");
     startInitializationSequence();
 }
@@ -166,7 +154,7 @@ void MachineController::updateDeviceInfo()
     QTimer::singleShot(500, this, [this, generation] {
         if (!m_initRunning || generation != m_initGeneration)
             return;
-        executeCommand(timeCommand(), true);
+        executeCommand(init_sequence::timeCommand(QDateTime::currentDateTime()), true);
         emit initSequenceProgress(tr("Sync time..."), 50);
     });
     QTimer::singleShot(550, this,
@@ -178,11 +166,11 @@ void MachineController::updateDeviceInfo()
         runInitStep(generation, "version", tr("Get version..."), 70);
     });
     QTimer::singleShot(900, this, [this, generation] {
-        const bool camera = takesPartInMaintenance(currentModelCode());
+        const bool camera = init_sequence::takesPartInMaintenance(currentModelCode());
         runInitStep(generation, camera ? "sn-get" : "M482.4", tr("Ready"), 80);
     });
     QTimer::singleShot(950, this, [this, generation] {
-        if (takesPartInMaintenance(currentModelCode()))
+        if (init_sequence::takesPartInMaintenance(currentModelCode()))
             runInitStep(generation, "sys-time", tr("Ready"), 90);
     });
     QTimer::singleShot(1000, this, [this, generation] {
@@ -200,8 +188,7 @@ void MachineController::runLastInitStep(uint64_t generation)
 {
     if (!m_initRunning || generation != m_initGeneration)
         return;
-    const int modelCode = currentModelCode();
-    if (modelCode == 5 || modelCode == 6) {
+    if (init_sequence::downloadsVisionCalibration(currentModelCode())) {
         startVisionCalibrationDownload(); // ends the sequence when it finishes
         return;
     }

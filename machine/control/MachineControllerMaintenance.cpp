@@ -158,8 +158,7 @@ void MachineController::checkMaintenanceReminder()
         appendConsoleError(failure);
         return;
     }
-    if (m_runningSeconds >= recorded &&
-        m_runningSeconds - recorded > maintenance::kReminderIntervalSeconds) {
+    if (maintenance::reminderDue(m_runningSeconds, recorded)) {
         m_maintenanceReminderShown = true;
         emit sigMaintenanceReminder(m_maintenanceSessionId);
     }

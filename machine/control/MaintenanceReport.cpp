@@ -53,6 +53,12 @@ std::optional<qint64> runningSeconds(const QByteArray& payload)
     return qint64(value);
 }
 
+bool reminderDue(qint64 runningSeconds, qint64 recordedSeconds)
+{
+    return runningSeconds >= recordedSeconds &&
+           runningSeconds - recordedSeconds > kReminderIntervalSeconds;
+}
+
 QString runningSecondsKey(const QString& serial)
 {
     return QStringLiteral("maintenance/%1/last_completed_running_seconds")

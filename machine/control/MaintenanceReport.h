@@ -6,7 +6,7 @@
 #include <optional>
 
 // The pieces of the machine's reports that the maintenance reminder reads,
-// and where it keeps what it has recorded.
+// when it reminds, and where it keeps what it has recorded.
 namespace maintenance {
 
 inline constexpr qint64 kReminderIntervalSeconds = 180000; // 50 hours of running
@@ -22,6 +22,10 @@ QString serialNumber(const QByteArray& payload);
 // The running seconds of an information report holding
 // "sys-time-data = a,b,seconds"; nothing when absent, unreadable or negative.
 std::optional<qint64> runningSeconds(const QByteArray& payload);
+
+// More than the interval run since the recorded maintenance; a running time
+// below the recorded one is never due.
+bool reminderDue(qint64 runningSeconds, qint64 recordedSeconds);
 
 // "maintenance/<hex of the serial's UTF-8 bytes>/last_completed_running_seconds"
 QString runningSecondsKey(const QString& serial);
