@@ -135,8 +135,9 @@ TEST_F(CommandDispatcherTest, ConfigGetReplyRule)
 {
     // A reply that is never accepted leaves the synchronous send to time out.
     auto reply = std::async(std::launch::async,
-                            [this] { return dispatcher.sendCommandSync("config-get x", 3000); });
-    ASSERT_TRUE(controller_test::waitUntil([this] { return dispatcher.IsSendSyncCmd(); }, 3000));
+                            [this] { return dispatcher.sendCommandSync("config-get x", 30000); });
+    ASSERT_TRUE(
+        testwait::pumpUntil("the synchronous send", [this] { return dispatcher.IsSendSyncCmd(); }));
     dispatcher.onRawDataReceived(QByteArray());
     dispatcher.onRawDataReceived("ok");
     dispatcher.onRawDataReceived("x is set to 5");
@@ -147,8 +148,9 @@ TEST_F(CommandDispatcherTest, ConfigGetReplyRule)
 
     // Any data answers a command other than config-get.
     auto other = std::async(std::launch::async,
-                            [this] { return dispatcher.sendCommandSync("version", 3000); });
-    ASSERT_TRUE(controller_test::waitUntil([this] { return dispatcher.IsSendSyncCmd(); }, 3000));
+                            [this] { return dispatcher.sendCommandSync("version", 30000); });
+    ASSERT_TRUE(
+        testwait::pumpUntil("the synchronous send", [this] { return dispatcher.IsSendSyncCmd(); }));
     dispatcher.onRawDataReceived("ok");
     EXPECT_EQ(other.get(), "ok");
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the machine-controller tests: a scripted connection in
-// place of the connection manager, a private home, bounded waits on the Qt
-// event loop, and the controller's signals recorded on the test's thread.
+// place of the connection manager, a private home, waits on the controller's
+// own progress, and the controller's signals recorded on the test's thread.
 
 #include "CNCStateManager.h"
 #include "ConnectionManager.h"
@@ -9,11 +9,11 @@
 #include "MachineController.h"
 #include "MachineTestSupport.h"
 #include "PacketProcessor.h"
+#include "WaitFor.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -30,25 +30,17 @@
 namespace controller_test {
 
 using Bytes = std::vector<uint8_t>;
+using testwait::pollUntil;
+using testwait::pumpUntil;
 
-// Runs the event loop until `done` holds or `timeoutMs` have passed.
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+// The initial sequence's timed steps follow the configuration download by
+// at most 1000 ms, and the last of them arms one more 50 ms later. Runs the
+// event loop past both, so that a test sees whatever of them was armed.
+inline testing::AssertionResult pumpPastInitSteps()
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
-
-// Runs the event loop for `ms` milliseconds.
-inline void spin(int ms)
-{
-    waitUntil([] { return false; }, ms);
+    if (testing::AssertionResult steps = testwait::pumpPastTimers(1000); !steps)
+        return steps;
+    return testwait::pumpPastTimers(50);
 }
 
 // HOME points into a fresh folder and the standard paths are in test mode
@@ -114,6 +106,10 @@ public:
         std::vector<bool> closes;
         std::string openedAddress;
     };
+
+    // The input/output thread's passes so far: each pass asks first whether
+    // a block transfer holds the link.
+    int ioPasses() const { return m_ioPasses; }
 
     // The test keeps the returned pointer; the controller owns the object.
     static std::pair<std::unique_ptr<MachineConnection>, ScriptedConnection*> make()
@@ -222,6 +218,8 @@ public:
     void updateHeartbeatTime() override {}
     bool isXmodemActive() const override
     {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            ++m_ioPasses;
         std::lock_guard lock(m_mutex);
         return m_state.xmodemActive;
     }
@@ -241,7 +239,22 @@ public:
 private:
     mutable std::mutex m_mutex;
     State m_state;
+    mutable std::atomic<int> m_ioPasses{0};
 };
+
+// Waits until the input/output thread has run for `milliseconds` from now
+// and finished the pass under way then, so that it has acted on every poll
+// due within that time; `pump` turns this thread's event loop meanwhile. A
+// pass lasts at least 9 ms (the 10 ms period less the fraction of a
+// millisecond the worker does not sleep), so the passes themselves tell.
+inline testing::AssertionResult ioRunsFor(const ScriptedConnection& link, int milliseconds,
+                                          bool pump = true)
+{
+    const int target = link.ioPasses() + milliseconds / 9 + 3;
+    const std::string what = std::to_string(milliseconds) + " ms of input/output passes";
+    const auto done = [&] { return link.ioPasses() >= target; };
+    return pump ? pumpUntil(what, done) : pollUntil(what, done);
+}
 
 // A frame from the machine, as the parser reads it.
 inline Bytes machineFrame(uint8_t type, const std::string& text)
@@ -294,7 +307,7 @@ inline bool openAndAnswerFirstSteps(ScriptedController& f, int modelNumber,
     f.link->feed(
         machineFrame(PacketProcessor::StatusReport,
                      "<" + word + "|MPos:0,0,0|C:" + std::to_string(modelNumber) + ",0,0,0>"));
-    if (!waitUntil([&] { return downloads() == before + 1; }, 5000))
+    if (!pumpUntil("the configuration download", [&] { return downloads() == before + 1; }))
         return false;
     writeFile(f.home.appDataFile("ControllerConfig.txt"),
               "temperature_control.spindle.max_temp = 60\n");

@@ -4,11 +4,9 @@
 #include "DeviceDiscoveryService.h"
 #include "MachineTestSupport.h"
 #include "UsbPresenceService.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
-
-#include <QElapsedTimer>
-#include <QThread>
 
 #include <future>
 #include <vector>
@@ -33,12 +31,10 @@ TEST(UsbPresenceService, ThreadRunsFromConstructionAndEndsWithTheService)
     auto service = std::make_unique<UsbPresenceService>();
     EXPECT_TRUE(service->isRunning());
     service->requestScan(true);
-    QElapsedTimer clock;
-    clock.start();
-    while (service->passCount() == 0 && clock.elapsed() < 5000)
-        QThread::msleep(5);
-    EXPECT_GE(service->passCount(), 1); // a request wakes it before the second is up
-    service.reset();                    // joins; a hang would stop the test here
+    // The requested scan runs.
+    EXPECT_TRUE(testwait::pollUntil("a pass of the presence thread",
+                                    [&] { return service->passCount() >= 1; }));
+    service.reset(); // joins; a hang would stop the test here
 
     // Built and destroyed at once: the stop reaches a thread that may not yet wait.
     for (int i = 0; i < 20; ++i)

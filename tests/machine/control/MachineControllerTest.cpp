@@ -208,8 +208,8 @@ TEST_F(MachineControllerTest, FirstStatusTimesOutWhenNoUsableReportComes)
     EXPECT_EQ(link->count(0xA1, "?"), 1);
     // A report without a model code does not end the wait.
     CNCStateManager::getInstance().parseStatusReport("<Idle|MPos:0,0,0>");
-    ASSERT_TRUE(waitUntil([&] { return !sequence.results.empty(); }, 5000));
-    spin(50);
+    ASSERT_TRUE(pumpUntil("the sequence's result", [&] { return !sequence.results.empty(); }));
+    QCoreApplication::processEvents();
     const QString text = "Timed out while waiting for machine status.";
     EXPECT_EQ(sequence.results, (std::vector<std::pair<bool, QString>>{{false, text}}));
     EXPECT_TRUE(console.has(text, MdiError));
@@ -250,7 +250,7 @@ TEST_F(MachineControllerTest, SequenceFailuresEndWithOneResult)
                 << k.name;
             c().onConnectionTransferFinished(k.state, "no blocks", false);
         }
-        spin(100); // no timed step was scheduled
+        ASSERT_TRUE(pumpPastInitSteps()); // no timed step was armed
         EXPECT_EQ(sequence.results, (std::vector<std::pair<bool, QString>>{{false, k.result}}))
             << k.name;
         EXPECT_FALSE(c().initRunning()) << k.name;
@@ -265,10 +265,10 @@ TEST_F(MachineControllerTest, DisconnectionDuringTheTimedStepsEndsTheSequenceOnc
     CNCStateManager::getInstance().parseStatusReport("<Idle|MPos:0,0,0|C:3,0,0,0>");
     ASSERT_TRUE(writeFile(home.appDataFile("ControllerConfig.txt"), "a = 1\n"));
     c().onConnectionTransferFinished(DownloadSuccess, "", false);
-    ASSERT_TRUE(waitUntil([&] { return link->count(0xA2, "version") == 1; }, 3000));
+    ASSERT_TRUE(pumpUntil("the version step", [&] { return link->count(0xA2, "version") == 1; }));
     link->close(false);
     linkUp(); // a link back at once still gets none of the remaining steps
-    spin(600);
+    ASSERT_TRUE(pumpPastInitSteps());
     EXPECT_EQ(sequence.results, (std::vector<std::pair<bool, QString>>{
                                     {false, "Disconnected during initialization."}}));
     EXPECT_EQ(link->count(0xA2, "sn-get"), 0);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,8 +83,12 @@ protected:
 TEST_P(MachineSessionCommands, JogGoToAndZProbeReachTheMachineAsBuilt)
 {
     ASSERT_TRUE(open());
-    ASSERT_TRUE(waitUntil([&] { return !sequence->results.empty(); }, 15000));
-    spin(100); // the sequence's last replies settle
+    ASSERT_TRUE(pumpUntil("the sequence's result", [&] { return !sequence->results.empty(); }));
+    // The sequence's last command has reached the machine.
+    ASSERT_TRUE(machine.waitFor([](const FakeMachineCore& core) {
+        const std::vector<std::string> lines = core.lines();
+        return std::find(lines.begin(), lines.end(), "ftype") != lines.end();
+    }));
     const size_t before = machine.lines().size();
 
     MotionController* motion = controller->motionController();
@@ -97,9 +102,17 @@ TEST_P(MachineSessionCommands, JogGoToAndZProbeReachTheMachineAsBuilt)
     const std::vector<std::string> expected{"G91", "G0 X-1.000000", "G90",
                                             "G90 G1 X10 Y20 Z15 F1000.000",
                                             "M494 X0 Y0 C20.000 D1.500\n"};
-    ASSERT_TRUE(waitUntil([&] { return commandsAfter(before).size() >= expected.size(); }, 5000));
-    spin(200); // nothing further may follow
-    EXPECT_EQ(commandsAfter(before), expected);
+    // A last command of the test's own: whatever the controller sent before
+    // it has reached the machine when it has.
+    ASSERT_TRUE(controller->executeCommand("M115", true));
+    ASSERT_TRUE(machine.waitFor([&](const FakeMachineCore& core) {
+        const std::vector<std::string> lines = core.lines();
+        return std::find(lines.begin() + long(std::min(before, lines.size())), lines.end(),
+                         "M115") != lines.end();
+    }));
+    std::vector<std::string> withMarker = expected;
+    withMarker.push_back("M115");
+    EXPECT_EQ(commandsAfter(before), withMarker);
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, MachineSessionCommands,

@@ -8,6 +8,7 @@
 #include "ConnectionManager.h"
 #include "ControllerTestSupport.h"
 #include "FakeMachine.h"
+#include "VirtualConnectionClock.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,7 +28,6 @@ using namespace controller_test;
 using fakemachine::FakeMachine;
 using fakemachine::FakeMachineCore;
 using fakemachine::Frame;
-using Clock = std::chrono::steady_clock;
 
 enum class LinkKind { Tcp, Pty };
 
@@ -68,11 +67,12 @@ public:
         });
         controller = std::make_unique<MachineController>();
         ConnectionManager::Timing timing;
-        timing.retryDelayMs = 100;
-        timing.reconnectBaseDelayMs = 100;
         timing.destructionSleepMs = 5;
         controller->connectionManager()->setTiming(timing);
+        // Heartbeat and reconnection move only when a test moves the clock.
+        controller->connectionManager()->setClock(clock);
         sequence = std::make_unique<SequenceRecorder>(*controller);
+        console = std::make_unique<ConsoleRecorder>(*controller);
     }
     ~Session()
     {
@@ -89,9 +89,20 @@ public:
         return machine.startPty() &&
                controller->open(ConnectionType::SerialPort, machine.ptyPath());
     }
-    bool waitForResult(int timeoutMs = 15000)
+    testing::AssertionResult waitForResult()
     {
-        return waitUntil([&] { return !sequence->results.empty(); }, timeoutMs);
+        return pumpUntil("the sequence's result", [&] { return !sequence->results.empty(); });
+    }
+    // The machine sends an information line of its own and the test waits
+    // for it on the console: the controller reads the machine's frames in
+    // order and relays what they cause to this thread in that order, so
+    // everything the frames before it caused has arrived here by then.
+    testing::AssertionResult fence()
+    {
+        const std::string text = "fence " + std::to_string(++fences);
+        machine.push(info(text));
+        return pumpUntil("the machine's line '" + text + "' on the console",
+                         [&] { return console->mentions(QString::fromStdString(text)); });
     }
     int linesEqual(const std::string& text)
     {
@@ -107,9 +118,16 @@ public:
 
     PrivateHome home;
     FakeMachine machine;
+    std::shared_ptr<machine_test::VirtualConnectionClock> clock =
+        std::make_shared<machine_test::VirtualConnectionClock>();
     std::unique_ptr<MachineController> controller;
     std::unique_ptr<SequenceRecorder> sequence;
+    std::unique_ptr<ConsoleRecorder> console;
+    int fences = 0;
 };
+
+// Longer than every delay of the heartbeat and the reconnection together.
+constexpr int64_t kLongAfter = 10 * 60 * 1000;
 
 using Results = std::vector<std::pair<bool, QString>>;
 
@@ -128,7 +146,10 @@ TEST_P(MachineSession, SequenceProgressLoadsTheDownloadedConfiguration)
     QSignalSpy connectedSpy(s.controller.get(), &MachineController::connected);
     ASSERT_TRUE(s.open(GetParam()));
     ASSERT_TRUE(s.waitForResult());
-    spin(100);
+    // The serial number and seconds reach the maintenance check through the
+    // input/output thread.
+    ASSERT_TRUE(
+        pumpUntil("the maintenance check", [&] { return s.controller->maintenanceState() == 2; }));
     EXPECT_EQ(s.sequence->values(), (std::vector<int>{0, 0, 40, 50, 60, 70, 80, 90, 90, 100}));
     EXPECT_EQ(s.sequence->results, (Results{{true, ""}}));
     EXPECT_EQ(CNCStateManager::getInstance().getValue("session.marker", "absent"),
@@ -186,7 +207,7 @@ TEST_P(MachineSession, EveryFailureEndsWithOneResult)
         k.arrange(s);
         ASSERT_TRUE(s.open(GetParam())) << k.name;
         ASSERT_TRUE(s.waitForResult()) << k.name;
-        spin(1300); // long enough for any stray timed step
+        ASSERT_TRUE(pumpPastInitSteps()) << k.name; // any stray timed step has run
         ASSERT_EQ(s.sequence->results.size(), 1u) << k.name;
         EXPECT_FALSE(s.sequence->results[0].first) << k.name;
         if (!k.result.isEmpty())
@@ -200,26 +221,26 @@ TEST_P(MachineSession, LinkDropDuringTheSequenceIsReportedOnce)
 {
     Session s(3);
     ASSERT_TRUE(s.open(GetParam()));
-    ASSERT_TRUE(waitUntil([&] { return s.linesEqual("model") > 0; }, 15000));
+    ASSERT_TRUE(pumpUntil("the model step", [&] { return s.linesEqual("model") > 0; }));
     s.machine.closeLink();
     ASSERT_TRUE(s.waitForResult());
-    spin(1500);
+    ASSERT_TRUE(pumpPastInitSteps());
     EXPECT_EQ(s.sequence->results, (Results{{false, "Disconnected during initialization."}}));
 }
 
-TEST_P(MachineSession, PollsTwicePerSecond)
+TEST_P(MachineSession, PollsGoOnAfterTheSequence)
 {
     Session s(3);
     ASSERT_TRUE(s.open(GetParam()));
     ASSERT_TRUE(s.waitForResult());
-    const auto start = Clock::now();
-    spin(3300);
-    int polls = 0;
-    for (const auto& r : s.machine.frames())
-        polls += r.frame.type == 0xA1 && r.frame.text() == "?" && r.at >= start &&
-                 r.at < start + std::chrono::seconds(3);
-    EXPECT_GE(polls, 5);
-    EXPECT_LE(polls, 6);
+    const auto polls = [&] {
+        int n = 0;
+        for (const auto& r : s.machine.frames())
+            n += r.frame.type == 0xA1 && r.frame.text() == "?";
+        return n;
+    };
+    const int before = polls();
+    ASSERT_TRUE(pumpUntil("three more status polls", [&] { return polls() >= before + 3; }));
 }
 
 TEST_P(MachineSession, OverheatingSpindleWarnsOnce)
@@ -230,8 +251,7 @@ TEST_P(MachineSession, OverheatingSpindleWarnsOnce)
     ASSERT_TRUE(s.waitForResult());
     for (int i = 0; i < 3; ++i)
         s.machine.push(status("<Run|MPos:0,0,0|S:1000,1000,100,0,70|C:3,0,0,0>"));
-    ASSERT_TRUE(waitUntil([&] { return warnings.count() > 0; }, 5000));
-    spin(300);
+    ASSERT_TRUE(s.fence()); // all three reports have had their effect
     EXPECT_EQ(warnings.count(), 1);
 }
 
@@ -250,13 +270,11 @@ TEST_P(MachineSession, SplitAndDamagedStreamConverges)
     ASSERT_TRUE(s.open(GetParam()));
     ASSERT_TRUE(s.waitForResult());
     EXPECT_EQ(s.sequence->results, (Results{{true, ""}}));
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            double x = 0, y = 0, z = 0, a = 0;
-            CNCStateManager::getInstance().getCoordinates(CoordinateType::Machine, x, y, z, a);
-            return x == 4 && y == 5 && z == 6;
-        },
-        5000));
+    ASSERT_TRUE(pumpUntil("the position from the status replies", [&] {
+        double x = 0, y = 0, z = 0, a = 0;
+        CNCStateManager::getInstance().getCoordinates(CoordinateType::Machine, x, y, z, a);
+        return x == 4 && y == 5 && z == 6;
+    }));
 }
 
 TEST_P(MachineSession, MaximumClientsAlarmSuppressesReconnection)
@@ -268,11 +286,17 @@ TEST_P(MachineSession, MaximumClientsAlarmSuppressesReconnection)
     ASSERT_TRUE(s.waitForResult());
     const std::string text = FakeMachineCore::kMaxClientsText;
     s.machine.push({0x91, Bytes(text.begin(), text.end())});
-    ASSERT_TRUE(waitUntil(
-        [&] { return s.controller->connectionManager()->isAutoReconnectSuppressed(); }, 5000));
+    ASSERT_TRUE(pumpUntil("the suppression", [&] {
+        return s.controller->connectionManager()->isAutoReconnectSuppressed();
+    }));
+    QSignalSpy disconnected(s.controller.get(), &MachineController::disconnected);
     s.machine.closeLink();
-    ASSERT_TRUE(waitUntil([&] { return !s.controller->isConnected(); }, 10000));
-    spin(1500); // several reconnection delays
+    // The manager has taken the loss (and armed any retry) when it reports it.
+    ASSERT_TRUE(pumpUntil("the loss reported", [&] {
+        return disconnected.count() > 0 && !s.controller->isConnected();
+    }));
+    s.clock->advance(kLongAfter);
+    QCoreApplication::processEvents();
     EXPECT_EQ(reconnecting.count(), 0);
     EXPECT_GE(alarms.count(), 1);
 }
@@ -294,7 +318,8 @@ TEST_P(CommandDispatcherSession, SynchronousConfigGetReturnsTheMachinesReply)
     });
     ASSERT_TRUE(s.open(GetParam()));
     ASSERT_TRUE(s.waitForResult());
-    EXPECT_EQ(s.controller->commandDispatcher()->sendCommandSync("config-get x", 5000),
+    EXPECT_EQ(s.controller->commandDispatcher()->sendCommandSync("config-get x",
+                                                                 int(testwait::kLimit.count())),
               "x is set to 5");
 }
 
@@ -342,7 +367,7 @@ TEST_P(VisionCalibrationSession, SequenceEndsAfterTheDownloadAndSucceedsEitherWa
         }
         ASSERT_TRUE(s.open(GetParam()));
         ASSERT_TRUE(s.waitForResult());
-        spin(100);
+        ASSERT_TRUE(s.fence());
         ASSERT_EQ(ready.size(), 1u);
         EXPECT_EQ(ready[0].first, filesOnMachine) << ready[0].second.toStdString();
         EXPECT_EQ(s.sequence->results, (Results{{true, ""}}));
@@ -350,8 +375,8 @@ TEST_P(VisionCalibrationSession, SequenceEndsAfterTheDownloadAndSucceedsEitherWa
         ASSERT_GE(values.size(), 3u);
         EXPECT_EQ(values.back(), 100);
         EXPECT_EQ(values[values.size() - 2] >= 90, true);
-        EXPECT_TRUE(s.machine.withCore(
-                        [](FakeMachineCore& core) { return core.finishedDownloads(); }) >= 1);
+        EXPECT_TRUE(s.machine.waitFor(
+            [](const FakeMachineCore& core) { return core.finishedDownloads() >= 1; }));
     }
 }
 

@@ -87,9 +87,11 @@ protected:
             sayStatus("<Idle|MPos:0,0,0>");
         say("sn = AB");
         say("sys-time-data = 1,2," + std::to_string(seconds));
-        if (!waitUntil([&] { return !sequence.results.empty(); }, 5000))
+        if (!pumpUntil("the sequence's result", [&] { return !sequence.results.empty(); }))
             return false;
-        spin(100);
+        // The reports reach the check through the input/output thread.
+        if (!pumpUntil("the maintenance check", [&] { return c().maintenanceState() == 2; }))
+            return false;
         return sequence.results.front().first;
     }
 };

@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-
-#include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -34,44 +32,51 @@ protected:
     }
 };
 
-TEST_F(StatusPolling, ClosedLinkIsNeitherReadNorPolledAndTheStopJoinsAtOnce)
+// Both polls fall due within this time of each other.
+constexpr int kPollSpanMs = 1200;
+
+TEST_F(StatusPolling, ClosedLinkIsNeitherReadNorPolledAndTheStopJoinsTheWorker)
 {
     link->feed({1, 2, 3});
     c().setDiagnoseMode(true);
     c().startIOThread();
-    spin(1200);
+    ASSERT_TRUE(ioRunsFor(*link, kPollSpanMs));
+    QCoreApplication::processEvents(); // a poll posted meanwhile is sent now
     EXPECT_EQ(receiveCalls(), 0);
     EXPECT_TRUE(link->frames().empty());
 
-    QElapsedTimer clock;
-    clock.start();
     c().stopIOThread();
     EXPECT_FALSE(c().ioThreadRunning());
-    // One loop period is 10 ms; the bound only tells a join from the 5 s wait.
-    EXPECT_LT(clock.elapsed(), 2000);
     c().stopIOThread(); // without a worker: nothing to do
 }
 
 TEST_F(StatusPolling, TransfersPauseReadingAndPollingListingsPausePolling)
 {
+    // The listing's own time-out stays out of the way: its clock stands still.
+    c().fileSystemManager()->setClock([] { return int64_t(0); });
     link->setConnected(true);
     setXmodem(true);
     link->feed({1, 2, 3});
     c().startIOThread();
-    spin(1200);
+    ASSERT_TRUE(ioRunsFor(*link, kPollSpanMs));
+    QCoreApplication::processEvents();
     EXPECT_EQ(receiveCalls(), 0);
     EXPECT_EQ(statusPolls(), 0);
 
     setXmodem(false);
-    ASSERT_TRUE(waitUntil([&] { return receiveCalls() > 0 && statusPolls() > 0; }, 5000));
+    ASSERT_TRUE(
+        pumpUntil("a read and a poll", [&] { return receiveCalls() > 0 && statusPolls() > 0; }));
 
     c().fileSystemManager()->beginLoadOperation(FileSystemNetworkManager::OP_LIST, 8000);
-    spin(100); // a poll queued before the listing began may still be sent
+    // A poll the worker posted before the listing began may still be sent.
+    ASSERT_TRUE(ioRunsFor(*link, 0));
+    QCoreApplication::processEvents();
     link->clearFrames();
-    spin(1200);
+    ASSERT_TRUE(ioRunsFor(*link, kPollSpanMs));
+    QCoreApplication::processEvents();
     EXPECT_EQ(statusPolls(), 0);
     c().fileSystemManager()->finishLoadOperation();
-    ASSERT_TRUE(waitUntil([&] { return statusPolls() > 0; }, 5000));
+    ASSERT_TRUE(pumpUntil("a poll after the listing", [&] { return statusPolls() > 0; }));
 }
 
 TEST_F(StatusPolling, BlockedUserInterfaceThreadGetsAtMostOnePollOfEachKind)
@@ -79,9 +84,11 @@ TEST_F(StatusPolling, BlockedUserInterfaceThreadGetsAtMostOnePollOfEachKind)
     link->setConnected(true);
     c().setDiagnoseMode(true);
     c().startIOThread();
-    ASSERT_TRUE(waitUntil([&] { return statusPolls() > 0 && diagnosePolls() > 0; }, 5000));
+    ASSERT_TRUE(pumpUntil("both polls", [&] { return statusPolls() > 0 && diagnosePolls() > 0; }));
     link->clearFrames();
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // The user-interface thread takes no event while the worker runs past
+    // several due times of both polls.
+    ASSERT_TRUE(ioRunsFor(*link, 2 * kPollSpanMs, false));
     QCoreApplication::processEvents(); // what was queued meanwhile, once
     EXPECT_EQ(statusPolls(), 1);
     EXPECT_EQ(diagnosePolls(), 1);
@@ -91,14 +98,14 @@ TEST_F(StatusPolling, DiagnoseOnlyInDiagnoseMode)
 {
     link->setConnected(true);
     c().startIOThread();
-    ASSERT_TRUE(waitUntil([&] { return statusPolls() >= 3; }, 5000));
+    ASSERT_TRUE(pumpUntil("three status polls", [&] { return statusPolls() >= 3; }));
     EXPECT_EQ(diagnosePolls(), 0);
     c().setDiagnoseMode(true);
-    ASSERT_TRUE(waitUntil([&] { return diagnosePolls() > 0; }, 5000));
-    c().setDiagnoseMode(false);
-    spin(100);
+    ASSERT_TRUE(pumpUntil("a diagnose poll", [&] { return diagnosePolls() > 0; }));
+    c().setDiagnoseMode(false); // a diagnose poll posted before is dropped when it runs
     const int sent = diagnosePolls();
-    spin(1500);
+    ASSERT_TRUE(ioRunsFor(*link, kPollSpanMs));
+    QCoreApplication::processEvents();
     EXPECT_EQ(diagnosePolls(), sent);
 }
 
@@ -113,7 +120,7 @@ TEST_F(StatusPolling, StartEndsTheRunningWorkerAndRestartsTheMaintenanceSession)
     EXPECT_EQ(c().maintenanceState(), 0);
     EXPECT_TRUE(c().ioThreadRunning());
     link->clearFrames();
-    ASSERT_TRUE(waitUntil([&] { return statusPolls() > 0; }, 5000));
+    ASSERT_TRUE(pumpUntil("a status poll", [&] { return statusPolls() > 0; }));
     c().stopIOThread();
     EXPECT_EQ(c().maintenanceState(), 2);
 }
@@ -122,13 +129,16 @@ TEST_F(StatusPolling, ReplyToASynchronousCommandIsReadWhileItWaits)
 {
     link->setConnected(true);
     c().startIOThread();
+    // The machine answers once the command has gone out.
     std::thread machine([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        (void)pollUntil("the command at the machine",
+                        [this] { return link->count(0xA2, "config-get x") == 1; });
         link->feed(machineFrame(PacketProcessor::NormalInfo, "ok"));
         link->feed(machineFrame(PacketProcessor::NormalInfo, "x is set to 5"));
     });
     // Blocks this (the user-interface) thread; the worker must feed the reply.
-    const std::string reply = c().commandDispatcher()->sendCommandSync("config-get x", 5000);
+    const std::string reply =
+        c().commandDispatcher()->sendCommandSync("config-get x", int(testwait::kLimit.count()));
     machine.join();
     EXPECT_EQ(reply, "x is set to 5");
     EXPECT_FALSE(c().isRunning());

@@ -112,7 +112,7 @@ protected:
     // The n-th download asked for, once it has been.
     bool waitForDownload(size_t n)
     {
-        return waitUntil([&] { return downloads().size() >= n; }, 5000);
+        return pumpUntil("download " + std::to_string(n), [&] { return downloads().size() >= n; });
     }
 
     std::vector<std::pair<bool, QString>> ready;
@@ -165,7 +165,7 @@ TEST_F(VisionCalibration, FailureInsideTheSequenceStillEndsItSuccessfully)
     ASSERT_TRUE(waitForDownload(2));
     ASSERT_TRUE(writeFile(local("VCalInput.json"), json(QJsonObject{{"schema_version", 1}})));
     c().onConnectionTransferFinished(DownloadSuccess, QString(), false);
-    spin(50);
+    QCoreApplication::processEvents(); // a second step would be queued by now
     const QString error = "Invalid camera parameter JSON. Recognition is unavailable.";
     EXPECT_EQ(ready, (std::vector<std::pair<bool, QString>>{{false, error}}));
     EXPECT_TRUE(console.has(error, MdiError));
@@ -239,7 +239,7 @@ TEST_F(VisionCalibration, DisconnectionDuringStepTwoIsReportedOnceAndTheLateResu
     link->close(false);
     ASSERT_TRUE(writeFile(local("VCalResult.json"), json(validResult())));
     c().onConnectionTransferFinished(DownloadSuccess, QString(), false);
-    spin(50);
+    QCoreApplication::processEvents();
     EXPECT_EQ(ready, (std::vector<std::pair<bool, QString>>{
                          {false, "Calibration download was interrupted."}}));
     EXPECT_TRUE(c().calibrationInputPath().isEmpty());
