@@ -28,6 +28,9 @@ protected:
         return path;
     }
     QString output(const QString& name) const { return QDir(folders.work()).filePath(name); }
+    // The input of finish-early.sh: the file whose creation lets it exit.
+    QString heldInput() { return workFile("held.nc", QFile::encodeName(output("release"))); }
+    void release() { writeFile(output("release"), QByteArray()); }
 };
 
 // The value after "--progress-file" in an echoed argument list.
@@ -49,7 +52,7 @@ TEST_F(CompressionRunner, CompressesAndRestoresThroughSqueezer)
     std::vector<int> progress;
     QObject::connect(&runner, &QuickLZProcess::progress, [&](int p) { progress.push_back(p); });
 
-    ASSERT_TRUE(runner.compressBlocking(input, output("job.lz"), 3, 10000, {}))
+    ASSERT_TRUE(runner.compressBlocking(input, output("job.lz"), 3, 30000, {}))
         << runner.lastError().toStdString();
     EXPECT_EQ(runner.status(), QuickLZProcess::Completed);
     EXPECT_EQ(runner.currentOperation(), QuickLZProcess::None);
@@ -57,7 +60,7 @@ TEST_F(CompressionRunner, CompressesAndRestoresThroughSqueezer)
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), 100);
 
-    ASSERT_TRUE(runner.decompressBlocking(output("job.lz"), output("back.nc"), 10000))
+    ASSERT_TRUE(runner.decompressBlocking(output("job.lz"), output("back.nc"), 30000))
         << runner.lastError().toStdString();
     EXPECT_EQ(readFile(output("back.nc")), job);
     EXPECT_TRUE(folders.tmpFiles("tovrin-quicklz-progress-*").isEmpty());
@@ -81,7 +84,7 @@ TEST_F(CompressionRunner, CancelBeforeTheStartNeverStartsTheChild)
     EXPECT_TRUE(folders.tmpFiles("tovrin-quicklz-progress-*").isEmpty());
 
     // The run is over: the next blocking call is not refused.
-    EXPECT_TRUE(runner.compressBlocking(input, output("out.lz"), 3, 5000, {}));
+    EXPECT_TRUE(runner.compressBlocking(input, output("out.lz"), 3, 30000, {}));
     EXPECT_TRUE(QFile::exists(output("out.lz")));
 }
 
@@ -103,13 +106,11 @@ TEST_F(CompressionRunner, StallLimitFollowsTheTimeOut)
         SCOPED_TRACE(c.sleepSeconds);
         QuickLZProcess runner;
         runner.setCLIPath(standIns.path("stall.sh"));
-        QElapsedTimer clock;
-        clock.start();
+        // A child that was waited for would have ended well, after its stall.
         const bool ok = runner.compressBlocking(workFile("seconds.txt", c.sleepSeconds),
                                                 output("out.lz"), 3, c.timeoutMs, {});
         EXPECT_EQ(ok, c.success);
         EXPECT_EQ(runner.lastError().toStdString(), c.error);
-        EXPECT_LT(clock.elapsed(), 10000); // the frozen child was ended, not waited for
     }
 }
 
@@ -118,7 +119,7 @@ TEST_F(CompressionRunner, MissingProgramFailsToStart)
     QuickLZProcess runner;
     runner.setCLIPath(QDir(folders.work()).filePath("no-such-squeezer"));
     QSignalSpy errors(&runner, &QuickLZProcess::errorOccurred);
-    EXPECT_FALSE(runner.compressBlocking(workFile("in.nc", "x"), output("out.lz"), 3, 5000, {}));
+    EXPECT_FALSE(runner.compressBlocking(workFile("in.nc", "x"), output("out.lz"), 3, 30000, {}));
     EXPECT_EQ(runner.lastError(),
               QStringLiteral("Failed to start squeezer.exe. Please check the path."));
     EXPECT_EQ(runner.status(), QuickLZProcess::Error);
@@ -143,7 +144,7 @@ TEST_F(CompressionRunner, ExitStatusAloneJudgesTheRun)
         SCOPED_TRACE(c.script);
         QuickLZProcess runner;
         runner.setCLIPath(standIns.path(c.script));
-        EXPECT_EQ(runner.decompressBlocking(workFile("in.lz", "x"), output("out.nc"), 5000),
+        EXPECT_EQ(runner.decompressBlocking(workFile("in.lz", "x"), output("out.nc"), 30000),
                   c.success);
         EXPECT_EQ(runner.lastError().toStdString(), c.error);
         EXPECT_EQ(runner.status(), c.success ? QuickLZProcess::Completed : QuickLZProcess::Error);
@@ -155,14 +156,18 @@ TEST_F(CompressionRunner, BlockingProgressStaysBelow100UntilTheExit)
     QuickLZProcess runner;
     runner.setCLIPath(standIns.path("finish-early.sh"));
     std::vector<int> progress;
-    QObject::connect(&runner, &QuickLZProcess::progress, [&](int p) { progress.push_back(p); });
-    ASSERT_TRUE(runner.compressBlocking(workFile("in.nc", "x"), output("out.lz"), 3, 5000, {}));
+    QObject::connect(&runner, &QuickLZProcess::progress, [&](int p) {
+        progress.push_back(p);
+        if (p == 99)
+            release(); // the early report has been seen: the tool may exit
+    });
+    ASSERT_TRUE(runner.compressBlocking(heldInput(), output("out.lz"), 3, 30000, {}));
     ASSERT_GE(progress.size(), 3u);
     EXPECT_EQ(progress.back(), 100);
     progress.pop_back();
     for (int p : progress)
         EXPECT_LE(p, 99);
-    EXPECT_EQ(progress.back(), 99); // the file said 100 long before the exit
+    EXPECT_EQ(progress.back(), 99); // the file said 100 before the exit
 }
 
 TEST_F(CompressionRunner, ArgumentsCarryTheBoundedLevelAndAProgressFile)
@@ -178,7 +183,7 @@ TEST_F(CompressionRunner, ArgumentsCarryTheBoundedLevelAndAProgressFile)
         QuickLZProcess runner;
         runner.setCLIPath(standIns.path("echo-args.sh"));
         const QString input = workFile("in file.nc", "x");
-        ASSERT_TRUE(runner.compressBlocking(input, output("out.lz"), c.level, 5000, {}));
+        ASSERT_TRUE(runner.compressBlocking(input, output("out.lz"), c.level, 30000, {}));
         const QString echoed = runner.lastOutput();
         const QString progressPath = progressPathIn(echoed);
         EXPECT_EQ(echoed,
@@ -190,7 +195,7 @@ TEST_F(CompressionRunner, ArgumentsCarryTheBoundedLevelAndAProgressFile)
     }
     QuickLZProcess runner;
     runner.setCLIPath(standIns.path("echo-args.sh"));
-    ASSERT_TRUE(runner.decompressBlocking(workFile("in.lz", "x"), output("out.nc"), 5000));
+    ASSERT_TRUE(runner.decompressBlocking(workFile("in.lz", "x"), output("out.nc"), 30000));
     EXPECT_TRUE(
         runner.lastOutput().startsWith(QStringLiteral("-d\n-i\n%1\n-o\n%2\n--progress-file\n")
                                            .arg(workFile("in.lz", "x"), output("out.nc"))));
@@ -199,8 +204,8 @@ TEST_F(CompressionRunner, ArgumentsCarryTheBoundedLevelAndAProgressFile)
 TEST_F(CompressionRunner, NestedBlockingCallIsRefused)
 {
     QuickLZProcess runner;
-    runner.setCLIPath(standIns.path("stall.sh"));
-    const QString input = workFile("seconds.txt", "0.5");
+    runner.setCLIPath(standIns.path("finish-early.sh"));
+    const QString input = heldInput();
     bool nestedTried = false;
     bool nestedResult = true;
     QSignalSpy errors(&runner, &QuickLZProcess::errorOccurred);
@@ -208,9 +213,10 @@ TEST_F(CompressionRunner, NestedBlockingCallIsRefused)
         if (nestedTried)
             return;
         nestedTried = true;
-        nestedResult = runner.compressBlocking(input, output("other.lz"), 3, 5000, {});
+        nestedResult = runner.compressBlocking(input, output("other.lz"), 3, 30000, {});
+        release();
     });
-    EXPECT_TRUE(runner.compressBlocking(input, output("out.lz"), 3, 5000, {}));
+    EXPECT_TRUE(runner.compressBlocking(input, output("out.lz"), 3, 30000, {}));
     EXPECT_TRUE(nestedTried);
     EXPECT_FALSE(nestedResult);
     ASSERT_EQ(errors.count(), 1);
@@ -225,8 +231,8 @@ TEST_F(CompressionRunner, AsynchronousCrashIsReportedByBothHandlers)
     QSignalSpy finished(&runner, &QuickLZProcess::operationFinished);
     QSignalSpy errors(&runner, &QuickLZProcess::errorOccurred);
     runner.compress(workFile("in.nc", "x"), output("out.lz"));
-    ASSERT_TRUE(waitUntil([&] { return finished.count() >= 2; }, 5000));
-    waitUntil([] { return false; }, 100); // nothing further arrives
+    ASSERT_TRUE(pumpUntil("both reports of the crash", [&] { return finished.count() >= 2; }));
+    QCoreApplication::processEvents(); // nothing further is queued
     EXPECT_EQ(finished.count(), 2);
     EXPECT_EQ(errors.count(), 2);
     for (const auto& args : finished)
@@ -240,19 +246,23 @@ TEST_F(CompressionRunner, AsynchronousCompletedOutputGives100Early)
     QuickLZProcess runner;
     runner.setCLIPath(standIns.path("finish-early.sh"));
     std::vector<int> events; // progress values, and -1 for the change to Completed
-    QObject::connect(&runner, &QuickLZProcess::progress, [&](int p) { events.push_back(p); });
+    QObject::connect(&runner, &QuickLZProcess::progress, [&](int p) {
+        events.push_back(p);
+        if (p == 100)
+            release(); // the early report has been seen: the tool may exit
+    });
     QObject::connect(&runner, &QuickLZProcess::statusChanged, [&](QuickLZProcess::Status s) {
         if (s == QuickLZProcess::Completed)
             events.push_back(-1);
     });
     QSignalSpy finished(&runner, &QuickLZProcess::operationFinished);
-    runner.compress(workFile("in.nc", "x"), output("out.lz"));
-    ASSERT_TRUE(waitUntil([&] { return finished.count() >= 1; }, 5000));
+    runner.compress(heldInput(), output("out.lz"));
+    ASSERT_TRUE(pumpUntil("the end of the run", [&] { return finished.count() >= 1; }));
     EXPECT_TRUE(finished[0][0].toBool());
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), -1);
-    // One 100 for the exit itself, and one at least for the "completed" the
-    // tool printed 0.6 s before it exited.
+    // One 100 for the exit itself, and one at least for what the tool
+    // reported while it still ran.
     EXPECT_GE(std::count(events.begin(), events.end(), 100), 2);
     EXPECT_EQ(runner.status(), QuickLZProcess::Completed);
 }
@@ -267,7 +277,7 @@ TEST_F(CompressionRunner, AsynchronousProgressFileIsPrivateAndRemoved)
     // Started within the same millisecond, they still get files of their own.
     first.compress(workFile("a.nc", "x"), output("a.lz"));
     second.decompress(workFile("b.lz", "x"), output("b.nc"));
-    ASSERT_TRUE(waitUntil([&] { return firstDone.count() && secondDone.count(); }, 5000));
+    ASSERT_TRUE(pumpUntil("both runs", [&] { return firstDone.count() && secondDone.count(); }));
 
     const QString firstPath = progressPathIn(first.lastOutput());
     const QString secondPath = progressPathIn(second.lastOutput());

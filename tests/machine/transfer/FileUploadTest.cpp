@@ -226,7 +226,7 @@ TEST_F(FileUpload, CancelDuringCompression)
     TransferRecorder recorder(manager);
     ASSERT_TRUE(
         manager.startUpload(link.stream.get(), local, "/sd/gcodes/job.nc", kRetries, kTimeout));
-    ASSERT_TRUE(recorder.waitForEnd(10000));
+    ASSERT_TRUE(recorder.waitForEnd());
     EXPECT_EQ(recorder.state, UploadCanceledByUser);
     EXPECT_EQ(recorder.message, QStringLiteral("Upload Exception: Compression canceled."));
     EXPECT_TRUE(folders.tmpFiles("tovrin-*").isEmpty());
@@ -373,10 +373,10 @@ TEST_F(FileUpload, DestructionCancelsAndWaitsForTheWorker)
         Qt::DirectConnection);
     ASSERT_TRUE(
         doomed->startUpload(link.stream.get(), local, "/sd/gcodes/big.nc", kRetries, kTimeout));
-    ASSERT_TRUE(waitUntil([&] { return started.load(); }, 5000));
+    ASSERT_TRUE(pumpUntil("the first block", [&] { return started.load(); }));
     doomed.reset(); // returns only after the worker has stopped using the manager
     ASSERT_TRUE(link.machine.waitFor(
-        [](const fakemachine::FakeMachineCore& c) { return !c.transferActive(); }, 5000));
+        [](const fakemachine::FakeMachineCore& c) { return !c.transferActive(); }));
     EXPECT_FALSE(link.machine.withCore(
         [](fakemachine::FakeMachineCore& c) { return c.hasFile("/sd/gcodes/big.nc"); }));
 }

@@ -105,9 +105,9 @@ public:
                          });
     }
 
-    bool waitForEnd(int timeoutMs = 30000)
+    testing::AssertionResult waitForEnd()
     {
-        return waitUntil([this] { return finishedCount > 0; }, timeoutMs);
+        return pumpUntil("the end of the transfer", [this] { return finishedCount > 0; });
     }
     // The event names with repeats of the same name folded into one.
     std::vector<std::string> folded() const

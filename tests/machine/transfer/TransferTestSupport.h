@@ -1,15 +1,15 @@
 #pragma once
 // Shared pieces of the file-transfer and compression-runner tests: a private
-// home and temporary folder, the squeezer stand-in scripts, bounded waits
-// on the Qt event loop and small file helpers.
+// home and temporary folder, the squeezer stand-in scripts and small file
+// helpers.
 
 #include "MachineTestSupport.h"
 #include "TestData.h"
+#include "WaitFor.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QString>
@@ -89,19 +89,7 @@ inline QString squeezerProgram()
     return QStringLiteral(SQUEEZER_PROGRAM);
 }
 
-// Runs the event loop until `done` holds or `timeoutMs` have passed.
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
+using testwait::pumpUntil;
 
 inline bool writeFile(const QString& path, const QByteArray& bytes)
 {

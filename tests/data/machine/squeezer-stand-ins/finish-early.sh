@@ -1,5 +1,7 @@
 #!/bin/sh
-# Stand-in for squeezer: reports 100 % and "completed" well before it exits.
+# Stand-in for squeezer: reports 100 % and "completed", then holds until the
+# file named in its input exists (for at most 30 s) and exits 0, so a test
+# decides when the run ends after the early report.
 input=
 output=
 progress=
@@ -13,5 +15,10 @@ while [ $# -gt 0 ]; do
 done
 printf 100 > "$progress"
 echo "Compression completed"
-sleep 0.6
+release=$(cat "$input")
+polls=0
+while [ ! -e "$release" ] && [ $polls -lt 3000 ]; do
+  sleep 0.01
+  polls=$((polls + 1))
+done
 exit 0
