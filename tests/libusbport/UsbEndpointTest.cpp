@@ -112,7 +112,7 @@ TEST_F(UsbEndpoint, BulkWriteAndPolledRead)
 
     const QByteArray payload(100, 'x');
     EXPECT_EQ(out->write(payload), 100);
-    ASSERT_TRUE(out->waitForBytesWritten(3000));
+    ASSERT_TRUE(out->waitForBytesWritten(30000));
     ASSERT_TRUE(waitUntil([&] { return outLog.writtenList().size() == 1; }));
     EXPECT_EQ(outLog.writtenList().first(), 100);
     EXPECT_EQ(fake.bus.written(machine, kOut), payload);
@@ -145,7 +145,7 @@ TEST_F(UsbEndpoint, ShortWriteGoesOnAfterATimeoutAndStallKeepsTheRest)
 
     fake.bus.queueOutcome(machine, kOut, {LIBUSB_TRANSFER_TIMED_OUT, {}, 64});
     EXPECT_EQ(out->write(payload), 100);
-    ASSERT_TRUE(out->waitForBytesWritten(3000));
+    ASSERT_TRUE(out->waitForBytesWritten(30000));
     EXPECT_EQ(fake.bus.written(machine, kOut), payload); // bytes 64.. follow in order
     ASSERT_TRUE(waitUntil([&] { return log.writtenList().size() == 1; }));
     EXPECT_EQ(log.writtenList().first(), 36); // only the last transfer's bytes

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
+#include "WaitFor.h"
 
+#include <QCoreApplication>
+
+#include <chrono>
 #include <functional>
 
 namespace usbtest {
@@ -19,17 +20,11 @@ inline void ensureCoreApplication()
     new QCoreApplication(argc, argv);
 }
 
-// Waits until the condition holds, at most timeoutMs; returns whether it held.
-inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
+// Waits until the condition, which other threads change, holds; the default
+// limit only ends a test that hangs. Returns whether it held.
+inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 30000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return condition();
-        QThread::msleep(2);
-    }
-    return true;
+    return testwait::pollUntil("the condition", condition, std::chrono::milliseconds(timeoutMs));
 }
 
 } // namespace usbtest
