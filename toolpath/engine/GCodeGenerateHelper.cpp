@@ -1,0 +1,46 @@
+#include "GCodeGenerateHelper.h"
+
+#include "Format.h"
+#include "PathContant.h"
+
+namespace {
+
+std::string rapidLine(double x, double y, double z)
+{
+    return Format::format("G0 X{0} Y{1} Z{2}", x, y, z);
+}
+
+std::string feedLine(double x, double y, double z)
+{
+    return Format::format("G1 X{0} Y{1} Z{2}", x, y, z);
+}
+
+} // namespace
+
+void GCodeGenerateHelper::addVertex(const PathVertex& vertex, bool first, bool last)
+{
+    const double safe = PathContant::safe_height;
+    if (first) {
+        // The opening move of a list: no previous vertex, no closing lift.
+        lines.push_back(rapidLine(vertex.x, vertex.y, safe));
+        previous = vertex;
+        return;
+    }
+    if (vertex.moveKind == PathVertex::kRapid) {
+        if (previous.moveKind == PathVertex::kRapid && !lines.empty()) {
+            // A run of rapids collapses into one move to the last of them.
+            lines.back() = rapidLine(vertex.x, vertex.y, safe);
+        } else {
+            lines.push_back(rapidLine(previous.x, previous.y, safe)); // lift where the tool is
+            lines.push_back(rapidLine(vertex.x, vertex.y, safe));
+        }
+    } else if (vertex.moveKind == PathVertex::kCut) {
+        if (previous.moveKind != PathVertex::kCut) // move down where the tool is
+            lines.push_back(rapidLine(previous.x, previous.y, vertex.z));
+        lines.push_back(feedLine(vertex.x, vertex.y, vertex.z));
+    }
+    // Ramp vertices write nothing: the cut after them moves down first.
+    if (last)
+        lines.push_back(rapidLine(vertex.x, vertex.y, safe));
+    previous = vertex;
+}

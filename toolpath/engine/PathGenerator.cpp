@@ -1,0 +1,25 @@
+#include "PathGenerator.h"
+
+#include "PathSupportPoint.h"
+
+PathGenerator::PathGenerator(Scene* scene)
+    : scene(scene), clipperHelper(std::make_shared<Utility::ClipperHelper>())
+{
+}
+
+void PathGenerator::clear()
+{
+    if (!pathHelper)
+        return;
+    pathHelper->vertices.clear();
+    pathHelper->gcodeLines.clear();
+    pathHelper->supports.clear();
+}
+
+void PathGenerator::addSupport(const glm::vec3& position, float radius)
+{
+    if (!pathHelper)
+        return;
+    pathHelper->supports.push_back(
+        std::make_unique<PathSupportPoint>(glm::dvec3(position), static_cast<double>(radius)));
+}

@@ -1,0 +1,160 @@
+#pragma once
+// The offset engine's object: one per generator, shared by its users. Its
+// members turn a region (a list of glm::polygon, the outer boundary first,
+// then the islands) into the passes of one depth layer at
+// PathContant::working_height: layered offset rings, scan lines, links,
+// ramp entries, and the profile, pocket, chamfer and relief passes. Every
+// pass builder appends its vertices to `vertices` (and, for profiles and
+// chamfers, G-code lines to `gcodeLines`) and puts its passes past the
+// holding tabs in `supports`.
+//
+// The class is a facade: each member hands over to a free function of
+// OffsetEngine declared in the header of its topic (OffsetRings.h,
+// ScanLines.h, PassLinking.h, RampEntry.h, SupportSplice.h,
+// ReliefScanLines.h, OffsetPasses.h, ReliefPasses.h).
+//
+// Main thread only: PathContant::working_height is read as vertices are
+// written and must not change during a call.
+
+#include "OffsetTypes.h"
+#include "PathSupport.h"
+#include "PathVertex.h"
+#include "Polygon.h"
+#include "SupportSplice.h"
+
+#include "ClipperHelper.h"
+
+#include <string>
+#include <vector>
+
+class PathHelper
+{
+public:
+    PathHelper() = default;
+    PathHelper(const PathHelper&) = delete;
+    PathHelper& operator=(const PathHelper&) = delete;
+    // Deletes the holding tabs through their virtual destructors.
+    ~PathHelper() = default;
+
+    // --- Layered offset rings --------------------------------------------
+    // One polygon per ring group in segment-pair form, ordered by `order`
+    // and `direction`; `lastRings` receives the last group's rings closed.
+    // Replaces firstClines; prints its arguments on the standard output.
+    std::vector<glm::polygon> offsetPolygonClipper(const std::vector<glm::polygon>& region,
+                                                   double offset, double offset_first,
+                                                   double second_radio, bool direction,
+                                                   PathOrders order, int offset_count,
+                                                   std::vector<glm::polygon>* lastRings = nullptr);
+    // One polygon per ring, its direction from `direction` and the sign of
+    // offset_first. Replaces firstClines.
+    std::vector<glm::polygon> offsetPolygonClipperNew(const std::vector<glm::polygon>& region,
+                                                      double offset, double offset_first,
+                                                      double second_radio, bool direction,
+                                                      PathOrders order, int offset_count);
+    // As offsetPolygonClipperNew on the caller's ClipperHelper, which keeps
+    // the first contour lines; the order is not used.
+    static std::vector<glm::polygon>
+    offsetPolygonClipperBase(Utility::ClipperHelper& helper,
+                             const std::vector<glm::polygon>& region, double offset,
+                             double offset_first, double second_radio, bool direction,
+                             PathOrders order, int offset_count);
+
+    // --- Scan lines --------------------------------------------------------
+    static bool getSegmentPolygonIntersections(const glm::polygon& polygon, double x0, double y0,
+                                               double x1, double y1,
+                                               std::vector<glm::dvec2>* hits = nullptr);
+    // Throws std::invalid_argument for a spacing that never ends the sweep
+    // or a region beyond 5000 from the origin.
+    std::vector<ScanLine> genParallelLines(const glm::polygon& region, double angle,
+                                           double spacing) const;
+    std::vector<PathVertex> linesToPathVertex(int mode, const std::vector<ScanLine>& lines) const;
+
+    // --- Pass linking ------------------------------------------------------
+    std::vector<PathVertex> getContinouseIntersectPts2Path(const std::vector<ScanLine>& lines,
+                                                           std::vector<glm::polygon> region) const;
+    std::vector<PathVertex>
+    getContinouseIntersectPts2PathNew(const std::vector<ScanLine>& lines,
+                                      std::vector<glm::polygon> region) const;
+    static void appendPolyline(glm::polygon& polygon, const glm::polygon& source, bool continuing);
+    static std::vector<PointList> splitPathAtRapids(const std::vector<PathVertex>& path);
+
+    // --- Ramp entries ------------------------------------------------------
+    static std::vector<PathVertex> addRampMoves(const PointList& points, bool firstLayer,
+                                                float rampDistance, float rampAngle,
+                                                float firstLayerRampAngle, float rampStartHeight,
+                                                float layerStep);
+
+    // --- Holding tabs ------------------------------------------------------
+    // Throws std::runtime_error when a tab's detour cannot be placed.
+    std::vector<PathVertex> applySupportsToPath(const std::vector<PathVertex>& path, int passIndex,
+                                                int depth) const;
+
+    // --- Relief scan lines ---------------------------------------------------
+    static bool getSegmentPolygonIntersectionsWithEdges(const glm::polygon& polygon,
+                                                        const glm::dvec2& start,
+                                                        const glm::dvec2& end,
+                                                        std::vector<glm::dvec2>& hits,
+                                                        std::vector<int>& edges);
+    std::vector<ScanLine> genParallelLinesWithEdges(const glm::polygon& polygon,
+                                                    std::vector<std::vector<int>>& lineEdges,
+                                                    double angle, double spacing) const;
+    std::vector<PathVertex>
+    getContinouseIntersectPts2PathRelief(const std::vector<ScanLine>& lines,
+                                         const std::vector<std::vector<int>>& edges,
+                                         glm::polygon boundary, double spacing) const;
+
+    // --- The offset family: the passes of one depth layer -------------------
+    // type: 3 profile, 2 offset pocket, any other scan-line pocket (0 one
+    // way, 1 zigzag). Angles in radians, lineAngle in degrees.
+    std::vector<PathVertex> genOffsetPathVertex(const std::vector<glm::polygon>& region, int type,
+                                                int useRamping, bool firstLayer, double lineAngle,
+                                                double stepover, double offset,
+                                                double positionOffset, float second_radio,
+                                                float rampDistance, float rampAngle,
+                                                float firstLayerRampAngle, float rampStartHeight,
+                                                float layerStep, bool direction, PathOrders order);
+    // The newest strategy path's member: tolerant linking of short and odd
+    // scan lines, offset-pocket passes against their order when the
+    // direction flag is false.
+    std::vector<PathVertex>
+    genOffsetPathVertexNew(const std::vector<glm::polygon>& region, int type, int useRamping,
+                           bool firstLayer, double lineAngle, double stepover, double offset,
+                           double positionOffset, float second_radio, float rampDistance,
+                           float rampAngle, float firstLayerRampAngle, float rampStartHeight,
+                           float layerStep, bool direction, PathOrders order);
+    // Profile passes without ramps, on the region itself for offset 0.
+    std::vector<PathVertex> genChamferPathVertex(const std::vector<glm::polygon>& region, int type,
+                                                 bool direction, PathOrders order, double lineAngle,
+                                                 double stepover, double offset,
+                                                 double positionOffset, float second_radio);
+    // type 2: pocket rings; 0 or 1: relief scan lines chained along the
+    // shrunken region, then its contour.
+    std::vector<PathVertex> genReliefPathVertex(const std::vector<glm::polygon>& region, int type,
+                                                int useRamping, bool firstLayer, double lineAngle,
+                                                double stepover, double offset,
+                                                double positionOffset, float second_radio,
+                                                float rampDistance, float rampAngle,
+                                                float firstLayerRampAngle, float rampStartHeight,
+                                                float layerStep, bool direction, PathOrders order);
+    // As genReliefPathVertex, handing back the scan lines and the boundary
+    // the scan worked on; its scan is one unlinked zigzag cut at z 0.
+    std::vector<PathVertex>
+    genReliefPathVertexNew(std::vector<PointList>& outLines, glm::polygon& outBoundary,
+                           const std::vector<glm::polygon>& region, int type, int useRamping,
+                           bool firstLayer, double lineAngle, double stepover, double offset,
+                           double positionOffset, float second_radio, float rampDistance,
+                           float rampAngle, float firstLayerRampAngle, float rampStartHeight,
+                           float layerStep, bool direction, PathOrders order);
+
+    // Lets offset pockets shrink or grow the region by the position offset
+    // before ringing it.
+    bool preOffsetEnabled = true;
+    // Every vertex built through this object, job after job.
+    std::vector<PathVertex> vertices;
+    // The G-code lines of profile and chamfer passes, in the same order.
+    std::vector<std::string> gcodeLines;
+    // The first contour lines of the last ring generation.
+    Utility::RingList firstClines;
+    // The holding tabs of the current operation, owned here.
+    OffsetEngine::SupportList supports;
+};

@@ -1,0 +1,132 @@
+#include "ScanLines.h"
+
+#include "PathContant.h"
+#include "SegmentHits.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <locale>
+#include <sstream>
+#include <stdexcept>
+
+namespace OffsetEngine {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+struct SweepFrame
+{
+    glm::dvec2 along;  // line direction
+    glm::dvec2 across; // sweep direction
+};
+
+SweepFrame sweepFrame(double angle)
+{
+    const double theta = angle / 180.0 * kPi;
+    return {glm::dvec2(std::cos(theta), -std::sin(theta)),
+            glm::dvec2(std::sin(theta), std::cos(theta))};
+}
+
+uint8_t flagAt(const glm::polygon& polygon, size_t i)
+{
+    return i < polygon.flags.size() ? polygon.flags[i] : 0;
+}
+
+} // namespace
+
+bool isSweepSpacingValid(double spacing)
+{
+    return std::isfinite(spacing) && spacing > kSmallestSpacing;
+}
+
+void checkSweep(const glm::polygon& region, double angle, double spacing)
+{
+    if (!isSweepSpacingValid(spacing)) {
+        std::ostringstream message;
+        message.imbue(std::locale::classic());
+        message << "The scan-line spacing " << spacing
+                << " is too small to sweep: it must be a number above " << kSmallestSpacing << ".";
+        throw std::invalid_argument(message.str());
+    }
+    const SweepFrame frame = sweepFrame(angle);
+    for (const glm::dvec2& p : region.points) {
+        const double along = std::abs(glm::dot(p, frame.along));
+        const double across = std::abs(glm::dot(p, frame.across));
+        if (!(along <= kSweepLimit && across <= kSweepLimit))
+            throw std::invalid_argument("The region reaches beyond 5000 mm from the origin, the "
+                                        "limit of the scan-line sweep.");
+    }
+}
+
+bool isOutlineEdge(const glm::polygon& polygon, size_t i)
+{
+    return !(flagAt(polygon, i) == 0 && flagAt(polygon, i + 1) != 0);
+}
+
+bool segmentPolygonHits(const glm::polygon& polygon, double x0, double y0, double x1, double y1,
+                        std::vector<glm::dvec2>* hits)
+{
+    if (hits != nullptr)
+        hits->clear();
+    std::vector<SegmentHit> raw;
+    collectHits(polygon, outlineEdges(polygon), glm::dvec2(x0, y0), glm::dvec2(x1, y1), raw);
+    const bool any = !raw.empty();
+    if (hits != nullptr)
+        for (const SegmentHit& hit : sortAndThin(raw))
+            hits->push_back(hit.point);
+    return any;
+}
+
+std::vector<ScanLine> sweepParallelLines(const glm::polygon& region, double angle, double spacing)
+{
+    checkSweep(region, angle, spacing);
+    const SweepFrame frame = sweepFrame(angle);
+    EdgeSweep sweep(region, frame.across);
+    std::vector<ScanLine> lines;
+    std::vector<SegmentHit> raw;
+    // The running position is a float, as the lines' places depend on it.
+    for (float f = -static_cast<float>(kSweepLimit); f < static_cast<float>(kSweepLimit);
+         f = static_cast<float>(static_cast<double>(f) + spacing)) {
+        const glm::dvec2 centre = static_cast<double>(f) * frame.across;
+        raw.clear();
+        collectHits(region, sweep.edgesAt(f), centre - kSweepLimit * frame.along,
+                    centre + kSweepLimit * frame.along, raw);
+        const std::vector<SegmentHit> kept = sortAndThin(raw);
+        if (kept.size() < 2)
+            continue;
+        ScanLine line;
+        line.reserve(kept.size());
+        for (const SegmentHit& hit : kept)
+            line.push_back(hit.point);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::vector<PathVertex> linesToPasses(int mode, const std::vector<ScanLine>& lines)
+{
+    std::vector<PathVertex> out;
+    if (mode != ParallelOneWay && mode != ParallelZigzag)
+        return out;
+    auto push = [&out](const glm::dvec2& p, int32_t kind) {
+        out.push_back(PathVertex{p.x, p.y, PathContant::working_height, kind});
+    };
+    for (size_t index = 0; index < lines.size(); ++index) {
+        ScanLine line = lines[index];
+        if (mode == ParallelZigzag && index % 2 == 1)
+            std::reverse(line.begin(), line.end());
+        size_t i = 0;
+        for (; i + 1 < line.size(); i += 2) {
+            push(line[i], PathVertex::kRapid);
+            push(line[i + 1], PathVertex::kCut);
+        }
+        if (i < line.size())
+            push(line[i], PathVertex::kRapid);
+    }
+    return out;
+}
+
+} // namespace OffsetEngine

@@ -1,0 +1,58 @@
+#pragma once
+// The crossing test both scan-line sweeps share: one straight segment
+// against the edges of an outline, and the active-edge bookkeeping that
+// lets a sweep test each line only against the edges near it.
+
+#include "Polygon.h"
+
+#include <vector>
+
+namespace OffsetEngine {
+
+struct SegmentHit
+{
+    double distance = 0.0; // from the segment start
+    glm::dvec2 point{0.0};
+    int edge = 0; // edge k runs from point k to point k + 1
+};
+
+// Appends the crossings of the segment with the listed edges (ascending
+// indices). Both parameters are taken inclusively in [0, 1]; parallel and
+// zero-length edges never cross.
+void collectHits(const glm::polygon& polygon, const std::vector<int>& edges, const glm::dvec2& s0,
+                 const glm::dvec2& s1, std::vector<SegmentHit>& raw);
+
+// Sorts the crossings by distance (ties keep edge order) and drops each one
+// within 1e-6 of the crossing before it, the first one counting from the
+// segment start. Returns the kept crossings.
+std::vector<SegmentHit> sortAndThin(std::vector<SegmentHit>& raw);
+
+// Every edge of an outline, as isOutlineEdge defines them.
+std::vector<int> outlineEdges(const glm::polygon& polygon);
+
+// The edges of an outline ordered along a sweep direction, handed out per
+// sweep position: every edge that reaches within a small margin of the line
+// at that position. Positions must be asked for in ascending order. Edges
+// farther away than the margin cannot cross the line, so the answers equal
+// those of testing every edge.
+class EdgeSweep
+{
+public:
+    EdgeSweep(const glm::polygon& polygon, const glm::dvec2& sweepDirection);
+    // The candidate edges at position f, in ascending edge order.
+    const std::vector<int>& edgesAt(double f);
+
+private:
+    struct Span
+    {
+        double low;
+        double high;
+        int edge;
+    };
+    std::vector<Span> spans; // by ascending low end
+    size_t next = 0;
+    std::vector<Span> active;
+    std::vector<int> current;
+};
+
+} // namespace OffsetEngine
