@@ -23,6 +23,9 @@ std::string toByteString(const std::vector<uint8_t>& payload)
 // The payload decoded as UTF-8 up to its first zero byte.
 QString payloadText(const std::vector<uint8_t>& payload)
 {
+    // An empty payload has no bytes to search (its data may be null).
+    if (payload.empty())
+        return QString();
     const auto* bytes = reinterpret_cast<const char*>(payload.data());
     const void* zero = std::memchr(bytes, 0, payload.size());
     const size_t size =

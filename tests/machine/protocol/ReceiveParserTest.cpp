@@ -301,6 +301,19 @@ TEST(ReceiveParser, QueryAndUnknownTypesAreAnnounced)
     EXPECT_TRUE(f.logged(LogLevel::Debug, "Unknown packet type: 179"));
 }
 
+// Frames of the text packets may come without a payload at all.
+TEST(ReceiveParser, EmptyTextPayloadsAreAnnouncedAsEmptyText)
+{
+    ParserFixture f;
+    f.feed(concat({frame(0xB7, {}), frame(0x84, {}), frame(0x85, {})}));
+    EXPECT_EQ(f.events, (std::vector<std::string>{"query:"}));
+    ASSERT_EQ(f.packets.size(), 2u);
+    EXPECT_EQ(f.packets[0], (Packet{"loadFinished", {}}));
+    EXPECT_EQ(f.packets[1], (Packet{"loadError", {}}));
+    EXPECT_TRUE(f.logged(LogLevel::Info, "Load finished packet received : "));
+    EXPECT_TRUE(f.logged(LogLevel::Error, "Load error packet received : "));
+}
+
 TEST(ReceiveParser, ResetKeepsHalfReceivedFrame)
 {
     ParserFixture f;
