@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <charconv>
+#include <limits>
 #include <string_view>
 
 namespace fs_reply {
@@ -235,7 +236,10 @@ DirectoryListing parseListing(const std::string& text)
             listing.files.push_back(entry);
             ++listing.fileCount;
         }
-        listing.totalSize += entry.size;
+        // Sizes come from the machine: a sum past the largest count is held there.
+        const int64_t room = std::numeric_limits<int64_t>::max() - listing.totalSize;
+        listing.totalSize = entry.size > room ? std::numeric_limits<int64_t>::max()
+                                              : listing.totalSize + entry.size;
     }
     return listing;
 }
@@ -251,7 +255,7 @@ FileInfo parseFileInfoLine(const std::string& line)
         info.permissions = w[0];
         info.isDirectory = startsWith(w[0], "d");
         int64_t size = 0;
-        info.size = leadingInteger(w[4], size, false) ? size : 0;
+        info.size = leadingInteger(w[4], size, false) && size >= 0 ? size : 0;
         if (w.size() >= 8)
             info.modified = w[5] + " " + w[6] + " " + w[7];
     } else {
@@ -344,7 +348,8 @@ TransferLine readTransferLine(const std::string& line)
     if (contains(line, "error") || contains(line, "failed"))
         return {TransferLine::Failed, 0};
     int progress = 0;
-    if (const auto digits = digitsBeforePercent(line); digits && wholeInteger(*digits, progress))
+    if (const auto digits = digitsBeforePercent(line);
+        digits && wholeInteger(*digits, progress) && progress <= 100)
         return {TransferLine::Progress, progress};
     return {};
 }

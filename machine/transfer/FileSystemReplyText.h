@@ -19,12 +19,14 @@ namespace fs_reply {
 std::vector<std::string> splitLines(const std::string& text);
 
 // The entries after the first line holding "total" (the command echo before
-// it is skipped), whatever letters their names hold.
+// it is skipped), whatever letters their names hold. The total size stops at
+// the largest int64_t.
 DirectoryListing parseListing(const std::string& text);
 
 // One listing line: a long listing's permission, size and date columns when
-// it has six words or more, the last word as the name. A short line names a
-// directory unless the name holds a dot.
+// it has six words or more (a size that is no count of bytes reads 0), the
+// last word as the name. A short line names a directory unless the name
+// holds a dot.
 FileInfo parseFileInfoLine(const std::string& line);
 
 // The comma-separated scan "ssid,encrypted,rssi[,connected]", one network a
@@ -62,7 +64,7 @@ struct TransferLine
 
 // A transfer line: done on "complete", "finished" or "100%", failed on
 // "error" or "failed", else the digits before the first '%' that has any
-// (a number that does not fit an int is no progress).
+// (a number past 100 is no progress).
 TransferLine readTransferLine(const std::string& line);
 
 // "key = value # comment"; the type is "bool", "int", "float" or "string".

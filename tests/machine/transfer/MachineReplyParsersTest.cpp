@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using fs_test::Manager;
 using link_test::LogCapture;
@@ -85,10 +86,30 @@ TEST(MachineReplyParsers, ListingEdgeCases)
         {"-rw-r--r-- 1 root root abc Jan 1 12:00 a.nc", 0},
         {"-rw-r--r-- 1 root root 99999999999999999999 Jan 1 12:00 a.nc", 0},
         {"-rw-r--r-- 1 root root +7 a.nc", 7},
+        {"-rw-r--r-- 1 root root -12 Jan 1 12:00 a.nc", 0}, // no count of bytes
+        {"-rw-r--r-- 1 root root -0 Jan 1 12:00 a.nc", 0},
     };
     for (const auto& s : sizes)
         EXPECT_EQ(m.fs.parseFileInfoLine(s.first).size, s.second) << s.first;
     EXPECT_EQ(m.fs.parseFileInfoLine("-rw-r--r-- 1 root root 5 a.nc").modified, "");
+}
+
+// Sizes come from the machine: their sum stops at the largest count instead
+// of running over, and a negative size takes nothing off it.
+TEST(MachineReplyParsers, ListingTotalStopsAtTheLargestSize)
+{
+    Manager m;
+    const std::string big = "-rw-r--r-- 1 root root 9223372036854775807 Jan 1 12:00 ";
+    DirectoryListing listing = finishListing(m, "total 3\n" + big + "a.nc\n" + big + "b.nc\n" +
+                                                    "-rw-r--r-- 1 root root -5 Jan 1 12:00 c.nc\n");
+    ASSERT_EQ(listing.fileCount, 3);
+    EXPECT_EQ(listing.files[0].size, std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(listing.files[2].size, 0);
+    EXPECT_EQ(listing.totalSize, std::numeric_limits<int64_t>::max());
+
+    listing = finishListing(m, "total 2\n-rw-r--r-- 1 root root 5 Jan 1 12:00 a.nc\n"
+                               "-rw-r--r-- 1 root root -5 Jan 1 12:00 b.nc\n");
+    EXPECT_EQ(listing.totalSize, 5);
 }
 
 TEST(MachineReplyParsers, CommaSeparatedScanLines)
@@ -236,13 +257,15 @@ TEST(MachineReplyParsers, WifiTaggedFieldEdges)
     }
 }
 
-// Progress is the number right before the first '%' that has one.
+// Progress is the number right before the first '%' that has one; past
+// 100 it is none.
 TEST(MachineReplyParsers, TransferProgressEdges)
 {
     const std::vector<std::pair<std::string, int>> cases = {
         {"upload 5% then 6%", 5}, {"upload %, then 7%", 7}, {"upload 12a34%", 34},
         {"upload -5%", 5},        {"upload 045%", 45},      {"upload %", -1},
-        {"upload 45 %", -1},
+        {"upload 45 %", -1},      {"upload 99%", 99},       {"upload 101%", -1},
+        {"upload 200% 7%", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
