@@ -1,0 +1,88 @@
+// The machine's diagnose report "{Name:v,v|...}" and its information texts
+// (firmware version, model line, serial number, time, tool messages), from a
+// hostile machine: any text is taken without failing, and taking the same
+// text twice leaves the same record as taking it once.
+#include "FuzzSupport.h"
+
+#include "CNCStateManager.h"
+
+#include <string>
+
+namespace {
+
+// Everything a diagnose report or an information text may set.
+std::string summary(const CNCStateManager& state)
+{
+    const CNCStatus s = state.getCurrentStatus();
+    std::string text;
+    for (const bool flag : {s.spindle.on,
+                            s.laser.enabled,
+                            s.diagF1,
+                            s.diagG1,
+                            s.diagG3,
+                            s.autoExtOut,
+                            s.diagT1,
+                            s.diagR1,
+                            s.diagC1,
+                            s.diagE1,
+                            s.diagE2,
+                            s.diagE3,
+                            s.diagE4,
+                            s.diagE5,
+                            s.diagE6,
+                            s.diagE7,
+                            s.diagE8,
+                            s.diagP1,
+                            s.diagP2,
+                            s.homed,
+                            s.diagA2,
+                            s.diagI1,
+                            s.info.modelFlagBit2})
+        text += flag ? '1' : '0';
+    for (const double value :
+         {s.spindle.targetSpeed, s.laser.power, s.config.fourAxisLayout1, s.config.fourAxisLayout3})
+        text += " " + std::to_string(value);
+    for (const long long value :
+         {(long long)s.vacuum.diagV2, (long long)s.diagF2, (long long)s.diagG5, (long long)s.rssi,
+          (long long)s.info.modelCode, (long long)s.info.modelFlags})
+        text += " " + std::to_string(value);
+    text += "|" + s.info.firmwareVersion + "|" + s.info.modelName + "|" +
+            s.info.modelLineFirst.toStdString() + "|" + s.info.modelLineSecond.toStdString() + "|" +
+            state.getFtype().toStdString() + "|" + state.getMachingSN().toStdString() + "|" +
+            state.getSystime().join(',').toStdString();
+    return text;
+}
+
+void take(CNCStateManager& state, bool diagnose, const std::string& text)
+{
+    if (diagnose)
+        state.parseDiagnoseReport(text);
+    else
+        state.parseNormalInfo(text);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool ready = [] {
+        fuzz::silenceLogs();
+        fuzz::ensureCoreApplication();
+        return true;
+    }();
+    (void)ready;
+
+    fuzz::Input in(data, size);
+    const bool diagnose = in.flag();
+    const std::string text = in.rest();
+
+    CNCStateManager once;
+    CNCStateManager twice;
+    for (CNCStateManager* state : {&once, &twice})
+        state->setMessageCallback([](int32_t, const std::string&) {});
+    take(once, diagnose, text);
+    take(twice, diagnose, text);
+    take(twice, diagnose, text);
+    fuzz::require(summary(once) == summary(twice), "taking a text twice changed the record");
+    return 0;
+}
