@@ -96,6 +96,15 @@ TEST(PassLinking, AnOddCrossingCountDropsThePointWithoutPartner)
     expectMoves(helper.getContinouseIntersectPts2Path({{a2}, {b0, b1}}, region), {{b0, R}, {b1, C}},
                 0.0);
     EXPECT_THROW(helper.getContinouseIntersectPts2Path({{b0, b1}, {}}, region), std::out_of_range);
+
+    // A square notched from the top, its tip (5, 4) touched by the line y = 4.
+    const glm::polygon notched(
+        Points{{0, 0}, {10, 0}, {10, 10}, {6, 10}, {5, 4}, {4, 10}, {0, 10}, {0, 0}});
+    const std::vector<ScanLine> lines = helper.genParallelLines(notched, 0.0, 1.0);
+    ASSERT_EQ(lines[4].size(), 3u);
+    std::vector<PathVertex> linked;
+    EXPECT_NO_THROW(linked = helper.getContinouseIntersectPts2Path(lines, {notched}));
+    EXPECT_FALSE(linked.empty());
     EXPECT_THROW(helper.getContinouseIntersectPts2Path({{}, {b0, b1}}, region), std::out_of_range);
 }
 
