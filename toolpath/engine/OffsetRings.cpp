@@ -39,15 +39,6 @@ void printArguments(double offset, double offset_first, double second_radio, int
     std::cout << line.str() << std::flush;
 }
 
-// Segment-pair form of a ring followed by its closing pair.
-void appendClosedPairs(PointList& out, const Ring& ring)
-{
-    const PointList pairs = toPathD(ring);
-    out.insert(out.end(), pairs.begin(), pairs.end());
-    out.push_back(ring.back());
-    out.push_back(ring.front());
-}
-
 } // namespace
 
 PointList toPathD(const PointList& points)
@@ -63,6 +54,33 @@ PointList toPathD(const PointList& points)
     }
     pairs.push_back(points.back());
     return pairs;
+}
+
+PointList toClosedPairs(const PointList& ring)
+{
+    PointList pairs = toPathD(ring);
+    if (!pairs.empty()) {
+        pairs.push_back(ring.back());
+        pairs.push_back(ring.front());
+    }
+    return pairs;
+}
+
+std::vector<glm::polygon> lastGroupRings(const ContourMap& map)
+{
+    std::vector<glm::polygon> rings;
+    if (map.empty())
+        return rings;
+    for (const Ring& ring : map.rbegin()->second) {
+        if (ring.size() <= 2)
+            continue;
+        Ring closedRing = ring;
+        if (closedRing.back().x != closedRing.front().x ||
+            closedRing.back().y != closedRing.front().y)
+            closedRing.push_back(closedRing.front());
+        rings.emplace_back(closedRing);
+    }
+    return rings;
 }
 
 void orderRingGroups(ContourMap& map, PathOrders order, bool direction)
@@ -119,26 +137,15 @@ std::vector<glm::polygon> offsetRingGroups(RingList& firstClines,
     openAll(map);
     orderRingGroups(map, order, direction);
 
-    if (lastRings != nullptr) {
-        lastRings->clear();
-        if (!map.empty()) {
-            for (const Ring& ring : map.rbegin()->second) {
-                if (ring.size() <= 2)
-                    continue;
-                Ring closedRing = ring;
-                if (closedRing.back().x != closedRing.front().x ||
-                    closedRing.back().y != closedRing.front().y)
-                    closedRing.push_back(closedRing.front());
-                lastRings->emplace_back(closedRing);
-            }
-        }
-    }
+    if (lastRings != nullptr)
+        *lastRings = lastGroupRings(map);
 
     for (const auto& group : map) {
         PointList points;
-        for (const Ring& ring : group.second)
-            if (ring.size() >= 2)
-                appendClosedPairs(points, ring);
+        for (const Ring& ring : group.second) {
+            const PointList pairs = toClosedPairs(ring);
+            points.insert(points.end(), pairs.begin(), pairs.end());
+        }
         if (!points.empty())
             result.emplace_back(points);
     }
@@ -182,12 +189,7 @@ std::vector<glm::polygon> offsetRingsByDirection(Utility::ClipperHelper& helper,
         for (Ring& ring : group.second) {
             if (reverse)
                 std::reverse(ring.begin(), ring.end());
-            PointList points = toPathD(ring);
-            if (!points.empty() && closePairs) {
-                points.push_back(ring.back());
-                points.push_back(ring.front());
-            }
-            result.emplace_back(points);
+            result.emplace_back(closePairs ? toClosedPairs(ring) : toPathD(ring));
         }
     }
     return result;

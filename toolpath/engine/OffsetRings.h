@@ -14,6 +14,14 @@ namespace OffsetEngine {
 // The segment-pair form of a point list; empty below two points.
 PointList toPathD(const PointList& points);
 
+// A ring in segment-pair form followed by its closing pair (last, first):
+// p0, p1, p1, ..., pn-1, pn-1, pn-1, pn-1, p0. Empty below two points.
+PointList toClosedPairs(const PointList& ring);
+
+// The rings of the map's last group with more than two points, each closed
+// by its first point unless it already ends there.
+std::vector<glm::polygon> lastGroupRings(const Utility::ContourMap& map);
+
 // Reorders the rings inside every group (never the groups) for the older
 // ring step: order 0 reverses the ring order of a group, and with the
 // direction flag false also each ring's points; order 1 with the flag true

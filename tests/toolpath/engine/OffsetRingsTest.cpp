@@ -40,6 +40,21 @@ TEST(OffsetRings, SegmentPairForm)
     EXPECT_EQ(OffsetEngine::toPathD({a, b, c}), (Points{a, b, b, c, c, c}));
     EXPECT_TRUE(OffsetEngine::toPathD({a}).empty());
     EXPECT_TRUE(OffsetEngine::toPathD({}).empty());
+    // A ring of two points with its closing pair.
+    EXPECT_EQ(OffsetEngine::toClosedPairs({a, b}), (Points{a, b, b, b, b, a}));
+    EXPECT_EQ(OffsetEngine::toClosedPairs({a, b, c}), (Points{a, b, b, c, c, c, c, a}));
+    EXPECT_TRUE(OffsetEngine::toClosedPairs({a}).empty());
+}
+
+TEST(OffsetRings, LastRingsTakeTheLastGroupsRingsOfMoreThanTwoPoints)
+{
+    const glm::dvec2 a(0, 0), b(1, 0), c(1, 1);
+    const Utility::ContourMap map{{0, {{a, b, c}}}, {4, {{a, b}, {a, b, c}, {a, b, c, a}}}};
+    const std::vector<glm::polygon> last = OffsetEngine::lastGroupRings(map);
+    ASSERT_EQ(last.size(), 2u); // the two-point ring is left out
+    EXPECT_EQ(last[0].points, (Points{a, b, c, a}));
+    EXPECT_EQ(last[1].points, (Points{a, b, c, a})); // already closed: no extra point
+    EXPECT_TRUE(OffsetEngine::lastGroupRings({}).empty());
 }
 
 TEST(OffsetRings, OrderAndDirectionTable)
