@@ -88,14 +88,16 @@ void BM_Clipper1OpenClip(benchmark::State& state)
     state.counters["stretches"] = static_cast<double>(stretches);
 }
 
-// Keeps each benchmark's real time per iteration to print the ratio.
+// Keeps each benchmark's real time per iteration (the mean when repeated)
+// to print the ratio.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& reports) override
     {
         for (const Run& run : reports)
-            if (run.run_type == Run::RT_Iteration)
+            if (run.run_type == Run::RT_Iteration ||
+                (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean"))
                 times[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(reports);
     }
