@@ -180,10 +180,14 @@ bool XMODEM::recvPacket(double timeout)
                                   std::to_string(m_remaining));
                     return false;
                 }
+                // An empty read is the time-out itself, or a link that has
+                // gone: asking again at once would spin (and log) until the
+                // time-out ran out.
                 const Bytes chunk = m_getc(m_remaining, rest);
                 if (chunk.empty()) {
-                    Logger::debug("READ_DATA: m_getc returned empty");
-                    continue;
+                    Logger::debug("READ_DATA: m_getc returned empty, remaining bytes: " +
+                                  std::to_string(m_remaining));
+                    return false;
                 }
                 const size_t taken = std::min(chunk.size(), m_remaining);
                 m_rxBuffer.insert(m_rxBuffer.end(), chunk.begin(), chunk.begin() + taken);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,4 +85,33 @@ TEST(BlockTransferTime, SilentUploadGivesUpOnceTheSilenceLimitIsPassed)
     EXPECT_EQ(line.reads, 23);
     EXPECT_EQ(line.paused, 0.0);
     EXPECT_EQ(line.frameTypes, (std::vector<uint8_t>{XMODEM::FILE_MD5, XMODEM::FILE_CANCEL}));
+}
+
+TEST(BlockTransferTime, ALinkThatGoesInsideAFrameIsNotAskedAgainAndAgain)
+{
+    // The magic, a length of 16, the type and three payload bytes; then the
+    // link answers every read at once with nothing, as a closed one does,
+    // and no time passes. Should the engine keep asking, the test gives up
+    // after a thousand reads by moving the clock past the time-out.
+    const XMODEM::Bytes start = {0x86, 0x68, 0x00, 0x10, XMODEM::FILE_DATA, 1, 2, 3};
+    size_t at = 0;
+    int emptyReads = 0;
+    double now = 0;
+    XMODEM::GetcFunction getc = [&](size_t count, double) {
+        if (at < start.size()) {
+            const size_t taken = std::min(count, start.size() - at);
+            XMODEM::Bytes bytes(start.begin() + std::ptrdiff_t(at),
+                                start.begin() + std::ptrdiff_t(at + taken));
+            at += taken;
+            return bytes;
+        }
+        if (++emptyReads == 1000)
+            now += 10;
+        return XMODEM::Bytes();
+    };
+    XMODEM engine(
+        getc, [](XMODEM::Bytes&) {}, "wifiMode", 26);
+    engine.setClock([&] { return now; });
+    EXPECT_FALSE(engine.recvPacket(5.0));
+    EXPECT_EQ(emptyReads, 1);
 }
