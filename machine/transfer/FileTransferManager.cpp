@@ -119,10 +119,12 @@ bool FileTransferManager::startUpload(BaseStream* stream, const QString& localPa
     }
     if (!beginTransfer(stream, true, local.size(), local.fileName()))
         return false;
+    // Before the worker starts: its own status (an early failure's above
+    // all) must not be overwritten by this one.
+    setStatus(tr("Start Uploading"));
     launchWorker(QThread::create([this, stream, localPath, remotePath, retries, timeoutSeconds] {
         executeUpload(stream, localPath, remotePath, retries, timeoutSeconds);
     }));
-    setStatus(tr("Start Uploading"));
     emit transferStarted(true, m_fileName);
     return true;
 }
@@ -144,10 +146,10 @@ bool FileTransferManager::startUpload(BaseStream* stream, const QByteArray& file
     }
     if (!beginTransfer(stream, true, fileData.size(), QFileInfo(remotePath).fileName()))
         return false;
+    setStatus(tr("Start Uploading fileData")); // before the worker, as above
     launchWorker(QThread::create([this, stream, fileData, remotePath, retries, timeoutSeconds] {
         executeUpload(stream, fileData, remotePath, retries, timeoutSeconds);
     }));
-    setStatus(tr("Start Uploading fileData"));
     emit transferStarted(true, m_fileName);
     return true;
 }
@@ -178,11 +180,11 @@ bool FileTransferManager::startDownload(BaseStream* stream, const QString& remot
     __downloadPreOperations(remotePath, local);
     if (!beginTransfer(stream, false, 0, QFileInfo(local).fileName()))
         return false;
+    setStatus(tr("Start Download")); // before the worker, as above
     launchWorker(
         QThread::create([this, stream, commandPath, remotePath, local, retries, timeoutSeconds] {
             executeDownload(stream, commandPath, remotePath, local, retries, timeoutSeconds);
         }));
-    setStatus(tr("Start Download"));
     emit transferStarted(false, m_fileName);
     return true;
 }
