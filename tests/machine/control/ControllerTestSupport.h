@@ -218,7 +218,8 @@ public:
     void updateHeartbeatTime() override {}
     bool isXmodemActive() const override
     {
-        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() != app->thread())
             ++m_ioPasses;
         std::lock_guard lock(m_mutex);
         return m_state.xmodemActive;
