@@ -249,6 +249,9 @@ TEST_F(FileUpload, CancelDuringTheBlockTransfer)
     EXPECT_EQ(recorder.message, QStringLiteral("Brenwick canceled the upload"));
     EXPECT_TRUE(folders.tmpFiles("tovrin-*").isEmpty());
     EXPECT_FALSE(QFile::exists(mirror("GCodes/noise.nc")));
+    // The host ends without an answer to its cancel: the machine takes it in its own time.
+    ASSERT_TRUE(link.machine.waitFor(
+        [](const fakemachine::FakeMachineCore& c) { return !c.verdicts().empty(); }));
     EXPECT_EQ(lastVerdict(link).error, "cancelled by host");
 }
 
