@@ -5,6 +5,22 @@
 # mains switch the cache folders of Mesa, PoCL and XDG into the build tree.
 include(GoogleTest)
 
+# Test units build at -O1: they are parsed far more than they run.
+set(BRENWICK_TEST_OPTIMIZE -O1)
+
+# One precompiled header for every test executable, built once by a carrier
+# target whose compile options the test targets share (an executable, so it
+# is position independent the same way).
+function(brenwick_add_test_pch)
+  add_executable(brenwick_test_pch "${PROJECT_SOURCE_DIR}/tests/support/TestPrecompiledMain.cpp")
+  target_link_libraries(brenwick_test_pch PRIVATE brenwick_test_support GTest::gtest GTest::gmock
+                        Qt5::Core Qt5::Test glm::glm)
+  target_compile_options(brenwick_test_pch PRIVATE ${BRENWICK_TEST_OPTIMIZE})
+  brenwick_warnings(brenwick_test_pch)
+  target_precompile_headers(brenwick_test_pch PRIVATE
+    "${PROJECT_SOURCE_DIR}/tests/support/TestPrecompiled.h")
+endfunction()
+
 function(brenwick_add_test name)
   cmake_parse_arguments(T "GUI" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -14,8 +30,10 @@ function(brenwick_add_test name)
     set(main brenwick_test_main)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} brenwick_test_support ${main}
-                        GTest::gtest GTest::gmock)
+                        GTest::gtest GTest::gmock Qt5::Core Qt5::Test glm::glm)
+  target_compile_options(${name} PRIVATE ${BRENWICK_TEST_OPTIMIZE} -Winvalid-pch)
   brenwick_warnings(${name})
+  target_precompile_headers(${name} REUSE_FROM brenwick_test_pch)
   set(props TIMEOUT 300)
   if(T_LABEL)
     list(APPEND props LABELS ${T_LABEL})

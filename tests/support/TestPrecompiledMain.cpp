@@ -1,0 +1,5 @@
+// Carrier of the test units' precompiled header; never run.
+int main()
+{
+    return 0;
+}
