@@ -44,12 +44,7 @@ QString written(const QMap<QString, QString>& entries)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = [] {
-        fuzz::silenceLogs();
-        fuzz::ensureCoreApplication();
-        return true;
-    }();
-    (void)ready;
+    fuzz::prepareQuietCoreApplication();
 
     const QString text =
         QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<int>(size));

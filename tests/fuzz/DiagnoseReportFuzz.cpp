@@ -65,12 +65,7 @@ void take(CNCStateManager& state, bool diagnose, const std::string& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = [] {
-        fuzz::silenceLogs();
-        fuzz::ensureCoreApplication();
-        return true;
-    }();
-    (void)ready;
+    fuzz::prepareQuietCoreApplication();
 
     fuzz::Input in(data, size);
     const bool diagnose = in.flag();

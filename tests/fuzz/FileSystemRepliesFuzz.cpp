@@ -70,12 +70,7 @@ void checkConfigItem(const ConfigItem& item)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = [] {
-        fuzz::silenceLogs();
-        fuzz::ensureCoreApplication();
-        return true;
-    }();
-    (void)ready;
+    fuzz::prepareQuietCoreApplication();
 
     FileSystemNetworkManager fs;
     fs.setCommandExecutor([](const std::string&) {});

@@ -42,4 +42,14 @@ void silenceLogs()
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
 }
 
+void prepareQuietCoreApplication()
+{
+    static const bool prepared = [] {
+        silenceLogs();
+        ensureCoreApplication();
+        return true;
+    }();
+    (void)prepared;
+}
+
 } // namespace fuzz

@@ -67,4 +67,8 @@ void ensureCoreApplication();
 // runs would otherwise spend their time writing text nobody reads.
 void silenceLogs();
 
+// Both of the above, once per process: the set-up of the targets that reach
+// the machine code.
+void prepareQuietCoreApplication();
+
 } // namespace fuzz

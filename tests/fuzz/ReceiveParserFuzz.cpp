@@ -99,12 +99,7 @@ std::vector<Frame> framesOf(const Bytes& stream, fuzz::Input& cuts)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = [] {
-        fuzz::silenceLogs();
-        fuzz::ensureCoreApplication();
-        return true;
-    }();
-    (void)ready;
+    fuzz::prepareQuietCoreApplication();
 
     fuzz::Input in(data, size);
     const bool framed = in.flag();

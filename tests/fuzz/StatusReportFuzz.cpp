@@ -33,12 +33,7 @@ std::string written(const StatusReportText& report)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = [] {
-        fuzz::silenceLogs();
-        fuzz::ensureCoreApplication();
-        return true;
-    }();
-    (void)ready;
+    fuzz::prepareQuietCoreApplication();
 
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (const auto report = StatusReportText::parse(text)) {
