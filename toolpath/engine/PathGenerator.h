@@ -8,6 +8,7 @@
 
 #include "PathHelper.h"
 #include "Polygon.h"
+#include "Support.h"
 
 #include "ClipperHelper.h"
 
@@ -33,6 +34,18 @@ public:
     // Appends a point tab (a sphere) to the result holder's tabs; does
     // nothing when there is no result holder.
     void addSupport(const glm::vec3& position, float radius);
+
+    // Tab records and their scene markers (PathGeneratorTabs.cpp). Every
+    // record whose marker is in the scene takes the same shape, length
+    // along the path (`support::length`) and height (`support::width`), and
+    // its marker becomes a square of that length; a record whose marker is
+    // gone is left as it is. The first form copies the template's shape as
+    // it stands, the second stores 1 for any non-zero shape selection.
+    void resetSupporttabs(support tab, std::vector<support>& tabs);
+    void resetSupporttabs(int shape, float width, float height, std::vector<support>& tabs);
+    // Deleting a marker leaves the records alone: they are dropped with
+    // their operation.
+    void deletesupporttab(std::string id);
 
     // The result holder of the current generation; empty until a pass
     // builder needs one.

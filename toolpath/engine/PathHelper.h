@@ -11,11 +11,13 @@
 // The class is a facade: each member hands over to a free function of
 // OffsetEngine declared in the header of its topic (OffsetRings.h,
 // ScanLines.h, PassLinking.h, RampEntry.h, SupportSplice.h,
-// ReliefScanLines.h, OffsetPasses.h, ReliefPasses.h).
+// ReliefScanLines.h, OffsetPasses.h, ReliefPasses.h, LayerPasses.h,
+// LayerTabSteps.h).
 //
 // Main thread only: PathContant::working_height is read as vertices are
 // written and must not change during a call.
 
+#include "LayerTabSteps.h"
 #include "OffsetTypes.h"
 #include "PathSupport.h"
 #include "PathVertex.h"
@@ -145,6 +147,44 @@ public:
                            double positionOffset, float second_radio, float rampDistance,
                            float rampAngle, float firstLayerRampAngle, float rampStartHeight,
                            float layerStep, bool direction, PathOrders order);
+
+    // --- Layer builders: one depth layer of a 2.5D contour or pocket --------
+    // The layer with ramps, contour helices, helical retracts, spiral
+    // plunges and holding tabs; with cuboid or triangle tabs the passes are
+    // lifted over the tab profiles as they are written, otherwise the call
+    // goes to genOffsetPathsLayer. Appends to `vertices` (and, for contours,
+    // `gcodeLines`) and returns what it appended. Throws std::runtime_error
+    // for a helix contour without a perimeter or a helix retract that cannot
+    // climb; nothing of a failing call is stored.
+    std::vector<PathVertex>
+    genOffsetPathsWithRetract(const ContourParam& param, const std::vector<glm::polygon>& polygons,
+                              PathMode mode, bool useRamping, double lineAngle, double stepover,
+                              double offsetFirst, float second_radio, float rampDistance,
+                              float rampAngle, float firstLayerRampAngle, bool firstLayer,
+                              float rampStartHeight, float layerStep, bool forward,
+                              PathOrders order, bool finishing, double toolRadius, bool retract);
+    // The same layer put past the tabs by their own detours once finished.
+    std::vector<PathVertex>
+    genOffsetPathsLayer(const ContourParam& param, const std::vector<glm::polygon>& polygons,
+                        PathMode mode, bool useRamping, double lineAngle, double stepover,
+                        double offsetFirst, float second_radio, float rampDistance, float rampAngle,
+                        float firstLayerRampAngle, bool firstLayer, float rampStartHeight,
+                        float layerStep, bool forward, PathOrders order, bool finishing,
+                        double toolRadius, bool retract);
+
+    // --- Tab steps of the layer builder (LayerTabSteps.h) ------------------
+    OffsetEngine::ProfileList collectSupportProfiles(const OffsetEngine::SupportList& tabs) const;
+    static std::vector<PathVertex> contourLoopVertices(const glm::polygon& polygon);
+    static void closePassAtContourStart(std::vector<PathVertex>& out, size_t start,
+                                        const glm::polygon& polygon);
+    static void liftContourPasses(const OffsetEngine::ProfileList& profiles,
+                                  std::vector<PathVertex>& out, size_t start,
+                                  const glm::polygon& polygon);
+    static void addHelixLoop(const OffsetEngine::HelixContext& context, bool rapidFirst, bool floor,
+                             double start, double end);
+    static void liftPassesByKinds(const OffsetEngine::ProfileList& profiles,
+                                  std::vector<PathVertex>& path);
+    static void insertFeedEntryVertices(std::vector<PathVertex>& out);
 
     // Lets offset pockets shrink or grow the region by the position offset
     // before ringing it.

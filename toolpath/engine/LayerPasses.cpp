@@ -1,0 +1,234 @@
+#include "LayerPasses.h"
+
+#include "ContourParam.h"
+#include "GCodeGenerateHelper.h"
+#include "LayerHelix.h"
+#include "PassWriting.h"
+#include "PathContant.h"
+#include "PathHelper.h"
+#include "SpiralPlunge.h"
+
+#include <algorithm>
+
+namespace OffsetEngine {
+
+namespace {
+
+// The link boundary of a parallel pocket lies this much outside its sweep
+// boundary, so links along the boundary do not count as crossing it.
+constexpr double kLinkMargin = 0.02;
+
+class Layer
+{
+public:
+    Layer(PathHelper& helper, const ContourParam& param, const LayerCall& call, TabStyle style,
+          const ProfileList& profiles)
+        : helper(helper), param(param), call(call), profiled(style == TabStyle::Profiled),
+          profiles(profiles)
+    {
+    }
+
+    std::vector<PathVertex> contour(const std::vector<glm::polygon>& polygons);
+    std::vector<PathVertex> offsetPocket(const std::vector<glm::polygon>& polygons);
+    std::vector<PathVertex> parallelPocket(const std::vector<glm::polygon>& polygons);
+
+private:
+    std::vector<PathVertex> ramp(const PointList& points) const
+    {
+        std::vector<PathVertex> moves = PathHelper::addRampMoves(
+            points, call.firstLayer, call.rampDistance, call.rampAngle, call.firstLayerRampAngle,
+            call.rampStartHeight, call.layerStep);
+        if (profiled)
+            for (PathVertex& v : moves) {
+                v.flag = 0;
+                v.attribute = 0;
+            }
+        return moves;
+    }
+    static PathVertex atHeight(const glm::dvec2& p, int32_t kind)
+    {
+        return PathVertex{p.x, p.y, PathContant::working_height, kind};
+    }
+    void liftContour(std::vector<PathVertex>& out, size_t start, const glm::polygon& polygon) const
+    {
+        if (profiled)
+            liftContourPasses(profiles, out, start, polygon);
+    }
+    // The pass entered on its ramp (or by a rapid without ramping), then
+    // its later points as cuts, then lifted along itself.
+    void pocketPass(std::vector<PathVertex>& out, const glm::polygon& pass) const
+    {
+        const size_t start = out.size();
+        if (pass.points.empty())
+            return;
+        if (call.useRamping) {
+            const std::vector<PathVertex> moves = ramp(pass.points);
+            out.insert(out.end(), moves.begin(), moves.end());
+        } else {
+            out.push_back(atHeight(pass.points.front(), PathVertex::kRapid));
+        }
+        for (size_t i = 1; i < pass.points.size(); ++i)
+            out.push_back(atHeight(pass.points[i], PathVertex::kCut));
+        liftContour(out, start, pass);
+    }
+    std::vector<PathVertex> store(std::vector<PathVertex> out, int passIndex, bool gcode,
+                                  const std::vector<PathVertex>& direct = {})
+    {
+        if (profiled)
+            insertFeedEntryVertices(out);
+        else if (!out.empty())
+            out = helper.applySupportsToPath(out, passIndex, 0);
+        helper.vertices.insert(helper.vertices.end(), direct.begin(), direct.end());
+        if (gcode) {
+            GCodeGenerateHelper lines;
+            for (size_t i = 0; i < out.size(); ++i)
+                lines.addVertex(out[i], i == 0, i + 1 == out.size());
+            helper.gcodeLines.insert(helper.gcodeLines.end(), lines.lines.begin(),
+                                     lines.lines.end());
+        }
+        helper.vertices.insert(helper.vertices.end(), out.begin(), out.end());
+        return out;
+    }
+
+    PathHelper& helper;
+    const ContourParam& param;
+    const LayerCall& call;
+    const bool profiled;
+    const ProfileList& profiles;
+};
+
+std::vector<PathVertex> Layer::contour(const std::vector<glm::polygon>& polygons)
+{
+    const std::vector<glm::polygon> rings = helper.offsetPolygonClipperNew(
+        polygons, 0.0, call.offsetFirst, call.secondRatio, call.forward, call.order, 1);
+    std::vector<PathVertex> out;
+    std::vector<PathVertex> direct; // helix laps stored ahead of the output list
+    for (const glm::polygon& ring : rings) {
+        if (ring.points.empty())
+            continue;
+        const size_t start = out.size();
+        if (call.useRamping) {
+            const std::vector<PathVertex> moves = ramp(ring.points);
+            out.insert(out.end(), moves.begin(), moves.end());
+            if (moves.empty() && profiled)
+                out.push_back(atHeight(ring.points.front(), PathVertex::kRapid));
+            for (size_t i = 1; i < ring.points.size(); ++i)
+                out.push_back(atHeight(ring.points[i], PathVertex::kCut));
+            liftContour(out, start, ring);
+        } else if (param.useHelix && ring.closed && rings.size() == 1) {
+            if (profiled)
+                profiledHelix(param, ring, call, profiles, out);
+            else
+                splicedHelix(helper, param, ring, call, direct, out);
+        } else {
+            out.push_back(atHeight(ring.points.front(), PathVertex::kRapid));
+            for (size_t i = 1; i < ring.points.size(); ++i)
+                out.push_back(atHeight(ring.points[i], PathVertex::kCut));
+            liftContour(out, start, ring);
+        }
+    }
+    return store(std::move(out), 0, true, direct);
+}
+
+std::vector<PathVertex> Layer::offsetPocket(const std::vector<glm::polygon>& polygons)
+{
+    std::vector<glm::polygon> lastRings;
+    std::vector<glm::polygon> passes = helper.offsetPolygonClipper(
+        polygons, 0.0, call.offsetFirst, call.secondRatio, call.forward, call.order, 1, &lastRings);
+    orderByNearestStart(passes, call.order, call.forward);
+
+    std::vector<PathVertex> out;
+    if (param.spiral && call.layerStep > 0.0f && polygons.size() == 1 && !call.useRamping &&
+        !lastRings.empty()) {
+        const glm::polygon& inner = innermostRing(lastRings);
+        const SpiralCircle circle = profiled ? enclosedCircle(inner, polygons, call.toolRadius)
+                                             : chordCircle(inner, call.toolRadius);
+        const double h = PathContant::working_height;
+        const double top =
+            call.firstLayer ? PathContant::safe_height : h + static_cast<double>(param.stepDown);
+        out = spiralPlunge(circle, top, h, call.firstLayer);
+        for (const glm::polygon& pass : passes) {
+            glm::polygon oriented = pass;
+            if (!call.forward)
+                std::reverse(oriented.points.begin(), oriented.points.end());
+            const size_t start = out.size();
+            for (size_t i = 0; i < oriented.points.size(); ++i)
+                out.push_back(atHeight(oriented.points[i],
+                                       out.empty() ? PathVertex::kRapid : PathVertex::kCut));
+            liftContour(out, start, oriented);
+        }
+    } else {
+        for (const glm::polygon& pass : passes)
+            pocketPass(out, pass);
+    }
+    return store(std::move(out), -1, false);
+}
+
+std::vector<PathVertex> Layer::parallelPocket(const std::vector<glm::polygon>& polygons)
+{
+    std::vector<glm::polygon> boundary = polygons;
+    std::vector<glm::polygon> linkBoundary = polygons;
+    if (call.offsetFirst != 0.0) {
+        boundary = helper.offsetPolygonClipper(polygons, 0.0, call.offsetFirst, call.secondRatio,
+                                               call.forward, call.order, 1);
+        linkBoundary = helper.offsetPolygonClipper(polygons, 0.0, call.offsetFirst + kLinkMargin,
+                                                   call.secondRatio, call.forward, call.order, 1);
+    }
+    glm::polygon scan;
+    for (const glm::polygon& polygon : boundary)
+        PathHelper::appendPolyline(scan, polygon, false);
+    std::vector<ScanLine> lines = helper.genParallelLines(scan, call.lineAngle, call.stepover);
+    if (call.order == BackToFront)
+        std::reverse(lines.begin(), lines.end());
+
+    std::vector<PathVertex> path;
+    if (!lines.empty()) {
+        if (call.offsetFirst != 0.0) {
+            path = helper.getContinouseIntersectPts2Path(lines, linkBoundary);
+            if (profiled)
+                for (PathVertex& v : path) {
+                    v.flag = 0;
+                    v.attribute = 0;
+                }
+        } else {
+            path = helper.linesToPathVertex(call.mode, lines);
+        }
+        if (call.useRamping) {
+            std::vector<PathVertex> rebuilt;
+            for (const PointList& piece : PathHelper::splitPathAtRapids(path)) {
+                if (piece.empty())
+                    continue;
+                const std::vector<PathVertex> moves = ramp(piece);
+                rebuilt.insert(rebuilt.end(), moves.begin(), moves.end());
+                for (const glm::dvec2& p : piece)
+                    rebuilt.push_back(atHeight(p, PathVertex::kCut));
+            }
+            path = std::move(rebuilt);
+        }
+        if (profiled)
+            liftPassesByKinds(profiles, path);
+    }
+    for (const glm::polygon& polygon : boundary) {
+        glm::polygon oriented = polygon;
+        if (!call.forward)
+            std::reverse(oriented.points.begin(), oriented.points.end());
+        pocketPass(path, oriented);
+    }
+    return store(std::move(path), -1, false);
+}
+
+} // namespace
+
+std::vector<PathVertex> buildLayer(PathHelper& helper, const ContourParam& param,
+                                   const std::vector<glm::polygon>& polygons, const LayerCall& call,
+                                   TabStyle style, const ProfileList& profiles)
+{
+    Layer layer(helper, param, call, style, profiles);
+    if (call.mode == Contour)
+        return layer.contour(polygons);
+    if (call.mode == OffsetPocket)
+        return layer.offsetPocket(polygons);
+    return layer.parallelPocket(polygons);
+}
+
+} // namespace OffsetEngine
