@@ -84,10 +84,15 @@ void fail(const std::string& message)
     throw std::runtime_error("SupportPathProcessingNewNew: " + message);
 }
 
+void checkVertexCount(size_t count)
+{
+    if (count > kMaxPathVertices)
+        fail("too many input vertices");
+}
+
 void checkPath(const std::vector<PathVertex>& path)
 {
-    if (path.size() > kMaxPathVertices)
-        fail("too many input vertices");
+    checkVertexCount(path.size());
     for (const PathVertex& v : path)
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z) ||
             !std::isfinite(v.spindleAngle))

@@ -116,5 +116,7 @@ SupportPathResult processTurns(const std::vector<PathVertex>& path,
 // The checks every entry point makes on its path: the vertex limit and
 // finite coordinates and spindle angles.
 void checkPath(const std::vector<PathVertex>& path);
+// The vertex limit alone: "too many input vertices" above kMaxPathVertices.
+void checkVertexCount(size_t count);
 
 } // namespace SupportPathProcessingNewNew

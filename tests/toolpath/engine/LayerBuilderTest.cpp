@@ -391,6 +391,46 @@ TEST(LayerBuilder, HelixWithoutPerimeterIsRefusedByBothBuilders)
     EXPECT_TRUE(out.empty());
 }
 
+// The untabbed helix on the ring (0, 0), (10, 0), (10, 10), (0, 10) as the
+// ring step hands it on, in segment-pair form with its closing pair.
+glm::polygon squareRing()
+{
+    return glm::polygon(std::vector<glm::dvec2>{
+        {0, 0}, {10, 0}, {10, 0}, {10, 10}, {10, 10}, {0, 10}, {0, 10}, {0, 10}, {0, 10}, {0, 0}});
+}
+
+TEST(LayerBuilder, UntabbedHelixOnAKnownRing)
+{
+    WorkingHeight h(-2.0);
+    SafeHeight safe(5.0);
+    const PathHelper helper;
+    std::vector<PathVertex> direct;
+    std::vector<PathVertex> out;
+    LayerCall call;
+    call.layerStep = 1.0f;
+    OffsetEngine::splicedHelix(helper, helixContour(2.0f), squareRing(), call, direct, out);
+    expectHeights(cornerHeights(direct), {-1, -1.25, -1.5, -1.75});
+    EXPECT_TRUE(out.empty());
+
+    direct.clear();
+    OffsetEngine::splicedHelix(helper, helixContour(1.5f), squareRing(), call, direct, out);
+    expectHeights(cornerHeights(direct), {-1, -1.25, -1.5, -1.5});
+    // The flat lap at the bottom over the ring's nine points, then the lift
+    // at its last corner.
+    ASSERT_EQ(out.size(), 10u);
+    for (size_t i = 0; i + 1 < out.size(); ++i)
+        EXPECT_EQ(out[i].z, -1.5);
+    expectVertex(out.back(), 0, 10, 5, kRapid, 0.0);
+
+    // With the last-layer flag the lift is left to the finishing pass.
+    direct.clear();
+    out.clear();
+    ContourParam lastLayer = helixContour(1.5f);
+    lastLayer.enableLastLayer = true;
+    OffsetEngine::splicedHelix(helper, lastLayer, squareRing(), call, direct, out);
+    EXPECT_EQ(out.back().moveKind, kCut);
+}
+
 // --- Tabbed builder --------------------------------------------------------------
 
 // A PathHelper holding one cuboid tab far from the square (0, 0)-(10, 10),

@@ -282,6 +282,11 @@ TEST(TabProfile, EveryBadInputIsRefusedWithItsMessage)
         EXPECT_EQ(messageOf([&] { processPasses(c.path, c.profiles, c.passes); }),
                   std::string("SupportPathProcessingNewNew: ") + c.message);
     }
+    // A path over the limit would need tens of gigabytes; the limit itself
+    // is checked on its own.
+    EXPECT_NO_THROW(checkVertexCount(kMaxPathVertices));
+    EXPECT_EQ(messageOf([] { checkVertexCount(kMaxPathVertices + 1); }),
+              "SupportPathProcessingNewNew: too many input vertices");
 }
 
 // A plate with a hole: the outer outline and the hole are two cyclic passes
