@@ -11,11 +11,19 @@
 #include "Support.h"
 
 #include "ClipperHelper.h"
+#include "DevProbeHooks.h"
 
+#include "Aabb.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Mesh;
@@ -47,6 +55,122 @@ public:
     // their operation.
     void deletesupporttab(std::string id);
 
+    // --- Mesh contours: models seen from above become 2D outline meshes ---
+    // Which rings of a projection survive. Any other value keeps all.
+    enum ProjectContourFilter : int {
+        AllContours = 0,
+        LargestContour = 1, // the ring of largest area (the first of equals)
+        InnerContours = 2,  // holes whose box is at least 3.2 on its shorter side
+        All = AllContours,
+        LargestOnly = LargestContour,
+        HolesOnly = InnerContours,
+    };
+
+    // How the through holes of a visible model are reported. Empty
+    // callbacks are absent; all run synchronously inside the call.
+    struct VisibleModelContourOptions
+    {
+        bool createMeshes = false;
+        std::function<bool(int, const std::vector<glm::dvec2>&)> acceptHole;
+        std::function<bool(int, const std::vector<glm::dvec2>&, double&)> holeZ;
+        std::function<void(int, const std::vector<glm::dvec2>&, Mesh*, bool)> onHole;
+    };
+
+    // Boundary loops of the subtree's triangles facing `direction`, as points
+    // (x, y, 0); see FacingLoops.h. Changes nothing but `box`.
+    std::vector<std::vector<glm::dvec3>>
+    getPositiveTriangleBoundaryPoints(Mesh* mesh, glm::AABB& box, const glm::vec3& direction,
+                                      bool toCoordinate);
+
+    // The union of the meshes' triangles seen along the active system's z,
+    // each ring a line mesh "project_contour<i>" under the active node. The
+    // first two place the rings at the floor grid's top or bottom and make
+    // nothing without the grid "grid"; the last at the meshes' own top or
+    // bottom. All make nothing without an active coordinate system. The
+    // returned meshes belong to the scene.
+    std::vector<Mesh*> generateContour2DByProjectMesh(const std::vector<Mesh*>& meshes,
+                                                      const glm::vec3& colour);
+    std::vector<Mesh*> generateContour2DByProjectMeshYK_Coordinate(const std::vector<Mesh*>& meshes,
+                                                                   const glm::vec3& colour,
+                                                                   bool top);
+    std::vector<Mesh*> generateContour2DByProjectMeshYK_DozIr(const std::vector<Mesh*>& meshes,
+                                                              const glm::vec3& colour, bool top,
+                                                              ProjectContourFilter filter);
+
+    // The union of the upward-facing boundary loops (downward-facing for a
+    // mesh with none facing up). The first draws "debug_path<i>" toolpath
+    // meshes at z 0 and returns nothing; the second returns line meshes
+    // "project_contour<i>" at the floor grid's top or bottom.
+    std::vector<Mesh*> generateContour2DByBoundaryMesh(const std::vector<Mesh*>& meshes,
+                                                       const glm::vec3& colour);
+    std::vector<Mesh*> generateContour2DByBoundaryMesh_Coordinate(const std::vector<Mesh*>& meshes,
+                                                                  const glm::vec3& colour,
+                                                                  bool top);
+
+    // The facing-loop projection, filtered; at the lowest (or with `top`
+    // the highest) z of the facing triangles.
+    std::vector<Mesh*> generateContour2DByProjectMesh_DozIr(const std::vector<Mesh*>& meshes,
+                                                            const glm::vec3& colour, bool top,
+                                                            ProjectContourFilter filter);
+    // The same projections restricted to faces of one STEP model mesh; its
+    // face selection is the same afterwards, also when the projection throws.
+    std::vector<Mesh*> generateContour2DByProjectMeshFaces_DozIr(Mesh* mesh,
+                                                                 const std::vector<int>& faceIds,
+                                                                 const glm::vec3& colour, bool top,
+                                                                 ProjectContourFilter filter);
+    std::vector<Mesh*> generateContour2DByProjectMeshFacesYK_DozIr(Mesh* mesh,
+                                                                   const std::vector<int>& faceIds,
+                                                                   const glm::vec3& colour,
+                                                                   bool top,
+                                                                   ProjectContourFilter filter);
+    // The holes of the visible model under `mesh`, seen from above.
+    std::vector<Mesh*>
+    generateThroughHoleContoursByProjectVisibleModel(Mesh* mesh,
+                                                     const VisibleModelContourOptions& options);
+
+    // --- Outline nesting and booleans (line meshes, kind 2) ---
+    // One direct container index per outline (-1 for none); empty when the
+    // list is empty or two outlines cross. Refreshes the meshes' bounds.
+    std::vector<int> computeInsideOrNot(const std::vector<Mesh*>& outlines, bool world);
+    // Outer boundaries with their direct holes, the members standing for the
+    // outlines index by index.
+    std::vector<std::vector<Mesh*>> groupMeshesForOffsetNew(const std::vector<Mesh*>& outlines,
+                                                            const std::vector<Mesh*>& members);
+    // Recolours the second list's meshes at random; returns an empty list.
+    std::vector<Mesh*> meshesClipping(const std::vector<Mesh*>& first,
+                                      const std::vector<Mesh*>& second);
+
+    // New line meshes (not in the scene; the caller owns them).
+    std::vector<Mesh*> unionTheseInteresectedMeshes(const std::vector<Mesh*>& meshes);
+    std::vector<Mesh*> subtractMesh(const std::vector<Mesh*>& kept, const std::vector<Mesh*>& cut);
+    std::vector<Mesh*> meshesUnionAll(const std::vector<Mesh*>& first,
+                                      const std::vector<Mesh*>& second);
+    // Replaces every group of crossing outlines by its union; with `destroy`
+    // the group's meshes after the first are taken out of the scene and
+    // deleted. Returns the merged meshes (the caller's) and the untouched
+    // inputs, in order.
+    std::vector<Mesh*> meshesUnion(const std::vector<Mesh*>& meshes, bool destroy);
+    // One "gcode_test" polyline of the union (0: every ring positive) under
+    // the active node.
+    void mesh_union(const std::vector<Mesh*>& meshes, int positiveCount);
+
+    // --- Developer probes (the panel installs the hooks) ---
+    // The points as one "debug_path" polyline in the installed view's main
+    // scene; null for fewer than 2 points or without an installed view.
+    static Mesh* debugPath(const std::vector<glm::vec3>& points, const glm::mat4& transform,
+                           const glm::vec3& colour, bool closed);
+    static void debugPath(const Clipper2Lib::PathsD& paths, const glm::mat4& transform,
+                          const glm::vec3& colour, bool closed);
+    void testSliceSinglePath(const std::vector<Mesh*>& meshes, int slice);
+    void testSlicePath(const std::vector<Mesh*>& meshes, int unused);
+    void testSuitableRadius(const std::vector<Mesh*>& meshes);
+    std::optional<float> testNarrowDist(const std::vector<Mesh*>& meshes);
+    std::optional<float> testRoundCorner(const std::vector<Mesh*>& meshes);
+    std::optional<float> testRoundCorner_3d(const std::vector<Mesh*>& meshes);
+    std::optional<float> testVerticalRoundCorner_3d(const std::vector<Mesh*>& meshes);
+    void testCuttingSimulation(const std::vector<Mesh*>& meshes, int unused);
+    std::vector<Mesh*> meshesSimplify(const std::vector<Mesh*>& meshes, bool unused);
+
     // The result holder of the current generation; empty until a pass
     // builder needs one.
     std::shared_ptr<PathHelper> pathHelper;
@@ -55,4 +179,7 @@ public:
     std::vector<std::string> meshesUuids;
     std::vector<Mesh*> selectedMeshes; // borrowed from the scene
     std::shared_ptr<Utility::ClipperHelper> clipperHelper;
+    // The detectors and the slicer sit above the engine; without a hook a
+    // probe does nothing.
+    DevProbeHooks devProbes;
 };

@@ -1,0 +1,209 @@
+// Nesting and booleans of closed line-mesh outlines.
+
+#include "MeshFixtures.h"
+
+#include "EngineScene.h"
+#include "OutlineContainment.h"
+#include "PathGenerator.h"
+
+#include "AxisNodeMesh.h"
+#include "Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using meshfixture::lineMesh;
+using meshfixture::signedArea;
+using meshfixture::square;
+
+class OutlineScene : public ::testing::Test
+{
+protected:
+    Mesh* outline(const std::vector<glm::dvec2>& ring)
+    {
+        owned.emplace_back(lineMesh(ring));
+        return owned.back().get();
+    }
+    AxisNodeMesh* node() { return fixture.scene.getCoordinateById(fixture.coordinateId); }
+
+    static std::vector<glm::vec3> vertices(const Mesh* mesh)
+    {
+        return mesh->geometry->position.data;
+    }
+
+    // Area of a vertex list read as a ring (repeats add nothing).
+    static double area(const std::vector<glm::vec3>& v) { return std::abs(signedArea(v)); }
+
+    brenwick::test::EngineScene fixture;
+    PathGenerator generator{&fixture.scene};
+    std::vector<std::unique_ptr<Mesh>> owned;
+};
+
+using NestingGroups = OutlineScene;
+using MeshBooleans = OutlineScene;
+
+TEST_F(NestingGroups, ContainmentTellsInsideCrossingAndApart)
+{
+    Mesh* big = outline(square(0, 0, 100));
+    Mesh* centred = outline(square(25, 25, 50));
+    Mesh* crossing = outline(square(80, 80, 50));
+    Mesh* apart = outline(square(300, 0, 10));
+    Mesh* cornerTouch = outline(square(100, 100, 10));
+    Mesh* edgeInside = outline(square(0, 10, 20)); // shares a stretch of the left edge
+    struct Case
+    {
+        const char* name;
+        Mesh* a;
+        Mesh* b;
+        int relation;
+        float ratio;
+    };
+    const Case cases[] = {
+        {"b inside a", big, centred, 1, 0.25f},
+        {"a inside b", centred, big, 2, 0.25f},
+        {"crossing", big, crossing, -1, 0.0f},
+        {"apart", big, apart, 0, 0.0f},
+        {"touching in a corner", big, cornerTouch, 0, 0.0f},
+        {"one shared stretch", big, edgeInside, 1, 0.04f},
+        {"not an outline", big, nullptr, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [relation, ratio] = MeshContours::outlineContainment(c.a, c.b, true);
+        EXPECT_EQ(relation, c.relation);
+        EXPECT_NEAR(ratio, c.ratio, 1e-6);
+    }
+}
+
+TEST_F(NestingGroups, SquareWithTwoHolesIsOneGroupFormedAtTheFirstHole)
+{
+    Mesh* hole1 = outline(square(10, 10, 20));
+    Mesh* plate = outline(square(0, 0, 100));
+    Mesh* hole2 = outline(square(50, 50, 20));
+    const std::vector<Mesh*> list{hole1, plate, hole2};
+    EXPECT_EQ(generator.computeInsideOrNot(list, true), (std::vector<int>{1, -1, 1}));
+    EXPECT_EQ(generator.groupMeshesForOffsetNew(list, list),
+              (std::vector<std::vector<Mesh*>>{{plate, hole1, hole2}}));
+}
+
+TEST_F(NestingGroups, NestedOutlinesTakeTheInnermostContainer)
+{
+    Mesh* a = outline(square(0, 0, 100));
+    Mesh* b = outline(square(10, 10, 80));
+    Mesh* c = outline(square(20, 20, 60));
+    EXPECT_EQ(generator.computeInsideOrNot({a, b, c}, false), (std::vector<int>{-1, 0, 1}));
+    EXPECT_EQ(generator.computeInsideOrNot({c, b, a}, true), (std::vector<int>{1, 2, -1}));
+    EXPECT_EQ(generator.groupMeshesForOffsetNew({a, b, c}, {a, b, c}),
+              (std::vector<std::vector<Mesh*>>{{a, b}, {c}}));
+}
+
+TEST_F(NestingGroups, SeparateOutlinesFormOwnGroupsAndCrossingOnesNone)
+{
+    Mesh* a = outline(square(0, 0, 10));
+    Mesh* b = outline(square(20, 0, 10));
+    Mesh* crossing = outline(square(5, 5, 10));
+    EXPECT_EQ(generator.computeInsideOrNot({a}, true), std::vector<int>{-1});
+    EXPECT_EQ(generator.groupMeshesForOffsetNew({a, b}, {b, a}),
+              (std::vector<std::vector<Mesh*>>{{b}, {a}}));
+    EXPECT_TRUE(generator.computeInsideOrNot({a, b, crossing}, true).empty());
+    EXPECT_TRUE(generator.groupMeshesForOffsetNew({a, b, crossing}, {a, b, crossing}).empty());
+    EXPECT_TRUE(generator.computeInsideOrNot({}, true).empty());
+    EXPECT_THROW(generator.groupMeshesForOffsetNew({a, b}, {a}), std::invalid_argument);
+    EXPECT_TRUE(generator.meshesClipping({a}, {b, crossing}).empty());
+    EXPECT_TRUE(generator.meshesClipping({}, {b}).empty());
+}
+
+TEST_F(MeshBooleans, OverlappingSquaresUniteIntoOneClosedOutline)
+{
+    const std::vector<Mesh*> made = generator.unionTheseInteresectedMeshes(
+        {outline(square(0, 0, 10)), outline(square(5, 5, 10))});
+    ASSERT_EQ(made.size(), 1u);
+    std::unique_ptr<Mesh> merged(made[0]);
+    EXPECT_EQ(merged->kind, MeshType::Vector2D);
+    EXPECT_EQ(merged->parent, nullptr);
+    const std::vector<glm::vec3> v = vertices(merged.get());
+    ASSERT_GE(v.size(), 4u);
+    EXPECT_EQ(v[v.size() - 2], v[v.size() - 3]); // the last point repeated
+    EXPECT_EQ(v.back(), v.front());              // then the first
+    EXPECT_NEAR(area(v), 175.0, 1e-3);
+}
+
+TEST_F(MeshBooleans, SubtractionGivesTheOuterSquareAndTheHoleRing)
+{
+    std::vector<Mesh*> made =
+        generator.subtractMesh({outline(square(0, 0, 100))}, {outline(square(25, 25, 50))});
+    std::vector<std::unique_ptr<Mesh>> keep(made.begin(), made.end());
+    ASSERT_EQ(made.size(), 2u);
+    std::vector<double> areas;
+    for (const Mesh* mesh : made) {
+        const std::vector<glm::vec3> v = vertices(mesh);
+        EXPECT_EQ(v.size(), 4u);
+        EXPECT_NE(v.front(), v.back()); // no closing point
+        areas.push_back(signedArea(v));
+    }
+    std::sort(areas.begin(), areas.end());
+    EXPECT_NEAR(areas[0], -2500.0, 1e-3); // the hole runs clockwise
+    EXPECT_NEAR(areas[1], 10000.0, 1e-3);
+}
+
+TEST_F(MeshBooleans, UnionAllUsesAMeshOfBothListsOnce)
+{
+    Mesh* shared = outline(square(0, 0, 10));
+    Mesh* other = outline(square(20, 0, 10));
+    // The shared ring is counted among the second list's: cut away.
+    std::vector<Mesh*> made = generator.meshesUnionAll({other, shared}, {shared});
+    std::vector<std::unique_ptr<Mesh>> keep(made.begin(), made.end());
+    ASSERT_EQ(made.size(), 2u);
+    std::vector<double> areas{area(vertices(made[0])), area(vertices(made[1]))};
+    EXPECT_NEAR(areas[0], 100.0, 1e-3);
+    EXPECT_NEAR(areas[1], 100.0, 1e-3);
+}
+
+TEST_F(MeshBooleans, CrossingGroupsMergeAndTheDestroyedMeshLeavesTheScene)
+{
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy);
+        // Held by the scene, as outlines in the workspace are.
+        Mesh* first = fixture.scene.addToCoordinate(lineMesh(square(0, 0, 10)));
+        Mesh* second = fixture.scene.addToCoordinate(lineMesh(square(50, 0, 10)));
+        Mesh* third = fixture.scene.addToCoordinate(lineMesh(square(5, 5, 10)));
+        ASSERT_EQ(node()->children.size(), 3u);
+
+        const std::vector<Mesh*> result = generator.meshesUnion({first, second, third}, destroy);
+        ASSERT_EQ(result.size(), 2u);
+        std::unique_ptr<Mesh> merged(result[0]);
+        EXPECT_EQ(merged->parent, node());
+        EXPECT_NEAR(area(vertices(merged.get())), 175.0, 1e-3);
+        EXPECT_EQ(result[1], second);
+        const std::vector<Mesh*> expected =
+            destroy ? std::vector<Mesh*>{first, second} : std::vector<Mesh*>{first, second, third};
+        EXPECT_EQ(node()->children, expected);
+        for (Mesh* mesh : node()->children)
+            delete mesh;
+        node()->children.clear();
+    }
+}
+
+TEST_F(MeshBooleans, UnionPreviewIsOneCyanPolylineUnderTheActiveNode)
+{
+    generator.mesh_union({outline(square(0, 0, 100)), outline(square(25, 25, 50))}, 1);
+    generator.mesh_union({}, 0);
+    std::vector<std::unique_ptr<Mesh>> drawn;
+    for (Mesh* mesh : node()->attached)
+        drawn.emplace_back(mesh);
+    node()->attached.clear();
+    ASSERT_EQ(drawn.size(), 2u);
+    for (const auto& mesh : drawn) {
+        EXPECT_EQ(mesh->name, "gcode_test");
+        EXPECT_EQ(mesh->kind, MeshType::Toolpath);
+    }
+    // Two rings (the square and its hole), each closed with two extra points.
+    EXPECT_EQ(drawn[0]->geometry->position.data.size(), 2u * (5 + 2));
+    EXPECT_EQ(drawn[0]->geometry->color.data.front(), glm::vec3(0.0f, 1.0f, 1.0f));
+    EXPECT_TRUE(drawn[1]->geometry->position.data.empty());
+}
+
+} // namespace

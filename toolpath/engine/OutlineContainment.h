@@ -1,0 +1,21 @@
+#pragma once
+// Whether one closed outline of a line mesh lies inside another: straight
+// segments only, crossings and shared stretches counted, then the winding of
+// one point. The nesting and the booleans of outline meshes are built on it.
+
+#include <utility>
+
+class Mesh;
+
+namespace MeshContours {
+
+// The relation of two line meshes (kind 2, at least 3 vertices) and the
+// smaller area over the larger: 1 when `b`'s outline lies in `a`'s, 2 when
+// containment is found but `a`'s box does not hold `b`'s (normally `a` in
+// `b`), -1 when the outlines cross (more than one crossing point or more than
+// one shared stretch), 0 otherwise, the ratio then 0. The outline points are
+// the vertices 0, 2, 4, ... of the segment pairs, in world XY (through each
+// mesh's world matrix) when `world` is set, else as stored. Reads only.
+std::pair<int, float> outlineContainment(Mesh* a, Mesh* b, bool world);
+
+} // namespace MeshContours

@@ -1,0 +1,103 @@
+// Nesting of closed line-mesh outlines: each outline's direct container, and
+// the groups of an outer boundary with its holes that the offset engine takes.
+
+#include "PathGenerator.h"
+
+#include "OutlineContainment.h"
+
+#include "Mesh.h"
+
+#include <random>
+#include <stdexcept>
+
+std::vector<int> PathGenerator::computeInsideOrNot(const std::vector<Mesh*>& outlines, bool world)
+{
+    std::vector<int> parent(outlines.size(), -1);
+    std::vector<float> best(outlines.size(), 0.0f);
+    for (std::size_t i = 0; i < outlines.size(); ++i)
+        for (std::size_t j = i + 1; j < outlines.size(); ++j) {
+            for (Mesh* mesh : {outlines[i], outlines[j]})
+                if (mesh)
+                    mesh->updateBoundingBox();
+            const auto [relation, score] =
+                MeshContours::outlineContainment(outlines[i], outlines[j], world);
+            if (relation == -1)
+                return {};
+            // The tightest container (the highest area ratio) is the direct one.
+            if (relation == 1 && score > best[j]) {
+                parent[j] = static_cast<int>(i);
+                best[j] = score;
+            } else if (relation == 2 && score > best[i]) {
+                parent[i] = static_cast<int>(j);
+                best[i] = score;
+            }
+        }
+    return parent;
+}
+
+std::vector<std::vector<Mesh*>>
+PathGenerator::groupMeshesForOffsetNew(const std::vector<Mesh*>& outlines,
+                                       const std::vector<Mesh*>& members)
+{
+    if (members.size() != outlines.size())
+        throw std::invalid_argument("Outline grouping needs one member for every outline.");
+    const std::vector<int> parent = computeInsideOrNot(outlines, true);
+    if (parent.empty())
+        return {};
+    const std::size_t n = outlines.size();
+    std::vector<std::vector<std::size_t>> children(n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (parent[i] != -1)
+            children[parent[i]].push_back(i);
+    auto ancestors = [&](int i) {
+        int count = 0;
+        for (int up = parent[i]; up != -1; up = parent[up])
+            ++count;
+        return count;
+    };
+
+    std::vector<bool> used(n, false);
+    std::vector<std::vector<Mesh*>> groups;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (used[i])
+            continue;
+        used[i] = true;
+        const bool leaf = children[i].empty();
+        if (parent[i] == -1 || ancestors(parent[i]) % 2 == 1) {
+            // An outer boundary: alone now, or later with its first hole.
+            if (leaf)
+                groups.push_back({members[i]});
+            continue;
+        }
+        // A hole: its container with all the container's holes.
+        const int outer = parent[i];
+        std::vector<Mesh*> group{members[outer]};
+        for (std::size_t hole : children[outer]) {
+            group.push_back(members[hole]);
+            used[hole] = true;
+        }
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+std::vector<Mesh*> PathGenerator::meshesClipping(const std::vector<Mesh*>& first,
+                                                 const std::vector<Mesh*>& second)
+{
+    if (first.empty() || second.empty())
+        return {};
+    for (const std::vector<Mesh*>* list : {&first, &second})
+        for (Mesh* mesh : *list)
+            if (mesh)
+                mesh->updateBoundingBox();
+    // What the clipping is to return is not settled: the meshes of the second
+    // list are marked in random colours, and nothing is clipped yet.
+    std::mt19937 random{std::random_device{}()};
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (Mesh* mesh : second)
+        if (mesh) {
+            const glm::vec3 colour(unit(random), unit(random), unit(random));
+            mesh->setColor(colour, true);
+        }
+    return {};
+}
