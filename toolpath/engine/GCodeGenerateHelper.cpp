@@ -1,5 +1,6 @@
 #include "GCodeGenerateHelper.h"
 
+#include "FitHelper.h"
 #include "Format.h"
 #include "PathContant.h"
 
@@ -43,4 +44,28 @@ void GCodeGenerateHelper::addVertex(const PathVertex& vertex, bool first, bool l
     if (last)
         lines.push_back(rapidLine(vertex.x, vertex.y, safe));
     previous = vertex;
+}
+
+void GCodeGenerateHelper::addRapid(double x, double y, double z)
+{
+    lines.push_back(rapidLine(x, y, z));
+    lastPosition = glm::dvec3(x, y, z);
+}
+
+void GCodeGenerateHelper::addLine(const glm::dvec2& point)
+{
+    lines.push_back(Format::format("G1 X{0} Y{1}", point.x, point.y));
+    lastPosition.x = point.x;
+    lastPosition.y = point.y;
+}
+
+void GCodeGenerateHelper::addArc(const FitArc& arc)
+{
+    if (lastPosition.x != arc.startPoint.x || lastPosition.y != arc.startPoint.y)
+        addLine(arc.startPoint);
+    lines.push_back(Format::format(
+        "{0} X{1} Y{2} I{3} J{4}", arc.circle.ccw ? "G3" : "G2", arc.endPoint.x, arc.endPoint.y,
+        arc.circle.centerX - arc.startPoint.x, arc.circle.centerY - arc.startPoint.y));
+    lastPosition.x = arc.endPoint.x;
+    lastPosition.y = arc.endPoint.y;
 }

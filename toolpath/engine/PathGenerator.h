@@ -6,6 +6,7 @@
 //
 // Main thread only, one generation at a time.
 
+#include "ContourParam.h"
 #include "PathHelper.h"
 #include "Polygon.h"
 #include "Support.h"
@@ -18,14 +19,18 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+class GCodeHelper;
 class Mesh;
 class Scene;
 
@@ -171,15 +176,86 @@ public:
     void testCuttingSimulation(const std::vector<Mesh*>& meshes, int unused);
     std::vector<Mesh*> meshesSimplify(const std::vector<Mesh*>& meshes, bool unused);
 
+    // --- G-code lines, files and time estimate (GeneratorGCode.cpp) ---
+    // A copy of the result holder's G-code lines; empty without one.
+    std::vector<std::string> getGCode() const;
+    // Writes the G-code lines, each ended by "\n", replacing the file at
+    // `path` through a temporary file. False, and the old file untouched,
+    // when it cannot be written.
+    bool saveGCode(const std::string& path) const;
+    // Seconds to machine the passes with the record's feeds.
+    double getEstimatedProcessingTimeFromPathvertex(const std::vector<PathVertex>& vertices,
+                                                    ContourParam param) const;
+    // Laser objects for the result holder's vertices: laser on for a cut,
+    // a travel for any other move, all at z 0. Null without vertices.
+    std::unique_ptr<GCodeHelper> getGcodeHelper() const;
+
+    // --- Single-mesh outline passes (GeneratorSingleMesh.cpp) ---
+    // Replaces `polygons` and `bounds` with the outlines of the line meshes
+    // in the subtrees, in the active work coordinate system.
+    void getPolys(const std::vector<Mesh*>& meshes);
+    // The layered passes of one outline mesh (contour, pocket or drill, by
+    // contourType) into a reset result holder, published as a preview; a
+    // drill also gets its symbol. Nothing happens for a mesh without an
+    // outline; a step-down of 0 only resets. Throws std::invalid_argument,
+    // with the last result kept, for a record whose layers or line spacing
+    // cannot make passes.
+    void parse(Mesh* mesh, const ContourParam& param);
+    // The same for the newest pipeline, recorded into the caller's lists
+    // under `iteration`. The polylines and the polygon are not read.
+    void parseNew(Mesh* mesh, const ContourParam& param, std::vector<std::string>& uuids,
+                  std::vector<ContourParam>& params,
+                  std::map<int, std::vector<std::string>>& uuidMap,
+                  std::vector<std::vector<glm::vec4>>& polylines, glm::polygon* polygon);
+    // The older entry over several meshes: a job header and the passes are
+    // added to the result holder without a reset, written to
+    // "gcode_debug.txt" and shown in the oldest preview form.
+    void parse(std::vector<Mesh*> meshes, const ContourParam& param);
+
+    // --- Preview meshes (GeneratorPreview.cpp) ---
+    // The result holder's passes as a "gcode_polyline" mesh under the active
+    // work coordinate system (the scene root without one): moves to a cut
+    // blue, all others red. Records the mesh id under `iteration`, a copy of
+    // the record and the time estimate. Without passes nothing is published
+    // ("no valid vertices generated!" on the standard output).
+    void genGCodeGeometryToScene(ContourParam param);
+    // The same for the newest pipeline, recorded into the caller's lists;
+    // no time estimate. The polylines are not read.
+    void genGCodeGeometryToSceneNew(ContourParam param, std::vector<std::string>& uuids,
+                                    std::vector<ContourParam>& params,
+                                    std::map<int, std::vector<std::string>>& uuidMap,
+                                    std::vector<std::vector<glm::vec4>>& polylines);
+    // The oldest form: cuts cyan, runs of rapids kept as their last one, no
+    // markers, and a mesh even for a single vertex; records only the id.
+    void genGCodeGeometryToScene();
+    // A colour text such as "#FF00D9" as components 0 to 1; white when it is
+    // no colour.
+    static glm::vec3 colorHexToVec3(const char* text);
+
     // The result holder of the current generation; empty until a pass
     // builder needs one.
     std::shared_ptr<PathHelper> pathHelper;
     Scene* scene = nullptr;
     std::vector<glm::polygon> polygons; // outlines of the selected meshes
+    glm::AABB bounds;                   // of `polygons`, in the active system
+    // Result group index -> ids of the preview meshes that group published.
+    std::map<int, std::vector<std::string>> gcodeMeshesUuidMap;
+    // The result group being built; the key of its preview meshes.
+    int32_t iteration = 0;
     std::vector<std::string> meshesUuids;
     std::vector<Mesh*> selectedMeshes; // borrowed from the scene
+    // One copy of the record per preview mesh published, in step with the
+    // ids in gcodeMeshesUuidMap.
+    std::vector<ContourParam> generatedParams;
+    // Estimated seconds of the last published passes.
+    double processingTime = 3210.0;
     std::shared_ptr<Utility::ClipperHelper> clipperHelper;
     // The detectors and the slicer sit above the engine; without a hook a
     // probe does nothing.
     DevProbeHooks devProbes;
+
+private:
+    // parse and parseNew up to publication; false when there is nothing to
+    // publish.
+    bool buildSingleMeshPasses(Mesh* mesh, const ContourParam& param);
 };

@@ -27,6 +27,7 @@
 #include "ClipperHelper.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class PathHelper
@@ -185,6 +186,32 @@ public:
     static void liftPassesByKinds(const OffsetEngine::ProfileList& profiles,
                                   std::vector<PathVertex>& path);
     static void insertFeedEntryVertices(std::vector<PathVertex>& out);
+
+    // --- Polygon to passes (PolygonPasses.h) --------------------------------
+    // The passes of one polygon (type 3 contour, 2 fitted pocket rings, 0
+    // and 1 scan lines and outline) past the holding tabs, appended to
+    // `vertices`; types 2 and 3 also write their G-code lines.
+    std::vector<PathVertex> genPathVertexFromPolygon(const glm::polygon& polygon, int type,
+                                                     double angle, double spacing, double offset);
+    // Offset rings: the first at firstOffset, each further one ringStep on
+    // (negative inward), at most ringCount.
+    std::vector<glm::polygon> offsetPolygon(const glm::polygon& polygon, double ringStep,
+                                            double firstOffset, int ringCount) const;
+    // Closes the ring and fits it into lines and arcs: its lines and pass.
+    std::pair<std::vector<std::string>, std::vector<PathVertex>>
+    fitClosedPolygonArcs(PointList& ring) const;
+
+    // --- Single-mesh passes (GeneratorSingleMesh.cpp) ----------------------
+    // The passes of every polygon (pattern 4: one drill point at the centre
+    // of them all, a cut unless the spacing is 0, no G-code line); returns
+    // a copy of the whole vertex list.
+    std::vector<PathVertex> genPathVertexFromPolygons(std::vector<glm::polygon>& polygons,
+                                                      int32_t pattern, double angle, double spacing,
+                                                      double offset);
+    // The job header of the older single-mesh entry: tool change, spindle,
+    // safe height, start position and start height.
+    void addHeaderLines(int32_t toolNumber, int32_t spindleSpeed, float safeZ, float startX,
+                        float startY, float startZ);
 
     // Lets offset pockets shrink or grow the region by the position offset
     // before ringing it.

@@ -1,0 +1,175 @@
+#include "CircleFit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <iostream>
+#include <locale>
+#include <sstream>
+
+Data::Data(int n) : size(std::max(n, 0)), xs(size, 0.0), ys(size, 0.0)
+{
+}
+
+Data::Data(int n, const double* x, const double* y)
+    : size(std::max(n, 0)), xs(x, x + size), ys(y, y + size)
+{
+}
+
+void Data::means()
+{
+    double sx = 0.0;
+    double sy = 0.0;
+    for (int i = 0; i < size; ++i) {
+        sx += xs[i];
+        sy += ys[i];
+    }
+    meanX = size > 0 ? sx / size : 0.0;
+    meanY = size > 0 ? sy / size : 0.0;
+}
+
+void Data::center()
+{
+    for (int i = 0; i < size; ++i) {
+        xs[i] -= meanX;
+        ys[i] -= meanY;
+    }
+    meanX = 0.0;
+    meanY = 0.0;
+}
+
+void Data::scale()
+{
+    double sum = 0.0;
+    for (int i = 0; i < size; ++i)
+        sum += xs[i] * xs[i] + ys[i] * ys[i];
+    const double factor = std::sqrt(sum / size / 2.0);
+    for (int i = 0; i < size; ++i) {
+        xs[i] /= factor;
+        ys[i] /= factor;
+    }
+}
+
+void Data::print() const
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << "\nThe data set has " << size << " points with coordinates :\n";
+    out << std::setprecision(7);
+    for (int i = 0; i < size; ++i)
+        out << "(" << xs[i] << "," << ys[i] << (i + 1 < size ? "), " : ")\n");
+    std::cout << out.str();
+}
+
+void Circle::print() const
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::setprecision(10) << "\ncenter (" << centerX << "," << centerY << ")  radius "
+        << radius << "  sigma " << sigma << "  gradient " << gradient << "  iter " << iterations
+        << "  inner " << innerIterations << "\n";
+    std::cout << out.str();
+}
+
+Circle fitCircleHyper(Data& data)
+{
+    Circle circle;
+    data.means();
+    const int n = data.size;
+    double Mxx = 0, Myy = 0, Mxy = 0, Mxz = 0, Myz = 0, Mzz = 0;
+    for (int i = 0; i < n; ++i) {
+        const double X = data.xs[i] - data.meanX;
+        const double Y = data.ys[i] - data.meanY;
+        const double Z = X * X + Y * Y;
+        Mxy += X * Y;
+        Mxx += X * X;
+        Myy += Y * Y;
+        Mxz += X * Z;
+        Myz += Y * Z;
+        Mzz += Z * Z;
+    }
+    Mxx /= n;
+    Myy /= n;
+    Mxy /= n;
+    Mxz /= n;
+    Myz /= n;
+    Mzz /= n;
+
+    const double Mz = Mxx + Myy;
+    const double Cov_xy = Mxx * Myy - Mxy * Mxy;
+    const double Var_z = Mzz - Mz * Mz;
+    const double A2 = 4.0 * Cov_xy - 3.0 * Mz * Mz - Mzz;
+    const double A1 = Var_z * Mz + 4.0 * Cov_xy * Mz - Mxz * Mxz - Myz * Myz;
+    const double A0 =
+        Mxz * (Mxz * Myy - Myz * Mxy) + Myz * (Myz * Mxx - Mxz * Mxy) - Var_z * Cov_xy;
+    const double A22 = A2 + A2;
+
+    // Newton's method on the characteristic polynomial, from x = 0.
+    double x = 0.0;
+    double y = A0;
+    int iter = 0;
+    for (; iter < 99; ++iter) {
+        const double Dy = A1 + x * (A22 + 16.0 * x * x);
+        const double xnew = x - y / Dy;
+        if (xnew == x || !std::isfinite(xnew))
+            break;
+        const double ynew = A0 + xnew * (A1 + xnew * (A2 + 4.0 * xnew * xnew));
+        if (std::abs(ynew) >= std::abs(y))
+            break;
+        x = xnew;
+        y = ynew;
+    }
+
+    const double DET = x * x - x * Mz + Cov_xy;
+    const double Xcenter = (Mxz * (Myy - x) - Myz * Mxy) / DET / 2.0;
+    const double Ycenter = (Myz * (Mxx - x) - Mxz * Mxy) / DET / 2.0;
+    circle.centerX = Xcenter + data.meanX;
+    circle.centerY = Ycenter + data.meanY;
+    circle.radius = std::sqrt(Xcenter * Xcenter + Ycenter * Ycenter + Mz - x - x);
+
+    // The largest radial deviation of the points and of the chords' midpoints.
+    const float cx = static_cast<float>(circle.centerX);
+    const float cy = static_cast<float>(circle.centerY);
+    const float r = static_cast<float>(circle.radius);
+    float sigma = 0.0f;
+    auto deviation = [&](double px, double py) {
+        const float dx = static_cast<float>(px) - cx;
+        const float dy = static_cast<float>(py) - cy;
+        sigma = std::max(sigma, std::abs(std::sqrt(dx * dx + dy * dy) - r));
+    };
+    for (int i = 0; i < n; ++i) {
+        deviation(data.xs[i], data.ys[i]);
+        if (i + 1 < n)
+            deviation((data.xs[i] + data.xs[i + 1]) / 2.0, (data.ys[i] + data.ys[i + 1]) / 2.0);
+    }
+    circle.sigma = sigma;
+    circle.iterations = 0;
+    circle.innerIterations = iter;
+    computeArcInfo(data, circle);
+    return circle;
+}
+
+double computeArcInfo(const Data& data, Circle& circle)
+{
+    const int n = data.size;
+    if (n >= 1)
+        circle.startAngle = std::atan2(data.ys[0] - circle.centerY, data.xs[0] - circle.centerX);
+    if (n >= 2)
+        circle.endAngle =
+            std::atan2(data.ys[n - 1] - circle.centerY, data.xs[n - 1] - circle.centerX);
+    double worst = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double d = std::hypot(data.xs[i] - circle.centerX, data.ys[i] - circle.centerY);
+        worst = std::max(worst, std::abs(d - circle.radius));
+    }
+    double turning = 0.0;
+    for (int i = 0; i + 1 < n; ++i) {
+        const double x0 = static_cast<float>(data.xs[i]) - circle.centerX;
+        const double y0 = static_cast<float>(data.ys[i]) - circle.centerY;
+        const double x1 = static_cast<float>(data.xs[i + 1]) - circle.centerX;
+        const double y1 = static_cast<float>(data.ys[i + 1]) - circle.centerY;
+        turning += 0.5 * (y1 * x0 - x1 * y0);
+    }
+    circle.ccw = n >= 2 && turning > 0.0;
+    return worst;
+}

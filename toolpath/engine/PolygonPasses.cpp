@@ -1,0 +1,218 @@
+#include "PolygonPasses.h"
+
+#include "FitHelper.h"
+#include "GCodeGenerateHelper.h"
+#include "PathContant.h"
+#include "PathHelper.h"
+#include "ScanLines.h"
+
+#include "clipper2/Clipper2.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
+namespace OffsetEngine {
+
+namespace {
+
+using Clipper2Lib::PathD;
+using Clipper2Lib::PathsD;
+
+PathD toPath(const glm::polygon& polygon)
+{
+    PathD path;
+    path.reserve(polygon.points.size());
+    for (const glm::dvec2& p : polygon.points)
+        path.emplace_back(p.x, p.y);
+    if (path.size() > 1 && path.front().x == path.back().x && path.front().y == path.back().y)
+        path.pop_back();
+    return path;
+}
+
+glm::polygon toPolygon(const PathD& path)
+{
+    std::vector<glm::dvec2> points;
+    points.reserve(path.size());
+    for (const auto& p : path)
+        points.emplace_back(p.x, p.y);
+    return glm::polygon(points);
+}
+
+// A ring's points at working height, the first a rapid start, closed on
+// its first point when the last differs.
+void pushRing(std::vector<PathVertex>& out, const std::vector<glm::dvec2>& points, bool close)
+{
+    for (size_t i = 0; i < points.size(); ++i) {
+        PathVertex v;
+        v.x = points[i].x;
+        v.y = points[i].y;
+        v.z = PathContant::working_height;
+        v.moveKind = i == 0 ? PathVertex::kRapid : PathVertex::kCut;
+        out.push_back(v);
+    }
+    if (close && !points.empty() && points.back() != points.front()) {
+        PathVertex v;
+        v.x = points.front().x;
+        v.y = points.front().y;
+        v.z = PathContant::working_height;
+        v.moveKind = PathVertex::kCut;
+        out.push_back(v);
+    }
+}
+
+std::vector<glm::polygon> singleOffset(const glm::polygon& polygon, double offset)
+{
+    return offsetRegionRings({polygon}, 0.0, offset, 1);
+}
+
+} // namespace
+
+std::vector<glm::polygon> offsetRegionRings(const std::vector<glm::polygon>& region,
+                                            double ringStep, double firstOffset, int ringCount)
+{
+    // The outer outline counter-clockwise, the islands clockwise: the
+    // offset then treats the islands as holes.
+    PathsD input;
+    for (size_t i = 0; i < region.size(); ++i) {
+        PathD path = toPath(region[i]);
+        if (path.size() < 3)
+            continue;
+        const bool counterClockwise = Clipper2Lib::Area(path) > 0.0;
+        if (counterClockwise != (i == 0))
+            std::reverse(path.begin(), path.end());
+        input.push_back(std::move(path));
+    }
+    std::vector<glm::polygon> rings;
+    if (input.empty())
+        return rings;
+    const double arcTolerance = kRingChordTolerance * std::pow(10.0, kRingPrecision);
+    for (int k = 0; k < ringCount; ++k) {
+        const double distance = firstOffset + k * ringStep;
+        const PathsD loops = Clipper2Lib::InflatePaths(
+            input, distance, Clipper2Lib::JoinType::Round, Clipper2Lib::EndType::Polygon, 2.0,
+            kRingPrecision, arcTolerance);
+        if (loops.empty())
+            break;
+        for (const PathD& loop : loops)
+            if (Clipper2Lib::Area(loop) > 0.0)
+                rings.push_back(toPolygon(loop));
+        for (const PathD& loop : loops)
+            if (Clipper2Lib::Area(loop) <= 0.0 && loop.size() >= 2)
+                rings.push_back(toPolygon(loop));
+    }
+    return rings;
+}
+
+std::pair<std::vector<std::string>, std::vector<PathVertex>> fitClosedRing(PointList& ring)
+{
+    if (!ring.empty() && ring.back() != ring.front())
+        ring.push_back(ring.front());
+    FitHelper fitter;
+    fitter.fitSegments(ring);
+    return {fitter.gcodeLines, fitter.vertices};
+}
+
+std::vector<PathVertex> fittedRingPasses(const std::vector<glm::polygon>& rings)
+{
+    const long count = static_cast<long>(rings.size());
+    std::vector<std::vector<PathVertex>> passes(rings.size());
+    std::vector<std::exception_ptr> errors(rings.size());
+#pragma omp parallel for schedule(static) if (count > 1)
+    for (long i = 0; i < count; ++i) {
+        try {
+            PointList ring = rings[static_cast<size_t>(i)].points;
+            passes[static_cast<size_t>(i)] = fitClosedRing(ring).second;
+        } catch (...) {
+            errors[static_cast<size_t>(i)] = std::current_exception();
+        }
+    }
+    for (const std::exception_ptr& error : errors)
+        if (error)
+            std::rethrow_exception(error);
+    std::vector<PathVertex> out;
+    for (const std::vector<PathVertex>& pass : passes)
+        out.insert(out.end(), pass.begin(), pass.end());
+    return out;
+}
+
+std::vector<PathVertex> polygonPasses(const glm::polygon& polygon, int type, double angle,
+                                      double spacing, double offset)
+{
+    std::vector<PathVertex> out;
+    if (type == PathMode::Contour) {
+        if (polygon.points.empty())
+            throw std::invalid_argument("no valid points");
+        if (offset == 0.0) {
+            pushRing(out, polygon.points, true);
+        } else {
+            for (const glm::polygon& ring : singleOffset(polygon, offset))
+                pushRing(out, ring.points, true);
+        }
+        return out;
+    }
+    if (type == PathMode::OffsetPocket) {
+        if (!std::isfinite(spacing) || !std::isfinite(offset))
+            throw std::invalid_argument("Pocket rings need a finite ring step and offset.");
+        const std::vector<glm::polygon> rings =
+            offsetRegionRings({polygon}, -std::abs(spacing), -std::abs(offset), kMaxPocketRings);
+        return fittedRingPasses(rings);
+    }
+    // Scan lines, then the outline of each region they cross.
+    std::vector<glm::polygon> regions;
+    if (offset == 0.0) {
+        regions.push_back(polygon);
+    } else {
+        for (glm::polygon ring : singleOffset(polygon, offset)) {
+            std::vector<glm::dvec2> points = ring.points;
+            if (!points.empty() && points.back() != points.front())
+                points.push_back(points.front());
+            regions.emplace_back(points);
+        }
+    }
+    for (const glm::polygon& region : regions) {
+        if (region.points.empty())
+            continue;
+        const std::vector<ScanLine> lines = sweepParallelLines(region, angle, spacing);
+        if (lines.empty())
+            continue;
+        const std::vector<PathVertex> passes = linesToPasses(type, lines);
+        out.insert(out.end(), passes.begin(), passes.end());
+        pushRing(out, region.points, false);
+    }
+    return out;
+}
+
+} // namespace OffsetEngine
+
+// --- PathHelper's members of this topic ---------------------------------------
+
+std::vector<PathVertex> PathHelper::genPathVertexFromPolygon(const glm::polygon& polygon, int type,
+                                                             double angle, double spacing,
+                                                             double offset)
+{
+    using namespace OffsetEngine;
+    std::vector<PathVertex> result =
+        applySupportsToPath(polygonPasses(polygon, type, angle, spacing, offset), -1, 0);
+    if (type == PathMode::OffsetPocket || type == PathMode::Contour) {
+        GCodeGenerateHelper writer;
+        for (size_t i = 0; i < result.size(); ++i)
+            writer.addVertex(result[i], i == 0, i + 1 == result.size());
+        gcodeLines.insert(gcodeLines.end(), writer.lines.begin(), writer.lines.end());
+    }
+    vertices.insert(vertices.end(), result.begin(), result.end());
+    return result;
+}
+
+std::vector<glm::polygon> PathHelper::offsetPolygon(const glm::polygon& polygon, double ringStep,
+                                                    double firstOffset, int ringCount) const
+{
+    return OffsetEngine::offsetRegionRings({polygon}, ringStep, firstOffset, ringCount);
+}
+
+std::pair<std::vector<std::string>, std::vector<PathVertex>>
+PathHelper::fitClosedPolygonArcs(PointList& ring) const
+{
+    return OffsetEngine::fitClosedRing(ring);
+}
