@@ -4,6 +4,7 @@
 // point, and the job header of the older entry.
 #include "ActiveCoordinate.h"
 #include "Format.h"
+#include "MeshOutlines.h"
 #include "PathContant.h"
 #include "PathGenerator.h"
 #include "SingleMeshPasses.h"
@@ -24,30 +25,6 @@ using namespace OffsetEngine;
 namespace {
 
 constexpr int kDrillPattern = 4;
-
-// Appends the polygon of every line mesh of the subtree, mesh before
-// children: the vertices in the active system, a repeated point dropped.
-void collectOutlines(Mesh* mesh, const glm::mat4& toActive, std::vector<glm::polygon>& polygons,
-                     glm::AABB& bounds)
-{
-    if (mesh == nullptr)
-        return;
-    if (mesh->kind == MeshType::Vector2D && mesh->geometry != nullptr) {
-        const glm::mat4 transform = toActive * mesh->worldMatrix;
-        std::vector<glm::dvec2> points;
-        for (const glm::vec3& v : mesh->geometry->position.data) {
-            const glm::vec4 p = transform * glm::vec4(v, 1.0f);
-            bounds.extend(glm::vec3(p));
-            const glm::dvec2 q(p.x, p.y);
-            if (points.empty() || points.back() != q)
-                points.push_back(q);
-        }
-        if (!mesh->geometry->position.data.empty())
-            polygons.emplace_back(points);
-    }
-    for (Mesh* child : mesh->children)
-        collectOutlines(child, toActive, polygons, bounds);
-}
 
 glm::AABB outlineWorldBounds(Mesh* outline)
 {
@@ -109,13 +86,7 @@ std::vector<PathVertex> PathHelper::genPathVertexFromPolygons(std::vector<glm::p
 
 void PathGenerator::getPolys(const std::vector<Mesh*>& meshes)
 {
-    polygons.clear();
-    bounds = glm::AABB();
-    if (scene == nullptr)
-        throw std::runtime_error("The path generator has no scene to read outlines in.");
-    const glm::mat4 toActive = glm::inverse(activeCoordinateMatrix(*scene));
-    for (Mesh* mesh : meshes)
-        collectOutlines(mesh, toActive, polygons, bounds);
+    getLinesClipper(meshes);
 }
 
 bool PathGenerator::buildSingleMeshPasses(Mesh* mesh, const ContourParam& param)

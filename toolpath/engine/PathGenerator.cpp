@@ -2,9 +2,17 @@
 
 #include "PathSupportPoint.h"
 
+#include "Mesh.h"
+
 PathGenerator::PathGenerator(Scene* scene)
     : scene(scene), clipperHelper(std::make_shared<Utility::ClipperHelper>())
 {
+}
+
+PathGenerator::~PathGenerator()
+{
+    for (Mesh* mesh : firstRingMeshes)
+        delete mesh;
 }
 
 void PathGenerator::clear()

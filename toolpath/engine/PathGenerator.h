@@ -40,6 +40,10 @@ public:
     // The scene is borrowed: preview meshes go into it, and it outlives the
     // generator.
     explicit PathGenerator(Scene* scene);
+    PathGenerator(const PathGenerator&) = delete;
+    PathGenerator& operator=(const PathGenerator&) = delete;
+    // Deletes the meshes it owns (firstRingMeshes); no scene mesh.
+    ~PathGenerator();
 
     // Empties the result holder's vertices and G-code lines and deletes its
     // holding tabs; does nothing when there is no result holder.
@@ -212,6 +216,31 @@ public:
     // "gcode_debug.txt" and shown in the oldest preview form.
     void parse(std::vector<Mesh*> meshes, const ContourParam& param);
 
+    // --- Mesh outlines as polygon paths (GeneratorMeshOutlines.cpp) ---
+    // Points are taken into the active work coordinate system (`toCoordinate`
+    // false: the raw vertices); a scene without one counts as the world.
+    // The outline of the last line mesh of the subtree, depth first (a line
+    // mesh's children are not read); extends `bounds`.
+    glm::polygon getLineClipper(Mesh* mesh, bool toCoordinate);
+    // Replaces `polygons` and `bounds` with the outlines of every line mesh
+    // of the subtrees, nested ones included.
+    void getLinesClipper(const std::vector<Mesh*>& meshes);
+    // The corners named by the index lists of the model meshes of the
+    // subtree, in order (not grouped into triangles).
+    std::vector<glm::dvec2> getTrianglesClipper(Mesh* mesh, bool toCoordinate);
+    // The triangles of the model meshes of the subtree, three corners each;
+    // of a STEP model with a face selection only those whose three corners
+    // belong to selected faces. Extends `box` by each triangle kept. Throws
+    // std::out_of_range for an index list that ends inside a triangle.
+    std::vector<glm::dvec2> getTrianglesClipperPositive(Mesh* mesh, glm::AABB& box,
+                                                        bool toCoordinate);
+    // Every triangle of the visible model meshes of the subtree; nothing
+    // when the mesh or one of its ancestors is hidden.
+    std::vector<glm::dvec2> getTrianglesClipperPositiveVisibleModel(Mesh* mesh, glm::AABB& box);
+    // One red line mesh "tempmesh" per first offset ring of the result
+    // holder, drawn in the active system, into firstRingMeshes.
+    void genFirstClinestoMeshes();
+
     // --- Preview meshes (GeneratorPreview.cpp) ---
     // The result holder's passes as a "gcode_polyline" mesh under the active
     // work coordinate system (the scene root without one): moves to a cut
@@ -249,12 +278,17 @@ public:
     std::vector<ContourParam> generatedParams;
     // Estimated seconds of the last published passes.
     double processingTime = 3210.0;
+    // Meshes of the first offset rings; owned here until a generation hands
+    // them on or deletes them.
+    std::vector<Mesh*> firstRingMeshes;
     std::shared_ptr<Utility::ClipperHelper> clipperHelper;
     // The detectors and the slicer sit above the engine; without a hook a
     // probe does nothing.
     DevProbeHooks devProbes;
 
 private:
+    // The inverse of the active coordinate node's world matrix.
+    glm::mat4 toActiveCoordinate() const;
     // parse and parseNew up to publication; false when there is nothing to
     // publish.
     bool buildSingleMeshPasses(Mesh* mesh, const ContourParam& param);

@@ -1,0 +1,95 @@
+// PathGenerator's readers of mesh outlines and triangles, and the meshes of
+// the first offset rings.
+#include "ActiveCoordinate.h"
+#include "MeshOutlines.h"
+#include "PathGenerator.h"
+
+#include "AxisGeometry.h"
+#include "Mesh.h"
+#include "MeshBasicMaterial.h"
+#include "Scene.h"
+
+#include <glm/matrix.hpp>
+
+#include <stdexcept>
+
+using namespace OffsetEngine;
+
+namespace {
+
+glm::polygon lastOutline(Mesh* mesh, const glm::mat4& toActive, bool transform, glm::AABB& bounds,
+                         glm::polygon& result)
+{
+    if (mesh == nullptr)
+        return result;
+    if (isOutlineMesh(mesh)) {
+        result = lineMeshOutline(*mesh, toActive, transform, bounds);
+        return result; // its children are not read
+    }
+    for (Mesh* child : mesh->children)
+        lastOutline(child, toActive, transform, bounds, result);
+    return result;
+}
+
+} // namespace
+
+glm::mat4 PathGenerator::toActiveCoordinate() const
+{
+    if (scene == nullptr)
+        throw std::runtime_error("The path generator has no scene to read meshes in.");
+    return glm::inverse(activeCoordinateMatrix(*scene));
+}
+
+glm::polygon PathGenerator::getLineClipper(Mesh* mesh, bool toCoordinate)
+{
+    glm::polygon result;
+    return lastOutline(mesh, toActiveCoordinate(), toCoordinate, bounds, result);
+}
+
+void PathGenerator::getLinesClipper(const std::vector<Mesh*>& meshes)
+{
+    polygons.clear();
+    bounds = glm::AABB();
+    const glm::mat4 toActive = toActiveCoordinate();
+    for (Mesh* mesh : meshes)
+        collectOutlines(mesh, toActive, polygons, bounds);
+}
+
+std::vector<glm::dvec2> PathGenerator::getTrianglesClipper(Mesh* mesh, bool toCoordinate)
+{
+    glm::AABB unused;
+    return meshTriangles(mesh, toActiveCoordinate(), toCoordinate, TriangleFilter::Indices, unused);
+}
+
+std::vector<glm::dvec2> PathGenerator::getTrianglesClipperPositive(Mesh* mesh, glm::AABB& box,
+                                                                   bool toCoordinate)
+{
+    return meshTriangles(mesh, toActiveCoordinate(), toCoordinate, TriangleFilter::SelectedFaces,
+                         box);
+}
+
+std::vector<glm::dvec2> PathGenerator::getTrianglesClipperPositiveVisibleModel(Mesh* mesh,
+                                                                               glm::AABB& box)
+{
+    return meshTriangles(mesh, toActiveCoordinate(), true, TriangleFilter::Visible, box);
+}
+
+void PathGenerator::genFirstClinestoMeshes()
+{
+    if (!pathHelper)
+        return;
+    const Utility::RingList rings = pathHelper->firstClines;
+    for (const Utility::Ring& ring : rings) {
+        if (ring.empty())
+            continue;
+        auto* geometry = new AxisGeometry(ringSegmentPairs(ring), glm::vec3(1.0f, 0.0f, 0.0f));
+        auto* material = new MeshBasicMaterial(glm::vec3(1.0f), "");
+        auto* mesh = new Mesh(geometry, material, MeshType::Model);
+        mesh->name = "tempmesh";
+        mesh->kind = MeshType::Vector2D;
+        // The ring's points are in the active system: draw them there.
+        mesh->setTransform(activeCoordinateMatrix(*scene) * mesh->worldMatrix, true);
+        mesh->updateBoundingBox();
+        firstRingMeshes.push_back(mesh);
+    }
+}
