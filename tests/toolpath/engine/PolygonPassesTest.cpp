@@ -88,9 +88,11 @@ TEST(PolygonPasses, PocketRingsOfASquareShrinkByTheStep)
         EXPECT_NEAR(size.y, sides[i], 1e-6) << i;
         EXPECT_EQ(passes[i][0].z, PathContant::safe_height);
         EXPECT_EQ(passes[i][1].z, -2.0);
-        for (size_t k = 2; k < passes[i].size(); ++k)
-            if (passes[i][k].moveKind == PathVertex::kCut)
+        for (size_t k = 2; k < passes[i].size(); ++k) {
+            if (passes[i][k].moveKind == PathVertex::kCut) {
                 EXPECT_EQ(passes[i][k].z, -2.0);
+            }
+        }
     }
     EXPECT_EQ(helper.vertices.size(), result.size());
     EXPECT_FALSE(helper.gcodeLines.empty());
