@@ -21,6 +21,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -240,6 +241,29 @@ public:
     // One red line mesh "tempmesh" per first offset ring of the result
     // holder, drawn in the active system, into firstRingMeshes.
     void genFirstClinestoMeshes();
+
+    // --- Planar tests and filled meshes (GeneratorPlanar.cpp) ---
+    // -1 when the world boxes of two line meshes (three vertices or more)
+    // overlap without the second inside the first, else 0.
+    int boxIntersect(Mesh* a, Mesh* b);
+    // The shoelace area of a ring (counter-clockwise positive); 0 below
+    // three points.
+    static double signedArea(const std::vector<std::array<double, 2>>& points);
+    // The even-odd test of a point against a ring.
+    bool pointInPoly(const std::array<double, 2>& point,
+                     const std::vector<std::array<double, 2>>& points);
+    // Whether one closed line-mesh outline lies inside the other, in the
+    // world XY plane or in local coordinates: (1, ratio) when a encloses b,
+    // (2, ratio) when containment is found but a's box does not enclose b's,
+    // (-1, 0) when the outlines cross, (0, 0) otherwise; the ratio is the
+    // smaller area over the larger.
+    std::pair<int, float> contain2D(Mesh* a, Mesh* b, bool world);
+    // The even-odd union of the shapes as a new "filled_region" group of
+    // translucent region meshes, coloured by how many shapes cover each
+    // region (see FilledRegions.h); owned by the caller. `flag` has no
+    // effect. Throws std::invalid_argument for a parityModulus below 1.
+    Mesh* buildFilledMeshesFromShapes(const std::vector<std::vector<glm::vec3>>& shapes,
+                                      int precision, bool flag, int parityModulus);
 
     // --- Preview meshes (GeneratorPreview.cpp) ---
     // The result holder's passes as a "gcode_polyline" mesh under the active
