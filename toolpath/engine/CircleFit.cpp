@@ -71,6 +71,10 @@ void Circle::print() const
     std::cout << out.str();
 }
 
+namespace {
+void setArcFacts(const Data& data, Circle& circle);
+} // namespace
+
 Circle fitCircleHyper(Data& data)
 {
     Circle circle;
@@ -145,11 +149,14 @@ Circle fitCircleHyper(Data& data)
     circle.sigma = sigma;
     circle.iterations = 0;
     circle.innerIterations = iter;
-    computeArcInfo(data, circle);
+    setArcFacts(data, circle); // the deviation computeArcInfo adds is sigma's already
     return circle;
 }
 
-double computeArcInfo(const Data& data, Circle& circle)
+namespace {
+
+// The angles of the run's first and last point and its turning sense.
+void setArcFacts(const Data& data, Circle& circle)
 {
     const int n = data.size;
     if (n >= 1)
@@ -157,11 +164,6 @@ double computeArcInfo(const Data& data, Circle& circle)
     if (n >= 2)
         circle.endAngle =
             std::atan2(data.ys[n - 1] - circle.centerY, data.xs[n - 1] - circle.centerX);
-    double worst = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const double d = std::hypot(data.xs[i] - circle.centerX, data.ys[i] - circle.centerY);
-        worst = std::max(worst, std::abs(d - circle.radius));
-    }
     double turning = 0.0;
     for (int i = 0; i + 1 < n; ++i) {
         const double x0 = static_cast<float>(data.xs[i]) - circle.centerX;
@@ -171,5 +173,18 @@ double computeArcInfo(const Data& data, Circle& circle)
         turning += 0.5 * (y1 * x0 - x1 * y0);
     }
     circle.ccw = n >= 2 && turning > 0.0;
+}
+
+} // namespace
+
+double computeArcInfo(const Data& data, Circle& circle)
+{
+    setArcFacts(data, circle);
+    double worst = 0.0;
+    for (int i = 0; i < data.size; ++i) {
+        const double dx = data.xs[i] - circle.centerX;
+        const double dy = data.ys[i] - circle.centerY;
+        worst = std::max(worst, std::abs(std::sqrt(dx * dx + dy * dy) - circle.radius));
+    }
     return worst;
 }

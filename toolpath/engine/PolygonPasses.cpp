@@ -12,6 +12,7 @@
 #include <cmath>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 namespace OffsetEngine {
 
@@ -111,7 +112,7 @@ std::pair<std::vector<std::string>, std::vector<PathVertex>> fitClosedRing(Point
         ring.push_back(ring.front());
     FitHelper fitter;
     fitter.fitSegments(ring);
-    return {fitter.gcodeLines, fitter.vertices};
+    return {std::move(fitter.gcodeLines), std::move(fitter.vertices)};
 }
 
 std::vector<PathVertex> fittedRingPasses(const std::vector<glm::polygon>& rings)
@@ -119,7 +120,9 @@ std::vector<PathVertex> fittedRingPasses(const std::vector<glm::polygon>& rings)
     const long count = static_cast<long>(rings.size());
     std::vector<std::vector<PathVertex>> passes(rings.size());
     std::vector<std::exception_ptr> errors(rings.size());
-#pragma omp parallel for schedule(static) if (count > 1)
+    // Ring sizes vary widely (the outer rings of a level hold most points),
+    // so rings are handed out one at a time; each writes only its own slot.
+#pragma omp parallel for schedule(dynamic, 1) if (count > 1)
     for (long i = 0; i < count; ++i) {
         try {
             PointList ring = rings[static_cast<size_t>(i)].points;
@@ -131,7 +134,11 @@ std::vector<PathVertex> fittedRingPasses(const std::vector<glm::polygon>& rings)
     for (const std::exception_ptr& error : errors)
         if (error)
             std::rethrow_exception(error);
+    size_t total = 0;
+    for (const std::vector<PathVertex>& pass : passes)
+        total += pass.size();
     std::vector<PathVertex> out;
+    out.reserve(total);
     for (const std::vector<PathVertex>& pass : passes)
         out.insert(out.end(), pass.begin(), pass.end());
     return out;
