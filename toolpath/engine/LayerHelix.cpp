@@ -15,13 +15,22 @@ namespace {
 
 namespace Profiles = SupportPathProcessingNewNew;
 
+// The most vertices the laps of one retract may make.
+constexpr double kMaxRetractVertices = 10000000.0;
+
 // 0 stands for the default pitch of 2. The pitch must make progress and the
-// heights must be numbers, or the climb would never end.
-double retractPitch(const ContourParam& param, double h)
+// heights must be numbers, or the climb would never end; a pitch so fine
+// that the laps of `loopSize` vertices would fill memory is refused too.
+double retractPitch(const ContourParam& param, double h, size_t loopSize)
 {
     const double pitch = param.retractLayerDepth == 0.0 ? 2.0 : param.retractLayerDepth;
-    if (!std::isfinite(pitch) || !(pitch > 0.0) || !std::isfinite(PathContant::safe_height) ||
-        !std::isfinite(h))
+    const double safe = PathContant::safe_height;
+    if (!std::isfinite(pitch) || !(pitch > 0.0) || !std::isfinite(safe) || !std::isfinite(h))
+        Profiles::fail("invalid helix retract pitch or height");
+    // A pitch lost in the height's rounding is the climb's own "no
+    // progress" failure, found at its first lap.
+    const double laps = std::ceil(std::max(0.0, safe - h) / pitch) + 1.0;
+    if (h + pitch > h && laps * static_cast<double>(loopSize) > kMaxRetractVertices)
         Profiles::fail("invalid helix retract pitch or height");
     return pitch;
 }
@@ -54,7 +63,7 @@ void profiledHelix(const ContourParam& param, const glm::polygon& ring, const La
     const double bottom = -static_cast<double>(param.endDepth);
 
     if (call.retract) {
-        const double pitch = retractPitch(param, h);
+        const double pitch = retractPitch(param, h, loop.size());
         const double safe = PathContant::safe_height;
         for (double z = h; z < safe;) {
             const double next = std::min(z + pitch, safe);
@@ -116,7 +125,7 @@ void splicedHelix(const PathHelper& helper, const ContourParam& param, const glm
         if (!param.useHelixRetract || h > safe)
             return;
         checkPerimeter(perimeter);
-        const double pitch = retractPitch(param, h);
+        const double pitch = retractPitch(param, h, n);
         for (double base = h; base <= safe;) {
             std::vector<PathVertex> lap;
             for (size_t k = 0; k < n; ++k)

@@ -17,6 +17,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -117,6 +118,15 @@ ContourParam helixContour(float endDepth)
     param.useHelix = true;
     param.endDepth = endDepth;
     return param;
+}
+
+// A PathHelper holding one cuboid tab far from the square (0, 0)-(10, 10),
+// so that the tabbed builder runs but lifts nothing.
+void addDistantTab(PathHelper& helper)
+{
+    TabSpec spec;
+    spec.at = {500, 500};
+    helper.supports.push_back(makeTab<CuboidSupport>(spec));
 }
 
 // --- Tab steps -----------------------------------------------------------------
@@ -359,14 +369,44 @@ TEST(LayerBuilder, UntabbedRetractLapsAndTheirChecks)
     EXPECT_EQ(lowest, -3.0);
     EXPECT_EQ(highest, 4.0);
 
-    // A pitch that never reaches the safe height is refused, not looped on.
-    for (double pitch : {-1.0, std::numeric_limits<double>::quiet_NaN()}) {
+    // A pitch that never reaches the safe height is refused, not looped on,
+    // and so is one whose laps would fill memory.
+    const std::pair<double, const char*> refusals[] = {
+        {-1.0, "invalid helix retract pitch or height"},
+        {std::numeric_limits<double>::quiet_NaN(), "invalid helix retract pitch or height"},
+        {1e-7, "invalid helix retract pitch or height"},
+        {1e-300, "helix retract makes no progress"},
+    };
+    for (const auto& [pitch, message] : refusals) {
+        SCOPED_TRACE(pitch);
         param.retractLayerDepth = pitch;
         PathHelper refused;
         EXPECT_EQ(
             messageOf([&] { untabbed(refused, param, {enginetest::square(0, 0, 10)}, layer); }),
-            kPrefix + "invalid helix retract pitch or height");
+            kPrefix + message);
         EXPECT_TRUE(refused.vertices.empty());
+    }
+}
+
+TEST(LayerBuilder, TwoHelixRingsGetOrdinaryPasses)
+{
+    WorkingHeight h(-2.0);
+    SafeHeight safe(5.0);
+    const std::vector<glm::polygon> plate{enginetest::square(0, 0, 100),
+                                          enginetest::squareClockwise(40, 40, 20)};
+    for (bool tabbed : {false, true}) {
+        SCOPED_TRACE(tabbed);
+        PathHelper helper;
+        if (tabbed)
+            addDistantTab(helper);
+        const std::vector<PathVertex> out = withRetract(helper, helixContour(2.0f), plate, Layer{});
+        int rapids = 0;
+        for (const PathVertex& v : out) {
+            rapids += v.moveKind == kRapid ? 1 : 0;
+            EXPECT_EQ(v.z, -2.0);
+        }
+        EXPECT_EQ(rapids, 2);
+        EXPECT_EQ(helper.vertices.size(), out.size());
     }
 }
 
@@ -433,15 +473,6 @@ TEST(LayerBuilder, UntabbedHelixOnAKnownRing)
 
 // --- Tabbed builder --------------------------------------------------------------
 
-// A PathHelper holding one cuboid tab far from the square (0, 0)-(10, 10),
-// so that the tabbed builder runs but lifts nothing.
-void addDistantTab(PathHelper& helper)
-{
-    TabSpec spec;
-    spec.at = {500, 500};
-    helper.supports.push_back(makeTab<CuboidSupport>(spec));
-}
-
 TEST(LayerBuilder, TabbedRetractClimbsInLapsOfOnePitch)
 {
     for (double safeZ : {5.0, 4.0}) {
@@ -491,6 +522,8 @@ TEST(LayerBuilder, TabbedRetractErrors)
         {-1.0, -3.0, "invalid helix retract pitch or height"},
         {1.0, nan, "invalid helix retract pitch or height"},
         {1e-300, -3.0, "helix retract makes no progress"},
+        // Progress so slow that the laps would fill memory.
+        {1e-7, -3.0, "invalid helix retract pitch or height"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
