@@ -74,19 +74,26 @@ void BM_TabbedProfileLayers(benchmark::State& state)
     ContourParam param;
     param.endDepth = kLayers * kStepDown;
     size_t vertices = 0;
+    size_t lifted = 0;
     for (auto _ : state) {
         PathHelper helper;
         addTabs(helper, param.endDepth);
+        std::vector<PathVertex> last;
         for (int layer = 1; layer <= kLayers; ++layer) {
             PathContant::working_height = -layer * static_cast<double>(kStepDown);
-            helper.genOffsetPathsWithRetract(param, region, Contour, false, 0.0, 0.0, kToolRadius,
-                                             0.0f, 0.0f, 0.0f, 0.0f, layer == 1, 0.0f, kStepDown,
-                                             true, KeepOrder, false, kToolRadius, false);
+            last = helper.genOffsetPathsWithRetract(
+                param, region, Contour, false, 0.0, 0.0, kToolRadius, 0.0f, 0.0f, 0.0f, 0.0f,
+                layer == 1, 0.0f, kStepDown, true, KeepOrder, false, kToolRadius, false);
         }
         vertices = helper.vertices.size();
+        // The bottom layer rides over the tabs: its vertices above the layer.
+        lifted = 0;
+        for (const PathVertex& v : last)
+            lifted += v.z > PathContant::working_height + 1e-9 ? 1 : 0;
         benchmark::DoNotOptimize(helper.vertices.data());
     }
     state.counters["vertices"] = static_cast<double>(vertices);
+    state.counters["lifted"] = static_cast<double>(lifted);
 }
 
 std::string number(double value)
