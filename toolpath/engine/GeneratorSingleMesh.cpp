@@ -18,6 +18,7 @@
 #include <glm/matrix.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 using namespace OffsetEngine;
@@ -183,6 +184,9 @@ void PathGenerator::parse(std::vector<Mesh*> meshes, const ContourParam& param)
     if (polygons.empty())
         return;
     // Refuse before anything is written.
+    if (!(std::abs(param.spindleSpeed) < 2147483648.0f))
+        throw std::invalid_argument("The spindle speed of the job header is not a whole number "
+                                    "the header can hold.");
     const PassPattern pattern = olderPassPattern(param);
     const bool drilling = param.contourType == 5;
     const std::vector<double> heights =

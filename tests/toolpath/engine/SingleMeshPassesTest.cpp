@@ -208,6 +208,7 @@ TEST_F(SingleMeshPassesParse, RefusedRecordsKeepTheLastResult)
     good.contourType = 0;
     generator.parse(mesh, good);
     const size_t kept = generator.pathHelper->vertices.size();
+    const size_t keptLines = generator.getGCode().size();
     ASSERT_GT(kept, 0u);
 
     const float inf = std::numeric_limits<float>::infinity();
@@ -251,7 +252,13 @@ TEST_F(SingleMeshPassesParse, RefusedRecordsKeepTheLastResult)
     older.contourType = 3;
     older.toolRadius = 0.0f;
     EXPECT_THROW(generator.parse(std::vector<Mesh*>{mesh}, older), std::invalid_argument);
+    ContourParam noSpindle = good;
+    noSpindle.spindleSpeed = nan;
+    EXPECT_THROW(generator.parse(std::vector<Mesh*>{mesh}, noSpindle), std::invalid_argument);
+    noSpindle.spindleSpeed = 1e12f;
+    EXPECT_THROW(generator.parse(std::vector<Mesh*>{mesh}, noSpindle), std::invalid_argument);
     EXPECT_EQ(generator.pathHelper->vertices.size(), kept);
+    EXPECT_EQ(generator.getGCode().size(), keptLines); // no job header either
 }
 
 TEST_F(SingleMeshPassesParse, DrillingWithRetractAndSymbol)
