@@ -187,6 +187,22 @@ TEST(TabProfile, ATabAtTheSeamLiftsBothEndsOfACyclicPass)
     EXPECT_TRUE(closingEdgeStep);
 }
 
+TEST(TabProfile, ATurnShorterThanTheTabIsLiftedWholeAndNoFurther)
+{
+    // A turn of length 8 under a tab 10 long, then a cut away from it.
+    std::vector<PathVertex> path = squarePass(0, 0, 2, -2);
+    path.push_back(path.front());
+    path.push_back({2, -50, -2, kCut});
+    const SupportPathResult r = processPasses(path, {flat(1, 0, 10, -1)}, {{0, 4, true}});
+    EXPECT_TRUE(r.lifted);
+    ASSERT_EQ(r.path.size(), 7u);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_NEAR(r.path[i].z, -1.0, 1e-12) << i;
+    // Off the tab where the turn ends, then the cut beyond it untouched.
+    expectVertex(r.path[5], 0, 0, -2, kCut);
+    expectVertex(r.path[6], 2, -50, -2, kCut);
+}
+
 TEST(TabProfile, PassRangesMustBeSortedDisjointAndInside)
 {
     std::vector<PathVertex> path;
