@@ -11,10 +11,10 @@ using namespace tabtest;
 // A 10 long, 4 thick, 1 high block standing on the bottom at depth 2: top -1.
 std::unique_ptr<CuboidSupport> tabAt(double x, double y, glm::dvec2 direction = {1, 0})
 {
-    TabSpec spec;
-    spec.at = {x, y};
-    spec.direction = direction;
-    return makeTab<CuboidSupport>(spec);
+    TabPlacement placement;
+    placement.at = {x, y};
+    placement.direction = direction;
+    return makeTab<CuboidSupport>(placement);
 }
 
 struct Detour

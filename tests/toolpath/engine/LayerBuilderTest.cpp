@@ -124,9 +124,9 @@ ContourParam helixContour(float endDepth)
 // so that the tabbed builder runs but lifts nothing.
 void addDistantTab(PathHelper& helper)
 {
-    TabSpec spec;
-    spec.at = {500, 500};
-    helper.supports.push_back(makeTab<CuboidSupport>(spec));
+    TabPlacement placement;
+    placement.at = {500, 500};
+    helper.supports.push_back(makeTab<CuboidSupport>(placement));
 }
 
 // --- Tab steps -----------------------------------------------------------------
@@ -212,14 +212,14 @@ TEST(HelixRetract, FeedEntryVertices)
 TEST(HelixRetract, ProfilesComeFromCuboidAndTriangleTabsInListOrder)
 {
     PathHelper helper;
-    TabSpec spec;
-    spec.at = {5, 6};
-    helper.supports.push_back(makeTab<TriangleSupport>(spec));
+    TabPlacement placement;
+    placement.at = {5, 6};
+    helper.supports.push_back(makeTab<TriangleSupport>(placement));
     helper.supports.push_back(std::make_unique<PathSupportPoint>(glm::dvec3(0.0), 4.0));
     helper.supports.push_back(nullptr);
-    spec.at = {7, 8};
-    spec.thickness = 6.0;
-    helper.supports.push_back(makeTab<CuboidSupport>(spec));
+    placement.at = {7, 8};
+    placement.thickness = 6.0;
+    helper.supports.push_back(makeTab<CuboidSupport>(placement));
     const ProfileList profiles = helper.collectSupportProfiles(helper.supports);
     ASSERT_EQ(profiles.size(), 2u);
     EXPECT_EQ(profiles[0].shape, 1);
@@ -567,9 +567,9 @@ TEST(LayerBuilder, TabbedContourRidesOverTheTabOnlyOnTheOutline)
     WorkingHeight h(-2.0);
     SafeHeight safe(5.0);
     PathHelper helper;
-    TabSpec spec;
-    spec.at = {50, 0};
-    helper.supports.push_back(makeTab<CuboidSupport>(spec));
+    TabPlacement placement;
+    placement.at = {50, 0};
+    helper.supports.push_back(makeTab<CuboidSupport>(placement));
     ContourParam param;
     param.endDepth = 2.0f;
     const std::vector<glm::polygon> plate{enginetest::square(0, 0, 100),

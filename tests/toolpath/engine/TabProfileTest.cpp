@@ -428,18 +428,18 @@ TEST(TurnDetection, SingleTabEntryPoints)
     std::vector<PathVertex> path = squarePass(0, 0, 100, -2);
     for (int shape = 0; shape < 2; ++shape) {
         SCOPED_TRACE(shape);
-        TabSpec spec;
-        spec.at = {50, 0};
+        TabPlacement placement;
+        placement.at = {50, 0};
         std::unique_ptr<PathSupport> owner;
         std::function<bool(std::vector<PathVertex>&, int&, int&, int&)> lift;
         if (shape == 0) {
-            auto tab = makeTab<CuboidSupport>(spec);
+            auto tab = makeTab<CuboidSupport>(placement);
             lift = [t = tab.get(), &path](std::vector<PathVertex>& out, int& a, int& b, int& c) {
                 return t->isIntersectYKNewNew(path, out, a, b, c, 7);
             };
             owner = std::move(tab);
         } else {
-            auto tab = makeTab<TriangleSupport>(spec);
+            auto tab = makeTab<TriangleSupport>(placement);
             lift = [t = tab.get(), &path](std::vector<PathVertex>& out, int& a, int& b, int& c) {
                 return t->isIntersectNewNewNew(path, out, a, b, c);
             };

@@ -30,7 +30,7 @@ inline std::vector<PathVertex> squarePass(double x, double y, double side, doubl
 }
 
 // Tab dimensions as an operation gives them.
-struct TabSpec
+struct TabPlacement
 {
     glm::dvec2 at{0.0};
     glm::dvec2 direction{1.0, 0.0};
@@ -42,18 +42,18 @@ struct TabSpec
 
 // The strategies' construction: the base 0.001 below the end depth, the
 // height widened by 0.001, then the two absolute heights.
-template <typename Tab> std::unique_ptr<Tab> makeTab(const TabSpec& spec)
+template <typename Tab> std::unique_ptr<Tab> makeTab(const TabPlacement& placement)
 {
-    const glm::dvec3 position(spec.at.x, spec.at.y, -spec.endDepth - 0.001);
-    const glm::dvec3 size(spec.length, spec.thickness, spec.height + 0.001);
-    const glm::dvec3 direction(spec.direction.x, spec.direction.y, 0.0);
+    const glm::dvec3 position(placement.at.x, placement.at.y, -placement.endDepth - 0.001);
+    const glm::dvec3 size(placement.length, placement.thickness, placement.height + 0.001);
+    const glm::dvec3 direction(placement.direction.x, placement.direction.y, 0.0);
     std::unique_ptr<Tab> tab;
     if constexpr (std::is_same_v<Tab, TriangleSupport>)
         tab = std::make_unique<Tab>(glm::vec3(position), glm::vec3(size), glm::vec3(direction));
     else
         tab = std::make_unique<Tab>(position, size, direction);
-    tab->topHeight = static_cast<float>(spec.height - spec.endDepth);
-    tab->footHeight = static_cast<float>(-spec.endDepth);
+    tab->topHeight = static_cast<float>(placement.height - placement.endDepth);
+    tab->footHeight = static_cast<float>(-placement.endDepth);
     return tab;
 }
 

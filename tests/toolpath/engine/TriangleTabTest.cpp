@@ -12,10 +12,10 @@ using namespace tabtest;
 // foot -2, ridge -1.
 std::unique_ptr<TriangleSupport> tabAt(double x, double y, glm::dvec2 direction = {1, 0})
 {
-    TabSpec spec;
-    spec.at = {x, y};
-    spec.direction = direction;
-    return makeTab<TriangleSupport>(spec);
+    TabPlacement placement;
+    placement.at = {x, y};
+    placement.direction = direction;
+    return makeTab<TriangleSupport>(placement);
 }
 
 struct Detour
