@@ -138,10 +138,25 @@ TEST_F(ProjectedContours, FiltersKeepTheLargestOrTheWideHoles)
     }
 }
 
+TEST_F(ProjectedContours, LargestOfEqualRingsKeepsExactlyOne)
+{
+    const std::vector<Mesh*> twins{model(meshfixture::boxMesh({0, 0, 0}, {10, 10, 5})),
+                                   model(meshfixture::boxMesh({20, 0, 0}, {30, 10, 5}))};
+    EXPECT_EQ(
+        generator
+            .generateContour2DByProjectMeshYK_DozIr(twins, red, true, PathGenerator::LargestContour)
+            .size(),
+        1u);
+    EXPECT_EQ(
+        generator.generateContour2DByProjectMesh_DozIr(twins, red, true, PathGenerator::LargestOnly)
+            .size(),
+        1u);
+}
+
 TEST_F(ProjectedContours, BackSideCoordinateSystemPutsTopContoursAtLo)
 {
     const std::string flipped = scene().addCoordinate(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f),
-                                                      glm::vec3(0.0f, 0.0f, -1.0f), "Back");
+                                                      glm::vec3(0.0f, 0.0f, -1.0f), "");
     ASSERT_TRUE(scene().activateCoordinate(flipped));
     ASSERT_TRUE(node()->isOnBackSide());
     const glm::mat4 toCoordinate = glm::inverse(node()->worldMatrix);
