@@ -6,7 +6,7 @@
 
 #include "ContourMeshes.h"
 #include "FacingLoops.h"
-#include "MeshFlattening.h"
+#include "ContourSources.h"
 
 #include "AxisNodeMesh.h"
 #include "GCodeGeometry.h"

@@ -1,6 +1,6 @@
 #include "FacingLoops.h"
 
-#include "MeshFlattening.h"
+#include "ContourSources.h"
 
 #include "Mesh.h"
 

@@ -3,8 +3,7 @@
 
 #include "PathGenerator.h"
 
-#include "MeshFlattening.h"
-#include "OutlineContainment.h"
+#include "ContourSources.h"
 
 #include "AxisGeometry.h"
 #include "GCodeGeometry.h"
@@ -62,25 +61,25 @@ Mesh* mergedOutline(const std::vector<glm::vec3>& vertices)
     return mesh;
 }
 
-RingList outlines(const std::vector<Mesh*>& meshes, const glm::mat4* toCoordinate)
+RingList outlines(PathGenerator& generator, const std::vector<Mesh*>& meshes, bool toCoordinate)
 {
     RingList rings;
     for (Mesh* mesh : meshes)
-        rings.push_back(MeshContours::lineMeshOutline(mesh, toCoordinate));
+        rings.push_back(generator.getLineClipper(mesh, toCoordinate).points);
     return rings;
 }
 
 // Sets of crossing outlines, each rooted at its smallest index. The pairwise
 // tests run in parallel; the sets are joined afterwards in pair order, so
 // they never depend on the thread count.
-std::vector<int> crossingSets(const std::vector<Mesh*>& meshes)
+std::vector<int> crossingSets(PathGenerator& generator, const std::vector<Mesh*>& meshes)
 {
     const int n = static_cast<int>(meshes.size());
     std::vector<std::vector<int>> crossing(meshes.size());
 #pragma omp parallel for schedule(static)
     for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j)
-            if (MeshContours::outlineContainment(meshes[i], meshes[j], true).first == -1)
+            if (generator.contain2D(meshes[i], meshes[j], true).first == -1)
                 crossing[i].push_back(j);
 
     std::vector<int> parent(meshes.size(), -1);
@@ -106,7 +105,7 @@ std::vector<int> crossingSets(const std::vector<Mesh*>& meshes)
 std::vector<Mesh*> PathGenerator::unionTheseInteresectedMeshes(const std::vector<Mesh*>& meshes)
 {
     std::vector<Mesh*> made;
-    for (const Ring& ring : clipperHelper->unionMeshes(outlines(meshes, nullptr), false)) {
+    for (const Ring& ring : clipperHelper->unionMeshes(outlines(*this, meshes, false), false)) {
         const std::vector<glm::vec3> vertices = closedVertices(ring);
         if (!vertices.empty())
             made.push_back(mergedOutline(vertices));
@@ -117,8 +116,8 @@ std::vector<Mesh*> PathGenerator::unionTheseInteresectedMeshes(const std::vector
 std::vector<Mesh*> PathGenerator::subtractMesh(const std::vector<Mesh*>& kept,
                                                const std::vector<Mesh*>& cut)
 {
-    RingList rings = outlines(kept, nullptr);
-    const RingList cutRings = outlines(cut, nullptr);
+    RingList rings = outlines(*this, kept, false);
+    const RingList cutRings = outlines(*this, cut, false);
     rings.insert(rings.end(), cutRings.begin(), cutRings.end());
     std::vector<Mesh*> made;
     for (const Ring& ring : clipperHelper->unionMeshes(rings, static_cast<int>(kept.size()))) {
@@ -144,8 +143,8 @@ std::vector<Mesh*> PathGenerator::meshesUnionAll(const std::vector<Mesh*>& first
             ordered.push_back(mesh);
     ordered.insert(ordered.end(), second.begin(), second.end());
     std::vector<Mesh*> made;
-    for (const Ring& ring :
-         clipperHelper->unionMeshes(outlines(ordered, nullptr), static_cast<int>(first.size()))) {
+    for (const Ring& ring : clipperHelper->unionMeshes(outlines(*this, ordered, false),
+                                                       static_cast<int>(first.size()))) {
         const std::vector<glm::vec3> vertices = closedVertices(ring);
         if (!vertices.empty())
             made.push_back(mergedOutline(vertices));
@@ -158,7 +157,7 @@ std::vector<Mesh*> PathGenerator::meshesUnion(const std::vector<Mesh*>& meshes, 
     for (Mesh* mesh : meshes)
         if (mesh)
             mesh->updateBoundingBox();
-    const std::vector<int> parent = crossingSets(meshes);
+    const std::vector<int> parent = crossingSets(*this, meshes);
     std::vector<std::vector<int>> members(meshes.size());
     for (std::size_t i = 0; i < meshes.size(); ++i) {
         int r = static_cast<int>(i);
@@ -205,12 +204,11 @@ std::vector<Mesh*> PathGenerator::meshesUnion(const std::vector<Mesh*>& meshes, 
 
 void PathGenerator::mesh_union(const std::vector<Mesh*>& meshes, int positiveCount)
 {
-    const std::optional<glm::mat4> toCoordinate = MeshContours::activeCoordinateInverse(scene);
-    if (!toCoordinate)
+    if (!MeshContours::activeCoordinateInverse(scene))
         return;
     const int count = positiveCount == 0 ? static_cast<int>(meshes.size()) : positiveCount;
     std::vector<glm::vec3> vertices;
-    for (const Ring& ring : clipperHelper->unionMeshes(outlines(meshes, &*toCoordinate), count)) {
+    for (const Ring& ring : clipperHelper->unionMeshes(outlines(*this, meshes, true), count)) {
         const std::vector<glm::vec3> v = closedVertices(ring);
         vertices.insert(vertices.end(), v.begin(), v.end());
     }

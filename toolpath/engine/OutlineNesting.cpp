@@ -3,8 +3,6 @@
 
 #include "PathGenerator.h"
 
-#include "OutlineContainment.h"
-
 #include "Mesh.h"
 
 #include <random>
@@ -19,8 +17,7 @@ std::vector<int> PathGenerator::computeInsideOrNot(const std::vector<Mesh*>& out
             for (Mesh* mesh : {outlines[i], outlines[j]})
                 if (mesh)
                     mesh->updateBoundingBox();
-            const auto [relation, score] =
-                MeshContours::outlineContainment(outlines[i], outlines[j], world);
+            const auto [relation, score] = contain2D(outlines[i], outlines[j], world);
             if (relation == -1)
                 return {};
             // The tightest container (the highest area ratio) is the direct one.

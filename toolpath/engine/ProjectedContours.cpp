@@ -4,7 +4,7 @@
 #include "PathGenerator.h"
 
 #include "ContourMeshes.h"
-#include "MeshFlattening.h"
+#include "ContourSources.h"
 
 #include "Mesh.h"
 #include "Scene.h"
@@ -31,14 +31,13 @@ struct Projection
 
 // Steps 1 to 5: every triangle counter-clockwise, united; the later two
 // variants clean the union once more.
-Projection project(PathGenerator& generator, const std::vector<Mesh*>& meshes,
-                   const glm::mat4& toCoordinate, Variant variant)
+Projection project(PathGenerator& generator, const std::vector<Mesh*>& meshes, Variant variant)
 {
     Projection result;
     std::vector<glm::dvec2> corners;
     for (Mesh* mesh : meshes) {
         glm::AABB box;
-        std::vector<glm::dvec2> triangles = MeshContours::flatTriangles(mesh, box, &toCoordinate);
+        std::vector<glm::dvec2> triangles = generator.getTrianglesClipperPositive(mesh, box, true);
         if (variant != Variant::Dozir && mesh)
             mesh->updateBoundingBox();
         corners.insert(corners.end(), triangles.begin(), triangles.end());
@@ -81,8 +80,7 @@ Material* contourMaterial(Variant variant)
     case Variant::Coordinate:
         return new MeshInstanceLineMaterial(glm::vec3(1.0f), std::string());
     case Variant::Dozir:
-        // "#FF00D9"
-        return new MeshBasicMaterial(glm::vec3(1.0f, 0.0f, 217.0f / 255.0f), std::string());
+        return new MeshBasicMaterial(PathGenerator::colorHexToVec3("#FF00D9"), std::string());
     case Variant::Developer:
         break;
     }
@@ -117,7 +115,7 @@ std::vector<Mesh*> projectOnFloorGrid(PathGenerator& generator, const std::vecto
     const auto range = MeshContours::floorGridRange(scene, *toCoordinate);
     if (!range)
         return {};
-    const Projection projection = project(generator, meshes, *toCoordinate, variant);
+    const Projection projection = project(generator, meshes, variant);
     return addContourMeshes(scene, projection.rings,
                             MeshContours::floorGridHeight(scene, *range, top), colour, variant);
 }
@@ -144,10 +142,9 @@ PathGenerator::generateContour2DByProjectMeshYK_DozIr(const std::vector<Mesh*>& 
 {
     if (!scene)
         return {};
-    const std::optional<glm::mat4> toCoordinate = MeshContours::activeCoordinateInverse(scene);
-    if (!toCoordinate)
+    if (!MeshContours::activeCoordinateInverse(scene))
         return {};
-    const Projection projection = project(*this, meshes, *toCoordinate, Variant::Dozir);
+    const Projection projection = project(*this, meshes, Variant::Dozir);
     return addContourMeshes(*scene, applyFilter(projection.rings, filter),
                             top ? projection.hi : projection.lo, colour, Variant::Dozir);
 }

@@ -5,7 +5,7 @@
 #include "PathGenerator.h"
 
 #include "ContourMeshes.h"
-#include "MeshFlattening.h"
+#include "ContourSources.h"
 
 #include "Mesh.h"
 #include "Scene.h"
@@ -20,8 +20,6 @@
 namespace {
 
 using MeshContours::Ring2;
-
-const glm::vec3 kContourMaterialColour{1.0f, 0.0f, 217.0f / 255.0f}; // "#FF00D9"
 
 // Facing loops of every mesh (up, else down) and the z range of the facing
 // triangles that gave them.
@@ -115,7 +113,7 @@ PathGenerator::generateContour2DByProjectMesh_DozIr(const std::vector<Mesh*>& me
     std::vector<Mesh*> created;
     for (const Ring2& ring : rings) {
         Mesh* mesh = MeshContours::makeLineMesh(
-            ring, z, colour, new MeshBasicMaterial(kContourMaterialColour, std::string()),
+            ring, z, colour, new MeshBasicMaterial(colorHexToVec3("#FF00D9"), std::string()),
             "project_contour" + std::to_string(created.size()));
         created.push_back(mesh);
         scene->addToCoordinate(mesh);
@@ -146,12 +144,10 @@ std::vector<Mesh*> PathGenerator::generateContour2DByProjectMeshFacesYK_DozIr(
 std::vector<Mesh*> PathGenerator::generateThroughHoleContoursByProjectVisibleModel(
     Mesh* mesh, const VisibleModelContourOptions& options)
 {
-    const std::optional<glm::mat4> toCoordinate = MeshContours::activeCoordinateInverse(scene);
-    if (!mesh || !toCoordinate)
+    if (!mesh || !MeshContours::activeCoordinateInverse(scene))
         return {};
     glm::AABB box;
-    const std::vector<glm::dvec2> corners =
-        MeshContours::visibleFlatTriangles(mesh, box, *toCoordinate);
+    const std::vector<glm::dvec2> corners = getTrianglesClipperPositiveVisibleModel(mesh, box);
     if (corners.size() < 3)
         return {};
     Utility::RingList triangles;
