@@ -1,0 +1,44 @@
+#pragma once
+// The G-code writer of one job export. The export creates one generator,
+// then asks it for the text of each toolpath in operation order; between
+// calls the generator remembers what the machine already has in force (the
+// tool in the spindle, the spindle speed, the feed, the height, the last
+// point, laser mode), so no tool change, spindle line or feed word still in
+// effect is written twice. One object serves one export on one thread; a new
+// export starts with a new object.
+//
+// A writer checks its input before it writes or changes anything: a side
+// list shorter than the positions is refused with std::invalid_argument and
+// leaves the state as it was.
+
+#include "ContourParam.h"
+
+#include <cstdint>
+#include <string>
+
+class GCodeGeometry;
+
+class GCodeGenerator
+{
+public:
+    // Text of one milling, drilling, thread-milling or laser-vector toolpath,
+    // read from its preview geometry. `lastPath` only decides the height
+    // recorded after the closing retract (safe height for the export's last
+    // toolpath, start height otherwise).
+    std::string getGCode(GCodeGeometry* geometry, const ContourParam& param, bool lastPath);
+
+    // Tool number of the last tool change written; -1 = none yet.
+    int32_t lastToolNumber = -1;
+    // S value last written; 0 forces the next S word.
+    float lastSpindle = 0.0f;
+    // Height the machine was last sent to, retracts included.
+    float currentZ = 0.0f;
+    // F value last written; 0 forces the next F word.
+    float lastFeed = 0.0f;
+    // Last toolpath point written (the nominal point, not a retract height).
+    float lastX = 0.0f;
+    float lastY = 0.0f;
+    float lastZ = 0.0f;
+    // "M321" written and not yet undone by "M322".
+    bool laserMode = false;
+};

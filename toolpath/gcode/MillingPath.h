@@ -1,0 +1,56 @@
+#pragma once
+// The plain writer of milling, drilling, thread-milling and laser-vector
+// toolpaths, and the opening and closing lines every milling writer shares.
+
+#include "ContourParam.h"
+
+#include <glm/vec3.hpp>
+
+#include <string>
+#include <vector>
+
+class GCodeGenerator;
+class GCodeGeometry;
+
+namespace gcode {
+
+// The vertex lists of one toolpath, checked against each other.
+struct ToolpathVertices
+{
+    const std::vector<glm::vec3>* positions = nullptr;
+    const std::vector<glm::vec3>* colours = nullptr;
+    const std::vector<int32_t>* runStarts = nullptr;
+
+    std::size_t size() const { return positions->size(); }
+    const glm::vec3& at(std::size_t i) const { return (*positions)[i]; }
+    // Colour exactly (1, 0, 0).
+    bool isRapid(std::size_t i) const;
+    bool startsRun(std::size_t i) const { return (*runStarts)[i] == 1; }
+};
+
+// Reads the lists of a toolpath geometry. Throws std::invalid_argument for a
+// null geometry, and when the colour list (or, with `needRunStarts`, the
+// run-start list) holds fewer entries than the positions.
+ToolpathVertices readVertices(const GCodeGeometry* geometry, bool needRunStarts);
+
+// Whole text of getGCode.
+std::string writePlainPath(GCodeGenerator& state, const GCodeGeometry* geometry,
+                           const ContourParam& param, bool lastPath);
+
+// Laser off when coming from laser work, tool change, coolant, rotary
+// position and the start-position block.
+void writeMillingOpening(GCodeGenerator& state, const ContourParam& param, std::string& out);
+// The retract to the safe height and coolant off.
+void writeMillingClosing(GCodeGenerator& state, const ContourParam& param, bool lastPath,
+                         std::string& out);
+// A plunge to z, with a fast approach at F1000 when more than two step downs
+// lie above it.
+void writePlunge(GCodeGenerator& state, const ContourParam& param, float z, std::string& out);
+// "G0 Z<safe + 2>" and "G92.4 A<angle> R0" when the toolpath has a rotary
+// position.
+void writeRotaryPosition(const ContourParam& param, std::string& out);
+// The laser-vector toolpath (toolType -1).
+void writeLaserVectorPath(GCodeGenerator& state, const ToolpathVertices& vertices,
+                          const ContourParam& param, std::string& out);
+
+} // namespace gcode

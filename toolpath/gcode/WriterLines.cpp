@@ -1,0 +1,49 @@
+#include "WriterLines.h"
+
+#include "GCodeNumbers.h"
+
+#include <fmt/format.h>
+
+namespace gcode {
+
+std::string toolCommentLine(int32_t toolNumber, const std::string& toolName)
+{
+    return fmt::format("; T{}-{}\n", toolNumber, printableName(toolName));
+}
+
+std::string toolChangeLine(int32_t toolNumber)
+{
+    return fmt::format("T{} M6\n", toolNumber);
+}
+
+std::string spindleLine(float speed)
+{
+    return fmt::format("S{} M3\n", floatText(speed));
+}
+
+std::string rapidZLine(double z)
+{
+    return fmt::format("G0 Z{}\n", numberText(z));
+}
+
+std::string rapidXLine(double x)
+{
+    return fmt::format("G0 X{}\n", numberText(x));
+}
+
+std::string rapidYLine(double y)
+{
+    return fmt::format("G0 Y{}\n", numberText(y));
+}
+
+std::string rapidXYLine(double x, double y)
+{
+    return fmt::format("G0 X{} Y{}\n", numberText(x), numberText(y));
+}
+
+std::string rapidXYZLine(double x, double y, double z)
+{
+    return fmt::format("G0 X{} Y{} Z{}\n", numberText(x), numberText(y), numberText(z));
+}
+
+} // namespace gcode
