@@ -31,7 +31,11 @@ function(brenwick_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} brenwick_test_support ${main}
                         GTest::gtest GTest::gmock Qt5::Core Qt5::Test glm::glm)
-  target_compile_options(${name} PRIVATE ${BRENWICK_TEST_OPTIMIZE} -Winvalid-pch)
+  # In a unity batch the test files are included ones, and a gtest fixture
+  # in an anonymous namespace then draws a linkage warning that means
+  # nothing for an executable.
+  target_compile_options(${name} PRIVATE ${BRENWICK_TEST_OPTIMIZE} -Winvalid-pch
+                         -Wno-subobject-linkage)
   brenwick_warnings(${name})
   target_precompile_headers(${name} REUSE_FROM brenwick_test_pch)
   set(props TIMEOUT 300)

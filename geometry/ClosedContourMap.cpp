@@ -18,17 +18,12 @@ using Clipper2Lib::PathsD;
 
 constexpr double kMinimumStep = 1e-4; // one grid step at precision 4
 
-PathsD offsetBy(const PathsD& rings, double delta)
-{
-    return passOffset(rings, delta);
-}
-
 // True when the next pass, grown back by h, covers what the previous pass
 // leaves after an opening by h: no uncut island between two passes.
 bool nextPassCovers(const PathsD& previous, const PathsD& next, double h)
 {
-    const PathsD left = offsetBy(offsetBy(offsetBy(previous, -h), h), h);
-    return covers(offsetBy(next, -h), left);
+    const PathsD left = passOffset(passOffset(passOffset(previous, -h), h), h);
+    return covers(passOffset(next, -h), left);
 }
 
 ContourMap chainsToMap(const std::vector<PathsD>& outerChains,
@@ -86,11 +81,11 @@ ContourMap closedContourMap(RingList& firstClines, const RingList& contours,
             break;
         }
 
-        PathsD next = offsetBy(pass, step);
+        PathsD next = passOffset(pass, step);
         if (!run.firstPass && offset_first != 0.0 && !nextPassCovers(pass, next, 0.5 * ceiling)) {
             step /= 2;
             current = step;
-            next = offsetBy(pass, step);
+            next = passOffset(pass, step);
         }
         const bool tiny = hasTinyRing(next);
         if (!next.empty() && !run.reference.set)
@@ -99,10 +94,10 @@ ContourMap closedContourMap(RingList& firstClines, const RingList& contours,
         if ((next.empty() || tiny || next.size() != pass.size()) && offset_first > step &&
             offset_first != 0.0) {
             current *= kFactor08;
-            next = offsetBy(pass, current);
+            next = passOffset(pass, current);
             if (hasTinyRing(next)) {
                 current *= kFactor09;
-                next = offsetBy(pass, current);
+                next = passOffset(pass, current);
             }
             base = current;
         }

@@ -8,17 +8,8 @@
 
 namespace Utility::contour {
 
-namespace {
-
 using Clipper2Lib::PathD;
 using Clipper2Lib::PathsD;
-
-PathsD offsetBy(const PathsD& rings, double delta)
-{
-    return passOffset(rings, delta);
-}
-
-} // namespace
 
 ContourMap closedContourMapByRole(RingList& firstClines, const RingList& contours,
                                   const std::vector<EdgeFlag>& edgeFlags, int maxcount,
@@ -41,7 +32,7 @@ ContourMap closedContourMapByRole(RingList& firstClines, const RingList& contour
                 appendFirstClines(firstClines, pass);
             break;
         }
-        PathsD next = offsetBy(pass, step);
+        PathsD next = passOffset(pass, step);
 
         double current = base;
         bool thin = false;
@@ -51,25 +42,25 @@ ContourMap closedContourMapByRole(RingList& firstClines, const RingList& contour
             // A pass that changes the region by more than a disk of radius
             // 2 |offset_first| takes the short step instead.
             const double before = sumOfSignedAreas(pass);
-            const double regrown = sumOfSignedAreas(offsetBy(next, -base));
+            const double regrown = sumOfSignedAreas(passOffset(next, -base));
             if (std::abs(regrown - before) >= 4.0 * kPi * offset_first * offset_first) {
                 step = kFactor04 * offset_first;
-                next = offsetBy(pass, step);
+                next = passOffset(pass, step);
                 current = step;
             } else {
                 current = offset_first;
             }
             if (hasTinyRing(next)) {
-                next = offsetBy(pass, kFactor11 * step);
+                next = passOffset(pass, kFactor11 * step);
                 thin = hasThinRing(next);
             }
         }
 
         if ((next.empty() || thin || next.size() != pass.size()) && offset_first > step &&
             offset_first != 0.0) {
-            next = offsetBy(pass, kFactor08 * current);
+            next = passOffset(pass, kFactor08 * current);
             if (hasTinyRing(next))
-                next = offsetBy(pass, kFactor09 * current);
+                next = passOffset(pass, kFactor09 * current);
         }
         if (!run.reference.set && !next.empty())
             run.reference.setTo(next.front());

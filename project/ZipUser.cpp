@@ -16,12 +16,12 @@
 
 namespace {
 
-using Entry = QPair<QString, QByteArray>;
+using NamedBytes = QPair<QString, QByteArray>;
 
 // Writes the entries through SafeFileWrite, which replaces the target only
 // when the writer reports no error. False (nothing replaced) when the
 // archive cannot be written.
-bool writeArchive(const QString& zipPath, const QList<Entry>& entries, bool autoCompress)
+bool writeArchive(const QString& zipPath, const QList<NamedBytes>& entries, bool autoCompress)
 {
     Utility::SafeFileWrite file(QFile::encodeName(zipPath).toStdString());
     if (!file.open())
@@ -34,7 +34,7 @@ bool writeArchive(const QString& zipPath, const QList<Entry>& entries, bool auto
                 qDebug() << "policy:" << writer.compressionPolicy();
                 writer.setCompressionPolicy(QZipWriter::AutoCompress);
             }
-            for (const Entry& entry : entries)
+            for (const NamedBytes& entry : entries)
                 writer.addFile(entry.first, entry.second);
             writer.close();
             ok = writer.status() == QZipWriter::NoError;
@@ -57,7 +57,7 @@ bool inputFiles(const QString& zipPath, const QList<ZipUser::PF>& files)
 {
     if (!QFileInfo::exists(zipPath))
         return false;
-    QList<Entry> entries;
+    QList<NamedBytes> entries;
     for (int i = 0; i < files.size(); ++i) {
         qDebug() << "ADD FILE NUMBER:" << i;
         QFile file(files[i].path);
@@ -133,7 +133,7 @@ bool ZipUser::compressZip(const QString& folder, const QString& zipPath)
 {
     qDebug() << "compressZip" << folder;
     const QStringList files = dirFileList(folder);
-    QList<Entry> entries;
+    QList<NamedBytes> entries;
     for (int i = 0; i < files.size(); ++i) {
         const QString& path = files[i];
         // dirFileList joins the folder and the relative path with "/".

@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::string kVertex = R"(
+const std::string kCubeFacingWireframeVertex = R"(
 in vec3 position;
 in vec3 normal;
 uniform mat4 model;
@@ -70,7 +70,7 @@ void main()
 }
 )";
 
-const std::string kFragment = R"(
+const std::string kCubeFacingWireframeFragment = R"(
 in vec3 faceNormal;
 in vec3 worldPos;
 in vec3 vertPos;
@@ -105,7 +105,8 @@ CubeFacingWireframeMaterial::CubeFacingWireframeMaterial(const glm::vec3& colour
 
 void CubeFacingWireframeMaterial::generate()
 {
-    setProgram(ShaderSnippets::kVersion + kVertex, ShaderSnippets::kVersion + kFragment,
+    setProgram(ShaderSnippets::kVersion + kCubeFacingWireframeVertex,
+               ShaderSnippets::kVersion + kCubeFacingWireframeFragment,
                ShaderSnippets::kVersion + kGeometry);
 }
 

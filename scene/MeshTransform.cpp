@@ -38,7 +38,7 @@ Object::Transform compose(const Object::Transform& parent, const Object::Transfo
     return t;
 }
 
-glm::mat4 translation(const glm::vec3& v)
+glm::mat4 translationMatrix(const glm::vec3& v)
 {
     return glm::translate(glm::mat4(1.0f), v);
 }
@@ -111,8 +111,8 @@ void Mesh::move(const glm::vec3& d)
 void Mesh::scale(const glm::vec3& factor, bool)
 {
     const glm::vec3 c = getLocalBounding().getCenter();
-    localMatrix =
-        localMatrix * translation(c) * glm::scale(glm::mat4(1.0f), factor) * translation(-c);
+    localMatrix = localMatrix * translationMatrix(c) * glm::scale(glm::mat4(1.0f), factor) *
+                  translationMatrix(-c);
     syncTransform();
     markBoundsDirty();
 }
@@ -120,11 +120,11 @@ void Mesh::scale(const glm::vec3& factor, bool)
 void Mesh::scaleTo(const glm::vec3& s, bool aboutCentre)
 {
     const glm::vec3 c = aboutCentre ? getLocalBounding().getCenter() : glm::vec3(0.0f);
-    glm::mat4 m = localMatrix * translation(c);
+    glm::mat4 m = localMatrix * translationMatrix(c);
     m[0][0] = s.x;
     m[1][1] = s.y;
     m[2][2] = s.z;
-    localMatrix = m * translation(-c);
+    localMatrix = m * translationMatrix(-c);
     syncTransform();
     markBoundsDirty();
 }
@@ -134,7 +134,7 @@ void Mesh::rotate(const glm::quat& q, bool aboutCentre)
     const glm::mat4 r = glm::mat4_cast(q);
     if (aboutCentre) {
         const glm::vec3 c = getLocalBounding().getCenter();
-        localMatrix = localMatrix * translation(c) * r * translation(-c);
+        localMatrix = localMatrix * translationMatrix(c) * r * translationMatrix(-c);
     } else {
         localMatrix = localMatrix * r;
     }
@@ -148,7 +148,7 @@ void Mesh::applyTransform(const glm::mat4& m, bool aboutCentre, bool inLocalSpac
         localMatrix = m * localMatrix;
     } else if (aboutCentre) {
         const glm::vec3 c = getLocalBounding().getCenter();
-        localMatrix = localMatrix * translation(c) * m * translation(-c);
+        localMatrix = localMatrix * translationMatrix(c) * m * translationMatrix(-c);
     } else {
         localMatrix = localMatrix * m;
     }

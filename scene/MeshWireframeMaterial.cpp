@@ -6,7 +6,7 @@
 
 namespace {
 
-const std::string kVertex = R"(
+const std::string kMeshWireframeVertex = R"(
 in vec3 position;
 uniform mat4 model;
 uniform mat4 view;
@@ -50,7 +50,7 @@ void main()
 }
 )";
 
-const std::string kFragment = R"(
+const std::string kMeshWireframeFragment = R"(
 in vec3 bary;
 uniform vec3 diffuse;
 out vec4 color;
@@ -84,7 +84,8 @@ MeshWireframeMaterial::MeshWireframeMaterial(const glm::vec3& colour, float widt
 
 void MeshWireframeMaterial::generate()
 {
-    setProgram(ShaderSnippets::kVersion + kVertex, ShaderSnippets::kVersion + kFragment,
+    setProgram(ShaderSnippets::kVersion + kMeshWireframeVertex,
+               ShaderSnippets::kVersion + kMeshWireframeFragment,
                ShaderSnippets::kVersion + kGeometry);
 }
 

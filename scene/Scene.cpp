@@ -2,6 +2,7 @@
 // stock-clip record.
 
 #include "Scene.h"
+#include "SceneLayerNames.h"
 
 #include "AxisHelper.h"
 #include "AxisNodeMesh.h"
@@ -14,10 +15,6 @@
 #include <cmath>
 
 namespace {
-
-const char* const kUnnamedLayer = "_unnamed_";
-const char* const kNoSaveLayer = "nosave";
-const char* const kTopLayer = "top";
 
 // The first layer (in key order) whose trees hold a node with `uuid`, or
 // null.
@@ -68,7 +65,7 @@ bool Scene::add(std::string layer, Mesh* mesh)
 
 bool Scene::add(Mesh* mesh)
 {
-    layers[kUnnamedLayer].push_back(mesh);
+    layers[scene_layer::kUnnamed].push_back(mesh);
     return true;
 }
 
@@ -80,12 +77,12 @@ bool Scene::add(std::string layer, std::vector<Mesh*> meshes)
 
 bool Scene::addNoSave(Mesh* mesh)
 {
-    return add(kNoSaveLayer, mesh);
+    return add(scene_layer::kNoSave, mesh);
 }
 
 bool Scene::addTop(Mesh* mesh)
 {
-    return add(kTopLayer, mesh);
+    return add(scene_layer::kTop, mesh);
 }
 
 void Scene::remove(const std::string& layer)

@@ -2,6 +2,7 @@
 // active coordinate system in front of everything else, the stock clip
 // passes and the back-to-front blended passes, and the selection outline.
 #include "Scene.h"
+#include "SceneLayerNames.h"
 
 #include "AxisNodeMesh.h"
 #include "Mesh.h"
@@ -19,10 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-const char* const kAxisSpriteLayer = "axis_sprite";
-const char* const kNoSaveLayer = "nosave";
-const char* const kTopLayer = "top";
 
 float squaredDistance(const glm::vec3& a, const glm::vec3& b)
 {
@@ -64,7 +61,7 @@ std::vector<Mesh*> drawOrdinaryLayers(Scene& scene, Camera* camera)
 {
     std::vector<Mesh*> images;
     for (auto& [name, meshes] : scene.layers) {
-        if (name == kNoSaveLayer || name == kAxisSpriteLayer)
+        if (name == scene_layer::kNoSave || name == scene_layer::kAxisSprite)
             continue;
         const bool coordinateLayer = name == scene.coordinateLayerName;
         for (Mesh* mesh : meshes) {
@@ -198,7 +195,7 @@ void Scene::draw(Camera* camera)
     drawCoordinatesInFront(*this, camera);
     if (stockBoundary.active)
         drawStockClipPasses(gl, *this, camera);
-    for (const char* helperLayer : {kAxisSpriteLayer, kNoSaveLayer})
+    for (const char* helperLayer : {scene_layer::kAxisSprite, scene_layer::kNoSave})
         for (Mesh* mesh : layers[helperLayer])
             if (mesh)
                 mesh->draw(camera, false, 0);
@@ -220,7 +217,8 @@ void Scene::drawWith(Camera* camera, Material* material)
     Mesh::setActiveStockBoundaryState(&stockBoundary);
     material->apply(camera);
     for (auto& [name, meshes] : layers) {
-        if (name == kTopLayer || name == kNoSaveLayer || name == kAxisSpriteLayer)
+        if (name == scene_layer::kTop || name == scene_layer::kNoSave ||
+            name == scene_layer::kAxisSprite)
             continue;
         for (Mesh* mesh : meshes)
             if (mesh && !mesh->isTransparentImage())

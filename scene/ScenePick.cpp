@@ -2,6 +2,7 @@
 // pixels read back (at once, or frames later for the hover), and the ids
 // turned into nodes again by a walk with exactly the draw's rules.
 #include "Scene.h"
+#include "SceneLayerNames.h"
 
 #include "AxisNodeMesh.h"
 #include "Mesh.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-const char* const kAxisSpriteLayer = "axis_sprite";
-const char* const kNoSaveLayer = "nosave";
 constexpr int kBackground = 0xFFFFFF;
 // Rectangles up to this size on both sides pick the one nearest node.
 constexpr int kSingleModeSize = 7;
@@ -55,7 +54,7 @@ void forEachPickRoot(Scene& scene, const std::function<bool(Mesh*, bool)>& visit
 {
     if (scene.pickAllLayers) {
         for (auto& [name, meshes] : scene.layers) {
-            if (name == kNoSaveLayer)
+            if (name == scene_layer::kNoSave)
                 continue;
             for (Mesh* mesh : meshes)
                 if (mesh && visit(mesh, false))
@@ -76,7 +75,7 @@ void forEachPickRoot(Scene& scene, const std::function<bool(Mesh*, bool)>& visit
             if (child && pickableChild(child) && visit(child, false))
                 return;
     }
-    for (Mesh* sprite : scene.layers[kAxisSpriteLayer])
+    for (Mesh* sprite : scene.layers[scene_layer::kAxisSprite])
         if (sprite && visit(sprite, true))
             return;
 }

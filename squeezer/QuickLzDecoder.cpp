@@ -9,8 +9,6 @@ namespace squeezer::qlz {
 
 namespace {
 
-constexpr std::uint32_t kControlSentinel = 1u << 31;
-constexpr std::size_t kMinOffset = 3;
 // A literal met this close to the end starts the literal tail, as in every
 // level-3 decoder; the encoder never places a match there.
 constexpr std::size_t kTailStart = 11;

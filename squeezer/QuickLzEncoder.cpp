@@ -13,16 +13,12 @@ constexpr int kHashBits = 12;
 constexpr int kChainDepth = 16;
 constexpr std::size_t kMinMatch = 3;
 constexpr std::size_t kMaxMatch = 258;
-// Decoders copy matches in overlapping 4-byte steps, so a match must reach
-// back at least three bytes.
-constexpr std::size_t kMinOffset = 3;
 constexpr std::size_t kMaxOffset = 0x1FFFF;
 // Decoders stop looking for matches 11 bytes before the end and may write
 // 3 bytes past a match: the last 4 bytes are always literals.
 constexpr std::size_t kMatchStartMargin = 11;
 constexpr std::size_t kLiteralTail = 4;
 constexpr int kItemsPerControlWord = 31;
-constexpr std::uint32_t kControlSentinel = 1u << 31;
 constexpr std::size_t kMinBody = 9;
 constexpr std::size_t kLongestToken = 4;
 

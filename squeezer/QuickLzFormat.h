@@ -17,6 +17,13 @@ constexpr std::size_t kShortHeaderSize = 3;
 constexpr std::size_t kLongHeaderSize = 9;
 // Blocks below this many bytes use the 3-byte header (sizes as single bytes).
 constexpr std::size_t kShortHeaderLimit = 216;
+// Each control word holds flags for 31 items below this always-set top bit,
+// which tells the decoder when the word is used up.
+constexpr std::uint32_t kControlSentinel = 1u << 31;
+// Decoders copy matches in overlapping 4-byte steps, so a match must reach
+// back at least three bytes.
+constexpr std::size_t kMinOffset = 3;
+
 // A packet is never longer than its block plus this many bytes.
 constexpr std::size_t kMaxExpansion = 400;
 

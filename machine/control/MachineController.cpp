@@ -1,5 +1,6 @@
 // The controller's construction, hooks, clean-up, connection and commands.
 #include "MachineController.h"
+#include "SteadyClock.h"
 
 #include "AdvancedProcessingManager.h"
 #include "BleWorker.h"
@@ -21,17 +22,6 @@
 #include <QTimer>
 
 #include <chrono>
-
-namespace {
-
-int64_t steadyNowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-} // namespace
 
 MachineController::MachineController(QObject* parent) : ModuleBase(parent)
 {

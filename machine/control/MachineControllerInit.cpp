@@ -2,6 +2,7 @@
 // configuration file, clock, model, version, serial number, system time and
 // file type, and on camera models the vision-calibration files.
 #include "MachineController.h"
+#include "SteadyClock.h"
 
 #include "CNCStateManager.h"
 #include "CommandDispatcher.h"
@@ -17,13 +18,6 @@
 #include <chrono>
 
 namespace {
-
-int64_t steadyNowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 int currentModelCode()
 {

@@ -12,15 +12,6 @@
 
 using command_number::fixedDecimals;
 
-namespace {
-
-std::string logNumber(double value)
-{
-    return fixedDecimals(value, 6);
-}
-
-} // namespace
-
 MotionController::MotionController(MachineController* controller, SafetyManager* safetyManager,
                                    QObject* parent)
     : MotionController(controller ? std::make_unique<ControllerMotionPort>(controller) : nullptr,
@@ -184,7 +175,7 @@ bool MotionController::performSafetyCheck(const std::string& name, double x, dou
                     continue;
                 if (axis.value < axis.min || axis.value > axis.max) {
                     logError(std::string(axis.name) +
-                             " coordinate out of range: " + logNumber(axis.value));
+                             " coordinate out of range: " + fixedDecimals(axis.value, 6));
                     return false;
                 }
             }
@@ -210,7 +201,7 @@ bool MotionController::checkJogSafety(char axis, double distance)
     if (m_safetyManager)
         return m_safetyManager->validateJog(upper, distance);
     if (!std::isfinite(distance)) {
-        logError("Invalid jog distance: " + logNumber(distance));
+        logError("Invalid jog distance: " + fixedDecimals(distance, 6));
         return false;
     }
     switch (upper) {
@@ -229,7 +220,7 @@ bool MotionController::checkFeedrateSafety(double feedrate)
 {
     // Written so that a NaN feed is refused as well.
     if (!(feedrate > 0)) {
-        logError("Feedrate must be positive: " + logNumber(feedrate));
+        logError("Feedrate must be positive: " + fixedDecimals(feedrate, 6));
         return false;
     }
     return m_safetyManager ? m_safetyManager->validateFeedrate(feedrate)
@@ -258,7 +249,8 @@ std::string MotionController::buildMoveCommand(const std::string& motionWord, do
         line += " Z" + formatCoordinate(z);
     if (feedrate > 0) {
         if (!checkFeedrateSafety(feedrate))
-            throw std::runtime_error("Feedrate exceeds safety limit: " + logNumber(feedrate));
+            throw std::runtime_error("Feedrate exceeds safety limit: " +
+                                     fixedDecimals(feedrate, 6));
         line += " F" + fixedDecimals(feedrate, 3);
     }
     return line;
@@ -283,10 +275,11 @@ void MotionController::setFeedrate(double feedrate)
 {
     try {
         if (!checkFeedrateSafety(feedrate))
-            throw std::runtime_error("Feedrate exceeds safety limit: " + logNumber(feedrate));
+            throw std::runtime_error("Feedrate exceeds safety limit: " +
+                                     fixedDecimals(feedrate, 6));
         m_currentFeedrate = feedrate;
         emit feedrateChanged(feedrate);
-        logInfo("Feedrate set to: " + logNumber(feedrate));
+        logInfo("Feedrate set to: " + fixedDecimals(feedrate, 6));
     } catch (const std::exception& error) {
         logError(std::string("Exception in setFeedrate: ") + error.what());
     }

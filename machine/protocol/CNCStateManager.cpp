@@ -2,21 +2,11 @@
 #include "CNCStateManager.h"
 #include "MachineModelTable.h"
 #include "MachineStateTable.h"
+#include "SteadyClock.h"
 
 #include <QTimer>
 
 #include <chrono>
-
-namespace {
-
-int64_t steadyNowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-} // namespace
 
 CNCStateManager& CNCStateManager::getInstance()
 {

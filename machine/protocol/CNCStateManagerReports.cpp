@@ -4,20 +4,10 @@
 #include "InformationReportText.h"
 #include "Logger.h"
 #include "MachineModelTable.h"
+#include "SteadyClock.h"
 
 #include <chrono>
 #include <exception>
-
-namespace {
-
-int64_t steadyNowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-} // namespace
 
 void CNCStateManager::parseDiagnoseReport(const std::string& text)
 {

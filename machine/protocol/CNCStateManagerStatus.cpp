@@ -3,21 +3,11 @@
 #include "MachineStateTable.h"
 #include "StatusReportApply.h"
 #include "StatusReportText.h"
+#include "SteadyClock.h"
 
 #include <chrono>
 #include <cmath>
 #include <exception>
-
-namespace {
-
-int64_t steadyNowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-} // namespace
 
 void CNCStateManager::parseStatusReport(const std::string& text)
 {

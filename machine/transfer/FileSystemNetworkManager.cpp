@@ -1,19 +1,11 @@
 #include "FileSystemNetworkManager.h"
+#include "Utf8QString.h"
 
 #include "FileSystemCommandText.h"
 #include "Logger.h"
 #include "MachineArgumentEscape.h"
 
 #include <chrono>
-
-namespace {
-
-QString qs(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), int(text.size()));
-}
-
-} // namespace
 
 FileSystemNetworkManager::FileSystemNetworkManager(QObject* parent) : ModuleBase(parent)
 {

@@ -2,6 +2,7 @@
 // through the parsers of FileSystemReplyText and acts on the manager's state,
 // and the dispatch of single reply lines.
 #include "FileSystemNetworkManager.h"
+#include "Utf8QString.h"
 
 #include "FileSystemReplyText.h"
 
@@ -17,11 +18,6 @@ bool contains(const std::string& text, const char* part)
 bool startsWith(const std::string& text, const char* part)
 {
     return text.rfind(part, 0) == 0;
-}
-
-QString qs(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), int(text.size()));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the machine's load replies (frames 0x83, 0x84, 0x85) and information texts
 // (0x90) arrive, each acting by the pending operation.
 #include "FileSystemNetworkManager.h"
+#include "Utf8QString.h"
 
 #include "Logger.h"
 
@@ -15,11 +16,6 @@ std::string text(const QByteArray& data)
 QByteArray bytes(const std::string& text)
 {
     return QByteArray(text.data(), int(text.size()));
-}
-
-QString qs(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), int(text.size()));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "FileSystemReplyText.h"
+#include "Utf8QString.h"
 
 #include "MachineNumberText.h"
 
@@ -188,11 +189,6 @@ std::optional<std::string_view> digitsBeforePercent(std::string_view line)
             return line.substr(first, percent - first);
     }
     return std::nullopt;
-}
-
-QString qs(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), int(text.size()));
 }
 
 } // namespace

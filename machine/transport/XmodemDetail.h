@@ -7,6 +7,10 @@
 
 namespace xmodem_detail {
 
+// What a step of an upload or download returns while the transfer goes on;
+// any other value ends it.
+constexpr int kContinue = -1;
+
 inline int32_t readBe32(const std::vector<uint8_t>& bytes)
 {
     const uint32_t value = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 |

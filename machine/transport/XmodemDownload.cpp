@@ -11,7 +11,6 @@
 using namespace xmodem_detail;
 
 namespace {
-constexpr int kContinue = -1;
 constexpr const char* kOpenFailure = "Error: failed to open file [";
 } // namespace
 

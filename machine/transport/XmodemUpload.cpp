@@ -9,10 +9,6 @@
 
 using namespace xmodem_detail;
 
-namespace {
-constexpr int kContinue = -1;
-} // namespace
-
 struct XMODEM::Upload
 {
     Upload(std::istream& in, int size, ProgressFunction report)

@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::string kVertex = R"(
+const std::string kAOEnhancedMatcapVertex = R"(
 in vec3 position;
 in vec3 normal;
 in vec2 uv;
@@ -33,7 +33,7 @@ void main()
 }
 )";
 
-const std::string kFragment = R"(
+const std::string kAOEnhancedMatcapFragment = R"(
 in vec3 stock_local_pos;
 in vec3 fg_normal;
 in vec3 fg_pos;
@@ -45,8 +45,8 @@ uniform int use_tex;
 uniform sampler2D diffuse_map;
 uniform float ao_strength;
 out vec4 FragColor;
-)" + ShaderSnippets::kStockClip +
-                              ShaderSnippets::kMatcapGrey + R"(
+)" + ShaderSnippets::kStockClip + ShaderSnippets::kMatcapGrey +
+                                              R"(
 void main()
 {
     vec3 base = use_tex == 0 ? diffuse : matcapGrey() * diffuse;
@@ -71,7 +71,8 @@ AOEnhancedMatcapMaterial::AOEnhancedMatcapMaterial() : MatcapMaterial()
 
 void AOEnhancedMatcapMaterial::generate()
 {
-    setProgram(ShaderSnippets::kVersion + kVertex, ShaderSnippets::kVersion + kFragment);
+    setProgram(ShaderSnippets::kVersion + kAOEnhancedMatcapVertex,
+               ShaderSnippets::kVersion + kAOEnhancedMatcapFragment);
 }
 
 void AOEnhancedMatcapMaterial::apply(Camera* camera)

@@ -5,7 +5,7 @@
 
 namespace {
 
-const std::string kFragment = R"(
+const std::string kAxisGeoFragment = R"(
 in vec3 fg_color;
 out vec4 color;
 void main()
@@ -25,7 +25,7 @@ AxisGeoMaterial::AxisGeoMaterial() : Material(NoProgram{})
 void AxisGeoMaterial::generate()
 {
     setProgram(ShaderSnippets::kVersion + VertexColorBinding::kVertex,
-               ShaderSnippets::kVersion + kFragment);
+               ShaderSnippets::kVersion + kAxisGeoFragment);
 }
 
 void AxisGeoMaterial::bindGeometry(Geometry* geometry)

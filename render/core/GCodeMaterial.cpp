@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string kFragment = R"(
+const std::string kGCodeFragment = R"(
 in vec3 fg_color;
 uniform int use_vertex_color;
 uniform int show_only_slow_move;
@@ -39,7 +39,7 @@ GCodeMaterial::GCodeMaterial() : Material(NoProgram{})
 void GCodeMaterial::generate()
 {
     setProgram(ShaderSnippets::kVersion + VertexColorBinding::kVertex,
-               ShaderSnippets::kVersion + kFragment);
+               ShaderSnippets::kVersion + kGCodeFragment);
 }
 
 void GCodeMaterial::bindGeometry(Geometry* geometry)

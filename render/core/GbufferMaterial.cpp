@@ -4,7 +4,7 @@
 
 namespace {
 
-const std::string kVertex = R"(#version 330
+const std::string kGbufferVertex = R"(#version 330
 in vec3 position;
 in vec3 normal;
 uniform mat4 view;
@@ -27,7 +27,7 @@ void main()
 }
 )";
 
-const std::string kFragment = R"(#version 330
+const std::string kGbufferFragment = R"(#version 330
 in vec3 stock_local_pos;
 in float vs_depth;
 in vec3 vs_position;
@@ -74,7 +74,7 @@ GbufferMaterial::GbufferMaterial() : Material(NoProgram{})
 
 void GbufferMaterial::generate()
 {
-    setProgram(kVertex, kFragment);
+    setProgram(kGbufferVertex, kGbufferFragment);
 }
 
 void GbufferMaterial::apply(Camera* camera)

@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string kVertex = R"(
+const std::string kMatcapVertex = R"(
 in vec3 position;
 in vec3 normal;
 in vec2 uv;
@@ -37,7 +37,7 @@ void main()
 }
 )";
 
-const std::string kFragment = R"(
+const std::string kMatcapFragment = R"(
 in float v_face_id;
 in vec3 stock_local_pos;
 in vec3 fg_normal;
@@ -51,10 +51,10 @@ uniform int u_hover_face_id;
 uniform int u_selected_face_count;
 uniform vec3 u_highlight_color;
 out vec4 FragColor;
-)" + ShaderSnippets::kStockClip +
-                              ShaderSnippets::kMatcapGrey + R"(
-uniform int u_selected_face_ids[)" +
-                              std::to_string(512) + R"(];
+)" + ShaderSnippets::kStockClip + ShaderSnippets::kMatcapGrey +
+                                    R"(
+uniform int u_selected_face_ids[)" + std::to_string(512) +
+                                    R"(];
 void main()
 {
     vec3 colour = diffuse;
@@ -90,7 +90,8 @@ MatcapMaterial::MatcapMaterial() : Material(NoProgram{})
 
 void MatcapMaterial::generate()
 {
-    setProgram(ShaderSnippets::kVersion + kVertex, ShaderSnippets::kVersion + kFragment);
+    setProgram(ShaderSnippets::kVersion + kMatcapVertex,
+               ShaderSnippets::kVersion + kMatcapFragment);
 }
 
 void MatcapMaterial::setHighlightState(int state)

@@ -5,7 +5,7 @@
 
 namespace {
 
-const std::string kVertex = R"(
+const std::string kMaterialScreenVertex = R"(
 in vec3 position;
 void main()
 {
@@ -13,7 +13,7 @@ void main()
 }
 )";
 
-const std::string kFragment = R"(
+const std::string kMaterialScreenFragment = R"(
 uniform vec3 diffuse;
 out vec4 color;
 void main()
@@ -32,7 +32,8 @@ MaterialScreen::MaterialScreen() : Material(NoProgram{})
 
 void MaterialScreen::generate()
 {
-    setProgram(ShaderSnippets::kVersion + kVertex, ShaderSnippets::kVersion + kFragment);
+    setProgram(ShaderSnippets::kVersion + kMaterialScreenVertex,
+               ShaderSnippets::kVersion + kMaterialScreenFragment);
 }
 
 void MaterialScreen::apply(Camera*)

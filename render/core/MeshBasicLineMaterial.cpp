@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string kVertex = R"(#version 330 core
+const std::string kMeshBasicLineVertex = R"(#version 330 core
 in vec3 position;
 in vec3 normal;
 in vec2 uv;
@@ -74,7 +74,7 @@ void main()
 }
 )";
 
-const std::string kFragment = R"(#version 330 core
+const std::string kMeshBasicLineFragment = R"(#version 330 core
 in VertexData {
     vec3 fg_pos;
     vec3 fg_normal;
@@ -125,7 +125,7 @@ MeshBasicLineMaterial::~MeshBasicLineMaterial() = default;
 
 void MeshBasicLineMaterial::generate()
 {
-    setProgram(kVertex, kFragment, kGeometry);
+    setProgram(kMeshBasicLineVertex, kMeshBasicLineFragment, kGeometry);
 }
 
 void MeshBasicLineMaterial::bindGeometry(Geometry* geometry)

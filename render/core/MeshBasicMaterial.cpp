@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string kVertex = R"(
+const std::string kMeshBasicVertex = R"(
 in vec3 position;
 in vec3 normal;
 in vec2 uv;
@@ -39,7 +39,7 @@ void main()
 }
 )";
 
-const std::string kFragment = R"(
+const std::string kMeshBasicFragment = R"(
 in vec3 stock_local_pos;
 in vec3 fg_pos;
 in vec3 fg_normal;
@@ -55,7 +55,7 @@ uniform float u_alpha;
 uniform int u_role;
 out vec4 color;
 )" + ShaderSnippets::kStockClip +
-                              R"(
+                                       R"(
 void main()
 {
     vec4 k = vec4(diffuse, 1.0);
@@ -93,7 +93,8 @@ MeshBasicMaterial::~MeshBasicMaterial() = default;
 
 void MeshBasicMaterial::generate()
 {
-    setProgram(ShaderSnippets::kVersion + kVertex, ShaderSnippets::kVersion + kFragment);
+    setProgram(ShaderSnippets::kVersion + kMeshBasicVertex,
+               ShaderSnippets::kVersion + kMeshBasicFragment);
 }
 
 void MeshBasicMaterial::bindGeometry(Geometry* geometry)

@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string kVertex = R"(
+const std::string kMeshDashedLineVertex = R"(
 in vec3 position;
 in vec3 normal;
 in float distance;
@@ -26,7 +26,7 @@ void main()
 }
 )";
 
-const std::string kFragment = R"(
+const std::string kMeshDashedLineFragment = R"(
 in float dist;
 uniform vec3 diffuse;
 uniform float u_dashSize;
@@ -61,7 +61,8 @@ MeshDashedLineMaterial::~MeshDashedLineMaterial()
 
 void MeshDashedLineMaterial::generate()
 {
-    setProgram(ShaderSnippets::kVersion + kVertex, ShaderSnippets::kVersion + kFragment);
+    setProgram(ShaderSnippets::kVersion + kMeshDashedLineVertex,
+               ShaderSnippets::kVersion + kMeshDashedLineFragment);
 }
 
 void MeshDashedLineMaterial::apply(Camera* camera)

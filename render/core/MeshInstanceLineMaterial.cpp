@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string kVertex = R"(#version 330 core
+const std::string kMeshInstanceLineVertex = R"(#version 330 core
 layout(location = 0) in vec2 quad_coord;
 layout(location = 1) in vec3 line_start;
 layout(location = 2) in vec3 line_end;
@@ -68,7 +68,7 @@ void main()
 }
 )";
 
-const std::string kFragment = R"(#version 330 core
+const std::string kMeshInstanceLineFragment = R"(#version 330 core
 in vec3 fg_pos;
 in vec3 fg_normal;
 in vec2 fg_uv;
@@ -139,7 +139,7 @@ MeshInstanceLineMaterial::~MeshInstanceLineMaterial()
 
 void MeshInstanceLineMaterial::generate()
 {
-    setProgram(kVertex, kFragment);
+    setProgram(kMeshInstanceLineVertex, kMeshInstanceLineFragment);
 }
 
 Material* MeshInstanceLineMaterial::clone()

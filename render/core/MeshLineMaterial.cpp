@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::string kVertex = R"(
+const std::string kMeshLineVertex = R"(
 in vec3 position;
 uniform mat4 view;
 uniform mat4 projection;
@@ -24,7 +24,7 @@ void main()
 }
 )";
 
-const std::string kFragment = R"(
+const std::string kMeshLineFragment = R"(
 in vec3 vertPos;
 flat in vec3 startPos;
 uniform vec3 diffuse;
@@ -58,7 +58,8 @@ MeshLineMaterial::MeshLineMaterial(glm::vec3 colour, float width)
 
 void MeshLineMaterial::generate()
 {
-    setProgram(ShaderSnippets::kVersion + kVertex, ShaderSnippets::kVersion + kFragment);
+    setProgram(ShaderSnippets::kVersion + kMeshLineVertex,
+               ShaderSnippets::kVersion + kMeshLineFragment);
 }
 
 void MeshLineMaterial::apply(Camera* camera)

@@ -5,7 +5,7 @@
 
 namespace {
 
-const std::string kVertex = R"(
+const std::string kMeshOutlineVertex = R"(
 in vec3 position;
 uniform mat4 view;
 uniform mat4 projection;
@@ -19,7 +19,7 @@ void main()
 }
 )";
 
-const std::string kFragment = R"(
+const std::string kMeshOutlineFragment = R"(
 uniform vec3 u_outline_color;
 uniform float u_outline_alpha;
 out vec4 FragColor;
@@ -39,7 +39,8 @@ MeshOutlineMaterial::MeshOutlineMaterial() : Material(NoProgram{})
 
 void MeshOutlineMaterial::generate()
 {
-    setProgram(ShaderSnippets::kVersion + kVertex, ShaderSnippets::kVersion + kFragment);
+    setProgram(ShaderSnippets::kVersion + kMeshOutlineVertex,
+               ShaderSnippets::kVersion + kMeshOutlineFragment);
 }
 
 void MeshOutlineMaterial::apply(Camera* camera)

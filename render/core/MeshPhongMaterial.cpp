@@ -4,7 +4,7 @@
 
 namespace {
 
-const std::string kVertex = R"(
+const std::string kMeshPhongVertex = R"(
 in vec3 position;
 in vec3 normal;
 in vec2 uv;
@@ -27,7 +27,7 @@ void main()
 }
 )";
 
-const std::string kFragment = R"(
+const std::string kMeshPhongFragment = R"(
 in vec3 vs_frag_pos;
 in vec3 vs_normal;
 in vec2 vs_uv;
@@ -39,7 +39,7 @@ uniform vec3 object_color = vec3(1.0, 1.0, 1.0);
 uniform vec3 diffuse;
 out vec4 color;
 )" + ShaderSnippets::kStockClip +
-                              R"(
+                                       R"(
 vec3 sumWidth(vec3 v)
 {
     return abs(dFdx(v) + dFdy(v));
@@ -70,7 +70,8 @@ MeshPhongMaterial::MeshPhongMaterial() : Material(NoProgram{})
 
 void MeshPhongMaterial::generate()
 {
-    setProgram(ShaderSnippets::kVersion + kVertex, ShaderSnippets::kVersion + kFragment);
+    setProgram(ShaderSnippets::kVersion + kMeshPhongVertex,
+               ShaderSnippets::kVersion + kMeshPhongFragment);
 }
 
 Material* MeshPhongMaterial::clone()

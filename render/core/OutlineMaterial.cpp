@@ -4,7 +4,7 @@
 
 namespace {
 
-const std::string kVertex = R"(
+const std::string kOutlineVertex = R"(
 in vec3 position;
 in vec3 normal;
 uniform mat4 view;
@@ -16,7 +16,7 @@ void main()
 }
 )";
 
-const std::string kFragment = R"(
+const std::string kOutlineFragment = R"(
 out vec4 color;
 void main()
 {
@@ -34,7 +34,8 @@ OutlineMaterial::OutlineMaterial() : Material(NoProgram{})
 
 void OutlineMaterial::generate()
 {
-    setProgram(ShaderSnippets::kVersion + kVertex, ShaderSnippets::kVersion + kFragment);
+    setProgram(ShaderSnippets::kVersion + kOutlineVertex,
+               ShaderSnippets::kVersion + kOutlineFragment);
 }
 
 Material* OutlineMaterial::clone()

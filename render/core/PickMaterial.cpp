@@ -4,7 +4,7 @@
 
 namespace {
 
-const std::string kVertex = R"(
+const std::string kPickVertex = R"(
 in vec3 position;
 in float face_id;
 uniform mat4 view;
@@ -18,7 +18,7 @@ void main()
 }
 )";
 
-const std::string kFragment = R"(
+const std::string kPickFragment = R"(
 in float v_face_id;
 uniform vec3 diffuse;
 uniform int u_use_face_id;
@@ -45,7 +45,7 @@ PickMaterial::PickMaterial() : Material(NoProgram{})
 
 void PickMaterial::generate()
 {
-    setProgram(ShaderSnippets::kVersion + kVertex, ShaderSnippets::kVersion + kFragment);
+    setProgram(ShaderSnippets::kVersion + kPickVertex, ShaderSnippets::kVersion + kPickFragment);
 }
 
 Material* PickMaterial::clone()

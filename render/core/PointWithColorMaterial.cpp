@@ -5,7 +5,7 @@
 
 namespace {
 
-const std::string kFragment = R"(
+const std::string kPointWithColorFragment = R"(
 in vec3 fg_color;
 out vec4 color;
 void main()
@@ -25,7 +25,7 @@ PointWithColorMaterial::PointWithColorMaterial() : Material(NoProgram{})
 void PointWithColorMaterial::generate()
 {
     setProgram(ShaderSnippets::kVersion + VertexColorBinding::kVertex,
-               ShaderSnippets::kVersion + kFragment);
+               ShaderSnippets::kVersion + kPointWithColorFragment);
 }
 
 void PointWithColorMaterial::bindGeometry(Geometry* geometry)

@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string kVertex = R"(
+const std::string kStepBoundaryVertex = R"(
 in vec3 position;
 uniform mat4 view;
 uniform mat4 projection;
@@ -27,13 +27,13 @@ void main()
 }
 )";
 
-const std::string kFragment = R"(
+const std::string kStepBoundaryFragment = R"(
 in vec3 stock_local_pos;
 uniform vec3 diffuse;
 uniform float opacity;
 out vec4 color;
 )" + ShaderSnippets::kStockClip +
-                              R"(
+                                          R"(
 void main()
 {
     color = vec4(diffuse, opacity * stockOpacity(stock_local_pos));
@@ -51,7 +51,8 @@ StepBoundaryMaterial::StepBoundaryMaterial(float width) : Material(NoProgram{}),
 
 void StepBoundaryMaterial::generate()
 {
-    setProgram(ShaderSnippets::kVersion + kVertex, ShaderSnippets::kVersion + kFragment);
+    setProgram(ShaderSnippets::kVersion + kStepBoundaryVertex,
+               ShaderSnippets::kVersion + kStepBoundaryFragment);
 }
 
 void StepBoundaryMaterial::setOpacity(float value)

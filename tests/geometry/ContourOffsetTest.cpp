@@ -1,5 +1,5 @@
 // Layered offsets of rings and lines, and the point helpers.
-#include "ClipperHelper.h"
+#include "ClipperTestHelper.h"
 #include "RingTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,6 @@ using Utility::EdgeFlagNegative;
 using Utility::EdgeFlagPositive;
 
 namespace {
-
-const ClipperHelper helper;
 
 void expectClosedSquares(const RingList& rings, const std::vector<double>& insets)
 {

@@ -1,5 +1,5 @@
 // Positional relations, coverage, segment crossings and ring rotation.
-#include "ClipperHelper.h"
+#include "ClipperTestHelper.h"
 #include "RingTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +10,6 @@ using Clipper2Lib::PathD;
 using Clipper2Lib::PathsD;
 
 namespace {
-
-const Utility::ClipperHelper helper;
 
 PathD squarePath(double x0, double y0, double x1, double y1)
 {

@@ -1,5 +1,5 @@
 // Loose rings regrouped into regions and into area-ordered chains.
-#include "ClipperHelper.h"
+#include "ClipperTestHelper.h"
 #include "RingTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,6 @@ using Utility::ClipperHelper;
 using Utility::ContourMap;
 
 namespace {
-
-const ClipperHelper helper;
 
 std::vector<double> areasOf(const RingList& rings)
 {

@@ -1,5 +1,5 @@
 // Open contour maps: bands around open lines, level by level.
-#include "ClipperHelper.h"
+#include "ClipperTestHelper.h"
 #include "RingTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@ using Utility::ContourMap;
 
 namespace {
 
-const ClipperHelper helper;
 const Ring stroke{{0, 0}, {10, 0}};
 
 void expectRingAt(const Ring& ring, double distance, double tolerance)

@@ -1,6 +1,6 @@
 // The chunked multi-threaded union and its integer grid.
 #include "ParallelUnion.h"
-#include "ClipperHelper.h"
+#include "ClipperTestHelper.h"
 #include "RingTestHelpers.h"
 #include "clipper2/Clipper2Engine.h"
 
@@ -10,8 +10,6 @@ using namespace geometry_test;
 using Clipper2Lib::Paths64;
 
 namespace {
-
-const Utility::ClipperHelper helper;
 
 // A deterministic field of overlapping squares, some far from the rest.
 Paths64 squareField(size_t count)

@@ -1,5 +1,5 @@
 // Convex hull of projected rings, sideways translation, self-intersections.
-#include "ClipperHelper.h"
+#include "ClipperTestHelper.h"
 #include "RingTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +9,6 @@
 using namespace geometry_test;
 using Clipper2Lib::MakePathD;
 using Utility::ClipperHelper;
-
-namespace {
-
-const ClipperHelper helper;
-
-} // namespace
 
 TEST(PathUtil, ConvexHullOfProjectedRings)
 {

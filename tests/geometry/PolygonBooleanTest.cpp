@@ -1,5 +1,5 @@
 // Unions, differences and intersections of ring lists.
-#include "ClipperHelper.h"
+#include "ClipperTestHelper.h"
 #include "RingTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +11,6 @@ using Clipper2Lib::MakePathD;
 using Clipper2Lib::PathD;
 
 namespace {
-
-const Utility::ClipperHelper helper;
 
 double totalAbsArea(const RingList& rings)
 {

@@ -1,5 +1,5 @@
 // Splitting a band outline into its sides and trimming their end caps.
-#include "ClipperHelper.h"
+#include "ClipperTestHelper.h"
 #include "clipper2/Clipper2Offset.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@ using Utility::ClipperHelper;
 
 namespace {
 
-const ClipperHelper helper;
 const PathD line = MakePathD({0, 0, 10, 0});
 
 PathsD bandOf(const PathD& reference, double width)

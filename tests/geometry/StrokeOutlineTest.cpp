@@ -1,5 +1,5 @@
 // Band outlines of lines, self-union of one ring and the single offset.
-#include "ClipperHelper.h"
+#include "ClipperTestHelper.h"
 #include "RingTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,6 @@
 using namespace geometry_test;
 
 namespace {
-
-const Utility::ClipperHelper helper;
 
 bool onHundredths(double v)
 {

@@ -34,7 +34,7 @@ Points xy(std::initializer_list<glm::vec2> points)
     return out;
 }
 
-void expectNear(const glm::vec3& a, const glm::vec3& b, float tolerance = 1e-5f)
+void expectPointNear(const glm::vec3& a, const glm::vec3& b, float tolerance = 1e-5f)
 {
     EXPECT_NEAR(a.x, b.x, tolerance);
     EXPECT_NEAR(a.y, b.y, tolerance);
@@ -119,14 +119,14 @@ TEST(OutlineRect, PerCornerRadii)
     // 0.0005 is below the arc threshold: no arc, and both sides stop short.
     RectGeometry tiny(0, 0, 10, 4, 0, 0, 0, 0.0005f);
     EXPECT_EQ(tiny.position.data.size(), 8u);
-    expectNear(tiny.position.data.front(), {-4.9995f, -2, 0});
-    expectNear(tiny.position.data.back(), {-5, -1.9995f, 0});
+    expectPointNear(tiny.position.data.front(), {-4.9995f, -2, 0});
+    expectPointNear(tiny.position.data.back(), {-5, -1.9995f, 0});
 
     // 0.002 gets exactly one chord, at the start of the bottom-left corner.
     RectGeometry oneChord(0, 0, 10, 4, 0, 0, 0, 0.002f);
     EXPECT_EQ(oneChord.position.data.size(), 10u);
-    expectNear(oneChord.position.data[0], {-5, -1.998f, 0});
-    expectNear(oneChord.position.data[1], {-4.998f, -2, 0});
+    expectPointNear(oneChord.position.data[0], {-5, -1.998f, 0});
+    expectPointNear(oneChord.position.data[1], {-4.998f, -2, 0});
 
     // Radii that use up the bottom side leave that side out.
     RectGeometry noBottom(0, 0, 10, 4, 0, 0, 1, 9);
@@ -226,7 +226,7 @@ TEST(OutlineArc, ChordCounts)
     quarter.set({0, 0}, 1, 0, 1.5707964f, 2);
     EXPECT_EQ(quarter.segments, 314);
     EXPECT_EQ(quarter.position.data.front(), glm::vec3(1, 0, 2));
-    expectNear(quarter.position.data.back(), {0, 1, 2});
+    expectPointNear(quarter.position.data.back(), {0, 1, 2});
 
     struct Case
     {
@@ -241,7 +241,7 @@ TEST(OutlineArc, ChordCounts)
     ArcGeometry single;
     single.set({0, 0}, 1, 0, 0.0025f, 0);
     ASSERT_EQ(single.position.data.size(), 2u);
-    expectNear(single.position.data[1], {std::cos(0.0025f), std::sin(0.0025f), 0});
+    expectPointNear(single.position.data[1], {std::cos(0.0025f), std::sin(0.0025f), 0});
 }
 
 TEST(OutlineArc, CapsAndFailures)
@@ -283,15 +283,15 @@ TEST(OutlineDrill, Marker)
     EXPECT_EQ(standard.position.data.size(), 42u);
     EXPECT_EQ(standard.bounds.min, glm::vec3(-2.5f, -2.5f, 0));
     EXPECT_EQ(standard.bounds.max, glm::vec3(2.5f, 2.5f, 0));
-    expectNear(standard.position.data[4], {2.5f, 0, 0});
-    expectNear(standard.position.data.back(), {2.5f, 0, 0});
+    expectPointNear(standard.position.data[4], {2.5f, 0, 0});
+    expectPointNear(standard.position.data.back(), {2.5f, 0, 0});
 
     DrillGeometry point(0);
     for (const glm::vec3& p : point.position.data)
         EXPECT_EQ(p, glm::vec3(0));
 
     DrillGeometry negative(-1);
-    expectNear(negative.position.data[4], {-1, 0, 0});
+    expectPointNear(negative.position.data[4], {-1, 0, 0});
 
     std::unique_ptr<Geometry> copy(standard.clone());
     auto* drill = dynamic_cast<DrillGeometry*>(copy.get());

@@ -27,7 +27,7 @@ using scenetest::box;
 
 namespace {
 
-const glm::vec3 kX(1, 0, 0), kY(0, 1, 0), kZ(0, 0, 1);
+const glm::vec3 kUnitX(1, 0, 0), kUnitY(0, 1, 0), kUnitZ(0, 0, 1);
 
 // The file's encodings written out field by field, independently of the
 // scene's own writer.
@@ -102,8 +102,8 @@ protected:
     // textured image and a toolpath, a user-defined system, and a group.
     static void fill(Scene& scene)
     {
-        const std::string rotated = scene.addCoordinate({1, 2, 3}, kZ, kX, "");
-        const std::string user = scene.addUserDefinedCoordinate({0, 0, -4}, kZ, kX, kY);
+        const std::string rotated = scene.addCoordinate({1, 2, 3}, kUnitZ, kUnitX, "");
+        const std::string user = scene.addUserDefinedCoordinate({0, 0, -4}, kUnitZ, kUnitX, kUnitY);
         AxisNodeMesh* work = scene.getCoordinateById(rotated);
         work->originPoint = 3;
 
@@ -142,7 +142,7 @@ protected:
         picture->kind = MeshType::Image;
         work->add(picture);
 
-        auto* line = new GCodeGeometry({{0, 0, 0}, {5, 0, 0}, {5, 0, 0}, {5, 5, 0}}, kZ);
+        auto* line = new GCodeGeometry({{0, 0, 0}, {5, 0, 0}, {5, 0, 0}, {5, 5, 0}}, kUnitZ);
         line->vertexCodes = {0, 1, 1, 2};
         Mesh* path = new Mesh(line, new Material(), MeshType::Toolpath);
         path->name = "path";
@@ -224,10 +224,10 @@ TEST_F(SceneFile, RoundTripIsIdenticalAfterReload)
     EXPECT_EQ(systems[0]->active, 1);
     EXPECT_EQ(systems[1]->active, 0);
     // The rotated system keeps its axes without being activated again.
-    EXPECT_TRUE(scenetest::near(systems[0]->xAxis, kY));
-    EXPECT_TRUE(scenetest::near(systems[0]->yAxis, kZ));
-    EXPECT_TRUE(scenetest::near(systems[0]->zAxis, kX));
-    EXPECT_TRUE(scenetest::near(systems[1]->yAxis, kZ));
+    EXPECT_TRUE(scenetest::near(systems[0]->xAxis, kUnitY));
+    EXPECT_TRUE(scenetest::near(systems[0]->yAxis, kUnitZ));
+    EXPECT_TRUE(scenetest::near(systems[0]->zAxis, kUnitX));
+    EXPECT_TRUE(scenetest::near(systems[1]->yAxis, kUnitZ));
     EXPECT_EQ(systems[0]->originPoint, 3);
 
     // The group members inside the systems survive.
@@ -275,7 +275,7 @@ TEST_F(SceneFile, RoundTripIsIdenticalAfterReload)
 TEST_F(SceneFile, GoldenBytesOfASmallScene)
 {
     Scene scene;
-    const std::string id = scene.addCoordinate({0, 0, 0}, kY, kZ, "C");
+    const std::string id = scene.addCoordinate({0, 0, 0}, kUnitY, kUnitZ, "C");
     AxisNodeMesh* node = scene.getCoordinateById(id);
     node->uuid = "U0";
     auto* triangle = new Geometry();
@@ -456,7 +456,7 @@ TEST_F(SceneFile, CorruptedCountsFailClearlyAndChangeNothing)
     for (int32_t bad : {-1, 0x7FFFFFFF, 0x00FFFFFF}) {
         for (std::size_t at = 0; at + 4 <= full.size(); ++at) {
             Scene target;
-            const std::string id = target.addCoordinate({0, 0, 0}, kY, kZ, "keep");
+            const std::string id = target.addCoordinate({0, 0, 0}, kUnitY, kUnitZ, "keep");
             target.getCoordinateById(id)->add(box("kept"));
             const auto before = fingerprint(target);
             std::string damaged = full;

@@ -15,7 +15,7 @@
 
 namespace {
 
-void expectVec3(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f)
+void expectVec3Near(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -43,10 +43,10 @@ TEST(Transform, SetPosWorldUndoesParentTranslationAndScale)
     auto* child = new Mesh("child", nullptr, MeshType::Model);
     parent.add(child);
     child->setPosWorld({10, 0, 0});
-    expectVec3(child->getPosLocal(), {3, 0, 0});
-    expectVec3(child->getPosWorld(), {10, 0, 0});
-    expectVec3(child->worldTransform.position, {10, 0, 0});
-    expectVec3(child->worldTransform.scale, {2, 2, 2});
+    expectVec3Near(child->getPosLocal(), {3, 0, 0});
+    expectVec3Near(child->getPosWorld(), {10, 0, 0});
+    expectVec3Near(child->worldTransform.position, {10, 0, 0});
+    expectVec3Near(child->worldTransform.scale, {2, 2, 2});
 }
 
 TEST(Transform, PlacementOperationsKeepTheirFixedPoint)
@@ -82,13 +82,13 @@ TEST(Transform, PlacementOperationsKeepTheirFixedPoint)
         node->setPosLocal({5, 0, 0});
         const glm::vec3 before = parentPoint(*node, c.fixedLocalPoint);
         c.apply(*node, quarter);
-        expectVec3(parentPoint(*node, c.fixedLocalPoint), before);
+        expectVec3Near(parentPoint(*node, c.fixedLocalPoint), before);
         EXPECT_TRUE(node->worldBoundsDirty) << c.name;
     }
     auto node = cubeNode();
     node->move({1, 2, 3});
     node->move({1, 0, 0});
-    expectVec3(node->getPosLocal(), {2, 2, 3});
+    expectVec3Near(node->getPosLocal(), {2, 2, 3});
 }
 
 TEST(Transform, ApplyTransformInParentSpaceEqualsPremultiply)
@@ -106,7 +106,7 @@ TEST(Transform, ApplyTransformInParentSpaceEqualsPremultiply)
     }
     auto local = cubeNode();
     local->applyTransform(glm::scale(glm::mat4(1.0f), glm::vec3(2)), true, true);
-    expectVec3(parentPoint(*local, {1, 1, 1}), {1, 1, 1});
+    expectVec3Near(parentPoint(*local, {1, 1, 1}), {1, 1, 1});
 }
 
 TEST(Transform, DecomposedTransformsFollowTheMatrices)
@@ -117,13 +117,13 @@ TEST(Transform, DecomposedTransformsFollowTheMatrices)
     t.rotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1));
     t.scale = {2, 3, 4};
     node->setTransform(t, false);
-    expectVec3(node->localTransform.position, t.position);
-    expectVec3(node->localTransform.scale, t.scale);
+    expectVec3Near(node->localTransform.position, t.position);
+    expectVec3Near(node->localTransform.scale, t.scale);
     EXPECT_NEAR(std::abs(glm::dot(node->localTransform.rotation, t.rotation)), 1.0f, 1e-5f);
 
     // A mirrored matrix reports a negative x scale.
     node->setTransform(glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1)), false);
-    expectVec3(node->localTransform.scale, {-1, 1, 1});
+    expectVec3Near(node->localTransform.scale, {-1, 1, 1});
 
     // World transform given to a child is made relative to the parent.
     Mesh parent("parent", nullptr, MeshType::Model);
@@ -133,12 +133,12 @@ TEST(Transform, DecomposedTransformsFollowTheMatrices)
     Object::Transform world;
     world.position = {12, 0, 0};
     child->setTransform(world, true);
-    expectVec3(child->getPosLocal(), {2, 0, 0});
-    expectVec3(child->getPosWorld(), {12, 0, 0});
+    expectVec3Near(child->getPosLocal(), {2, 0, 0});
+    expectVec3Near(child->getPosWorld(), {12, 0, 0});
 
     // Scale, then rotations about x, y, z in degrees, then translation.
     node->setTransform(glm::vec3(2, 2, 2), glm::vec3(0, 0, 90), glm::vec3(1, 0, 0));
-    expectVec3(parentPoint(*node, {1, 0, 0}), {1, 2, 0});
+    expectVec3Near(parentPoint(*node, {1, 0, 0}), {1, 2, 0});
 }
 
 TEST(Transform, WorldBoundsAreCachedAndInvalidated)
@@ -146,28 +146,28 @@ TEST(Transform, WorldBoundsAreCachedAndInvalidated)
     Mesh parent("parent", nullptr, MeshType::Model);
     auto* child = new Mesh(new CubeGeometry({0, 0, 0}, {1, 1, 1}), new Material(), MeshType::Model);
     parent.add(child);
-    expectVec3(parent.getWorldBounds().max, {1, 1, 1});
+    expectVec3Near(parent.getWorldBounds().max, {1, 1, 1});
     EXPECT_FALSE(parent.worldBoundsDirty);
 
     child->move({5, 0, 0});
     EXPECT_TRUE(parent.worldBoundsDirty);
-    expectVec3(parent.getWorldBounds().max, {6, 1, 1});
+    expectVec3Near(parent.getWorldBounds().max, {6, 1, 1});
 
     parent.move({0, 0, 10});
-    expectVec3(child->getWorldBounds().min, {5, 0, 10});
+    expectVec3Near(child->getWorldBounds().min, {5, 0, 10});
 
     // Hidden nodes still count; tab markers do not, except for themselves.
     child->visible = false;
     auto* tab = new Mesh(new CubeGeometry({0, 0, 0}, {100, 1, 1}), new Material(), MeshType::Model);
     tab->kind = MeshType::TabMarker;
     parent.add(tab);
-    expectVec3(parent.getWorldBounds().max, {6, 1, 11});
+    expectVec3Near(parent.getWorldBounds().max, {6, 1, 11});
     EXPECT_EQ(tab->getWorldBounds().max.x, 100.0f);
 
     // The bounding-box node is refitted to the new bounds.
     ASSERT_NE(child->boundingMesh, nullptr);
     child->updateBoundingBox();
-    expectVec3(child->boundingMesh->geometry->bounds.max, child->worldBounds.max);
+    expectVec3Near(child->boundingMesh->geometry->bounds.max, child->worldBounds.max);
 }
 
 TEST(Transform, StepMeshBoundsFollowThePickedFaceWithoutDirtyMarking)
@@ -179,12 +179,12 @@ TEST(Transform, StepMeshBoundsFollowThePickedFaceWithoutDirtyMarking)
     Mesh step(geometry, new Material(), MeshType::Model);
     step.kind = MeshType::StepModel;
     step.stepFaceCount = 3;
-    expectVec3(step.getWorldBounds().min, {0, 0, 0});
+    expectVec3Near(step.getWorldBounds().min, {0, 0, 0});
     step.pickedFace = 3;
-    expectVec3(step.getWorldBounds().min, {5, 5, 5});
-    expectVec3(step.getWorldBounds().max, {6, 6, 5});
+    expectVec3Near(step.getWorldBounds().min, {5, 5, 5});
+    expectVec3Near(step.getWorldBounds().max, {6, 6, 5});
     step.pickedFace = -1;
-    expectVec3(step.getWorldBounds().min, {0, 0, 0});
+    expectVec3Near(step.getWorldBounds().min, {0, 0, 0});
 }
 
 TEST(Transform, LargeMeshBoundsMatchAcrossThreads)
@@ -199,8 +199,8 @@ TEST(Transform, LargeMeshBoundsMatchAcrossThreads)
     Mesh node(geometry, new Material(), MeshType::Model);
     node.setPosLocal({1, 1, 1});
     const glm::AABB box = node.getWorldBounds();
-    expectVec3(box.min, {1, -5, 1});
-    expectVec3(box.max, {997, 7, 60.999f}, 1e-3f);
+    expectVec3Near(box.min, {1, -5, 1});
+    expectVec3Near(box.max, {997, 7, 60.999f}, 1e-3f);
 }
 
 TEST(Transform, LocalBoundingIgnoresDescendantTransforms)
@@ -209,20 +209,20 @@ TEST(Transform, LocalBoundingIgnoresDescendantTransforms)
     auto* child = new Mesh(new CubeGeometry({0, 0, 0}, {1, 1, 1}), new Material(), MeshType::Model);
     child->setPosLocal({5, 0, 0});
     group.add(child);
-    expectVec3(group.getLocalBounding().max, {1, 1, 1});
-    expectVec3(group.getCenterToOrigin(), {0.5f, 0.5f, 0.5f});
+    expectVec3Near(group.getLocalBounding().max, {1, 1, 1});
+    expectVec3Near(group.getCenterToOrigin(), {0.5f, 0.5f, 0.5f});
     EXPECT_TRUE(group.getLocalBounds().isEmpty());
 
     child->setTransform(glm::translate(glm::mat4(1.0f), glm::vec3(7, 0, 0)) *
                             glm::scale(glm::mat4(1.0f), glm::vec3(2, 3, 1)),
                         false);
-    expectVec3(child->getLocalBounds().max, {2, 3, 1});
+    expectVec3Near(child->getLocalBounds().max, {2, 3, 1});
 
     std::array<glm::vec3, 8> corners;
     Mesh::getAABBCorners(glm::AABB(glm::vec3(0), glm::vec3(1, 2, 3)), corners);
-    expectVec3(corners[1], {1, 0, 0});
-    expectVec3(corners[2], {0, 2, 0});
-    expectVec3(corners[4], {0, 0, 3});
+    expectVec3Near(corners[1], {1, 0, 0});
+    expectVec3Near(corners[2], {0, 2, 0});
+    expectVec3Near(corners[4], {0, 0, 3});
 }
 
 TEST(Transform, ClosedOutlineTest)
@@ -254,9 +254,9 @@ TEST(Transform, StockBoundaryEffectOnlyForModelKinds)
     EXPECT_FALSE(toolpath->stockBoundaryEffect);
     EXPECT_TRUE(model->stockBoundaryEffect);
     EXPECT_FALSE(group.stockBoundaryEffect);
-    expectVec3(group.getStockClassificationBounds().max, {1, 1, 1});
+    expectVec3Near(group.getStockClassificationBounds().max, {1, 1, 1});
     model->move({2, 0, 0});
-    expectVec3(group.getStockClassificationBounds().max, {3, 1, 1});
+    expectVec3Near(group.getStockClassificationBounds().max, {3, 1, 1});
 }
 
 TEST(Transform, ApplyMatrixBakesOnlyScaledOrMirroredMatrices)
@@ -266,7 +266,7 @@ TEST(Transform, ApplyMatrixBakesOnlyScaledOrMirroredMatrices)
     const Geometry* before = moved->geometry;
     moved->applyMatrix();
     EXPECT_EQ(moved->geometry, before);
-    expectVec3(moved->getPosLocal(), {1, 2, 3});
+    expectVec3Near(moved->getPosLocal(), {1, 2, 3});
 
     // A mirror in x: positions mirrored, matrix identity, world box kept,
     // normals turned and triangles flipped so they still face outwards.
@@ -278,10 +278,10 @@ TEST(Transform, ApplyMatrixBakesOnlyScaledOrMirroredMatrices)
     const std::vector<uint32_t> indicesBefore = g.indices.data;
     mirrored->applyMatrix();
     EXPECT_EQ(mirrored->localMatrix, glm::mat4(1.0f));
-    expectVec3(mirrored->getWorldBounds().min, worldBefore.min);
-    expectVec3(mirrored->getWorldBounds().max, worldBefore.max);
-    expectVec3(mirrored->geometry->position.data[1], {-1, 0, 0});
-    expectVec3(mirrored->geometry->normal.data[0], {-1, 0, 0});
+    expectVec3Near(mirrored->getWorldBounds().min, worldBefore.min);
+    expectVec3Near(mirrored->getWorldBounds().max, worldBefore.max);
+    expectVec3Near(mirrored->geometry->position.data[1], {-1, 0, 0});
+    expectVec3Near(mirrored->geometry->normal.data[0], {-1, 0, 0});
     EXPECT_EQ(mirrored->geometry->indices.data[1], indicesBefore[2]);
     EXPECT_EQ(mirrored->geometry->indices.data[2], indicesBefore[1]);
 
@@ -290,7 +290,7 @@ TEST(Transform, ApplyMatrixBakesOnlyScaledOrMirroredMatrices)
     stretched->geometry->normal.data.assign(8, glm::normalize(glm::vec3(1, 1, 0)));
     stretched->setTransform(glm::scale(glm::mat4(1.0f), glm::vec3(2, 1, 1)), false);
     stretched->applyMatrix();
-    expectVec3(stretched->geometry->normal.data[0], glm::normalize(glm::vec3(0.5f, 1, 0)));
+    expectVec3Near(stretched->geometry->normal.data[0], glm::normalize(glm::vec3(0.5f, 1, 0)));
     EXPECT_EQ(stretched->geometry->indices.data, cubeNode()->geometry->indices.data);
 
     // Without positions the bake fails and leaves the node as it was.

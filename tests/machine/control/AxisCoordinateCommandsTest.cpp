@@ -1,6 +1,7 @@
 // Coordinate systems, the rotary axis and the reference positions.
 #include "AdvancedProcessingManager.h"
 #include "ManagerTestSupport.h"
+#include "NonFiniteValues.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,6 @@ namespace {
 using manager_test::Recorder;
 using manager_test::TempHome;
 using Lines = std::vector<std::string>;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct AxisCoordinateCommands : testing::Test
 {

@@ -22,14 +22,14 @@ using fakemachine::FakeMachine;
 using fakemachine::FakeMachineCore;
 using fakemachine::Frame;
 
-enum class LinkKind { Tcp, Pty };
+enum class CommandLinkKind { Tcp, Pty };
 
 Frame machineText(uint8_t type, const std::string& text)
 {
     return {type, Bytes(text.begin(), text.end())};
 }
 
-class MachineSessionCommands : public ::testing::TestWithParam<LinkKind>
+class MachineSessionCommands : public ::testing::TestWithParam<CommandLinkKind>
 {
 protected:
     MachineSessionCommands()
@@ -55,7 +55,7 @@ protected:
 
     bool open()
     {
-        if (GetParam() == LinkKind::Tcp)
+        if (GetParam() == CommandLinkKind::Tcp)
             return machine.startTcp() &&
                    controller->open(ConnectionType::WiFi,
                                     "127.0.0.1:" + std::to_string(machine.port()));
@@ -116,10 +116,10 @@ TEST_P(MachineSessionCommands, JogGoToAndZProbeReachTheMachineAsBuilt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, MachineSessionCommands,
-                         ::testing::Values(LinkKind::Tcp, LinkKind::Pty),
-                         [](const ::testing::TestParamInfo<LinkKind>& info) {
-                             return info.param == LinkKind::Tcp ? std::string("Tcp")
-                                                                : std::string("Pty");
+                         ::testing::Values(CommandLinkKind::Tcp, CommandLinkKind::Pty),
+                         [](const ::testing::TestParamInfo<CommandLinkKind>& info) {
+                             return info.param == CommandLinkKind::Tcp ? std::string("Tcp")
+                                                                       : std::string("Pty");
                          });
 
 } // namespace

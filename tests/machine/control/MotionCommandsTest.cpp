@@ -2,6 +2,7 @@
 // refusals, and that nothing the limits forbid or no number could write
 // ever goes out.
 #include "MotionTestSupport.h"
+#include "NonFiniteValues.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,6 @@ namespace {
 
 using manager_test::MotionRig;
 using Lines = std::vector<std::string>;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 std::string raised(const std::function<void()>& operation)
 {

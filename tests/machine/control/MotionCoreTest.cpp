@@ -1,6 +1,7 @@
 // The motion controller's number form, line builder, checks, mode, feed,
 // stop, reset and its coupling to the safety limits.
 #include "MotionTestSupport.h"
+#include "NonFiniteValues.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,6 @@ namespace {
 
 using manager_test::MotionRig;
 using Lines = std::vector<std::string>;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 std::string buildError(MotionController& motion, const char* word, double x, double y, double z,
                        double feed)

@@ -2,6 +2,7 @@
 // recording executor.
 #include "AdvancedProcessingManager.h"
 #include "ManagerTestSupport.h"
+#include "NonFiniteValues.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,6 @@ namespace {
 using manager_test::Recorder;
 using manager_test::TempHome;
 using Lines = std::vector<std::string>;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct ProbingLeveling : testing::Test
 {

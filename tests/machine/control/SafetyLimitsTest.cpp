@@ -2,6 +2,7 @@
 // move, jog, feed, spindle and tool questions, and the stop and override
 // flags.
 #include "ManagerTestSupport.h"
+#include "NonFiniteValues.h"
 #include "SafetyManager.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +23,6 @@ namespace {
 
 using manager_test::Recorder;
 using manager_test::TempHome;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {

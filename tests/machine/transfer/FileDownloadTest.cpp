@@ -13,8 +13,8 @@ using namespace fakemachine;
 
 namespace {
 
-constexpr int kRetries = 5;
-constexpr double kTimeout = 1.0;
+constexpr int kDownloadRetries = 5;
+constexpr double kDownloadTimeout = 1.0;
 
 class FileDownload : public TransferFixture, public testing::Test
 {
@@ -27,8 +27,8 @@ protected:
     {
         recorders.push_back(std::make_unique<TransferRecorder>(manager));
         TransferRecorder& recorder = *recorders.back();
-        EXPECT_TRUE(manager.startDownload(link.stream.get(), remote, local, machinePath, kRetries,
-                                          kTimeout));
+        EXPECT_TRUE(manager.startDownload(link.stream.get(), remote, local, machinePath,
+                                          kDownloadRetries, kDownloadTimeout));
         EXPECT_TRUE(recorder.waitForEnd());
         return recorder;
     }
@@ -229,7 +229,7 @@ TEST_F(FileDownload, NullStreamIsRefusedBeforeTheMirrorIsTouched)
 {
     link_test::LogCapture log;
     EXPECT_FALSE(manager.startDownload(nullptr, "/sd/gcodes/jobs/a.nc", workPath("a.nc"), {},
-                                       kRetries, kTimeout));
+                                       kDownloadRetries, kDownloadTimeout));
     EXPECT_TRUE(log.contains("Stream is null, Downloading"));
     EXPECT_EQ(appDataEntries(), QStringList{});
     EXPECT_FALSE(manager.isTransferring());

@@ -14,8 +14,8 @@ using fakemachine::UploadVerdict;
 
 namespace {
 
-constexpr int kRetries = 10;
-constexpr double kTimeout = 1.0;
+constexpr int kUploadRetries = 10;
+constexpr double kUploadTimeout = 1.0;
 
 class FileUpload : public TransferFixture, public testing::Test
 {
@@ -70,7 +70,8 @@ TEST_P(FileUploadOverLinks, CompressesFilesFrom4097BytesForAnLzMachine)
             [&] { tempFilesWhileSending = folders.tmpFiles("tovrin-upload-*").size(); },
             Qt::DirectConnection);
 
-        ASSERT_TRUE(manager.startUpload(link.stream.get(), local, remote, kRetries, kTimeout));
+        ASSERT_TRUE(
+            manager.startUpload(link.stream.get(), local, remote, kUploadRetries, kUploadTimeout));
         ASSERT_TRUE(recorder.waitForEnd());
         QObject::disconnect(probe);
         EXPECT_EQ(recorder.state, UploadSuccess) << recorder.message.toStdString();
@@ -113,7 +114,8 @@ TEST_F(FileUpload, MirrorsOnlyIntoTheMachinesJobAndVideoFolders)
     for (const char* remote : unmirrored) {
         SCOPED_TRACE(remote);
         TransferRecorder recorder(manager);
-        ASSERT_TRUE(manager.startUpload(link.stream.get(), local, remote, kRetries, kTimeout));
+        ASSERT_TRUE(
+            manager.startUpload(link.stream.get(), local, remote, kUploadRetries, kUploadTimeout));
         ASSERT_TRUE(recorder.waitForEnd());
         EXPECT_EQ(recorder.state, UploadSuccess);
         EXPECT_EQ(appDataEntries(), QStringList{}); // no copy, and no folder either
@@ -128,7 +130,8 @@ TEST_F(FileUpload, MirrorsOnlyIntoTheMachinesJobAndVideoFolders)
     for (const auto& m : mirrored) {
         SCOPED_TRACE(m.remote);
         TransferRecorder recorder(manager);
-        ASSERT_TRUE(manager.startUpload(link.stream.get(), local, m.remote, kRetries, kTimeout));
+        ASSERT_TRUE(manager.startUpload(link.stream.get(), local, m.remote, kUploadRetries,
+                                        kUploadTimeout));
         ASSERT_TRUE(recorder.waitForEnd());
         EXPECT_EQ(recorder.state, UploadSuccess);
         EXPECT_EQ(readFile(mirror(m.copy)), readFile(local));
@@ -137,7 +140,7 @@ TEST_F(FileUpload, MirrorsOnlyIntoTheMachinesJobAndVideoFolders)
     // Sending the mirror copy itself leaves it in place.
     TransferRecorder recorder(manager);
     ASSERT_TRUE(manager.startUpload(link.stream.get(), mirror("GCodes/jobs/a.nc"),
-                                    "/sd/gcodes/jobs/a.nc", kRetries, kTimeout));
+                                    "/sd/gcodes/jobs/a.nc", kUploadRetries, kUploadTimeout));
     ASSERT_TRUE(recorder.waitForEnd());
     EXPECT_EQ(recorder.state, UploadSuccess);
     EXPECT_EQ(readFile(mirror("GCodes/jobs/a.nc")), readFile(local));
@@ -151,8 +154,8 @@ TEST_F(FileUpload, PathWithASpaceMeetsItsMirrorCopyOnDownload)
     TransferRecorder up(manager);
     // The caller passes the machine path escaped.
     ASSERT_TRUE(manager.startUpload(link.stream.get(), local,
-                                    QStringLiteral("/sd/gcodes/my\x01jobs/my\x01job.nc"), kRetries,
-                                    kTimeout));
+                                    QStringLiteral("/sd/gcodes/my\x01jobs/my\x01job.nc"),
+                                    kUploadRetries, kUploadTimeout));
     ASSERT_TRUE(up.waitForEnd());
     ASSERT_EQ(up.state, UploadSuccess);
     EXPECT_EQ(readFile(mirror("GCodes/my jobs/my job.nc")), content);
@@ -164,7 +167,7 @@ TEST_F(FileUpload, PathWithASpaceMeetsItsMirrorCopyOnDownload)
     TransferRecorder down(manager);
     const QString elsewhere = workPath("elsewhere.nc");
     ASSERT_TRUE(manager.startDownload(link.stream.get(), "/sd/gcodes/my jobs/my job.nc", elsewhere,
-                                      {}, 5, kTimeout));
+                                      {}, 5, kUploadTimeout));
     ASSERT_TRUE(down.waitForEnd());
     EXPECT_EQ(down.state, DownloadSameMD5) << down.message.toStdString();
     EXPECT_FALSE(QFile::exists(elsewhere));
@@ -175,8 +178,8 @@ TEST_F(FileUpload, EventsComeInTheirOrder)
     link.setFileType("lz");
     const QString local = workFile("job.nc", gcodeText(60000));
     TransferRecorder recorder(manager);
-    ASSERT_TRUE(
-        manager.startUpload(link.stream.get(), local, "/sd/gcodes/job.nc", kRetries, kTimeout));
+    ASSERT_TRUE(manager.startUpload(link.stream.get(), local, "/sd/gcodes/job.nc", kUploadRetries,
+                                    kUploadTimeout));
     ASSERT_TRUE(recorder.waitForEnd());
     EXPECT_EQ(recorder.state, UploadSuccess);
     EXPECT_TRUE(recorder.isUpload);
@@ -201,8 +204,8 @@ TEST_F(FileUpload, CancelDuringTheChecksum)
         &manager, &FileTransferManager::uploadChecksumStarting, &manager,
         [this] { manager.cancelTransfer(); }, Qt::DirectConnection);
     TransferRecorder recorder(manager);
-    ASSERT_TRUE(
-        manager.startUpload(link.stream.get(), local, "/sd/gcodes/job.nc", kRetries, kTimeout));
+    ASSERT_TRUE(manager.startUpload(link.stream.get(), local, "/sd/gcodes/job.nc", kUploadRetries,
+                                    kUploadTimeout));
     ASSERT_TRUE(recorder.waitForEnd());
     EXPECT_EQ(recorder.state, UploadCanceledByUser);
     EXPECT_EQ(manager.getStatus(), QStringLiteral("Transmission Exception"));
@@ -224,8 +227,8 @@ TEST_F(FileUpload, CancelDuringCompression)
         },
         Qt::DirectConnection);
     TransferRecorder recorder(manager);
-    ASSERT_TRUE(
-        manager.startUpload(link.stream.get(), local, "/sd/gcodes/job.nc", kRetries, kTimeout));
+    ASSERT_TRUE(manager.startUpload(link.stream.get(), local, "/sd/gcodes/job.nc", kUploadRetries,
+                                    kUploadTimeout));
     ASSERT_TRUE(recorder.waitForEnd());
     EXPECT_EQ(recorder.state, UploadCanceledByUser);
     EXPECT_EQ(recorder.message, QStringLiteral("Upload Exception: Compression canceled."));
@@ -241,8 +244,8 @@ TEST_F(FileUpload, CancelDuringTheBlockTransfer)
         &manager, &FileTransferManager::transferProgress, &manager,
         [this] { manager.cancelTransfer(); }, Qt::DirectConnection);
     TransferRecorder recorder(manager);
-    ASSERT_TRUE(
-        manager.startUpload(link.stream.get(), local, "/sd/gcodes/noise.nc", kRetries, kTimeout));
+    ASSERT_TRUE(manager.startUpload(link.stream.get(), local, "/sd/gcodes/noise.nc", kUploadRetries,
+                                    kUploadTimeout));
     ASSERT_TRUE(recorder.waitForEnd());
     EXPECT_EQ(recorder.state, UploadCanceledByUser);
     EXPECT_EQ(manager.getStatus(), QStringLiteral("Brenwick canceled the upload!"));
@@ -260,8 +263,8 @@ TEST_F(FileUpload, InMemoryUploads)
     link.setFileType("lz"); // bytes in memory are sent as they are
     const QByteArray bytes = gcodeText(9000);
     TransferRecorder recorder(manager);
-    ASSERT_TRUE(
-        manager.startUpload(link.stream.get(), bytes, "/sd/gcodes/mem.nc", kRetries, kTimeout));
+    ASSERT_TRUE(manager.startUpload(link.stream.get(), bytes, "/sd/gcodes/mem.nc", kUploadRetries,
+                                    kUploadTimeout));
     ASSERT_TRUE(recorder.waitForEnd());
     EXPECT_EQ(recorder.state, UploadSuccess);
     EXPECT_TRUE(recorder.message.startsWith("File uploaded successfully, bin fileData"));
@@ -272,7 +275,7 @@ TEST_F(FileUpload, InMemoryUploads)
     // Nothing to describe: the engine refuses an empty input.
     TransferRecorder empty(manager);
     ASSERT_TRUE(manager.startUpload(link.stream.get(), QByteArray(), "/sd/gcodes/empty.nc",
-                                    kRetries, kTimeout));
+                                    kUploadRetries, kUploadTimeout));
     ASSERT_TRUE(empty.waitForEnd());
     EXPECT_EQ(empty.state, UploadFailed);
     EXPECT_EQ(manager.getStatus(), QStringLiteral("Upload Failed"));
@@ -337,15 +340,15 @@ TEST_F(FileUpload, StartsThatAreRefused)
     ASSERT_TRUE(manager.startUpload(link.stream.get(), local,
                                     QStringLiteral("/sd/gcodes/a\x01"
                                                    "b.nc"),
-                                    kRetries, kTimeout));
-    EXPECT_FALSE(
-        manager.startUpload(link.stream.get(), local, "/sd/gcodes/c.nc", kRetries, kTimeout));
+                                    kUploadRetries, kUploadTimeout));
+    EXPECT_FALSE(manager.startUpload(link.stream.get(), local, "/sd/gcodes/c.nc", kUploadRetries,
+                                     kUploadTimeout));
     EXPECT_TRUE(log.contains("Another transfer is in progress"));
     EXPECT_FALSE(manager.startUpload(link.stream.get(), QByteArray("x"), "/sd/gcodes/c.nc",
-                                     kRetries, kTimeout));
+                                     kUploadRetries, kUploadTimeout));
     EXPECT_TRUE(log.contains("Another transfer is in progress fileData transfering..."));
     EXPECT_FALSE(manager.startDownload(link.stream.get(), "/sd/gcodes/c.nc", workPath("c.nc"), {},
-                                       5, kTimeout));
+                                       5, kUploadTimeout));
     EXPECT_TRUE(log.contains("Another transfer is in progress, Downloading"));
 
     ASSERT_TRUE(recorder.waitForEnd());
@@ -374,8 +377,8 @@ TEST_F(FileUpload, DestructionCancelsAndWaitsForTheWorker)
     QObject::connect(
         doomed.get(), &FileTransferManager::transferProgress, doomed.get(), [&] { started = true; },
         Qt::DirectConnection);
-    ASSERT_TRUE(
-        doomed->startUpload(link.stream.get(), local, "/sd/gcodes/big.nc", kRetries, kTimeout));
+    ASSERT_TRUE(doomed->startUpload(link.stream.get(), local, "/sd/gcodes/big.nc", kUploadRetries,
+                                    kUploadTimeout));
     ASSERT_TRUE(pumpUntil("the first block", [&] { return started.load(); }));
     doomed.reset(); // returns only after the worker has stopped using the manager
     ASSERT_TRUE(link.machine.waitFor(

@@ -17,11 +17,8 @@ namespace {
 using enginetest::Points;
 using enginetest::square;
 
-constexpr int32_t kRapid = PathVertex::kRapid;
-constexpr int32_t kCut = PathVertex::kCut;
-
 // The member's parameter list with ramps off; fields named as in the call.
-struct Call
+struct OffsetCall
 {
     int type = 3;
     int useRamping = 0;
@@ -37,7 +34,7 @@ struct Call
 };
 
 std::vector<PathVertex> generic(PathHelper& helper, const std::vector<glm::polygon>& region,
-                                const Call& c)
+                                const OffsetCall& c)
 {
     return helper.genOffsetPathVertex(region, c.type, c.useRamping, false, c.lineAngle, c.stepover,
                                       c.offset, c.positionOffset, 0.0f, c.rampDistance, c.rampAngle,
@@ -45,7 +42,7 @@ std::vector<PathVertex> generic(PathHelper& helper, const std::vector<glm::polyg
 }
 
 std::vector<PathVertex> newest(PathHelper& helper, const std::vector<glm::polygon>& region,
-                               const Call& c)
+                               const OffsetCall& c)
 {
     return helper.genOffsetPathVertexNew(
         region, c.type, c.useRamping, false, c.lineAngle, c.stepover, c.offset, c.positionOffset,
@@ -71,7 +68,7 @@ std::vector<PathVertex> rapidsOf(const std::vector<PathVertex>& passes)
 {
     std::vector<PathVertex> rapids;
     std::copy_if(passes.begin(), passes.end(), std::back_inserter(rapids),
-                 [](const PathVertex& v) { return v.moveKind == kRapid; });
+                 [](const PathVertex& v) { return v.moveKind == PathVertex::kRapid; });
     return rapids;
 }
 
@@ -81,12 +78,12 @@ TEST(OffsetPasses, ProfileOfASquareWithItsGCodeLines)
     PathHelper helper;
     helper.vertices.push_back(PathVertex{}); // earlier jobs stay in front
     helper.gcodeLines.push_back("earlier");
-    Call c;
+    OffsetCall c;
     c.offset = 3.0;
     const std::vector<PathVertex> passes = generic(helper, {square(0, 0, 10)}, c);
 
     ASSERT_GT(passes.size(), 20u);
-    EXPECT_EQ(passes.front().moveKind, kRapid);
+    EXPECT_EQ(passes.front().moveKind, PathVertex::kRapid);
     EXPECT_EQ(rapidsOf(passes).size(), 1u); // one ring, one pass
     EXPECT_EQ(passes.back().x, passes.front().x);
     EXPECT_EQ(passes.back().y, passes.front().y);
@@ -110,7 +107,7 @@ TEST(OffsetPasses, ProfileOfASquareWithItsGCodeLines)
 
     // On the contour itself: the region in segment-pair form, no closing point added.
     PathHelper onLine;
-    Call zero;
+    OffsetCall zero;
     zero.direction = false;
     const std::vector<PathVertex> contour = generic(onLine, {square(0, 0, 10)}, zero);
     ASSERT_EQ(contour.size(), 10u);
@@ -127,9 +124,9 @@ TEST(OffsetPasses, ProfileOfASquareWithItsGCodeLines)
 TEST(OffsetPasses, ProfilesPassTheirTabs)
 {
     PathHelper helper;
-    auto* tab = new enginetest::FixedTab(2, 2, 5, {PathVertex{-50, -50, 0, kRapid}});
+    auto* tab = new enginetest::FixedTab(2, 2, 5, {PathVertex{-50, -50, 0, PathVertex::kRapid}});
     helper.supports.emplace_back(tab);
-    Call c;
+    OffsetCall c;
     c.offset = 0.0;
     const std::vector<PathVertex> passes = generic(helper, {square(0, 0, 10)}, c);
     EXPECT_EQ(tab->askedWithoutPass, 1);
@@ -174,7 +171,7 @@ TEST(OffsetPasses, RingsOfThreeOrMoreChainToTheNearestStart)
 TEST(OffsetPasses, OffsetPocketRingsInTheRingStepsOrder)
 {
     const enginetest::WorkingHeight height(-1.0);
-    Call c;
+    OffsetCall c;
     c.type = 2;
     c.offset = -1.0;
     c.stepover = 2.0;
@@ -188,15 +185,15 @@ TEST(OffsetPasses, OffsetPocketRingsInTheRingStepsOrder)
     std::vector<PathVertex> expected;
     for (const glm::polygon& group : groups)
         for (size_t i = 0; i < group.points.size(); ++i)
-            expected.push_back(
-                PathVertex{group.points[i].x, group.points[i].y, -1.0, i == 0 ? kRapid : kCut});
+            expected.push_back(PathVertex{group.points[i].x, group.points[i].y, -1.0,
+                                          i == 0 ? PathVertex::kRapid : PathVertex::kCut});
     EXPECT_TRUE(samePasses(passes, expected));
     EXPECT_EQ(rapidsOf(passes).size(), groups.size());
     EXPECT_TRUE(helper.gcodeLines.empty());
     EXPECT_TRUE(samePasses(helper.vertices, passes));
 
     // A pre-offset of -0.5 starts the rings from the shrunken region.
-    Call pre = c;
+    OffsetCall pre = c;
     pre.positionOffset = -0.5;
     PathHelper shrunk;
     const std::vector<PathVertex> fromShrunk = generic(shrunk, {square(0, 0, 10)}, pre);
@@ -214,7 +211,7 @@ TEST(OffsetPasses, OffsetPocketRingsInTheRingStepsOrder)
 
     // A step-over that makes no progress inward is refused.
     for (const double step : {0.0, -2.0, std::numeric_limits<double>::quiet_NaN()}) {
-        Call bad = c;
+        OffsetCall bad = c;
         bad.stepover = step;
         PathHelper refused;
         EXPECT_THROW(generic(refused, {square(0, 0, 10)}, bad), std::invalid_argument) << step;
@@ -224,7 +221,7 @@ TEST(OffsetPasses, OffsetPocketRingsInTheRingStepsOrder)
 
 TEST(OffsetPasses, NewestMemberRunsPocketRingsAgainstTheirOrderWhenTheFlagIsFalse)
 {
-    Call c;
+    OffsetCall c;
     c.type = 2;
     c.offset = -1.0;
     PathHelper a;
@@ -246,7 +243,7 @@ TEST(OffsetPasses, NewestMemberRunsPocketRingsAgainstTheirOrderWhenTheFlagIsFals
 TEST(OffsetPasses, ScanLinePocketsLinkTheirLinesThenCutTheContour)
 {
     const enginetest::WorkingHeight height(-1.0);
-    Call c;
+    OffsetCall c;
     c.type = 1;
     c.offset = -1.0;
     c.stepover = 2.0;
@@ -258,10 +255,10 @@ TEST(OffsetPasses, ScanLinePocketsLinkTheirLinesThenCutTheContour)
     ASSERT_EQ(passes.size(), zigzag.size() + 10);
     for (size_t i = 0; i < zigzag.size(); ++i) {
         EXPECT_EQ(glm::dvec2(passes[i].x, passes[i].y), zigzag[i]) << i;
-        EXPECT_EQ(passes[i].moveKind, i == 0 ? kRapid : kCut) << i;
+        EXPECT_EQ(passes[i].moveKind, i == 0 ? PathVertex::kRapid : PathVertex::kCut) << i;
     }
     // The contour pass around the tool-centre square follows.
-    EXPECT_EQ(passes[8].moveKind, kRapid);
+    EXPECT_EQ(passes[8].moveKind, PathVertex::kRapid);
     Points contour;
     for (size_t i = 8; i < passes.size(); ++i)
         contour.emplace_back(passes[i].x, passes[i].y);
@@ -269,19 +266,19 @@ TEST(OffsetPasses, ScanLinePocketsLinkTheirLinesThenCutTheContour)
     EXPECT_TRUE(helper.gcodeLines.empty());
 
     // Order 2 machines the lines in reverse; order 3 keeps them.
-    Call back = c;
+    OffsetCall back = c;
     back.order = BackToFront;
     PathHelper reversed;
     const std::vector<PathVertex> fromTop = generic(reversed, {square(0, 0, 10)}, back);
     EXPECT_EQ(glm::dvec2(fromTop[0].x, fromTop[0].y), glm::dvec2(1, 8));
     EXPECT_EQ(glm::dvec2(fromTop[7].x, fromTop[7].y), glm::dvec2(1, 2));
-    Call front = c;
+    OffsetCall front = c;
     front.order = FrontToBack;
     PathHelper kept;
     EXPECT_EQ(generic(kept, {square(0, 0, 10)}, front)[0].y, 2.0);
 
     // With the direction flag false the contour runs against its points.
-    Call against = c;
+    OffsetCall against = c;
     against.direction = false;
     PathHelper turned;
     const std::vector<PathVertex> other = generic(turned, {square(0, 0, 10)}, against);
@@ -295,7 +292,7 @@ TEST(OffsetPasses, ScanLinePocketsLinkTheirLinesThenCutTheContour)
 
 TEST(OffsetPasses, UnlinkedLinesOfAPocketWithoutOffset)
 {
-    Call c;
+    OffsetCall c;
     c.stepover = 5.0;
     c.offset = 0.0;
     struct Case
@@ -316,16 +313,16 @@ TEST(OffsetPasses, UnlinkedLinesOfAPocketWithoutOffset)
         ASSERT_EQ(passes.size(), k.lines.size() + 5) << k.type;
         for (size_t i = 0; i < k.lines.size(); ++i) {
             EXPECT_EQ(glm::dvec2(passes[i].x, passes[i].y), k.lines[i]) << k.type << " " << i;
-            EXPECT_EQ(passes[i].moveKind, i % 2 == 0 ? kRapid : kCut);
+            EXPECT_EQ(passes[i].moveKind, i % 2 == 0 ? PathVertex::kRapid : PathVertex::kCut);
         }
-        EXPECT_EQ(passes[k.lines.size()].moveKind, kRapid); // the contour's start
+        EXPECT_EQ(passes[k.lines.size()].moveKind, PathVertex::kRapid); // the contour's start
     }
 }
 
 TEST(OffsetPasses, RampedScanLinePiecesStartOnTheirRamp)
 {
     const enginetest::WorkingHeight height(-1.0);
-    Call c;
+    OffsetCall c;
     c.type = 1;
     c.offset = -1.0;
     c.useRamping = 1;
@@ -340,7 +337,7 @@ TEST(OffsetPasses, RampedScanLinePiecesStartOnTheirRamp)
     ASSERT_GT(passes.size(), ramp.size() + 1);
     EXPECT_TRUE(
         samePasses({passes.begin(), passes.begin() + static_cast<long>(ramp.size())}, ramp));
-    EXPECT_EQ(passes[ramp.size()].moveKind, kCut);
+    EXPECT_EQ(passes[ramp.size()].moveKind, PathVertex::kCut);
     EXPECT_EQ(glm::dvec2(passes[ramp.size()].x, passes[ramp.size()].y), glm::dvec2(1, 2));
     EXPECT_EQ(std::count_if(passes.begin(), passes.end(),
                             [](auto& v) { return v.moveKind == PathVertex::kRamp; }),
@@ -351,7 +348,7 @@ TEST(OffsetPasses, NewestMemberAppliesTheScanLineOffset)
 {
     // The sweep boundary is the region offset by the tool-centre offset, as
     // for the generic member: -3 and -5 give different pockets.
-    Call c;
+    OffsetCall c;
     c.type = 1;
     c.stepover = 1.0;
     c.offset = -3.0;
@@ -381,7 +378,7 @@ TEST(OffsetPasses, ChamferPassesFollowTheRegionOrItsOffset)
     ASSERT_EQ(against.size(), 5u);
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(glm::dvec2(against[i].x, against[i].y), five.points[4 - i]);
-        EXPECT_EQ(against[i].moveKind, i == 0 ? kRapid : kCut);
+        EXPECT_EQ(against[i].moveKind, i == 0 ? PathVertex::kRapid : PathVertex::kCut);
         EXPECT_EQ(against[i].z, -0.5);
     }
     EXPECT_EQ(helper.firstClines, (Utility::RingList{{{7, 7}}})); // no ring step for offset 0

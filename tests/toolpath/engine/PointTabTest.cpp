@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int32_t kRapid = PathVertex::kRapid;
-constexpr int32_t kCut = PathVertex::kCut;
-
 struct Expected
 {
     glm::dvec3 p;
@@ -32,27 +29,41 @@ TEST(PointTab, MovesThroughTheSphere)
         std::vector<Expected> out;
     };
     const std::vector<Case> cases = {
-        {"misses", {-5, 3, 0}, {5, 3, 0}, false, {{{5, 3, 0}, kCut}}},
-        {"starts inside", {0, 0, 0}, {5, 0, 0}, true, {{{1, 0, 0}, kRapid}, {{5, 0, 0}, kCut}}},
+        {"misses", {-5, 3, 0}, {5, 3, 0}, false, {{{5, 3, 0}, PathVertex::kCut}}},
+        {"starts inside",
+         {0, 0, 0},
+         {5, 0, 0},
+         true,
+         {{{1, 0, 0}, PathVertex::kRapid}, {{5, 0, 0}, PathVertex::kCut}}},
         {"passes through",
          {-5, 0, 0},
          {5, 0, 0},
          true,
-         {{{-1, 0, 0}, kCut}, {{1, 0, 0}, kRapid}, {{5, 0, 0}, kCut}}},
-        {"ends inside", {-5, 0, 0}, {0, 0, 0}, true, {{{-1, 0, 0}, kCut}, {{0, 0, 0}, kRapid}}},
-        {"wholly inside", {-0.5, 0, 0}, {0.5, 0, 0}, true, {{{0.5, 0, 0}, kRapid}}},
+         {{{-1, 0, 0}, PathVertex::kCut},
+          {{1, 0, 0}, PathVertex::kRapid},
+          {{5, 0, 0}, PathVertex::kCut}}},
+        {"ends inside",
+         {-5, 0, 0},
+         {0, 0, 0},
+         true,
+         {{{-1, 0, 0}, PathVertex::kCut}, {{0, 0, 0}, PathVertex::kRapid}}},
+        {"wholly inside", {-0.5, 0, 0}, {0.5, 0, 0}, true, {{{0.5, 0, 0}, PathVertex::kRapid}}},
         {"short chord",
          {-5, chordY, 0},
          {5, chordY, 0},
          true,
-         {{{entryX, chordY, 0}, kCut}, {{5, chordY, 0}, kCut}}},
-        {"tangent", {-5, 1, 0}, {5, 1, 0}, true, {{{0, 1, 0}, kCut}, {{5, 1, 0}, kCut}}},
-        {"no length outside", {3, 3, 0}, {3, 3, 0}, false, {{{3, 3, 0}, kCut}}},
-        {"no length inside", {0.2, 0, 0}, {0.2, 0, 0}, true, {{{0.2, 0, 0}, kRapid}}},
+         {{{entryX, chordY, 0}, PathVertex::kCut}, {{5, chordY, 0}, PathVertex::kCut}}},
+        {"tangent",
+         {-5, 1, 0},
+         {5, 1, 0},
+         true,
+         {{{0, 1, 0}, PathVertex::kCut}, {{5, 1, 0}, PathVertex::kCut}}},
+        {"no length outside", {3, 3, 0}, {3, 3, 0}, false, {{{3, 3, 0}, PathVertex::kCut}}},
+        {"no length inside", {0.2, 0, 0}, {0.2, 0, 0}, true, {{{0.2, 0, 0}, PathVertex::kRapid}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<PathVertex> out{PathVertex{9, 9, 9, kCut}};
+        std::vector<PathVertex> out{PathVertex{9, 9, 9, PathVertex::kCut}};
         EXPECT_EQ(tab.isIntersect(c.from, c.to, out), c.hit);
         ASSERT_EQ(out.size(), c.out.size() + 1); // appended after what was there
         for (size_t i = 0; i < c.out.size(); ++i) {
@@ -81,7 +92,8 @@ TEST(PointTab, ShapeAndWholePathAnswers)
 
     std::vector<PathVertex> out{PathVertex{}};
     int nearest = 7, entry = 8, exit = 9;
-    const std::vector<PathVertex> path{PathVertex{1, 2, 3, kRapid}, PathVertex{5, 2, 3, kCut}};
+    const std::vector<PathVertex> path{PathVertex{1, 2, 3, PathVertex::kRapid},
+                                       PathVertex{5, 2, 3, PathVertex::kCut}};
     EXPECT_FALSE(tab.isIntersectNew(path, out, nearest, entry, exit));
     EXPECT_FALSE(tab.isIntersectYK(path, out, nearest, entry, exit, 0));
     EXPECT_EQ(out.size(), 1u);

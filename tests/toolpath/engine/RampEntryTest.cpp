@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int32_t kRamp = PathVertex::kRamp;
-constexpr int32_t kCut = PathVertex::kCut;
 
 struct Row
 {
@@ -45,15 +44,17 @@ TEST(RampEntry, WorkedExampleZigzagsOverTheRampDistance)
     const double z0 = w + 5.0;
     // s = 0.25, D = 5 (N = 20), L = 8 on the pass (0,0) -> (30,0): k = 2.
     expectRows(laterLayer({{0, 0}, {30, 0}}, 8.0f, 0.25f, 5.0f), {{0, 0, z0, kRamp},
-                                                                  {8, 0, z0 - 2, kCut},
-                                                                  {0, 0, z0 - 4, kCut},
-                                                                  {4, 0, w, kCut},
-                                                                  {8, 0, w, kCut},
-                                                                  {8, 0, w, kCut},
-                                                                  {0, 0, w, kCut}});
+                                                                  {8, 0, z0 - 2, PathVertex::kCut},
+                                                                  {0, 0, z0 - 4, PathVertex::kCut},
+                                                                  {4, 0, w, PathVertex::kCut},
+                                                                  {8, 0, w, PathVertex::kCut},
+                                                                  {8, 0, w, PathVertex::kCut},
+                                                                  {0, 0, w, PathVertex::kCut}});
     // With L = 25 the straight ramp is long enough.
-    expectRows(laterLayer({{0, 0}, {30, 0}}, 25.0f, 0.25f, 5.0f),
-               {{0, 0, z0, kRamp}, {20, 0, w, kCut}, {20, 0, w, kCut}, {0, 0, w, kCut}});
+    expectRows(laterLayer({{0, 0}, {30, 0}}, 25.0f, 0.25f, 5.0f), {{0, 0, z0, kRamp},
+                                                                   {20, 0, w, PathVertex::kCut},
+                                                                   {20, 0, w, PathVertex::kCut},
+                                                                   {0, 0, w, PathVertex::kCut}});
 }
 
 TEST(RampEntry, TwoPointPassesInEveryShape)
@@ -72,60 +73,69 @@ TEST(RampEntry, TwoPointPassesInEveryShape)
          5.0f,
          0.5f,
          2.0f,
-         {{0, 0, w + 2, kRamp}, {4, 0, w, kCut}, {4, 0, w, kCut}, {0, 0, w, kCut}}},
+         {{0, 0, w + 2, kRamp},
+          {4, 0, w, PathVertex::kCut},
+          {4, 0, w, PathVertex::kCut},
+          {0, 0, w, PathVertex::kCut}}},
         {"2 zigzag over L",
          8.0f,
          0.25f,
          5.0f,
          {{0, 0, w + 5, kRamp},
-          {8, 0, w + 3, kCut},
-          {0, 0, w + 1, kCut},
-          {4, 0, w, kCut},
-          {8, 0, w, kCut},
-          {8, 0, w, kCut},
-          {0, 0, w, kCut}}},
+          {8, 0, w + 3, PathVertex::kCut},
+          {0, 0, w + 1, PathVertex::kCut},
+          {4, 0, w, PathVertex::kCut},
+          {8, 0, w, PathVertex::kCut},
+          {8, 0, w, PathVertex::kCut},
+          {0, 0, w, PathVertex::kCut}}},
         {"3 two-stage zigzag (P < L <= N)",
          25.0f,
          0.25f,
          9.0f,
          {{0, 0, w + 9, kRamp},
-          {10, 0, w + 6.5, kCut},
-          {0, 0, w + 4, kCut},
-          {5, 0, w + 2.75, kCut},
-          {0, 0, w + 1.5, kCut},
-          {6, 0, w, kCut},
-          {10, 0, w, kCut},
-          {0, 0, w, kCut}}},
+          {10, 0, w + 6.5, PathVertex::kCut},
+          {0, 0, w + 4, PathVertex::kCut},
+          {5, 0, w + 2.75, PathVertex::kCut},
+          {0, 0, w + 1.5, PathVertex::kCut},
+          {6, 0, w, PathVertex::kCut},
+          {10, 0, w, PathVertex::kCut},
+          {0, 0, w, PathVertex::kCut}}},
         {"4 straight (N <= P < L)",
          15.0f,
          0.5f,
          2.0f,
-         {{0, 0, w + 2, kRamp}, {4, 0, w, kCut}, {4, 0, w, kCut}, {0, 0, w, kCut}}},
+         {{0, 0, w + 2, kRamp},
+          {4, 0, w, PathVertex::kCut},
+          {4, 0, w, PathVertex::kCut},
+          {0, 0, w, PathVertex::kCut}}},
         {"5 zigzag over the pass (P < N < L)",
          30.0f,
          0.5f,
          7.5f,
          {{0, 0, w + 7.5, kRamp},
-          {10, 0, w + 2.5, kCut},
-          {5, 0, w, kCut},
-          {5, 0, w, kCut},
-          {10, 0, w, kCut},
-          {0, 0, w, kCut}}},
+          {10, 0, w + 2.5, PathVertex::kCut},
+          {5, 0, w, PathVertex::kCut},
+          {5, 0, w, PathVertex::kCut},
+          {10, 0, w, PathVertex::kCut},
+          {0, 0, w, PathVertex::kCut}}},
         {"L = N, P >= L: straight",
          4.0f,
          0.5f,
          2.0f,
-         {{0, 0, w + 2, kRamp}, {4, 0, w, kCut}, {4, 0, w, kCut}, {0, 0, w, kCut}}},
+         {{0, 0, w + 2, kRamp},
+          {4, 0, w, PathVertex::kCut},
+          {4, 0, w, PathVertex::kCut},
+          {0, 0, w, PathVertex::kCut}}},
         {"L = N, P < L: two-stage without a second stage",
          20.0f,
          0.5f,
          10.0f,
          {{0, 0, w + 10, kRamp},
-          {10, 0, w + 5, kCut},
-          {0, 0, w, kCut},
-          {0, 0, w, kCut},
-          {10, 0, w, kCut},
-          {0, 0, w, kCut}}},
+          {10, 0, w + 5, PathVertex::kCut},
+          {0, 0, w, PathVertex::kCut},
+          {0, 0, w, PathVertex::kCut},
+          {10, 0, w, PathVertex::kCut},
+          {0, 0, w, PathVertex::kCut}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);
@@ -138,14 +148,20 @@ TEST(RampEntry, PassesThatGainNoDistancePlungeAtTheirStart)
     const double w = -1.0;
     const enginetest::WorkingHeight height(w);
     // A pass of length 0 (L > N, shape 5): no legs, the return follows at once.
-    expectRows(laterLayer({{3, 3}, {3, 3}}, 5.0f, 0.5f, 1.0f),
-               {{3, 3, w + 1, kRamp}, {3, 3, w + 1, kCut}, {3, 3, w, kCut}, {3, 3, w, kCut}});
+    expectRows(laterLayer({{3, 3}, {3, 3}}, 5.0f, 0.5f, 1.0f), {{3, 3, w + 1, kRamp},
+                                                                {3, 3, w + 1, PathVertex::kCut},
+                                                                {3, 3, w, PathVertex::kCut},
+                                                                {3, 3, w, PathVertex::kCut}});
     // A ramp distance of 0: the first leg ends on p0 itself, no legs follow.
-    expectRows(laterLayer({{0, 0}, {10, 0}}, 0.0f, 0.5f, 1.0f),
-               {{0, 0, w + 1, kRamp}, {0, 0, w + 1, kCut}, {0, 0, w, kCut}, {0, 0, w, kCut}});
+    expectRows(laterLayer({{0, 0}, {10, 0}}, 0.0f, 0.5f, 1.0f), {{0, 0, w + 1, kRamp},
+                                                                 {0, 0, w + 1, PathVertex::kCut},
+                                                                 {0, 0, w, PathVertex::kCut},
+                                                                 {0, 0, w, PathVertex::kCut}});
     // A layer step of 0 (the relief entries) is a plunge in place.
-    expectRows(laterLayer({{0, 0}, {10, 0}}, 5.0f, 0.5f, 0.0f),
-               {{0, 0, w, kRamp}, {0, 0, w, kCut}, {0, 0, w, kCut}, {0, 0, w, kCut}});
+    expectRows(laterLayer({{0, 0}, {10, 0}}, 5.0f, 0.5f, 0.0f), {{0, 0, w, kRamp},
+                                                                 {0, 0, w, PathVertex::kCut},
+                                                                 {0, 0, w, PathVertex::kCut},
+                                                                 {0, 0, w, PathVertex::kCut}});
 }
 
 TEST(RampEntry, FirstLayerStartsHigherOnItsOwnAngle)
@@ -156,7 +172,10 @@ TEST(RampEntry, FirstLayerStartsHigherOnItsOwnAngle)
     const std::vector<PathVertex> first = PathHelper::addRampMoves(
         {{0, 0}, {30, 0}}, true, 10.0f, std::asin(0.1f), std::asin(0.5f), 1.0f, 2.0f);
     const double z0 = static_cast<double>(static_cast<float>(1.0 + w + 2.0));
-    expectRows(first, {{0, 0, z0, kRamp}, {6, 0, w, kCut}, {6, 0, w, kCut}, {0, 0, w, kCut}});
+    expectRows(first, {{0, 0, z0, kRamp},
+                       {6, 0, w, PathVertex::kCut},
+                       {6, 0, w, PathVertex::kCut},
+                       {0, 0, w, PathVertex::kCut}});
 }
 
 TEST(RampEntry, RefusedAndDegenerateInput)

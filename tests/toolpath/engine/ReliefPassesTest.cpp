@@ -13,10 +13,7 @@ using enginetest::Points;
 using enginetest::square;
 using enginetest::squareClockwise;
 
-constexpr int32_t kRapid = PathVertex::kRapid;
-constexpr int32_t kCut = PathVertex::kCut;
-
-struct Call
+struct ReliefCall
 {
     int type = 1;
     double stepover = 1.0;
@@ -26,7 +23,7 @@ struct Call
 };
 
 std::vector<PathVertex> relief(PathHelper& helper, const std::vector<glm::polygon>& region,
-                               const Call& c)
+                               const ReliefCall& c)
 {
     return helper.genReliefPathVertex(region, c.type, 0, false, 0.0, c.stepover, c.offset, 0.0,
                                       0.0f, 1.0f, 0.5f, 0.5f, 1.0f, 0.0f, c.direction, c.order);
@@ -34,7 +31,7 @@ std::vector<PathVertex> relief(PathHelper& helper, const std::vector<glm::polygo
 
 std::vector<PathVertex> reliefNew(PathHelper& helper, std::vector<PointList>& lines,
                                   glm::polygon& boundary, const std::vector<glm::polygon>& region,
-                                  const Call& c)
+                                  const ReliefCall& c)
 {
     return helper.genReliefPathVertexNew(lines, boundary, region, c.type, 0, false, 0.0, c.stepover,
                                          c.offset, 0.0, 0.0f, 1.0f, 0.5f, 0.5f, 1.0f, 0.0f,
@@ -51,8 +48,8 @@ Points xy(const std::vector<PathVertex>& passes, size_t from, size_t to)
 
 size_t rapidCount(const std::vector<PathVertex>& passes)
 {
-    return static_cast<size_t>(
-        std::count_if(passes.begin(), passes.end(), [](auto& v) { return v.moveKind == kRapid; }));
+    return static_cast<size_t>(std::count_if(
+        passes.begin(), passes.end(), [](auto& v) { return v.moveKind == PathVertex::kRapid; }));
 }
 
 // The zigzag over the lines y = 1 ... 9 of the square [1, 9] x [1, 9].
@@ -75,11 +72,12 @@ TEST(ReliefPasses, SquareShrunkByOneIsOneChainThenItsContour)
     const enginetest::WorkingHeight height(-0.5);
     PathHelper helper;
     helper.vertices.push_back(PathVertex{});
-    const std::vector<PathVertex> passes = relief(helper, {square(0, 0, 10)}, Call{});
+    const std::vector<PathVertex> passes = relief(helper, {square(0, 0, 10)}, ReliefCall{});
     ASSERT_EQ(passes.size(), 18u + 10u);
     EXPECT_EQ(xy(passes, 0, 18), shrunkZigzag(false));
     for (size_t i = 0; i < passes.size(); ++i) {
-        EXPECT_EQ(passes[i].moveKind, i == 0 || i == 18 ? kRapid : kCut) << i;
+        EXPECT_EQ(passes[i].moveKind, i == 0 || i == 18 ? PathVertex::kRapid : PathVertex::kCut)
+            << i;
         EXPECT_EQ(passes[i].z, -0.5);
     }
     EXPECT_TRUE(enginetest::sameRing(xy(passes, 18, 28), kShrunk));
@@ -87,7 +85,7 @@ TEST(ReliefPasses, SquareShrunkByOneIsOneChainThenItsContour)
     EXPECT_EQ(helper.vertices.back().x, passes.back().x);
 
     // Order 2 links from the last swept line; direction false turns the contour.
-    Call back;
+    ReliefCall back;
     back.order = BackToFront;
     back.direction = false;
     PathHelper other;
@@ -103,12 +101,12 @@ TEST(ReliefPasses, AnIslandSplitsTheScanIntoTwoChains)
 {
     PathHelper helper;
     const std::vector<PathVertex> passes =
-        relief(helper, {square(0, 0, 10), squareClockwise(4, 4, 2)}, Call{});
+        relief(helper, {square(0, 0, 10), squareClockwise(4, 4, 2)}, ReliefCall{});
     // Two chains and the contour pass of the outer ring, then of the island.
     EXPECT_EQ(rapidCount(passes), 4u);
     EXPECT_EQ(glm::dvec2(passes[0].x, passes[0].y), glm::dvec2(1, 1));
     const auto second = std::find_if(passes.begin() + 1, passes.end(),
-                                     [](auto& v) { return v.moveKind == kRapid; });
+                                     [](auto& v) { return v.moveKind == PathVertex::kRapid; });
     ASSERT_NE(second, passes.end());
     EXPECT_EQ(second->x, 1.0); // the left stretches beside the island, left over
     EXPECT_EQ(second->y, 4.0);
@@ -131,8 +129,9 @@ TEST(ReliefPasses, ChainsFollowTheBoundaryAndBreakAtAGap)
     const std::vector<PathVertex> chained =
         helper.getContinouseIntersectPts2PathRelief(lines, edges, boundary, 1.0);
     const std::vector<std::pair<glm::dvec2, int32_t>> want = {
-        {{0, 1}, kRapid}, {{4, 1}, kCut}, {{4, 2}, kCut},     {{0, 2}, kCut},
-        {{0, 3}, kCut},   {{4, 3}, kCut}, {{0, 3.5}, kRapid}, {{4, 3.5}, kCut}};
+        {{0, 1}, PathVertex::kRapid},   {{4, 1}, PathVertex::kCut},  {{4, 2}, PathVertex::kCut},
+        {{0, 2}, PathVertex::kCut},     {{0, 3}, PathVertex::kCut},  {{4, 3}, PathVertex::kCut},
+        {{0, 3.5}, PathVertex::kRapid}, {{4, 3.5}, PathVertex::kCut}};
     ASSERT_EQ(chained.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(glm::dvec2(chained[i].x, chained[i].y), want[i].first) << i;
@@ -158,7 +157,7 @@ TEST(ReliefPasses, ChainsFollowTheBoundaryAndBreakAtAGap)
     const std::vector<PathVertex> single = helper.getContinouseIntersectPts2PathRelief(
         {{{2, 0}}, {{0, 1}, {4, 1}}}, {{0}, {3, 1}}, boundary, 1.0);
     ASSERT_EQ(single.size(), 2u);
-    EXPECT_EQ(single[0].moveKind, kRapid);
+    EXPECT_EQ(single[0].moveKind, PathVertex::kRapid);
     EXPECT_TRUE(helper.getContinouseIntersectPts2PathRelief({}, {}, boundary, 1.0).empty());
 }
 
@@ -169,7 +168,7 @@ TEST(ReliefPasses, NewerMemberHandsBackItsLinesAndBoundary)
     std::vector<PointList> lines{{{99, 99}}};
     glm::polygon boundary = square(50, 50, 1);
     const std::vector<PathVertex> passes =
-        reliefNew(helper, lines, boundary, {square(0, 0, 10)}, Call{});
+        reliefNew(helper, lines, boundary, {square(0, 0, 10)}, ReliefCall{});
     ASSERT_EQ(lines.size(), 9u);
     for (size_t k = 0; k < 9; ++k)
         EXPECT_EQ(lines[k], (Points{{1, 1.0 + k}, {9, 1.0 + k}})); // swept order
@@ -181,13 +180,13 @@ TEST(ReliefPasses, NewerMemberHandsBackItsLinesAndBoundary)
     ASSERT_EQ(passes.size(), 18u + 10u);
     EXPECT_EQ(xy(passes, 0, 18), shrunkZigzag(false));
     for (size_t i = 0; i < 18; ++i) {
-        EXPECT_EQ(passes[i].moveKind, kCut);
+        EXPECT_EQ(passes[i].moveKind, PathVertex::kCut);
         EXPECT_EQ(passes[i].z, 0.0);
     }
-    EXPECT_EQ(passes[18].moveKind, kRapid);
+    EXPECT_EQ(passes[18].moveKind, PathVertex::kRapid);
     EXPECT_EQ(passes[18].z, -0.5);
 
-    Call back;
+    ReliefCall back;
     back.order = BackToFront;
     PathHelper other;
     const std::vector<PathVertex> fromTop =
@@ -197,8 +196,8 @@ TEST(ReliefPasses, NewerMemberHandsBackItsLinesAndBoundary)
 
     // An island's line holds four hits in a row: the cut runs across it.
     PathHelper island;
-    const std::vector<PathVertex> across =
-        reliefNew(island, lines, boundary, {square(0, 0, 10), squareClockwise(4, 4, 2)}, Call{});
+    const std::vector<PathVertex> across = reliefNew(
+        island, lines, boundary, {square(0, 0, 10), squareClockwise(4, 4, 2)}, ReliefCall{});
     const auto four =
         std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.size() == 4; });
     ASSERT_NE(four, lines.end());
@@ -207,20 +206,20 @@ TEST(ReliefPasses, NewerMemberHandsBackItsLinesAndBoundary)
 
 TEST(ReliefPasses, PocketRingsAndTheirOutputs)
 {
-    Call c;
+    ReliefCall c;
     c.type = 2;
     c.stepover = 2.0;
     PathHelper helper;
-    helper.vertices.push_back(PathVertex{7, 7, 0, kCut});
+    helper.vertices.push_back(PathVertex{7, 7, 0, PathVertex::kCut});
     std::vector<PointList> lines;
     glm::polygon boundary;
     const std::vector<PathVertex> passes =
         reliefNew(helper, lines, boundary, {square(0, 0, 10)}, c);
     ASSERT_FALSE(passes.empty());
-    EXPECT_EQ(passes.front().moveKind, kRapid);
-    EXPECT_EQ(
-        std::count_if(passes.begin(), passes.end(), [](auto& v) { return v.moveKind == kRapid; }),
-        1); // the square's rings form one group
+    EXPECT_EQ(passes.front().moveKind, PathVertex::kRapid);
+    EXPECT_EQ(std::count_if(passes.begin(), passes.end(),
+                            [](auto& v) { return v.moveKind == PathVertex::kRapid; }),
+              1); // the square's rings form one group
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_EQ(lines[0].size(), passes.size() + 1); // every vertex held, earlier ones too
     EXPECT_EQ(lines[0][0], glm::dvec2(7, 7));
@@ -235,7 +234,7 @@ TEST(ReliefPasses, AStepOverThatCannotSweepGivesNoPasses)
     // The relief entries pass 0 for most operation types.
     for (const int type : {0, 1, 2}) {
         for (const double offset : {0.0, -1.0}) {
-            Call c;
+            ReliefCall c;
             c.type = type;
             c.stepover = 0.0;
             c.offset = offset;
@@ -253,7 +252,7 @@ TEST(ReliefPasses, AStepOverThatCannotSweepGivesNoPasses)
     }
     // A region too small for any line gives no passes, not even its contour.
     PathHelper tiny;
-    EXPECT_TRUE(relief(tiny, {square(0.1, 0.1, 0.5)}, Call{}).empty());
+    EXPECT_TRUE(relief(tiny, {square(0.1, 0.1, 0.5)}, ReliefCall{}).empty());
 }
 
 } // namespace

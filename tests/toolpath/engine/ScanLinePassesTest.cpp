@@ -14,9 +14,6 @@ using enginetest::Points;
 using enginetest::square;
 using testing::HasSubstr;
 
-constexpr int32_t kRapid = PathVertex::kRapid;
-constexpr int32_t kCut = PathVertex::kCut;
-
 // A square with a notch from the top whose tip (5, 4) a line at y = 4 only
 // touches: three crossings on that line.
 glm::polygon notchedSquare()
@@ -172,23 +169,26 @@ TEST(ScanLinePasses, LinesBecomeOneWayOrZigzagPasses)
             EXPECT_EQ(got[i].z, -2.0);
         }
     };
-    expect(helper.linesToPathVertex(0, lines), {{a0, kRapid},
-                                                {a1, kCut},
-                                                {b0, kRapid},
-                                                {b1, kCut},
-                                                {c0, kRapid},
-                                                {c1, kCut},
-                                                {c2, kRapid}});
-    expect(helper.linesToPathVertex(1, lines), {{a0, kRapid},
-                                                {a1, kCut},
-                                                {b1, kRapid},
-                                                {b0, kCut},
-                                                {c0, kRapid},
-                                                {c1, kCut},
-                                                {c2, kRapid}});
+    expect(helper.linesToPathVertex(0, lines), {{a0, PathVertex::kRapid},
+                                                {a1, PathVertex::kCut},
+                                                {b0, PathVertex::kRapid},
+                                                {b1, PathVertex::kCut},
+                                                {c0, PathVertex::kRapid},
+                                                {c1, PathVertex::kCut},
+                                                {c2, PathVertex::kRapid}});
+    expect(helper.linesToPathVertex(1, lines), {{a0, PathVertex::kRapid},
+                                                {a1, PathVertex::kCut},
+                                                {b1, PathVertex::kRapid},
+                                                {b0, PathVertex::kCut},
+                                                {c0, PathVertex::kRapid},
+                                                {c1, PathVertex::kCut},
+                                                {c2, PathVertex::kRapid}});
     const std::vector<ScanLine> odd{{a0, a1}, {c0, c1, c2}};
-    expect(helper.linesToPathVertex(1, odd),
-           {{a0, kRapid}, {a1, kCut}, {c2, kRapid}, {c1, kCut}, {c0, kRapid}});
+    expect(helper.linesToPathVertex(1, odd), {{a0, PathVertex::kRapid},
+                                              {a1, PathVertex::kCut},
+                                              {c2, PathVertex::kRapid},
+                                              {c1, PathVertex::kCut},
+                                              {c0, PathVertex::kRapid}});
     EXPECT_TRUE(helper.linesToPathVertex(7, lines).empty());
 
     // A line that touches the notch's tip has three crossings.

@@ -15,15 +15,12 @@ using enginetest::FixedTab;
 using enginetest::PlacedTab;
 using enginetest::vertex;
 
-constexpr int32_t kRapid = PathVertex::kRapid;
-constexpr int32_t kCut = PathVertex::kCut;
-
 // Vertices (i, 0) for i = 0 ... n-1, a rapid start then cuts.
 std::vector<PathVertex> numberedPath(int n)
 {
     std::vector<PathVertex> path;
     for (int i = 0; i < n; ++i)
-        path.push_back(vertex(i, 0, -1, i == 0 ? kRapid : kCut));
+        path.push_back(vertex(i, 0, -1, i == 0 ? PathVertex::kRapid : PathVertex::kCut));
     return path;
 }
 
@@ -34,7 +31,7 @@ std::vector<PathVertex> closedRing(int n)
     for (int i = 0; i < n; ++i)
         ring[static_cast<size_t>(i)].y = i % 2; // no three in a row on one line
     ring.push_back(ring.front());
-    ring.back().moveKind = kCut;
+    ring.back().moveKind = PathVertex::kCut;
     return ring;
 }
 
@@ -43,7 +40,7 @@ std::vector<PathVertex> detour(int n, double tag)
 {
     std::vector<PathVertex> run;
     for (int i = 0; i < n; ++i)
-        run.push_back(vertex(50 + i, 100 + tag, 0, i == 0 ? kRapid : kCut));
+        run.push_back(vertex(50 + i, 100 + tag, 0, i == 0 ? PathVertex::kRapid : PathVertex::kCut));
     return run;
 }
 

@@ -1,0 +1,7 @@
+#pragma once
+// The contour facade the geometry tests call through; it holds no state, so
+// one object serves every test.
+
+#include "ClipperHelper.h"
+
+inline const Utility::ClipperHelper helper;
