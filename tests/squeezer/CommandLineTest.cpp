@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "ResultReport.h"
 #include "SqueezerTestFiles.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -254,8 +255,9 @@ TEST_F(SqueezerCommandLine, RepeatedOptionsKeepTheLastValue)
 TEST_F(SqueezerCommandLine, ProgramSeparatesItsStreamsAndExitCodes)
 {
     const auto shell = [&](const std::string& args) {
-        const std::string command = std::string("'") + SQUEEZER_PROGRAM + "' " + args + " >'" +
-                                    dir.path("stdout") + "' 2>'" + dir.path("stderr") + "'";
+        const std::string command = std::string("'") + brenwick::test::squeezerProgramPath() +
+                                    "' " + args + " >'" + dir.path("stdout") + "' 2>'" +
+                                    dir.path("stderr") + "'";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestPaths.h"
+
 #include <string>
 
 namespace brenwick::test {
@@ -7,7 +9,7 @@ namespace brenwick::test {
 // Absolute path of a fixture file under tests/data/.
 inline std::string dataPath(const std::string& name)
 {
-    return std::string(BRENWICK_TEST_DATA_DIR) + "/" + name;
+    return std::string(testDataDir()) + "/" + name;
 }
 
 } // namespace brenwick::test

@@ -1,5 +1,7 @@
 #include "TestEnvironment.h"
 
+#include "TestPaths.h"
+
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +22,7 @@ void setIfUnset(const char* name, const std::string& value)
 
 void prepareTestProcess()
 {
-    const std::string cache = BRENWICK_TEST_CACHE_DIR;
+    const std::string cache = testCacheDir();
     std::error_code ignored;
     std::filesystem::create_directories(cache + "/mesa", ignored);
     std::filesystem::create_directories(cache + "/pocl", ignored);

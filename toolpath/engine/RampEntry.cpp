@@ -62,7 +62,7 @@ public:
         const double P = passLength;
         const float L = distance;
         const float N = needed;
-        emit(pass.front(), startHeight, PathVertex::kRamp);
+        appendVertex(pass.front(), startHeight, PathVertex::kRamp);
         walked.push_back(pass.front());
         if (L >= N && P >= L)
             straight();
@@ -86,7 +86,7 @@ private:
         return startHeight - static_cast<double>(slope * distance);
     }
 
-    void emit(const glm::dvec2& p, double z, int32_t kind = PathVertex::kCut)
+    void appendVertex(const glm::dvec2& p, double z, int32_t kind = PathVertex::kCut)
     {
         out.push_back(PathVertex{p.x, p.y, z, kind});
     }
@@ -102,7 +102,7 @@ private:
     void returnOverWalk()
     {
         for (auto p = walked.rbegin(); p != walked.rend(); ++p)
-            emit(*p, working);
+            appendVertex(*p, working);
     }
 
     void straight()
@@ -110,11 +110,11 @@ private:
         for (size_t i = 1; i < pass.size(); ++i) {
             d += glm::distance(pass[i - 1], pass[i]);
             if (static_cast<double>(slope) * d < static_cast<double>(descent)) {
-                emit(pass[i], heightAt(d));
+                appendVertex(pass[i], heightAt(d));
                 walked.push_back(pass[i]);
             } else {
                 const glm::dvec2 end = crossing(pass[i - 1], pass[i], d, needed);
-                emit(end, working);
+                appendVertex(end, working);
                 walked.push_back(end);
                 break;
             }
@@ -128,11 +128,11 @@ private:
         for (size_t i = 1; i < pass.size(); ++i) {
             d += glm::distance(pass[i - 1], pass[i]);
             if (d < static_cast<double>(distance)) {
-                emit(pass[i], heightAt(d));
+                appendVertex(pass[i], heightAt(d));
                 walked.push_back(pass[i]);
             } else {
                 const glm::dvec2 end = crossing(pass[i - 1], pass[i], d, distance);
-                emit(end, heightAtRampDistance());
+                appendVertex(end, heightAtRampDistance());
                 walked.push_back(end);
                 d = distance;
                 return;
@@ -157,12 +157,12 @@ private:
                 const size_t from = backward ? at + 1 : at - 1;
                 d += glm::distance(path[from], path[at]);
                 if (d < static_cast<double>(needed)) {
-                    emit(path[at], heightAt(d));
+                    appendVertex(path[at], heightAt(d));
                 } else if (reached) {
-                    emit(path[at], working);
+                    appendVertex(path[at], working);
                 } else {
-                    emit(crossing(path[from], path[at], d, needed), working);
-                    emit(path[at], working);
+                    appendVertex(crossing(path[from], path[at], d, needed), working);
+                    appendVertex(path[at], working);
                     reached = true;
                 }
             }
@@ -192,11 +192,11 @@ private:
                 const size_t from = backward ? at + 1 : at - 1;
                 d += glm::distance(pass[from], pass[at]);
                 if (d < limit) {
-                    emit(pass[at], heightAt(d));
+                    appendVertex(pass[at], heightAt(d));
                     walked.push_back(pass[at]);
                 } else {
                     const glm::dvec2 end = crossing(pass[from], pass[at], d, limit);
-                    emit(end, endHeight);
+                    appendVertex(end, endHeight);
                     walked.push_back(end);
                     return true;
                 }
@@ -209,7 +209,7 @@ private:
     {
         for (size_t i = 1; i < pass.size(); ++i) {
             d += glm::distance(pass[i - 1], pass[i]);
-            emit(pass[i], heightAt(d));
+            appendVertex(pass[i], heightAt(d));
             walked.push_back(pass[i]);
         }
     }

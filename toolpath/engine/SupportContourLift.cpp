@@ -12,9 +12,6 @@ namespace SupportPathProcessingNewNew {
 
 namespace {
 
-constexpr double kNoLength = 1e-12;
-constexpr double kSamePoint = 1e-7;
-
 // The parameter of p on the contour segment from a (length len), or
 // nothing when p does not lie on it.
 bool onSegment(const PathVertex& a, const PathVertex& b, double len, const PathVertex& p, double& m)

@@ -11,9 +11,6 @@ namespace SupportPathProcessingNewNew {
 
 namespace {
 
-constexpr double kNoLength = 1e-12;
-constexpr double kSamePoint = 1e-7;
-
 void checkProfiles(const std::vector<SupportProfile>& profiles)
 {
     for (const SupportProfile& p : profiles) {

@@ -8,6 +8,11 @@
 
 namespace SupportPathProcessingNewNew {
 
+// Segments shorter than this have no direction; points closer than this
+// are one point.
+constexpr double kNoLength = 1e-12;
+constexpr double kSamePoint = 1e-7;
+
 // Height at arc position x of a tab centred at arc position centre, with
 // half width h. Throws "profile height overflow" for a non-finite result.
 inline double profileHeight(const SupportProfile& profile, double x, double centre, double h)

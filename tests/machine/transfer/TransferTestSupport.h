@@ -5,6 +5,7 @@
 
 #include "MachineTestSupport.h"
 #include "TestData.h"
+#include "TestPaths.h"
 #include "WaitFor.h"
 
 #include <QByteArray>
@@ -86,7 +87,7 @@ private:
 
 inline QString squeezerProgram()
 {
-    return QStringLiteral(SQUEEZER_PROGRAM);
+    return QString::fromUtf8(brenwick::test::squeezerProgramPath());
 }
 
 using testwait::pumpUntil;

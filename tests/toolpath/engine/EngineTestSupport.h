@@ -16,6 +16,8 @@ namespace enginetest {
 
 using Points = std::vector<glm::dvec2>;
 
+inline constexpr double kPi = 3.14159265358979323846;
+
 // An axis-aligned square, counter-clockwise from (x, y), closed by
 // repeating its first point unless `closed` is false.
 inline glm::polygon square(double x, double y, double side, bool closed = true)

@@ -15,16 +15,14 @@
 
 namespace {
 
-using meshfixture::lineMesh;
 using meshfixture::signedArea;
-using meshfixture::square;
 
 class OutlineScene : public ::testing::Test
 {
 protected:
     Mesh* outline(const std::vector<glm::dvec2>& ring)
     {
-        owned.emplace_back(lineMesh(ring));
+        owned.emplace_back(meshfixture::lineMesh(ring));
         return owned.back().get();
     }
     AxisNodeMesh* node() { return fixture.scene.getCoordinateById(fixture.coordinateId); }
@@ -47,12 +45,12 @@ using MeshBooleans = OutlineScene;
 
 TEST_F(NestingGroups, ContainmentTellsInsideCrossingAndApart)
 {
-    Mesh* big = outline(square(0, 0, 100));
-    Mesh* centred = outline(square(25, 25, 50));
-    Mesh* crossing = outline(square(80, 80, 50));
-    Mesh* apart = outline(square(300, 0, 10));
-    Mesh* cornerTouch = outline(square(100, 100, 10));
-    Mesh* edgeInside = outline(square(0, 10, 20)); // shares a stretch of the left edge
+    Mesh* big = outline(meshfixture::square(0, 0, 100));
+    Mesh* centred = outline(meshfixture::square(25, 25, 50));
+    Mesh* crossing = outline(meshfixture::square(80, 80, 50));
+    Mesh* apart = outline(meshfixture::square(300, 0, 10));
+    Mesh* cornerTouch = outline(meshfixture::square(100, 100, 10));
+    Mesh* edgeInside = outline(meshfixture::square(0, 10, 20)); // shares a stretch of the left edge
     struct Case
     {
         const char* name;
@@ -80,9 +78,9 @@ TEST_F(NestingGroups, ContainmentTellsInsideCrossingAndApart)
 
 TEST_F(NestingGroups, SquareWithTwoHolesIsOneGroupFormedAtTheFirstHole)
 {
-    Mesh* hole1 = outline(square(10, 10, 20));
-    Mesh* plate = outline(square(0, 0, 100));
-    Mesh* hole2 = outline(square(50, 50, 20));
+    Mesh* hole1 = outline(meshfixture::square(10, 10, 20));
+    Mesh* plate = outline(meshfixture::square(0, 0, 100));
+    Mesh* hole2 = outline(meshfixture::square(50, 50, 20));
     const std::vector<Mesh*> list{hole1, plate, hole2};
     EXPECT_EQ(generator.computeInsideOrNot(list, true), (std::vector<int>{1, -1, 1}));
     EXPECT_EQ(generator.groupMeshesForOffsetNew(list, list),
@@ -91,9 +89,9 @@ TEST_F(NestingGroups, SquareWithTwoHolesIsOneGroupFormedAtTheFirstHole)
 
 TEST_F(NestingGroups, NestedOutlinesTakeTheInnermostContainer)
 {
-    Mesh* a = outline(square(0, 0, 100));
-    Mesh* b = outline(square(10, 10, 80));
-    Mesh* c = outline(square(20, 20, 60));
+    Mesh* a = outline(meshfixture::square(0, 0, 100));
+    Mesh* b = outline(meshfixture::square(10, 10, 80));
+    Mesh* c = outline(meshfixture::square(20, 20, 60));
     EXPECT_EQ(generator.computeInsideOrNot({a, b, c}, false), (std::vector<int>{-1, 0, 1}));
     EXPECT_EQ(generator.computeInsideOrNot({c, b, a}, true), (std::vector<int>{1, 2, -1}));
     EXPECT_EQ(generator.groupMeshesForOffsetNew({a, b, c}, {a, b, c}),
@@ -102,9 +100,9 @@ TEST_F(NestingGroups, NestedOutlinesTakeTheInnermostContainer)
 
 TEST_F(NestingGroups, SeparateOutlinesFormOwnGroupsAndCrossingOnesNone)
 {
-    Mesh* a = outline(square(0, 0, 10));
-    Mesh* b = outline(square(20, 0, 10));
-    Mesh* crossing = outline(square(5, 5, 10));
+    Mesh* a = outline(meshfixture::square(0, 0, 10));
+    Mesh* b = outline(meshfixture::square(20, 0, 10));
+    Mesh* crossing = outline(meshfixture::square(5, 5, 10));
     EXPECT_EQ(generator.computeInsideOrNot({a}, true), std::vector<int>{-1});
     EXPECT_EQ(generator.groupMeshesForOffsetNew({a, b}, {b, a}),
               (std::vector<std::vector<Mesh*>>{{b}, {a}}));
@@ -119,7 +117,7 @@ TEST_F(NestingGroups, SeparateOutlinesFormOwnGroupsAndCrossingOnesNone)
 TEST_F(MeshBooleans, OverlappingSquaresUniteIntoOneClosedOutline)
 {
     const std::vector<Mesh*> made = generator.unionTheseInteresectedMeshes(
-        {outline(square(0, 0, 10)), outline(square(5, 5, 10))});
+        {outline(meshfixture::square(0, 0, 10)), outline(meshfixture::square(5, 5, 10))});
     ASSERT_EQ(made.size(), 1u);
     std::unique_ptr<Mesh> merged(made[0]);
     EXPECT_EQ(merged->kind, MeshType::Vector2D);
@@ -133,8 +131,8 @@ TEST_F(MeshBooleans, OverlappingSquaresUniteIntoOneClosedOutline)
 
 TEST_F(MeshBooleans, SubtractionGivesTheOuterSquareAndTheHoleRing)
 {
-    std::vector<Mesh*> made =
-        generator.subtractMesh({outline(square(0, 0, 100))}, {outline(square(25, 25, 50))});
+    std::vector<Mesh*> made = generator.subtractMesh({outline(meshfixture::square(0, 0, 100))},
+                                                     {outline(meshfixture::square(25, 25, 50))});
     std::vector<std::unique_ptr<Mesh>> keep(made.begin(), made.end());
     ASSERT_EQ(made.size(), 2u);
     std::vector<double> areas;
@@ -151,8 +149,8 @@ TEST_F(MeshBooleans, SubtractionGivesTheOuterSquareAndTheHoleRing)
 
 TEST_F(MeshBooleans, UnionAllUsesAMeshOfBothListsOnce)
 {
-    Mesh* shared = outline(square(0, 0, 10));
-    Mesh* other = outline(square(20, 0, 10));
+    Mesh* shared = outline(meshfixture::square(0, 0, 10));
+    Mesh* other = outline(meshfixture::square(20, 0, 10));
     // The shared ring is counted among the second list's: cut away.
     std::vector<Mesh*> made = generator.meshesUnionAll({other, shared}, {shared});
     std::vector<std::unique_ptr<Mesh>> keep(made.begin(), made.end());
@@ -167,9 +165,12 @@ TEST_F(MeshBooleans, CrossingGroupsMergeAndTheDestroyedMeshLeavesTheScene)
     for (bool destroy : {false, true}) {
         SCOPED_TRACE(destroy);
         // Held by the scene, as outlines in the workspace are.
-        Mesh* first = fixture.scene.addToCoordinate(lineMesh(square(0, 0, 10)));
-        Mesh* second = fixture.scene.addToCoordinate(lineMesh(square(50, 0, 10)));
-        Mesh* third = fixture.scene.addToCoordinate(lineMesh(square(5, 5, 10)));
+        Mesh* first =
+            fixture.scene.addToCoordinate(meshfixture::lineMesh(meshfixture::square(0, 0, 10)));
+        Mesh* second =
+            fixture.scene.addToCoordinate(meshfixture::lineMesh(meshfixture::square(50, 0, 10)));
+        Mesh* third =
+            fixture.scene.addToCoordinate(meshfixture::lineMesh(meshfixture::square(5, 5, 10)));
         ASSERT_EQ(node()->children.size(), 3u);
 
         const std::vector<Mesh*> result = generator.meshesUnion({first, second, third}, destroy);
@@ -189,7 +190,8 @@ TEST_F(MeshBooleans, CrossingGroupsMergeAndTheDestroyedMeshLeavesTheScene)
 
 TEST_F(MeshBooleans, UnionPreviewIsOneCyanPolylineUnderTheActiveNode)
 {
-    generator.mesh_union({outline(square(0, 0, 100)), outline(square(25, 25, 50))}, 1);
+    generator.mesh_union(
+        {outline(meshfixture::square(0, 0, 100)), outline(meshfixture::square(25, 25, 50))}, 1);
     generator.mesh_union({}, 0);
     std::vector<std::unique_ptr<Mesh>> drawn;
     for (Mesh* mesh : node()->attached)

@@ -18,13 +18,12 @@ namespace {
 using enginetest::Points;
 using enginetest::square;
 using enginetest::WorkingHeight;
-constexpr double kPi = 3.14159265358979323846;
 
 glm::polygon circle(glm::dvec2 c, double r, int n)
 {
     Points points;
     for (int i = 0; i < n; ++i) {
-        const double a = 2.0 * kPi * i / n;
+        const double a = 2.0 * enginetest::kPi * i / n;
         points.emplace_back(c.x + r * std::cos(a), c.y + r * std::sin(a));
     }
     return glm::polygon(points);

@@ -23,7 +23,6 @@ using OffsetEngine::buildPreviewPolyline;
 using OffsetEngine::collapseRepeatedRapids;
 constexpr int32_t kRapid = PathVertex::kRapid;
 constexpr int32_t kCut = PathVertex::kCut;
-constexpr int32_t kRamp = PathVertex::kRamp;
 const glm::vec3 kRed(1, 0, 0);
 const glm::vec3 kBlue(0, 0, 1);
 const glm::vec3 kCyan(0, 1, 1);
@@ -71,13 +70,13 @@ TEST(PreviewPolyline, SegmentsColoursAndMarkers)
          std::vector<glm::vec3>(6, kRed),
          {1, 0, 0, 0, 0, 0}},
         {"a cut then a ramp",
-         {vertex(1, 2, -1, kCut), vertex(4, 2, -1, kRamp)},
+         {vertex(1, 2, -1, kCut), vertex(4, 2, -1, PathVertex::kRamp)},
          false,
          {A, A, A, B, B, B},
          std::vector<glm::vec3>(6, kRed),
          {1, 1, 1, 1, 1, 0}},
         {"the oldest form pads rapids only",
-         {vertex(1, 2, -1, kCut), vertex(4, 2, -1, kRamp), vertex(4, 6, -1, kCut),
+         {vertex(1, 2, -1, kCut), vertex(4, 2, -1, PathVertex::kRamp), vertex(4, 6, -1, kCut),
           vertex(1, 2, -1, kRapid)},
          true,
          {A, B, B, C, C, C, C, A, A, A},

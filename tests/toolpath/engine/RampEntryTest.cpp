@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int32_t kRamp = PathVertex::kRamp;
-
 struct Row
 {
     double x, y, z;
@@ -43,7 +41,7 @@ TEST(RampEntry, WorkedExampleZigzagsOverTheRampDistance)
     const enginetest::WorkingHeight height(w);
     const double z0 = w + 5.0;
     // s = 0.25, D = 5 (N = 20), L = 8 on the pass (0,0) -> (30,0): k = 2.
-    expectRows(laterLayer({{0, 0}, {30, 0}}, 8.0f, 0.25f, 5.0f), {{0, 0, z0, kRamp},
+    expectRows(laterLayer({{0, 0}, {30, 0}}, 8.0f, 0.25f, 5.0f), {{0, 0, z0, PathVertex::kRamp},
                                                                   {8, 0, z0 - 2, PathVertex::kCut},
                                                                   {0, 0, z0 - 4, PathVertex::kCut},
                                                                   {4, 0, w, PathVertex::kCut},
@@ -51,7 +49,7 @@ TEST(RampEntry, WorkedExampleZigzagsOverTheRampDistance)
                                                                   {8, 0, w, PathVertex::kCut},
                                                                   {0, 0, w, PathVertex::kCut}});
     // With L = 25 the straight ramp is long enough.
-    expectRows(laterLayer({{0, 0}, {30, 0}}, 25.0f, 0.25f, 5.0f), {{0, 0, z0, kRamp},
+    expectRows(laterLayer({{0, 0}, {30, 0}}, 25.0f, 0.25f, 5.0f), {{0, 0, z0, PathVertex::kRamp},
                                                                    {20, 0, w, PathVertex::kCut},
                                                                    {20, 0, w, PathVertex::kCut},
                                                                    {0, 0, w, PathVertex::kCut}});
@@ -73,7 +71,7 @@ TEST(RampEntry, TwoPointPassesInEveryShape)
          5.0f,
          0.5f,
          2.0f,
-         {{0, 0, w + 2, kRamp},
+         {{0, 0, w + 2, PathVertex::kRamp},
           {4, 0, w, PathVertex::kCut},
           {4, 0, w, PathVertex::kCut},
           {0, 0, w, PathVertex::kCut}}},
@@ -81,7 +79,7 @@ TEST(RampEntry, TwoPointPassesInEveryShape)
          8.0f,
          0.25f,
          5.0f,
-         {{0, 0, w + 5, kRamp},
+         {{0, 0, w + 5, PathVertex::kRamp},
           {8, 0, w + 3, PathVertex::kCut},
           {0, 0, w + 1, PathVertex::kCut},
           {4, 0, w, PathVertex::kCut},
@@ -92,7 +90,7 @@ TEST(RampEntry, TwoPointPassesInEveryShape)
          25.0f,
          0.25f,
          9.0f,
-         {{0, 0, w + 9, kRamp},
+         {{0, 0, w + 9, PathVertex::kRamp},
           {10, 0, w + 6.5, PathVertex::kCut},
           {0, 0, w + 4, PathVertex::kCut},
           {5, 0, w + 2.75, PathVertex::kCut},
@@ -104,7 +102,7 @@ TEST(RampEntry, TwoPointPassesInEveryShape)
          15.0f,
          0.5f,
          2.0f,
-         {{0, 0, w + 2, kRamp},
+         {{0, 0, w + 2, PathVertex::kRamp},
           {4, 0, w, PathVertex::kCut},
           {4, 0, w, PathVertex::kCut},
           {0, 0, w, PathVertex::kCut}}},
@@ -112,7 +110,7 @@ TEST(RampEntry, TwoPointPassesInEveryShape)
          30.0f,
          0.5f,
          7.5f,
-         {{0, 0, w + 7.5, kRamp},
+         {{0, 0, w + 7.5, PathVertex::kRamp},
           {10, 0, w + 2.5, PathVertex::kCut},
           {5, 0, w, PathVertex::kCut},
           {5, 0, w, PathVertex::kCut},
@@ -122,7 +120,7 @@ TEST(RampEntry, TwoPointPassesInEveryShape)
          4.0f,
          0.5f,
          2.0f,
-         {{0, 0, w + 2, kRamp},
+         {{0, 0, w + 2, PathVertex::kRamp},
           {4, 0, w, PathVertex::kCut},
           {4, 0, w, PathVertex::kCut},
           {0, 0, w, PathVertex::kCut}}},
@@ -130,7 +128,7 @@ TEST(RampEntry, TwoPointPassesInEveryShape)
          20.0f,
          0.5f,
          10.0f,
-         {{0, 0, w + 10, kRamp},
+         {{0, 0, w + 10, PathVertex::kRamp},
           {10, 0, w + 5, PathVertex::kCut},
           {0, 0, w, PathVertex::kCut},
           {0, 0, w, PathVertex::kCut},
@@ -148,17 +146,17 @@ TEST(RampEntry, PassesThatGainNoDistancePlungeAtTheirStart)
     const double w = -1.0;
     const enginetest::WorkingHeight height(w);
     // A pass of length 0 (L > N, shape 5): no legs, the return follows at once.
-    expectRows(laterLayer({{3, 3}, {3, 3}}, 5.0f, 0.5f, 1.0f), {{3, 3, w + 1, kRamp},
+    expectRows(laterLayer({{3, 3}, {3, 3}}, 5.0f, 0.5f, 1.0f), {{3, 3, w + 1, PathVertex::kRamp},
                                                                 {3, 3, w + 1, PathVertex::kCut},
                                                                 {3, 3, w, PathVertex::kCut},
                                                                 {3, 3, w, PathVertex::kCut}});
     // A ramp distance of 0: the first leg ends on p0 itself, no legs follow.
-    expectRows(laterLayer({{0, 0}, {10, 0}}, 0.0f, 0.5f, 1.0f), {{0, 0, w + 1, kRamp},
+    expectRows(laterLayer({{0, 0}, {10, 0}}, 0.0f, 0.5f, 1.0f), {{0, 0, w + 1, PathVertex::kRamp},
                                                                  {0, 0, w + 1, PathVertex::kCut},
                                                                  {0, 0, w, PathVertex::kCut},
                                                                  {0, 0, w, PathVertex::kCut}});
     // A layer step of 0 (the relief entries) is a plunge in place.
-    expectRows(laterLayer({{0, 0}, {10, 0}}, 5.0f, 0.5f, 0.0f), {{0, 0, w, kRamp},
+    expectRows(laterLayer({{0, 0}, {10, 0}}, 5.0f, 0.5f, 0.0f), {{0, 0, w, PathVertex::kRamp},
                                                                  {0, 0, w, PathVertex::kCut},
                                                                  {0, 0, w, PathVertex::kCut},
                                                                  {0, 0, w, PathVertex::kCut}});
@@ -172,7 +170,7 @@ TEST(RampEntry, FirstLayerStartsHigherOnItsOwnAngle)
     const std::vector<PathVertex> first = PathHelper::addRampMoves(
         {{0, 0}, {30, 0}}, true, 10.0f, std::asin(0.1f), std::asin(0.5f), 1.0f, 2.0f);
     const double z0 = static_cast<double>(static_cast<float>(1.0 + w + 2.0));
-    expectRows(first, {{0, 0, z0, kRamp},
+    expectRows(first, {{0, 0, z0, PathVertex::kRamp},
                        {6, 0, w, PathVertex::kCut},
                        {6, 0, w, PathVertex::kCut},
                        {0, 0, w, PathVertex::kCut}});
