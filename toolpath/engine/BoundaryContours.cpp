@@ -5,8 +5,8 @@
 #include "PathGenerator.h"
 
 #include "ContourMeshes.h"
-#include "FacingLoops.h"
 #include "ContourSources.h"
+#include "FacingLoops.h"
 
 #include "AxisNodeMesh.h"
 #include "GCodeGeometry.h"
