@@ -84,10 +84,22 @@ void QUsbEndpointPrivate::setStatus(int value)
 {
     USBPORT_TRACE(logLevel());
     status = static_cast<quint8>(value);
-    if (q) {
-        if (const char* name = statusName(value))
-            q->setErrorString(QString::fromLatin1(name));
+    const char* name = statusName(value);
+    if (!q || !name)
+        return;
+    bool post = false;
+    {
+        std::lock_guard<std::mutex> lock(statusTextMutex);
+        statusText = QString::fromLatin1(name);
+        post = !statusTextQueued;
+        statusTextQueued = true;
     }
+    if (QThread::currentThread() == q->thread())
+        q->sltApplyStatusText();
+    else if (post)
+        // By name, so that nothing but the endpoint crosses the threads; the
+        // call is dropped with the endpoint if that goes first.
+        QMetaObject::invokeMethod(q, "sltApplyStatusText", Qt::QueuedConnection);
 }
 
 libusb_transfer* QUsbEndpointPrivate::prepareTransfer(libusb_transfer_cb_fn callback, char* data,
@@ -545,6 +557,17 @@ void QUsbEndpoint::makeControlPacket(char* buffer, bmRequestType requestType, bR
     buffer[5] = static_cast<char>(index >> 8);
     buffer[6] = static_cast<char>(length & 0xFF);
     buffer[7] = static_cast<char>(length >> 8);
+}
+
+void QUsbEndpoint::sltApplyStatusText()
+{
+    QString text;
+    {
+        std::lock_guard<std::mutex> lock(d->statusTextMutex);
+        text = d->statusText;
+        d->statusTextQueued = false;
+    }
+    setErrorString(text);
 }
 
 void QUsbEndpoint::cancelTransfer()

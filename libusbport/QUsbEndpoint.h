@@ -9,7 +9,10 @@ class QUsbEndpointPrivate;
 
 // A sequential QIODevice over one endpoint of an open QUsbDevice. Transfers
 // are submitted on the caller's thread (or, while polling, on the event
-// thread) and complete on the device's event thread.
+// thread) and complete on the device's event thread, which emits readyRead,
+// bytesWritten and error from there. The status text of a transfer reaches
+// errorString() on the endpoint's own thread: set at once when the transfer
+// ends there, otherwise once that thread's event loop has run.
 class LIBUSBPORT_EXPORT QUsbEndpoint : public QIODevice
 {
     Q_OBJECT
@@ -98,6 +101,12 @@ public slots:
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
     qint64 writeData(const char* data, qint64 maxSize) override;
+
+private slots:
+    // Copies the status text last recorded into QIODevice's error string, on
+    // the endpoint's own thread: QIODevice's text is not safe to write from
+    // the event thread while the owner reads it.
+    void sltApplyStatusText();
 
 private:
     friend class QUsbEndpointPrivate;

@@ -5,6 +5,7 @@
 #include <libusb.h>
 
 #include <QByteArray>
+#include <QString>
 
 #include <atomic>
 #include <condition_variable>
@@ -72,6 +73,12 @@ public:
     std::mutex transferMutex; // guards transfer and orphaned
     libusb_transfer* transfer = nullptr;
     bool orphaned = false;
+
+    // The status text waiting for the endpoint's thread, and whether a call
+    // that applies it is already on its way there.
+    std::mutex statusTextMutex;
+    QString statusText;
+    bool statusTextQueued = false;
 
     mutable std::mutex dataMutex; // guards buffer
     QByteArray buffer;

@@ -3,8 +3,6 @@
 #include "UsbBackend.h"
 #include "UsbLog.h"
 
-#include <QMetaObject>
-#include <QThread>
 #include <QTimer>
 
 using usbport::usbBackend;
@@ -13,7 +11,6 @@ class QUsbPrivate
 {
 public:
     explicit QUsbPrivate(QUsb* q);
-    ~QUsbPrivate();
 
     static int LIBUSB_CALL hotplugCallback(libusb_context* ctx, libusb_device* device,
                                            libusb_hotplug_event event, void* userData);
@@ -28,61 +25,35 @@ public:
     // Kept per object: a second monitoring object must not deregister the
     // registration of the first on the wrong context.
     libusb_hotplug_callback_handle hotplugHandle = 0;
-    QTimer* timer = nullptr;
-    QThread* timerThread = nullptr;
+    // Lives on the object's thread, where checkDevices runs: the timer and
+    // the device tables are only ever touched there.
+    QTimer timer;
 };
 
 QUsbPrivate::QUsbPrivate(QUsb* owner) : q(owner)
 {
-    timer = new QTimer;
-    timer->setInterval(250);
-    timer->setSingleShot(false);
-    timerThread = new QThread;
-    timer->moveToThread(timerThread);
-    QObject::connect(timerThread, &QThread::started, timer, QOverload<>::of(&QTimer::start));
-    QObject::connect(timerThread, &QThread::finished, timer, &QTimer::stop);
-    timerThread->start(QThread::InheritPriority);
-}
-
-QUsbPrivate::~QUsbPrivate()
-{
-    timerThread->exit(0);
-    timerThread->wait();
-    QObject::disconnect(timer, nullptr, nullptr, nullptr);
-    delete timer;
-    delete timerThread;
+    timer.setInterval(250);
+    timer.setSingleShot(false);
+    timer.start();
 }
 
 void QUsbPrivate::connectTimer()
 {
-    QObject::connect(timer, &QTimer::timeout, q, &QUsb::checkDevices, Qt::UniqueConnection);
+    QObject::connect(&timer, &QTimer::timeout, q, &QUsb::checkDevices, Qt::UniqueConnection);
 }
 
 void QUsbPrivate::startTimer(int interval)
 {
-    // The timer lives on its own thread: start and stop it there.
-    QMetaObject::invokeMethod(
-        timer,
-        [this, interval] {
-            if (!timer->isActive())
-                timer->start(interval);
-        },
-        Qt::BlockingQueuedConnection);
+    if (!timer.isActive())
+        timer.start(interval);
 }
 
 void QUsbPrivate::stopTimer()
 {
-    bool wasActive = false;
-    QMetaObject::invokeMethod(
-        timer,
-        [this, &wasActive] {
-            wasActive = timer->isActive();
-            if (wasActive)
-                timer->stop();
-        },
-        Qt::BlockingQueuedConnection);
-    if (wasActive)
-        QObject::disconnect(timer, &QTimer::timeout, q, &QUsb::checkDevices);
+    if (!timer.isActive())
+        return;
+    timer.stop();
+    QObject::disconnect(&timer, &QTimer::timeout, q, &QUsb::checkDevices);
 }
 
 int LIBUSB_CALL QUsbPrivate::hotplugCallback(libusb_context*, libusb_device* device,

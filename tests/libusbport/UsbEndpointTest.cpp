@@ -158,7 +158,28 @@ TEST_F(UsbEndpoint, ShortWriteGoesOnAfterATimeoutAndStallKeepsTheRest)
     EXPECT_EQ(log.writtenList().last(), 10);
     EXPECT_EQ(out->bytesToWrite(), 90);
     EXPECT_EQ(out->status(), QUsbEndpoint::transferStall);
-    EXPECT_EQ(out->errorString(), QStringLiteral("transferStall"));
+    EXPECT_TRUE(pumpUntil([&] { return out->errorString() == QStringLiteral("transferStall"); }));
+}
+
+// The event thread that ends a transfer never writes QIODevice's error text,
+// which the owner reads unlocked: the text waits for the owner's event loop.
+// A failure found on the owner's own thread sets it at once.
+TEST_F(UsbEndpoint, StatusTextIsSetOnTheEndpointsOwnThread)
+{
+    EndpointLog& log = watch(in);
+    ASSERT_TRUE(in->open(QIODevice::ReadOnly));
+    in->setPolling(true);
+    fake.bus.queueOutcome(machine, kIn, {LIBUSB_TRANSFER_STALL, {}});
+    ASSERT_TRUE(waitUntil([&] { return log.errorCount(QUsbEndpoint::transferStall) == 1; }));
+    EXPECT_EQ(in->status(), QUsbEndpoint::transferStall);
+    EXPECT_NE(in->errorString(), QStringLiteral("transferStall")); // no event has run here yet
+    EXPECT_TRUE(pumpUntil([&] { return in->errorString() == QStringLiteral("transferStall"); }));
+
+    ASSERT_TRUE(out->open(QIODevice::WriteOnly));
+    fake.bus.unplug(machine);
+    EXPECT_EQ(out->write("x", 1), -1); // refused on submission, on this thread
+    EXPECT_EQ(out->status(), QUsbEndpoint::transferError);
+    EXPECT_EQ(out->errorString(), QStringLiteral("transferError"));
 }
 
 TEST_F(UsbEndpoint, ModesAreExclusive)

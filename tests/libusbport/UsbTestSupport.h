@@ -9,7 +9,8 @@
 
 namespace usbtest {
 
-// The monitoring object runs a timer thread, which needs an application.
+// The monitoring object's timer and the endpoints' queued calls need an
+// application.
 inline void ensureCoreApplication()
 {
     if (QCoreApplication::instance())
@@ -25,6 +26,13 @@ inline void ensureCoreApplication()
 inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 30000)
 {
     return testwait::pollUntil("the condition", condition, std::chrono::milliseconds(timeoutMs));
+}
+
+// Like waitUntil, but runs this thread's event loop meanwhile, for what
+// reaches an object on this thread through queued calls.
+inline bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 30000)
+{
+    return testwait::pumpUntil("the condition", condition, std::chrono::milliseconds(timeoutMs));
 }
 
 } // namespace usbtest
