@@ -1,8 +1,8 @@
 #include "SerialPort.h"
 
 #include "Logger.h"
+#include "ThreadCallRelay.h"
 
-#include <QMutexLocker>
 #include <QSerialPortInfo>
 #include <QThread>
 
@@ -20,7 +20,7 @@ bool isDeviceLoss(QSerialPort::SerialPortError error)
 
 } // namespace
 
-SerialPort::SerialPort() : m_serialPort(new QSerialPort(this))
+SerialPort::SerialPort() : m_serialPort(new QSerialPort(this)), m_relay(new ThreadCallRelay(this))
 {
     qRegisterMetaType<QSerialPort::SerialPortError>("QSerialPort::SerialPortError");
     connect(m_serialPort, &QSerialPort::readyRead, this, &SerialPort::onReadyRead);
@@ -32,23 +32,14 @@ SerialPort::~SerialPort()
     close();
 }
 
-template <typename Fn> bool SerialPort::onWorker(Fn&& fn) const
+bool SerialPort::onWorker(const std::function<void()>& fn) const
 {
-    QThread* worker = thread();
-    if (QThread::currentThread() == worker) {
-        fn();
-        return true;
-    }
-    if (!worker || !worker->isRunning())
-        return false;
-    QMetaObject::invokeMethod(const_cast<SerialPort*>(this), std::forward<Fn>(fn),
-                              Qt::BlockingQueuedConnection);
-    return true;
+    return m_relay->call(fn);
 }
 
 void SerialPort::setLastError(const QString& text)
 {
-    QMutexLocker lock(&m_stateMutex);
+    std::lock_guard<std::mutex> lock(m_stateMutex);
     m_lastError = text.toStdString();
 }
 
@@ -96,11 +87,11 @@ bool SerialPort::doOpen(const std::string& name, int baudRate)
         return false;
     }
     {
-        QMutexLocker lock(&m_bufferMutex);
+        std::lock_guard<std::mutex> lock(m_bufferMutex);
         m_readBuffer.clear();
     }
     {
-        QMutexLocker lock(&m_stateMutex);
+        std::lock_guard<std::mutex> lock(m_stateMutex);
         m_portName = name;
         m_lastError.clear();
     }
@@ -118,10 +109,10 @@ bool SerialPort::doClose()
     m_serialPort->close();
     m_isOpen = false;
     {
-        QMutexLocker lock(&m_bufferMutex);
+        std::lock_guard<std::mutex> lock(m_bufferMutex);
         m_readBuffer.clear();
-        m_dataReady.wakeAll();
     }
+    m_dataReady.notify_all();
     Logger::info("Serial port closed");
     return true;
 }
@@ -150,7 +141,7 @@ QByteArray SerialPort::readData(size_t count, double timeout)
     using namespace std::chrono;
     const auto deadline =
         steady_clock::now() + milliseconds(static_cast<long long>(timeout * 1000));
-    QMutexLocker lock(&m_bufferMutex);
+    std::unique_lock<std::mutex> lock(m_bufferMutex);
     bool waited = false;
     while (size_t(m_readBuffer.size()) < count && m_isOpen) {
         const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
@@ -159,7 +150,7 @@ QByteArray SerialPort::readData(size_t count, double timeout)
         if (!std::exchange(waited, true))
             ++m_readWaits;
         // Short slices, so that a close is noticed quickly even if a wake-up is missed.
-        m_dataReady.wait(&m_bufferMutex, static_cast<unsigned long>(std::min<long long>(left, 50)));
+        m_dataReady.wait_for(lock, milliseconds(std::min<long long>(left, 50)));
     }
     const int taken = std::min(m_readBuffer.size(), int(count));
     QByteArray data = m_readBuffer.left(taken);
@@ -191,7 +182,7 @@ long SerialPort::doWrite(const QByteArray& bytes)
 
 int SerialPort::inWaiting() const
 {
-    QMutexLocker lock(&m_bufferMutex);
+    std::lock_guard<std::mutex> lock(m_bufferMutex);
     return m_readBuffer.size();
 }
 
@@ -250,7 +241,7 @@ void SerialPort::clearInput()
 void SerialPort::doClearInput()
 {
     m_serialPort->clear(QSerialPort::Input);
-    QMutexLocker lock(&m_bufferMutex);
+    std::lock_guard<std::mutex> lock(m_bufferMutex);
     m_readBuffer.clear();
 }
 
@@ -264,13 +255,13 @@ std::vector<std::string> SerialPort::availablePorts() const
 
 std::string SerialPort::errorString() const
 {
-    QMutexLocker lock(&m_stateMutex);
+    std::lock_guard<std::mutex> lock(m_stateMutex);
     return m_lastError;
 }
 
 std::string SerialPort::portName() const
 {
-    QMutexLocker lock(&m_stateMutex);
+    std::lock_guard<std::mutex> lock(m_stateMutex);
     return m_portName;
 }
 
@@ -375,9 +366,11 @@ void SerialPort::onReadyRead()
     if (data.isEmpty())
         return;
     m_readErrorRun = 0;
-    QMutexLocker lock(&m_bufferMutex);
-    m_readBuffer.append(data);
-    m_dataReady.wakeAll();
+    {
+        std::lock_guard<std::mutex> lock(m_bufferMutex);
+        m_readBuffer.append(data);
+    }
+    m_dataReady.notify_all();
 }
 
 void SerialPort::onErrorOccurred(QSerialPort::SerialPortError error)

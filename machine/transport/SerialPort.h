@@ -1,24 +1,27 @@
 #pragma once
 
 #include <QByteArray>
-#include <QMutex>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
+
+class ThreadCallRelay;
 
 // Blocking, thread-safe reads and writes on one serial line. The object
 // lives on a worker thread made by its owner; its QSerialPort is only
 // touched there. A call from another thread runs on the worker through a
-// blocking queued invocation; received bytes collect in a buffer from which
-// readers on any thread take them with a bounded wait.
+// blocking call relay (a child, so it moves with the object); received bytes
+// collect in a buffer from which readers on any thread take them with a
+// bounded wait.
 //
 // Device loss (not found, permission, resource, unsupported operation) is
 // reported once per open with deviceRemoved and closes the port. Two things a
@@ -87,19 +90,20 @@ private:
     QByteArray readData(size_t count, double timeout);
     // Runs `fn` on the worker (directly when already there); false when the
     // worker thread does not run.
-    template <typename Fn> bool onWorker(Fn&& fn) const;
+    bool onWorker(const std::function<void()>& fn) const;
     // A line-setting call of ours; its failure is a warning, not device loss.
     bool ownLineCall(const char* what, const std::function<bool()>& call);
     void setLastError(const QString& text);
 
     QSerialPort* m_serialPort = nullptr;
-    mutable QMutex m_bufferMutex;
-    QWaitCondition m_dataReady;
+    ThreadCallRelay* m_relay = nullptr;
+    mutable std::mutex m_bufferMutex;
+    std::condition_variable m_dataReady;
     QByteArray m_readBuffer;
     std::atomic<bool> m_isOpen{false};
     std::atomic<bool> m_removalReported{false};
     std::atomic<uint64_t> m_readWaits{0};
-    mutable QMutex m_stateMutex;
+    mutable std::mutex m_stateMutex;
     std::string m_portName;
     std::string m_lastError;
     // Worker-thread state of the two pseudo-terminal rules above.

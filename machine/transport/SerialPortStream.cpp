@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QThread>
 
 SerialPortStream::SerialPortStream(QObject* parent)
@@ -196,14 +195,14 @@ std::string SerialPortStream::getConnectionInfo() const
 
 void SerialPortStream::pauseOtherOperations()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_paused = true;
     Logger::debug("SerialPort other operations paused");
 }
 
 void SerialPortStream::resumeOtherOperations()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_paused = false;
     Logger::debug("SerialPort other operations resumed");
 }

@@ -2,10 +2,9 @@
 
 #include "BaseStream.h"
 
-#include <QMutex>
-
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class QThread;
 class SerialPort;
@@ -73,6 +72,6 @@ private:
     QThread* m_thread = nullptr;
     SerialPort* m_serialPort = nullptr;
     std::unique_ptr<XMODEM> m_xmodem;
-    QMutex m_mutex;
+    std::mutex m_mutex;
     std::atomic<bool> m_paused{false};
 };

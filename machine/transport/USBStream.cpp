@@ -1,6 +1,7 @@
 #include "USBStream.h"
 
 #include "Logger.h"
+#include "ThreadCallRelay.h"
 #include "USBDeviceFinder.h"
 #include "XMODEM.h"
 
@@ -38,7 +39,7 @@ ClosingDevices& closingDevices()
 
 } // namespace
 
-USBStream::USBStream(QObject* parent) : BaseStream(parent)
+USBStream::USBStream(QObject* parent) : BaseStream(parent), m_relay(new ThreadCallRelay(this))
 {
     std::atomic_store(&m_usbDevice, createDeviceLink());
     // Bound through the virtual functions, so an override is the one called.
@@ -258,6 +259,14 @@ void USBStream::closeUsbDeviceLocked()
         qDebug() << "m_usbDevice is null";
     } else if (device->isConnected()) {
         qDebug() << "closing USB device asynchronously";
+        // The stream lets go of the device's signals here, on its own side:
+        // the device and its endpoints are destroyed on the closing thread,
+        // and a stream destroyed meanwhile must find no connection to them.
+        for (QObject* sender :
+             {static_cast<QObject*>(device->device()), static_cast<QObject*>(device->in.load()),
+              static_cast<QObject*>(device->out.load())})
+            if (sender)
+                QObject::disconnect(sender, nullptr, this, nullptr);
         {
             std::lock_guard<std::mutex> lock(closingDevices().mutex);
             ++closingDevices().count;

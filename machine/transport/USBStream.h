@@ -16,6 +16,7 @@
 #include <mutex>
 
 class QUsbEndpoint;
+class ThreadCallRelay;
 class XMODEM;
 struct XmodemTransferHooks;
 
@@ -127,7 +128,8 @@ private:
     XmodemTransferHooks ownTransferHooks();
     qint64 now() const;
 
-    UsbDeviceLinkPtr m_usbDevice; // read and replaced through std::atomic_load/store
+    UsbDeviceLinkPtr m_usbDevice;       // read and replaced through std::atomic_load/store
+    ThreadCallRelay* m_relay = nullptr; // threadSafeSend and threadSafeRecv from other threads
     std::unique_ptr<XMODEM> m_xmodem;
     std::atomic<bool> m_transferActive{false};
     std::atomic<bool> m_cancelled{false};

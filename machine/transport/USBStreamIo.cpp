@@ -1,6 +1,7 @@
 #include "USBStream.h"
 
 #include "Logger.h"
+#include "ThreadCallRelay.h"
 #include "XMODEM.h"
 #include "XmodemFileTransfer.h"
 
@@ -261,9 +262,7 @@ bool USBStream::threadSafeSend(const Bytes& bytes)
         return ok;
     }
     bool result = false;
-    const Bytes copy = bytes;
-    QMetaObject::invokeMethod(
-        this, [this, &copy]() { return send(copy); }, Qt::BlockingQueuedConnection, &result);
+    m_relay->call([&] { result = send(bytes); });
     return result;
 }
 
@@ -274,8 +273,7 @@ BaseStream::Bytes USBStream::threadSafeRecv()
     if (isOwnThread())
         return recv();
     Bytes result;
-    QMetaObject::invokeMethod(
-        this, [this]() { return recv(); }, Qt::BlockingQueuedConnection, &result);
+    m_relay->call([&] { result = recv(); });
     return result;
 }
 

@@ -1,10 +1,9 @@
 #include "WIFIStream.h"
 
 #include "Logger.h"
+#include "ThreadCallRelay.h"
 
-#include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QMutexLocker>
 #include <QNetworkProxy>
 #include <QStringList>
 #include <QTcpSocket>
@@ -17,6 +16,7 @@
 WIFIStream::WIFIStream(QObject* parent) : BaseStream(parent), m_socketThread(new QThread)
 {
     m_socket = new QTcpSocket(this);
+    m_relay = new ThreadCallRelay(this);
     m_socket->setProxy(QNetworkProxy::NoProxy);
     connect(m_socket, &QTcpSocket::connected, this, &WIFIStream::onConnected);
     connect(m_socket, &QTcpSocket::disconnected, this, &WIFIStream::onDisconnected);
@@ -32,15 +32,12 @@ WIFIStream::~WIFIStream()
     m_stopRequested = true;
     wakeReaders();
     if (m_socketThread->isRunning()) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (m_socket && m_socket->state() != QAbstractSocket::UnconnectedState)
-                    m_socket->abort();
-                delete m_socket;
-                m_socket = nullptr;
-            },
-            Qt::BlockingQueuedConnection);
+        m_relay->call([this] {
+            if (m_socket && m_socket->state() != QAbstractSocket::UnconnectedState)
+                m_socket->abort();
+            delete m_socket;
+            m_socket = nullptr;
+        });
         m_socketThread->quit();
         m_socketThread->wait(3000);
     }
@@ -49,8 +46,11 @@ WIFIStream::~WIFIStream()
 
 void WIFIStream::wakeReaders()
 {
-    QMutexLocker lock(&m_bufferMutex);
-    m_dataReady.wakeAll();
+    // Taken once, so that a reader between its check and its wait is woken.
+    {
+        std::lock_guard<std::mutex> lock(m_bufferMutex);
+    }
+    m_dataReady.notify_all();
 }
 
 bool WIFIStream::parseAddress(const std::string& address, QString& host, int& port)
@@ -71,11 +71,8 @@ bool WIFIStream::parseAddress(const std::string& address, QString& host, int& po
 
 bool WIFIStream::open(const std::string& address)
 {
-    if (QThread::currentThread() == thread())
-        return openOnSocketThread(address);
     bool result = false;
-    QMetaObject::invokeMethod(
-        this, [&] { result = openOnSocketThread(address); }, Qt::BlockingQueuedConnection);
+    m_relay->call([&] { result = openOnSocketThread(address); });
     return result;
 }
 
@@ -130,18 +127,14 @@ void WIFIStream::close()
     m_stopRequested = true;
     m_connected = false;
     {
-        QMutexLocker lock(&m_bufferMutex);
+        std::lock_guard<std::mutex> lock(m_bufferMutex);
         m_readBuffer.clear();
-        m_dataReady.wakeAll();
     }
-    auto abortSocket = [this] {
+    m_dataReady.notify_all();
+    m_relay->call([this] {
         if (m_socket && m_socket->state() != QAbstractSocket::UnconnectedState)
             m_socket->abort();
-    };
-    if (QThread::currentThread() == thread())
-        abortSocket();
-    else if (m_socketThread->isRunning())
-        QMetaObject::invokeMethod(this, abortSocket, Qt::BlockingQueuedConnection);
+    });
 }
 
 bool WIFIStream::isOpen() const
@@ -158,12 +151,8 @@ bool WIFIStream::writeDirect(const QByteArray& data)
 
 bool WIFIStream::writeOnSocketThread(const QByteArray& data)
 {
-    if (QThread::currentThread() == thread())
-        return writeDirect(data);
     bool written = false;
-    if (m_socketThread->isRunning())
-        QMetaObject::invokeMethod(
-            this, [&] { written = writeDirect(data); }, Qt::BlockingQueuedConnection);
+    m_relay->call([&] { written = writeDirect(data); });
     return written;
 }
 
@@ -177,7 +166,7 @@ bool WIFIStream::send(const Bytes& bytes)
 
 BaseStream::Bytes WIFIStream::recv()
 {
-    QMutexLocker lock(&m_bufferMutex);
+    std::lock_guard<std::mutex> lock(m_bufferMutex);
     const int count = std::min(m_readBuffer.size(), kRecvChunk);
     Bytes bytes(m_readBuffer.constData(), m_readBuffer.constData() + count);
     m_readBuffer.remove(0, count);
@@ -191,13 +180,13 @@ bool WIFIStream::waitingForSend() const
 
 int WIFIStream::bufferedBytes() const
 {
-    QMutexLocker lock(&m_bufferMutex);
+    std::lock_guard<std::mutex> lock(m_bufferMutex);
     return m_readBuffer.size();
 }
 
 bool WIFIStream::waitingForRecv() const
 {
-    QMutexLocker lock(&m_bufferMutex);
+    std::lock_guard<std::mutex> lock(m_bufferMutex);
     return !m_readBuffer.isEmpty();
 }
 
@@ -208,7 +197,7 @@ BaseStream::Bytes WIFIStream::getc(size_t count, double timeout)
     using namespace std::chrono;
     const auto deadline =
         steady_clock::now() + milliseconds(static_cast<long long>(timeout * 1000));
-    QMutexLocker lock(&m_bufferMutex);
+    std::unique_lock<std::mutex> lock(m_bufferMutex);
     bool waited = false;
     for (;;) {
         if (size_t(m_readBuffer.size()) >= count) {
@@ -225,8 +214,7 @@ BaseStream::Bytes WIFIStream::getc(size_t count, double timeout)
         // arrival stays for the next call.
         if (!std::exchange(waited, true))
             ++m_readWaits;
-        m_dataReady.wait(&m_bufferMutex,
-                         static_cast<unsigned long>(duration_cast<milliseconds>(left).count()));
+        m_dataReady.wait_for(lock, duration_cast<milliseconds>(left));
     }
 }
 
@@ -302,9 +290,11 @@ void WIFIStream::onDisconnected()
 void WIFIStream::onReadyRead()
 {
     const QByteArray data = m_socket->readAll();
-    QMutexLocker lock(&m_bufferMutex);
-    m_readBuffer.append(data);
-    m_dataReady.wakeAll();
+    {
+        std::lock_guard<std::mutex> lock(m_bufferMutex);
+        m_readBuffer.append(data);
+    }
+    m_dataReady.notify_all();
 }
 
 void WIFIStream::onError(QAbstractSocket::SocketError error)

@@ -4,13 +4,14 @@
 
 #include <QAbstractSocket>
 #include <QByteArray>
-#include <QMutex>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 class QTcpSocket;
 class QThread;
+class ThreadCallRelay;
 
 // The stream of a machine reached over the network: one plain TCP
 // connection, port 2222 unless the address names another. The link is
@@ -18,8 +19,8 @@ class QThread;
 //
 // The stream and its socket live on the thread "WifiSocketThread"; every
 // operation may be called from any thread and does its socket work there
-// through a blocking queued invocation. Received bytes wait in a buffer under
-// a mutex until recv or getc takes them; the stream announces no data.
+// through a blocking call relay. Received bytes wait in a buffer under a
+// mutex until recv or getc takes them; the stream announces no data.
 class WIFIStream : public BaseStream
 {
     Q_OBJECT
@@ -78,9 +79,10 @@ private:
 
     QTcpSocket* m_socket = nullptr;
     QThread* m_socketThread = nullptr;
+    ThreadCallRelay* m_relay = nullptr;
     QByteArray m_readBuffer;
-    mutable QMutex m_bufferMutex;
-    QWaitCondition m_dataReady;
+    mutable std::mutex m_bufferMutex;
+    std::condition_variable m_dataReady;
     std::atomic<bool> m_connected{false};
     std::atomic<bool> m_stopRequested{false};
     std::atomic<bool> m_paused{false};

@@ -20,23 +20,30 @@ namespace link_test {
 
 using fakemachine::Bytes;
 
-// Collects every line written through Qt's message channel while it lives.
+// Collects every line written through Qt's message channel while it lives,
+// from whichever thread writes it: one lock guards the capture in force and
+// its lines, so a line written on another thread while the capture ends
+// either lands before or finds none.
 class LogCapture
 {
 public:
     LogCapture()
     {
-        instance() = this;
+        {
+            std::lock_guard<std::mutex> lock(mutex());
+            instance() = this;
+        }
         m_previous = qInstallMessageHandler(&LogCapture::handler);
     }
     ~LogCapture()
     {
         qInstallMessageHandler(m_previous);
+        std::lock_guard<std::mutex> lock(mutex());
         instance() = nullptr;
     }
     std::vector<std::string> lines() const
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> lock(mutex());
         return m_lines;
     }
     size_t count(const std::string& part) const
@@ -49,6 +56,11 @@ public:
     bool contains(const std::string& part) const { return count(part) > 0; }
 
 private:
+    static std::mutex& mutex()
+    {
+        static std::mutex lock;
+        return lock;
+    }
     static LogCapture*& instance()
     {
         static LogCapture* current = nullptr;
@@ -56,13 +68,11 @@ private:
     }
     static void handler(QtMsgType, const QMessageLogContext&, const QString& text)
     {
-        if (LogCapture* capture = instance()) {
-            std::lock_guard<std::mutex> lock(capture->m_mutex);
+        std::lock_guard<std::mutex> lock(mutex());
+        if (LogCapture* capture = instance())
             capture->m_lines.push_back(text.toStdString());
-        }
     }
 
-    mutable std::mutex m_mutex;
     std::vector<std::string> m_lines;
     QtMessageHandler m_previous = nullptr;
 };
