@@ -16,6 +16,7 @@
 
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -84,11 +85,10 @@ void FileTransferManager::executeDownload(BaseStream* stream, const QString& mac
                                           const QString& remotePath, const QString& localPath,
                                           int retries, double timeoutSeconds)
 {
-    m_message = tr("message[Perform download operation]");
     const QString tmpPath = localPath + QStringLiteral(".tmp");
     setStatus(tr("Perform download operation"));
     TransState result = DownloadException;
-    QString message = m_message;
+    QString message = tr("message[Perform download operation]");
     try {
         QString md5;
         if (QFileInfo::exists(localPath))
@@ -181,8 +181,7 @@ void FileTransferManager::executeDownload(BaseStream* stream, const QString& mac
         result = dynamic_cast<const CreateFileFailure*>(&e) ? DownloadCreateFileFailed
                                                             : DownloadException;
     }
-    m_message = message;
-    m_transState = result;
+    recordOutcome(result, std::move(message));
 }
 
 void FileTransferManager::__downloadFinishedOperations(const QString& localFile,

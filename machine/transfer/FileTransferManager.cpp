@@ -57,10 +57,17 @@ QString FileTransferManager::getStatus() const
     return m_status;
 }
 
-void FileTransferManager::setStatus(const QString& status)
+void FileTransferManager::setStatus(QString status)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_status = status;
+    m_status.swap(status);
+}
+
+void FileTransferManager::recordOutcome(TransState state, QString message)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_transState = state;
+    m_message.swap(message);
 }
 
 void FileTransferManager::setSqueezerPath(const QString& path)
@@ -209,8 +216,13 @@ void FileTransferManager::cancelTransfer()
 
 void FileTransferManager::onThreadFinished()
 {
-    const TransState transState = m_transState;
-    const QString message = m_message;
+    TransState transState;
+    QString message;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        transState = m_transState;
+        message.swap(m_message);
+    }
     const bool isUpload = m_isUpload;
     m_transferring = false;
     m_workerThread = nullptr;

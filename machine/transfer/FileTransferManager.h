@@ -121,7 +121,12 @@ private:
     // Ends an upload a failure interrupted: the engine goes, the stream's
     // other traffic resumes; the result, a cancel when one was asked for.
     TransState uploadInterrupted(BaseStream* stream, const std::exception& error, QString& message);
-    void setStatus(const QString& status);
+    // Taken by value and swapped in under the lock: the caller's text is
+    // not shared with the member, and the text it replaces is let go of by
+    // this thread in our own code, where ThreadSanitizer sees the count.
+    void setStatus(QString status);
+    // The worker's result, for onThreadFinished on the manager's thread.
+    void recordOutcome(TransState state, QString message);
     QString speedFigure() const;
     QString squeezerPath() const;
 
@@ -141,7 +146,7 @@ private:
     QString m_fileName;
     int m_fileKind = 0;
 
-    // Guards m_status and m_engine.
+    // Guards m_status, m_engine, m_transState and m_message.
     mutable std::mutex m_mutex;
     QString m_squeezerPath;
     int m_compressionTimeoutMs = kCompressionTimeoutMs;

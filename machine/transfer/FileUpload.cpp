@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -142,8 +143,7 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QString& local
         Logger::warn(QStringLiteral("Could not remove the temporary upload file %1: %2")
                          .arg(tempFile.fileName(), tempFile.errorString())
                          .toStdString());
-    m_message = message;
-    m_transState = result;
+    recordOutcome(result, std::move(message));
 }
 
 void FileTransferManager::executeUpload(BaseStream* stream, const QByteArray& fileData,
@@ -194,8 +194,7 @@ void FileTransferManager::executeUpload(BaseStream* stream, const QByteArray& fi
     } catch (const std::exception& e) {
         result = uploadInterrupted(stream, e, message);
     }
-    m_message = message;
-    m_transState = result;
+    recordOutcome(result, std::move(message));
 }
 
 void FileTransferManager::__uploadPreOperations(QString& sourceFilePath, QTemporaryFile& tempFile)

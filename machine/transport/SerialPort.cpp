@@ -62,6 +62,11 @@ void SerialPort::close()
         emit portClosed();
 }
 
+void SerialPort::quitThread()
+{
+    m_relay->quitThread();
+}
+
 bool SerialPort::isOpen() const
 {
     return m_isOpen;
@@ -368,7 +373,10 @@ void SerialPort::onReadyRead()
     m_readErrorRun = 0;
     {
         std::lock_guard<std::mutex> lock(m_bufferMutex);
-        m_readBuffer.append(data);
+        // Copied, not shared: readers on other threads detach and free the
+        // buffer, and a block shared with this thread's copy would be freed by
+        // whichever lets go last, outside the lock.
+        m_readBuffer.append(data.constData(), data.size());
     }
     m_dataReady.notify_all();
 }

@@ -45,6 +45,9 @@ public:
 
     bool open(const std::string& name, int baudRate);
     void close();
+    // Ends the event loop of the worker's thread from the worker, after the
+    // calls made before; the owner then waits for the thread.
+    void quitThread();
     bool isOpen() const;
     Bytes read(size_t count, double timeout);
     size_t read(uint8_t* destination, size_t count, double timeout);

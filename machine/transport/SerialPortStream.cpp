@@ -2,6 +2,7 @@
 
 #include "Logger.h"
 #include "SerialPort.h"
+#include "ThreadCallRelay.h"
 #include "XMODEM.h"
 #include "XmodemFileTransfer.h"
 
@@ -14,7 +15,7 @@ SerialPortStream::SerialPortStream(QObject* parent)
 {
     m_thread->setObjectName("SerialPortIO");
     m_serialPort->moveToThread(m_thread);
-    m_thread->start(QThread::InheritPriority);
+    ThreadCallRelay::startThread(m_thread);
 
     connect(m_serialPort, &SerialPort::portOpened, this, &SerialPortStream::onPortOpened);
     connect(m_serialPort, &SerialPort::portClosed, this, &SerialPortStream::onPortClosed);
@@ -28,7 +29,7 @@ SerialPortStream::SerialPortStream(QObject* parent)
 SerialPortStream::~SerialPortStream()
 {
     m_serialPort->close();
-    m_thread->quit();
+    m_serialPort->quitThread();
     if (m_thread->wait(kThreadQuitWaitMs)) {
         delete m_serialPort;
         return;

@@ -68,6 +68,37 @@ bool ThreadCallRelay::call(const std::function<void()>& fn)
     return pending.state == Pending::Done;
 }
 
+bool ThreadCallRelay::quitThread()
+{
+    return call([] { QThread::currentThread()->quit(); });
+}
+
+void ThreadCallRelay::startThread(QThread* thread)
+{
+    std::mutex mutex;
+    std::condition_variable ready;
+    bool started = false;
+    // Emitted on the new thread once its event dispatcher exists.
+    const QMetaObject::Connection connection = QObject::connect(
+        thread, &QThread::started, thread,
+        [&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            started = true;
+            ready.notify_all();
+        },
+        Qt::DirectConnection);
+    thread->start(QThread::InheritPriority);
+    if (!thread->isRunning()) { // it could not be started
+        QObject::disconnect(connection);
+        return;
+    }
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ready.wait(lock, [&] { return started; });
+    }
+    QObject::disconnect(connection);
+}
+
 void ThreadCallRelay::sltRunNext()
 {
     const std::shared_ptr<Shared> shared = m_shared;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+class QThread;
+
 // Runs functions on the thread this object lives on for callers on any
 // thread, and waits until each has run: a blocking queued call. The function
 // and whatever it writes for its caller cross the threads under a standard
@@ -26,6 +28,19 @@ public:
     // there while the caller waits. False when it did not run to its end: the
     // relay's thread does not run, the relay went away first, or fn threw.
     bool call(const std::function<void()>& fn);
+
+    // Ends the event loop of the relay's thread from that thread, after the
+    // calls relayed before; the owner then waits for the thread. Asked from
+    // within, the quit needs no wake-up through the dispatcher's descriptor,
+    // which the ending thread closes (a quit from outside is ordered before
+    // that close by a mutex inside QThread that ThreadSanitizer cannot see).
+    bool quitThread();
+
+    // Starts `thread` and returns once it has its event dispatcher, whose
+    // wake-up descriptor the first posted call writes to: Qt hands the new
+    // dispatcher to other threads inside Qt, where ThreadSanitizer cannot
+    // follow, and the wait here puts its creation before every post.
+    static void startThread(QThread* thread);
 
 private slots:
     void sltRunNext();

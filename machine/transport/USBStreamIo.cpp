@@ -63,7 +63,10 @@ void USBStream::onDataReceived()
         }
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_buffer.append(bytes);
+            // Copied, not shared: readers on other threads detach and free the
+            // buffer, and a block shared with this thread's copy would be freed by
+            // whichever lets go last, outside the lock.
+            m_buffer.append(bytes.constData(), bytes.size());
             m_dataArrived.notify_all();
         }
         emit dataReceived(bytes);

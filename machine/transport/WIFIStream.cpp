@@ -24,7 +24,7 @@ WIFIStream::WIFIStream(QObject* parent) : BaseStream(parent), m_socketThread(new
     connect(m_socket, &QTcpSocket::readyRead, this, &WIFIStream::onReadyRead);
     m_socketThread->setObjectName("WifiSocketThread");
     moveToThread(m_socketThread);
-    m_socketThread->start(QThread::InheritPriority);
+    ThreadCallRelay::startThread(m_socketThread);
 }
 
 WIFIStream::~WIFIStream()
@@ -38,7 +38,7 @@ WIFIStream::~WIFIStream()
             delete m_socket;
             m_socket = nullptr;
         });
-        m_socketThread->quit();
+        m_relay->quitThread();
         m_socketThread->wait(3000);
     }
     delete m_socketThread;
@@ -292,7 +292,10 @@ void WIFIStream::onReadyRead()
     const QByteArray data = m_socket->readAll();
     {
         std::lock_guard<std::mutex> lock(m_bufferMutex);
-        m_readBuffer.append(data);
+        // Copied, not shared: readers on other threads detach and free the
+        // buffer, and a block shared with this thread's copy would be freed by
+        // whichever lets go last, outside the lock.
+        m_readBuffer.append(data.constData(), data.size());
     }
     m_dataReady.notify_all();
 }

@@ -7,6 +7,7 @@
 #include "MachineTestSupport.h"
 #include "XMODEM.h"
 
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 
@@ -75,6 +76,25 @@ private:
 
     std::vector<std::string> m_lines;
     QtMessageHandler m_previous = nullptr;
+};
+
+// Counts a signal of an object that lives on another thread, on the thread
+// that made the count: each emission arrives as a queued call, so the count
+// is only ever touched here (a QSignalSpy records on the emitting thread,
+// under the reader's feet). Read it while pumping this thread's events.
+class QueuedSignalCount : public QObject
+{
+public:
+    template <typename Sender, typename Signal>
+    QueuedSignalCount(const Sender* sender, Signal signal)
+    {
+        connect(
+            sender, signal, this, [this] { ++m_count; }, Qt::QueuedConnection);
+    }
+    int count() const { return m_count; }
+
+private:
+    int m_count = 0;
 };
 
 // The engine talks straight to the fake core: what the engine writes is fed

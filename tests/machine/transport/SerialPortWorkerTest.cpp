@@ -2,6 +2,7 @@
 #include "LinkTestSupport.h"
 #include "PtyPair.h"
 #include "SerialPort.h"
+#include "ThreadCallRelay.h"
 #include "WaitFor.h"
 
 #include <QSignalSpy>
@@ -26,12 +27,13 @@ protected:
         worker = new SerialPort;
         thread.setObjectName("SerialPortIO");
         worker->moveToThread(&thread);
-        thread.start();
+        relay.moveToThread(&thread);
+        ThreadCallRelay::startThread(&thread);
     }
     ~SerialPortWorker() override
     {
         worker->close();
-        thread.quit();
+        relay.quitThread();
         thread.wait();
         delete worker;
     }
@@ -47,18 +49,19 @@ protected:
     // Returns once everything queued to the worker's thread so far has run.
     void flushWorker()
     {
-        QMetaObject::invokeMethod(
-            worker, [] {}, Qt::BlockingQueuedConnection);
+        relay.call([] {});
     }
 
+    // Runs the worker's error handler on its thread. The relay hands back
+    // what the handler did, the signals the spies recorded there included.
     void raise(QSerialPort::SerialPortError error)
     {
-        QMetaObject::invokeMethod(worker, "onErrorOccurred", Qt::BlockingQueuedConnection,
-                                  Q_ARG(QSerialPort::SerialPortError, error));
+        relay.call([&] { worker->onErrorOccurred(error); });
     }
 
     PtyPair pty;
     QThread thread;
+    ThreadCallRelay relay;
     SerialPort* worker = nullptr;
 };
 
@@ -204,7 +207,7 @@ TEST_F(SerialPortWorker, OpeningAMissingPortFailsQuietly)
 TEST_F(SerialPortWorker, HangUpIsOneDeviceLoss)
 {
     ASSERT_TRUE(openPty());
-    QSignalSpy removed(worker, &SerialPort::deviceRemoved);
+    QueuedSignalCount removed(worker, &SerialPort::deviceRemoved);
     LogCapture log;
     pty.closeMaster();
     ASSERT_TRUE(testwait::pumpUntil("the device loss", [&] { return removed.count() > 0; }));

@@ -165,7 +165,7 @@ TEST_F(WifiStream, FailedConnectsReturnFalse)
 TEST_F(WifiStream, MachineClosingIsSeen)
 {
     ASSERT_TRUE(connectToMachine());
-    QSignalSpy disconnected(&stream, &BaseStream::disconnected);
+    QueuedSignalCount disconnected(&stream, &BaseStream::disconnected);
     machine.closeLink();
     EXPECT_TRUE(testwait::pollUntil("the stream closed", [&] { return !stream.isOpen(); }));
     EXPECT_TRUE(
