@@ -65,7 +65,9 @@ public:
     quint8 endpoint = 0;
     std::atomic<quint8> status{QUsbEndpoint::transferCompleted};
     std::atomic<bool> polling{false};
-    int pollSize = 1024;
+    // Written by open() on the owner thread, read by a completion that
+    // resubmits on the event thread.
+    std::atomic<int> pollSize{1024};
 
     // Held by a completion handler while it runs; the endpoint's destructor
     // takes it so that no handler still uses the endpoint afterwards.

@@ -63,9 +63,9 @@ void USBStream::onDataReceived()
         }
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            // Copied, not shared: readers on other threads detach and free the
-            // buffer, and a block shared with this thread's copy would be freed by
-            // whichever lets go last, outside the lock.
+            // A copy, not a share of the arrived block: readers on other threads
+            // detach and free the buffer under the lock, while the local here would
+            // let go of a shared block outside it.
             m_buffer.append(bytes.constData(), bytes.size());
             m_dataArrived.notify_all();
         }

@@ -104,7 +104,8 @@ TEST_F(UsbEndpoint, BulkWriteAndPolledRead)
     EXPECT_TRUE(in->polling());
 
     fake.bus.queueOutcome(machine, kIn, {LIBUSB_TRANSFER_COMPLETED, "0123456789"});
-    ASSERT_TRUE(waitUntil([&] { return in->bytesAvailable() == 10; }));
+    // The bytes are buffered before readyRead is emitted: wait for both.
+    ASSERT_TRUE(waitUntil([&] { return in->bytesAvailable() == 10 && inLog.readyReads > 0; }));
     EXPECT_EQ(inLog.readyReads.load(), 1);
     EXPECT_EQ(in->read(4), QByteArray("0123"));
     EXPECT_EQ(in->bytesAvailable(), 6);
@@ -127,7 +128,7 @@ TEST_F(UsbEndpoint, ReadTimeoutAndStallDropTheirBytesAndPollingGoesOn)
     fake.bus.queueOutcome(machine, kIn, {LIBUSB_TRANSFER_TIMED_OUT, "abc"});
     fake.bus.queueOutcome(machine, kIn, {LIBUSB_TRANSFER_STALL, {}});
     fake.bus.queueOutcome(machine, kIn, {LIBUSB_TRANSFER_COMPLETED, "ok"});
-    ASSERT_TRUE(waitUntil([&] { return in->bytesAvailable() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return in->bytesAvailable() == 2 && log.readyReads >= 2; }));
     EXPECT_EQ(log.errorList(), (QList<QUsbEndpoint::Status>{QUsbEndpoint::transferTimeout,
                                                             QUsbEndpoint::transferStall}));
     // The timed-out read had bytes: readyRead, but they are dropped.

@@ -78,6 +78,13 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
+// Declared before the streams of a fixture: a stream starts its worker
+// thread at once, and the thread's event loop wants the application object.
+struct ApplicationFirst
+{
+    ApplicationFirst() { machine_test::ensureCoreApplication(); }
+};
+
 // Counts a signal of an object that lives on another thread, on the thread
 // that made the count: each emission arrives as a queued call, so the count
 // is only ever touched here (a QSignalSpy records on the emitting thread,

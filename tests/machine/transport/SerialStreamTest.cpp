@@ -23,11 +23,7 @@ namespace {
 class SerialStream : public testing::Test
 {
 protected:
-    SerialStream()
-    {
-        machine_test::ensureCoreApplication();
-        machine.setLifetimeMs(30000);
-    }
+    SerialStream() { machine.setLifetimeMs(30000); }
 
     bool openOnMachine() { return machine.startPty() && stream.open(machine.ptyPath()); }
 
@@ -46,6 +42,7 @@ protected:
         ASSERT_TRUE(stream.send(encodeFrame(FakeMachineCore::FileCommand, "download " + path)));
     }
 
+    ApplicationFirst applicationFirst;
     FakeMachine machine;
     SerialPortStream stream;
     QTemporaryDir dir;

@@ -37,11 +37,7 @@ struct SerialLink
 template <typename Link> class StreamContract : public testing::Test
 {
 protected:
-    StreamContract()
-    {
-        machine_test::ensureCoreApplication();
-        machine.setLifetimeMs(20000);
-    }
+    StreamContract() { machine.setLifetimeMs(20000); }
     bool openOnMachine() { return Link::start(machine) && stream.open(Link::address(machine)); }
     bool machineGotLines(size_t count)
     {
@@ -49,6 +45,7 @@ protected:
             [count](const FakeMachineCore& c) { return c.lines().size() >= count; });
     }
 
+    ApplicationFirst applicationFirst;
     FakeMachine machine;
     typename Link::Stream stream;
 };

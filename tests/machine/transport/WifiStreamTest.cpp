@@ -19,11 +19,7 @@ namespace {
 class WifiStream : public testing::Test
 {
 protected:
-    WifiStream()
-    {
-        machine_test::ensureCoreApplication();
-        machine.setLifetimeMs(20000);
-    }
+    WifiStream() { machine.setLifetimeMs(20000); }
 
     // Connected once the machine has accepted the link: the kernel completes
     // the handshake before that, and a hang-up asked for earlier finds no link.
@@ -46,6 +42,7 @@ protected:
         });
     }
 
+    ApplicationFirst applicationFirst;
     FakeMachine machine;
     WIFIStream stream;
 };
