@@ -6,6 +6,8 @@
 #include "PathContant.h"
 #include "PolygonPasses.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <omp.h>
 #include <polyclipping/clipper.hpp>
@@ -96,21 +98,6 @@ void BM_Clipper1RingLevels(benchmark::State& state)
     state.counters["rings"] = static_cast<double>(rings);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        for (const Run& run : reports)
-            if (run.run_type == Run::RT_Iteration ||
-                (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean"))
-                times[run.run_name.function_name + "/" + run.run_name.args] =
-                    run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(reports);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 BENCHMARK(BM_FittedPocketRings)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -125,7 +112,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto one = reporter.times.find("BM_FittedPocketRings/1");
     const auto all = reporter.times.find("BM_FittedPocketRings/0");
-    const auto clipper = reporter.times.find("BM_Clipper1RingLevels/");
+    const auto clipper = reporter.times.find("BM_Clipper1RingLevels");
     if (one != reporter.times.end() && all != reporter.times.end() &&
         clipper != reporter.times.end() && clipper->second > 0.0 && all->second > 0.0)
         std::printf("fitted rings, 1 thread %.3f ms; all %d cores %.3f ms; Clipper 1 ring "

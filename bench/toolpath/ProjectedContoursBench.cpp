@@ -11,6 +11,8 @@
 
 #include "Geometry.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <polyclipping/clipper.hpp>
 
@@ -135,22 +137,6 @@ void BM_Clipper1Union(benchmark::State& state)
     }
     state.counters["rings"] = static_cast<double>(rings);
 }
-
-// Keeps each benchmark's real time per iteration (the mean when repeated)
-// to print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        for (const Run& run : reports)
-            if (run.run_type == Run::RT_Iteration ||
-                (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean"))
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(reports);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

@@ -17,6 +17,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -203,21 +205,6 @@ void BM_FreeCadProfileWithTags(benchmark::State& state)
     }
     state.counters["commands"] = commands;
 }
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        for (const Run& run : reports)
-            if (!run.error_occurred &&
-                (run.run_type == Run::RT_Iteration ||
-                 (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")))
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(reports);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 
