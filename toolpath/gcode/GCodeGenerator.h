@@ -26,6 +26,12 @@ public:
     // recorded after the closing retract (safe height for the export's last
     // toolpath, start height otherwise).
     std::string getGCode(GCodeGeometry* geometry, const ContourParam& param, bool lastPath);
+    // The same toolpaths with fitted arcs written as G2/G3 (planar arcs, or
+    // helical within half the thread pitch for thread toolpaths, written
+    // without Z) and straight moves carrying only the words that change.
+    // Drill toolpaths are written as by getGCode. The geometry is read as
+    // pairs of points, one pair per move: an odd count is refused.
+    std::string getGCodeToArc(GCodeGeometry* geometry, const ContourParam& param, bool lastPath);
 
     // Tool number of the last tool change written; -1 = none yet.
     int32_t lastToolNumber = -1;

@@ -81,11 +81,13 @@ void writeCuttingVertex(GCodeGenerator& state, const ContourParam& param, const 
     rememberPoint(state, p.x, p.y, p.z);
 }
 
-// Vertex 0 of the general and the drill toolpath.
+} // namespace
+
 void writeEntry(GCodeGenerator& state, const ContourParam& param, const glm::vec3& p, bool plunge,
-                std::string& out)
+                std::string& out, bool withRapid)
 {
-    out += rapidPlaneLine(p);
+    if (withRapid)
+        out += rapidPlaneLine(p);
     if (!param.enableStartPosition) {
         writeSpindleIfChanged(state, param, out);
         out += rapidZLine(gridValue(param.safeZ));
@@ -103,6 +105,8 @@ void writeEntry(GCodeGenerator& state, const ContourParam& param, const glm::vec
     }
     state.lastFeed = 0.0f;
 }
+
+namespace {
 
 void writeGeneralPath(GCodeGenerator& state, const ToolpathVertices& vertices,
                       const ContourParam& param, std::string& out)

@@ -43,6 +43,11 @@ void writeMillingOpening(GCodeGenerator& state, const ContourParam& param, std::
 // The retract to the safe height and coolant off.
 void writeMillingClosing(GCodeGenerator& state, const ContourParam& param, bool lastPath,
                          std::string& out);
+// Vertex 0 of the general and the drill toolpath: the rapid over it (unless
+// `withRapid` is false), the spindle and safe height unless the start
+// position was written, the start height, and with `plunge` the feed down.
+void writeEntry(GCodeGenerator& state, const ContourParam& param, const glm::vec3& p, bool plunge,
+                std::string& out, bool withRapid = true);
 // A plunge to z, with a fast approach at F1000 when more than two step downs
 // lie above it.
 void writePlunge(GCodeGenerator& state, const ContourParam& param, float z, std::string& out);

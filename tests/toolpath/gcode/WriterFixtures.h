@@ -67,3 +67,25 @@ inline std::vector<std::string> lines(const std::string& text)
 }
 
 } // namespace brenwick::test
+
+namespace brenwick::test {
+
+// A toolpath in the preview's segment form: each polyline becomes pairs of
+// points, one pair per move, in one colour.
+struct SegmentPath
+{
+    void add(const std::vector<glm::vec3>& polyline, bool rapid)
+    {
+        const glm::vec3 colour = rapid ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(0.0f, 0.0f, 1.0f);
+        for (std::size_t i = 0; i + 1 < polyline.size(); ++i) {
+            geometry->position.data.push_back(polyline[i]);
+            geometry->position.data.push_back(polyline[i + 1]);
+            geometry->color.data.push_back(colour);
+            geometry->color.data.push_back(colour);
+        }
+    }
+
+    std::unique_ptr<GCodeGeometry> geometry = std::make_unique<GCodeGeometry>();
+};
+
+} // namespace brenwick::test
