@@ -13,6 +13,8 @@ PathGenerator::~PathGenerator()
 {
     for (Mesh* mesh : firstRingMeshes)
         delete mesh;
+    for (Mesh* mesh : tempMeshes)
+        delete mesh;
 }
 
 void PathGenerator::clear()

@@ -32,6 +32,7 @@
 #include <vector>
 
 class GCodeHelper;
+class QString;
 class Mesh;
 class Scene;
 
@@ -43,7 +44,8 @@ public:
     explicit PathGenerator(Scene* scene);
     PathGenerator(const PathGenerator&) = delete;
     PathGenerator& operator=(const PathGenerator&) = delete;
-    // Deletes the meshes it owns (firstRingMeshes); no scene mesh.
+    // Deletes the meshes it owns (firstRingMeshes, tempMeshes); no scene
+    // mesh.
     ~PathGenerator();
 
     // Empties the result holder's vertices and G-code lines and deletes its
@@ -285,6 +287,96 @@ public:
     // no colour.
     static glm::vec3 colorHexToVec3(const char* text);
 
+    // --- Layered passes of one group (GeneratorLayers.cpp, LayerRules.h) ---
+    // The passes of one group (an outer outline with its holes, a closed
+    // outline or an open line) in a reset result holder, published as one
+    // "gcode_polyline" preview. `nextToolRadius` is the effective radius of
+    // the next tool of a rest-machined pocket (0 for none). Nothing happens
+    // for an empty group, a group without outlines, or a step-down below
+    // 1e-6. Sends a progress step after every layer call.
+    void parseClipper_YK(std::vector<Mesh*> group, const ContourParam& param, float nextToolRadius,
+                         bool is3D);
+    // The rules parseClipper_YK applies, each on its own.
+    bool CalcDepthParams(const ContourParam& param, float& layerStep, int& layerCount);
+    void CalcPathParams(const ContourParam& param, PathMode& mode, float& offset, float& stepover);
+    // Holding tabs of the records whose marker hangs under one of the
+    // group's meshes, owned by the result holder.
+    void ProcessSupports(const ContourParam& param, const std::vector<Mesh*>& group, float offset);
+    void SetPathOrder(int direction, PathOrders& order);
+    // The layer calls of `polygons`; see parseClipper_YK.
+    void GeneratePaths(const ContourParam& param, PathMode mode, PathOrders order, float layerStep,
+                       int layerCount, float offset, float stepover, bool climb,
+                       float nextToolRadius, bool is3D);
+    int CalcTotalSteps(unsigned long groups, const ContourParam& param);
+    float CalcToolOffset(const ContourParam& param);
+    // Progress steps sent so far in the current generation.
+    int progressStep = 0;
+
+    // --- 2D pipeline (GeneratorPipeline2D.cpp, GeneratorGrouping.cpp) ---
+    // 2D contours, 2D pockets (rest machining by the further tools in
+    // contourParams) and 3D contours of selectedMeshes. Returns 0 when done
+    // (also without a scene, and when a rest round finds nothing left), -1
+    // when no group can be formed (crossing outlines, empty selection), -2
+    // for an open outline where closed ones are needed, -5 when a rest
+    // round's regions form no group (the earlier passes stay).
+    int parseSelected_YK(ContourParam param, bool is3D);
+    // Outer outlines with their holes; an island inside a hole is an outer
+    // outline of its own. Empty when two outlines cross.
+    std::vector<std::vector<Mesh*>> groupMeshesForOffset(const std::vector<Mesh*>& meshes,
+                                                         bool world);
+    // Reorder in place by ContourParam::pathOrder (GroupOrdering.h).
+    void SortMeshes(std::vector<std::vector<Mesh*>>& groups, const ContourParam& param);
+    void SortMeshes_General(std::vector<Mesh*>& meshes, const ContourParam& param);
+    int ProcessContour(const std::vector<std::vector<Mesh*>>& groups, ContourParam& param,
+                       bool is3D);
+    int ProcessNonContour(const std::vector<std::vector<Mesh*>>& groups, ContourParam& param,
+                          bool is3D);
+    int ProcessOffset(const std::vector<std::vector<Mesh*>>& groups, ContourParam& param,
+                      bool is3D);
+    int ProcessToolWithOffset(const std::vector<std::vector<Mesh*>>& groups, ContourParam& param,
+                              bool is3D);
+    // Moves the first-ring meshes into tempMeshes as copies.
+    void genFirstClinestotempMeshes();
+    // The further tools of a pocket, in tool order (input).
+    std::vector<ContourParam> contourParams;
+    // Copies of the first rings for the rest round; owned here.
+    std::vector<Mesh*> tempMeshes;
+    // The regions of the rest round running (borrowed from tempMeshes).
+    std::vector<Mesh*> workMeshes;
+
+    // --- Drill and 2D chamfer pipeline (GeneratorDrillChamfer.cpp) ---
+    // 2D drills (type 5: selectedMeshes reordered in place, each hole by
+    // parse), contours on the line one outline at a time (6), pockets with
+    // rest rounds by the further tools (3, 4), and grouped passes (every
+    // other type, chamfers among them). Codes as parseSelected_YK; a
+    // pocket whose earlier tools left no region returns 0.
+    int parseSelected_2D(const ContourParam& param);
+    // The layered plain passes of one group with this pipeline's plan
+    // (LayerRules::olderDepthLayers), published as one preview.
+    void parseClipper(std::vector<Mesh*> group, const ContourParam& param, float nextToolRadius);
+
+    // --- Alternative 2D pipeline (GeneratorAlternative2D.cpp) ---
+    // parseSelected_2D for `generator` over `scene`'s own selection, with
+    // the depths given here, every outline clipped to `boundary` when there
+    // is one, the generator's `supports` as tabs, and every preview reported
+    // into the caller's lists (appended to) under `iteration`. The further
+    // tools become this record alone. `members` stands for the selection
+    // entry by entry (at least as many). `result` and `colours` are left
+    // alone. Codes as parseSelected_2D.
+    static int parseSelectedNew(ContourParam param, Scene* scene, int& result,
+                                PathGenerator& generator, double startDepth, double endDepth,
+                                std::vector<std::string>& meshIds,
+                                std::vector<ContourParam>& params, glm::polygon* boundary,
+                                const std::vector<Mesh*>& members,
+                                std::map<int, std::vector<std::string>>& uuidMap,
+                                std::vector<std::vector<glm::vec4>>& colours);
+    void parseClipperNew(std::vector<Mesh*> group, const ContourParam& param, float nextToolRadius,
+                         std::vector<std::string>& meshIds, std::vector<ContourParam>& params,
+                         glm::polygon* boundary, std::map<int, std::vector<std::string>>& uuidMap,
+                         std::vector<std::vector<glm::vec4>>& colours);
+    // Holding tabs the generator keeps itself (the alternative pipeline's).
+    std::vector<support> supports;
+
     // The result holder of the current generation; empty until a pass
     // builder needs one.
     std::shared_ptr<PathHelper> pathHelper;
@@ -311,6 +403,15 @@ public:
     DevProbeHooks devProbes;
 
 private:
+    // Announces a stage with its total steps, restarts the step count at 1
+    // and shows the progress.
+    void startProgress(size_t groups, const ContourParam& param, const QString& stage);
+    // A 3D pocket group's end depth, for the record and every further tool.
+    void setRestDepths3D(const std::vector<Mesh*>& group, ContourParam& param);
+    // The pocket branch of parseSelected_2D.
+    int olderPocket(const ContourParam& param);
+    // Deletes the rest round's region meshes and forgets them.
+    void freeRestMeshes();
     // The inverse of the active coordinate node's world matrix.
     glm::mat4 toActiveCoordinate() const;
     // parse and parseNew up to publication; false when there is nothing to

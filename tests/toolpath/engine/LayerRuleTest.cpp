@@ -1,0 +1,394 @@
+// The layer plan of one group of outlines: depth layers and finishing layer,
+// effective cutter radius, signed offsets, pocket ring order, tab bands,
+// and the passes parseClipper_YK leaves at those heights and offsets.
+#include "CuboidSupport.h"
+#include "EngineMeshes.h"
+#include "EngineScene.h"
+#include "LayerRules.h"
+#include "Mesh.h"
+#include "MeshHelper.h"
+#include "PathContant.h"
+#include "PathGenerator.h"
+#include "PipelineScene.h"
+#include "Sigs.h"
+#include "TriangleSupport.h"
+
+#include <boost/signals2/shared_connection_block.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using enginetest::rectangleMesh;
+
+ContourParam layerRecord(float start, float end, float stepDown, bool finishing = false,
+                         float finishThickness = 0.0f)
+{
+    ContourParam p;
+    p.startDepth = start;
+    p.endDepth = end;
+    p.stepDown = stepDown;
+    p.enableLastLayer = finishing;
+    p.finishStepDown = finishThickness;
+    return p;
+}
+
+TEST(LayerRuleDepth, LayersAndFinishingLayer)
+{
+    struct Case
+    {
+        ContourParam param;
+        float step;
+        int count;
+    };
+    const Case cases[] = {
+        {layerRecord(0, 3, 1), 1.0f, 3},
+        {layerRecord(0, 3, 1, true, 0.5f), 2.5f / 3.0f, 3},
+        {layerRecord(0, 3, 1, true, 4.0f), 3.0f, 1},
+        {layerRecord(0, 3, -1), 1.0f, 3}, // the step-down's sign does not matter
+        {layerRecord(1, 3.5f, 1), 2.5f / 3.0f, 3},
+        {layerRecord(2, 2, 1), 0.0f, 0},
+        {layerRecord(2, 2, 1, true, 0.0f), 0.0f, 1},
+    };
+    for (const Case& c : cases) {
+        float step = -7.0f;
+        int count = -7;
+        ASSERT_TRUE(LayerRules::depthLayers(c.param, step, count));
+        EXPECT_NEAR(step, c.step, 1e-6f);
+        EXPECT_EQ(count, c.count);
+    }
+}
+
+TEST(LayerRuleDepth, TinyStepDownMakesNoPlanAndNegativeFinishingIsRefused)
+{
+    float step = -7.0f;
+    int count = -7;
+    EXPECT_FALSE(LayerRules::depthLayers(layerRecord(0, 3, 1e-7f), step, count));
+    EXPECT_EQ(step, -7.0f);
+    EXPECT_EQ(count, -7);
+    // A negative finishing thickness would push the layers below the end
+    // depth.
+    EXPECT_THROW(LayerRules::depthLayers(layerRecord(0, 3, 1, true, -0.5f), step, count),
+                 std::invalid_argument);
+}
+
+ContourParam toolRecord(int toolType, int contourType, float radius, float depth)
+{
+    ContourParam p = layerRecord(0, depth, 1);
+    p.toolType = toolType;
+    p.contourType = contourType;
+    p.toolRadius = radius;
+    p.positionOffset = 0.0f;
+    return p;
+}
+
+TEST(LayerRulePathParams, VBitEngravingAndPlainTools)
+{
+    // V-bit of 90 degrees on a depth of 2: the cone is 2 wide there.
+    ContourParam vbit = toolRecord(2, 0, 3.0f, 2.0f);
+    vbit.toolAngle = 90.0f;
+    vbit.stepOver = 50.0;
+    EXPECT_NEAR(LayerRules::effectiveRadius(vbit), 2.0f, 1e-5f);
+    PathMode mode = ParallelOneWay;
+    float offset = 9.0f, stepover = 9.0f;
+    LayerRules::pathParams(vbit, mode, offset, stepover);
+    EXPECT_EQ(mode, Contour);
+    EXPECT_NEAR(offset, -2.0f, 1e-5f);
+    EXPECT_EQ(stepover, 9.0f); // a contour leaves the spacing alone
+
+    // The same tool in an offset pocket cuts with its point, and its
+    // spacing comes from the tool radius.
+    vbit.contourType = 4;
+    EXPECT_EQ(LayerRules::effectiveRadius(vbit), 0.0f);
+    LayerRules::pathParams(vbit, mode, offset, stepover);
+    EXPECT_EQ(mode, OffsetPocket);
+    EXPECT_EQ(offset, 0.0f);
+    EXPECT_NEAR(stepover, 3.0f, 1e-6f);
+
+    // An engraving tool: cone plus tip, spacing from the tip.
+    ContourParam engraving = toolRecord(3, 3, 1.5f, 2.0f);
+    engraving.toolHalfAngle = 15.0f;
+    engraving.tipRadius = 0.1f;
+    engraving.stepOver = 40.0;
+    const float expected = std::tan(15.0f * 3.14159265f / 180.0f) * 2.0f + 0.1f;
+    EXPECT_NEAR(LayerRules::effectiveRadius(engraving), expected, 1e-5f);
+    LayerRules::pathParams(engraving, mode, offset, stepover);
+    EXPECT_EQ(mode, ParallelZigzag);
+    EXPECT_NEAR(offset, -expected, 1e-5f);
+    EXPECT_NEAR(stepover, 0.08f, 1e-6f);
+}
+
+TEST(LayerRulePathParams, SignedOffsetsByMachiningType)
+{
+    struct Case
+    {
+        int contourType;
+        bool chamfer;
+        PathMode mode;
+        float offset;
+    };
+    const Case cases[] = {
+        {0, false, Contour, -1.7f},       {1, false, Contour, 1.7f},
+        {6, false, Contour, 0.0f},        {0, true, Contour, -0.2f},
+        {1, true, Contour, 0.2f},         {2, false, ParallelOneWay, 5.0f},
+        {5, false, ParallelZigzag, 5.0f}, {9, false, ParallelZigzag, 5.0f},
+    };
+    for (const Case& c : cases) {
+        ContourParam p = toolRecord(0, c.contourType, 1.5f, 3.0f);
+        p.positionOffset = 0.2f;
+        p.chamferMode = c.chamfer;
+        // Types that set nothing keep what the caller had.
+        PathMode mode = ParallelZigzag;
+        float offset = 5.0f, stepover = 5.0f;
+        LayerRules::pathParams(p, mode, offset, stepover);
+        EXPECT_EQ(mode, c.mode) << c.contourType;
+        EXPECT_NEAR(offset, c.offset, 1e-6f) << c.contourType;
+    }
+}
+
+TEST(LayerRuleOrder, PocketDirectionsMapAndContoursKeepOrder)
+{
+    const std::pair<int, PathOrders> table[] = {
+        {0, OutsideToInside}, {1, InsideToOutside}, {2, BackToFront},
+        {3, FrontToBack},     {7, KeepOrder},       {-1, KeepOrder},
+    };
+    PathGenerator generator(nullptr);
+    for (const auto& [direction, order] : table) {
+        PathOrders got = InsideToOutside;
+        generator.SetPathOrder(direction, got);
+        EXPECT_EQ(got, order) << direction;
+        ContourParam p;
+        p.offsetDirection = direction;
+        EXPECT_EQ(LayerRules::pathOrderOf(OffsetPocket, p), order);
+        EXPECT_EQ(LayerRules::pathOrderOf(ParallelZigzag, p), order);
+        EXPECT_EQ(LayerRules::pathOrderOf(Contour, p), KeepOrder);
+        EXPECT_EQ(LayerRules::pathOrderOf(ParallelOneWay, p), KeepOrder);
+    }
+}
+
+TEST(LayerRuleSteps, TotalStepsAndHandedOnRadius)
+{
+    PathGenerator generator(nullptr);
+    EXPECT_EQ(generator.CalcTotalSteps(2, layerRecord(0, 3, 1)), 6);
+    EXPECT_EQ(generator.CalcTotalSteps(2, layerRecord(0, 3, 1, true, 0.5f)), 8);
+    EXPECT_EQ(generator.CalcTotalSteps(2, layerRecord(0, 3, 1, true, 0.0f)), 6);
+    EXPECT_EQ(generator.CalcTotalSteps(2, layerRecord(0, 3, 0.0f)), 0);
+
+    ContourParam engraving = toolRecord(3, 4, 1.5f, 2.0f);
+    engraving.toolAngle = 30.0f;
+    engraving.tipRadius = 0.1f;
+    EXPECT_NEAR(generator.CalcToolOffset(engraving), 0.636f, 1e-3f);
+    engraving.toolType = 0;
+    EXPECT_EQ(generator.CalcToolOffset(engraving), 1.5f);
+}
+
+// A generator over a scene with the outline meshes of one group.
+struct LayerRulePasses : ::testing::Test
+{
+    Mesh* outline(double x, double y, double w, double h)
+    {
+        Mesh* mesh = rectangleMesh(x, y, w, h);
+        world.scene.add(mesh);
+        return mesh;
+    }
+    std::vector<PathVertex>& passes() { return generator.pathHelper->vertices; }
+    std::set<double> cutHeights()
+    {
+        std::set<double> heights;
+        for (const PathVertex& v : passes())
+            if (v.moveKind != PathVertex::kRapid)
+                heights.insert(std::round(v.z * 1e4) / 1e4);
+        return heights;
+    }
+
+    enginetest::SavedEngineValues saved;
+    brenwick::test::EngineScene world;
+    PathGenerator generator{&world.scene};
+};
+
+TEST_F(LayerRulePasses, InsideContourAtEachLayerHeightAndOffset)
+{
+    ContourParam p = toolRecord(0, 0, 1.5f, 3.0f);
+    p.positionOffset = 0.2f;
+    generator.parseClipper_YK({outline(0, 0, 20, 10)}, p, 0.0f, false);
+    ASSERT_FALSE(passes().empty());
+    EXPECT_EQ(cutHeights(), (std::set<double>{-1.0, -2.0, -3.0}));
+    EXPECT_EQ(PathContant::cengshu, 3);
+    // The cuts run 1.7 inside the outline.
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const PathVertex& v : passes())
+        if (v.moveKind != PathVertex::kRapid) {
+            minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+            minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+        }
+    EXPECT_NEAR(minX, 1.7, 1e-3);
+    EXPECT_NEAR(maxX, 18.3, 1e-3);
+    EXPECT_NEAR(minY, 1.7, 1e-3);
+    EXPECT_NEAR(maxY, 8.3, 1e-3);
+    // The run ends with a rapid up to the start height.
+    EXPECT_EQ(passes().back().moveKind, PathVertex::kRapid);
+    EXPECT_EQ(passes().back().z, p.startZ);
+    EXPECT_EQ(generator.generatedParams.size(), 1u);
+}
+
+TEST_F(LayerRulePasses, FinishingLayerSpreadsTheRestAndCutsTheBottom)
+{
+    ContourParam p = toolRecord(0, 1, 1.0f, 3.0f);
+    p.enableLastLayer = true;
+    p.finishStepDown = 0.5f;
+    generator.parseClipper_YK({outline(0, 0, 10, 10)}, p, 0.0f, false);
+    EXPECT_EQ(cutHeights(), (std::set<double>{-0.8333, -1.6667, -2.5, -3.0}));
+    EXPECT_EQ(PathContant::cengshu, 4);
+
+    generator.generatedParams.clear();
+    p.finishStepDown = 4.0f;
+    generator.parseClipper_YK({outline(30, 0, 10, 10)}, p, 0.0f, false);
+    EXPECT_EQ(cutHeights(), (std::set<double>{-3.0}));
+}
+
+TEST_F(LayerRulePasses, TinyStepDownLeavesNoPassAndNoPreview)
+{
+    ContourParam p = toolRecord(0, 0, 1.0f, 3.0f);
+    p.stepDown = 1e-7f;
+    generator.parseClipper_YK({outline(0, 0, 10, 10)}, p, 0.0f, false);
+    EXPECT_TRUE(passes().empty());
+    EXPECT_TRUE(generator.generatedParams.empty());
+    generator.parseClipper_YK({}, toolRecord(0, 0, 1.0f, 3.0f), 0.0f, false);
+    EXPECT_TRUE(generator.generatedParams.empty());
+}
+
+TEST_F(LayerRulePasses, OffsetPocketLayersStayAboveTheEndDepth)
+{
+    ContourParam p = toolRecord(0, 4, 1.0f, 2.5f);
+    p.stepOver = 50.0;
+    generator.parseClipper_YK({outline(0, 0, 12, 12)}, p, 0.0f, false);
+    ASSERT_FALSE(passes().empty());
+    const std::set<double> heights = cutHeights();
+    EXPECT_NEAR(*heights.begin(), -2.5, 1e-4);
+    for (const PathVertex& v : passes())
+        if (v.moveKind != PathVertex::kRapid) {
+            EXPECT_GE(v.x, 1.0 - 1e-3);
+            EXPECT_LE(v.x, 11.0 + 1e-3);
+        }
+    EXPECT_EQ(passes().back().z, p.startZ);
+}
+
+// The depth of each cut vertex, in cutting order, with the outline (left
+// or right square) it belongs to.
+std::vector<std::pair<bool, double>> cutsByOutline(const std::vector<PathVertex>& vertices)
+{
+    std::vector<std::pair<bool, double>> cuts;
+    for (const PathVertex& v : vertices)
+        if (v.moveKind != PathVertex::kRapid && v.z < -0.5)
+            cuts.emplace_back(v.x > 15.0, std::round(v.z * 1e4) / 1e4);
+    return cuts;
+}
+
+TEST_F(LayerRulePasses, PlainContourCutsLayerByLayerHelicalOutlineByOutline)
+{
+    ContourParam p = toolRecord(0, 1, 1.0f, 2.0f);
+    generator.parseClipper_YK({outline(0, 0, 10, 10), outline(20, 0, 10, 10)}, p, 0.0f, false);
+    auto cuts = cutsByOutline(passes());
+    ASSERT_FALSE(cuts.empty());
+    // Layer 1 of both outlines before layer 2.
+    for (size_t i = 1; i < cuts.size(); ++i)
+        EXPECT_LE(cuts[i].second, cuts[i - 1].second + 1e-9);
+    EXPECT_TRUE(std::any_of(cuts.begin(), cuts.end(),
+                            [](const auto& c) { return c.first && c.second == -1.0; }));
+
+    p.useHelix = true;
+    generator.parseClipper_YK({outline(0, 0, 10, 10), outline(40, 0, 10, 10)}, p, 0.0f, false);
+    cuts = cutsByOutline(passes());
+    ASSERT_FALSE(cuts.empty());
+    // All of one outline, down to the bottom, before the other.
+    size_t switches = 0;
+    for (size_t i = 1; i < cuts.size(); ++i)
+        switches += cuts[i].first != cuts[i - 1].first ? 1 : 0;
+    EXPECT_EQ(switches, 1u);
+    const auto firstOfSecond = std::find_if(
+        cuts.begin(), cuts.end(), [&](const auto& c) { return c.first != cuts[0].first; });
+    ASSERT_NE(firstOfSecond, cuts.end());
+    // The first outline reaches the bottom before the second begins.
+    const auto deepest =
+        std::min_element(cuts.begin(), firstOfSecond,
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_LT(deepest->second, -1.5);
+}
+
+TEST_F(LayerRulePasses, TabsCarryTheirBandAndSkipStrangers)
+{
+    Mesh* square = outline(0, 0, 20, 20);
+    Mesh* other = outline(40, 0, 20, 20);
+    auto place = [](Mesh* parent, int shape, glm::vec3 at) {
+        Mesh* marker = MeshHelper::creatTriangle(at, 1.0f);
+        parent->add(marker);
+        support tab;
+        tab.shape = shape;
+        tab.length = 4.0f;
+        tab.width = 1.0f;
+        tab.position = at;
+        tab.normal = glm::vec3(1.0f, 0.0f, 0.0f);
+        tab.idmesh = marker->uuid;
+        tab.mesh_uuid = parent->uuid;
+        return tab;
+    };
+    ContourParam p = toolRecord(0, 1, 1.5f, 3.0f);
+    p.supports = {place(square, 0, {10, 0, 0}), place(square, 1, {20, 10, 0}),
+                  place(other, 0, {50, 0, 0})};
+    p.supports.push_back(p.supports.front());
+    p.supports.back().idmesh = "gone";
+
+    generator.pathHelper = std::make_shared<PathHelper>();
+    generator.ProcessSupports(p, {square}, -1.5f);
+    auto& tabs = generator.pathHelper->supports;
+    ASSERT_EQ(tabs.size(), 2u);
+    auto* triangle = dynamic_cast<TriangleSupport*>(tabs[0].get());
+    auto* cuboid = dynamic_cast<CuboidSupport*>(tabs[1].get());
+    ASSERT_NE(triangle, nullptr);
+    ASSERT_NE(cuboid, nullptr);
+    EXPECT_FLOAT_EQ(triangle->size.y, 6.0f);
+    // Length plus the path's offset on both sides: 4 + |2 x (0 - 1.5)|.
+    EXPECT_FLOAT_EQ(triangle->size.x, 7.0f);
+    EXPECT_FLOAT_EQ(triangle->topHeight, -2.0f);
+    EXPECT_FLOAT_EQ(cuboid->footHeight, -3.0f);
+    EXPECT_DOUBLE_EQ(PathContant::tab_thickness, -2.0);
+
+    generator.clear();
+    generator.ProcessSupports(p, {square}, 0.0f);
+    ASSERT_EQ(tabs.size(), 2u);
+    EXPECT_FLOAT_EQ(dynamic_cast<TriangleSupport*>(tabs[0].get())->size.y, 2.0f);
+
+    // A chamfer builds no tabs, and neither does an empty list.
+    p.chamferMode = true;
+    generator.parseClipper_YK({square}, p, 0.0f, false);
+    EXPECT_TRUE(generator.pathHelper->supports.empty());
+    p.chamferMode = false;
+    p.supports.clear();
+    generator.parseClipper_YK({square}, p, 0.0f, false);
+    EXPECT_TRUE(generator.pathHelper->supports.empty());
+}
+
+TEST_F(LayerRulePasses, ProgressStepPerLayerCallUnlessBlocked)
+{
+    std::vector<int> steps;
+    auto connection = Sigs::get()->sigProgress.connect([&](int step) { steps.push_back(step); });
+    ContourParam p = toolRecord(0, 0, 1.0f, 3.0f);
+    generator.progressStep = 1;
+    generator.parseClipper_YK({outline(0, 0, 10, 10)}, p, 0.0f, false);
+    EXPECT_EQ(steps, (std::vector<int>{2, 3, 4}));
+    {
+        boost::signals2::shared_connection_block block(connection);
+        generator.parseClipper_YK({outline(20, 0, 10, 10)}, p, 0.0f, false);
+    }
+    EXPECT_EQ(steps.size(), 3u);
+    EXPECT_EQ(generator.progressStep, 7);
+    connection.disconnect();
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+// The layered passes of one group of outlines: depth layers, pass mode and
+// offset, holding tabs, and the offset engine driven once per layer.
+
+#include "ActiveCoordinate.h"
+#include "GroupTabs.h"
+#include "LayerRules.h"
+#include "PathContant.h"
+#include "PathGenerator.h"
+
+#include "Mesh.h"
+#include "Scene.h"
+#include "Sigs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// One offset-engine call's worth of progress, sent to whoever listens.
+void advanceLayerProgress(int& progressStep)
+{
+    ++progressStep;
+    Sigs::get()->sigProgress(progressStep);
+}
+
+// Z of layer k (1-based) below the start depth, in single precision.
+double layerZ(int k, float layerStep, const ContourParam& param)
+{
+    return static_cast<double>(static_cast<float>(k) * -layerStep - param.startDepth);
+}
+
+// The rapid that closes a run of passes: up to the start height over the
+// last vertex. Nothing to close in an empty list.
+void closeRun(std::vector<PathVertex>& vertices, const ContourParam& param)
+{
+    if (vertices.empty())
+        return;
+    PathVertex lift = vertices.back();
+    lift.z = param.startZ;
+    lift.moveKind = PathVertex::kRapid;
+    lift.spindleAngle = 0.0;
+    lift.flag = 0;
+    lift.attribute = 0;
+    vertices.push_back(lift);
+}
+
+// What every layer call of one group shares.
+struct GroupLayerCall
+{
+    PathHelper& helper;
+    const ContourParam& param;
+    PathOrders order;
+    bool climb;
+    int& progressStep;
+
+    void operator()(const std::vector<glm::polygon>& region, PathMode mode, double stepover,
+                    double offset, float secondRadius, bool firstLayer, float layerStep,
+                    bool finishing, bool retract) const
+    {
+        const double toolRadius = param.toolType == 3 ? param.tipRadius : param.toolRadius;
+        helper.genOffsetPathsWithRetract(
+            param, region, mode, param.useRamping, param.parallelAngle, stepover, offset,
+            secondRadius, param.rampingDistance, param.rampAngle, param.rampAngle2, firstLayer,
+            param.rampingZ, layerStep, climb, order, finishing, toolRadius, retract);
+        advanceLayerProgress(progressStep);
+    }
+};
+
+// The step of the finishing call: the layer step for helical passes, else
+// the finishing thickness.
+float finishingStep(const ContourParam& param, float layerStep)
+{
+    return param.useHelix ? layerStep : param.finishStepDown;
+}
+
+} // namespace
+
+void PathGenerator::parseClipper_YK(std::vector<Mesh*> group, const ContourParam& param,
+                                    float nextToolRadius, bool is3D)
+{
+    if (group.empty())
+        return;
+    polygons.clear();
+    for (Mesh* mesh : group) {
+        glm::polygon outline = getLineClipper(mesh, true);
+        if (!outline.points.empty())
+            polygons.push_back(std::move(outline));
+    }
+    if (polygons.empty())
+        return;
+    if (!pathHelper)
+        pathHelper = std::make_shared<PathHelper>();
+    clear();
+
+    float layerStep = 0.0f;
+    int layerCount = 0;
+    if (!CalcDepthParams(param, layerStep, layerCount))
+        return;
+    PathMode mode = ParallelOneWay;
+    float offset = 0.0f;
+    float stepover = 0.0f;
+    CalcPathParams(param, mode, offset, stepover);
+    if (!param.chamferMode)
+        ProcessSupports(param, group, offset);
+    const PathOrders order = LayerRules::pathOrderOf(mode, param);
+    GeneratePaths(param, mode, order, layerStep, layerCount, offset, stepover,
+                  param.workDirection != 0, nextToolRadius, is3D);
+    genGCodeGeometryToScene(param);
+}
+
+bool PathGenerator::CalcDepthParams(const ContourParam& param, float& layerStep, int& layerCount)
+{
+    return LayerRules::depthLayers(param, layerStep, layerCount);
+}
+
+void PathGenerator::CalcPathParams(const ContourParam& param, PathMode& mode, float& offset,
+                                   float& stepover)
+{
+    LayerRules::pathParams(param, mode, offset, stepover);
+}
+
+void PathGenerator::SetPathOrder(int direction, PathOrders& order)
+{
+    order = LayerRules::pathOrder(direction);
+}
+
+int PathGenerator::CalcTotalSteps(unsigned long groups, const ContourParam& param)
+{
+    return LayerRules::totalSteps(groups, param);
+}
+
+float PathGenerator::CalcToolOffset(const ContourParam& param)
+{
+    return LayerRules::nextToolRadius(param);
+}
+
+void PathGenerator::ProcessSupports(const ContourParam& param, const std::vector<Mesh*>& group,
+                                    float offset)
+{
+    if (param.supports.empty() || scene == nullptr)
+        return;
+    if (!pathHelper)
+        pathHelper = std::make_shared<PathHelper>();
+    GroupTabs::build(*scene, *pathHelper, param, param.supports, group, offset, GroupTabs::Rules{});
+}
+
+void PathGenerator::GeneratePaths(const ContourParam& param, PathMode mode, PathOrders order,
+                                  float layerStep, int layerCount, float offset, float stepover,
+                                  bool climb, float nextToolRadius, bool /*is3D*/)
+{
+    if (!pathHelper)
+        pathHelper = std::make_shared<PathHelper>();
+    PathHelper& helper = *pathHelper;
+    PathContant::cengshu = layerCount + (param.enableLastLayer ? 1 : 0);
+    const GroupLayerCall call{helper, param, order, climb, progressStep};
+    const bool finishing = param.enableLastLayer || param.useHelix;
+    const double bottom = -static_cast<double>(param.endDepth);
+
+    if (mode == Contour && param.useHelix) {
+        // Each outline is cut through all its layers before the next one.
+        Utility::ClipperHelper scratch;
+        const std::vector<glm::polygon> rings = PathHelper::offsetPolygonClipperBase(
+            scratch, polygons, 0.0, offset, nextToolRadius, climb, order, 1);
+        for (const glm::polygon& ring : rings) {
+            const std::vector<glm::polygon> region{ring};
+            for (int k = 1; k <= layerCount; ++k) {
+                PathContant::working_height = layerZ(k, layerStep, param);
+                call(region, Contour, 0.0, 0.0, nextToolRadius, k == 1, layerStep, false, false);
+            }
+            if (param.enableLastLayer) {
+                PathContant::working_height = bottom;
+                call(region, Contour, 0.0, 0.0, nextToolRadius, false, layerStep, true, false);
+            }
+            if (param.useHelixRetract)
+                call(region, Contour, 0.0, 0.0, 0.0f, false,
+                     static_cast<float>(param.retractLayerDepth), false, true);
+        }
+        return;
+    }
+
+    if (mode == OffsetPocket) {
+        std::vector<glm::polygon> base = polygons;
+        if (param.positionOffset != 0.0f)
+            base = helper.offsetPolygonClipper(polygons, 0.0, -param.positionOffset, 0.0, climb,
+                                               order, 1);
+        std::vector<glm::polygon> lastRings;
+        const std::vector<glm::polygon> rings = helper.offsetPolygonClipper(
+            base, -stepover, offset, nextToolRadius, climb, order, 100000, &lastRings);
+        genFirstClinestoMeshes();
+        for (const glm::polygon& ring : rings) {
+            const std::vector<glm::polygon> region{ring};
+            for (int k = 1; k <= layerCount; ++k) {
+                PathContant::working_height = std::max(layerZ(k, layerStep, param), bottom);
+                call(region, OffsetPocket, 0.0, 0.0, nextToolRadius, k == 1, layerStep, false,
+                     false);
+            }
+            if (finishing) {
+                PathContant::working_height = bottom;
+                call(region, OffsetPocket, 0.0, 0.0, nextToolRadius, false,
+                     finishingStep(param, layerStep), true, false);
+            }
+            closeRun(helper.vertices, param);
+        }
+        return;
+    }
+
+    // Every outline of the group is cut at one depth before the next depth.
+    for (int k = 1; k <= layerCount; ++k) {
+        PathContant::working_height = layerZ(k, layerStep, param);
+        call(polygons, mode, stepover, offset, nextToolRadius, k == 1, layerStep, false, false);
+    }
+    if (finishing) {
+        PathContant::working_height = bottom;
+        call(polygons, mode, stepover, offset, nextToolRadius, false,
+             finishingStep(param, layerStep), true, false);
+    }
+    closeRun(helper.vertices, param);
+}
