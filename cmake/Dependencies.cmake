@@ -13,6 +13,12 @@ find_package(OpenMP REQUIRED)
 find_package(Qt5 5.15 REQUIRED COMPONENTS
   Core Gui Widgets OpenGL Network Sql SerialPort WebSockets Concurrent Svg
   Bluetooth Test LinguistTools)
+# Qt Test hands every test unit the absolute build folder (for QFINDTESTDATA,
+# which no test uses): a path on the command line makes each clone's test
+# units differ for the compiler cache, so it is taken off.
+get_target_property(_qt_test_definitions Qt5::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER _qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_BUILDDIR=")
+set_target_properties(Qt5::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${_qt_test_definitions}")
 
 find_package(fmt REQUIRED)
 find_package(glm REQUIRED)
