@@ -7,6 +7,7 @@
 #include "ContourMeshes.h"
 #include "ContourSources.h"
 #include "FacingLoops.h"
+#include "FacingRings.h"
 
 #include "AxisNodeMesh.h"
 #include "GCodeGeometry.h"
@@ -26,17 +27,7 @@ std::vector<Ring2> unitedBoundaryLoops(PathGenerator& generator, const std::vect
     glm::AABB box;
     std::vector<Ring2> rings;
     for (Mesh* mesh : meshes) {
-        auto loops =
-            generator.getPositiveTriangleBoundaryPoints(mesh, box, {0.0f, 0.0f, 1.0f}, true);
-        if (loops.empty())
-            loops =
-                generator.getPositiveTriangleBoundaryPoints(mesh, box, {0.0f, 0.0f, -1.0f}, true);
-        for (const auto& loop : loops) {
-            Ring2 ring;
-            for (const glm::dvec3& p : loop)
-                ring.emplace_back(p.x, p.y);
-            rings.push_back(std::move(ring));
-        }
+        MeshContours::appendUpOrDownFacingRings(generator, mesh, box, rings);
     }
     return MeshContours::uniteOutlines(rings);
 }

@@ -1,5 +1,7 @@
 #include "OffsetRings.h"
 
+#include "OpenRing.h"
+
 #include <algorithm>
 #include <iostream>
 #include <locale>
@@ -14,20 +16,11 @@ using Utility::EdgeFlag;
 using Utility::Ring;
 using Utility::RingList;
 
-// The contour maps hand their rings back in closed form; the pass builders
-// take them open, as the closing pair closes every ring once.
-Ring openForm(Ring ring)
-{
-    if (ring.size() > 1 && ring.front() == ring.back())
-        ring.pop_back();
-    return ring;
-}
-
 void openAll(ContourMap& map)
 {
     for (auto& group : map)
         for (Ring& ring : group.second)
-            ring = openForm(std::move(ring));
+            ring = openRingForm(std::move(ring));
 }
 
 void printArguments(double offset, double offset_first, double second_radio, int offset_count)

@@ -4,6 +4,7 @@
 #include "PathGenerator.h"
 
 #include "ContourSources.h"
+#include "OpenRing.h"
 
 #include "AxisGeometry.h"
 #include "GCodeGeometry.h"
@@ -22,14 +23,6 @@ namespace {
 using Utility::Ring;
 using Utility::RingList;
 
-// The ring ends where it began: the union's rings come in closed form.
-Ring openForm(Ring ring)
-{
-    if (ring.size() > 1 && ring.front() == ring.back())
-        ring.pop_back();
-    return ring;
-}
-
 std::vector<glm::vec3> closedVertices(const Ring& ring)
 {
     std::vector<glm::vec3> v;
@@ -45,7 +38,7 @@ std::vector<glm::vec3> closedVertices(const Ring& ring)
 std::vector<glm::vec3> openVertices(const Ring& ring)
 {
     std::vector<glm::vec3> v;
-    for (const glm::dvec2& p : openForm(ring))
+    for (const glm::dvec2& p : openRingForm(ring))
         v.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y), 0.0f);
     return v;
 }

@@ -6,6 +6,7 @@
 
 #include "ContourMeshes.h"
 #include "ContourSources.h"
+#include "FacingRings.h"
 
 #include "Mesh.h"
 #include "Scene.h"
@@ -35,17 +36,7 @@ FacingOutlines facingOutlines(PathGenerator& generator, const std::vector<Mesh*>
     FacingOutlines result;
     for (Mesh* mesh : meshes) {
         glm::AABB box;
-        auto loops =
-            generator.getPositiveTriangleBoundaryPoints(mesh, box, {0.0f, 0.0f, 1.0f}, true);
-        if (loops.empty())
-            loops =
-                generator.getPositiveTriangleBoundaryPoints(mesh, box, {0.0f, 0.0f, -1.0f}, true);
-        for (const auto& loop : loops) {
-            Ring2 ring;
-            for (const glm::dvec3& p : loop)
-                ring.emplace_back(p.x, p.y);
-            result.loops.push_back(std::move(ring));
-        }
+        MeshContours::appendUpOrDownFacingRings(generator, mesh, box, result.loops);
         if (!box.isEmpty()) {
             result.lo = std::min(result.lo, static_cast<double>(box.min.z));
             result.hi = std::max(result.hi, static_cast<double>(box.max.z));
