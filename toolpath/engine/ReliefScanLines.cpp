@@ -1,4 +1,5 @@
 #include "ReliefScanLines.h"
+#include "Degrees.h"
 
 #include "PathContant.h"
 #include "ScanLines.h"
@@ -13,7 +14,6 @@ namespace OffsetEngine {
 
 namespace {
 
-constexpr double kRadiansPerDegree = 3.141592653589793 / 180.0;
 constexpr double kAdjacentTolerance = 0.01; // of the spacing, between a line and the last exit
 
 struct EdgedLine
@@ -158,7 +158,7 @@ std::vector<ScanLine> sweepParallelLinesWithEdges(const glm::polygon& polygon,
                                                   double spacing)
 {
     checkSweep(polygon, angle, spacing);
-    const double a = angle * kRadiansPerDegree;
+    const double a = angle / 180.0 * kPi;
     const glm::dvec2 along(std::cos(a), -std::sin(a));
     const glm::dvec2 across(std::sin(a), std::cos(a));
     EdgeSweep sweep(polygon, across);

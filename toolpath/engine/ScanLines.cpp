@@ -1,5 +1,6 @@
 #include "ScanLines.h"
 
+#include "Degrees.h"
 #include "PathContant.h"
 #include "SegmentHits.h"
 
@@ -14,8 +15,6 @@
 namespace OffsetEngine {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 struct SweepFrame
 {

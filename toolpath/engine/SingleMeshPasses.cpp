@@ -1,5 +1,7 @@
 #include "SingleMeshPasses.h"
 
+#include "Degrees.h"
+
 #include "PathContant.h"
 
 #include <cmath>
@@ -9,8 +11,6 @@
 namespace OffsetEngine {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 void checkScanSpacing(const PassPattern& p)
 {
