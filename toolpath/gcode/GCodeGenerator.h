@@ -17,6 +17,8 @@
 #include <string>
 
 class GCodeGeometry;
+class PlaneGeometry;
+class QImage;
 
 class GCodeGenerator
 {
@@ -32,6 +34,15 @@ public:
     // Drill toolpaths are written as by getGCode. The geometry is read as
     // pairs of points, one pair per move: an odd count is refused.
     std::string getGCodeToArc(GCodeGeometry* geometry, const ContourParam& param, bool lastPath);
+    // A laser engraving of a picture lying on `geometry` (its second corner
+    // is pixel (0, 0), rows run towards smaller Y, pixels `toolRadius`
+    // apart): a row raster for a scan angle (`parallelAngle`) of 0 or
+    // +-180, a column raster otherwise; one-direction for `contourType` 2,
+    // back and forth otherwise. Every pixel that is not pure white is burned
+    // at `spindleSpeed`. A record that is not a laser's (`toolType` other
+    // than -1) gets "G1 S0" alone. `last` is not used.
+    std::string getGCode(PlaneGeometry* geometry, const ContourParam& param, const QImage& image,
+                         bool last);
 
     // Tool number of the last tool change written; -1 = none yet.
     int32_t lastToolNumber = -1;

@@ -84,13 +84,18 @@ void writeLaserPass(GCodeGenerator& state, const ToolpathVertices& vertices,
 
 } // namespace
 
-void writeLaserVectorPath(GCodeGenerator& state, const ToolpathVertices& vertices,
-                          const ContourParam& param, std::string& out)
+void writeLaserOpening(GCodeGenerator& state, const ContourParam& param, std::string& out)
 {
     if (!state.laserMode)
         out += "M321\nG0 Z0\nM3\n";
     writeRotaryPosition(param, out);
     state.laserMode = true;
+}
+
+void writeLaserVectorPath(GCodeGenerator& state, const ToolpathVertices& vertices,
+                          const ContourParam& param, std::string& out)
+{
+    writeLaserOpening(state, param, out);
     // The pass height is kept in single precision: pass k runs at -k * offset.
     const auto offset = static_cast<float>(param.laserZOffset);
     float z = offset;

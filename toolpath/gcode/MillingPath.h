@@ -54,6 +54,9 @@ void writePlunge(GCodeGenerator& state, const ContourParam& param, float z, std:
 // "G0 Z<safe + 2>" and "G92.4 A<angle> R0" when the toolpath has a rotary
 // position.
 void writeRotaryPosition(const ContourParam& param, std::string& out);
+// "M321", "G0 Z0", "M3" unless the machine is in laser mode already, then
+// the rotary position; the machine is in laser mode afterwards.
+void writeLaserOpening(GCodeGenerator& state, const ContourParam& param, std::string& out);
 // The laser-vector toolpath (toolType -1).
 void writeLaserVectorPath(GCodeGenerator& state, const ToolpathVertices& vertices,
                           const ContourParam& param, std::string& out);

@@ -1,0 +1,203 @@
+// The laser image writer: raster lines over a picture's pixels, burned over
+// every pixel that is not pure white, as one-direction or back-and-forth
+// rows or columns.
+#include "GCodeGenerator.h"
+#include "PlaneGeometry.h"
+#include "WriterFixtures.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using brenwick::test::lines;
+using Lines = std::vector<std::string>;
+
+// A picture drawn as text, one string per image row: '.' white, '#' black,
+// 'g' a grey one step below white (burned like black).
+QImage picture(const std::vector<std::string>& rows)
+{
+    const int height = static_cast<int>(rows.size());
+    const int width = height == 0 ? 0 : static_cast<int>(rows[0].size());
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            const char pixel = rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            image.setPixel(c, r,
+                           pixel == '.'   ? qRgb(255, 255, 255)
+                           : pixel == 'g' ? qRgb(255, 255, 254)
+                                          : qRgb(0, 0, 0));
+        }
+    }
+    return image;
+}
+
+// The picture's plane with its second corner, pixel (0, 0), at `origin`.
+PlaneGeometry planeAt(glm::vec3 origin)
+{
+    return PlaneGeometry(origin + glm::vec3(0, 5, 0), origin, origin + glm::vec3(5, 0, 0),
+                         origin + glm::vec3(5, 5, 0));
+}
+
+ContourParam laserImageParam(float pitch, int contourType, float scanAngle)
+{
+    ContourParam param;
+    param.toolType = -1;
+    param.toolRadius = pitch;
+    param.contourType = contourType;
+    param.parallelAngle = scanAngle;
+    param.feedRate = 1500.0f;
+    param.spindleSpeed = 8.0f;
+    return param;
+}
+
+constexpr int oneDirection = 2;
+constexpr int backAndForth = 3;
+
+TEST(LaserRaster, OneDirectionRowsBurnDarkRunsAndRepeatFeedPerLine)
+{
+    GCodeGenerator writer;
+    PlaneGeometry plane = planeAt({10, 20, 0});
+    const Lines expected = {"M321", "G0 Z0", "M3",
+                            // row 0: white, dark, dark, white
+                            "G0 X10 Y20", "G1 X10 S0.0 F1500", "G1 X10.2 S8",
+                            // row 1: a grey pixel is dark; the run at the row's end is burned
+                            "G0 X10 Y19.9", "G1 X10 S8 F1500", "G1 X10.1 S0.0", "G1 X10.3 S8",
+                            "G1 S0"};
+    const std::string text = writer.getGCode(&plane, laserImageParam(0.1f, oneDirection, 0.0f),
+                                             picture({".##.", "g.##"}), false);
+    EXPECT_EQ(lines(text), expected);
+    EXPECT_TRUE(writer.laserMode);
+    EXPECT_EQ(writer.lastFeed, 1500.0f);
+}
+
+TEST(LaserRaster, ScanAngleChoosesRowsOrColumns)
+{
+    struct Case
+    {
+        float angle;
+        Lines raster;
+    };
+    // One dark pixel at image row 1, column 0 of a 2 x 2 picture, pitch 1.
+    const Lines rows = {"G0 X0 Y0", "G0 X0 Y-1", "G1 X0 S8 F1500"};
+    const Lines columns = {"G0 X0 Y0", "G1 Y0 S0.0 F1500", "G1 Y-1 S8", "G0 X1 Y0"};
+    const std::vector<Case> cases = {
+        {0.0f, rows}, {180.0f, rows}, {-180.0f, rows}, {90.0f, columns}, {45.0f, columns},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        GCodeGenerator writer;
+        writer.laserMode = true;
+        PlaneGeometry plane = planeAt({0, 0, 0});
+        Lines expected = c.raster;
+        expected.push_back("G1 S0");
+        EXPECT_EQ(lines(writer.getGCode(&plane, laserImageParam(1.0f, oneDirection, c.angle),
+                                        picture({"..", "#."}), false)),
+                  expected);
+    }
+}
+
+TEST(LaserRaster, OpeningOnceRotaryPositionAndWhitePictures)
+{
+    struct Case
+    {
+        const char* name;
+        int contourType;
+        double pathAngle;
+        Lines expected;
+    };
+    // A value that rounds to -0 keeps its sign.
+    const std::vector<Case> cases = {
+        {"one direction: a rapid per line",
+         oneDirection,
+         -1.0,
+         {"M321", "G0 Z0", "M3", "G0 X-0 Y0", "G0 X-0 Y-1", "G1 S0"}},
+        {"back and forth: the one opening rapid",
+         backAndForth,
+         -1.0,
+         {"M321", "G0 Z0", "M3", "G0 X-0 Y0", "G1 S0"}},
+        {"rotary position 0",
+         backAndForth,
+         0.0,
+         {"M321", "G0 Z0", "M3", "G0 Z17", "G92.4 A0 R0", "G0 X-0 Y0", "G1 S0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GCodeGenerator writer;
+        PlaneGeometry plane = planeAt({-0.004f, 0, 0});
+        ContourParam param = laserImageParam(1.0f, c.contourType, 0.0f);
+        param.pathAngle = c.pathAngle;
+        const QImage white = picture({"...", "..."});
+        EXPECT_EQ(lines(writer.getGCode(&plane, param, white, false)), c.expected);
+        // A second picture of the same export does not open laser mode again.
+        const Lines again = lines(writer.getGCode(&plane, param, white, false));
+        ASSERT_FALSE(again.empty());
+        EXPECT_NE(again.front(), "M321");
+    }
+}
+
+// Back and forth along rows: a white run that ends a row is crossed with the
+// laser off, so the step onto the next row, made at power because that row
+// starts dark, does not burn along the white pixels; a dark run at a row's
+// end is burned.
+TEST(LaserRaster, BackAndForthRowsCloseTheirRuns)
+{
+    GCodeGenerator writer;
+    writer.laserMode = true;
+    PlaneGeometry plane = planeAt({0, 0, 0});
+    ContourParam param = laserImageParam(1.0f, backAndForth, 0.0f);
+    param.spindleSpeed = 50.0f;
+    param.feedRate = 1000.0f;
+    const Lines expected = {"G0 X0 Y0",
+                            // row 0, forward: . # . .
+                            "G1 X0 Y0 S0.0 F1000", "G1 X1 S50", "G1 X3 S0.0",
+                            // row 1, backward from column 3: # . # #
+                            "G1 X3 S50", "G1 Y-1 S50", "G1 X3 S50", "G1 X2 S0.0", "G1 X0 S50",
+                            "G1 S0"};
+    EXPECT_EQ(lines(writer.getGCode(&plane, param, picture({".#..", "##.#"}), false)), expected);
+    EXPECT_EQ(writer.lastY, -1.0f);
+}
+
+// Back and forth along columns: the step onto a column that starts dark is
+// made like the rows' (along the old column, then across), so the dark run
+// at the top of the new column is burned along it.
+TEST(LaserRaster, BackAndForthColumnsBurnARunThatStartsAColumn)
+{
+    GCodeGenerator writer;
+    writer.laserMode = true;
+    PlaneGeometry plane = planeAt({0, 0, 0});
+    ContourParam param = laserImageParam(1.0f, backAndForth, 90.0f);
+    param.spindleSpeed = 50.0f;
+    param.feedRate = 1000.0f;
+    const Lines expected = {"G0 X0 Y0",
+                            // column 0, downwards: all dark, burned at its end
+                            "G1 X0 Y-2 S50 F1000",
+                            // column 1, upwards from row 2: # # .
+                            "G1 Y-2 S50", "G1 X1 S50", "G1 Y-1 S50", "G1 S0"};
+    EXPECT_EQ(lines(writer.getGCode(&plane, param, picture({"#.", "##", "##"}), false)), expected);
+}
+
+TEST(LaserRaster, RefusedInputWritesNothing)
+{
+    GCodeGenerator writer;
+    PlaneGeometry plane = planeAt({0, 0, 0});
+    ContourParam milling = laserImageParam(1.0f, oneDirection, 0.0f);
+    milling.toolType = 0;
+    EXPECT_EQ(writer.getGCode(&plane, milling, picture({"#"}), false), "G1 S0\n");
+    EXPECT_FALSE(writer.laserMode);
+
+    plane.position.data.resize(2);
+    const ContourParam laser = laserImageParam(1.0f, oneDirection, 0.0f);
+    EXPECT_THROW(writer.getGCode(&plane, laser, picture({"#"}), false), std::invalid_argument);
+    EXPECT_THROW(
+        writer.getGCode(static_cast<PlaneGeometry*>(nullptr), laser, picture({"#"}), false),
+        std::invalid_argument);
+    EXPECT_FALSE(writer.laserMode);
+}
+
+} // namespace
