@@ -16,9 +16,12 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+struct FitSeg;
 
 // One fitted arc, from startPoint to endPoint about the circle's centre,
 // counter-clockwise when circle.ccw.
@@ -46,6 +49,9 @@ public:
     // lines. Three points of a final span that lie on one line make no
     // circle: that stretch stays straight.
     std::pair<std::vector<FitArc>, std::vector<FitSpan>> fitSegments(const Run& run);
+    // The run as straight pieces and arcs in order, cut at the arcs that
+    // fitSegments finds (FitSegList.h).
+    std::vector<std::unique_ptr<FitSeg>> fitPointsToSegList(const Run& run);
     // The Hyper circle of `count` points from `start` (fewer where the run
     // ends); sigma 10000 when the radius is not a number or beyond 20000.
     Circle fitWindow(const Run& run, int start, int count) const;

@@ -13,8 +13,11 @@
 
 #include "ContourParam.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class GCodeGeometry;
 class PlaneGeometry;
@@ -44,6 +47,28 @@ public:
     std::string getGCode(PlaneGeometry* geometry, const ContourParam& param, const QImage& image,
                          bool last);
 
+    // --- simple program writers, called by nothing in the program ---
+    // A laser program over point lists (the points' x and z as X and Y):
+    // "G90", a rapid to the first point, every point that differs from the
+    // last one seen at power 100, back to the first point, "M5".
+    std::string get(const std::vector<std::vector<glm::vec3>>& paths);
+    // A program over a segment geometry: the start of every move, and the
+    // end of the last, as one line each (the vertices' x, z, y as X, Y, Z),
+    // a rapid at `feedRate` for a yellow move, a feed at `plungeFeedRate`
+    // otherwise. Throws std::invalid_argument for an odd vertex count or a
+    // short colour list.
+    std::string get(const GCodeGeometry* geometry, const ContourParam& param);
+    // One laser line: "G0 X.. Y.. S0" for power 0; otherwise "X.. Y.. S<power>",
+    // led by "G1 " on the first line after a power-0 line. Coordinates as
+    // scaledText. Throws std::invalid_argument for a power outside 0 to 9999.
+    void WriteGcodeString2(std::string& out, double x, double y, int power);
+    // The older milling writer: drill toolpaths plainly, milling toolpaths
+    // with their cutting runs written through the segment fitting (G2/G3
+    // with I and J where the points lie on a circle).
+    std::string getGCodeNew(GCodeGeometry* geometry, const ContourParam& param, bool last);
+    // Appends `text` unchanged.
+    void appendTo(std::string& out, const std::string& text);
+
     // Tool number of the last tool change written; -1 = none yet.
     int32_t lastToolNumber = -1;
     // S value last written; 0 forces the next S word.
@@ -58,4 +83,9 @@ public:
     float lastZ = 0.0f;
     // "M321" written and not yet undone by "M322".
     bool laserMode = false;
+
+    // The laser program writers' memory: the last point the point-list get
+    // saw, and whether a "G1 " has led a line since the last power-0 line.
+    glm::vec3 laserProgramLastPoint{0.0f, -1.0f, 0.0f};
+    bool laserProgramCutting = false;
 };
