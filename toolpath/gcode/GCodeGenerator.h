@@ -11,6 +11,7 @@
 // list shorter than the positions is refused with std::invalid_argument and
 // leaves the state as it was.
 
+#include "Aabb.h"
 #include "ContourParam.h"
 
 #include <glm/vec3.hpp>
@@ -46,6 +47,17 @@ public:
     // than -1) gets "G1 S0" alone. `last` is not used.
     std::string getGCode(PlaneGeometry* geometry, const ContourParam& param, const QImage& image,
                          bool last);
+
+    // A rotary carving toolpath about the X axis: X along the axis, Z the
+    // signed distance from it (negative for a vertex with a side flag in
+    // `vertexFlags`), A from `vertexCodes` (thousandths of a degree), the
+    // cutting feed scaled by `vertexValues`. The moves are collected, thinned
+    // and closed by a rapid to the safe height and one across to Y clear of
+    // `contentBox` (the workspace's content, from the export). Throws
+    // std::invalid_argument, writing nothing, when a list is shorter than
+    // the positions. `last` is not used.
+    std::string getGCodeForAaxis(GCodeGeometry* geometry, const ContourParam& param, bool last,
+                                 const glm::AABB& contentBox);
 
     // --- simple program writers, called by nothing in the program ---
     // A laser program over point lists (the points' x and z as X and Y):

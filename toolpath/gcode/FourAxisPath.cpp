@@ -1,0 +1,279 @@
+// The four-axis writer: a rotary carving toolpath about the X axis written
+// as X (along the axis), Z (signed distance from the axis) and A (rotation)
+// words, the moves collected as lines and thinned before they are appended.
+#include "FourAxisLines.h"
+#include "GCodeGenerator.h"
+#include "GCodeGeometry.h"
+#include "GCodeNumbers.h"
+#include "ProgramText.h"
+#include "WriterLines.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+using gcode::gridValue;
+using gcode::numberText;
+
+// The per-vertex lists of a rotary toolpath, checked against the positions
+// before anything is written.
+struct RotaryVertices
+{
+    const std::vector<glm::vec3>& positions;
+    const std::vector<glm::vec3>& colours;
+    const std::vector<int32_t>& angles; // thousandths of a degree, unsigned
+    const std::vector<int32_t>& sideFlags;
+    const std::vector<double>& feedFactors;
+
+    std::size_t size() const { return positions.size(); }
+    uint32_t angleCode(std::size_t i) const { return static_cast<uint32_t>(angles[i]); }
+    double angle(std::size_t i) const { return angleCode(i) / 1000.0; }
+    bool negativeSide(std::size_t i) const { return !sideFlags.empty() && sideFlags[i] != 0; }
+    double feedFactor(std::size_t i) const { return feedFactors.empty() ? 1.0 : feedFactors[i]; }
+    bool isRapid(std::size_t i) const { return colours[i].x > 0.6f; }
+    // Distance from the X axis, negative on the flagged side.
+    float distance(std::size_t i, bool negative) const
+    {
+        const glm::vec3& p = positions[i];
+        const float r = std::sqrt(p.y * p.y + p.z * p.z);
+        return negative ? -r : r;
+    }
+};
+
+void requireCovers(std::size_t entries, std::size_t count, const char* list)
+{
+    if (entries < count)
+        throw std::invalid_argument(
+            fmt::format("The rotary toolpath's {} list holds {} entries for {} positions.", list,
+                        entries, count));
+}
+
+RotaryVertices readRotaryVertices(const GCodeGeometry* geometry)
+{
+    if (geometry == nullptr)
+        throw std::invalid_argument("The rotary toolpath has no geometry to write.");
+    RotaryVertices v{geometry->position.data, geometry->color.data, geometry->vertexCodes,
+                     geometry->vertexFlags, geometry->vertexValues};
+    const std::size_t n = v.size();
+    requireCovers(v.colours.size(), n, "colour");
+    requireCovers(v.angles.size(), n, "angle");
+    if (!v.sideFlags.empty())
+        requireCovers(v.sideFlags.size(), n, "side flag");
+    if (!v.feedFactors.empty())
+        requireCovers(v.feedFactors.size(), n, "feed factor");
+    return v;
+}
+
+std::string word(char letter, double value)
+{
+    return fmt::format("{}{} ", letter, numberText(value));
+}
+
+double gridAngleValue(double angle)
+{
+    return gridValue(static_cast<float>(angle));
+}
+
+class FourAxisWriter
+{
+public:
+    FourAxisWriter(GCodeGenerator& state, const ContourParam& param, const RotaryVertices& v)
+        : state_(state), param_(param), v_(v)
+    {
+    }
+
+    void opening(std::string& out)
+    {
+        if (state_.laserMode)
+            out += "M5\nM322\n";
+        state_.laserMode = false;
+        if (state_.lastToolNumber == param_.toolNumber)
+            return;
+        if (state_.lastToolNumber != -1)
+            out += "M5\n";
+        out += "\n";
+        out += gcode::toolCommentLine(param_.toolNumber, param_.toolName);
+        out += "\n";
+        out += gcode::toolChangeLine(param_.toolNumber);
+        state_.lastToolNumber = param_.toolNumber;
+        if (param_.coolant)
+            out += "M7\n";
+        out += "G92.4 A0 R0\n";
+    }
+
+    void firstVertex(std::string& out)
+    {
+        const glm::vec3& p = v_.positions[0];
+        if (!param_.isForPreview) {
+            if (param_.enableStartPosition) {
+                out += gcode::rapidXLine(gridValue(param_.startX));
+                out += gcode::rapidYLine(gridValue(param_.startY));
+            }
+            out += gcode::spindleLine(param_.spindleSpeed);
+            out += gcode::rapidZLine(gridValue(param_.safeZ));
+        } else {
+            if (param_.enableStartPosition)
+                out += gcode::rapidXYZLine(gridValue(param_.startX), gridValue(param_.startY),
+                                           gridValue(param_.safeZ));
+            else
+                out += gcode::rapidXYZLine(gridValue(p.x), gridValue(p.y), gridValue(p.z));
+            out += gcode::spindleLine(param_.spindleSpeed);
+        }
+        state_.lastSpindle = param_.spindleSpeed;
+
+        const float r0 = v_.distance(0, v_.negativeSide(0));
+        const double a0 = v_.angle(0);
+        out += fmt::format("G0 X{}\nG0 Y0\nG0 A{}\n", numberText(gridValue(p.x)), numberText(a0));
+        out += fmt::format("G1 Z{} F{}\n", numberText(gridValue(r0)),
+                           gcode::floatText(param_.plungeFeedRate));
+        state_.currentZ = r0;
+        remember(p);
+        state_.lastFeed = param_.plungeFeedRate;
+        previousX_ = static_cast<float>(gridValue(p.x));
+        previousZ_ = static_cast<float>(gridValue(r0));
+        previousA_ = a0;
+        lastFactor_.reset();
+    }
+
+    void vertex(std::size_t i)
+    {
+        const glm::vec3& p = v_.positions[i];
+        const auto x = static_cast<float>(gridValue(p.x));
+        const float r = v_.distance(i, v_.negativeSide(i));
+        const auto z = static_cast<float>(gridValue(r));
+        const double a = v_.angle(i);
+        if (x == previousX_) {
+            if (heldTurn(i, r, a))
+                return;
+            if (heldHeight(i, z)) {
+                state_.currentZ = p.z;
+                remember(p);
+                state_.lastFeed = param_.feedRate;
+                return;
+            }
+        }
+
+        const bool xChanged = x != previousX_;
+        const bool zChanged = z != previousZ_;
+        const bool aChanged = gridAngleValue(a) != gridAngleValue(previousA_);
+        std::string line = v_.isRapid(i) ? "G0 " : "G1 ";
+        if (xChanged)
+            line += word('X', x);
+        if (zChanged)
+            line += word('Z', z);
+        if (aChanged)
+            line += word('A', gridAngleValue(a));
+        if (v_.isRapid(i)) {
+            lastFactor_.reset();
+        } else if (zChanged && !xChanged && !aChanged) {
+            line += word('F', gridValue(param_.plungeFeedRate));
+            lastFactor_.reset();
+        } else {
+            const double factor = v_.feedFactor(i);
+            const bool newFactor =
+                lastFactor_ ? gcode::gridValueDouble(factor) != gcode::gridValueDouble(*lastFactor_)
+                            : (xChanged || zChanged || aChanged);
+            if (newFactor) {
+                line += word('F', gridValue(static_cast<float>(param_.feedRate * factor)));
+                lastFactor_ = factor;
+            }
+        }
+        line += "\n";
+        if (line != "G1 \n" && line != "G0 \n")
+            lines_.push_back(line);
+
+        previousX_ = x;
+        previousZ_ = z;
+        previousA_ = a;
+        state_.currentZ = p.z;
+        remember(p);
+        state_.lastFeed = param_.feedRate;
+    }
+
+    const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    void remember(const glm::vec3& p)
+    {
+        state_.lastX = p.x;
+        state_.lastY = p.y;
+        state_.lastZ = p.z;
+    }
+
+    bool aheadAtSameX(std::size_t i) const
+    {
+        return i >= 2 && i + 3 <= v_.size() &&
+               static_cast<float>(gridValue(v_.positions[i + 2].x)) == previousX_;
+    }
+
+    // A turn in place: this vertex and the one two ahead stay within 0.05
+    // of the height, and this one is not at a whole turn.
+    bool heldTurn(std::size_t i, float r, double a) const
+    {
+        if (std::fabs(previousZ_ - r) > 0.05f || !aheadAtSameX(i))
+            return false;
+        const float ahead = v_.distance(i + 2, v_.negativeSide(i + 1));
+        if (std::fabs(previousZ_ - ahead) > 0.05f)
+            return false;
+        return static_cast<int64_t>(a * 100.0) % 36000 != 0;
+    }
+
+    // A level step whose angles keep turning one way over vertices i - 2,
+    // i and i + 2.
+    bool heldHeight(std::size_t i, float z) const
+    {
+        if (z != previousZ_ || !aheadAtSameX(i))
+            return false;
+        const glm::vec3& c = v_.colours[i];
+        const bool red = c.x == 1.0f && c.y == 0.0f && c.z == 0.0f;
+        const float ahead = v_.distance(i + 2, !red);
+        if (static_cast<float>(gridValue(ahead)) != z)
+            return false;
+        const uint32_t before = v_.angleCode(i - 2);
+        const uint32_t here = v_.angleCode(i);
+        const uint32_t after = v_.angleCode(i + 2);
+        return (before <= here && here <= after) || (before >= here && here >= after);
+    }
+
+    GCodeGenerator& state_;
+    const ContourParam& param_;
+    const RotaryVertices& v_;
+    float previousX_ = 0.0f;
+    float previousZ_ = 0.0f;
+    double previousA_ = 0.0;
+    std::optional<double> lastFactor_;
+    std::vector<std::string> lines_;
+};
+
+} // namespace
+
+std::string GCodeGenerator::getGCodeForAaxis(GCodeGeometry* geometry, const ContourParam& param,
+                                             bool /*last*/, const glm::AABB& contentBox)
+{
+    const RotaryVertices vertices = readRotaryVertices(geometry);
+    std::string out;
+    FourAxisWriter writer(*this, param, vertices);
+    writer.opening(out);
+    if (vertices.size() > 0) {
+        writer.firstVertex(out);
+        for (std::size_t i = 1; i < vertices.size(); ++i)
+            writer.vertex(i);
+    }
+    for (const std::string& line : gcode::simplifyFourAxisLines(writer.lines(), param.safeZ))
+        out += line;
+
+    out += gcode::rapidZLine(gcode::gridValueDouble(param.safeZ));
+    currentZ = param.safeZ;
+    // Clear of the work: half the box's extent across the axis, plus 5.
+    const glm::vec3 d = contentBox.getDiagonal();
+    const double half =
+        std::sqrt(static_cast<double>(d.y) * d.y + static_cast<double>(d.z) * d.z) / 2.0;
+    out += gcode::rapidYLine(gcode::gridValueDouble(half) + 5.0);
+    if (param.coolant)
+        out += "M9\n";
+    return out;
+}
