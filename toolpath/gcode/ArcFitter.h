@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Fitter {
@@ -96,6 +97,28 @@ public:
     static bool try_circle_by_3points(const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
                                       glm::vec3& center, double& radius, EMovePathType& direction,
                                       double pitch);
+
+    // Measures: the box extents (zero without points), the box corners
+    // (left as they are without points), the box diagonal, and a tolerance
+    // of 0.001 of the diagonal but at least 0.0001 (0 below two points).
+    static glm::vec3 compute_box_length(const PointGroup& points);
+    static glm::vec3 compute_box_length(const std::vector<PointGroup>& groups);
+    static void compute_box(const std::vector<PointGroup>& groups, glm::vec3& min, glm::vec3& max);
+    static float compute_box_diagonal(const PointGroup& points);
+    static float compute_tolerance(const PointGroup& points);
+
+    // Developer dumps to a file the caller names. Each returns false, with a
+    // line on the standard error stream, when the file cannot be read or
+    // written; a written file is replaced whole. read_point_groups appends
+    // the groups of a dump_point_groups file (a "point_group_" or "path_"
+    // line starts a group) and appends nothing from a file with a line that
+    // is not three numbers. gen_matlab appends one numbered plotting block
+    // per call (process-wide count).
+    static bool dump_point_groups(const std::wstring& path, const std::vector<PointGroup>& groups);
+    static bool read_point_groups(const std::wstring& path, std::vector<PointGroup>& groups);
+    static bool gen_gcode(const std::wstring& path, const Pieces& pieces);
+    static bool gen_matlab(const std::wstring& path, const PointGroup& points,
+                           const glm::vec3& center, double radius, EMovePathType direction);
 };
 
 } // namespace Fitter
