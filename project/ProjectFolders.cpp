@@ -1,5 +1,6 @@
 #include "ProjectFolders.h"
 
+#include "AppSettings.h"
 #include "DefaultParamFiles.h"
 
 namespace ProjectFolders {
@@ -16,7 +17,7 @@ QString autoSave()
 
 QString settingsFile()
 {
-    return DefaultParamFiles::appDataDir() + "/config.ini";
+    return AppSettings::configFile();
 }
 
 QString projectParameters()

@@ -1,11 +1,8 @@
 #include "RenderDataPath.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "AppPaths.h"
 
 std::string renderDataPath(const std::string& relative)
 {
-    const QString base =
-        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    return (base + "/data/").toStdString() + relative;
+    return getAppDataPath(QByteArray::fromStdString(relative)).toStdString();
 }

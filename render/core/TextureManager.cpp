@@ -1,10 +1,8 @@
 #include "TextureManager.h"
 
+#include "AppPaths.h"
 #include "ImageBounds.h"
 #include "TextureItem.h"
-
-#include <QCoreApplication>
-#include <QDir>
 
 #include <stb_image.h>
 
@@ -18,9 +16,7 @@ namespace {
 
 std::string appDir()
 {
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath().toStdString() + "/";
-    return QDir::currentPath().toStdString() + "/";
+    return getAppDir().toStdString();
 }
 
 } // namespace
