@@ -1,7 +1,7 @@
 #include "AppPaths.h"
 #include "AppSandbox.h"
 #include "AppSettings.h"
-#include "RenderDataPath.h"
+#include "DataPathCases.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,12 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct DataPathCase
-{
-    const char* relative;
-    const char* expectedBelowProgram;
-};
 
 class AppDataPath : public testing::Test
 {
@@ -33,21 +27,10 @@ TEST_F(AppDataPath, ProgramFolderEndsWithSlash)
 
 TEST_F(AppDataPath, RelativeNamesResolveBelowTheDataFolder)
 {
-    const DataPathCase cases[] = {
-        {"/data/shaders/a.vert", "/data/shaders/a.vert"},
-        {"./data/shaders/a.vert", "/data/shaders/a.vert"},
-        {"shaders/a.vert", "/data/shaders/a.vert"},
-        {"//./data/shaders/a.vert", "/data/shaders/a.vert"},
-        {"data/data/x", "/data/data/x"},
-        {"../x", "/x"},
-        {"shaders//b/../a.vert", "/data/shaders/a.vert"},
-    };
     const QString program = QCoreApplication::applicationDirPath();
-    for (const DataPathCase& c : cases) {
+    for (const DataPathCase& c : kDataPathCases) {
         const QString expected = program + QString::fromUtf8(c.expectedBelowProgram);
         EXPECT_EQ(QString::fromUtf8(getAppDataPath(c.relative)), expected) << c.relative;
-        // The rendering core finds its files through the same rule.
-        EXPECT_EQ(QString::fromStdString(renderDataPath(c.relative)), expected) << c.relative;
     }
 }
 

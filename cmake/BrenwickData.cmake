@@ -1,0 +1,26 @@
+# brenwick_assemble_data(<target>): puts the read-only files the program finds
+# beside its executable next to <target>'s file after each build: the
+# application font below "data/fonts/" and the toolkit's own text catalogues
+# of the four interface languages in "translations/" (the qt_* catalogues
+# load their qtbase_* parts from the same folder).
+set(BRENWICK_APP_FONT "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
+get_target_property(_brenwick_qmake Qt5::qmake IMPORTED_LOCATION)
+execute_process(COMMAND "${_brenwick_qmake}" -query QT_INSTALL_TRANSLATIONS
+                OUTPUT_VARIABLE BRENWICK_QT_TRANSLATIONS OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(BRENWICK_QT_CATALOGUES)
+foreach(lang en zh_CN zh_TW ja)
+  foreach(prefix qt qtbase)
+    list(APPEND BRENWICK_QT_CATALOGUES "${BRENWICK_QT_TRANSLATIONS}/${prefix}_${lang}.qm")
+  endforeach()
+endforeach()
+
+function(brenwick_assemble_data target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory "$<TARGET_FILE_DIR:${target}>/data/fonts"
+            "$<TARGET_FILE_DIR:${target}>/translations"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${BRENWICK_APP_FONT}"
+            "$<TARGET_FILE_DIR:${target}>/data/fonts/"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${BRENWICK_QT_CATALOGUES}
+            "$<TARGET_FILE_DIR:${target}>/translations/"
+    VERBATIM)
+endfunction()

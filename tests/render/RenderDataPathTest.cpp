@@ -1,0 +1,14 @@
+#include "RenderDataPath.h"
+#include "AppPaths.h"
+#include "DataPathCases.h"
+
+#include <gtest/gtest.h>
+
+// The rendering core finds its shaders and textures by the program's one
+// rule for read-only files.
+TEST(AppDataPath, RenderDataPathFollowsTheProgramRule)
+{
+    for (const DataPathCase& c : kDataPathCases)
+        EXPECT_EQ(renderDataPath(c.relative), getAppDataPath(c.relative).toStdString())
+            << c.relative;
+}
