@@ -1,7 +1,8 @@
 #include "FitSegList.h"
 
+#include <fmt/format.h>
+
 #include <stdexcept>
-#include <string>
 
 namespace {
 
@@ -19,8 +20,8 @@ FitSegList cutRunAtArcs(const FitHelper::Run& run, const std::vector<FitArc>& ar
                         const std::vector<FitSpan>& spans)
 {
     if (arcs.size() != spans.size())
-        throw std::invalid_argument("The fitted run has " + std::to_string(arcs.size()) +
-                                    " arcs but " + std::to_string(spans.size()) + " spans.");
+        throw std::invalid_argument(
+            fmt::format("The fitted run has {} arcs but {} spans.", arcs.size(), spans.size()));
     const std::size_t n = run.size();
     for (const FitSpan& span : spans) {
         if (span.first < 0 || span.last < span.first || static_cast<std::size_t>(span.last) >= n)

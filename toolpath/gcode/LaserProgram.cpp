@@ -22,8 +22,8 @@ void GCodeGenerator::WriteGcodeString2(std::string& out, double x, double y, int
         out += "G1 ";
         laserProgramCutting = true;
     }
-    out += "X" + gcode::scaledText(x) + " Y" + gcode::scaledText(y) + " S" + std::to_string(power) +
-           "\n";
+    out += "X" + gcode::scaledText(x) + " Y" + gcode::scaledText(y) + " S" +
+           fmt::format("{}", power) + "\n";
 }
 
 std::string GCodeGenerator::get(const std::vector<std::vector<glm::vec3>>& paths)
