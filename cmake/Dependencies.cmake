@@ -34,6 +34,8 @@ find_package(embree 3 REQUIRED)
 find_package(meshoptimizer REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
+# Only the log benchmark compares against spdlog's file sink.
+find_package(spdlog REQUIRED)
 
 pkg_check_modules(polyclipping REQUIRED IMPORTED_TARGET polyclipping)
 pkg_check_modules(imgui REQUIRED IMPORTED_TARGET imgui)

@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -26,16 +27,37 @@ const char* levelWord(QtMsgType type)
     return "Debug   ";
 }
 
-QString formatLogLine(QtMsgType type, const QMessageLogContext& context, const QString& message,
-                      const QDateTime& when)
+// The parts of a line around the time, in UTF-8: "level | " and
+// " | file:line, function | message\n". Made before the lock is taken.
+struct LineParts
 {
-    // One pass of arg(): a "%1" inside the message stays as it is.
-    return QStringLiteral("%1 | %6 | %2:%3, %4 | %5\n")
-        .arg(QLatin1String(levelWord(type)),
-             context.file ? QString::fromUtf8(context.file) : QString(),
-             QString::number(context.line),
-             context.function ? QString::fromUtf8(context.function) : QString(), message,
-             QLocale::c().toString(when, QStringLiteral("yyyy-MM-dd hh:mm:ss ddd")));
+    QByteArray head;
+    QByteArray tail;
+};
+
+LineParts lineParts(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    LineParts parts;
+    parts.head = QByteArray(levelWord(type)) + " | ";
+    parts.tail = " | " + QByteArray(context.file ? context.file : "") + ':' +
+                 QByteArray::number(context.line) + ", " +
+                 QByteArray(context.function ? context.function : "") + " | " + message.toUtf8() +
+                 '\n';
+    return parts;
+}
+
+// "yyyy-MM-dd hh:mm:ss ddd" with the C locale's day names, formatted once
+// per second (the caller holds the log's mutex).
+const QByteArray& timeText(const QDateTime& when)
+{
+    static qint64 second = std::numeric_limits<qint64>::min();
+    static QByteArray text;
+    const qint64 now = when.toMSecsSinceEpoch() / 1000;
+    if (now != second) {
+        second = now;
+        text = QLocale::c().toString(when, QStringLiteral("yyyy-MM-dd hh:mm:ss ddd")).toUtf8();
+    }
+    return text;
 }
 
 // Set while this thread is inside the handler: a message raised by the
@@ -52,6 +74,7 @@ void myMessageOutput(QtMsgType type, const QMessageLogContext& context, const QS
         return;
     }
     insideHandler = true;
+    const LineParts parts = lineParts(type, context, message);
     AppLog::detail::State& s = AppLog::detail::state();
     {
         std::lock_guard lock(s.mutex);
@@ -66,7 +89,7 @@ void myMessageOutput(QtMsgType type, const QMessageLogContext& context, const QS
         }
         s.currentDay = now.date();
         if (s.file) {
-            s.file->write(formatLogLine(type, context, message, now).toUtf8());
+            s.file->write(parts.head + timeText(now) + parts.tail);
             s.file->flush();
         }
     }
