@@ -1,4 +1,5 @@
-# brenwick_add_test(<name> SOURCES ... [LIBS ...] [LABEL gl|opencl|e2e] [GUI])
+# brenwick_add_test(<name> SOURCES ... [LIBS ...] [LABEL gl|opencl|e2e] [GUI]
+#                   [ENV VAR=value ...])
 #
 # One GoogleTest executable, registered with CTest test by test. GUI tests get
 # a main that creates a QApplication (needed for widgets and OpenGL); all
@@ -22,7 +23,7 @@ function(brenwick_add_test_pch)
 endfunction()
 
 function(brenwick_add_test name)
-  cmake_parse_arguments(T "GUI" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "LABEL" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(T_GUI)
     set(main brenwick_gui_test_main)
@@ -41,6 +42,9 @@ function(brenwick_add_test name)
   set(props TIMEOUT 300)
   if(T_LABEL)
     list(APPEND props LABELS ${T_LABEL})
+  endif()
+  if(T_ENV)
+    list(APPEND props ENVIRONMENT "${T_ENV}")
   endif()
   # Discovery at test time: listing a GL test needs no display at build time.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
