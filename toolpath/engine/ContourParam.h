@@ -34,6 +34,10 @@ struct ContourParam
     float finishStepDown = 1.0f;
     double stepOver = 1.0; // percent of the cutter diameter
     bool enableStartPosition = false;
+    // Rotary V-relief: reach the start position (or the safe height) before
+    // turning the A axis instead of after; the export sets it to its preview
+    // flag.
+    bool rotaryStartMove = false;
     // Written for the preview, not a job file.
     bool isForPreview = false;
     float safeZ = 15.0f;

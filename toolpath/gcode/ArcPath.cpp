@@ -29,16 +29,6 @@ std::string coordText(float value)
     return numberText(gridValue(value));
 }
 
-// The plane words of the axes that change: "X1 Y2", "X1" or "Y2".
-std::string changedAxes(const GCodeGenerator& state, const glm::vec3& p)
-{
-    if (p.x != state.lastX && p.y != state.lastY)
-        return fmt::format("X{} Y{}", coordText(p.x), coordText(p.y));
-    if (p.x != state.lastX)
-        return fmt::format("X{}", coordText(p.x));
-    return fmt::format("Y{}", coordText(p.y));
-}
-
 bool planeChanges(const GCodeGenerator& state, const glm::vec3& p)
 {
     return p.x != state.lastX || p.y != state.lastY;
@@ -95,7 +85,8 @@ private:
 
     void writePlaneMove(const glm::vec3& p)
     {
-        out += fmt::format("G1 {}{}\n", changedAxes(state, p), feedWord(state, param.feedRate));
+        out +=
+            fmt::format("G1 {}{}\n", changedPlaneAxes(state, p), feedWord(state, param.feedRate));
         state.lastFeed = param.feedRate;
         remember(state, p);
     }
@@ -105,7 +96,7 @@ private:
     {
         const std::string axes = allPlaneAxes
                                      ? fmt::format("X{} Y{}", coordText(p.x), coordText(p.y))
-                                     : changedAxes(state, p);
+                                     : changedPlaneAxes(state, p);
         out +=
             fmt::format("G1 {} Z{} F{}\n", axes, coordText(p.z), floatText(param.plungeFeedRate));
         state.currentZ = p.z;
@@ -132,7 +123,7 @@ private:
     {
         if (!planeChanges(state, p))
             return;
-        std::string line = "G1 " + changedAxes(state, p);
+        std::string line = "G1 " + changedPlaneAxes(state, p);
         if (state.lastSpindle != param.spindleSpeed)
             line += fmt::format(" S{}", coordText(param.spindleSpeed));
         line += feedWord(state, param.feedRate) + "\n";
@@ -146,12 +137,7 @@ private:
     void enterGroup(const glm::vec3& p)
     {
         if (planeChanges(state, p)) {
-            out += rapidZLine(gridValue(param.startZ));
-            state.currentZ = param.startZ;
-            out += fmt::format("G0 {}\n", changedAxes(state, p));
-            if (state.currentZ != p.z)
-                writePlunge(state, param, p.z, out);
-            remember(state, p);
+            writeRapidAndPlunge(state, param, p, true, false, out);
         } else if (p.z != state.lastZ) {
             feedToHeight(p.z);
             state.lastFeed = param.plungeFeedRate;
@@ -228,7 +214,7 @@ private:
         if (samePoint(state, s) || !planeChanges(state, s))
             return;
         // The connecting move leaves the state to the arc that follows.
-        std::string axes = changedAxes(state, s);
+        std::string axes = changedPlaneAxes(state, s);
         if (state.lastZ != s.z)
             axes += fmt::format(" Z{}", coordText(s.z));
         const std::string feed = state.lastFeed != param.feedRate

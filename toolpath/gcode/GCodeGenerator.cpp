@@ -3,6 +3,7 @@
 #include "ArcPath.h"
 #include "LaserRaster.h"
 #include "MillingPath.h"
+#include "ReliefPath.h"
 
 std::string GCodeGenerator::getGCode(GCodeGeometry* geometry, const ContourParam& param,
                                      bool lastPath)
@@ -20,4 +21,28 @@ std::string GCodeGenerator::getGCode(PlaneGeometry* geometry, const ContourParam
                                      const QImage& image, bool /*last*/)
 {
     return gcode::writeLaserImage(*this, geometry, param, image);
+}
+
+std::string GCodeGenerator::getGCodeRelief(GCodeGeometry* geometry, const ContourParam& param,
+                                           bool lastPath)
+{
+    return gcode::writeReliefPath(*this, geometry, param, lastPath);
+}
+
+std::string GCodeGenerator::getGCodeReliefToArc(GCodeGeometry* geometry, const ContourParam& param,
+                                                bool lastPath)
+{
+    return getGCodeToArc(geometry, param, lastPath);
+}
+
+std::string GCodeGenerator::getGCodeRotationVRelief(GCodeGeometry* geometry,
+                                                    const ContourParam& param, bool lastPath)
+{
+    return gcode::writeRotaryVReliefPath(*this, geometry, param, lastPath);
+}
+
+std::string GCodeGenerator::getGCodeTangentialCut(GCodeGeometry* geometry,
+                                                  const ContourParam& param, bool lastPath)
+{
+    return gcode::writeKnifePath(*this, geometry, param, lastPath);
 }

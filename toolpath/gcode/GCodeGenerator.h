@@ -38,6 +38,27 @@ public:
     // Drill toolpaths are written as by getGCode. The geometry is read as
     // pairs of points, one pair per move: an odd count is refused.
     std::string getGCodeToArc(GCodeGeometry* geometry, const ContourParam& param, bool lastPath);
+    // A 3D relief or 3D pocket toolpath: three-axis moves with only the
+    // words that change, lifts where the generator marked them (the
+    // vertexCodes list), a fast approach before deep plunges and links along
+    // the floor cut instead of lifted. `lastPath` ends the toolpath at the
+    // safe height instead of the start height.
+    std::string getGCodeRelief(GCodeGeometry* geometry, const ContourParam& param, bool lastPath);
+    // The relief written with arcs: exactly getGCodeToArc.
+    std::string getGCodeReliefToArc(GCodeGeometry* geometry, const ContourParam& param,
+                                    bool lastPath);
+    // A rotary V-relief toolpath: the relief writer with the A axis turned
+    // to the geometry's rotary angle at the start (before or after the start
+    // position, as `rotaryStartMove` says), and in roughing toolpaths moves
+    // that stay more than a step down above the entry depth written as
+    // rapids.
+    std::string getGCodeRotationVRelief(GCodeGeometry* geometry, const ContourParam& param,
+                                        bool lastPath);
+    // A tangential knife toolpath: the C axis turned to each point's angle
+    // (the vertexValues list) before the knife moves there.
+    std::string getGCodeTangentialCut(GCodeGeometry* geometry, const ContourParam& param,
+                                      bool lastPath);
+
     // A laser engraving of a picture lying on `geometry` (its second corner
     // is pixel (0, 0), rows run towards smaller Y, pixels `toolRadius`
     // apart): a row raster for a scan angle (`parallelAngle`) of 0 or
@@ -100,4 +121,12 @@ public:
     // saw, and whether a "G1 " has led a line since the last power-0 line.
     glm::vec3 laserProgramLastPoint{0.0f, -1.0f, 0.0f};
     bool laserProgramCutting = false;
+
+    // Relief and knife toolpaths: the first cutting point of the toolpath,
+    // and the height of its first plunge, renewed when a rapid comes back
+    // over that point. The rotary V-relief writer measures its roughing
+    // rapids from that height; a toolpath that plunges nowhere keeps the
+    // values of the one before.
+    glm::vec3 entryPosition{0.0f};
+    float entryReturnZ = 0.0f;
 };

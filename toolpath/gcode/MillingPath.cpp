@@ -11,14 +11,22 @@
 
 namespace gcode {
 
-namespace {
-
 void rememberPoint(GCodeGenerator& state, float x, float y, float z)
 {
     state.lastX = x;
     state.lastY = y;
     state.lastZ = z;
 }
+
+void writeSpindleIfChanged(GCodeGenerator& state, const ContourParam& param, std::string& out)
+{
+    if (state.lastSpindle != param.spindleSpeed) {
+        out += spindleLine(param.spindleSpeed);
+        state.lastSpindle = param.spindleSpeed;
+    }
+}
+
+namespace {
 
 bool planeDiffers(const GCodeGenerator& state, const glm::vec3& p)
 {
@@ -39,14 +47,6 @@ std::string feedXYZLine(const glm::vec3& p, float feed)
 {
     return fmt::format("G1 X{} Y{} Z{} F{}\n", numberText(gridValue(p.x)),
                        numberText(gridValue(p.y)), numberText(gridValue(p.z)), floatText(feed));
-}
-
-void writeSpindleIfChanged(GCodeGenerator& state, const ContourParam& param, std::string& out)
-{
-    if (state.lastSpindle != param.spindleSpeed) {
-        out += spindleLine(param.spindleSpeed);
-        state.lastSpindle = param.spindleSpeed;
-    }
 }
 
 void retractToStart(GCodeGenerator& state, const ContourParam& param, std::string& out)
@@ -199,17 +199,7 @@ void writeDrillPath(GCodeGenerator& state, const ToolpathVertices& vertices,
         const glm::vec3& p = vertices.at(i);
         const bool rapid = vertices.isRapid(i);
         if (planeDiffers(state, p)) {
-            retractToStart(state, param, out);
-            out += rapidPlaneLine(p);
-            if (state.currentZ != p.z) {
-                if (rapid) {
-                    out += rapidZLine(gridValue(p.z));
-                    state.currentZ = p.z;
-                } else {
-                    writePlunge(state, param, p.z, out);
-                }
-            }
-            rememberPoint(state, p.x, p.y, p.z);
+            writeRapidAndPlunge(state, param, p, false, rapid, out);
             state.lastFeed = 0.0f;
         } else if (state.currentZ != p.z) {
             if (rapid) {
@@ -252,6 +242,33 @@ ToolpathVertices readVertices(const GCodeGeometry* geometry, bool needRunStarts)
     return vertices;
 }
 
+std::string changedPlaneAxes(const GCodeGenerator& state, const glm::vec3& p)
+{
+    const std::string x = numberText(gridValue(p.x));
+    const std::string y = numberText(gridValue(p.y));
+    if (p.x != state.lastX && p.y != state.lastY)
+        return fmt::format("X{} Y{}", x, y);
+    if (p.x != state.lastX)
+        return fmt::format("X{}", x);
+    return fmt::format("Y{}", y);
+}
+
+void writeRapidAndPlunge(GCodeGenerator& state, const ContourParam& param, const glm::vec3& p,
+                         bool changedAxesOnly, bool rapidDown, std::string& out)
+{
+    retractToStart(state, param, out);
+    out += changedAxesOnly ? fmt::format("G0 {}\n", changedPlaneAxes(state, p)) : rapidPlaneLine(p);
+    if (state.currentZ != p.z) {
+        if (rapidDown) {
+            out += rapidZLine(gridValue(p.z));
+            state.currentZ = p.z;
+        } else {
+            writePlunge(state, param, p.z, out);
+        }
+    }
+    rememberPoint(state, p.x, p.y, p.z);
+}
+
 void writeRotaryPosition(const ContourParam& param, std::string& out)
 {
     if (!(param.pathAngle > -1.0))
@@ -260,7 +277,7 @@ void writeRotaryPosition(const ContourParam& param, std::string& out)
     out += fmt::format("G92.4 A{} R0\n", numberText(gridAngle(param.pathAngle)));
 }
 
-void writeMillingOpening(GCodeGenerator& state, const ContourParam& param, std::string& out)
+void writeToolHandling(GCodeGenerator& state, const ContourParam& param, std::string& out)
 {
     if (state.laserMode) {
         out += "M5\nM322\n";
@@ -278,14 +295,25 @@ void writeMillingOpening(GCodeGenerator& state, const ContourParam& param, std::
     }
     if (param.coolant)
         out += "M7\n";
-    writeRotaryPosition(param, out);
-    if (param.enableStartPosition) {
-        out += rapidXYLine(gridValue(param.startX), gridValue(param.startY));
+}
+
+void writeStartPosition(GCodeGenerator& state, const ContourParam& param, bool withSpindle,
+                        std::string& out)
+{
+    out += rapidXYLine(gridValue(param.startX), gridValue(param.startY));
+    if (withSpindle)
         writeSpindleIfChanged(state, param, out);
-        out += rapidZLine(gridValue(param.safeZ));
-        rememberPoint(state, param.startX, param.startY, param.safeZ);
-        state.currentZ = param.safeZ;
-    }
+    out += rapidZLine(gridValue(param.safeZ));
+    rememberPoint(state, param.startX, param.startY, param.safeZ);
+    state.currentZ = param.safeZ;
+}
+
+void writeMillingOpening(GCodeGenerator& state, const ContourParam& param, std::string& out)
+{
+    writeToolHandling(state, param, out);
+    writeRotaryPosition(param, out);
+    if (param.enableStartPosition)
+        writeStartPosition(state, param, true, out);
 }
 
 void writeMillingClosing(GCodeGenerator& state, const ContourParam& param, bool lastPath,

@@ -37,8 +37,18 @@ ToolpathVertices readVertices(const GCodeGeometry* geometry, bool needRunStarts)
 std::string writePlainPath(GCodeGenerator& state, const GCodeGeometry* geometry,
                            const ContourParam& param, bool lastPath);
 
-// Laser off when coming from laser work, tool change, coolant, rotary
-// position and the start-position block.
+// Records the last toolpath point.
+void rememberPoint(GCodeGenerator& state, float x, float y, float z);
+// "S<speed> M3" unless that speed is in force.
+void writeSpindleIfChanged(GCodeGenerator& state, const ContourParam& param, std::string& out);
+// Laser off when coming from laser work, the tool change when the tool is
+// not in the spindle, and coolant.
+void writeToolHandling(GCodeGenerator& state, const ContourParam& param, std::string& out);
+// The rapid to the start position, the spindle (with `withSpindle`) and the
+// safe height.
+void writeStartPosition(GCodeGenerator& state, const ContourParam& param, bool withSpindle,
+                        std::string& out);
+// Tool handling, rotary position and, when enabled, the start position.
 void writeMillingOpening(GCodeGenerator& state, const ContourParam& param, std::string& out);
 // The retract to the safe height and coolant off.
 void writeMillingClosing(GCodeGenerator& state, const ContourParam& param, bool lastPath,
@@ -48,6 +58,14 @@ void writeMillingClosing(GCodeGenerator& state, const ContourParam& param, bool 
 // position was written, the start height, and with `plunge` the feed down.
 void writeEntry(GCodeGenerator& state, const ContourParam& param, const glm::vec3& p, bool plunge,
                 std::string& out, bool withRapid = true);
+// The plane words of the axes that differ from the last point: "X1 Y2",
+// "X1" or "Y2".
+std::string changedPlaneAxes(const GCodeGenerator& state, const glm::vec3& p);
+// How a later run is entered: the retract to the start height, the rapid over
+// p (both plane axes, or with `changedAxesOnly` those that change), and the
+// way down to p's height: a plunge, or with `rapidDown` a rapid. Records p.
+void writeRapidAndPlunge(GCodeGenerator& state, const ContourParam& param, const glm::vec3& p,
+                         bool changedAxesOnly, bool rapidDown, std::string& out);
 // A plunge to z, with a fast approach at F1000 when more than two step downs
 // lie above it.
 void writePlunge(GCodeGenerator& state, const ContourParam& param, float z, std::string& out);
