@@ -10,18 +10,11 @@
 #include "PathContant.h"
 #include "PathHelper.h"
 
-#include <QByteArray>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QString>
-#include <QTemporaryDir>
-
+#include "FreeCadScript.h"
 #include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <charconv>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -98,12 +91,7 @@ void BM_TabbedProfileLayers(benchmark::State& state)
     state.counters["lifted"] = static_cast<double>(lifted);
 }
 
-std::string number(double value)
-{
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
-}
+using benchfreecad::scriptNumber;
 
 // The FreeCAD side: a box of the plate's size, a job with a 6 mm end mill,
 // an outside profile 10 mm deep in 1 mm steps, and a holding-tag dressup
@@ -118,18 +106,18 @@ import PathScripts.PathDressupHoldingTags as PathDressupHoldingTags
 doc = FreeCAD.newDocument("bench")
 box = doc.addObject("Part::Box", "Plate")
 box.Length = )" +
-           number(kLength) +
+           scriptNumber(kLength) +
            R"(
 box.Width = )" +
-           number(kWidth) +
+           scriptNumber(kWidth) +
            R"(
 box.Height = )" +
-           number(kLayers * kStepDown) +
+           scriptNumber(kLayers * kStepDown) +
            R"(
 doc.recompute()
 job = PathJob.Create("Job", [box], None)
 job.Tools.Group[0].Tool.Diameter = )" +
-           number(2.0 * kToolRadius) + R"(
+           scriptNumber(2.0 * kToolRadius) + R"(
 doc.recompute()
 start = time.perf_counter()
 profile = PathProfile.Create("Profile")
@@ -137,19 +125,19 @@ profile.Side = "Outside"
 for name in ("StepDown", "StartDepth", "FinalDepth"):
     profile.setExpression(name, None)
 profile.StepDown = )" +
-           number(kStepDown) +
+           scriptNumber(kStepDown) +
            R"(
 profile.StartDepth = )" +
-           number(kLayers * kStepDown) +
+           scriptNumber(kLayers * kStepDown) +
            R"(
 profile.FinalDepth = 0
 doc.recompute()
 tags = PathDressupHoldingTags.Create(profile)
 tags.Width = )" +
-           number(kTabLength) +
+           scriptNumber(kTabLength) +
            R"(
 tags.Height = )" +
-           number(kTabHeight) +
+           scriptNumber(kTabHeight) +
            R"(
 tags.Proxy.generateTags(tags, )" +
            std::to_string(kTabs) + R"()
@@ -161,47 +149,18 @@ print("BENCH_SECONDS", repr(elapsed), len(tags.Path.Commands))
 
 void BM_FreeCadProfileWithTags(benchmark::State& state)
 {
-    const QString freecad = QStandardPaths::findExecutable(QStringLiteral("freecadcmd"));
-    if (freecad.isEmpty()) {
-        state.SkipWithError("freecadcmd is not installed (scripts/bench installs it)");
-        return;
-    }
-    QTemporaryDir dir;
-    const QString script = dir.filePath(QStringLiteral("tabbed_profile.py"));
-    QFile file(script);
-    if (!file.open(QIODevice::WriteOnly)) {
-        state.SkipWithError("cannot write the FreeCAD script");
-        return;
-    }
-    const std::string text = freecadScript();
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    file.close();
+    const std::string script = freecadScript();
     double commands = 0.0;
     for (auto _ : state) {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(freecad, {script});
-        if (!process.waitForFinished(600000) || process.exitCode() != 0) {
-            state.SkipWithError("freecadcmd failed");
+        const benchfreecad::ScriptRun run =
+            benchfreecad::runScript(script, QStringLiteral("tabbed_profile.py"));
+        if (!run.error.empty() || run.fields.isEmpty()) {
+            state.SkipWithError(run.error.empty() ? "FreeCAD's time line is incomplete"
+                                                  : run.error.c_str());
             return;
         }
-        const QByteArray output = process.readAll();
-        const int at = output.indexOf("BENCH_SECONDS ");
-        if (at < 0) {
-            state.SkipWithError(
-                ("FreeCAD gave no time: " + output.right(400).toStdString()).c_str());
-            return;
-        }
-        const QList<QByteArray> fields = output.mid(at).split('\n').front().split(' ');
-        if (fields.size() < 3) {
-            state.SkipWithError("FreeCAD's time line is incomplete");
-            return;
-        }
-        double seconds = 0.0;
-        const QByteArray& value = fields[1];
-        std::from_chars(value.constData(), value.constData() + value.size(), seconds);
-        commands = fields[2].toDouble();
-        state.SetIterationTime(seconds);
+        commands = run.fields[0].toDouble();
+        state.SetIterationTime(run.seconds);
     }
     state.counters["commands"] = commands;
 }
