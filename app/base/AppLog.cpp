@@ -96,6 +96,7 @@ void setClock(Clock clock)
     State& s = detail::state();
     std::lock_guard lock(s.mutex);
     s.clock = std::move(clock);
+    s.stamp = detail::Stamp();
 }
 
 QString logFolder()

@@ -5,7 +5,6 @@
 #include <QLocale>
 
 #include <cstdio>
-#include <limits>
 
 namespace {
 
@@ -46,18 +45,29 @@ LineParts lineParts(QtMsgType type, const QMessageLogContext& context, const QSt
     return parts;
 }
 
-// "yyyy-MM-dd hh:mm:ss ddd" with the C locale's day names, formatted once
-// per second (the caller holds the log's mutex).
-const QByteArray& timeText(const QDateTime& when)
+// The local time of this message with its text "yyyy-MM-dd hh:mm:ss ddd"
+// (C-locale day names). The wall clock is read as UTC, which is cheap, and
+// turned into local time and text once per second: the conversion looks at
+// the time-zone file on every call. An injected clock is used as it is.
+// The caller holds the log's mutex.
+const AppLog::detail::Stamp& stampNow(AppLog::detail::State& s)
 {
-    static qint64 second = std::numeric_limits<qint64>::min();
-    static QByteArray text;
-    const qint64 now = when.toMSecsSinceEpoch() / 1000;
-    if (now != second) {
-        second = now;
-        text = QLocale::c().toString(when, QStringLiteral("yyyy-MM-dd hh:mm:ss ddd")).toUtf8();
+    AppLog::detail::Stamp& stamp = s.stamp;
+    QDateTime when;
+    qint64 second = 0;
+    if (s.clock) {
+        when = s.clock();
+        second = when.toMSecsSinceEpoch() / 1000;
+    } else {
+        second = QDateTime::currentMSecsSinceEpoch() / 1000;
     }
-    return text;
+    if (s.clock || second != stamp.second) {
+        stamp.second = second;
+        stamp.when = s.clock ? when : QDateTime::fromSecsSinceEpoch(second);
+        stamp.text =
+            QLocale::c().toString(stamp.when, QStringLiteral("yyyy-MM-dd hh:mm:ss ddd")).toUtf8();
+    }
+    return stamp;
 }
 
 // Set while this thread is inside the handler: a message raised by the
@@ -78,18 +88,19 @@ void myMessageOutput(QtMsgType type, const QMessageLogContext& context, const QS
     AppLog::detail::State& s = AppLog::detail::state();
     {
         std::lock_guard lock(s.mutex);
-        const QDateTime now = s.now();
-        if (s.currentDay.isValid() && s.currentDay != now.date() && !s.prefix.isEmpty()) {
-            s.file = AppLog::detail::openLogFile(s.prefix, now); // the old one is deleted
+        const AppLog::detail::Stamp& now = stampNow(s);
+        const QDate today = now.when.date();
+        if (s.currentDay.isValid() && s.currentDay != today && !s.prefix.isEmpty()) {
+            s.file = AppLog::detail::openLogFile(s.prefix, now.when); // the old one is deleted
             if (!s.file) {
                 static const char failed[] = "open log failed";
                 std::fwrite(failed, 1, sizeof failed - 1, stderr);
                 std::fflush(stderr);
             }
         }
-        s.currentDay = now.date();
+        s.currentDay = today;
         if (s.file) {
-            s.file->write(parts.head + timeText(now) + parts.tail);
+            s.file->write(parts.head + now.text + parts.tail);
             s.file->flush();
         }
     }

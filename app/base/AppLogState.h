@@ -7,10 +7,19 @@
 #include <QDate>
 #include <QFile>
 
+#include <limits>
 #include <memory>
 #include <mutex>
 
 namespace AppLog::detail {
+
+// The time of the last message and its text.
+struct Stamp
+{
+    qint64 second = std::numeric_limits<qint64>::min();
+    QDateTime when;
+    QByteArray text;
+};
 
 struct State
 {
@@ -25,6 +34,7 @@ struct State
     // Day of the last logged message; invalid before the first one.
     QDate currentDay;
     Clock clock;
+    Stamp stamp;
     bool installed = false;
     QtMessageHandler previous = nullptr;
 
