@@ -111,6 +111,10 @@ bool Mesh::drawSelf(Camera* camera, MeshRenderPass pass)
         }
     }
     material->apply(camera);
+    // A program that failed to build draws nothing (the failure is logged
+    // where it was built); the children still draw.
+    if (!material->program || !material->program->isBuilt())
+        return true;
     if (pass == 2 || pass == 5) {
         gl->glEnable(GL_BLEND);
         gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -10,6 +10,7 @@
 
 #include "Camera.h"
 #include "GlFunctions.h"
+#include "GlNameRelease.h"
 #include "Material.h"
 #include "OutlineMaterial.h"
 
@@ -188,6 +189,8 @@ void drawEnlargedSelection(Scene& scene, Camera* camera)
 void Scene::draw(Camera* camera)
 {
     auto* gl = RenderGl::functions();
+    // Names given up since the last frame of this context go now.
+    GlNameRelease::drainCurrent();
     Mesh::setActiveStockBoundaryState(&stockBoundary);
     const std::vector<Mesh*> images = drawOrdinaryLayers(*this, camera);
     if (gl)

@@ -1,6 +1,7 @@
 #include "Geometry.h"
 
 #include "GlFunctions.h"
+#include "GlNameRelease.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_4_1_Core>
@@ -49,10 +50,25 @@ Geometry::Geometry(const Geometry& other)
 {
 }
 
-// The GPU objects are not released here: the destructor may run where no
-// context, or another one, is current. Owners call releaseGpuObjects first
-// when they can.
-Geometry::~Geometry() = default;
+// The destructor may run where no context, or another one, is current, so
+// the names wait for their own context's next frame.
+Geometry::~Geometry()
+{
+    QOpenGLContext* buffers = bufferContext ? bufferContext : ownerContext;
+    for (uint32_t name : {position.buffer, normal.buffer, uv.buffer, color.buffer, ao.buffer,
+                          face_id.buffer, tangent.buffer})
+        GlNameRelease::later(buffers, GlNameRelease::Kind::Buffer, name);
+    if (ownsIndexBuffer)
+        GlNameRelease::later(buffers, GlNameRelease::Kind::Buffer, indexBuffer);
+    dropVertexArrayLater();
+}
+
+void Geometry::dropVertexArrayLater()
+{
+    if (ownsVao)
+        GlNameRelease::later(ownerContext, GlNameRelease::Kind::VertexArray, vao);
+    ownsVao = false;
+}
 
 Geometry* Geometry::clone() const
 {
@@ -86,17 +102,29 @@ void Geometry::upload(bool reupload, bool keepOldHandles)
     auto* gl = RenderGl::functions();
     QOpenGLContext* context = RenderGl::currentContext();
     if (!keepOldHandles) {
-        if (vao != 0 && context && context == ownerContext && gl->glIsVertexArray(vao))
+        if (ownsVao && vao != 0 && context == ownerContext && gl->glIsVertexArray(vao)) {
             gl->glDeleteVertexArrays(1, &vao);
+            ownsVao = false;
+        }
+        dropVertexArrayLater();
         vao = 0;
         ownerContext = nullptr;
-        if (indexBuffer != 0)
+        if (ownsIndexBuffer && indexBuffer != 0)
             gl->glDeleteBuffers(1, &indexBuffer);
         indexBuffer = 0;
+    } else {
+        // The kept values stay with whoever owns them; ours go back later.
+        dropVertexArrayLater();
+        if (ownsIndexBuffer)
+            GlNameRelease::later(bufferContext ? bufferContext : ownerContext,
+                                 GlNameRelease::Kind::Buffer, indexBuffer);
     }
+    ownsIndexBuffer = false;
     gl->glGenVertexArrays(1, &vao);
     gl->glBindVertexArray(vao);
     ownerContext = context;
+    ownsVao = true;
+    bufferContext = context;
 
     uploadAttribute(gl, position, reupload);
     if (normal.enabled)
@@ -113,6 +141,7 @@ void Geometry::upload(bool reupload, bool keepOldHandles)
         uploadAttribute(gl, tangent, reupload);
 
     gl->glGenBuffers(1, &indexBuffer);
+    ownsIndexBuffer = true;
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.byteSize()),
                      indices.data.empty() ? nullptr : indices.data.data(), GL_DYNAMIC_DRAW);
@@ -161,8 +190,11 @@ bool Geometry::bindVertexArray()
     gl->glBindVertexArray(fresh);
     if (!gl->glIsVertexArray(fresh))
         return false;
+    // The array of the context drawn before is given back there.
+    dropVertexArrayLater();
     vao = fresh;
     ownerContext = context;
+    ownsVao = true;
     return true;
 }
 
@@ -204,11 +236,18 @@ void Geometry::releaseGpuObjects()
     dropBuffer(ao.buffer);
     dropBuffer(face_id.buffer);
     dropBuffer(tangent.buffer);
-    dropBuffer(indexBuffer);
-    if (vao != 0 && context == ownerContext && gl->glIsVertexArray(vao))
+    if (ownsIndexBuffer)
+        dropBuffer(indexBuffer);
+    indexBuffer = 0;
+    ownsIndexBuffer = false;
+    if (ownsVao && vao != 0 && context == ownerContext && gl->glIsVertexArray(vao)) {
         gl->glDeleteVertexArrays(1, &vao);
+        ownsVao = false;
+    }
+    dropVertexArrayLater();
     vao = 0;
     ownerContext = nullptr;
+    bufferContext = nullptr;
     uploadPending = true;
     pendingReupload = true;
     pendingKeepHandles = false;

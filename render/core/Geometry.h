@@ -25,9 +25,12 @@ public:
 
     Geometry();
     // Copies the arrays (with no buffers) and the handle values, which the
-    // copy does not own; `clone` uploads the copy's own buffers.
+    // copy does not own (it never gives them back); `clone` uploads the
+    // copy's own buffers.
     Geometry(const Geometry& other);
     Geometry& operator=(const Geometry&) = delete;
+    // Calls no OpenGL: the names this geometry made go to the deferred-release
+    // list of the context they were made in (GlNameRelease).
     virtual ~Geometry();
 
     // A new geometry of the same class, uploaded with (true, true).
@@ -49,8 +52,9 @@ public:
     // The positions in drawing order (through `indices` when there are any).
     // Throws std::out_of_range for an index beyond the positions.
     std::vector<glm::vec3> getTriangleList() const;
-    // Deletes the buffers and, in its own context, the vertex array; the next
-    // draw uploads again. Needs the owning context (or one sharing with it).
+    // Deletes the buffers and, in its own context, the vertex array (listed
+    // for its context otherwise); the next draw uploads again. Needs the
+    // owning context (or one sharing with it).
     void releaseGpuObjects();
     bool hasPendingUpload() const { return uploadPending; }
 
@@ -78,6 +82,15 @@ public:
 
 private:
     void upload(bool reupload, bool keepOldHandles);
+    // Lists the vertex array for deletion in the context that made it.
+    void dropVertexArrayLater();
+
+    // The context the buffers were made in, and whether `vao` and
+    // `indexBuffer` are this geometry's own (a copy starts with its
+    // source's values).
+    QOpenGLContext* bufferContext = nullptr;
+    bool ownsVao = false;
+    bool ownsIndexBuffer = false;
 
     bool uploadPending = false;
     bool pendingReupload = false;

@@ -3,6 +3,7 @@
 #include "Camera.h"
 #include "Geometry.h"
 #include "GlFunctions.h"
+#include "GlNameRelease.h"
 #include "ScreenDashes.h"
 #include "ShaderProgram.h"
 #include "TextureManager.h"
@@ -121,7 +122,10 @@ MeshBasicLineMaterial::MeshBasicLineMaterial(const glm::vec3& colour,
         MeshBasicLineMaterial::generate();
 }
 
-MeshBasicLineMaterial::~MeshBasicLineMaterial() = default;
+MeshBasicLineMaterial::~MeshBasicLineMaterial()
+{
+    GlNameRelease::later(distanceContext, GlNameRelease::Kind::Buffer, distanceBuffer);
+}
 
 void MeshBasicLineMaterial::generate()
 {
@@ -137,6 +141,8 @@ void MeshBasicLineMaterial::bindGeometry(Geometry* geometry)
     if (dotted)
         ScreenDashes::bind(geometry, lastCamera, program, distances, distanceBuffer,
                            distanceBufferBytes);
+    if (distanceBuffer)
+        distanceContext = RenderGl::currentContext();
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, geometry->indexBuffer);
 }
 

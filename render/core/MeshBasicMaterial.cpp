@@ -3,6 +3,7 @@
 #include "Camera.h"
 #include "Geometry.h"
 #include "GlFunctions.h"
+#include "GlNameRelease.h"
 #include "ScreenDashes.h"
 #include "ShaderProgram.h"
 #include "ShaderSnippets.h"
@@ -88,8 +89,11 @@ MeshBasicMaterial::MeshBasicMaterial(const glm::vec3& colour, const std::string&
     MeshBasicMaterial::generate();
 }
 
-// The distance buffer may belong to a clone as well, so it is left alone.
-MeshBasicMaterial::~MeshBasicMaterial() = default;
+// Clones grow buffers of their own, so the distance buffer is this one's.
+MeshBasicMaterial::~MeshBasicMaterial()
+{
+    GlNameRelease::later(distanceContext, GlNameRelease::Kind::Buffer, distanceBuffer);
+}
 
 void MeshBasicMaterial::generate()
 {
@@ -106,6 +110,8 @@ void MeshBasicMaterial::bindGeometry(Geometry* geometry)
     if (dotted)
         ScreenDashes::bind(geometry, lastCamera, program, distances, distanceBuffer,
                            distanceBufferBytes);
+    if (distanceBuffer)
+        distanceContext = RenderGl::currentContext();
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, geometry->indexBuffer);
 }
 

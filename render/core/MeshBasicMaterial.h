@@ -4,6 +4,8 @@
 
 #include "Material.h"
 
+class QOpenGLContext;
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +26,8 @@ public:
 
     uint32_t distanceBuffer = 0;
     int32_t distanceBufferBytes = 0;
+    // The context `distanceBuffer` was made in, where it is given back.
+    QOpenGLContext* distanceContext = nullptr;
     Camera* lastCamera = nullptr;
     float lineWidth = 2.0f;
     std::vector<float> distances;

@@ -3,6 +3,7 @@
 #include "Camera.h"
 #include "Geometry.h"
 #include "GlFunctions.h"
+#include "GlNameRelease.h"
 #include "ScreenDashes.h"
 #include "ShaderProgram.h"
 #include "ShaderSnippets.h"
@@ -55,8 +56,7 @@ MeshDashedLineMaterial::MeshDashedLineMaterial() : Material(NoProgram{})
 
 MeshDashedLineMaterial::~MeshDashedLineMaterial()
 {
-    if (auto* gl = RenderGl::functions(); gl && distanceBuffer)
-        gl->glDeleteBuffers(1, &distanceBuffer);
+    GlNameRelease::later(distanceContext, GlNameRelease::Kind::Buffer, distanceBuffer);
 }
 
 void MeshDashedLineMaterial::generate()
@@ -90,6 +90,8 @@ void MeshDashedLineMaterial::bindGeometry(Geometry* geometry)
         return;
     bindPositionNormalUv(geometry);
     ScreenDashes::bind(geometry, lastCamera, program, distances, distanceBuffer, distanceCapacity);
+    if (distanceBuffer)
+        distanceContext = RenderGl::currentContext();
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, geometry->indexBuffer);
 }
 

@@ -4,6 +4,8 @@
 
 #include "Material.h"
 
+class QOpenGLContext;
+
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +23,8 @@ public:
     // Made at the first bind, in the drawing context.
     uint32_t distanceBuffer = 0;
     int32_t distanceCapacity = 10000;
+    // The context `distanceBuffer` was made in, where it is given back.
+    QOpenGLContext* distanceContext = nullptr;
     Camera* lastCamera = nullptr;
     std::vector<float> distances;
     float lineWidth = 2.0f;

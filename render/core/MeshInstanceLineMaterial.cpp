@@ -3,6 +3,7 @@
 #include "Camera.h"
 #include "Geometry.h"
 #include "GlFunctions.h"
+#include "GlNameRelease.h"
 #include "ShaderProgram.h"
 
 #include <QOpenGLFunctions_4_1_Core>
@@ -126,15 +127,9 @@ MeshInstanceLineMaterial::MeshInstanceLineMaterial(const glm::vec3& colour,
 
 MeshInstanceLineMaterial::~MeshInstanceLineMaterial()
 {
-    auto* gl = RenderGl::functions();
-    if (!gl)
-        return;
-    if (quadBuffer)
-        gl->glDeleteBuffers(1, &quadBuffer);
-    if (instanceBuffer)
-        gl->glDeleteBuffers(1, &instanceBuffer);
-    if (lineVao && gl->glIsVertexArray(lineVao))
-        gl->glDeleteVertexArrays(1, &lineVao);
+    GlNameRelease::later(bufferContext, GlNameRelease::Kind::Buffer, quadBuffer);
+    GlNameRelease::later(bufferContext, GlNameRelease::Kind::Buffer, instanceBuffer);
+    GlNameRelease::later(lineVaoContext, GlNameRelease::Kind::VertexArray, lineVao);
 }
 
 void MeshInstanceLineMaterial::generate()
@@ -156,8 +151,19 @@ void MeshInstanceLineMaterial::ensureInstancedBuffers()
     auto* gl = RenderGl::functions();
     if (!gl)
         return;
-    if (lineVao == 0)
+    // A vertex array belongs to one context: another context gets its own
+    // and the old one is given back where it was made.
+    QOpenGLContext* context = RenderGl::currentContext();
+    if (lineVao != 0 && lineVaoContext != context) {
+        GlNameRelease::later(lineVaoContext, GlNameRelease::Kind::VertexArray, lineVao);
+        lineVao = 0;
+    }
+    if (lineVao == 0) {
         gl->glGenVertexArrays(1, &lineVao);
+        lineVaoContext = context;
+    }
+    if (quadBuffer == 0 || instanceBuffer == 0)
+        bufferContext = context;
     if (quadBuffer == 0) {
         const float corners[8] = {0.0f, -1.0f, 1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 1.0f};
         gl->glGenBuffers(1, &quadBuffer);

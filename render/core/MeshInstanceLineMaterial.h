@@ -5,6 +5,8 @@
 
 #include "MeshBasicLineMaterial.h"
 
+class QOpenGLContext;
+
 #include <glm/mat4x4.hpp>
 
 #include <cstddef>
@@ -40,6 +42,9 @@ public:
     uint32_t lineVao = 0;
     uint32_t quadBuffer = 0;
     uint32_t instanceBuffer = 0;
+    // The contexts the vertex array and the two buffers were made in.
+    QOpenGLContext* lineVaoContext = nullptr;
+    QOpenGLContext* bufferContext = nullptr;
     std::size_t instanceBufferBytes = 0;
     std::vector<Segment> instances;
 };

@@ -1,6 +1,7 @@
 #include "ShaderProgram.h"
 
 #include "GlFunctions.h"
+#include "GlNameRelease.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 
@@ -51,19 +52,20 @@ ShaderProgram::ShaderProgram(const std::string& vertexSource, const std::string&
 
 ShaderProgram::~ShaderProgram()
 {
-    // Only a program of the current context can be deleted here; one made in
-    // a context that is gone went with it.
-    if (isBuilt()) {
-        if (auto* gl = RenderGl::functions()) {
-            if (gl->glIsProgram(id))
-                gl->glDeleteProgram(id);
-        }
-    }
+    dropProgramObject();
+}
+
+void ShaderProgram::dropProgramObject()
+{
+    if (isBuilt())
+        GlNameRelease::later(builtContext, GlNameRelease::Kind::Program, id);
+    builtContext = nullptr;
 }
 
 bool ShaderProgram::load(const std::string& vertexSource, const std::string& fragmentSource,
                          const std::string& geometrySource)
 {
+    dropProgramObject();
     vertexText = vertexSource;
     fragmentText = fragmentSource;
     geometryText = geometrySource;
@@ -74,12 +76,16 @@ bool ShaderProgram::loadFromFile(const std::string& vertexPath, const std::strin
 {
     if (!fileExists(vertexPath)) {
         std::printf("[VS SHADER]Failed to open shader file. [%s].\n", vertexPath.c_str());
+        dropProgramObject();
+        pending = false;
         id = 0;
         return false;
     }
     const std::string vertex = readWholeFile(vertexPath);
     if (!fileExists(fragmentPath)) {
         std::printf("[PS SHADER]Failed to open shader file. [%s].\n", fragmentPath.c_str());
+        dropProgramObject();
+        pending = false;
         id = 0;
         return false;
     }
@@ -153,18 +159,22 @@ uint32_t ShaderProgram::build()
         gl->glShaderSource(shaders[i], 1, &text, nullptr);
         gl->glCompileShader(shaders[i]);
     }
+    // Every stage is checked (and its log shown) before giving up, so one
+    // run shows all the faults of a material.
+    bool compiled = true;
     for (int i = 0; i < 3; ++i) {
         if (!shaders[i])
             continue;
         GLint ok = 0;
         gl->glGetShaderiv(shaders[i], GL_COMPILE_STATUS, &ok);
         if (!ok) {
+            compiled = false;
             char log[512] = {0};
             gl->glGetShaderInfoLog(shaders[i], sizeof(log), nullptr, log);
             std::cout << stages[i].failure << log << std::endl;
         }
     }
-    const GLuint program = gl->glCreateProgram();
+    GLuint program = gl->glCreateProgram();
     for (GLuint shader : shaders)
         if (shader)
             gl->glAttachShader(program, shader);
@@ -175,10 +185,27 @@ uint32_t ShaderProgram::build()
         std::printf("failed to attach");
         std::fflush(stdout);
     }
-    gl->glLinkProgram(program);
+    bool linked = false;
+    if (compiled) {
+        gl->glLinkProgram(program);
+        GLint ok = 0;
+        gl->glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        linked = ok == GL_TRUE;
+        if (!linked) {
+            char log[512] = {0};
+            gl->glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+            std::cout << "Shader program link failed:\n" << log << std::endl;
+        }
+    }
     for (GLuint shader : shaders)
         if (shader)
             gl->glDeleteShader(shader);
+    if (!linked) {
+        // Made and refused in this very context: given back at once.
+        gl->glDeleteProgram(program);
+        return 0;
+    }
+    builtContext = RenderGl::currentContext();
     return program;
 }
 

@@ -2,7 +2,11 @@
 // One GLSL program. Built from source texts held in the program; when no
 // OpenGL context is current at construction the sources are kept and the
 // program is built in the first context that uses it, so materials can be
-// made, copied and destroyed without a display.
+// made, copied and destroyed without a display. A build whose stages fail to
+// compile or whose program fails to link is reported on standard output with
+// its info log and leaves `id` 0: nothing is drawn with a broken program.
+// Destruction never calls OpenGL; the program object is handed to the
+// deferred-release list of the context that built it (GlNameRelease).
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -11,6 +15,8 @@
 
 #include <cstdint>
 #include <string>
+
+class QOpenGLContext;
 
 class ShaderProgram
 {
@@ -26,7 +32,7 @@ public:
     ~ShaderProgram();
 
     // Builds (now, or on first use without a context); false when all three
-    // sources are empty.
+    // sources are empty or, with a context current, when the build fails.
     bool load(const std::string& vertexSource, const std::string& fragmentSource,
               const std::string& geometrySource);
     // Reads a vertex and a fragment file; false when one is missing.
@@ -37,7 +43,8 @@ public:
     bool loadGlsl(const std::string& path);
 
     // Builds a pending program in the current context and makes it current.
-    // False without a context or without a usable program.
+    // False without a context or without a usable program (a failed build is
+    // not tried again).
     bool use();
     // True once `id` names a program object.
     bool isBuilt() const { return id != kNotBuilt && id != 0; }
@@ -61,9 +68,13 @@ public:
 private:
     bool buildOrDefer();
     uint32_t build();
+    // Gives the current program object back (deferred) before a rebuild.
+    void dropProgramObject();
 
     std::string vertexText;
     std::string fragmentText;
     std::string geometryText;
     bool pending = false;
+    // The context the program object was made in, where it is deleted.
+    QOpenGLContext* builtContext = nullptr;
 };

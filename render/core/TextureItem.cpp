@@ -1,6 +1,7 @@
 #include "TextureItem.h"
 
 #include "GlFunctions.h"
+#include "GlNameRelease.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 
@@ -13,6 +14,11 @@ TextureItem::TextureItem(std::string sourcePath, int w, int h, int c,
     : path(std::move(sourcePath)), width(w), height(h), channels(c), pixels(std::move(data))
 {
     scanAlpha();
+}
+
+TextureItem::~TextureItem()
+{
+    GlNameRelease::later(uploadContext, GlNameRelease::Kind::Texture, id);
 }
 
 void TextureItem::scanAlpha()
@@ -37,6 +43,7 @@ bool TextureItem::bind(int unit)
         if (pixels.empty() || (channels != 3 && channels != 4))
             return false;
         gl->glGenTextures(1, &id);
+        uploadContext = RenderGl::currentContext();
         gl->glBindTexture(GL_TEXTURE_2D, id);
         const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class QOpenGLContext;
+
 class TextureItem
 {
 public:
@@ -14,6 +16,9 @@ public:
                 std::vector<unsigned char> pixels);
     TextureItem(const TextureItem&) = delete;
     TextureItem& operator=(const TextureItem&) = delete;
+    // Calls no OpenGL: an uploaded texture goes to the deferred-release list
+    // of the context it was uploaded in (GlNameRelease).
+    ~TextureItem();
 
     // Uploads the texture on first use and binds it to the given unit.
     // False without a context or without pixels.
@@ -41,4 +46,6 @@ public:
 
 private:
     void scanAlpha();
+
+    QOpenGLContext* uploadContext = nullptr;
 };

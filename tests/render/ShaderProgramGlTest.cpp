@@ -60,27 +60,105 @@ protected:
 
 } // namespace
 
-TEST_F(ShaderProgramGl, BuildsAndReportsFailingStagesWithoutFailing)
+TEST_F(ShaderProgramGl, BuildsAndSetsUniformsByName)
 {
     ShaderProgram good;
+    EXPECT_EQ(good.id, ShaderProgram::kNotBuilt);
     EXPECT_TRUE(good.load(kVertex, kFragment, ""));
     EXPECT_TRUE(good.isBuilt());
     EXPECT_TRUE(good.use());
     EXPECT_TRUE(good.setUniformF("level", 0.5f));
+    // A name the program lacks is ignored and still reported as set.
     EXPECT_TRUE(good.setUniformF("undeclared", 1.0f));
+    EXPECT_TRUE(good.setUniformInt("undeclared", 1));
     EXPECT_EQ(good.attributeLocation("position"), 0);
+    auto* gl = context.versionFunctions<QOpenGLFunctions_4_1_Core>();
+    EXPECT_EQ(gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A broken stage or a failed link is shown with its log and leaves no
+// program: the build reports failure and nothing is drawn with it.
+class ShaderBuildFailures : public ShaderProgramGl
+{
+};
+
+TEST_F(ShaderBuildFailures, BrokenStagesAndLinksAreRefusedWithTheirLog)
+{
+    struct Case
+    {
+        const char* label;
+        std::string vertex;
+        std::string fragment;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"vertex syntax", "#version 330 \nvoid main() { gl_Position = nonsense; }\n", kFragment,
+         "Vertex shader compilation failed:\n"},
+        {"fragment syntax", kVertex, "#version 330 \nout vec4 color;\nvoid main() { color = ; }\n",
+         "Fragment shader compilation failed:\n"},
+        {"undefined function", kVertex,
+         "#version 330 \nout vec4 color;\nvec4 neverDefined();\n"
+         "void main() { color = neverDefined(); }\n",
+         "Shader program link failed:\n"},
+    };
+    auto* gl = context.versionFunctions<QOpenGLFunctions_4_1_Core>();
+    for (const Case& c : cases) {
+        ShaderProgram program;
+        testing::internal::CaptureStdout();
+        const bool loaded = program.load(c.vertex, c.fragment, "");
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(loaded) << c.label;
+        EXPECT_EQ(program.id, 0u) << c.label;
+        EXPECT_NE(printed.find(c.line), std::string::npos) << c.label << printed;
+        // The info log follows the stage line.
+        EXPECT_GT(printed.size(), std::string(c.line).size() + 1) << c.label;
+        EXPECT_FALSE(program.use()) << c.label;
+
+        // The constructor with sources reports the same way.
+        testing::internal::CaptureStdout();
+        ShaderProgram built(c.vertex, c.fragment, "");
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(built.id, 0u) << c.label;
+        EXPECT_EQ(gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.label;
+    }
+}
+
+TEST_F(ShaderBuildFailures, EmptySourcesAndMissingFilesGiveNoProgram)
+{
+    ShaderProgram empty;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(empty.load("", "", ""));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "invalid shader source");
+    EXPECT_EQ(empty.id, 0u);
+
+    const std::string folder = testing::TempDir();
+    const std::string missingVertex = folder + "/no-such-shader.vs";
+    const std::string missingFragment = folder + "/no-such-shader.fs";
+    const std::string vertexFile = folder + "/present.vs";
+    {
+        std::ofstream out(vertexFile);
+        out << kVertex;
+    }
+    ShaderProgram fromFiles;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(fromFiles.loadFromFile(missingVertex, missingFragment));
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed, "[VS SHADER]Failed to open shader file. [" + missingVertex + "].\n");
+    EXPECT_EQ(fromFiles.id, 0u);
 
     testing::internal::CaptureStdout();
-    ShaderProgram broken("#version 330 \nvoid main() { gl_Position = nonsense; }\n", kFragment, "");
-    const std::string brokenLog = testing::internal::GetCapturedStdout();
-    EXPECT_NE(brokenLog.find("Vertex shader compilation failed:\n"), std::string::npos);
-    EXPECT_TRUE(broken.isBuilt());
+    EXPECT_FALSE(fromFiles.loadFromFile(vertexFile, missingFragment));
+    printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed, "[PS SHADER]Failed to open shader file. [" + missingFragment + "].\n");
+    EXPECT_EQ(fromFiles.id, 0u);
+}
 
+TEST_F(ShaderBuildFailures, AFragmentStageAloneIsNotedAsMissingAStage)
+{
     testing::internal::CaptureStdout();
     ShaderProgram fragmentOnly;
-    EXPECT_TRUE(fragmentOnly.load("", kFragment, ""));
+    fragmentOnly.load("", kFragment, "");
     EXPECT_NE(testing::internal::GetCapturedStdout().find("failed to attach"), std::string::npos);
-    EXPECT_NE(fragmentOnly.id, 0u);
 }
 
 TEST_F(ShaderProgramGl, SectionedFileDropsTextBeforeTheFirstMarker)

@@ -10,6 +10,8 @@ int main(int argc, char** argv)
     // Listing tests must work without a display (CTest discovers them so).
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
+    // As the program starts: every view context shares its objects.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,33 @@
+#pragma once
+// Deferred deletion of OpenGL names. Destructors never call OpenGL: they run
+// wherever the last owner lets go, often with no context or another one
+// current. They hand their names to the list of the context that made them;
+// the list is emptied with that context current, at the start of its next
+// frame (Scene::draw) and when its owner releases its GL objects.
+//
+// Buffers, programs, textures and renderbuffers belong to the context's share
+// group: when a context goes away with names still listed, they move to
+// another context of its group. Vertex arrays and framebuffers belong to the
+// one context and go with it.
+
+#include <cstddef>
+#include <cstdint>
+
+class QOpenGLContext;
+
+namespace GlNameRelease {
+
+enum class Kind : uint8_t { Buffer, VertexArray, Program, Texture, Framebuffer, Renderbuffer };
+
+// Lists `name` for deletion in `context`. Nothing happens for name 0 or a
+// null context (a name made in no known context cannot be given back).
+void later(QOpenGLContext* context, Kind kind, uint32_t name);
+
+// Deletes the names listed for the current context; returns how many. Does
+// nothing without a current context.
+std::size_t drainCurrent();
+
+// How many names wait for `context`.
+std::size_t pending(const QOpenGLContext* context);
+
+} // namespace GlNameRelease
