@@ -112,4 +112,19 @@ TEST(ArcWriter, MalformedSegmentListsAreRefused)
     EXPECT_EQ(writer.lastToolNumber, -1);
 }
 
+TEST(ArcWriter, LaterRunIsEnteredByRetractRapidOverTheChangedAxisAndPlunge)
+{
+    GCodeGenerator writer;
+    SegmentPath path;
+    path.add({{0, 0, -1}, {10, 0, -1}}, false);
+    // The rapid run ends 2 above the stock, below the start height 5.
+    path.add({{10, 0, -1}, {10, 0, 2}, {10, 8, 2}}, true);
+    path.add({{10, 8, 2}, {10, 8, -3}, {20, 8, -3}}, false);
+    const Lines text = lines(writer.getGCodeToArc(path.geometry.get(), millingParam(), false));
+    const Lines tail(text.end() - 7, text.end());
+    const Lines expected = {"G0 Z5",       "G0 Y8",        "G1 Z4 F1000", "G1 Z2 F300",
+                            "G1 Z-3 F300", "G1 X20 F1500", "G0 Z15"};
+    EXPECT_EQ(tail, expected);
+}
+
 } // namespace
