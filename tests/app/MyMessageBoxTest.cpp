@@ -301,3 +301,22 @@ TEST(MyMessageBox, IconReplacerLeavesADestroyedBoxAlone)
     EXPECT_FALSE(replacer.installed());
     QFile::remove(path);
 }
+
+TEST(MyMessageBox, FileDialogsAreAnsweredThroughTheSeam)
+{
+    ModalScript script;
+    script.answerFile({"/tmp/part.step"});
+    script.answerFile({"/tmp/a.stl", "/tmp/b.stl"});
+    EXPECT_EQ(ModalSeam::getOpenFileName(nullptr, "Open", "/tmp", "STEP (*.step)"),
+              "/tmp/part.step");
+    EXPECT_EQ(ModalSeam::getOpenFileNames(nullptr, "Import", "/tmp", "STL (*.stl)"),
+              (QStringList{"/tmp/a.stl", "/tmp/b.stl"}));
+    // Nothing scripted: the dialog is cancelled.
+    EXPECT_TRUE(ModalSeam::getSaveFileName(nullptr, "Save", "/tmp", "Project (*.bwp)").isEmpty());
+    EXPECT_TRUE(ModalSeam::getExistingDirectory(nullptr, "Folder", "/tmp").isEmpty());
+    ASSERT_EQ(script.files.size(), 4u);
+    EXPECT_EQ(script.files[0].kind, ModalSeam::FileDialogKind::OpenFile);
+    EXPECT_EQ(script.files[1].filter, "STL (*.stl)");
+    EXPECT_EQ(script.files[2].kind, ModalSeam::FileDialogKind::SaveFile);
+    EXPECT_EQ(script.files[3].caption, "Folder");
+}
