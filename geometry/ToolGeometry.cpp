@@ -1,0 +1,75 @@
+#include "ToolGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+bool finitePositive(double v)
+{
+    return std::isfinite(v) && v > 0.0;
+}
+
+// The ball of radius r centred on the axis at height r.
+double ballRadiusAt(double r, double h)
+{
+    return std::sqrt(std::max(0.0, r * r - (h - r) * (h - r)));
+}
+
+} // namespace
+
+void ValidateToolGeometry(const ToolGeometry& tool)
+{
+    if (!finitePositive(tool.tipDiameter) || !finitePositive(tool.shankDiameter) ||
+        !finitePositive(tool.overallLength) || !finitePositive(tool.cuttingLength)) {
+        throw std::invalid_argument(
+            "Tool diameter, cutting length, and overall length must be finite positive numbers.");
+    }
+    if (tool.tipDiameter > tool.shankDiameter) {
+        throw std::invalid_argument("Tool tip diameter cannot be greater than shank diameter.");
+    }
+    if (tool.cuttingLength > tool.overallLength) {
+        throw std::invalid_argument("Tool cutting length cannot be greater than overall length.");
+    }
+    const double angle = tool.taperHalfAngle;
+    if (tool.kind == 2 || tool.kind == 3) {
+        const bool lowOk = tool.variant == 2 ? angle >= 0.0 : angle > 0.0;
+        if (!std::isfinite(angle) || !(angle < 90.0) || !lowOk) {
+            throw std::invalid_argument("Taper half-angle must be between 0 and 90 degrees.");
+        }
+    } else if (!(std::fabs(angle) <= 1e-12)) {
+        throw std::invalid_argument("Non-tapered tools cannot specify a taper angle.");
+    }
+}
+
+double ToolRadiusAtHeight(const ToolGeometry& tool, double h)
+{
+    if (h < 0.0 || h > tool.overallLength) {
+        return 0.0;
+    }
+    const double r = tool.tipDiameter / 2.0;
+    const double s = tool.shankDiameter / 2.0;
+    if (tool.variant == 0) {
+        return std::max(r, s);
+    }
+    const double a = tool.taperHalfAngle * 3.141592653589793 / 180.0;
+    switch (tool.kind) {
+    case 0:
+        return r;
+    case 1:
+        return h < r ? ballRadiusAt(r, h) : r;
+    case 2: {
+        const double b = tool.variant == 2 ? r : (1.0 - std::sin(a)) * r;
+        const double w = tool.variant == 2 ? r : r * std::cos(a);
+        if (h < b) {
+            return ballRadiusAt(r, h);
+        }
+        return std::min(w + (h - b) * std::tan(a), s);
+    }
+    case 3:
+        return std::min(r + h * std::tan(a), s);
+    default:
+        return r;
+    }
+}
