@@ -1,0 +1,121 @@
+#include "ProgramMoves.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace tridexel {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+double radians(double degrees)
+{
+    return degrees * kPi / 180.0;
+}
+
+} // namespace
+
+glm::dvec3 toStockFrame(const glm::dvec3& p, double a)
+{
+    const double t = radians(-a);
+    const double c = std::cos(t);
+    const double s = std::sin(t);
+    return {p.x, p.y * c - p.z * s, p.y * s + p.z * c};
+}
+
+glm::dquat stockOrientation(double a)
+{
+    const double half = radians(-a) / 2.0;
+    const double w = std::cos(half);
+    const double x = std::sin(half);
+    const double norm = std::sqrt(w * w + x * x);
+    if (!(norm > 0.0)) {
+        return glm::dquat(1.0, 0.0, 0.0, 0.0);
+    }
+    return glm::dquat(w / norm, x / norm, 0.0, 0.0);
+}
+
+void MoveSink::push(const ProgramMove& move)
+{
+    if (moves.size() >= maxMoves) {
+        throw std::length_error("G-code has too many moves to simulate");
+    }
+    moves.push_back(move);
+}
+
+void appendMove(MoveSink& sink, std::int32_t rapid, const glm::dvec3& start, const glm::dvec3& end,
+                std::int32_t toolNumber, double a0, double a1)
+{
+    if (glm::length(end - start) <= 1e-9 && std::fabs(a1 - a0) <= 1e-9) {
+        return;
+    }
+    // Counted in double first: a huge angle must not overflow the count.
+    const double wanted = rapid ? 1.0 : std::ceil(std::fabs(a1 - a0) / 2.0);
+    const int n = static_cast<int>(std::clamp(wanted, 1.0, 65536.0));
+    glm::dvec3 previousPoint = toStockFrame(start, a0);
+    glm::dquat previousOrientation = stockOrientation(a0);
+    for (int i = 1; i <= n; ++i) {
+        const double t = static_cast<double>(i) / n;
+        const glm::dvec3 p = i == n ? end : start + (end - start) * t;
+        const double a = i == n ? a1 : a0 + (a1 - a0) * t;
+        ProgramMove move;
+        move.rapid = rapid;
+        move.startPosition = previousPoint;
+        move.startOrientation = previousOrientation;
+        move.endPosition = toStockFrame(p, a);
+        move.endOrientation = stockOrientation(a);
+        move.toolNumber = toolNumber;
+        sink.push(move);
+        previousPoint = move.endPosition;
+        previousOrientation = move.endOrientation;
+    }
+}
+
+void appendArc(MoveSink& sink, bool clockwise, const glm::dvec3& start, const glm::dvec3& end,
+               double centreX, double centreY, std::int32_t toolNumber, double a0, double a1)
+{
+    const double r = std::hypot(start.x - centreX, start.y - centreY);
+    if (r <= 1e-10) {
+        appendMove(sink, 0, start, end, toolNumber, a0, a1);
+        return;
+    }
+    const double angle0 = std::atan2(start.y - centreY, start.x - centreX);
+    const double angle1 = std::atan2(end.y - centreY, end.x - centreX);
+    double sweep = angle1 - angle0;
+    // atan2 keeps both angles within [-pi, pi], so these loops turn at most
+    // twice; a start equal to the end makes a full circle.
+    if (clockwise) {
+        while (sweep >= 0.0) {
+            sweep -= 2.0 * kPi;
+        }
+    } else {
+        while (sweep <= 0.0) {
+            sweep += 2.0 * kPi;
+        }
+    }
+    double wanted = std::ceil(std::fabs(sweep) * r / 0.2);
+    if (!(wanted <= 4096.0)) {
+        wanted = 4096.0;
+    }
+    const int n = wanted < 5.0 ? 4 : static_cast<int>(wanted);
+    glm::dvec3 previous = start;
+    double previousA = a0;
+    for (int i = 1; i <= n; ++i) {
+        const double t = static_cast<double>(i) / n;
+        glm::dvec3 p{centreX + r * std::cos(angle0 + sweep * t),
+                     centreY + r * std::sin(angle0 + sweep * t), start.z + (end.z - start.z) * t};
+        const double a = a0 + (a1 - a0) * t;
+        if (i == n) {
+            p = end;
+        }
+        appendMove(sink, 0, previous, p, toolNumber, previousA, i == n ? a1 : a);
+        previous = p;
+        previousA = i == n ? a1 : a;
+    }
+}
+
+} // namespace tridexel

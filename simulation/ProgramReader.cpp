@@ -1,0 +1,387 @@
+#include "ProgramReader.h"
+
+#include "HeaderTool.h"
+#include "HeaderValues.h"
+#include "StockPlacement.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tridexel {
+
+namespace {
+
+struct Word
+{
+    char letter;
+    double value;
+};
+
+// The source cursor of "@KSW|SOURCE|" lines: the moves that follow belong to
+// `line` of another text, between the fractions begin and end.
+struct SourceCursor
+{
+    std::uint64_t line = 0;
+    double begin = 0.0;
+    double end = 1.0;
+    double pace = 1.0;
+};
+
+struct ReaderState
+{
+    glm::dvec3 position{0.0};
+    double a = 0.0;
+    double unitScale = 1.0;
+    bool absolute = true;
+    int motionMode = 0;
+    std::int32_t toolNumber = 0;
+    std::uint64_t lineNumber = 0;
+    std::optional<SourceCursor> cursor;
+    StockHeader header;
+};
+
+std::string lowercaseTrimmed(std::string_view text)
+{
+    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && space(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && space(text.back())) {
+        text.remove_suffix(1);
+    }
+    std::string out(text);
+    for (char& ch : out) {
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    return out;
+}
+
+void readSourceMarker(const std::string& line, ReaderState& state)
+{
+    const double lineValue = headerNumber(line, "line").value_or(0.0);
+    const double begin = headerNumber(line, "begin").value_or(0.0);
+    const double end = headerNumber(line, "end").value_or(1.0);
+    const double pace = headerNumber(line, "pace").value_or(1.0);
+    if (!(lineValue >= 1.0 && lineValue < 18446744073709551616.0 && begin >= 0.0 && begin <= end &&
+          end <= 1.0 && pace > 0.0)) {
+        throw std::runtime_error("Invalid CPU standby source cursor");
+    }
+    state.cursor = SourceCursor{static_cast<std::uint64_t>(lineValue), begin, end, pace};
+}
+
+void readExplicitStock(const std::string& line, StockHeader& header)
+{
+    const char* keys[] = {"minx", "maxx", "miny", "maxy", "minz", "maxz"};
+    double values[6];
+    for (int i = 0; i < 6; ++i) {
+        const std::optional<double> value = headerNumber(line, keys[i]);
+        if (!value) {
+            throw std::runtime_error("Invalid explicit four-axis stock bounds");
+        }
+        values[i] = *value;
+    }
+    if (!(values[0] < values[1] && values[2] < values[3] && values[4] < values[5])) {
+        throw std::runtime_error("Invalid explicit four-axis stock bounds");
+    }
+    header.explicitMin = {values[0], values[2], values[4]};
+    header.explicitMax = {values[1], values[3], values[5]};
+    header.explicitBounds = true;
+}
+
+void readTransform(const std::string& line, ParsedProgram& program, StockHeader& header)
+{
+    glm::dmat4 matrix(1.0);
+    std::string key = "m00";
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            key[1] = static_cast<char>('0' + c);
+            key[2] = static_cast<char>('0' + r);
+            const std::optional<double> value = headerNumber(line, key);
+            if (!value) {
+                return; // an incomplete matrix is ignored
+            }
+            matrix[c][r] = *value;
+        }
+    }
+    program.displayTransform = matrix;
+    header.transformGiven = true;
+}
+
+void readStock(const std::string& line, ParsedProgram& program, StockHeader& header)
+{
+    const std::optional<double> length = headerNumber(line, "length");
+    const std::optional<double> width = headerNumber(line, "width");
+    const std::optional<double> height = headerNumber(line, "height");
+    if (length && width && height && *length > 0.0 && *width > 0.0 && *height > 0.0) {
+        header.dimensions = {*length, *width, *height};
+        header.dimensionsGiven = true;
+    }
+    const std::optional<std::string_view> id = headerText(line, "id");
+    const std::string shape = id ? lowercaseTrimmed(*id) : std::string();
+    if (shape == "cylinder") {
+        program.cylinderStock = true;
+    } else if (shape == "cuboid") {
+        program.cylinderStock = false;
+        return;
+    }
+    if (!program.cylinderStock) {
+        return;
+    }
+    double diameter = headerNumber(line, "diameter").value_or(0.0);
+    if (!(diameter > 0.0)) {
+        const double w = width.value_or(0.0);
+        const double h = height.value_or(0.0);
+        if (w > 0.0 && h > 0.0) {
+            diameter = std::min(w, h);
+        } else if (w > 0.0) {
+            diameter = w;
+        } else if (h > 0.0) {
+            diameter = h;
+        }
+    }
+    if (!(length && *length > 0.0 && diameter > 0.0)) {
+        throw std::runtime_error("Cylinder stock requires a positive length and diameter");
+    }
+    header.dimensions = {*length, diameter, diameter};
+    header.dimensionsGiven = true;
+}
+
+// Header markers may stand anywhere in a line, comments included; one line
+// may carry several.
+void readMarkers(const std::string& line, ParsedProgram& program, ReaderState& state)
+{
+    if (line.find("@KSW|") == std::string::npos) {
+        return;
+    }
+    StockHeader& header = state.header;
+    if (line.find("@KSW|SOURCE|") != std::string::npos) {
+        readSourceMarker(line, state);
+    }
+    if (line.find("@KSW|TRIDEXEL_STOCK|") != std::string::npos) {
+        readExplicitStock(line, header);
+    }
+    if (line.find("@KSW|TRIDEXEL_TRANSFORM|") != std::string::npos) {
+        readTransform(line, program, header);
+    }
+    if (line.find("@KSW|ORIGIN|") != std::string::npos) {
+        header.origin = {headerNumber(line, "x").value_or(0.0),
+                         headerNumber(line, "y").value_or(0.0),
+                         headerNumber(line, "z").value_or(0.0)};
+        header.originSeen = true;
+    }
+    if (line.find("@KSW|STOCK") != std::string::npos) {
+        readStock(line, program, header);
+    }
+    if (line.find("@KSW|TOOL|") != std::string::npos) {
+        if (auto tool = readHeaderTool(line)) {
+            program.tools[tool->first] = tool->second;
+        }
+    }
+}
+
+// The words of a line with its comments removed: parentheses nest, and a
+// ";" ends the code. `code` is the caller's reused buffer.
+void scanWords(const std::string& line, std::uint64_t lineNumber, std::string& code,
+               std::vector<Word>& words)
+{
+    code.clear();
+    int depth = 0;
+    for (const char ch : line) {
+        if (ch == '(') {
+            ++depth;
+        } else if (ch == ')') {
+            depth = std::max(0, depth - 1);
+        } else if (depth == 0) {
+            if (ch == ';') {
+                break;
+            }
+            code += ch;
+        }
+    }
+    words.clear();
+    const char* text = code.c_str();
+    std::size_t i = 0;
+    while (i < code.size()) {
+        const unsigned char ch = static_cast<unsigned char>(code[i]);
+        if (!std::isalpha(ch) || ch >= 0x80) {
+            ++i;
+            continue;
+        }
+        const char letter = static_cast<char>(std::toupper(ch));
+        ++i;
+        while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i]))) {
+            ++i;
+        }
+        double value = 0.0;
+        const std::size_t used = readNumber(text + i, value);
+        if (used == 0) {
+            continue;
+        }
+        if (!std::isfinite(value)) {
+            throw std::runtime_error("G-code line " + std::to_string(lineNumber) +
+                                     ": the number after " + letter + " is not finite");
+        }
+        words.push_back({letter, value});
+        i += used;
+    }
+}
+
+const Word* lastWord(const std::vector<Word>& words, char letter)
+{
+    const Word* found = nullptr;
+    for (const Word& word : words) {
+        if (word.letter == letter) {
+            found = &word;
+        }
+    }
+    return found;
+}
+
+// Source line, fraction and pace of the pieces this line appended.
+void markSource(std::vector<ProgramMove>& moves, std::size_t first, const ReaderState& state)
+{
+    const std::size_t n = moves.size() - first;
+    for (std::size_t k = 1; k <= n; ++k) {
+        ProgramMove& move = moves[first + k - 1];
+        const double share = static_cast<double>(k) / static_cast<double>(n);
+        if (state.cursor) {
+            const SourceCursor& c = *state.cursor;
+            move.sourceLine = c.line;
+            move.sourceFraction = c.begin + share * (c.end - c.begin);
+            move.pace = c.pace / static_cast<double>(n);
+        } else {
+            move.sourceLine = state.lineNumber;
+            move.sourceFraction = share;
+        }
+    }
+}
+
+void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& sink)
+{
+    if (const Word* tool = lastWord(words, 'T')) {
+        state.toolNumber = roundToInt32(tool->value);
+    }
+    for (const Word& word : words) {
+        if (word.letter != 'G') {
+            continue;
+        }
+        const double g = std::round(word.value);
+        if (g >= 0.0 && g <= 3.0) {
+            state.motionMode = static_cast<int>(g);
+        } else if (g == 20.0) {
+            state.unitScale = 25.4;
+        } else if (g == 21.0) {
+            state.unitScale = 1.0;
+        } else if (g == 90.0) {
+            state.absolute = true;
+        } else if (g == 91.0) {
+            state.absolute = false;
+        } else if (g == 18.0 || g == 19.0) {
+            throw std::runtime_error("Only G17 XY-plane arcs are supported");
+        }
+    }
+    if (lastWord(words, 'B') || lastWord(words, 'C')) {
+        throw std::runtime_error("Only XYZ+A motion is supported");
+    }
+    const Word* axis[3] = {lastWord(words, 'X'), lastWord(words, 'Y'), lastWord(words, 'Z')};
+    const Word* aWord = lastWord(words, 'A');
+    if (!axis[0] && !axis[1] && !axis[2] && !aWord) {
+        return;
+    }
+    glm::dvec3 target = state.position;
+    for (int i = 0; i < 3; ++i) {
+        if (axis[i]) {
+            target[i] =
+                axis[i]->value * state.unitScale + (state.absolute ? 0.0 : state.position[i]);
+        }
+    }
+    double targetA = state.a;
+    if (aWord) {
+        targetA = aWord->value + (state.absolute ? 0.0 : state.a);
+    }
+    if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z) ||
+        !std::isfinite(targetA)) {
+        // Relative moves or inch scaling can push a finite word past the
+        // largest double.
+        throw std::runtime_error("G-code line " + std::to_string(state.lineNumber) +
+                                 ": the position is not finite");
+    }
+    if (std::fabs(targetA) > 1e-9 || std::fabs(targetA - state.a) > 1e-9) {
+        state.header.fourAxis = true;
+    }
+    const std::size_t first = sink.moves.size();
+    if (state.motionMode <= 1) {
+        appendMove(sink, state.motionMode == 0 ? 1 : 0, state.position, target, state.toolNumber,
+                   state.a, targetA);
+    } else {
+        const Word* i = lastWord(words, 'I');
+        const Word* j = lastWord(words, 'J');
+        if (!i || !j) {
+            throw std::runtime_error("G2/G3 arcs require I and J offsets");
+        }
+        appendArc(sink, state.motionMode == 2, state.position, target,
+                  state.position.x + i->value * state.unitScale,
+                  state.position.y + j->value * state.unitScale, state.toolNumber, state.a,
+                  targetA);
+    }
+    if (state.cursor && sink.moves.size() == first) {
+        // A null move under a source cursor still marks its place in the source.
+        ProgramMove hold;
+        hold.rapid = 1;
+        hold.startPosition = hold.endPosition = toStockFrame(target, targetA);
+        hold.startOrientation = hold.endOrientation = stockOrientation(targetA);
+        hold.toolNumber = state.toolNumber;
+        sink.push(hold);
+    }
+    markSource(sink.moves, first, state);
+    state.position = target;
+    state.a = targetA;
+}
+
+} // namespace
+
+ParsedProgram parseProgram(std::string_view text, const LoadOptions& options)
+{
+    return parseProgram(text, options, kMaxProgramMoves);
+}
+
+ParsedProgram parseProgram(std::string_view text, const LoadOptions& options, std::size_t maxMoves)
+{
+    ParsedProgram program;
+    program.cylinderStock = options.cylinderStock;
+    ReaderState state;
+    state.header.fourAxis = options.fourAxis;
+    MoveSink sink{program.moves, std::min(maxMoves, kMaxProgramMoves)};
+    std::string line;
+    std::string code;
+    std::vector<Word> words;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        line.assign(text.substr(at, end - at));
+        at = end + 1;
+        // Files written on Windows end their lines with CR LF; the CR is no
+        // part of the last value on the line.
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        ++state.lineNumber;
+        readMarkers(line, program, state);
+        scanWords(line, state.lineNumber, code, words);
+        if (!words.empty()) {
+            applyWords(words, state, sink);
+        }
+    }
+    placeStock(program, state.header, options);
+    return program;
+}
+
+} // namespace tridexel
