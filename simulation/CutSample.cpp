@@ -1,0 +1,127 @@
+#include "CutSample.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tridexel {
+
+namespace {
+
+glm::dquat normalisedOrIdentity(const glm::dquat& q)
+{
+    const double norm = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
+    if (!(norm > 0.0) || !std::isfinite(norm)) {
+        return glm::dquat(1.0, 0.0, 0.0, 0.0);
+    }
+    return glm::dquat(q.w / norm, q.x / norm, q.y / norm, q.z / norm);
+}
+
+double dot4(const glm::dquat& a, const glm::dquat& b)
+{
+    return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// The dilated cutter's local box (tip at the origin, axis +z) carried by the pose.
+Box3 cutterBox(const glm::dvec3& tip, const glm::dquat& orientation, double radius, double length,
+               double delta)
+{
+    const double r = radius + delta;
+    Box3 box{glm::dvec3(std::numeric_limits<double>::max()),
+             glm::dvec3(std::numeric_limits<double>::lowest())};
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::dvec3 local{(corner & 1) ? r : -r, (corner & 2) ? r : -r,
+                               (corner & 4) ? length + delta : -delta};
+        const glm::dvec3 p = tip + orientation * local;
+        box.min = glm::min(box.min, p);
+        box.max = glm::max(box.max, p);
+    }
+    return box;
+}
+
+} // namespace
+
+glm::dquat interpolateOrientation(const glm::dquat& from, const glm::dquat& to, double t)
+{
+    const glm::dquat a = normalisedOrIdentity(from);
+    glm::dquat b = normalisedOrIdentity(to);
+    double d = dot4(a, b);
+    if (d < 0.0) {
+        b = -b;
+        d = -d;
+    }
+    d = std::min(1.0, d);
+    if (d > 0.9995) {
+        const glm::dquat mixed(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
+                               a.z + (b.z - a.z) * t);
+        return normalisedOrIdentity(mixed);
+    }
+    const double theta = std::acos(d);
+    const double s = std::sin(theta);
+    const double wa = std::sin((1.0 - t) * theta) / s;
+    const double wb = std::sin(t * theta) / s;
+    return glm::dquat(wa * a.w + wb * b.w, wa * a.x + wb * b.x, wa * a.y + wb * b.y,
+                      wa * a.z + wb * b.z);
+}
+
+void appendMoveSamples(const ProgramMove& move, const MillingTool& tool, double cell,
+                       std::vector<CutSample>& samples, std::vector<glm::dvec3>& stack)
+{
+    if (move.rapid) {
+        return;
+    }
+    const double R = tool.radius;
+    const double L = tool.fluteLength;
+    const double reach = 2.0 * std::sqrt(R * R + L * L);
+    const auto positionAt = [&](double t) {
+        return move.startPosition + (move.endPosition - move.startPosition) * t;
+    };
+    const auto orientationAt = [&](double t) {
+        return interpolateOrientation(move.startOrientation, move.endOrientation, t);
+    };
+    // {t0, t1, depth}; the later half is pushed first so pieces come in
+    // increasing t.
+    stack.clear();
+    stack.emplace_back(0.0, 1.0, 0.0);
+    while (!stack.empty()) {
+        const glm::dvec3 piece = stack.back();
+        stack.pop_back();
+        const double t0 = piece.x;
+        const double t1 = piece.y;
+        const int depth = static_cast<int>(piece.z);
+        const glm::dvec3 p0 = positionAt(t0);
+        const glm::dvec3 p1 = positionAt(t1);
+        const glm::dquat q0 = orientationAt(t0);
+        const glm::dquat q1 = orientationAt(t1);
+        const double d = glm::length(p1 - p0) / 2.0;
+        const double theta = 2.0 * std::acos(std::min(1.0, std::fabs(dot4(q0, q1))));
+        const double delta = d + reach * std::sin(theta / 4.0);
+        if (delta * std::sqrt(2.0) > 0.35 * cell && depth <= 15) {
+            const double middle = (t0 + t1) / 2.0;
+            stack.emplace_back(middle, t1, depth + 1);
+            stack.emplace_back(t0, middle, depth + 1);
+            continue;
+        }
+        const double tm = (t0 + t1) / 2.0;
+        CutSample sample;
+        sample.tool = tool;
+        sample.tip = positionAt(tm);
+        sample.orientation = orientationAt(tm);
+        sample.inverse = glm::conjugate(sample.orientation);
+        sample.dilation = delta;
+        if (theta > 1e-10) {
+            sample.tipAllowance = delta;
+        } else {
+            const glm::dvec3 axis = sample.orientation * glm::dvec3(0.0, 0.0, 1.0);
+            sample.tipAllowance = std::min(delta, std::fabs(glm::dot(p1 - p0, axis)) / 2.0);
+        }
+        sample.cutterBounds = cutterBox(sample.tip, sample.orientation, R, L, delta);
+        sample.bounds = sample.cutterBounds;
+        sample.cuts = true;
+        samples.push_back(sample);
+    }
+}
+
+} // namespace tridexel

@@ -1,0 +1,229 @@
+// Cutting a batch of moves into the stock: moves become samples on the
+// worker, samples are bucketed into blocks of 16 rows per grid, and each
+// block is one OpenMP task that alone writes its rows. Every dexel meets its
+// samples in sample order, so the stock never depends on the thread count.
+#include "CutterSolid.h"
+#include "TriDexelStock.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+
+namespace tridexel {
+
+namespace {
+
+constexpr std::uint64_t kRowsPerTask = 16;
+constexpr int kMaxCutThreads = 24;
+
+struct IndexRange
+{
+    std::uint64_t first = 0;
+    std::uint64_t last = 0; // inclusive
+};
+
+// Dexels whose centre lies within [lo, hi] on a transverse axis, with at
+// most one more on each side, clamped to the last dexel.
+IndexRange dexelRange(double lo, double hi, double min, double cell, std::uint64_t count)
+{
+    const double top = static_cast<double>(count - 1);
+    const double a = std::clamp(std::floor((lo - min) / cell - 0.5), 0.0, top);
+    const double b = std::clamp(std::ceil((hi - min) / cell - 0.5), 0.0, top);
+    if (std::isnan(a) || std::isnan(b)) {
+        return {1, 0};
+    }
+    return {static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(b)};
+}
+
+struct TaskResult
+{
+    bool collided = false;
+    bool removed = false;
+    glm::dvec3 removedMin{std::numeric_limits<double>::max()};
+    glm::dvec3 removedMax{std::numeric_limits<double>::lowest()};
+    std::exception_ptr error;
+};
+
+struct CutTask
+{
+    int axis = 0;
+    std::uint64_t block = 0;
+    const std::vector<std::uint32_t>* samples = nullptr;
+};
+
+void cutDexel(const DexelGrid& grid, std::vector<DexelInterval>& dexel, const glm::dvec3& centre,
+              const CutSample& sample, bool trackRemoved, TaskResult& result)
+{
+    glm::dvec3 axisDirection(0.0);
+    axisDirection[grid.axis] = 1.0;
+    const glm::dvec3 origin = sample.inverse * (centre - sample.tip);
+    const glm::dvec3 direction = sample.inverse * axisDirection;
+    intersectDilatedCutter(sample, origin, direction, [&](double a, double b) {
+        const RemovedSpan span = subtractInterval(dexel, a, b);
+        if (!span.removed || !trackRemoved) {
+            return;
+        }
+        result.removed = true;
+        for (const double t : {span.low, span.high}) {
+            glm::dvec3 p = centre;
+            p[grid.axis] = t;
+            result.removedMin = glm::min(result.removedMin, p);
+            result.removedMax = glm::max(result.removedMax, p);
+        }
+    });
+}
+
+void runTask(TriDexelStock& stock, const CutTask& task, const std::vector<CutSample>& samples,
+             TaskResult& result)
+{
+    DexelGrid& grid = stock.grid(task.axis);
+    const int u = firstTransverse(task.axis);
+    const int v = secondTransverse(task.axis);
+    const std::uint64_t rowBegin = task.block * kRowsPerTask;
+    const std::uint64_t rowEnd = std::min(rowBegin + kRowsPerTask, grid.count2);
+    const bool trackRemoved = !stock.brickDirty.empty();
+    for (const std::uint32_t index : *task.samples) {
+        const CutSample& sample = samples[index];
+        if (!sample.cuts) {
+            continue;
+        }
+        const Box3& box = sample.cutterBounds;
+        const IndexRange rows =
+            dexelRange(box.min[v], box.max[v], grid.min2, grid.cell, grid.count2);
+        const IndexRange columns =
+            dexelRange(box.min[u], box.max[u], grid.min1, grid.cell, grid.count1);
+        const std::uint64_t first = std::max(rows.first, rowBegin);
+        const std::uint64_t last = std::min(rows.last + 1, rowEnd);
+        for (std::uint64_t i = first; i < last; ++i) {
+            for (std::uint64_t j = columns.first; j <= columns.last; ++j) {
+                glm::dvec3 centre(0.0);
+                centre[u] = grid.min1 + (static_cast<double>(j) + 0.5) * grid.cell;
+                centre[v] = grid.min2 + (static_cast<double>(i) + 0.5) * grid.cell;
+                cutDexel(grid, grid.dexels[j + i * grid.count1], centre, sample, trackRemoved,
+                         result);
+            }
+        }
+    }
+}
+
+// Marks every brick the box reaches, widened by 4 cells on each side.
+void markBricks(TriDexelStock& stock, const glm::dvec3& low, const glm::dvec3& high)
+{
+    const std::uint64_t counts[3] = {stock.gridZ.count1, stock.gridZ.count2, stock.gridX.count2};
+    std::uint64_t first[3];
+    std::uint64_t last[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        const double min = stock.boundsMin[axis] - stock.cell / 2.0;
+        const double n = static_cast<double>(counts[axis]);
+        const double a = std::clamp(std::floor((low[axis] - min) / stock.cell) - 4.0, 0.0, n);
+        const double b = std::clamp(std::floor((high[axis] - min) / stock.cell) + 4.0, 0.0, n);
+        first[axis] = static_cast<std::uint64_t>(a) / kBrickCells;
+        last[axis] = static_cast<std::uint64_t>(b) / kBrickCells;
+    }
+    for (std::uint64_t z = first[2]; z <= last[2] && z < stock.bricksZ; ++z) {
+        for (std::uint64_t y = first[1]; y <= last[1] && y < stock.bricksY; ++y) {
+            for (std::uint64_t x = first[0]; x <= last[0] && x < stock.bricksX; ++x) {
+                stock.brickDirty[x + (y + z * stock.bricksY) * stock.bricksX] = 1;
+            }
+        }
+    }
+}
+
+} // namespace
+
+void cutStockMoves(TriDexelStock& stock, const ParsedProgram& program, std::size_t firstMove,
+                   std::size_t endMove)
+{
+    endMove = std::min(endMove, program.moves.size());
+    // Worker-owned buffers that keep their capacity from batch to batch.
+    thread_local std::vector<CutSample> workerSamples;
+    thread_local std::vector<glm::dvec3> stack;
+    // Named once here: inside the parallel loop a thread_local would be each
+    // OpenMP thread's own, empty buffer.
+    std::vector<CutSample>& samples = workerSamples;
+    samples.clear();
+    stack.reserve(18);
+    for (std::size_t m = firstMove; m < endMove; ++m) {
+        const ProgramMove& move = program.moves[m];
+        const auto tool = program.tools.find(move.toolNumber);
+        const MillingTool& cutter = tool != program.tools.end() ? tool->second : program.activeTool;
+        appendMoveSamples(move, cutter, stock.cell, samples, stack);
+    }
+    if (samples.empty()) {
+        return;
+    }
+
+    // Blocks of 16 rows per grid, each listing the samples that reach it.
+    std::vector<std::vector<std::uint32_t>> blocks[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        const DexelGrid& grid = stock.grid(axis);
+        blocks[axis].resize((grid.count2 + kRowsPerTask - 1) / kRowsPerTask);
+    }
+    for (std::size_t s = 0; s < samples.size(); ++s) {
+        const CutSample& sample = samples[s];
+        for (int axis = 0; axis < 3; ++axis) {
+            if (axis != 2 && !sample.cuts) {
+                continue;
+            }
+            const DexelGrid& grid = stock.grid(axis);
+            const Box3& box = axis == 2 ? sample.bounds : sample.cutterBounds;
+            const int v = secondTransverse(axis);
+            const IndexRange rows =
+                dexelRange(box.min[v], box.max[v], grid.min2, grid.cell, grid.count2);
+            for (std::uint64_t b = rows.first / kRowsPerTask;
+                 rows.first <= rows.last && b <= rows.last / kRowsPerTask; ++b) {
+                blocks[axis][b].push_back(static_cast<std::uint32_t>(s));
+            }
+        }
+    }
+    std::vector<CutTask> tasks;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (std::uint64_t b = 0; b < blocks[axis].size(); ++b) {
+            if (!blocks[axis][b].empty()) {
+                tasks.push_back({axis, b, &blocks[axis][b]});
+            }
+        }
+    }
+    std::vector<TaskResult> results(tasks.size());
+    const int threads = std::max(
+        1, std::min({omp_get_max_threads(), static_cast<int>(tasks.size()), kMaxCutThreads}));
+    const long taskCount = static_cast<long>(tasks.size());
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+    for (long t = 0; t < taskCount; ++t) {
+        try {
+            runTask(stock, tasks[static_cast<std::size_t>(t)], samples,
+                    results[static_cast<std::size_t>(t)]);
+        } catch (...) {
+            results[static_cast<std::size_t>(t)].error = std::current_exception();
+        }
+    }
+    // The error of the first task in list order, whatever the schedule.
+    for (const TaskResult& result : results) {
+        if (result.error) {
+            std::rethrow_exception(result.error);
+        }
+    }
+    for (const TaskResult& result : results) {
+        if (result.collided) {
+            stock.collisionFrameDirty = true;
+            stock.hasCollisions = true;
+            stock.regionMeshDirty = true;
+        }
+    }
+    for (const TaskResult& result : results) {
+        if (!result.removed) {
+            continue;
+        }
+        if (!stock.brickDirty.empty()) {
+            markBricks(stock, result.removedMin, result.removedMax);
+        }
+        if (stock.hasCollisions) {
+            stock.regionMeshDirty = true;
+        }
+    }
+}
+
+} // namespace tridexel

@@ -1,0 +1,298 @@
+#include "TriDexelStock.h"
+#include "StockTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <omp.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+using brenwick::test::countMismatches;
+using brenwick::test::distanceToSegmentXY;
+using brenwick::test::feedMove;
+using brenwick::test::materialAt;
+using tridexel::MillingTool;
+using tridexel::ParsedProgram;
+using tridexel::TriDexelStock;
+
+namespace {
+
+MillingTool cutter(int kind, double radius, double flute)
+{
+    MillingTool tool;
+    tool.kind = kind;
+    tool.radius = radius;
+    tool.fluteLength = flute;
+    return tool;
+}
+
+TriDexelStock::Options incremental()
+{
+    TriDexelStock::Options options;
+    options.incrementalSurface = true;
+    return options;
+}
+
+} // namespace
+
+TEST(TriDexelStock, GridsAndBricksFollowTheBoxAndCell)
+{
+    const TriDexelStock stock({0, 0, 0}, {10, 10, 5}, 0.5, incremental());
+    EXPECT_EQ(stock.gridX.count1, 20u); // X dexels across Y
+    EXPECT_EQ(stock.gridX.count2, 10u); // and Z
+    EXPECT_EQ(stock.gridY.count1, 20u);
+    EXPECT_EQ(stock.gridY.count2, 10u);
+    EXPECT_EQ(stock.gridZ.count1, 20u);
+    EXPECT_EQ(stock.gridZ.count2, 20u);
+    EXPECT_EQ(stock.brickDirty.size(), 1u);
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const auto& dexel : stock.grid(axis).dexels) {
+            ASSERT_EQ(dexel.size(), 1u);
+            EXPECT_EQ(dexel[0].begin, stock.grid(axis).axisMin);
+            EXPECT_EQ(dexel[0].end, stock.grid(axis).axisMax);
+        }
+    }
+    // 32 cells on a side already need a second brick.
+    const TriDexelStock cube({0, 0, 0}, {16, 16, 16}, 0.5, incremental());
+    EXPECT_EQ(cube.bricksX, 2u);
+    EXPECT_EQ(cube.bricksY, 2u);
+    EXPECT_EQ(cube.bricksZ, 2u);
+    // A side thinner than a cell still has one dexel.
+    const TriDexelStock thin({0, 0, 0}, {10, 10, 0}, 0.5, {});
+    EXPECT_EQ(thin.gridX.count2, 1u);
+}
+
+TEST(TriDexelStock, OversizedOrNonFiniteGridsAreRefused)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        const char* what;
+        glm::dvec3 high;
+        double cell;
+    };
+    const Case cases[] = {
+        {"ten thousand cells a side", {1000, 1000, 10}, 0.1},
+        {"infinite bound", {inf, 10, 10}, 0.5},
+        {"NaN bound", {10, nan, 10}, 0.5},
+        {"zero cell", {10, 10, 10}, 0.0},
+        {"NaN cell", {10, 10, 10}, nan},
+    };
+    for (const Case& c : cases) {
+        try {
+            TriDexelStock stock({0, 0, 0}, c.high, c.cell, {});
+            ADD_FAILURE() << c.what << " was accepted";
+        } catch (const std::length_error& e) {
+            EXPECT_STREQ(e.what(), "Tri-dexel stock grid exceeds the supported cell count.")
+                << c.what;
+        }
+    }
+}
+
+TEST(TriDexelStock, CylinderStockIsCarvedAboutX)
+{
+    TriDexelStock::Options options;
+    options.cylinder = true;
+    TriDexelStock stock({0, 0, 0}, {20, 30, 30}, 2.0, options);
+    // The Z dexel at x = 1, y = 3 (column 0, row 1).
+    const auto& z = stock.gridZ.dexels[0 + 1 * stock.gridZ.count1];
+    ASSERT_EQ(z.size(), 1u);
+    EXPECT_NEAR(z[0].begin, 6.0, 1e-12);
+    EXPECT_NEAR(z[0].end, 24.0, 1e-12);
+    // The X dexel at y = 1, z = 1 misses the cylinder; the one through the
+    // axis runs the whole length.
+    EXPECT_TRUE(stock.gridX.dexels[0].empty());
+    const auto& axisLine = stock.gridX.dexels[7 + 7 * stock.gridX.count1];
+    ASSERT_EQ(axisLine.size(), 1u);
+    EXPECT_EQ(axisLine[0].begin, 0.0);
+    EXPECT_EQ(axisLine[0].end, 20.0);
+
+    // Restoring after a cut carves the same cylinder again.
+    ParsedProgram program;
+    program.moves.push_back(feedMove({0, 15, 20}, {20, 15, 20}));
+    program.activeTool = cutter(1, 3, 20);
+    stock.cutMoves(program, 0, 1);
+    ASSERT_EQ(stock.gridZ.dexels[7 + 7 * stock.gridZ.count1].size(), 1u);
+    EXPECT_EQ(stock.gridZ.dexels[7 + 7 * stock.gridZ.count1][0].end, 20.0);
+    stock.restore();
+    EXPECT_NEAR(stock.gridZ.dexels[0 + 1 * stock.gridZ.count1][0].end, 24.0, 1e-12);
+}
+
+TEST(TriDexelStock, CutsMatchTheSweptToolShapes)
+{
+    const double cell = 0.25;
+    // How far a cut may stray from the exact swept solid: the dilation
+    // bound plus a hair.
+    const double band = 0.35 * cell + 1e-9;
+    const glm::dvec3 a{5, 10, -3};
+    const glm::dvec3 b{15, 10, -3};
+    MillingTool vBit = cutter(3, 3, 10);
+    vBit.tipRadius = 0.1;
+    vBit.halfAngle = 45;
+    struct Case
+    {
+        const char* what;
+        MillingTool tool;
+        glm::dvec3 from;
+        glm::dvec3 to;
+        std::function<bool(const glm::dvec3&, double)> removed;
+    };
+    const Case cases[] = {
+        {"flat end along X", cutter(1, 2, 10), a, b,
+         [&](const glm::dvec3& p, double e) {
+             return p.z >= -3 - e && distanceToSegmentXY(p, a, b) <= 2 + e;
+         }},
+        {"ball plunge",
+         cutter(0, 2, 10),
+         {10, 10, 5},
+         {10, 10, -3},
+         [](const glm::dvec3& p, double e) {
+             const glm::dvec3 centre{10, 10, -1};
+             const double r = glm::length(glm::dvec2(p - centre));
+             return (p.z >= -1 && r <= 2 + e) || glm::length(p - centre) <= 2 + e;
+         }},
+        {"V-bit groove",
+         vBit,
+         {5, 10, -2},
+         {15, 10, -2},
+         [](const glm::dvec3& p, double e) {
+             const double h = p.z + 2;
+             const double r = std::min(0.1 + h, 3.0);
+             return h >= -e && distanceToSegmentXY(p, {5, 10, -2}, {15, 10, -2}) <= r + e;
+         }},
+    };
+    for (const Case& c : cases) {
+        TriDexelStock stock({0, 0, -8}, {20, 20, 0}, cell, {});
+        ParsedProgram program;
+        program.activeTool = c.tool;
+        program.moves.push_back(feedMove(c.from, c.to));
+        stock.cutMoves(program, 0, 1);
+        std::string first;
+        EXPECT_EQ(countMismatches(stock, c.removed, band, first), 0) << c.what << ": " << first;
+    }
+}
+
+TEST(TriDexelStock, RepeatedCutChangesNothingAndMarksNoBrick)
+{
+    TriDexelStock stock({0, 0, -8}, {40, 40, 0}, 0.25, incremental());
+    ASSERT_GT(stock.brickDirty.size(), 1u);
+    ParsedProgram program;
+    program.activeTool = cutter(0, 1.5, 10);
+    program.moves.push_back(feedMove({5, 5, -2}, {30, 12, -4}));
+    program.moves.push_back(feedMove({30, 12, -4}, {30, 30, -1}));
+    std::fill(stock.brickDirty.begin(), stock.brickDirty.end(), 0);
+    stock.cutMoves(program, 0, 2);
+    // The first cut marks the bricks it reached, and not the far corner.
+    EXPECT_EQ(stock.brickDirty.front(), 1);
+    EXPECT_EQ(stock.brickDirty.back(), 0);
+    const TriDexelStock once = stock;
+    std::fill(stock.brickDirty.begin(), stock.brickDirty.end(), 0);
+    stock.cutMoves(program, 0, 2);
+    for (int axis = 0; axis < 3; ++axis) {
+        const auto& before = once.grid(axis).dexels;
+        const auto& after = stock.grid(axis).dexels;
+        for (std::size_t k = 0; k < before.size(); ++k) {
+            ASSERT_EQ(before[k].size(), after[k].size()) << "axis " << axis << " dexel " << k;
+            for (std::size_t n = 0; n < before[k].size(); ++n) {
+                EXPECT_EQ(before[k][n].begin, after[k][n].begin);
+                EXPECT_EQ(before[k][n].end, after[k][n].end);
+            }
+        }
+    }
+    EXPECT_EQ(std::count(stock.brickDirty.begin(), stock.brickDirty.end(), 1), 0);
+    // A rapid through the stock cuts nothing.
+    ParsedProgram rapid = program;
+    rapid.moves[0].rapid = 1;
+    TriDexelStock fresh({0, 0, -8}, {40, 40, 0}, 0.25, {});
+    fresh.cutMoves(rapid, 0, 1);
+    EXPECT_TRUE(materialAt(fresh.gridZ.dexels[20 + 20 * fresh.gridZ.count1], -0.1));
+}
+
+TEST(TriDexelStock, ResultIsTheSameForAnyThreadCount)
+{
+    ParsedProgram program;
+    MillingTool ball = cutter(0, 1.0, 8);
+    MillingTool taper = cutter(2, 2.0, 8);
+    taper.tipRadius = 0.5;
+    taper.halfAngle = 10;
+    program.tools[1] = ball;
+    program.tools[2] = taper;
+    program.activeTool = ball;
+    for (int k = 0; k < 12; ++k) {
+        tridexel::ProgramMove move =
+            feedMove({2 + k * 2.5, 2, -0.5 - 0.2 * k}, {4 + k * 2, 28, -1 - 0.1 * k});
+        move.toolNumber = 1 + k % 2;
+        program.moves.push_back(move);
+    }
+    // A move that turns the stock as it goes.
+    tridexel::ProgramMove turn = feedMove({5, 5, -1}, {25, 5, -1});
+    turn.endOrientation = glm::dquat(std::cos(-0.2), std::sin(-0.2), 0, 0);
+    program.moves.push_back(turn);
+    const int saved = omp_get_max_threads();
+    std::vector<TriDexelStock> results;
+    for (const int threads : {1, 2, 8}) {
+        omp_set_num_threads(threads);
+        TriDexelStock stock({0, 0, -6}, {32, 30, 0}, 0.3, incremental());
+        stock.cutMoves(program, 0, 6);
+        stock.cutMoves(program, 6, program.moves.size());
+        results.push_back(std::move(stock));
+    }
+    omp_set_num_threads(saved);
+    for (std::size_t r = 1; r < results.size(); ++r) {
+        for (int axis = 0; axis < 3; ++axis) {
+            const auto& one = results[0].grid(axis).dexels;
+            const auto& other = results[r].grid(axis).dexels;
+            ASSERT_EQ(one.size(), other.size());
+            for (std::size_t k = 0; k < one.size(); ++k) {
+                ASSERT_EQ(one[k].size(), other[k].size()) << "axis " << axis << " dexel " << k;
+                for (std::size_t n = 0; n < one[k].size(); ++n) {
+                    ASSERT_EQ(one[k][n].begin, other[k][n].begin);
+                    ASSERT_EQ(one[k][n].end, other[k][n].end);
+                }
+            }
+        }
+        EXPECT_EQ(results[0].brickDirty, results[r].brickDirty);
+    }
+}
+
+TEST(TriDexelStock, SubtractingKeepsIntervalsSortedAndNeverEmpty)
+{
+    using tridexel::DexelInterval;
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* what;
+        double a;
+        double b;
+        std::vector<DexelInterval> after;
+        bool removed;
+    };
+    const std::vector<DexelInterval> start{{0, 2}, {4, 6}, {8, 10}};
+    const Case cases[] = {
+        {"miss between", 2, 4, start, false},
+        {"split one", 4.5, 5, {{0, 2}, {4, 4.5}, {5, 6}, {8, 10}}, true},
+        {"across two", 1, 9, {{0, 1}, {9, 10}}, true},
+        {"all", -1, 11, {}, true},
+        {"exact interval", 4, 6, {{0, 2}, {8, 10}}, true},
+        {"empty cut", 5, 5, start, false},
+        {"reversed cut", 6, 4, start, false},
+        {"infinite cut", -inf, 1, start, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<DexelInterval> dexel = start;
+        const tridexel::RemovedSpan span = tridexel::subtractInterval(dexel, c.a, c.b);
+        EXPECT_EQ(span.removed, c.removed) << c.what;
+        ASSERT_EQ(dexel.size(), c.after.size()) << c.what;
+        for (std::size_t k = 0; k < dexel.size(); ++k) {
+            EXPECT_EQ(dexel[k].begin, c.after[k].begin) << c.what;
+            EXPECT_EQ(dexel[k].end, c.after[k].end) << c.what;
+        }
+    }
+    std::vector<DexelInterval> dexel = start;
+    const tridexel::RemovedSpan span = tridexel::subtractInterval(dexel, 1, 9);
+    EXPECT_EQ(span.low, 1);
+    EXPECT_EQ(span.high, 9);
+}
