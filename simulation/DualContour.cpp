@@ -1,0 +1,618 @@
+// Dual contouring of the tri-dexel stock. Lattice point (i, j, k) sits at
+// O + (i, j, k) w with O half a cell below boundsMin, so points 1..n are the
+// dexel centres and the layer 0 / n + 1 around them is always air. One
+// vertex per sign-changing cell (least squares over the exact interval ends
+// crossing its edges), one quad per sign-changing lattice edge.
+#include "DualContour.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+namespace tridexel {
+
+namespace {
+
+constexpr std::uint64_t kMaxVertices = 2147483646;
+constexpr int kCorner[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                               {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+constexpr int kEdge[12][3] = {{0, 1, 0}, {1, 2, 1}, {3, 2, 0}, {0, 3, 1}, {4, 5, 0}, {5, 6, 1},
+                              {7, 6, 0}, {4, 7, 1}, {0, 4, 2}, {1, 5, 2}, {2, 6, 2}, {3, 7, 2}};
+
+[[noreturn]] void tooLarge()
+{
+    throw std::runtime_error("TriDexel dual contour mesh is too large");
+}
+
+struct Crossing
+{
+    glm::dvec3 position{0.0};
+    glm::dvec3 normal{0.0};
+    int axis = 0;
+    bool flat = false;
+};
+
+struct CellVertex
+{
+    std::uint64_t cell = 0;
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f};
+    bool flat = false;
+};
+
+using Index3 = std::array<std::int64_t, 3>;
+
+class Lattice
+{
+public:
+    Lattice(const TriDexelStock& stock, const BrickRange* brick) : m_stock(stock)
+    {
+        n[0] = static_cast<std::int64_t>(stock.gridZ.count1);
+        n[1] = static_cast<std::int64_t>(stock.gridZ.count2);
+        n[2] = static_cast<std::int64_t>(stock.gridX.count2);
+        w = stock.cell;
+        origin = stock.boundsMin - glm::dvec3(w / 2.0);
+        tol = std::max(w * 1e-6, 1e-8);
+        for (int a = 0; a < 3; ++a) {
+            if (!brick) {
+                cellLo[a] = 0;
+                cellHi[a] = n[a] + 1;
+                pointLo[a] = 0;
+                pointHi[a] = n[a] + 2;
+            } else {
+                const std::int64_t a0 = static_cast<std::int64_t>(a == 0   ? brick->x0
+                                                                  : a == 1 ? brick->y0
+                                                                           : brick->z0);
+                const std::int64_t a1 = static_cast<std::int64_t>(a == 0   ? brick->x1
+                                                                  : a == 1 ? brick->y1
+                                                                           : brick->z1);
+                cellLo[a] = std::max<std::int64_t>(a0 - 2, 0);
+                cellHi[a] = std::min<std::int64_t>(a1 + 2, n[a] + 1);
+                pointLo[a] = std::max<std::int64_t>(a0 - 3, 0);
+                pointHi[a] = std::min<std::int64_t>(a1 + 4, n[a] + 2);
+            }
+            cellLo[a] = std::min(cellLo[a], cellHi[a]);
+            pointLo[a] = std::min(pointLo[a], pointHi[a]);
+        }
+        signs.assign(pointCount(), 0);
+    }
+
+    std::size_t pointCount() const
+    {
+        return static_cast<std::size_t>((pointHi[0] - pointLo[0]) * (pointHi[1] - pointLo[1]) *
+                                        (pointHi[2] - pointLo[2]));
+    }
+    std::size_t cellCount() const
+    {
+        return static_cast<std::size_t>((cellHi[0] - cellLo[0]) * (cellHi[1] - cellLo[1]) *
+                                        (cellHi[2] - cellLo[2]));
+    }
+
+    bool inPoints(std::int64_t i, std::int64_t j, std::int64_t k) const
+    {
+        return i >= pointLo[0] && i < pointHi[0] && j >= pointLo[1] && j < pointHi[1] &&
+               k >= pointLo[2] && k < pointHi[2];
+    }
+    std::size_t pointIndex(std::int64_t i, std::int64_t j, std::int64_t k) const
+    {
+        return static_cast<std::size_t>(
+            (i - pointLo[0]) +
+            (pointHi[0] - pointLo[0]) *
+                ((j - pointLo[1]) + (pointHi[1] - pointLo[1]) * (k - pointLo[2])));
+    }
+    bool inCells(std::int64_t i, std::int64_t j, std::int64_t k) const
+    {
+        return i >= cellLo[0] && i < cellHi[0] && j >= cellLo[1] && j < cellHi[1] &&
+               k >= cellLo[2] && k < cellHi[2];
+    }
+    std::size_t cellIndex(std::int64_t i, std::int64_t j, std::int64_t k) const
+    {
+        return static_cast<std::size_t>(
+            (i - cellLo[0]) + (cellHi[0] - cellLo[0]) *
+                                  ((j - cellLo[1]) + (cellHi[1] - cellLo[1]) * (k - cellLo[2])));
+    }
+
+    // 1 inside, 0 outside or not sampled.
+    int sign(std::int64_t i, std::int64_t j, std::int64_t k) const
+    {
+        return inPoints(i, j, k) ? signs[pointIndex(i, j, k)] : 0;
+    }
+
+    glm::dvec3 point(std::int64_t i, std::int64_t j, std::int64_t k) const
+    {
+        return origin +
+               glm::dvec3(static_cast<double>(i), static_cast<double>(j), static_cast<double>(k)) *
+                   w;
+    }
+
+    // The dexel along `axis` through lattice point p, or null when p's other
+    // two indices are not dexel centres.
+    const std::vector<DexelInterval>* dexelThrough(int axis, const Index3& p) const
+    {
+        const DexelGrid& g = m_stock.grid(axis);
+        const std::int64_t a = p[static_cast<std::size_t>(firstTransverse(axis))] - 1;
+        const std::int64_t b = p[static_cast<std::size_t>(secondTransverse(axis))] - 1;
+        if (a < 0 || b < 0 || a >= static_cast<std::int64_t>(g.count1) ||
+            b >= static_cast<std::int64_t>(g.count2)) {
+            return nullptr;
+        }
+        return &g.dexels[static_cast<std::size_t>(a) + static_cast<std::size_t>(b) * g.count1];
+    }
+
+    void sampleSlice(std::int64_t k)
+    {
+        for (std::int64_t j = pointLo[1]; j < pointHi[1]; ++j) {
+            for (std::int64_t i = pointLo[0]; i < pointHi[0]; ++i) {
+                if (i < 1 || j < 1 || k < 1 || i > n[0] || j > n[1] || k > n[2]) {
+                    continue;
+                }
+                const Index3 p{i, j, k};
+                const glm::dvec3 at = point(i, j, k);
+                int votes = 0;
+                for (int axis = 0; axis < 3; ++axis) {
+                    const auto* dexel = dexelThrough(axis, p);
+                    votes += dexel && insideDexel(*dexel, at[axis]) ? 1 : 0;
+                }
+                signs[pointIndex(i, j, k)] = votes >= 2 ? 1 : 0;
+            }
+        }
+    }
+
+    static bool insideDexel(const std::vector<DexelInterval>& dexel, double t)
+    {
+        for (const DexelInterval& interval : dexel) {
+            if (interval.begin - 1e-8 > t) {
+                return false;
+            }
+            if (t <= interval.end + 1e-8) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Whether a Z dexel has an interval end of the given kind within tol of t.
+    bool hasBoundaryNear(std::int64_t x, std::int64_t y, bool top, double t) const
+    {
+        const DexelGrid& g = m_stock.gridZ;
+        if (x < 0 || y < 0 || x >= static_cast<std::int64_t>(g.count1) ||
+            y >= static_cast<std::int64_t>(g.count2)) {
+            return false;
+        }
+        for (const DexelInterval& interval :
+             g.dexels[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * g.count1]) {
+            if (std::fabs((top ? interval.end : interval.begin) - t) <= tol) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool surfaceContinues(std::int64_t x, std::int64_t y, bool top, double t) const
+    {
+        const auto pair = [&](std::int64_t dx, std::int64_t dy) {
+            return hasBoundaryNear(x + dx, y + dy, top, t) &&
+                   hasBoundaryNear(x + 2 * dx, y + 2 * dy, top, t);
+        };
+        return (pair(-1, 0) || pair(1, 0)) && (pair(0, -1) || pair(0, 1));
+    }
+
+    Crossing crossing(const Index3& cell, int edge) const
+    {
+        const int* ca = kCorner[kEdge[edge][0]];
+        const int* cb = kCorner[kEdge[edge][1]];
+        const int s = kEdge[edge][2];
+        const Index3 A{cell[0] + ca[0], cell[1] + ca[1], cell[2] + ca[2]};
+        const Index3 B{cell[0] + cb[0], cell[1] + cb[1], cell[2] + cb[2]};
+        const bool aInside = sign(A[0], A[1], A[2]) != 0;
+        const glm::dvec3 P = point(A[0], A[1], A[2]);
+        const double ta = P[s];
+        const double tb = ta + w;
+        double t = (ta + tb) / 2.0;
+        double unclamped = t;
+        bool exact = false;
+        if (const auto* dexel = dexelThrough(s, A)) {
+            const double probe = aInside ? ta : tb;
+            for (const DexelInterval& interval : *dexel) {
+                if (interval.begin - 1e-8 <= probe && probe <= interval.end + 1e-8) {
+                    unclamped = aInside ? interval.end : interval.begin;
+                    t = std::clamp(unclamped, ta, tb);
+                    exact = true;
+                    break;
+                }
+            }
+        }
+        Crossing c;
+        c.axis = s;
+        c.position = P;
+        c.position[s] = t;
+        glm::dvec3 h(0.0);
+        h[s] = aInside ? 1.0 : -1.0;
+        glm::dvec3 g(0.0);
+        for (const Index3& corner : {A, B}) {
+            for (int axis = 0; axis < 3; ++axis) {
+                Index3 lo = corner;
+                Index3 hi = corner;
+                lo[static_cast<std::size_t>(axis)] = std::clamp<std::int64_t>(
+                    corner[static_cast<std::size_t>(axis)] - 1, 0, n[axis] + 1);
+                hi[static_cast<std::size_t>(axis)] = std::clamp<std::int64_t>(
+                    corner[static_cast<std::size_t>(axis)] + 1, 0, n[axis] + 1);
+                g[axis] +=
+                    static_cast<double>(sign(lo[0], lo[1], lo[2]) - sign(hi[0], hi[1], hi[2]));
+            }
+        }
+        const glm::dvec3 raw = g + 0.75 * h;
+        const double length2 = glm::dot(raw, raw);
+        c.normal = length2 < 1e-16 || !(glm::dot(raw, h) > 0.0) ? h : raw / std::sqrt(length2);
+        if (s == 2 && exact && !m_stock.cylinderStock && std::fabs(t - unclamped) <= tol &&
+            surfaceContinues(A[0] - 1, A[1] - 1, aInside, unclamped)) {
+            c.flat = true;
+            c.normal = h;
+        }
+        return c;
+    }
+
+    bool cellVertex(const Index3& cell, CellVertex& out) const
+    {
+        int first = -1;
+        bool mixed = false;
+        for (const auto& corner : kCorner) {
+            const int sg = sign(cell[0] + corner[0], cell[1] + corner[1], cell[2] + corner[2]);
+            if (first < 0) {
+                first = sg;
+            } else if (sg != first) {
+                mixed = true;
+            }
+        }
+        if (!mixed) {
+            return false;
+        }
+        Crossing crossings[12];
+        int count = 0;
+        for (int e = 0; e < 12; ++e) {
+            const int* ca = kCorner[kEdge[e][0]];
+            const int* cb = kCorner[kEdge[e][1]];
+            if (sign(cell[0] + ca[0], cell[1] + ca[1], cell[2] + ca[2]) !=
+                sign(cell[0] + cb[0], cell[1] + cb[1], cell[2] + cb[2])) {
+                crossings[count++] = crossing(cell, e);
+            }
+        }
+        glm::dvec3 mass(0.0);
+        for (int c = 0; c < count; ++c) {
+            mass += crossings[c].position;
+        }
+        mass /= static_cast<double>(count);
+        // Pinned height: a flat crossing and every Z crossing at one height.
+        bool anyFlat = false;
+        bool sameHeight = true;
+        double h0 = 0.0;
+        bool haveZ = false;
+        for (int c = 0; c < count; ++c) {
+            if (crossings[c].axis != 2) {
+                continue;
+            }
+            anyFlat = anyFlat || crossings[c].flat;
+            if (!haveZ) {
+                h0 = crossings[c].position.z;
+                haveZ = true;
+            } else if (std::fabs(crossings[c].position.z - h0) > tol) {
+                sameHeight = false;
+            }
+        }
+        const bool pinned = anyFlat && sameHeight;
+        double M[3][3] = {{1e-5, 0, 0}, {0, 1e-5, 0}, {0, 0, 1e-5}};
+        double rhs[3] = {1e-5 * mass.x, 1e-5 * mass.y, 1e-5 * mass.z};
+        for (int c = 0; c < count; ++c) {
+            const glm::dvec3& nrm = crossings[c].normal;
+            const double d = glm::dot(nrm, crossings[c].position);
+            for (int r = 0; r < 3; ++r) {
+                for (int q = 0; q < 3; ++q) {
+                    M[r][q] += nrm[r] * nrm[q];
+                }
+                rhs[r] += nrm[r] * d;
+            }
+        }
+        if (pinned) {
+            for (int r = 0; r < 2; ++r) {
+                rhs[r] -= M[r][2] * h0;
+                M[r][2] = 0.0;
+            }
+            M[2][0] = 0.0;
+            M[2][1] = 0.0;
+            M[2][2] = 1.0;
+            rhs[2] = h0;
+        }
+        glm::dvec3 x = mass;
+        if (solve3(M, rhs, x)) {
+            if (pinned) {
+                x.z = h0;
+            }
+        } else {
+            x = mass;
+            if (pinned) {
+                x.z = h0;
+            }
+        }
+        const glm::dvec3 cellMin = point(cell[0], cell[1], cell[2]);
+        for (int a = 0; a < 3; ++a) {
+            if (a == 2 && pinned) {
+                continue;
+            }
+            x[a] = std::clamp(x[a], cellMin[a] - 0.05 * w, cellMin[a] + 1.05 * w);
+        }
+        glm::dvec3 normalSum(0.0);
+        for (int c = 0; c < count; ++c) {
+            normalSum += crossings[c].normal;
+        }
+        const double length2 = glm::dot(normalSum, normalSum);
+        out.position = glm::vec3(x);
+        out.normal =
+            length2 <= 1e-16 ? glm::vec3(0, 0, 1) : glm::vec3(normalSum / std::sqrt(length2));
+        out.flat = pinned;
+        return true;
+    }
+
+    // Gaussian elimination with partial pivoting; false on a pivot below 1e-12.
+    static bool solve3(double M[3][3], double rhs[3], glm::dvec3& x)
+    {
+        double a[3][4];
+        for (int r = 0; r < 3; ++r) {
+            for (int q = 0; q < 3; ++q) {
+                a[r][q] = M[r][q];
+            }
+            a[r][3] = rhs[r];
+        }
+        for (int col = 0; col < 3; ++col) {
+            int best = col;
+            for (int r = col + 1; r < 3; ++r) {
+                if (std::fabs(a[r][col]) > std::fabs(a[best][col])) {
+                    best = r;
+                }
+            }
+            if (std::fabs(a[best][col]) < 1e-12) {
+                return false;
+            }
+            if (best != col) {
+                for (int q = 0; q < 4; ++q) {
+                    std::swap(a[best][q], a[col][q]);
+                }
+            }
+            for (int r = col + 1; r < 3; ++r) {
+                const double f = a[r][col] / a[col][col];
+                for (int q = col; q < 4; ++q) {
+                    a[r][q] -= f * a[col][q];
+                }
+            }
+        }
+        for (int r = 2; r >= 0; --r) {
+            double v = a[r][3];
+            for (int q = r + 1; q < 3; ++q) {
+                v -= a[r][q] * x[q];
+            }
+            x[r] = v / a[r][r];
+        }
+        return true;
+    }
+
+    std::int64_t n[3];
+    double w = 0.0;
+    glm::dvec3 origin{0.0};
+    double tol = 0.0;
+    std::int64_t cellLo[3];
+    std::int64_t cellHi[3];
+    std::int64_t pointLo[3];
+    std::int64_t pointHi[3];
+    std::vector<std::uint8_t> signs;
+
+private:
+    const TriDexelStock& m_stock;
+};
+
+} // namespace
+
+SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* brick)
+{
+    Lattice lattice(stock, brick);
+    const bool parallel = brick == nullptr;
+    const std::int64_t kLo = lattice.pointLo[2];
+    const std::int64_t kHi = lattice.pointHi[2];
+#pragma omp parallel for schedule(static) if (parallel)
+    for (std::int64_t k = kLo; k < kHi; ++k) {
+        lattice.sampleSlice(k);
+    }
+
+    const std::int64_t zLo = lattice.cellLo[2];
+    const std::int64_t zHi = lattice.cellHi[2];
+    std::vector<std::vector<CellVertex>> slices(
+        static_cast<std::size_t>(std::max<std::int64_t>(zHi - zLo, 0)));
+#pragma omp parallel for schedule(static) if (parallel)
+    for (std::int64_t k = zLo; k < zHi; ++k) {
+        auto& list = slices[static_cast<std::size_t>(k - zLo)];
+        list.reserve(static_cast<std::size_t>(2 * ((lattice.cellHi[0] - lattice.cellLo[0]) +
+                                                   (lattice.cellHi[1] - lattice.cellLo[1]))));
+        for (std::int64_t j = lattice.cellLo[1]; j < lattice.cellHi[1]; ++j) {
+            for (std::int64_t i = lattice.cellLo[0]; i < lattice.cellHi[0]; ++i) {
+                CellVertex vertex;
+                if (lattice.cellVertex({i, j, k}, vertex)) {
+                    vertex.cell = lattice.cellIndex(i, j, k);
+                    list.push_back(vertex);
+                }
+            }
+        }
+    }
+
+    SurfaceMesh mesh;
+    std::vector<std::uint8_t> flat;
+    std::vector<std::int32_t> cellToVertex(lattice.cellCount(), -1);
+    std::uint64_t total = 0;
+    for (const auto& list : slices) {
+        total += list.size();
+    }
+    if (total > kMaxVertices) {
+        tooLarge();
+    }
+    mesh.vertices.reserve(static_cast<std::size_t>(total));
+    flat.reserve(static_cast<std::size_t>(total));
+    for (const auto& list : slices) {
+        for (const CellVertex& v : list) {
+            cellToVertex[v.cell] = static_cast<std::int32_t>(mesh.vertices.size());
+            mesh.vertices.push_back({v.position, v.normal});
+            flat.push_back(v.flat ? 1 : 0);
+        }
+    }
+    slices.clear();
+
+    // Quads: X edges, then Y, then Z, each in z, y, x order of the lower end.
+    std::vector<std::size_t> owned;
+    const auto vertexOf = [&](std::int64_t i, std::int64_t j, std::int64_t k) -> std::int64_t {
+        if (!lattice.inCells(i, j, k)) {
+            return -1;
+        }
+        return cellToVertex[lattice.cellIndex(i, j, k)];
+    };
+    for (int axis = 0; axis < 3; ++axis) {
+        for (std::int64_t k = lattice.pointLo[2]; k < lattice.pointHi[2]; ++k) {
+            for (std::int64_t j = lattice.pointLo[1]; j < lattice.pointHi[1]; ++j) {
+                for (std::int64_t i = lattice.pointLo[0]; i < lattice.pointHi[0]; ++i) {
+                    const Index3 lo{i, j, k};
+                    Index3 hi = lo;
+                    hi[static_cast<std::size_t>(axis)] += 1;
+                    if (!lattice.inPoints(hi[0], hi[1], hi[2])) {
+                        continue;
+                    }
+                    const int sLo = lattice.sign(i, j, k);
+                    if (sLo == lattice.sign(hi[0], hi[1], hi[2])) {
+                        continue;
+                    }
+                    std::int64_t q[4];
+                    if (axis == 0) {
+                        if (j < 1 || k < 1) {
+                            continue;
+                        }
+                        q[0] = vertexOf(i, j - 1, k - 1);
+                        q[1] = vertexOf(i, j, k - 1);
+                        q[2] = vertexOf(i, j, k);
+                        q[3] = vertexOf(i, j - 1, k);
+                    } else if (axis == 1) {
+                        if (i < 1 || k < 1) {
+                            continue;
+                        }
+                        q[0] = vertexOf(i - 1, j, k - 1);
+                        q[1] = vertexOf(i - 1, j, k);
+                        q[2] = vertexOf(i, j, k);
+                        q[3] = vertexOf(i, j, k - 1);
+                    } else {
+                        if (i < 1 || j < 1) {
+                            continue;
+                        }
+                        q[0] = vertexOf(i - 1, j - 1, k);
+                        q[1] = vertexOf(i, j - 1, k);
+                        q[2] = vertexOf(i, j, k);
+                        q[3] = vertexOf(i - 1, j, k);
+                    }
+                    if (q[0] < 0 || q[1] < 0 || q[2] < 0 || q[3] < 0) {
+                        continue;
+                    }
+                    if (brick && static_cast<std::uint64_t>(i) >= brick->x0 &&
+                        static_cast<std::uint64_t>(i) < brick->x1 &&
+                        static_cast<std::uint64_t>(j) >= brick->y0 &&
+                        static_cast<std::uint64_t>(j) < brick->y1 &&
+                        static_cast<std::uint64_t>(k) >= brick->z0 &&
+                        static_cast<std::uint64_t>(k) < brick->z1) {
+                        owned.push_back(mesh.indices.size());
+                    }
+                    const auto push = [&](std::int64_t a, std::int64_t b, std::int64_t c) {
+                        mesh.indices.push_back(static_cast<std::uint32_t>(a));
+                        mesh.indices.push_back(static_cast<std::uint32_t>(b));
+                        mesh.indices.push_back(static_cast<std::uint32_t>(c));
+                    };
+                    if (sLo) {
+                        push(q[0], q[1], q[2]);
+                        push(q[0], q[2], q[3]);
+                    } else {
+                        push(q[0], q[3], q[2]);
+                        push(q[0], q[2], q[1]);
+                    }
+                }
+            }
+        }
+    }
+
+    // Smooth normals from the non-flat triangles; flat floors and tops get
+    // their own vertex copies with vertical normals, so their edges stay sharp.
+    const std::size_t triangles = mesh.indices.size() / 3;
+    std::vector<std::int8_t> kind(triangles, 0); // +1 up, -1 down, 0 not flat
+    std::vector<glm::dvec3> accumulated(mesh.vertices.size(), glm::dvec3(0.0));
+    for (std::size_t t = 0; t < triangles; ++t) {
+        const std::uint32_t* tri = &mesh.indices[3 * t];
+        const glm::dvec3 A(mesh.vertices[tri[0]].position);
+        const glm::dvec3 B(mesh.vertices[tri[1]].position);
+        const glm::dvec3 C(mesh.vertices[tri[2]].position);
+        const glm::dvec3 cross = glm::cross(B - A, C - A);
+        if (flat[tri[0]] && flat[tri[1]] && flat[tri[2]] && std::fabs(B.z - A.z) <= lattice.tol &&
+            std::fabs(C.z - A.z) <= lattice.tol && std::fabs(cross.z) > 1e-20) {
+            kind[t] = cross.z > 0.0 ? 1 : -1;
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) {
+            accumulated[tri[c]] += cross;
+        }
+    }
+    for (std::size_t v = 0; v < accumulated.size(); ++v) {
+        if (glm::dot(accumulated[v], accumulated[v]) > 1e-20) {
+            mesh.vertices[v].normal = glm::vec3(glm::normalize(accumulated[v]));
+        }
+    }
+    std::unordered_map<std::uint32_t, std::uint32_t> upCopy;
+    std::unordered_map<std::uint32_t, std::uint32_t> downCopy;
+    for (std::size_t t = 0; t < triangles; ++t) {
+        if (kind[t] == 0) {
+            continue;
+        }
+        auto& copies = kind[t] > 0 ? upCopy : downCopy;
+        for (int c = 0; c < 3; ++c) {
+            std::uint32_t& index = mesh.indices[3 * t + static_cast<std::size_t>(c)];
+            const auto found = copies.find(index);
+            if (found != copies.end()) {
+                index = found->second;
+                continue;
+            }
+            if (mesh.vertices.size() > kMaxVertices) {
+                tooLarge();
+            }
+            const std::uint32_t copy = static_cast<std::uint32_t>(mesh.vertices.size());
+            mesh.vertices.push_back(
+                {mesh.vertices[index].position, glm::vec3(0.0f, 0.0f, kind[t] > 0 ? 1.0f : -1.0f)});
+            copies.emplace(index, copy);
+            index = copy;
+        }
+    }
+    if (!brick) {
+        return mesh;
+    }
+
+    // A brick keeps only the quads it owns, with the vertices they use.
+    SurfaceMesh part;
+    std::unordered_map<std::uint32_t, std::uint32_t> renumbered;
+    for (const std::size_t first : owned) {
+        for (std::size_t c = 0; c < 6; ++c) {
+            const std::uint32_t index = mesh.indices[first + c];
+            auto found = renumbered.find(index);
+            if (found == renumbered.end()) {
+                found = renumbered.emplace(index, static_cast<std::uint32_t>(part.vertices.size()))
+                            .first;
+                part.vertices.push_back(mesh.vertices[index]);
+            }
+            part.indices.push_back(found->second);
+        }
+    }
+    return part;
+}
+
+} // namespace tridexel

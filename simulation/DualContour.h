@@ -1,0 +1,16 @@
+#pragma once
+// The stock's closed, outward surface by dual contouring over a lattice at
+// the dexel centres, with crisp flat floors and tops.
+
+#include "SurfaceMesh.h"
+#include "TriDexelStock.h"
+
+namespace tridexel {
+
+// The whole stock's surface (brick null) or the part of it one brick owns;
+// both modes give the same triangles for the same stock. Reads the stock
+// only. Throws std::runtime_error "TriDexel dual contour mesh is too large"
+// past 2,147,483,646 vertices.
+SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* brick);
+
+} // namespace tridexel

@@ -1,0 +1,229 @@
+#include "DualContour.h"
+#include "StockTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+using brenwick::test::feedMove;
+using tridexel::BrickRange;
+using tridexel::ParsedProgram;
+using tridexel::SurfaceMesh;
+using tridexel::TriDexelStock;
+
+namespace {
+
+using Key3 = std::array<float, 3>;
+
+Key3 key(const glm::vec3& v)
+{
+    return {v.x, v.y, v.z};
+}
+
+// Edges between welded positions: each must be used once in each direction
+// for a closed, consistently oriented surface.
+bool closedAndConsistent(const SurfaceMesh& mesh)
+{
+    std::map<std::pair<Key3, Key3>, int> directed;
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        for (int c = 0; c < 3; ++c) {
+            const Key3 a = key(mesh.vertices[mesh.indices[t + c]].position);
+            const Key3 b = key(mesh.vertices[mesh.indices[t + (c + 1) % 3]].position);
+            ++directed[{a, b}];
+        }
+    }
+    for (const auto& [edge, count] : directed) {
+        const auto back = directed.find({edge.second, edge.first});
+        if (count != 1 || back == directed.end() || back->second != 1) {
+            return false;
+        }
+    }
+    return !directed.empty();
+}
+
+double signedVolume(const SurfaceMesh& mesh)
+{
+    double volume = 0.0;
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const glm::dvec3 a(mesh.vertices[mesh.indices[t]].position);
+        const glm::dvec3 b(mesh.vertices[mesh.indices[t + 1]].position);
+        const glm::dvec3 c(mesh.vertices[mesh.indices[t + 2]].position);
+        volume += glm::dot(a, glm::cross(b, c)) / 6.0;
+    }
+    return volume;
+}
+
+tridexel::MillingTool flatEnd(double radius)
+{
+    tridexel::MillingTool tool;
+    tool.kind = 1;
+    tool.radius = radius;
+    tool.fluteLength = 20;
+    return tool;
+}
+
+// A square pocket 3 deep cut by a flat end of radius 3.
+void cutPocket(TriDexelStock& stock)
+{
+    ParsedProgram program;
+    program.activeTool = flatEnd(3);
+    const glm::dvec3 corners[] = {{7, 7, -3}, {13, 7, -3}, {13, 13, -3}, {7, 13, -3}, {7, 7, -3}};
+    for (int c = 0; c + 1 < 5; ++c) {
+        program.moves.push_back(feedMove(corners[c], corners[c + 1]));
+    }
+    program.moves.push_back(feedMove({7, 7, -3}, {13, 13, -3}));
+    stock.cutMoves(program, 0, program.moves.size());
+}
+
+} // namespace
+
+TEST(DualContour, FreshBoxIsClosedOutwardAndFlatOnTopAndBottom)
+{
+    const TriDexelStock stock({0, 0, 0}, {4, 3, 2}, 0.5, {});
+    const SurfaceMesh mesh = tridexel::buildDualContourMesh(stock, nullptr);
+    ASSERT_FALSE(mesh.indices.empty());
+    EXPECT_TRUE(closedAndConsistent(mesh));
+    EXPECT_NEAR(signedVolume(mesh), 24.0, 24.0 * 0.1);
+    int top = 0;
+    int bottom = 0;
+    for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+        const auto& a = mesh.vertices[mesh.indices[t]];
+        const auto& b = mesh.vertices[mesh.indices[t + 1]];
+        const auto& c = mesh.vertices[mesh.indices[t + 2]];
+        for (const float z : {2.0f, 0.0f}) {
+            if (a.position.z == z && b.position.z == z && c.position.z == z) {
+                const glm::vec3 up(0, 0, z > 0 ? 1 : -1);
+                EXPECT_EQ(a.normal, up);
+                EXPECT_EQ(b.normal, up);
+                EXPECT_EQ(c.normal, up);
+                ++(z > 0 ? top : bottom);
+            }
+        }
+    }
+    EXPECT_GT(top, 0);
+    EXPECT_GT(bottom, 0);
+    // Every vertex lies on a face of the box or within a cell of an edge.
+    for (const auto& v : mesh.vertices) {
+        const glm::vec3 p = v.position;
+        const bool onFace = p.x == 0 || p.x == 4 || p.y == 0 || p.y == 3 || p.z == 0 || p.z == 2;
+        EXPECT_TRUE(onFace || std::min({p.x, 4 - p.x, p.y, 3 - p.y}) < 0.5f)
+            << p.x << ", " << p.y << ", " << p.z;
+    }
+}
+
+TEST(DualContour, NoMaterialOrNoBoundaryGivesAnEmptyMesh)
+{
+    TriDexelStock stock({0, 0, 0}, {20, 20, 20}, 0.5, {});
+    // A brick deep inside the material sees no sign change.
+    const BrickRange inner{10, 10, 10, 14, 14, 14};
+    EXPECT_TRUE(tridexel::buildDualContourMesh(stock, &inner).indices.empty());
+    for (int axis = 0; axis < 3; ++axis) {
+        for (auto& dexel : stock.grid(axis).dexels) {
+            dexel.clear();
+        }
+    }
+    const SurfaceMesh empty = tridexel::buildDualContourMesh(stock, nullptr);
+    EXPECT_TRUE(empty.indices.empty());
+    EXPECT_TRUE(empty.vertices.empty());
+}
+
+TEST(DualContour, PocketFloorIsFlatWithASharpWallExceptOnACylinder)
+{
+    for (const bool cylinder : {false, true}) {
+        TriDexelStock::Options options;
+        options.cylinder = cylinder;
+        // The cylinder about X fills the box's Y-Z square.
+        TriDexelStock stock({0, 0, -20}, {20, 20, 0}, 0.25, options);
+        cutPocket(stock);
+        const SurfaceMesh mesh = tridexel::buildDualContourMesh(stock, nullptr);
+        EXPECT_TRUE(closedAndConsistent(mesh)) << "cylinder " << cylinder;
+        int floorUp = 0;
+        int wallFoot = 0;
+        for (const auto& v : mesh.vertices) {
+            const glm::vec3 p = v.position;
+            if (std::fabs(p.z + 3.0f) > 1e-5f || p.x < 3 || p.x > 17 || p.y < 3 || p.y > 17) {
+                continue;
+            }
+            if (v.normal == glm::vec3(0, 0, 1)) {
+                ++floorUp;
+            } else if (v.normal.z < 0.9f) {
+                ++wallFoot; // the same corner seen from the wall
+            }
+        }
+        // Flat copies duplicate positions; a cylinder stock makes none.
+        std::map<Key3, int> positions;
+        for (const auto& v : mesh.vertices) {
+            ++positions[key(v.position)];
+        }
+        if (!cylinder) {
+            EXPECT_GT(floorUp, 50);
+            EXPECT_GT(wallFoot, 0);
+            EXPECT_LT(positions.size(), mesh.vertices.size());
+        } else {
+            EXPECT_EQ(positions.size(), mesh.vertices.size());
+        }
+    }
+}
+
+TEST(DualContour, BrickMeshesTogetherEqualTheWholeMesh)
+{
+    TriDexelStock stock({0, 0, -8}, {20, 21, 0}, 0.3, {});
+    cutPocket(stock);
+    ParsedProgram program;
+    tridexel::MillingTool ball = flatEnd(1.5);
+    ball.kind = 0;
+    program.activeTool = ball;
+    program.moves.push_back(feedMove({2, 18, -1}, {18, 16, -5}));
+    stock.cutMoves(program, 0, 1);
+
+    using Triangle = std::array<float, 18>;
+    const auto triangles = [](const SurfaceMesh& mesh) {
+        std::vector<Triangle> list;
+        for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+            Triangle tri;
+            for (int c = 0; c < 3; ++c) {
+                const auto& v = mesh.vertices[mesh.indices[t + c]];
+                for (int a = 0; a < 3; ++a) {
+                    tri[6 * c + a] = v.position[a];
+                    tri[6 * c + 3 + a] = v.normal[a];
+                }
+            }
+            list.push_back(tri);
+        }
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    const std::vector<Triangle> whole = triangles(tridexel::buildDualContourMesh(stock, nullptr));
+    const std::uint64_t n[3] = {stock.gridZ.count1, stock.gridZ.count2, stock.gridX.count2};
+    ASSERT_GT(n[0], 32u);
+    SurfaceMesh joined;
+    std::size_t bricks = 0;
+    for (std::uint64_t z = 0; z <= n[2]; z += 32) {
+        for (std::uint64_t y = 0; y <= n[1]; y += 32) {
+            for (std::uint64_t x = 0; x <= n[0]; x += 32) {
+                const BrickRange range{x,
+                                       y,
+                                       z,
+                                       std::min(x + 32, n[0] + 1),
+                                       std::min(y + 32, n[1] + 1),
+                                       std::min(z + 32, n[2] + 1)};
+                const SurfaceMesh part = tridexel::buildDualContourMesh(stock, &range);
+                const auto base = static_cast<std::uint32_t>(joined.vertices.size());
+                joined.vertices.insert(joined.vertices.end(), part.vertices.begin(),
+                                       part.vertices.end());
+                for (const std::uint32_t index : part.indices) {
+                    joined.indices.push_back(base + index);
+                }
+                ++bricks;
+            }
+        }
+    }
+    EXPECT_GT(bricks, 1u);
+    EXPECT_TRUE(triangles(joined) == whole);
+    EXPECT_EQ(triangles(joined).size(), whole.size());
+}
