@@ -2,7 +2,8 @@
 # beside its executable next to <target>'s file after each build: the
 # application font below "data/fonts/" and the toolkit's own text catalogues
 # of the four interface languages in "translations/" (the qt_* catalogues
-# load their qtbase_* parts from the same folder).
+# load their qtbase_* parts from the same folder), and the matcap pictures
+# below "data/predefines/", drawn by our own generator (resources/tools).
 set(BRENWICK_APP_FONT "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
 get_target_property(_brenwick_qmake Qt5::qmake IMPORTED_LOCATION)
 execute_process(COMMAND "${_brenwick_qmake}" -query QT_INSTALL_TRANSLATIONS
@@ -22,5 +23,8 @@ function(brenwick_assemble_data target)
             "$<TARGET_FILE_DIR:${target}>/data/fonts/"
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${BRENWICK_QT_CATALOGUES}
             "$<TARGET_FILE_DIR:${target}>/translations/"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "$<TARGET_FILE_DIR:${target}>/data/predefines"
+    COMMAND matcap_spheres "$<TARGET_FILE_DIR:${target}>/data/predefines"
     VERBATIM)
+  add_dependencies(${target} matcap_spheres)
 endfunction()

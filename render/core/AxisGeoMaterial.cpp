@@ -33,3 +33,10 @@ void AxisGeoMaterial::bindGeometry(Geometry* geometry)
     VertexColorBinding::bindColor(geometry, program, "AxisGeometry");
     Material::bindGeometry(geometry);
 }
+
+Material* AxisGeoMaterial::clone()
+{
+    auto* copy = new AxisGeoMaterial();
+    copyBaseTo(*copy);
+    return copy;
+}

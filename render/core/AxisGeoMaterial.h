@@ -10,4 +10,6 @@ public:
 
     void bindGeometry(Geometry* geometry) override;
     void generate() override;
+    // An AxisGeoMaterial with the same base settings and its own program.
+    Material* clone() override;
 };

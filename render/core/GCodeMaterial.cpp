@@ -66,3 +66,12 @@ void GCodeMaterial::apply(Camera* camera)
     program->setUniformInt("use_vertex_color", useVertexColor ? 1 : 0);
     program->setUniformInt("show_only_slow_move", showOnlySlowMove ? 1 : 0);
 }
+
+Material* GCodeMaterial::clone()
+{
+    auto* copy = new GCodeMaterial();
+    copyBaseTo(*copy);
+    copy->useVertexColor = useVertexColor;
+    copy->showOnlySlowMove = showOnlySlowMove;
+    return copy;
+}

@@ -13,6 +13,8 @@ public:
     void generate() override;
     void setHighlightState(int state) override;
     void apply(Camera* camera) override;
+    // A GCodeMaterial with the same colours and switches and its own program.
+    Material* clone() override;
 
     bool useVertexColor = true;
     bool showOnlySlowMove = false;

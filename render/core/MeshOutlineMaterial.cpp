@@ -52,3 +52,13 @@ void MeshOutlineMaterial::apply(Camera* camera)
     program->setUniformF("u_outline_alpha", outlineAlpha);
     setCameraUniforms(camera);
 }
+
+Material* MeshOutlineMaterial::clone()
+{
+    auto* copy = new MeshOutlineMaterial();
+    copyBaseTo(*copy);
+    copy->screenOffset = screenOffset;
+    copy->outlineColor = outlineColor;
+    copy->outlineAlpha = outlineAlpha;
+    return copy;
+}

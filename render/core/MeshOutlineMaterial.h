@@ -13,6 +13,9 @@ public:
 
     void generate() override;
     void apply(Camera* camera) override;
+    // A MeshOutlineMaterial with the same outline settings and its own
+    // program.
+    Material* clone() override;
 
     glm::vec2 screenOffset{0.0f, 0.0f};
     glm::vec3 outlineColor{1.0f, 0.0f, 0.0f};

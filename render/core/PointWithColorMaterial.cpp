@@ -33,3 +33,10 @@ void PointWithColorMaterial::bindGeometry(Geometry* geometry)
     VertexColorBinding::bindColor(geometry, program, "RulerGeomertry");
     Material::bindGeometry(geometry);
 }
+
+Material* PointWithColorMaterial::clone()
+{
+    auto* copy = new PointWithColorMaterial();
+    copyBaseTo(*copy);
+    return copy;
+}

@@ -10,4 +10,7 @@ public:
 
     void bindGeometry(Geometry* geometry) override;
     void generate() override;
+    // A PointWithColorMaterial with the same base settings and its own
+    // program.
+    Material* clone() override;
 };

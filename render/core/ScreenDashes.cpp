@@ -16,8 +16,7 @@ void ScreenDashes::bind(Geometry* geometry, Camera* camera, ShaderProgram* progr
     if (!gl || !geometry)
         return;
     const auto& points = geometry->position.data;
-    distances.assign(points.size(), 0.0f);
-    const auto bytes = static_cast<int32_t>(distances.size() * sizeof(float));
+    const auto bytes = static_cast<int32_t>(points.size() * sizeof(float));
     if (bytes > bufferBytes || buffer == 0) {
         bufferBytes = std::max(bytes, bufferBytes);
         if (buffer != 0)
@@ -26,20 +25,7 @@ void ScreenDashes::bind(Geometry* geometry, Camera* camera, ShaderProgram* progr
         gl->glBindBuffer(GL_ARRAY_BUFFER, buffer);
         gl->glBufferData(GL_ARRAY_BUFFER, bufferBytes, nullptr, GL_DYNAMIC_DRAW);
     }
-    if (camera && !points.empty()) {
-        const glm::mat4 m = camera->projectionMatrix() * camera->viewMatrix();
-        const glm::vec2 viewport(camera->viewportWidth, camera->viewportHeight);
-        auto toPixels = [&](const glm::vec3& p) {
-            const glm::vec4 q = m * glm::vec4(p, 1.0f);
-            return (glm::vec2(q) / q.w * 0.5f + 0.5f) * viewport;
-        };
-        glm::vec2 previous = toPixels(points[0]);
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            const glm::vec2 pixel = toPixels(points[i]);
-            distances[i] = distances[i - 1] + glm::length(pixel - previous);
-            previous = pixel;
-        }
-    }
+    fillDistances(points, camera, distances);
     gl->glBindBuffer(GL_ARRAY_BUFFER, buffer);
     if (bytes > 0)
         gl->glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, distances.data());
@@ -49,6 +35,26 @@ void ScreenDashes::bind(Geometry* geometry, Camera* camera, ShaderProgram* progr
         gl->glEnableVertexAttribArray(index);
         gl->glVertexAttribDivisor(index, 0);
         gl->glVertexAttribPointer(index, 1, GL_FLOAT, GL_FALSE, 0, nullptr);
+    }
+}
+
+void ScreenDashes::fillDistances(const std::vector<glm::vec3>& points, Camera* camera,
+                                 std::vector<float>& distances)
+{
+    distances.assign(points.size(), 0.0f);
+    if (!camera || points.empty())
+        return;
+    const glm::mat4 m = camera->projectionMatrix() * camera->viewMatrix();
+    const glm::vec2 viewport(camera->viewportWidth, camera->viewportHeight);
+    auto toPixels = [&](const glm::vec3& p) {
+        const glm::vec4 q = m * glm::vec4(p, 1.0f);
+        return (glm::vec2(q) / q.w * 0.5f + 0.5f) * viewport;
+    };
+    glm::vec2 previous = toPixels(points[0]);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const glm::vec2 pixel = toPixels(points[i]);
+        distances[i] = distances[i - 1] + glm::length(pixel - previous);
+        previous = pixel;
     }
 }
 

@@ -2,6 +2,8 @@
 // The screen-space dash state shared by the flat and thick-line materials:
 // per-vertex running distances in pixels, uploaded as the "distance" input.
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +18,10 @@ struct ScreenDashes
     // "distance" input of the program from it.
     static void bind(Geometry* geometry, Camera* camera, ShaderProgram* program,
                      std::vector<float>& distances, uint32_t& buffer, int32_t& bufferBytes);
+    // The running distances alone: one per point, in pixels along the points
+    // in their order as the camera sees them (all 0 without a camera).
+    static void fillDistances(const std::vector<glm::vec3>& points, Camera* camera,
+                              std::vector<float>& distances);
 
     // The highlight line styles: dotted, line width, dash and gap for a state.
     struct Style

@@ -1,14 +1,11 @@
 #include "TextureManager.h"
 
 #include "AppPaths.h"
-#include "ImageBounds.h"
+#include "ImageFileDecode.h"
 #include "TextureItem.h"
 
-#include <stb_image.h>
-
 #include <cstdio>
-#include <filesystem>
-#include <memory>
+#include <utility>
 
 TextureManager* TextureManager::manager = nullptr;
 
@@ -47,40 +44,25 @@ TextureItem* TextureManager::loadTexture(const std::string& path, bool cache)
         if (hit != items.end())
             return hit->second;
     }
-    std::error_code error;
-    if (!std::filesystem::exists(resolved, error)) {
+    ImageFileDecode::Decoded image;
+    std::string reason;
+    switch (ImageFileDecode::decode(resolved, image, &reason)) {
+    case ImageFileDecode::Outcome::Decoded:
+        break;
+    case ImageFileDecode::Outcome::Missing:
         std::printf("%s does not exist!", resolved.c_str());
         std::printf("load image failed:[%s]", resolved.c_str());
         std::fflush(stdout);
         return nullptr;
-    }
-    // One open file for the size check and the decoding, so both see the
-    // same bytes.
-    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(resolved.c_str(), "rb"),
-                                                     &std::fclose);
-    int width = 0, height = 0, channels = 0;
-    if (!file || !stbi_info_from_file(file.get(), &width, &height, &channels)) {
+    case ImageFileDecode::Outcome::Refused:
+        std::printf("texture refused:[%s] %s\n", resolved.c_str(), reason.c_str());
+        return nullptr;
+    case ImageFileDecode::Outcome::Undecodable:
         std::printf("failed to load texture:[%s]\n", resolved.c_str());
         return nullptr;
     }
-    // The header's size before any pixel: stb allocates for it up front.
-    const QString refused = ImageBounds::refusal(width, height);
-    if (!refused.isEmpty()) {
-        std::printf("texture refused:[%s] %s\n", resolved.c_str(), qPrintable(refused));
-        return nullptr;
-    }
-    // Rows from the bottom up, as OpenGL expects them.
-    stbi_set_flip_vertically_on_load(1);
-    unsigned char* decoded = stbi_load_from_file(file.get(), &width, &height, &channels, 0);
-    if (!decoded) {
-        std::printf("failed to load texture:[%s]\n", resolved.c_str());
-        return nullptr;
-    }
-    std::vector<unsigned char> pixels(decoded, decoded + static_cast<std::size_t>(width) *
-                                                             static_cast<std::size_t>(height) *
-                                                             static_cast<std::size_t>(channels));
-    stbi_image_free(decoded);
-    auto* item = new TextureItem(resolved, width, height, channels, std::move(pixels));
+    auto* item = new TextureItem(resolved, image.width, image.height, image.channels,
+                                 std::move(image.pixels));
     if (cache)
         items[path] = item;
     return item;

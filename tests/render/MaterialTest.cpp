@@ -146,16 +146,19 @@ TEST(Material, HighlightStatesPerClass)
     EXPECT_TRUE(gcode.useVertexColor);
 }
 
-TEST(Material, ClonesKeepOrDropTheirClassAsDesigned)
+TEST(Material, ClonesKeepTheirClassAndFields)
 {
+    // Every class clones into itself, so a copied toolpath keeps its move
+    // colours; the stored names stay.
     MeshOutlineMaterial outline;
-    std::unique_ptr<Material> plain(outline.clone());
-    EXPECT_EQ(typeid(*plain), typeid(Material));
+    std::unique_ptr<Material> outlineCopy(outline.clone());
+    EXPECT_EQ(typeid(*outlineCopy), typeid(MeshOutlineMaterial));
+    EXPECT_EQ(outlineCopy->name, "Material");
 
     GCodeMaterial gcode;
     gcode.setCurrentColor({0, 0, 1});
     std::unique_ptr<Material> gcodeCopy(gcode.clone());
-    EXPECT_EQ(typeid(*gcodeCopy), typeid(Material));
+    EXPECT_EQ(typeid(*gcodeCopy), typeid(GCodeMaterial));
     EXPECT_EQ(gcodeCopy->currentColor, glm::vec3(0, 0, 1));
 
     MatcapMaterial matcap;

@@ -1,0 +1,83 @@
+// The per-frame processor work of dashed and thick lines: the running screen
+// distances of dotted lines and the segment records of instanced lines, for
+// 10^5 and 10^6 segments, reported in nanoseconds per segment.
+#include "Camera.h"
+#include "Geometry.h"
+#include "MeshInstanceLineMaterial.h"
+#include "ScreenDashes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <glm/mat4x4.hpp>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// A spiral of `segments` straight moves as a line list (two vertices each),
+// seen from above by a perspective camera over a 1920 x 1080 view.
+struct SpiralLines
+{
+    explicit SpiralLines(std::size_t segments) : camera(1920, 1080)
+    {
+        std::vector<glm::vec3> points;
+        points.reserve(segments * 2);
+        glm::vec3 previous(0.0f);
+        for (std::size_t i = 1; i <= segments; ++i) {
+            const float t = static_cast<float>(i) * 0.01f;
+            const glm::vec3 next(t * std::cos(t), t * std::sin(t), 0.0f);
+            points.push_back(previous);
+            points.push_back(next);
+            previous = next;
+        }
+        geometry.position.setData(points);
+        geometry.drawMode = Geometry::kLines;
+        camera.eye = {0.0f, 0.0f, 500.0f};
+        camera.target = {0.0f, 0.0f, 0.0f};
+        camera.up = {0.0f, 1.0f, 0.0f};
+    }
+
+    Geometry geometry;
+    Camera camera;
+};
+
+// Elapsed time over (segments x iterations), scaled so the inverted rate
+// reads in nanoseconds per segment.
+void reportPerSegment(benchmark::State& state, std::size_t segments)
+{
+    const double work =
+        static_cast<double>(segments) * static_cast<double>(state.iterations()) / 1e9;
+    state.counters["ns_per_segment"] =
+        benchmark::Counter(work, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_DashDistances(benchmark::State& state)
+{
+    const auto segments = static_cast<std::size_t>(state.range(0));
+    SpiralLines lines(segments);
+    std::vector<float> distances;
+    for (auto _ : state) {
+        ScreenDashes::fillDistances(lines.geometry.position.data, &lines.camera, distances);
+        benchmark::DoNotOptimize(distances.data());
+    }
+    reportPerSegment(state, segments);
+}
+
+void BM_InstancedLineRecords(benchmark::State& state)
+{
+    const auto segments = static_cast<std::size_t>(state.range(0));
+    SpiralLines lines(segments);
+    MeshInstanceLineMaterial material({1.0f, 1.0f, 1.0f}, "");
+    const glm::mat4 model(1.0f);
+    for (auto _ : state) {
+        material.updateInstancedLineBuffer(&lines.geometry, &lines.camera, model);
+        benchmark::DoNotOptimize(material.instances.data());
+    }
+    reportPerSegment(state, segments);
+}
+
+} // namespace
+
+BENCHMARK(BM_DashDistances)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InstancedLineRecords)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

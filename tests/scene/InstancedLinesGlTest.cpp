@@ -1,0 +1,145 @@
+// Thick instanced lines: one record per segment with running screen
+// distances, skipped segments, soft-edge coverage read back from pixels and
+// the GL state left as it was found.
+#include "ShadingFixtures.h"
+
+#include "Line3DGeometry.h"
+#include "MeshInstanceLineMaterial.h"
+#include "MeshType.h"
+
+#include <glm/glm.hpp>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+using shading::near;
+using shading::Rgba;
+
+class InstancedLines : public shading::ShadingTest
+{
+};
+
+Geometry* lineList(const std::vector<glm::vec3>& points, const std::vector<uint32_t>& indices)
+{
+    auto* geometry = new Geometry();
+    geometry->position.setData(points);
+    if (!indices.empty())
+        geometry->indices.setData(indices);
+    geometry->drawMode = Geometry::kLines;
+    return geometry;
+}
+
+} // namespace
+
+TEST_F(InstancedLines, RecordsFollowTheIndexPairsWithRunningDistances)
+{
+    // Points 8, 16 and 4 pixels apart on the 64-pixel square.
+    const std::vector<glm::vec3> points{
+        {0, 0, 0}, {0.25f, 0, 0}, {0.25f, 0.5f, 0}, {0.375f, 0.5f, 0}};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* label;
+        std::vector<glm::vec3> points;
+        std::vector<uint32_t> indices;
+        std::vector<std::array<float, 2>> distances;
+    };
+    const Case cases[] = {
+        {"indexed polyline", points, {0, 1, 1, 2, 2, 3}, {{0, 8}, {8, 24}, {24, 28}}},
+        {"five bare vertices",
+         {points[0], points[1], points[2], points[3], {1, 1, 0}},
+         {},
+         {{0, 8}, {8, 12}}},
+        {"a non-finite end is left out",
+         {points[0], points[1], {nan, 0, 0}, points[2], points[2], points[3]},
+         {},
+         {{0, 8}, {8, 12}}},
+        {"an index past the vertices is left out", points, {0, 1, 1, 9, 2, 3}, {{0, 8}, {8, 12}}},
+    };
+    for (const Case& c : cases) {
+        MeshInstanceLineMaterial material({1, 1, 1}, "");
+        std::unique_ptr<Geometry> geometry(lineList(c.points, c.indices));
+        material.updateInstancedLineBuffer(geometry.get(), &gl.camera, glm::mat4(1.0f));
+        ASSERT_EQ(material.instances.size(), c.distances.size()) << c.label;
+        for (std::size_t i = 0; i < c.distances.size(); ++i) {
+            EXPECT_NEAR(material.instances[i].distance[0], c.distances[i][0], 1e-3) << c.label;
+            EXPECT_NEAR(material.instances[i].distance[1], c.distances[i][1], 1e-3) << c.label;
+        }
+    }
+}
+
+TEST_F(InstancedLines, AStrokeOfWidthThreeFadesBetweenOneAndTwoPixels)
+{
+    // A horizontal stroke along a pixel boundary and one through pixel
+    // centres: rows lie 0.5, 1.5 and 2.5 or 1 and 2 pixels from it.
+    struct Case
+    {
+        float y;             // device y of the stroke
+        int row;             // a pixel row
+        unsigned char level; // white times the coverage there
+    };
+    const float boundary = 0.0f;
+    const float centre = shading::rowCentre(32);
+    const Case cases[] = {
+        {centre, 32, 255},   {centre, 33, 255},   {centre, 34, 0},   {centre, 30, 0},
+        {boundary, 32, 255}, {boundary, 33, 128}, {boundary, 34, 0}, {boundary, 30, 128},
+    };
+    for (const Case& c : cases) {
+        auto* material = new MeshInstanceLineMaterial({1, 1, 1}, "");
+        material->lineWidth = 3.0f;
+        Mesh line(lineList({{-0.5f, c.y, 0}, {0.5f, c.y, 0}}, {0, 1}), material, MeshType::Model);
+        gl.clear();
+        line.draw(&gl.camera, false, 0);
+        EXPECT_TRUE(near(gl.pixel(32, c.row), {c.level, c.level, c.level, 255}))
+            << "y " << c.y << " row " << c.row;
+    }
+}
+
+TEST_F(InstancedLines, TheDrawLeavesTheGlStateAsItFoundIt)
+{
+    MeshInstanceLineMaterial material({1, 0, 0}, "");
+    std::unique_ptr<Geometry> geometry(lineList({{-0.5f, 0, 0}, {0.5f, 0, 0}}, {0, 1}));
+    ASSERT_TRUE(geometry->bindVertexArray());
+    GLuint texture = 0, buffer = 0;
+    gl.gl->glGenTextures(1, &texture);
+    gl.gl->glBindTexture(GL_TEXTURE_2D, texture);
+    gl.gl->glActiveTexture(GL_TEXTURE3);
+    gl.gl->glGenBuffers(1, &buffer);
+    gl.gl->glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    gl.gl->glDisable(GL_BLEND);
+    gl.gl->glBlendFuncSeparate(GL_ONE, GL_ZERO, GL_ZERO, GL_ONE);
+    gl.gl->glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_TRUE);
+    gl.gl->glDepthMask(GL_TRUE);
+    auto state = [&] {
+        std::vector<GLint> values;
+        for (GLenum name : {GL_CURRENT_PROGRAM, GL_VERTEX_ARRAY_BINDING, GL_ARRAY_BUFFER_BINDING,
+                            GL_ACTIVE_TEXTURE, GL_BLEND_SRC_RGB, GL_BLEND_DST_RGB,
+                            GL_BLEND_SRC_ALPHA, GL_BLEND_DST_ALPHA}) {
+            GLint value = -1;
+            gl.gl->glGetIntegerv(name, &value);
+            values.push_back(value);
+        }
+        GLboolean flags[6] = {};
+        gl.gl->glGetBooleanv(GL_COLOR_WRITEMASK, flags);
+        gl.gl->glGetBooleanv(GL_DEPTH_WRITEMASK, flags + 4);
+        flags[5] = gl.gl->glIsEnabled(GL_BLEND);
+        for (GLboolean flag : flags)
+            values.push_back(flag);
+        gl.gl->glActiveTexture(GL_TEXTURE0);
+        GLint unit0 = -1;
+        gl.gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &unit0);
+        values.push_back(unit0);
+        gl.gl->glActiveTexture(static_cast<GLenum>(values[3]));
+        return values;
+    };
+    const std::vector<GLint> before = state();
+    EXPECT_TRUE(material.drawInstancedLines(geometry.get(), &gl.camera, glm::mat4(1.0f)));
+    EXPECT_EQ(state(), before);
+    gl.gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl.gl->glDeleteBuffers(1, &buffer);
+    gl.gl->glDeleteTextures(1, &texture);
+    gl.gl->glActiveTexture(GL_TEXTURE0);
+}
