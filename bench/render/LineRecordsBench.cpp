@@ -42,13 +42,12 @@ struct SpiralLines
     Camera camera;
 };
 
-// Elapsed time over (segments x iterations), scaled so the inverted rate
-// reads in nanoseconds per segment.
+// Elapsed time per segment; the report shows it with its unit prefix
+// ("12.5ns").
 void reportPerSegment(benchmark::State& state, std::size_t segments)
 {
-    const double work =
-        static_cast<double>(segments) * static_cast<double>(state.iterations()) / 1e9;
-    state.counters["ns_per_segment"] =
+    const double work = static_cast<double>(segments) * static_cast<double>(state.iterations());
+    state.counters["time_per_segment"] =
         benchmark::Counter(work, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
