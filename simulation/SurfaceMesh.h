@@ -9,19 +9,22 @@
 
 namespace tridexel {
 
-struct SurfaceVertex {
+struct SurfaceVertex
+{
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 0.0f, 1.0f};
 };
 
-struct SurfaceMesh {
+struct SurfaceMesh
+{
     std::vector<SurfaceVertex> vertices;
     std::vector<std::uint32_t> indices;
 };
 
 // The half-open range of lattice cells [x0, x1) x [y0, y1) x [z0, z1) one
 // brick owns.
-struct BrickRange {
+struct BrickRange
+{
     std::uint64_t x0 = 0;
     std::uint64_t y0 = 0;
     std::uint64_t z0 = 0;

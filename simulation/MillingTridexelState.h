@@ -1,0 +1,56 @@
+#pragma once
+// The private state of MillingTridexel, shared by its commands and its
+// worker. Everything here is guarded by `mutex`.
+
+#include "MillingTridexel.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace tridexel {
+
+struct SourceCursorKey
+{
+    std::uint64_t line = 0;
+    double fraction = 0.0;
+};
+
+struct MillingTridexel::Private
+{
+    struct PendingLoad
+    {
+        std::string text;
+        double cellSize = 0.6;
+        LoadOptions options;
+    };
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::thread worker;
+
+    bool stopRequested = false;
+    bool cancelRequested = false;
+    std::optional<PendingLoad> pendingLoad;
+    std::uint64_t loadGeneration = 0;
+    std::uint64_t commandCounter = 0;
+    std::uint64_t targetMove = 0;
+    std::vector<SourceCursorKey> sourceCursors;
+    bool workerBusy = false;
+    bool pauseRequested = false;
+    std::uint64_t pauseCommand = 0;
+    bool pausePending = false;
+    std::int32_t speedLevel = 4;
+    Status status;
+    std::shared_ptr<const std::vector<PathSegment>> toolpath;
+    SurfaceMesh surface;
+    bool surfaceReady = false;
+
+    Hooks hooks;
+
+    // The worker thread's body; returns when stopRequested is seen.
+    void runWorker();
+};
+
+} // namespace tridexel
