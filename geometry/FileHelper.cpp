@@ -23,8 +23,10 @@ namespace {
     throw std::range_error("wstring_convert: from_bytes error");
 }
 
-// Encodes code points as UTF-8; a surrogate or a value above 0x10FFFF has no encoding.
-std::string wstringToUtf8(const std::wstring& text)
+} // namespace
+
+// A surrogate or a value above 0x10FFFF has no encoding.
+std::string wideToUtf8(const std::wstring& text)
 {
     std::string out;
     out.reserve(text.size());
@@ -50,6 +52,8 @@ std::string wstringToUtf8(const std::wstring& text)
     }
     return out;
 }
+
+namespace {
 
 // Opens a file for reading; a directory counts as unopenable, since it opens
 // as a stream on Linux but has no bytes to give.
@@ -137,7 +141,7 @@ std::string FileHelper::readText(const std::string& path)
 
 std::string FileHelper::readTextW(const std::wstring& path)
 {
-    return readWholeText(wstringToUtf8(path));
+    return readWholeText(wideToUtf8(path));
 }
 
 std::vector<std::string> FileHelper::readLines(const std::string& path)

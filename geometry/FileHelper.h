@@ -14,6 +14,11 @@ namespace Utility {
 // UTF-8 (overlong forms, surrogates, truncated sequences, values above 0x10FFFF).
 std::wstring utf8ToWstring(const std::string& text);
 
+// Encodes one wide character per code point as UTF-8, never through the
+// locale. Throws std::range_error("wstring_convert: to_bytes error") on a
+// surrogate or a value above 0x10FFFF.
+std::string wideToUtf8(const std::wstring& text);
+
 class FileHelper
 {
 public:

@@ -1,15 +1,76 @@
 #pragma once
-// The loader of drawings, images and models. So far it only keeps the box
-// around the content its loads bring in (loading grows it), which the mirror
-// copies use as a pivot; the workspace owner holds the one loader.
+// The loader of drawings, images and models. `load` picks a reader by the
+// file's lower-cased extension and hands its new meshes to the caller, which
+// places them in the scene and owns them from then on. The loader keeps
+// non-owning pointers to what it returned and the box around everything it
+// brought in (the mirror copies use it as a pivot). The workspace owner
+// holds the one loader; everything here runs on the user-interface thread.
+//
+// A load is all or nothing: a reader that fails part way destroys what it
+// built, and `load` returns an empty list with the reason in `lastError()`.
 
 #include "Aabb.h"
+
+#include <string>
+#include <vector>
+
+class ImageProgress;
+class Mesh;
+
+enum class LoadFormat {
+    ByExtension = 0,
+    // Read as Gerber whatever the file is called.
+    Gerber = 1,
+};
 
 class LoadingManager
 {
 public:
-    // Starts with an empty content box.
-    LoadingManager();
+    // `images` is the workspace's image processor (not owned; may be null).
+    explicit LoadingManager(ImageProgress* images = nullptr);
+    LoadingManager(const LoadingManager&) = delete;
+    LoadingManager& operator=(const LoadingManager&) = delete;
 
+    // The new meshes of the file, or an empty list with `lastError()` set.
+    // The flag is accepted and ignored. Never throws.
+    std::vector<Mesh*> load(const std::wstring& path, LoadFormat format, bool unused = false);
+
+    // Why the last `load` returned nothing; empty after a successful one.
+    const std::string& lastError() const { return lastErrorText; }
+
+    // Destroys every mesh `load` returned and empties the list.
+    void release();
+
+    // --- mesh files (STL, OBJ and whatever else assimp reads) ---
+    // One mesh holding every part, smooth-shaded, centred on the origin when
+    // `centre` is set.
+    std::vector<Mesh*> loadBasicMesh2(const std::wstring& path, bool unused, bool centre);
+    // A group with one flat-shaded child per part.
+    std::vector<Mesh*> loadBasicMesh(const std::wstring& path, bool unused, bool centre);
+    // Like loadBasicMesh, never centred, in the machine-part colour at
+    // `opacity` (drawn opaque).
+    std::vector<Mesh*> loadSTLMesh(const std::wstring& path, float opacity, bool unused);
+    // The group of loadBasicMesh(path, false, true), or null.
+    Mesh* loadSingleMesh(const std::wstring& path, bool unused);
+
+    // --- the other readers `load` dispatches to ---
+    std::vector<Mesh*> loadDxf(const std::wstring& path, bool unused);
+    std::vector<Mesh*> loadStep(const std::wstring& path);
+    std::vector<Mesh*> loadImageAsMesh(const std::wstring& path);
+    // Throws to its direct callers (the board-layer import).
+    std::vector<Mesh*> loadGerber(const std::wstring& path);
+
+    // Every mesh `load` returned, in order; not owned.
+    std::vector<Mesh*> loadedMeshes;
+    ImageProgress* imageProgress = nullptr;
+    // The union of the world boxes of everything `load` returned.
     glm::AABB contentBox;
+
+private:
+    std::vector<Mesh*> dispatch(const std::wstring& path, LoadFormat format);
+    // Runs a reader for the members that report failure by an empty list:
+    // an exception becomes `lastErrorText` and a line on standard error.
+    template <typename Read> std::vector<Mesh*> reportFailure(Read&& read);
+
+    std::string lastErrorText;
 };

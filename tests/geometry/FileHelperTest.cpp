@@ -186,3 +186,22 @@ TEST(FileHelper, Utf8DecodesCodePointsAndRejectsBadBytes)
         }
     }
 }
+
+TEST(FileHelper, WideToUtf8EncodesCodePointsAndRejectsUnencodable)
+{
+    const std::string samples[] = {"", "a\xc3\xa9", "\xe2\x82\xac\xf0\x9f\x98\x80",
+                                   "\xef\xbf\xbf\xf4\x8f\xbf\xbf"};
+    for (const std::string& utf8 : samples)
+        EXPECT_EQ(Utility::wideToUtf8(Utility::utf8ToWstring(utf8)), utf8);
+
+    const std::wstring unencodable[] = {std::wstring(1, wchar_t(0xD800)),
+                                        std::wstring(L"ok") + wchar_t(0x110000)};
+    for (const std::wstring& wide : unencodable) {
+        try {
+            Utility::wideToUtf8(wide);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::range_error& e) {
+            EXPECT_STREQ(e.what(), "wstring_convert: to_bytes error");
+        }
+    }
+}
