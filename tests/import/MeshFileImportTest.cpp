@@ -180,8 +180,9 @@ TEST_F(MeshFileImport, RefusesDamagedAndOversizedFilesBeforeReading)
         const std::string file = write(c.name, c.bytes);
         EXPECT_TRUE(loader.load(wide(file), LoadFormat::ByExtension).empty());
         EXPECT_FALSE(loader.lastError().empty());
-        if (*c.error)
+        if (*c.error) {
             EXPECT_EQ(loader.lastError(), c.error);
+        }
     }
     // A sparse file just over the limit is refused without being read.
     const std::string huge = write("huge.stl", "");

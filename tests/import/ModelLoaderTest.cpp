@@ -65,8 +65,9 @@ TEST_F(ModelLoader, RoutesByLowerCasedExtensionAndLogsIt)
         const std::string logged =
             *c.logged ? std::string("extension is: ") + c.logged + " \n" : std::string();
         EXPECT_EQ(out.substr(0, logged.size()), logged);
-        if (!*c.logged)
+        if (!*c.logged) {
             EXPECT_EQ(out, "");
+        }
         EXPECT_EQ(loader.lastError().rfind(c.error, 0), 0u) << loader.lastError();
     }
     EXPECT_TRUE(loader.loadedMeshes.empty());
