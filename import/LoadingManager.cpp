@@ -126,6 +126,17 @@ std::vector<Mesh*> LoadingManager::dispatch(const std::wstring& path, LoadFormat
     return loadBasicMesh2(path, false, true);
 }
 
+std::vector<Mesh*> LoadingManager::reportFailure(const std::function<std::vector<Mesh*>()>& read)
+{
+    try {
+        return read();
+    } catch (const std::exception& error) {
+        lastErrorText = error.what();
+        std::cerr << error.what() << '\n';
+        return {};
+    }
+}
+
 void LoadingManager::release()
 {
     for (Mesh* mesh : loadedMeshes)
@@ -134,11 +145,6 @@ void LoadingManager::release()
 }
 
 std::vector<Mesh*> LoadingManager::loadDxf(const std::wstring&, bool)
-{
-    throw std::runtime_error("Format not supported yet");
-}
-
-std::vector<Mesh*> LoadingManager::loadStep(const std::wstring&)
 {
     throw std::runtime_error("Format not supported yet");
 }

@@ -11,6 +11,7 @@
 
 #include "Aabb.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,7 @@ private:
     std::vector<Mesh*> dispatch(const std::wstring& path, LoadFormat format);
     // Runs a reader for the members that report failure by an empty list:
     // an exception becomes `lastErrorText` and a line on standard error.
-    template <typename Read> std::vector<Mesh*> reportFailure(Read&& read);
+    std::vector<Mesh*> reportFailure(const std::function<std::vector<Mesh*>()>& read);
 
     std::string lastErrorText;
 };

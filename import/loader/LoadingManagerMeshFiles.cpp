@@ -20,21 +20,6 @@ namespace {
 // The colour of the machine's part models.
 const glm::vec3 kMachinePartColour{0.16f, 0.73f, 0.168f};
 
-} // namespace
-
-template <typename Read> std::vector<Mesh*> LoadingManager::reportFailure(Read&& read)
-{
-    try {
-        return read();
-    } catch (const std::exception& error) {
-        lastErrorText = error.what();
-        std::cerr << error.what() << '\n';
-        return {};
-    }
-}
-
-namespace {
-
 MeshFileContent readReported(const std::string& utf8, bool joinVertices)
 {
     std::printf("loading [%s]\n", utf8.c_str());
