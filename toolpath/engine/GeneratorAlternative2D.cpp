@@ -3,16 +3,15 @@
 // optionally clipped to a boundary, the generator's own tab list, and
 // every preview reported into the caller's containers.
 
+#include "DepthLayerLoop.h"
 #include "GroupOrdering.h"
 #include "GroupTabs.h"
 #include "LayerRules.h"
-#include "PathContant.h"
 #include "PathGenerator.h"
 
 #include "ClipperHelper.h"
 #include "Mesh.h"
 #include "Scene.h"
-#include "Sigs.h"
 
 #include <algorithm>
 
@@ -181,23 +180,15 @@ void PathGenerator::parseClipperNew(std::vector<Mesh*> group, const ContourParam
     const bool pocket = param.contourType == 3 || param.contourType == 4;
     const PathOrders order = pocket ? LayerRules::pathOrder(param.offsetDirection) : KeepOrder;
     const bool climb = param.workDirection != 0;
-    auto pass = [&](bool firstLayer, float thickness) {
-        pathHelper->genOffsetPathVertexNew(
-            polygons, mode, param.useRamping ? 1 : 0, firstLayer, param.parallelAngle, stepover,
-            offset, -param.positionOffset, nextToolRadius, param.rampingDistance, param.rampAngle,
-            param.rampAngle2, param.rampingZ, thickness, climb, order);
-        ++progressStep;
-        Sigs::get()->sigProgress(progressStep);
-    };
-    for (int i = 1; i <= layerCount; ++i) {
-        PathContant::working_height =
-            -(static_cast<double>(param.startDepth) + i * static_cast<double>(layerStep));
-        pass(i == 1, layerStep);
-    }
-    if (param.enableLastLayer) {
-        PathContant::working_height = -static_cast<double>(param.endDepth);
-        pass(false, param.finishStepDown);
-    }
+    DepthLayerLoop::run(
+        DepthLayerLoop::olderPlan(param, layerStep, layerCount),
+        [&](bool firstLayer, float thickness, bool /*finishing*/) {
+            pathHelper->genOffsetPathVertexNew(
+                polygons, mode, param.useRamping ? 1 : 0, firstLayer, param.parallelAngle, stepover,
+                offset, -param.positionOffset, nextToolRadius, param.rampingDistance,
+                param.rampAngle, param.rampAngle2, param.rampingZ, thickness, climb, order);
+        },
+        progressStep);
     genFirstClinestoMeshes();
     std::vector<std::vector<glm::vec4>> unused = colours;
     genGCodeGeometryToSceneNew(param, meshIds, params, uuidMap, unused);

@@ -2,10 +2,10 @@
 // (with rest rounds by further tools) and plain passes that reach it, with
 // its own layer plan built on the offset engine's plain pass builder.
 
+#include "DepthLayerLoop.h"
 #include "GroupOrdering.h"
 #include "GroupTabs.h"
 #include "LayerRules.h"
-#include "PathContant.h"
 #include "PathGenerator.h"
 
 #include "Mesh.h"
@@ -158,23 +158,15 @@ void PathGenerator::parseClipper(std::vector<Mesh*> group, const ContourParam& p
     const bool pocket = param.contourType == 3 || param.contourType == 4;
     const PathOrders order = pocket ? LayerRules::pathOrder(param.offsetDirection) : KeepOrder;
     const bool climb = param.workDirection != 0;
-    auto pass = [&](bool firstLayer, float thickness) {
-        pathHelper->genOffsetPathVertex(
-            polygons, mode, param.useRamping ? 1 : 0, firstLayer, param.parallelAngle, stepover,
-            offset, -param.positionOffset, nextToolRadius, param.rampingDistance, param.rampAngle,
-            param.rampAngle2, param.rampingZ, thickness, climb, order);
-        ++progressStep;
-        Sigs::get()->sigProgress(progressStep);
-    };
-    for (int i = 1; i <= layerCount; ++i) {
-        PathContant::working_height =
-            -(static_cast<double>(param.startDepth) + i * static_cast<double>(layerStep));
-        pass(i == 1, layerStep);
-    }
-    if (param.enableLastLayer) {
-        PathContant::working_height = -static_cast<double>(param.endDepth);
-        pass(false, param.finishStepDown);
-    }
+    DepthLayerLoop::run(
+        DepthLayerLoop::olderPlan(param, layerStep, layerCount),
+        [&](bool firstLayer, float thickness, bool /*finishing*/) {
+            pathHelper->genOffsetPathVertex(
+                polygons, mode, param.useRamping ? 1 : 0, firstLayer, param.parallelAngle, stepover,
+                offset, -param.positionOffset, nextToolRadius, param.rampingDistance,
+                param.rampAngle, param.rampAngle2, param.rampingZ, thickness, climb, order);
+        },
+        progressStep);
     genFirstClinestoMeshes();
     genGCodeGeometryToScene(param);
 }

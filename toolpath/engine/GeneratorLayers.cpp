@@ -2,6 +2,7 @@
 // offset, holding tabs, and the offset engine driven once per layer.
 
 #include "ActiveCoordinate.h"
+#include "DepthLayerLoop.h"
 #include "GroupTabs.h"
 #include "LayerRules.h"
 #include "PathContant.h"
@@ -9,20 +10,12 @@
 
 #include "Mesh.h"
 #include "Scene.h"
-#include "Sigs.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 namespace {
-
-// One offset-engine call's worth of progress, sent to whoever listens.
-void advanceLayerProgress(int& progressStep)
-{
-    ++progressStep;
-    Sigs::get()->sigProgress(progressStep);
-}
 
 // Z of layer k (1-based) below the start depth, in single precision.
 double layerZ(int k, float layerStep, const ContourParam& param)
@@ -52,7 +45,6 @@ struct GroupLayerCall
     const ContourParam& param;
     PathOrders order;
     bool climb;
-    int& progressStep;
 
     void operator()(const std::vector<glm::polygon>& region, PathMode mode, double stepover,
                     double offset, float secondRadius, bool firstLayer, float layerStep,
@@ -63,7 +55,6 @@ struct GroupLayerCall
             param, region, mode, param.useRamping, param.parallelAngle, stepover, offset,
             secondRadius, param.rampingDistance, param.rampAngle, param.rampAngle2, firstLayer,
             param.rampingZ, layerStep, climb, order, finishing, toolRadius, retract);
-        advanceLayerProgress(progressStep);
     }
 };
 
@@ -72,6 +63,26 @@ struct GroupLayerCall
 float finishingStep(const ContourParam& param, float layerStep)
 {
     return param.useHelix ? layerStep : param.finishStepDown;
+}
+
+// The group's layers at their single-precision heights, each raised to the
+// end depth when `floored`, and the finishing call at the end depth when
+// `finishing`.
+DepthLayerLoop::Plan groupLayerPlan(const ContourParam& param, float layerStep, int layerCount,
+                                    bool floored, bool finishing, float finishStep)
+{
+    const double bottom = -static_cast<double>(param.endDepth);
+    DepthLayerLoop::Plan plan;
+    plan.layerCount = layerCount;
+    plan.layerStep = layerStep;
+    plan.heightOf = [&param, layerStep, floored, bottom](int k) {
+        const double z = layerZ(k, layerStep, param);
+        return floored ? std::max(z, bottom) : z;
+    };
+    plan.finishing = finishing;
+    plan.finishingHeight = bottom;
+    plan.finishingStep = finishStep;
+    return plan;
 }
 
 } // namespace
@@ -153,28 +164,30 @@ void PathGenerator::GeneratePaths(const ContourParam& param, PathMode mode, Path
         pathHelper = std::make_shared<PathHelper>();
     PathHelper& helper = *pathHelper;
     PathContant::cengshu = layerCount + (param.enableLastLayer ? 1 : 0);
-    const GroupLayerCall call{helper, param, order, climb, progressStep};
+    const GroupLayerCall call{helper, param, order, climb};
     const bool finishing = param.enableLastLayer || param.useHelix;
-    const double bottom = -static_cast<double>(param.endDepth);
 
     if (mode == Contour && param.useHelix) {
         // Each outline is cut through all its layers before the next one.
         Utility::ClipperHelper scratch;
         const std::vector<glm::polygon> rings = PathHelper::offsetPolygonClipperBase(
             scratch, polygons, 0.0, offset, nextToolRadius, climb, order, 1);
+        const DepthLayerLoop::Plan plan =
+            groupLayerPlan(param, layerStep, layerCount, false, param.enableLastLayer, layerStep);
         for (const glm::polygon& ring : rings) {
             const std::vector<glm::polygon> region{ring};
-            for (int k = 1; k <= layerCount; ++k) {
-                PathContant::working_height = layerZ(k, layerStep, param);
-                call(region, Contour, 0.0, 0.0, nextToolRadius, k == 1, layerStep, false, false);
-            }
-            if (param.enableLastLayer) {
-                PathContant::working_height = bottom;
-                call(region, Contour, 0.0, 0.0, nextToolRadius, false, layerStep, true, false);
-            }
-            if (param.useHelixRetract)
+            DepthLayerLoop::run(
+                plan,
+                [&](bool firstLayer, float step, bool finishingCall) {
+                    call(region, Contour, 0.0, 0.0, nextToolRadius, firstLayer, step, finishingCall,
+                         false);
+                },
+                progressStep);
+            if (param.useHelixRetract) {
                 call(region, Contour, 0.0, 0.0, 0.0f, false,
                      static_cast<float>(param.retractLayerDepth), false, true);
+                DepthLayerLoop::advanceProgress(progressStep);
+            }
         }
         return;
     }
@@ -188,32 +201,30 @@ void PathGenerator::GeneratePaths(const ContourParam& param, PathMode mode, Path
         const std::vector<glm::polygon> rings = helper.offsetPolygonClipper(
             base, -stepover, offset, nextToolRadius, climb, order, 100000, &lastRings);
         genFirstClinestoMeshes();
+        const DepthLayerLoop::Plan plan = groupLayerPlan(
+            param, layerStep, layerCount, true, finishing, finishingStep(param, layerStep));
         for (const glm::polygon& ring : rings) {
             const std::vector<glm::polygon> region{ring};
-            for (int k = 1; k <= layerCount; ++k) {
-                PathContant::working_height = std::max(layerZ(k, layerStep, param), bottom);
-                call(region, OffsetPocket, 0.0, 0.0, nextToolRadius, k == 1, layerStep, false,
-                     false);
-            }
-            if (finishing) {
-                PathContant::working_height = bottom;
-                call(region, OffsetPocket, 0.0, 0.0, nextToolRadius, false,
-                     finishingStep(param, layerStep), true, false);
-            }
+            DepthLayerLoop::run(
+                plan,
+                [&](bool firstLayer, float step, bool finishingCall) {
+                    call(region, OffsetPocket, 0.0, 0.0, nextToolRadius, firstLayer, step,
+                         finishingCall, false);
+                },
+                progressStep);
             closeRun(helper.vertices, param);
         }
         return;
     }
 
     // Every outline of the group is cut at one depth before the next depth.
-    for (int k = 1; k <= layerCount; ++k) {
-        PathContant::working_height = layerZ(k, layerStep, param);
-        call(polygons, mode, stepover, offset, nextToolRadius, k == 1, layerStep, false, false);
-    }
-    if (finishing) {
-        PathContant::working_height = bottom;
-        call(polygons, mode, stepover, offset, nextToolRadius, false,
-             finishingStep(param, layerStep), true, false);
-    }
+    DepthLayerLoop::run(
+        groupLayerPlan(param, layerStep, layerCount, false, finishing,
+                       finishingStep(param, layerStep)),
+        [&](bool firstLayer, float step, bool finishingCall) {
+            call(polygons, mode, stepover, offset, nextToolRadius, firstLayer, step, finishingCall,
+                 false);
+        },
+        progressStep);
     closeRun(helper.vertices, param);
 }
