@@ -170,6 +170,11 @@ PathHelper::genOffsetPathVertex(const std::vector<glm::polygon>& region, int typ
                                 float rampAngle, float firstLayerRampAngle, float rampStartHeight,
                                 float layerStep, bool direction, PathOrders order)
 {
+    if (layerRequested)
+        layerRequested(LayerCall{static_cast<PathMode>(type), useRamping != 0, lineAngle, stepover,
+                                 offset, second_radio, rampDistance, rampAngle, firstLayerRampAngle,
+                                 firstLayer, rampStartHeight, layerStep, direction, order, false,
+                                 0.0, false});
     return offsetPasses(*this, region,
                         familyParams(type, useRamping, firstLayer, lineAngle, stepover, offset,
                                      positionOffset, second_radio, rampDistance, rampAngle,
@@ -184,6 +189,11 @@ std::vector<PathVertex> PathHelper::genOffsetPathVertexNew(
     float rampDistance, float rampAngle, float firstLayerRampAngle, float rampStartHeight,
     float layerStep, bool direction, PathOrders order)
 {
+    if (layerRequested)
+        layerRequested(LayerCall{static_cast<PathMode>(type), useRamping != 0, lineAngle, stepover,
+                                 offset, second_radio, rampDistance, rampAngle, firstLayerRampAngle,
+                                 firstLayer, rampStartHeight, layerStep, direction, order, false,
+                                 0.0, false});
     return offsetPasses(*this, region,
                         familyParams(type, useRamping, firstLayer, lineAngle, stepover, offset,
                                      positionOffset, second_radio, rampDistance, rampAngle,

@@ -17,6 +17,7 @@
 // Main thread only: PathContant::working_height is read as vertices are
 // written and must not change during a call.
 
+#include "LayerPasses.h"
 #include "LayerTabSteps.h"
 #include "OffsetTypes.h"
 #include "PathSupport.h"
@@ -26,6 +27,7 @@
 
 #include "ClipperHelper.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -224,4 +226,11 @@ public:
     Utility::RingList firstClines;
     // The holding tabs of the current operation, owned here.
     OffsetEngine::SupportList supports;
+    // Hears the parameters of every layer that genOffsetPathsWithRetract,
+    // genOffsetPathVertex or genOffsetPathVertexNew is asked for, before
+    // the layer is built (the latter two take no finishing flag, tool radius
+    // or retract flag: those stay 0); empty by default. It shows what a
+    // strategy handed the engine (radii, steps, flags) without reading it
+    // back out of the passes.
+    std::function<void(const OffsetEngine::LayerCall&)> layerRequested;
 };

@@ -28,18 +28,16 @@ std::vector<PathVertex> PathHelper::genOffsetPathsWithRetract(
     float rampStartHeight, float layerStep, bool forward, PathOrders order, bool finishing,
     double toolRadius, bool retract)
 {
+    const LayerCall call =
+        layerCall(mode, useRamping, lineAngle, stepover, offsetFirst, second_radio, rampDistance,
+                  rampAngle, firstLayerRampAngle, firstLayer, rampStartHeight, layerStep, forward,
+                  order, finishing, toolRadius, retract);
+    if (layerRequested)
+        layerRequested(call);
     const ProfileList profiles = collectSupportProfiles(supports);
     if (profiles.empty())
-        return genOffsetPathsLayer(param, polygons, mode, useRamping, lineAngle, stepover,
-                                   offsetFirst, second_radio, rampDistance, rampAngle,
-                                   firstLayerRampAngle, firstLayer, rampStartHeight, layerStep,
-                                   forward, order, finishing, toolRadius, retract);
-    return buildLayer(*this, param, polygons,
-                      layerCall(mode, useRamping, lineAngle, stepover, offsetFirst, second_radio,
-                                rampDistance, rampAngle, firstLayerRampAngle, firstLayer,
-                                rampStartHeight, layerStep, forward, order, finishing, toolRadius,
-                                retract),
-                      TabStyle::Profiled, profiles);
+        return buildLayer(*this, param, polygons, call, TabStyle::Spliced, {});
+    return buildLayer(*this, param, polygons, call, TabStyle::Profiled, profiles);
 }
 
 std::vector<PathVertex> PathHelper::genOffsetPathsLayer(

@@ -4,6 +4,7 @@
 #include "CuboidSupport.h"
 #include "EngineMeshes.h"
 #include "EngineScene.h"
+#include "LayerCallLog.h"
 #include "LayerRules.h"
 #include "Mesh.h"
 #include "MeshHelper.h"
@@ -19,8 +20,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -389,6 +392,144 @@ TEST_F(LayerRulePasses, ProgressStepPerLayerCallUnlessBlocked)
     EXPECT_EQ(steps.size(), 3u);
     EXPECT_EQ(generator.progressStep, 7);
     connection.disconnect();
+}
+
+TEST_F(LayerRulePasses, CuttingAndNextRadiusReachTheEngine)
+{
+    // The engine cuts with the tip of an engraving tool and the full radius
+    // of any other, in contours and pockets alike; the next tool's radius
+    // goes with every layer.
+    struct Case
+    {
+        int toolType;
+        int contourType;
+        float cutting;
+    };
+    const Case cases[] = {
+        {0, 0, 1.5}, {2, 0, 1.5}, {3, 0, 0.1}, {0, 4, 1.5}, {3, 4, 0.1}, {2, 4, 1.5},
+    };
+    std::vector<enginetest::RequestedLayer> log;
+    enginetest::logLayerRequests(generator, log);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "tool " << c.toolType << " type " << c.contourType);
+        ContourParam p = toolRecord(c.toolType, c.contourType, 1.5f, 2.0f);
+        p.tipRadius = 0.1f;
+        p.toolAngle = 90.0f;
+        p.toolHalfAngle = 30.0f;
+        p.stepOver = 40.0;
+        log.clear();
+        generator.parseClipper_YK({outline(0, 0, 20, 20)}, p, 0.7f, false);
+        ASSERT_FALSE(log.empty());
+        for (const auto& layer : log) {
+            EXPECT_DOUBLE_EQ(layer.call.toolRadius, c.cutting);
+            EXPECT_FLOAT_EQ(layer.call.secondRatio, 0.7f);
+        }
+    }
+}
+
+// One engine call as a layer loop should make it.
+struct ExpectedLayer
+{
+    double z;
+    float step;
+    bool first;
+    bool finishing;
+    bool retract;
+};
+
+// The log holds whole repeats of `pattern` (one per region of the group),
+// and at least one.
+void expectRepeats(const std::vector<enginetest::RequestedLayer>& log,
+                   const std::vector<ExpectedLayer>& pattern)
+{
+    ASSERT_FALSE(log.empty());
+    ASSERT_EQ(log.size() % pattern.size(), 0u) << log.size() << " calls";
+    for (size_t i = 0; i < log.size(); ++i) {
+        const ExpectedLayer& e = pattern[i % pattern.size()];
+        const OffsetEngine::LayerCall& call = log[i].call;
+        SCOPED_TRACE(::testing::Message() << "call " << i);
+        EXPECT_NEAR(log[i].workingHeight, e.z, 1e-4);
+        EXPECT_NEAR(call.layerStep, e.step, 1e-4);
+        EXPECT_EQ(call.firstLayer, e.first);
+        EXPECT_EQ(call.finishing, e.finishing);
+        EXPECT_EQ(call.retract, e.retract);
+    }
+}
+
+TEST_F(LayerRulePasses, EachBranchCallsTheEngineLayerByLayer)
+{
+    // Depth 3 in steps of 1 with a finishing layer of 0.5: three layers of
+    // 0.8333, then the finishing call at the bottom.
+    const double a = -2.5 / 3.0, b = -5.0 / 3.0;
+    const float step = 2.5f / 3.0f;
+    std::vector<enginetest::RequestedLayer> log;
+    enginetest::logLayerRequests(generator, log);
+    ContourParam p = toolRecord(0, 0, 1.0f, 3.0f);
+    p.enableLastLayer = true;
+    p.finishStepDown = 0.5f;
+    p.stepOver = 40.0;
+
+    // All outlines at one depth before the next.
+    generator.parseClipper_YK({outline(0, 0, 20, 20)}, p, 0.0f, false);
+    expectRepeats(log, {{a, step, true, false, false},
+                        {b, step, false, false, false},
+                        {-2.5, step, false, false, false},
+                        {-3.0, 0.5f, false, true, false}});
+
+    // An offset pocket runs the same layers ring by ring.
+    log.clear();
+    p.contourType = 4;
+    generator.parseClipper_YK({outline(0, 0, 20, 20)}, p, 0.0f, false);
+    expectRepeats(log, {{a, step, true, false, false},
+                        {b, step, false, false, false},
+                        {-2.5, step, false, false, false},
+                        {-3.0, 0.5f, false, true, false}});
+
+    // A helical contour: its finishing call keeps the layer step, and the
+    // retract follows at the bottom with the retract depth as its step.
+    log.clear();
+    p.contourType = 1;
+    p.useHelix = true;
+    p.useHelixRetract = true;
+    p.retractLayerDepth = 1.0;
+    generator.parseClipper_YK({outline(0, 0, 20, 20)}, p, 0.0f, false);
+    expectRepeats(log, {{a, step, true, false, false},
+                        {b, step, false, false, false},
+                        {-2.5, step, false, false, false},
+                        {-3.0, step, false, true, false},
+                        {-3.0, 1.0f, false, false, true}});
+    EXPECT_EQ(log.back().call.secondRatio, 0.0f);
+}
+
+TEST_F(LayerRulePasses, OlderPipelinesCallTheEngineLayerByLayer)
+{
+    // Depth 5 in steps of 2 with a finishing layer of 1: three layers of
+    // 4/3, then the finishing call at the bottom, in both older builders.
+    const float step = 4.0f / 3.0f;
+    const std::vector<ExpectedLayer> pattern{{-4.0 / 3.0, step, true, false, false},
+                                             {-8.0 / 3.0, step, false, false, false},
+                                             {-4.0, step, false, false, false},
+                                             {-5.0, 1.0f, false, false, false}};
+    std::vector<enginetest::RequestedLayer> log;
+    enginetest::logLayerRequests(generator, log);
+    ContourParam p = toolRecord(0, 1, 1.0f, 5.0f);
+    p.stepDown = 2.0f;
+    p.enableLastLayer = true;
+    p.finishStepDown = 1.0f;
+
+    generator.parseClipper({outline(0, 0, 20, 20)}, p, 0.25f);
+    expectRepeats(log, pattern);
+    EXPECT_FLOAT_EQ(log.front().call.secondRatio, 0.25f);
+
+    log.clear();
+    std::vector<std::string> meshIds;
+    std::vector<ContourParam> params;
+    std::map<int, std::vector<std::string>> uuids;
+    std::vector<std::vector<glm::vec4>> colours;
+    generator.parseClipperNew({outline(0, 0, 20, 20)}, p, 0.25f, meshIds, params, nullptr, uuids,
+                              colours);
+    expectRepeats(log, pattern);
+    EXPECT_FLOAT_EQ(log.front().call.secondRatio, 0.25f);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Pockets cut by a sequence of tools: each further tool machines only the
 // regions the tools before it left, its passes built with the next tool's
 // effective radius, and progress reports its stages.
+#include "LayerCallLog.h"
 #include "PipelineScene.h"
 
 #include "Sigs.h"
@@ -134,6 +135,50 @@ TEST_F(RestMachining, OlderPipelineAnnouncesEveryToolsStage)
     for (int total : log.totals)
         EXPECT_EQ(total, 2);
     EXPECT_EQ(log.visible, (std::vector<bool>{true}));
+}
+
+TEST_F(RestMachining, EveryRoundHandsTheEngineTheNextToolsRadius)
+{
+    // Three tools in both pipelines: the first cuts with the effective
+    // radius of the second (an engraving tool), the second with the third's,
+    // the last with 0; the engine cuts with the engraving tool's tip.
+    ContourParam engraving = pocketTool(1.5f);
+    engraving.toolType = 3;
+    engraving.toolAngle = 30.0f;
+    engraving.toolHalfAngle = 15.0f;
+    engraving.tipRadius = 0.1f;
+    const float engravingRadius = generator.CalcToolOffset(engraving);
+    ASSERT_NEAR(engravingRadius, 0.636f, 1e-3f);
+    const float next[] = {engravingRadius, 0.4f, 0.0f};
+    std::vector<enginetest::RequestedLayer> log;
+    for (bool older : {false, true}) {
+        SCOPED_TRACE(older ? "drill and chamfer pipeline" : "2D pipeline");
+        Mesh* shape =
+            outline({{0, 0}, {40, 0}, {40, 20}, {24, 20}, {24, 50}, {20, 50}, {20, 20}, {0, 20}});
+        generator.selectedMeshes = {shape};
+        generator.contourParams = {engraving, pocketTool(0.4f)};
+        generator.iteration = 0;
+        generator.pathHelper.reset();
+        log.clear();
+        enginetest::logLayerRequests(generator, log);
+        const int result = older ? generator.parseSelected_2D(pocketTool(3.0f))
+                                 : generator.parseSelected_YK(pocketTool(3.0f), false);
+        EXPECT_EQ(result, 0);
+        bool rounds[2] = {false, false};
+        for (const auto& layer : log) {
+            ASSERT_GE(layer.restRound, 0);
+            ASSERT_LE(layer.restRound, 2);
+            EXPECT_FLOAT_EQ(layer.call.secondRatio, next[layer.restRound])
+                << "round " << layer.restRound;
+            if (!older && layer.restRound == 1) {
+                EXPECT_DOUBLE_EQ(layer.call.toolRadius, 0.1f);
+            }
+            if (layer.restRound < 2)
+                rounds[layer.restRound] = true;
+        }
+        EXPECT_TRUE(rounds[0]);
+        EXPECT_TRUE(rounds[1]);
+    }
 }
 
 TEST(RestMachiningRadius, NextToolEffectiveRadius)
