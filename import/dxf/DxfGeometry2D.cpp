@@ -1,0 +1,173 @@
+#include "DxfGeometry2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace dxfwrap {
+
+namespace {
+
+constexpr float kJoinDistance = 1e-4f;
+constexpr float kChordLength = 0.005f;
+constexpr float kTwoPi = 6.283185307179586f;
+
+bool near(const glm::vec2& p, const glm::vec2& q)
+{
+    const glm::vec2 d = p - q;
+    return std::sqrt(d.x * d.x + d.y * d.y) < kJoinDistance;
+}
+
+float determinant(const glm::mat2& m)
+{
+    return m[0][0] * m[1][1] - m[0][1] * m[1][0];
+}
+
+// The joining rule shared by line lists and arcs, applied to this record's
+// points `a`.
+bool joinPoints(std::vector<glm::vec2>& a, const std::string& layer, Geometry2D& other)
+{
+    const std::vector<glm::vec2>* source = nullptr;
+    if (other.type == LineListType)
+        source = &static_cast<LineList&>(other).points;
+    else if (other.type == ArcType)
+        source = &static_cast<Arc&>(other).points;
+    else
+        return false;
+    if (other.layerName != layer || a.empty() || source->empty())
+        return false;
+    const bool otherIsLine = other.type == LineListType;
+    if (otherIsLine &&
+        (source->size() < 2 || (a.front().x == a.back().x && a.front().y == a.back().y)))
+        return false;
+
+    std::vector<glm::vec2> b = *source;
+    const glm::vec2 a0 = a.front(), a1 = a.back(), b0 = b.front(), b1 = b.back();
+    if (near(b0, a0)) {
+        std::reverse(a.begin(), a.end());
+        a.insert(a.end(), b.begin(), b.end());
+    } else if (near(b0, a1)) {
+        a.insert(a.end(), b.begin(), b.end());
+    } else if (near(b1, a0)) {
+        std::reverse(a.begin(), a.end());
+        a.insert(a.end(), b.rbegin(), b.rend());
+    } else if (near(b1, a1)) {
+        if (otherIsLine) {
+            a.insert(a.end(), b.rbegin(), b.rend());
+        } else {
+            b.insert(b.end(), a.rbegin(), a.rend());
+            a = std::move(b);
+        }
+    } else {
+        return false;
+    }
+    other.type = MergedType;
+    return true;
+}
+
+} // namespace
+
+bool Geometry2D::mergeGeo(Geometry2D&)
+{
+    return false;
+}
+
+void Geometry2D::translate(const glm::vec2&)
+{
+}
+
+void Geometry2D::transform(const glm::mat2&, const glm::vec2&)
+{
+}
+
+LineList::LineList(std::vector<glm::vec2> pointList, std::string layer)
+    : points(std::move(pointList))
+{
+    layerName = std::move(layer);
+    type = LineListType;
+}
+
+bool LineList::mergeGeo(Geometry2D& other)
+{
+    return joinPoints(points, layerName, other);
+}
+
+void LineList::transform(const glm::mat2& linear, const glm::vec2& offset)
+{
+    for (glm::vec2& p : points)
+        p = offset + linear * p;
+}
+
+void Circle::translate(const glm::vec2& offset)
+{
+    center += offset;
+}
+
+void Circle::transform(const glm::mat2& linear, const glm::vec2& offset)
+{
+    center = offset + linear * center;
+    if (determinant(linear) < 0.0f)
+        counterClockwise = counterClockwise == 1 ? 0 : 1;
+}
+
+int arcChordCount(float radius, float sweep)
+{
+    const double length = static_cast<double>(radius * sweep);
+    const double count = length / static_cast<double>(kChordLength) + 0.5;
+    if (!std::isfinite(count) || count < 0.0)
+        return 0;
+    return count >= kMaxArcChords ? kMaxArcChords : static_cast<int>(count);
+}
+
+Arc::Arc(const Circle& circle, const glm::vec2& start, const glm::vec2& end, std::string layer,
+         float startAngleIn, float endAngleIn)
+    : Circle(circle), startPoint(start), endPoint(end), startAngle(startAngleIn),
+      endAngle(endAngleIn)
+{
+    layerName = std::move(layer);
+    type = ArcType;
+    sweep = endAngle - startAngle;
+    const int n = arcChordCount(radius, sweep);
+    if (n <= 2) {
+        points = {startPoint, endPoint};
+    } else {
+        const float step = sweep / static_cast<float>(n);
+        points.reserve(2 * static_cast<std::size_t>(n));
+        points.push_back(startPoint);
+        for (int i = 1; i < n; ++i) {
+            const float angle = startAngle + static_cast<float>(i) * step;
+            const glm::vec2 p = center + radius * glm::vec2(std::cos(angle), std::sin(angle));
+            points.push_back(p);
+            points.push_back(p);
+        }
+        points.push_back(endPoint);
+    }
+    if (counterClockwise == 0)
+        std::reverse(points.begin(), points.end());
+}
+
+bool Arc::mergeGeo(Geometry2D& other)
+{
+    return joinPoints(points, layerName, other);
+}
+
+void Arc::transform(const glm::mat2& linear, const glm::vec2& offset)
+{
+    center = offset + linear * center;
+    startPoint = offset + linear * startPoint;
+    endPoint = offset + linear * endPoint;
+    for (glm::vec2& p : points)
+        p = offset + linear * p;
+    if (determinant(linear) < 0.0f) {
+        std::swap(startPoint, endPoint);
+        std::reverse(points.begin(), points.end());
+        counterClockwise = counterClockwise == 1 ? 0 : 1;
+    }
+    startAngle = std::atan2(startPoint.y - center.y, startPoint.x - center.x);
+    endAngle = std::atan2(endPoint.y - center.y, endPoint.x - center.x);
+    if (endAngle < startAngle)
+        endAngle += kTwoPi;
+    sweep = endAngle - startAngle;
+}
+
+} // namespace dxfwrap

@@ -1,0 +1,103 @@
+#pragma once
+// The flat records a DXF drawing is converted into: open or closed
+// polylines, circles, and arcs carrying their own flattened outline. A
+// record knows its layer, follows the affine map of a block insert, and can
+// absorb a record whose end meets one of its own (mergeGeo), so a contour
+// drawn as many lines and arcs becomes one polyline. Drawing units, single
+// precision, radians.
+
+#include <glm/mat2x2.hpp>
+#include <glm/vec2.hpp>
+
+#include <string>
+#include <vector>
+
+namespace dxfwrap {
+
+enum GeometryType : int {
+    LineListType = 1,
+    CircleType = 2,
+    ArcType = 3,
+    // Absorbed by another record and ignored from then on.
+    MergedType = 4,
+};
+
+class Geometry2D
+{
+public:
+    virtual ~Geometry2D() = default;
+
+    // Absorbs `other` when an end of it meets an end of this record on the
+    // same layer; then `other` is marked merged. The base absorbs nothing.
+    virtual bool mergeGeo(Geometry2D& other);
+    virtual void translate(const glm::vec2& offset);
+    // Maps every stored point p to offset + linear * p.
+    virtual void transform(const glm::mat2& linear, const glm::vec2& offset);
+
+    std::string layerName;
+    int type = 0;
+
+protected:
+    Geometry2D() = default;
+    Geometry2D(const Geometry2D&) = default;
+    Geometry2D& operator=(const Geometry2D&) = default;
+};
+
+class LineList : public Geometry2D
+{
+public:
+    LineList(std::vector<glm::vec2> points, std::string layer);
+    LineList(const LineList&) = default;
+
+    bool mergeGeo(Geometry2D& other) override;
+    void transform(const glm::mat2& linear, const glm::vec2& offset) override;
+
+    // In drawing order; a closed outline repeats its first point at the end.
+    std::vector<glm::vec2> points;
+};
+
+class Circle : public Geometry2D
+{
+public:
+    Circle() { type = CircleType; }
+    Circle(const Circle&) = default;
+
+    void translate(const glm::vec2& offset) override;
+    void transform(const glm::mat2& linear, const glm::vec2& offset) override;
+
+    glm::vec2 center{0.0f};
+    float radius = 0.0f;
+    // 1 when the outline runs with increasing angle, else 0.
+    int counterClockwise = 1;
+};
+
+// The most chords one arc is flattened into, so a huge radius cannot ask
+// for unbounded memory.
+constexpr int kMaxArcChords = 65536;
+
+class Arc : public Circle
+{
+public:
+    // `endAngle` >= `startAngle`; the points are the exact ends.
+    Arc(const Circle& circle, const glm::vec2& start, const glm::vec2& end, std::string layer,
+        float startAngle, float endAngle);
+    Arc(const Arc&) = default;
+
+    bool mergeGeo(Geometry2D& other) override;
+    void transform(const glm::mat2& linear, const glm::vec2& offset) override;
+
+    // The chords one after another, each as its two ends, so inner points
+    // occur twice in a row; readers drop a point equal to its predecessor.
+    std::vector<glm::vec2> points;
+    glm::vec2 startPoint{0.0f};
+    glm::vec2 endPoint{0.0f};
+    float startAngle = 0.0f;
+    float endAngle = 0.0f;
+    float sweep = 0.0f;
+};
+
+// The chord count of an arc of `radius` and `sweep`: about one chord per
+// 0.005 units, at most kMaxArcChords, 0 for a non-finite length.
+int arcChordCount(float radius, float sweep);
+
+} // namespace dxfwrap

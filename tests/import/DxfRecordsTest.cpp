@@ -1,0 +1,171 @@
+// The flat DXF records: arc flattening, joining end to end, and the maps of
+// block inserts.
+
+#include "dxf/DxfGeometry2D.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using namespace dxfwrap;
+
+const float kHalfPi = 1.5707963267948966f;
+
+Circle circleAt(glm::vec2 centre, float radius, int ccw = 1)
+{
+    Circle c;
+    c.center = centre;
+    c.radius = radius;
+    c.counterClockwise = ccw;
+    return c;
+}
+
+Arc arcOf(glm::vec2 centre, float radius, float a0, float a1, const std::string& layer = "0",
+          int ccw = 1)
+{
+    const glm::vec2 s = centre + radius * glm::vec2(std::cos(a0), std::sin(a0));
+    const glm::vec2 e = centre + radius * glm::vec2(std::cos(a1), std::sin(a1));
+    return Arc(circleAt(centre, radius, ccw), s, e, layer, a0, a1);
+}
+
+TEST(DxfRecords, ArcsAreFlattenedIntoDoubledChordsBetweenTheExactEnds)
+{
+    const Arc quarter = arcOf({2.0f, 3.0f}, 1.0f, 0.0f, kHalfPi);
+    ASSERT_EQ(quarter.points.size(), 628u);
+    EXPECT_EQ(quarter.points.front(), quarter.startPoint);
+    EXPECT_EQ(quarter.points.back(), quarter.endPoint);
+    for (std::size_t i = 1; i + 1 < quarter.points.size(); i += 2) {
+        EXPECT_EQ(quarter.points[i], quarter.points[i + 1]);
+        EXPECT_NEAR(glm::length(quarter.points[i] - quarter.center), 1.0f, 1e-5f);
+    }
+    EXPECT_FLOAT_EQ(quarter.sweep, kHalfPi);
+
+    const Arc clockwise = arcOf({0.0f, 0.0f}, 1.0f, 0.0f, kHalfPi, "0", 0);
+    EXPECT_EQ(clockwise.points.front(), clockwise.endPoint);
+    EXPECT_EQ(clockwise.points.back(), clockwise.startPoint);
+
+    struct Case
+    {
+        float radius, sweep;
+        std::size_t points;
+    };
+    const Case cases[] = {
+        {1.0f, 0.0124f, 2u}, // shorter than 0.0125: one chord
+        {1.0f, 0.0126f, 6u}, // three chords
+        {1.0e6f, 6.2831853f, 2u * kMaxArcChords},
+        {std::numeric_limits<float>::quiet_NaN(), 1.0f, 2u},
+        {std::numeric_limits<float>::infinity(), 1.0f, 2u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radius);
+        EXPECT_EQ(arcOf({0.0f, 0.0f}, c.radius, 0.0f, c.sweep).points.size(), c.points);
+    }
+}
+
+TEST(DxfRecords, RecordsJoinAtMeetingEndsOnTheSameLayer)
+{
+    using Points = std::vector<glm::vec2>;
+    struct Case
+    {
+        const char* what;
+        Points a, b;
+        Points joined; // empty: no join
+    };
+    const Case cases[] = {
+        {"end to start", {{0, 0}, {1, 0}}, {{1, 0}, {1, 1}}, {{0, 0}, {1, 0}, {1, 0}, {1, 1}}},
+        {"start to start", {{0, 0}, {1, 0}}, {{0, 0}, {0, 1}}, {{1, 0}, {0, 0}, {0, 0}, {0, 1}}},
+        {"end to start of a", {{0, 0}, {1, 0}}, {{0, 1}, {0, 0}}, {{1, 0}, {0, 0}, {0, 0}, {0, 1}}},
+        {"end to end", {{0, 0}, {1, 0}}, {{1, 1}, {1, 0}}, {{0, 0}, {1, 0}, {1, 0}, {1, 1}}},
+        {"within 1e-4",
+         {{0, 0}, {1, 0}},
+         {{1.00009f, 0}, {2, 0}},
+         {{0, 0}, {1, 0}, {1.00009f, 0}, {2, 0}}},
+        {"1e-4 apart", {{0, 0}, {1, 0}}, {{1.0002f, 0}, {2, 0}}, {}},
+        {"closed a", {{0, 0}, {1, 0}, {0, 1}, {0, 0}}, {{0, 0}, {-1, 0}}, {}},
+        {"single point b", {{0, 0}, {1, 0}}, {{1, 0}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LineList a(c.a, "L");
+        LineList b(c.b, "L");
+        const bool merged = a.mergeGeo(b);
+        EXPECT_EQ(merged, !c.joined.empty());
+        EXPECT_EQ(b.type, merged ? MergedType : LineListType);
+        EXPECT_EQ(b.points, c.b);
+        if (merged) {
+            EXPECT_EQ(a.points, c.joined);
+        } else {
+            EXPECT_EQ(a.points, c.a);
+        }
+    }
+
+    LineList other({{1, 0}, {2, 0}}, "M");
+    LineList mine({{0, 0}, {1, 0}}, "L");
+    EXPECT_FALSE(mine.mergeGeo(other));
+    Circle circle = circleAt({0, 0}, 1.0f);
+    circle.layerName = "L";
+    EXPECT_FALSE(mine.mergeGeo(circle));
+    EXPECT_FALSE(circle.mergeGeo(mine));
+}
+
+TEST(DxfRecords, ArcsJoinLinesAndClosedListsStillTakeArcs)
+{
+    // A closed square whose corner (1, 0) meets the arc's start.
+    LineList square({{1, 0}, {1, 1}, {0, 1}, {0, 0}, {1, 0}}, "L");
+    Arc arc = arcOf({1.0f, 1.0f}, 1.0f, -kHalfPi, 0.0f, "L");
+    ASSERT_EQ(arc.points.front(), arc.startPoint);
+    EXPECT_TRUE(square.mergeGeo(arc));
+    EXPECT_EQ(arc.type, MergedType);
+    EXPECT_NEAR(glm::length(square.points.back() - glm::vec2(2, 1)), 0.0f, 1e-5f);
+
+    // An arc whose end meets the end of another arc: the other's points come
+    // first, then this one's reversed.
+    Arc first = arcOf({0.0f, 0.0f}, 1.0f, 0.0f, kHalfPi, "L");
+    Arc mirrorEnd = arcOf({-1.0f, 0.0f}, 1.0f, 0.0f, kHalfPi, "L");
+    // mirrorEnd ends at (-1, 1); first ends at (0, 1): no meeting.
+    EXPECT_FALSE(first.mergeGeo(mirrorEnd));
+    const std::size_t before = first.points.size();
+    Arc tail = arcOf({1.0f, 1.0f}, 1.0f, kHalfPi, 3.1415927f, "L"); // ends at (0, 1)
+    EXPECT_TRUE(first.mergeGeo(tail));
+    EXPECT_EQ(first.points.size(), before + tail.points.size());
+    EXPECT_EQ(first.points.front(), tail.points.front());
+    EXPECT_EQ(first.points.back(), glm::vec2(first.startPoint));
+}
+
+TEST(DxfRecords, MirroringKeepsArcsIncreasingAndTogglesTheirSense)
+{
+    Arc arc = arcOf({1.0f, 0.0f}, 1.0f, 0.0f, kHalfPi);
+    const std::vector<glm::vec2> before = arc.points;
+    const glm::vec2 oldEnd = arc.endPoint;
+    const glm::mat2 mirrorX(glm::vec2(-1.0f, 0.0f), glm::vec2(0.0f, 1.0f));
+    const glm::vec2 offset(10.0f, 0.0f);
+    arc.transform(mirrorX, offset);
+
+    EXPECT_EQ(arc.counterClockwise, 0);
+    EXPECT_GE(arc.endAngle, arc.startAngle);
+    EXPECT_NEAR(arc.sweep, kHalfPi, 1e-5f);
+    EXPECT_EQ(arc.startPoint, offset + mirrorX * oldEnd);
+    ASSERT_EQ(arc.points.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(arc.points[i], offset + mirrorX * before[before.size() - 1 - i]);
+    EXPECT_EQ(arc.center, glm::vec2(9.0f, 0.0f));
+    EXPECT_FLOAT_EQ(arc.radius, 1.0f);
+
+    Circle circle = circleAt({1.0f, 2.0f}, 3.0f);
+    circle.transform(mirrorX, offset);
+    EXPECT_EQ(circle.center, glm::vec2(9.0f, 2.0f));
+    EXPECT_EQ(circle.counterClockwise, 0);
+    circle.translate({1.0f, 1.0f});
+    EXPECT_EQ(circle.center, glm::vec2(10.0f, 3.0f));
+
+    LineList line({{1, 2}, {3, 4}}, "0");
+    line.translate({5.0f, 5.0f}); // a line list ignores translate
+    line.transform(glm::mat2(2.0f), {1.0f, 0.0f});
+    EXPECT_EQ(line.points, (std::vector<glm::vec2>{{3, 4}, {7, 8}}));
+}
+
+} // namespace
