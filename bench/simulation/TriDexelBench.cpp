@@ -1,0 +1,173 @@
+// The tri-dexel simulation of a 2.5D plate job (contour with tabs, two-tool
+// pocket around an island, drilled holes; bench/data/tridexel-plate-job.nc)
+// to its final surface at cell 0.2 mm, with one thread and with all cores,
+// beside FreeCAD's PathSimulator on the same program and cell size
+// (freecadcmd, which scripts/bench installs). Its own main prints the times
+// and the ratios.
+#include "DualContour.h"
+#include "FreeCadScript.h"
+#include "ProgramReader.h"
+#include "RatioReporter.h"
+#include "TriDexelStock.h"
+
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr double kCell = 0.2;
+
+std::string jobPath()
+{
+    return std::string(BRENWICK_BENCH_DATA) + "/tridexel-plate-job.nc";
+}
+
+std::string jobText()
+{
+    std::ifstream in(jobPath(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void BM_TriDexelPlate(benchmark::State& state)
+{
+    const std::string text = jobText();
+    const int saved = omp_get_max_threads();
+    const int threads =
+        state.range(0) == 0 ? omp_get_num_procs() : static_cast<int>(state.range(0));
+    omp_set_num_threads(threads);
+    std::size_t triangles = 0;
+    std::size_t moves = 0;
+    for (auto _ : state) {
+        const tridexel::ParsedProgram program = tridexel::parseProgram(text, {});
+        tridexel::TriDexelStock stock(program.stockMin, program.stockMax, kCell, {});
+        // The simulation's own batches of at most 1024 moves.
+        for (std::size_t first = 0; first < program.moves.size(); first += 1024) {
+            stock.cutMoves(program, first, first + 1024);
+        }
+        const tridexel::SurfaceMesh mesh = tridexel::buildDualContourMesh(stock, nullptr);
+        triangles = mesh.indices.size() / 3;
+        moves = program.moves.size();
+        benchmark::DoNotOptimize(mesh.vertices.data());
+    }
+    omp_set_num_threads(saved);
+    state.counters["threads"] = threads;
+    state.counters["moves"] = static_cast<double>(moves);
+    state.counters["triangles"] = static_cast<double>(triangles);
+}
+
+// FreeCAD's PathSimulator on the same program: the stock box from the STOCK
+// line, one cylinder per tool from its TOOL line, re-set at each tool
+// change; the script times its simulation and the result mesh.
+std::string freecadScript()
+{
+    return R"py(import os, re, time
+import FreeCAD, Part, Path, PathSimulator
+text = open(")py" + jobPath() + R"py(").read()
+cell = )py" + benchfreecad::scriptNumber(kCell) + R"py(
+def value(line, key):
+    m = re.search(r"\|" + key + r"=([^|]*)", line)
+    return float(m.group(1)) if m else None
+tools = {}
+stock = None
+for line in text.splitlines():
+    if "@KSW|STOCK" in line:
+        stock = (value(line, "length"), value(line, "width"), value(line, "height"))
+    if "@KSW|TOOL|" in line:
+        tools[int(value(line, "number"))] = (value(line, "diameter") / 2, value(line, "flutelength"))
+segments = []
+current = None
+lines = []
+for raw in text.splitlines():
+    line = raw.split(";")[0].strip()
+    t = re.match(r"T(\d+)", line)
+    if t:
+        if lines:
+            segments.append((current, lines))
+        current, lines = int(t.group(1)), []
+        continue
+    if line and line[0] == "G":
+        lines.append(line)
+if lines:
+    segments.append((current, lines))
+start = time.perf_counter()
+sim = PathSimulator.PathSim()
+box = Part.makeBox(stock[0], stock[1], stock[2], FreeCAD.Vector(0, 0, -stock[2]))
+sim.BeginSimulation(box, cell)
+placement = FreeCAD.Placement()
+count = 0
+for number, block in segments:
+    radius, flute = tools.get(number, (1.5875, 18))
+    shape = Part.makeCylinder(radius, flute)
+    try:
+        sim.SetToolShape(shape, cell)
+    except TypeError:
+        sim.SetToolShape(shape)
+    path = Path.Path()
+    path.setFromGCode("\n".join(block))
+    for command in path.Commands:
+        placement = sim.ApplyCommand(placement, command)
+        count += 1
+mesh = sim.GetResultMesh()
+elapsed = time.perf_counter() - start
+facets = mesh[0].CountFacets if isinstance(mesh, tuple) else mesh.CountFacets
+print("BENCH_SECONDS", repr(elapsed), count, facets)
+)py";
+}
+
+void BM_FreeCadPathSimulator(benchmark::State& state)
+{
+    const std::string script = freecadScript();
+    for (auto _ : state) {
+        const benchfreecad::ScriptRun run =
+            benchfreecad::runScript(script, QStringLiteral("tridexel_peer.py"), 3600000);
+        if (!run.error.empty() || run.fields.size() < 2) {
+            state.SkipWithError(run.error.empty() ? "FreeCAD's time line is incomplete"
+                                                  : run.error.c_str());
+            return;
+        }
+        state.counters["commands"] = run.fields[0].toDouble();
+        state.counters["facets"] = run.fields[1].toDouble();
+        state.SetIterationTime(run.seconds);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_TriDexelPlate)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_FreeCadPathSimulator)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto time = [&](const std::string& name) {
+        const auto found = reporter.times.find(name);
+        return found == reporter.times.end() ? -1.0 : found->second;
+    };
+    const double one = time("BM_TriDexelPlate/1");
+    const double all = time("BM_TriDexelPlate/0");
+    const double freecad = time("BM_FreeCadPathSimulator");
+    std::printf("tri-dexel, one thread: %.2f s; all cores: %.2f s\n", one, all);
+    if (one > 0.0 && all > 0.0) {
+        std::printf("all cores speed-up over one thread: %.2f\n", one / all);
+    }
+    if (freecad > 0.0) {
+        std::printf("FreeCAD PathSimulator: %.2f s; time ratio ours / FreeCAD: one thread %.3f, "
+                    "all cores %.3f\n",
+                    freecad, one / freecad, all / freecad);
+    } else {
+        std::printf("FreeCAD PathSimulator: no time to compare\n");
+    }
+    return 0;
+}
