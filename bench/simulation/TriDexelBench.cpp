@@ -69,8 +69,10 @@ std::string freecadScript()
 {
     return R"py(import os, re, time
 import FreeCAD, Part, Path, PathSimulator
-text = open(")py" + jobPath() + R"py(").read()
-cell = )py" + benchfreecad::scriptNumber(kCell) + R"py(
+text = open(")py" +
+           jobPath() + R"py(").read()
+cell = )py" +
+           benchfreecad::scriptNumber(kCell) + R"py(
 def value(line, key):
     m = re.search(r"\|" + key + r"=([^|]*)", line)
     return float(m.group(1)) if m else None
@@ -158,14 +160,18 @@ int main(int argc, char** argv)
     const double one = time("BM_TriDexelPlate/1");
     const double all = time("BM_TriDexelPlate/0");
     const double freecad = time("BM_FreeCadPathSimulator");
-    std::printf("tri-dexel, one thread: %.2f s; all cores: %.2f s\n", one, all);
+    if (one > 0.0 || all > 0.0) {
+        std::printf("tri-dexel, one thread: %.2f s; all cores: %.2f s\n", one, all);
+    }
     if (one > 0.0 && all > 0.0) {
         std::printf("all cores speed-up over one thread: %.2f\n", one / all);
     }
-    if (freecad > 0.0) {
+    if (freecad > 0.0 && one > 0.0 && all > 0.0) {
         std::printf("FreeCAD PathSimulator: %.2f s; time ratio ours / FreeCAD: one thread %.3f, "
                     "all cores %.3f\n",
                     freecad, one / freecad, all / freecad);
+    } else if (freecad > 0.0) {
+        std::printf("FreeCAD PathSimulator: %.2f s\n", freecad);
     } else {
         std::printf("FreeCAD PathSimulator: no time to compare\n");
     }
