@@ -1,0 +1,418 @@
+#include "DxfReader.h"
+
+#include "FileHelper.h"
+
+#include <dime/Input.h>
+#include <dime/Model.h>
+#include <dime/entities/Arc.h>
+#include <dime/entities/Block.h>
+#include <dime/entities/Circle.h>
+#include <dime/entities/Insert.h>
+#include <dime/entities/Line.h>
+#include <dime/entities/Polyline.h>
+#include <dime/entities/Solid.h>
+#include <dime/entities/Vertex.h>
+#include <dime/sections/BlocksSection.h>
+#include <dime/sections/EntitiesSection.h>
+
+#include <clocale>
+#include <cmath>
+#include <locale.h>
+#include <stdexcept>
+
+using namespace dxfwrap;
+
+namespace {
+
+constexpr double kDxfPi = 3.14159265358979323846;
+
+struct OcsBasis
+{
+    dimeVec3f xAxis, yAxis, zAxis;
+};
+
+bool isDefaultExtrusion(const dimeVec3f& e)
+{
+    return std::abs(double(e.x)) < 1e-6 && std::abs(double(e.y)) < 1e-6 &&
+           std::abs(double(e.z) - 1.0) < 1e-6;
+}
+
+// The arbitrary-axis rule of the format.
+OcsBasis buildOcsBasis(const dimeVec3f& extrusion)
+{
+    OcsBasis b;
+    b.zAxis = extrusion;
+    b.zAxis.normalize();
+    const dimeVec3f worldY(0, 1, 0), worldZ(0, 0, 1);
+    if (std::abs(b.zAxis.x) < 1.0 / 64 && std::abs(b.zAxis.y) < 1.0 / 64)
+        b.xAxis = worldY.cross(b.zAxis);
+    else
+        b.xAxis = worldZ.cross(b.zAxis);
+    b.yAxis = b.zAxis.cross(b.xAxis);
+    b.xAxis.normalize();
+    b.yAxis.normalize();
+    return b;
+}
+
+glm::vec2 ocsToWorld(const OcsBasis& b, double x, double y, double z)
+{
+    return {static_cast<float>(b.xAxis.x * x + b.yAxis.x * y + b.zAxis.x * z),
+            static_cast<float>(b.xAxis.y * x + b.yAxis.y * y + b.zAxis.y * z)};
+}
+
+bool finite(const glm::vec2& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+bool allFinite(const std::vector<glm::vec2>& points)
+{
+    for (const glm::vec2& p : points)
+        if (!finite(p))
+            return false;
+    return true;
+}
+
+std::string layerOf(dimeEntity* entity)
+{
+    const char* name = entity->getLayerName();
+    return name ? name : "";
+}
+
+// Runs dime's reading under the C numeric locale on this thread only
+// (dime parses numbers with atof).
+class CNumericLocale
+{
+public:
+    CNumericLocale() : c_(newlocale(LC_NUMERIC_MASK, "C", duplocale(uselocale(nullptr))))
+    {
+        if (c_)
+            previous_ = uselocale(c_);
+    }
+    ~CNumericLocale()
+    {
+        if (c_) {
+            uselocale(previous_);
+            freelocale(c_);
+        }
+    }
+    CNumericLocale(const CNumericLocale&) = delete;
+    CNumericLocale& operator=(const CNumericLocale&) = delete;
+
+private:
+    locale_t c_;
+    locale_t previous_ = nullptr;
+};
+
+void refuseLongDigitRuns(const std::string& bytes)
+{
+    std::size_t run = 0;
+    for (char c : bytes) {
+        run = (c >= '0' && c <= '9') ? run + 1 : 0;
+        if (run > kMaxDxfDigitRun)
+            throw std::runtime_error("DXF file holds a number too long to read");
+    }
+}
+
+} // namespace
+
+dimeDXFReader::dimeDXFReader(const std::wstring& path)
+{
+    if (!readDXFFile(path))
+        throw std::runtime_error("DXF file could not be read");
+    joinRecords();
+}
+
+dimeDXFReader::~dimeDXFReader() = default;
+
+bool dimeDXFReader::readDXFFile(const std::wstring& path)
+{
+    const std::string utf8 = Utility::wideToUtf8(path);
+    refuseLongDigitRuns(Utility::FileHelper::readText(utf8));
+    CNumericLocale numeric;
+    dimeInput input;
+    if (!input.setFile(utf8.c_str()))
+        return false;
+    dimeModel model;
+    if (!model.read(&input))
+        return false;
+    processModelEntity(&model);
+    return true;
+}
+
+void dimeDXFReader::processModelEntity(dimeModel* model)
+{
+    for (int s = 0; s < model->getNumSections(); ++s) {
+        dimeSection* section = model->getSection(s);
+        if (!section)
+            continue;
+        if (section->isOfType(dimeBase::dimeBlocksSectionType)) {
+            auto* blocksSection = static_cast<dimeBlocksSection*>(section);
+            for (int b = 0; b < blocksSection->getNumBlocks(); ++b) {
+                dimeBlock* block = blocksSection->getBlock(b);
+                if (!block)
+                    continue;
+                currentBlockName = block->getName() ? block->getName() : "";
+                for (int e = 0; e < block->getNumEntities(); ++e)
+                    dispatch(block->getEntity(e), true);
+            }
+        } else if (section->isOfType(dimeBase::dimeEntitiesSectionType)) {
+            auto* entities = static_cast<dimeEntitiesSection*>(section);
+            for (int e = 0; e < entities->getNumEntities(); ++e)
+                dispatch(entities->getEntity(e), false);
+        }
+    }
+}
+
+void dimeDXFReader::dispatch(dimeEntity* entity, bool inBlock)
+{
+    if (!entity)
+        return;
+    switch (entity->typeId()) {
+    case dimeBase::dimeLineType:
+        processLine(entity, inBlock);
+        break;
+    case dimeBase::dimeArcType:
+        processArc(entity, inBlock);
+        break;
+    case dimeBase::dimeCircleType:
+        processCircle(entity, inBlock);
+        break;
+    case dimeBase::dimePolylineType:
+        processPolyline(entity, inBlock);
+        break;
+    case dimeBase::dimeSolidType:
+        processSolid(entity, inBlock);
+        break;
+    case dimeBase::dimeInsertType:
+        processInsert(entity, inBlock);
+        break;
+    default:
+        break; // points, traces, faces and what dime does not know add nothing
+    }
+}
+
+void dimeDXFReader::appendRecord(std::unique_ptr<Geometry2D> record)
+{
+    if (++recordCount > kMaxDxfRecords)
+        throw std::runtime_error("DXF drawing is too large");
+    geometries.push_back(std::move(record));
+}
+
+void dimeDXFReader::addGeometry(std::unique_ptr<Geometry2D> record, bool inBlock)
+{
+    if (!inBlock) {
+        appendRecord(std::move(record));
+        return;
+    }
+    if (++recordCount > kMaxDxfRecords)
+        throw std::runtime_error("DXF drawing is too large");
+    blocks[currentBlockName].emplace_back(std::move(record));
+}
+
+void dimeDXFReader::processLine(dimeEntity* entity, bool inBlock)
+{
+    auto* line = static_cast<dimeLine*>(entity);
+    const dimeVec3f& a = line->getCoords(0);
+    const dimeVec3f& b = line->getCoords(1);
+    std::vector<glm::vec2> points{{float(a.x), float(a.y)}, {float(b.x), float(b.y)}};
+    if (!allFinite(points))
+        return;
+    addGeometry(std::make_unique<LineList>(std::move(points), layerOf(entity)), inBlock);
+}
+
+void dimeDXFReader::processCircle(dimeEntity* entity, bool inBlock)
+{
+    auto* circle = static_cast<dimeCircle*>(entity);
+    const dimeVec3f& c = circle->getCenter();
+    const dimeVec3f& extrusion = circle->getExtrusionDir();
+    auto record = std::make_unique<Circle>();
+    record->layerName = layerOf(entity);
+    record->radius = static_cast<float>(circle->getRadius());
+    record->counterClockwise = 1;
+    record->center = isDefaultExtrusion(extrusion)
+                         ? glm::vec2(float(c.x), float(c.y))
+                         : ocsToWorld(buildOcsBasis(extrusion), c.x, c.y, c.z);
+    if (!finite(record->center) || !std::isfinite(record->radius))
+        return;
+    addGeometry(std::move(record), inBlock);
+}
+
+void dimeDXFReader::processArc(dimeEntity* entity, bool inBlock)
+{
+    auto* arc = static_cast<dimeArc*>(entity);
+    const double r = arc->getRadius();
+    if (!(r > 0.0) || !std::isfinite(r))
+        return;
+    dimeVec3f c;
+    arc->getCenter(c);
+    const dimeVec3f& extrusion = arc->getExtrusionDir();
+    float a0 = static_cast<float>(arc->getStartAngle() * kDxfPi / 180.0);
+    float a1 = static_cast<float>(arc->getEndAngle() * kDxfPi / 180.0);
+    if (!std::isfinite(a0) || !std::isfinite(a1))
+        return;
+    const float radius = static_cast<float>(r);
+    glm::vec2 centre(float(c.x), float(c.y));
+    glm::vec2 s = centre + radius * glm::vec2(std::cos(a0), std::sin(a0));
+    glm::vec2 e = centre + radius * glm::vec2(std::cos(a1), std::sin(a1));
+    if (!isDefaultExtrusion(extrusion)) {
+        const OcsBasis basis = buildOcsBasis(extrusion);
+        centre = ocsToWorld(basis, c.x, c.y, c.z);
+        s = ocsToWorld(basis, s.x, s.y, c.z);
+        e = ocsToWorld(basis, e.x, e.y, c.z);
+    }
+    if (extrusion.z < 0) {
+        std::swap(s, e);
+        const double oldA0 = a0;
+        a0 = static_cast<float>(kDxfPi - a1);
+        a1 = static_cast<float>(kDxfPi - oldA0);
+    }
+    if (a1 < a0)
+        a1 += static_cast<float>(2.0 * kDxfPi);
+    if (!finite(centre) || !finite(s) || !finite(e))
+        return;
+    Circle circle;
+    circle.center = centre;
+    circle.radius = radius;
+    circle.counterClockwise = extrusion.z > 0 ? 1 : 0;
+    addGeometry(std::make_unique<Arc>(circle, s, e, layerOf(entity), a0, a1), inBlock);
+}
+
+void dimeDXFReader::processPolyline(dimeEntity* entity, bool inBlock)
+{
+    auto* polyline = static_cast<dimePolyline*>(entity);
+    const int flags = polyline->getFlags();
+    if (flags & 8)
+        return; // a 3D polyline
+    const dimeVec3f& extrusion = polyline->getExtrusionDir();
+    const bool ocs = !isDefaultExtrusion(extrusion);
+    const OcsBasis basis = ocs ? buildOcsBasis(extrusion) : OcsBasis{};
+    std::vector<glm::vec2> points;
+    for (int i = 0; i < polyline->getNumCoordVertices(); ++i) {
+        const dimeVertex* vertex = polyline->getCoordVertex(i);
+        if (!vertex)
+            continue;
+        const dimeVec3f& v = vertex->getCoords();
+        points.push_back(ocs ? ocsToWorld(basis, v.x, v.y, 0.0)
+                             : glm::vec2(float(v.x), float(v.y)));
+    }
+    if (points.empty() || !allFinite(points))
+        return;
+    if ((flags & 1) && (points.back().x != points.front().x || points.back().y != points.front().y))
+        points.push_back(points.front());
+    addGeometry(std::make_unique<LineList>(std::move(points), layerOf(entity)), inBlock);
+}
+
+void dimeDXFReader::processSolid(dimeEntity* entity, bool inBlock)
+{
+    auto* solid = static_cast<dimeSolid*>(entity);
+    dimeVec3f c[4];
+    for (int k = 0; k < 4; ++k)
+        c[k] = solid->getVertex(k);
+    auto p = [&](int k) { return glm::vec2(float(c[k].x), float(c[k].y)); };
+    std::vector<glm::vec2> points;
+    if (c[2].x == c[3].x && c[2].y == c[3].y && c[2].z == c[3].z)
+        points = {p(0), p(1), p(2), p(0)};
+    else
+        points = {p(0), p(1), p(3), p(2), p(0)};
+    if (!allFinite(points))
+        return;
+    addGeometry(std::make_unique<LineList>(std::move(points), layerOf(entity)), inBlock);
+}
+
+void dimeDXFReader::processInsert(dimeEntity* entity, bool inBlock)
+{
+    auto* insert = static_cast<dimeInsert*>(entity);
+    dimeBlock* block = insert->getBlock();
+    if (!block || !block->getName())
+        return; // dime did not resolve the block
+    dimeVec3f extrusion(0, 0, 1);
+    dimeParam param;
+    if (insert->getRecord(210, param))
+        extrusion.x = param.double_data;
+    if (insert->getRecord(220, param))
+        extrusion.y = param.double_data;
+    if (insert->getRecord(230, param))
+        extrusion.z = param.double_data;
+    const dimeVec3f& at = insert->getInsertionPoint();
+    InsertRecord record;
+    record.blockName = block->getName();
+    record.basePoint = {float(block->getBasePoint().x), float(block->getBasePoint().y)};
+    record.insertionPoint = isDefaultExtrusion(extrusion)
+                                ? glm::vec2(float(at.x), float(at.y))
+                                : ocsToWorld(buildOcsBasis(extrusion), at.x, at.y, at.z);
+    record.rotation = static_cast<float>(insert->getRotAngle());
+    record.extrusionZ = static_cast<float>(extrusion.z);
+    if (!finite(record.basePoint) || !finite(record.insertionPoint) ||
+        !std::isfinite(record.rotation) || !std::isfinite(record.extrusionZ))
+        return;
+    if (inBlock) {
+        if (++recordCount > kMaxDxfRecords)
+            throw std::runtime_error("DXF drawing is too large");
+        blocks[currentBlockName].emplace_back(std::move(record));
+        return;
+    }
+    if (blocks.count(record.blockName))
+        expandInsert(record, glm::mat2(1.0f), glm::vec2(0.0f), 0);
+}
+
+void dimeDXFReader::expandInsert(const InsertRecord& insert, const glm::mat2& linear,
+                                 const glm::vec2& offset, int depth)
+{
+    if (depth > kMaxInsertDepth)
+        return;
+    const auto found = blocks.find(insert.blockName);
+    if (found == blocks.end())
+        return;
+    const float theta = static_cast<float>(insert.rotation * kDxfPi / 180.0);
+    const float c = std::cos(theta), s = std::sin(theta);
+    const glm::mat2 rotation = insert.extrusionZ < 0.0f
+                                   ? glm::mat2(glm::vec2(-c, s), glm::vec2(s, c))
+                                   : glm::mat2(glm::vec2(c, s), glm::vec2(-s, c));
+    const glm::vec2 d = insert.insertionPoint - rotation * insert.basePoint;
+    const glm::mat2 m = linear * rotation;
+    const glm::vec2 t = offset + linear * d;
+    const float det = m[0][0] * m[1][1] - m[0][1] * m[1][0];
+    for (const BlockItem& item : found->second) {
+        if (const auto* nested = std::get_if<InsertRecord>(&item)) {
+            expandInsert(*nested, m, t, depth + 1);
+            continue;
+        }
+        const Geometry2D& record = *std::get<std::unique_ptr<Geometry2D>>(item);
+        if (record.type == CircleType) {
+            auto copy = std::make_unique<Circle>(static_cast<const Circle&>(record));
+            copy->center = t + m * copy->center;
+            if (det < 0.0f)
+                copy->counterClockwise = copy->counterClockwise == 1 ? 0 : 1;
+            appendRecord(std::move(copy));
+        } else if (record.type == LineListType) {
+            auto copy = std::make_unique<LineList>(static_cast<const LineList&>(record));
+            copy->transform(m, t);
+            appendRecord(std::move(copy));
+        } else if (record.type == ArcType) {
+            auto copy = std::make_unique<Arc>(static_cast<const Arc&>(record));
+            copy->transform(m, t);
+            appendRecord(std::move(copy));
+        }
+    }
+}
+
+void dimeDXFReader::joinRecords()
+{
+    std::size_t previous = 0;
+    while (true) {
+        std::size_t merged = 0;
+        for (std::size_t i = 0; i < geometries.size(); ++i) {
+            if (geometries[i]->type == MergedType) {
+                ++merged;
+                continue;
+            }
+            for (std::size_t j = i + 1; j < geometries.size(); ++j)
+                if (geometries[j]->type != MergedType)
+                    geometries[i]->mergeGeo(*geometries[j]);
+        }
+        if (merged == 0 || merged == previous)
+            break;
+        previous = merged;
+    }
+}

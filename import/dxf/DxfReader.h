@@ -1,0 +1,84 @@
+#pragma once
+// One DXF file read through dime and converted into flat records in world X
+// and Y: object coordinate systems resolved, BLOCK contents kept in a block
+// table, top-level INSERTs expanded into moved copies, and records meeting
+// end to end joined. The dime model lives only while the file is read.
+// Includes no dime header; the conversion lives in DxfReader.cpp.
+
+#include "DxfGeometry2D.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+class dimeEntity;
+class dimeModel;
+
+namespace dxfwrap {
+
+// An INSERT met inside a block, expanded when its block is.
+struct InsertRecord
+{
+    std::string blockName;
+    glm::vec2 basePoint{0.0f};
+    // In world coordinates.
+    glm::vec2 insertionPoint{0.0f};
+    // Degrees, as in the file.
+    float rotation = 0.0f;
+    // Only its sign is used: negative mirrors the contents in X.
+    float extrusionZ = 1.0f;
+};
+
+using BlockItem = std::variant<std::unique_ptr<Geometry2D>, InsertRecord>;
+
+// Inserts nested deeper than this are skipped, so a block that inserts
+// itself cannot expand forever.
+constexpr int kMaxInsertDepth = 32;
+// More records than this and the drawing is refused.
+constexpr std::size_t kMaxDxfRecords = 5000000;
+// dime copies a number into a fixed buffer; longer digit runs are refused
+// before it reads.
+constexpr std::size_t kMaxDxfDigitRun = 150;
+
+} // namespace dxfwrap
+
+class dimeDXFReader
+{
+public:
+    // Reads, converts and joins. Throws std::runtime_error ("DXF file could
+    // not be read", "DXF drawing is too large", ...) and keeps nothing then.
+    explicit dimeDXFReader(const std::wstring& path);
+    ~dimeDXFReader();
+    dimeDXFReader(const dimeDXFReader&) = delete;
+    dimeDXFReader& operator=(const dimeDXFReader&) = delete;
+
+    // Top-level records in file order, INSERT expansions where the INSERT
+    // stood; joined-away records stay with type MergedType.
+    std::vector<std::unique_ptr<dxfwrap::Geometry2D>> geometries;
+    std::string currentBlockName;
+    std::map<std::string, std::vector<dxfwrap::BlockItem>> blocks;
+
+    // Converts the model of the file; false when dime cannot read it.
+    bool readDXFFile(const std::wstring& path);
+
+    // Puts a converted record where the entity stood (a block or the top).
+    void addGeometry(std::unique_ptr<dxfwrap::Geometry2D> record, bool inBlock);
+
+private:
+    void processModelEntity(dimeModel* model);
+    void dispatch(dimeEntity* entity, bool inBlock);
+    void processLine(dimeEntity* entity, bool inBlock);
+    void processArc(dimeEntity* entity, bool inBlock);
+    void processCircle(dimeEntity* entity, bool inBlock);
+    void processPolyline(dimeEntity* entity, bool inBlock);
+    void processSolid(dimeEntity* entity, bool inBlock);
+    void processInsert(dimeEntity* entity, bool inBlock);
+    void expandInsert(const dxfwrap::InsertRecord& insert, const glm::mat2& linear,
+                      const glm::vec2& offset, int depth);
+    void appendRecord(std::unique_ptr<dxfwrap::Geometry2D> record);
+    void joinRecords();
+
+    std::size_t recordCount = 0;
+};

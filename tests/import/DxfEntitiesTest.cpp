@@ -1,0 +1,257 @@
+// DXF entities through dime into joined world records: lines, arcs under a
+// mirrored object coordinate system, solids, polylines, block inserts and
+// the guards against cyclic blocks, long numbers and the comma locale.
+
+#include "ImportFiles.h"
+
+#include "FileHelper.h"
+#include "dxf/DxfReader.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+
+namespace {
+
+using importtest::ImportFolder;
+using namespace dxfwrap;
+
+// Group-code pairs, one a line each.
+std::string codes(std::initializer_list<std::pair<int, std::string>> pairs)
+{
+    std::string s;
+    for (const auto& [code, value] : pairs)
+        s += std::to_string(code) + "\n" + value + "\n";
+    return s;
+}
+
+std::string lineEntity(const char* layer, const char* x0, const char* y0, const char* x1,
+                       const char* y1)
+{
+    return codes(
+        {{0, "LINE"}, {8, layer}, {10, x0}, {20, y0}, {30, "0"}, {11, x1}, {21, y1}, {31, "0"}});
+}
+
+std::string section(const char* name, const std::string& body)
+{
+    return codes({{0, "SECTION"}, {2, name}}) + body + codes({{0, "ENDSEC"}});
+}
+
+std::string drawing(const std::string& sections)
+{
+    return sections + codes({{0, "EOF"}});
+}
+
+std::string block(const char* name, const std::string& body)
+{
+    return codes({{0, "BLOCK"},
+                  {8, "0"},
+                  {2, name},
+                  {70, "0"},
+                  {10, "0"},
+                  {20, "0"},
+                  {30, "0"},
+                  {3, name}}) +
+           body + codes({{0, "ENDBLK"}, {8, "0"}});
+}
+
+std::string insert(const char* blockName, const char* layer, const char* x, const char* y,
+                   const char* rotation, const char* extrusionZ = "1", const char* scale = "1")
+{
+    return codes({{0, "INSERT"},
+                  {8, layer},
+                  {2, blockName},
+                  {10, x},
+                  {20, y},
+                  {30, "0"},
+                  {41, scale},
+                  {42, scale},
+                  {50, rotation},
+                  {210, "0"},
+                  {220, "0"},
+                  {230, extrusionZ}});
+}
+
+class DxfEntities : public ImportFolder
+{
+protected:
+    std::unique_ptr<dimeDXFReader> read(const std::string& text)
+    {
+        return std::make_unique<dimeDXFReader>(Utility::utf8ToWstring(write("drawing.dxf", text)));
+    }
+    static std::vector<const Geometry2D*> live(const dimeDXFReader& reader)
+    {
+        std::vector<const Geometry2D*> out;
+        for (const auto& g : reader.geometries)
+            if (g->type != MergedType)
+                out.push_back(g.get());
+        return out;
+    }
+    static void expectPoints(const std::vector<glm::vec2>& actual,
+                             const std::vector<glm::vec2>& expected)
+    {
+        ASSERT_EQ(actual.size(), expected.size());
+        for (std::size_t i = 0; i < actual.size(); ++i) {
+            EXPECT_NEAR(actual[i].x, expected[i].x, 1e-5f) << i;
+            EXPECT_NEAR(actual[i].y, expected[i].y, 1e-5f) << i;
+        }
+    }
+};
+
+TEST_F(DxfEntities, LinesJoinOnOneLayerAndStayApartOnTwo)
+{
+    const auto joined = read(drawing(section("ENTITIES", lineEntity("A", "0", "0", "1", "0") +
+                                                             lineEntity("A", "1", "1", "1", "0"))));
+    ASSERT_EQ(joined->geometries.size(), 2u);
+    EXPECT_EQ(joined->geometries[1]->type, MergedType);
+    expectPoints(static_cast<const LineList&>(*joined->geometries[0]).points,
+                 {{0, 0}, {1, 0}, {1, 0}, {1, 1}});
+
+    const auto apart = read(drawing(section("ENTITIES", lineEntity("A", "0", "0", "1", "0") +
+                                                            lineEntity("B", "1", "1", "1", "0"))));
+    EXPECT_EQ(live(*apart).size(), 2u);
+}
+
+TEST_F(DxfEntities, ArcUnderMirroredOcsRunsFromTheImageOfItsStart)
+{
+    const auto reader = read(drawing(section("ENTITIES", codes({{0, "ARC"},
+                                                                {8, "0"},
+                                                                {10, "0"},
+                                                                {20, "0"},
+                                                                {30, "0"},
+                                                                {40, "1"},
+                                                                {210, "0"},
+                                                                {220, "0"},
+                                                                {230, "-1"},
+                                                                {50, "0"},
+                                                                {51, "90"}}))));
+    ASSERT_EQ(reader->geometries.size(), 1u);
+    ASSERT_EQ(reader->geometries[0]->type, ArcType);
+    const auto& arc = static_cast<const Arc&>(*reader->geometries[0]);
+    EXPECT_NEAR(arc.startAngle, 1.5707963f, 1e-5f);
+    EXPECT_NEAR(arc.endAngle, 3.1415927f, 1e-5f);
+    EXPECT_NEAR(glm::length(arc.points.front() - glm::vec2(-1, 0)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(arc.points.back() - glm::vec2(0, 1)), 0.0f, 1e-5f);
+}
+
+TEST_F(DxfEntities, SolidsAndPolylinesBecomeOutlines)
+{
+    const std::string solid = codes({{0, "SOLID"},
+                                     {8, "0"},
+                                     {10, "0"},
+                                     {20, "0"},
+                                     {30, "0"},
+                                     {11, "1"},
+                                     {21, "0"},
+                                     {31, "0"},
+                                     {12, "0"},
+                                     {22, "1"},
+                                     {32, "0"},
+                                     {13, "1"},
+                                     {23, "1"},
+                                     {33, "0"}});
+    auto vertex = [](const char* x, const char* y) {
+        return codes({{0, "VERTEX"}, {8, "P"}, {10, x}, {20, y}, {30, "0"}});
+    };
+    const std::string closedRepeating = codes({{0, "POLYLINE"}, {8, "P"}, {66, "1"}, {70, "1"}}) +
+                                        vertex("5", "5") + vertex("6", "5") + vertex("5", "5") +
+                                        codes({{0, "SEQEND"}, {8, "P"}});
+    const std::string open = codes({{0, "POLYLINE"}, {8, "Q"}, {66, "1"}, {70, "0"}}) +
+                             vertex("10", "0") + vertex("11", "0") + vertex("11", "1") +
+                             codes({{0, "SEQEND"}, {8, "Q"}});
+    const std::string threeD = codes({{0, "POLYLINE"}, {8, "R"}, {66, "1"}, {70, "8"}}) +
+                               vertex("20", "0") + vertex("21", "0") +
+                               codes({{0, "SEQEND"}, {8, "R"}});
+    const auto reader = read(drawing(section("ENTITIES", solid + closedRepeating + open + threeD)));
+    const auto records = live(*reader);
+    ASSERT_EQ(records.size(), 3u);
+    expectPoints(static_cast<const LineList&>(*records[0]).points,
+                 {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
+    expectPoints(static_cast<const LineList&>(*records[1]).points, {{5, 5}, {6, 5}, {5, 5}});
+    expectPoints(static_cast<const LineList&>(*records[2]).points, {{10, 0}, {11, 0}, {11, 1}});
+}
+
+TEST_F(DxfEntities, InsertsRotateMirrorAndKeepTheBlockLayer)
+{
+    struct Case
+    {
+        const char* what;
+        const char* extrusionZ;
+        const char* scale;
+        std::vector<glm::vec2> line;
+    };
+    const Case cases[] = {
+        {"rotated", "1", "1", {{5, 5}, {5, 6}}},
+        {"scale ignored", "1", "2", {{5, 5}, {5, 6}}},
+        {"mirrored", "-1", "1", {{-5, 5}, {-5, 6}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto reader = read(
+            drawing(section("BLOCKS", block("B", lineEntity("0", "0", "0", "1", "0"))) +
+                    section("ENTITIES", insert("B", "W", "5", "5", "90", c.extrusionZ, c.scale))));
+        const auto records = live(*reader);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0]->layerName, "0");
+        expectPoints(static_cast<const LineList&>(*records[0]).points, c.line);
+    }
+
+    // Entities before the blocks: the insert finds no block yet.
+    const auto early =
+        read(drawing(section("ENTITIES", insert("B", "W", "5", "5", "0")) +
+                     section("BLOCKS", block("B", lineEntity("0", "0", "0", "1", "0")))));
+    EXPECT_TRUE(early->geometries.empty());
+}
+
+TEST_F(DxfEntities, SelfInsertingBlocksStopAtTheDepthLimit)
+{
+    const auto reader =
+        read(drawing(section("BLOCKS", block("C", lineEntity("0", "0", "0", "1", "0") +
+                                                      insert("C", "0", "0", "2", "0"))) +
+                     section("ENTITIES", insert("C", "0", "0", "0", "0"))));
+    // One line for the top insert and one for each nested level up to the
+    // limit; nothing joins (the copies are 2 apart).
+    EXPECT_EQ(reader->geometries.size(), std::size_t(kMaxInsertDepth + 1));
+}
+
+TEST_F(DxfEntities, NumbersReadTheSameUnderACommaLocale)
+{
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = previous ? previous : "C";
+    const bool haveComma = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    const auto reader = read(drawing(section("ENTITIES", lineEntity("0", "0", "0", "12.5", "0"))));
+    std::setlocale(LC_ALL, saved.c_str());
+    if (!haveComma)
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    ASSERT_EQ(reader->geometries.size(), 1u);
+    EXPECT_FLOAT_EQ(static_cast<const LineList&>(*reader->geometries[0]).points[1].x, 12.5f);
+}
+
+TEST_F(DxfEntities, UnreadableFilesAndLongNumbersAreRefused)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"600 digits",
+         drawing(
+             section("ENTITIES", lineEntity("0", "0", "0", std::string(600, '7').c_str(), "0")))},
+        {"not a drawing", "hello\n"},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(read(c.text), std::runtime_error);
+    }
+    try {
+        read("hello\n");
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "DXF file could not be read");
+    }
+}
+
+} // namespace
