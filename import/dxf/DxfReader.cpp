@@ -1,5 +1,6 @@
 #include "DxfReader.h"
 
+#include "DxfCurves.h"
 #include "FileHelper.h"
 
 #include <dime/Input.h>
@@ -7,10 +8,13 @@
 #include <dime/entities/Arc.h>
 #include <dime/entities/Block.h>
 #include <dime/entities/Circle.h>
+#include <dime/entities/Ellipse.h>
 #include <dime/entities/Insert.h>
+#include <dime/entities/LWPolyline.h>
 #include <dime/entities/Line.h>
 #include <dime/entities/Polyline.h>
 #include <dime/entities/Solid.h>
+#include <dime/entities/Spline.h>
 #include <dime/entities/Vertex.h>
 #include <dime/sections/BlocksSection.h>
 #include <dime/sections/EntitiesSection.h>
@@ -187,6 +191,15 @@ void dimeDXFReader::dispatch(dimeEntity* entity, bool inBlock)
     case dimeBase::dimeInsertType:
         processInsert(entity, inBlock);
         break;
+    case dimeBase::dimeEllipseType:
+        processEllipse(entity, inBlock);
+        break;
+    case dimeBase::dimeLWPolylineType:
+        processLWPolyline(entity, inBlock);
+        break;
+    case dimeBase::dimeSplineType:
+        processSpline(entity, inBlock);
+        break;
     default:
         break; // points, traces, faces and what dime does not know add nothing
     }
@@ -316,6 +329,69 @@ void dimeDXFReader::processSolid(dimeEntity* entity, bool inBlock)
     else
         points = {p(0), p(1), p(3), p(2), p(0)};
     if (!allFinite(points))
+        return;
+    addGeometry(std::make_unique<LineList>(std::move(points), layerOf(entity)), inBlock);
+}
+
+void dimeDXFReader::processEllipse(dimeEntity* entity, bool inBlock)
+{
+    auto* ellipse = static_cast<dimeEllipse*>(entity);
+    const dimeVec3f& c = ellipse->getCenter();
+    const dimeVec3f& major = ellipse->getMajorAxisEndpoint();
+    std::vector<glm::vec2> points = sampleEllipse(
+        {c.x, c.y}, {float(major.x), float(major.y)}, ellipse->getMinorMajorRatio(),
+        ellipse->getStartParam(), ellipse->getEndParam(), ellipse->getExtrusionDir().z < 0);
+    if (points.empty() || !allFinite(points))
+        return;
+    addGeometry(std::make_unique<LineList>(std::move(points), layerOf(entity)), inBlock);
+}
+
+void dimeDXFReader::processLWPolyline(dimeEntity* entity, bool inBlock)
+{
+    auto* polyline = static_cast<dimeLWPolyline*>(entity);
+    const int n = polyline->getNumVertices();
+    const int flags = polyline->getFlags();
+    if (n <= 0 || (flags & 8))
+        return;
+    const dxfdouble* xs = polyline->getXCoords();
+    const dxfdouble* ys = polyline->getYCoords();
+    const dxfdouble* bulges = polyline->getBulges();
+    if (!xs || !ys)
+        return;
+    const dimeVec3f& extrusion = polyline->getExtrusionDir();
+    const double elevation = polyline->getElevation();
+    const bool ocs = !isDefaultExtrusion(extrusion) || !(std::abs(elevation) < 1e-12);
+    const OcsBasis basis = ocs ? buildOcsBasis(extrusion) : OcsBasis{};
+    const double sign = extrusion.z < 0 ? -1.0 : 1.0;
+    std::vector<glm::dvec3> vertices;
+    vertices.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const glm::vec2 p = ocs ? ocsToWorld(basis, xs[i], ys[i], elevation)
+                                : glm::vec2(float(xs[i]), float(ys[i]));
+        const double bulge = bulges ? sign * bulges[i] : 0.0;
+        if (!finite(p) || !std::isfinite(bulge))
+            return;
+        vertices.emplace_back(p.x, p.y, bulge);
+    }
+    std::vector<glm::vec2> points = flattenBulgePolyline(vertices, (flags & 1) != 0);
+    if (points.empty() || !allFinite(points))
+        return;
+    addGeometry(std::make_unique<LineList>(std::move(points), layerOf(entity)), inBlock);
+}
+
+void dimeDXFReader::processSpline(dimeEntity* entity, bool inBlock)
+{
+    auto* spline = static_cast<dimeSpline*>(entity);
+    std::vector<glm::dvec2> controls;
+    for (int i = 0; i < spline->getNumControlPoints(); ++i) {
+        const dimeVec3f& p = spline->getControlPoint(i);
+        controls.emplace_back(p.x, p.y);
+    }
+    std::vector<double> knots;
+    for (int i = 0; i < spline->getNumKnots(); ++i)
+        knots.push_back(spline->getKnotValue(i));
+    std::vector<glm::vec2> points = sampleSpline(controls, knots, spline->getDegree());
+    if (points.empty() || !allFinite(points))
         return;
     addGeometry(std::make_unique<LineList>(std::move(points), layerOf(entity)), inBlock);
 }

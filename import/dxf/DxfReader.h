@@ -75,6 +75,9 @@ private:
     void processPolyline(dimeEntity* entity, bool inBlock);
     void processSolid(dimeEntity* entity, bool inBlock);
     void processInsert(dimeEntity* entity, bool inBlock);
+    void processEllipse(dimeEntity* entity, bool inBlock);
+    void processLWPolyline(dimeEntity* entity, bool inBlock);
+    void processSpline(dimeEntity* entity, bool inBlock);
     void expandInsert(const dxfwrap::InsertRecord& insert, const glm::mat2& linear,
                       const glm::vec2& offset, int depth);
     void appendRecord(std::unique_ptr<dxfwrap::Geometry2D> record);

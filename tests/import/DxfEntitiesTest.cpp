@@ -173,6 +173,39 @@ TEST_F(DxfEntities, SolidsAndPolylinesBecomeOutlines)
     expectPoints(static_cast<const LineList&>(*records[2]).points, {{10, 0}, {11, 0}, {11, 1}});
 }
 
+TEST_F(DxfEntities, CurvesAreSampledThroughTheReader)
+{
+    const std::string bulged = codes({{0, "LWPOLYLINE"},
+                                      {8, "L"},
+                                      {90, "2"},
+                                      {70, "0"},
+                                      {10, "0"},
+                                      {20, "0"},
+                                      {42, "1"},
+                                      {10, "2"},
+                                      {20, "0"}});
+    const std::string ellipse = codes({{0, "ELLIPSE"},
+                                       {8, "E"},
+                                       {10, "10"},
+                                       {20, "0"},
+                                       {30, "0"},
+                                       {11, "2"},
+                                       {21, "0"},
+                                       {31, "0"},
+                                       {40, "0.5"},
+                                       {41, "0"},
+                                       {42, "1.5707963"}});
+    const auto reader = read(drawing(section("ENTITIES", bulged + ellipse)));
+    const auto records = live(*reader);
+    ASSERT_EQ(records.size(), 2u);
+    const auto& arc = static_cast<const LineList&>(*records[0]).points;
+    ASSERT_EQ(arc.size(), 37u);
+    EXPECT_NEAR(arc[18].y, -1.0f, 1e-5f);
+    const auto& quarter = static_cast<const LineList&>(*records[1]).points;
+    ASSERT_EQ(quarter.size(), 91u);
+    EXPECT_NEAR(glm::length(quarter.back() - glm::vec2(10, 1)), 0.0f, 1e-5f);
+}
+
 TEST_F(DxfEntities, InsertsRotateMirrorAndKeepTheBlockLayer)
 {
     struct Case

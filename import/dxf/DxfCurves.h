@@ -1,0 +1,36 @@
+#pragma once
+// Sampling of the DXF curves into points: ellipses by whole degrees of their
+// parameter, bulged polyline segments by five-degree steps, B-splines by
+// fifty steps a knot span. Pure maths; the entity reading is DxfReader's.
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+namespace dxfwrap {
+
+// The points of an ellipse of `centre` and major axis end `major` (relative
+// to the centre) from parameter `start` to `end`, mirrored in parameter when
+// `negativeZ`. Empty for a non-finite input; the sweep is held to 2 pi.
+std::vector<glm::vec2> sampleEllipse(const glm::dvec2& centre, const glm::vec2& major, double ratio,
+                                     double start, double end, bool negativeZ);
+
+// One polyline segment from p1 to p2 with `bulge`: both ends when straight,
+// else the arc points without p2.
+void appendBulgeSegment(std::vector<glm::vec2>& out, const glm::dvec2& p1, const glm::dvec2& p2,
+                        double bulge);
+
+// Vertices as (x, y, bulge); closed when asked or when the ends are equal.
+std::vector<glm::vec2> flattenBulgePolyline(const std::vector<glm::dvec3>& vertices, bool closed);
+
+// De Boor's evaluation in knot span `span` at `u`.
+glm::dvec2 evaluateBSpline(const std::vector<glm::dvec2>& controls,
+                           const std::vector<double>& knots, int degree, int span, double u);
+
+// The samples of a non-rational B-spline as consecutive pairs; empty when
+// there is none, and for a negative degree or too few knots.
+std::vector<glm::vec2> sampleSpline(const std::vector<glm::dvec2>& controls,
+                                    const std::vector<double>& knots, int degree);
+
+} // namespace dxfwrap
