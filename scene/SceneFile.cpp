@@ -68,8 +68,7 @@ struct StagedScene
         for (Mesh* root : records.roots)
             SceneFileRecords::destroyTree(root);
         records.roots.clear();
-        for (TextureItem* texture : records.textures)
-            delete texture;
+        // The textures went with the materials that held them.
         records.textures.clear();
     }
 };

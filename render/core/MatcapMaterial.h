@@ -3,6 +3,7 @@
 // image, tone-mapped and tinted, with single STEP faces highlighted.
 
 #include "Material.h"
+#include "TextureUse.h"
 
 class TextureItem;
 
@@ -17,8 +18,9 @@ public:
     void apply(Camera* camera) override;
     Material* clone() override;
 
-    // From the texture cache; not owned, may be null (flat colour then).
-    TextureItem* matcapTexture = nullptr;
+    // May be null (flat colour then); freed with its last holder unless the
+    // texture cache owns it.
+    TextureUse matcapTexture;
 
 protected:
     struct Bare

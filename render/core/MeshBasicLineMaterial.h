@@ -3,6 +3,7 @@
 // the colour, texture and dash rules of the flat material.
 
 #include "Material.h"
+#include "TextureUse.h"
 
 class QOpenGLContext;
 
@@ -35,7 +36,8 @@ public:
     bool dotted = false;
     float dashSize = 5.0f;
     float gapSize = 5.0f;
-    TextureItem* texture = nullptr;
+    // Freed with its last holder unless the texture cache owns it.
+    TextureUse texture;
     // The drawing mesh turns depth testing and depth writes off around it.
     bool drawOnTop = false;
 

@@ -3,6 +3,7 @@
 // test and screen-space dashes (the selected look of contours).
 
 #include "Material.h"
+#include "TextureUse.h"
 
 class QOpenGLContext;
 
@@ -37,7 +38,8 @@ public:
     float alpha = 1.0f;
     // Callers mark filled regions with 1 and 2; passed as "u_role".
     int32_t role = 0;
-    TextureItem* texture = nullptr;
+    // Freed with its last holder unless the texture cache owns it.
+    TextureUse texture;
 
 private:
     MeshBasicMaterial() : Material(NoProgram{}) {}

@@ -21,6 +21,20 @@ TextureItem::~TextureItem()
     GlNameRelease::later(uploadContext, GlNameRelease::Kind::Texture, id);
 }
 
+void TextureItem::retain(TextureItem* item)
+{
+    if (item)
+        ++item->useCount;
+}
+
+void TextureItem::letGo(TextureItem* item)
+{
+    if (!item)
+        return;
+    if (--item->useCount <= 0 && !item->cached)
+        delete item;
+}
+
 void TextureItem::scanAlpha()
 {
     hasAlpha = false;

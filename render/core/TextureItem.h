@@ -20,6 +20,13 @@ public:
     // of the context it was uploaded in (GlNameRelease).
     ~TextureItem();
 
+    // Use counting by the materials that show a record (TextureUse): a
+    // record that is not in the texture cache is deleted when its last user
+    // lets go. Null is allowed.
+    static void retain(TextureItem* item);
+    static void letGo(TextureItem* item);
+    int32_t users() const { return useCount; }
+
     // Uploads the texture on first use and binds it to the given unit.
     // False without a context or without pixels.
     bool bind(int unit);
@@ -43,9 +50,12 @@ public:
     std::vector<unsigned char> pixels;
     // Wrap mode of file textures (repeat) and memory textures (clamp).
     bool repeat = true;
+    // Held by the texture cache, which frees it when it is released.
+    bool cached = false;
 
 private:
     void scanAlpha();
 
     QOpenGLContext* uploadContext = nullptr;
+    int32_t useCount = 0;
 };

@@ -5,6 +5,7 @@
 #include "TextureItem.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <utility>
 
 TextureManager* TextureManager::manager = nullptr;
@@ -31,9 +32,23 @@ void TextureManager::release()
     manager = nullptr;
 }
 
-// The map owns neither the records nor their textures: materials and meshes
-// keep pointers to them for the rest of the run.
-TextureManager::~TextureManager() = default;
+// Cached records go with the cache; one still shown by a material is left to
+// that material's last holder, which frees it as any other record.
+TextureManager::~TextureManager()
+{
+    for (auto& [path, item] : items) {
+        item->cached = false;
+        if (item->users() <= 0)
+            delete item;
+    }
+}
+
+std::wstring TextureManager::getCurrentDir()
+{
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    return error ? std::wstring() : QString::fromStdString(current.string()).toStdWString();
+}
 
 TextureItem* TextureManager::loadTexture(const std::string& path, bool cache)
 {
@@ -63,8 +78,10 @@ TextureItem* TextureManager::loadTexture(const std::string& path, bool cache)
     }
     auto* item = new TextureItem(resolved, image.width, image.height, image.channels,
                                  std::move(image.pixels));
-    if (cache)
+    if (cache) {
+        item->cached = true;
         items[path] = item;
+    }
     return item;
 }
 

@@ -67,23 +67,14 @@ void fill(Scene& scene)
 }
 
 // Frees whatever trees a scene holds in its systems layer, with the
-// attached meshes and the textures loading made, which no node owns: in the
-// program the undo history and the generators own them.
+// attached meshes, which no node owns: in the program the undo history and
+// the generators own them. The textures loading made go with the materials
+// that hold them.
 void release(std::vector<Mesh*>& roots)
 {
-    std::set<TextureItem*> textures;
-    for (Mesh* root : roots)
-        if (root)
-            root->traverse([&](Mesh* mesh) {
-                if (auto* basic = dynamic_cast<MeshBasicMaterial*>(mesh->material))
-                    if (basic->texture)
-                        textures.insert(basic->texture);
-            });
     for (Mesh* root : roots)
         SceneFileRecords::destroyTree(root);
     roots.clear();
-    for (TextureItem* texture : textures)
-        delete texture;
 }
 
 // The systems' layer may hold other top-level nodes too when a file put them

@@ -124,8 +124,6 @@ TEST_F(ImageUploads, CacheKeysAreThePathsAsGiven)
     EXPECT_EQ(viaDot->path, appDir + dotted);
     EXPECT_EQ(TextureManager::get()->items.size(), 2u);
     EXPECT_EQ(TextureManager::get()->items.at(dotted), viaDot);
-    delete cached;
-    delete viaDot;
 }
 
 TEST_F(ImageUploads, ACorruptPictureGivesNothingAndIsNotCached)

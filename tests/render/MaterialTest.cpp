@@ -161,17 +161,21 @@ TEST(Material, ClonesKeepTheirClassAndFields)
     EXPECT_EQ(typeid(*gcodeCopy), typeid(GCodeMaterial));
     EXPECT_EQ(gcodeCopy->currentColor, glm::vec3(0, 0, 1));
 
+    // A clone shares the texture; an uncached one is freed with its last
+    // holder.
+    const unsigned char pixel[4] = {1, 2, 3, 255};
+    const TextureUse shared(TextureManager::get()->creatTexture(pixel, 1, 1, 4));
     MatcapMaterial matcap;
-    auto* fake = reinterpret_cast<TextureItem*>(0x10);
-    matcap.matcapTexture = fake;
+    matcap.matcapTexture = shared;
     std::unique_ptr<Material> matcapCopy(matcap.clone());
     auto* typed = dynamic_cast<MatcapMaterial*>(matcapCopy.get());
     ASSERT_NE(typed, nullptr);
-    EXPECT_EQ(typed->matcapTexture, fake);
+    EXPECT_EQ(typed->matcapTexture.get(), shared.get());
+    EXPECT_EQ(shared->users(), 3);
     EXPECT_NE(typed->program, matcap.program);
     EXPECT_FALSE(typed->useColor);
-    matcap.matcapTexture = nullptr;
-    typed->matcapTexture = nullptr;
+    matcapCopy.reset();
+    EXPECT_EQ(shared->users(), 2);
 
     MeshBasicMaterial flat({0.2f, 0.3f, 0.4f}, "");
     flat.alpha = 0.5f;
@@ -287,6 +291,6 @@ TEST(Texture, FileCacheOnlyWhenAsked)
     // Rows run from the bottom of the picture: the top-left pixel is last.
     EXPECT_EQ(cached->pixels[8], 0);
     EXPECT_EQ(cached->pixels[10], 255);
+    // The cache frees its records.
     TextureManager::release();
-    delete cached;
 }

@@ -86,11 +86,12 @@ TEST_F(FlatShading, TexelsWithoutAlphaAreDiscardedEvenWithoutBlending)
     // the record claims no alpha, so blending stays off and only the discard
     // keeps the left texel off the screen.
     const unsigned char pixels[8] = {255, 255, 255, 0, 255, 255, 255, 255};
-    std::unique_ptr<TextureItem> texture(TextureManager::get()->creatTexture(pixels, 2, 1, 4));
+    TextureItem* texture = TextureManager::get()->creatTexture(pixels, 2, 1, 4);
     ASSERT_NE(texture, nullptr);
     texture->hasAlpha = false;
     auto* material = new MeshBasicMaterial({1, 1, 1}, "");
-    material->texture = texture.get();
+    // The material holds the record and frees it with itself.
+    material->texture = texture;
     Mesh quad(shading::quads({{-1, -1, 1, 1, 0}}), material, MeshType::Model);
     quad.draw(&gl.camera, false, 0);
     GLboolean blending = GL_TRUE;

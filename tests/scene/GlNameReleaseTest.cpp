@@ -55,7 +55,6 @@ protected:
                                             255, 255, 255, 255, 255, 255, 255, 255};
         auto* material = new MeshBasicMaterial({1, 1, 1}, "");
         material->texture = TextureManager::get()->creatTexture(white, 2, 2, 4);
-        std::unique_ptr<TextureItem> texture(material->texture);
         std::unique_ptr<Mesh> square(flatSquare(0, 0, 0.5f, 0));
         delete square->material;
         square->material = material;
@@ -76,7 +75,7 @@ protected:
         names.indexBuffer = square->geometry->indexBuffer;
         names.vertexArray = square->geometry->vao;
         names.program = material->program->id;
-        names.texture = texture->id;
+        names.texture = material->texture->id;
         names.dashBuffer = dashed->distanceBuffer;
         names.lineVertexArray = thick->lineVao;
         names.lineInstances = thick->instanceBuffer;
@@ -89,8 +88,8 @@ protected:
         dashedLine.reset();
         thickLine.reset();
         // The dashed material is shared between nodes and not the mesh's.
+        // The texture went with the square's material, its only holder.
         delete dashed;
-        texture.reset();
         return names;
     }
 
