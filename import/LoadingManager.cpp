@@ -144,11 +144,6 @@ void LoadingManager::release()
     loadedMeshes.clear();
 }
 
-std::vector<Mesh*> LoadingManager::loadDxf(const std::wstring&, bool)
-{
-    throw std::runtime_error("Format not supported yet");
-}
-
 std::vector<Mesh*> LoadingManager::loadImageAsMesh(const std::wstring&)
 {
     throw std::runtime_error("Format not supported yet");

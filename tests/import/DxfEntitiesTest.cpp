@@ -5,6 +5,9 @@
 #include "ImportFiles.h"
 
 #include "FileHelper.h"
+#include "LoadingManager.h"
+#include "Mesh.h"
+#include "MeshType.h"
 #include "dxf/DxfReader.h"
 
 #include <glm/geometric.hpp>
@@ -285,6 +288,40 @@ TEST_F(DxfEntities, UnreadableFilesAndLongNumbersAreRefused)
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "DXF file could not be read");
     }
+}
+
+TEST_F(DxfEntities, DxfImportGivesOneGroupPerLayerInNameOrder)
+{
+    const std::string contour =
+        lineEntity("b", "0", "0", "1", "0") + lineEntity("b", "1", "0", "1", "1") +
+        lineEntity("b", "1", "1", "0", "1") + lineEntity("b", "0", "1", "0", "0");
+    const std::string circle =
+        codes({{0, "CIRCLE"}, {8, "A"}, {10, "5"}, {20, "5"}, {30, "0"}, {40, "2"}});
+    const std::string arc = codes(
+        {{0, "ARC"}, {8, "a"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "1"}, {50, "0"}, {51, "90"}});
+    const std::string point = codes({{0, "POINT"}, {8, "P"}, {10, "0"}, {20, "0"}, {30, "0"}});
+    const std::string file =
+        write("two layers.dxf", drawing(section("ENTITIES", contour + circle + arc + point)));
+    LoadingManager loader;
+    const std::vector<Mesh*> groups =
+        loader.load(Utility::utf8ToWstring(file), LoadFormat::ByExtension);
+    ASSERT_EQ(groups.size(), 3u) << loader.lastError();
+    const char* names[] = {"A", "a", "b"};
+    const char* prefixes[] = {"circle_", "arc_", "spline_"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(groups[i]->name, names[i]);
+        EXPECT_EQ(groups[i]->kind, MeshType::ModelLayer);
+        std::vector<Mesh*> lines;
+        for (Mesh* child : groups[i]->children)
+            if (child->kind == MeshType::Vector2D)
+                lines.push_back(child);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]->name, prefixes[i] + lines[0]->uuid);
+    }
+    EXPECT_NEAR(loader.contentBox.max.x, 7.0f, 1e-4f);
+    EXPECT_EQ(loader.loadedMeshes, groups);
+    loader.release();
 }
 
 } // namespace

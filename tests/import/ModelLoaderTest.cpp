@@ -41,8 +41,8 @@ TEST_F(ModelLoader, RoutesByLowerCasedExtensionAndLogsIt)
         const char* error;  // the start of lastError()
     };
     const Case cases[] = {
-        {"Part.DXF", LoadFormat::ByExtension, ".dxf", "Format not supported yet"},
-        {"Part.Dxf", LoadFormat::ByExtension, ".dxf", "Format not supported yet"},
+        {"Part.DXF", LoadFormat::ByExtension, ".dxf", "DXF file could not be read"},
+        {"Part.Dxf", LoadFormat::ByExtension, ".dxf", "DXF file could not be read"},
         {"board.dxf", LoadFormat::Gerber, ".gbr", "Format not supported yet"},
         {"top.CMP", LoadFormat::ByExtension, ".cmp", "Format not supported yet"},
         {"b.sol", LoadFormat::ByExtension, ".sol", "Format not supported yet"},

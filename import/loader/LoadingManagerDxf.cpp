@@ -1,0 +1,93 @@
+// LoadingManager::loadDxf: one group of line meshes per layer from the
+// joined records of the DXF reader.
+
+#include "LoadingManager.h"
+
+#include "CircleGeometry.h"
+#include "LineGeometry.h"
+#include "Mesh.h"
+#include "MeshInstanceLineMaterial.h"
+#include "MeshType.h"
+#include "Sigs.h"
+#include "dxf/DxfReader.h"
+
+#include <map>
+#include <memory>
+
+namespace {
+
+using MeshOwner = std::unique_ptr<Mesh>;
+
+MeshOwner lineChild(Geometry* geometry, const char* prefix)
+{
+    std::unique_ptr<Geometry> owned(geometry);
+    auto material = std::make_unique<MeshInstanceLineMaterial>(glm::vec3(1.0f), std::string());
+    auto mesh = std::make_unique<Mesh>(owned.release(), material.release(), MeshType::Vector2D);
+    mesh->kind = MeshType::Vector2D;
+    mesh->name = prefix + mesh->uuid;
+    mesh->updateBoundingBox();
+    return mesh;
+}
+
+MeshOwner childOf(const dxfwrap::Geometry2D& record)
+{
+    switch (record.type) {
+    case dxfwrap::LineListType:
+    case dxfwrap::ArcType: {
+        const auto& points = record.type == dxfwrap::LineListType
+                                 ? static_cast<const dxfwrap::LineList&>(record).points
+                                 : static_cast<const dxfwrap::Arc&>(record).points;
+        auto geometry = std::make_unique<LineGeometry>();
+        geometry->setPos(points, 0.0f);
+        return lineChild(geometry.release(),
+                         record.type == dxfwrap::LineListType ? "spline_" : "arc_");
+    }
+    case dxfwrap::CircleType: {
+        const auto& circle = static_cast<const dxfwrap::Circle&>(record);
+        auto geometry = std::make_unique<CircleGeometry>();
+        geometry->setPos(circle.center, circle.radius, 0.0f);
+        return lineChild(geometry.release(), "circle_");
+    }
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::vector<Mesh*> LoadingManager::loadDxf(const std::wstring& path, bool)
+{
+    return reportFailure([&]() -> std::vector<Mesh*> {
+        std::map<std::string, std::vector<MeshOwner>> layers;
+        {
+            const dimeDXFReader reader(path);
+            Sigs::get()->sigLoadProgress(2);
+            for (const auto& record : reader.geometries) {
+                if (record->type == dxfwrap::MergedType)
+                    continue;
+                MeshOwner child = childOf(*record);
+                if (!child)
+                    continue;
+                Sigs::get()->sigLoadProgress(4);
+                layers[record->layerName].push_back(std::move(child));
+            }
+        }
+        std::vector<MeshOwner> groups;
+        for (auto& [layer, children] : layers) {
+            auto group = std::make_unique<Mesh>(layer, nullptr, MeshType::Model);
+            group->kind = MeshType::ModelLayer;
+            group->name = layer;
+            for (MeshOwner& child : children)
+                group->add(child.release());
+            groups.push_back(std::move(group));
+        }
+        Sigs::get()->sigLoadProgress(5);
+        if (groups.empty())
+            throw std::runtime_error("DXF drawing holds nothing to import");
+        std::vector<Mesh*> result;
+        result.reserve(groups.size());
+        for (MeshOwner& group : groups)
+            result.push_back(group.release());
+        return result;
+    });
+}
