@@ -22,4 +22,11 @@ polygon::polygon(const std::vector<dvec2>& input)
         bounds.extend(vec3(static_cast<float>(p.x), static_cast<float>(p.y), 0.0f));
 }
 
+void polygon::addPoint(double x, double y)
+{
+    points.emplace_back(x, y);
+    flags.push_back(0);
+    bounds.extend(vec3(static_cast<float>(x), static_cast<float>(y), 0.0f));
+}
+
 } // namespace glm

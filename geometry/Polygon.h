@@ -20,6 +20,10 @@ struct polygon
     polygon() = default;
     // Points whose x and y are both NaN are dropped.
     explicit polygon(const std::vector<dvec2>& input);
+
+    // Appends (x, y) as a continuing point (flag 0) and extends the bounds;
+    // the closed flag is left as it is.
+    void addPoint(double x, double y);
 };
 
 } // namespace glm

@@ -50,3 +50,24 @@ TEST(EngineRecords, PolygonBoundsAndDroppedPoints)
     EXPECT_EQ(polygon.flags[0], 0);
     EXPECT_EQ(copy.bounds.max.y, polygon.bounds.max.y);
 }
+
+TEST(EngineRecords, PolygonAddPointKeepsFlagsAndBoundsInStep)
+{
+    glm::polygon line;
+    line.addPoint(2.0, 3.0);
+    line.addPoint(-1.0, 7.5);
+    line.addPoint(2.0, 3.0); // back at the start: still not closed
+    ASSERT_EQ(line.points.size(), 3u);
+    EXPECT_EQ(line.points[1], glm::dvec2(-1.0, 7.5));
+    EXPECT_EQ(line.flags, std::vector<uint8_t>(3, 0));
+    EXPECT_FALSE(line.closed);
+    EXPECT_EQ(line.bounds.min.x, -1.0f);
+    EXPECT_EQ(line.bounds.min.y, 3.0f);
+    EXPECT_EQ(line.bounds.max.x, 2.0f);
+    EXPECT_EQ(line.bounds.max.y, 7.5f);
+
+    glm::polygon ring({{0, 0}, {4, 0}, {0, 0}});
+    ring.addPoint(9.0, 9.0);
+    EXPECT_TRUE(ring.closed); // the flag of the points it was made from stays
+    EXPECT_EQ(ring.bounds.max.x, 9.0f);
+}

@@ -377,6 +377,130 @@ public:
     // Holding tabs the generator keeps itself (the alternative pipeline's).
     std::vector<support> supports;
 
+    // --- Generation entry points (GeneratorEntries.cpp) ---
+    // Each entry removes the previous preview meshes named in
+    // gcodeMeshesUuidMap from the scene, forgets the published records and
+    // releases the result holder, runs its strategy, and then, on every way
+    // out (an exception is passed on after them), hides the progress and
+    // frees the temporary meshes. Returns a copy of the new preview map.
+    // generateToScene also restarts `iteration`, frees firstRingMeshes and
+    // empties `contourParams`, so no later operation inherits its further
+    // tools.
+    std::map<int, std::vector<std::string>> generateToScene(ContourParam& param, int& result,
+                                                            bool newPipeline, bool pipelineFlag);
+    // With alreadyChamfer the model boxes and lower edge lines come from
+    // chamferDownLines (none without it) and the lines are handed back in
+    // `lineMeshes`. The first flag has no effect.
+    std::map<int, std::vector<std::string>>
+    generateToScene3D_Chamfer(ContourParam& param, int& result, bool unused, bool optionA,
+                              bool optionB, std::vector<Mesh*>& lineMeshes);
+    // Drills every closed hole of the selected STEP models that has
+    // selected faces, one hole (or connected group of selected faces) at a
+    // time; the models' face selections are the same afterwards. `result`
+    // is 0 when something was drilled and kNoGeometryOfKind when nothing
+    // was (no STEP model, not a drill record, no selected hole).
+    std::map<int, std::vector<std::string>> generateToScene3D_Drill(ContourParam& param,
+                                                                    int& result, bool unused);
+    static constexpr int kNoGeometryOfKind = -6;
+    // The operation dialogs install this: fills the boxes of the selected
+    // STEP models and returns the lower edge lines of their chamfer faces.
+    std::function<std::vector<Mesh*>(std::vector<glm::AABB>&)> chamferDownLines;
+
+    void setSelectedMeshes(std::vector<Mesh*> meshes);
+    std::vector<std::string> getMeshesUUIds() const;
+    void setMeshesUUIds(const std::vector<std::string>& ids);
+    std::map<int, std::vector<std::string>> getGcodeMeshesUuidMap() const;
+    void setGcodeMeshesUuidMap(const std::map<int, std::vector<std::string>>& map);
+    double getProcessingTime() const;
+    void setContourParamList(std::vector<ContourParam> params);
+    // The records of the previews published by the last generation.
+    std::vector<ContourParam> getContourParams() const;
+    // A copy of the result holder's vertices; empty without one.
+    std::vector<PathVertex> getVertices() const;
+
+    // --- Laser vector entry and contour check (GeneratorLaserVector.cpp) ---
+    // Offsets every group of the selected outlines with the offset engine
+    // (pass type, line angle, stepover, signed offset) and publishes each
+    // group's passes as a preview, after taking the meshes named in
+    // meshesUuids out of the scene. Stops at the first group without an
+    // outline. Nothing happens without a scene or a selection.
+    void getVectorLaser(int type, double angle, double stepover, double offset);
+    // Runs the contour service over the selection's outlines; a developer
+    // check whose results are dropped.
+    void testForClipper();
+
+    // --- Clipper previews (GeneratorClipperPreview.cpp) ---
+    // 100 offset rings of each selected mesh's outlines by param's
+    // positionOffset, one cyan "gcode_clipper" mesh per selected mesh (up to
+    // the first null entry). Returns an empty list.
+    std::vector<std::string> generateToSceneClipper(ContourParam& param);
+    // Offset rings of the grouped meshes: per group a yellow "gcode_clipper"
+    // polyline (when the offset is not 0) and the filled region of the
+    // rings. Returns the ids of the meshes added, the polyline's first.
+    std::vector<std::string> generatePathClipper(const std::vector<Mesh*>& meshes,
+                                                 ContourParam& param, int passes);
+
+    // --- 3D chamfer (GeneratorChamfer3D.cpp) ---
+    // Edge form: the selected edge outlines in groups, their depths from
+    // their own height (endFromBounds, startFromBounds), machined by
+    // parseClipper_YK. Returns 0 when done (also without a scene and for a
+    // drill record), -1 without a group, -2 for an open outline where closed
+    // ones are needed, -5 when a rest round finds no region.
+    int parseSelected_3DChamfer(ContourParam& param, bool endFromBounds, bool startFromBounds);
+    // Box form: lower edge lines of existing chamfer faces (downLines with
+    // alreadyChamfer, else the selection) machined in layers over their
+    // model's box. Only inside and outside contours (0 and 1) are cut.
+    int parseSelected_3DChamfer(std::vector<glm::AABB> modelBoxes, std::vector<Mesh*> downLines,
+                                ContourParam& param, bool endFromBounds, bool startFromBounds);
+    // The pass builder of the box form: each line offset away from its
+    // model by the tool radius plus the tip offset (a circle grown), its
+    // ends trimmed by chamferClearance, all lines run at each layer from the
+    // box top down to its bottom, published as one preview. A line takes
+    // box i when there are as many lines as boxes, else the first box whose
+    // rectangle holds it; a line without a box is left out.
+    void parseClipperChamfer(std::vector<glm::AABB> modelBoxes, std::vector<Mesh*> lines,
+                             const ContourParam& param, float secondRatio);
+
+    // --- 3D drill (GeneratorDrill3D.cpp, HoleSearch.h) ---
+    // One hole of a STEP model (the faces named by its selectedFaces and
+    // pickedFace): pecks at its drill point, a drill symbol and a preview.
+    void parseDrill3D(Mesh* mesh, const ContourParam& param);
+    // Replaces `polygons` and `bounds` with the selected faces' triangle
+    // corners of the STEP model meshes in the subtrees.
+    void getPolysStep3D(const std::vector<Mesh*>& meshes);
+    // The two extreme points of a hole in the X-Z plane; see HoleSearch.h.
+    static void FindFarthestPointsForCircularHole(const std::vector<glm::vec3>& points, int& i,
+                                                  int& j, double& distance, glm::vec3& centre);
+    static void FindFarthestPointsForSlantedSemicircle(const std::vector<glm::vec3>& points, int& i,
+                                                       int& j, double& distance, glm::vec3& centre);
+
+    // --- Flat passes of the height-map generators (GeneratorHeightMapPasses.cpp) ---
+    // All at z 0 in a reset result holder; a step-down of 0 gives nothing.
+    std::vector<PathVertex> parseClipperRelief3D(glm::polygon boundary, const ContourParam& param);
+    std::vector<std::vector<glm::dvec2>> parseClipperRelief3DNew(glm::polygon boundary,
+                                                                 const ContourParam& param,
+                                                                 glm::polygon& outBoundary);
+    std::vector<PathVertex> parseClipperPocket3D(std::vector<Mesh*> meshes,
+                                                 const ContourParam& param, float option);
+    std::vector<PathVertex> parseClipperPocket3D2(std::vector<Mesh*> meshes,
+                                                  std::vector<glm::polygon> cutouts,
+                                                  const ContourParam& param, bool enlargeOuter,
+                                                  float option);
+    std::vector<PathVertex> parseClipperPocket3D3(std::vector<Mesh*> meshes,
+                                                  std::vector<glm::polygon> cutouts,
+                                                  const ContourParam& param, bool flag,
+                                                  float option);
+    // One red "tempmesh" line mesh per region polygon; the caller owns them.
+    std::vector<Mesh*> parseClipperPocket3DUpdateMesh(std::vector<Mesh*> meshes,
+                                                      std::vector<glm::polygon> cutouts,
+                                                      const ContourParam& param, bool enlargeOuter,
+                                                      bool subtract);
+    glm::polygon parseClipperPolygon(glm::polygon polygon, const double& distance, bool outward);
+    glm::polygon parseClipperPolygon(glm::polygon polygon, const ContourParam& param, bool flag);
+    // Depth layers of offset passes over the polygons, added to the result
+    // holder (made when missing).
+    void parseClipperClear(std::vector<glm::polygon> polygons, const ContourParam& param);
+
     // The result holder of the current generation; empty until a pass
     // builder needs one.
     std::shared_ptr<PathHelper> pathHelper;

@@ -27,6 +27,8 @@
 
 #include "ClipperHelper.h"
 
+#include <glm/vec3.hpp>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -210,6 +212,13 @@ public:
     std::vector<PathVertex> genPathVertexFromPolygons(std::vector<glm::polygon>& polygons,
                                                       int32_t pattern, double angle, double spacing,
                                                       double offset);
+    // The same with the drill point given (GeneratorDrill3D.cpp): pattern 4
+    // appends one vertex at the point's x and y, a rapid when `spacing` is
+    // 0 and a cut otherwise (NaN included); other patterns run each
+    // polygon.
+    std::vector<PathVertex> genPathVertexFromPolygons(const std::vector<glm::polygon>& polygons,
+                                                      int pattern, glm::vec3 point, double angle,
+                                                      double spacing, double offset);
     // The job header of the older single-mesh entry: tool change, spindle,
     // safe height, start position and start height.
     void addHeaderLines(int32_t toolNumber, int32_t spindleSpeed, float safeZ, float startX,

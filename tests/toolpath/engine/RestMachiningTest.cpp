@@ -3,6 +3,7 @@
 // effective radius, and progress reports its stages.
 #include "LayerCallLog.h"
 #include "PipelineScene.h"
+#include "ProgressLog.h"
 
 #include "Sigs.h"
 
@@ -16,36 +17,7 @@
 
 namespace {
 
-// What a connected slot hears of the progress signals.
-struct ProgressLog
-{
-    ProgressLog()
-    {
-        Sigs* sigs = Sigs::get();
-        connections.push_back(
-            sigs->sigProgressStage.connect([this](const QString& text, int total) {
-                stages.push_back(text.toStdString());
-                totals.push_back(total);
-            }));
-        connections.push_back(
-            sigs->sigProgress.connect([this](int step) { steps.push_back(step); }));
-        connections.push_back(
-            sigs->sigProgressVisible.connect([this](bool shown) { visible.push_back(shown); }));
-    }
-    ~ProgressLog()
-    {
-        for (auto& c : connections)
-            c.disconnect();
-    }
-    ProgressLog(const ProgressLog&) = delete;
-    ProgressLog& operator=(const ProgressLog&) = delete;
-
-    std::vector<std::string> stages;
-    std::vector<int> totals;
-    std::vector<int> steps;
-    std::vector<bool> visible;
-    std::vector<boost::signals2::connection> connections;
-};
+using enginetest::ProgressLog;
 
 ContourParam pocketTool(float radius, float depth = 2.0f, float stepDown = 1.0f)
 {

@@ -1,0 +1,119 @@
+// The clearing pass builder (PathGenerator::parseClipperClear) over a
+// 200 x 150 mm region with 20 round islands, one offset-pocket layer with
+// rings 0.5 mm apart starting 0.5 mm in, beside raw Clipper 1 offsetting the
+// same region to the same ring levels with round joins (no passes: Clipper
+// 1 links none). Prints both times and their ratio.
+#include "PathContant.h"
+#include "PathGenerator.h"
+
+#include "RatioReporter.h"
+
+#include <benchmark/benchmark.h>
+#include <polyclipping/clipper.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kRingStep = 0.5;
+constexpr double kGrid = 10000.0; // 10^-4 mm, the engine's offset grid
+
+// The plate, counter-clockwise, then 20 islands (5 x 4 circles of radius 6
+// with 200 points each), clockwise.
+std::vector<glm::polygon> clearRegion()
+{
+    std::vector<glm::polygon> region;
+    region.emplace_back(std::vector<glm::dvec2>{{0, 0}, {200, 0}, {200, 150}, {0, 150}, {0, 0}});
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 5; ++column) {
+            const glm::dvec2 centre(20.0 + 40.0 * column, 20.0 + 36.0 * row);
+            std::vector<glm::dvec2> points;
+            for (int i = 0; i <= 200; ++i) {
+                const double a = -2.0 * M_PI * i / 200;
+                points.emplace_back(centre.x + 6.0 * std::cos(a), centre.y + 6.0 * std::sin(a));
+            }
+            region.emplace_back(points);
+        }
+    return region;
+}
+
+// One offset-pocket layer, 1 mm deep, with a flat end of radius 0.5 at a
+// step-over of 50 %: rings 0.5 mm apart, the first 0.5 mm in.
+ContourParam clearRecord()
+{
+    ContourParam p;
+    p.contourType = 4;
+    p.toolType = 1;
+    p.toolRadius = static_cast<float>(kRingStep);
+    p.stepOver = 50.0;
+    p.startDepth = 0.0f;
+    p.endDepth = 1.0f;
+    p.stepDown = 1.0f;
+    p.enableLastLayer = false;
+    return p;
+}
+
+void BM_ParseClipperClear(benchmark::State& state)
+{
+    const std::vector<glm::polygon> region = clearRegion();
+    const ContourParam param = clearRecord();
+    PathGenerator generator(nullptr);
+    size_t vertices = 0;
+    for (auto _ : state) {
+        generator.pathHelper = std::make_shared<PathHelper>();
+        generator.parseClipperClear(region, param);
+        vertices = generator.pathHelper->vertices.size();
+        benchmark::DoNotOptimize(generator.pathHelper->vertices.data());
+    }
+    state.counters["vertices"] = static_cast<double>(vertices);
+}
+
+void BM_Clipper1ClearLevels(benchmark::State& state)
+{
+    ClipperLib::Paths region;
+    for (const glm::polygon& polygon : clearRegion()) {
+        ClipperLib::Path path;
+        for (const glm::dvec2& p : polygon.points)
+            path.emplace_back(std::llround(p.x * kGrid), std::llround(p.y * kGrid));
+        region.push_back(path);
+    }
+    size_t rings = 0;
+    for (auto _ : state) {
+        ClipperLib::ClipperOffset offset(2.0, 0.005 * kGrid);
+        offset.AddPaths(region, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+        rings = 0;
+        for (int k = 0; k < 100000; ++k) {
+            ClipperLib::Paths level;
+            offset.Execute(level, -(kRingStep + k * kRingStep) * kGrid);
+            if (level.empty())
+                break;
+            rings += level.size();
+            benchmark::DoNotOptimize(level.data());
+        }
+    }
+    state.counters["rings"] = static_cast<double>(rings);
+}
+
+} // namespace
+
+BENCHMARK(BM_ParseClipperClear)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Clipper1ClearLevels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto ours = reporter.times.find("BM_ParseClipperClear");
+    const auto clipper = reporter.times.find("BM_Clipper1ClearLevels");
+    if (ours != reporter.times.end() && clipper != reporter.times.end() && clipper->second > 0.0)
+        std::printf("parseClipperClear %.3f ms; Clipper 1 ring levels %.3f ms; ratio %.3f\n",
+                    ours->second, clipper->second, ours->second / clipper->second);
+    benchmark::Shutdown();
+    return 0;
+}

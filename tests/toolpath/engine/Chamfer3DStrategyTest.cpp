@@ -1,0 +1,227 @@
+// The 3D chamfer: depths from the edge's own height in the edge form, and
+// in the box form lower edge lines offset away from their model, trimmed
+// and run in layers over the model box.
+#include "MeshFixtures.h"
+#include "PipelineScene.h"
+#include "ProgressLog.h"
+
+#include "Geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+namespace {
+
+using enginetest::ProgressLog;
+
+struct Chamfer3DStrategy : ::testing::Test, enginetest::PipelineScene
+{
+    // An edge line (kind 2) at height z that the scene owns.
+    Mesh* edge(const std::vector<glm::dvec2>& points, float z, bool closed)
+    {
+        std::vector<glm::dvec2> ring = points;
+        Mesh* mesh = nullptr;
+        if (closed) {
+            mesh = meshfixture::lineMesh(ring, z);
+        } else {
+            // Segment pairs without the closing pair.
+            auto* geometry = new Geometry();
+            geometry->drawMode = Geometry::kLines;
+            for (size_t k = 0; k + 1 < ring.size(); ++k) {
+                geometry->position.data.emplace_back(ring[k].x, ring[k].y, z);
+                geometry->position.data.emplace_back(ring[k + 1].x, ring[k + 1].y, z);
+            }
+            geometry->updateBoundingBox();
+            mesh = new Mesh(geometry, nullptr, MeshType::Model);
+            mesh->kind = MeshType::Vector2D;
+        }
+        world.scene.add(mesh);
+        mesh->updateBoundingBox();
+        return mesh;
+    }
+
+    std::vector<double> cutHeights() const
+    {
+        std::set<double> heights;
+        if (generator.pathHelper)
+            for (const PathVertex& v : generator.pathHelper->vertices)
+                if (v.moveKind != PathVertex::kRapid)
+                    heights.insert(std::round(v.z * 1e4) / 1e4);
+        return {heights.rbegin(), heights.rend()};
+    }
+
+    std::vector<glm::vec3> previewPoints(size_t index)
+    {
+        const auto& ids = generator.gcodeMeshesUuidMap[generator.iteration];
+        Mesh* mesh = index < ids.size() ? world.scene.getMeshById(ids[index]) : nullptr;
+        return mesh ? mesh->geometry->position.data : std::vector<glm::vec3>{};
+    }
+};
+
+ContourParam chamferRecord(int type)
+{
+    ContourParam p;
+    p.contourType = type;
+    p.toolType = 2;
+    p.toolRadius = 1.0f;
+    p.toolAngle = 90.0f;
+    p.positionOffset = 0.5f;
+    p.chamferTipOffset = 0.5f;
+    p.chamferEndDepth = 1.5f;
+    p.stepDown = 1.0f;
+    p.chamferMode = true;
+    p.enableLastLayer = false;
+    return p;
+}
+
+TEST_F(Chamfer3DStrategy, EdgeFormTakesItsDepthsFromTheEdgeHeight)
+{
+    generator.selectedMeshes = {edge(meshfixture::square(0, 0, 20), 10.0f, true)};
+    ContourParam p = chamferRecord(1);
+    ProgressLog log;
+    EXPECT_EQ(generator.parseSelected_3DChamfer(p, true, true), 0);
+    EXPECT_FLOAT_EQ(p.startDepth, -9.5f);
+    EXPECT_FLOAT_EQ(p.endDepth, -8.5f);
+    ASSERT_EQ(log.totals.size(), 1u);
+    EXPECT_EQ(log.stages.front(), "1/1");
+    EXPECT_EQ(log.totals.front(), 1); // one layer
+    EXPECT_EQ(log.visible, std::vector<bool>{true});
+    EXPECT_EQ(cutHeights(), std::vector<double>{8.5}); // 1.5 below the edge
+}
+
+TEST_F(Chamfer3DStrategy, EdgeFormOutlineChecksAndResultCodes)
+{
+    struct Case
+    {
+        int type;
+        bool withOpenLine;
+        int code;
+        bool cuts;
+    };
+    const Case cases[] = {
+        {0, true, -2, false}, // an open outline among closed ones: nothing cut
+        {6, true, 0, true},   // on the line: open edges are fine
+        {5, false, 0, false}, // a drill record is no chamfer
+        {1, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        generator.pathHelper.reset();
+        std::vector<Mesh*> selection{edge(meshfixture::square(0, 0, 20), 0.0f, true)};
+        if (c.withOpenLine)
+            selection.push_back(edge({{40, 0}, {50, 0}}, 0.0f, false));
+        generator.selectedMeshes = selection;
+        ContourParam p = chamferRecord(c.type);
+        ProgressLog log;
+        EXPECT_EQ(generator.parseSelected_3DChamfer(p, true, true), c.code) << c.type;
+        EXPECT_EQ(!cutHeights().empty(), c.cuts) << c.type;
+        if (c.code != 0)
+            EXPECT_TRUE(log.totals.empty()) << "no progress before a refusal";
+    }
+    generator.selectedMeshes.clear();
+    ContourParam p = chamferRecord(1);
+    EXPECT_EQ(generator.parseSelected_3DChamfer(p, true, true), -1);
+}
+
+// A 20 x 10 model box from z -2.5 to 0 with a lower edge along its front.
+struct BoxCase
+{
+    glm::AABB box{glm::vec3(0.0f, 0.0f, -2.5f), glm::vec3(20.0f, 10.0f, 0.0f)};
+};
+
+TEST_F(Chamfer3DStrategy, BoxLayersRunFromOneStepBelowTheTopToTheBottom)
+{
+    const BoxCase model;
+    Mesh* line = edge({{2, 0}, {18, 0}}, -2.5f, false);
+    ContourParam p = chamferRecord(1);
+    generator.parseClipperChamfer({model.box}, {line}, p, 0.0f);
+    ASSERT_EQ(generator.polygons.size(), 1u);
+    // Offset by radius + tip offset away from the box: the inner probe
+    // meets it, so the line goes to the outside.
+    for (const glm::dvec2& point : generator.polygons.front().points)
+        EXPECT_NEAR(point.y, -1.5, 1e-5);
+    EXPECT_FALSE(generator.polygons.front().closed);
+    EXPECT_EQ(cutHeights(), (std::vector<double>{-0.8333, -1.6667, -2.5}));
+    ASSERT_EQ(generator.gcodeMeshesUuidMap[generator.iteration].size(), 1u);
+
+    // A flat box: no layers, no vertices, no preview.
+    generator.gcodeMeshesUuidMap.clear();
+    glm::AABB flat = model.box;
+    flat.min.z = 0.0f;
+    generator.parseClipperChamfer({flat}, {line}, p, 0.0f);
+    EXPECT_EQ(generator.polygons.size(), 1u);
+    EXPECT_TRUE(generator.pathHelper->vertices.empty());
+    EXPECT_TRUE(generator.gcodeMeshesUuidMap.empty());
+}
+
+TEST_F(Chamfer3DStrategy, CircularEdgeGrowsWithoutProbesAndShortLinesTrimToNothing)
+{
+    const BoxCase model;
+    std::vector<glm::dvec2> circle;
+    for (int k = 0; k < 72; ++k) {
+        const double a = k * 2.0 * 3.14159265358979 / 72.0;
+        circle.emplace_back(10.0 + 4.0 * std::cos(a), 5.0 + 4.0 * std::sin(a));
+    }
+    Mesh* hole = edge(circle, -2.5f, true);
+    ContourParam p = chamferRecord(0);
+    generator.parseClipperChamfer({model.box}, {hole}, p, 0.0f);
+    ASSERT_EQ(generator.polygons.size(), 1u);
+    ASSERT_GT(generator.polygons.front().points.size(), 60u);
+    // Round the true centre (a closing point counted twice would shift it).
+    for (const glm::dvec2& point : generator.polygons.front().points)
+        EXPECT_NEAR(glm::length(point - glm::dvec2(10.0, 5.0)), 5.5, 1e-4); // 4 + 1.5
+    EXPECT_EQ(generator.polygons.front().points.front(), generator.polygons.front().points.back());
+
+    // A line of length 3 trimmed by 1.5 at both ends leaves an empty line,
+    // which still stands as a polygon.
+    Mesh* shortLine = edge({{5, 0}, {8, 0}}, -2.5f, false);
+    p.chamferClearance = 1.5;
+    generator.parseClipperChamfer({model.box}, {shortLine}, p, 0.0f);
+    ASSERT_EQ(generator.polygons.size(), 1u);
+    EXPECT_TRUE(generator.polygons.front().points.empty());
+}
+
+TEST_F(Chamfer3DStrategy, BoxFormReordersOnlyFromTheStartAndCutsOnlyInsideOrOutside)
+{
+    // Two models, the far one first in the grouping order.
+    const glm::AABB far(glm::vec3(30.0f, 0.0f, -2.0f), glm::vec3(40.0f, 10.0f, 0.0f));
+    const glm::AABB near(glm::vec3(0.0f, 0.0f, -2.0f), glm::vec3(10.0f, 10.0f, 0.0f));
+    Mesh* farLine = edge({{32, 0}, {38, 0}}, -2.0f, false);
+    Mesh* nearLine = edge({{2, 0}, {8, 0}}, -2.0f, false);
+
+    struct Case
+    {
+        int order;
+        bool nearFirst;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}, Case{2, false}, Case{3, false}}) {
+        generator.gcodeMeshesUuidMap.clear();
+        ContourParam p = chamferRecord(1);
+        p.alreadyChamfer = true;
+        p.pathOrder = c.order;
+        EXPECT_EQ(
+            generator.parseSelected_3DChamfer({far, near}, {farLine, nearLine}, p, true, true), 0);
+        const std::vector<glm::vec3> first = previewPoints(0);
+        const std::vector<glm::vec3> second = previewPoints(1);
+        ASSERT_FALSE(first.empty());
+        ASSERT_FALSE(second.empty());
+        // Each preview holds its own group's passes alone.
+        for (const glm::vec3& v : first)
+            EXPECT_EQ(v.x < 20.0f, c.nearFirst) << c.order;
+        for (const glm::vec3& v : second)
+            EXPECT_EQ(v.x < 20.0f, !c.nearFirst) << c.order;
+    }
+
+    generator.gcodeMeshesUuidMap.clear();
+    ContourParam online = chamferRecord(6);
+    online.alreadyChamfer = true;
+    EXPECT_EQ(
+        generator.parseSelected_3DChamfer({far, near}, {farLine, nearLine}, online, true, true), 0);
+    EXPECT_TRUE(generator.gcodeMeshesUuidMap.empty());
+}
+
+} // namespace

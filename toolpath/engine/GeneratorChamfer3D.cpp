@@ -1,0 +1,309 @@
+// The 3D chamfer: a V-bit or engraving cutter along edges of 3D models.
+// The edge form takes its depths from each edge's own height and cuts it
+// with the layered pass builder; the box form runs the lower edge lines of
+// existing chamfer faces in layers over the height of their model's box.
+
+#include "ActiveCoordinate.h"
+#include "GroupOrdering.h"
+#include "PathContant.h"
+#include "PathGenerator.h"
+#include "RingHelpers.h"
+
+#include "Mesh.h"
+#include "Scene.h"
+#include "Sigs.h"
+
+#include <QString>
+
+#include <glm/common.hpp>
+#include <glm/mat4x4.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The work-coordinate Z of the world box's minimum and maximum corners.
+struct ChamferHeights
+{
+    double low = 0.0;
+    double high = 0.0;
+};
+
+ChamferHeights chamferMeshHeights(Scene& scene, Mesh* mesh)
+{
+    const glm::AABB box = mesh->getWorldBounds();
+    const glm::mat4 toWork = glm::inverse(OffsetEngine::activeCoordinateMatrix(scene));
+    return {(toWork * glm::vec4(box.min, 1.0f)).z, (toWork * glm::vec4(box.max, 1.0f)).z};
+}
+
+// The depths of one record from a mesh's height: the end below its lowest
+// point, the start (with `fromMesh`, the box form's already-chamfered edge)
+// one full mesh height above the tip offset.
+void chamferDepthRule(Scene& scene, Mesh* mesh, ContourParam& param, bool endFromBounds,
+                      bool startFromBounds, bool fromMesh)
+{
+    const ChamferHeights z = chamferMeshHeights(scene, mesh);
+    if (endFromBounds)
+        param.endDepth = static_cast<float>(param.chamferEndDepth - z.low);
+    if (startFromBounds)
+        param.startDepth = static_cast<float>(param.chamferTipOffset - z.low);
+    if (fromMesh && param.alreadyChamfer) {
+        param.endDepth = static_cast<float>(param.chamferEndDepth - z.low);
+        param.startDepth =
+            static_cast<float>(param.chamferTipOffset - z.low - std::abs(z.high - z.low));
+    }
+}
+
+// The layers a group takes, for the progress total.
+int chamferLayerCount(const ContourParam& param)
+{
+    if (param.stepDown == 0.0f)
+        return 0;
+    const int layers = static_cast<int>(
+        std::ceil(std::abs(param.endDepth - param.startDepth) / std::abs(param.stepDown)));
+    return layers + (param.enableLastLayer && param.finishStepDown > 0.0f ? 1 : 0);
+}
+
+bool everyChamferOutlineClosed(const std::vector<Mesh*>& meshes)
+{
+    return std::all_of(meshes.begin(), meshes.end(),
+                       [](Mesh* mesh) { return mesh != nullptr && mesh->bCloseOrOpenGraphic(); });
+}
+
+void announceChamferStage(const QString& stage, int total, int& progressStep, bool show)
+{
+    Sigs* sigs = Sigs::get();
+    sigs->sigProgressStage(stage, total);
+    progressStep = 1;
+    sigs->sigProgress(progressStep);
+    if (show)
+        sigs->sigProgressVisible(true);
+}
+
+// A model box as a rectangle of the active work system, corners sorted.
+struct WorkRectangle
+{
+    glm::vec2 min;
+    glm::vec2 max;
+    float top;
+    float bottom;
+};
+
+WorkRectangle workRectangle(const glm::mat4& toWork, const glm::AABB& box)
+{
+    const glm::vec3 a(toWork * glm::vec4(box.min, 1.0f));
+    const glm::vec3 b(toWork * glm::vec4(box.max, 1.0f));
+    return {glm::min(glm::vec2(a), glm::vec2(b)), glm::max(glm::vec2(a), glm::vec2(b)), b.z, a.z};
+}
+
+bool rectangleHolds(const WorkRectangle& r, const PointList2f& points)
+{
+    return !points.empty() && std::all_of(points.begin(), points.end(), [&](const glm::vec2& p) {
+        return isPointInAABB(p, r.min, r.max);
+    });
+}
+
+// The box of line `index`: its own when lines and boxes pair up one to
+// one, else the first whose rectangle holds the whole line. A line is
+// never paired with a box beyond the list.
+std::optional<WorkRectangle> boxOfLine(const std::vector<WorkRectangle>& boxes, size_t lineCount,
+                                       size_t index, const PointList2f& line)
+{
+    if (boxes.size() == lineCount)
+        return boxes[index];
+    for (const WorkRectangle& box : boxes)
+        if (rectangleHolds(box, line))
+            return box;
+    return std::nullopt;
+}
+
+// The chamfer line of one lower edge: a circle grows by d; any other line
+// is offset by d to the side where a small probe stays off the model's
+// rectangle, then trimmed at both ends. Empty when both sides meet it.
+PointList2f chamferLine(const PointList2f& edge, const WorkRectangle& box, float d,
+                        double clearance)
+{
+    if (IsCircle2DMesh(edge)) {
+        // Grown about the mean of its distinct points: a repeated closing
+        // point would pull the centre towards itself.
+        PointList2f ring = edge;
+        if (ring.size() > 1 && ring.back() == ring.front())
+            ring.pop_back();
+        ring = offsetCircle(ring, d);
+        if (!ring.empty())
+            ring.push_back(ring.front());
+        return ring;
+    }
+    constexpr float kProbe = 0.1f;
+    if (!isAnyPointInAABB(offsetPolygon(edge, kProbe), box.min, box.max))
+        return cutLine(offsetPolygon(edge, d), clearance);
+    if (!isAnyPointInAABB(offsetPolygon(edge, -kProbe), box.min, box.max))
+        return cutLine(offsetPolygon(edge, -d), clearance);
+    return {};
+}
+
+} // namespace
+
+int PathGenerator::parseSelected_3DChamfer(ContourParam& param, bool endFromBounds,
+                                           bool startFromBounds)
+{
+    if (scene == nullptr || param.contourType == 5)
+        return 0;
+    Scene& sc = *scene;
+    const bool rest = param.contourType == 3 || param.contourType == 4;
+    if (!rest && param.contourType != 6 && !everyChamferOutlineClosed(selectedMeshes))
+        return -2;
+    if (rest) {
+        workMeshes = selectedMeshes;
+        if (!everyChamferOutlineClosed(workMeshes))
+            return -2;
+    }
+    auto groups = groupMeshesForOffset(rest ? workMeshes : selectedMeshes, true);
+    if (groups.empty())
+        return -1;
+    GroupOrdering::sortGroups(sc, groups, param);
+
+    auto depthsOf = [&](const std::vector<Mesh*>& group, ContourParam& record) {
+        for (Mesh* mesh : group)
+            chamferDepthRule(sc, mesh, record, endFromBounds, startFromBounds, false);
+    };
+    int total = 0;
+    for (const auto& group : groups) {
+        depthsOf(group, param);
+        total += chamferLayerCount(param);
+    }
+
+    if (!rest) {
+        announceChamferStage(QStringLiteral("1/1"), total, progressStep, true);
+        for (const auto& group : groups) {
+            depthsOf(group, param);
+            if (param.startDepth < param.endDepth)
+                parseClipper_YK(group, param, 0.0f, false);
+        }
+        return 0;
+    }
+
+    // Rest rounds: the record's tool first, then each further tool on the
+    // regions the tool before it left.
+    const size_t further = contourParams.size();
+    announceChamferStage(QStringLiteral("1/%1").arg(further + 1), total, progressStep, true);
+    const float firstNext = further == 0 ? 0.0f : CalcToolOffset(contourParams.front());
+    auto depthsOfAll = [&](const std::vector<Mesh*>& group) {
+        depthsOf(group, param);
+        for (ContourParam& tool : contourParams)
+            depthsOf(group, tool);
+    };
+    for (const auto& group : groups) {
+        depthsOfAll(group);
+        if (param.startDepth < param.endDepth)
+            parseClipper_YK(group, param, firstNext, false);
+    }
+    for (size_t k = 0; k < further; ++k) {
+        ++iteration;
+        workMeshes.clear();
+        genFirstClinestotempMeshes();
+        workMeshes = tempMeshes;
+        if (pathHelper) {
+            pathHelper->firstClines.clear();
+            pathHelper->preOffsetEnabled = false;
+        }
+        auto restGroups = groupMeshesForOffset(workMeshes, true);
+        if (restGroups.empty()) {
+            freeRestMeshes();
+            return -5;
+        }
+        GroupOrdering::sortRestGroups(sc, restGroups, param);
+        int restTotal = 0;
+        for (const auto& group : restGroups) {
+            depthsOf(group, param);
+            restTotal += chamferLayerCount(param);
+        }
+        announceChamferStage(QStringLiteral("%1/%2").arg(k + 2).arg(further + 1), restTotal,
+                             progressStep, false);
+        const float next = k + 1 < further ? CalcToolOffset(contourParams[k + 1]) : 0.0f;
+        for (const auto& group : restGroups) {
+            depthsOfAll(group);
+            const ContourParam& tool = contourParams[k];
+            if (tool.startDepth < tool.endDepth)
+                parseClipper_YK(group, tool, next, false);
+        }
+        freeRestMeshes();
+    }
+    return 0;
+}
+
+int PathGenerator::parseSelected_3DChamfer(std::vector<glm::AABB> modelBoxes,
+                                           std::vector<Mesh*> downLines, ContourParam& param,
+                                           bool endFromBounds, bool startFromBounds)
+{
+    if (scene == nullptr || (param.contourType != 0 && param.contourType != 1))
+        return 0;
+    auto groups = groupMeshesForOffset(param.alreadyChamfer ? downLines : selectedMeshes, true);
+    if (groups.empty())
+        return -1;
+    if (param.pathOrder == 0)
+        GroupOrdering::sortGroups(*scene, groups, param);
+    for (const auto& group : groups) {
+        for (Mesh* mesh : group)
+            chamferDepthRule(*scene, mesh, param, endFromBounds, startFromBounds, true);
+        // The depths only decide whether the group is cut; its layers come
+        // from the model box.
+        if (param.startDepth < param.endDepth)
+            parseClipperChamfer(modelBoxes, group, param, 0.0f);
+    }
+    return 0;
+}
+
+void PathGenerator::parseClipperChamfer(std::vector<glm::AABB> modelBoxes, std::vector<Mesh*> lines,
+                                        const ContourParam& param, float secondRatio)
+{
+    if (lines.empty())
+        return;
+    polygons.clear();
+    const float d = param.toolRadius + param.chamferTipOffset;
+    const glm::mat4 toWork = toActiveCoordinate();
+    std::vector<WorkRectangle> boxes;
+    boxes.reserve(modelBoxes.size());
+    for (const glm::AABB& box : modelBoxes)
+        boxes.push_back(workRectangle(toWork, box));
+
+    std::optional<WorkRectangle> lastBox;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const glm::polygon outline = getLineClipper(lines[i], true);
+        PointList2f edge;
+        edge.reserve(outline.points.size());
+        for (const glm::dvec2& p : outline.points)
+            edge.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y));
+        const std::optional<WorkRectangle> box = boxOfLine(boxes, lines.size(), i, edge);
+        if (!box)
+            continue;
+        lastBox = box;
+        glm::polygon line;
+        for (const glm::vec2& p : chamferLine(edge, *box, d, param.chamferClearance))
+            line.addPoint(p.x, p.y);
+        polygons.push_back(std::move(line));
+    }
+    if (polygons.empty() || !lastBox)
+        return;
+
+    if (!pathHelper)
+        pathHelper = std::make_shared<PathHelper>();
+    clear();
+    if (param.stepDown == 0.0f)
+        return;
+    const double top = lastBox->top;
+    const double height = std::abs(static_cast<double>(lastBox->bottom) - top);
+    const int layers = static_cast<int>(std::ceil(height / std::abs(param.stepDown)));
+    const bool climb = param.workDirection != 0;
+    for (int k = 1; k <= layers; ++k) {
+        PathContant::working_height = top - k * (height / layers);
+        pathHelper->genChamferPathVertex(polygons, Contour, climb, KeepOrder, param.parallelAngle,
+                                         0.0, 0.0, -param.positionOffset, secondRatio);
+        ++progressStep;
+        Sigs::get()->sigProgress(progressStep);
+    }
+    genFirstClinestoMeshes();
+    genGCodeGeometryToScene(param);
+}
