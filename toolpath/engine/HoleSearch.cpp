@@ -8,14 +8,14 @@ namespace HoleSearch {
 
 namespace {
 
-double xzDistance(const glm::vec3& a, const glm::vec3& b)
+double planarXZDistance(const glm::vec3& a, const glm::vec3& b)
 {
     const auto dx = static_cast<double>(a.x - b.x);
     const auto dz = static_cast<double>(a.z - b.z);
     return std::sqrt(dx * dx + dz * dz);
 }
 
-double xyDistance(const glm::vec3& a, const glm::vec3& b)
+double planarXYDistance(const glm::vec3& a, const glm::vec3& b)
 {
     const auto dx = static_cast<double>(a.x - b.x);
     const auto dy = static_cast<double>(a.y - b.y);
@@ -100,7 +100,7 @@ void circularHole(const std::vector<glm::vec3>& points, FarthestPair& pair)
     pair.distance = 0.0;
     for (size_t a = 0; a < candidates.size(); ++a)
         for (size_t b = a + 1; b < candidates.size(); ++b) {
-            const double d = xzDistance(points[candidates[a]], points[candidates[b]]);
+            const double d = planarXZDistance(points[candidates[a]], points[candidates[b]]);
             if (d > pair.distance)
                 setPair(pair, points, static_cast<int>(candidates[a]),
                         static_cast<int>(candidates[b]), d);
@@ -136,7 +136,7 @@ void slantedSemicircle(const std::vector<glm::vec3>& points, FarthestPair& pair)
     if (points.size() < 2)
         low = high = 0;
     setPair(pair, points, static_cast<int>(low), static_cast<int>(high),
-            xzDistance(points[low], points[high]));
+            planarXZDistance(points[low], points[high]));
 }
 
 double xzElongation(const std::vector<glm::vec3>& points)
@@ -158,8 +158,8 @@ void allPairs(const std::vector<glm::vec3>& points, FarthestPair& pair)
     const bool sideView = ys.size() == 2 && zs.size() >= 6;
     for (size_t a = 0; a < points.size(); ++a)
         for (size_t b = a + 1; b < points.size(); ++b) {
-            const double d =
-                sideView ? xzDistance(points[a], points[b]) : xyDistance(points[a], points[b]);
+            const double d = sideView ? planarXZDistance(points[a], points[b])
+                                      : planarXYDistance(points[a], points[b]);
             if (d > pair.distance)
                 setPair(pair, points, static_cast<int>(a), static_cast<int>(b), d);
         }

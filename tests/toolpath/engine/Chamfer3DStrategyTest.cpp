@@ -119,8 +119,9 @@ TEST_F(Chamfer3DStrategy, EdgeFormOutlineChecksAndResultCodes)
         ProgressLog log;
         EXPECT_EQ(generator.parseSelected_3DChamfer(p, true, true), c.code) << c.type;
         EXPECT_EQ(!cutHeights().empty(), c.cuts) << c.type;
-        if (c.code != 0)
+        if (c.code != 0) {
             EXPECT_TRUE(log.totals.empty()) << "no progress before a refusal";
+        }
     }
     generator.selectedMeshes.clear();
     ContourParam p = chamferRecord(1);

@@ -106,8 +106,9 @@ TEST_F(Drill3DStrategy, PecksAndRetracts)
             (peck.cut ? cuts : rapids).push_back(peck.z);
         EXPECT_EQ(cuts, c.cuts) << c.retract << " " << c.finish;
         EXPECT_EQ(rapids, c.rapids) << c.retract << " " << c.finish;
-        if (c.retract != 0 && !cuts.empty()) // a rapid follows every cut
+        if (c.retract != 0 && !cuts.empty()) { // a rapid follows every cut
             EXPECT_FALSE(pecks()[1].cut);
+        }
         for (const PathVertex& v : generator.pathHelper->vertices) {
             EXPECT_NEAR(v.x, 0.0, 1e-6);
             EXPECT_NEAR(v.y, 0.0, 1e-6);

@@ -131,10 +131,11 @@ TEST_F(GenerationEntry, ClosingStepsRunOnEveryWayOut)
         p.finishStepDown = c.finish;
         ProgressLog log;
         int result = 1;
-        if (c.throws)
+        if (c.throws) {
             EXPECT_THROW(generator.generateToScene(p, result, true, false), std::invalid_argument);
-        else
+        } else {
             generator.generateToScene(p, result, true, false);
+        }
         EXPECT_EQ(std::count(log.visible.begin(), log.visible.end(), false), 1) << c.name;
         EXPECT_FALSE(log.visible.back()) << c.name;
         EXPECT_TRUE(generator.firstRingMeshes.empty()) << c.name;
@@ -408,8 +409,9 @@ TEST_F(GenerationEntry, OutsideContourFromOutlineToGCode)
         EXPECT_NEAR(feeds[k].y, expected[k].y, 1e-3) << k;
         EXPECT_NEAR(feeds[k].z, expected[k].z, 1e-3) << k;
         EXPECT_NEAR(outsideBy(feeds[k].x, feeds[k].y), 2.0, 0.005) << k;
-        if (k > 0)
+        if (k > 0) {
             EXPECT_LE(feeds[k].z, feeds[k - 1].z) << "the second layer follows the first";
+        }
     }
     EXPECT_NEAR(feeds.front().z, -1.0, 1e-6);
     EXPECT_NEAR(feeds.back().z, -2.0, 1e-6);
