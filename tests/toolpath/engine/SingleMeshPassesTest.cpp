@@ -6,6 +6,7 @@
 #include "EngineScene.h"
 #include "EngineTestSupport.h"
 #include "PathGenerator.h"
+#include "PipelineScene.h"
 
 #include "AxisNodeMesh.h"
 #include "DrillGeometry.h"
@@ -132,6 +133,8 @@ protected:
     }
     AxisNodeMesh* node() { return world.scene.getCoordinateById(world.coordinateId); }
 
+    // The passes set the engine-wide heights; later tests see them as they were.
+    enginetest::SavedEngineValues saved;
     brenwick::test::EngineScene world;
     PathGenerator generator{&world.scene};
 };
