@@ -7,7 +7,7 @@
 #include "PathContant.h"
 #include "PathGenerator.h"
 #include "SceneModels.h"
-#include "StepFaceSelection.h"
+#include "StepFaceQueries.h"
 
 #include "Bvh.h"
 #include "DrillGeometry.h"

@@ -5,7 +5,7 @@
 
 #include "GenerationFrame.h"
 #include "PathGenerator.h"
-#include "StepFaceSelection.h"
+#include "StepFaceQueries.h"
 
 #include "Mesh.h"
 

@@ -1,4 +1,4 @@
-#include "StepFaceSelection.h"
+#include "StepFaceQueries.h"
 
 #include "Mesh.h"
 #include "MeshType.h"
