@@ -3,6 +3,7 @@
 #include "ContourParam.h"
 #include "GCodeGenerateHelper.h"
 #include "LayerHelix.h"
+#include "PassLinking.h"
 #include "PassWriting.h"
 #include "PathContant.h"
 #include "PathHelper.h"
@@ -13,10 +14,6 @@
 namespace OffsetEngine {
 
 namespace {
-
-// The link boundary of a parallel pocket lies this much outside its sweep
-// boundary, so links along the boundary do not count as crossing it.
-constexpr double kLinkMargin = 0.02;
 
 class Layer
 {

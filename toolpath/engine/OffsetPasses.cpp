@@ -11,9 +11,6 @@ namespace OffsetEngine {
 
 namespace {
 
-// The link boundary lies this much outside the sweep boundary, so links
-// that run along the sweep boundary do not count as crossing it.
-constexpr double kLinkMargin = 0.02;
 // Deepest ring series of an offset pocket.
 constexpr int kPocketLevels = 100000;
 

@@ -8,6 +8,10 @@
 
 namespace OffsetEngine {
 
+// The link boundary of a pocket lies this much outside its sweep boundary,
+// so links that run along the sweep boundary do not count as crossing it.
+inline constexpr double kLinkMargin = 0.02;
+
 // How a linking run treats lines that cannot give a whole stretch.
 enum class ShortLines {
     // A line or leftover of one point is dropped: a line with an odd number
