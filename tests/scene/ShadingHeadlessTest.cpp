@@ -173,6 +173,9 @@ TEST(ShadingHeadless, ASceneHoldingEveryMaterialIsSavedAndLoaded)
     QTemporaryDir dir;
     const std::string file = dir.filePath("materials.scene").toStdString();
     std::vector<std::string> stored;
+    // Meshes never delete a dashed-line material (nodes share them), so the
+    // test owns the one it hands out.
+    std::vector<std::unique_ptr<Material>> sharedMaterials;
     {
         Scene scene;
         const std::string id = scene.addCoordinate({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, "materials");
@@ -183,6 +186,8 @@ TEST(ShadingHeadless, ASceneHoldingEveryMaterialIsSavedAndLoaded)
             Mesh* mesh = scenetest::box("mesh" + std::to_string(index++));
             delete mesh->material;
             mesh->material = maker.make();
+            if (dynamic_cast<MeshDashedLineMaterial*>(mesh->material))
+                sharedMaterials.emplace_back(mesh->material);
             stored.push_back(maker.reloadedName);
             node->add(mesh);
         }
