@@ -187,14 +187,10 @@ void MeshInstanceLineMaterial::updateInstancedLineBuffer(Geometry* geometry, Cam
         return;
     const auto& points = geometry->position.data;
     const auto& indices = geometry->indices.data;
-    std::vector<std::pair<std::size_t, std::size_t>> pairs;
-    if (indices.size() >= 2) {
-        for (std::size_t i = 0; i + 1 < indices.size(); i += 2)
-            pairs.emplace_back(indices[i], indices[i + 1]);
-    } else {
-        for (std::size_t i = 0; i + 1 < points.size(); i += 2)
-            pairs.emplace_back(i, i + 1);
-    }
+    // Segments are index pairs when the geometry has indices, else point pairs.
+    const bool indexed = indices.size() >= 2;
+    const std::size_t segmentCount = (indexed ? indices.size() : points.size()) / 2;
+    instances.reserve(segmentCount);
     auto toScreen = [&](const glm::vec3& p, glm::vec2& out) {
         const glm::vec4 clip = m * glm::vec4(p, 1.0f);
         if (!std::isfinite(clip.x) || !std::isfinite(clip.y) || !std::isfinite(clip.w) ||
@@ -204,7 +200,9 @@ void MeshInstanceLineMaterial::updateInstancedLineBuffer(Geometry* geometry, Cam
         return std::isfinite(out.x) && std::isfinite(out.y);
     };
     float d = 0.0f;
-    for (const auto& [a, b] : pairs) {
+    for (std::size_t k = 0; k < segmentCount; ++k) {
+        const std::size_t a = indexed ? std::size_t(indices[2 * k]) : 2 * k;
+        const std::size_t b = indexed ? std::size_t(indices[2 * k + 1]) : 2 * k + 1;
         if (a >= points.size() || b >= points.size())
             continue;
         const glm::vec3& p = points[a];
