@@ -177,3 +177,67 @@ Span clipBelowTip(const Span& span, const glm::dvec3& o, const glm::dvec3& d, do
 }
 
 } // namespace tridexel::detail
+
+namespace tridexel {
+
+DilatedCutter dilatedCutter(const CutSample& sample)
+{
+    using Kind = CutterPiece::Kind;
+    const MillingTool& tool = sample.tool;
+    const double R = tool.radius;
+    const double L = tool.fluteLength;
+    const double delta = sample.dilation;
+    DilatedCutter cutter;
+    cutter.tipAllowance = sample.tipAllowance;
+    const auto add = [&](Kind kind, double radius, double slope, double centreZ, double z0,
+                         double z1) {
+        cutter.pieces[cutter.count++] = {kind, radius, slope, centreZ, z0, z1};
+    };
+    switch (tool.kind) {
+    case 0: // ball
+        add(Kind::Sphere, R + delta, 0.0, R, -delta, R + delta);
+        add(Kind::Cylinder, R + delta, 0.0, 0.0, R - delta, L + delta);
+        break;
+    case 2:
+    case 3: { // tapered ball, tapered flat
+        const double a = tool.halfAngle * 3.141592653589793 / 180.0;
+        const double tanA = std::tan(a);
+        const bool ball = tool.kind == 2;
+        const double rt = tool.tipRadius;
+        double hj = 0.0;
+        double rj = std::min(rt, R);
+        if (ball) {
+            hj = tool.angleFromCornerRadius ? rt : rt * (1.0 - std::sin(a));
+            rj = std::min(tool.angleFromCornerRadius ? rt : rt * std::cos(a), R);
+            add(Kind::Sphere, rt + delta, 0.0, rt, -delta, std::min(L, hj) + delta);
+        }
+        const double zf = tanA > 0.0 ? hj + (R - rj) / tanA : HUGE_VAL;
+        // r(z) = rj + tanA (z - hj) + delta (1 + tanA)
+        add(Kind::Frustum, rj - tanA * hj + delta * (1.0 + tanA), tanA, 0.0, hj - delta,
+            std::min(L, zf) + delta);
+        if (zf < L) {
+            add(Kind::Cylinder, R + delta, 0.0, 0.0, zf - delta, L + delta);
+        }
+        break;
+    }
+    default: // flat end
+        add(Kind::Cylinder, R + delta, 0.0, 0.0, -delta, L + delta);
+        break;
+    }
+    return cutter;
+}
+
+detail::Span intersectPiece(const CutterPiece& piece, const glm::dvec3& o, const glm::dvec3& d)
+{
+    switch (piece.kind) {
+    case CutterPiece::Kind::Sphere:
+        return detail::sphere(o, d, piece.centreZ, piece.radius, piece.z0, piece.z1);
+    case CutterPiece::Kind::Frustum:
+        return detail::frustum(o, d, piece.radius, piece.slope, piece.z0, piece.z1);
+    case CutterPiece::Kind::Cylinder:
+        break;
+    }
+    return detail::cylinder(o, d, piece.radius, piece.z0, piece.z1);
+}
+
+} // namespace tridexel

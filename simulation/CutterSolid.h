@@ -1,22 +1,16 @@
 #pragma once
 // Where a dexel line passes through the dilated cutter of a sample, in the
-// tool frame (tip at the origin, axis +z).
+// tool frame (tip at the origin, axis +z). The cutter is built once per
+// sample as up to three pieces (sphere, cone frustum, cylinder), since every
+// dexel the sample reaches meets the same solid.
 
 #include "CutSample.h"
 
 #include <glm/vec3.hpp>
 
-#include <algorithm>
-#include <cmath>
+#include <cstdint>
 
 namespace tridexel {
-
-// Calls take(a, b) for each parameter interval where origin + t direction
-// (direction a unit vector) lies inside one piece of the dilated cutter,
-// already clipped to z >= -tipAllowance. The pieces may overlap.
-template <class Take>
-void intersectDilatedCutter(const CutSample& sample, const glm::dvec3& origin,
-                            const glm::dvec3& direction, Take&& take);
 
 namespace detail {
 
@@ -38,51 +32,48 @@ Span clipBelowTip(const Span& span, const glm::dvec3& o, const glm::dvec3& d, do
 
 } // namespace detail
 
-template <class Take>
-void intersectDilatedCutter(const CutSample& sample, const glm::dvec3& o, const glm::dvec3& d,
-                            Take&& take)
+// One piece of the dilated cutter between the heights z0 and z1 of the tool
+// frame: a cylinder of `radius`, a sphere of `radius` centred at `centreZ`,
+// or a frustum of radius `radius` + `slope` z.
+struct CutterPiece
 {
-    using namespace detail;
-    const MillingTool& tool = sample.tool;
-    const double R = tool.radius;
-    const double L = tool.fluteLength;
-    const double delta = sample.dilation;
-    const auto emit = [&](const Span& span) {
-        const Span clipped = clipBelowTip(span, o, d, sample.tipAllowance);
+    enum class Kind : std::uint8_t { Cylinder, Sphere, Frustum };
+    Kind kind = Kind::Cylinder;
+    double radius = 0.0;
+    double slope = 0.0;
+    double centreZ = 0.0;
+    double z0 = 0.0;
+    double z1 = 0.0;
+};
+
+struct DilatedCutter
+{
+    CutterPiece pieces[3];
+    int count = 0;
+    double tipAllowance = 0.0;
+};
+
+// The sample's tool grown by its dilation, as pieces that may overlap.
+DilatedCutter dilatedCutter(const CutSample& sample);
+
+// The line origin + t direction (direction a unit vector) against one
+// piece, not yet clipped below the tip.
+detail::Span intersectPiece(const CutterPiece& piece, const glm::dvec3& origin,
+                            const glm::dvec3& direction);
+
+// Calls take(a, b) for each parameter interval where the line lies inside
+// one piece of the dilated cutter, already clipped to z >= -tipAllowance.
+template <class Take>
+void intersectDilatedCutter(const DilatedCutter& cutter, const glm::dvec3& origin,
+                            const glm::dvec3& direction, Take&& take)
+{
+    for (int p = 0; p < cutter.count; ++p) {
+        const detail::Span clipped =
+            detail::clipBelowTip(intersectPiece(cutter.pieces[p], origin, direction), origin,
+                                 direction, cutter.tipAllowance);
         if (clipped.hit) {
             take(clipped.a, clipped.b);
         }
-    };
-    switch (tool.kind) {
-    case 0: // ball
-        emit(sphere(o, d, R, R + delta, -delta, R + delta));
-        emit(cylinder(o, d, R + delta, R - delta, L + delta));
-        return;
-    case 2:
-    case 3: { // tapered ball, tapered flat
-        const double a = tool.halfAngle * 3.141592653589793 / 180.0;
-        const double tanA = std::tan(a);
-        const bool ball = tool.kind == 2;
-        const double rt = tool.tipRadius;
-        double hj = 0.0;
-        double rj = std::min(rt, R);
-        if (ball) {
-            hj = tool.angleFromCornerRadius ? rt : rt * (1.0 - std::sin(a));
-            rj = std::min(tool.angleFromCornerRadius ? rt : rt * std::cos(a), R);
-            emit(sphere(o, d, rt, rt + delta, -delta, std::min(L, hj) + delta));
-        }
-        const double zf = tanA > 0.0 ? hj + (R - rj) / tanA : HUGE_VAL;
-        // r(z) = rj + tanA (z - hj) + delta (1 + tanA)
-        emit(frustum(o, d, rj - tanA * hj + delta * (1.0 + tanA), tanA, hj - delta,
-                     std::min(L, zf) + delta));
-        if (zf < L) {
-            emit(cylinder(o, d, R + delta, zf - delta, L + delta));
-        }
-        return;
-    }
-    default: // flat end
-        emit(cylinder(o, d, R + delta, -delta, L + delta));
-        return;
     }
 }
 

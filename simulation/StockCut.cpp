@@ -1,8 +1,10 @@
 // Cutting a batch of moves into the stock: moves become samples on the
 // worker, samples are bucketed into blocks of 16 rows per grid, and each
-// block is one OpenMP task that alone writes its rows. Every dexel meets its
-// samples in sample order, so the stock never depends on the thread count.
+// block is one OpenMP task that alone writes its rows. A block's cuts depend
+// only on its samples in sample order, so the stock never depends on the
+// thread count.
 #include "CutterSolid.h"
+#include "DexelBlockCut.h"
 #include "TriDexelStock.h"
 
 #include <omp.h>
@@ -19,34 +21,6 @@ namespace {
 constexpr std::uint64_t kRowsPerTask = 16;
 constexpr int kMaxCutThreads = 24;
 
-struct IndexRange
-{
-    std::uint64_t first = 0;
-    std::uint64_t last = 0; // inclusive
-};
-
-// Dexels whose centre lies within [lo, hi] on a transverse axis, with at
-// most one more on each side, clamped to the last dexel.
-IndexRange dexelRange(double lo, double hi, double min, double cell, std::uint64_t count)
-{
-    const double top = static_cast<double>(count - 1);
-    const double a = std::clamp(std::floor((lo - min) / cell - 0.5), 0.0, top);
-    const double b = std::clamp(std::ceil((hi - min) / cell - 0.5), 0.0, top);
-    if (std::isnan(a) || std::isnan(b)) {
-        return {1, 0};
-    }
-    return {static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(b)};
-}
-
-struct TaskResult
-{
-    bool collided = false;
-    bool removed = false;
-    glm::dvec3 removedMin{std::numeric_limits<double>::max()};
-    glm::dvec3 removedMax{std::numeric_limits<double>::lowest()};
-    std::exception_ptr error;
-};
-
 struct CutTask
 {
     int axis = 0;
@@ -54,59 +28,19 @@ struct CutTask
     const std::vector<std::uint32_t>* samples = nullptr;
 };
 
-void cutDexel(const DexelGrid& grid, std::vector<DexelInterval>& dexel, const glm::dvec3& centre,
-              const CutSample& sample, bool trackRemoved, TaskResult& result)
-{
-    glm::dvec3 axisDirection(0.0);
-    axisDirection[grid.axis] = 1.0;
-    const glm::dvec3 origin = sample.inverse * (centre - sample.tip);
-    const glm::dvec3 direction = sample.inverse * axisDirection;
-    intersectDilatedCutter(sample, origin, direction, [&](double a, double b) {
-        const RemovedSpan span = subtractInterval(dexel, a, b);
-        if (!span.removed || !trackRemoved) {
-            return;
-        }
-        result.removed = true;
-        for (const double t : {span.low, span.high}) {
-            glm::dvec3 p = centre;
-            p[grid.axis] = t;
-            result.removedMin = glm::min(result.removedMin, p);
-            result.removedMax = glm::max(result.removedMax, p);
-        }
-    });
-}
-
 void runTask(TriDexelStock& stock, const CutTask& task, const std::vector<CutSample>& samples,
-             TaskResult& result)
+             const std::vector<DilatedCutter>& cutters, BlockCutResult& result)
 {
     DexelGrid& grid = stock.grid(task.axis);
-    const int u = firstTransverse(task.axis);
-    const int v = secondTransverse(task.axis);
     const std::uint64_t rowBegin = task.block * kRowsPerTask;
     const std::uint64_t rowEnd = std::min(rowBegin + kRowsPerTask, grid.count2);
-    const bool trackRemoved = !stock.brickDirty.empty();
+    DexelBlockCut block(grid, rowBegin, rowEnd, !stock.brickDirty.empty(), result);
     for (const std::uint32_t index : *task.samples) {
-        const CutSample& sample = samples[index];
-        if (!sample.cuts) {
-            continue;
-        }
-        const Box3& box = sample.cutterBounds;
-        const IndexRange rows =
-            dexelRange(box.min[v], box.max[v], grid.min2, grid.cell, grid.count2);
-        const IndexRange columns =
-            dexelRange(box.min[u], box.max[u], grid.min1, grid.cell, grid.count1);
-        const std::uint64_t first = std::max(rows.first, rowBegin);
-        const std::uint64_t last = std::min(rows.last + 1, rowEnd);
-        for (std::uint64_t i = first; i < last; ++i) {
-            for (std::uint64_t j = columns.first; j <= columns.last; ++j) {
-                glm::dvec3 centre(0.0);
-                centre[u] = grid.min1 + (static_cast<double>(j) + 0.5) * grid.cell;
-                centre[v] = grid.min2 + (static_cast<double>(i) + 0.5) * grid.cell;
-                cutDexel(grid, grid.dexels[j + i * grid.count1], centre, sample, trackRemoved,
-                         result);
-            }
+        if (samples[index].cuts) {
+            block.cut(samples[index], cutters[index]);
         }
     }
+    block.finish();
 }
 
 // Marks every brick the box reaches, widened by 4 cells on each side.
@@ -187,33 +121,40 @@ void cutStockMoves(TriDexelStock& stock, const ParsedProgram& program, std::size
             }
         }
     }
-    std::vector<TaskResult> results(tasks.size());
+    // The solids once per sample: every task the sample reaches meets the same one.
+    thread_local std::vector<DilatedCutter> workerCutters;
+    std::vector<DilatedCutter>& cutters = workerCutters;
+    cutters.resize(samples.size());
+    for (std::size_t s = 0; s < samples.size(); ++s) {
+        cutters[s] = dilatedCutter(samples[s]);
+    }
+    std::vector<BlockCutResult> results(tasks.size());
     const int threads = std::max(
         1, std::min({omp_get_max_threads(), static_cast<int>(tasks.size()), kMaxCutThreads}));
     const long taskCount = static_cast<long>(tasks.size());
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
     for (long t = 0; t < taskCount; ++t) {
         try {
-            runTask(stock, tasks[static_cast<std::size_t>(t)], samples,
+            runTask(stock, tasks[static_cast<std::size_t>(t)], samples, cutters,
                     results[static_cast<std::size_t>(t)]);
         } catch (...) {
             results[static_cast<std::size_t>(t)].error = std::current_exception();
         }
     }
     // The error of the first task in list order, whatever the schedule.
-    for (const TaskResult& result : results) {
+    for (const BlockCutResult& result : results) {
         if (result.error) {
             std::rethrow_exception(result.error);
         }
     }
-    for (const TaskResult& result : results) {
+    for (const BlockCutResult& result : results) {
         if (result.collided) {
             stock.collisionFrameDirty = true;
             stock.hasCollisions = true;
             stock.regionMeshDirty = true;
         }
     }
-    for (const TaskResult& result : results) {
+    for (const BlockCutResult& result : results) {
         if (!result.removed) {
             continue;
         }

@@ -1,4 +1,5 @@
 #include "TriDexelStock.h"
+#include "CutterSolid.h"
 #include "StockTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,42 @@ TriDexelStock::Options incremental()
     TriDexelStock::Options options;
     options.incrementalSurface = true;
     return options;
+}
+
+// The plain cut: every sample of every feed move against every dexel of the
+// three grids, one at a time.
+void cutSampleBySample(TriDexelStock& stock, const ParsedProgram& program)
+{
+    std::vector<tridexel::CutSample> samples;
+    std::vector<glm::dvec3> stack;
+    for (const tridexel::ProgramMove& move : program.moves) {
+        const auto tool = program.tools.find(move.toolNumber);
+        tridexel::appendMoveSamples(move,
+                                    tool != program.tools.end() ? tool->second : program.activeTool,
+                                    stock.cell, samples, stack);
+    }
+    for (const tridexel::CutSample& sample : samples) {
+        const tridexel::DilatedCutter solid = tridexel::dilatedCutter(sample);
+        for (int axis = 0; axis < 3; ++axis) {
+            tridexel::DexelGrid& g = stock.grid(axis);
+            glm::dvec3 along(0.0);
+            along[axis] = 1.0;
+            const glm::dvec3 direction = sample.inverse * along;
+            for (std::uint64_t i = 0; i < g.count2; ++i) {
+                for (std::uint64_t j = 0; j < g.count1; ++j) {
+                    glm::dvec3 centre(0.0);
+                    centre[tridexel::firstTransverse(axis)] =
+                        g.min1 + (static_cast<double>(j) + 0.5) * g.cell;
+                    centre[tridexel::secondTransverse(axis)] =
+                        g.min2 + (static_cast<double>(i) + 0.5) * g.cell;
+                    auto& dexel = g.dexels[j + i * g.count1];
+                    tridexel::intersectDilatedCutter(
+                        solid, sample.inverse * (centre - sample.tip), direction,
+                        [&](double a, double b) { tridexel::subtractInterval(dexel, a, b); });
+                }
+            }
+        }
+    }
 }
 
 } // namespace
@@ -295,4 +332,59 @@ TEST(TriDexelStock, SubtractingKeepsIntervalsSortedAndNeverEmpty)
     const tridexel::RemovedSpan span = tridexel::subtractInterval(dexel, 1, 9);
     EXPECT_EQ(span.low, 1);
     EXPECT_EQ(span.high, 9);
+}
+
+// The batch cut joins the cuts of an upright tool per column and per row;
+// the stock must end as if each sample had been cut alone.
+TEST(TriDexelStock, JoinedCutsEqualCuttingEachSampleAlone)
+{
+    MillingTool vBit = cutter(3, 2, 6);
+    vBit.tipRadius = 0.1;
+    vBit.halfAngle = 30;
+    MillingTool taperedBall = cutter(2, 2, 6);
+    taperedBall.tipRadius = 0.5;
+    taperedBall.halfAngle = 10;
+    const MillingTool tools[] = {cutter(1, 1.5, 6), cutter(0, 1.25, 6), vBit, taperedBall};
+    std::vector<tridexel::ProgramMove> moves = {
+        feedMove({1, 3, -1}, {14, 3, -1}),         // along X
+        feedMove({14, 3, -1}, {14, 11, -1}),       // along Y, turning the corner
+        feedMove({14, 11, -1}, {2, 5, -1}),        // diagonal
+        feedMove({2, 5, -1}, {2, 5, -3.3}),        // plunge
+        feedMove({2, 5, -3.3}, {12, 8, -2.1}),     // ramp
+        feedMove({0.1, 7.05, -2}, {15, 7.05, -2}), // a second pass across the earlier ones
+        feedMove({8, 0, 2}, {8, 12, 2}),           // above the stock
+    };
+    // Short strokes at one depth whose footprints end one, two or three
+    // columns apart: only touching cuts may be joined.
+    for (const double x : {1.0, 4.3, 7.55, 10.8, 14.05}) {
+        moves.push_back(feedMove({x, 9.5, -1.5}, {x, 9.6, -1.5}));
+    }
+    // A move that turns the stock as it goes takes the general path.
+    tridexel::ProgramMove turn = feedMove({3, 10, -0.5}, {12, 10, -0.5});
+    turn.endOrientation = glm::dquat(std::cos(-0.1), std::sin(-0.1), 0, 0);
+    moves.push_back(turn);
+    for (std::size_t t = 0; t < std::size(tools); ++t) {
+        ParsedProgram program;
+        program.activeTool = tools[t];
+        program.moves = moves;
+        TriDexelStock batch({0, 0, -4}, {15, 12, 0}, 0.25, {});
+        TriDexelStock plain = batch;
+        batch.cutMoves(program, 0, 3);
+        batch.cutMoves(program, 3, program.moves.size());
+        cutSampleBySample(plain, program);
+        for (int axis = 0; axis < 3; ++axis) {
+            const auto& expected = plain.grid(axis).dexels;
+            const auto& actual = batch.grid(axis).dexels;
+            for (std::size_t k = 0; k < expected.size(); ++k) {
+                ASSERT_EQ(actual[k].size(), expected[k].size())
+                    << "tool " << t << " axis " << axis << " dexel " << k;
+                for (std::size_t n = 0; n < expected[k].size(); ++n) {
+                    ASSERT_NEAR(actual[k][n].begin, expected[k][n].begin, 1e-9)
+                        << "tool " << t << " axis " << axis << " dexel " << k;
+                    ASSERT_NEAR(actual[k][n].end, expected[k][n].end, 1e-9)
+                        << "tool " << t << " axis " << axis << " dexel " << k;
+                }
+            }
+        }
+    }
 }

@@ -1,0 +1,285 @@
+#include "DexelBlockCut.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tridexel {
+
+namespace {
+
+// The tool frame is the stock frame: the fast paths below rely on the
+// dexel directions being exact axis vectors in the tool frame.
+bool upright(const CutSample& sample)
+{
+    const glm::dquat& q = sample.orientation;
+    return q.w == 1.0 && q.x == 0.0 && q.y == 0.0 && q.z == 0.0;
+}
+
+bool usableCut(double a, double b)
+{
+    return std::isfinite(a) && std::isfinite(b) && a < b;
+}
+
+IndexRange clampRows(const IndexRange& rows, std::uint64_t begin, std::uint64_t end)
+{
+    return {std::max(rows.first, begin), std::min(rows.last, end - 1)};
+}
+
+} // namespace
+
+IndexRange dexelRange(double lo, double hi, double min, double cell, std::uint64_t count)
+{
+    const double top = static_cast<double>(count - 1);
+    const double a = std::clamp(std::floor((lo - min) / cell - 0.5), 0.0, top);
+    const double b = std::clamp(std::ceil((hi - min) / cell - 0.5), 0.0, top);
+    if (std::isnan(a) || std::isnan(b)) {
+        return {1, 0};
+    }
+    return {static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(b)};
+}
+
+DexelBlockCut::DexelBlockCut(DexelGrid& grid, std::uint64_t rowBegin, std::uint64_t rowEnd,
+                             bool trackRemoved, BlockCutResult& result)
+    : m_grid(grid), m_rowBegin(rowBegin), m_rowEnd(rowEnd), m_trackRemoved(trackRemoved),
+      m_result(result), m_u(firstTransverse(grid.axis)), m_v(secondTransverse(grid.axis))
+{
+    m_axis[grid.axis] = 1.0;
+    if (grid.axis == 2) {
+        m_rowCuts.resize(static_cast<std::size_t>(rowEnd - rowBegin));
+    } else {
+        m_columnCuts.resize(static_cast<std::size_t>(grid.count1));
+    }
+}
+
+glm::dvec3 DexelBlockCut::centre(std::uint64_t column, std::uint64_t row) const
+{
+    glm::dvec3 c(0.0);
+    c[m_u] = m_grid.min1 + (static_cast<double>(column) + 0.5) * m_grid.cell;
+    c[m_v] = m_grid.min2 + (static_cast<double>(row) + 0.5) * m_grid.cell;
+    return c;
+}
+
+void DexelBlockCut::take(std::uint64_t column, std::uint64_t row, double a, double b)
+{
+    const RemovedSpan span = subtractInterval(m_grid.dexels[column + row * m_grid.count1], a, b);
+    if (!span.removed || !m_trackRemoved) {
+        return;
+    }
+    m_result.removed = true;
+    for (const double t : {span.low, span.high}) {
+        glm::dvec3 p = centre(column, row);
+        p[m_grid.axis] = t;
+        m_result.removedMin = glm::min(m_result.removedMin, p);
+        m_result.removedMax = glm::max(m_result.removedMax, p);
+    }
+}
+
+void DexelBlockCut::cut(const CutSample& sample, const DilatedCutter& cutter)
+{
+    const Box3& box = sample.cutterBounds;
+    const IndexRange rows =
+        clampRows(dexelRange(box.min[m_v], box.max[m_v], m_grid.min2, m_grid.cell, m_grid.count2),
+                  m_rowBegin, m_rowEnd);
+    const IndexRange columns =
+        dexelRange(box.min[m_u], box.max[m_u], m_grid.min1, m_grid.cell, m_grid.count1);
+    if (rows.first > rows.last || columns.first > columns.last) {
+        return;
+    }
+    if (!upright(sample)) {
+        cutAnyPose(sample, cutter, rows, columns);
+    } else if (m_grid.axis == 2) {
+        cutUprightAlong(sample, cutter, rows, columns);
+    } else {
+        cutUprightAcross(sample, cutter, rows, columns);
+    }
+}
+
+void DexelBlockCut::cutAnyPose(const CutSample& sample, const DilatedCutter& cutter,
+                               const IndexRange& rows, const IndexRange& columns)
+{
+    const glm::dvec3 direction = sample.inverse * m_axis;
+    for (std::uint64_t i = rows.first; i <= rows.last; ++i) {
+        for (std::uint64_t j = columns.first; j <= columns.last; ++j) {
+            const glm::dvec3 origin = sample.inverse * (centre(j, i) - sample.tip);
+            intersectDilatedCutter(cutter, origin, direction,
+                                   [&](double a, double b) { take(j, i, a, b); });
+        }
+    }
+}
+
+void DexelBlockCut::cutPiece(const CutSample& sample, const DilatedCutter& cutter,
+                             const CutterPiece& piece, const IndexRange& rows,
+                             const IndexRange& columns)
+{
+    const glm::dvec3 direction = sample.inverse * m_axis;
+    for (std::uint64_t i = rows.first; i <= rows.last; ++i) {
+        for (std::uint64_t j = columns.first; j <= columns.last; ++j) {
+            const glm::dvec3 origin = sample.inverse * (centre(j, i) - sample.tip);
+            const detail::Span span = detail::clipBelowTip(intersectPiece(piece, origin, direction),
+                                                           origin, direction, cutter.tipAllowance);
+            if (span.hit) {
+                take(j, i, span.a, span.b);
+            }
+        }
+    }
+}
+
+// Dexels along X or Y, the tool upright: a row lies at one height of the
+// tool, so it is within a piece's height range (and above the tip
+// allowance) as a whole, and a cylinder cuts every such row of a column in
+// the same chord.
+void DexelBlockCut::cutUprightAcross(const CutSample& sample, const DilatedCutter& cutter,
+                                     const IndexRange& rows, const IndexRange& columns)
+{
+    const glm::dvec3 direction = sample.inverse * m_axis;
+    for (int p = 0; p < cutter.count; ++p) {
+        const CutterPiece& piece = cutter.pieces[p];
+        IndexRange within{1, 0};
+        for (std::uint64_t i = rows.first; i <= rows.last; ++i) {
+            const double z = centre(columns.first, i).z - sample.tip.z;
+            if (z >= piece.z0 && z <= piece.z1 && z >= -cutter.tipAllowance) {
+                if (within.first > within.last) {
+                    within.first = i;
+                }
+                within.last = i;
+            }
+        }
+        if (within.first > within.last) {
+            continue;
+        }
+        if (piece.kind != CutterPiece::Kind::Cylinder) {
+            cutPiece(sample, cutter, piece, within, columns);
+            continue;
+        }
+        for (std::uint64_t j = columns.first; j <= columns.last; ++j) {
+            const glm::dvec3 origin = sample.inverse * (centre(j, within.first) - sample.tip);
+            const detail::Span span = detail::clipBelowTip(intersectPiece(piece, origin, direction),
+                                                           origin, direction, cutter.tipAllowance);
+            if (span.hit) {
+                holdColumnCut(j, within, span.a, span.b);
+            }
+        }
+    }
+}
+
+// Dexels along Z, the tool upright: a cylinder cuts every dexel of its
+// circular footprint in the same span, so each row gets one run of columns.
+void DexelBlockCut::cutUprightAlong(const CutSample& sample, const DilatedCutter& cutter,
+                                    const IndexRange& rows, const IndexRange& columns)
+{
+    const glm::dvec3 direction = sample.inverse * m_axis;
+    const double cell = m_grid.cell;
+    for (int p = 0; p < cutter.count; ++p) {
+        const CutterPiece& piece = cutter.pieces[p];
+        if (piece.kind != CutterPiece::Kind::Cylinder) {
+            cutPiece(sample, cutter, piece, rows, columns);
+            continue;
+        }
+        // The span on the tool axis, the same for every dexel that hits.
+        const glm::dvec3 onAxis =
+            sample.inverse * (glm::dvec3(sample.tip.x, sample.tip.y, 0.0) - sample.tip);
+        const detail::Span span = detail::clipBelowTip(intersectPiece(piece, onAxis, direction),
+                                                       onAxis, direction, cutter.tipAllowance);
+        if (!span.hit || !usableCut(span.a, span.b)) {
+            continue;
+        }
+        const double r = piece.radius;
+        const double middle = (sample.tip.x - m_grid.min1) / cell - 0.5;
+        for (std::uint64_t i = rows.first; i <= rows.last; ++i) {
+            const double oy = centre(columns.first, i).y - sample.tip.y;
+            // The same test as the general cylinder: a line along the axis
+            // is inside when its distance from the axis is at most r.
+            const auto hits = [&](std::uint64_t j) {
+                const double ox = centre(j, i).x - sample.tip.x;
+                return !(ox * ox + oy * oy - r * r > 0.0);
+            };
+            const double reach = std::sqrt(std::max(r * r - oy * oy, 0.0)) / cell;
+            const double lo = std::floor(middle - reach) - 2.0;
+            const double hi = std::ceil(middle + reach) + 2.0;
+            if (!(hi >= static_cast<double>(columns.first)) ||
+                !(lo <= static_cast<double>(columns.last))) {
+                continue;
+            }
+            std::uint64_t first = lo <= static_cast<double>(columns.first)
+                                      ? columns.first
+                                      : static_cast<std::uint64_t>(lo);
+            std::uint64_t last = hi >= static_cast<double>(columns.last)
+                                     ? columns.last
+                                     : static_cast<std::uint64_t>(hi);
+            while (first <= last && !hits(first)) {
+                ++first;
+            }
+            while (last > first && !hits(last)) {
+                --last;
+            }
+            if (first <= last && hits(last)) {
+                holdRowCut(i, {first, last}, span.a, span.b);
+            }
+        }
+    }
+}
+
+void DexelBlockCut::holdColumnCut(std::uint64_t column, const IndexRange& rows, double a, double b)
+{
+    if (!usableCut(a, b)) {
+        return;
+    }
+    PendingCut& held = m_columnCuts[static_cast<std::size_t>(column)];
+    if (held.active && held.first == rows.first && held.last == rows.last && a <= held.b &&
+        b >= held.a) {
+        held.a = std::min(held.a, a);
+        held.b = std::max(held.b, b);
+        return;
+    }
+    applyColumn(column);
+    held = {true, rows.first, rows.last, a, b};
+}
+
+void DexelBlockCut::holdRowCut(std::uint64_t row, const IndexRange& columns, double a, double b)
+{
+    PendingCut& held = m_rowCuts[static_cast<std::size_t>(row - m_rowBegin)];
+    if (held.active && held.a == a && held.b == b && columns.first <= held.last + 1 &&
+        columns.last + 1 >= held.first) {
+        held.first = std::min(held.first, columns.first);
+        held.last = std::max(held.last, columns.last);
+        return;
+    }
+    applyRow(row);
+    held = {true, columns.first, columns.last, a, b};
+}
+
+void DexelBlockCut::applyColumn(std::uint64_t column)
+{
+    PendingCut& held = m_columnCuts[static_cast<std::size_t>(column)];
+    if (!held.active) {
+        return;
+    }
+    held.active = false;
+    for (std::uint64_t i = held.first; i <= held.last; ++i) {
+        take(column, i, held.a, held.b);
+    }
+}
+
+void DexelBlockCut::applyRow(std::uint64_t row)
+{
+    PendingCut& held = m_rowCuts[static_cast<std::size_t>(row - m_rowBegin)];
+    if (!held.active) {
+        return;
+    }
+    held.active = false;
+    for (std::uint64_t j = held.first; j <= held.last; ++j) {
+        take(j, row, held.a, held.b);
+    }
+}
+
+void DexelBlockCut::finish()
+{
+    for (std::uint64_t j = 0; j < m_columnCuts.size(); ++j) {
+        applyColumn(j);
+    }
+    for (std::uint64_t i = 0; i < m_rowCuts.size(); ++i) {
+        applyRow(m_rowBegin + i);
+    }
+}
+
+} // namespace tridexel

@@ -1,0 +1,97 @@
+#pragma once
+// Cutting the samples of one batch into one block of rows of one dexel grid:
+// the work of one OpenMP task, which alone writes those rows.
+//
+// Taking material away is a set difference, so a dexel ends the same
+// whatever order its cuts come in and however touching cuts are joined.
+// An upright tool (the common three-axis case) uses that: across the tool
+// axis a cylinder piece meets every row of a column in the same chord, and
+// along the axis it meets every dexel of its footprint in the same span, so
+// the cuts of consecutive samples are joined per column or per row and each
+// dexel is visited once per joined cut instead of once per sample.
+
+#include "CutterSolid.h"
+#include "DexelGrid.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <vector>
+
+namespace tridexel {
+
+struct IndexRange
+{
+    std::uint64_t first = 0;
+    std::uint64_t last = 0; // inclusive; first > last when empty
+};
+
+// Dexels whose centre lies within [lo, hi] on a transverse axis, with at
+// most one more on each side, clamped to the last dexel.
+IndexRange dexelRange(double lo, double hi, double min, double cell, std::uint64_t count);
+
+struct BlockCutResult
+{
+    bool collided = false;
+    bool removed = false;
+    glm::dvec3 removedMin{std::numeric_limits<double>::max()};
+    glm::dvec3 removedMax{std::numeric_limits<double>::lowest()};
+    std::exception_ptr error;
+};
+
+class DexelBlockCut
+{
+public:
+    // Rows [rowBegin, rowEnd) of the grid; with trackRemoved the result's
+    // box grows by the ends of every removed span.
+    DexelBlockCut(DexelGrid& grid, std::uint64_t rowBegin, std::uint64_t rowEnd, bool trackRemoved,
+                  BlockCutResult& result);
+
+    // One cutting sample with its dilated cutter.
+    void cut(const CutSample& sample, const DilatedCutter& cutter);
+
+    // Applies the cuts still held back for joining; call once at the end.
+    void finish();
+
+private:
+    // A cut held back: rows [first, last] of one column (across the tool
+    // axis) or columns [first, last] of one row (along it), all losing [a, b].
+    struct PendingCut
+    {
+        bool active = false;
+        std::uint64_t first = 0;
+        std::uint64_t last = 0;
+        double a = 0.0;
+        double b = 0.0;
+    };
+
+    glm::dvec3 centre(std::uint64_t column, std::uint64_t row) const;
+    void take(std::uint64_t column, std::uint64_t row, double a, double b);
+    void cutAnyPose(const CutSample& sample, const DilatedCutter& cutter, const IndexRange& rows,
+                    const IndexRange& columns);
+    void cutPiece(const CutSample& sample, const DilatedCutter& cutter, const CutterPiece& piece,
+                  const IndexRange& rows, const IndexRange& columns);
+    void cutUprightAcross(const CutSample& sample, const DilatedCutter& cutter,
+                          const IndexRange& rows, const IndexRange& columns);
+    void cutUprightAlong(const CutSample& sample, const DilatedCutter& cutter,
+                         const IndexRange& rows, const IndexRange& columns);
+    void holdColumnCut(std::uint64_t column, const IndexRange& rows, double a, double b);
+    void holdRowCut(std::uint64_t row, const IndexRange& columns, double a, double b);
+    void applyColumn(std::uint64_t column);
+    void applyRow(std::uint64_t row);
+
+    DexelGrid& m_grid;
+    std::uint64_t m_rowBegin;
+    std::uint64_t m_rowEnd;
+    bool m_trackRemoved;
+    BlockCutResult& m_result;
+    int m_u;
+    int m_v;
+    glm::dvec3 m_axis{0.0};
+    std::vector<PendingCut> m_columnCuts; // across: one per column of the grid
+    std::vector<PendingCut> m_rowCuts;    // along: one per row of the block
+};
+
+} // namespace tridexel
