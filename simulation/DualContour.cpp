@@ -80,14 +80,12 @@ public:
             cellLo[a] = std::min(cellLo[a], cellHi[a]);
             pointLo[a] = std::min(pointLo[a], pointHi[a]);
         }
-        signs.assign(pointCount(), 0);
+        rowWords = (pointHi[0] - pointLo[0] + 63) / 64;
+        bits.assign(static_cast<std::size_t>(rowWords * (pointHi[1] - pointLo[1]) *
+                                             (pointHi[2] - pointLo[2])),
+                    0);
     }
 
-    std::size_t pointCount() const
-    {
-        return static_cast<std::size_t>((pointHi[0] - pointLo[0]) * (pointHi[1] - pointLo[1]) *
-                                        (pointHi[2] - pointLo[2]));
-    }
     std::size_t cellCount() const
     {
         return static_cast<std::size_t>((cellHi[0] - cellLo[0]) * (cellHi[1] - cellLo[1]) *
@@ -98,13 +96,6 @@ public:
     {
         return i >= pointLo[0] && i < pointHi[0] && j >= pointLo[1] && j < pointHi[1] &&
                k >= pointLo[2] && k < pointHi[2];
-    }
-    std::size_t pointIndex(std::int64_t i, std::int64_t j, std::int64_t k) const
-    {
-        return static_cast<std::size_t>(
-            (i - pointLo[0]) +
-            (pointHi[0] - pointLo[0]) *
-                ((j - pointLo[1]) + (pointHi[1] - pointLo[1]) * (k - pointLo[2])));
     }
     bool inCells(std::int64_t i, std::int64_t j, std::int64_t k) const
     {
@@ -118,10 +109,28 @@ public:
                                   ((j - cellLo[1]) + (cellHi[1] - cellLo[1]) * (k - cellLo[2])));
     }
 
+    // The sign bits of the lattice points (pointLo[0] + x, j, k), bit x % 64
+    // of word x / 64; the bits past the row's end are 0.
+    const std::uint64_t* row(std::int64_t j, std::int64_t k) const
+    {
+        return &bits[static_cast<std::size_t>(
+            rowWords * ((j - pointLo[1]) + (pointHi[1] - pointLo[1]) * (k - pointLo[2])))];
+    }
+    // Word w of a row moved down by one bit: bit x tells the sign at x + 1.
+    std::uint64_t nextWord(const std::uint64_t* bitsRow, std::int64_t w) const
+    {
+        const std::uint64_t carry = w + 1 < rowWords ? bitsRow[w + 1] << 63 : 0;
+        return (bitsRow[w] >> 1) | carry;
+    }
+
     // 1 inside, 0 outside or not sampled.
     int sign(std::int64_t i, std::int64_t j, std::int64_t k) const
     {
-        return inPoints(i, j, k) ? signs[pointIndex(i, j, k)] : 0;
+        if (!inPoints(i, j, k)) {
+            return 0;
+        }
+        const std::int64_t x = i - pointLo[0];
+        return static_cast<int>((row(j, k)[x / 64] >> (x % 64)) & 1u);
     }
 
     glm::dvec3 point(std::int64_t i, std::int64_t j, std::int64_t k) const
@@ -159,7 +168,13 @@ public:
                     const auto* dexel = dexelThrough(axis, p);
                     votes += dexel && insideDexel(*dexel, at[axis]) ? 1 : 0;
                 }
-                signs[pointIndex(i, j, k)] = votes >= 2 ? 1 : 0;
+                if (votes >= 2) {
+                    const std::int64_t x = i - pointLo[0];
+                    bits[static_cast<std::size_t>(
+                        rowWords *
+                            ((j - pointLo[1]) + (pointHi[1] - pointLo[1]) * (k - pointLo[2])) +
+                        x / 64)] |= std::uint64_t{1} << (x % 64);
+                }
             }
         }
     }
@@ -408,11 +423,71 @@ public:
     std::int64_t cellHi[3];
     std::int64_t pointLo[3];
     std::int64_t pointHi[3];
-    std::vector<std::uint8_t> signs;
+    std::int64_t rowWords = 0;
+    std::vector<std::uint64_t> bits;
 
 private:
     const TriDexelStock& m_stock;
 };
+
+// Calls visit(i) for each cell (i, j, k) of the lattice's cell range whose
+// eight corners do not all agree, in increasing i, 64 cells at a time.
+template <class Visit>
+void forEachMixedCell(const Lattice& lattice, std::int64_t j, std::int64_t k, Visit&& visit)
+{
+    const std::uint64_t* rows[4] = {lattice.row(j, k), lattice.row(j + 1, k), lattice.row(j, k + 1),
+                                    lattice.row(j + 1, k + 1)};
+    const std::int64_t xLo = lattice.cellLo[0] - lattice.pointLo[0];
+    const std::int64_t xHi = lattice.cellHi[0] - lattice.pointLo[0];
+    for (std::int64_t w = xLo / 64; w * 64 < xHi; ++w) {
+        std::uint64_t all = ~std::uint64_t{0};
+        std::uint64_t any = 0;
+        for (const std::uint64_t* bitsRow : rows) {
+            const std::uint64_t here = bitsRow[w];
+            const std::uint64_t next = lattice.nextWord(bitsRow, w);
+            all &= here & next;
+            any |= here | next;
+        }
+        std::uint64_t mixed = any & ~all;
+        while (mixed != 0) {
+            const std::int64_t x = w * 64 + __builtin_ctzll(mixed);
+            mixed &= mixed - 1;
+            if (x >= xLo && x < xHi) {
+                visit(lattice.pointLo[0] + x);
+            }
+        }
+    }
+}
+
+// Calls visit(i, sign at the lower end) for each lattice edge from (i, j, k)
+// one step along `axis` whose two ends differ, both ends within the sampled
+// points, in increasing i.
+template <class Visit>
+void forEachSignChange(const Lattice& lattice, int axis, std::int64_t j, std::int64_t k,
+                       Visit&& visit)
+{
+    if ((axis == 1 && j + 1 >= lattice.pointHi[1]) || (axis == 2 && k + 1 >= lattice.pointHi[2])) {
+        return;
+    }
+    const std::uint64_t* low = lattice.row(j, k);
+    const std::uint64_t* high = axis == 1   ? lattice.row(j + 1, k)
+                                : axis == 2 ? lattice.row(j, k + 1)
+                                            : low;
+    const std::int64_t points = lattice.pointHi[0] - lattice.pointLo[0];
+    const std::int64_t edges = axis == 0 ? points - 1 : points;
+    for (std::int64_t w = 0; w * 64 < edges; ++w) {
+        const std::uint64_t other = axis == 0 ? lattice.nextWord(low, w) : high[w];
+        std::uint64_t change = low[w] ^ other;
+        while (change != 0) {
+            const int b = __builtin_ctzll(change);
+            change &= change - 1;
+            const std::int64_t x = w * 64 + b;
+            if (x < edges) {
+                visit(lattice.pointLo[0] + x, static_cast<int>((low[w] >> b) & 1u));
+            }
+        }
+    }
+}
 
 } // namespace
 
@@ -437,19 +512,18 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
         list.reserve(static_cast<std::size_t>(2 * ((lattice.cellHi[0] - lattice.cellLo[0]) +
                                                    (lattice.cellHi[1] - lattice.cellLo[1]))));
         for (std::int64_t j = lattice.cellLo[1]; j < lattice.cellHi[1]; ++j) {
-            for (std::int64_t i = lattice.cellLo[0]; i < lattice.cellHi[0]; ++i) {
+            forEachMixedCell(lattice, j, k, [&](std::int64_t i) {
                 CellVertex vertex;
                 if (lattice.cellVertex({i, j, k}, vertex)) {
                     vertex.cell = lattice.cellIndex(i, j, k);
                     list.push_back(vertex);
                 }
-            }
+            });
         }
     }
 
     SurfaceMesh mesh;
     std::vector<std::uint8_t> flat;
-    std::vector<std::int32_t> cellToVertex(lattice.cellCount(), -1);
     std::uint64_t total = 0;
     for (const auto& list : slices) {
         total += list.size();
@@ -459,14 +533,27 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
     }
     mesh.vertices.reserve(static_cast<std::size_t>(total));
     flat.reserve(static_cast<std::size_t>(total));
+    // Vertices come in cell order, so a cell row's vertices are one run of
+    // the list: rowStart finds the run, cellX the cell within it.
+    const std::int64_t cellsX = lattice.cellHi[0] - lattice.cellLo[0];
+    const std::int64_t cellRows =
+        (lattice.cellHi[1] - lattice.cellLo[1]) * (lattice.cellHi[2] - lattice.cellLo[2]);
+    std::vector<std::uint32_t> rowStart(static_cast<std::size_t>(cellRows + 1), 0);
+    std::vector<std::int32_t> cellX;
+    cellX.reserve(static_cast<std::size_t>(total));
     for (const auto& list : slices) {
         for (const CellVertex& v : list) {
-            cellToVertex[v.cell] = static_cast<std::int32_t>(mesh.vertices.size());
+            const std::int64_t cell = static_cast<std::int64_t>(v.cell);
+            rowStart[static_cast<std::size_t>(cell / cellsX + 1)] += 1;
+            cellX.push_back(static_cast<std::int32_t>(cell % cellsX));
             mesh.vertices.push_back({v.position, v.normal});
             flat.push_back(v.flat ? 1 : 0);
         }
     }
     slices.clear();
+    for (std::size_t r = 1; r < rowStart.size(); ++r) {
+        rowStart[r] += rowStart[r - 1];
+    }
 
     // Quads: X edges, then Y, then Z, each in z, y, x order of the lower end.
     std::vector<std::size_t> owned;
@@ -474,73 +561,95 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
         if (!lattice.inCells(i, j, k)) {
             return -1;
         }
-        return cellToVertex[lattice.cellIndex(i, j, k)];
+        const std::size_t r = static_cast<std::size_t>((j - lattice.cellLo[1]) +
+                                                       (lattice.cellHi[1] - lattice.cellLo[1]) *
+                                                           (k - lattice.cellLo[2]));
+        const auto first = cellX.begin() + rowStart[r];
+        const auto last = cellX.begin() + rowStart[r + 1];
+        const auto found =
+            std::lower_bound(first, last, static_cast<std::int32_t>(i - lattice.cellLo[0]));
+        return found != last && *found == i - lattice.cellLo[0] ? found - cellX.begin() : -1;
     };
-    for (int axis = 0; axis < 3; ++axis) {
-        for (std::int64_t k = lattice.pointLo[2]; k < lattice.pointHi[2]; ++k) {
-            for (std::int64_t j = lattice.pointLo[1]; j < lattice.pointHi[1]; ++j) {
-                for (std::int64_t i = lattice.pointLo[0]; i < lattice.pointHi[0]; ++i) {
-                    const Index3 lo{i, j, k};
-                    Index3 hi = lo;
-                    hi[static_cast<std::size_t>(axis)] += 1;
-                    if (!lattice.inPoints(hi[0], hi[1], hi[2])) {
-                        continue;
+    // The quads of one slice of edges, appended to `indices`.
+    const auto sliceQuads = [&](int axis, std::int64_t k, std::vector<std::uint32_t>& indices) {
+        for (std::int64_t j = lattice.pointLo[1]; j < lattice.pointHi[1]; ++j) {
+            forEachSignChange(lattice, axis, j, k, [&](std::int64_t i, int sLo) {
+                std::int64_t q[4];
+                if (axis == 0) {
+                    if (j < 1 || k < 1) {
+                        return;
                     }
-                    const int sLo = lattice.sign(i, j, k);
-                    if (sLo == lattice.sign(hi[0], hi[1], hi[2])) {
-                        continue;
+                    q[0] = vertexOf(i, j - 1, k - 1);
+                    q[1] = vertexOf(i, j, k - 1);
+                    q[2] = vertexOf(i, j, k);
+                    q[3] = vertexOf(i, j - 1, k);
+                } else if (axis == 1) {
+                    if (i < 1 || k < 1) {
+                        return;
                     }
-                    std::int64_t q[4];
-                    if (axis == 0) {
-                        if (j < 1 || k < 1) {
-                            continue;
-                        }
-                        q[0] = vertexOf(i, j - 1, k - 1);
-                        q[1] = vertexOf(i, j, k - 1);
-                        q[2] = vertexOf(i, j, k);
-                        q[3] = vertexOf(i, j - 1, k);
-                    } else if (axis == 1) {
-                        if (i < 1 || k < 1) {
-                            continue;
-                        }
-                        q[0] = vertexOf(i - 1, j, k - 1);
-                        q[1] = vertexOf(i - 1, j, k);
-                        q[2] = vertexOf(i, j, k);
-                        q[3] = vertexOf(i, j, k - 1);
-                    } else {
-                        if (i < 1 || j < 1) {
-                            continue;
-                        }
-                        q[0] = vertexOf(i - 1, j - 1, k);
-                        q[1] = vertexOf(i, j - 1, k);
-                        q[2] = vertexOf(i, j, k);
-                        q[3] = vertexOf(i - 1, j, k);
+                    q[0] = vertexOf(i - 1, j, k - 1);
+                    q[1] = vertexOf(i - 1, j, k);
+                    q[2] = vertexOf(i, j, k);
+                    q[3] = vertexOf(i, j, k - 1);
+                } else {
+                    if (i < 1 || j < 1) {
+                        return;
                     }
-                    if (q[0] < 0 || q[1] < 0 || q[2] < 0 || q[3] < 0) {
-                        continue;
-                    }
-                    if (brick && static_cast<std::uint64_t>(i) >= brick->x0 &&
-                        static_cast<std::uint64_t>(i) < brick->x1 &&
-                        static_cast<std::uint64_t>(j) >= brick->y0 &&
-                        static_cast<std::uint64_t>(j) < brick->y1 &&
-                        static_cast<std::uint64_t>(k) >= brick->z0 &&
-                        static_cast<std::uint64_t>(k) < brick->z1) {
-                        owned.push_back(mesh.indices.size());
-                    }
-                    const auto push = [&](std::int64_t a, std::int64_t b, std::int64_t c) {
-                        mesh.indices.push_back(static_cast<std::uint32_t>(a));
-                        mesh.indices.push_back(static_cast<std::uint32_t>(b));
-                        mesh.indices.push_back(static_cast<std::uint32_t>(c));
-                    };
-                    if (sLo) {
-                        push(q[0], q[1], q[2]);
-                        push(q[0], q[2], q[3]);
-                    } else {
-                        push(q[0], q[3], q[2]);
-                        push(q[0], q[2], q[1]);
-                    }
+                    q[0] = vertexOf(i - 1, j - 1, k);
+                    q[1] = vertexOf(i, j - 1, k);
+                    q[2] = vertexOf(i, j, k);
+                    q[3] = vertexOf(i - 1, j, k);
                 }
+                if (q[0] < 0 || q[1] < 0 || q[2] < 0 || q[3] < 0) {
+                    return;
+                }
+                if (brick && static_cast<std::uint64_t>(i) >= brick->x0 &&
+                    static_cast<std::uint64_t>(i) < brick->x1 &&
+                    static_cast<std::uint64_t>(j) >= brick->y0 &&
+                    static_cast<std::uint64_t>(j) < brick->y1 &&
+                    static_cast<std::uint64_t>(k) >= brick->z0 &&
+                    static_cast<std::uint64_t>(k) < brick->z1) {
+                    owned.push_back(indices.size());
+                }
+                const auto push = [&](std::int64_t a, std::int64_t b, std::int64_t c) {
+                    indices.push_back(static_cast<std::uint32_t>(a));
+                    indices.push_back(static_cast<std::uint32_t>(b));
+                    indices.push_back(static_cast<std::uint32_t>(c));
+                };
+                if (sLo) {
+                    push(q[0], q[1], q[2]);
+                    push(q[0], q[2], q[3]);
+                } else {
+                    push(q[0], q[3], q[2]);
+                    push(q[0], q[2], q[1]);
+                }
+            });
+        }
+    };
+    const std::int64_t kLow = lattice.pointLo[2];
+    const std::int64_t slabs = lattice.pointHi[2] - kLow;
+    if (brick) {
+        for (int axis = 0; axis < 3; ++axis) {
+            for (std::int64_t k = kLow; k < lattice.pointHi[2]; ++k) {
+                sliceQuads(axis, k, mesh.indices);
             }
+        }
+    } else {
+        // Slices in parallel, joined in slice order.
+        std::vector<std::vector<std::uint32_t>> quads(static_cast<std::size_t>(3 * slabs));
+#pragma omp parallel for schedule(dynamic, 4)
+        for (std::int64_t s = 0; s < 3 * slabs; ++s) {
+            sliceQuads(static_cast<int>(s / slabs), kLow + s % slabs,
+                       quads[static_cast<std::size_t>(s)]);
+        }
+        std::size_t count = 0;
+        for (const auto& list : quads) {
+            count += list.size();
+        }
+        mesh.indices.reserve(count);
+        for (auto& list : quads) {
+            mesh.indices.insert(mesh.indices.end(), list.begin(), list.end());
+            std::vector<std::uint32_t>().swap(list);
         }
     }
 
@@ -569,28 +678,42 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
             mesh.vertices[v].normal = glm::vec3(glm::normalize(accumulated[v]));
         }
     }
-    std::unordered_map<std::uint32_t, std::uint32_t> upCopy;
-    std::unordered_map<std::uint32_t, std::uint32_t> downCopy;
+    // The copy of each vertex on an upward and on a downward flat, numbered
+    // after the shared vertices in the order the triangles first use them.
+    const std::size_t shared = mesh.vertices.size();
+    std::vector<std::int64_t> upCopy(shared, -1);
+    std::vector<std::int64_t> downCopy(shared, -1);
+    std::vector<std::uint32_t> copied;
     for (std::size_t t = 0; t < triangles; ++t) {
         if (kind[t] == 0) {
             continue;
         }
         auto& copies = kind[t] > 0 ? upCopy : downCopy;
         for (int c = 0; c < 3; ++c) {
-            std::uint32_t& index = mesh.indices[3 * t + static_cast<std::size_t>(c)];
-            const auto found = copies.find(index);
-            if (found != copies.end()) {
-                index = found->second;
+            const std::uint32_t index = mesh.indices[3 * t + static_cast<std::size_t>(c)];
+            if (copies[index] >= 0) {
                 continue;
             }
-            if (mesh.vertices.size() > kMaxVertices) {
+            if (shared + copied.size() > kMaxVertices) {
                 tooLarge();
             }
-            const std::uint32_t copy = static_cast<std::uint32_t>(mesh.vertices.size());
-            mesh.vertices.push_back(
-                {mesh.vertices[index].position, glm::vec3(0.0f, 0.0f, kind[t] > 0 ? 1.0f : -1.0f)});
-            copies.emplace(index, copy);
-            index = copy;
+            copies[index] = static_cast<std::int64_t>(shared + copied.size());
+            copied.push_back(index);
+        }
+    }
+    mesh.vertices.reserve(shared + copied.size());
+    for (const std::uint32_t index : copied) {
+        const bool up = upCopy[index] == static_cast<std::int64_t>(mesh.vertices.size());
+        mesh.vertices.push_back(
+            {mesh.vertices[index].position, glm::vec3(0.0f, 0.0f, up ? 1.0f : -1.0f)});
+    }
+    for (std::size_t t = 0; t < triangles; ++t) {
+        if (kind[t] != 0) {
+            const auto& copies = kind[t] > 0 ? upCopy : downCopy;
+            for (std::size_t c = 0; c < 3; ++c) {
+                std::uint32_t& index = mesh.indices[3 * t + c];
+                index = static_cast<std::uint32_t>(copies[index]);
+            }
         }
     }
     if (!brick) {

@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::uint64_t kRowsPerTask = 16;
 constexpr int kMaxCutThreads = 24;
+constexpr std::size_t kSamplesPerRun = std::size_t{1} << 16;
 
 struct CutTask
 {
@@ -66,30 +67,9 @@ void markBricks(TriDexelStock& stock, const glm::dvec3& low, const glm::dvec3& h
     }
 }
 
-} // namespace
-
-void cutStockMoves(TriDexelStock& stock, const ParsedProgram& program, std::size_t firstMove,
-                   std::size_t endMove)
+// Cuts one run of consecutive samples into the stock.
+void cutSamples(TriDexelStock& stock, const std::vector<CutSample>& samples)
 {
-    endMove = std::min(endMove, program.moves.size());
-    // Worker-owned buffers that keep their capacity from batch to batch.
-    thread_local std::vector<CutSample> workerSamples;
-    thread_local std::vector<glm::dvec3> stack;
-    // Named once here: inside the parallel loop a thread_local would be each
-    // OpenMP thread's own, empty buffer.
-    std::vector<CutSample>& samples = workerSamples;
-    samples.clear();
-    stack.reserve(18);
-    for (std::size_t m = firstMove; m < endMove; ++m) {
-        const ProgramMove& move = program.moves[m];
-        const auto tool = program.tools.find(move.toolNumber);
-        const MillingTool& cutter = tool != program.tools.end() ? tool->second : program.activeTool;
-        appendMoveSamples(move, cutter, stock.cell, samples, stack);
-    }
-    if (samples.empty()) {
-        return;
-    }
-
     // Blocks of 16 rows per grid, each listing the samples that reach it.
     std::vector<std::vector<std::uint32_t>> blocks[3];
     for (int axis = 0; axis < 3; ++axis) {
@@ -164,6 +144,39 @@ void cutStockMoves(TriDexelStock& stock, const ParsedProgram& program, std::size
         if (stock.hasCollisions) {
             stock.regionMeshDirty = true;
         }
+    }
+}
+
+} // namespace
+
+void cutStockMoves(TriDexelStock& stock, const ParsedProgram& program, std::size_t firstMove,
+                   std::size_t endMove)
+{
+    endMove = std::min(endMove, program.moves.size());
+    // Worker-owned buffers that keep their capacity from batch to batch.
+    thread_local std::vector<CutSample> workerSamples;
+    thread_local std::vector<glm::dvec3> stack;
+    // Named once here: inside the parallel loop a thread_local would be each
+    // OpenMP thread's own, empty buffer.
+    std::vector<CutSample>& samples = workerSamples;
+    samples.clear();
+    stack.reserve(18);
+    for (std::size_t m = firstMove; m < endMove; ++m) {
+        const ProgramMove& move = program.moves[m];
+        const auto tool = program.tools.find(move.toolNumber);
+        const MillingTool& cutter = tool != program.tools.end() ? tool->second : program.activeTool;
+        appendMoveSamples(move, cutter, stock.cell, samples, stack);
+        // Long moves at a fine cell give up to 65 536 samples each, so a
+        // whole batch at once could take gigabytes: the samples are cut in
+        // runs. Every dexel still meets them in order.
+        if (samples.size() >= kSamplesPerRun) {
+            cutSamples(stock, samples);
+            samples.clear();
+        }
+    }
+    if (!samples.empty()) {
+        cutSamples(stock, samples);
+        samples.clear();
     }
 }
 

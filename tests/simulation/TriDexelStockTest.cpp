@@ -388,3 +388,35 @@ TEST(TriDexelStock, JoinedCutsEqualCuttingEachSampleAlone)
         }
     }
 }
+
+// Long strokes at a fine cell give more samples than the batch cuts at
+// once; the batch must still end as the moves cut one by one.
+TEST(TriDexelStock, BatchOfManySamplesEqualsMovesCutOneByOne)
+{
+    ParsedProgram program;
+    program.activeTool = cutter(1, 1.0, 6);
+    for (int k = 0; k < 5; ++k) {
+        const double y = 2.0 + 1.5 * k;
+        const double x = k % 2 == 0 ? 1000.0 : -1000.0;
+        program.moves.push_back(feedMove({-x, y, -0.5 - 0.5 * k}, {x, y, -0.5 - 0.5 * k}));
+    }
+    TriDexelStock batch({0, 0, -5}, {10, 10, 0}, 0.25, {});
+    TriDexelStock oneByOne = batch;
+    batch.cutMoves(program, 0, program.moves.size());
+    for (std::size_t m = 0; m < program.moves.size(); ++m) {
+        oneByOne.cutMoves(program, m, m + 1);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        const auto& expected = oneByOne.grid(axis).dexels;
+        const auto& actual = batch.grid(axis).dexels;
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            ASSERT_EQ(actual[k].size(), expected[k].size()) << "axis " << axis << " dexel " << k;
+            for (std::size_t n = 0; n < expected[k].size(); ++n) {
+                ASSERT_EQ(actual[k][n].begin, expected[k][n].begin);
+                ASSERT_EQ(actual[k][n].end, expected[k][n].end);
+            }
+        }
+    }
+    // The last stroke reached the stock.
+    EXPECT_FALSE(materialAt(batch.gridZ.dexels[20 + 32 * batch.gridZ.count1], -2.4));
+}
