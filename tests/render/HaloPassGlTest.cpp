@@ -1,0 +1,228 @@
+// The selection halo: the window rectangle it works in (headless), and in a
+// real context the band it blends outside the mask, the cases that must
+// touch nothing, and the state it puts back.
+#include "GlTestContext.h"
+#include "PassTestTextures.h"
+#include "SceneDrawFixtures.h"
+
+#include "FrameBuffer.h"
+#include "MeshOutlineMaterial.h"
+#include "OutlineScreenRect.h"
+#include "SelectedOutlineHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using OutlineScreenRect::PixelRect;
+
+namespace {
+
+// World x and y -1..1 fill a 100 by 100 viewport.
+const glm::mat4 kFlatView = glm::ortho(-1.0f, 1.0f, -1.0f, 1.0f, -10.0f, 10.0f);
+
+// A square from (x0, y0) to (x1, y1) at z 0.
+Mesh* haloSquare(float x0, float y0, float x1, float y1, int kind = MeshType::Model)
+{
+    auto* mesh =
+        new Mesh(new PlaneGeometry({x0, y0, 0.0f}, {x0, y1, 0.0f}, {x1, y1, 0.0f}, {x1, y0, 0.0f}),
+                 new Material(), kind);
+    return mesh;
+}
+
+} // namespace
+
+TEST(HaloPassRect, ProjectedBoundsWithTheMarginClampedToTheViewport)
+{
+    struct Case
+    {
+        const char* what;
+        std::array<float, 4> box;
+        std::optional<PixelRect> expected;
+    };
+    const Case cases[] = {
+        {"wholly right of the viewport", {1.2f, -0.2f, 1.5f, 0.2f}, std::nullopt},
+        {"wholly below the viewport", {-0.2f, -1.5f, 0.2f, -1.1f}, std::nullopt},
+        // floor(2) is below the margin: x0 clamps to 0.
+        {"at the left edge", {-0.96f, -0.25f, -0.5f, 0.25f}, PixelRect{0, 29, 33, 71}},
+        {"over the right edge", {0.5f, -0.25f, 1.4f, 0.25f}, PixelRect{67, 29, 100, 71}},
+        {"in the middle", {-0.125f, -0.125f, 0.125f, 0.125f}, PixelRect{35, 35, 65, 65}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Mesh> mesh(haloSquare(c.box[0], c.box[1], c.box[2], c.box[3]));
+        EXPECT_EQ(OutlineScreenRect::screenRect(kFlatView, {mesh.get()}, 100, 100), c.expected)
+            << c.what;
+    }
+}
+
+TEST(HaloPassRect, TwoDGraphicsAndHiddenSubtreesAddNothingAndACrossingBoxTakesTheViewport)
+{
+    std::unique_ptr<Mesh> graphic(haloSquare(-0.5f, -0.5f, 0.5f, 0.5f, MeshType::Vector2D));
+    EXPECT_FALSE(OutlineScreenRect::anyEligible({graphic.get(), nullptr}));
+    EXPECT_EQ(OutlineScreenRect::screenRect(kFlatView, {graphic.get()}, 100, 100), std::nullopt);
+
+    // A hidden parent hides its visible child.
+    Mesh parent("group", nullptr, MeshType::Model);
+    parent.add(haloSquare(-0.5f, -0.5f, 0.5f, 0.5f));
+    parent.show(false);
+    EXPECT_EQ(OutlineScreenRect::screenRect(kFlatView, {&parent}, 100, 100), std::nullopt);
+    parent.show(true);
+    EXPECT_EQ(OutlineScreenRect::screenRect(kFlatView, {&parent}, 100, 100),
+              (PixelRect{17, 17, 83, 83}));
+
+    // Seen in perspective from z = 5, a box reaching z = 8 lies partly
+    // behind the camera.
+    const glm::mat4 perspective =
+        glm::perspective(glm::radians(45.0f), 1.0f, 0.1f, 100.0f) *
+        glm::lookAt(glm::vec3(0.0f, 0.0f, 5.0f), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    std::unique_ptr<Mesh> crossing(haloSquare(-0.5f, -0.5f, 0.5f, 0.5f));
+    crossing->localMatrix = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {1.0f, 0.0f, 0.0f});
+    crossing->localMatrix[3] = glm::vec4(0.0f, 0.0f, 5.0f, 1.0f);
+    crossing->syncTransform();
+    EXPECT_EQ(OutlineScreenRect::screenRect(perspective, {crossing.get()}, 100, 80),
+              (PixelRect{0, 0, 100, 80}));
+}
+
+TEST(HaloPassRect, HalfResolutionTakesTheLargerHalfAndRoundsOutwards)
+{
+    for (const auto& [side, half] : {std::pair<int, int>{1281, 641}, {1, 1}, {64, 32}})
+        EXPECT_EQ(OutlineScreenRect::halfSide(side), half) << side;
+    EXPECT_EQ(OutlineScreenRect::halfRect(PixelRect{0, 32, 33, 68}, 100, 100),
+              (PixelRect{0, 16, 17, 34}));
+    EXPECT_EQ(OutlineScreenRect::halfRect(PixelRect{3, 3, 101, 101}, 101, 101),
+              (PixelRect{1, 1, 51, 51}));
+}
+
+namespace {
+
+class HaloPass : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(gl.valid()) << "no OpenGL 4.1 core context";
+        ASSERT_TRUE(gl.makeCurrent());
+        gl.clear();
+    }
+
+    GlTestContext gl;
+    MeshOutlineMaterial material;
+    Utility::SelectedOutlineHelper halo;
+};
+
+// The weight of the widened mask at a distance of `texels` outside it.
+float bandWeight(int texels)
+{
+    return texels <= 0 ? 1.0f : std::max(0.0f, 1.0f - static_cast<float>(texels) / 4.0f);
+}
+
+} // namespace
+
+TEST_F(HaloPass, BandFadesOverThreeHalfTexelsOutsideTheMaskInTheHaloColour)
+{
+    // The square covers pixels 16..47 of the 64-pixel target, half texels
+    // 8..23.
+    std::unique_ptr<Mesh> square(haloSquare(-0.5f, -0.5f, 0.5f, 0.5f));
+    halo.draw(&gl.camera, &material, {square.get()});
+    ASSERT_NE(halo.dilateTarget, nullptr);
+    EXPECT_EQ(halo.dilateTarget->width, 32);
+
+    // The horizontal stage: 1 over the mask, then 0.75, 0.5, 0.25, then 0.
+    const std::vector<float> across =
+        PassTestTextures::readRed(gl.gl, halo.dilateTarget->attachments[0].first, 32, 32);
+    for (int texel = 20; texel < 30; ++texel)
+        EXPECT_NEAR(across[16 * 32 + texel], bandWeight(texel - 23), 1.0f / 255.0f) << texel;
+
+    // The composite samples that stage linearly at pixel centres; pixels
+    // over the mask keep the frame's black.
+    const float colour[3] = {255.0f, 183.0f, 77.0f};
+    for (int x = 40; x < 64; ++x) {
+        const auto p = gl.pixel(x, 32);
+        float alpha = 0.0f;
+        if (x >= 48) {
+            const float c = (static_cast<float>(x) + 0.5f) / 2.0f - 0.5f;
+            const int i = static_cast<int>(std::floor(c));
+            const float f = c - static_cast<float>(i);
+            alpha = (1.0f - f) * bandWeight(i - 23) + f * bandWeight(i + 1 - 23);
+        }
+        for (int ch = 0; ch < 3; ++ch)
+            EXPECT_NEAR(p[static_cast<std::size_t>(ch)], colour[ch] * alpha, 3.0f)
+                << "x " << x << " channel " << ch;
+    }
+    EXPECT_EQ(gl.gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(HaloPass, NothingToOutlineTouchesNoStateAndMakesNothing)
+{
+    std::unique_ptr<Mesh> outside(haloSquare(1.2f, -0.2f, 1.5f, 0.2f));
+    std::unique_ptr<Mesh> graphic(haloSquare(-0.5f, -0.5f, 0.5f, 0.5f, MeshType::Vector2D));
+    std::unique_ptr<Mesh> hidden(haloSquare(-0.5f, -0.5f, 0.5f, 0.5f));
+    hidden->show(false);
+    gl.gl->glEnable(GL_SCISSOR_TEST);
+    gl.gl->glScissor(1, 2, 3, 4);
+    for (Mesh* mesh : {outside.get(), graphic.get(), hidden.get()}) {
+        halo.draw(&gl.camera, &material, {mesh});
+        EXPECT_EQ(halo.maskTarget, nullptr);
+        EXPECT_EQ(material.outlineColor, glm::vec3(1.0f, 0.0f, 0.0f));
+        GLint box[4] = {};
+        gl.gl->glGetIntegerv(GL_SCISSOR_BOX, box);
+        EXPECT_EQ(box[2], 3);
+    }
+    halo.draw(&gl.camera, nullptr, {hidden.get()});
+    halo.draw(nullptr, &material, {hidden.get()});
+    gl.gl->glDisable(GL_SCISSOR_TEST);
+    EXPECT_EQ(gl.pixel(60, 32), (std::array<unsigned char, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(gl.gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(HaloPass, PutsBackTheStateItChanges)
+{
+    std::unique_ptr<Mesh> square(haloSquare(-0.5f, -0.5f, 0.5f, 0.5f));
+    auto* f = gl.gl;
+    f->glEnable(GL_DEPTH_TEST);
+    f->glDepthFunc(GL_GREATER);
+    f->glDepthMask(GL_FALSE);
+    f->glEnable(GL_CULL_FACE);
+    f->glDisable(GL_BLEND);
+    f->glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+    f->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    f->glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_FALSE);
+    f->glEnable(GL_SCISSOR_TEST);
+    f->glScissor(0, 0, 64, 64);
+    f->glActiveTexture(GL_TEXTURE3);
+    halo.draw(&gl.camera, &material, {square.get()});
+    ASSERT_NE(halo.maskTarget, nullptr);
+    const auto integer = [f](GLenum what) {
+        GLint value = -1;
+        f->glGetIntegerv(what, &value);
+        return value;
+    };
+    EXPECT_TRUE(f->glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(f->glIsEnabled(GL_CULL_FACE));
+    EXPECT_FALSE(f->glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(f->glIsEnabled(GL_SCISSOR_TEST));
+    EXPECT_EQ(integer(GL_DEPTH_FUNC), GL_GREATER);
+    EXPECT_EQ(integer(GL_DEPTH_WRITEMASK), GL_FALSE);
+    EXPECT_EQ(integer(GL_BLEND_SRC_RGB), GL_ONE);
+    EXPECT_EQ(integer(GL_BLEND_DST_RGB), GL_ONE);
+    EXPECT_EQ(integer(GL_BLEND_SRC_ALPHA), GL_ZERO);
+    EXPECT_EQ(integer(GL_POLYGON_MODE), GL_LINE);
+    EXPECT_EQ(integer(GL_ACTIVE_TEXTURE), GL_TEXTURE3);
+    GLboolean mask[4] = {};
+    f->glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    EXPECT_EQ(mask[1], GL_FALSE);
+    EXPECT_EQ(mask[2], GL_TRUE);
+    GLint viewport[4] = {};
+    f->glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], GlTestContext::kSize);
+    f->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    f->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    EXPECT_EQ(f->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
