@@ -13,9 +13,13 @@ struct DexelInterval
     double end = 0.0;
 };
 
-// The largest grid the stock builds; more dexels than this would take
-// gigabytes, so such a stock is refused.
-constexpr std::uint64_t kMaxGridDexels = std::uint64_t{1} << 26;
+// The most dexels the three grids of a stock may hold together: a full
+// dexel takes about 56 bytes (its list and one interval on the heap), so
+// this keeps a fresh stock near one gigabyte.
+constexpr std::uint64_t kMaxStockDexels = std::uint64_t{1} << 24;
+// The most lattice points the surface of a stock may be sampled on (one
+// sign bit each, so at most one gigabyte).
+constexpr std::uint64_t kMaxStockLatticePoints = std::uint64_t{1} << 33;
 
 struct DexelGrid
 {

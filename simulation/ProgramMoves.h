@@ -10,9 +10,10 @@
 
 namespace tridexel {
 
-// The largest move list a program may produce; a text that asks for more is
-// refused before it can exhaust memory.
-constexpr std::size_t kMaxProgramMoves = std::size_t{1} << 26;
+// The largest move list a program may produce (a piece takes 152 bytes, so
+// about 640 megabytes); a text that asks for more is refused before it can
+// exhaust memory.
+constexpr std::size_t kMaxProgramMoves = std::size_t{1} << 22;
 
 // The stock frame of a machine point at rotary angle a (degrees).
 glm::dvec3 toStockFrame(const glm::dvec3& machinePoint, double a);

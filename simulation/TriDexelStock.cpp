@@ -11,7 +11,7 @@ namespace {
 std::uint64_t dexelCount(double low, double high, double cell)
 {
     const double n = std::ceil((high - low) / cell);
-    if (!std::isfinite(n) || n > static_cast<double>(kMaxGridDexels)) {
+    if (!std::isfinite(n) || n > static_cast<double>(kMaxStockDexels)) {
         throw std::length_error("Tri-dexel stock grid exceeds the supported cell count.");
     }
     return n < 1.0 ? 1 : static_cast<std::uint64_t>(n);
@@ -36,7 +36,7 @@ DexelGrid makeDexelGrid(int axis, const glm::dvec3& boundsMin, const glm::dvec3&
     grid.count1 = dexelCount(grid.min1, grid.max1, cell);
     grid.count2 = dexelCount(grid.min2, grid.max2, cell);
     if (static_cast<double>(grid.count1) * static_cast<double>(grid.count2) >
-        static_cast<double>(kMaxGridDexels)) {
+        static_cast<double>(kMaxStockDexels)) {
         throw std::length_error("Tri-dexel stock grid exceeds the supported cell count.");
     }
     grid.dexels.assign(grid.count1 * grid.count2,
@@ -56,11 +56,15 @@ TriDexelStock::TriDexelStock(const glm::dvec3& low, const glm::dvec3& high, doub
     for (int axis = 0; axis < 3; ++axis) {
         counts[axis] = static_cast<double>(dexelCount(low[axis], high[axis], cellSize));
     }
+    double dexels = 0.0;
     for (int axis = 0; axis < 3; ++axis) {
-        if (counts[firstTransverse(axis)] * counts[secondTransverse(axis)] >
-            static_cast<double>(kMaxGridDexels)) {
-            throw std::length_error("Tri-dexel stock grid exceeds the supported cell count.");
-        }
+        dexels += counts[firstTransverse(axis)] * counts[secondTransverse(axis)];
+    }
+    // The surface is sampled with a layer of air around the dexel centres.
+    const double latticePoints = (counts[0] + 2.0) * (counts[1] + 2.0) * (counts[2] + 2.0);
+    if (dexels > static_cast<double>(kMaxStockDexels) ||
+        latticePoints > static_cast<double>(kMaxStockLatticePoints)) {
+        throw std::length_error("Tri-dexel stock grid exceeds the supported cell count.");
     }
     gridX = makeDexelGrid(0, low, high, cellSize);
     gridY = makeDexelGrid(1, low, high, cellSize);

@@ -29,8 +29,10 @@ public:
 
     // Builds the three grids over the box at the given cell size, each dexel
     // full; a cylinder stock is carved about X. Throws std::length_error
-    // "Tri-dexel stock grid exceeds the supported cell count." when a grid
-    // would exceed kMaxGridDexels or a count is not finite.
+    // "Tri-dexel stock grid exceeds the supported cell count." before
+    // allocating anything when the grids together would exceed
+    // kMaxStockDexels, the surface lattice kMaxStockLatticePoints, or a count
+    // is not finite.
     TriDexelStock(const glm::dvec3& boundsMin, const glm::dvec3& boundsMax, double cell,
                   const Options& options);
 

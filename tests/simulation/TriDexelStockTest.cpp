@@ -113,6 +113,9 @@ TEST(TriDexelStock, OversizedOrNonFiniteGridsAreRefused)
     };
     const Case cases[] = {
         {"ten thousand cells a side", {1000, 1000, 10}, 0.1},
+        {"one grid past the dexel cap", {4100, 4100, 1}, 1.0},
+        {"three grids together past the dexel cap", {3800, 3800, 400}, 1.0},
+        {"a surface lattice past its cap", {2200, 2200, 2200}, 1.0},
         {"infinite bound", {inf, 10, 10}, 0.5},
         {"NaN bound", {10, nan, 10}, 0.5},
         {"zero cell", {10, 10, 10}, 0.0},
