@@ -17,8 +17,10 @@ class RotationV4DPath : public Paths
 public:
     // Runs the four-axis pipeline for the operation: true with the program,
     // or false with an English message. Installed by the four-axis engine.
+    // It may change the operation (a success stores the new stage previews
+    // in its toolpath map).
     using Calculator =
-        std::function<bool(const RotationV4DPath& path, std::string& program, QString& error)>;
+        std::function<bool(RotationV4DPath& path, std::string& program, QString& error)>;
 
     RotationV4DPath();
     // A copy has to be generated again: no program, no tool description,

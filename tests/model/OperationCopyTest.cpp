@@ -117,7 +117,7 @@ TEST(OperationCopy, FourAxisCopyMustBeGeneratedAgain)
     EXPECT_EQ(source.getTools()[2]->getToolType(), 7);
     EXPECT_NE(source.getTools()[0]->getId(), source.getTools()[1]->getId());
 
-    RotationV4DPath::setCalculator([](const RotationV4DPath&, std::string& program, QString&) {
+    RotationV4DPath::setCalculator([](RotationV4DPath&, std::string& program, QString&) {
         program = "G1 A90";
         return true;
     });

@@ -1,0 +1,522 @@
+// The job export: the layout around the writers' texts, the writer and
+// record chosen for each kind, the last-piece flag, the four-axis job, the
+// refusals that make no job at all, and the thumbnail block.
+#include "JobExport.h"
+#include "JobRecords.h"
+
+#include "Contour2DPath.h"
+#include "Drill2DPath.h"
+#include "GCodeGenerator.h"
+#include "GCodeGeometry.h"
+#include "LaserImagePath.h"
+#include "LaserVectorPath.h"
+#include "Mesh.h"
+#include "MeshType.h"
+#include "PlaneGeometry.h"
+#include "Pocket2DPath.h"
+#include "Relief3DPath.h"
+#include "RotationReliefPath.h"
+#include "RotationV4DPath.h"
+#include "Thread2DPath.h"
+#include "WriterFixtures.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using brenwick::test::lines;
+using Lines = std::vector<std::string>;
+
+const std::string kHeader = ";@KSW|BEGIN\n;@KSW|END\n";
+
+// A square loop of cutting moves at depth -1 as point pairs, so that both
+// the plain and the arc writers read it; with `circle` a quarter circle in
+// 10-degree steps
+// that the arc writer turns into arcs.
+std::unique_ptr<GCodeGeometry> loop(float size, bool circle = false)
+{
+    std::vector<glm::vec3> points;
+    if (circle) {
+        for (int i = 0; i < 10; ++i) {
+            const double a = i * 10.0 * M_PI / 180.0;
+            points.emplace_back(size * std::cos(a), size * std::sin(a), -1.0f);
+        }
+    } else {
+        points = {{0, 0, -1}, {size, 0, -1}, {size, size, -1}, {0, size, -1}, {0, 0, -1}};
+    }
+    brenwick::test::SegmentPath path;
+    path.add(points, false);
+    for (std::size_t i = 0; i < path.geometry->position.data.size(); ++i) {
+        path.geometry->vertexCodes.push_back(0);
+        path.geometry->vertexFlags.push_back(0);
+        path.geometry->vertexValues.push_back(1.0);
+    }
+    return std::move(path.geometry);
+}
+
+// The scene as the export sees it: meshes by uuid.
+struct FakeScene
+{
+    std::string add(Geometry* geometry, int kind = MeshType::Toolpath)
+    {
+        auto mesh = std::make_unique<Mesh>(geometry, nullptr, kind);
+        const std::string id = mesh->uuid;
+        meshes[id] = std::move(mesh);
+        return id;
+    }
+    Mesh* mesh(const std::string& id) { return meshes.at(id).get(); }
+    JobExport::Sources sources()
+    {
+        JobExport::Sources s;
+        s.findMesh = [this](const std::string& id) -> Mesh* {
+            const auto found = meshes.find(id);
+            return found == meshes.end() ? nullptr : found->second.get();
+        };
+        s.imageOf = [this](Mesh*) { return picture; };
+        s.contentBox = glm::AABB(glm::vec3(0, -10, -10), glm::vec3(50, 10, 10));
+        return s;
+    }
+    std::map<std::string, std::unique_ptr<Mesh>> meshes;
+    QImage picture;
+};
+
+Tool* cutter(int number, int feed)
+{
+    auto* tool = new Tool();
+    tool->setToolNumber(number);
+    tool->setToolName("T" + QString::number(number));
+    tool->setFeedrate(feed);
+    tool->setDiameter(number * 2.0);
+    return tool;
+}
+
+template <typename T> std::unique_ptr<T> operation(PathType type, const char* name)
+{
+    auto path = std::make_unique<T>();
+    path->setType(type);
+    path->setPathName(name);
+    return path;
+}
+
+std::string body(const std::string& operations, bool laserLast = false)
+{
+    return kHeader + "\nG90 G21\n" + operations + (laserLast ? "M05\nM322\n" : "") +
+           "M05\nG28\nM02\n";
+}
+
+std::string marker(int number)
+{
+    return ";@KSW|TOOLPATH_START|toolpath_number=" + std::to_string(number) + "\n";
+}
+
+TEST(JobExport, EmptyListLayout)
+{
+    FakeScene scene;
+    const JobExport::Job job = JobExport::assemble({}, kHeader, false, false, scene.sources());
+    EXPECT_EQ(job.text, body(""));
+    EXPECT_TRUE(job.error.isEmpty());
+}
+
+TEST(JobExport, CuttersOfAnEntryAndTheLastPieceFlag)
+{
+    FakeScene scene;
+    const std::string a = scene.add(loop(10).release());
+    const std::string b = scene.add(loop(20).release());
+    const std::string c = scene.add(loop(30).release());
+    // The relief writer ends a last piece at the safe height, others at the
+    // start height, so the flag shows in the text.
+    auto pocket = operation<Relief3DPath>(PathType::Relief3D, "Relief");
+    pocket->appendTool(cutter(1, 1000));
+    pocket->appendTool(cutter(2, 2000));
+    pocket->setMapGcodeMeshesUuid({{0, {a, "gone", b}}, {1, {c}}});
+    // Safe and start heights apart, so that the flag changes what follows.
+    SafePosition safe;
+    safe.setSafeZ(15.0);
+    safe.setStartZ(5.0);
+    pocket->setSafePosition(safe);
+
+    GCodeGenerator reference;
+    const ContourParam first = JobRecords::milling(*pocket, *pocket->getTools()[0], false);
+    const ContourParam second = JobRecords::milling(*pocket, *pocket->getTools()[1], false);
+    std::string expected = marker(1);
+    expected += reference.getGCodeRelief(static_cast<GCodeGeometry*>(scene.mesh(a)->geometry),
+                                         first, false);
+    expected +=
+        reference.getGCodeRelief(static_cast<GCodeGeometry*>(scene.mesh(b)->geometry), first, true);
+    expected += reference.getGCodeRelief(static_cast<GCodeGeometry*>(scene.mesh(c)->geometry),
+                                         second, true);
+
+    const JobExport::Job job =
+        JobExport::assemble({pocket.get()}, kHeader, false, false, scene.sources());
+    EXPECT_EQ(job.text, body(expected));
+    const std::size_t one = job.text.find("T1 M6");
+    const std::size_t two = job.text.find("T2 M6");
+    ASSERT_NE(one, std::string::npos);
+    ASSERT_NE(two, std::string::npos);
+    EXPECT_LT(one, two);
+    EXPECT_NE(job.text.find("F2000", two), std::string::npos);
+    EXPECT_EQ(job.text.find("F2000"), job.text.find("F2000", two));
+
+    // Not the last operation: no piece carries the flag.
+    auto after = operation<Pocket2DPath>(PathType::Pocket2D, "After");
+    GCodeGenerator plain;
+    std::string notLast = marker(1);
+    notLast +=
+        plain.getGCodeRelief(static_cast<GCodeGeometry*>(scene.mesh(a)->geometry), first, false);
+    notLast +=
+        plain.getGCodeRelief(static_cast<GCodeGeometry*>(scene.mesh(b)->geometry), first, false);
+    notLast +=
+        plain.getGCodeRelief(static_cast<GCodeGeometry*>(scene.mesh(c)->geometry), second, false);
+    const JobExport::Job two_ops =
+        JobExport::assemble({pocket.get(), after.get()}, kHeader, false, false, scene.sources());
+    EXPECT_EQ(two_ops.text, body(notLast + marker(2)));
+    EXPECT_NE(two_ops.text, body(expected + marker(2)));
+}
+
+TEST(JobExport, ArcFittingChoosesTheWriterOfEachKind)
+{
+    FakeScene scene;
+    const std::string p = scene.add(loop(10, true).release());
+    const std::string r = scene.add(loop(12, true).release());
+    const std::string q = scene.add(loop(7).release());
+    auto pocket = operation<Pocket2DPath>(PathType::Pocket2D, "Pocket");
+    pocket->appendTool(cutter(1, 900));
+    pocket->setMapGcodeMeshesUuid({{0, {p}}});
+    auto relief = operation<Relief3DPath>(PathType::Relief3D, "Relief");
+    relief->appendTool(cutter(2, 800));
+    relief->setMapGcodeMeshesUuid({{0, {r}}});
+    auto rotary = operation<RotationReliefPath>(PathType::RotationRelief, "Rotary");
+    rotary->appendTool(cutter(3, 700));
+    rotary->setMapGcodeMeshesUuid({{0, {q}}});
+    const QList<Paths*> list = {pocket.get(), relief.get(), rotary.get()};
+    const JobExport::Sources sources = scene.sources();
+
+    for (const bool arcs : {false, true}) {
+        GCodeGenerator reference;
+        auto geometry = [&](const std::string& id) {
+            return static_cast<GCodeGeometry*>(scene.mesh(id)->geometry);
+        };
+        const ContourParam pr = JobRecords::milling(*pocket, *pocket->getTools()[0], true);
+        const ContourParam rr = JobRecords::milling(*relief, *relief->getTools()[0], true);
+        const ContourParam qr = JobRecords::milling(*rotary, *rotary->getTools()[0], true);
+        std::string expected = marker(1);
+        expected += arcs ? reference.getGCodeToArc(geometry(p), pr, false)
+                         : reference.getGCode(geometry(p), pr, false);
+        expected += marker(2);
+        expected += arcs ? reference.getGCodeReliefToArc(geometry(r), rr, false)
+                         : reference.getGCodeRelief(geometry(r), rr, false);
+        expected += marker(3);
+        expected += reference.getGCodeForAaxis(geometry(q), qr, true, sources.contentBox);
+
+        const JobExport::Job job = JobExport::assemble(list, kHeader, true, arcs, sources);
+        EXPECT_EQ(job.text, body(expected)) << arcs;
+        EXPECT_EQ(job.text.find("G2 ") != std::string::npos ||
+                      job.text.find("G3 ") != std::string::npos,
+                  arcs);
+    }
+}
+
+TEST(JobExport, LaserOperations)
+{
+    FakeScene scene;
+    scene.picture = QImage(4, 2, QImage::Format_RGB32);
+    scene.picture.fill(Qt::white);
+    scene.picture.setPixel(0, 0, qRgb(0, 0, 0));
+    const std::string plane =
+        scene.add(new PlaneGeometry({0, 0, 0}, {0, 2, 0}, {4, 2, 0}, {4, 0, 0}), MeshType::Image);
+    const std::string lineMesh = scene.add(loop(8).release());
+    auto image = operation<LaserImagePath>(PathType::LaserImage, "Picture");
+    image->setSpeed(1200.0f);
+    image->setLaserPower(80.0f);
+    image->setLineInterval(0.5f);
+    image->setMapGcodeMeshesUuid({{0, {plane, lineMesh}}}); // a line mesh does not fit
+    auto vector = operation<LaserVectorPath>(PathType::LaserVector, "Lines");
+    vector->setSpeed(900.0f);
+    vector->setLaserPower(50.0f);
+    vector->setMapGcodeMeshesUuid({{3, {lineMesh, plane}}}); // no cutter needed
+
+    GCodeGenerator reference;
+    std::string expected = marker(1);
+    expected += reference.getGCode(static_cast<PlaneGeometry*>(scene.mesh(plane)->geometry),
+                                   JobRecords::laserImage(*image),
+                                   scene.picture.mirrored(false, true), false);
+    expected += marker(2);
+    expected += reference.getGCode(static_cast<GCodeGeometry*>(scene.mesh(lineMesh)->geometry),
+                                   JobRecords::laserVector(*vector), false);
+    const JobExport::Job job =
+        JobExport::assemble({image.get(), vector.get()}, kHeader, false, false, scene.sources());
+    EXPECT_EQ(job.text, body(expected, true));
+    EXPECT_NE(job.text.find("M321"), std::string::npos);
+
+    // A laser operation that is not last adds nothing at the end.
+    auto pocket = operation<Pocket2DPath>(PathType::Pocket2D, "Empty");
+    const JobExport::Job laserFirst =
+        JobExport::assemble({vector.get(), pocket.get()}, kHeader, false, false, scene.sources());
+    const Lines all = lines(laserFirst.text);
+    ASSERT_GE(all.size(), 4u);
+    EXPECT_EQ(Lines(all.end() - 4, all.end()),
+              (Lines{marker(2).substr(0, marker(2).size() - 1), "M05", "G28", "M02"}));
+    EXPECT_EQ(laserFirst.text.find("M322\nM05\nG28"), std::string::npos);
+}
+
+TEST(JobExport, MeshesThatDoNotFitGiveNoText)
+{
+    FakeScene scene;
+    const std::string model = scene.add(loop(10).release(), MeshType::Model);
+    const std::string plane =
+        scene.add(new PlaneGeometry({0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}));
+    auto contour = operation<Contour2DPath>(PathType::Contour2D, "Outline");
+    contour->appendTool(cutter(1, 500));
+    contour->setMapGcodeMeshesUuid({{0, {model, plane, "missing"}}});
+    const JobExport::Job job =
+        JobExport::assemble({contour.get()}, kHeader, false, false, scene.sources());
+    EXPECT_EQ(job.text, body(marker(1)));
+}
+
+TEST(JobExport, NoJobRatherThanAPartialOne)
+{
+    FakeScene scene;
+    const std::string a = scene.add(loop(10).release());
+    auto good = operation<Pocket2DPath>(PathType::Pocket2D, "Good");
+    good->appendTool(cutter(1, 500));
+    good->setMapGcodeMeshesUuid({{0, {a}}});
+
+    // A map entry whose key names no cutter.
+    auto keyless = operation<Contour2DPath>(PathType::Contour2D, "Outline 7");
+    keyless->appendTool(cutter(1, 500));
+    keyless->setMapGcodeMeshesUuid({{0, {a}}, {1, {a}}});
+    JobExport::Job job =
+        JobExport::assemble({good.get(), keyless.get()}, kHeader, false, false, scene.sources());
+    EXPECT_TRUE(job.text.empty());
+    EXPECT_TRUE(job.error.contains("Outline 7")) << job.error.toStdString();
+    EXPECT_FALSE(job.refusedFourAxis);
+
+    // A writer's input error: an odd point count for the arc writer.
+    auto odd = std::make_unique<GCodeGeometry>();
+    for (int i = 0; i < 3; ++i) {
+        odd->position.data.emplace_back(i, 0, -1);
+        odd->color.data.emplace_back(0, 0, 1);
+    }
+    const std::string bad = scene.add(odd.release());
+    auto broken = operation<Pocket2DPath>(PathType::Pocket2D, "Broken");
+    broken->appendTool(cutter(1, 500));
+    broken->setMapGcodeMeshesUuid({{0, {bad}}});
+    job = JobExport::assemble({good.get(), broken.get()}, kHeader, false, true, scene.sources());
+    EXPECT_TRUE(job.text.empty());
+    EXPECT_TRUE(job.error.contains("Broken")) << job.error.toStdString();
+}
+
+TEST(JobExportRecords, MillingRecordFromOperationAndCutter)
+{
+    auto contour = operation<Contour2DPath>(PathType::Contour2D, "Outline");
+    Depth depth;
+    depth.setStartDepth(0.5);
+    depth.setEndDepth(6.0);
+    depth.setFinishStepDown(0.25);
+    contour->setDepth(depth);
+    SafePosition safe;
+    safe.setStartX(1.0);
+    safe.setStartY(2.0);
+    safe.setStartZ(7.0);
+    safe.setSafeZ(20.0);
+    contour->setSafePosition(safe);
+    contour->setPathAngle(45.0);
+    Tab tab;
+    tab.setTabsWidth(4.0);
+    tab.setTabsHeight(1.5);
+    contour->setTab(tab);
+    contour->setEnableStartPosition(true);
+    Tool tool;
+    tool.setToolType(4);
+    tool.setDiameter(6.0);
+    tool.setTipDiameter(0.2);
+    tool.setAngle(90.0);
+    tool.setHalfAngle(45.0);
+    tool.setCornerRadius(0.5);
+    tool.setToolNumber(7);
+    tool.setSpindleSpeed(18000);
+    tool.setFeedrate(1500);
+    tool.setPlungeFeedrate(300);
+    tool.setStepDown(1.25);
+    tool.setStepOver(40.0);
+    tool.setCoolant(2);
+    tool.setToolName(QString::fromUtf8("Fräser 6"));
+
+    const ContourParam r = JobRecords::milling(*contour, tool, true);
+    EXPECT_TRUE(r.rotaryStartMove);
+    EXPECT_EQ(r.startDepth, 0.5f);
+    EXPECT_EQ(r.endDepth, 6.0f);
+    EXPECT_EQ(r.finishStepDown, 0.25f);
+    EXPECT_EQ(r.toolType, 4);
+    EXPECT_EQ(r.toolRadius, 3.0f);
+    EXPECT_EQ(r.tipRadius, 0.1f);
+    EXPECT_EQ(r.toolAngle, 90.0f);
+    EXPECT_EQ(r.toolHalfAngle, 45.0f);
+    EXPECT_EQ(r.cornerRadius, 0.5f);
+    EXPECT_EQ(r.toolNumber, 7);
+    EXPECT_EQ(r.spindleSpeed, 18000.0f);
+    EXPECT_EQ(r.feedRate, 1500.0f);
+    EXPECT_EQ(r.plungeFeedRate, 300.0f);
+    EXPECT_EQ(r.stepDown, 1.25f);
+    EXPECT_EQ(r.stepOver, 40.0);
+    EXPECT_TRUE(r.coolant);
+    EXPECT_EQ(r.toolName, "Fr\xc3\xa4ser 6");
+    EXPECT_EQ(r.startX, 1.0f);
+    EXPECT_EQ(r.startY, 2.0f);
+    EXPECT_EQ(r.startZ, 7.0f);
+    EXPECT_EQ(r.safeZ, 20.0f);
+    EXPECT_EQ(r.pathAngle, 45.0);
+    EXPECT_EQ(r.tabWidth, 4.0f);
+    EXPECT_EQ(r.tabHeight, 1.5f);
+    EXPECT_TRUE(r.enableStartPosition);
+    EXPECT_FALSE(r.isDrill);
+    EXPECT_FALSE(r.isThread);
+    // Untouched fields keep the new-record defaults.
+    const ContourParam fresh;
+    EXPECT_EQ(r.fluteLength, fresh.fluteLength);
+    EXPECT_EQ(r.maxFeedRate, fresh.maxFeedRate);
+    EXPECT_EQ(r.contourType, fresh.contourType);
+
+    // Tabs are the 2D contour's only; the drill and thread flags by kind.
+    auto drill = operation<Drill2DPath>(PathType::Drill2D, "Drill");
+    EXPECT_TRUE(JobRecords::milling(*drill, tool, false).isDrill);
+    EXPECT_EQ(JobRecords::milling(*drill, tool, false).tabWidth, fresh.tabWidth);
+    auto thread = operation<Thread2DPath>(PathType::Thread2D, "Thread");
+    thread->luoJu = 1.5;
+    const ContourParam t = JobRecords::milling(*thread, tool, false);
+    EXPECT_TRUE(t.isThread);
+    EXPECT_EQ(t.threadPitch, 1.5);
+    EXPECT_FALSE(t.isDrill);
+
+    // The relief's finishing flag is its first tool's; none counts as false.
+    auto relief = operation<Relief3DPath>(PathType::Relief3D, "Relief");
+    EXPECT_FALSE(JobRecords::milling(*relief, tool, false).finishing);
+}
+
+TEST(JobExportRecords, LaserRecords)
+{
+    auto image = operation<LaserImagePath>(PathType::LaserImage, "Picture");
+    image->setSpeed(1200.0f);
+    image->setLaserPower(80.0f);
+    image->setScanAngle(90);
+    image->setLineInterval(0.1f);
+    image->setPathAngle(-1.0);
+    for (const bool both : {false, true}) {
+        image->setBidirectional(both);
+        const ContourParam r = JobRecords::laserImage(*image);
+        EXPECT_EQ(r.toolType, -1);
+        EXPECT_EQ(r.feedRate, 1200.0f);
+        EXPECT_EQ(r.spindleSpeed, 0.8f);
+        EXPECT_EQ(r.parallelAngle, 90.0f);
+        EXPECT_EQ(r.toolRadius, 0.1f);
+        EXPECT_EQ(r.contourType, both ? 3 : 2);
+    }
+    auto vector = operation<LaserVectorPath>(PathType::LaserVector, "Lines");
+    vector->setSpeed(900.0f);
+    vector->setLaserPower(50.0f);
+    vector->setPassesNum(3);
+    vector->setZOffset(0.2f);
+    vector->setPathAngle(30.0);
+    const ContourParam v = JobRecords::laserVector(*vector);
+    EXPECT_EQ(v.toolType, -1);
+    EXPECT_EQ(v.feedRate, 900.0f);
+    EXPECT_EQ(v.spindleSpeed, 0.5f);
+    EXPECT_EQ(v.passesNum, 3);
+    EXPECT_EQ(v.laserZOffset, static_cast<double>(0.2f));
+    EXPECT_EQ(v.pathAngle, 30.0);
+}
+
+class JobExportFourAxis : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RotationV4DPath::setCalculator([](RotationV4DPath&, std::string& program, QString&) {
+            program = ";@KSW|TRIDEXEL_TRANSFORM|m00=1\nG0 A0\nG1 X1 A90\n";
+            return true;
+        });
+        fourAxis.setPathName("Rotary job");
+        fourAxis.initializeStageTools();
+        ASSERT_EQ(fourAxis.calculate(), 0);
+        fourAxis.setPathState(PathState::Success);
+    }
+    void TearDown() override { RotationV4DPath::setCalculator(nullptr); }
+
+    RotationV4DPath fourAxis;
+    FakeScene scene;
+};
+
+TEST_F(JobExportFourAxis, AloneGivesHeaderAndProgram)
+{
+    const JobExport::Job job =
+        JobExport::assemble({&fourAxis}, kHeader, false, false, scene.sources());
+    EXPECT_EQ(job.text, kHeader + "\n;@KSW|TRIDEXEL_TRANSFORM|m00=1\nG0 A0\nG1 X1 A90\n");
+    EXPECT_EQ(job.text.find("G90 G21"), std::string::npos);
+}
+
+TEST_F(JobExportFourAxis, RefusedUnlessAloneCurrentAndComputed)
+{
+    auto other = operation<Pocket2DPath>(PathType::Pocket2D, "Pocket");
+    const JobExport::Job beside =
+        JobExport::assemble({other.get(), &fourAxis}, kHeader, false, false, scene.sources());
+    EXPECT_TRUE(beside.text.empty());
+    EXPECT_TRUE(beside.refusedFourAxis);
+    EXPECT_EQ(beside.error, JobExport::fourAxisRefusal());
+    EXPECT_EQ(JobExport::fourAxisRefusal(),
+              QString("Calculate and export one complete 4-axis scheme at a time."));
+    EXPECT_EQ(JobExport::fourAxisTitle(), QString("4-Axis"));
+
+    fourAxis.setPathState(PathState::Failed);
+    EXPECT_TRUE(
+        JobExport::assemble({&fourAxis}, kHeader, false, false, scene.sources()).refusedFourAxis);
+
+    fourAxis.setPathState(PathState::Success);
+    fourAxis.getTools()[1]->setFeedrate(999); // the program no longer matches its tools
+    const JobExport::Job stale =
+        JobExport::assemble({&fourAxis}, kHeader, false, false, scene.sources());
+    EXPECT_TRUE(stale.refusedFourAxis);
+    EXPECT_TRUE(stale.text.empty());
+}
+
+TEST(JobExportThumbnail, SlicesOfAHundred)
+{
+    const std::string base64 = std::string(100, 'A') + std::string(100, 'B') + std::string(52, 'C');
+    const Lines expected = {";(thumbnail_image_begin)", ";" + std::string(100, 'A'),
+                            ";" + std::string(100, 'B'), ";" + std::string(52, 'C'),
+                            ";(thumbnail_image_end)"};
+    EXPECT_EQ(lines(JobExport::thumbnailBlock(base64)), expected);
+    EXPECT_EQ(lines(JobExport::thumbnailBlock(std::string(100, 'x'))).size(), 3u);
+    EXPECT_TRUE(JobExport::thumbnailBlock(std::string()).empty());
+    EXPECT_TRUE(JobExport::thumbnailBlock(QImage()).empty());
+}
+
+TEST(JobExportThumbnail, PictureRoundTripsAsPng)
+{
+    QImage picture(16, 12, QImage::Format_RGB32);
+    picture.fill(qRgb(10, 200, 30));
+    picture.setPixel(3, 4, qRgb(255, 0, 0));
+    const Lines block = lines(JobExport::thumbnailBlock(picture));
+    ASSERT_GE(block.size(), 3u);
+    std::string base64;
+    for (std::size_t i = 1; i + 1 < block.size(); ++i) {
+        ASSERT_EQ(block[i][0], ';');
+        EXPECT_LE(block[i].size(), 101u);
+        base64 += block[i].substr(1);
+    }
+    const QByteArray png = QByteArray::fromBase64(QByteArray::fromStdString(base64));
+    EXPECT_TRUE(png.startsWith("\x89PNG"));
+    QImage decoded;
+    ASSERT_TRUE(decoded.loadFromData(png, "PNG"));
+    EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32), picture);
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include "JobExport.h"
+
+#include "GCodeGenerator.h"
+#include "JobRecords.h"
+
+#include "GCodeGeometry.h"
+#include "LaserImagePath.h"
+#include "LaserVectorPath.h"
+#include "Mesh.h"
+#include "MeshType.h"
+#include "Paths.h"
+#include "PlaneGeometry.h"
+#include "RotationV4DPath.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+
+#include <stdexcept>
+#include <typeinfo>
+
+namespace JobExport {
+
+namespace {
+
+bool isLaserKind(const Paths* path)
+{
+    return path &&
+           (path->getType() == PathType::LaserImage || path->getType() == PathType::LaserVector);
+}
+
+std::string utf8(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// The first operation whose class is exactly the four-axis one (a rotary V
+// relief shares its kind number but not its class).
+RotationV4DPath* findFourAxis(const QList<Paths*>& paths)
+{
+    for (Paths* path : paths)
+        if (path && typeid(*path) == typeid(RotationV4DPath))
+            return static_cast<RotationV4DPath*>(path);
+    return nullptr;
+}
+
+// The text of one toolpath mesh by the decision table of the kinds; an
+// empty text for a mesh whose geometry does not fit its kind.
+std::string meshText(GCodeGenerator& writer, Paths& path, const Tool* tool, Mesh& mesh, bool last,
+                     bool preview, bool arcFitting, const Sources& sources)
+{
+    const PathType type = path.getType();
+    if (type == PathType::LaserImage) {
+        auto* plane = dynamic_cast<PlaneGeometry*>(mesh.geometry);
+        auto* laser = dynamic_cast<LaserImagePath*>(&path);
+        if (!plane || !laser)
+            return std::string();
+        const QImage picture = sources.imageOf ? sources.imageOf(&mesh) : QImage();
+        return writer.getGCode(plane, JobRecords::laserImage(*laser), picture.mirrored(false, true),
+                               last);
+    }
+    auto* geometry = dynamic_cast<GCodeGeometry*>(mesh.geometry);
+    if (!geometry)
+        return std::string();
+    if (type == PathType::LaserVector) {
+        auto* laser = dynamic_cast<LaserVectorPath*>(&path);
+        if (!laser)
+            return std::string();
+        const ContourParam record = JobRecords::laserVector(*laser);
+        return arcFitting ? writer.getGCodeToArc(geometry, record, last)
+                          : writer.getGCode(geometry, record, last);
+    }
+
+    const ContourParam record = JobRecords::milling(path, *tool, preview);
+    switch (type) {
+    case PathType::Relief3D:
+    case PathType::Pocket3D:
+        return arcFitting ? writer.getGCodeReliefToArc(geometry, record, last)
+                          : writer.getGCodeRelief(geometry, record, last);
+    case PathType::Rotation4D:
+        return writer.getGCodeRotationVRelief(geometry, record, last);
+    case PathType::RotationRelief:
+        return writer.getGCodeForAaxis(geometry, record, last, sources.contentBox);
+    case PathType::TangentialCut:
+        return writer.getGCodeTangentialCut(geometry, record, last);
+    default:
+        if (mesh.kind != MeshType::Toolpath)
+            return std::string();
+        return arcFitting ? writer.getGCodeToArc(geometry, record, last)
+                          : writer.getGCode(geometry, record, last);
+    }
+}
+
+void appendOperation(std::string& out, GCodeGenerator& writer, Paths& path, bool lastOperation,
+                     bool preview, bool arcFitting, const Sources& sources)
+{
+    const QList<Tool*> tools = path.getTools();
+    const bool milling = !isLaserKind(&path);
+    for (const auto& entry : path.getMapGcodeMeshesUuid()) {
+        // The entry's key is the index of the cutter that made its meshes.
+        const int key = entry.first;
+        const Tool* tool = (key >= 0 && key < tools.size()) ? tools.at(key) : nullptr;
+        const std::vector<std::string>& ids = entry.second;
+        for (std::size_t j = 0; j < ids.size(); ++j) {
+            Mesh* mesh = sources.findMesh ? sources.findMesh(ids[j]) : nullptr;
+            if (!mesh)
+                continue; // removed from the scene since it was made
+            if (milling && !tool)
+                throw std::invalid_argument(
+                    "The toolpath of operation \"" + utf8(path.getPathName()) +
+                    "\" has no cutter for its entry " + std::to_string(key) + ".");
+            const bool last = lastOperation && j + 1 == ids.size();
+            try {
+                out += meshText(writer, path, tool, *mesh, last, preview, arcFitting, sources);
+            } catch (const std::exception& error) {
+                throw std::invalid_argument("Operation \"" + utf8(path.getPathName()) +
+                                            "\": " + error.what());
+            }
+        }
+    }
+}
+
+} // namespace
+
+QString fourAxisTitle()
+{
+    return QCoreApplication::translate("JobExport", "4-Axis");
+}
+
+QString fourAxisRefusal()
+{
+    return QCoreApplication::translate(
+        "JobExport", "Calculate and export one complete 4-axis scheme at a time.");
+}
+
+Job assemble(const QList<Paths*>& paths, const std::string& header, bool preview, bool arcFitting,
+             const Sources& sources)
+{
+    Job job;
+    if (RotationV4DPath* fourAxis = findFourAxis(paths)) {
+        const QByteArray program = fourAxis->program().toUtf8();
+        if (paths.size() > 1 || program.isEmpty() ||
+            fourAxis->getPathState() != PathState::Success) {
+            job.refusedFourAxis = true;
+            job.error = fourAxisRefusal();
+            return job;
+        }
+        job.text = header + "\n" + std::string(program.constData(), program.size());
+        return job;
+    }
+
+    std::string out = header + "\nG90 G21\n";
+    GCodeGenerator writer;
+    writer.lastToolNumber = -1;
+    writer.lastSpindle = 0.0f;
+    writer.currentZ = 0.0f;
+    writer.lastFeed = 0.0f;
+    writer.laserMode = false;
+    try {
+        for (int i = 0; i < paths.size(); ++i) {
+            out += ";@KSW|TOOLPATH_START|toolpath_number=" + std::to_string(i + 1) + "\n";
+            if (paths[i])
+                appendOperation(out, writer, *paths[i], i + 1 == paths.size(), preview, arcFitting,
+                                sources);
+        }
+    } catch (const std::exception& error) {
+        job.error = QString::fromUtf8(error.what());
+        return job;
+    }
+    if (!paths.isEmpty() && isLaserKind(paths.last()))
+        out += "M05\nM322\n";
+    out += "M05\nG28\nM02\n";
+    job.text = std::move(out);
+    return job;
+}
+
+std::string thumbnailBlock(const std::string& base64)
+{
+    if (base64.empty())
+        return std::string();
+    std::string out = ";(thumbnail_image_begin)\n";
+    for (std::size_t at = 0; at < base64.size(); at += 100)
+        out += ";" + base64.substr(at, 100) + "\n";
+    out += ";(thumbnail_image_end)\n";
+    return out;
+}
+
+std::string thumbnailBlock(const QImage& image)
+{
+    if (image.isNull())
+        return std::string();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return std::string();
+    const QByteArray base64 = png.toBase64();
+    return thumbnailBlock(std::string(base64.constData(), static_cast<std::size_t>(base64.size())));
+}
+
+} // namespace JobExport

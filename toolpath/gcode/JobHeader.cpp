@@ -1,0 +1,174 @@
+#include "JobHeader.h"
+
+#include "AppSettings.h"
+#include "Paths.h"
+#include "Tool.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// %g with six significant digits; fmt never reads the locale.
+std::string headerReal(double value)
+{
+    return fmt::format("{:.6g}", value);
+}
+
+// UTF-8 with every control character (C0, DEL, C1) and the Unicode line and
+// paragraph separators turned into a blank.
+std::string headerText(const QString& value)
+{
+    QString text = value;
+    for (QChar& c : text) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
+            c = QLatin1Char(' ');
+    }
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+const char* cutterKindText(int32_t type)
+{
+    static const char* const kinds[] = {"Ball Nose", "Flat End", "V-Bit",  "Engraving",
+                                        "Bull Nose", "Drill",    "Thread", "Tapered Ball Nose"};
+    return (type >= 0 && type < 8) ? kinds[type] : "";
+}
+
+std::string toolLine(const Tool& tool)
+{
+    std::string line = ";@KSW|TOOL|number=" + std::to_string(tool.getToolNumber());
+    line += "|id=" + headerText(tool.getg_ID());
+    line += "|name=" + headerText(tool.getToolName());
+    line += "|type=" + std::string(cutterKindText(tool.getToolType()));
+    line += "|handlediameter=" + headerReal(tool.getHandleDiameter());
+    line += "|sticklength=" + headerReal(tool.getStickoutLength());
+    line += "|shoulderlength=" + headerReal(tool.getShoulderLength());
+    line += "|flutelength=" + headerReal(tool.getFluteLength());
+    line += "|diameter=" + headerReal(tool.getDiameter());
+    line += "|tipdiameter=" + headerReal(tool.getTipDiameter());
+    line += "|cornerradius=" + headerReal(tool.getCornerRadius());
+    line += "|angle=" + headerReal(tool.getAngle());
+    line += "|halfAngle=" + headerReal(tool.getHalfAngle());
+    return line;
+}
+
+bool isLaserKind(PathType type)
+{
+    return type == PathType::LaserImage || type == PathType::LaserVector;
+}
+
+} // namespace
+
+JobHeaderOrigin jobHeaderOrigin(int32_t code, double length, double width, double height)
+{
+    const float l = static_cast<float>(length / 2.0);
+    const float w = static_cast<float>(width / 2.0);
+    const float h = static_cast<float>(height / 2.0);
+    switch (code) {
+    case 0:
+        return {"topFrontLeft", -l, -w, h};
+    case 1:
+        return {"topFrontRight", l, -w, h};
+    case 2:
+        return {"topCenter", 0.0f, 0.0f, h};
+    case 3:
+        return {"topBackLeft", -l, w, h};
+    case 4:
+        return {"topBackRight", l, w, h};
+    case 5:
+        return {"bottomFrontLeft", l, -w, -h};
+    case 6:
+        return {"bottomFrontRight", -l, -w, -h};
+    case 7:
+        return {"bottomCenter", 0.0f, 0.0f, -h};
+    case 8:
+        return {"bottomBackLeft", l, w, -h};
+    case 9:
+        return {"bottomBackRight", -l, w, -h};
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+        return {"leftCenter", -l, 0.0f, 0.0f};
+    default:
+        return {"", 0.0f, 0.0f, 0.0f};
+    }
+}
+
+std::string buildJobHeader(const JobHeaderProject& project, const QList<Paths*>& paths)
+{
+    std::string out = ";@KSW|BEGIN\n;@KSW|SCHEMA|v=1.0.0\n";
+    out += ";@KSW|MACHINE|id=" + headerText(project.machineId) +
+           "|name=" + headerText(project.machineModel) + "\n";
+    out += ";@KSW|MATERIAL|id=" + headerText(project.materialSpecId) +
+           "|name3=" + headerText(project.materialSpecName) +
+           "|name1=" + headerText(project.materialName) +
+           "|name2=" + headerText(project.materialCategory) +
+           "|uuid1=" + headerText(project.materialId) + "\n";
+    out += ";@KSW|STOCK|id=" + std::string(project.stockShape != 0 ? "cuboid" : "cylinder") +
+           "|length=" + headerReal(project.length) + "|width=" + headerReal(project.width) +
+           "|height=" + headerReal(project.height) + "|diameter=" + headerReal(project.diameter) +
+           "\n";
+    const JobHeaderOrigin origin =
+        jobHeaderOrigin(project.originCode, project.length, project.width, project.height);
+    out += ";@KSW|ORIGIN|id=" + std::to_string(project.originCode) + "|type_name=" + origin.name +
+           "|x=" + headerReal(origin.x) + "|y=" + headerReal(origin.y) +
+           "|z=" + headerReal(origin.z) + "\n";
+    out += ";@KSW|CAM|id=Brenwick|name=Brenwick|v=" + headerText(project.version) + "\n";
+    out += ";@KSW|UNIT|value=mm\n";
+    out += ";@KSW|MAXFEEDRATE|value=" + headerReal(project.maxFeedRate) + "\n";
+
+    // One line per distinct cutter description, in byte order of the text
+    // (so tool 10 comes before tool 2, as the Device page expects).
+    std::vector<std::string> tools;
+    double seconds = 0.0;
+    for (const Paths* path : paths) {
+        if (!path)
+            continue;
+        for (const Tool* tool : path->getTools())
+            if (tool)
+                tools.push_back(toolLine(*tool));
+        seconds += path->getEstimatedProcessingTime();
+    }
+    std::sort(tools.begin(), tools.end());
+    tools.erase(std::unique(tools.begin(), tools.end()), tools.end());
+    for (const std::string& line : tools)
+        out += line + "\n";
+
+    out += ";@KSW|TIME|seconds=" + headerReal(seconds) + "\n";
+    int number = 0;
+    for (const Paths* path : paths) {
+        ++number;
+        if (!path)
+            continue;
+        const std::string name = headerText(path->getPathName());
+        if (isLaserKind(path->getType())) {
+            out += ";@KSW|TOOLPATH|number=" + std::to_string(number) +
+                   "|tool_number=0|name=" + name + "\n";
+            continue;
+        }
+        for (const Tool* tool : path->getTools())
+            if (tool)
+                out += ";@KSW|TOOLPATH|number=" + std::to_string(number) +
+                       "|tool_number=" + std::to_string(tool->getToolNumber()) + "|name=" + name +
+                       "\n";
+    }
+    out += ";@KSW|END\n";
+    return out;
+}
+
+QString jobHeaderProgramVersion()
+{
+    const QVariant value =
+        AppSettings::openServerSettings()->value(QStringLiteral("Version/version"));
+    // The INI reader splits an unquoted value at commas; the version is the
+    // whole text.
+    if (value.type() == QVariant::StringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
