@@ -46,7 +46,7 @@ public:
     PathGenerator& operator=(const PathGenerator&) = delete;
     // Deletes the meshes it owns (firstRingMeshes, tempMeshes); no scene
     // mesh.
-    ~PathGenerator();
+    virtual ~PathGenerator();
 
     // Empties the result holder's vertices and G-code lines and deletes its
     // holding tabs; does nothing when there is no result holder.
@@ -386,12 +386,14 @@ public:
     // generateToScene also restarts `iteration`, frees firstRingMeshes and
     // empties `contourParams`, so no later operation inherits its further
     // tools.
-    std::map<int, std::vector<std::string>> generateToScene(ContourParam& param, int& result,
-                                                            bool newPipeline, bool pipelineFlag);
+    // The entries and the further-tool list are virtual so that the
+    // workspace's tests can record what a generation hands over.
+    virtual std::map<int, std::vector<std::string>>
+    generateToScene(ContourParam& param, int& result, bool newPipeline, bool pipelineFlag);
     // With alreadyChamfer the model boxes and lower edge lines come from
     // chamferDownLines (none without it) and the lines are handed back in
     // `lineMeshes`. The first flag has no effect.
-    std::map<int, std::vector<std::string>>
+    virtual std::map<int, std::vector<std::string>>
     generateToScene3D_Chamfer(ContourParam& param, int& result, bool unused, bool optionA,
                               bool optionB, std::vector<Mesh*>& lineMeshes);
     // Drills every closed hole of the selected STEP models that has
@@ -399,8 +401,8 @@ public:
     // time; the models' face selections are the same afterwards. `result`
     // is 0 when something was drilled and kNoGeometryOfKind when nothing
     // was (no STEP model, not a drill record, no selected hole).
-    std::map<int, std::vector<std::string>> generateToScene3D_Drill(ContourParam& param,
-                                                                    int& result, bool unused);
+    virtual std::map<int, std::vector<std::string>>
+    generateToScene3D_Drill(ContourParam& param, int& result, bool unused);
     static constexpr int kNoGeometryOfKind = -6;
     // The operation dialogs install this: fills the boxes of the selected
     // STEP models and returns the lower edge lines of their chamfer faces.
@@ -412,7 +414,7 @@ public:
     std::map<int, std::vector<std::string>> getGcodeMeshesUuidMap() const;
     void setGcodeMeshesUuidMap(const std::map<int, std::vector<std::string>>& map);
     double getProcessingTime() const;
-    void setContourParamList(std::vector<ContourParam> params);
+    virtual void setContourParamList(std::vector<ContourParam> params);
     // The records of the previews published by the last generation.
     std::vector<ContourParam> getContourParams() const;
     // A copy of the result holder's vertices; empty without one.

@@ -1,0 +1,112 @@
+// The workspace and its facade: a workspace made without a GL context owns
+// one generator of each kind on its scene, the facade reaches it, looks
+// meshes up by uuid and stores the path generator's G-code lines.
+
+#include "Application.h"
+#include "BladeGenerator.h"
+#include "Interaction.h"
+#include "LaserPathGenerator.h"
+#include "Mesh.h"
+#include "MeshType.h"
+#include "PathGenerator.h"
+#include "PathHelper.h"
+#include "Pocket2DPath.h"
+#include "Pocket3DGenerator.h"
+#include "ReliefGenerator.h"
+#include "Rotation4dGenerator.h"
+#include "Scene.h"
+#include "Screw2DGenerator.h"
+#include "Thread3DGenerator.h"
+#include "VPathGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(WorkspaceFacadeTest, WorkspaceIsPublishedForItsLifetime)
+{
+    EXPECT_EQ(Application::this_instance, nullptr);
+    {
+        Application app(800, 600);
+        EXPECT_EQ(Application::this_instance, &app);
+        EXPECT_EQ(Interaction::getInstance()->getApp(), &app);
+        EXPECT_EQ(Interaction::getInstance()->getScene(), app.getScene());
+        EXPECT_EQ(app.placementMode, 0);
+        EXPECT_EQ(app.graphicParameters[0], 20.0f);
+        EXPECT_EQ(app.graphicParameters[1], 20.0f);
+        EXPECT_EQ(app.pathGenerator->scene, app.getScene());
+    }
+    EXPECT_EQ(Application::this_instance, nullptr);
+    EXPECT_EQ(Interaction::getInstance()->getScene(), nullptr);
+}
+
+TEST(WorkspaceFacadeTest, GeneratorsWithoutAnEngineReportFailureAndNoPreview)
+{
+    Application app(800, 600);
+    ContourParam param;
+    int result = 0;
+    EXPECT_TRUE(app.reliefGenerator->generateToScene(param, result, false).empty());
+    EXPECT_EQ(result, -5);
+    result = 0;
+    EXPECT_TRUE(app.pocket3DGenerator->generateToScene(param, result, false).empty());
+    EXPECT_EQ(result, -5);
+    result = 0;
+    EXPECT_TRUE(app.rotation4dGenerator->generateToScene(param, result, false).empty());
+    EXPECT_EQ(result, -5);
+    result = 0;
+    EXPECT_TRUE(app.rotation4dGenerator->generateToSceneForNew4d(param, result, false).empty());
+    EXPECT_EQ(result, -5);
+    result = 0;
+    EXPECT_TRUE(app.bladeGenerator->generateToScene(param, result, true).empty());
+    EXPECT_EQ(result, -5);
+    result = 0;
+    EXPECT_TRUE(app.vPathGenerator->generateToScene(result).empty());
+    EXPECT_EQ(result, -5);
+    LaserVectorParam vector;
+    LaserImageParam image;
+    result = 0;
+    EXPECT_TRUE(app.laserPathGenerator->generateToScene(vector, result).empty());
+    EXPECT_EQ(result, -5);
+    result = 0;
+    EXPECT_TRUE(app.laserPathGenerator->generateToScene1(image, result).empty());
+    EXPECT_EQ(result, -5);
+    Screw2DPara screw;
+    Thread3DPara thread;
+    EXPECT_EQ(app.screw2DGenerator->CreateThreadMesh(screw), -5);
+    EXPECT_EQ(app.thread3DGenerator->CreateThreadMesh(thread), -5);
+}
+
+TEST(WorkspaceFacadeTest, MeshLookupsKeepUuidOrderSkipUnknownAndFilterByKind)
+{
+    Application app(800, 600);
+    auto* outline = new Mesh(nullptr, nullptr, MeshType::Vector2D);
+    auto* model = new Mesh(nullptr, nullptr, MeshType::StepModel);
+    app.getScene()->add("layer", outline);
+    app.getScene()->add("layer", model);
+    Interaction* facade = Interaction::getInstance();
+
+    EXPECT_EQ(facade->getPathSlectedMeshes({model->uuid, "", "gone", outline->uuid, model->uuid}),
+              (std::vector<Mesh*>{model, outline}));
+    EXPECT_EQ(
+        facade->GetPathSlectedMeshes({model->uuid, outline->uuid, "gone"}, MeshType::Vector2D),
+        (std::vector<Mesh*>{outline}));
+    EXPECT_EQ(facade->GetPathSlectedMeshes({model->uuid, outline->uuid}, MeshType::StepModel),
+              (std::vector<Mesh*>{model}));
+}
+
+TEST(WorkspaceFacadeTest, GcodeLinesAreStoredOnePerLine)
+{
+    Application app(800, 600);
+    Pocket2DPath path;
+    Interaction::getInstance()->SetGcodeStringToPath(&path);
+    EXPECT_EQ(path.getGcodeString(), "");
+
+    app.pathGenerator->pathHelper = std::make_shared<PathHelper>();
+    app.pathGenerator->pathHelper->gcodeLines = {"G0 X1 Y2", "G1 Z-1 F200"};
+    Interaction::getInstance()->SetGcodeStringToPath(&path);
+    EXPECT_EQ(path.getGcodeString(), "G0 X1 Y2\nG1 Z-1 F200\n");
+}
+
+} // namespace

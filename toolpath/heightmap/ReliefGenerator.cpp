@@ -1,0 +1,7 @@
+#include "ReliefGenerator.h"
+
+ReliefGenerator::PreviewMap ReliefGenerator::generateToScene(ContourParam&, int& result, bool)
+{
+    result = kNotAvailable;
+    return {};
+}

@@ -1,0 +1,6 @@
+#include "GImageCodeEnd.h"
+
+std::string GImageCodeEnd::toString() const
+{
+    return "M05 S0\nM02\n";
+}

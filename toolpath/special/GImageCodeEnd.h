@@ -1,0 +1,11 @@
+#pragma once
+// The end of a laser raster program: spindle (laser) off at power 0, then
+// the program end.
+
+#include "GCodeObjects.h"
+
+class GImageCodeEnd : public GCodeObject
+{
+public:
+    std::string toString() const override;
+};

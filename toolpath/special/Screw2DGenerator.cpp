@@ -1,0 +1,6 @@
+#include "Screw2DGenerator.h"
+
+int Screw2DGenerator::CreateThreadMesh(Screw2DPara&)
+{
+    return kNotAvailable;
+}

@@ -1,0 +1,7 @@
+#include "VPathGenerator.h"
+
+VPathGenerator::PreviewMap VPathGenerator::generateToScene(int& result)
+{
+    result = kNotAvailable;
+    return {};
+}

@@ -1,0 +1,58 @@
+#include "GenerationRun.h"
+
+#include "GCodeMaterial.h"
+#include "Mesh.h"
+#include "Paths.h"
+#include "ProjectManager.h"
+#include "Scene.h"
+
+#include <algorithm>
+
+namespace GenerationRun {
+
+double machineMaxFeedRate()
+{
+    return ProjectManager::getInstance().getProjectInfo().machine.maxFeedRate;
+}
+
+void showOnlyCuttingMoves(Scene* scene, const PreviewMap& map)
+{
+    if (!scene)
+        return;
+    for (const auto& entry : map)
+        for (const std::string& uuid : entry.second) {
+            Mesh* mesh = scene->getMeshById(uuid);
+            if (!mesh)
+                continue;
+            if (auto* material = dynamic_cast<GCodeMaterial*>(mesh->material))
+                material->showOnlySlowMove = true;
+        }
+}
+
+void removePreviewMeshes(Scene* scene, const PreviewMap& map)
+{
+    if (!scene)
+        return;
+    for (const auto& entry : map)
+        for (const std::string& uuid : entry.second) {
+            Mesh* mesh = scene->getMeshById(uuid);
+            if (!mesh)
+                continue;
+            scene->remove(mesh);
+            auto& selected = scene->selectedMeshes;
+            selected.erase(std::remove(selected.begin(), selected.end(), mesh), selected.end());
+            delete mesh;
+        }
+}
+
+void storePreview(Paths* path, const PreviewMap& returned, const PreviewMap& kept, double seconds,
+                  Scene* scene)
+{
+    if (returned.empty())
+        return;
+    path->setMapGcodeMeshesUuid(kept);
+    path->setEstimatedProcessingTime(seconds);
+    showOnlyCuttingMoves(scene, returned);
+}
+
+} // namespace GenerationRun

@@ -1,0 +1,119 @@
+#include "Interaction.h"
+
+#include "Application.h"
+#include "Contour2DBasePath.h"
+#include "Contour3DPath.h"
+#include "GCodeMaterial.h"
+#include "Mesh.h"
+#include "PathGenerator.h"
+#include "Paths.h"
+#include "Scene.h"
+
+#include <set>
+
+Interaction* Interaction::getInstance(MainWidget* widget)
+{
+    // Lives until the process ends, like the workspace it fronts.
+    static Interaction* instance = new Interaction(widget);
+    if (widget && !instance->parentWidget)
+        instance->parentWidget = widget;
+    return instance;
+}
+
+Application* Interaction::getApp() const
+{
+    // The view makes exactly one workspace and publishes it; reaching it
+    // there keeps this facade usable before the view binds itself.
+    return Application::this_instance;
+}
+
+Scene* Interaction::getScene() const
+{
+    Application* app = getApp();
+    return app ? app->getScene() : nullptr;
+}
+
+std::vector<Mesh*> Interaction::getPathSlectedMeshes(std::vector<std::string> uuids)
+{
+    std::vector<Mesh*> meshes;
+    Scene* scene = getScene();
+    if (!scene)
+        return meshes;
+    std::set<std::string> seen;
+    for (const std::string& uuid : uuids) {
+        if (!seen.insert(uuid).second)
+            continue;
+        if (Mesh* mesh = scene->getMeshById(uuid))
+            meshes.push_back(mesh);
+    }
+    return meshes;
+}
+
+std::vector<Mesh*> Interaction::GetPathSlectedMeshes(std::vector<std::string> uuids, int kind)
+{
+    std::vector<Mesh*> meshes;
+    Scene* scene = getScene();
+    if (!scene)
+        return meshes;
+    for (const std::string& uuid : uuids) {
+        Mesh* mesh = scene->getMeshById(uuid);
+        if (mesh && mesh->kind == kind)
+            meshes.push_back(mesh);
+    }
+    return meshes;
+}
+
+void Interaction::showOrhideSupportMeshes(QList<support> supports, bool show)
+{
+    Scene* scene = getScene();
+    if (!scene)
+        return;
+    for (const support& tab : supports) {
+        if (Mesh* marker = scene->getMeshById(tab.idmesh))
+            marker->show(show);
+    }
+}
+
+void Interaction::showOrhideToolPathFastMove(const std::string& uuid, bool show)
+{
+    Scene* scene = getScene();
+    if (!scene)
+        return;
+    Mesh* mesh = scene->getMeshById(uuid);
+    if (!mesh)
+        return;
+    if (auto* material = dynamic_cast<GCodeMaterial*>(mesh->material))
+        material->showOnlySlowMove = !show;
+}
+
+void Interaction::clearSupportFromMeshes(Paths* path)
+{
+    Scene* scene = getScene();
+    if (!scene || !path)
+        return;
+    QList<support> supports;
+    if (auto* contour = dynamic_cast<Contour2DBasePath*>(path))
+        supports = contour->getSupportList();
+    else if (auto* contour3D = dynamic_cast<Contour3DPath*>(path))
+        supports = contour3D->getSupportList();
+    for (const support& tab : supports) {
+        Mesh* marker = scene->getMeshById(tab.idmesh);
+        if (!marker)
+            continue;
+        scene->remove(marker);
+        delete marker;
+    }
+}
+
+void Interaction::SetGcodeStringToPath(Paths* path)
+{
+    Application* app = getApp();
+    if (!path || !app || !app->pathGenerator)
+        return;
+    std::string text;
+    for (const std::string& line : app->pathGenerator->getGCode()) {
+        text += line;
+        text += '\n';
+    }
+    path->setGcodeString(std::move(text));
+}

@@ -1,0 +1,50 @@
+#include "StepFaceLoan.h"
+
+#include "Application.h"
+#include "Mesh.h"
+#include "MeshType.h"
+#include "Paths.h"
+#include "Scene.h"
+
+#include <algorithm>
+#include <string>
+
+StepFaceSelectionBackup applyPathStepFaceSelection(Paths* path)
+{
+    StepFaceSelectionBackup backup;
+    Application* app = Application::this_instance;
+    if (!path || !app || !app->getScene())
+        return backup;
+    Scene* scene = app->getScene();
+    for (const auto& [uuid, ids] : path->getStepMeshFaceSelectionMap()) {
+        Mesh* mesh = scene->getMeshById(uuid);
+        if (!mesh || mesh->kind != MeshType::StepModel)
+            continue;
+        backup[mesh] = MeshFaceSelectionState{mesh->selectedFaces, mesh->pickedFace,
+                                              mesh->savedSelectedFaces, mesh->savedPickedFace};
+        std::vector<int32_t> faces;
+        for (int32_t id : ids) {
+            if (id > 0 && std::find(faces.begin(), faces.end(), id) == faces.end())
+                faces.push_back(id);
+        }
+        const int32_t current = faces.empty() ? -1 : faces.back();
+        mesh->selectedFaces = faces;
+        mesh->savedSelectedFaces = faces;
+        mesh->pickedFace = current;
+        mesh->savedPickedFace = current;
+    }
+    return backup;
+}
+
+void restoreStepFaceSelectionBackup(StepFaceSelectionBackup& backup)
+{
+    for (auto& [mesh, state] : backup) {
+        if (!mesh)
+            continue;
+        mesh->selectedFaces = state.selectedFaces;
+        mesh->pickedFace = state.pickedFace;
+        mesh->savedSelectedFaces = state.savedSelectedFaces;
+        mesh->savedPickedFace = state.savedPickedFace;
+    }
+    backup.clear();
+}
