@@ -1,0 +1,289 @@
+#include "MainWindow.h"
+
+#include "AppSettings.h"
+#include "ControlWidget.h"
+#include "CutterPathDesignArea.h"
+#include "DatabaseControl.h"
+#include "HomeWidget.h"
+#include "MainWindowForm.h"
+#include "MaterialDataCtrl.h"
+#include "MessageDrawer.h"
+#include "MessageDrawerBox.h"
+#include "ModalSeam.h"
+#include "ModeSelectorWidget.h"
+#include "MyMessageBox.h"
+#include "ProjectManager.h"
+#include "ScreenPlacement.h"
+#include "Translator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QMoveEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+
+MainWindowPages MainWindowPages::standard()
+{
+    MainWindowPages pages;
+    pages.designArea = [](float ratio) { return new CutterPathDesignArea(ratio); };
+    pages.controlWidget = [] { return new ControlWidget; };
+    pages.modeSelector = [](QWidget* window) { return new ModeSelectorWidget(window); };
+    return pages;
+}
+
+MainWindow::MainWindow(Translator* translator, QWidget* parent, const MainWindowPages& pages)
+    : QMainWindow(parent), m_resumeTimer(this), m_pTranslator(translator), m_pages(pages)
+{
+    if (!m_pages.designArea || !m_pages.controlWidget || !m_pages.modeSelector)
+        m_pages = MainWindowPages::standard();
+    ui = new Ui::MainWindow;
+    ui->setupUi(this, m_pages.controlWidget);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_pScreen = QGuiApplication::primaryScreen();
+    const qreal ratio = m_pScreen ? m_pScreen->devicePixelRatio() : 1.0;
+    qDebug() << "m_pScreen->devicePixelRatio():" << ratio;
+    m_pDesignArea = m_pages.designArea(static_cast<float>(ratio));
+    m_pDesignArea->setObjectName(QStringLiteral("widgetDesign"));
+
+    m_resumeTimer.setSingleShot(true);
+    m_resumeTimer.setInterval(kResumeDelayMs);
+    connect(&m_resumeTimer, &QTimer::timeout, this, &MainWindow::__resumePausedView);
+
+    ui->stackedWidget->insertWidget(1, m_pDesignArea);
+    __initUI();
+    __initConnect();
+
+    m_pMessageDrawer = new MessageDrawer(this);
+    m_pMessageDrawer->hide();
+    __initDatabase();
+    ui->btnPriview->hide();
+    __initLanguageActions();
+}
+
+MainWindow::~MainWindow()
+{
+    delete ui;
+    delete m_pMessageDrawerBox;
+}
+
+ControlWidget* MainWindow::controlWidget() const
+{
+    return ui->widgetControl;
+}
+
+HomeWidget* MainWindow::homeWidget() const
+{
+    return ui->widgetHome;
+}
+
+void MainWindow::__initUI()
+{
+    __initMenus();
+    connect(ui->btnMessage, &QPushButton::clicked, this, &MainWindow::__sltbtnMsgDrawerClicked);
+    ui->stackedWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    for (int i = 0; i < ui->stackedWidget->count(); ++i)
+        ui->stackedWidget->widget(i)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    ui->btnHome->click();
+    m_pMessageDrawerBox = new MessageDrawerBox(this);
+    connect(m_pMessageDrawerBox, &MessageDrawerBox::sigOneItemlinkClicked, this,
+            &MainWindow::__sltHandleMessageBoxLinkClicked);
+}
+
+void MainWindow::__initConnect()
+{
+    connect(ui->btnSave, &QPushButton::clicked, this, &MainWindow::on_actionSave_triggered);
+    connect(ui->widgetHome, &HomeWidget::sigNewProject, this, &MainWindow::on_actionNew_triggered);
+    connect(ui->widgetHome, &HomeWidget::sigOpenProject, this,
+            &MainWindow::on_actionOpen_triggered);
+    connect(ui->widgetHome, &HomeWidget::sigOpenPrjFilePath, this, &MainWindow::sltOpenProject);
+    connect(m_pDesignArea, &CutterPathDesignArea::sigNewProject, this,
+            &MainWindow::on_actionNew_triggered);
+    connect(m_pDesignArea, &CutterPathDesignArea::sigSendToMachine, this,
+            &MainWindow::sltSendToMachine);
+    connect(ui->widgetControl, &ControlWidget::sigControlFirmwareUpdate, this,
+            &MainWindow::__sltControlFirmwareUpdate);
+    // The Device page's request goes through the save question like every
+    // other open, so a changed project is never replaced unasked.
+    connect(ui->widgetControl, &ControlWidget::sigOpenProject, this,
+            &MainWindow::__sltOpenFromDevicePage);
+}
+
+void MainWindow::__initDatabase()
+{
+    DatabaseControl database(QStringLiteral("MainWidgetUI"));
+    MaterialDataCtrl* cache = MaterialDataCtrl::getInstance();
+    database.getMachinesDatas(cache->getLstMachine());
+    database.getMaterialsDatas(cache->getLstMaterial());
+    database.getMaterialObjDatas(cache->getLstMaterialObj());
+    database.getMaterialSpecsDatas(cache->getLstMaterialSpec());
+}
+
+void MainWindow::__initLanguageActions()
+{
+    if (!m_pTranslator)
+        return;
+    m_pTranslator->setUILangFromConfig();
+    const LANGUAGE_TYPE language = m_pTranslator->GetConfigLanguage();
+    QAction* actions[] = {ui->actionEnglish, ui->actionChinese, ui->actionChineseT,
+                          ui->actionJapanese};
+    for (QAction* action : actions) {
+        action->setCheckable(true);
+        action->setChecked(false);
+    }
+    if (language >= LANGUAGE_US_EN && language <= LANGUAGE_JA)
+        actions[language]->setChecked(true);
+}
+
+// --- Pages
+
+void MainWindow::__showPage(QWidget* page)
+{
+    m_pDesignArea->manageEventFilter(false);
+    ui->stackedWidget->setCurrentWidget(page);
+}
+
+void MainWindow::on_btnHome_clicked()
+{
+    __showPage(ui->widgetHome);
+}
+
+void MainWindow::on_btnDesign_clicked()
+{
+    __enterDesignTab();
+}
+
+void MainWindow::on_btnPriview_clicked()
+{
+    __showPage(ui->widgetPriview);
+}
+
+void MainWindow::on_btnControl_clicked()
+{
+    __showPage(ui->widgetControl);
+}
+
+bool MainWindow::__enterDesignTab()
+{
+    ui->btnDesign->setChecked(true);
+    m_pDesignArea->manageEventFilter(true);
+    ui->stackedWidget->setCurrentWidget(m_pDesignArea);
+    return true;
+}
+
+// --- Moving
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    if (m_nPausedView != 0) {
+        m_resumeTimer.start();
+    } else if (m_pDesignArea && m_pDesignArea->isVisible()) {
+        m_pDesignArea->setOpenGLRenderingPaused(true);
+        m_nPausedView = 1;
+        m_resumeTimer.start();
+    } else if (ui->widgetControl && ui->widgetControl->isVisible()) {
+        ui->widgetControl->setOpenGLRenderingPaused(true);
+        m_nPausedView = 2;
+        m_resumeTimer.start();
+    }
+    __followScreen();
+    QMainWindow::moveEvent(event);
+}
+
+void MainWindow::__followScreen()
+{
+    QScreen* screen = QGuiApplication::screenAt(ScreenPlacement::windowCentre(geometry()));
+    if (!screen || screen == m_pScreen)
+        return;
+    qDebug() << "窗口已移动到屏幕:" << screen->name();
+    m_pScreen = screen;
+    const QRect placed = ScreenPlacement::fitToScreen(geometry(), screen->availableGeometry());
+    resize(placed.size());
+    if (placed.topLeft() != geometry().topLeft())
+        move(placed.topLeft());
+    m_pDesignArea->setDevicePixelRatio(static_cast<float>(screen->devicePixelRatio()));
+}
+
+void MainWindow::__resumePausedView()
+{
+    if (QApplication::mouseButtons() & Qt::LeftButton) {
+        m_resumeTimer.start();
+        return;
+    }
+    if (m_nPausedView == 2)
+        ui->widgetControl->setOpenGLRenderingPaused(false);
+    else if (m_nPausedView == 1)
+        m_pDesignArea->setOpenGLRenderingPaused(false);
+    m_nPausedView = 0;
+}
+
+// --- Show and close
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    if (m_bFirstShow) {
+        m_bFirstShow = false;
+        __checkRecovery();
+    }
+    QMainWindow::showEvent(event);
+    emit windowShown();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    const int quit =
+        MyMessageBox::question(this, tr("Quit"), tr("Are you sure to quit this application?"),
+                               QMessageBox::Yes | QMessageBox::No);
+    if (quit != QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
+    if (ProjectManager::getInstance().getIsProjectChanged()) {
+        MyMessageBox box(MyMessageBox::Information, tr("Tips"),
+                         tr("Do you want to save the current project?"));
+        box.addButton(tr("Save"), MyMessageBox::AcceptRole);
+        box.addButton(tr("Do not save"), MyMessageBox::DestructiveRole);
+        const int answer = ModalSeam::execBox(box, box.modalRecord());
+        // Only a completed save or an explicit "Do not save" lets the quit go
+        // on: the auto-save is removed below, so anything else would lose the
+        // changes.
+        const bool saved =
+            answer == MyMessageBox::AcceptRole && __saveProject(false, "save_fileName:");
+        if (!saved && answer != MyMessageBox::DestructiveRole) {
+            event->ignore();
+            return;
+        }
+    }
+    {
+        auto settings = AppSettings::openConfig();
+        settings->setValue(QStringLiteral("windowGeometry"), saveGeometry());
+        settings->setValue(QStringLiteral("lastScreenName"),
+                           m_pScreen ? m_pScreen->name() : QString());
+        settings->setValue(QStringLiteral("lastScreenIndex"),
+                           QGuiApplication::screens().indexOf(m_pScreen));
+        const QRect screenRect = m_pScreen ? m_pScreen->geometry() : QRect();
+        settings->setValue(QStringLiteral("screenwidth"), screenRect.width());
+        settings->setValue(QStringLiteral("screenheight"), screenRect.height());
+        settings->setValue(QStringLiteral("scalelevel"),
+                           static_cast<double>(static_cast<float>(
+                               m_pScreen ? m_pScreen->devicePixelRatio() : 1.0)));
+    }
+    __clearTempFile();
+    if (m_pDesignArea->isPreviewActive())
+        m_pDesignArea->sltExitPreview();
+    event->accept();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+}
+
+void MainWindow::timerEvent(QTimerEvent* event)
+{
+    QMainWindow::timerEvent(event);
+}

@@ -1,0 +1,168 @@
+#pragma once
+// The program's only top-level window: a title bar of page and command
+// buttons above the page stack (Home, Design, an empty preview placeholder,
+// Device). It carries the project commands (new through the machining-mode
+// selector, open, save, save as, recovery, files handed over from outside,
+// G-code to the Device page), the title-bar menus with their notices and
+// library dialogs, pauses the 3D views while it is dragged and follows the
+// screen it is moved to.
+//
+// The frame lives in MainWindow.cpp, the project commands in
+// MainWindowProjects.cpp, the menus and notices in MainWindowMenus.cpp.
+// Every modal box and file dialog goes through ModalSeam. It deletes itself
+// when closed.
+
+#include "MachiningModes.h"
+#include "MainWindowPages.h"
+#include "MessageType.h"
+#include "ModeSelectorWidget.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+class ControlWidget;
+class CutterPathDesignArea;
+class HomeWidget;
+class MessageDrawer;
+class MessageDrawerBox;
+class MessageItem;
+class QAction;
+class QActionGroup;
+class QJsonObject;
+class QMenu;
+class QScreen;
+class Translator;
+class UpdateManager;
+
+namespace Ui {
+class MainWindow;
+}
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kResumeDelayMs = 150;
+
+    MainWindow(Translator* translator, QWidget* parent = nullptr,
+               const MainWindowPages& pages = MainWindowPages::standard());
+    ~MainWindow() override;
+
+    Ui::MainWindow* form() const { return ui; }
+    CutterPathDesignArea* designArea() const { return m_pDesignArea; }
+    ControlWidget* controlWidget() const;
+    HomeWidget* homeWidget() const;
+    MessageDrawerBox* messageCentre() const { return m_pMessageDrawerBox; }
+    MessageDrawer* messageDrawer() const { return m_pMessageDrawer; }
+    ModeSelectorWidget* modeSelector() const { return m_pModeSelector; }
+    QMenu* projectMenu() const { return m_pProjectMenu; }
+    QMenu* settingsMenu() const { return m_pSettingsMenu; }
+    QMenu* languageMenu() const { return m_pLanguageMenu; }
+    QMenu* helpMenu() const { return m_pHelpMenu; }
+    const QTimer& resumeTimer() const { return m_resumeTimer; }
+    int pausedView() const { return m_nPausedView; }
+    QScreen* currentScreen() const { return m_pScreen; }
+    QString pendingModelPath() const { return m_strPendingModelPath; }
+    bool isSchemeBusy() const { return m_bSchemeBusy; }
+    UpdateManager* updateManager() const { return m_pUpdateManager; }
+
+    // Shows the Design page; always true.
+    bool __enterDesignTab();
+    void __initDatabase();
+
+    void OpenProject(const QString& path);
+    // Sets up the update check once.
+    void CheckUpdate();
+    QString __getFileVersionInfo();
+    void __showMessageTip(const MessageType& type, const QString& text, const QString& link,
+                          const QString& linkText);
+    void __checkBrenwickUpdate(const QJsonObject& reply);
+
+signals:
+    void windowShown();
+
+public slots:
+    void on_btnHome_clicked();
+    void on_btnDesign_clicked();
+    void on_btnPriview_clicked();
+    void on_btnControl_clicked();
+
+    void on_actionNew_triggered();
+    void on_actionOpen_triggered();
+    void on_actionSave_triggered();
+    void on_actionSaveAs_triggered();
+    void on_actionGuide_triggered();
+    void on_actionWiki_triggered();
+    void on_actionDiscord_triggered();
+    void on_actionFB_triggered();
+    void on_actionAbout_triggered();
+    void on_actionMaterialLib_triggered();
+    void on_actionCutterLib_triggered();
+
+    void sltOpenProject(QString strPrjPath);
+    void sltOpenUploadedModel(QString strFilePath, int nAxisCount);
+    void sltSendToMachine(QString strNCPath);
+    void sltMaterialLibDataChanged();
+    void sltSyncCustomerDataBase();
+
+    void __sltLanguageChanged(QAction* action);
+    void __sltbtnMsgDrawerClicked();
+    void __sltHandleMessageLinkClicked(const QString& link);
+    void __sltHandleMessageBoxLinkClicked(const MessageItem& item, const QString& link);
+    void __sltControlFirmwareUpdate();
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void __initUI();
+    void __initMenus();
+    void __initConnect();
+    void __initLanguageActions();
+    void __showPage(QWidget* page);
+    void __resumePausedView();
+    void __followScreen();
+
+    // The project commands (MainWindowProjects.cpp).
+    bool __prepareNewProject();
+    // Saves to the project's path, or to a chosen one when it has none or
+    // `askPath` is set. False when cancelled or when the save failed (the
+    // failure is shown).
+    bool __saveProject(bool askPath, const char* logLabel);
+    QString __askSavePath();
+    void __sltOpenFromDevicePage(QString path);
+    void __showSchemeSelectWidget(const QString& path, SchemeAxisFilter filter);
+    void __createProjectForScheme(int mode);
+    void __checkRecovery();
+    void __clearTempFile();
+    void __setProjectTitle(const QString& name);
+    void __warn(const QString& title, const QString& text);
+
+    QTimer m_resumeTimer;
+    int m_nPausedView = 0;
+    Ui::MainWindow* ui = nullptr;
+    CutterPathDesignArea* m_pDesignArea = nullptr;
+    MessageDrawer* m_pMessageDrawer = nullptr;
+    MessageDrawerBox* m_pMessageDrawerBox = nullptr;
+    Translator* m_pTranslator = nullptr;
+    QPointer<ModeSelectorWidget> m_pModeSelector;
+    QString m_strPendingModelPath;
+    bool m_bSchemeBusy = false;
+    QScreen* m_pScreen = nullptr;
+    bool m_bFirstShow = true;
+    UpdateManager* m_pUpdateManager = nullptr;
+
+    MainWindowPages m_pages;
+    QMenu* m_pProjectMenu = nullptr;
+    QMenu* m_pSettingsMenu = nullptr;
+    QMenu* m_pLanguageMenu = nullptr;
+    QMenu* m_pHelpMenu = nullptr;
+    QActionGroup* m_pLanguageGroup = nullptr;
+    bool m_bCutterLibConnected = false;
+};

@@ -1,0 +1,93 @@
+#pragma once
+// A main window with recording pages in a private home, with every modal
+// box and file dialog answered by a script. The project manager is put back
+// to "no project" before and after each test.
+
+#include "../AppSandbox.h"
+#include "AppSettings.h"
+#include "MainWindow.h"
+#include "ModalScript.h"
+#include "MyMessageBox.h"
+#include "ProjectManager.h"
+#include "RecordingPages.h"
+#include "Translator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+inline void resetProjectManager()
+{
+    ProjectManager& manager = ProjectManager::getInstance();
+    manager.resetProjectInfo();
+    manager.setIsProjectChanged(false);
+    manager.setIsHaveProject(false);
+    manager.setIsNewProject(true);
+    manager.setProjectPath(QString());
+}
+
+class WindowFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetProjectManager();
+        QDir().mkpath(AppSettings::appDataDir());
+        // No scene yet: a file of the smallest size a scene has stands for it.
+        ProjectServices& services = ProjectManager::getInstance().services();
+        savedServices = services;
+        services.saveScene = [](const QString& path) {
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(QByteArray(64, '\0'));
+        };
+        services.loadScene = [](const QString&) {};
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        resetProjectManager();
+        ProjectManager::getInstance().services() = savedServices;
+    }
+
+    MainWindow* makeWindow()
+    {
+        window = new MainWindow(&translator, nullptr, recording.pages());
+        return window;
+    }
+
+    // A complete auto-save written by the project manager itself.
+    QString makeAutoSave()
+    {
+        ProjectManager& manager = ProjectManager::getInstance();
+        manager.setIsProjectChanged(true);
+        manager.sltAutoSaveProject();
+        manager.setIsProjectChanged(false);
+        EXPECT_TRUE(manager.getIsTempPrj());
+        return AppSettings::appDataDir() + QStringLiteral("/temp/autosave");
+    }
+
+    bool configHas(const char* key)
+    {
+        return AppSettings::openConfig()->contains(QString::fromLatin1(key));
+    }
+
+    QStringList boxTitles() const
+    {
+        QStringList titles;
+        for (const auto& box : script.boxes)
+            titles << box.title;
+        return titles;
+    }
+
+    AppSandbox sandbox;
+    ModalScript script;
+    Translator translator;
+    RecordingPages recording;
+    QPointer<MainWindow> window;
+    ProjectServices savedServices;
+};
