@@ -371,8 +371,9 @@ TEST_F(ProjectCommands, RecoveryRestoresOrForgetsTheAutoSave)
         ASSERT_EQ(script.boxes.size(), 1u);
         EXPECT_EQ(script.boxes[0].text,
                   "The program didn't exit normally last time. Restore the auto-saved file?");
-        if (!c.restored)
+        if (!c.restored) {
             EXPECT_EQ(ProjectManager::getInstance().getIsTempPrj(), c.autoSaveKept);
+        }
         EXPECT_EQ(recording.design->calls.contains("updateProject"), c.restored);
         if (c.restored) {
             EXPECT_EQ(w->windowTitle(), "Brenwick-[Undefined]");
