@@ -1,48 +1,36 @@
+#include "BrenwickStartup.h"
 #include "BrenwickVersion.h"
 
-#include <QApplication>
-#include <QCommandLineParser>
-#include <QLabel>
-#include <QMainWindow>
-#include <QSurfaceFormat>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
-// The 3D view asks for an OpenGL 4.1 core context with a 24-bit depth buffer;
-// it must be the default before the application object exists.
-void setDefaultSurfaceFormat()
+// Answered before anything else starts, so that asking for the version
+// neither takes the single-instance lock nor hands anything to a running
+// copy.
+bool answerInformationOption(int argc, char** argv)
 {
-    QSurfaceFormat format;
-    format.setVersion(4, 1);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setDepthBufferSize(24);
-    QSurfaceFormat::setDefaultFormat(format);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
+            std::printf("Brenwick %s\n", BRENWICK_VERSION_STRING);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("Usage: %s [file]\nCAM system and CNC control station.\n\n"
+                        "Arguments:\n  file  A file or brenwick:// URL to open.\n",
+                        argv[0]);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    setDefaultSurfaceFormat();
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brenwick"));
-    QApplication::setApplicationVersion(QStringLiteral(BRENWICK_VERSION_STRING));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("CAM system and CNC control station"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("A file or brenwick:// URL to open."),
-                                 QStringLiteral("[file]"));
-    parser.process(app); // exits on --version and --help
-
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Brenwick"));
-    window.setCentralWidget(new QLabel(QStringLiteral("Brenwick"), &window));
-    window.resize(1280, 800);
-    window.show();
-    return app.exec();
+    if (answerInformationOption(argc, argv))
+        return 0;
+    return brenwickMain(argc, argv);
 }

@@ -1,0 +1,258 @@
+#include "BrenwickStartup.h"
+
+#include "AppLog.h"
+#include "AppPaths.h"
+#include "AppSettings.h"
+#include "Auth0Manager.h"
+#include "BrenwickVersion.h"
+#include "InstanceRequests.h"
+#include "LocalModelController.h"
+#include "MainWindow.h"
+#include "MenuIconFixStyle.h"
+#include "MyMessageBox.h"
+#include "ProjectManager.h"
+#include "ScopedStepTimer.h"
+#include "SingleApplication.h"
+#include "SystemFacts.h"
+#include "TerminationSignal.h"
+#include "Translator.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMovie>
+#include <QPointer>
+#include <QProcess>
+#include <QScreen>
+#include <QSplashScreen>
+#include <QSurfaceFormat>
+#include <QTextCodec>
+#include <QTimer>
+
+const char* const kApplicationKey = "com.tovrin.brenwick";
+
+namespace {
+
+constexpr int kSplashWidth = 600;
+constexpr int kSplashHeight = 513;
+
+void setDefaultSurfaceFormat()
+{
+    QSurfaceFormat format;
+    format.setVersion(4, 1);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(24);
+    QSurfaceFormat::setDefaultFormat(format);
+}
+
+QString firstArgument(int argc, char** argv)
+{
+    return argc > 1 ? QString::fromUtf8(argv[1]) : QString();
+}
+
+// A second copy hands its argument to the first and ends.
+int runSecondCopy(SingleApplication& app, int argc, char** argv)
+{
+    qDebug() << "second start";
+    if (argc > 1) {
+        const QString argument = firstArgument(argc, argv);
+        qDebug() << "argument:" << InstanceRequests::forLog(argument);
+        const QString message = InstanceRequests::messageForArgument(argument);
+        if (!message.isEmpty())
+            app.sendMessage(message, 1000);
+    }
+    return 0;
+}
+
+void connectAccountServices(SingleApplication& app)
+{
+    QObject::connect(&app, &SingleApplication::messageAvailable, Auth0Manager::instance(),
+                     &Auth0Manager::onCodeReceived);
+    QObject::connect(&app, &SingleApplication::sigReceivedUrlAndName, Auth0Manager::instance(),
+                     &Auth0Manager::sltProcessingDownLoadFile);
+    QObject::connect(&app, &SingleApplication::sigLogoutUserInfo, Auth0Manager::instance(),
+                     &Auth0Manager::sltLogoutUaserInfo);
+    QObject::connect(&app, &SingleApplication::sigLocalModelUpload,
+                     LocalModelController::instance(), &LocalModelController::startUpload);
+}
+
+void applyStyle(SingleApplication& app)
+{
+    {
+        ScopedStepTimer timer(QStringLiteral("加载QSS文件"));
+        QFile sheet(QStringLiteral(":/qss/whiteStyle.qss"));
+        QString text;
+        if (sheet.open(QIODevice::ReadOnly))
+            text = QString::fromUtf8(sheet.readAll());
+        app.setStyleSheet(text);
+    }
+    QApplication::setStyle(new MenuIconFixStyle);
+    const int id = QFontDatabase::addApplicationFont(appFontPath());
+    if (id != -1) {
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (!families.isEmpty()) {
+            qDebug() << "11111 Loaded font family:" << families.front();
+            QFont font(families.front());
+            font.setPixelSize(12);
+            QApplication::setFont(font);
+        }
+    }
+}
+
+// The program's own first argument, once the window shows.
+void handleArgument(SingleApplication& app, MainWindow& window, const QString& argument,
+                    bool bridgeDispatched)
+{
+    if (argument.startsWith(QLatin1String("brenwick://callback"))) {
+        const QString code = InstanceRequests::codeOf(argument);
+        qDebug() << "code";
+        if (!code.isEmpty())
+            app.handleNewMessage(code);
+    } else if (argument.startsWith(QLatin1String("brenwick://logout"))) {
+        app.handleNewMessage(QString::fromLatin1(InstanceRequests::kLogoutMessage));
+    } else if (argument.startsWith(QLatin1String("brenwick://bridge/start"))) {
+        if (!bridgeDispatched) {
+            qDebug() << "brenwick://bridge/start";
+            app.handleNewMessage(argument);
+        }
+    } else if (argument.startsWith(QLatin1String("brenwick://open"))) {
+        qDebug() << "brenwick://open";
+        app.handleNewMessage(argument);
+    } else {
+        QString path = argument;
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        qDebug() << path;
+        window.sltOpenProject(path);
+    }
+}
+
+void relaunchIfAsked(const StartupOptions& options)
+{
+    auto settings = AppSettings::openConfig();
+    if (!settings->value(QStringLiteral("App/restart"), false).toBool())
+        return;
+    settings->remove(QStringLiteral("App/restart"));
+    settings->sync();
+    const QString program = QCoreApplication::applicationFilePath();
+    if (program.isEmpty() || !QFileInfo(program).isFile())
+        return;
+    const QString folder = QFileInfo(program).absolutePath();
+    if (options.startDetached)
+        options.startDetached(program, folder);
+    else
+        QProcess::startDetached(program, {}, folder);
+}
+
+} // namespace
+
+int brenwickMain(int argc, char** argv, const StartupOptions& options)
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    setDefaultSurfaceFormat();
+
+    SingleApplication app(argc, argv, QString::fromLatin1(kApplicationKey), options.runtimeFolder);
+    QApplication::setApplicationName(QStringLiteral("Brenwick"));
+    QApplication::setApplicationVersion(QStringLiteral(BRENWICK_VERSION_STRING));
+    QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
+    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
+    qDebug() << "first start";
+    if (app.isRunning())
+        return runSecondCopy(app, argc, argv);
+
+    connectAccountServices(app);
+    const QString argument = firstArgument(argc, argv);
+    bool bridgeDispatched = false;
+    if (argument.startsWith(QLatin1String("brenwick://bridge/start"))) {
+        qDebug() << "cold start: early dispatch bridge/start";
+        app.handleNewMessage(argument);
+        bridgeDispatched = true;
+    }
+
+    logSysInit();
+    logSystemAndGlFacts();
+    TerminationSignal termination;
+
+    QSplashScreen splash(QPixmap(QStringLiteral(":/images/splash.png")));
+    splash.setWindowIcon(QIcon(QStringLiteral(":/images/logo.png")));
+    splash.setFixedSize(kSplashWidth, kSplashHeight);
+    QLabel animationLabel(&splash);
+    animationLabel.setFixedSize(kSplashWidth, kSplashHeight);
+    animationLabel.setAlignment(Qt::AlignCenter);
+    QMovie animation(QStringLiteral(":/images/splash.gif"));
+    animation.setScaledSize(QSize(kSplashWidth, kSplashHeight));
+    animationLabel.setMovie(&animation);
+    animationLabel.move((splash.width() - animationLabel.width()) / 2,
+                        (splash.height() - animationLabel.height()) / 2);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        splash.move((available.width() - kSplashWidth) / 2,
+                    (available.height() - kSplashHeight) / 2);
+    }
+    splash.show();
+
+    Translator translator;
+    translator.setUILangFromConfig();
+    ProjectManager::getInstance().services().showWarning = [](const QString& title,
+                                                              const QString& text) {
+        MyMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
+    };
+    QPointer<MainWindow> window = new MainWindow(&translator, nullptr, options.pages);
+    window->setWindowIcon(QIcon(QStringLiteral(":/images/logo.png")));
+    Auth0Manager::instance()->setMainWindow(window);
+    LocalModelController::instance()->setMainWindow(window);
+    animation.start();
+    applyStyle(app);
+
+    // Files the desktop opens before the window shows wait for it.
+    bool continued = false;
+    QStringList earlyFiles;
+    auto openDeferred = [&window](const QString& path) {
+        QTimer::singleShot(0, window, [&window, path] {
+            if (!window)
+                return;
+            qDebug() << "延迟执行：打开本地文件" << path;
+            window->raise();
+            window->activateWindow();
+            window->sltOpenProject(path);
+        });
+    };
+    QObject::connect(&app, &SingleApplication::sigOpenProject, &app, [&](const QString& path) {
+        if (continued)
+            openDeferred(path);
+        else
+            earlyFiles << path;
+    });
+
+    QTimer::singleShot(options.startDelayMs, &app, [&] {
+        QCoreApplication::processEvents();
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/logo.png")));
+        if (!window)
+            return;
+        {
+            ScopedStepTimer timer(QStringLiteral("创建主窗口"));
+            qDebug() << "argc" << argc;
+            window->showMaximized();
+            splash.finish(window);
+            continued = true;
+            for (const QString& path : qAsConst(earlyFiles))
+                openDeferred(path);
+            earlyFiles.clear();
+            if (argc > 1)
+                handleArgument(app, *window, argument, bridgeDispatched);
+        }
+        window->CheckUpdate();
+        LocalModelController::instance()->setAppReady();
+        if (options.afterContinuation)
+            options.afterContinuation(app, *window);
+    });
+
+    const int code = QApplication::exec();
+    delete window.data();
+    relaunchIfAsked(options);
+    AppLog::shutdown();
+    return code;
+}
