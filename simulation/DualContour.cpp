@@ -48,6 +48,20 @@ struct CellVertex
 
 using Index3 = std::array<std::int64_t, 3>;
 
+// The signs of the 4 x 4 x 4 lattice points from cell - 1 to cell + 2, read
+// once for a cell's vertex: its corners, edges and the gradients at them
+// all lie within.
+struct Neighbourhood
+{
+    Index3 base{0, 0, 0}; // the cell - 1 corner
+    std::uint8_t signs[64] = {};
+
+    int at(std::int64_t i, std::int64_t j, std::int64_t k) const
+    {
+        return signs[(i - base[0]) + 4 * ((j - base[1]) + 4 * (k - base[2]))];
+    }
+};
+
 class Lattice
 {
 public:
@@ -123,16 +137,6 @@ public:
         return (bitsRow[w] >> 1) | carry;
     }
 
-    // 1 inside, 0 outside or not sampled.
-    int sign(std::int64_t i, std::int64_t j, std::int64_t k) const
-    {
-        if (!inPoints(i, j, k)) {
-            return 0;
-        }
-        const std::int64_t x = i - pointLo[0];
-        return static_cast<int>((row(j, k)[x / 64] >> (x % 64)) & 1u);
-    }
-
     glm::dvec3 point(std::int64_t i, std::int64_t j, std::int64_t k) const
     {
         return origin +
@@ -154,29 +158,57 @@ public:
         return &g.dexels[static_cast<std::size_t>(a) + static_cast<std::size_t>(b) * g.count1];
     }
 
-    void sampleSlice(std::int64_t k)
+    // The signs of every point (i, j, k) of one j: a point is inside when
+    // at least two of the three dexels through it hold material there. The
+    // X dexel of a (j, k) row and the Z dexels of the j are read with
+    // cursors, since their coordinate only grows along the loops.
+    void sampleRow(std::int64_t j)
     {
-        for (std::int64_t j = pointLo[1]; j < pointHi[1]; ++j) {
-            for (std::int64_t i = pointLo[0]; i < pointHi[0]; ++i) {
-                if (i < 1 || j < 1 || k < 1 || i > n[0] || j > n[1] || k > n[2]) {
-                    continue;
-                }
-                const Index3 p{i, j, k};
-                const glm::dvec3 at = point(i, j, k);
-                int votes = 0;
-                for (int axis = 0; axis < 3; ++axis) {
-                    const auto* dexel = dexelThrough(axis, p);
-                    votes += dexel && insideDexel(*dexel, at[axis]) ? 1 : 0;
-                }
+        if (j < 1 || j > n[1]) {
+            return;
+        }
+        const DexelGrid& gx = m_stock.gridX;
+        const DexelGrid& gy = m_stock.gridY;
+        const DexelGrid& gz = m_stock.gridZ;
+        const std::int64_t iLo = std::max<std::int64_t>(pointLo[0], 1);
+        const std::int64_t iHi = std::min<std::int64_t>(pointHi[0] - 1, n[0]);
+        const std::size_t ju = static_cast<std::size_t>(j - 1);
+        const double y = origin.y + static_cast<double>(j) * w;
+        std::vector<std::size_t> zCursor(
+            static_cast<std::size_t>(std::max<std::int64_t>(iHi - iLo + 1, 0)), 0);
+        for (std::int64_t k = std::max<std::int64_t>(pointLo[2], 1); k < pointHi[2] && k <= n[2];
+             ++k) {
+            const double z = origin.z + static_cast<double>(k) * w;
+            const std::size_t ku = static_cast<std::size_t>(k - 1);
+            const auto& xDexel = gx.dexels[ju + ku * gx.count1];
+            std::size_t xCursor = 0;
+            std::uint64_t* bitsRow = &bits[static_cast<std::size_t>(
+                rowWords * ((j - pointLo[1]) + (pointHi[1] - pointLo[1]) * (k - pointLo[2])))];
+            for (std::int64_t i = iLo; i <= iHi; ++i) {
+                const double x = origin.x + static_cast<double>(i) * w;
+                const std::size_t iu = static_cast<std::size_t>(i - 1);
+                int votes = insideFrom(xDexel, xCursor, x) ? 1 : 0;
+                votes += insideDexel(gy.dexels[iu + ku * gy.count1], y) ? 1 : 0;
+                votes += insideFrom(gz.dexels[iu + ju * gz.count1],
+                                    zCursor[static_cast<std::size_t>(i - iLo)], z)
+                             ? 1
+                             : 0;
                 if (votes >= 2) {
-                    const std::int64_t x = i - pointLo[0];
-                    bits[static_cast<std::size_t>(
-                        rowWords *
-                            ((j - pointLo[1]) + (pointHi[1] - pointLo[1]) * (k - pointLo[2])) +
-                        x / 64)] |= std::uint64_t{1} << (x % 64);
+                    const std::int64_t xBit = i - pointLo[0];
+                    bitsRow[xBit / 64] |= std::uint64_t{1} << (xBit % 64);
                 }
             }
         }
+    }
+
+    // insideDexel for coordinates that only grow: `cursor` keeps the first
+    // interval that does not end before t.
+    static bool insideFrom(const std::vector<DexelInterval>& dexel, std::size_t& cursor, double t)
+    {
+        while (cursor < dexel.size() && !(t <= dexel[cursor].end + 1e-8)) {
+            ++cursor;
+        }
+        return cursor < dexel.size() && !(dexel[cursor].begin - 1e-8 > t);
     }
 
     static bool insideDexel(const std::vector<DexelInterval>& dexel, double t)
@@ -218,14 +250,40 @@ public:
         return (pair(-1, 0) || pair(1, 0)) && (pair(0, -1) || pair(0, 1));
     }
 
-    Crossing crossing(const Index3& cell, int edge) const
+    Neighbourhood neighbourhood(const Index3& cell) const
+    {
+        Neighbourhood near;
+        near.base = {cell[0] - 1, cell[1] - 1, cell[2] - 1};
+        for (int dz = 0; dz < 4; ++dz) {
+            const std::int64_t k = near.base[2] + dz;
+            for (int dy = 0; dy < 4; ++dy) {
+                const std::int64_t j = near.base[1] + dy;
+                if (j < pointLo[1] || j >= pointHi[1] || k < pointLo[2] || k >= pointHi[2]) {
+                    continue;
+                }
+                const std::uint64_t* bitsRow = row(j, k);
+                for (int dx = 0; dx < 4; ++dx) {
+                    const std::int64_t i = near.base[0] + dx;
+                    if (i < pointLo[0] || i >= pointHi[0]) {
+                        continue;
+                    }
+                    const std::int64_t x = i - pointLo[0];
+                    near.signs[dx + 4 * (dy + 4 * dz)] =
+                        static_cast<std::uint8_t>((bitsRow[x / 64] >> (x % 64)) & 1u);
+                }
+            }
+        }
+        return near;
+    }
+
+    Crossing crossing(const Index3& cell, int edge, const Neighbourhood& near) const
     {
         const int* ca = kCorner[kEdge[edge][0]];
         const int* cb = kCorner[kEdge[edge][1]];
         const int s = kEdge[edge][2];
         const Index3 A{cell[0] + ca[0], cell[1] + ca[1], cell[2] + ca[2]};
         const Index3 B{cell[0] + cb[0], cell[1] + cb[1], cell[2] + cb[2]};
-        const bool aInside = sign(A[0], A[1], A[2]) != 0;
+        const bool aInside = near.at(A[0], A[1], A[2]) != 0;
         const glm::dvec3 P = point(A[0], A[1], A[2]);
         const double ta = P[s];
         const double tb = ta + w;
@@ -258,8 +316,8 @@ public:
                     corner[static_cast<std::size_t>(axis)] - 1, 0, n[axis] + 1);
                 hi[static_cast<std::size_t>(axis)] = std::clamp<std::int64_t>(
                     corner[static_cast<std::size_t>(axis)] + 1, 0, n[axis] + 1);
-                g[axis] +=
-                    static_cast<double>(sign(lo[0], lo[1], lo[2]) - sign(hi[0], hi[1], hi[2]));
+                g[axis] += static_cast<double>(near.at(lo[0], lo[1], lo[2]) -
+                                               near.at(hi[0], hi[1], hi[2]));
             }
         }
         const glm::dvec3 raw = g + 0.75 * h;
@@ -275,10 +333,11 @@ public:
 
     bool cellVertex(const Index3& cell, CellVertex& out) const
     {
+        const Neighbourhood near = neighbourhood(cell);
         int first = -1;
         bool mixed = false;
         for (const auto& corner : kCorner) {
-            const int sg = sign(cell[0] + corner[0], cell[1] + corner[1], cell[2] + corner[2]);
+            const int sg = near.at(cell[0] + corner[0], cell[1] + corner[1], cell[2] + corner[2]);
             if (first < 0) {
                 first = sg;
             } else if (sg != first) {
@@ -293,9 +352,9 @@ public:
         for (int e = 0; e < 12; ++e) {
             const int* ca = kCorner[kEdge[e][0]];
             const int* cb = kCorner[kEdge[e][1]];
-            if (sign(cell[0] + ca[0], cell[1] + ca[1], cell[2] + ca[2]) !=
-                sign(cell[0] + cb[0], cell[1] + cb[1], cell[2] + cb[2])) {
-                crossings[count++] = crossing(cell, e);
+            if (near.at(cell[0] + ca[0], cell[1] + ca[1], cell[2] + ca[2]) !=
+                near.at(cell[0] + cb[0], cell[1] + cb[1], cell[2] + cb[2])) {
+                crossings[count++] = crossing(cell, e, near);
             }
         }
         glm::dvec3 mass(0.0);
@@ -495,11 +554,11 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
 {
     Lattice lattice(stock, brick);
     const bool parallel = brick == nullptr;
-    const std::int64_t kLo = lattice.pointLo[2];
-    const std::int64_t kHi = lattice.pointHi[2];
+    const std::int64_t jLo = lattice.pointLo[1];
+    const std::int64_t jHi = lattice.pointHi[1];
 #pragma omp parallel for schedule(static) if (parallel)
-    for (std::int64_t k = kLo; k < kHi; ++k) {
-        lattice.sampleSlice(k);
+    for (std::int64_t j = jLo; j < jHi; ++j) {
+        lattice.sampleRow(j);
     }
 
     const std::int64_t zLo = lattice.cellLo[2];
@@ -531,7 +590,16 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
     if (total > kMaxVertices) {
         tooLarge();
     }
-    mesh.vertices.reserve(static_cast<std::size_t>(total));
+    // Room for the flat copies too (at most two per flat vertex), so the
+    // list never moves.
+    std::uint64_t flatCount = 0;
+    for (const auto& list : slices) {
+        for (const CellVertex& v : list) {
+            flatCount += v.flat ? 1 : 0;
+        }
+    }
+    mesh.vertices.reserve(
+        static_cast<std::size_t>(std::min<std::uint64_t>(total + 2 * flatCount, kMaxVertices + 1)));
     flat.reserve(static_cast<std::size_t>(total));
     // Vertices come in cell order, so a cell row's vertices are one run of
     // the list: rowStart finds the run, cellX the cell within it.
@@ -681,8 +749,8 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
     // The copy of each vertex on an upward and on a downward flat, numbered
     // after the shared vertices in the order the triangles first use them.
     const std::size_t shared = mesh.vertices.size();
-    std::vector<std::int64_t> upCopy(shared, -1);
-    std::vector<std::int64_t> downCopy(shared, -1);
+    std::vector<std::int32_t> upCopy(shared, -1);
+    std::vector<std::int32_t> downCopy(shared, -1);
     std::vector<std::uint32_t> copied;
     for (std::size_t t = 0; t < triangles; ++t) {
         if (kind[t] == 0) {
@@ -697,13 +765,13 @@ SurfaceMesh buildDualContourMesh(const TriDexelStock& stock, const BrickRange* b
             if (shared + copied.size() > kMaxVertices) {
                 tooLarge();
             }
-            copies[index] = static_cast<std::int64_t>(shared + copied.size());
+            copies[index] = static_cast<std::int32_t>(shared + copied.size());
             copied.push_back(index);
         }
     }
     mesh.vertices.reserve(shared + copied.size());
     for (const std::uint32_t index : copied) {
-        const bool up = upCopy[index] == static_cast<std::int64_t>(mesh.vertices.size());
+        const bool up = upCopy[index] == static_cast<std::int32_t>(mesh.vertices.size());
         mesh.vertices.push_back(
             {mesh.vertices[index].position, glm::vec3(0.0f, 0.0f, up ? 1.0f : -1.0f)});
     }
