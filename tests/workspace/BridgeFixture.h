@@ -1,0 +1,196 @@
+#pragma once
+// A workspace made in code for the generation tests: an active work
+// coordinate system at the origin, outline meshes the scene owns, and
+// recording generators that keep what a generation hands them and can
+// answer with preview meshes, a code or an exception.
+
+#include "Application.h"
+#include "GCodeMaterial.h"
+#include "Geometry.h"
+#include "Mesh.h"
+#include "MeshBasicMaterial.h"
+#include "MeshType.h"
+#include "PathGenerator.h"
+#include "Pocket3DGenerator.h"
+#include "ProjectManager.h"
+#include "Scene.h"
+#include "Tool.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <QList>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace bridgetest {
+
+using PreviewMap = std::map<int, std::vector<std::string>>;
+
+// What a scripted run answers: `previews` preview meshes under key 0, the
+// code, the time, or an exception.
+struct RunScript
+{
+    int previews = 0;
+    int code = 0;
+    double seconds = 0.0;
+    bool throws = false;
+};
+
+// Puts `count` toolpath previews (kind 4, toolpath material) into the scene
+// and returns their map.
+inline PreviewMap addPreviews(Scene* scene, int count)
+{
+    PreviewMap map;
+    for (int i = 0; i < count; ++i) {
+        auto* geometry = new Geometry();
+        geometry->position.data = {glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f)};
+        auto* mesh = new Mesh(geometry, new GCodeMaterial(), MeshType::Toolpath);
+        mesh->name = "gcode_polyline";
+        scene->add("toolpath", mesh);
+        map[0].push_back(mesh->uuid);
+    }
+    return map;
+}
+
+// Takes the named meshes out of the scene, as every generator does with
+// the map it was handed before it runs.
+inline void removeMapped(Scene* scene, const PreviewMap& map)
+{
+    for (const auto& entry : map)
+        for (const std::string& id : entry.second)
+            if (Mesh* mesh = scene->getMeshById(id)) {
+                scene->remove(mesh);
+                delete mesh;
+            }
+}
+
+class RecordingPathGenerator : public PathGenerator
+{
+public:
+    explicit RecordingPathGenerator(Scene* scene) : PathGenerator(scene) {}
+
+    PreviewMap generateToScene(ContourParam& param, int& result, bool newPipeline,
+                               bool pipelineFlag) override
+    {
+        return run(param, result, {newPipeline, pipelineFlag});
+    }
+    PreviewMap generateToScene3D_Chamfer(ContourParam& param, int& result, bool, bool a, bool b,
+                                         std::vector<Mesh*>& lines) override
+    {
+        lines = chamferLines;
+        return run(param, result, {a, b});
+    }
+    PreviewMap generateToScene3D_Drill(ContourParam& param, int& result, bool) override
+    {
+        return run(param, result, {});
+    }
+    void setContourParamList(std::vector<ContourParam> params) override
+    {
+        handedList = params;
+        PathGenerator::setContourParamList(std::move(params));
+    }
+
+    RunScript script;
+    int runs = 0;
+    ContourParam handed;
+    std::vector<ContourParam> handedList;
+    std::vector<bool> flags;
+    std::vector<Mesh*> handedMeshes;
+    PreviewMap handedMap;
+    std::vector<Mesh*> chamferLines;
+    // The face selection of a STEP mesh as the run saw it.
+    Mesh* watched = nullptr;
+    std::vector<int32_t> watchedFaces;
+    int32_t watchedPicked = -2;
+
+private:
+    PreviewMap run(ContourParam& param, int& result, std::vector<bool> runFlags)
+    {
+        ++runs;
+        handed = param;
+        flags = std::move(runFlags);
+        handedMeshes = selectedMeshes;
+        handedMap = gcodeMeshesUuidMap;
+        if (watched) {
+            watchedFaces = watched->selectedFaces;
+            watchedPicked = watched->pickedFace;
+        }
+        removeMapped(scene, gcodeMeshesUuidMap);
+        gcodeMeshesUuidMap.clear();
+        if (script.throws)
+            throw std::runtime_error("engine failure");
+        gcodeMeshesUuidMap = addPreviews(scene, script.previews);
+        processingTime = script.seconds;
+        result = script.code;
+        return gcodeMeshesUuidMap;
+    }
+};
+
+// Outline meshes of kind 2 (line lists) in the workspace's scene.
+struct BridgeWorkspace
+{
+    BridgeWorkspace()
+    {
+        coordinateId = app.getScene()->addCoordinate(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f),
+                                                     glm::vec3(0.0f, 0.0f, 1.0f), "Work");
+        app.getScene()->activateCoordinate(coordinateId);
+        auto recorder = std::make_unique<RecordingPathGenerator>(app.getScene());
+        paths = recorder.get();
+        app.pathGenerator = std::move(recorder);
+        ProjectManager::getInstance().getProjectInfo().machine.maxFeedRate = 4321.0;
+    }
+
+    // A line list through the points, closed back to the first unless
+    // told; the scene owns it.
+    Mesh* outline(const std::vector<glm::dvec2>& points, bool closed = true)
+    {
+        auto* geometry = new Geometry();
+        geometry->drawMode = Geometry::kLines;
+        const size_t n = points.size();
+        const size_t segments = closed ? n : n - 1;
+        for (size_t i = 0; i < segments && n > 1; ++i) {
+            const glm::dvec2& a = points[i];
+            const glm::dvec2& b = points[(i + 1) % n];
+            geometry->position.data.emplace_back(a.x, a.y, 0.0);
+            geometry->position.data.emplace_back(b.x, b.y, 0.0);
+        }
+        auto* mesh =
+            new Mesh(geometry, new MeshBasicMaterial(glm::vec3(1.0f), ""), MeshType::Model);
+        mesh->kind = MeshType::Vector2D;
+        app.getScene()->addToCoordinate(mesh);
+        return mesh;
+    }
+    Mesh* rectangle(double x, double y, double width, double height)
+    {
+        return outline({{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}});
+    }
+    Mesh* stepModel(std::vector<int32_t> faces, int32_t picked)
+    {
+        auto* mesh = new Mesh(nullptr, nullptr, MeshType::StepModel);
+        mesh->selectedFaces = std::move(faces);
+        mesh->pickedFace = picked;
+        app.getScene()->add("models", mesh);
+        return mesh;
+    }
+
+    Application app{800, 600};
+    std::string coordinateId;
+    RecordingPathGenerator* paths = nullptr;
+};
+
+// A cutter the operation will own.
+inline Tool* cutter(double diameter = 6.0, double stepDown = 1.0, int type = 1)
+{
+    auto* tool = new Tool();
+    tool->setDiameter(diameter);
+    tool->setStepDown(stepDown);
+    tool->setToolType(type);
+    return tool;
+}
+
+} // namespace bridgetest

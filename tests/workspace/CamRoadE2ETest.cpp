@@ -1,0 +1,224 @@
+// From a drawn outline to G-code through the real path generator: a 40 x 30
+// rectangle in the workspace's scene, a 2D contour outside it with a 6 mm
+// flat end, two layers and automatic holding tabs, generated through the
+// facade; its preview in the scene and its G-code read back line by line.
+
+#include "Application.h"
+#include "AxisNodeMesh.h"
+#include "Contour2DPath.h"
+#include "Geometry.h"
+#include "Interaction.h"
+#include "Mesh.h"
+#include "MeshBasicMaterial.h"
+#include "MeshType.h"
+#include "PathContant.h"
+#include "Scene.h"
+#include "Tool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The engine-wide heights a pipeline writes, restored for later tests.
+class SavedEngineHeights
+{
+public:
+    SavedEngineHeights() = default;
+    SavedEngineHeights(const SavedEngineHeights&) = delete;
+    SavedEngineHeights& operator=(const SavedEngineHeights&) = delete;
+    ~SavedEngineHeights()
+    {
+        PathContant::safe_height = safeHeight;
+        PathContant::working_height = workingHeight;
+        PathContant::tab_thickness = tabThickness;
+        PathContant::cengshu = layers;
+    }
+
+private:
+    double safeHeight = PathContant::safe_height;
+    double workingHeight = PathContant::working_height;
+    double tabThickness = PathContant::tab_thickness;
+    int32_t layers = PathContant::cengshu;
+};
+
+struct Move
+{
+    bool rapid = false;
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+// "G0 X.. Y.. Z.." or "G1 ...", numbers read whatever the locale; null for
+// any other line.
+std::optional<Move> parseMove(const std::string& line)
+{
+    Move move;
+    if (line.rfind("G0 ", 0) == 0)
+        move.rapid = true;
+    else if (line.rfind("G1 ", 0) != 0)
+        return std::nullopt;
+    int seen = 0;
+    for (size_t at = 3; at < line.size();) {
+        const char axis = line[at];
+        const size_t end = std::min(line.find(' ', at), line.size());
+        double value = 0.0;
+        const auto parsed = std::from_chars(line.data() + at + 1, line.data() + end, value);
+        if (parsed.ec != std::errc() || parsed.ptr != line.data() + end)
+            return std::nullopt;
+        (axis == 'X' ? move.x : axis == 'Y' ? move.y : move.z) = value;
+        seen |= axis == 'X' ? 1 : axis == 'Y' ? 2 : axis == 'Z' ? 4 : 8;
+        at = end + 1;
+    }
+    if (seen != 7)
+        return std::nullopt;
+    return move;
+}
+
+// Distance from (x, y) to the outline of the rectangle [0, 40] x [0, 30]
+// for a point outside it.
+double outsideDistance(double x, double y)
+{
+    const double dx = std::max({0.0 - x, 0.0, x - 40.0});
+    const double dy = std::max({0.0 - y, 0.0, y - 30.0});
+    return std::hypot(dx, dy);
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        out.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size()) << "the last line is ended";
+    return out;
+}
+
+TEST(BridgeRoadTest, RectangleContourWithTabsToGcode)
+{
+    SavedEngineHeights saved;
+    Application app(800, 600);
+    Scene* scene = app.getScene();
+    const std::string work = scene->addCoordinate(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f),
+                                                  glm::vec3(0.0f, 0.0f, 1.0f), "Work");
+    scene->activateCoordinate(work);
+    auto* geometry = new Geometry();
+    geometry->drawMode = Geometry::kLines;
+    const glm::vec3 corners[] = {{0, 0, 0}, {40, 0, 0}, {40, 30, 0}, {0, 30, 0}};
+    for (int i = 0; i < 4; ++i) {
+        geometry->position.data.push_back(corners[i]);
+        geometry->position.data.push_back(corners[(i + 1) % 4]);
+    }
+    auto* outline = new Mesh(geometry, new MeshBasicMaterial(glm::vec3(1.0f), ""), MeshType::Model);
+    outline->kind = MeshType::Vector2D;
+    ASSERT_NE(scene->addToCoordinate(outline), nullptr);
+
+    Contour2DPath path;
+    auto* tool = new Tool();
+    tool->setToolType(1);
+    tool->setDiameter(6.0);
+    tool->setStepDown(1.0);
+    path.appendTool(tool);
+    path.setSelectedMeshesUuid({outline->uuid});
+    path.setContourPosition(static_cast<ContourPosition>(0));
+    path.getDepth()->setStartDepth(0.0);
+    path.getDepth()->setEndDepth(2.0);
+    Tab tab = path.getTab();
+    tab.setSupportTabs(static_cast<SupportTabs>(1));
+    tab.setTabelsLayout(static_cast<TabLayout>(1));
+    tab.tabsAutoNums = 4;
+    tab.setTabsWidth(4.0);
+    tab.setTabsHeight(1.0);
+    path.setTab(tab);
+
+    Interaction& facade = *Interaction::getInstance();
+    ASSERT_EQ(facade.generateContourPath(&path), 0);
+
+    // Tabs: one record and one hidden marker per straight side.
+    const QList<support> tabs = path.getSupportList();
+    ASSERT_EQ(tabs.size(), 4);
+    for (const support& s : tabs) {
+        Mesh* marker = scene->getMeshById(s.idmesh);
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->parent, outline);
+        EXPECT_FALSE(marker->visibility());
+    }
+
+    // Preview: one toolpath polyline under the active coordinate system,
+    // kept with the operation with its time.
+    const auto map = path.getMapGcodeMeshesUuid();
+    ASSERT_EQ(map.size(), 1u);
+    ASSERT_EQ(map.begin()->second.size(), 1u);
+    Mesh* preview = scene->getMeshById(map.begin()->second.front());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->name, "gcode_polyline");
+    EXPECT_EQ(preview->kind, MeshType::Toolpath);
+    EXPECT_EQ(preview->parent, scene->getCoordinateById(work));
+    EXPECT_GT(path.getEstimatedProcessingTime(), 0.0);
+    EXPECT_NE(path.getEstimatedProcessingTime(), 3120.0);
+
+    facade.SetGcodeStringToPath(&path);
+    const std::vector<std::string> text = lines(path.getGcodeString());
+    std::vector<Move> moves;
+    for (const std::string& line : text) {
+        const std::optional<Move> move = parseMove(line);
+        ASSERT_TRUE(move.has_value()) << line;
+        moves.push_back(*move);
+    }
+    ASSERT_GT(moves.size(), 4u);
+
+    // A rapid above the stock to the first cutting point, a lift at the end.
+    const Move& first = moves.front();
+    EXPECT_TRUE(first.rapid);
+    EXPECT_GT(first.z, 0.0);
+    const auto firstCut =
+        std::find_if(moves.begin(), moves.end(), [](const Move& m) { return !m.rapid; });
+    ASSERT_NE(firstCut, moves.end());
+    EXPECT_EQ(first.x, firstCut->x);
+    EXPECT_EQ(first.y, firstCut->y);
+    EXPECT_TRUE(moves.back().rapid);
+    EXPECT_GT(moves.back().z, 0.0);
+
+    // Every cut lies the cutter's radius outside the rectangle, layer 1 at
+    // Z -1 before layer 2 at Z -2; within layer 2 the cutter rises to the
+    // tab's top (Z -1) only over a tab.
+    bool secondLayer = false;
+    std::vector<bool> raised(static_cast<size_t>(tabs.size()), false);
+    for (const std::string& line : text) {
+        const Move m = *parseMove(line);
+        if (m.rapid)
+            continue;
+        EXPECT_NEAR(outsideDistance(m.x, m.y), 3.0, 0.005) << line;
+        if (m.z == -2.0)
+            secondLayer = true;
+        if (!secondLayer) {
+            EXPECT_EQ(m.z, -1.0) << line;
+            continue;
+        }
+        ASSERT_TRUE(m.z == -2.0 || m.z == -1.0) << line;
+        if (m.z != -1.0)
+            continue;
+        // The raised point sits at the tab, pushed out by the radius.
+        bool overTab = false;
+        for (int i = 0; i < tabs.size(); ++i) {
+            const glm::vec3 p = tabs[i].position;
+            const double along = std::hypot(m.x - p.x, m.y - p.y);
+            if (std::fabs(along - 3.0) < 0.01) {
+                raised[static_cast<size_t>(i)] = true;
+                overTab = true;
+            }
+        }
+        EXPECT_TRUE(overTab) << line;
+    }
+    EXPECT_TRUE(secondLayer);
+    EXPECT_EQ(std::count(raised.begin(), raised.end(), true), tabs.size());
+}
+
+} // namespace

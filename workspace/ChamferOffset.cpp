@@ -1,0 +1,18 @@
+#include "ChamferOffset.h"
+
+#include <cmath>
+
+namespace ChamferOffset {
+
+std::optional<float> sideOffset(float halfAngleDegrees, double tipDiameter, double tipOffset)
+{
+    if (!(halfAngleDegrees > 0.0f && halfAngleDegrees < 90.0f))
+        return std::nullopt;
+    // The angle the chamfers were tuned with takes this value of pi.
+    const double t = std::tan(static_cast<double>(halfAngleDegrees) / 180.0 * 3.1415926);
+    // Half the tip plus the cone's growth over the tip offset: the same as
+    // (d / 2t + c) t, without dividing by t.
+    return static_cast<float>(tipDiameter / 2.0 + tipOffset * t);
+}
+
+} // namespace ChamferOffset

@@ -1,0 +1,150 @@
+// The 2D contour, pocket and drill generation operations: one record per
+// cutter from the operation, run by the workspace's path generator.
+
+#include "Interaction.h"
+
+#include "Application.h"
+#include "Contour2DPath.h"
+#include "ContourParamFill.h"
+#include "Drill2DPath.h"
+#include "GenerationRun.h"
+#include "PathGenerator.h"
+#include "Pocket2DPath.h"
+#include "RecordConversions.h"
+
+#include <vector>
+
+namespace {
+
+using namespace RecordConversions;
+
+std::vector<support> supportVector(const QList<support>& list)
+{
+    return std::vector<support>(list.begin(), list.end());
+}
+
+ContourParam pocketRecord(Pocket2DPath* path, Tool* tool)
+{
+    ContourParam p = SetContourParam(path, GetContourParam(tool));
+    p.enableStartPosition = path->getEnableStartPosition();
+    p.workDirection = copiedIn(path->getPathDirection(), 0, 1, p.workDirection);
+    p.offsetDirection = clearingDirection(path->getDirection(), p.offsetDirection);
+    p.pathOrder = copiedIn(path->getPathOrder(), 0, 3, p.pathOrder);
+    p.contourType = pocketMachiningType(path->getPocketStrategy(), p.contourType);
+    p.parallelAngle = static_cast<float>(path->getParallelAngle());
+    p.positionOffset = static_cast<float>(path->getPositionOffset());
+    p.maxFeedRate = GenerationRun::machineMaxFeedRate();
+    return p;
+}
+
+} // namespace
+
+int Interaction::generateContourPath(Contour2DPath* path)
+{
+    Application* app = getApp();
+    if (!path || !app || !app->pathGenerator)
+        return 0;
+    const QList<Tool*> tools = path->getTools();
+    if (tools.isEmpty())
+        return 0;
+
+    ContourParam p = SetContourParam(path, GetContourParam(tools.first()));
+    p.enableStartPosition = path->getEnableStartPosition();
+    p.workDirection = copiedIn(path->getWorkDirection(), 0, 1, p.workDirection);
+    p.offsetDirection = 4;
+    p.pathOrder = copiedIn(path->getPathOrder(), 0, 3, p.pathOrder);
+    p.contourType = contourMachiningType(path->getContourPosition(), p.contourType);
+    p.positionOffset = static_cast<float>(path->getPositionOffset());
+    p.useHelix = path->useHelix;
+    p.helixStartOffset = path->helixStartOffset;
+    p.useHelixRetract = path->useHelixRetract;
+    p.retractLayerDepth = path->retractLayerDepth;
+    const Tab tab = path->getTab();
+    const int32_t tabs = tab.getSupportTabs();
+    p.tabsOn = (tabs == 1 || tabs == 2) ? 1.0f : 0.0f;
+    p.tabWidth = static_cast<float>(tab.getTabsWidth());
+    p.tabHeight = static_cast<float>(tab.getTabsHeight());
+    if (!fillContourParamRamp(p, path->getRamping()))
+        return -3;
+
+    ensureContour2DDefaultSupports(path);
+    p.supports = supportVector(path->getSupportList());
+    p.maxFeedRate = GenerationRun::machineMaxFeedRate();
+
+    PathGenerator& generator = *app->pathGenerator;
+    generator.setSelectedMeshes(getPathSlectedMeshes(path->getSelectedMeshesUuid()));
+    generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
+    int result = 0;
+    const auto returned = generator.generateToScene(p, result, true, false);
+    GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
+                                generator.getProcessingTime(), getScene());
+
+    const QList<support> supports = path->getSupportList();
+    if (!supports.isEmpty())
+        showOrhideSupportMeshes(supports, false);
+    return result;
+}
+
+int Interaction::generate2DPocketPath(Pocket2DPath* path)
+{
+    Application* app = getApp();
+    if (!path || !app || !app->pathGenerator)
+        return 0;
+    const QList<Tool*> tools = path->getTools();
+    if (tools.isEmpty())
+        return 0;
+
+    ContourParam first = pocketRecord(path, tools.first());
+    first.spiral = path->spiral;
+    if (!fillContourParamRamp(first, path->getRamping()))
+        return -3;
+    std::vector<ContourParam> further;
+    for (int i = 1; i < tools.size(); ++i) {
+        ContourParam p = pocketRecord(path, tools[i]);
+        if (!fillContourParamRamp(p, path->getRamping()))
+            return -3;
+        further.push_back(std::move(p));
+    }
+
+    PathGenerator& generator = *app->pathGenerator;
+    generator.setContourParamList(std::move(further));
+    generator.setSelectedMeshes(getPathSlectedMeshes(path->getSelectedMeshesUuid()));
+    generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
+    int result = 0;
+    const auto returned = generator.generateToScene(first, result, true, false);
+    if (result == 0)
+        GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
+                                    generator.getProcessingTime(), getScene());
+    else
+        GenerationRun::removePreviewMeshes(getScene(), returned);
+    return result;
+}
+
+int Interaction::generate2DDrillPath(Drill2DPath* path)
+{
+    Application* app = getApp();
+    if (!path || !app || !app->pathGenerator)
+        return 0;
+    const QList<Tool*> tools = path->getTools();
+    if (tools.isEmpty())
+        return 0;
+
+    ContourParam p = SetContourParam(path, GetContourParam(tools.first()));
+    p.enableStartPosition = path->getEnableStartPosition();
+    p.contourType = 5;
+    p.isDrill = true;
+    p.retractPosition = copiedIn(path->getRetractPosition(), 0, 2, p.retractPosition);
+    p.retractZ = static_cast<float>(path->getRetractZ());
+    p.retractDistance = static_cast<float>(path->getRetractDistance());
+    p.maxFeedRate = GenerationRun::machineMaxFeedRate();
+
+    PathGenerator& generator = *app->pathGenerator;
+    generator.setSelectedMeshes(getPathSlectedMeshes(path->getSelectedMeshesUuid()));
+    generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
+    int result = 0;
+    const auto returned = generator.generateToScene(p, result, false, false);
+    GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
+                                generator.getProcessingTime(), getScene());
+    // The older single pipeline's codes are not meaningful to the page.
+    return 0;
+}

@@ -1,0 +1,130 @@
+// The 2D and 3D chamfer generation operations: a V-bit or engraving cutter
+// offset sideways by its cone's radius at the chamfer's tip offset.
+
+#include "Interaction.h"
+
+#include "Application.h"
+#include "Chamfer2DPath.h"
+#include "Chamfer3DPath.h"
+#include "ChamferOffset.h"
+#include "ContourParamFill.h"
+#include "GenerationRun.h"
+#include "MeshType.h"
+#include "PathGenerator.h"
+#include "RecordConversions.h"
+#include "StepFaceLoan.h"
+
+#include <optional>
+
+namespace {
+
+using namespace RecordConversions;
+
+template <typename Chamfer> void setChamferDirections(const Chamfer* path, ContourParam& p)
+{
+    p.workDirection = copiedIn(path->getWorkDirection(), 0, 1, p.workDirection);
+    p.offsetDirection = 4;
+    p.pathOrder = copiedIn(path->getPathOrder(), 0, 3, p.pathOrder);
+    p.contourType = contourMachiningType(path->getContourPosition(), p.contourType);
+}
+
+// The side offset of a V-bit (half its full angle) or an engraving cutter
+// (its half angle); null for any other cutter or an unusable angle.
+std::optional<float> chamferOffset(const ContourParam& p, const Tool* tool, double tipOffset)
+{
+    float halfAngle = 0.0f;
+    if (p.toolType == 2)
+        halfAngle = p.toolAngle * 0.5f;
+    else if (p.toolType == 3)
+        halfAngle = p.toolHalfAngle;
+    else
+        return std::nullopt;
+    return ChamferOffset::sideOffset(halfAngle, tool->getTipDiameter(), tipOffset);
+}
+
+} // namespace
+
+int Interaction::generate2DChamferPath(Chamfer2DPath* path, bool)
+{
+    Application* app = getApp();
+    if (!path || !app || !app->pathGenerator)
+        return 0;
+    const std::vector<Mesh*> meshes =
+        GetPathSlectedMeshes(path->getSelectedMeshesUuid(), MeshType::Vector2D);
+    const QList<Tool*> tools = path->getTools();
+    if (meshes.empty())
+        return -6;
+    if (tools.isEmpty())
+        return -5;
+    ContourParam p = SetContourParam(path, GetContourParam(tools.first()));
+    setChamferDirections(path, p);
+    const double c = path->chamferTipOffset;
+    const std::optional<float> offset = chamferOffset(p, tools.first(), c);
+    if (!offset)
+        return -7;
+    p.positionOffset = *offset;
+    const double start = path->getDepth()->getStartDepth();
+    const double end = path->getDepth()->getEndDepth();
+    p.startDepth = static_cast<float>(start + c);
+    p.endDepth = static_cast<float>(start + end + c);
+    p.enableLastLayer = false;
+    p.finishStepDown = 0.0f;
+    p.enableStartPosition = path->getEnableStartPosition();
+    p.chamferMode = true;
+    p.maxFeedRate = GenerationRun::machineMaxFeedRate();
+
+    PathGenerator& generator = *app->pathGenerator;
+    generator.setSelectedMeshes(meshes);
+    generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
+    int result = 0;
+    const auto returned = generator.generateToScene(p, result, false, false);
+    GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
+                                generator.getProcessingTime(), getScene());
+    return result;
+}
+
+int Interaction::generate3DChamferPath(Chamfer3DPath* path, bool flag, std::vector<Mesh*>& meshes)
+{
+    Application* app = getApp();
+    if (!path || !app || !app->pathGenerator)
+        return 0;
+    StepFaceSelectionLoan loan(path);
+    const QList<Tool*> tools = path->getTools();
+    if (tools.isEmpty())
+        return -5;
+    std::vector<Mesh*> selected = meshes;
+    if (!path->alreadyChamfer) {
+        selected = GetPathSlectedMeshes(path->getSelectedMeshesUuid(), MeshType::Vector2D);
+        if (selected.empty())
+            return -6;
+    }
+    ContourParam p = SetContourParam(path, GetContourParam(tools.first()));
+    setChamferDirections(path, p);
+    const double c = path->chamferTipOffset;
+    const std::optional<float> offset = chamferOffset(p, tools.first(), c);
+    if (!offset)
+        return -4;
+    p.positionOffset = *offset;
+    const double start = path->getDepth()->getStartDepth();
+    const double end = path->getDepth()->getEndDepth();
+    p.startDepth = static_cast<float>(start + c);
+    p.chamferTipOffset = static_cast<float>(c);
+    p.endDepth = static_cast<float>(start + end + c);
+    p.chamferEndDepth = static_cast<float>(end + c);
+    p.enableLastLayer = false;
+    p.finishStepDown = 0.0f;
+    p.enableStartPosition = path->getEnableStartPosition();
+    p.chamferMode = true;
+    p.alreadyChamfer = path->alreadyChamfer;
+    p.chamferClearance = path->chamferClearance;
+    p.maxFeedRate = GenerationRun::machineMaxFeedRate();
+
+    PathGenerator& generator = *app->pathGenerator;
+    generator.setSelectedMeshes(selected);
+    generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
+    int result = 0;
+    const auto returned = generator.generateToScene3D_Chamfer(p, result, flag, true, true, meshes);
+    GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
+                                generator.getProcessingTime(), getScene());
+    return result;
+}

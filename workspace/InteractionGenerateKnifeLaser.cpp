@@ -1,0 +1,99 @@
+// The tangential knife and laser generation operations.
+
+#include "Interaction.h"
+
+#include "Application.h"
+#include "BladeGenerator.h"
+#include "ContourParamFill.h"
+#include "GenerationRun.h"
+#include "LaserImagePath.h"
+#include "LaserPathGenerator.h"
+#include "LaserVectorPath.h"
+#include "TangentialCutPath.h"
+
+namespace {
+
+// The laser runs keep no time estimate with the operation.
+template <typename Param>
+int runLaser(Interaction& facade, Paths* path, Param& param,
+             LaserPathGenerator::PreviewMap (LaserPathGenerator::*run)(Param&, int&))
+{
+    Application* app = facade.getApp();
+    LaserPathGenerator& generator = *app->laserPathGenerator;
+    generator.setSelectedMeshes(facade.getPathSlectedMeshes(path->getSelectedMeshesUuid()));
+    generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
+    int code = 0;
+    const auto returned = (generator.*run)(param, code);
+    if (!returned.empty()) {
+        path->setMapGcodeMeshesUuid(generator.getGcodeMeshesUuidMap());
+        GenerationRun::showOnlyCuttingMoves(facade.getScene(), returned);
+    }
+    return code;
+}
+
+} // namespace
+
+int Interaction::generateTangentialCutPath(TangentialCutPath* path)
+{
+    Application* app = getApp();
+    if (!path || !app || !app->bladeGenerator)
+        return 0;
+    const QList<Tool*> tools = path->getTools();
+    if (tools.isEmpty())
+        return 0;
+    ContourParam p = SetContourParam(path, GetContourParam(tools.first()));
+    p.enableStartPosition = path->getEnableStartPosition();
+    p.maxFeedRate = GenerationRun::machineMaxFeedRate();
+
+    BladeGenerator& generator = *app->bladeGenerator;
+    generator.setSelectedMeshes(getPathSlectedMeshes(path->getSelectedMeshesUuid()));
+    generator.setMapGcodeMeshesUuid(path->getMapGcodeMeshesUuid());
+    int result = 0;
+    const auto returned = generator.generateToScene(p, result, true);
+    // The knife's preview keeps its rapid moves visible.
+    if (!returned.empty()) {
+        path->setMapGcodeMeshesUuid(generator.getMapGcodeMeshesUuid());
+        path->setEstimatedProcessingTime(generator.getProcessingTime());
+    }
+    return result;
+}
+
+int Interaction::generateLaserVectorPath(LaserVectorPath* path)
+{
+    Application* app = getApp();
+    if (!path || !app || !app->laserPathGenerator)
+        return 0;
+    LaserVectorParam param;
+    param.speed = path->getSpeed();
+    param.laserPower = path->getLaserPower();
+    param.laserMode = path->getLaserMode();
+    param.indentDistance = path->getIndentDistance();
+    param.bidirectional = path->getBidirectional();
+    param.lineInterval = path->getLineInterval();
+    param.linesPerInch = path->getLinesPerInch();
+    param.scanAngle = path->getScanAngle();
+    param.zOffset = path->getZOffset();
+    param.passesNum = path->getPassesNum();
+    param.maxFeedrate = GenerationRun::machineMaxFeedRate();
+    return runLaser<LaserVectorParam>(*this, path, param, &LaserPathGenerator::generateToScene);
+}
+
+int Interaction::generateLaserImagePath(LaserImagePath* path)
+{
+    Application* app = getApp();
+    if (!path || !app || !app->laserPathGenerator)
+        return 0;
+    LaserImageParam param;
+    param.speed = path->getSpeed();
+    param.laserPower = path->getLaserpower();
+    param.forward = path->getForward();
+    param.branches = path->getBranches();
+    param.bidirectional = path->getBidirectional();
+    param.lineInterval = path->getLineIntertial();
+    param.imageDPI = path->getImageDPI();
+    param.scanAngle = path->getScanAngle();
+    param.zOffset = path->getZOffset();
+    param.passesNum = path->getPassesNum();
+    param.maxFeedrate = GenerationRun::machineMaxFeedRate();
+    return runLaser<LaserImageParam>(*this, path, param, &LaserPathGenerator::generateToScene1);
+}

@@ -1,0 +1,86 @@
+// The rotary relief generation operations: one record per cutter for the
+// workspace's rotary generator, with the older or the newer path planning.
+
+#include "Interaction.h"
+
+#include "Application.h"
+#include "ContourParamFill.h"
+#include "GenerationRun.h"
+#include "RecordConversions.h"
+#include "Rotation4dGenerator.h"
+#include "RotationReliefPath.h"
+#include "StepFaceLoan.h"
+
+#include <vector>
+
+namespace {
+
+// False when the record's ramp cannot be met.
+bool rotaryRecord(RotationReliefPath* path, Tool* tool, int index, bool sideAllowance,
+                  ContourParam& p)
+{
+    p = SetContourParam(path, GetContourParam(tool));
+    p.fluteLength = static_cast<float>(tool->getFluteLength());
+    p.haveTailTop = path->getHaveTailTop();
+    p.boundType = RecordConversions::copiedIn(path->getBoundType(), 0, 2, p.boundType);
+    p.axialAllowance =
+        static_cast<float>(RecordConversions::entryAt(path->getMachiningAllowance(), index, 0.0));
+    p.finishing = RecordConversions::entryAt(path->getListFinishing(), index, false);
+    p.reliefDirection = path->getDirection();
+    p.relief_bound_offset = path->getBoundOffset();
+    p.maxFeedRate = GenerationRun::machineMaxFeedRate();
+    if (index == 0) {
+        p.enableStartPosition = path->getEnabelStartPosition();
+        p.isSquareStockShape = path->getIsSquareStockShape();
+        if (sideAllowance)
+            p.sideAllowance =
+                static_cast<float>(RecordConversions::entryAt(path->getLstSideAllowance(), 0, 0.0));
+    }
+    return fillContourParamRamp(p, path->getRamping());
+}
+
+int runRotary(Interaction& facade, RotationReliefPath* path, bool newer)
+{
+    Application* app = facade.getApp();
+    if (!path || !app || !app->rotation4dGenerator)
+        return 0;
+    StepFaceSelectionLoan loan(path);
+    const QList<Tool*> tools = path->getTools();
+    if (tools.isEmpty())
+        return 0;
+    ContourParam first;
+    if (!rotaryRecord(path, tools.first(), 0, !newer, first))
+        return -3;
+    std::vector<ContourParam> further;
+    for (int i = 1; i < tools.size(); ++i) {
+        ContourParam p;
+        if (!rotaryRecord(path, tools[i], i, false, p))
+            return -3;
+        further.push_back(std::move(p));
+    }
+    Rotation4dGenerator& generator = *app->rotation4dGenerator;
+    generator.setSelectedMeshes(facade.getPathSlectedMeshes(path->getSelectedMeshesUuid()));
+    generator.setMapGcodeMeshesUuid(path->getMapGcodeMeshesUuid());
+    generator.setContourParamList(std::move(further));
+    int result = 0;
+    const auto returned = newer ? generator.generateToSceneForNew4d(first, result, false)
+                                : generator.generateToScene(first, result, false);
+    // The rotary run keeps no time estimate with the operation.
+    if (!returned.empty()) {
+        path->setMapGcodeMeshesUuid(returned);
+        GenerationRun::showOnlyCuttingMoves(facade.getScene(), returned);
+    }
+    return result;
+}
+
+} // namespace
+
+int Interaction::generateRotationReliefPath(RotationReliefPath* path)
+{
+    return runRotary(*this, path, false);
+}
+
+int Interaction::generateToolPath4dPath(RotationReliefPath* path)
+{
+    return runRotary(*this, path, true);
+}

@@ -1,0 +1,139 @@
+// The 2D and 3D thread milling and V-bit carving generation operations.
+
+#include "Interaction.h"
+
+#include "Application.h"
+#include "ContourParamFill.h"
+#include "GenerationRun.h"
+#include "MeshType.h"
+#include "RecordConversions.h"
+#include "Screw2DGenerator.h"
+#include "Thread2DPath.h"
+#include "Thread3DGenerator.h"
+#include "Thread3DPath.h"
+#include "VPathGenerator.h"
+#include "VToolPath.h"
+
+#include <type_traits>
+
+namespace {
+
+// The thread's radial depth per layer: from the nominal diameter down to
+// the drilled hole (internal) or to the minor diameter of a 60-degree
+// thread (external), shared out over the layers.
+double threadLayerDepth(double nominal, double pitch, double drill, bool inside, int layers)
+{
+    const double minor = inside ? drill : nominal - 1.0825 * pitch;
+    return ((nominal - minor) * 0.5) / static_cast<double>(layers);
+}
+
+// The record of a thread operation: the cutter's fields (its full angle
+// halved, coolant left off), the depths and safe position, then the
+// thread's own fields.
+template <typename Para, typename ThreadPath> Para threadRecord(ThreadPath* path, Tool* tool)
+{
+    Para para;
+    static_cast<ContourParam&>(para) = GetContourParam(tool);
+    para.coolant = false;
+    para.toolHalfAngle = static_cast<float>(tool->getAngle() * 0.5);
+    const SafePosition safe = path->getSafePosition();
+    para.startX = static_cast<float>(safe.getStartX());
+    para.startY = static_cast<float>(safe.getStartY());
+    para.startZ = static_cast<float>(safe.getStartZ());
+    para.safeZ = static_cast<float>(safe.getSafeZ());
+    para.startDepth = static_cast<float>(path->getDepth()->getStartDepth());
+    para.endDepth = static_cast<float>(path->getDepth()->getEndDepth());
+    para.enableStartPosition = path->setStartXYZ;
+    para.maxFeedRate = GenerationRun::machineMaxFeedRate();
+
+    para.tool = *tool;
+    para.safePosition = safe;
+    para.threadSpecification = tool->getThreadSpecification();
+    para.pitch = tool->getPitch();
+    para.includedAngle = path->jiaJiao;
+    para.drillDiameter = tool->getDrillDiameter();
+    para.leftHand = path->zuoXuan;
+    para.layered = path->fenCengJiaGong;
+    para.repeatPass = path->ChongfuJiaGong;
+    para.useStartPosition = path->setStartXYZ;
+    // Never fewer than one layer: the depth is shared out over them.
+    para.layerCount = path->layerCount();
+    para.inside = path->inSide;
+    para.offsetXY = path->offsetXY;
+    para.layerDepth = threadLayerDepth(para.threadSpecification, para.pitch, para.drillDiameter,
+                                       para.inside, para.layerCount);
+    return para;
+}
+
+template <typename Para, typename ThreadPath, typename Generator>
+int runThread(Interaction& facade, ThreadPath* path, Generator* generator, int kind)
+{
+    if (!path || !generator)
+        return 0;
+    const std::vector<Mesh*> meshes =
+        facade.GetPathSlectedMeshes(path->getSelectedMeshesUuid(), kind);
+    const QList<Tool*> tools = path->getTools();
+    if (tools.isEmpty())
+        return -5;
+    if (meshes.empty())
+        return -6;
+    Para para = threadRecord<Para>(path, tools.first());
+    if constexpr (std::is_same_v<Para, Thread3DPara>)
+        para.offset = path->offset;
+    generator->setSelectedMeshes(meshes);
+    generator->setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
+    generator->SetContourFParamList(para);
+    const int result = generator->CreateThreadMesh(para);
+    // The operation names whatever the generator last reported, failed
+    // runs included.
+    const auto map = generator->getGcodeMeshesUuidMap();
+    path->setMapGcodeMeshesUuid(map);
+    path->setEstimatedProcessingTime(generator->getProcessingTime());
+    GenerationRun::showOnlyCuttingMoves(facade.getScene(), map);
+    return result;
+}
+
+} // namespace
+
+int Interaction::generate2DThreadPath(Thread2DPath* path, bool)
+{
+    Application* app = getApp();
+    return runThread<Screw2DPara>(*this, path, app ? app->screw2DGenerator.get() : nullptr,
+                                  MeshType::Vector2D);
+}
+
+int Interaction::generate3DThreadPath(Thread3DPath* path, bool)
+{
+    Application* app = getApp();
+    return runThread<Thread3DPara>(*this, path, app ? app->thread3DGenerator.get() : nullptr,
+                                   MeshType::StepModel);
+}
+
+int Interaction::generate2DVToolPath(VToolPath* path)
+{
+    Application* app = getApp();
+    if (!path || !app || !app->vPathGenerator)
+        return 0;
+    const QList<Tool*> tools = path->getTools();
+    if (tools.isEmpty())
+        return 0;
+    std::vector<ContourParam> records;
+    for (Tool* tool : tools) {
+        ContourParam p = SetContourParam(path, GetContourParam(tool));
+        p.pathOrder = RecordConversions::copiedIn(path->getPathOrder(), 0, 3, p.pathOrder);
+        p.maxFeedRate = GenerationRun::machineMaxFeedRate();
+        records.push_back(std::move(p));
+    }
+    VPathGenerator& generator = *app->vPathGenerator;
+    generator.setSelectedMeshes(getPathSlectedMeshes(path->getSelectedMeshesUuid()));
+    generator.setGcodeMeshesUuidMap(path->getMapGcodeMeshesUuid());
+    generator.setContourParamList(records);
+    int result = 0;
+    const auto returned = generator.generateToScene(result);
+    if (result != 0)
+        GenerationRun::removePreviewMeshes(getScene(), returned);
+    else
+        GenerationRun::storePreview(path, returned, generator.getGcodeMeshesUuidMap(),
+                                    generator.getProcessingTime(), getScene());
+    return result;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The operation-to-record conversions the generation operations share. A
+// value outside the known ones leaves the record's default.
+
+#include <QList>
+
+#include <cstdint>
+
+namespace RecordConversions {
+
+// Contour position (0 outside, 1 inside, 2 on the line) to the engine's
+// machining type (1 outside, 0 inside, 6 on the line).
+inline int32_t contourMachiningType(int32_t position, int32_t fallback)
+{
+    switch (position) {
+    case 0:
+        return 1;
+    case 1:
+        return 0;
+    case 2:
+        return 6;
+    default:
+        return fallback;
+    }
+}
+
+// Pocket strategy (0 offset, 1 parallel) to the engine's clearing type.
+inline int32_t pocketMachiningType(int32_t strategy, int32_t fallback)
+{
+    switch (strategy) {
+    case 0:
+        return 4;
+    case 1:
+        return 3;
+    default:
+        return fallback;
+    }
+}
+
+// Clearing direction (0 front to back, 1 back to front, 2 inside out, 3
+// outside in) to the engine's scan direction code.
+inline int32_t clearingDirection(int32_t direction, int32_t fallback)
+{
+    switch (direction) {
+    case 0:
+        return 3;
+    case 1:
+        return 2;
+    case 2:
+        return 1;
+    case 3:
+        return 0;
+    default:
+        return fallback;
+    }
+}
+
+// A code copied when it lies in [low, high].
+inline int32_t copiedIn(int32_t value, int32_t low, int32_t high, int32_t fallback)
+{
+    return value >= low && value <= high ? value : fallback;
+}
+
+// An entry of a per-cutter list, or `fallback` when the list is short.
+template <typename T> T entryAt(const QList<T>& list, int index, T fallback)
+{
+    return index >= 0 && index < list.size() ? list[index] : fallback;
+}
+
+} // namespace RecordConversions
