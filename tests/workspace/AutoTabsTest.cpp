@@ -203,6 +203,33 @@ TEST_F(AutoTabsTest, ContourGetsHiddenDefaultTabsOnce)
     EXPECT_EQ(outline->children.size(), 4u);
 }
 
+TEST_F(AutoTabsTest, OlderPlacementWalksFromTheMiddleOfTheLongestSide)
+{
+    struct Case
+    {
+        int layout;
+        float distance;
+        float count;
+        std::vector<glm::vec3> tabs;
+    };
+    // Candidates fall at the start of the side where the walked length
+    // passes the pitch; each side then spreads its candidates evenly.
+    const Case cases[] = {
+        {0, 60.0f, 0.0f, {{100.0f / 3, 0, 0}, {200.0f / 3, 0, 0}, {100, 25, 0}, {50, 50, 0}}},
+        {1, 0.0f, 2.0f, {{50, 0, 0}, {100, 25, 0}}},
+        {3, 60.0f, 2.0f, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        Mesh* outline = rectangle(0, 0, 100, 50);
+        QList<support> tabs;
+        facade.addSupportToMeshesAutoOLD(1, {outline}, 0, c.layout, c.distance, c.count, 5.0f, 1.0f,
+                                         tabs);
+        expectPoints(tabs, c.tabs);
+        EXPECT_EQ(outline->children.size(), c.tabs.size());
+    }
+}
+
 TEST_F(AutoTabsTest, ScalePartOfAMatrix)
 {
     glm::mat4 m(1.0f);

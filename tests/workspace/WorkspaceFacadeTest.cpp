@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "BladeGenerator.h"
+#include "GCodeMaterial.h"
 #include "Interaction.h"
 #include "LaserPathGenerator.h"
 #include "Mesh.h"
@@ -94,6 +95,32 @@ TEST(WorkspaceFacadeTest, MeshLookupsKeepUuidOrderSkipUnknownAndFilterByKind)
         (std::vector<Mesh*>{outline}));
     EXPECT_EQ(facade->GetPathSlectedMeshes({model->uuid, outline->uuid}, MeshType::StepModel),
               (std::vector<Mesh*>{model}));
+}
+
+TEST(WorkspaceFacadeTest, PreviewRapidsAndTabMarkersShownOrHidden)
+{
+    Application app(800, 600);
+    auto* preview = new Mesh(nullptr, new GCodeMaterial(), MeshType::Toolpath);
+    auto* marker = new Mesh(nullptr, nullptr, MeshType::TabMarker);
+    app.getScene()->add("toolpath", preview);
+    app.getScene()->add("tabs", marker);
+    Interaction* facade = Interaction::getInstance();
+    auto* material = static_cast<GCodeMaterial*>(preview->material);
+
+    facade->showOrhideToolPathFastMove(preview->uuid, false);
+    EXPECT_TRUE(material->showOnlySlowMove);
+    facade->showOrhideToolPathFastMove(preview->uuid, true);
+    EXPECT_FALSE(material->showOnlySlowMove);
+    facade->showOrhideToolPathFastMove("gone", false);
+
+    support tab;
+    tab.idmesh = marker->uuid;
+    support lost;
+    lost.idmesh = "gone";
+    facade->showOrhideSupportMeshes({lost, tab}, false);
+    EXPECT_FALSE(marker->visibility());
+    facade->showOrhideSupportMeshes({tab}, true);
+    EXPECT_TRUE(marker->visibility());
 }
 
 TEST(WorkspaceFacadeTest, GcodeLinesAreStoredOnePerLine)
