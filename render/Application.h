@@ -11,9 +11,14 @@
 
 #include <glm/vec3.hpp>
 
+#include "Aabb.h"
+
+#include <QImage>
+
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class BladeGenerator;
@@ -86,4 +91,43 @@ public:
     std::unique_ptr<BladeGenerator> bladeGenerator;
 
     Scene* getScene() const { return scene.get(); }
+
+    // --- Off-screen pictures (ApplicationOffscreen.cpp) ---
+    // The view of an off-screen picture: 0 the current camera, 1 and 2 the
+    // fixed views.
+    enum OffscreenViewPreset : int {
+        OffscreenCurrentView = 0,
+        OffscreenPresetOne = 1,
+        OffscreenPresetTwo = 2,
+    };
+    // One pending picture: the meshes to draw, the size, the view and the
+    // callable that receives the picture (a null image when nothing could
+    // be drawn). The callable runs at most once.
+    struct OffscreenRequest
+    {
+        std::vector<std::string> uuids;
+        int width = 0;
+        int height = 0;
+        int preset = OffscreenCurrentView;
+        std::function<void(const QImage&)> done;
+    };
+    // Stores the request, replacing an unfinished one, and returns at once;
+    // the view's next frame renders it and hands the picture over. `unused`
+    // has no effect.
+    void requestOffscreenScreenshot(const std::vector<std::string>& uuids, int width, int height,
+                                    int preset, bool unused,
+                                    std::function<void(const QImage&)> done);
+    // The request a frame has still to serve; taken (and cleared) by the
+    // frame that renders it.
+    OffscreenRequest takeOffscreenRequest();
+    bool hasOffscreenRequest() const { return static_cast<bool>(offscreenRequest.done); }
+    // Told of every stored request (after it is stored); the view uses it
+    // to schedule a frame.
+    std::function<void()> onOffscreenRequest;
+
+    // The world box of the floor grid (the mesh "grid"); empty without it.
+    glm::AABB getContentBoundingBox() const;
+
+private:
+    OffscreenRequest offscreenRequest;
 };

@@ -6,6 +6,7 @@
 #include "FourAxisDriver.h"
 #include "FourAxisStageMeshes.h"
 
+#include "Application.h"
 #include "AxisNodeMesh.h"
 #include "Mesh.h"
 #include "ProjectManager.h"
@@ -187,6 +188,14 @@ RotationV4DPath::Calculator makeCalculator(Engine engine, SceneSource scene)
             return false;
         }
     };
+}
+
+void install(Engine engine)
+{
+    RotationV4DPath::setCalculator(makeCalculator(std::move(engine), [] {
+        Application* app = Application::this_instance;
+        return app ? app->getScene() : nullptr;
+    }));
 }
 
 } // namespace FourAxisDriver

@@ -31,6 +31,9 @@ using SceneSource = std::function<Scene*()>;
 // stock of the current project.
 RotationV4DPath::Calculator makeCalculator(Engine engine, SceneSource scene);
 
+// Installs the calculator over `engine` and the workspace's main scene.
+void install(Engine engine);
+
 // --- the steps, for the calculator and its tests ---
 // Stage cutters, diameters, numbers, stick-outs, feeds, speeds, coolant and
 // the stock radius (half the bar's diameter, else half the section's

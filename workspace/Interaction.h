@@ -15,10 +15,12 @@
 #include "Support.h"
 
 #include <QList>
+#include <QString>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,8 +146,37 @@ public:
     // The scale part of `m`: the lengths of its first three columns.
     glm::mat4 GetSxyzTransform(glm::mat4 m);
 
+    // --- G-code job export (InteractionExport.cpp) ---
+    // The job's ";@KSW|" header for the current project; `flag` changes
+    // nothing.
+    std::string getMetadataHeader(QList<Paths*> paths, bool flag);
+    // The whole job text: header, toolpaths, end lines and, when the view
+    // delivers a picture in time, the thumbnail block. Empty when no job
+    // can be made (a refused four-axis job is also shown as a warning).
+    std::string exportPathsToGcode(QList<Paths*> paths, bool preview, bool arcFitting);
+    // For the Preview page: with the project's arc-fitting setting.
+    std::string exportPathsToGcodeForPreview(QList<Paths*> paths);
+    // Writes the job (without preview) to the file through a temporary file,
+    // so a failure leaves any old file as it was. False, with the reason in
+    // `error`, when no job was made, the name is empty or the file cannot
+    // be written. `flag` changes nothing.
+    bool exportToolPaths(QList<Paths*> paths, QString fileName, bool flag,
+                         QString* error = nullptr);
+    // exportPathsToGcode of the process-wide facade, with the project's
+    // arc-fitting setting.
+    static std::string exportPathsToGcode_imGUI(QList<Paths*> paths, bool preview);
+    // Shows the export's warnings (title, text); the shell installs its
+    // warning box. Without one the text goes to the log.
+    using WarningReporter = std::function<void(const QString& title, const QString& text)>;
+    static void setWarningReporter(WarningReporter reporter);
+    // How long the export waits for its thumbnail (milliseconds, 5000
+    // unless changed) before it goes on without one.
+    static void setThumbnailWaitLimit(int milliseconds);
+
 private:
     explicit Interaction(MainWidget* widget) : parentWidget(widget) {}
 
     MainWidget* parentWidget = nullptr; // not owned
+    // Why the last export made no job; empty after one that did.
+    QString lastExportError;
 };

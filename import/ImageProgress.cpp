@@ -1,0 +1,8 @@
+#include "ImageProgress.h"
+
+#include "Mesh.h"
+
+QImage ImageProgress::getImage(Mesh* mesh)
+{
+    return mesh ? mesh->image : QImage();
+}
