@@ -92,6 +92,8 @@ public:
     float homeOrtho[4];
     float minDistance = 50.0f;
     float viewCubeRect[4] = {0.0f, 0.0f, 128.0f, 128.0f};
+    // How far the view cube's own camera stands from the cube (edge 1).
+    float viewCubeDistance = 2.5f;
     float pixelRatio = 1.0f;
     glm::vec3 rotationCenter{0.0f};
 };
