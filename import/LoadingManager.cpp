@@ -3,6 +3,7 @@
 #include "FileHelper.h"
 #include "Mesh.h"
 #include "Sigs.h"
+#include "svg/SvgParser.h"
 
 #include <cstdio>
 #include <exception>
@@ -121,8 +122,19 @@ std::vector<Mesh*> LoadingManager::dispatch(const std::wstring& path, LoadFormat
         return loadImageAsMesh(path);
     if (isGerberExtension(extension))
         return loadGerber(path);
-    if (extension == ".svg")
-        throw std::runtime_error("Format not supported yet");
+    if (extension == ".svg") {
+        // The stage is reported whatever the drawing gives.
+        struct FinalStage
+        {
+            ~FinalStage() { Sigs::get()->sigLoadProgress(5); }
+        } finalStage;
+        std::vector<Mesh*> result;
+        if (Mesh* group = SvgParser().load(path))
+            result.push_back(group);
+        else
+            lastErrorText = "SVG drawing holds no path";
+        return result;
+    }
     return loadBasicMesh2(path, false, true);
 }
 
@@ -142,6 +154,14 @@ void LoadingManager::release()
     for (Mesh* mesh : loadedMeshes)
         delete mesh;
     loadedMeshes.clear();
+}
+
+std::vector<Mesh*> LoadingManager::loadSvg(const std::wstring& path)
+{
+    std::vector<Mesh*> result;
+    if (Mesh* group = SvgParser().load(path))
+        result.push_back(group);
+    return result;
 }
 
 std::vector<Mesh*> LoadingManager::loadImageAsMesh(const std::wstring&)

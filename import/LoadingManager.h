@@ -58,6 +58,9 @@ public:
     std::vector<Mesh*> loadDxf(const std::wstring& path, bool unused);
     std::vector<Mesh*> loadStep(const std::wstring& path);
     std::vector<Mesh*> loadImageAsMesh(const std::wstring& path);
+    // The SVG group in a list, or an empty list; records nothing and
+    // reports no stage. Throws when the file cannot be read.
+    std::vector<Mesh*> loadSvg(const std::wstring& path);
     // Throws to its direct callers (the board-layer import).
     std::vector<Mesh*> loadGerber(const std::wstring& path);
 

@@ -41,8 +41,10 @@ bool joinPoints(std::vector<glm::vec2>& a, const std::string& layer, Geometry2D&
         (source->size() < 2 || (a.front().x == a.back().x && a.front().y == a.back().y)))
         return false;
 
+    const glm::vec2 a0 = a.front(), a1 = a.back(), b0 = source->front(), b1 = source->back();
+    if (!near(b0, a0) && !near(b0, a1) && !near(b1, a0) && !near(b1, a1))
+        return false;
     std::vector<glm::vec2> b = *source;
-    const glm::vec2 a0 = a.front(), a1 = a.back(), b0 = b.front(), b1 = b.back();
     if (near(b0, a0)) {
         std::reverse(a.begin(), a.end());
         a.insert(a.end(), b.begin(), b.end());

@@ -1,6 +1,8 @@
 #include "DxfReader.h"
 
 #include "DxfCurves.h"
+#include "DxfJoin.h"
+#include "DxfOcs.h"
 #include "FileHelper.h"
 
 #include <dime/Input.h>
@@ -15,6 +17,7 @@
 #include <dime/entities/Polyline.h>
 #include <dime/entities/Solid.h>
 #include <dime/entities/Spline.h>
+#include <dime/entities/Text.h>
 #include <dime/entities/Vertex.h>
 #include <dime/sections/BlocksSection.h>
 #include <dime/sections/EntitiesSection.h>
@@ -29,40 +32,6 @@ using namespace dxfwrap;
 namespace {
 
 constexpr double kDxfPi = 3.14159265358979323846;
-
-struct OcsBasis
-{
-    dimeVec3f xAxis, yAxis, zAxis;
-};
-
-bool isDefaultExtrusion(const dimeVec3f& e)
-{
-    return std::abs(double(e.x)) < 1e-6 && std::abs(double(e.y)) < 1e-6 &&
-           std::abs(double(e.z) - 1.0) < 1e-6;
-}
-
-// The arbitrary-axis rule of the format.
-OcsBasis buildOcsBasis(const dimeVec3f& extrusion)
-{
-    OcsBasis b;
-    b.zAxis = extrusion;
-    b.zAxis.normalize();
-    const dimeVec3f worldY(0, 1, 0), worldZ(0, 0, 1);
-    if (std::abs(b.zAxis.x) < 1.0 / 64 && std::abs(b.zAxis.y) < 1.0 / 64)
-        b.xAxis = worldY.cross(b.zAxis);
-    else
-        b.xAxis = worldZ.cross(b.zAxis);
-    b.yAxis = b.zAxis.cross(b.xAxis);
-    b.xAxis.normalize();
-    b.yAxis.normalize();
-    return b;
-}
-
-glm::vec2 ocsToWorld(const OcsBasis& b, double x, double y, double z)
-{
-    return {static_cast<float>(b.xAxis.x * x + b.yAxis.x * y + b.zAxis.x * z),
-            static_cast<float>(b.xAxis.y * x + b.yAxis.y * y + b.zAxis.y * z)};
-}
 
 bool finite(const glm::vec2& p)
 {
@@ -199,6 +168,10 @@ void dimeDXFReader::dispatch(dimeEntity* entity, bool inBlock)
         break;
     case dimeBase::dimeSplineType:
         processSpline(entity, inBlock);
+        break;
+    case dimeBase::dimeTextType:
+        if (!inBlock)
+            processTextWithFreetype(static_cast<const dimeText*>(entity), inBlock);
         break;
     default:
         break; // points, traces, faces and what dime does not know add nothing
@@ -475,20 +448,5 @@ void dimeDXFReader::expandInsert(const InsertRecord& insert, const glm::mat2& li
 
 void dimeDXFReader::joinRecords()
 {
-    std::size_t previous = 0;
-    while (true) {
-        std::size_t merged = 0;
-        for (std::size_t i = 0; i < geometries.size(); ++i) {
-            if (geometries[i]->type == MergedType) {
-                ++merged;
-                continue;
-            }
-            for (std::size_t j = i + 1; j < geometries.size(); ++j)
-                if (geometries[j]->type != MergedType)
-                    geometries[i]->mergeGeo(*geometries[j]);
-        }
-        if (merged == 0 || merged == previous)
-            break;
-        previous = merged;
-    }
+    dxfwrap::joinRecords(geometries);
 }

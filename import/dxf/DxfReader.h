@@ -15,6 +15,7 @@
 
 class dimeEntity;
 class dimeModel;
+class dimeText;
 
 namespace dxfwrap {
 
@@ -78,10 +79,15 @@ private:
     void processEllipse(dimeEntity* entity, bool inBlock);
     void processLWPolyline(dimeEntity* entity, bool inBlock);
     void processSpline(dimeEntity* entity, bool inBlock);
+    // TEXT at the top level only: inserted blocks carry no lettering.
+    void processTextWithFreetype(const dimeText* text, bool inBlock);
     void expandInsert(const dxfwrap::InsertRecord& insert, const glm::mat2& linear,
                       const glm::vec2& offset, int depth);
     void appendRecord(std::unique_ptr<dxfwrap::Geometry2D> record);
     void joinRecords();
 
     std::size_t recordCount = 0;
+    // The font TEXT is drawn with, looked up at the first TEXT entity.
+    std::string textFont;
+    bool textFontResolved = false;
 };

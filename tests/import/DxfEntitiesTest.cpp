@@ -2,6 +2,7 @@
 // mirrored object coordinate system, solids, polylines, block inserts and
 // the guards against cyclic blocks, long numbers and the comma locale.
 
+#include "DxfFiles.h"
 #include "ImportFiles.h"
 
 #include "FileHelper.h"
@@ -21,87 +22,13 @@ namespace {
 using importtest::ImportFolder;
 using namespace dxfwrap;
 
-// Group-code pairs, one a line each.
-std::string codes(std::initializer_list<std::pair<int, std::string>> pairs)
-{
-    std::string s;
-    for (const auto& [code, value] : pairs)
-        s += std::to_string(code) + "\n" + value + "\n";
-    return s;
-}
-
-std::string lineEntity(const char* layer, const char* x0, const char* y0, const char* x1,
-                       const char* y1)
-{
-    return codes(
-        {{0, "LINE"}, {8, layer}, {10, x0}, {20, y0}, {30, "0"}, {11, x1}, {21, y1}, {31, "0"}});
-}
-
-std::string section(const char* name, const std::string& body)
-{
-    return codes({{0, "SECTION"}, {2, name}}) + body + codes({{0, "ENDSEC"}});
-}
-
-std::string drawing(const std::string& sections)
-{
-    return sections + codes({{0, "EOF"}});
-}
-
-std::string block(const char* name, const std::string& body)
-{
-    return codes({{0, "BLOCK"},
-                  {8, "0"},
-                  {2, name},
-                  {70, "0"},
-                  {10, "0"},
-                  {20, "0"},
-                  {30, "0"},
-                  {3, name}}) +
-           body + codes({{0, "ENDBLK"}, {8, "0"}});
-}
-
-std::string insert(const char* blockName, const char* layer, const char* x, const char* y,
-                   const char* rotation, const char* extrusionZ = "1", const char* scale = "1")
-{
-    return codes({{0, "INSERT"},
-                  {8, layer},
-                  {2, blockName},
-                  {10, x},
-                  {20, y},
-                  {30, "0"},
-                  {41, scale},
-                  {42, scale},
-                  {50, rotation},
-                  {210, "0"},
-                  {220, "0"},
-                  {230, extrusionZ}});
-}
-
-class DxfEntities : public ImportFolder
-{
-protected:
-    std::unique_ptr<dimeDXFReader> read(const std::string& text)
-    {
-        return std::make_unique<dimeDXFReader>(Utility::utf8ToWstring(write("drawing.dxf", text)));
-    }
-    static std::vector<const Geometry2D*> live(const dimeDXFReader& reader)
-    {
-        std::vector<const Geometry2D*> out;
-        for (const auto& g : reader.geometries)
-            if (g->type != MergedType)
-                out.push_back(g.get());
-        return out;
-    }
-    static void expectPoints(const std::vector<glm::vec2>& actual,
-                             const std::vector<glm::vec2>& expected)
-    {
-        ASSERT_EQ(actual.size(), expected.size());
-        for (std::size_t i = 0; i < actual.size(); ++i) {
-            EXPECT_NEAR(actual[i].x, expected[i].x, 1e-5f) << i;
-            EXPECT_NEAR(actual[i].y, expected[i].y, 1e-5f) << i;
-        }
-    }
-};
+using importtest::block;
+using importtest::codes;
+using importtest::drawing;
+using importtest::insert;
+using importtest::lineEntity;
+using importtest::section;
+using DxfEntities = importtest::DxfReaderFixture;
 
 TEST_F(DxfEntities, LinesJoinOnOneLayerAndStayApartOnTwo)
 {

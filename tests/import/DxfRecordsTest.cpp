@@ -2,12 +2,15 @@
 // block inserts.
 
 #include "dxf/DxfGeometry2D.h"
+#include "dxf/DxfJoin.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <random>
 
 namespace {
 
@@ -134,6 +137,88 @@ TEST(DxfRecords, ArcsJoinLinesAndClosedListsStillTakeArcs)
     EXPECT_EQ(first.points.size(), before + tail.points.size());
     EXPECT_EQ(first.points.front(), tail.points.front());
     EXPECT_EQ(first.points.back(), glm::vec2(first.startPoint));
+}
+
+// Trying every later record in turn, pass after pass: the rule the end
+// point index must reproduce exactly.
+void joinTryingEveryPair(std::vector<std::unique_ptr<Geometry2D>>& records)
+{
+    std::size_t previous = 0;
+    while (true) {
+        std::size_t merged = 0;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (records[i]->type == MergedType) {
+                ++merged;
+                continue;
+            }
+            for (std::size_t j = i + 1; j < records.size(); ++j)
+                if (records[j]->type != MergedType)
+                    records[i]->mergeGeo(*records[j]);
+        }
+        if (merged == 0 || merged == previous)
+            break;
+        previous = merged;
+    }
+}
+
+TEST(DxfRecords, IndexedJoiningGivesWhatTryingEveryPairGives)
+{
+    // Chains of segments and arcs on a grid of shared corners, in shuffled
+    // order, on two layers, with near-misses and repeated ends (so one end
+    // meets several candidates and the order of absorption matters).
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> coord(0, 6);
+    std::uniform_int_distribution<int> pick(0, 9);
+    auto corner = [&]() { return glm::vec2(float(coord(random)), float(coord(random))); };
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::unique_ptr<Geometry2D>> indexed, pairwise;
+        for (int k = 0; k < 120; ++k) {
+            const std::string layer = pick(random) < 7 ? "A" : "B";
+            const int kind = pick(random);
+            std::unique_ptr<Geometry2D> record;
+            if (kind < 6) {
+                glm::vec2 a = corner(), b = corner();
+                if (kind == 0)
+                    b.x -= 0.00005f; // still meets, from the neighbouring cell
+                if (kind == 1)
+                    b.y += 0.0003f; // misses
+                record = std::make_unique<LineList>(std::vector<glm::vec2>{a, b}, layer);
+            } else if (kind < 9) {
+                const glm::vec2 c = corner();
+                const float a0 = kHalfPi * float(pick(random) % 4);
+                record = std::make_unique<Arc>(
+                    arcOf(c, 1.0f, a0, a0 + kHalfPi, layer, pick(random) % 2));
+            } else {
+                auto circle = std::make_unique<Circle>(circleAt(corner(), 1.0f));
+                circle->layerName = layer;
+                record = std::move(circle);
+            }
+            if (record->type == LineListType)
+                pairwise.push_back(
+                    std::make_unique<LineList>(static_cast<const LineList&>(*record)));
+            else if (record->type == ArcType)
+                pairwise.push_back(std::make_unique<Arc>(static_cast<const Arc&>(*record)));
+            else
+                pairwise.push_back(std::make_unique<Circle>(static_cast<const Circle&>(*record)));
+            indexed.push_back(std::move(record));
+        }
+        joinRecords(indexed);
+        joinTryingEveryPair(pairwise);
+        std::size_t merges = 0;
+        for (std::size_t i = 0; i < indexed.size(); ++i) {
+            ASSERT_EQ(indexed[i]->type, pairwise[i]->type) << i;
+            merges += indexed[i]->type == MergedType;
+            if (indexed[i]->type == LineListType) {
+                EXPECT_EQ(static_cast<const LineList&>(*indexed[i]).points,
+                          static_cast<const LineList&>(*pairwise[i]).points);
+            } else if (indexed[i]->type == ArcType) {
+                EXPECT_EQ(static_cast<const Arc&>(*indexed[i]).points,
+                          static_cast<const Arc&>(*pairwise[i]).points);
+            }
+        }
+        EXPECT_GT(merges, 10u);
+    }
 }
 
 TEST(DxfRecords, MirroringKeepsArcsIncreasingAndTogglesTheirSense)

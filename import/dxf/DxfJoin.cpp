@@ -1,0 +1,163 @@
+#include "DxfJoin.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+namespace dxfwrap {
+
+namespace {
+
+// Ends closer than the join distance (1e-4) fall into the same or a
+// neighbouring cell.
+constexpr double kEndCell = 1e-3;
+
+struct CellKey
+{
+    std::uint32_t layer;
+    std::int64_t x, y;
+    bool operator==(const CellKey& o) const { return layer == o.layer && x == o.x && y == o.y; }
+};
+
+struct CellKeyHash
+{
+    std::size_t operator()(const CellKey& k) const
+    {
+        std::uint64_t h = k.layer;
+        h = h * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(k.x);
+        h = h * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(k.y);
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+};
+
+std::int64_t cellOf(float v)
+{
+    // Far coordinates share the outermost cells: more candidates, never
+    // fewer.
+    const double c = std::floor(double(v) / kEndCell);
+    const double limit = 4.0e18;
+    return static_cast<std::int64_t>(std::clamp(c, -limit, limit));
+}
+
+const std::vector<glm::vec2>* pointsOf(const Geometry2D& g)
+{
+    if (g.type == LineListType)
+        return &static_cast<const LineList&>(g).points;
+    if (g.type == ArcType)
+        return &static_cast<const Arc&>(g).points;
+    return nullptr;
+}
+
+// The ends of every live line list and arc of one pass, by layer and cell.
+// Each cell lists record indices in increasing order.
+class EndIndex
+{
+public:
+    explicit EndIndex(const std::vector<std::unique_ptr<Geometry2D>>& records)
+    {
+        layerOf_.resize(records.size(), 0);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const std::vector<glm::vec2>* points = pointsOf(*records[i]);
+            if (!points || points->empty())
+                continue;
+            const auto layer =
+                layers_.emplace(records[i]->layerName, std::uint32_t(layers_.size())).first->second;
+            layerOf_[i] = layer;
+            add(layer, points->front(), std::uint32_t(i));
+            if (points->back() != points->front())
+                add(layer, points->back(), std::uint32_t(i));
+        }
+    }
+
+    // The first record after `after` that has an end in a cell around `p`
+    // on `layer` and is still live, or `none`.
+    std::size_t firstAfter(std::uint32_t layer, const glm::vec2& p, std::size_t after,
+                           const std::vector<std::unique_ptr<Geometry2D>>& records) const
+    {
+        std::size_t best = none;
+        const std::int64_t cx = cellOf(p.x), cy = cellOf(p.y);
+        for (std::int64_t dx = -1; dx <= 1; ++dx)
+            for (std::int64_t dy = -1; dy <= 1; ++dy) {
+                const auto found = cells_.find({layer, cx + dx, cy + dy});
+                if (found == cells_.end())
+                    continue;
+                const std::vector<std::uint32_t>& list = found->second;
+                auto it = std::upper_bound(list.begin(), list.end(), after);
+                for (; it != list.end() && *it < best; ++it)
+                    if (records[*it]->type != MergedType) {
+                        best = *it;
+                        break;
+                    }
+            }
+        return best;
+    }
+
+    std::uint32_t layerOf(std::size_t i) const { return layerOf_[i]; }
+
+    static constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+
+private:
+    void add(std::uint32_t layer, const glm::vec2& p, std::uint32_t index)
+    {
+        std::vector<std::uint32_t>& list = cells_[{layer, cellOf(p.x), cellOf(p.y)}];
+        if (list.empty() || list.back() != index)
+            list.push_back(index);
+    }
+
+    std::unordered_map<std::string, std::uint32_t> layers_;
+    std::vector<std::uint32_t> layerOf_;
+    std::unordered_map<CellKey, std::vector<std::uint32_t>, CellKeyHash> cells_;
+};
+
+// One record absorbs the later records that meet its ends, in index order:
+// the same calls, in the same order, that trying every later record makes
+// with effect.
+void absorbLater(std::size_t i, std::vector<std::unique_ptr<Geometry2D>>& records,
+                 const EndIndex& index)
+{
+    const std::vector<glm::vec2>* points = pointsOf(*records[i]);
+    if (!points || points->empty())
+        return;
+    const std::uint32_t layer = index.layerOf(i);
+    std::size_t after = i;
+    while (true) {
+        const glm::vec2 a0 = points->front(), a1 = points->back();
+        const std::size_t j = std::min(index.firstAfter(layer, a0, after, records),
+                                       index.firstAfter(layer, a1, after, records));
+        if (j == EndIndex::none)
+            return;
+        records[i]->mergeGeo(*records[j]);
+        after = j;
+    }
+}
+
+} // namespace
+
+void joinRecords(std::vector<std::unique_ptr<Geometry2D>>& records)
+{
+    // The reader refuses drawings of more than kMaxDxfRecords records, far
+    // below what the 32-bit indices of the end index hold.
+    if (records.size() >= std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("DXF drawing is too large");
+    std::size_t previous = 0;
+    while (true) {
+        const EndIndex index(records);
+        std::size_t merged = 0;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (records[i]->type == MergedType) {
+                ++merged;
+                continue;
+            }
+            absorbLater(i, records, index);
+        }
+        if (merged == 0 || merged == previous)
+            break;
+        previous = merged;
+    }
+}
+
+} // namespace dxfwrap

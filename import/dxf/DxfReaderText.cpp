@@ -1,0 +1,54 @@
+// TEXT entities of the DXF reader: the entity's values into the glyph
+// outline drawing of DxfText, each contour a record on the entity's layer.
+
+#include "DxfOcs.h"
+#include "DxfReader.h"
+#include "DxfText.h"
+#include "DxfTextFont.h"
+
+#include <dime/entities/Text.h>
+
+#include <cmath>
+
+void dimeDXFReader::processTextWithFreetype(const dimeText* entity, bool inBlock)
+{
+    const char* string = entity->getTextString();
+    if (!string || !*string)
+        return;
+    dxfwrap::TextEntity text;
+    text.text = string;
+    dimeVec3f first, second;
+    entity->getOrigin(first);
+    text.firstAlignment = {first.x, first.y, first.z};
+    text.hasSecondAlignment = entity->getSecond(second);
+    if (text.hasSecondAlignment)
+        text.secondAlignment = {second.x, second.y, second.z};
+    text.height = static_cast<float>(entity->getHeight());
+    text.rotation = static_cast<float>(entity->getRotation());
+    text.horizontalJustification = entity->getHJust();
+    text.verticalJustification = entity->getVJust();
+    const dimeVec3f& extrusion = entity->getExtrusionDir();
+    if (!dxfwrap::isDefaultExtrusion(extrusion)) {
+        const dxfwrap::OcsBasis basis = dxfwrap::buildOcsBasis(extrusion);
+        text.hasObjectAxes = true;
+        text.xAxis = {basis.xAxis.x, basis.xAxis.y, basis.xAxis.z};
+        text.yAxis = {basis.yAxis.x, basis.yAxis.y, basis.yAxis.z};
+        text.zAxis = {basis.zAxis.x, basis.zAxis.y, basis.zAxis.z};
+    }
+    if (!textFontResolved) {
+        textFont = dxfwrap::resolveTextFontFile();
+        textFontResolved = true;
+    }
+    if (textFont.empty())
+        return;
+    std::vector<std::vector<glm::vec2>> contours = dxfwrap::textOutlines(text, textFont);
+    // A non-finite anchor, angle or axis spoils every contour alike.
+    for (const auto& contour : contours)
+        for (const glm::vec2& p : contour)
+            if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                return;
+    const char* layer = entity->getLayerName();
+    for (auto& contour : contours)
+        addGeometry(std::make_unique<dxfwrap::LineList>(std::move(contour), layer ? layer : ""),
+                    inBlock);
+}

@@ -1,0 +1,406 @@
+#include "SvgDocument.h"
+
+#include "SvgNumbers.h"
+#include "SvgPathData.h"
+#include "SvgTransform.h"
+
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace svg {
+
+namespace {
+
+// What an element passes on to its children.
+struct Inherited
+{
+    Affine transform;
+    float fontSize = 16.0f;
+    bool inDefs = false;
+};
+
+enum class Align { Min, Mid, Max };
+
+// The document-wide values the shapes and the final mapping need.
+struct Viewport
+{
+    float dpi = 72.0f;
+    float width = 0.0f, height = 0.0f; // of the root element, 0 when not given
+    float viewMinX = 0.0f, viewMinY = 0.0f, viewWidth = 0.0f, viewHeight = 0.0f;
+    Align alignX = Align::Mid, alignY = Align::Mid;
+    enum { Meet, Slice, None } fit = Meet;
+    float percentWidth() const { return viewWidth > 0.0f ? viewWidth : width; }
+    float percentHeight() const { return viewHeight > 0.0f ? viewHeight : height; }
+};
+
+std::string attribute(const QXmlStreamAttributes& attributes, const char* name)
+{
+    return attributes.value(QLatin1String(name)).toString().toStdString();
+}
+
+// A length with its unit in pixels; `percentOf` is the length 100% means.
+float length(const std::string& text, const Viewport& view, float fontSize, float percentOf,
+             float fallback = 0.0f)
+{
+    std::size_t pos = 0;
+    float value = 0.0f;
+    if (!readNumber(text, pos, value))
+        return fallback;
+    std::string unit = text.substr(pos);
+    unit.erase(std::remove_if(unit.begin(), unit.end(),
+                              [](char c) { return c == ' ' || c == '\t' || c == '\n'; }),
+               unit.end());
+    if (unit.empty() || unit == "px")
+        return value;
+    if (unit == "pt")
+        return value / 72.0f * view.dpi;
+    if (unit == "pc")
+        return value / 6.0f * view.dpi;
+    if (unit == "mm")
+        return value / 25.4f * view.dpi;
+    if (unit == "cm")
+        return value / 2.54f * view.dpi;
+    if (unit == "in")
+        return value * view.dpi;
+    if (unit == "em")
+        return value * fontSize;
+    if (unit == "ex")
+        return value * fontSize * 0.52f;
+    if (unit == "%")
+        return value / 100.0f * percentOf;
+    return value;
+}
+
+// "name: value; ..." pairs of a style attribute, for the two that shape
+// geometry.
+void readStyle(const std::string& style, std::string& transform, std::string& fontSize)
+{
+    std::size_t pos = 0;
+    while (pos < style.size()) {
+        const std::size_t end = std::min(style.find(';', pos), style.size());
+        const std::string item = style.substr(pos, end - pos);
+        const std::size_t colon = item.find(':');
+        if (colon != std::string::npos) {
+            auto trim = [](std::string s) {
+                const auto b = s.find_first_not_of(" \t\r\n");
+                const auto e = s.find_last_not_of(" \t\r\n");
+                return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+            };
+            const std::string name = trim(item.substr(0, colon));
+            if (name == "transform")
+                transform = trim(item.substr(colon + 1));
+            else if (name == "font-size")
+                fontSize = trim(item.substr(colon + 1));
+        }
+        pos = end + 1;
+    }
+}
+
+Inherited inheritedFor(const QXmlStreamAttributes& attributes, const Inherited& parent,
+                       const Viewport& view)
+{
+    Inherited own = parent;
+    std::string transform = attribute(attributes, "transform");
+    std::string fontSize = attribute(attributes, "font-size");
+    readStyle(attribute(attributes, "style"), transform, fontSize);
+    if (!fontSize.empty())
+        own.fontSize = length(fontSize, view, parent.fontSize, parent.fontSize, parent.fontSize);
+    if (!transform.empty())
+        own.transform = compose(parent.transform, parseTransform(transform));
+    return own;
+}
+
+// Four-point circles and ellipses: quarter arcs as cubics.
+constexpr float kKappa90 = 0.5522847493f;
+
+void drawEllipse(PathBuilder& b, float cx, float cy, float rx, float ry)
+{
+    b.moveTo(cx + rx, cy);
+    b.cubicTo(cx + rx, cy + ry * kKappa90, cx + rx * kKappa90, cy + ry, cx, cy + ry);
+    b.cubicTo(cx - rx * kKappa90, cy + ry, cx - rx, cy + ry * kKappa90, cx - rx, cy);
+    b.cubicTo(cx - rx, cy - ry * kKappa90, cx - rx * kKappa90, cy - ry, cx, cy - ry);
+    b.cubicTo(cx + rx * kKappa90, cy - ry, cx + rx, cy - ry * kKappa90, cx + rx, cy);
+    b.commit(true);
+}
+
+void drawRect(PathBuilder& b, float x, float y, float w, float h, float rx, float ry)
+{
+    if (rx < 0.0f && ry > 0.0f)
+        rx = ry;
+    if (ry < 0.0f && rx > 0.0f)
+        ry = rx;
+    rx = std::clamp(rx, 0.0f, w / 2.0f);
+    ry = std::clamp(ry, 0.0f, h / 2.0f);
+    if (rx < 1e-5f || ry < 1e-4f) {
+        b.moveTo(x, y);
+        b.lineTo(x + w, y);
+        b.lineTo(x + w, y + h);
+        b.lineTo(x, y + h);
+    } else {
+        const float kx = rx * (1.0f - kKappa90), ky = ry * (1.0f - kKappa90);
+        b.moveTo(x + rx, y);
+        b.lineTo(x + w - rx, y);
+        b.cubicTo(x + w - kx, y, x + w, y + ky, x + w, y + ry);
+        b.lineTo(x + w, y + h - ry);
+        b.cubicTo(x + w, y + h - ky, x + w - kx, y + h, x + w - rx, y + h);
+        b.lineTo(x + rx, y + h);
+        b.cubicTo(x + kx, y + h, x, y + h - ky, x, y + h - ry);
+        b.lineTo(x, y + ry);
+        b.cubicTo(x, y + ky, x + kx, y, x + rx, y);
+    }
+    b.commit(true);
+}
+
+void drawPoints(PathBuilder& b, const std::string& text, bool closed)
+{
+    std::size_t pos = 0;
+    float x = 0.0f, y = 0.0f;
+    bool first = true;
+    while (readNumber(text, pos, x) && readNumber(text, pos, y)) {
+        if (first)
+            b.moveTo(x, y);
+        else
+            b.lineTo(x, y);
+        first = false;
+    }
+    b.commit(closed);
+}
+
+// The shape of a drawing element, or false when the element draws nothing.
+bool drawShape(const QStringRef& name, const QXmlStreamAttributes& a, const Inherited& state,
+               const Viewport& view, std::size_t& pointsUsed, Shape& shape)
+{
+    PathBuilder b(state.transform, pointsUsed);
+    const float w = view.percentWidth(), h = view.percentHeight();
+    const float diagonal = std::sqrt(w * w + h * h) / std::sqrt(2.0f);
+    auto len = [&](const char* attr, float percentOf, float fallback = 0.0f) {
+        return length(attribute(a, attr), view, state.fontSize, percentOf, fallback);
+    };
+    if (name == QLatin1String("path")) {
+        drawPathData(attribute(a, "d"), b);
+    } else if (name == QLatin1String("rect")) {
+        const float rw = len("width", w), rh = len("height", h);
+        if (rw > 0.0f && rh > 0.0f)
+            drawRect(b, len("x", w), len("y", h), rw, rh, len("rx", w, -1.0f), len("ry", h, -1.0f));
+    } else if (name == QLatin1String("circle")) {
+        const float r = len("r", diagonal);
+        if (r > 0.0f)
+            drawEllipse(b, len("cx", w), len("cy", h), r, r);
+    } else if (name == QLatin1String("ellipse")) {
+        const float rx = len("rx", w), ry = len("ry", h);
+        if (rx > 0.0f && ry > 0.0f)
+            drawEllipse(b, len("cx", w), len("cy", h), rx, ry);
+    } else if (name == QLatin1String("line")) {
+        b.moveTo(len("x1", w), len("y1", h));
+        b.lineTo(len("x2", w), len("y2", h));
+        b.commit(false);
+    } else if (name == QLatin1String("polyline") || name == QLatin1String("polygon")) {
+        drawPoints(b, attribute(a, "points"), name == QLatin1String("polygon"));
+    } else {
+        return false;
+    }
+    shape = b.takeShape();
+    return true;
+}
+
+void readRoot(const QXmlStreamAttributes& a, Viewport& view)
+{
+    view.width = length(attribute(a, "width"), view, 16.0f, 0.0f);
+    view.height = length(attribute(a, "height"), view, 16.0f, 0.0f);
+    const std::string box = attribute(a, "viewBox");
+    std::size_t pos = 0;
+    float v[4];
+    if (readNumber(box, pos, v[0]) && readNumber(box, pos, v[1]) && readNumber(box, pos, v[2]) &&
+        readNumber(box, pos, v[3])) {
+        view.viewMinX = v[0];
+        view.viewMinY = v[1];
+        view.viewWidth = v[2];
+        view.viewHeight = v[3];
+    }
+    const std::string aspect = attribute(a, "preserveAspectRatio");
+    if (aspect.find("none") != std::string::npos) {
+        view.fit = Viewport::None;
+        return;
+    }
+    if (aspect.find("slice") != std::string::npos)
+        view.fit = Viewport::Slice;
+    auto align = [&](const char* min, const char* max) {
+        if (aspect.find(min) != std::string::npos)
+            return Align::Min;
+        if (aspect.find(max) != std::string::npos)
+            return Align::Max;
+        return Align::Mid;
+    };
+    view.alignX = align("xMin", "xMax");
+    view.alignY = align("YMin", "YMax");
+}
+
+// Extremes of one coordinate of a cubic, by the roots of its derivative.
+void cubicExtent(float p0, float p1, float p2, float p3, float& lo, float& hi)
+{
+    lo = std::min({lo, p0, p3});
+    hi = std::max({hi, p0, p3});
+    const double a = -p0 + 3.0 * p1 - 3.0 * p2 + p3;
+    const double b = 2.0 * (p0 - 2.0 * p1 + p2);
+    const double c = p1 - p0;
+    double roots[2];
+    int n = 0;
+    if (std::abs(a) < 1e-12) {
+        if (std::abs(b) > 1e-12)
+            roots[n++] = -c / b;
+    } else {
+        const double disc = b * b - 4.0 * a * c;
+        if (disc >= 0.0) {
+            roots[n++] = (-b + std::sqrt(disc)) / (2.0 * a);
+            roots[n++] = (-b - std::sqrt(disc)) / (2.0 * a);
+        }
+    }
+    for (int k = 0; k < n; ++k) {
+        const double t = roots[k];
+        if (t > 0.0 && t < 1.0) {
+            const double u = 1.0 - t;
+            const float v = static_cast<float>(u * u * u * p0 + 3.0 * u * u * t * p1 +
+                                               3.0 * u * t * t * p2 + t * t * t * p3);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    }
+}
+
+bool drawingBounds(const Image& image, float bounds[4])
+{
+    bounds[0] = bounds[1] = std::numeric_limits<float>::max();
+    bounds[2] = bounds[3] = std::numeric_limits<float>::lowest();
+    bool any = false;
+    for (const Shape& shape : image.shapes)
+        for (const Path& path : shape.paths)
+            for (std::size_t i = 0; i + 3 < path.points.size(); i += 3) {
+                const glm::vec2* p = &path.points[i];
+                cubicExtent(p[0].x, p[1].x, p[2].x, p[3].x, bounds[0], bounds[2]);
+                cubicExtent(p[0].y, p[1].y, p[2].y, p[3].y, bounds[1], bounds[3]);
+                any = true;
+            }
+    return any;
+}
+
+float alignOffset(float content, float container, Align align)
+{
+    switch (align) {
+    case Align::Min:
+        return 0.0f;
+    case Align::Max:
+        return container - content;
+    default:
+        return (container - content) * 0.5f;
+    }
+}
+
+// Maps the viewBox onto the document's size; a size not given is the
+// viewBox's, a viewBox not given is the size's or the drawing's bounds.
+void fitToViewport(Image& image, Viewport view)
+{
+    float bounds[4] = {0, 0, 0, 0};
+    const bool haveBounds = drawingBounds(image, bounds);
+    if (view.viewWidth == 0.0f) {
+        if (view.width > 0.0f) {
+            view.viewWidth = view.width;
+        } else if (haveBounds) {
+            view.viewMinX = bounds[0];
+            view.viewWidth = bounds[2] - bounds[0];
+        }
+    }
+    if (view.viewHeight == 0.0f) {
+        if (view.height > 0.0f) {
+            view.viewHeight = view.height;
+        } else if (haveBounds) {
+            view.viewMinY = bounds[1];
+            view.viewHeight = bounds[3] - bounds[1];
+        }
+    }
+    image.width = view.width > 0.0f ? view.width : view.viewWidth;
+    image.height = view.height > 0.0f ? view.height : view.viewHeight;
+
+    float tx = -view.viewMinX, ty = -view.viewMinY;
+    float sx = view.viewWidth > 0.0f ? image.width / view.viewWidth : 0.0f;
+    float sy = view.viewHeight > 0.0f ? image.height / view.viewHeight : 0.0f;
+    if (view.fit != Viewport::None) {
+        sx = sy = view.fit == Viewport::Meet ? std::min(sx, sy) : std::max(sx, sy);
+        if (sx > 0.0f) {
+            tx += alignOffset(view.viewWidth * sx, image.width, view.alignX) / sx;
+            ty += alignOffset(view.viewHeight * sy, image.height, view.alignY) / sy;
+        }
+    }
+    for (Shape& shape : image.shapes)
+        for (Path& path : shape.paths)
+            for (glm::vec2& p : path.points) {
+                p.x = (p.x + tx) * sx;
+                p.y = (p.y + ty) * sy;
+                if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                    throw std::runtime_error("SVG file holds a number out of range");
+            }
+}
+
+std::string xmlError(const QXmlStreamReader& xml)
+{
+    return "SVG file could not be read: " + xml.errorString().toStdString() + " at line " +
+           std::to_string(xml.lineNumber()) + ", column " + std::to_string(xml.columnNumber());
+}
+
+} // namespace
+
+Image parseSvg(const QByteArray& bytes, float dpi)
+{
+    if (static_cast<std::size_t>(bytes.size()) > kMaxSvgBytes)
+        throw std::runtime_error("SVG file is too large");
+    Image image;
+    Viewport view;
+    view.dpi = dpi;
+    std::vector<Inherited> stack;
+    std::size_t pointsUsed = 0;
+    bool sawRoot = false;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (static_cast<int>(stack.size()) >= kMaxSvgDepth)
+                throw std::runtime_error("SVG nesting is too deep");
+            const QStringRef name = xml.name();
+            const QXmlStreamAttributes attributes = xml.attributes();
+            if (!sawRoot) {
+                if (name != QLatin1String("svg"))
+                    throw std::runtime_error("The file is not an SVG drawing");
+                sawRoot = true;
+                readRoot(attributes, view);
+            }
+            const Inherited parent = stack.empty() ? Inherited{} : stack.back();
+            Inherited own = inheritedFor(attributes, parent, view);
+            if (name == QLatin1String("defs"))
+                own.inDefs = true;
+            // No outside reference is followed and no lettering drawn.
+            if (name == QLatin1String("use") || name == QLatin1String("text") ||
+                name == QLatin1String("image"))
+                own.inDefs = true;
+            Shape shape;
+            if (!own.inDefs && drawShape(name, attributes, own, view, pointsUsed, shape) &&
+                !shape.paths.empty())
+                image.shapes.push_back(std::move(shape));
+            stack.push_back(own);
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (!stack.empty())
+                stack.pop_back();
+        }
+    }
+    if (xml.hasError())
+        throw std::runtime_error(xmlError(xml));
+    if (!sawRoot)
+        throw std::runtime_error("The file is not an SVG drawing");
+    fitToViewport(image, view);
+    return image;
+}
+
+} // namespace svg

@@ -1,0 +1,50 @@
+#pragma once
+// An SVG document read into cubic Bezier paths in pixels, the geometry
+// model the importer flattens: every shape (path, rect, circle, ellipse,
+// line, polyline, polygon) becomes paths of a start point followed by
+// groups of three (two control points and an end point), with the
+// transforms of its groups applied and the viewBox mapped onto the
+// document's size. Shapes inside defs are not drawn; use, text and image
+// are ignored (no outside reference is ever followed); hidden, unfilled and
+// unstroked shapes are kept. Lengths with units become pixels at the given
+// dots per inch.
+
+#include <glm/vec2.hpp>
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <vector>
+
+namespace svg {
+
+struct Path
+{
+    std::vector<glm::vec2> points;
+    bool closed = false;
+};
+
+struct Shape
+{
+    std::vector<Path> paths;
+};
+
+struct Image
+{
+    float width = 0.0f;
+    float height = 0.0f;
+    std::vector<Shape> shapes;
+};
+
+// Larger files are refused before they are read.
+constexpr std::size_t kMaxSvgBytes = std::size_t(64) << 20;
+// Deeper element nesting is refused.
+constexpr int kMaxSvgDepth = 256;
+// More path points than this (read or flattened) and the drawing is refused.
+constexpr std::size_t kMaxSvgPoints = 10000000;
+
+// Throws std::runtime_error with a reason: an XML error with its line and
+// column, too deep a nesting, too many points, a number out of range.
+Image parseSvg(const QByteArray& bytes, float dpi);
+
+} // namespace svg

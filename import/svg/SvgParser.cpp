@@ -1,0 +1,92 @@
+#include "SvgParser.h"
+
+#include "AxisGeometry.h"
+#include "FileHelper.h"
+#include "Mesh.h"
+#include "MeshInstanceLineMaterial.h"
+#include "MeshType.h"
+#include "Sigs.h"
+#include "SvgDocument.h"
+#include "SvgFlatten.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <system_error>
+
+namespace {
+
+QByteArray readSvgBytes(const std::string& utf8)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(std::filesystem::u8path(utf8), ec);
+    if (ec)
+        throw std::runtime_error("SVG file could not be opened: " + utf8);
+    if (size > svg::kMaxSvgBytes)
+        throw std::runtime_error("SVG file is too large");
+    QFile file(QString::fromStdString(utf8));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("SVG file could not be opened: " + utf8);
+    QByteArray bytes = file.read(static_cast<qint64>(svg::kMaxSvgBytes) + 1);
+    if (static_cast<std::size_t>(bytes.size()) > svg::kMaxSvgBytes)
+        throw std::runtime_error("SVG file is too large");
+    return bytes;
+}
+
+} // namespace
+
+Mesh* SvgParser::load(const std::wstring& path)
+{
+    const std::string utf8 = Utility::wideToUtf8(path);
+    const svg::Image image = svg::parseSvg(readSvgBytes(utf8), 72.0f);
+    std::printf("size: %f x %f\n", double(image.width), double(image.height));
+    Sigs::get()->sigLoadProgress(2);
+
+    std::vector<std::vector<glm::vec2>> lists;
+    std::size_t total = 0;
+    for (const svg::Shape& shape : image.shapes)
+        for (const svg::Path& path : shape.paths) {
+            std::vector<glm::vec2> points;
+            svg::drawPath(points, path.points.data(), static_cast<int>(path.points.size()),
+                          path.closed, 0.01f);
+            total += points.size();
+            if (total > svg::kMaxSvgPoints)
+                throw std::runtime_error("SVG drawing has too many points");
+            if (!points.empty())
+                lists.push_back(std::move(points));
+        }
+    Sigs::get()->sigLoadProgress(4);
+
+    const float heightMm = image.height * 25.4f / 72.0f;
+    std::unique_ptr<Mesh> group;
+    for (const auto& list : lists) {
+        std::vector<glm::vec3> segments;
+        segments.reserve(list.empty() ? 0 : 2 * (list.size() - 1));
+        auto mm = [heightMm](const glm::vec2& p) {
+            return glm::vec3(p.x * 25.4f / 72.0f, heightMm - p.y * 25.4f / 72.0f, 0.0f);
+        };
+        for (std::size_t i = 1; i < list.size(); ++i) {
+            segments.push_back(mm(list[i - 1]));
+            segments.push_back(mm(list[i]));
+        }
+        if (segments.empty())
+            continue;
+        if (!group) {
+            group = std::make_unique<Mesh>("svg file", nullptr, MeshType::Model);
+            group->kind = MeshType::ModelLayer;
+            group->name = "svg file";
+            group->childPick = true;
+        }
+        auto geometry = std::make_unique<AxisGeometry>(segments, glm::vec3(1.0f, 0.0f, 0.0f));
+        auto material = std::make_unique<MeshInstanceLineMaterial>(glm::vec3(1.0f), std::string());
+        auto child =
+            std::make_unique<Mesh>(geometry.release(), material.release(), MeshType::Model);
+        child->kind = MeshType::Vector2D;
+        child->name = "SvgShape";
+        group->add(child.release());
+    }
+    return group.release();
+}
