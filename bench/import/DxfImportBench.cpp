@@ -1,0 +1,180 @@
+// Reading a DXF drawing of 20 000 LINEs and 2 000 ARCs (2 000 closed
+// contours of ten lines and an arc, spread over ten layers and written in
+// shuffled order, so joining has to find its partners far apart): our
+// reader reads, converts and joins it; ezdxf (the system Python's, which
+// scripts/bench installs) reads the same file with ezdxf.readfile. Its own
+// main prints both times and the ratio.
+#include "FileHelper.h"
+#include "RatioReporter.h"
+#include "dxf/DxfReader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kContours = 2000;
+constexpr int kLinesPerContour = 10;
+
+std::string number(double value)
+{
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
+std::string pair(int code, const std::string& value)
+{
+    return std::to_string(code) + "\n" + value + "\n";
+}
+
+// A contour: a regular decagon-like chain of ten lines whose last corner
+// is closed back to the first by a half-circle arc.
+std::vector<std::string> contourEntities(int index)
+{
+    const double cx = (index % 50) * 10.0, cy = (index / 50) * 10.0;
+    const std::string layer = "L" + std::to_string(index % 10);
+    std::vector<std::string> out;
+    // Corners on a circle of radius 3 from angle 0 to pi (11 corners), the
+    // arc of radius 3 from pi back round to 2 pi closes it.
+    std::vector<std::pair<double, double>> corners;
+    for (int k = 0; k <= kLinesPerContour; ++k) {
+        const double a = 3.14159265358979323846 * k / kLinesPerContour;
+        corners.emplace_back(cx + 3.0 * std::cos(a), cy + 3.0 * std::sin(a));
+    }
+    for (int k = 0; k < kLinesPerContour; ++k)
+        out.push_back(pair(0, "LINE") + pair(8, layer) + pair(10, number(corners[k].first)) +
+                      pair(20, number(corners[k].second)) + pair(30, "0") +
+                      pair(11, number(corners[k + 1].first)) +
+                      pair(21, number(corners[k + 1].second)) + pair(31, "0"));
+    out.push_back(pair(0, "ARC") + pair(8, layer) + pair(10, number(cx)) + pair(20, number(cy)) +
+                  pair(30, "0") + pair(40, "3") + pair(50, "180") + pair(51, "360"));
+    return out;
+}
+
+// Written once per process into a temporary folder.
+const std::string& drawingPath()
+{
+    static QTemporaryDir dir;
+    static const std::string path = [] {
+        std::vector<std::string> entities;
+        for (int i = 0; i < kContours; ++i)
+            for (std::string& e : contourEntities(i))
+                entities.push_back(std::move(e));
+        std::mt19937 random(45);
+        std::shuffle(entities.begin(), entities.end(), random);
+        std::string text = pair(0, "SECTION") + pair(2, "HEADER") + pair(9, "$ACADVER") +
+                           pair(1, "AC1009") + pair(0, "ENDSEC") + pair(0, "SECTION") +
+                           pair(2, "ENTITIES");
+        for (const std::string& e : entities)
+            text += e;
+        text += pair(0, "ENDSEC") + pair(0, "EOF");
+        const QString file = dir.filePath(QStringLiteral("drawing.dxf"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) ||
+            out.write(text.data(), qint64(text.size())) != qint64(text.size()))
+            return std::string();
+        return file.toStdString();
+    }();
+    return path;
+}
+
+void BM_DxfReadConvertJoin(benchmark::State& state)
+{
+    const std::string& path = drawingPath();
+    if (path.empty()) {
+        state.SkipWithError("cannot write the drawing");
+        return;
+    }
+    const std::wstring wide = Utility::utf8ToWstring(path);
+    std::size_t records = 0, live = 0;
+    for (auto _ : state) {
+        const dimeDXFReader reader(wide);
+        records = reader.geometries.size();
+        live = 0;
+        for (const auto& g : reader.geometries)
+            live += g->type != dxfwrap::MergedType;
+        benchmark::DoNotOptimize(live);
+    }
+    state.counters["records"] = double(records);
+    state.counters["joined"] = double(live);
+}
+
+void BM_EzdxfReadfile(benchmark::State& state)
+{
+    const std::string& path = drawingPath();
+    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3"))
+                               ? QStringLiteral("/usr/bin/python3")
+                               : QStandardPaths::findExecutable(QStringLiteral("python3"));
+    const QString script =
+        QStringLiteral("import sys, time\n"
+                       "import ezdxf\n"
+                       "start = time.perf_counter()\n"
+                       "doc = ezdxf.readfile(sys.argv[1])\n"
+                       "elapsed = time.perf_counter() - start\n"
+                       "print('BENCH_SECONDS', repr(elapsed), len(doc.modelspace()))\n");
+    for (auto _ : state) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(python, {QStringLiteral("-c"), script, QString::fromStdString(path)});
+        if (python.isEmpty() || !process.waitForFinished(600000) || process.exitCode() != 0) {
+            state.SkipWithError("ezdxf did not run (scripts/bench installs python3-ezdxf)");
+            return;
+        }
+        const QByteArray output = process.readAll();
+        const int at = output.indexOf("BENCH_SECONDS ");
+        const QList<QByteArray> words =
+            at < 0 ? QList<QByteArray>() : output.mid(at).split('\n').front().trimmed().split(' ');
+        double seconds = 0.0;
+        if (words.size() < 3 ||
+            std::from_chars(words[1].constData(), words[1].constData() + words[1].size(), seconds)
+                    .ec != std::errc()) {
+            state.SkipWithError("ezdxf gave no time");
+            return;
+        }
+        state.counters["entities"] = words[2].toDouble();
+        state.SetIterationTime(seconds);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_DxfReadConvertJoin)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EzdxfReadfile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto time = [&](const std::string& name) {
+        const auto found = reporter.times.find(name);
+        return found == reporter.times.end() ? -1.0 : found->second;
+    };
+    const double ours = time("BM_DxfReadConvertJoin");
+    const double ezdxf = time("BM_EzdxfReadfile");
+    if (ours > 0.0)
+        std::printf("DXF read, convert and join (20 000 lines, 2 000 arcs): %.1f ms\n", ours);
+    if (ezdxf > 0.0)
+        std::printf("ezdxf.readfile on the same file: %.1f ms\n", ezdxf);
+    if (ours > 0.0 && ezdxf > 0.0)
+        std::printf("time ratio ours / ezdxf: %.3f\n", ours / ezdxf);
+    else
+        std::printf("ezdxf: no time to compare\n");
+    return 0;
+}
