@@ -1,3 +1,4 @@
+#include "DevicePixels.h"
 #include "TooltipButton.h"
 #include "TooltipLabel.h"
 
@@ -13,13 +14,17 @@ namespace {
 bool isBadgeRed(const QImage& image, int x, int y)
 {
     // Red, allowing for the antialiased blend near the text and the rim.
-    const QColor c = image.pixelColor(x, y);
+    const QColor c = logicalPixel(image, {x, y});
     return c.red() >= 200 && c.green() <= 80 && c.blue() <= 80;
 }
 
+// The button as its screen shows it: at ratio 2 the badge is drawn with
+// twice the pixels, not blown up.
 QImage renderButton(TooltipButton& button)
 {
-    return button.grab().toImage();
+    const QImage image = button.grab().toImage();
+    EXPECT_EQ(image.size(), button.size() * button.devicePixelRatioF());
+    return image;
 }
 
 } // namespace
@@ -70,7 +75,7 @@ TEST(BadgeAndElide, DotSitsByTheStoredRadius)
     EXPECT_TRUE(isBadgeRed(image, 68, 25));
     EXPECT_FALSE(isBadgeRed(image, 88, 12));
     button.setBadgeColor(Qt::blue);
-    EXPECT_EQ(renderButton(button).pixelColor(68, 32), QColor(Qt::blue));
+    EXPECT_EQ(logicalPixel(renderButton(button), {68, 32}), QColor(Qt::blue));
     EXPECT_FALSE(isBadgeRed(renderButton(button), 68, 32));
 }
 

@@ -1,5 +1,6 @@
 #include "AspectKeepLabel.h"
 #include "BubbleTooltipWidget.h"
+#include "DevicePixels.h"
 #include "HoverIconManager.h"
 #include "HoverRowDelegate.h"
 #include "MenuTitleWdg.h"
@@ -21,14 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QImage renderOf(QWidget& widget)
-{
-    QImage image(widget.size(), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 QString solidPng(const QTemporaryDir& dir, const char* name, const QColor& colour)
 {
@@ -73,14 +66,14 @@ TEST(PaintedWidgets, OverlayHoldsItsOpacityAndPaintsWithIt)
 {
     OverlayWidget overlay;
     EXPECT_FALSE(overlay.isVisible());
-    EXPECT_EQ(renderOf(overlay).pixelColor(5, 5), QColor(0, 0, 0, 153));
+    EXPECT_EQ(logicalPixel(screenPicture(overlay), {5, 5}), QColor(0, 0, 0, 153));
     const std::pair<float, float> cases[] = {{1.5f, 1.0f}, {-0.2f, 0.0f}, {0.25f, 0.25f}};
     for (auto [given, stored] : cases) {
         overlay.setOverlayOpacity(given);
         EXPECT_EQ(overlay.overlayOpacity(), stored) << given;
     }
     overlay.setOverlayColor(QColor(10, 20, 30, 7));
-    EXPECT_EQ(renderOf(overlay).pixelColor(5, 5).alpha(),
+    EXPECT_EQ(logicalPixel(screenPicture(overlay), {5, 5}).alpha(),
               63); // 0.25 × 255, the colour's own alpha replaced
 
     for (bool block : {true, false}) {
@@ -106,9 +99,9 @@ TEST(PaintedWidgets, BubbleHasItsArrowTipAtTheLeftMiddle)
 
     BubbleTooltipWidget bubble("Feed rate of the first pass");
     bubble.resize(120, 100);
-    const QImage image = renderOf(bubble);
-    EXPECT_EQ(image.pixelColor(100, 5), QColor("#1D1F21"));
-    EXPECT_EQ(image.pixelColor(2, 10).alpha(), 0);
+    const QImage image = screenPicture(bubble);
+    EXPECT_EQ(logicalPixel(image, {100, 5}), QColor("#1D1F21"));
+    EXPECT_EQ(logicalPixel(image, {2, 10}).alpha(), 0);
     EXPECT_TRUE(bubble.testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
@@ -123,16 +116,16 @@ TEST(PaintedWidgets, AspectLabelFitsThePictureWithoutDistortion)
     label.resize(300, 200);
     QLabel plain("caption");
     plain.resize(300, 200);
-    EXPECT_EQ(renderOf(label), renderOf(plain));
+    EXPECT_EQ(screenPicture(label), screenPicture(plain));
 
     QPixmap red(100, 100);
     red.fill(Qt::red);
     label.setDisplayPixmap(red);
-    const QImage image = renderOf(label);
+    const QImage image = screenPicture(label);
     for (int x : {51, 150, 248})
-        EXPECT_EQ(image.pixelColor(x, 100), QColor(Qt::red)) << x;
+        EXPECT_EQ(logicalPixel(image, {x, 100}), QColor(Qt::red)) << x;
     for (int x : {48, 252})
-        EXPECT_NE(image.pixelColor(x, 100), QColor(Qt::red)) << x;
+        EXPECT_NE(logicalPixel(image, {x, 100}), QColor(Qt::red)) << x;
 }
 
 TEST(PaintedWidgets, CheckedToolButtonKeepsItsHoverIcon)

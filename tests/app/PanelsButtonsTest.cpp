@@ -1,5 +1,6 @@
 #include "BaseMenuWdg.h"
 #include "BaseRoundedWgt.h"
+#include "DevicePixels.h"
 #include "HoverButton.h"
 #include "LockerButton.h"
 #include "MenuIconButton.h"
@@ -116,5 +117,5 @@ TEST(PanelsButtons, HoverButtonPaintsItsPictureOverTheWholeButton)
     button.setNormalPixmap(picture);
     const QImage image = button.grab().toImage();
     for (QPoint at : {QPoint(1, 1), QPoint(60, 60), QPoint(118, 118)})
-        EXPECT_EQ(image.pixelColor(at), QColor(Qt::red)) << at.x();
+        EXPECT_EQ(logicalPixel(image, at), QColor(Qt::red)) << at.x();
 }
