@@ -50,8 +50,10 @@ bool parseBridgeStart(const QString& message, BridgeStart& start)
 void parseOpen(const QString& message, QString& url, QString& name)
 {
     const QUrlQuery query = queryOf(message);
-    url = query.queryItemValue(QStringLiteral("url"));
-    name = query.queryItemValue(QStringLiteral("name"));
+    // Fully decoded: a page must percent-encode an address inside the
+    // query, and the downloader needs it back whole ("https://...").
+    url = query.queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded);
+    name = query.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded);
 }
 
 QString codeOf(const QString& url)

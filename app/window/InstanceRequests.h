@@ -28,8 +28,7 @@ struct BridgeStart
 // Whether `message` is a "brenwick://bridge/start" URL; fills `start`.
 bool parseBridgeStart(const QString& message, BridgeStart& start);
 
-// The "url" and "name" items of a "brenwick://open" URL, as the URL query
-// decodes them.
+// The "url" and "name" items of a "brenwick://open" URL, fully decoded.
 void parseOpen(const QString& message, QString& url, QString& name);
 
 // The value of the "code" item of a URL ("" when it has none).
