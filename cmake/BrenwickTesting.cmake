@@ -23,7 +23,7 @@ function(brenwick_add_test_pch)
 endfunction()
 
 function(brenwick_add_test name)
-  cmake_parse_arguments(T "GUI" "LABEL" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "GUI;SERIAL" "LABEL" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(T_GUI)
     set(main brenwick_gui_test_main)
@@ -45,6 +45,11 @@ function(brenwick_add_test name)
   endif()
   if(T_ENV)
     list(APPEND props ENVIRONMENT "${T_ENV}")
+  endif()
+  # SERIAL: the test looks at the whole X screen, so no other test may show
+  # windows on the display meanwhile.
+  if(T_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
   endif()
   # Discovery at test time: listing a GL test needs no display at build time.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
