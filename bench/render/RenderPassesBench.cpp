@@ -1,0 +1,220 @@
+// What the 3D view's passes cost on top of a frame: a plain frame of shaded
+// boxes at 1280 x 1024, the same frame with ambient occlusion (G-buffer,
+// scene colour target, occlusion, blur and composite) and the same frame
+// with the selection halo over a quarter of the boxes. Drawn on whatever
+// OpenGL the display offers (llvmpipe under Xvfb); its own main prints
+// milliseconds per frame and each pass's cost relative to the plain frame.
+#include "Camera.h"
+#include "CubeGeometry.h"
+#include "FrameBuffer.h"
+#include "GbufferMaterial.h"
+#include "GlNameRelease.h"
+#include "Mesh.h"
+#include "MeshOutlineMaterial.h"
+#include "MeshPhongMaterial.h"
+#include "PostPassAO.h"
+#include "RatioReporter.h"
+#include "SelectedOutlineHelper.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions_4_1_Core>
+#include <QSurfaceFormat>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kFrameWidth = 1280, kFrameHeight = 1024;
+
+// A GL 4.1 core context with a 1280 x 1024 target and a field of 20 x 20
+// boxes on a plate, seen from above at an angle.
+struct PassFrame
+{
+    PassFrame() : camera(kFrameWidth, kFrameHeight)
+    {
+        QSurfaceFormat format;
+        format.setVersion(4, 1);
+        format.setProfile(QSurfaceFormat::CoreProfile);
+        format.setDepthBufferSize(24);
+        context.setFormat(format);
+        if (!context.create())
+            return;
+        surface.setFormat(context.format());
+        surface.create();
+        if (!context.makeCurrent(&surface))
+            return;
+        gl = context.versionFunctions<QOpenGLFunctions_4_1_Core>();
+        if (!gl || !gl->initializeOpenGLFunctions())
+            return;
+        target = std::make_unique<QOpenGLFramebufferObject>(
+            kFrameWidth, kFrameHeight, QOpenGLFramebufferObject::CombinedDepthStencil);
+        gBuffer = std::make_unique<FrameBuffer>(
+            kFrameWidth, kFrameHeight, true,
+            std::vector<uint32_t>{FrameBuffer::kRedFloat, FrameBuffer::kRedGreenHalf});
+        colour = std::make_unique<FrameBuffer>(kFrameWidth, kFrameHeight, true,
+                                               std::vector<uint32_t>{FrameBuffer::kRgbaBytes});
+        for (int i = 0; i < 20; ++i) {
+            for (int j = 0; j < 20; ++j) {
+                const glm::vec3 corner(i * 12.0f - 120.0f, j * 12.0f - 120.0f, 0.0f);
+                const float h = 4.0f + static_cast<float>((i * 7 + j * 3) % 9);
+                meshes.emplace_back(new Mesh(new CubeGeometry(corner, corner + glm::vec3(8, 8, h)),
+                                             new MeshPhongMaterial(), MeshType::Model));
+                if ((i + j) % 4 == 0)
+                    selected.push_back(meshes.back().get());
+            }
+        }
+        meshes.emplace_back(new Mesh(new CubeGeometry({-130, -130, -4}, {130, 130, 0}),
+                                     new MeshPhongMaterial(), MeshType::Model));
+        camera.perspective = true;
+        camera.eye = {-180.0f, -260.0f, 320.0f};
+        camera.target = {0.0f, 0.0f, 0.0f};
+        camera.up = {0.0f, 0.0f, 1.0f};
+        camera.nearPlane = 1.0f;
+        camera.farPlane = 2000.0f;
+        ready = target->isValid() && gBuffer->complete && colour->complete;
+    }
+
+    ~PassFrame()
+    {
+        if (!context.makeCurrent(&surface))
+            return;
+        meshes.clear();
+        gBuffer.reset();
+        colour.reset();
+        target.reset();
+        GlNameRelease::drainCurrent();
+    }
+
+    void drawScene()
+    {
+        gl->glEnable(GL_DEPTH_TEST);
+        gl->glDepthFunc(GL_LEQUAL);
+        for (const auto& mesh : meshes)
+            mesh->draw(&camera, false, 0);
+    }
+
+    // Clear and draw the boxes into the view's target.
+    void plainFrame()
+    {
+        target->bind();
+        gl->glViewport(0, 0, kFrameWidth, kFrameHeight);
+        gl->glClearColor(0.2f, 0.22f, 0.25f, 1.0f);
+        gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawScene();
+    }
+
+    void aoFrame()
+    {
+        target->bind();
+        gBuffer->bind();
+        gl->glViewport(0, 0, kFrameWidth, kFrameHeight);
+        gl->glEnable(GL_DEPTH_TEST);
+        gBufferMaterial.apply(&camera);
+        for (const auto& mesh : meshes)
+            mesh->drawAO(&camera, &gBufferMaterial, 0);
+        gBuffer->release();
+        colour->bind();
+        gl->glClearColor(0.2f, 0.22f, 0.25f, 1.0f);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+        drawScene();
+        colour->release();
+        ao.textures["rt_map"].name = colour->attachments[0].first;
+        ao.textures["gDepth"].name = gBuffer->attachments[0].first;
+        ao.textures["gNormal"].name = gBuffer->attachments[1].first;
+        ao.draw(&camera, kFrameWidth, kFrameHeight);
+    }
+
+    void haloFrame()
+    {
+        plainFrame();
+        halo.draw(&camera, &outline, selected);
+    }
+
+    QOpenGLContext context;
+    QOffscreenSurface surface;
+    QOpenGLFunctions_4_1_Core* gl = nullptr;
+    std::unique_ptr<QOpenGLFramebufferObject> target;
+    std::unique_ptr<FrameBuffer> gBuffer, colour;
+    std::vector<std::unique_ptr<Mesh>> meshes;
+    std::vector<Mesh*> selected;
+    Camera camera;
+    GbufferMaterial gBufferMaterial;
+    MeshOutlineMaterial outline;
+    PostPassAO ao;
+    Utility::SelectedOutlineHelper halo;
+    bool ready = false;
+};
+
+PassFrame* frame = nullptr;
+
+template <void (PassFrame::*Draw)()> void drawFrames(benchmark::State& state)
+{
+    if (!frame || !frame->ready) {
+        state.SkipWithError("no OpenGL 4.1 core context");
+        return;
+    }
+    (frame->*Draw)(); // first draw makes programs and targets
+    frame->gl->glFinish();
+    for (auto _ : state) {
+        (frame->*Draw)();
+        frame->gl->glFinish();
+    }
+}
+
+void BM_PlainFrame(benchmark::State& state)
+{
+    drawFrames<&PassFrame::plainFrame>(state);
+}
+void BM_AmbientOcclusionFrame(benchmark::State& state)
+{
+    drawFrames<&PassFrame::aoFrame>(state);
+}
+void BM_HaloFrame(benchmark::State& state)
+{
+    drawFrames<&PassFrame::haloFrame>(state);
+}
+
+} // namespace
+
+BENCHMARK(BM_PlainFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AmbientOcclusionFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HaloFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QGuiApplication application(argc, argv);
+    PassFrame passFrame;
+    frame = &passFrame;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    frame = nullptr;
+    const auto time = [&reporter](const char* name) {
+        const auto found = reporter.times.find(name);
+        return found == reporter.times.end() ? 0.0 : found->second;
+    };
+    const double plain = time("BM_PlainFrame");
+    const double ao = time("BM_AmbientOcclusionFrame");
+    const double halo = time("BM_HaloFrame");
+    if (plain > 0.0) {
+        std::printf("plain frame %.3f ms\n", plain);
+        if (ao > 0.0)
+            std::printf("with ambient occlusion %.3f ms: pass %.3f ms, %.2f x the plain frame\n",
+                        ao, ao - plain, (ao - plain) / plain);
+        if (halo > 0.0)
+            std::printf("with selection halo %.3f ms: pass %.3f ms, %.2f x the plain frame\n", halo,
+                        halo - plain, (halo - plain) / plain);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
