@@ -1,5 +1,7 @@
 #include "BrenwickStartup.h"
 #include "BrenwickVersion.h"
+#include "Interaction.h"
+#include "MyMessageBox.h"
 
 #include <cstdio>
 #include <cstring>
@@ -32,5 +34,10 @@ int main(int argc, char* argv[])
 {
     if (answerInformationOption(argc, argv))
         return 0;
+    // The export's warnings (a refused four-axis job among them) in the
+    // program's warning box.
+    Interaction::setWarningReporter([](const QString& title, const QString& text) {
+        MyMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
+    });
     return brenwickMain(argc, argv);
 }

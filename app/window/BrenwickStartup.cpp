@@ -250,6 +250,8 @@ int brenwickMain(int argc, char** argv, const StartupOptions& options)
             options.afterContinuation(app, *window);
     });
 
+    if (options.beforeEventLoop)
+        options.beforeEventLoop(app);
     const int code = QApplication::exec();
     delete window.data();
     relaunchIfAsked(options);

@@ -26,6 +26,8 @@ struct StartupOptions
     // Starts the program again (path, working folder); the default starts a
     // detached process.
     std::function<bool(const QString& program, const QString& folder)> startDetached;
+    // Runs just before the event loop starts (tests post events here).
+    std::function<void(SingleApplication& app)> beforeEventLoop;
     // Runs once the window is shown and the argument handled (tests look and
     // quit here).
     std::function<void(SingleApplication& app, MainWindow& window)> afterContinuation;

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileOpenEvent>
 #include <QLockFile>
 #include <QPainter>
 #include <QPushButton>
@@ -175,6 +176,36 @@ TEST_F(StartupSequence, AFileArgumentOpensOnlyOnceTheWindowShows)
     EXPECT_EQ(calls, QStringList{"load " + job});
     EXPECT_TRUE(shownAtLoad);
     EXPECT_TRUE(inOrder(logMessages(), {"argc 2", "\"" + job + "\""}));
+}
+
+TEST_F(StartupSequence, AFileTheDesktopOpensBeforeTheWindowWaitsForIt)
+{
+    const QString job = home.filePath("early.nc");
+    QFile(job).open(QIODevice::WriteOnly);
+    options.beforeEventLoop = [&](SingleApplication& app) {
+        QCoreApplication::postEvent(&app, new QFileOpenEvent(job));
+    };
+    QStringList calls;
+    bool shownAtLoad = false;
+    bool openedBeforeContinuation = false;
+    look = [&](MainWindow&) {
+        // Opened on the next turn of the event loop after the window shows.
+        openedBeforeContinuation = !control->calls.isEmpty();
+    };
+    options.afterContinuation = [&](SingleApplication&, MainWindow& window) {
+        look(window);
+        QTimer::singleShot(0, qApp, [&] {
+            QTimer::singleShot(0, qApp, [&] {
+                calls = control->calls;
+                shownAtLoad = control->shownAtLoad;
+                QCoreApplication::quit();
+            });
+        });
+    };
+    EXPECT_EQ(run({}), 0);
+    EXPECT_FALSE(openedBeforeContinuation);
+    EXPECT_EQ(calls, QStringList{"load " + job});
+    EXPECT_TRUE(shownAtLoad);
 }
 
 TEST_F(StartupSequence, ACallbackHandsOverItsCodeOnlyWhenItHasOne)
