@@ -331,8 +331,8 @@ std::vector<glm::vec3> olderTabPoints(const std::vector<glm::vec3>& lineList, in
     } else {
         return {};
     }
-    if (!(pitch > 0.0))
-        return {};
+    // A pitch of 0 (more tabs than millimetres) takes the start of every
+    // walked segment up to the count.
 
     // The walk starts at the middle of the longest segment.
     const glm::vec3 middle = 0.5f * (segments[longest].a + segments[longest].b);

@@ -217,6 +217,8 @@ TEST_F(AutoTabsTest, OlderPlacementWalksFromTheMiddleOfTheLongestSide)
     const Case cases[] = {
         {0, 60.0f, 0.0f, {{100.0f / 3, 0, 0}, {200.0f / 3, 0, 0}, {100, 25, 0}, {50, 50, 0}}},
         {1, 0.0f, 2.0f, {{50, 0, 0}, {100, 25, 0}}},
+        // More tabs than millimetres: every walked segment gives one.
+        {1, 0.0f, 400.0f, {{25, 0, 0}, {50, 0, 0}, {75, 0, 0}, {100, 25, 0}, {50, 50, 0}}},
         {3, 60.0f, 2.0f, {}},
     };
     for (const Case& c : cases) {
