@@ -42,9 +42,10 @@ bool joinPoints(std::vector<glm::vec2>& a, const std::string& layer, Geometry2D&
         return false;
 
     const glm::vec2 a0 = a.front(), a1 = a.back(), b0 = source->front(), b1 = source->back();
-    if (!near(b0, a0) && !near(b0, a1) && !near(b1, a0) && !near(b1, a1))
+    if (source == &a)
         return false;
-    std::vector<glm::vec2> b = *source;
+    // The other record's points are read in place, never copied first.
+    const std::vector<glm::vec2>& b = *source;
     if (near(b0, a0)) {
         std::reverse(a.begin(), a.end());
         a.insert(a.end(), b.begin(), b.end());
@@ -57,8 +58,11 @@ bool joinPoints(std::vector<glm::vec2>& a, const std::string& layer, Geometry2D&
         if (otherIsLine) {
             a.insert(a.end(), b.rbegin(), b.rend());
         } else {
-            b.insert(b.end(), a.rbegin(), a.rend());
-            a = std::move(b);
+            std::vector<glm::vec2> joined;
+            joined.reserve(b.size() + a.size());
+            joined.insert(joined.end(), b.begin(), b.end());
+            joined.insert(joined.end(), a.rbegin(), a.rend());
+            a = std::move(joined);
         }
     } else {
         return false;

@@ -22,10 +22,13 @@
 #include <dime/sections/BlocksSection.h>
 #include <dime/sections/EntitiesSection.h>
 
+#include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <locale.h>
 #include <stdexcept>
+#include <string_view>
 
 using namespace dxfwrap;
 
@@ -87,6 +90,100 @@ void refuseLongDigitRuns(const std::string& bytes)
     }
 }
 
+std::string_view trimmed(std::string_view line)
+{
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+        line.remove_prefix(1);
+    return line;
+}
+
+// The counts a SPLINE states (72 knots, 73 control points) against the
+// values that follow them: dime keeps a stated count even when the values
+// are missing or come first, and its accessors then read a null array.
+class SplineCounts
+{
+public:
+    void start()
+    {
+        *this = SplineCounts();
+        open_ = true;
+    }
+    // False when the record breaks the rule.
+    bool record(int code, std::string_view value)
+    {
+        if (!open_)
+            return true;
+        if (code == 72 || code == 73) {
+            int& stated = code == 72 ? statedKnots_ : statedControls_;
+            const int seen = code == 72 ? knots_ : controls_;
+            int n = -1;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (stated >= 0 || seen > 0 || ec != std::errc() || end != value.data() + value.size())
+                return false;
+            stated = n;
+        } else if (code == 40) {
+            ++knots_;
+        } else if (code == 10) {
+            ++controls_;
+        }
+        return true;
+    }
+    // Ends the entity (at the next code 0); false when a count disagrees.
+    bool finish()
+    {
+        const bool ok = !open_ || (knots_ == std::max(statedKnots_, 0) &&
+                                   controls_ == std::max(statedControls_, 0));
+        open_ = false;
+        return ok;
+    }
+
+private:
+    bool open_ = false;
+    int statedKnots_ = -1, statedControls_ = -1;
+    int knots_ = 0, controls_ = 0;
+};
+
+// Whether the text is a sequence of group-code and value lines, each code a
+// whole number, up to an EOF record or the end, with every SPLINE's counts
+// met. dime reads a malformed code line as a number's prefix and can then
+// run off the end of its entity list (a null dereference inside dime), so
+// such files never reach it. A binary file is left to dime.
+bool wellFormedGroupCodes(const std::string& bytes)
+{
+    if (bytes.rfind("AutoCAD Binary DXF", 0) == 0)
+        return true;
+    std::size_t pos = 0;
+    bool codeLine = true;
+    int code = 0;
+    SplineCounts spline;
+    while (pos < bytes.size()) {
+        std::size_t end = bytes.find('\n', pos);
+        if (end == std::string::npos)
+            end = bytes.size();
+        const std::string_view line = trimmed(std::string_view(bytes).substr(pos, end - pos));
+        pos = end + 1;
+        if (codeLine) {
+            const auto [last, ec] = std::from_chars(line.data(), line.data() + line.size(), code);
+            if (line.empty() || line.size() > 7 || ec != std::errc() ||
+                last != line.data() + line.size())
+                return false;
+        } else if (code == 0) {
+            if (!spline.finish())
+                return false;
+            if (line == "EOF")
+                return true;
+            if (line == "SPLINE")
+                spline.start();
+        } else if (!spline.record(code, line)) {
+            return false;
+        }
+        codeLine = !codeLine;
+    }
+    return codeLine && spline.finish();
+}
+
 } // namespace
 
 dimeDXFReader::dimeDXFReader(const std::wstring& path)
@@ -101,11 +198,16 @@ dimeDXFReader::~dimeDXFReader() = default;
 bool dimeDXFReader::readDXFFile(const std::wstring& path)
 {
     const std::string utf8 = Utility::wideToUtf8(path);
-    refuseLongDigitRuns(Utility::FileHelper::readText(utf8));
+    const std::string bytes = Utility::FileHelper::readText(utf8);
+    refuseLongDigitRuns(bytes);
+    if (!wellFormedGroupCodes(bytes))
+        return false;
     CNumericLocale numeric;
     dimeInput input;
     if (!input.setFile(utf8.c_str()))
         return false;
+    // Not on dime's own memory pool: it hands out blocks aligned to four
+    // bytes only, too little for its entity objects.
     dimeModel model;
     if (!model.read(&input))
         return false;

@@ -204,6 +204,28 @@ TEST_F(DxfEntities, UnreadableFilesAndLongNumbersAreRefused)
          drawing(
              section("ENTITIES", lineEntity("0", "0", "0", std::string(600, '7').c_str(), "0")))},
         {"not a drawing", "hello\n"},
+        // A code line that is not a number, then the end inside an entity:
+        // dime itself would dereference null here.
+        {"malformed code line", "0\nSECTION\n2\nENTITIES\n0LI//////NE///\xcf\xae"
+                                "EOF\n"},
+        {"value missing", "0\nSECTION\n2\nENTITIES\n0\n"},
+        // Control points stated but not given: dime would hand out a null
+        // array for them.
+        {"spline short of its control points", drawing(section("ENTITIES", codes({{0, "SPLINE"},
+                                                                                  {8, "S"},
+                                                                                  {71, "1"},
+                                                                                  {72, "0"},
+                                                                                  {73, "2"},
+                                                                                  {10, "0"},
+                                                                                  {20, "0"},
+                                                                                  {30, "0"}})))},
+        {"spline points before their count", drawing(section("ENTITIES", codes({{0, "SPLINE"},
+                                                                                {8, "S"},
+                                                                                {71, "1"},
+                                                                                {10, "0"},
+                                                                                {20, "0"},
+                                                                                {30, "0"},
+                                                                                {73, "1"}})))},
         {"empty", ""},
     };
     for (const Case& c : cases) {
