@@ -20,11 +20,15 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <boost/signals2/connection.hpp>
+
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 class Application;
+class AxisNodeMesh;
 class Chamfer2DPath;
 class Chamfer3DPath;
 class Contour2DPath;
@@ -173,10 +177,59 @@ public:
     // unless changed) before it goes on without one.
     static void setThumbnailWaitLimit(int milliseconds);
 
+    // --- Holding tabs by hand and tab meshes (InteractionTabs.cpp) ---
+    // Mode 2 enters tab placement by clicking with a handler for the shape
+    // (0 triangle, 1 rectangle; any other shape installs none) that adds
+    // tabs to the operation's tab list (2D or 3D contour); mode 1 only
+    // leaves the placement mode and keeps the sizes; other modes do nothing.
+    // The handler keeps the operation's id and finds it again on every
+    // click (the operation being edited, else the project's); when it is
+    // gone the mode ends. A tab marker the workspace announces as removed
+    // takes its record with it and is freed. `layout` and `distance` have no
+    // effect.
+    void addSupportToMeshes(int mode, int shape, int layout, float distance, float width,
+                            float height, Paths* path);
+    // Removes every tab click handler; the mode stays.
+    void ClearSupportFuncs();
+    // Every tab whose marker is in the scene takes the shape (1 for any
+    // shape but 0), the width as length and the height as thickness; its
+    // marker is rebuilt at half size width / 2.
+    void ResetSupportFuncs(int shape, float width, float height, QList<support>& supports);
+    // Leaves tab placement: mode 0, no handlers, no pick restriction.
+    void exitAddSupportMode();
+    // Dissolves a mesh group of the scene; no mesh is deleted.
+    void deletegroupSupportAndMeshes(int group);
+    // No effect (kept for the dialogs that call them).
+    void clearSupportFromMeshes(const std::string& id);
+    void deleteSupportFromMeshes(QList<std::string> ids);
+    // The scene's mesh with this uuid, or null.
+    Mesh* GetMeshByUUID(const std::string& uuid);
+    // Hides every named mesh and takes it out of the scene.
+    void EraseMesh(std::vector<std::string>& uuids);
+    // Hides and takes out of the scene the named meshes not in `keep`;
+    // true when at least one was taken out.
+    bool ClearTempConnectMesh(std::vector<std::string> uuids, std::vector<std::string> keep);
+    bool ClearLastConnectMesh(std::vector<std::string> uuids, std::vector<std::string> keep);
+    // Connection maps: none are kept.
+    using IdMap = std::map<std::string, std::vector<std::string>>;
+    IdMap GetPathMappingIds() { return IdMap(); }
+    IdMap GetPathConnectMappingIds() { return IdMap(); }
+    IdMap GetPathConnectModelId() { return IdMap(); }
+    IdMap GetMeshMappingIds() { return IdMap(); }
+    void SetPathConnectMappingIds(IdMap) {}
+    void SetPathConnectModelId(IdMap) {}
+    // The axis node's world frame with the coordinate node's position moved
+    // from its own origin code to the current one (asked on the hub's
+    // origin signal; 0 when nothing answers) over the project's stock.
+    glm::mat4 GetMat4CoordinateTransfer(Mesh* coordinate, AxisNodeMesh* axis);
+
 private:
     explicit Interaction(MainWidget* widget) : parentWidget(widget) {}
 
     MainWidget* parentWidget = nullptr; // not owned
     // Why the last export made no job; empty after one that did.
     QString lastExportError;
+    // The operation whose tabs the clicks place, by id; empty when none.
+    std::string tabPathId;
+    boost::signals2::scoped_connection tabRemovedConnection;
 };

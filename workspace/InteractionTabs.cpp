@@ -1,0 +1,347 @@
+// Holding tabs placed by clicking, their rebuild when the tab settings
+// change, and the small scene operations around tab and connection meshes.
+
+#include "Interaction.h"
+
+#include "Application.h"
+#include "AxisNodeMesh.h"
+#include "Contour2DBasePath.h"
+#include "Contour3DPath.h"
+#include "Coordinates.h"
+#include "Mesh.h"
+#include "MeshHelper.h"
+#include "PathGenerator.h"
+#include "ProjectManager.h"
+#include "Scene.h"
+#include "Sigs.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The tab list of an operation that has one (2D and 3D contours).
+bool readTabs(Paths* path, QList<support>& tabs)
+{
+    if (auto* contour = dynamic_cast<Contour2DBasePath*>(path)) {
+        tabs = contour->getSupportList();
+        return true;
+    }
+    if (auto* contour = dynamic_cast<Contour3DPath*>(path)) {
+        tabs = contour->getSupportList();
+        return true;
+    }
+    return false;
+}
+
+void writeTabs(Paths* path, const QList<support>& tabs)
+{
+    if (auto* contour = dynamic_cast<Contour2DBasePath*>(path))
+        contour->setSupportList(tabs);
+    else if (auto* contour3D = dynamic_cast<Contour3DPath*>(path))
+        contour3D->setSupportList(tabs);
+}
+
+// The operation being edited when it carries the id, else the project's.
+Paths* findTabOperation(const std::string& id)
+{
+    if (id.empty())
+        return nullptr;
+    ProjectManager& manager = ProjectManager::getInstance();
+    Paths* current = manager.getCurPath();
+    if (current && current->getId() == id)
+        return current;
+    return manager.getPathFromID(id);
+}
+
+void resetTabs(Application* app, int shape, float width, float height, QList<support>& tabs)
+{
+    if (!app || !app->pathGenerator)
+        return;
+    std::vector<support> list(tabs.begin(), tabs.end());
+    app->pathGenerator->resetSupporttabs(shape, width, height, list);
+    tabs = QList<support>(list.begin(), list.end());
+}
+
+glm::vec3 transformPoint(const glm::mat4& m, const glm::vec3& p)
+{
+    return glm::vec3(m * glm::vec4(p, 1.0f));
+}
+
+// One click's tab on the clicked outline (the handler of both shapes; only
+// the stored shape differs).
+void placeClickedTab(Interaction& facade, const std::string& pathId, int shape,
+                     const glm::vec3& point, const Utility::ClosetSegInfo& segment, float width,
+                     float height)
+{
+    Application* app = facade.getApp();
+    Scene* scene = facade.getScene();
+    if (!app || !scene)
+        return;
+    Paths* path = findTabOperation(pathId);
+    QList<support> tabs;
+    if (!path || !readTabs(path, tabs)) {
+        // The operation went away while the mode was on: end the mode. The
+        // handlers stay until the mode is left, since one of them runs now.
+        app->placementMode = Application::PlacementNone;
+        scene->pickFilter = 0;
+        return;
+    }
+    Mesh* outline = scene->getMeshById(segment.meshId);
+    if (!outline)
+        return;
+    AxisNodeMesh* node = scene->currentCoordinateId.empty()
+                             ? nullptr
+                             : scene->getCoordinateById(scene->currentCoordinateId);
+    const glm::mat4 V = node ? node->worldMatrix : glm::mat4(1.0f);
+    const glm::mat4 W = outline->worldMatrix;
+    const glm::vec3 t = transformPoint(glm::inverse(W) * V, point);
+
+    Mesh* marker = MeshHelper::creatTriangle(t, 0.5f * width);
+    // Under its outline the marker cancels the outline's scale, so every tab
+    // shows at its own size.
+    glm::mat4 rotationScale = marker->localMatrix;
+    rotationScale[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    const glm::vec3 translation(marker->localMatrix[3]);
+    marker->setTransform(glm::translate(glm::mat4(1.0f), translation) *
+                             facade.GetSxyzTransform(glm::inverse(W)) * rotationScale,
+                         true);
+
+    support tab;
+    tab.shape = shape;
+    tab.type = 0;
+    tab.distancenum = 0.0;
+    tab.length = width;
+    tab.width = height;
+    tab.position = t;
+    tab.idmesh = marker->uuid;
+    tab.mesh_uuid = segment.meshId;
+    tab.lineseg_start = segment.segStart;
+    tab.lineseg_end = segment.segEnd;
+    tab.intersect_point = segment.closestPoint;
+    tab.normal = segment.direction;
+    outline->add(marker);
+    // The last click sets the shape and size of every tab of the operation.
+    resetTabs(app, tab.shape, tab.length, tab.width, tabs);
+    tabs.append(tab);
+    writeTabs(path, tabs);
+}
+
+// Origin offsets of the coordinate transfer, by origin code.
+struct OriginShift
+{
+    double x;
+    double y;
+    double sign;
+    double z;
+};
+
+OriginShift fromOrigin(int code, double lx, double ly, double h)
+{
+    switch (code) {
+    case 0:
+        return {-0.5 * lx, -0.5 * ly, 1.0, 0.0};
+    case 1:
+        return {0.5 * lx, -0.5 * ly, 1.0, 0.0};
+    case 3:
+        return {-0.5 * lx, 0.5 * ly, 1.0, 0.0};
+    case 4:
+        return {0.5 * lx, 0.5 * ly, 1.0, 0.0};
+    case 5:
+        return {0.5 * lx, -0.5 * ly, -1.0, h};
+    case 6:
+        return {-0.5 * lx, -0.5 * ly, -1.0, h};
+    case 7:
+        return {0.0, 0.0, -1.0, h};
+    case 8:
+        return {0.5 * lx, 0.5 * ly, -1.0, h};
+    case 9:
+        return {-0.5 * lx, 0.5 * ly, -1.0, h};
+    default:
+        return {0.0, 0.0, 1.0, 0.0};
+    }
+}
+
+OriginShift toOrigin(int code, double lx, double ly, double h)
+{
+    switch (code) {
+    case 0:
+        return {0.5 * lx, 0.5 * ly, 1.0, 0.0};
+    case 1:
+        return {-0.5 * lx, 0.5 * ly, 1.0, 0.0};
+    case 3:
+        return {0.5 * lx, -0.5 * ly, 1.0, 0.0};
+    case 4:
+        return {-0.5 * lx, -0.5 * ly, 1.0, 0.0};
+    case 5:
+        return {0.5 * lx, 0.5 * ly, -1.0, -h};
+    case 6:
+        return {-0.5 * lx, 0.5 * ly, -1.0, -h};
+    case 7:
+        return {0.0, 0.0, -1.0, -h};
+    case 8:
+        return {0.5 * lx, -0.5 * ly, -1.0, -h};
+    case 9:
+        return {-0.5 * lx, -0.5 * ly, -1.0, -h};
+    default:
+        return {0.0, 0.0, 1.0, 0.0};
+    }
+}
+
+} // namespace
+
+void Interaction::addSupportToMeshes(int mode, int shape, int /*layout*/, float /*distance*/,
+                                     float width, float height, Paths* path)
+{
+    Application* app = getApp();
+    if (!app || (mode != 1 && mode != 2))
+        return;
+    app->graphicParameters[0] = width;
+    app->graphicParameters[1] = height;
+    if (mode == 1) {
+        app->placementMode = Application::PlacementNone;
+        return;
+    }
+    app->placementMode = Application::PlacementSupport;
+    if (Scene* scene = getScene())
+        scene->pickFilter = 1;
+    tabPathId = path ? path->getId() : std::string();
+    if (!tabRemovedConnection.connected()) {
+        // A marker a click removed takes its record with it and is freed.
+        tabRemovedConnection = Sigs::get()->sigRemovedMeshId.connect([this](std::string id) {
+            Paths* operation = findTabOperation(tabPathId);
+            QList<support> tabs;
+            if (operation && readTabs(operation, tabs)) {
+                const int before = tabs.size();
+                tabs.erase(std::remove_if(tabs.begin(), tabs.end(),
+                                          [&id](const support& tab) { return tab.idmesh == id; }),
+                           tabs.end());
+                if (tabs.size() != before)
+                    writeTabs(operation, tabs);
+            }
+            Scene* scene = getScene();
+            if (Mesh* marker = scene ? scene->getMeshById(id) : nullptr) {
+                if (marker->kind != MeshType::TabMarker)
+                    return;
+                scene->remove(marker);
+                auto& selected = scene->selectedMeshes;
+                selected.erase(std::remove(selected.begin(), selected.end(), marker),
+                               selected.end());
+                delete marker;
+            }
+        });
+    }
+    if (shape != 0 && shape != 1)
+        return;
+    const std::string pathId = tabPathId;
+    app->supportPlacementCallbacks.push_back(
+        [this, pathId, shape](float x, float y, float z, const Utility::ClosetSegInfo& segment,
+                              float w, float h) {
+            placeClickedTab(*this, pathId, shape, glm::vec3(x, y, z), segment, w, h);
+        });
+}
+
+void Interaction::ClearSupportFuncs()
+{
+    Application* app = getApp();
+    if (!app)
+        return;
+    while (!app->supportPlacementCallbacks.empty())
+        app->supportPlacementCallbacks.pop_back();
+}
+
+void Interaction::ResetSupportFuncs(int shape, float width, float height, QList<support>& supports)
+{
+    resetTabs(getApp(), shape, width, height, supports);
+}
+
+void Interaction::exitAddSupportMode()
+{
+    Application* app = getApp();
+    if (!app)
+        return;
+    app->placementMode = Application::PlacementNone;
+    ClearSupportFuncs();
+    if (Scene* scene = getScene())
+        scene->pickFilter = 0;
+    tabPathId.clear();
+}
+
+void Interaction::deletegroupSupportAndMeshes(int group)
+{
+    if (Scene* scene = getScene())
+        scene->deleteGroup(group);
+}
+
+void Interaction::clearSupportFromMeshes(const std::string& /*id*/)
+{
+}
+
+void Interaction::deleteSupportFromMeshes(QList<std::string> /*ids*/)
+{
+}
+
+Mesh* Interaction::GetMeshByUUID(const std::string& uuid)
+{
+    Scene* scene = getScene();
+    return scene ? scene->getMeshById(uuid) : nullptr;
+}
+
+void Interaction::EraseMesh(std::vector<std::string>& uuids)
+{
+    Scene* scene = getScene();
+    if (!scene)
+        return;
+    for (const std::string& id : uuids)
+        if (Mesh* mesh = scene->getMeshById(id)) {
+            mesh->show(false);
+            scene->remove(mesh);
+        }
+}
+
+bool Interaction::ClearTempConnectMesh(std::vector<std::string> uuids,
+                                       std::vector<std::string> keep)
+{
+    Scene* scene = getScene();
+    bool removed = false;
+    for (const std::string& id : uuids) {
+        if (std::find(keep.begin(), keep.end(), id) != keep.end())
+            continue;
+        Mesh* mesh = scene ? scene->getMeshById(id) : nullptr;
+        if (!mesh)
+            continue;
+        mesh->show(false);
+        scene->remove(mesh);
+        removed = true;
+    }
+    return removed;
+}
+
+bool Interaction::ClearLastConnectMesh(std::vector<std::string> uuids,
+                                       std::vector<std::string> keep)
+{
+    return ClearTempConnectMesh(std::move(uuids), std::move(keep));
+}
+
+glm::mat4 Interaction::GetMat4CoordinateTransfer(Mesh* coordinate, AxisNodeMesh* axis)
+{
+    glm::mat4 result = axis ? axis->worldMatrix : glm::mat4(1.0f);
+    if (!coordinate)
+        return result;
+    OriginPoint current = static_cast<OriginPoint>(0); // nothing answers: code 0
+    Sigs::get()->sigOriginPoint(current);
+    const StockInfo stock = ProjectManager::getInstance().getPrjWorkblankInfo();
+    const OriginShift a =
+        fromOrigin(coordinate->originPoint, stock.length, stock.width, stock.height);
+    const OriginShift b = toOrigin(current, stock.length, stock.width, stock.height);
+    const glm::vec4 p = coordinate->localMatrix[3];
+    const float x1 = static_cast<float>(p.x * a.sign + a.x);
+    const float y1 = static_cast<float>(a.y + p.y);
+    const float z1 = static_cast<float>(p.z * a.sign + a.z);
+    result[3] = glm::vec4(static_cast<float>(x1 * b.sign + b.x), static_cast<float>(b.y + y1),
+                          static_cast<float>(z1 * b.sign + b.z), p.w);
+    return result;
+}
