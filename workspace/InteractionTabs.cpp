@@ -66,7 +66,7 @@ void resetTabs(Application* app, int shape, float width, float height, QList<sup
     tabs = QList<support>(list.begin(), list.end());
 }
 
-glm::vec3 transformPoint(const glm::mat4& m, const glm::vec3& p)
+glm::vec3 tabFramePoint(const glm::mat4& m, const glm::vec3& p)
 {
     return glm::vec3(m * glm::vec4(p, 1.0f));
 }
@@ -98,7 +98,7 @@ void placeClickedTab(Interaction& facade, const std::string& pathId, int shape,
                              : scene->getCoordinateById(scene->currentCoordinateId);
     const glm::mat4 V = node ? node->worldMatrix : glm::mat4(1.0f);
     const glm::mat4 W = outline->worldMatrix;
-    const glm::vec3 t = transformPoint(glm::inverse(W) * V, point);
+    const glm::vec3 t = tabFramePoint(glm::inverse(W) * V, point);
 
     Mesh* marker = MeshHelper::creatTriangle(t, 0.5f * width);
     // Under its outline the marker cancels the outline's scale, so every tab
