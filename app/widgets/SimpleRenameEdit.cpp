@@ -39,6 +39,10 @@ SimpleRenameEdit::SimpleRenameEdit(const QString& name, QWidget* parent) : QWidg
 SimpleRenameEdit::~SimpleRenameEdit()
 {
     __setFilterInstalled(false);
+    // The base destructor hides a window that is being closed, and the
+    // editor, still alive then, reports its loss of focus: that must not
+    // reach this half-destroyed field.
+    disconnect(m_editor, nullptr, this, nullptr);
 }
 
 void SimpleRenameEdit::__initUi()
@@ -54,8 +58,11 @@ void SimpleRenameEdit::__initUi()
     m_editor->hide();
     layout->addWidget(m_editor);
 
+    // The hidden editor may keep the focus after an edit (nothing else in
+    // the window takes it) and report a later loss of focus: only an edit
+    // in progress is finished.
     connect(m_editor, &QLineEdit::editingFinished, this, [this]() {
-        if (!QApplication::activePopupWidget())
+        if (m_editing && !QApplication::activePopupWidget())
             __finishEditing();
     });
     m_renameTimer = new QTimer(this);
@@ -87,6 +94,7 @@ QString SimpleRenameEdit::text() const
 void SimpleRenameEdit::startEditing()
 {
     m_oldName = m_name;
+    m_editing = true;
     m_label->hide();
     m_editor->show();
     m_editor->setFocus(Qt::OtherFocusReason);
@@ -167,6 +175,7 @@ void SimpleRenameEdit::mouseMoveEvent(QMouseEvent* event)
 
 void SimpleRenameEdit::__finishEditing()
 {
+    m_editing = false;
     QString newName = m_editor->text().trimmed();
     if (newName.isEmpty())
         newName = m_oldName;

@@ -60,4 +60,5 @@ private:
     std::function<qint64()> m_now;
     qint64 m_lastPress = 0;
     bool m_filterInstalled = false;
+    bool m_editing = false;
 };

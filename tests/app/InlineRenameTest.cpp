@@ -162,3 +162,32 @@ TEST(InlineRename, ContextMenuClicksKeepEditingAndOutsidePressesEndIt)
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(finished.count(), 1);
 }
+
+TEST(InlineRename, LaterFocusLossOrDestructionReportsNothingMore)
+{
+    // The field alone in its window: the hidden editor keeps the focus
+    // after an edit, and loses it when the window goes inactive or closes.
+    auto* edit = new SimpleRenameEdit("part");
+    edit->resize(120, 24);
+    edit->show();
+    QApplication::setActiveWindow(edit);
+    QSignalSpy finished(edit, &SimpleRenameEdit::editingFinished);
+    QSignalSpy changed(edit, &SimpleRenameEdit::textChanged);
+    QLineEdit* editor = edit->findChild<QLineEdit*>();
+
+    edit->startEditing();
+    editor->setText("bracket");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_EQ(finished.count(), 1);
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_EQ(finished.count(), 1);
+
+    // Destroyed mid-edit: the field is gone before its editor loses focus.
+    QApplication::setActiveWindow(edit);
+    edit->startEditing();
+    ASSERT_TRUE(editor->hasFocus());
+    editor->setText("bolt");
+    delete edit;
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(changed.count(), 1);
+}
