@@ -7,6 +7,7 @@
 
 #include "MyFrustum.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -35,6 +36,20 @@ public:
     void touchedPan(const glm::vec2& delta);
     void touchedZoomAt(float factor);
     void toggleDirectionalRotation() { directionalRotation = !directionalRotation; }
+
+    // --- mouse input from the view: button codes 0 select, 1 pan, 5 rotate,
+    // 6 zoom (-1 a move); actions 1 press, 0 release, -1 move ---
+    // Sets the press, click and motion flags; the cursor of the preceding
+    // event is the press position, since mouseMove of the same event follows.
+    void mouseButton(int button, int action, bool shift, bool control, bool alt);
+    // Moves the cursor and performs the rotate, pan or zoom step in force.
+    void mouseMove(int x, int y);
+    // Whether a cursor (top-left origin) lies strictly inside viewCubeRect.
+    bool insideViewCube(int x, int y) const;
+
+    // Advances the view transition by frameTime seconds; the last step lands
+    // exactly on the end orientation.
+    void updateTransition(float frameTime);
 
     // --- preset views; the target stays ---
     void toTopView(bool fromAbove);
@@ -96,4 +111,19 @@ public:
     float viewCubeDistance = 2.5f;
     float pixelRatio = 1.0f;
     glm::vec3 rotationCenter{0.0f};
+
+    // Left-button state of the mouse input: leftDown only while a press that
+    // began inside the view cube is held, leftHeld while any left press is.
+    bool leftDown = false, leftHeld = false, cubeDrag = false;
+
+    // View transition: eye, target and up are the base vectors turned by the
+    // interpolated orbit and up rotations at t = (clock - start) / (end - start).
+    float transitionClock = 0.0f;
+    bool transitionActive = false;
+    float transitionStart = 0.0f, transitionEnd = 0.0f;
+    glm::quat orbitFrom{1.0f, 0.0f, 0.0f, 0.0f}, orbitTo{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat upFrom{1.0f, 0.0f, 0.0f, 0.0f}, upTo{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 baseEye{-1000.0f, 1000.0f, -1000.0f};
+    glm::vec3 baseTarget{0.0f};
+    glm::vec3 baseUp{0.0f, 1.0f, 0.0f};
 };
