@@ -205,6 +205,12 @@ public:
     std::vector<glm::vec3> clipboardLayerColors;
     bool clipboardFromCut = false;
     std::vector<std::vector<Mesh*>> meshGroups;
+    // Centre-to-centre move picking: the source mesh by uuid (resolved at
+    // use, so a deleted source is simply not found), whether picking runs,
+    // and its state (2 once the source is picked).
+    std::string centerMoveSourceId;
+    bool centerMoveActive = false;
+    int centerMoveState = 0;
     StockBoundaryRenderState stockBoundary;
     // The asynchronous hover read-back.
     HoverPickState hoverPick;

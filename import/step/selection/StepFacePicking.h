@@ -1,0 +1,42 @@
+#pragma once
+// What the 3D view asks of the STEP face selection when a click or the hover
+// meets a STEP model mesh: whether a choose session runs, and the pick,
+// grow and drop rules that keep the view's selection list in step. Until the
+// choose sessions exist no session runs, a picked face stands alone, and
+// the STEP face cache a mesh carries is kept as loaded.
+
+#include <cstdint>
+#include <vector>
+
+class Mesh;
+
+namespace StepFaceSelection {
+
+// Whether a similarity or thread choose session runs; none does yet.
+bool isSimilarityChooseActive();
+
+// Each is false and changes nothing unless `mesh` is a STEP model mesh with
+// a picked face above 0.
+// Commits the picked face alone and appends the mesh to `changed`.
+bool selectPickedStepFace(Mesh* mesh, std::vector<Mesh*>& changed);
+// Grows the picked face to its feature (the face alone without feature
+// data), committing it and keeping the mesh in `selection`.
+bool expandPickedStepFace(Mesh* mesh, std::vector<Mesh*>& selection);
+// Drops the picked face from the committed faces; a mesh left without faces
+// loses its picked face and leaves `selection`.
+bool removePickedStepFace(Mesh* mesh, std::vector<Mesh*>& selection);
+
+// Removes null entries and repeats in place, keeping first occurrences in
+// their order.
+void normalizeSelectedMeshes(std::vector<Mesh*>& meshes);
+
+// The hover hook of the frame: nothing to do.
+void logStepHoverFaceIfChanged(int32_t faceIndex);
+
+// Restores the face records of the STEP models under `mesh` after a scene
+// load. Reading STEP sources again is not available here, so the cache each
+// mesh carries is kept; true when there was a STEP model mesh under `mesh`
+// and every one holds face records.
+bool rebuildStepFaceCacheFromSource(Mesh* mesh);
+
+} // namespace StepFaceSelection
