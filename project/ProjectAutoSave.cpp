@@ -98,10 +98,17 @@ bool ProjectManager::openTempProject(QString& errorText)
         errorText = tr("Failed to read auto-saved project, the file may be corrupted");
         return false;
     }
+    if (serviceHooks.loadScene) {
+        QString sceneError;
+        if (!serviceHooks.loadScene(folder + kSceneFile, sceneError)) {
+            errorText = tr("Failed to read auto-saved project, the file may be corrupted");
+            if (!sceneError.isEmpty())
+                errorText += "\n" + sceneError;
+            return false;
+        }
+    }
     curPath = nullptr;
     projectInfo.fromJson(root.value("project").toObject());
-    if (serviceHooks.loadScene)
-        serviceHooks.loadScene(folder + kSceneFile);
     __checkStockMaterial();
     QDir(folder).removeRecursively();
     isNewProject = true;

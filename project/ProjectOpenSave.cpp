@@ -104,12 +104,24 @@ bool ProjectManager::openProject(const QString& path, QString& errorText)
         return false;
     }
 
+    // The scene first: a damaged scene file fails the open before anything
+    // of the open project is replaced (a failed load leaves the scene as it
+    // was).
+    if (serviceHooks.loadScene) {
+        QString sceneError;
+        if (!serviceHooks.loadScene(staging + kSceneFile, sceneError)) {
+            errorText = tr("Failed to read the project scene, the project file may be corrupted");
+            if (!sceneError.isEmpty())
+                errorText += "\n" + sceneError;
+            removeStaging();
+            return false;
+        }
+    }
+
     // From here on the open project is replaced.
     curPath = nullptr;
     projectInfo.fromJson(root.value("project").toObject());
     projectInfo.strProjectName = QFileInfo(path).completeBaseName();
-    if (serviceHooks.loadScene)
-        serviceHooks.loadScene(staging + kSceneFile);
     __checkStockMaterial();
 
     const QString parameters = ProjectFolders::projectParameters();

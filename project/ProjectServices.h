@@ -13,8 +13,10 @@ struct ProjectServices
 {
     // Writes the whole scene as the binary scene file at the path.
     std::function<void(const QString& path)> saveScene;
-    // Replaces the scene with the file's content and clears the undo history.
-    std::function<void(const QString& path)> loadScene;
+    // Replaces the scene with the file's content and clears the undo history;
+    // false with a readable `error`, and nothing changed, when the file
+    // cannot be read as a scene.
+    std::function<bool(const QString& path, QString& error)> loadScene;
     // Renders the models off screen (800 x 600) and stores a PNG at the path;
     // may run a nested event loop.
     std::function<void(const QString& path)> saveProjectImg;

@@ -86,7 +86,7 @@ void prepare()
     ZipUtil::setFreeSpaceQuery([](const QString&) { return qint64(1) << 30; });
     ProjectInfo::setDateSource([] { return QDate(2025, 3, 9); });
     ProjectServices services;
-    services.loadScene = [](const QString&) {};
+    services.loadScene = [](const QString&, QString&) { return true; };
     services.showWarning = [](const QString&, const QString&) {};
     ProjectManager::getInstance().services() = services;
 }

@@ -122,6 +122,28 @@ TEST_F(AutoSaveRecovery, RecoveryNeedsTheWholeSet)
     }
 }
 
+TEST_F(AutoSaveRecovery, AnUnreadableSceneFailsTheRecoveryAndKeepsEverything)
+{
+    ProjectManager& pm = manager();
+    pm.getProjectInfo().strProjectName = "Unsaved work";
+    pm.setIsProjectChanged(true);
+    pm.sltAutoSaveProject();
+    ASSERT_EQ(autoSaveFiles(), completeSet());
+    pm.getProjectInfo().strProjectName = "Current";
+
+    fake.sceneLoadError = "The scene file is truncated.";
+    QString error;
+    EXPECT_FALSE(pm.openTempProject(error));
+    EXPECT_EQ(error, "Failed to read auto-saved project, the file may be corrupted\n"
+                     "The scene file is truncated.");
+    EXPECT_EQ(pm.getProjectInfo().strProjectName, "Current");
+    EXPECT_EQ(autoSaveFiles(), completeSet()); // kept for another try
+
+    fake.sceneLoadError.clear();
+    ASSERT_TRUE(pm.openTempProject(error)) << error.toStdString();
+    EXPECT_EQ(pm.getProjectInfo().strProjectName, "Unsaved work");
+}
+
 TEST_F(AutoSaveRecovery, TheRestoredProjectIsNew)
 {
     ProjectManager& pm = manager();

@@ -57,6 +57,20 @@ protected:
     }
 };
 
+TEST_F(ProjectContainer, AnUnreadableSceneFailsTheOpenWithItsErrorAndChangesNothing)
+{
+    openProjectInPlace();
+    makeContainer(sandbox.path("damaged.bwk"), "Damaged");
+    fake.sceneLoadError = "The scene file is truncated.";
+    const QString error = openError(sandbox.path("damaged.bwk"));
+    EXPECT_EQ(error, "Failed to read the project scene, the project file may be corrupted\n"
+                     "The scene file is truncated.");
+    // The scene was tried once; everything else stays as it was.
+    EXPECT_EQ(fake.loadedScenes.size(), 1);
+    fake.loadedScenes.clear();
+    expectProjectInPlace("damaged scene");
+}
+
 TEST_F(ProjectContainer, FailedOpensReportTheCauseAndChangeNothing)
 {
     openProjectInPlace();

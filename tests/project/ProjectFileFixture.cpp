@@ -21,9 +21,14 @@ ProjectServices FakeWorkspace::services()
         ++scenesWritten;
         writeFile(path, sceneContent(scenesWritten));
     };
-    services.loadScene = [this](const QString& path) {
+    services.loadScene = [this](const QString& path, QString& error) {
         loadedScenes.append(path);
+        if (!sceneLoadError.isEmpty()) {
+            error = sceneLoadError;
+            return false;
+        }
         lastLoadedScene = readFile(path);
+        return true;
     };
     services.saveProjectImg = [this](const QString& path) {
         if (duringThumbnail)

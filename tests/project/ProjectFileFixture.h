@@ -26,6 +26,7 @@ struct FakeWorkspace
     int scenesWritten = 0;
     QStringList loadedScenes;   // paths handed to loadScene
     QByteArray lastLoadedScene; // content of the last one
+    QString sceneLoadError;     // non-empty: loadScene fails with this text
     QStringList warnings;
     std::function<void()> duringThumbnail; // runs inside the thumbnail step
 

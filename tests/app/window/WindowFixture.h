@@ -45,7 +45,7 @@ protected:
             if (file.open(QIODevice::WriteOnly))
                 file.write(QByteArray(64, '\0'));
         };
-        services.loadScene = [](const QString&) {};
+        services.loadScene = [](const QString&, QString&) { return true; };
     }
     void TearDown() override
     {
