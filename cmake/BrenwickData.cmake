@@ -2,10 +2,11 @@
 # beside its executable next to <target>'s file after each build: the
 # application font below "data/fonts/" and the toolkit's own text catalogues
 # of the four interface languages in "translations/" (the qt_* catalogues
-# load their qtbase_* parts from the same folder), and the matcap pictures
+# load their qtbase_* parts from the same folder), the matcap pictures
 # below "data/predefines/", the view cube's atlas "data/predefines/texture.png"
 # and the axis icons below "data/ui/icons/", drawn by our own generators
-# (resources/tools).
+# (resources/tools), and our own files of resources/data (the workspace's
+# anti-aliasing shaders and axis-marker circle).
 set(BRENWICK_APP_FONT "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
 get_target_property(_brenwick_qmake Qt5::qmake IMPORTED_LOCATION)
 execute_process(COMMAND "${_brenwick_qmake}" -query QT_INSTALL_TRANSLATIONS
@@ -29,6 +30,8 @@ function(brenwick_assemble_data target)
     COMMAND matcap_spheres "$<TARGET_FILE_DIR:${target}>/data/predefines"
     COMMAND ${CMAKE_COMMAND} -E make_directory "$<TARGET_FILE_DIR:${target}>/data/ui/icons"
     COMMAND view_aid_pictures "$<TARGET_FILE_DIR:${target}>/data"
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${PROJECT_SOURCE_DIR}/resources/data"
+            "$<TARGET_FILE_DIR:${target}>/data"
     VERBATIM)
   add_dependencies(${target} matcap_spheres view_aid_pictures)
 endfunction()
