@@ -31,10 +31,13 @@ public:
     explicit LoadingManager(ImageProgress* images = nullptr);
     LoadingManager(const LoadingManager&) = delete;
     LoadingManager& operator=(const LoadingManager&) = delete;
+    virtual ~LoadingManager() = default;
 
     // The new meshes of the file, or an empty list with `lastError()` set.
-    // The flag is accepted and ignored. Never throws.
-    std::vector<Mesh*> load(const std::wstring& path, LoadFormat format, bool unused = false);
+    // The flag is accepted and ignored. Never throws. Virtual so that the
+    // workspace can be handed a loader that reads nothing from disk.
+    virtual std::vector<Mesh*> load(const std::wstring& path, LoadFormat format,
+                                    bool unused = false);
 
     // Why the last `load` returned nothing; empty after a successful one.
     const std::string& lastError() const { return lastErrorText; }

@@ -1,0 +1,48 @@
+#pragma once
+// The transform gizmo of the 3D view, bound to the selection. Its handles
+// are not drawn yet: a bound gizmo records the selection and the matrices a
+// drag starts from, and the workspace commits the accumulated transform of a
+// drag as one undo step. Main thread only.
+
+#include "ObjectTransform.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <vector>
+
+class Application;
+class Camera;
+class Mesh;
+
+namespace Gizmo {
+
+class GizmoController
+{
+public:
+    explicit GizmoController(Application* owner) : owner(owner) {}
+    GizmoController(const GizmoController&) = delete;
+    GizmoController& operator=(const GizmoController&) = delete;
+    virtual ~GizmoController() = default;
+
+    // Binds the gizmo to the meshes (an empty list unbinds): keeps them and
+    // their world matrices as the start of the next drag, and shows the
+    // gizmo while something is bound.
+    void bind(std::vector<Mesh*> meshes);
+    // Whether the mouse is over a handle; no handles are drawn yet.
+    bool isMouseOver(Camera* camera) const;
+    // The per-frame update of the handles.
+    void update(Camera* camera);
+
+    Application* owner = nullptr;
+    std::vector<Mesh*> boundMeshes;
+    // World matrices of the bound meshes when the drag began.
+    std::vector<glm::mat4> matricesBefore;
+    // The transform a drag accumulated, and the last step of it.
+    Object::Transform accumulated;
+    glm::mat4 delta{1.0f};
+    // Bits 0-2 move, 3-5 rotate, above: scale, of the handle in use.
+    int operationBits = 0;
+    bool visible = false;
+};
+
+} // namespace Gizmo

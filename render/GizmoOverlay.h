@@ -1,0 +1,28 @@
+#pragma once
+// The immediate-mode state the 3D view shares with the gizmos: the gizmo
+// library's flags and viewport, and the batched line and quad renderer. No
+// immediate-mode drawing exists yet: nothing is active or under the mouse,
+// and the batches are empty. Main thread only.
+
+class Camera;
+
+// Whether a gizmo drag is in progress.
+bool IsGizmoActivate();
+// The view size in logical pixels the gizmos lay themselves out in.
+void SetGizmoViewportSize(int width, int height);
+
+namespace ImGuizmo {
+void SetOrthographic(bool orthographic);
+// Whether the mouse is over a gizmo part.
+bool IsOver();
+} // namespace ImGuizmo
+
+namespace ImRender {
+struct RenderCommand
+{
+    static void Init();
+    static void Release();
+    // Draws and clears the batched lines and quads.
+    static void Flush(Camera* camera);
+};
+} // namespace ImRender

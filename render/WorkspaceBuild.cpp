@@ -1,0 +1,264 @@
+#include "WorkspaceBuild.h"
+
+#include "Application.h"
+#include "CustomCubeGizmo.h"
+#include "GizmoCollection.h"
+#include "GizmoController.h"
+#include "GizmoOverlay.h"
+#include "MouseTrackRect.h"
+#include "PostPass.h"
+#include "PostPassAO.h"
+#include "SelectedOutlineHelper.h"
+#include "SelectionRequest.h"
+#include "WorkspaceHooks.h"
+
+#include "AppPaths.h"
+#include "AxisHelper.h"
+#include "CDLOD.h"
+#include "Camera.h"
+#include "CommandManager.h"
+#include "DynamicGeometry.h"
+#include "FontUtil.h"
+#include "FrameBuffer.h"
+#include "GbufferMaterial.h"
+#include "GcodeViewer.h"
+#include "LoadingManager.h"
+#include "Mesh.h"
+#include "MeshBasicMaterial.h"
+#include "MeshDashedLineMaterial.h"
+#include "MeshHelper.h"
+#include "MeshOutlineMaterial.h"
+#include "MeshType.h"
+#include "Scene.h"
+#include "ShaderProgram.h"
+#include "Sigs.h"
+#include "Sprite.h"
+#include "TextureManager.h"
+
+#include "BladeGenerator.h"
+#include "LaserPathGenerator.h"
+#include "PathGenerator.h"
+#include "Pocket3DGenerator.h"
+#include "ReliefGenerator.h"
+#include "Rotation4dGenerator.h"
+#include "RotationVReliefGenerator.h"
+#include "Screw2DGenerator.h"
+#include "Thread3DGenerator.h"
+#include "VPathGenerator.h"
+
+#include <QDebug>
+
+#include <cstdio>
+
+namespace {
+
+void say(const char* line)
+{
+    std::puts(line);
+    std::fflush(stdout);
+}
+
+// A helper mesh of the workspace: never picked, never saved.
+Mesh* helperMesh(Scene& scene, Mesh* mesh, const char* name, bool visible)
+{
+    mesh->name = name;
+    mesh->pickable = false;
+    mesh->show(visible);
+    mesh->updateBoundingBox();
+    scene.addNoSave(mesh);
+    return mesh;
+}
+
+void loadAntiAliasing(Application& app)
+{
+    const std::string vertex = getAppDataPath("predefines/shaders/fxaa.vs").toStdString();
+    const std::string fragment = getAppDataPath("predefines/shaders/fxaa.fs").toStdString();
+    auto program = std::make_unique<ShaderProgram>();
+    // The files are read now; the program is compiled at its first use.
+    if (program->loadFromFile(vertex, fragment))
+        app.fxaaPass = std::make_unique<PostPass>(program.release());
+    else
+        qCritical().noquote() << "FXAA disabled because its shaders could not be loaded:"
+                              << QString::fromStdString(vertex) << QString::fromStdString(fragment);
+    app.developerPanelVisible = false;
+}
+
+void addGenerators(Application& app)
+{
+    Scene* main = app.scene.get();
+    app.pathGenerator = std::make_unique<PathGenerator>(main);
+    say("path_generator init");
+    app.thread3DGenerator = std::make_unique<Thread3DGenerator>(main);
+    app.screw2DGenerator = std::make_unique<Screw2DGenerator>(main);
+    app.vPathGenerator = std::make_unique<VPathGenerator>(main);
+    app.laserPathGenerator = std::make_unique<LaserPathGenerator>(main);
+    say("laserpathgenerator init");
+    app.reliefGenerator = std::make_unique<ReliefGenerator>(main);
+    app.rotationVReliefGenerator = std::make_unique<RotationVReliefGenerator>(main);
+    app.rotation4dGenerator = std::make_unique<Rotation4dGenerator>(main);
+    app.pocket3DGenerator = std::make_unique<Pocket3DGenerator>(main);
+    app.bladeGenerator = std::make_unique<BladeGenerator>(main);
+}
+
+} // namespace
+
+void buildWorkspace(Application& app, cutsim::PreviewBackend backend)
+{
+    const float w = static_cast<float>(app.width), h = static_cast<float>(app.height);
+    app.camera = std::make_unique<Camera>(w, h);
+    app.scene = std::make_unique<Scene>();
+    app.secondScene = std::make_unique<Scene>();
+    Scene& main = *app.scene;
+    main.gbufferMaterial = new GbufferMaterial();
+    app.loadingManager = std::make_unique<LoadingManager>(nullptr);
+    Sigs::get();
+    TextureManager::get();
+    say("scene Init");
+
+    helperMesh(main,
+               MeshHelper::createGridCube2(glm::vec3(-200.0f, -200.0f, -5.0f),
+                                           glm::vec3(200.0f, 200.0f, 5.0f),
+                                           glm::vec3(0.529f, 0.529f, 0.529f)),
+               "grid", true);
+    say("grid create");
+    say("grid Init");
+    helperMesh(main, MeshHelper::createSphere(glm::vec3(0.0f, 100000.0f, 0.0f), 2.0f), "mousepoint",
+               false);
+    say("FAAA Init");
+
+    loadAntiAliasing(app);
+    app.aoPass = std::make_unique<PostPassAO>();
+    ImGuizmo::SetOrthographic(false);
+    app.viewCube = std::make_unique<CustomCubeGizmo>();
+    say("Binding Init");
+    app.initBinding();
+    FontUtil::get();
+    CommandManager::instance();
+
+    app.mouseTrack = std::make_unique<MouseTrackRect>();
+    app.gizmoController = std::make_unique<Gizmo::GizmoController>(&app);
+    app.gizmoCollection = std::make_unique<GizmoCollection>(&app);
+    ImRender::RenderCommand::Init();
+    SetGizmoViewportSize(app.width, app.height);
+
+    Mesh* box = helperMesh(
+        main, MeshHelper::createCube(glm::vec3(0.0f), glm::vec3(100.0f), glm::vec3(0.5f)),
+        "highlightbox", false);
+    box->kind = MeshType::BoundingBox;
+
+    say("AxisHelper Init");
+    auto* axis = new AxisHelper();
+    axis->show(false);
+    axis->pickable = false;
+    main.addNoSave(axis);
+    app.axisHelper = axis;
+
+    const std::string circle = getAppDir().toStdString() + "data/ui/icons/circle.png";
+    for (Mesh* part : app.gizmoCollection->partMeshes) {
+        auto* sprite = new Sprite(glm::vec2(4.0f, 4.0f), circle);
+        sprite->setPosWorld(part->getPosWorld());
+        sprite->show(false);
+        main.add("axis_sprite", sprite);
+    }
+    say("AxisMesh Circle init");
+
+    addGenerators(app);
+    Application::this_instance = &app;
+
+    auto* dynamic = new Mesh(new DynamicGeometry(),
+                             new MeshBasicMaterial(glm::vec3(1.0f, 1.0f, 0.0f), std::string()),
+                             MeshType::Model);
+    dynamic->name = "dgmesh";
+    // Without an active coordinate system the scene would not take it: it
+    // stays a helper of the workspace instead of being lost.
+    if (!main.addToCoordinate(dynamic))
+        main.addNoSave(dynamic);
+
+    app.dashedLineMaterial = std::make_shared<MeshDashedLineMaterial>();
+    app.outlineMaterial = std::make_shared<MeshOutlineMaterial>();
+    app.cdlod = std::make_unique<CDLOD>();
+    app.selectedOutline = std::make_unique<Utility::SelectedOutlineHelper>();
+    app.dexelVisualizer = std::make_unique<cutsim::DexelVisualizer>();
+    app.dexelVisualizer->SetBackend(backend);
+    cutsim::DexelVisualizerOptions options;
+    options.reserved = 0;
+    options.forceCylinderStock = false;
+    options.title = "Dexel Volume Raymarch Viewer";
+    options.cellSize[0] = 0.2;
+    options.cellSize[1] = 0.4;
+    app.dexelVisualizer->Initialize(options);
+    app.gcodeViewer = std::make_unique<Controller::GcodeViewer>();
+
+    installWorkspaceHooks(app);
+}
+
+void bindWorkspaceSignals(Application& app)
+{
+    Sigs* sigs = Sigs::get();
+    app.hubConnections.push_back(sigs->sigSelectMeshes.connect([&app](std::vector<Mesh*> meshes) {
+        if (app.scene)
+            applySelectionRequest(*app.scene, meshes);
+    }));
+    app.hubConnections.push_back(sigs->sigAddSprite.connect([&app](Mesh* sprite) {
+        if (app.scene && sprite)
+            app.scene->add("sprite", sprite);
+    }));
+}
+
+void tearDownWorkspace(Application& app)
+{
+    removeWorkspaceHooks(app);
+    for (boost::signals2::connection& c : app.hubConnections)
+        c.disconnect();
+    app.hubConnections.clear();
+
+    app.camera.reset();
+    // The generators hold the main scene: they go first.
+    app.pathGenerator.reset();
+    app.vPathGenerator.reset();
+    app.screw2DGenerator.reset();
+    app.thread3DGenerator.reset();
+    app.reliefGenerator.reset();
+    app.rotationVReliefGenerator.reset();
+    app.laserPathGenerator.reset();
+    app.pocket3DGenerator.reset();
+    app.rotation4dGenerator.reset();
+    app.bladeGenerator.reset();
+    app.axisHelper = nullptr;
+    app.scene.reset();
+    app.secondScene.reset();
+    app.gBuffer.reset();
+    app.colorTarget.reset();
+    app.selectedOutline.reset();
+    app.fxaaPass.reset();
+    app.aoPass.reset();
+    app.mouseTrack.reset();
+    app.gizmoCollection.reset();
+    app.gizmoController.reset();
+    app.viewCube.reset();
+    app.cdlod.reset();
+    app.dexelVisualizer.reset();
+    app.loadingManager.reset();
+    app.gcodeViewer.reset();
+
+    Sigs::release();
+    TextureManager::release();
+    delete FontUtil::instance;
+    FontUtil::instance = nullptr;
+    // The history outlives every workspace: only its commands go.
+    CommandManager::instance()->clearHistory();
+    ImRender::RenderCommand::Release();
+
+    app.dashedLineMaterial.reset();
+    app.outlineMaterial.reset();
+    app.graphicPlacementCallbacks.clear();
+    app.supportPlacementCallbacks.clear();
+    app.modelPlacementCallbacks.clear();
+    app.screenshotCallback = nullptr;
+    if (app.hasOffscreenRequest())
+        app.takeOffscreenRequest();
+    app.onOffscreenRequest = nullptr;
+    app.hover = HoverTracking();
+    if (Application::this_instance == &app)
+        Application::this_instance = nullptr;
+}

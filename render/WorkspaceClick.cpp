@@ -1,0 +1,87 @@
+// The pending click of the view, resolved by the frame: the meshes under it
+// (the hover result when the cursor has not moved, else a pick), then the
+// click rules of ClickSelection.
+#include "Application.h"
+#include "GizmoCollection.h"
+#include "GizmoController.h"
+#include "MouseTrackRect.h"
+
+#include "Camera.h"
+#include "Mesh.h"
+#include "Scene.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+
+namespace {
+
+ClickSelectionContext clickContext(Application& app)
+{
+    ClickSelectionContext context;
+    context.scene = app.scene.get();
+    context.camera = app.camera.get();
+    context.shift = app.shiftDown;
+    context.placementMode = app.placementMode;
+    context.centerToCenterMode = &app.centerToCenterMode;
+    context.mouseCoordinatePoint = &app.mouseCoordinatePoint;
+    context.mousePointValid = app.mousePointValid;
+    context.supportPlacementCallbacks = &app.supportPlacementCallbacks;
+    context.tabWidth = app.graphicParameters[0];
+    context.tabHeight = app.graphicParameters[1];
+    context.bindGizmo = [&app](const std::vector<Mesh*>& meshes) {
+        if (app.gizmoController)
+            app.gizmoController->bind(meshes);
+    };
+    context.hideGizmo = [&app] {
+        if (app.gizmoController)
+            app.gizmoController->visible = false;
+    };
+    context.selectAxis = [&app](const glm::vec3& p) {
+        if (app.gizmoCollection)
+            app.gizmoCollection->selectAxis(p);
+    };
+    return context;
+}
+
+} // namespace
+
+void Application::leftUpProcessing(const glm::vec3& releasePoint)
+{
+    if (!scene || !camera || !mouseTrack)
+        return;
+    mouseTrack->end(releasePoint);
+    glm::vec3 origin(0.0f), size(0.0f);
+    const bool pointClick = mouseTrack->getPickRect(width, height, origin, size);
+
+    std::vector<Mesh*> candidates;
+    const bool atHover =
+        pointClick && hover.hoverValid && glm::length(mousePosition - hover.hoverPixel) < 0.5f;
+    if (atHover) {
+        candidates = resolveMeshIds(*scene, hover.hoveredMeshIds);
+        prepareHoverCandidates(*scene, candidates);
+    } else {
+        candidates =
+            scene->pickRectMesh(camera.get(), static_cast<int>(origin.x),
+                                static_cast<int>(origin.y), static_cast<int>(size.x),
+                                static_cast<int>(size.y), mouseTrack->swapped, false, nullptr);
+    }
+    if (!pointClick) {
+        // A drag also takes what lies inside the band's frustum.
+        const glm::myfrustum frustum = camera->createScreenFrustumClipPlane(
+            glm::vec2(mouseTrack->startPoint), glm::vec2(mouseTrack->endPoint), false);
+        for (Mesh* mesh : scene->pickFrustumMesh(camera.get(), frustum, true))
+            if (std::find(candidates.begin(), candidates.end(), mesh) == candidates.end())
+                candidates.push_back(mesh);
+    }
+    ClickSelectionContext context = clickContext(*this);
+    applyClickedMeshes(context, candidates, pointClick);
+}
+
+ClosestSegmentInfo Application::getClosetInfoInMesh(Mesh* mesh, const glm::vec3& worldPoint,
+                                                    Mesh* coordinateNode)
+{
+    if (!scene)
+        return ClosestSegmentInfo();
+    return closestSegmentInMesh(*scene, mesh, worldPoint, coordinateNode);
+}

@@ -1,0 +1,79 @@
+// What each hook does for the workspace:
+// - the scene view: the scene's camera, main scene and gizmo calls, and the
+//   camera's link to the active work frame;
+// - typed transforms of the selection become one undo step each;
+// - STEP face caches are restored after a scene load;
+// - meshes ask whether the main scene picks STEP faces one by one;
+// - mirror copies pivot on the file loader's content box;
+// - a recorded command marks the project changed;
+// - the project files write and read the main scene and render the
+//   thumbnail.
+#include "WorkspaceHooks.h"
+
+#include "Application.h"
+#include "GizmoCollection.h"
+#include "GizmoController.h"
+#include "WorkspaceImages.h"
+
+#include "CommandManager.h"
+#include "LoadingManager.h"
+#include "Mesh.h"
+#include "MeshHelper.h"
+#include "ProjectManager.h"
+#include "Scene.h"
+#include "SceneView.h"
+#include "StepFacePicking.h"
+#include "TypedTransformUndo.h"
+
+void installWorkspaceHooks(Application& app)
+{
+    app.sceneView.camera = app.camera.get();
+    app.sceneView.mainScene = app.scene.get();
+    app.sceneView.bindGizmo = [&app](const std::vector<Mesh*>& meshes) {
+        if (app.gizmoController)
+            app.gizmoController->bind(meshes);
+    };
+    app.sceneView.selectAxis = [&app](const glm::vec3& origin) {
+        if (app.gizmoCollection)
+            app.gizmoCollection->selectAxis(origin);
+    };
+    app.sceneView.showAxis = [&app](const glm::vec3& origin, const glm::vec3&, const glm::vec3&,
+                                    const glm::vec3&) {
+        if (app.gizmoCollection)
+            app.gizmoCollection->selectAxis(origin);
+    };
+    SceneView::install(&app.sceneView);
+
+    installTypedTransformUndo();
+    Scene::setStepFaceCacheRebuilder(
+        [](Mesh* root) { StepFaceSelection::rebuildStepFaceCacheFromSource(root); });
+    Scene* main = app.scene.get();
+    Mesh::setStepSingleFaceModeQuery([main] { return !main->stepSelectAll; });
+    LoadingManager* loader = app.loadingManager.get();
+    MeshHelper::setContentBoxSource([loader] { return loader->contentBox; });
+    CommandManager::setProjectChangedHook(
+        [] { ProjectManager::getInstance().setIsProjectChanged(true); });
+
+    ProjectServices& services = ProjectManager::getInstance().services();
+    services.saveScene = [&app](const QString& path) { app.saveScene(path.toStdString()); };
+    services.loadScene = [&app](const QString& path, QString& error) {
+        return loadSceneIntoWorkspace(app, path, error);
+    };
+    services.saveProjectImg = [&app](const QString& path) { saveProjectImage(app, path); };
+}
+
+void removeWorkspaceHooks(Application& app)
+{
+    if (SceneView::current() == &app.sceneView)
+        SceneView::install(nullptr);
+    app.sceneView = SceneView();
+    Scene::setTransformRecorder({});
+    Scene::setStepFaceCacheRebuilder({});
+    Mesh::setStepSingleFaceModeQuery({});
+    MeshHelper::setContentBoxSource({});
+    CommandManager::setProjectChangedHook({});
+    ProjectServices& services = ProjectManager::getInstance().services();
+    services.saveScene = {};
+    services.loadScene = {};
+    services.saveProjectImg = {};
+}

@@ -1,0 +1,9 @@
+#include "CDLOD.h"
+
+void CDLOD::update(Camera*)
+{
+}
+
+void CDLOD::updateAnimation(float)
+{
+}

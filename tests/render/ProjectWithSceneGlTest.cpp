@@ -1,0 +1,150 @@
+// Project files carrying the workspace's scene: saved with the scene file
+// and a thumbnail rendered by a frame, opened back into the main scene with
+// an empty undo history, and a damaged scene refused without changes.
+#include "WorkspaceHost.h"
+
+#include "ProjectSandbox.h"
+
+#include "AxisNodeMesh.h"
+#include "CommandManager.h"
+#include "CubeGeometry.h"
+#include "Mesh.h"
+#include "MeshBasicMaterial.h"
+#include "MeshType.h"
+#include "ProjectManager.h"
+#include "Scene.h"
+
+#include <QFile>
+#include <QImage>
+
+#include <quazip5/quazip.h>
+#include <quazip5/quazipfile.h>
+#include <quazip5/quazipnewinfo.h>
+
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+
+namespace {
+
+Mesh* projectBox(Scene& scene, const std::string& name, glm::vec3 a, glm::vec3 b)
+{
+    auto* mesh = new Mesh(new CubeGeometry(a, b),
+                          new MeshBasicMaterial(glm::vec3(0.2f, 0.4f, 0.8f), std::string()),
+                          MeshType::Model);
+    mesh->name = name;
+    scene.addToCoordinate(mesh);
+    return mesh;
+}
+
+Mesh* findNamed(Scene& scene, const std::string& name)
+{
+    Mesh* found = nullptr;
+    for (auto& [layer, meshes] : scene.layers)
+        for (Mesh* root : meshes)
+            if (root)
+                root->traverse([&](Mesh* m) {
+                    if (m->name == name)
+                        found = m;
+                });
+    return found;
+}
+
+// A copy of a project file whose scene entry is cut to half its length.
+bool copyWithCutScene(const QString& from, const QString& to)
+{
+    QuaZip in(from);
+    if (!in.open(QuaZip::mdUnzip))
+        return false;
+    QList<QPair<QString, QByteArray>> entries;
+    for (bool more = in.goToFirstFile(); more; more = in.goToNextFile()) {
+        QuaZipFile file(&in);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray data = file.readAll();
+        const QString name = in.getCurrentFileName();
+        if (name == "tovrin.bin")
+            data.truncate(data.size() / 2);
+        entries.append({name, data});
+    }
+    in.close();
+    QuaZip out(to);
+    if (!out.open(QuaZip::mdCreate))
+        return false;
+    for (const auto& [name, data] : entries) {
+        QuaZipFile file(&out);
+        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)))
+            return false;
+        file.write(data);
+        file.close();
+    }
+    out.close();
+    return true;
+}
+
+} // namespace
+
+TEST(ProjectWithScene, SavedProjectsCarryTheSceneAndOpenBackIntoTheWorkspace)
+{
+    ProjectSandbox sandbox;
+    WorkspaceHost host(400, 300);
+    if (!host.valid())
+        GTEST_SKIP() << "no OpenGL 4.1 context";
+    Application& app = *host.app;
+    app.onOffscreenRequest = [&host] { host.frame(); };
+    ProjectManager& pm = ProjectManager::getInstance();
+    pm.newProjectFile();
+
+    Scene& scene = *app.scene;
+    const std::string frameId = scene.addCoordinate(glm::vec3(50, 0, 0), glm::vec3(-1, 0, 0),
+                                                    glm::vec3(0, 0, 1), "rotated");
+    ASSERT_FALSE(frameId.empty());
+    Mesh* a = projectBox(scene, "part a", glm::vec3(0), glm::vec3(10, 10, 5));
+    Mesh* b = projectBox(scene, "part b", glm::vec3(20, 0, 0), glm::vec3(30, 10, 5));
+    scene.makeGroup({a, b}, -1);
+
+    const QString path = sandbox.path("with scene.bwk");
+    QString error;
+    ASSERT_TRUE(pm.saveProjectFile(path, error)) << error.toStdString();
+    const QStringList entries = archiveEntries(path);
+    for (const char* entry : {"tovrin.bin", "tovrin.prj", "tovrin", "prjImg.png"})
+        EXPECT_TRUE(entries.contains(entry)) << entry;
+    QImage thumbnail;
+    ASSERT_TRUE(pm.prjPathToPrjImg(path, thumbnail, error)) << error.toStdString();
+    EXPECT_EQ(thumbnail.size(), QSize(800, 600));
+
+    // An undo step, a new project with nothing in it, then the saved one.
+    scene.selectMeshes({a}, true);
+    scene.manualMove(1.0f, 0.0f, 0.0f);
+    ASSERT_FALSE(CommandManager::instance()->undoStack.empty());
+    pm.newProjectFile();
+    scene.clear(false);
+    ASSERT_EQ(findNamed(scene, "part a"), nullptr);
+    ASSERT_TRUE(pm.openProject(path, error)) << error.toStdString();
+    EXPECT_TRUE(CommandManager::instance()->undoStack.empty());
+    Mesh* a2 = findNamed(scene, "part a");
+    Mesh* b2 = findNamed(scene, "part b");
+    ASSERT_NE(a2, nullptr);
+    ASSERT_NE(b2, nullptr);
+    EXPECT_GE(a2->groupId, 0);
+    EXPECT_EQ(a2->groupId, b2->groupId);
+    AxisNodeMesh* frame = nullptr;
+    for (AxisNodeMesh* node : scene.getCoordinates())
+        if (node && node->name == "rotated")
+            frame = node;
+    ASSERT_NE(frame, nullptr);
+    // y along -x, z up: x along +y, origin at (50, 0, 0).
+    EXPECT_NEAR(glm::length(frame->xAxis - glm::vec3(0, 1, 0)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(frame->getPosWorld() - glm::vec3(50, 0, 0)), 0.0f, 1e-4f);
+    EXPECT_NE(scene.getMeshByName("grid"), nullptr);
+
+    // A damaged scene file fails the open with its error and changes nothing.
+    const QString damaged = sandbox.path("damaged.bwk");
+    ASSERT_TRUE(copyWithCutScene(path, damaged));
+    const QString nameBefore = pm.getProjectInfo().strProjectName;
+    EXPECT_FALSE(pm.openProject(damaged, error));
+    EXPECT_TRUE(error.startsWith("Failed to read the project scene")) << error.toStdString();
+    EXPECT_EQ(pm.getProjectInfo().strProjectName, nameBefore);
+    EXPECT_EQ(pm.getProjectPath(), path);
+    EXPECT_EQ(findNamed(scene, "part a"), a2);
+}

@@ -1,0 +1,210 @@
+// The workspace drawing real frames in a host that plays the view: render
+// targets, the frame's paths with and without occlusion, pictures, and
+// clicks resolved by the frame.
+#include "WorkspaceHost.h"
+
+#include "GizmoController.h"
+
+#include "Camera.h"
+#include "CommandManager.h"
+#include "CubeGeometry.h"
+#include "FrameBuffer.h"
+#include "Mesh.h"
+#include "MeshBasicMaterial.h"
+#include "MeshType.h"
+#include "Scene.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+
+namespace {
+
+// A solid box between a and b in a plain colour, in the active frame.
+Mesh* solidBox(Scene& scene, glm::vec3 a, glm::vec3 b, glm::vec3 colour)
+{
+    auto* mesh = new Mesh(new CubeGeometry(a, b), new MeshBasicMaterial(colour, std::string()),
+                          MeshType::Model);
+    mesh->name = "solid";
+    scene.addToCoordinate(mesh);
+    mesh->updateBoundingBox();
+    return mesh;
+}
+
+// Looking straight down at the origin, the work area filling the view.
+void lookDown(Camera& camera)
+{
+    camera.eye = {0.0f, 0.0f, 500.0f};
+    camera.target = {0.0f, 0.0f, 0.0f};
+    camera.up = {0.0f, 1.0f, 0.0f};
+}
+
+class WorkspaceGl : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host = std::make_unique<WorkspaceHost>(400, 300);
+        if (!host->valid())
+            GTEST_SKIP() << "no OpenGL 4.1 context";
+        app = host->app.get();
+        app->scene->addCoordinate(glm::vec3(0.0f), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), "frame");
+        lookDown(*app->camera);
+    }
+    void TearDown() override { host.reset(); }
+
+    std::unique_ptr<WorkspaceHost> host;
+    Application* app = nullptr;
+};
+
+using FrameDraw = WorkspaceGl;
+using OffscreenRender = WorkspaceGl;
+using ClickSelect = WorkspaceGl;
+
+bool isBackground(const std::array<unsigned char, 4>& rgba)
+{
+    return std::abs(rgba[0] - 232) <= 1 && std::abs(rgba[1] - 234) <= 1 &&
+           std::abs(rgba[2] - 235) <= 1;
+}
+
+} // namespace
+
+TEST_F(FrameDraw, TargetsFollowTheDevicePixelSizeAndTheCubeTheRightEdge)
+{
+    host.reset();
+    host = std::make_unique<WorkspaceHost>(1001, 700, 2.0f);
+    ASSERT_TRUE(host->valid());
+    app = host->app.get();
+    host->frame();
+    ASSERT_NE(app->gBuffer, nullptr);
+    ASSERT_NE(app->colorTarget, nullptr);
+    EXPECT_EQ(app->gBuffer->width, 2002);
+    EXPECT_EQ(app->gBuffer->height, 1400);
+    EXPECT_EQ(app->colorTarget->width, 2002);
+    EXPECT_EQ(app->colorTarget->height, 1400);
+    const float* cube = app->camera->viewCubeRect;
+    EXPECT_EQ(cube[0], 872.0f);
+    EXPECT_EQ(cube[1], 50.0f);
+    EXPECT_EQ(cube[2], 128.0f);
+    EXPECT_EQ(cube[3], 128.0f);
+}
+
+TEST_F(FrameDraw, WithoutOcclusionTheMainPassDrawsStraightIntoTheView)
+{
+    app->aoEnabled = false;
+    solidBox(*app->scene, glm::vec3(-20, -20, 0), glm::vec3(20, 20, 10), glm::vec3(1, 0, 0));
+    app->scene->getMeshByName("grid")->show(false);
+    host->frame();
+    // Background with the clear alpha of one half, the box in its colour.
+    const auto corner = host->pixel(5, 5);
+    EXPECT_TRUE(isBackground(corner));
+    EXPECT_NEAR(corner[3], 128, 1);
+    const auto centre = host->pixel(200, 150);
+    EXPECT_GT(centre[0], 200);
+    EXPECT_LT(centre[1], 60);
+}
+
+TEST_F(FrameDraw, ASuspendedFrameDrawsNothingAndLeavesAPendingScreenshot)
+{
+    Mesh* box =
+        solidBox(*app->scene, glm::vec3(-20, -20, 0), glm::vec3(20, 20, 10), glm::vec3(1, 0, 0));
+    app->scene->selectMeshes({box}, true);
+    const glm::vec3 eye = app->camera->eye;
+    int delivered = 0;
+    app->requestScreenshot([&](const QImage&) { ++delivered; });
+    app->renderSuspended = true;
+    host->frame();
+    host->frame();
+    EXPECT_EQ(delivered, 0);
+    EXPECT_EQ(app->camera->eye, eye);
+    EXPECT_TRUE(app->scene->getMeshByName("grid")->visibility());
+    app->renderSuspended = false;
+    host->frame();
+    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(app->camera->eye, eye);
+    EXPECT_TRUE(app->scene->getMeshByName("grid")->visibility());
+    EXPECT_TRUE(app->gizmoController->visible);
+}
+
+TEST_F(OffscreenRender, ScreenshotRowsArePaddedAndTheImageIsUpright)
+{
+    host.reset();
+    host = std::make_unique<WorkspaceHost>(1001, 700);
+    ASSERT_TRUE(host->valid());
+    app = host->app.get();
+    lookDown(*app->camera);
+    QImage shot;
+    app->requestScreenshot([&](const QImage& image) { shot = image; });
+    host->frame();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.width(), 1001);
+    EXPECT_EQ(shot.height(), 700);
+    EXPECT_EQ(shot.bytesPerLine(), 3004);
+    EXPECT_EQ(shot.format(), QImage::Format_RGB888);
+    // Unskewed: the last pixel of every row is background like the first.
+    for (int y : {0, 1, 350, 699}) {
+        SCOPED_TRACE(y);
+        const QColor first = shot.pixelColor(0, y), last = shot.pixelColor(1000, y);
+        EXPECT_EQ(first, last);
+        EXPECT_NEAR(first.red(), 232, 1);
+    }
+}
+
+TEST_F(OffscreenRender, OnlyTheLastRequestIsServedAndAMissingMeshGivesANullImage)
+{
+    Mesh* box = solidBox(*app->scene, glm::vec3(0, 0, 0), glm::vec3(4, 4, 1), glm::vec3(1, 0, 0));
+    int first = 0, second = 0;
+    QImage image;
+    app->requestOffscreenScreenshot({box->uuid}, 800, 600, OffscreenOctantView, false,
+                                    [&](const QImage&) { ++first; });
+    app->requestOffscreenScreenshot({box->uuid}, 800, 600, OffscreenOctantView, false,
+                                    [&](const QImage& i) {
+                                        ++second;
+                                        image = i;
+                                    });
+    host->frame();
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(800, 600));
+    EXPECT_EQ(image.format(), QImage::Format_RGBA8888);
+    // A 4 x 4 part with the small-part margin: drawn small in the middle.
+    EXPECT_GT(image.pixelColor(400, 300).red(), 200);
+    EXPECT_LT(image.pixelColor(400, 300).green(), 60);
+    EXPECT_EQ(image.pixelColor(400, 300).alpha(), 255);
+    EXPECT_EQ(image.pixelColor(10, 10).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(300, 300).alpha(), 0);
+    host->frame();
+    EXPECT_EQ(second, 1);
+
+    const std::string gone = box->uuid;
+    app->scene->remove(box);
+    delete box;
+    bool called = false;
+    app->requestOffscreenScreenshot({gone}, 800, 600, OffscreenOctantView, false,
+                                    [&](const QImage& i) {
+                                        called = true;
+                                        image = i;
+                                    });
+    host->frame();
+    EXPECT_TRUE(called);
+    EXPECT_TRUE(image.isNull());
+}
+
+TEST_F(ClickSelect, AClickOnABoxSelectsItAndAnEmptyClickClearsIt)
+{
+    Mesh* box =
+        solidBox(*app->scene, glm::vec3(-20, -20, 0), glm::vec3(20, 20, 10), glm::vec3(1, 0, 0));
+    host->frame();
+    app->inputMouse(200, 150, 0, 1);
+    app->inputMouse(200, 150, 0, 0);
+    host->frame();
+    EXPECT_EQ(app->scene->selectedMeshes, std::vector<Mesh*>{box});
+    EXPECT_EQ(app->gizmoController->boundMeshes, std::vector<Mesh*>{box});
+    app->inputMouse(20, 20, 0, 1);
+    app->inputMouse(20, 20, 0, 0);
+    host->frame();
+    EXPECT_TRUE(app->scene->selectedMeshes.empty());
+}

@@ -1,0 +1,9 @@
+#include "GcodeViewer.h"
+
+namespace Controller {
+
+void GcodeViewer::render(const glm::mat4&, const glm::mat4&)
+{
+}
+
+} // namespace Controller
