@@ -44,12 +44,16 @@ void Mesh::drawPickMesh(Camera* camera, Material* pickMaterial, int& nextId)
         // background: ids beyond 0xFFFFFE are counted but never drawn, so a
         // pixel can never name the wrong node.
         const bool idsFit = static_cast<long long>(id) + consumed - 1 <= kLastPickId;
+        // A node that cannot be drawn still numbers its children: the
+        // decoding walk counts them, so skipping them would shift every
+        // later id onto the wrong mesh.
         auto* gl = RenderGl::functions();
-        if (!idsFit || !gl || !geometry->bindVertexArray())
-            return;
-        pickMaterial->bindGeometry(geometry);
-        gl->glDrawElements(geometry->drawMode, static_cast<GLsizei>(geometry->indices.data.size()),
-                           GL_UNSIGNED_INT, nullptr);
+        if (idsFit && gl && geometry->bindVertexArray()) {
+            pickMaterial->bindGeometry(geometry);
+            gl->glDrawElements(geometry->drawMode,
+                               static_cast<GLsizei>(geometry->indices.data.size()), GL_UNSIGNED_INT,
+                               nullptr);
+        }
     }
     for (std::size_t i = 0; i < children.size(); ++i) {
         Mesh* child = children[i];

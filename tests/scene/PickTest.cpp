@@ -14,6 +14,7 @@
 #include <QOpenGLFunctions_4_1_Core>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -107,4 +108,44 @@ TEST(PickRender, IdsDrawnMatchIdsDecoded)
     }
     int counter = 1;
     EXPECT_EQ(root.pickMesh(idAt(gl, 0.6f, -0.6f), counter, true, false), underToolpath);
+}
+
+// A node whose own ids are drawn nowhere still numbers its children as the
+// decoding walk does, and a model after an empty-geometry node keeps its id.
+TEST(PickRender, UndrawnNodesStillNumberTheirChildren)
+{
+    GlTestContext gl;
+    ASSERT_TRUE(gl.valid());
+    ASSERT_TRUE(gl.makeCurrent());
+    gl.clear();
+
+    Mesh root("root", nullptr, MeshType::Model);
+    auto* empty = new Mesh(new Geometry(), new Material(), MeshType::Model);
+    Mesh* emptyChild = square(-0.6f, -0.6f, 0.2f);
+    empty->add(emptyChild);
+    Mesh* model = square(0.6f, 0.6f, 0.2f);
+    root.add(empty);
+    root.add(model);
+
+    PickMaterial pick;
+    pick.apply(&gl.camera);
+    int nextId = 1;
+    root.drawPickMesh(&gl.camera, &pick, nextId);
+    EXPECT_EQ(nextId, 4);
+    for (const auto& [x, y, expected] :
+         {std::tuple{-0.6f, -0.6f, emptyChild}, std::tuple{0.6f, 0.6f, model}}) {
+        int counter = 1;
+        EXPECT_EQ(root.pickMesh(idAt(gl, x, y), counter, true, false), expected);
+    }
+
+    // Past the last colour a node is counted but not drawn; its child is
+    // still counted after it.
+    Mesh high("high", nullptr, MeshType::Model);
+    Mesh* parent = square(0.0f, 0.0f, 0.1f);
+    parent->add(square(0.5f, 0.0f, 0.1f));
+    high.add(parent);
+    int highId = 0xFFFFFF;
+    high.drawPickMesh(&gl.camera, &pick, highId);
+    EXPECT_EQ(highId, 0xFFFFFF + 2);
+    EXPECT_EQ(gl.gl->glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
