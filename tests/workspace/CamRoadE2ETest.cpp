@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "AxisNodeMesh.h"
 #include "Contour2DPath.h"
+#include "EngineHeightsGuard.h"
 #include "Geometry.h"
 #include "Interaction.h"
 #include "Mesh.h"
@@ -25,28 +26,6 @@
 #include <vector>
 
 namespace {
-
-// The engine-wide heights a pipeline writes, restored for later tests.
-class SavedEngineHeights
-{
-public:
-    SavedEngineHeights() = default;
-    SavedEngineHeights(const SavedEngineHeights&) = delete;
-    SavedEngineHeights& operator=(const SavedEngineHeights&) = delete;
-    ~SavedEngineHeights()
-    {
-        PathContant::safe_height = safeHeight;
-        PathContant::working_height = workingHeight;
-        PathContant::tab_thickness = tabThickness;
-        PathContant::cengshu = layers;
-    }
-
-private:
-    double safeHeight = PathContant::safe_height;
-    double workingHeight = PathContant::working_height;
-    double tabThickness = PathContant::tab_thickness;
-    int32_t layers = PathContant::cengshu;
-};
 
 struct Move
 {
@@ -103,7 +82,7 @@ std::vector<std::string> lines(const std::string& text)
 
 TEST(BridgeRoadTest, RectangleContourWithTabsToGcode)
 {
-    SavedEngineHeights saved;
+    EngineHeightsGuard saved;
     Application app(800, 600);
     Scene* scene = app.getScene();
     const std::string work = scene->addCoordinate(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f),

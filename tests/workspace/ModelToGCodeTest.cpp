@@ -5,6 +5,7 @@
 
 #include "Application.h"
 #include "Contour2DPath.h"
+#include "EngineHeightsGuard.h"
 #include "Interaction.h"
 #include "PathContant.h"
 #include "PlateWithHole.h"
@@ -25,28 +26,6 @@
 #include <vector>
 
 namespace {
-
-// The engine-wide heights a pipeline writes, put back for later tests.
-class RoadEngineHeights
-{
-public:
-    RoadEngineHeights() = default;
-    RoadEngineHeights(const RoadEngineHeights&) = delete;
-    RoadEngineHeights& operator=(const RoadEngineHeights&) = delete;
-    ~RoadEngineHeights()
-    {
-        PathContant::safe_height = safeHeight;
-        PathContant::working_height = workingHeight;
-        PathContant::tab_thickness = tabThickness;
-        PathContant::cengshu = layers;
-    }
-
-private:
-    double safeHeight = PathContant::safe_height;
-    double workingHeight = PathContant::working_height;
-    double tabThickness = PathContant::tab_thickness;
-    int32_t layers = PathContant::cengshu;
-};
 
 std::vector<std::string> fileLines(const QString& path)
 {
@@ -94,7 +73,7 @@ Tool* cutter(int number, double diameter, double stepDown)
 
 TEST(ModelToGCode, PlateWithHoleContourAndPocketToAFile)
 {
-    RoadEngineHeights saved;
+    EngineHeightsGuard saved;
     ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     project.machine.g_ID = "m-9";
     project.machine.model = "DV1";

@@ -25,7 +25,7 @@ struct JobHeaderProject
     QString machineId;    // g_ID
     QString machineModel; // model
     double maxFeedRate = 0.0;
-    // The stock's material: its specification, record and sub-category.
+    // The stock's material: its grade, record and sub-category.
     QString materialSpecId;   // materialspec.gId
     QString materialSpecName; // materialspec.materialName
     QString materialName;     // material.name
