@@ -317,10 +317,11 @@ void HomeWidget::resizeEvent(QResizeEvent* event)
 
 // --- Synchronisation worker
 
-void HomeWidget::adoptSyncWorker(QThread* thread, QObject* worker)
+void HomeWidget::adoptSyncWorker(QThread* thread, QObject* worker, int quitWaitMs)
 {
     syncThread = thread;
     syncWorker = worker;
+    syncQuitWaitMs = quitWaitMs;
 }
 
 void HomeWidget::sltSyncDataBaseFinished(bool success, const QString&)
@@ -340,7 +341,7 @@ void HomeWidget::__cleanupSyncThread()
         QThread* thread = syncThread;
         syncThread = nullptr;
         thread->quit();
-        if (thread->wait(kSyncQuitWaitMs)) {
+        if (thread->wait(syncQuitWaitMs)) {
             thread->deleteLater();
         } else {
             // Terminating a thread inside a database write can corrupt the

@@ -42,8 +42,9 @@ public:
     bool showsEmptyState() const;
 
     // Takes over a synchronisation run on `thread` with its `worker`; the
-    // page stops them when the run ends or when it is destroyed.
-    void adoptSyncWorker(QThread* thread, QObject* worker);
+    // page stops them when the run ends or when it is destroyed, giving the
+    // thread `quitWaitMs` to stop.
+    void adoptSyncWorker(QThread* thread, QObject* worker, int quitWaitMs = kSyncQuitWaitMs);
 
     void updateRecentPrj();
     void startLoginFlow();
@@ -88,5 +89,6 @@ private:
     GridLayoutManager* grid = nullptr;
     QWidget* selected = nullptr;
     QThread* syncThread = nullptr;
+    int syncQuitWaitMs = kSyncQuitWaitMs;
     QPointer<QObject> syncWorker;
 };

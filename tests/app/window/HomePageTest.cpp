@@ -287,7 +287,9 @@ TEST_F(HomePage, ASyncThreadThatWillNotStopIsLeftToEndOnItsOwn)
     auto* worker = new QObject;
     QPointer<QObject> watchedWorker(worker);
     thread->start();
-    page->adoptSyncWorker(thread, worker);
+    // The thread cannot stop before the write is released, so no wait is
+    // needed to see the page give up on it.
+    page->adoptSyncWorker(thread, worker, 0);
     page->sltSyncDataBaseFinished(false, "secret reason");
     EXPECT_TRUE(log.contains("Synchronizing the database failed!"));
     EXPECT_FALSE(log.contains("secret reason"));
