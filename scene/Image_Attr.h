@@ -1,19 +1,29 @@
 #pragma once
-// How an image mesh is processed: eleven numbers (the third, fourth and
-// fifth are brightness, contrast and gamma), the trace flag and the trace
-// cut-off and threshold. Copied whole.
+// How an image mesh is processed: the laser image path's flags and
+// resolution, the brightness, contrast and gamma last applied, and the grey
+// bounds of a trace. A fresh record is all zero; callers set only the fields
+// they mean. Copied whole into commands, signals, meshes and the image
+// processor.
 
-#include <array>
 #include <cstdint>
 
 struct Image_Attr
 {
-    std::array<double, 11> values{};
+    // False: the picture is inverted before engraving.
+    bool forward = false;
+    // Dots per inch, across and along.
+    int32_t dpiX = 0;
+    int32_t dpiY = 0;
+    // Offset added to each colour channel; 0 changes nothing.
+    double brightness = 0.0;
+    // -100..100; 0 changes nothing.
+    double contrastRatio = 0.0;
+    // 1 changes nothing, above 1 lightens.
+    double gamma = 0.0;
+    // The laser image path dithers the picture.
+    bool dotHandle = false;
     bool trace = false;
-    int32_t cutOff = 0;
-    int32_t threshold = 0;
-
-    double brightness() const { return values[2]; }
-    double contrast() const { return values[3]; }
-    double gamma() const { return values[4]; }
+    // Lower and upper grey bound of a trace.
+    int32_t cutOffValue = 0;
+    int32_t thresholdValue = 0;
 };

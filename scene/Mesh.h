@@ -4,6 +4,7 @@
 // scene file use. Nodes are created, copied, moved and destroyed without an
 // OpenGL context; only the draw and pick operations need one.
 
+#include "Image_Attr.h"
 #include "MeshRenderPass.h"
 #include "MeshType.h"
 #include "MyFrustum.h"
@@ -136,7 +137,11 @@ public:
     Object::Transform localTransform;
     Object::Transform worldTransform;
     std::string name;
+    // The unadjusted colour pixels of an image mesh (null until captured);
+    // its texture shows them adjusted and in grey.
     QImage image;
+    // The adjustment record last applied to an image mesh.
+    Image_Attr imageAttr;
     TraceState traceState;
     int32_t kind = MeshType::Model;
     std::string typeText;

@@ -19,6 +19,7 @@ void copyValues(const Mesh& from, Mesh& to)
     to.worldTransform = from.worldTransform;
     to.name = from.name;
     to.image = from.image;
+    to.imageAttr = from.imageAttr;
     to.kind = from.kind;
     to.typeText = from.typeText;
     to.stockBoundaryEffect = from.stockBoundaryEffect;

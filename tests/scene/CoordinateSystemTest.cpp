@@ -3,6 +3,7 @@
 #include "SceneFixtures.h"
 
 #include "AxisHelper.h"
+#include "Mesh.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,12 @@ TEST(SceneMoveMeshes, CopiesOwnTheirGeometryMaterialsAndChildren)
     Mesh* source = box("source", {0, 0, 0}, {2, 2, 2});
     source->add(box("inner"));
     source->setPosLocal({4, 0, 0});
+    // An image mesh's kept pixels and its last adjustment travel with it.
+    source->image = QImage(3, 2, QImage::Format_RGBA8888);
+    source->image.fill(Qt::red);
+    source->imageAttr.brightness = 20;
+    source->imageAttr.gamma = 1.5;
+    source->imageAttr.cutOffValue = 90;
     scene.getCoordinateById(a)->add(source);
 
     const std::size_t vertices = source->geometry->position.data.size();
@@ -282,6 +289,10 @@ TEST(SceneMoveMeshes, CopiesOwnTheirGeometryMaterialsAndChildren)
     EXPECT_NE(copy->geometry, source->geometry);
     EXPECT_NE(copy->material, source->material);
     EXPECT_TRUE(near(copy->worldMatrix, source->worldMatrix));
+    EXPECT_EQ(copy->image, source->image);
+    EXPECT_EQ(copy->imageAttr.brightness, 20);
+    EXPECT_EQ(copy->imageAttr.gamma, 1.5);
+    EXPECT_EQ(copy->imageAttr.cutOffValue, 90);
 
     // Destroying the source leaves the copy whole (no shared objects).
     scene.remove(source);
