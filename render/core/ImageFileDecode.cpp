@@ -2,6 +2,10 @@
 
 #include "ImageBounds.h"
 
+#include <QImageReader>
+#include <QSize>
+#include <QString>
+
 #include <stb_image.h>
 
 #include <cstdio>
@@ -66,6 +70,39 @@ Outcome decode(const std::string& path, Decoded& out, std::string* reason)
     out.width = width;
     out.height = height;
     out.channels = channels;
+    return Outcome::Decoded;
+}
+
+Outcome probe(const std::string& path, int& width, int& height, std::string* reason)
+{
+    width = height = 0;
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return Outcome::Missing;
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    int channels = 0;
+    if (!file || !stbi_info_from_file(file.get(), &width, &height, &channels)) {
+        width = height = 0;
+        // The decoder also turns down headers whose pixels would pass a
+        // gigabyte; their size still shows why, so it is read from the
+        // header through Qt (which decodes nothing for it).
+        const QSize declared = QImageReader(QString::fromStdString(path)).size();
+        if (declared.isValid() &&
+            !ImageBounds::refusal(declared.width(), declared.height()).isEmpty()) {
+            width = declared.width();
+            height = declared.height();
+            if (reason)
+                *reason = ImageBounds::refusal(width, height).toStdString();
+            return Outcome::Refused;
+        }
+        return Outcome::Undecodable;
+    }
+    const QString refused = ImageBounds::refusal(width, height);
+    if (!refused.isEmpty()) {
+        if (reason)
+            *reason = refused.toStdString();
+        return Outcome::Refused;
+    }
     return Outcome::Decoded;
 }
 

@@ -30,6 +30,11 @@ enum class Outcome {
 // empty.
 Outcome decode(const std::string& path, Decoded& out, std::string* reason = nullptr);
 
+// The size the file's header declares, without decoding a pixel: Decoded
+// with `width` and `height` set when it is within ImageBounds, Refused (with
+// the size set and `reason`) past them, Missing or Undecodable otherwise.
+Outcome probe(const std::string& path, int& width, int& height, std::string* reason = nullptr);
+
 // Whether a 4-channel pixel block has an alpha byte below 255.
 bool anyTransparent(const unsigned char* rgba, std::size_t pixelCount);
 

@@ -1,8 +1,0 @@
-#include "ImageProgress.h"
-
-#include "Mesh.h"
-
-QImage ImageProgress::getImage(Mesh* mesh)
-{
-    return mesh ? mesh->image : QImage();
-}

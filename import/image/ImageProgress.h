@@ -1,0 +1,61 @@
+#pragma once
+// The image side of image meshes: an image mesh keeps its unadjusted colour
+// pixels (`Mesh::image`) and shows them adjusted and in grey through its
+// texture. The workspace owns one instance; everything runs on the
+// user-interface thread, which owns the texture. The work is done by the
+// free functions of the files beside this one.
+
+#include "Image_Attr.h"
+
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+class Mesh;
+
+class ImageProgress
+{
+public:
+    // An RGBA8888 copy of the picture the mesh's texture shows (rows in the
+    // texture's order, bottom first); null without a texture.
+    static QImage getImage(Mesh* mesh);
+
+    // Applies `attr` to an image mesh from its kept pixels (captured from
+    // the texture the first time): brightness, contrast, gamma, then grey.
+    // Stores `attr` on the mesh. A mesh without a readable texture is left
+    // as it is.
+    static void toHandleImage(Mesh* mesh, const Image_Attr& attr);
+    // Applies `imageAttr` to `sourceImage` into `adjustedImage` and the
+    // mesh's texture, leaving the mesh's record alone.
+    void toHandleImage(Mesh* mesh);
+    // Reads the mesh's picture into `sourceImage` and works out its
+    // resolution from the physical size in millimetres (a size that is not
+    // above 0 leaves the resolution as it was). Returns the record.
+    Image_Attr toGetImageAttr(Mesh* mesh, float width, float height);
+    void toSetImageAttr(const Image_Attr& attr) { imageAttr = attr; }
+
+    static void toSetBrightness(QImage& image, int value);
+    static void toSetContrastRatio(QImage& image, float value);
+    static void toSetGamma(QImage& image, float value);
+    static void toReverseImage(QImage& image);
+    // Resamples to the engraving pitch; throws std::invalid_argument for a
+    // pitch or size that is not a positive finite number or a result past
+    // the picture bounds.
+    static void toSetImageDPI(QImage& image, float pitch, float width, float height);
+
+    // A newly imported image mesh: keeps its colour pixels, resets its record
+    // to no adjustment (gamma 1) and shows it in grey.
+    void toGetGrayImage(Mesh* mesh);
+
+    void setMeshesUUids(const std::vector<std::string>& uuids) { meshesUuids = uuids; }
+    std::vector<std::string> getMeshesUUids() const { return meshesUuids; }
+
+    QImage adjustedImage;
+    QImage sourceImage;
+    float imageWidth = 0.0f;
+    float imageHeight = 0.0f;
+    Image_Attr imageAttr;
+    // The meshes made by the last trace.
+    std::vector<std::string> meshesUuids;
+};
