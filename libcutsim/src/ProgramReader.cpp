@@ -1,0 +1,279 @@
+#include "ProgramReader.h"
+
+#include "ArcPoints.h"
+#include "HeaderFields.h"
+#include "LineWords.h"
+#include "NumberText.h"
+#include "ProgramFinish.h"
+#include "RotaryFrame.h"
+#include "ToolRecords.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace cutsim {
+
+namespace {
+
+bool startsWith(const std::string& line, const char* prefix)
+{
+    return line.rfind(prefix, 0) == 0;
+}
+
+bool contains(const std::vector<std::int32_t>& values, std::int32_t value)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+// The modal state of one read.
+struct ReaderState
+{
+    bool relative = false;
+    ArcPlane plane = ArcPlane::XY;
+    glm::vec3 point{0.0f};
+    glm::vec3 angles{0.0f}; // A, B, C
+    int motion = -1;
+    std::int32_t tool = 0;
+    std::int32_t savedTool = 0;
+    bool laserSection = false;
+    bool laserOn = false;
+    std::int32_t toolpathNumber = 0;
+    std::size_t toolpathStart = 0;
+    bool toolpathRotary = false;
+};
+
+class LineReader
+{
+public:
+    LineReader(CNC& program, const MoveLimits& limits) : m_program(program), m_limits(limits) {}
+
+    // False when reading ends at this line.
+    bool read(const std::string& raw)
+    {
+        ++m_lineNumber;
+        if (raw.empty())
+            return true;
+        if (startsWith(raw, ";(thumbnail_image_begin)"))
+            return false;
+        if (startsWith(raw, ";@KSW|ORIGIN|") || startsWith(raw, "@KSW|ORIGIN|")) {
+            readOrigin(raw);
+        } else if (startsWith(raw, ";@KSW|STOCK|") || startsWith(raw, "@KSW|STOCK|")) {
+            readStock(raw);
+        } else if (startsWith(raw, ";@KSW|TOOL|")) {
+            CNCToolInfo tool = parseHeaderTool(raw, m_lineNumber);
+            m_program.toolIndex[tool.number] = static_cast<std::uint32_t>(m_program.tools.size());
+            m_program.tools.push_back(std::move(tool));
+        } else if (CNCToolInfo tool; parseToolTableLine(raw, tool, m_lineNumber)) {
+            if (m_program.toolIndex.count(tool.number) == 0) {
+                m_program.toolIndex[tool.number] =
+                    static_cast<std::uint32_t>(m_program.tools.size());
+                m_program.tools.push_back(std::move(tool));
+            }
+        } else if (startsWith(raw, ";@KSW|TOOLPATH_START|")) {
+            m_state.toolpathNumber =
+                headerInt(splitHeaderFields(raw), "toolpath_number", m_lineNumber);
+            m_state.toolpathStart = m_program.moves.size();
+            m_state.toolpathRotary = false;
+        } else {
+            readGCode(cleanGCodeLine(raw));
+        }
+        return true;
+    }
+
+private:
+    void readOrigin(const std::string& raw)
+    {
+        const HeaderFieldMap fields = splitHeaderFields(raw);
+        m_program.origin = {headerFloat(fields, "x"), headerFloat(fields, "y"),
+                            headerFloat(fields, "z")};
+        m_program.hasOrigin = true;
+    }
+
+    void readStock(const std::string& raw)
+    {
+        const HeaderFieldMap fields = splitHeaderFields(raw);
+        const float length = headerFloat(fields, "length");
+        const float width = headerFloat(fields, "width");
+        const float height = headerFloat(fields, "height");
+        const float diameter = headerFloat(fields, "diameter");
+        if (m_program.forceCylinderStock) {
+            m_program.cylinderStock = true;
+        } else {
+            const auto id = fields.find("id");
+            m_program.cylinderStock = id != fields.end() && lowerAscii(id->second) == "cylinder";
+        }
+        const bool round = m_program.cylinderStock && diameter > 0.0f;
+        const float first = round ? diameter : width;
+        const float second = round ? diameter : height;
+        m_program.stockMin = glm::vec3(0.0f);
+        m_program.stockMax =
+            m_program.yUp ? glm::vec3(length, second, first) : glm::vec3(length, first, second);
+        m_program.hasStockBounds = true;
+    }
+
+    bool value(const std::string& line, char letter, float& out) const
+    {
+        return letterValue(line, letter, m_lineNumber, out);
+    }
+
+    void readGCode(const std::string& line)
+    {
+        if (line.empty())
+            return;
+        ReaderState& s = m_state;
+        if (line[0] == 'T') {
+            std::size_t end = 1;
+            while (end < line.size() && line[end] >= '0' && line[end] <= '9')
+                ++end;
+            s.tool = end == 1 ? 0 : requireInt(line.substr(1, end - 1), m_lineNumber, "T");
+            s.laserSection = false;
+            s.laserOn = false;
+        }
+        if (hasWholeWord(line, "M321")) {
+            if (!s.laserSection)
+                s.savedTool = s.tool;
+            ensureLaserTool(m_program);
+            s.laserSection = true;
+            s.tool = kLaserToolNumber;
+            s.laserOn = false;
+        }
+        if (s.laserSection) {
+            if (hasWholeWord(line, "M5") || hasWholeWord(line, "M05"))
+                s.laserOn = false;
+            else if (hasWholeWord(line, "M3") || hasWholeWord(line, "M03"))
+                s.laserOn = true;
+        }
+        if (hasWholeWord(line, "M322")) {
+            s.laserOn = false;
+            s.laserSection = false;
+            if (s.tool == kLaserToolNumber)
+                s.tool = s.savedTool;
+        }
+        const std::vector<std::int32_t> g = gWordValues(line, m_lineNumber);
+        for (std::int32_t word : g) {
+            if (word == 90)
+                s.relative = false;
+            else if (word == 91)
+                s.relative = true;
+        }
+        if (contains(g, 17))
+            s.plane = ArcPlane::XY;
+        else if (contains(g, 18))
+            s.plane = ArcPlane::XZ;
+        else if (contains(g, 19))
+            s.plane = ArcPlane::YZ;
+
+        float a = 0.0f, b = 0.0f, c = 0.0f;
+        const bool hasA = value(line, 'A', a);
+        if (hasA) {
+            m_program.fourAxis = true;
+            if (!s.toolpathRotary) {
+                s.toolpathRotary = true;
+                for (std::size_t i = s.toolpathStart; i < m_program.moves.size(); ++i)
+                    m_program.moves[i].rotaryToolpath = true;
+            }
+        }
+        int motion = -1;
+        for (int word = 0; word <= 3 && motion < 0; ++word) {
+            if (contains(g, word))
+                motion = word;
+        }
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        const bool hasX = value(line, 'X', x), hasY = value(line, 'Y', y),
+                   hasZ = value(line, 'Z', z);
+        const bool hasB = value(line, 'B', b), hasC = value(line, 'C', c);
+        if (motion < 0 && (s.motion < 0 || !(hasX || hasY || hasZ || hasA || hasB || hasC)))
+            return;
+
+        CNCMove move;
+        move.machineCoordinates = contains(g, 53);
+        const glm::vec3 start = s.point;
+        glm::vec3 target = start;
+        const auto apply = [&](bool has, float v, float& coordinate) {
+            if (has)
+                coordinate = s.relative ? coordinate + v : v;
+        };
+        apply(hasX, x, target.x);
+        apply(hasY, y, target.y);
+        apply(hasZ, z, target.z);
+        const glm::vec3 startAngles = s.angles;
+        glm::vec3 targetAngles = startAngles;
+        apply(hasA, a, targetAngles.x);
+        apply(hasB, b, targetAngles.y);
+        apply(hasC, c, targetAngles.z);
+        if (hasA || hasB || hasC)
+            m_program.hasRotaryWords = true;
+        if (motion >= 0)
+            s.motion = motion;
+        int command = s.motion;
+        if (s.laserSection && !s.laserOn && command == 1)
+            command = 0;
+        move.command = "G" + std::to_string(command);
+        float power = 1.0f;
+        if (float sValue = 0.0f; value(line, 'S', sValue))
+            power = std::clamp(sValue, 0.0f, 1.0f);
+        move.power = command == 0 ? 0.0f : power;
+
+        std::vector<glm::vec3> points;
+        if (command == 2 || command == 3) {
+            ArcOffsets offsets;
+            offsets.hasI = value(line, 'I', offsets.i);
+            offsets.hasJ = value(line, 'J', offsets.j);
+            offsets.hasK = value(line, 'K', offsets.k);
+            points =
+                arcPoints(start, target, s.plane, command == 2, offsets, m_limits.piecesPerLine);
+        }
+        if (points.empty())
+            points.push_back(target);
+
+        move.toolNumber = s.tool;
+        move.lineNumber = m_lineNumber;
+        move.toolpathNumber = s.toolpathNumber;
+        move.laserMode = s.laserSection;
+        move.laserOn = s.laserOn;
+        move.rotaryToolpath = s.toolpathRotary;
+        const float n = static_cast<float>(points.size());
+        for (std::size_t k = 1; k <= points.size(); ++k) {
+            if (m_program.moves.size() >= m_limits.moves)
+                throwTooManyMoves(m_limits.moves);
+            const float t = static_cast<float>(k) / n;
+            const glm::vec3 angles = startAngles + t * (targetAngles - startAngles);
+            CNCMove piece = move;
+            piece.a = angles.x;
+            piece.b = angles.y;
+            piece.c = angles.z;
+            piece.programPosition = points[k - 1];
+            piece.position = rotateByAxes(points[k - 1], angles.x, angles.y, angles.z);
+            growToolpathBox(m_program, piece.position);
+            m_program.moves.push_back(std::move(piece));
+        }
+        s.point = target;
+        s.angles = targetAngles;
+    }
+
+    CNC& m_program;
+    MoveLimits m_limits;
+    ReaderState m_state;
+    std::uint64_t m_lineNumber = 0;
+};
+
+} // namespace
+
+void readProgram(std::istream& in, CNC& program, std::int32_t rotaryExpansion,
+                 const MoveLimits& limits)
+{
+    LineReader reader(program, limits);
+    std::string line;
+    while (std::getline(in, line)) {
+        // Header values run to the line end; a CRLF file must not leave its
+        // carriage return in the last one ("cylinder\r" is no cylinder).
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!reader.read(line))
+            break;
+    }
+    finishProgram(program, rotaryExpansion, limits);
+}
+
+} // namespace cutsim

@@ -1,0 +1,15 @@
+#pragma once
+#include "ProgramFinish.h"
+#include "cutsim/CNC.h"
+
+#include <istream>
+
+namespace cutsim {
+
+// Reads the stream line by line into `program` (whose options are set and
+// whose contents are empty) and finishes it. Errors leave by exception with
+// `program` half filled: callers read into a fresh object.
+void readProgram(std::istream& in, CNC& program, std::int32_t rotaryExpansion,
+                 const MoveLimits& limits = MoveLimits());
+
+} // namespace cutsim
