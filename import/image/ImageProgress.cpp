@@ -1,7 +1,10 @@
 #include "ImageProgress.h"
 
 #include "ImageAdjust.h"
+#include "ImageCurves.h"
+#include "ImageDither.h"
 #include "ImageMat.h"
+#include "ImageTrace.h"
 #include "Mesh.h"
 
 #include <QDebug>
@@ -107,4 +110,70 @@ void ImageProgress::toGetGrayImage(Mesh* mesh)
     QImage grey = sourceImage;
     imageadjust::toGrey(grey);
     uploadMatToMesh(mesh, ImageToMat(grey));
+}
+
+void ImageProgress::toDotHandle(QImage& image)
+{
+    ditherImage(image);
+}
+
+std::vector<std::string> ImageProgress::toTraceImageUuids(Scene* scene, Mesh* mesh, double low,
+                                                          double high, const QColor& colour, bool,
+                                                          double alphaMax, double curveTolerance)
+{
+    const imagetrace::Outcome outcome =
+        imagetrace::preview(scene, mesh, low, high, colour, alphaMax, curveTolerance);
+    if (outcome.traced)
+        meshesUuids = outcome.uuids;
+    return outcome.traced ? meshesUuids : std::vector<std::string>();
+}
+
+std::vector<std::string> ImageProgress::toTraceImageUuidsEnd(Scene* scene, Mesh* mesh, double low,
+                                                             double high, const QColor&,
+                                                             double alphaMax, double curveTolerance)
+{
+    const imagetrace::Outcome outcome =
+        imagetrace::finalPass(scene, mesh, low, high, alphaMax, curveTolerance);
+    if (outcome.traced)
+        meshesUuids = outcome.uuids;
+    return outcome.traced ? meshesUuids : std::vector<std::string>();
+}
+
+void ImageProgress::toTraceImage(Scene* scene, Mesh* mesh, double low, double high,
+                                 const QColor& colour)
+{
+    imagetrace::traceIntoOneMesh(scene, mesh, low, high, colour);
+}
+
+void ImageProgress::removeTraceMeshes(Scene* scene, const std::vector<std::string>& uuids)
+{
+    if (!scene || uuids.empty())
+        return;
+    imagetrace::removeMeshes(scene, uuids);
+    meshesUuids.clear();
+}
+
+std::vector<float> ImageProgress::calculate_bezier_point(float t, std::vector<float> p0,
+                                                         std::vector<float> p1,
+                                                         std::vector<float> p2,
+                                                         std::vector<float> p3)
+{
+    return imagecurves::bezierPoint(t, p0, p1, p2, p3);
+}
+
+std::vector<std::vector<float>>
+ImageProgress::convert_to_bezier(std::vector<std::vector<float>> points, float smooth)
+{
+    return imagecurves::closedPolylineToBezier(points, smooth);
+}
+
+double ImageProgress::tj(double ti, cv::Point_<double> pi, cv::Point_<double> pj)
+{
+    return imagecurves::knotStep(ti, pi, pj);
+}
+
+std::vector<cv::Point_<double>>
+ImageProgress::catMullRomSpine(std::vector<cv::Point_<double>> points)
+{
+    return imagecurves::catmullRom(points);
 }

@@ -7,12 +7,16 @@
 
 #include "Image_Attr.h"
 
+#include <QColor>
 #include <QImage>
+
+#include <opencv2/core/types.hpp>
 
 #include <string>
 #include <vector>
 
 class Mesh;
+class Scene;
 
 class ImageProgress
 {
@@ -43,6 +47,36 @@ public:
     // pitch or size that is not a positive finite number or a result past
     // the picture bounds.
     static void toSetImageDPI(QImage& image, float pitch, float width, float height);
+
+    // Black-and-white dots by error diffusion, alpha kept.
+    static void toDotHandle(QImage& image);
+
+    // --- tracing (grey range [low, high] of the texture) ---
+    // The preview: one unpickable line mesh of every outline in `colour`
+    // just above the image. Returns the uuids made (none for an unreadable
+    // texture, which also leaves `meshesUuids` alone).
+    std::vector<std::string> toTraceImageUuids(Scene* scene, Mesh* mesh, double low, double high,
+                                               const QColor& colour, bool unused, double alphaMax,
+                                               double curveTolerance);
+    // The final pass: one line mesh per outline under the active layer,
+    // with progress.
+    std::vector<std::string> toTraceImageUuidsEnd(Scene* scene, Mesh* mesh, double low, double high,
+                                                  const QColor& unused, double alphaMax,
+                                                  double curveTolerance);
+    // The older trace into the image mesh's one trace mesh.
+    void toTraceImage(Scene* scene, Mesh* mesh, double low, double high, const QColor& colour);
+    // Takes the named meshes out of the scene (previews are destroyed) and
+    // forgets the last trace; an empty list or no scene changes nothing.
+    void removeTraceMeshes(Scene* scene, const std::vector<std::string>& uuids);
+
+    // --- curve helpers ---
+    static std::vector<float> calculate_bezier_point(float t, std::vector<float> p0,
+                                                     std::vector<float> p1, std::vector<float> p2,
+                                                     std::vector<float> p3);
+    static std::vector<std::vector<float>> convert_to_bezier(std::vector<std::vector<float>> points,
+                                                             float smooth);
+    static double tj(double ti, cv::Point_<double> pi, cv::Point_<double> pj);
+    static std::vector<cv::Point_<double>> catMullRomSpine(std::vector<cv::Point_<double>> points);
 
     // A newly imported image mesh: keeps its colour pixels, resets its record
     // to no adjustment (gamma 1) and shows it in grey.
