@@ -1,5 +1,7 @@
 #include "CutSample.h"
 
+#include "CollisionRegions.h"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -24,21 +26,59 @@ double dot4(const glm::dquat& a, const glm::dquat& b)
     return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-// The dilated cutter's local box (tip at the origin, axis +z) carried by the pose.
-Box3 cutterBox(const glm::dvec3& tip, const glm::dquat& orientation, double radius, double length,
-               double delta)
+// The local box of half-width r + delta from z0 - delta to z1 + delta (tip
+// at the origin, axis +z) carried by the pose.
+Box3 poseBox(const glm::dvec3& tip, const glm::dquat& orientation, double radius, double z0,
+             double z1, double delta)
 {
     const double r = radius + delta;
     Box3 box{glm::dvec3(std::numeric_limits<double>::max()),
              glm::dvec3(std::numeric_limits<double>::lowest())};
     for (int corner = 0; corner < 8; ++corner) {
         const glm::dvec3 local{(corner & 1) ? r : -r, (corner & 2) ? r : -r,
-                               (corner & 4) ? length + delta : -delta};
+                               (corner & 4) ? z1 + delta : z0 - delta};
         const glm::dvec3 p = tip + orientation * local;
         box.min = glm::min(box.min, p);
         box.max = glm::max(box.max, p);
     }
     return box;
+}
+
+// Boxes that touch at a face count as meeting.
+bool boxesMeet(const Box3& a, const glm::dvec3& min, const glm::dvec3& max)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        if (a.max[axis] < min[axis] || a.min[axis] > max[axis]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Box3 joinBoxes(const Box3& a, const Box3& b)
+{
+    return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
+}
+
+// The part boxes of the tool assembly that meet the stock.
+void addPartBoxes(CutSample& sample, const CollisionSampling& tracking)
+{
+    const AssemblyHeights h = assemblyHeights(sample.tool);
+    const double delta = sample.dilation;
+    const double J = h.shankTop;
+    const Box3 parts[3] = {
+        poseBox(sample.tip, sample.orientation, std::max(h.shankRadius, h.radius), h.fluteLength, J,
+                delta),
+        poseBox(sample.tip, sample.orientation, kCollarRadius, J, J + kCollarHeight, delta),
+        poseBox(sample.tip, sample.orientation, kHolderTopRadius + kHolderConeSlopeDilation * delta,
+                J + kCollarHeight, J + kCollarHeight + kHolderHeight, delta),
+    };
+    for (int p = 0; p < 3; ++p) {
+        if (boxesMeet(parts[p], tracking.stockMin, tracking.stockMax)) {
+            sample.partBounds[p] = parts[p];
+            sample.hasPart[p] = true;
+        }
+    }
 }
 
 } // namespace
@@ -67,9 +107,11 @@ glm::dquat interpolateOrientation(const glm::dquat& from, const glm::dquat& to, 
 }
 
 void appendMoveSamples(const ProgramMove& move, const MillingTool& tool, double cell,
-                       std::vector<CutSample>& samples, std::vector<glm::dvec3>& stack)
+                       std::vector<CutSample>& samples, std::vector<glm::dvec3>& stack,
+                       const CollisionSampling* tracking)
 {
-    if (move.rapid) {
+    const bool partsTracked = tracking != nullptr && tool.mechanicalTool;
+    if (move.rapid && !partsTracked) {
         return;
     }
     const double R = tool.radius;
@@ -117,9 +159,26 @@ void appendMoveSamples(const ProgramMove& move, const MillingTool& tool, double 
             const glm::dvec3 axis = sample.orientation * glm::dvec3(0.0, 0.0, 1.0);
             sample.tipAllowance = std::min(delta, std::fabs(glm::dot(p1 - p0, axis)) / 2.0);
         }
-        sample.cutterBounds = cutterBox(sample.tip, sample.orientation, R, L, delta);
-        sample.bounds = sample.cutterBounds;
-        sample.cuts = true;
+        sample.cutterBounds = poseBox(sample.tip, sample.orientation, R, 0.0, L, delta);
+        sample.cuts = move.rapid == 0;
+        if (partsTracked) {
+            addPartBoxes(sample, *tracking);
+            bool any = false;
+            Box3 bounds = sample.cutterBounds;
+            for (int p = 0; p < 3; ++p) {
+                if (sample.hasPart[p]) {
+                    bounds = any || sample.cuts ? joinBoxes(bounds, sample.partBounds[p])
+                                                : sample.partBounds[p];
+                    any = true;
+                }
+            }
+            if (!sample.cuts && !any) {
+                continue; // a rapid whose assembly stays clear of the stock
+            }
+            sample.bounds = bounds;
+        } else {
+            sample.bounds = sample.cutterBounds;
+        }
         samples.push_back(sample);
     }
 }

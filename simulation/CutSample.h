@@ -26,7 +26,19 @@ struct CutSample
     double tipAllowance = 0.0; // how far the cut may reach below the tip
     Box3 bounds;               // every dexel the sample touches meets this
     Box3 cutterBounds;         // the dilated cutter
-    bool cuts = false;         // a feed move's piece
+    // The shoulder and shank, collar and holder (collision bits 1, 2, 4),
+    // each only when collision tracking is on and its box meets the stock.
+    Box3 partBounds[3];
+    bool hasPart[3] = {false, false, false};
+    bool cuts = false; // a feed move's piece
+};
+
+// What the samples need of a stock that tracks collisions of the tool
+// assembly: its bounds, which the part boxes must meet.
+struct CollisionSampling
+{
+    glm::dvec3 stockMin{0.0};
+    glm::dvec3 stockMax{0.0};
 };
 
 // The orientation between two stock orientations: spherical, or normalised
@@ -36,9 +48,12 @@ glm::dquat interpolateOrientation(const glm::dquat& from, const glm::dquat& to, 
 
 // Appends the samples of one move, halving pieces until the dilation is at
 // most 0.35 / sqrt(2) of a cell or 16 halvings are reached. `stack` is the
-// caller's reused buffer. Rapid moves give no samples (nothing tracks
-// collisions of the tool assembly here).
+// caller's reused buffer. Without collision tracking (null `tracking`) rapid
+// moves give no samples; with it, a mechanical tool's samples carry the
+// part boxes that meet the stock, and a rapid move keeps only the samples
+// with such a part.
 void appendMoveSamples(const ProgramMove& move, const MillingTool& tool, double cell,
-                       std::vector<CutSample>& samples, std::vector<glm::dvec3>& stack);
+                       std::vector<CutSample>& samples, std::vector<glm::dvec3>& stack,
+                       const CollisionSampling* tracking = nullptr);
 
 } // namespace tridexel

@@ -8,6 +8,7 @@
 #include "TriDexelStock.h"
 
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <optional>
 
@@ -56,6 +57,20 @@ void fillPose(MillingTridexel::Status& status, const ParsedProgram& program, std
                                        static_cast<float>(q.y), static_cast<float>(q.z));
     status.sourceLine = atStart ? 0 : move.sourceLine;
     status.sourceFraction = atStart ? 0.0 : move.sourceFraction;
+}
+
+// Whether any move tilts the stock (a PCB map needs the top face to stay up).
+bool turnsStock(const ParsedProgram& program)
+{
+    const auto tilted = [](const glm::dquat& q) {
+        return std::fabs(q.x) >= 1e-9 || std::fabs(q.y) >= 1e-9;
+    };
+    for (const ProgramMove& move : program.moves) {
+        if (tilted(move.startOrientation) || tilted(move.endOrientation)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 class Worker
@@ -147,6 +162,9 @@ private:
             TriDexelStock::Options options;
             options.cylinder = program.cylinderStock;
             options.incrementalSurface = work.options.incrementalSurface;
+            options.collisionTracking = work.options.collisionTracking;
+            options.pcbMap = work.options.incrementalSurface && work.options.pcb &&
+                             !program.cylinderStock && !turnsStock(program);
             stock.emplace(program.stockMin, program.stockMax, work.cellSize, options);
             created = Clock::now();
             SurfaceMesh surface = buildDualContourMesh(*stock, nullptr);

@@ -3,6 +3,7 @@
 // block is one OpenMP task that alone writes its rows. A block's cuts depend
 // only on its samples in sample order, so the stock never depends on the
 // thread count.
+#include "CollisionCheck.h"
 #include "CutterSolid.h"
 #include "DexelBlockCut.h"
 #include "TriDexelStock.h"
@@ -36,9 +37,19 @@ void runTask(TriDexelStock& stock, const CutTask& task, const std::vector<CutSam
     const std::uint64_t rowBegin = task.block * kRowsPerTask;
     const std::uint64_t rowEnd = std::min(rowBegin + kRowsPerTask, grid.count2);
     DexelBlockCut block(grid, rowBegin, rowEnd, !stock.brickDirty.empty(), result);
+    const bool checkParts = task.axis == 2 && stock.columnsX != 0;
     for (const std::uint32_t index : *task.samples) {
-        if (samples[index].cuts) {
-            block.cut(samples[index], cutters[index]);
+        const CutSample& sample = samples[index];
+        if (checkParts && (sample.hasPart[0] || sample.hasPart[1] || sample.hasPart[2])) {
+            // The parts meet the material the earlier samples left: cuts
+            // held back for joining are applied first.
+            block.finish();
+            if (markSampleCollisions(stock, sample, rowBegin, rowEnd)) {
+                result.collided = true;
+            }
+        }
+        if (sample.cuts) {
+            block.cut(sample, cutters[index]);
         }
     }
     block.finish();
@@ -161,11 +172,19 @@ void cutStockMoves(TriDexelStock& stock, const ParsedProgram& program, std::size
     std::vector<CutSample>& samples = workerSamples;
     samples.clear();
     stack.reserve(18);
+    const bool tracking = stock.columnsX != 0;
+    const CollisionSampling sampling{stock.boundsMin, stock.boundsMax};
     for (std::size_t m = firstMove; m < endMove; ++m) {
         const ProgramMove& move = program.moves[m];
+        if (move.rapid && !tracking) {
+            continue;
+        }
         const auto tool = program.tools.find(move.toolNumber);
         const MillingTool& cutter = tool != program.tools.end() ? tool->second : program.activeTool;
-        appendMoveSamples(move, cutter, stock.cell, samples, stack);
+        if (stock.pcbMap) {
+            markPcbMove(*stock.pcbMap, move, cutter);
+        }
+        appendMoveSamples(move, cutter, stock.cell, samples, stack, tracking ? &sampling : nullptr);
         // Long moves at a fine cell give up to 65 536 samples each, so a
         // whole batch at once could take gigabytes: the samples are cut in
         // runs. Every dexel still meets them in order.

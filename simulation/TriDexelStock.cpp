@@ -69,12 +69,23 @@ TriDexelStock::TriDexelStock(const glm::dvec3& low, const glm::dvec3& high, doub
     gridX = makeDexelGrid(0, low, high, cellSize);
     gridY = makeDexelGrid(1, low, high, cellSize);
     gridZ = makeDexelGrid(2, low, high, cellSize);
+    if (options.collisionTracking) {
+        columnsX = gridZ.count1;
+        columnsY = gridZ.count2;
+        columnCell = static_cast<float>(cellSize);
+        columnOriginX = static_cast<float>(low.x);
+        columnOriginY = static_cast<float>(low.y);
+        columns.assign(columnsX * columnsY, {});
+    }
     if (options.incrementalSurface) {
         // n + 32 over 32: a count that is a multiple of 32 still gets one more.
         bricksX = (gridZ.count1 + kBrickCells) / kBrickCells;
         bricksY = (gridZ.count2 + kBrickCells) / kBrickCells;
         bricksZ = (gridX.count2 + kBrickCells) / kBrickCells;
         brickDirty.assign(bricksX * bricksY * bricksZ, 1);
+    }
+    if (options.pcbMap && !cylinderStock) {
+        pcbMap = makePcbSurfaceMap(low, high);
     }
     if (cylinderStock) {
         restore();
@@ -90,9 +101,15 @@ void TriDexelStock::restore()
             dexel.assign(1, DexelInterval{g.axisMin, g.axisMax});
         }
     }
+    if (pcbMap) {
+        clearPcbSurfaceMap(*pcbMap);
+    }
     collisionFrameDirty = true;
     hasCollisions = false;
     regionMeshDirty = true;
+    for (auto& column : columns) {
+        column.clear();
+    }
     if (cylinderStock) {
         carveCylinder(*this);
     }

@@ -4,16 +4,23 @@
 // must visit again. Owned and touched only by the simulation's worker
 // thread; a batch cut runs its own OpenMP tasks inside that thread.
 
+#include "CollisionRegions.h"
 #include "DexelGrid.h"
 #include "ParsedProgram.h"
+#include "PcbSurfaceMap.h"
 
 #include <glm/vec3.hpp>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace tridexel {
+
+struct CollisionFrame;
+struct RemovedRegionMesh;
 
 // A brick covers 32 cells on each axis.
 constexpr std::uint64_t kBrickCells = 32;
@@ -25,6 +32,8 @@ public:
     {
         bool cylinder = false;
         bool incrementalSurface = false; // keep brickDirty
+        bool pcbMap = false;             // keep the top-face map (never for a cylinder)
+        bool collisionTracking = false;  // keep the column regions
     };
 
     // Builds the three grids over the box at the given cell size, each dexel
@@ -44,7 +53,20 @@ public:
 
     bool hasCollisions = false;
     bool regionMeshDirty = true;
+    // The last snapshot and removed-region mesh the surface-update builder
+    // made; immutable once made, shared with the updates that carry them.
+    std::shared_ptr<const RemovedRegionMesh> regionMeshCache;
     bool collisionFrameDirty = true;
+    std::shared_ptr<const CollisionFrame> collisionFrameCache;
+
+    // The collision regions, one list per Z dexel (same index); all zero and
+    // empty without collision tracking.
+    std::uint64_t columnsX = 0;
+    std::uint64_t columnsY = 0;
+    float columnCell = 0.0f;
+    float columnOriginX = 0.0f;
+    float columnOriginY = 0.0f;
+    std::vector<std::vector<Region>> columns;
 
     glm::dvec3 boundsMin{0.0};
     glm::dvec3 boundsMax{0.0};
@@ -52,6 +74,7 @@ public:
     DexelGrid gridX;
     DexelGrid gridY;
     DexelGrid gridZ;
+    std::optional<PcbSurfaceMap> pcbMap;
     bool cylinderStock = false;
 
     std::uint64_t bricksX = 0;
