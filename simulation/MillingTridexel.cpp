@@ -67,6 +67,7 @@ void MillingTridexel::load(std::string text, double cellSize, const LoadOptions&
         d->pauseRequested = false;
         d->toolpath.reset();
         d->surfaceReady = false;
+        d->dropPendingUpdate();
     }
     d->wake.notify_one();
 }
@@ -145,6 +146,7 @@ void MillingTridexel::cancel()
         d->toolpath.reset();
         d->surfaceReady = false;
         d->surface = SurfaceMesh{};
+        d->dropPendingUpdate();
     }
     d->wake.notify_one();
 }
@@ -243,6 +245,36 @@ bool MillingTridexel::consumeSurface(SurfaceMesh& mesh, Status& statusOut)
     statusOut = d->status;
     d->surfaceReady = false;
     return true;
+}
+
+bool MillingTridexel::consumeSurfaceUpdate(SurfaceUpdate& update, Status& statusOut)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    if (!d->updateReady) {
+        return false;
+    }
+    update.fullReset = d->fullReset;
+    update.collisionFrame = std::move(d->pendingCollisionFrame);
+    update.removedRegions = std::move(d->pendingRemovedRegions);
+    update.bricks.clear();
+    update.bricks.reserve(d->pendingBricks.size());
+    for (auto& [index, mesh] : d->pendingBricks) {
+        update.bricks.push_back({index, std::move(mesh)});
+    }
+    update.pcbMap = std::move(d->pendingPcbMap);
+    statusOut = d->updateStatus;
+    d->dropPendingUpdate();
+    return true;
+}
+
+void MillingTridexel::Private::dropPendingUpdate()
+{
+    pendingBricks.clear();
+    pendingPcbMap.reset();
+    pendingCollisionFrame.reset();
+    pendingRemovedRegions.reset();
+    fullReset = false;
+    updateReady = false;
 }
 
 std::shared_ptr<const std::vector<PathSegment>> MillingTridexel::toolpath() const

@@ -12,6 +12,8 @@
 
 #include "LoadOptions.h"
 #include "SurfaceMesh.h"
+#include "SurfaceUpdate.h"
+#include "ToolSurface.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
@@ -100,6 +102,18 @@ public:
     bool consumeSurface(SurfaceMesh& mesh);
     bool consumeSurface(SurfaceMesh& mesh, Status& statusOut);
     std::shared_ptr<const std::vector<PathSegment>> toolpath() const;
+    // With incremental surfaces: moves the merged pending update out (bricks
+    // in ascending index) with the status of its last extension. False, and
+    // both arguments untouched, when nothing is pending.
+    bool consumeSurfaceUpdate(SurfaceUpdate& update, Status& statusOut);
+
+    // The cutter of a status as a surface of revolution in the tool frame;
+    // empty without a valid tool. Throws the std::invalid_argument of
+    // ValidateToolGeometry for an impossible tool.
+    static SurfaceMesh toolSurface(const Status& status);
+    // Shoulder and shank, collar and holder of a mechanical tool; all empty
+    // otherwise.
+    static ToolAssemblySurface toolAssemblySurface(const Status& status);
 
     struct Private;
 

@@ -5,6 +5,7 @@
 #include "MillingTridexel.h"
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -46,6 +47,20 @@ struct MillingTridexel::Private
     std::shared_ptr<const std::vector<PathSegment>> toolpath;
     SurfaceMesh surface;
     bool surfaceReady = false;
+
+    // The update slot: surface updates the consumer has not taken, merged
+    // per brick (the newest mesh of each), with the newest map and
+    // collision data and a full reset that stays set until taken.
+    std::map<std::uint64_t, SurfaceMesh> pendingBricks;
+    std::optional<PcbMapImage> pendingPcbMap;
+    std::shared_ptr<const CollisionFrame> pendingCollisionFrame;
+    std::shared_ptr<const RemovedRegionMesh> pendingRemovedRegions;
+    bool fullReset = false;
+    bool updateReady = false;
+    Status updateStatus;
+
+    // Empties the update slot.
+    void dropPendingUpdate();
 
     Hooks hooks;
 

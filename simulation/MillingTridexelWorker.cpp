@@ -5,6 +5,7 @@
 #include "DualContour.h"
 #include "MillingTridexelState.h"
 #include "ProgramReader.h"
+#include "SurfaceUpdate.h"
 #include "TriDexelStock.h"
 
 #include <chrono>
@@ -167,7 +168,14 @@ private:
                              !program.cylinderStock && !turnsStock(program);
             stock.emplace(program.stockMin, program.stockMax, work.cellSize, options);
             created = Clock::now();
-            SurfaceMesh surface = buildDualContourMesh(*stock, nullptr);
+            incremental = work.options.incrementalSurface;
+            SurfaceMesh surface;
+            SurfaceUpdate update;
+            if (incremental) {
+                buildSurfaceUpdate(update, *stock, true);
+            } else {
+                surface = buildDualContourMesh(*stock, nullptr);
+            }
             std::lock_guard<std::mutex> lock(s.mutex);
             if (s.loadGeneration != generation) {
                 return; // a newer load or a cancel arrived meanwhile
@@ -189,7 +197,11 @@ private:
             s.sourceCursors = std::move(cursors);
             fillPose(st, program, 0);
             s.targetMove = 0;
-            publish(std::move(surface));
+            if (incremental) {
+                publishUpdate(std::move(update));
+            } else {
+                publish(std::move(surface));
+            }
             lastSurface = Clock::now();
             position = 0;
         } catch (const std::exception& e) {
@@ -215,9 +227,15 @@ private:
                 s.hooks.afterCut();
             }
             std::optional<SurfaceMesh> surface;
+            std::optional<SurfaceUpdate> update;
             if (first == 0 || end == snapshot.target || end == total ||
                 cutEnd - lastSurface >= std::chrono::milliseconds(200)) {
-                surface = buildDualContourMesh(*stock, nullptr);
+                if (incremental) {
+                    update.emplace();
+                    buildSurfaceUpdate(*update, *stock, false);
+                } else {
+                    surface = buildDualContourMesh(*stock, nullptr);
+                }
                 lastSurface = Clock::now();
             }
             {
@@ -246,6 +264,9 @@ private:
                 if (surface) {
                     publish(std::move(*surface));
                 }
+                if (update) {
+                    publishUpdate(std::move(*update));
+                }
                 if (end == snapshot.target) {
                     s.pauseRequested = false;
                 }
@@ -272,11 +293,47 @@ private:
         s.surfaceReady = true;
     }
 
+    // Under the lock: the stock forgets the dirt the update carries (an
+    // update that is never published leaves its bricks dirty), and the
+    // update is merged into the slot.
+    void publishUpdate(SurfaceUpdate&& update)
+    {
+        for (const BrickMesh& brick : update.bricks) {
+            stock->brickDirty[brick.brickIndex] = 0;
+        }
+        if (update.pcbMap && stock->pcbMap) {
+            stock->pcbMap->changed = false;
+        }
+        s.updateStatus = s.status;
+        if (update.fullReset) {
+            s.pendingBricks.clear();
+            s.pendingPcbMap.reset();
+            s.fullReset = true;
+        }
+        if (update.fullReset || !update.bricks.empty() || update.pcbMap || update.collisionFrame ||
+            update.removedRegions) {
+            s.updateReady = true;
+        }
+        if (update.pcbMap) {
+            s.pendingPcbMap = std::move(update.pcbMap);
+        }
+        if (update.collisionFrame) {
+            s.pendingCollisionFrame = std::move(update.collisionFrame);
+        }
+        if (update.removedRegions) {
+            s.pendingRemovedRegions = std::move(update.removedRegions);
+        }
+        for (BrickMesh& brick : update.bricks) {
+            s.pendingBricks[brick.brickIndex] = std::move(brick.mesh);
+        }
+    }
+
     MillingTridexel::Private& s;
     ParsedProgram program;
     std::optional<TriDexelStock> stock;
     std::uint64_t position = 0;
     bool dirty = false;
+    bool incremental = false;
     std::uint64_t generation = 0;
     Clock::time_point created;
     Clock::time_point lastSurface;
