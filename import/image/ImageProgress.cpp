@@ -4,6 +4,7 @@
 #include "ImageCurves.h"
 #include "ImageDither.h"
 #include "ImageMat.h"
+#include "ImageOutline.h"
 #include "ImageTrace.h"
 #include "Mesh.h"
 
@@ -176,4 +177,15 @@ std::vector<cv::Point_<double>>
 ImageProgress::catMullRomSpine(std::vector<cv::Point_<double>> points)
 {
     return imagecurves::catmullRom(points);
+}
+
+Mesh* ImageProgress::toGetOutlineImage(Mesh* mesh, double threshold1, double threshold2)
+{
+    return imageoutline::outlineMesh(mesh, threshold1, threshold2);
+}
+
+QPainterPath ImageProgress::getOutlineImage(QImage image, double threshold1, double threshold2,
+                                            float width, float height)
+{
+    return imageoutline::outlinePath(image, threshold1, threshold2, width, height);
 }

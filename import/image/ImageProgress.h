@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainterPath>
 
 #include <opencv2/core/types.hpp>
 
@@ -68,6 +69,13 @@ public:
     // Takes the named meshes out of the scene (previews are destroyed) and
     // forgets the last trace; an empty list or no scene changes nothing.
     void removeTraceMeshes(Scene* scene, const std::vector<std::string>& uuids);
+
+    // --- Canny outlines ---
+    // A new line mesh of the picture's edge contours (the caller's, not in
+    // any scene), or null.
+    static Mesh* toGetOutlineImage(Mesh* mesh, double threshold1, double threshold2);
+    static QPainterPath getOutlineImage(QImage image, double threshold1, double threshold2,
+                                        float width, float height);
 
     // --- curve helpers ---
     static std::vector<float> calculate_bezier_point(float t, std::vector<float> p0,
