@@ -16,7 +16,10 @@ set(allowed
   "cutsim::CNC::"
   "cutsim::BuildToolProfile("
   "cutsim::ValidateRevolutionProfile("
-  "cutsim::BuildRevolutionMesh(")
+  "cutsim::BuildRevolutionMesh("
+  "cutsim::CompressVolume::Remove("
+  "cutsim::BuildDexelMapsOpenCL("
+  "cutsim::BuildDexelMaps360OpenCL(")
 
 string(REPLACE "\n" ";" lines "${symbols}")
 set(stray)
