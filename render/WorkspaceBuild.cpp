@@ -1,4 +1,5 @@
 #include "WorkspaceBuild.h"
+#include "WorkspacePreviewContext.h"
 
 #include "Application.h"
 #include "CustomCubeGizmo.h"
@@ -187,6 +188,7 @@ void buildWorkspace(Application& app, cutsim::PreviewBackend backend)
     options.cellSize[0] = 0.2;
     options.cellSize[1] = 0.4;
     app.dexelVisualizer->Initialize(options);
+    app.dexelVisualizer->SetContext(workspacePreviewContext());
     app.gcodeViewer = std::make_unique<Controller::GcodeViewer>();
 
     installWorkspaceHooks(app);

@@ -275,6 +275,8 @@ void Application::draw(float frameTime)
 
 void Application::releaseGL()
 {
+    if (dexelVisualizer)
+        dexelVisualizer->releaseGL();
     gBuffer.reset();
     colorTarget.reset();
 }

@@ -1,57 +1,105 @@
 #pragma once
-// The machining-preview facade the 3D workspace owns: the one object through
-// which the program will show the tri-dexel simulation of its G-code in the
-// view. Only the tri-dexel backend exists, so it always stays selected. The
-// playback itself is not wired in yet: the facade keeps its settings and
-// reports that nothing is being cut. Main (GL) thread only.
+// The machining-preview facade the 3D workspace owns: the one object
+// through which the program shows the tri-dexel simulation of its G-code in
+// the view. Only the tri-dexel backend exists, so it always stays selected;
+// the facade remembers every setting it is given so that it can hand them
+// to a new backend and re-apply them after each load. User-interface
+// thread only, with the view's OpenGL context current for Draw and
+// releaseGL.
+
+#include "MillingTridexelPreview.h"
+#include "PreviewContext.h"
+#include "PreviewTypes.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace cutsim {
-
-enum class PreviewBackend : int32_t {
-    OpenCLVolume = 0, // not part of this system; never selected
-    TriDexel = 1,
-};
-
-enum class ResultView : int32_t {
-    Plain = 0,
-    CollisionMarks = 1,
-};
-
-struct DexelVisualizerOptions
-{
-    int64_t reserved = 0;
-    bool forceCylinderStock = false;
-    const char* title = "Dexel Volume Raymarch Viewer";
-    // Dexel cell size in millimetres: three-axis, four-axis projects.
-    double cellSize[2] = {0.2, 0.4};
-};
 
 class DexelVisualizer
 {
 public:
-    DexelVisualizer() = default;
+    DexelVisualizer();
     DexelVisualizer(const DexelVisualizer&) = delete;
     DexelVisualizer& operator=(const DexelVisualizer&) = delete;
-    virtual ~DexelVisualizer() = default;
+    virtual ~DexelVisualizer();
 
-    // Copies the options and clears `needsInitialize`.
+    // The project facts and the camera, installed by the workspace.
+    void SetContext(PreviewContext context);
     void Initialize(const DexelVisualizerOptions& options);
     // The value is not used: the tri-dexel backend stays selected.
     void SetBackend(PreviewBackend) {}
     PreviewBackend GetBackend() const { return backend; }
-    bool IsCutting() const { return false; }
-    bool IsFinalResultComputing() const { return false; }
-    // Advance and draw the preview of this frame; both initialise first
-    // while that is pending.
+    // Stop, then SetBackend: nothing else changes with this backend.
+    void SetBackendForTesting(PreviewBackend value, bool allowCpuFallback);
+    // There is no backend to fall back from.
+    void BeginCpuFallback(const std::string&) {}
+    void UpdateCpuStandby();
+    void Stop();
+    void SetGCode(const std::string& text);
+    void SetGCode(const std::string& text, PreviewRunMode mode);
+    void SetGCode(const std::string& text, PreviewRunMode mode, PreviewMaterial material);
+    // Checked first: a wrong size throws std::invalid_argument and neither
+    // the facade nor the backend keeps anything.
+    void SetDisplayTexture(int width, int height, const std::vector<std::uint8_t>& rgba);
+    void StartCut();
+    void PauseCut();
+    // Per frame: Update then Draw; both initialise first while pending.
     void Update();
     void Draw();
+    // Frees the backend's OpenGL objects; the view's context must be current.
+    void releaseGL();
+    void SetResultView(ResultView view);
+    void SetVisible(bool on);
+    void SetControlsVisible(bool on);
+    void SetToolVisible(bool on);
+    void SetTextureVisible(bool on);
+    void SetPathLineVisible(bool on);
+    void SetDoubleSpeed(bool on);
+    void SetSimulationSpeedLevel(int level);
+    bool IsCutting() const;
+    bool IsPlaying() const;
+    bool IsFinalResultComputing() const;
+    int GetPreviewLoadState() const;
+    std::string GetPreviewLoadError() const;
+    bool IsStockVisible() const;
+    bool IsPreviewReady() const;
+    float GetCurrentProgress() const;
+    // A value that is not finite is ignored.
+    void FastMoveToPercent(float p);
+    void SeekToPercent(float p);
+
+    // The backend, for the callers that reach past the facade (source
+    // cursors) and for tests.
+    MillingTridexelPreview* Preview() const { return preview.get(); }
 
     PreviewBackend backend = PreviewBackend::TriDexel;
     DexelVisualizerOptions options;
     bool needsInitialize = true;
     ResultView resultView = ResultView::CollisionMarks;
+    bool programActive = false;
+    bool programForwarded = false;
+    bool visible = true;
+    bool controlsVisible = false;
+    bool toolVisible = true;
+    bool textureVisible = true;
+    bool pathLineVisible = true;
+    int speedLevel = 0;
+    int displayTextureWidth = 0;
+    int displayTextureHeight = 0;
+    std::vector<std::uint8_t> displayTexture;
+
+private:
+    void ensurePreview();
+
+    std::unique_ptr<MillingTridexelPreview> preview;
+    PreviewContext context;
 };
+
+// One frame of the stand-alone viewer on a process-wide facade; needs a
+// current OpenGL context. Nothing in the program calls it.
+void ShowDexelMillingApp(const DexelVisualizerOptions& options);
 
 } // namespace cutsim

@@ -1,0 +1,24 @@
+#include "WorkspacePreviewContext.h"
+
+#include "Application.h"
+#include "ProjectManager.h"
+
+cutsim::PreviewContext workspacePreviewContext()
+{
+    cutsim::PreviewContext context;
+    context.project = [] {
+        const ProjectInfo& info = ProjectManager::getInstance().getProjectInfo();
+        cutsim::PreviewProjectFacts facts;
+        facts.fourAxis = info.b4DType;
+        facts.machiningSide = info.emCurMachiningAngle;
+        facts.stockShape = static_cast<int>(info.stStockInfo.StockShape);
+        const QByteArray& picture = info.stStockInfo.material.materialPic;
+        facts.materialPicture.assign(picture.constData(), static_cast<std::size_t>(picture.size()));
+        return facts;
+    };
+    context.camera = []() -> const Camera* {
+        const Application* app = Application::this_instance;
+        return app ? app->camera.get() : nullptr;
+    };
+    return context;
+}
