@@ -1,5 +1,6 @@
 #include "cutsim/CompressVolume.h"
 
+#include "AngleKey.h"
 #include "DexelOps.h"
 
 #include <algorithm>
@@ -97,23 +98,10 @@ const std::vector<CollisionRange>& CompressVolume::GetCollisionRanges(CollisionK
 void CompressVolume::Remove(const ToolAngleMap& tools, const glm::vec3& position,
                             float angleDegrees, const glm::vec3&, float, float)
 {
-    const auto it = tools.find(volumeAngleKey(angleDegrees));
+    const auto it = tools.find(angleKey(angleDegrees));
     if (it == tools.end())
         return;
     StampTool(*this, it->second, position);
-}
-
-int volumeAngleKey(float angleDegrees)
-{
-    float a = std::fmod(angleDegrees, 360.0f);
-    if (a < 0.0f)
-        a += 360.0f;
-    a = std::fmod(a, 360.0f);
-    if (a < 0.0f)
-        a += 360.0f;
-    if (!std::isfinite(a))
-        return 0;
-    return static_cast<int>(std::lround(a) % 360);
 }
 
 } // namespace cutsim

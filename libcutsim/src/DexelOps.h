@@ -24,7 +24,4 @@ void StampToolRows(CompressVolume& volume, const Tool& tool, const glm::vec3& po
 void RecordCollisions(CompressVolume& volume, const Tool& part, const glm::vec3& position,
                       std::int64_t firstRow, std::int64_t endRow, CollisionKind kind);
 
-// The whole-degree key, 0 to 359, of an angle (359.6 files under 0).
-int volumeAngleKey(float angleDegrees);
-
 } // namespace cutsim

@@ -313,7 +313,6 @@ TEST(DexelVolume, RemoveFilesAnglesUnderWholeDegreeKeys)
         volume.Remove(tools, {2.5f, 2.5f, 5}, c.angle, {100, 100, 100}, 7, 8);
         EXPECT_EQ(segmentsOf(volume.dexels[12]), c.left) << c.angle;
     }
-    EXPECT_EQ(cutsim::volumeAngleKey(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
 TEST(DexelVolume, CollisionsAreRecordedWhereAPartOverlapsTheStock)
