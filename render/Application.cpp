@@ -13,6 +13,7 @@
 #include "Camera.h"
 #include "FrameBuffer.h"
 #include "GcodeViewer.h"
+#include "ImageProgress.h"
 #include "LoadingManager.h"
 #include "MeshDashedLineMaterial.h"
 #include "MeshOutlineMaterial.h"
@@ -29,6 +30,7 @@
 #include "Screw2DGenerator.h"
 #include "Thread3DGenerator.h"
 #include "VPathGenerator.h"
+#include "WorkspaceServices.h"
 
 Application* Application::this_instance = nullptr;
 

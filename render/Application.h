@@ -39,6 +39,7 @@ class Camera;
 class CDLOD;
 class CustomCubeGizmo;
 class FrameBuffer;
+class ImageProgress;
 class LaserPathGenerator;
 class LoadingManager;
 class MeshDashedLineMaterial;
@@ -55,6 +56,7 @@ class PostPassAO;
 class RotationVReliefGenerator;
 class Thread3DGenerator;
 class VPathGenerator;
+class WorkspaceServices;
 enum class LoadFormat;
 namespace Controller {
 class GcodeViewer;
@@ -226,6 +228,8 @@ public:
     std::unique_ptr<Scene> scene;
     std::unique_ptr<Scene> secondScene;
     std::unique_ptr<LoadingManager> loadingManager;
+    // The image processor of image meshes; the loader uses it too.
+    std::unique_ptr<ImageProgress> imageProgress;
     std::unique_ptr<FrameBuffer> gBuffer;
     std::unique_ptr<FrameBuffer> colorTarget;
     // The anti-aliasing pass; none when its shader files could not be read.
@@ -258,6 +262,9 @@ public:
 
     // The view installed for the scene, and the hub connections.
     SceneView sceneView;
+    // This workspace's answer to the facade and the commands, bound while
+    // the workspace stands.
+    std::unique_ptr<WorkspaceServices> services;
     std::vector<boost::signals2::connection> hubConnections;
 
     // --- Off-screen pictures (ApplicationOffscreen.cpp) ---

@@ -4,6 +4,7 @@
 // drag starts from, and the workspace commits the accumulated transform of a
 // drag as one undo step. Main thread only.
 
+#include "GizmoMath.h"
 #include "ObjectTransform.h"
 
 #include <glm/mat4x4.hpp>
@@ -28,6 +29,13 @@ public:
     // their world matrices as the start of the next drag, and shows the
     // gizmo while something is bound.
     void bind(std::vector<Mesh*> meshes);
+    // Binds again to the meshes it holds.
+    void rebind() { bind(boundMeshes); }
+    // Stores the operation (in planar mode a move becomes the XY move, a
+    // rotation the Z rotation, a scale the XY scale) and binds again.
+    void setMode(int operation);
+    // The handles are recomputed at the next frame.
+    void forceUpdate() { updatePending = true; }
     // Whether the mouse is over a handle; no handles are drawn yet.
     bool isMouseOver(Camera* camera) const;
     // The per-frame update of the handles.
@@ -43,6 +51,14 @@ public:
     // Bits 0-2 move, 3-5 rotate, above: scale, of the handle in use.
     int operationBits = 0;
     bool visible = false;
+    // The operation of the handles (ImGuizmo bits), the anchor mode (0 the
+    // centre of the bound meshes' box), planar mode (a drawing or an image
+    // is bound) and the gizmo matrix, whose translation is the anchor.
+    int operation = ImGuizmo::TRANSLATE;
+    int anchorMode = 0;
+    bool planar = false;
+    glm::mat4 matrix{1.0f};
+    bool updatePending = false;
 };
 
 } // namespace Gizmo

@@ -23,6 +23,7 @@
 #include "FrameBuffer.h"
 #include "GbufferMaterial.h"
 #include "GcodeViewer.h"
+#include "ImageProgress.h"
 #include "LoadingManager.h"
 #include "Mesh.h"
 #include "MeshBasicMaterial.h"
@@ -111,7 +112,8 @@ void buildWorkspace(Application& app, cutsim::PreviewBackend backend)
     app.secondScene = std::make_unique<Scene>();
     Scene& main = *app.scene;
     main.gbufferMaterial = new GbufferMaterial();
-    app.loadingManager = std::make_unique<LoadingManager>(nullptr);
+    app.imageProgress = std::make_unique<ImageProgress>();
+    app.loadingManager = std::make_unique<LoadingManager>(app.imageProgress.get());
     Sigs::get();
     TextureManager::get();
     say("scene Init");
@@ -241,6 +243,7 @@ void tearDownWorkspace(Application& app)
     app.cdlod.reset();
     app.dexelVisualizer.reset();
     app.loadingManager.reset();
+    app.imageProgress.reset();
     app.gcodeViewer.reset();
 
     Sigs::release();

@@ -6,11 +6,13 @@
 // - meshes ask whether the main scene picks STEP faces one by one;
 // - mirror copies pivot on the file loader's content box;
 // - a recorded command marks the project changed;
+// - the facade and the commands reach the workspace as WorkspaceServices;
 // - the project files write and read the main scene and render the
 //   thumbnail.
 #include "WorkspaceHooks.h"
 
 #include "Application.h"
+#include "ApplicationWorkspace.h"
 #include "GizmoCollection.h"
 #include "GizmoController.h"
 #include "WorkspaceImages.h"
@@ -27,6 +29,8 @@
 
 void installWorkspaceHooks(Application& app)
 {
+    app.services = std::make_unique<ApplicationWorkspace>(app);
+    WorkspaceServices::bind(app.services.get());
     app.sceneView.camera = app.camera.get();
     app.sceneView.mainScene = app.scene.get();
     app.sceneView.bindGizmo = [&app](const std::vector<Mesh*>& meshes) {
@@ -64,6 +68,8 @@ void installWorkspaceHooks(Application& app)
 
 void removeWorkspaceHooks(Application& app)
 {
+    WorkspaceServices::unbind(app.services.get());
+    app.services.reset();
     if (SceneView::current() == &app.sceneView)
         SceneView::install(nullptr);
     app.sceneView = SceneView();

@@ -1,0 +1,261 @@
+#include "ApplicationWorkspace.h"
+
+#include "Application.h"
+#include "GizmoCollection.h"
+#include "GizmoController.h"
+
+#include "ImageProgress.h"
+#include "LoadingManager.h"
+#include "Scene.h"
+
+#include <algorithm>
+
+Scene* ApplicationWorkspace::scene()
+{
+    return app.scene.get();
+}
+
+Camera* ApplicationWorkspace::camera()
+{
+    return app.camera.get();
+}
+
+void ApplicationWorkspace::bindGizmo(const std::vector<Mesh*>& meshes)
+{
+    if (app.gizmoController)
+        app.gizmoController->bind(meshes);
+}
+
+void ApplicationWorkspace::rebindGizmo()
+{
+    if (app.gizmoController)
+        app.gizmoController->rebind();
+}
+
+void ApplicationWorkspace::forceGizmoUpdate()
+{
+    if (app.gizmoController)
+        app.gizmoController->forceUpdate();
+}
+
+int ApplicationWorkspace::gizmoOperation() const
+{
+    return app.gizmoController ? app.gizmoController->operation : 0;
+}
+
+void ApplicationWorkspace::setGizmoOperation(int operation)
+{
+    if (app.gizmoController)
+        app.gizmoController->setMode(operation);
+}
+
+int ApplicationWorkspace::gizmoAnchorMode() const
+{
+    return app.gizmoController ? app.gizmoController->anchorMode : 0;
+}
+
+void ApplicationWorkspace::setGizmoAnchorMode(int mode)
+{
+    if (app.gizmoController)
+        app.gizmoController->anchorMode = mode;
+}
+
+bool ApplicationWorkspace::gizmoPlanar() const
+{
+    return app.gizmoController && app.gizmoController->planar;
+}
+
+glm::mat4 ApplicationWorkspace::gizmoMatrix() const
+{
+    return app.gizmoController ? app.gizmoController->matrix : glm::mat4(1.0f);
+}
+
+bool ApplicationWorkspace::hasGizmoCollection() const
+{
+    return app.gizmoCollection != nullptr;
+}
+
+void ApplicationWorkspace::setWorkAreaSize(const glm::vec3& size)
+{
+    if (app.gizmoCollection)
+        app.gizmoCollection->set_value(size);
+}
+
+void ApplicationWorkspace::placeGizmosForHalfSize(const glm::vec3& half)
+{
+    if (app.gizmoCollection)
+        app.gizmoCollection->updatePositionWithHalfSize(half);
+}
+
+void ApplicationWorkspace::updateRulerMesh(const glm::vec4& area, float scale)
+{
+    if (app.gizmoCollection)
+        app.gizmoCollection->updateRulerMesh(area, scale);
+}
+
+std::vector<Mesh*> ApplicationWorkspace::gizmoMeshes() const
+{
+    return app.gizmoCollection ? app.gizmoCollection->partMeshes : std::vector<Mesh*>();
+}
+
+void ApplicationWorkspace::selectAxis(const glm::vec3& point)
+{
+    if (app.gizmoCollection)
+        app.gizmoCollection->selectAxis(point);
+}
+
+void ApplicationWorkspace::setWorkAreaExtent(float x, float y)
+{
+    app.workAreaExtent[0] = x;
+    app.workAreaExtent[1] = y;
+}
+
+PathGenerator* ApplicationWorkspace::pathGenerator()
+{
+    return app.pathGenerator.get();
+}
+
+ImageProgress* ApplicationWorkspace::imageProgress()
+{
+    return app.imageProgress.get();
+}
+
+cutsim::DexelVisualizer* ApplicationWorkspace::preview()
+{
+    return app.dexelVisualizer.get();
+}
+
+std::vector<std::string> ApplicationWorkspace::open(const std::wstring& path, LoadFormat format,
+                                                    bool lift)
+{
+    return app.open(path, format, lift);
+}
+
+std::string ApplicationWorkspace::openError() const
+{
+    return app.loadingManager ? app.loadingManager->lastError() : unboundText();
+}
+
+bool ApplicationWorkspace::saveScene(const std::string& path, std::string& error)
+{
+    if (!app.scene) {
+        error = unboundText();
+        return false;
+    }
+    return app.scene->save(path, &error);
+}
+
+bool ApplicationWorkspace::loadScene(const std::string& path, std::string& error)
+{
+    if (!app.scene) {
+        error = unboundText();
+        return false;
+    }
+    return app.scene->load(path, &error);
+}
+
+bool ApplicationWorkspace::requestOffscreenPicture(const std::vector<std::string>& uuids, int width,
+                                                   int height, int preset, bool flag,
+                                                   PictureDone done)
+{
+    // The view's next frame serves it; without a view it waits unanswered,
+    // and the caller's own time limit ends the wait.
+    app.requestOffscreenScreenshot(uuids, width, height, preset, flag, std::move(done));
+    return true;
+}
+
+void ApplicationWorkspace::cancelOffscreenPicture()
+{
+    if (app.hasOffscreenRequest())
+        app.takeOffscreenRequest();
+}
+
+int ApplicationWorkspace::creationMode() const
+{
+    return app.placementMode;
+}
+
+void ApplicationWorkspace::setCreationMode(int mode)
+{
+    app.placementMode = mode;
+}
+
+std::array<float, 8> ApplicationWorkspace::graphicSizes() const
+{
+    return app.graphicParameters;
+}
+
+void ApplicationWorkspace::setGraphicSizes(const std::array<float, 8>& sizes)
+{
+    app.graphicParameters = sizes;
+}
+
+std::array<float, 8> ApplicationWorkspace::modelSizes() const
+{
+    return app.modelParameters;
+}
+
+void ApplicationWorkspace::setModelSizes(const std::array<float, 8>& sizes)
+{
+    app.modelParameters = sizes;
+}
+
+bool ApplicationWorkspace::creationFourAxis() const
+{
+    return app.placementFlag;
+}
+
+void ApplicationWorkspace::setCreationFourAxis(bool on)
+{
+    app.placementFlag = on;
+}
+
+void ApplicationWorkspace::addGraphicPlacement(GraphicPlacement place)
+{
+    app.graphicPlacementCallbacks.push_back(std::move(place));
+}
+
+void ApplicationWorkspace::clearGraphicPlacements()
+{
+    app.graphicPlacementCallbacks.clear();
+}
+
+std::size_t ApplicationWorkspace::graphicPlacementCount() const
+{
+    return app.graphicPlacementCallbacks.size();
+}
+
+void ApplicationWorkspace::addModelPlacement(ModelPlacement place)
+{
+    app.modelPlacementCallbacks.push_back(std::move(place));
+}
+
+void ApplicationWorkspace::clearModelPlacements()
+{
+    app.modelPlacementCallbacks.clear();
+}
+
+std::size_t ApplicationWorkspace::modelPlacementCount() const
+{
+    return app.modelPlacementCallbacks.size();
+}
+
+glm::vec3 ApplicationWorkspace::backgroundColor() const
+{
+    return app.backgroundColor;
+}
+
+void ApplicationWorkspace::setBackgroundColor(const glm::vec3& colour)
+{
+    app.backgroundColor = colour;
+}
+
+int ApplicationWorkspace::centerToCenterMode() const
+{
+    return app.centerToCenterMode;
+}
+
+void ApplicationWorkspace::setCenterToCenterMode(int mode)
+{
+    app.centerToCenterMode = mode;
+}

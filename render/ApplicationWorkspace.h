@@ -1,0 +1,71 @@
+#pragma once
+// The workspace owner's answer to WorkspaceServices: every operation reaches
+// the parts of one Application. Bound while the workspace is built, unbound
+// before its parts go (WorkspaceHooks).
+
+#include "WorkspaceServices.h"
+
+class Application;
+
+class ApplicationWorkspace : public WorkspaceServices
+{
+public:
+    explicit ApplicationWorkspace(Application& app) : app(app) {}
+
+    Scene* scene() override;
+    Camera* camera() override;
+
+    void bindGizmo(const std::vector<Mesh*>& meshes) override;
+    void rebindGizmo() override;
+    void forceGizmoUpdate() override;
+    int gizmoOperation() const override;
+    void setGizmoOperation(int operation) override;
+    int gizmoAnchorMode() const override;
+    void setGizmoAnchorMode(int mode) override;
+    bool gizmoPlanar() const override;
+    glm::mat4 gizmoMatrix() const override;
+
+    bool hasGizmoCollection() const override;
+    void setWorkAreaSize(const glm::vec3& size) override;
+    void placeGizmosForHalfSize(const glm::vec3& half) override;
+    void updateRulerMesh(const glm::vec4& area, float scale) override;
+    std::vector<Mesh*> gizmoMeshes() const override;
+    void selectAxis(const glm::vec3& point) override;
+    void setWorkAreaExtent(float x, float y) override;
+
+    PathGenerator* pathGenerator() override;
+    ImageProgress* imageProgress() override;
+    cutsim::DexelVisualizer* preview() override;
+
+    std::vector<std::string> open(const std::wstring& path, LoadFormat format, bool lift) override;
+    std::string openError() const override;
+    bool saveScene(const std::string& path, std::string& error) override;
+    bool loadScene(const std::string& path, std::string& error) override;
+
+    bool requestOffscreenPicture(const std::vector<std::string>& uuids, int width, int height,
+                                 int preset, bool flag, PictureDone done) override;
+    void cancelOffscreenPicture() override;
+
+    int creationMode() const override;
+    void setCreationMode(int mode) override;
+    std::array<float, 8> graphicSizes() const override;
+    void setGraphicSizes(const std::array<float, 8>& sizes) override;
+    std::array<float, 8> modelSizes() const override;
+    void setModelSizes(const std::array<float, 8>& sizes) override;
+    bool creationFourAxis() const override;
+    void setCreationFourAxis(bool on) override;
+    void addGraphicPlacement(GraphicPlacement place) override;
+    void clearGraphicPlacements() override;
+    std::size_t graphicPlacementCount() const override;
+    void addModelPlacement(ModelPlacement place) override;
+    void clearModelPlacements() override;
+    std::size_t modelPlacementCount() const override;
+
+    glm::vec3 backgroundColor() const override;
+    void setBackgroundColor(const glm::vec3& colour) override;
+    int centerToCenterMode() const override;
+    void setCenterToCenterMode(int mode) override;
+
+private:
+    Application& app;
+};

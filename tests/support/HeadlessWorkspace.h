@@ -1,0 +1,242 @@
+#pragma once
+// A 3D workspace without a view or GL context, bound as WorkspaceServices
+// for as long as it lives: a real main scene with the floor grid ("grid"),
+// the axis marker ("axishelper") and one active coordinate system at the
+// origin, a camera, the real 2.5D generator, a gizmo and gizmo collection
+// that record what they are told, and a loader and picture service that a
+// test can replace. Not to be confused with WorkspaceHost, which plays the
+// GL view around a real Application.
+//
+// Links: workspace_commands, toolpath_engine, import.
+
+#include "AxisHelper.h"
+#include "Camera.h"
+#include "GridMesh.h"
+#include "LoadingManager.h"
+#include "Mesh.h"
+#include "MeshHelper.h"
+#include "MeshType.h"
+#include "OpenedMeshes.h"
+#include "PathGenerator.h"
+#include "Scene.h"
+#include "WorkspaceServices.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/vec2.hpp>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class HeadlessWorkspace : public WorkspaceServices
+{
+public:
+    // Reads a file into new meshes, or returns none with a reason.
+    using Loader = std::function<std::vector<Mesh*>(const std::wstring& path, LoadFormat format,
+                                                    std::string& error)>;
+    // Serves a picture request: returns whether it will answer; may call
+    // `done` now or later (answerPicture does it for a stored request).
+    using PictureService = std::function<bool(const std::vector<std::string>& uuids, int width,
+                                              int height, int preset, PictureDone done)>;
+
+    // A grid from gridMin to gridMax (world), bound at once.
+    explicit HeadlessWorkspace(const glm::vec3& gridMin = glm::vec3(-200.0f, -200.0f, -5.0f),
+                               const glm::vec3& gridMax = glm::vec3(200.0f, 200.0f, 5.0f))
+        : mainScene(std::make_unique<Scene>()), mainCamera(std::make_unique<Camera>(800.0f, 600.0f))
+    {
+        Mesh* grid = MeshHelper::createGridCube2(gridMin, gridMax, glm::vec3(0.529f));
+        // The factory draws the outline at its default size: refit it too.
+        if (auto* box = dynamic_cast<GridMesh*>(grid))
+            box->changeTo(gridMin, gridMax);
+        grid->name = "grid";
+        grid->pickable = false;
+        grid->updateBoundingBox();
+        mainScene->addNoSave(grid);
+        auto* axis = new AxisHelper();
+        axis->show(false);
+        axis->pickable = false;
+        mainScene->addNoSave(axis);
+        coordinateId = mainScene->addCoordinate(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f),
+                                                glm::vec3(0.0f, 0.0f, 1.0f), "");
+        mainScene->activateCoordinate(coordinateId);
+        generator = std::make_unique<PathGenerator>(mainScene.get());
+        loader = [this](const std::wstring& path, LoadFormat format, std::string& error) {
+            std::vector<Mesh*> meshes = files.load(path, format, false);
+            error = files.lastError();
+            return meshes;
+        };
+        pictures = [this](const std::vector<std::string>& uuids, int width, int height, int preset,
+                          PictureDone done) {
+            pendingPicture = PictureRequest{uuids, width, height, preset, std::move(done)};
+            return true;
+        };
+        WorkspaceServices::bind(this);
+    }
+
+    ~HeadlessWorkspace() override
+    {
+        WorkspaceServices::unbind(this);
+        // The generator holds the scene: it goes first.
+        generator.reset();
+        mainScene.reset();
+    }
+
+    // --- what tests read and replace ---
+    struct PictureRequest
+    {
+        std::vector<std::string> uuids;
+        int width = 0;
+        int height = 0;
+        int preset = 0;
+        PictureDone done;
+    };
+
+    Loader loader;
+    PictureService pictures;
+    PictureRequest pendingPicture;
+    std::string coordinateId;
+    std::unique_ptr<Scene> mainScene;
+    std::unique_ptr<Camera> mainCamera;
+    std::unique_ptr<PathGenerator> generator;
+    ImageProgress* images = nullptr;
+    LoadingManager files;
+    std::string lastOpenError;
+
+    // The gizmo, as told.
+    std::vector<Mesh*> gizmoBound;
+    int gizmoOp = 7;
+    int anchorMode = 0;
+    bool planar = false;
+    glm::mat4 gizmoAt{1.0f};
+    int gizmoUpdates = 0;
+    std::vector<std::array<float, 9>> gizmoTransforms;
+
+    // The gizmo collection, as told; `gizmoCollection` false plays a
+    // workspace without one.
+    bool gizmoCollection = true;
+    std::vector<glm::vec3> workAreaSizes;
+    std::vector<glm::vec3> halfSizes;
+    std::vector<glm::vec4> rulerAreas;
+    std::vector<Mesh*> collectionMeshes;
+    std::vector<glm::vec3> axisPoints;
+    glm::vec2 workAreaExtent{400.0f, 400.0f};
+
+    // Creation and view state.
+    int creation = CreationNone;
+    std::array<float, 8> graphic{};
+    std::array<float, 8> model{};
+    bool fourAxis = false;
+    std::vector<GraphicPlacement> graphicPlacements;
+    std::vector<ModelPlacement> modelPlacements;
+    glm::vec3 background{1.0f};
+    int centreMode = 0;
+
+    // Hands a stored picture request its picture; false when none waits.
+    bool answerPicture(const QImage& image)
+    {
+        PictureDone done = std::move(pendingPicture.done);
+        pendingPicture = PictureRequest();
+        if (!done)
+            return false;
+        done(image);
+        return true;
+    }
+
+    // --- WorkspaceServices ---
+    Scene* scene() override { return mainScene.get(); }
+    Camera* camera() override { return mainCamera.get(); }
+
+    void bindGizmo(const std::vector<Mesh*>& meshes) override
+    {
+        gizmoBound = meshes;
+        planar = false;
+        glm::AABB box;
+        for (Mesh* mesh : meshes) {
+            if (!mesh)
+                continue;
+            planar = planar || mesh->kind == MeshType::Vector2D || mesh->kind == MeshType::Image;
+            box.extend(mesh->getWorldBounds());
+        }
+        if (!box.isEmpty())
+            gizmoAt = glm::translate(glm::mat4(1.0f), box.getCenter());
+    }
+    void rebindGizmo() override { bindGizmo(std::vector<Mesh*>(gizmoBound)); }
+    void forceGizmoUpdate() override { ++gizmoUpdates; }
+    int gizmoOperation() const override { return gizmoOp; }
+    void setGizmoOperation(int operation) override
+    {
+        gizmoOp = operation;
+        rebindGizmo();
+    }
+    int gizmoAnchorMode() const override { return anchorMode; }
+    void setGizmoAnchorMode(int mode) override { anchorMode = mode; }
+    bool gizmoPlanar() const override { return planar; }
+    glm::mat4 gizmoMatrix() const override { return gizmoAt; }
+    void setGizmoTransform(const std::array<float, 9>& values) override
+    {
+        gizmoTransforms.push_back(values);
+    }
+
+    bool hasGizmoCollection() const override { return gizmoCollection; }
+    void setWorkAreaSize(const glm::vec3& size) override { workAreaSizes.push_back(size); }
+    void placeGizmosForHalfSize(const glm::vec3& half) override { halfSizes.push_back(half); }
+    void updateRulerMesh(const glm::vec4& area, float) override { rulerAreas.push_back(area); }
+    std::vector<Mesh*> gizmoMeshes() const override { return collectionMeshes; }
+    void selectAxis(const glm::vec3& point) override { axisPoints.push_back(point); }
+    void setWorkAreaExtent(float x, float y) override { workAreaExtent = glm::vec2(x, y); }
+
+    PathGenerator* pathGenerator() override { return generator.get(); }
+    ImageProgress* imageProgress() override { return images; }
+
+    std::vector<std::string> open(const std::wstring& path, LoadFormat format, bool lift) override
+    {
+        lastOpenError.clear();
+        if (!loader)
+            return {};
+        return addOpenedMeshes(*mainScene, loader(path, format, lastOpenError), lift);
+    }
+    std::string openError() const override { return lastOpenError; }
+    bool saveScene(const std::string& path, std::string& error) override
+    {
+        return mainScene->save(path, &error);
+    }
+    bool loadScene(const std::string& path, std::string& error) override
+    {
+        return mainScene->load(path, &error);
+    }
+
+    bool requestOffscreenPicture(const std::vector<std::string>& uuids, int width, int height,
+                                 int preset, bool, PictureDone done) override
+    {
+        return pictures ? pictures(uuids, width, height, preset, std::move(done)) : false;
+    }
+    void cancelOffscreenPicture() override { pendingPicture = PictureRequest(); }
+
+    int creationMode() const override { return creation; }
+    void setCreationMode(int mode) override { creation = mode; }
+    std::array<float, 8> graphicSizes() const override { return graphic; }
+    void setGraphicSizes(const std::array<float, 8>& sizes) override { graphic = sizes; }
+    std::array<float, 8> modelSizes() const override { return model; }
+    void setModelSizes(const std::array<float, 8>& sizes) override { model = sizes; }
+    bool creationFourAxis() const override { return fourAxis; }
+    void setCreationFourAxis(bool on) override { fourAxis = on; }
+    void addGraphicPlacement(GraphicPlacement place) override
+    {
+        graphicPlacements.push_back(std::move(place));
+    }
+    void clearGraphicPlacements() override { graphicPlacements.clear(); }
+    std::size_t graphicPlacementCount() const override { return graphicPlacements.size(); }
+    void addModelPlacement(ModelPlacement place) override
+    {
+        modelPlacements.push_back(std::move(place));
+    }
+    void clearModelPlacements() override { modelPlacements.clear(); }
+    std::size_t modelPlacementCount() const override { return modelPlacements.size(); }
+
+    glm::vec3 backgroundColor() const override { return background; }
+    void setBackgroundColor(const glm::vec3& colour) override { background = colour; }
+    int centerToCenterMode() const override { return centreMode; }
+    void setCenterToCenterMode(int mode) override { centreMode = mode; }
+};

@@ -1,0 +1,127 @@
+// The seam between the facade and the 3D workspace: what an unbound caller
+// gets, what the headless workspace answers, and the workspace owner's
+// binding for exactly as long as it stands.
+#include "Application.h"
+#include "HeadlessWorkspace.h"
+
+#include "AxisNodeMesh.h"
+#include "Geometry.h"
+#include "LoadingManager.h"
+#include "MeshBasicMaterial.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Mesh* seamFlatSquare(const char* name)
+{
+    auto* geometry = new Geometry();
+    geometry->position.data = {glm::vec3(0.0f), glm::vec3(10.0f, 0.0f, 0.0f),
+                               glm::vec3(10.0f, 10.0f, 0.0f)};
+    auto* mesh = new Mesh(geometry, new MeshBasicMaterial(glm::vec3(1.0f), ""), MeshType::Vector2D);
+    mesh->name = name;
+    return mesh;
+}
+
+} // namespace
+
+TEST(WorkspaceServicesSeam, UnboundOperationsEndQuietlyWithEmptyResults)
+{
+    ASSERT_FALSE(WorkspaceServices::isBound());
+    WorkspaceServices& idle = WorkspaceServices::get();
+    EXPECT_EQ(idle.scene(), nullptr);
+    EXPECT_EQ(idle.camera(), nullptr);
+    EXPECT_EQ(idle.pathGenerator(), nullptr);
+    EXPECT_TRUE(idle.gridBox().isEmpty());
+    EXPECT_TRUE(idle.open(L"part.stl", LoadFormat::ByExtension, false).empty());
+    std::string error;
+    EXPECT_FALSE(idle.saveScene("scene.bin", error));
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(idle.loadScene("scene.bin", error));
+    EXPECT_FALSE(error.empty());
+    bool answered = false;
+    EXPECT_FALSE(idle.requestOffscreenPicture({"a"}, 8, 6, 2, false,
+                                              [&](const QImage&) { answered = true; }));
+    EXPECT_FALSE(answered);
+    idle.setCreationMode(WorkspaceServices::CreationModel);
+    idle.addModelPlacement(
+        [](const glm::vec3&, float, float, float, float, float, float, float, float, bool) {});
+    EXPECT_EQ(idle.creationMode(), WorkspaceServices::CreationNone);
+    EXPECT_EQ(idle.modelPlacementCount(), 0u);
+}
+
+TEST(WorkspaceServicesSeam, HeadlessWorkspaceIsBoundWhileItLivesAndPlacesOpenedMeshes)
+{
+    {
+        HeadlessWorkspace workspace(glm::vec3(-50.0f, -30.0f, -10.0f),
+                                    glm::vec3(50.0f, 30.0f, 10.0f));
+        WorkspaceServices& services = WorkspaceServices::get();
+        ASSERT_EQ(&services, &workspace);
+        Scene* scene = services.scene();
+        ASSERT_NE(scene, nullptr);
+        ASSERT_FALSE(workspace.coordinateId.empty());
+        EXPECT_EQ(scene->currentCoordinateId, workspace.coordinateId);
+        EXPECT_NE(scene->getMeshByName("axishelper"), nullptr);
+        EXPECT_EQ(services.pathGenerator(), workspace.generator.get());
+        const glm::AABB grid = services.gridBox();
+        EXPECT_FLOAT_EQ(grid.min.x, -50.0f);
+        EXPECT_FLOAT_EQ(grid.max.z, 10.0f);
+
+        std::vector<std::wstring> asked;
+        workspace.loader = [&](const std::wstring& path, LoadFormat, std::string&) {
+            asked.push_back(path);
+            return std::vector<Mesh*>{seamFlatSquare("a"), seamFlatSquare("b")};
+        };
+        // Lifted: flat content rises by half the grid's height.
+        const std::vector<std::string> ids = services.open(L"a.dxf", LoadFormat::ByExtension, true);
+        ASSERT_EQ(ids.size(), 2u);
+        EXPECT_EQ(asked, std::vector<std::wstring>{L"a.dxf"});
+        Mesh* first = scene->getMeshById(ids[0]);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->parent,
+                  static_cast<Mesh*>(scene->getCoordinateById(workspace.coordinateId)));
+        EXPECT_FLOAT_EQ(first->localMatrix[3].z, 10.0f);
+
+        workspace.loader = [](const std::wstring&, LoadFormat, std::string& error) {
+            error = "The file is truncated.";
+            return std::vector<Mesh*>();
+        };
+        EXPECT_TRUE(services.open(L"bad.stl", LoadFormat::ByExtension, false).empty());
+        EXPECT_EQ(services.openError(), "The file is truncated.");
+    }
+    EXPECT_FALSE(WorkspaceServices::isBound());
+}
+
+TEST(WorkspaceServicesSeam, TheWorkspaceOwnerAnswersWhileItStands)
+{
+    {
+        Application app(800, 600);
+        WorkspaceServices& services = WorkspaceServices::get();
+        ASSERT_TRUE(WorkspaceServices::isBound());
+        EXPECT_EQ(services.scene(), app.scene.get());
+        EXPECT_EQ(services.camera(), app.camera.get());
+        EXPECT_EQ(services.pathGenerator(), app.pathGenerator.get());
+        EXPECT_NE(services.imageProgress(), nullptr);
+        EXPECT_FALSE(services.gridBox().isEmpty());
+
+        services.setBackgroundColor(glm::vec3(0.1f, 0.2f, 0.3f));
+        EXPECT_FLOAT_EQ(app.backgroundColor.y, 0.2f);
+        services.setCenterToCenterMode(2);
+        EXPECT_EQ(app.centerToCenterMode, 2);
+        services.setCreationMode(WorkspaceServices::CreationGraphic);
+        services.addGraphicPlacement(
+            [](const glm::vec3&, float, float, bool, float, float, float, float, float, float) {});
+        EXPECT_EQ(app.placementMode, Application::PlacementGraphic);
+        EXPECT_EQ(app.graphicPlacementCallbacks.size(), 1u);
+
+        bool answered = false;
+        EXPECT_TRUE(services.requestOffscreenPicture({"a"}, 8, 6, 2, false,
+                                                     [&](const QImage&) { answered = true; }));
+        EXPECT_TRUE(app.hasOffscreenRequest());
+        services.cancelOffscreenPicture();
+        EXPECT_FALSE(app.hasOffscreenRequest());
+        EXPECT_FALSE(answered);
+    }
+    EXPECT_FALSE(WorkspaceServices::isBound());
+}
