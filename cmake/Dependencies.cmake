@@ -23,7 +23,7 @@ set_target_properties(Qt5::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${_qt_
 find_package(fmt REQUIRED)
 find_package(glm REQUIRED)
 find_package(Boost 1.74 REQUIRED)
-find_package(OpenCV REQUIRED COMPONENTS core imgproc imgcodecs)
+find_package(OpenCV REQUIRED COMPONENTS core imgproc imgcodecs highgui)
 find_package(assimp REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(Fontconfig REQUIRED)

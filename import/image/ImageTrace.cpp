@@ -43,15 +43,21 @@ void placeOnImage(Mesh* mesh, Mesh* image)
 
 namespace imagetrace {
 
+cv::Mat greyMaskOf(const cv::Mat& rgba, double low, double high)
+{
+    cv::Mat colour, grey, mask;
+    cv::cvtColor(rgba, colour, cv::COLOR_BGRA2BGR);
+    cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
+    cv::inRange(grey, cv::Scalar(low), cv::Scalar(high), mask);
+    return mask;
+}
+
 bool greyMask(Mesh* image, double low, double high, cv::Mat& mask)
 {
     cv::Mat pixels;
     if (!image || !meshTextureToMat(image, pixels))
         return false;
-    cv::cvtColor(pixels, pixels, cv::COLOR_BGRA2BGR);
-    cv::Mat grey;
-    cv::cvtColor(pixels, grey, cv::COLOR_BGR2GRAY);
-    cv::inRange(grey, cv::Scalar(low), cv::Scalar(high), mask);
+    mask = greyMaskOf(pixels, low, high);
     return true;
 }
 

@@ -21,8 +21,11 @@ class Scene;
 
 namespace imagetrace {
 
-// 255 where the texture's grey level lies in [low, high], else 0; false
-// when the mesh has no readable texture.
+// 255 where the grey level of an RGBA picture (grey = 0.114 r + 0.587 g +
+// 0.299 b, the weights taken in the stored channel order) lies in
+// [low, high], else 0.
+cv::Mat greyMaskOf(const cv::Mat& rgba, double low, double high);
+// The same of the mesh's texture; false when it has no readable texture.
 bool greyMask(Mesh* image, double low, double high, cv::Mat& mask);
 
 // The outlines of the in-range regions (outlines and holes) through potrace.

@@ -91,7 +91,7 @@ TEST(ImageDither, ErrorDiffusionWeightsAndBorders)
 
 TEST(ImageDither, PicturesBecomeBlackAndWhiteKeepingAlpha)
 {
-    for (const QColor colour : {QColor(Qt::white), QColor(Qt::black)}) {
+    for (const QColor& colour : {QColor(Qt::white), QColor(Qt::black)}) {
         QImage image = filled(5, 4, colour);
         const QImage before = image;
         ImageProgress::toDotHandle(image);
