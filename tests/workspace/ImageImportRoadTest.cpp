@@ -1,0 +1,127 @@
+// End to end on a headless workspace: a PNG opened through the workspace's
+// loader becomes an image mesh in the active coordinate system that shows
+// grey and keeps its colour; the recorded trace command and the final trace
+// pass turn it into line meshes (the final ones under the active layer); an
+// oversized PNG changes nothing and leaves its reason.
+#include "HeadlessWorkspace.h"
+
+#include "../import/ImageMeshFixtures.h"
+
+#include "AxisNodeMesh.h"
+#include "CommandManager.h"
+#include "ImageProgress.h"
+#include "ImageTraceCommand.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+class ImageImportRoad : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        workspace.images = &images;
+        workspace.files.imageProgress = &images;
+    }
+    void TearDown() override { CommandManager::instance()->clearHistory(); }
+
+    std::wstring writeFile(const char* name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        std::ofstream out(path.toStdString(), std::ios::binary);
+        out.write(bytes.constData(), bytes.size());
+        return path.toStdWString();
+    }
+
+    std::vector<Mesh*>& system()
+    {
+        return workspace.mainScene->getCoordinateById(workspace.coordinateId)->children;
+    }
+
+    QTemporaryDir dir;
+    ImageProgress images;
+    HeadlessWorkspace workspace;
+};
+
+// Orange ground with two dark blue squares, as PNG bytes.
+QByteArray picturePng()
+{
+    QImage image = imagetest::filled(60, 40, QColor(250, 160, 30));
+    QPainter painter(&image);
+    painter.fillRect(QRect(5, 5, 15, 15), QColor(10, 20, 90));
+    painter.fillRect(QRect(35, 15, 15, 15), QColor(10, 20, 90));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(ImageImportRoad, PictureToGreyImageMeshToTraces)
+{
+    WorkspaceServices& services = WorkspaceServices::get();
+    const std::vector<std::string> opened =
+        services.open(writeFile("picture.png", picturePng()), LoadFormat::ByExtension, false);
+    ASSERT_EQ(opened.size(), 1u) << services.openError();
+    Scene& scene = *workspace.mainScene;
+    Mesh* image = scene.getMeshById(opened[0]);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->kind, MeshType::Image);
+    // 60 x 40 pixels at 0.1 mm: 6 x 4 mm.
+    const glm::AABB box = image->getWorldBounds();
+    EXPECT_NEAR(box.max.x - box.min.x, 6.0f, 1e-4f);
+    EXPECT_NEAR(box.max.y - box.min.y, 4.0f, 1e-4f);
+    EXPECT_EQ(image->image.pixelColor(30, 2), QColor(250, 160, 30));
+    const std::vector<int> ground = imagetest::texel(image, 30, 2);
+    EXPECT_EQ(ground[0], ground[1]);
+    EXPECT_EQ(ground[1], ground[2]);
+    EXPECT_EQ(ground[0], static_cast<int>(0.299 * 250 + 0.587 * 160 + 0.114 * 30));
+
+    // The recorded older trace: one trace mesh beside the image.
+    scene.selectedMeshes = {image};
+    Image_Attr attr;
+    attr.trace = true;
+    attr.cutOffValue = 0;
+    attr.thresholdValue = 100;
+    CommandManager::instance()->add(new ImageTraceCommand(&scene, attr, QColor(0, 255, 0)));
+    EXPECT_EQ(system().size(), 2u);
+
+    // The final pass: one mesh per square under the active layer.
+    auto* layer = new Mesh("layer", nullptr, MeshType::Model);
+    scene.addToCoordinate(layer);
+    scene.activeLayerId = layer->uuid;
+    const std::vector<std::string> traced =
+        images.toTraceImageUuidsEnd(&scene, image, 0, 100, QColor(), 1.0, 0.0);
+    EXPECT_EQ(traced.size(), 2u);
+    EXPECT_EQ(layer->children.size(), 2u);
+    for (const std::string& uuid : traced)
+        EXPECT_EQ(scene.getMeshById(uuid)->parent, layer);
+}
+
+TEST_F(ImageImportRoad, OversizedPictureChangesNothing)
+{
+    // The picture's header made to claim 20 000 pixels across: refused from
+    // the header before any pixel is decoded.
+    QByteArray bytes = picturePng();
+    const char wide[4] = {0, 0, 0x4e, 0x20};
+    bytes.replace(16, 4, QByteArray(wide, 4));
+    const std::size_t before = system().size();
+    WorkspaceServices& services = WorkspaceServices::get();
+    EXPECT_TRUE(
+        services.open(writeFile("huge.png", bytes), LoadFormat::ByExtension, false).empty());
+    EXPECT_NE(services.openError().find("Image is too large"), std::string::npos)
+        << services.openError();
+    EXPECT_EQ(system().size(), before);
+    EXPECT_TRUE(images.sourceImage.isNull());
+}
