@@ -72,6 +72,8 @@ public:
     const std::vector<std::uint8_t>& DisplayTexture() const;
 
     struct Private;
+    // The private record, for the drawing tests.
+    Private& state() { return *d; }
 
 private:
     std::unique_ptr<Private> d;
