@@ -48,7 +48,7 @@ TEST_F(ModelLoader, RoutesByLowerCasedExtensionAndLogsIt)
         {"b.sol", LoadFormat::ByExtension, ".sol", "Format not supported yet"},
         {"holes.drl", LoadFormat::ByExtension, ".drl", "Format not supported yet"},
         {"notes.txt", LoadFormat::ByExtension, ".txt", "Format not supported yet"},
-        {"photo.png", LoadFormat::ByExtension, ".png", "Format not supported yet"},
+        {"photo.png", LoadFormat::ByExtension, ".png", "Image file could not be decoded"},
         // Not an image extension: the general mesh reader refuses it.
         {"photo.jpeg", LoadFormat::ByExtension, ".jpeg", "error loading 3d model file: "},
         {"noextension", LoadFormat::ByExtension, "", "The file name has no extension"},
