@@ -1,0 +1,223 @@
+// Keeping the preview's stock surface current while the 2.5D plate job
+// (bench/data/tridexel-plate-job.nc) is cut in equal batches of moves at
+// cell 0.2 mm: brick-wise surface updates (only the bricks near removed
+// material meshed again) with one thread and with all cores, beside meshing
+// the whole stock after every batch, and FreeCAD's PathSimulator applying
+// the program's commands in as many equal batches with its result mesh
+// taken after each (freecadcmd, which scripts/bench installs). Its own main
+// prints the times and the ratios.
+#include "DualContour.h"
+#include "FreeCadScript.h"
+#include "ProgramReader.h"
+#include "RatioReporter.h"
+#include "SurfaceUpdate.h"
+#include "TriDexelStock.h"
+
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr double kCell = 0.2;
+// Moves per batch: a paced batch of the preview at its slowest speed (16
+// moves of one unit each), so the job takes a dozen batches or more.
+constexpr std::size_t kBatchMoves = 16;
+
+std::string plateJobPath()
+{
+    return std::string(BRENWICK_BENCH_DATA) + "/tridexel-plate-job.nc";
+}
+
+std::string plateJobText()
+{
+    std::ifstream in(plateJobPath(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::size_t batchCount()
+{
+    const tridexel::ParsedProgram program = tridexel::parseProgram(plateJobText(), {});
+    return (program.moves.size() + kBatchMoves - 1) / kBatchMoves;
+}
+
+int threadsOf(const benchmark::State& state)
+{
+    return state.range(0) == 0 ? omp_get_num_procs() : static_cast<int>(state.range(0));
+}
+
+// range(0): threads (0 = all cores); range(1): 1 = brick-wise updates,
+// 0 = the whole stock meshed after each batch.
+void BM_SurfaceAfterEachBatch(benchmark::State& state)
+{
+    const std::string text = plateJobText();
+    const int saved = omp_get_max_threads();
+    const int threads = threadsOf(state);
+    const bool incremental = state.range(1) == 1;
+    omp_set_num_threads(threads);
+    std::size_t triangles = 0;
+    std::size_t batches = 0;
+    for (auto _ : state) {
+        const tridexel::ParsedProgram program = tridexel::parseProgram(text, {});
+        tridexel::TriDexelStock::Options options;
+        options.incrementalSurface = incremental;
+        tridexel::TriDexelStock stock(program.stockMin, program.stockMax, kCell, options);
+        batches = 0;
+        triangles = 0;
+        for (std::size_t first = 0; first < program.moves.size(); first += kBatchMoves) {
+            stock.cutMoves(program, first, first + kBatchMoves);
+            ++batches;
+            if (incremental) {
+                tridexel::SurfaceUpdate update;
+                tridexel::buildSurfaceUpdate(update, stock, first == 0);
+                // What publishing does: the carried bricks are clean again.
+                for (const tridexel::BrickMesh& brick : update.bricks) {
+                    stock.brickDirty[brick.brickIndex] = 0;
+                    triangles += brick.mesh.indices.size() / 3;
+                }
+                benchmark::DoNotOptimize(update.bricks.data());
+            } else {
+                const tridexel::SurfaceMesh mesh = tridexel::buildDualContourMesh(stock, nullptr);
+                triangles += mesh.indices.size() / 3;
+                benchmark::DoNotOptimize(mesh.vertices.data());
+            }
+        }
+    }
+    omp_set_num_threads(saved);
+    state.counters["threads"] = threads;
+    state.counters["batches"] = static_cast<double>(batches);
+    state.counters["triangles meshed"] = static_cast<double>(triangles);
+}
+
+// FreeCAD's PathSimulator: the stock box and one cylinder per tool as in
+// bench_tridexel; the commands applied in `batches` equal batches, the
+// result mesh taken after each.
+std::string batchedFreecadScript(std::size_t batches)
+{
+    return R"py(import re, time
+import FreeCAD, Part, Path, PathSimulator
+text = open(")py" +
+           plateJobPath() + R"py(").read()
+cell = )py" +
+           benchfreecad::scriptNumber(kCell) + R"py(
+batches = )py" +
+           std::to_string(batches) + R"py(
+def value(line, key):
+    m = re.search(r"\|" + key + r"=([^|]*)", line)
+    return float(m.group(1)) if m else None
+tools = {}
+stock = None
+for line in text.splitlines():
+    if "@KSW|STOCK" in line:
+        stock = (value(line, "length"), value(line, "width"), value(line, "height"))
+    if "@KSW|TOOL|" in line:
+        tools[int(value(line, "number"))] = (value(line, "diameter") / 2, value(line, "flutelength"))
+commands = []
+current = None
+for raw in text.splitlines():
+    line = raw.split(";")[0].strip()
+    t = re.match(r"T(\d+)", line)
+    if t:
+        current = int(t.group(1))
+        continue
+    if line and line[0] == "G":
+        path = Path.Path()
+        path.setFromGCode(line)
+        for command in path.Commands:
+            commands.append((current, command))
+per_batch = max(1, -(-len(commands) // batches))
+start = time.perf_counter()
+sim = PathSimulator.PathSim()
+box = Part.makeBox(stock[0], stock[1], stock[2], FreeCAD.Vector(0, 0, -stock[2]))
+sim.BeginSimulation(box, cell)
+placement = FreeCAD.Placement()
+tool = None
+facets = 0
+meshes = 0
+for index, (number, command) in enumerate(commands):
+    if number != tool:
+        radius, flute = tools.get(number, (1.5875, 18))
+        shape = Part.makeCylinder(radius, flute)
+        try:
+            sim.SetToolShape(shape, cell)
+        except TypeError:
+            sim.SetToolShape(shape)
+        tool = number
+    placement = sim.ApplyCommand(placement, command)
+    if (index + 1) % per_batch == 0 or index + 1 == len(commands):
+        mesh = sim.GetResultMesh()
+        facets += mesh[0].CountFacets if isinstance(mesh, tuple) else mesh.CountFacets
+        meshes += 1
+elapsed = time.perf_counter() - start
+print("BENCH_SECONDS", repr(elapsed), len(commands), meshes, facets)
+)py";
+}
+
+void BM_FreeCadBatches(benchmark::State& state)
+{
+    const std::string script = batchedFreecadScript(batchCount());
+    for (auto _ : state) {
+        const benchfreecad::ScriptRun run =
+            benchfreecad::runScript(script, QStringLiteral("tridexel_batches_peer.py"), 3600000);
+        if (!run.error.empty() || run.fields.size() < 3) {
+            state.SkipWithError(run.error.empty() ? "FreeCAD's time line is incomplete"
+                                                  : run.error.c_str());
+            return;
+        }
+        state.counters["commands"] = run.fields[0].toDouble();
+        state.counters["batches"] = run.fields[1].toDouble();
+        state.counters["facets meshed"] = run.fields[2].toDouble();
+        state.SetIterationTime(run.seconds);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_SurfaceAfterEachBatch)
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK(BM_FreeCadBatches)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto time = [&](const std::string& name) {
+        const auto found = reporter.times.find(name);
+        return found == reporter.times.end() ? -1.0 : found->second;
+    };
+    const double bricksOne = time("BM_SurfaceAfterEachBatch/1/1");
+    const double bricksAll = time("BM_SurfaceAfterEachBatch/0/1");
+    const double wholeOne = time("BM_SurfaceAfterEachBatch/1/0");
+    const double wholeAll = time("BM_SurfaceAfterEachBatch/0/0");
+    const double freecad = time("BM_FreeCadBatches");
+    std::printf("batches of %zu moves\n", kBatchMoves);
+    std::printf("brick-wise updates: one thread %.2f s, all cores %.2f s\n", bricksOne, bricksAll);
+    std::printf("whole stock meshed: one thread %.2f s, all cores %.2f s\n", wholeOne, wholeAll);
+    if (bricksOne > 0.0 && wholeOne > 0.0 && bricksAll > 0.0 && wholeAll > 0.0) {
+        std::printf("time ratio brick-wise / whole: one thread %.3f, all cores %.3f\n",
+                    bricksOne / wholeOne, bricksAll / wholeAll);
+    }
+    if (freecad > 0.0 && bricksOne > 0.0 && bricksAll > 0.0) {
+        std::printf("FreeCAD PathSimulator in as many batches: %.2f s; time ratio brick-wise / "
+                    "FreeCAD: one thread %.3f, all cores %.3f\n",
+                    freecad, bricksOne / freecad, bricksAll / freecad);
+    } else {
+        std::printf("FreeCAD PathSimulator: no time to compare\n");
+    }
+    return 0;
+}
