@@ -14,7 +14,7 @@ namespace {
 constexpr double kEpsilon = 2.220446049250313e-13;
 constexpr double kPi = 3.14159265358979323846;
 
-[[noreturn]] void fail(const char* text)
+[[noreturn]] void stopWith(const char* text)
 {
     throw std::runtime_error(text);
 }
@@ -28,7 +28,7 @@ double erfApprox(double x)
     return x < 0 ? -value : value;
 }
 
-bool greater(double a, double b)
+bool clearlyGreater(double a, double b)
 {
     return a > b && a - b >= kEpsilon;
 }
@@ -138,8 +138,8 @@ void edgePoints(EdgeField& f, const std::vector<double>& smooth)
             const double m = modulus[i];
             const double L = modulus[f.at(x - 1, y)], R = modulus[f.at(x + 1, y)];
             const double D = modulus[f.at(x, y - 1)], U = modulus[f.at(x, y + 1)];
-            const bool horizontalMax = greater(m, L) && !greater(R, m);
-            const bool verticalMax = greater(m, D) && !greater(U, m);
+            const bool horizontalMax = clearlyGreater(m, L) && !clearlyGreater(R, m);
+            const bool verticalMax = clearlyGreater(m, D) && !clearlyGreater(U, m);
             int direction = 0; // 1 horizontal, 2 vertical
             if (horizontalMax && verticalMax)
                 direction = std::min(U, D) > std::min(L, R) ? 1 : 2;
@@ -157,7 +157,7 @@ void edgePoints(EdgeField& f, const std::vector<double>& smooth)
         }
 }
 
-void chain(EdgeField& f)
+void chainEdgePoints(EdgeField& f)
 {
     const int X = f.X, Y = f.Y;
     for (int x = 2; x < X - 2; ++x)
@@ -171,7 +171,7 @@ void chain(EdgeField& f)
                 for (int j = -2; j <= 2; ++j) {
                     const int nx = x + i, ny = y + j;
                     if (nx < 0 || ny < 0 || nx >= X || ny >= Y)
-                        fail("chain: one of the points is out the image");
+                        stopWith("chain: one of the points is out the image");
                     const std::size_t to = f.at(nx, ny);
                     const double s = f.score(from, to);
                     if (s > forwardScore) {
@@ -211,7 +211,7 @@ void chain(EdgeField& f)
         }
 }
 
-double direction(const EdgeField& f, std::size_t a, std::size_t b)
+double linkDirection(const EdgeField& f, std::size_t a, std::size_t b)
 {
     return std::atan2(f.ey[b] - f.ey[a], f.ex[b] - f.ex[a]);
 }
@@ -235,9 +235,9 @@ void removeSpurs(EdgeField& f)
                    Dd = static_cast<std::size_t>(d), E = static_cast<std::size_t>(e);
         if (!(f.distance(B, Dd) < 2.0))
             continue;
-        const double T = wrapAngle(direction(f, a, B) - direction(f, Dd, E));
-        const double A1 = wrapAngle(direction(f, a, B) - direction(f, B, C));
-        const double A2 = wrapAngle(direction(f, C, Dd) - direction(f, Dd, E));
+        const double T = wrapAngle(linkDirection(f, a, B) - linkDirection(f, Dd, E));
+        const double A1 = wrapAngle(linkDirection(f, a, B) - linkDirection(f, B, C));
+        const double A2 = wrapAngle(linkDirection(f, C, Dd) - linkDirection(f, Dd, E));
         const double smaller = std::abs(A1) < std::abs(A2) ? A1 : A2;
         if (std::abs(smaller) > std::abs(T)) {
             f.next[B] = d;
@@ -248,15 +248,15 @@ void removeSpurs(EdgeField& f)
     }
 }
 
-struct Curves
+struct ChainedCurves
 {
     std::vector<double> x, y;
     std::vector<int> limits; // M + 1 entries
 };
 
-Curves listChains(EdgeField& f)
+ChainedCurves listChains(EdgeField& f)
 {
-    Curves curves;
+    ChainedCurves curves;
     for (std::size_t i = 0; i < f.next.size(); ++i) {
         if (f.prev[i] < 0 && f.next[i] < 0)
             continue;
@@ -279,7 +279,7 @@ Curves listChains(EdgeField& f)
     return curves;
 }
 
-struct Sample
+struct RankSample
 {
     double residual;
     int side;
@@ -288,14 +288,15 @@ struct Sample
 
 // Whether the samples of one test distance reject the hypothesis of equal
 // sides at fewer than one false alarm.
-bool rankTest(const std::vector<Sample>& sorted, double low, double r, double length, double logNT)
+bool rankTest(const std::vector<RankSample>& sorted, double low, double r, double length,
+              double logNT)
 {
-    std::vector<const Sample*> selected;
-    for (const Sample& s : sorted)
+    std::vector<const RankSample*> selected;
+    for (const RankSample& s : sorted)
         if (s.distance > low && s.distance <= r)
             selected.push_back(&s);
     long long c1 = 0, c2 = 0;
-    for (const Sample* s : selected)
+    for (const RankSample* s : selected)
         (s->side == 1 ? c1 : c2) += 1;
     if (c1 == 0 || c2 == 0)
         return false;
@@ -319,7 +320,7 @@ bool rankTest(const std::vector<Sample>& sorted, double low, double r, double le
     return p == 0.0 || std::log10(p) + 2.0 * std::log10(length) + logNT + std::log10(4.0) < 0.0;
 }
 
-struct Piece
+struct CurvePiece
 {
     bool line = true;
     double cx = 0, cy = 0, radius = 0;
@@ -331,7 +332,7 @@ struct Piece
 
 // The line or arc through a piece's ends (and middle), when every point of
 // the piece lies within sigma of it.
-bool fitPiece(const Curves& c, int i, int j, double sigma, Piece& piece)
+bool fitPiece(const ChainedCurves& c, int i, int j, double sigma, CurvePiece& piece)
 {
     const double xi = c.x[i], yi = c.y[i], xj = c.x[j], yj = c.y[j];
     const int m = i + (j - i) / 2;
@@ -374,8 +375,9 @@ bool fitPiece(const Curves& c, int i, int j, double sigma, Piece& piece)
     return true;
 }
 
-std::vector<Sample> pieceSamples(const Curves& c, int i, int j, const Piece& piece,
-                                 const std::vector<double>& residual, int X, int Y, double reach)
+std::vector<RankSample> pieceSamples(const ChainedCurves& c, int i, int j, const CurvePiece& piece,
+                                     const std::vector<double>& residual, int X, int Y,
+                                     double reach)
 {
     double minX = c.x[i], maxX = c.x[i], minY = c.y[i], maxY = c.y[i];
     for (int k = i; k <= j; ++k) {
@@ -388,7 +390,7 @@ std::vector<Sample> pieceSamples(const Curves& c, int i, int j, const Piece& pie
     const int y0 = std::max(0, static_cast<int>(static_cast<int>(minY) - reach));
     const int x1 = std::min(X - 1, static_cast<int>(static_cast<int>(maxX) + 1 + reach));
     const int y1 = std::min(Y - 1, static_cast<int>(static_cast<int>(maxY) + 1 + reach));
-    std::vector<Sample> samples;
+    std::vector<RankSample> samples;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             int side = 0;
@@ -424,7 +426,7 @@ template <typename T> T* copyOut(const std::vector<T>& values)
         return static_cast<T*>(std::malloc(sizeof(T)));
     auto* out = static_cast<T*>(std::malloc(values.size() * sizeof(T)));
     if (!out)
-        fail("xmalloc: out of memory");
+        stopWith("xmalloc: out of memory");
     std::copy(values.begin(), values.end(), out);
     return out;
 }
@@ -439,17 +441,17 @@ void smooth_contours(double** x, double** y, int* N, int** curve_limits, int* M,
     *curve_limits = nullptr;
     *N = *M = 0;
     if (static_cast<long long>(X) * Y == 0)
-        fail("xmalloc: zero size");
+        stopWith("xmalloc: zero size");
     const double sigma = p3 * std::sqrt(p2 * p2 - 1.0);
     if (!(sigma > 0.0))
-        fail("gaussian_filter: sigma must be positive");
+        stopWith("gaussian_filter: sigma must be positive");
     if (!image || X < 1 || Y < 1)
-        fail("gaussian_filter: invalid image");
+        stopWith("gaussian_filter: invalid image");
     const double reach = p4 * p5;
     // Without a positive test distance the search for the minimal length
     // below would never end.
     if (!(reach > 0.0) || !std::isfinite(reach))
-        fail("smooth_contours: the test distances must be positive");
+        stopWith("smooth_contours: the test distances must be positive");
 
     const double logNT = 1.5 * std::log10(X) + 1.5 * std::log10(Y) + 0.6649426814583266;
     int minSpan = 1;
@@ -477,9 +479,9 @@ void smooth_contours(double** x, double** y, int* N, int** curve_limits, int* M,
     field.next.assign(size, -1);
     field.prev.assign(size, -1);
     edgePoints(field, smooth);
-    chain(field);
+    chainEdgePoints(field);
     removeSpurs(field);
-    const Curves curves = listChains(field);
+    const ChainedCurves curves = listChains(field);
     if (curves.x.empty())
         return;
 
@@ -492,19 +494,20 @@ void smooth_contours(double** x, double** y, int* N, int** curve_limits, int* M,
                 if ((covered[i] && covered[j]) ||
                     (curves.x[i] == curves.x[j] && curves.y[i] == curves.y[j]))
                     continue;
-                Piece piece;
+                CurvePiece piece;
                 if (!fitPiece(curves, i, j, sigma, piece))
                     continue;
                 for (int k = i + 3; k <= j - 3; ++k)
                     covered[k] = 1;
-                std::vector<Sample> samples =
+                std::vector<RankSample> samples =
                     pieceSamples(curves, i, j, piece, residual, X, Y, reach);
-                for (Sample& s : samples)
+                for (RankSample& s : samples)
                     if (s.side == 1)
                         s.residual += bias;
-                std::stable_sort(
-                    samples.begin(), samples.end(),
-                    [](const Sample& a, const Sample& b) { return a.residual < b.residual; });
+                std::stable_sort(samples.begin(), samples.end(),
+                                 [](const RankSample& a, const RankSample& b) {
+                                     return a.residual < b.residual;
+                                 });
                 bool meaningful = false;
                 if (!samples.empty() && p5 <= reach)
                     for (double r = p5; r <= reach && !meaningful; r *= p4) {
