@@ -12,5 +12,7 @@ const char* testDataDir();
 const char* testCacheDir();
 // The squeezer command-line program of this build.
 const char* squeezerProgramPath();
+// The program that reads a G-code job through the libcutsim shared library.
+const char* cutsimJobReaderPath();
 
 } // namespace brenwick::test
