@@ -45,9 +45,9 @@ namespace imagetrace {
 
 cv::Mat greyMaskOf(const cv::Mat& rgba, double low, double high)
 {
-    cv::Mat colour, grey, mask;
-    cv::cvtColor(rgba, colour, cv::COLOR_BGRA2BGR);
-    cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
+    // The grey of the colour channels in one pass (alpha is not read).
+    cv::Mat grey, mask;
+    cv::cvtColor(rgba, grey, cv::COLOR_BGRA2GRAY);
     cv::inRange(grey, cv::Scalar(low), cv::Scalar(high), mask);
     return mask;
 }
@@ -64,14 +64,11 @@ bool greyMask(Mesh* image, double low, double high, cv::Mat& mask)
 std::vector<std::vector<cv::Point2f>> maskContours(const cv::Mat& mask, double alphaMax,
                                                    double curveTolerance)
 {
-    // In-range pixels black, the rest white, thresholded between the two:
-    // exactly the in-range pixels are foreground whatever the bounds (the
-    // upper bound as threshold made every pixel foreground at 255).
-    cv::Mat picture;
-    cv::cvtColor(mask, picture, cv::COLOR_GRAY2BGR);
-    cv::bitwise_not(picture, picture);
-    return potraceSmoothContours(picture, 127.0f, static_cast<float>(alphaMax),
-                                 static_cast<float>(curveTolerance));
+    // Exactly the in-range pixels are the traced regions, whatever the
+    // bounds (the upper bound as the threshold of the picture made every
+    // pixel foreground at 255).
+    return potraceMaskContours(mask, static_cast<float>(alphaMax),
+                               static_cast<float>(curveTolerance));
 }
 
 std::vector<glm::vec3> segmentPairs(const std::vector<std::vector<cv::Point2f>>& contours, int cols,

@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include <opencv2/imgproc.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -41,6 +43,25 @@ struct PotraceRun
     }
 };
 
+// Each outline, then each of its holes, as float points.
+std::vector<std::vector<cv::Point2f>> contoursOf(const QList<TracedPolygon>& polygons)
+{
+    std::vector<std::vector<cv::Point2f>> contours;
+    auto append = [&contours](const QPolygonF& polygon) {
+        std::vector<cv::Point2f> contour;
+        contour.reserve(static_cast<std::size_t>(polygon.size()));
+        for (const QPointF& p : polygon)
+            contour.emplace_back(static_cast<float>(p.x()), static_cast<float>(p.y()));
+        contours.push_back(std::move(contour));
+    };
+    for (const TracedPolygon& polygon : polygons) {
+        append(polygon.outline);
+        for (const QPolygonF& hole : polygon.holes)
+            append(hole);
+    }
+    return contours;
+}
+
 } // namespace
 
 PotraceBitmap::PotraceBitmap(int width, int height)
@@ -64,11 +85,12 @@ std::unique_ptr<PotraceBitmap> bitmapFromImage(const QImage& image, int threshol
     const QImage rgb = image.format() == QImage::Format_RGB888
                            ? image
                            : image.convertToFormat(QImage::Format_RGB888);
-    auto out = std::make_unique<PotraceBitmap>(rgb.width(), rgb.height());
-    for (int y = 0; y < rgb.height(); ++y) {
+    const int width = rgb.width(), height = rgb.height();
+    auto out = std::make_unique<PotraceBitmap>(width, height);
+    for (int y = 0; y < height; ++y) {
         const uchar* row = rgb.constScanLine(y);
         potrace_word* words = out->words.data() + static_cast<std::size_t>(y) * out->bitmap.dy;
-        for (int x = 0; x < rgb.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const int mean = (row[3 * x] + row[3 * x + 1] + row[3 * x + 2]) / 3;
             if (!(threshold < mean))
                 words[x / kWordBits] |= kTopBit >> (x % kWordBits);
@@ -128,7 +150,11 @@ QList<TracedPolygon> tracedPolygonsFromPath(const potrace_path_t* list, int prec
 
 bool QxPotrace::trace(const QImage& image)
 {
-    const std::unique_ptr<PotraceBitmap> bitmap = bitmapFromImage(image, threshold);
+    return trace(*bitmapFromImage(image, threshold));
+}
+
+bool QxPotrace::trace(const PotraceBitmap& bitmap)
+{
     PotraceRun run;
     run.param = potrace_param_default();
     if (!run.param)
@@ -136,11 +162,26 @@ bool QxPotrace::trace(const QImage& image)
     run.param->alphamax = alphaMax;
     run.param->opttolerance = curveTolerance;
     run.param->turdsize = turdSize;
-    run.state = potrace_trace(run.param, &bitmap->bitmap);
+    run.state = potrace_trace(run.param, &bitmap.bitmap);
     if (!run.state || run.state->status != POTRACE_STATUS_OK)
         return false;
     traced = tracedPolygonsFromPath(run.state->plist, bezierPrecision);
     return true;
+}
+
+std::unique_ptr<PotraceBitmap> bitmapFromMask(const cv::Mat& mask)
+{
+    auto out = std::make_unique<PotraceBitmap>(mask.cols, mask.rows);
+    if (mask.type() != CV_8UC1)
+        return out;
+    for (int y = 0; y < mask.rows; ++y) {
+        const uchar* row = mask.ptr<uchar>(y);
+        potrace_word* words = out->words.data() + static_cast<std::size_t>(y) * out->bitmap.dy;
+        for (int x = 0; x < mask.cols; ++x)
+            if (row[x])
+                words[x / kWordBits] |= kTopBit >> (x % kWordBits);
+    }
+    return out;
 }
 
 std::vector<std::vector<cv::Point2f>> potraceSmoothContours(const cv::Mat& image, float threshold,
@@ -151,21 +192,15 @@ std::vector<std::vector<cv::Point2f>> potraceSmoothContours(const cv::Mat& image
     if (image.empty() || image.depth() != CV_8U ||
         (channels != 1 && channels != 3 && channels != 4))
         return contours;
+    // Three bytes a pixel, red first: grey replicated, blue and red swapped,
+    // alpha dropped; written straight into the picture's rows.
     QImage rgb(image.cols, image.rows, QImage::Format_RGB888);
-    for (int y = 0; y < image.rows; ++y) {
-        const uchar* source = image.ptr<uchar>(y);
-        uchar* row = rgb.scanLine(y);
-        for (int x = 0; x < image.cols; ++x) {
-            const uchar* pixel = source + static_cast<std::size_t>(channels) * x;
-            if (channels == 1) {
-                row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = pixel[0];
-            } else {
-                row[3 * x] = pixel[2];
-                row[3 * x + 1] = pixel[1];
-                row[3 * x + 2] = pixel[0];
-            }
-        }
-    }
+    cv::Mat into(image.rows, image.cols, CV_8UC3, rgb.bits(),
+                 static_cast<std::size_t>(rgb.bytesPerLine()));
+    const int code = channels == 1   ? cv::COLOR_GRAY2RGB
+                     : channels == 3 ? cv::COLOR_BGR2RGB
+                                     : cv::COLOR_BGRA2RGB;
+    cv::cvtColor(image, into, code);
     QxPotrace potrace;
     // Channel means lie in 0..255: clamping first keeps the truncation
     // defined for any float and changes no result.
@@ -177,17 +212,20 @@ std::vector<std::vector<cv::Point2f>> potraceSmoothContours(const cv::Mat& image
         qDebug() << "trace failed";
         return contours;
     }
-    auto append = [&contours](const QPolygonF& polygon) {
-        std::vector<cv::Point2f> contour;
-        contour.reserve(static_cast<std::size_t>(polygon.size()));
-        for (const QPointF& p : polygon)
-            contour.emplace_back(static_cast<float>(p.x()), static_cast<float>(p.y()));
-        contours.push_back(std::move(contour));
-    };
-    for (const TracedPolygon& polygon : potrace.polygons()) {
-        append(polygon.outline);
-        for (const QPolygonF& hole : polygon.holes)
-            append(hole);
+    return contoursOf(potrace.polygons());
+}
+
+std::vector<std::vector<cv::Point2f>> potraceMaskContours(const cv::Mat& mask, float alphaMax,
+                                                          float curveTolerance)
+{
+    if (mask.empty() || mask.type() != CV_8UC1)
+        return {};
+    QxPotrace potrace;
+    potrace.setAlphaMax(alphaMax);
+    potrace.setCurveTolerance(curveTolerance);
+    if (!potrace.trace(*bitmapFromMask(mask))) {
+        qDebug() << "trace failed";
+        return {};
     }
-    return contours;
+    return contoursOf(potrace.polygons());
 }

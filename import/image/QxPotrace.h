@@ -51,6 +51,8 @@ public:
     // Traces with the current parameters; on failure the polygons of the
     // last successful trace stay.
     bool trace(const QImage& image);
+    // The same over a bitmap made already (the threshold is not used).
+    bool trace(const PotraceBitmap& bitmap);
     QList<TracedPolygon> polygons() const { return traced; }
 
 private:
@@ -68,6 +70,9 @@ private:
 // division) is at or below `threshold`.
 std::unique_ptr<PotraceBitmap> bitmapFromImage(const QImage& image, int threshold);
 
+// One bit a pixel, set where an 8-bit single-channel mask is not 0.
+std::unique_ptr<PotraceBitmap> bitmapFromMask(const cv::Mat& mask);
+
 QPolygonF polygonFromPath(const potrace_path_t* path, int precision);
 QList<QPolygonF> holesFromPath(const potrace_path_t* path, int precision);
 TracedPolygon tracedPolygonFromPath(const potrace_path_t* path, int precision);
@@ -78,3 +83,7 @@ QList<TracedPolygon> tracedPolygonsFromPath(const potrace_path_t* list, int prec
 // trace give an empty list. `threshold` is truncated toward zero.
 std::vector<std::vector<cv::Point2f>> potraceSmoothContours(const cv::Mat& image, float threshold,
                                                             float alphaMax, float curveTolerance);
+// The same contours with the set pixels of a mask as the traced regions,
+// without the picture in between.
+std::vector<std::vector<cv::Point2f>> potraceMaskContours(const cv::Mat& mask, float alphaMax,
+                                                          float curveTolerance);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
 namespace {
@@ -165,4 +166,22 @@ TEST(PotraceTrace, ContoursOfOneThreeAndFourChannelImages)
     EXPECT_TRUE(potraceSmoothContours(cv::Mat(), 128, 1, 0.2f).empty());
     EXPECT_TRUE(
         potraceSmoothContours(cv::Mat(8, 8, CV_8UC1, cv::Scalar(255)), 128, 1, 0.2f).empty());
+}
+
+TEST(PotraceTrace, MaskContoursEqualThoseOfTheMaskAsPicture)
+{
+    // The set pixels of a mask are traced exactly as the same regions drawn
+    // black on white.
+    cv::Mat mask(50, 70, CV_8UC1, cv::Scalar(0));
+    cv::circle(mask, cv::Point(20, 25), 12, cv::Scalar(255), cv::FILLED);
+    cv::rectangle(mask, cv::Rect(40, 10, 20, 30), cv::Scalar(255), cv::FILLED);
+    cv::rectangle(mask, cv::Rect(45, 18, 8, 8), cv::Scalar(0), cv::FILLED);
+    cv::Mat picture;
+    cv::bitwise_not(mask, picture);
+    const auto fromMask = potraceMaskContours(mask, 1.0f, 0.2f);
+    EXPECT_EQ(fromMask.size(), 3u);
+    EXPECT_EQ(fromMask, potraceSmoothContours(picture, 127, 1.0f, 0.2f));
+    EXPECT_TRUE(potraceMaskContours(cv::Mat(), 1.0f, 0.2f).empty());
+    EXPECT_TRUE(
+        potraceMaskContours(cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 0, 0)), 1.0f, 0.2f).empty());
 }
