@@ -1,0 +1,98 @@
+#include "ClCall.h"
+
+#include "ElapseTime.h"
+
+#include <cstdio>
+
+namespace fbvh::clcall {
+
+namespace {
+
+int failed(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+    return 1;
+}
+
+} // namespace
+
+CallObjects::~CallObjects()
+{
+    for (cl_mem b : buffers)
+        if (b)
+            clReleaseMemObject(b);
+    if (kernel)
+        clReleaseKernel(kernel);
+    if (queue)
+        clReleaseCommandQueue(queue);
+    if (program)
+        clReleaseProgram(program);
+    if (context)
+        clReleaseContext(context);
+}
+
+int open(CallObjects& call, const char* source)
+{
+    cl_platform_id platform = nullptr;
+    cl_uint platforms = 0;
+    if (clGetPlatformIDs(1, &platform, &platforms) != CL_SUCCESS || platforms == 0 || !platform)
+        return -1;
+    if (clGetDeviceIDs(platform, CL_DEVICE_TYPE_DEFAULT, 1, &call.device, nullptr) != CL_SUCCESS)
+        return failed("Error: Failed to create a device group!");
+    cl_int error = CL_SUCCESS;
+    call.context = clCreateContext(nullptr, 1, &call.device, nullptr, nullptr, &error);
+    if (!call.context)
+        return failed("Error: Failed to create a compute context!");
+    call.program = clCreateProgramWithSource(call.context, 1, &source, nullptr, &error);
+    if (!call.program)
+        return failed("Error: Failed to create compute program!");
+    if (clBuildProgram(call.program, 0, nullptr, nullptr, nullptr, nullptr) != CL_SUCCESS)
+        return failed("Error: Failed to build program executable!");
+    call.queue = clCreateCommandQueue(call.context, call.device, 0, &error);
+    if (!call.queue)
+        return failed("Error: Failed to create a command commands!");
+    return 0;
+}
+
+cl_mem buffer(CallObjects& call, cl_mem_flags flags, size_t size, const void* host)
+{
+    cl_int error = CL_SUCCESS;
+    cl_mem made = clCreateBuffer(call.context, flags, size, const_cast<void*>(host), &error);
+    if (made)
+        call.buffers.push_back(made);
+    return made;
+}
+
+int createKernel(CallObjects& call, const char* name)
+{
+    cl_int error = CL_SUCCESS;
+    call.kernel = clCreateKernel(call.program, name, &error);
+    if (!call.kernel || error != CL_SUCCESS)
+        return failed("Error: Failed to create compute kernel!");
+    return 0;
+}
+
+int launchAndRead(CallObjects& call, size_t width, size_t height, cl_mem output, size_t size,
+                  void* target)
+{
+    elapse_time("");
+    const size_t global[2] = {width, height};
+    if (clEnqueueNDRangeKernel(call.queue, call.kernel, 2, nullptr, global, nullptr, 0, nullptr,
+                               nullptr) != CL_SUCCESS)
+        return failed("Error: Failed to execute kernel!");
+    clFinish(call.queue);
+    const cl_int error =
+        clEnqueueReadBuffer(call.queue, output, CL_TRUE, 0, size, target, 0, nullptr, nullptr);
+    if (error != CL_SUCCESS) {
+        std::printf("Error: Failed to read output array! %d\n", error);
+        std::fflush(stdout);
+        return 1;
+    }
+    elapse_time("processing");
+    std::printf("Image processing complete.\n");
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace fbvh::clcall

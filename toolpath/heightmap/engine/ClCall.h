@@ -1,0 +1,65 @@
+#pragma once
+// One OpenCL call of the engine's filters, set up from nothing and
+// released at the end: the first platform, one device of the default type,
+// a context, the program built from source and a queue. The filters run
+// too rarely for a cached set-up to pay; every object a call makes is
+// released when its CallObjects goes, whatever step failed.
+
+#include <CL/cl.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace fbvh::clcall {
+
+struct CallObjects
+{
+    CallObjects() = default;
+    ~CallObjects();
+    CallObjects(const CallObjects&) = delete;
+    CallObjects& operator=(const CallObjects&) = delete;
+
+    cl_device_id device = nullptr;
+    cl_context context = nullptr;
+    cl_program program = nullptr;
+    cl_command_queue queue = nullptr;
+    cl_kernel kernel = nullptr;
+    std::vector<cl_mem> buffers;
+};
+
+// Platform to queue: 0 when ready, -1 without a platform (nothing
+// printed), 1 after a failed step (its line printed on standard output).
+int open(CallObjects& call, const char* source);
+
+// A buffer the call releases; null when it could not be made (such errors
+// are not looked at: the kernel's launch fails instead).
+cl_mem buffer(CallObjects& call, cl_mem_flags flags, size_t size, const void* host);
+
+// Kernel, arguments (set by `setArguments`, which returns the error codes
+// combined by bitwise or), launch over width x height, wait and blocking
+// read of `size` bytes from `output` into `target`: 0, or 1 after a
+// failed step with its line printed.
+template <typename SetArguments>
+int run(CallObjects& call, const char* name, SetArguments setArguments, size_t width, size_t height,
+        cl_mem output, size_t size, void* target);
+
+int createKernel(CallObjects& call, const char* name);
+int launchAndRead(CallObjects& call, size_t width, size_t height, cl_mem output, size_t size,
+                  void* target);
+
+template <typename SetArguments>
+int run(CallObjects& call, const char* name, SetArguments setArguments, size_t width, size_t height,
+        cl_mem output, size_t size, void* target)
+{
+    if (createKernel(call, name) != 0)
+        return 1;
+    const cl_int error = setArguments(call.kernel);
+    if (error != CL_SUCCESS) {
+        std::printf("Error: Failed to set kernel arguments! %d\n", error);
+        std::fflush(stdout);
+        return 1;
+    }
+    return launchAndRead(call, width, height, output, size, target);
+}
+
+} // namespace fbvh::clcall

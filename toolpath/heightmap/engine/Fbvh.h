@@ -1,0 +1,236 @@
+#pragma once
+// The height-map engine of one generator run: the run's parameters (public
+// members the generators write directly), the model triangles with their
+// tree, a second ray-casting tree over chosen meshes, the machining
+// boundary, the model height map and cutter footprint, and six per-sample
+// output lists that grow in lockstep.
+//
+// Ownership: the engine owns its maps, trees and lists, never the meshes
+// its lists point at (the scene does); `meshBvh` is shared with whoever
+// else holds that tree. Threads: one thread at a time, the generator's;
+// no locks. All positions are in the current coordinate system of `scene`.
+// The operations live in files named after what they do; this header only
+// declares them.
+
+#include "Aabb.h"
+#include "PathVertex.h"
+#include "Polygon.h"
+#include "bvh/Tree.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Mesh;
+class Scene;
+namespace BVHImp {
+class BVH;
+}
+
+namespace fbvh {
+
+// Cells row after row: column c of row r at data[r * width + c].
+template <typename T> struct HeightMap
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<T> data;
+
+    HeightMap() = default;
+    // All cells zero.
+    HeightMap(int32_t columns, int32_t rows)
+        : width(columns), height(rows), data(std::size_t(columns) * std::size_t(rows), T(0))
+    {
+    }
+};
+
+// Where one output sample sits on the cylinder map.
+struct LocationIndex
+{
+    int32_t column = 0;
+    int32_t row = 0;
+    int32_t vertexIndex = 0; // overwritten by emplace_back_Data
+    int32_t layer = 0;       // from 1
+    int32_t step = 0;        // cells between neighbouring passes, at least 1
+    int32_t inside = 0;      // zero: partition processing drops the sample
+};
+
+// Largest grid a map build accepts (2^27 cells, 1.5 GiB of cells).
+constexpr std::size_t kMaxHeightMapCells = std::size_t(1) << 27;
+
+class FBVH
+{
+public:
+    FBVH();
+    ~FBVH();
+    FBVH(const FBVH&) = delete;
+    FBVH& operator=(const FBVH&) = delete;
+
+    // --- Second ray-casting tree (meshBvh) --------------------------------
+    // Build the tree over the meshes in `scene`'s current coordinate system
+    // and prepare it on the OpenCL device; empty input changes nothing.
+    void setMesh3DPocket(Scene* scene, const std::vector<Mesh*>& meshes);
+    void setMesh3DPocket(Scene* scene, Mesh* mesh);
+    void setResidualMaterialsMeshs(Scene* scene, const std::vector<Mesh*>& meshes);
+    void setAllMeshs(Scene* scene, const std::vector<Mesh*>& meshes);
+    void initResidualMaterialsMeshs();
+    void initAllMeshs();
+    void ReleaseGPU();
+
+    // --- Output lists -----------------------------------------------------
+    void emplace_back_Data(int unused, const bvh::Vector<float, 3>& position,
+                           const double& unusedValue, const int& flag, const unsigned& zFlag,
+                           const bvh::Vector<float, 3>& rayPosition, const double& speed,
+                           LocationIndex location);
+    void clearData();
+    std::vector<glm::vec4> getPathVertex() const;
+    std::vector<glm::vec3> getRayPathVertex() const;
+    std::vector<int> getPathFlags() const;
+    std::vector<unsigned> getPathZFlags() const;
+    std::vector<double> getSpeeds() const;
+    glm::AABB getRemainBox() const;
+    void setPathVertexList(std::vector<PathVertex> list);
+
+    // --- Triangles and height maps ----------------------------------------
+    void setTrianglesFromMesh(Scene* scene, Mesh* mesh);
+    // Model meshes only (kind bits 1 and 1024); the flag is not read.
+    void setTrianglesFromMeshes(Scene* scene, const std::vector<Mesh*>& meshes,
+                                bool unused = false);
+    void buildBvh();
+    // Both throw std::length_error before anything is replaced when the
+    // grid would exceed kMaxHeightMapCells or a corner is not finite.
+    void generateHeightMap(const std::vector<Mesh*>& meshes);
+    void generateHeightMap(Mesh* mesh);
+    glm::vec3 safePathGetPixelInt(HeightMap<glm::vec3>& map, int column, int row, int window,
+                                  int wrap);
+    void getMaxAndMinX(int& first, int& last);
+
+    // --- Cutter footprint ---------------------------------------------------
+    // Kinds: 0 flat, 1 V with flat tip, 2 ball, 3 tapered ball. Throws
+    // std::invalid_argument naming the argument for a shape the profile
+    // cannot take; the old footprint then stays.
+    void genKnifeHeightMap(int kind, float sizeX, float sizeY, float angle, float baseOffset,
+                           float tipRadius, float taperHeight);
+
+    // --- Boundary ---------------------------------------------------------
+    glm::polygon getLineClipper(Scene* scene, Mesh* mesh, bool toCoordinates);
+    bool setBoundaryFromMesh(Scene* scene, Mesh* mesh);
+    std::vector<glm::polygon> getTrianglesClipper(Scene* scene, Mesh* mesh,
+                                                  bool transformToCoordinate);
+
+    // --- Max-height filter (OpenCL) ---------------------------------------
+    // 0 on success, 1 after a failed step (one line on standard output), -1
+    // without an OpenCL platform; the output is untouched unless 0. Callers
+    // take maxHeightFilter's processor result whenever the code is not 0.
+    static int runCLTest2(const HeightMap<glm::vec3>* input, const HeightMap<float>* footprint,
+                          HeightMap<glm::vec3>& output, float knifeHeight);
+
+    // --- Safe-height projection -------------------------------------------
+    std::vector<std::vector<glm::vec3>>
+    getSafeHeightPathVertexNew2(std::vector<std::vector<glm::vec3>> pieces);
+    std::vector<std::vector<glm::vec3>>
+    getSafeHeightPathVertexNew(std::vector<std::vector<glm::vec3>> pieces);
+    std::vector<glm::vec4> getSafeHeightPath(std::vector<glm::vec4> path);
+    std::vector<std::vector<glm::vec3>>
+    getSafeHeightPathVertex(std::vector<std::vector<glm::vec3>> pieces);
+    std::vector<std::vector<glm::vec3>>
+    getSafeHeightPathVertex(HeightMap<glm::vec3>& map, std::vector<std::vector<glm::vec3>> pieces);
+    bool getValueCompareResult(float a, float b) const;
+    static bool getCollinear(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c);
+
+    // --- Developer facilities ---------------------------------------------
+    // Filters "input_img.jpg" of the working directory on the device.
+    int runCLTest();
+    void writelog(const std::string& path, const std::string& text);
+
+    // --- Members, in the order the generators know them -------------------
+    std::vector<bvh::Triangle<float>> triangles;
+    std::unique_ptr<HeightMap<glm::vec3>> heightMap;
+    std::unique_ptr<HeightMap<float>> knifeHeightMap;
+    std::vector<std::string> previewMeshIds;
+    bvh::Bvh<float> triangleBvh;
+    std::vector<glm::vec4> pathVertex;
+    std::vector<glm::vec3> rayPathVertex;
+    std::vector<int> pathFlags;
+    std::vector<unsigned> pathZFlags;
+    std::vector<double> speeds;
+    std::vector<LocationIndex> locationIndexes;
+    glm::AABB remainBox;
+    float knifeHeight = 0.0f;
+    std::vector<glm::vec4> cylinderRays;
+    glm::AABB cylinderBox;
+    glm::AABB cylinderMeshBox;
+    glm::AABB localStockBox;
+    glm::vec3 cylinderSize{0.0f};
+    int32_t cylinderColumns = 5000;
+    int32_t cylinderRows = 5000;
+    glm::vec3 cylinderOrigin{0.0f};
+    glm::vec3 cylinderStart{0.0f};
+    double cylinderDiameter = 0.0;
+    std::shared_ptr<BVHImp::BVH> meshBvh;
+    bool limitXByMesh = false;
+    Mesh* limitXMesh = nullptr;
+    float safeHeight = 250.0f;
+    float toolDiameter = 0.0f;
+    bool limitDepth = false;
+    float depthLimit = -50.0f;
+    float stepDown = 1.0f;
+    float stepOver = 2.0f;
+    bool useRamping = false;
+    float rampingDistance = 1.0f;
+    float rampingAngle = 1.0f;
+    float rampingAngle2 = 1.0f;
+    float rampingZ = 1.0f;
+    float cellSize = 0.05f;
+    float boundOffset = 0.0f;
+    int32_t boundType = 0;
+    int32_t toolContainment = 1;
+    bool addBoundaryContour = false;
+    bool haveTailTop = false;
+    float startDepth = 0.0f;
+    // The rotary axis point the four-axis preview carries along.
+    glm::vec3 rotaryAxisPoint{0.0f};
+    double degreesPerColumn = 0.0;
+    double degreesPerColumn2 = 0.0;
+    bool cylinderMapVariant1 = false;
+    bool rotaryPreviewFlag = true;
+    uint32_t angleBase = 0;
+    uint32_t angleBaseNext = 0;
+    float compareTolerance = 0.0f;
+    bool checkStockBox = true;
+    float parallelAngle = 0.0f;
+    std::vector<Mesh*> residualMaterialsMeshs;
+    std::vector<Mesh*> allMeshs;
+    float heightCapMargin = 10.0f;
+    bool capHeights = false;
+    glm::polygon boundary;
+    std::vector<PathVertex> savedPathVertices;
+    // The scene the generator works in: the last one an operation was handed
+    // (mesh sets, triangle collections, boundaries). The map builds read its
+    // current coordinate system and its stock (the world box of its "grid"
+    // mesh, empty without one); null reads as the identity and no stock.
+    Scene* scene = nullptr;
+
+private:
+    void rebuildMeshBvh(Scene* target, const std::vector<Mesh*>& meshes);
+};
+
+// The max-height filter on the processor: for every cell the largest
+// model height plus footprint value under the footprint centred there
+// (footprint cells below 0 lie outside the cutter and are skipped), minus
+// knifeHeight; x and y copied. The same float operations in the same order
+// as the device kernel, so both give bitwise-equal maps. The output takes
+// the input's size.
+void maxHeightFilter(const HeightMap<glm::vec3>& input, const HeightMap<float>& footprint,
+                     HeightMap<glm::vec3>& output, float knifeHeight);
+
+// How the footprint query splits `count` rays into batches of at most
+// 100000; no rays give one empty batch.
+std::vector<std::size_t> footprintBatchSizes(std::size_t count);
+
+} // namespace fbvh

@@ -1,0 +1,133 @@
+// The max-height filter: every cell of the model map becomes the lowest
+// height of the cutter's reference point over it at which the footprint
+// cuts nowhere into the model. On an OpenCL device, with a processor twin
+// that repeats the kernel's float operations in the same order.
+#include "ClCall.h"
+#include "Fbvh.h"
+
+#include <cstdio>
+
+namespace fbvh {
+
+// Footprint cells below 0 lie outside the cutter: they take no part, or a
+// wall under a corner of the footprint's square would hold the cutter off
+// the surface.
+extern const char* const kernel_pass_string;
+const char* const kernel_pass_string = R"CLC(
+__kernel void max_height_filter(__global const float* input, __global const float* knife,
+                                __global float* output, int width, int height, int knifeWidth,
+                                int knifeHeightCells, float knifeHeight)
+{
+    const int x = get_global_id(0);
+    const int y = get_global_id(1);
+    if (x >= width || y >= height)
+        return;
+    const int offsetX = -knifeWidth / 2;
+    const int offsetY = -knifeHeightCells / 2;
+    float best = -1e30f;
+    for (int ky = 0; ky < knifeHeightCells; ++ky) {
+        for (int kx = 0; kx < knifeWidth; ++kx) {
+            const int xx = x + offsetX + kx;
+            const int yy = y + offsetY + ky;
+            if (xx < 0 || xx >= width || yy < 0 || yy >= height)
+                continue;
+            const float v = knife[ky * knifeWidth + kx];
+            if (v < 0.0f)
+                continue;
+            const float s = input[(yy * width + xx) * 3 + 2] + v;
+            if (s > best)
+                best = s;
+        }
+    }
+    const int o = (y * width + x) * 3;
+    output[o] = input[o];
+    output[o + 1] = input[o + 1];
+    output[o + 2] = best - knifeHeight;
+}
+)CLC";
+
+void maxHeightFilter(const HeightMap<glm::vec3>& input, const HeightMap<float>& footprint,
+                     HeightMap<glm::vec3>& output, float knifeHeight)
+{
+    const int width = input.width;
+    const int height = input.height;
+    const int kw = footprint.width;
+    const int kh = footprint.height;
+    std::vector<glm::vec3> cells(input.data.size());
+    const int offsetX = -kw / 2;
+    const int offsetY = -kh / 2;
+#pragma omp parallel for schedule(static)
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float best = -1e30f;
+            for (int ky = 0; ky < kh; ++ky)
+                for (int kx = 0; kx < kw; ++kx) {
+                    const int xx = x + offsetX + kx;
+                    const int yy = y + offsetY + ky;
+                    if (xx < 0 || xx >= width || yy < 0 || yy >= height)
+                        continue;
+                    const float v =
+                        footprint.data[std::size_t(ky) * std::size_t(kw) + std::size_t(kx)];
+                    if (v < 0.0f)
+                        continue;
+                    const float s =
+                        input.data[std::size_t(yy) * std::size_t(width) + std::size_t(xx)].z + v;
+                    if (s > best)
+                        best = s;
+                }
+            const glm::vec3& in = input.data[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+            cells[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
+                glm::vec3(in.x, in.y, best - knifeHeight);
+        }
+    output.width = width;
+    output.height = height;
+    output.data = std::move(cells);
+}
+
+int FBVH::runCLTest2(const HeightMap<glm::vec3>* input, const HeightMap<float>* footprint,
+                     HeightMap<glm::vec3>& output, float knifeHeight)
+{
+    if (!input || !footprint) {
+        std::printf("Error: Failed to set kernel arguments! %d\n", CL_INVALID_MEM_OBJECT);
+        std::fflush(stdout);
+        return 1;
+    }
+    clcall::CallObjects call;
+    const int opened = clcall::open(call, kernel_pass_string);
+    if (opened != 0)
+        return opened;
+    const int width = input->width;
+    const int height = input->height;
+    const int kw = footprint->width;
+    const int kh = footprint->height;
+    const size_t cells = size_t(width) * size_t(height);
+    cl_mem in = clcall::buffer(call, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, cells * 12,
+                               input->data.data());
+    cl_mem knife = clcall::buffer(call, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR,
+                                  size_t(kw) * size_t(kh) * 4, footprint->data.data());
+    cl_mem out = clcall::buffer(call, CL_MEM_WRITE_ONLY, cells * 12, nullptr);
+    // Read into a buffer of our own, so a failed read leaves the output as
+    // the caller gave it.
+    std::vector<glm::vec3> result(cells);
+    const auto setArguments = [&](cl_kernel kernel) {
+        cl_int e = clSetKernelArg(kernel, 0, sizeof(cl_mem), &in);
+        e |= clSetKernelArg(kernel, 1, sizeof(cl_mem), &knife);
+        e |= clSetKernelArg(kernel, 2, sizeof(cl_mem), &out);
+        e |= clSetKernelArg(kernel, 3, sizeof(int), &width);
+        e |= clSetKernelArg(kernel, 4, sizeof(int), &height);
+        e |= clSetKernelArg(kernel, 5, sizeof(int), &kw);
+        e |= clSetKernelArg(kernel, 6, sizeof(int), &kh);
+        e |= clSetKernelArg(kernel, 7, sizeof(float), &knifeHeight);
+        return e;
+    };
+    const int code = clcall::run(call, "max_height_filter", setArguments, size_t(width),
+                                 size_t(height), out, cells * 12, result.data());
+    if (code != 0)
+        return code;
+    output.width = width;
+    output.height = height;
+    output.data = std::move(result);
+    return 0;
+}
+
+} // namespace fbvh
