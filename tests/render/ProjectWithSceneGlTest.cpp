@@ -1,6 +1,7 @@
 // Project files carrying the workspace's scene: saved with the scene file
-// and a thumbnail rendered by a frame, opened back into the main scene with
-// an empty undo history, and a damaged scene refused without changes.
+// and a thumbnail rendered by a frame, opened back (or recovered from the
+// auto-save) into the main scene with an empty undo history, and a damaged
+// scene refused without changes.
 #include "WorkspaceHost.h"
 
 #include "ProjectSandbox.h"
@@ -11,6 +12,7 @@
 #include "Mesh.h"
 #include "MeshBasicMaterial.h"
 #include "MeshType.h"
+#include "ProjectFolders.h"
 #include "ProjectManager.h"
 #include "Scene.h"
 
@@ -147,4 +149,53 @@ TEST(ProjectWithScene, SavedProjectsCarryTheSceneAndOpenBackIntoTheWorkspace)
     EXPECT_EQ(pm.getProjectInfo().strProjectName, nameBefore);
     EXPECT_EQ(pm.getProjectPath(), path);
     EXPECT_EQ(findNamed(scene, "part a"), a2);
+}
+
+TEST(ProjectWithScene, RecoveryRestoresTheAutoSavedSceneOrFailsWithoutChanges)
+{
+    ProjectSandbox sandbox;
+    WorkspaceHost host(400, 300);
+    if (!host.valid())
+        GTEST_SKIP() << "no OpenGL 4.1 context";
+    Application& app = *host.app;
+    ProjectManager& pm = ProjectManager::getInstance();
+    pm.newProjectFile();
+    Scene& scene = *app.scene;
+    ASSERT_FALSE(
+        scene.addCoordinate(glm::vec3(50, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1), "rotated")
+            .empty());
+    const glm::mat4 placed =
+        projectBox(scene, "part a", glm::vec3(0), glm::vec3(10, 10, 5))->worldMatrix;
+    pm.setIsProjectChanged(true);
+    pm.sltAutoSaveProject();
+    ASSERT_TRUE(pm.getIsTempPrj());
+    const QString autoSaved = ProjectFolders::autoSave();
+    const QByteArray sceneBytes = readFile(autoSaved + "/temp_tovrin.bin");
+    ASSERT_FALSE(sceneBytes.isEmpty());
+
+    // The program starts again with nothing; the recovery brings the scene
+    // back with an empty undo history and uses the auto-save up.
+    pm.newProjectFile();
+    scene.clear(false);
+    ASSERT_EQ(findNamed(scene, "part a"), nullptr);
+    QString error;
+    ASSERT_TRUE(pm.openTempProject(error)) << error.toStdString();
+    Mesh* restored = findNamed(scene, "part a");
+    ASSERT_NE(restored, nullptr);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(glm::length(restored->worldMatrix[c] - placed[c]), 0.0f, 1e-4f) << c;
+    EXPECT_NE(findNamed(scene, "rotated"), nullptr);
+    EXPECT_TRUE(CommandManager::instance()->undoStack.empty());
+    EXPECT_FALSE(pm.getIsTempPrj());
+
+    // A damaged auto-saved scene fails the recovery with the scene's error
+    // and leaves the workspace and the auto-save as they were.
+    pm.setIsProjectChanged(true);
+    pm.sltAutoSaveProject();
+    ASSERT_TRUE(pm.getIsTempPrj());
+    ASSERT_TRUE(writeFile(autoSaved + "/temp_tovrin.bin", sceneBytes.left(sceneBytes.size() / 2)));
+    EXPECT_FALSE(pm.openTempProject(error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(findNamed(scene, "part a"), restored);
+    EXPECT_TRUE(pm.getIsTempPrj());
 }

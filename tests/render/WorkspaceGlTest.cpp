@@ -1,73 +1,22 @@
 // The workspace drawing real frames in a host that plays the view: render
 // targets, the frame's paths with and without occlusion, pictures, and
 // clicks resolved by the frame.
-#include "WorkspaceHost.h"
+#include "WorkspaceGlFixture.h"
 
 #include "GizmoController.h"
 
-#include "Camera.h"
 #include "CommandManager.h"
-#include "CubeGeometry.h"
 #include "FrameBuffer.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "Scene.h"
 
 #include <QImage>
 
-#include <gtest/gtest.h>
-
-#include <glm/glm.hpp>
-
 namespace {
 
-// A solid box between a and b in a plain colour, in the active frame.
-Mesh* solidBox(Scene& scene, glm::vec3 a, glm::vec3 b, glm::vec3 colour)
-{
-    auto* mesh = new Mesh(new CubeGeometry(a, b), new MeshBasicMaterial(colour, std::string()),
-                          MeshType::Model);
-    mesh->name = "solid";
-    scene.addToCoordinate(mesh);
-    mesh->updateBoundingBox();
-    return mesh;
-}
-
-// Looking straight down at the origin, the work area filling the view.
-void lookDown(Camera& camera)
-{
-    camera.eye = {0.0f, 0.0f, 500.0f};
-    camera.target = {0.0f, 0.0f, 0.0f};
-    camera.up = {0.0f, 1.0f, 0.0f};
-}
-
-class WorkspaceGl : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        host = std::make_unique<WorkspaceHost>(400, 300);
-        if (!host->valid())
-            GTEST_SKIP() << "no OpenGL 4.1 context";
-        app = host->app.get();
-        app->scene->addCoordinate(glm::vec3(0.0f), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), "frame");
-        lookDown(*app->camera);
-    }
-    void TearDown() override { host.reset(); }
-
-    std::unique_ptr<WorkspaceHost> host;
-    Application* app = nullptr;
-};
+using namespace workspace_gl;
 
 using FrameDraw = WorkspaceGl;
 using OffscreenRender = WorkspaceGl;
 using ClickSelect = WorkspaceGl;
-
-bool isBackground(const std::array<unsigned char, 4>& rgba)
-{
-    return std::abs(rgba[0] - 232) <= 1 && std::abs(rgba[1] - 234) <= 1 &&
-           std::abs(rgba[2] - 235) <= 1;
-}
 
 } // namespace
 
