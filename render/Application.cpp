@@ -5,6 +5,7 @@
 #include "GizmoController.h"
 #include "PostPass.h"
 #include "PostPassAO.h"
+#include "ScreenQuad.h"
 #include "SelectedOutlineHelper.h"
 #include "WorkspaceBuild.h"
 

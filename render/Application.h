@@ -50,6 +50,7 @@ class Pocket3DGenerator;
 class ReliefGenerator;
 class Rotation4dGenerator;
 class Scene;
+class ScreenQuad;
 class Screw2DGenerator;
 class PostPass;
 class PostPassAO;
@@ -243,6 +244,9 @@ public:
     std::unique_ptr<GizmoCollection> gizmoCollection;
     AxisHelper* axisHelper = nullptr; // owned by the main scene
     std::unique_ptr<CDLOD> cdlod;
+    // The screen-space quad layer, made without a context (its GL objects
+    // come at its first upload or draw).
+    std::unique_ptr<ScreenQuad> screenQuad;
     std::unique_ptr<cutsim::DexelVisualizer> dexelVisualizer;
     std::unique_ptr<Controller::GcodeViewer> gcodeViewer;
     std::shared_ptr<MeshDashedLineMaterial> dashedLineMaterial;

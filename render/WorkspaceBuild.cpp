@@ -6,9 +6,11 @@
 #include "GizmoCollection.h"
 #include "GizmoController.h"
 #include "GizmoOverlay.h"
+#include "ImGUIHelper.h"
 #include "MouseTrackRect.h"
 #include "PostPass.h"
 #include "PostPassAO.h"
+#include "ScreenQuad.h"
 #include "SelectedOutlineHelper.h"
 #include "SelectionRequest.h"
 #include "WorkspaceHooks.h"
@@ -135,7 +137,7 @@ void buildWorkspace(Application& app, cutsim::PreviewBackend backend)
     app.viewCube = std::make_unique<CustomCubeGizmo>();
     say("Binding Init");
     app.initBinding();
-    FontUtil::get();
+    FontUtil::get().setWindowSize(app.width, app.height);
     CommandManager::instance();
 
     app.mouseTrack = std::make_unique<MouseTrackRect>();
@@ -150,7 +152,9 @@ void buildWorkspace(Application& app, cutsim::PreviewBackend backend)
     box->kind = MeshType::BoundingBox;
 
     say("AxisHelper Init");
-    auto* axis = new AxisHelper();
+    auto* axis = new AxisHelper(30.0f);
+    // The upper side, as for a point above the work.
+    axis->select(glm::vec3(0.0f, 0.0f, 5.0f));
     axis->show(false);
     axis->pickable = false;
     main.addNoSave(axis);
@@ -180,6 +184,9 @@ void buildWorkspace(Application& app, cutsim::PreviewBackend backend)
     app.dashedLineMaterial = std::make_shared<MeshDashedLineMaterial>();
     app.outlineMaterial = std::make_shared<MeshOutlineMaterial>();
     app.cdlod = std::make_unique<CDLOD>();
+    app.screenQuad = std::make_unique<ScreenQuad>();
+    app.screenQuad->init();
+    app.screenQuad->initGLStuff(app.width, app.height);
     app.selectedOutline = std::make_unique<Utility::SelectedOutlineHelper>();
     app.dexelVisualizer = std::make_unique<cutsim::DexelVisualizer>();
     app.dexelVisualizer->SetBackend(backend);
@@ -241,6 +248,7 @@ void tearDownWorkspace(Application& app)
     app.gizmoController.reset();
     app.viewCube.reset();
     app.cdlod.reset();
+    app.screenQuad.reset();
     app.dexelVisualizer.reset();
     app.loadingManager.reset();
     app.imageProgress.reset();
@@ -252,6 +260,7 @@ void tearDownWorkspace(Application& app)
     FontUtil::instance = nullptr;
     // The history outlives every workspace: only its commands go.
     CommandManager::instance()->clearHistory();
+    Utility::ImGUIHelper::release();
     ImRender::RenderCommand::Release();
 
     app.dashedLineMaterial.reset();

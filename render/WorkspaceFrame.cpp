@@ -1,13 +1,16 @@
 // Sizing the workspace and drawing one frame: the pending click or the hover
 // result, the point under the cursor, the G-buffer and main passes, the
-// pictures asked for, the selection halo and the occlusion composite. The
+// pictures asked for, the selection halo, the 3D labels, the occlusion
+// composite and the diagnostic and developer windows. The
 // render targets are made by the first frame that needs them, in the view's
 // context.
 #include "Application.h"
 #include "CustomCubeGizmo.h"
+#include "DiagnosticWindows.h"
 #include "GizmoCollection.h"
 #include "GizmoController.h"
 #include "GizmoOverlay.h"
+#include "ImGUIHelper.h"
 #include "MouseTrackRect.h"
 #include "PostPassAO.h"
 #include "SelectedOutlineHelper.h"
@@ -146,7 +149,7 @@ void Application::viewport(int, int, int newWidth, int newHeight)
     width = newWidth;
     height = newHeight;
     SetGizmoViewportSize(width, height);
-    FontUtil::get();
+    FontUtil::get().setWindowSize(width, height);
 }
 
 void Application::draw(float frameTime)
@@ -232,6 +235,10 @@ void Application::draw(float frameTime)
         gcodeViewer->render(camera->viewMatrix(), camera->projectionMatrix());
     if (outlineMaterial && selectedOutline)
         selectedOutline->draw(camera.get(), outlineMaterial.get(), scene->selectedMeshes);
+    // The 3D labels (rulers and dimensions) over the halo; with none the
+    // text renderer is not touched (its glyphs upload at its first draw).
+    if (FontUtil::instance && !FontUtil::instance->texts3D.empty())
+        FontUtil::instance->drawAllText3D(camera.get());
     if (cdlod) {
         if (Mesh* grid = scene->getMeshByName("grid")) {
             cdlod->areaSize = grid->getWorldBounds().getDiagonal();
@@ -248,6 +255,8 @@ void Application::draw(float frameTime)
             request.done(image);
     }
 
+    if (debugOverlayVisible)
+        drawFrameRateWindow();
     if (mouseTrack && !camera->cubeDrag)
         mouseTrack->draw(camera.get());
 
@@ -258,6 +267,12 @@ void Application::draw(float frameTime)
         aoPass->textures["gNormal"].name = gBuffer->attachments[1].first;
         gl->glViewport(0, 0, W, H);
         aoPass->draw(camera.get(), W, H);
+        if (debugOverlayVisible)
+            drawOcclusionSettingsWindow(*this);
+    }
+    if (developerPanelVisible && immediateModeFrameOpen()) {
+        Utility::ImGUIHelper::get()->displayUI();
+        Utility::ImGUIHelper::get()->displayStatusBar();
     }
 
     gl->glEnable(GL_BLEND);

@@ -5,6 +5,7 @@
 #include "CustomCubeGizmo.h"
 #include "GizmoController.h"
 #include "GizmoOverlay.h"
+#include "ImGUIHelper.h"
 #include "MouseTrackRect.h"
 
 #include "Camera.h"
@@ -93,6 +94,8 @@ void Application::inputMouse(int x, int y, int button, int action)
 {
     mousePosition = glm::vec2(static_cast<float>(x), static_cast<float>(y));
     if (!camera || !scene)
+        return;
+    if (developerPanelVisible && Utility::ImGUIHelper::isHover())
         return;
     const bool handled = viewCube && viewCube->handleMouse(camera.get(), x, y, button, action);
     camera->mouseButton(button, action, shiftDown, controlDown, altDown);

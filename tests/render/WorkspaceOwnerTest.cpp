@@ -1,9 +1,12 @@
-// Building and tearing down the 3D workspace: the helper meshes, the
-// anti-aliasing files, the occlusion settings and the two hub connections.
+// Building and tearing down the 3D workspace: the helper meshes, the axis
+// marker, the text and screen-quad layers, the anti-aliasing files, the
+// occlusion settings and the two hub connections.
 #include "WorkspaceFixture.h"
 
 #include "AppPaths.h"
+#include "AxisHelper.h"
 #include "CubeGeometry.h"
+#include "FontUtil.h"
 #include "GizmoCollection.h"
 #include "Material.h"
 #include "Mesh.h"
@@ -11,6 +14,7 @@
 #include "PostPass.h"
 #include "PostPassAO.h"
 #include "Scene.h"
+#include "ScreenQuad.h"
 #include "Sigs.h"
 #include "Sprite.h"
 
@@ -106,6 +110,34 @@ TEST_F(WorkspaceOwner, BuildsTheHelperMeshesAndOwnsTheOneInstance)
     app = std::make_unique<Application>(800, 600);
     EXPECT_EQ(Application::this_instance, app.get());
     EXPECT_NE(scene().getMeshByName("grid"), nullptr);
+}
+
+TEST_F(WorkspaceOwner, AxisMarkerTextAndScreenQuadAreSetUpForTheViewSize)
+{
+    // The marker shows its upper side, as for a point above the work, and
+    // stays hidden itself until a frame is being placed.
+    AxisHelper* axis = app->axisHelper;
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->size, 30.0f);
+    EXPECT_EQ(axis->orientation(), glm::mat3(1.0f));
+    EXPECT_TRUE(axis->iconZ->visibility());
+    EXPECT_FALSE(axis->iconNegZ->visibility());
+    EXPECT_FALSE(axis->visibility());
+
+    // Text and the screen-quad layer know the view's size before any
+    // context exists; text follows a resize.
+    ASSERT_NE(app->screenQuad, nullptr);
+    EXPECT_EQ(app->screenQuad->width, 1001);
+    EXPECT_EQ(app->screenQuad->height, 700);
+    ASSERT_NE(FontUtil::instance, nullptr);
+    const glm::vec4 corner(1001.0f, 700.0f, 0.0f, 1.0f);
+    EXPECT_EQ(FontUtil::instance->projection * corner, glm::vec4(1.0f, 1.0f, 0.0f, 1.0f));
+    app->viewport(0, 0, 800, 600);
+    EXPECT_EQ(FontUtil::instance->projection * glm::vec4(800.0f, 600.0f, 0.0f, 1.0f),
+              glm::vec4(1.0f, 1.0f, 0.0f, 1.0f));
+
+    app.reset();
+    EXPECT_EQ(FontUtil::instance, nullptr);
 }
 
 TEST_F(WorkspaceOwner, MissingAntiAliasingFilesGiveTheCriticalLine)
