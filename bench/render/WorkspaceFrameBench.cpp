@@ -1,0 +1,164 @@
+// Whole workspace frames at 1280 x 1024: the owner's draw (hover pick, main
+// pass, halo, overlays, view cube) over 1 000 boxes and one surface of
+// 2 000 000 triangles, with ambient occlusion off and on. Drawn on whatever
+// OpenGL the display offers (llvmpipe under Xvfb); its own main prints
+// milliseconds per frame of both and the ratio of the occlusion frame to the
+// plain one.
+#include "WorkspaceHost.h"
+
+#include "RatioReporter.h"
+
+#include "Camera.h"
+#include "CubeGeometry.h"
+#include "Geometry.h"
+#include "Mesh.h"
+#include "MeshPhongMaterial.h"
+#include "MeshType.h"
+#include "Scene.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kViewWidth = 1280, kViewHeight = 1024;
+// 1000 x 1000 cells of two triangles each.
+constexpr int kSurfaceCells = 1000;
+
+// A wavy surface of 2 * cells^2 triangles over a 300 x 300 square.
+Mesh* waveSurface(int cells)
+{
+    auto* geometry = new Geometry();
+    const int n = cells + 1;
+    const float step = 300.0f / static_cast<float>(cells);
+    geometry->position.data.reserve(static_cast<std::size_t>(n) * n);
+    geometry->normal.data.reserve(static_cast<std::size_t>(n) * n);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const float x = static_cast<float>(i) * step - 150.0f;
+            const float y = static_cast<float>(j) * step - 150.0f;
+            const float z = 3.0f * std::sin(x * 0.1f) * std::cos(y * 0.1f);
+            geometry->position.data.emplace_back(x, y, z - 20.0f);
+            const glm::vec3 slope(-0.3f * std::cos(x * 0.1f) * std::cos(y * 0.1f),
+                                  0.3f * std::sin(x * 0.1f) * std::sin(y * 0.1f), 1.0f);
+            geometry->normal.data.push_back(glm::normalize(slope));
+        }
+    auto& index = geometry->indices.data;
+    index.reserve(static_cast<std::size_t>(cells) * cells * 6);
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            const uint32_t a = static_cast<uint32_t>(j * n + i);
+            const uint32_t b = a + 1, c = a + static_cast<uint32_t>(n), d = c + 1;
+            index.insert(index.end(), {a, b, d, a, d, c});
+        }
+    geometry->updateBoundingBox();
+    auto* mesh = new Mesh(geometry, new MeshPhongMaterial(), MeshType::Model);
+    mesh->name = "surface";
+    return mesh;
+}
+
+// The workspace in a host playing the view, with its work frame, the boxes
+// and the surface, seen from above at an angle.
+struct BusyWorkspace
+{
+    BusyWorkspace() : host(kViewWidth, kViewHeight)
+    {
+        if (!host.valid())
+            return;
+        Application& app = *host.app;
+        Scene& scene = *app.scene;
+        scene.addCoordinate(glm::vec3(0.0f), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), "frame");
+        for (int i = 0; i < 40; ++i)
+            for (int j = 0; j < 25; ++j) {
+                const glm::vec3 corner(static_cast<float>(i) * 7.0f - 140.0f,
+                                       static_cast<float>(j) * 11.0f - 137.0f, 0.0f);
+                const float h = 2.0f + static_cast<float>((i * 7 + j * 3) % 9);
+                auto* box = new Mesh(new CubeGeometry(corner, corner + glm::vec3(5.0f, 8.0f, h)),
+                                     new MeshPhongMaterial(), MeshType::Model);
+                box->name = "box";
+                scene.addToCoordinate(box);
+                box->updateBoundingBox();
+            }
+        Mesh* surface = waveSurface(kSurfaceCells);
+        scene.addToCoordinate(surface);
+        surface->updateBoundingBox();
+        Camera& camera = *app.camera;
+        camera.perspective = true;
+        camera.eye = {-180.0f, -260.0f, 320.0f};
+        camera.target = {0.0f, 0.0f, 0.0f};
+        camera.up = {0.0f, 0.0f, 1.0f};
+        app.inputMouse(kViewWidth / 2, kViewHeight / 2, -1, -1);
+        ready = true;
+    }
+
+    WorkspaceHost host;
+    bool ready = false;
+};
+
+BusyWorkspace* workspace = nullptr;
+
+void drawFrames(benchmark::State& state, bool occlusion)
+{
+    if (!workspace || !workspace->ready) {
+        state.SkipWithError("no OpenGL 4.1 core context");
+        return;
+    }
+    workspace->host.app->aoEnabled = occlusion;
+    workspace->host.frame(); // the first frame uploads and builds programs
+    for (auto _ : state)
+        workspace->host.frame(1.0f / 60.0f);
+}
+
+void BM_WorkspaceFrame(benchmark::State& state)
+{
+    drawFrames(state, false);
+}
+void BM_WorkspaceFrameWithOcclusion(benchmark::State& state)
+{
+    drawFrames(state, true);
+}
+
+} // namespace
+
+// Frames take seconds on a software rasteriser: a few repetitions, and the
+// ratio taken from their means.
+BENCHMARK(BM_WorkspaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_WorkspaceFrameWithOcclusion)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(3);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QGuiApplication application(argc, argv);
+    int status = 0;
+    {
+        BusyWorkspace busy;
+        workspace = &busy;
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        workspace = nullptr;
+        const auto time = [&reporter](const char* name) {
+            const auto found = reporter.times.find(name);
+            return found == reporter.times.end() ? 0.0 : found->second;
+        };
+        const double plain = time("BM_WorkspaceFrame");
+        const double ao = time("BM_WorkspaceFrameWithOcclusion");
+        if (plain > 0.0 && ao > 0.0)
+            std::printf("1000 boxes and a 2M-triangle surface at %d x %d: %.3f ms per frame, "
+                        "%.3f ms with ambient occlusion, ratio %.2f\n",
+                        kViewWidth, kViewHeight, plain, ao, ao / plain);
+        else
+            status = busy.ready ? 0 : 1;
+    }
+    benchmark::Shutdown();
+    return status;
+}
