@@ -226,11 +226,12 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double megabytes = static_cast<double>(fileBytes()) / 1.0e6;
+    // The reporter keeps each time in the benchmarks' unit, milliseconds.
     const auto rate = [&](const std::string& name, double bytes) {
         const auto found = reporter.times.find(name);
         return found == reporter.times.end() || found->second <= 0.0
                    ? -1.0
-                   : bytes / 1.0e6 / found->second;
+                   : bytes / 1.0e6 / (found->second / 1000.0);
     };
     const double rs274 = rate("BM_LinuxCncRs274", static_cast<double>(fileBytes()));
     std::printf("file: %.1f MB\n", megabytes);
