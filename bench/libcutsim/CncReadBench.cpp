@@ -243,7 +243,9 @@ int main(int argc, char** argv)
     };
     for (const auto& [label, name] : readers) {
         const bool prefix = std::string(name) == "BM_TriDexelReader";
-        const double mbs = rate(name, static_cast<double>(prefix ? triDexelBytes() : fileBytes()));
+        const bool timed = reporter.times.count(name) != 0;
+        const double mbs =
+            rate(name, static_cast<double>(prefix && timed ? triDexelBytes() : fileBytes()));
         if (mbs < 0.0) {
             std::printf("%-30s no time\n", label);
         } else if (rs274 > 0.0) {
