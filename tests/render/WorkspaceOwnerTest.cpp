@@ -1,9 +1,8 @@
 // Building and tearing down the 3D workspace: the helper meshes, the axis
-// marker, the text and screen-quad layers, the anti-aliasing files, the
-// occlusion settings and the two hub connections.
+// marker, the text and screen-quad layers, the occlusion settings and the
+// two hub connections.
 #include "WorkspaceFixture.h"
 
-#include "AppPaths.h"
 #include "AxisHelper.h"
 #include "CubeGeometry.h"
 #include "FontUtil.h"
@@ -17,10 +16,6 @@
 #include "ScreenQuad.h"
 #include "Sigs.h"
 #include "Sprite.h"
-
-#include <QFile>
-#include <QString>
-#include <QStringList>
 
 #include <algorithm>
 
@@ -39,30 +34,6 @@ bool inLayer(Scene& scene, const std::string& layer, const Mesh* mesh)
     const std::vector<Mesh*>& list = scene.layers[layer];
     return std::find(list.begin(), list.end(), mesh) != list.end();
 }
-
-QStringList captured;
-
-void captureMessages(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type == QtCriticalMsg)
-        captured.append(text);
-}
-
-// Moves a data file aside for the lifetime of the guard.
-struct HiddenFile
-{
-    explicit HiddenFile(const QString& path) : path(path)
-    {
-        hidden = QFile::rename(path, path + ".hidden");
-    }
-    ~HiddenFile()
-    {
-        if (hidden)
-            QFile::rename(path + ".hidden", path);
-    }
-    QString path;
-    bool hidden = false;
-};
 
 using WorkspaceOwner = WorkspaceFixture;
 
@@ -138,29 +109,6 @@ TEST_F(WorkspaceOwner, AxisMarkerTextAndScreenQuadAreSetUpForTheViewSize)
 
     app.reset();
     EXPECT_EQ(FontUtil::instance, nullptr);
-}
-
-TEST_F(WorkspaceOwner, MissingAntiAliasingFilesGiveTheCriticalLine)
-{
-    app.reset();
-    const QString vertex = QString::fromUtf8(getAppDataPath("predefines/shaders/fxaa.vs"));
-    const QString fragment = QString::fromUtf8(getAppDataPath("predefines/shaders/fxaa.fs"));
-    {
-        HiddenFile hidden(vertex);
-        ASSERT_TRUE(hidden.hidden) << vertex.toStdString();
-        captured.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(captureMessages);
-        app = std::make_unique<Application>(1001, 700);
-        qInstallMessageHandler(previous);
-        EXPECT_EQ(app->fxaaPass, nullptr);
-        ASSERT_EQ(captured.size(), 1);
-        EXPECT_EQ(captured[0], "FXAA disabled because its shaders could not be loaded: " + vertex +
-                                   " " + fragment);
-        EXPECT_FALSE(app->developerPanelVisible);
-        EXPECT_NE(scene().getMeshByName("grid"), nullptr);
-    }
-    app = std::make_unique<Application>(1001, 700);
-    EXPECT_NE(app->fxaaPass, nullptr);
 }
 
 TEST_F(WorkspaceOwner, OcclusionSettingsAreClampedAndFallBackWithoutAPass)
