@@ -10,6 +10,7 @@
 class QContextMenuEvent;
 class QKeyEvent;
 class QMouseEvent;
+class QNativeGestureEvent;
 class QWheelEvent;
 
 // What the view does with an event after the input state has seen it.
@@ -46,6 +47,22 @@ public:
     InputRoute focusOutEvent();
     InputRoute windowDeactivateEvent();
     InputRoute contextMenuEvent(QContextMenuEvent* event);
+    // Touch begin, update, end and cancel.
+    InputRoute touchEvent(QTouchEvent* event);
+    // Every wheel event reaching event(): PassOn sends a real wheel on to
+    // wheelEvent; the system's synthesised scrolling is handled here.
+    InputRoute routeWheelEvent(QWheelEvent* event);
+    InputRoute nativeGestureEvent(QNativeGestureEvent* event);
+
+    // --- trackpad gestures ---
+    void beginTouchSequence();
+    void finishTouchSequence(bool cancelled);
+    void handleTwoFingerGesture(const QList<QTouchEvent::TouchPoint>& points, QEvent::Type type,
+                                Qt::KeyboardModifiers modifiers);
+    void observeSynthesizedWheelDirection(QWheelEvent* event);
+    void handleSynthesizedTrackpadWheel(QWheelEvent* event);
+    QPointF synthesizedTrackpadWheelDelta(QWheelEvent* event) const;
+    void updateSynthesizedWheelDirectionCalibration();
 
     // --- context menus ---
     void scheduleDeferredContextMenu(const QPoint& pos, const QPoint& globalPos,
@@ -123,6 +140,14 @@ private:
     InputRoute rightButtonEvent(QMouseEvent* event, bool press);
     void syncApplicationModifiers();
     void showPendingContextMenu();
+    void trackWheelInvertedFlag(bool inverted);
+    void reanchorPair(const QPointF& a, const QPointF& b, const QPointF& m, double d);
+    bool shiftHeld(Qt::KeyboardModifiers eventModifiers) const;
+    void moveCamera(bool rotate, const QPointF& delta);
 
     ViewInputHost& host;
 };
+
+// The camera's zoom factor for a ratio x of finger distances (or 1 plus a
+// native zoom value): (1 / clamp(x, 0.5, 2))^1.5, spreading moving closer.
+double touchZoomFactor(double x);
