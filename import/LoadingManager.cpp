@@ -164,7 +164,3 @@ std::vector<Mesh*> LoadingManager::loadSvg(const std::wstring& path)
     return result;
 }
 
-std::vector<Mesh*> LoadingManager::loadGerber(const std::wstring&)
-{
-    throw std::runtime_error("Format not supported yet");
-}

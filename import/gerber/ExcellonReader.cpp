@@ -1,0 +1,255 @@
+// MyGerberParser::loadDrill: Excellon drill text into a layer whose tool
+// table is the aperture table (tool n at index n, every tool a circle) and
+// whose holes, repeats, routed lines and slots are operation commands.
+
+#include "GerberLimits.h"
+#include "GerberScan.h"
+#include "GerberTextPasses.h"
+#include "MyGerberParser.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+namespace {
+
+bool beginsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+int checkedToolNumber(int n)
+{
+    if (n < 0 || n > gerber::kMaxToolNumber)
+        throw std::runtime_error(
+            fmt::format("Tool number {} is outside the limits 0 to {}", n, gerber::kMaxToolNumber));
+    return n;
+}
+
+int checkedDigitCount(int n)
+{
+    if (n < 0 || n > gerber::kMaxDigits)
+        throw std::runtime_error(
+            fmt::format("The number format asks for {} digits, more than the limit of {}", n,
+                        gerber::kMaxDigits));
+    return n;
+}
+
+class ExcellonInterpreter
+{
+public:
+    explicit ExcellonInterpreter(GStruct& layer) : g(layer) {}
+
+    void line(const std::string& text)
+    {
+        if (g.headerEnded)
+            body(text);
+        else
+            header(text);
+    }
+
+private:
+    void setDigits(int integer, int decimals)
+    {
+        g.integerDigits = checkedDigitCount(integer);
+        g.decimalDigits = checkedDigitCount(decimals);
+        g.totalDigits = integer + decimals;
+    }
+    void defaultDigits(int integer, int decimals)
+    {
+        if (!formatGiven)
+            setDigits(integer, decimals);
+    }
+
+    void header(const std::string& text)
+    {
+        if (beginsWith(text, "T")) {
+            toolDefinition(text);
+        } else if (beginsWith(text, "METRIC,LZ")) {
+            g.unitScale = 1.0;
+            g.leadingZerosOmitted = false;
+            if (text.size() > 10) {
+                const std::string format = text.substr(10);
+                const std::size_t dot = format.find('.');
+                const std::size_t integer = dot == std::string::npos ? format.size() : dot;
+                std::size_t decimals = 0;
+                if (dot != std::string::npos) {
+                    const std::size_t next = format.find('.', dot + 1);
+                    decimals = (next == std::string::npos ? format.size() : next) - dot - 1;
+                }
+                setDigits(checkedDigitCount(static_cast<int>(std::min<std::size_t>(integer, 99))),
+                          checkedDigitCount(static_cast<int>(std::min<std::size_t>(decimals, 99))));
+                if (integer >= 1 && decimals >= 1)
+                    formatGiven = true;
+            }
+            defaultDigits(3, 3);
+        } else if (beginsWith(text, "METRIC,TZ") || beginsWith(text, "M71")) {
+            g.unitScale = 1.0;
+            g.leadingZerosOmitted = true;
+            defaultDigits(3, 3);
+        } else if (beginsWith(text, "INCH,LZ")) {
+            g.unitScale = 25.4;
+            g.leadingZerosOmitted = false;
+            defaultDigits(2, 4);
+        } else if (beginsWith(text, "INCH") || beginsWith(text, "M72")) {
+            g.unitScale = 25.4;
+            g.leadingZerosOmitted = true;
+            defaultDigits(2, 4);
+        } else if (beginsWith(text, ";FILE_FORMAT=")) {
+            std::string tail = text.substr(text.size() - 7);
+            const int integer = gerber::toInt(findFirstNumString(tail));
+            const int decimals = gerber::toInt(findFirstNumString(tail));
+            setDigits(integer, decimals);
+            formatGiven = true;
+        } else if (text == "%" || text == "M95") {
+            // "M95" is Excellon's own end of header.
+            g.headerEnded = true;
+        }
+    }
+
+    void toolDefinition(const std::string& text)
+    {
+        std::string rest = text;
+        const int n = checkedToolNumber(gerber::toInt(findFirstNumString(rest)));
+        const std::size_t c = rest.find('C');
+        if (rest.empty() || c == std::string::npos)
+            throw std::runtime_error("invalid drill");
+        std::string size = rest.substr(c);
+        const double diameter =
+            gerber::checkedValue(gerber::toDouble(findFirstNumString(size)), "drill diameter");
+        const auto index = static_cast<std::size_t>(n);
+        if (g.apertures.size() <= index)
+            g.apertures.resize(index + 1);
+        GAperture tool;
+        tool.name = "C";
+        tool.params = {diameter};
+        g.apertures[index] = std::move(tool);
+    }
+
+    double coordinateToValue(const std::string& digits) const
+    {
+        bool negative = false;
+        std::size_t k = 0;
+        while (k < digits.size() && (digits[k] == '+' || digits[k] == '-')) {
+            if (digits[k] == '-')
+                negative = !negative;
+            ++k;
+        }
+        std::string t = digits.substr(k);
+        double value = 0.0;
+        if (t != "0") {
+            const auto total = static_cast<std::size_t>(g.totalDigits);
+            if (t.size() < total) {
+                if (g.leadingZerosOmitted)
+                    t.insert(0, total - t.size(), '0');
+                else
+                    t.append(total - t.size(), '0');
+            }
+            if (g.integerDigits != 0 && t.find('.') == std::string::npos)
+                t.insert(std::min(t.size(), static_cast<std::size_t>(g.integerDigits)), 1, '.');
+            value = gerber::toDouble(t);
+        }
+        return gerber::checkedValue(negative ? -value : value, "coordinate");
+    }
+
+    double readCoordinate(std::string& text) const
+    {
+        if (!text.empty())
+            text.erase(0, 1);
+        const std::string number = findFirstNumString(text);
+        return number.empty() ? 0.0 : coordinateToValue(number);
+    }
+
+    void record(double x, double y, int operation, bool hole)
+    {
+        gerber::checkCommandCount(g.commands.size());
+        GCommand command;
+        command.kind = GCommandKind::Operation;
+        command.x = x;
+        command.y = y;
+        command.aperture = g.currentAperture;
+        command.operation = operation;
+        command.hole = hole;
+        g.commands.push_back(command);
+    }
+
+    void body(std::string text)
+    {
+        if (beginsWith(text, "T")) {
+            g.currentAperture = checkedToolNumber(gerber::toInt(text.substr(1)));
+            return;
+        }
+        if (beginsWith(text, "R")) {
+            std::string rest = text.substr(1);
+            const int count = gerber::toInt(findFirstNumString(rest));
+            if (count > gerber::kMaxRepeatCount)
+                throw std::runtime_error(
+                    fmt::format("A repeat count of {} is above the limit of {}", count,
+                                gerber::kMaxRepeatCount));
+            const double dx = beginsWith(rest, "X") ? readCoordinate(rest) : 0.0;
+            const double dy = beginsWith(rest, "Y") ? readCoordinate(rest) : 0.0;
+            for (int k = 1; k <= count; ++k) {
+                g.currentX = gerber::checkedValue(g.currentX + dx, "coordinate");
+                g.currentY = gerber::checkedValue(g.currentY + dy, "coordinate");
+                record(g.currentX, g.currentY, 3, true);
+            }
+            return;
+        }
+        int operation = 3;
+        if (beginsWith(text, "G")) {
+            operation = text.size() > 2 && text[2] == '1' ? 1 : 2;
+            text.erase(0, std::min<std::size_t>(3, text.size()));
+        }
+        if (!beginsWith(text, "X") && !beginsWith(text, "Y"))
+            return;
+        const double x = beginsWith(text, "X") ? readCoordinate(text) : g.currentX;
+        const double y = beginsWith(text, "Y") ? readCoordinate(text) : g.currentY;
+        std::string rest;
+        for (char c : text)
+            if (!gerber::isAsciiSpace(c))
+                rest.push_back(c);
+        if (rest.empty()) {
+            record(x, y, operation, operation == 3);
+            g.currentX = x;
+            g.currentY = y;
+            return;
+        }
+        // A slot: the code, then the second point.
+        readCoordinate(rest);
+        const double x2 = readCoordinate(rest);
+        const double y2 = readCoordinate(rest);
+        record(x, y, 2, false);
+        record(x2, y2, 1, false);
+        g.currentX = x2;
+        g.currentY = y2;
+    }
+
+    GStruct& g;
+    bool formatGiven = false;
+};
+
+} // namespace
+
+bool MyGerberParser::loadDrill(const std::string& text)
+{
+    layers.emplace_back();
+    currentLayer = static_cast<std::int32_t>(layers.size()) - 1;
+    ExcellonInterpreter interpreter(layers.back());
+    const std::string prepared = gerber::prepareExcellonText(text);
+    try {
+        std::size_t from = 0;
+        while (from <= prepared.size()) {
+            std::size_t end = prepared.find('\n', from);
+            if (end == std::string::npos)
+                end = prepared.size();
+            interpreter.line(prepared.substr(from, end - from));
+            from = end + 1;
+        }
+    } catch (...) {
+        // Nothing of a failed read stays behind.
+        layers.pop_back();
+        currentLayer = static_cast<std::int32_t>(layers.size()) - 1;
+        throw;
+    }
+    return true;
+}

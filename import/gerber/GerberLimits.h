@@ -1,0 +1,35 @@
+#pragma once
+// The bounds every reader of board files checks before it sizes a table or
+// loops on a count from the file, so that a hostile or damaged file gets a
+// clear error instead of exhausting memory or time. Each error names the
+// bound it broke.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace gerber {
+
+constexpr std::size_t kMaxFileBytes = std::size_t(256) * 1024 * 1024;
+constexpr std::int64_t kMinDCode = 10;
+constexpr std::int64_t kMaxDCode = 99999;
+constexpr std::int64_t kMaxToolNumber = 9999;
+constexpr std::int64_t kMaxRepeatCount = 100000;
+constexpr int kMaxDigits = 9;
+constexpr std::size_t kMaxCommands = 10000000;
+constexpr int kMinPolygonVertices = 3;
+constexpr int kMaxPolygonVertices = 1000;
+constexpr int kMaxMacroNesting = 64;
+// Coordinates, sizes and macro values are finite and below this magnitude
+// in file units: the polygon layer works on integer grids that larger
+// values would overflow.
+constexpr double kMaxMagnitude = 1e9;
+
+// Throws std::runtime_error when the file text is larger than the bound.
+void checkFileSize(std::size_t bytes);
+// Throws std::runtime_error when one more command would pass the bound.
+void checkCommandCount(std::size_t commands);
+// Throws std::runtime_error naming `what` unless the value is finite and
+// within kMaxMagnitude.
+double checkedValue(double value, const char* what);
+
+} // namespace gerber

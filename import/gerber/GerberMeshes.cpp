@@ -1,0 +1,168 @@
+// MyGerberParser::render and toMeshes: a parsed layer through the shape
+// builder into line meshes, "basic" and "pad" groups for artwork, one group
+// per hole size for drill layers.
+
+#include "AxisGeometry.h"
+#include "LineGeometry.h"
+#include "Mesh.h"
+#include "MeshInstanceLineMaterial.h"
+#include "MeshType.h"
+#include "MyGerberParser.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace gerber {
+
+std::string drillHoleLabel(double diameterMm)
+{
+    return fmt::format("{:.6f} mm", diameterMm);
+}
+
+std::string drillGroupLabel(double diameterMm)
+{
+    std::string text = fmt::format("{:.6f}", diameterMm);
+    const std::size_t dot = text.find('.');
+    text.resize(std::min(text.size(), dot == std::string::npos ? 3 : dot + 4));
+    return text + " mm";
+}
+
+} // namespace gerber
+
+namespace {
+
+using OwnedMesh = std::unique_ptr<Mesh>;
+
+// Every pair of consecutive vertices as one segment.
+std::vector<glm::vec3> segmentList(const std::vector<glm::vec3>& outline)
+{
+    std::vector<glm::vec3> segments;
+    if (outline.size() < 2)
+        return segments;
+    segments.reserve(2 * (outline.size() - 1));
+    for (std::size_t k = 0; k + 1 < outline.size(); ++k) {
+        segments.push_back(outline[k]);
+        segments.push_back(outline[k + 1]);
+    }
+    return segments;
+}
+
+OwnedMesh lineMesh(std::unique_ptr<Geometry> geometry)
+{
+    auto material = std::make_unique<MeshInstanceLineMaterial>(glm::vec3(1.0f), std::string());
+    auto mesh = std::make_unique<Mesh>(geometry.release(), material.release(), MeshType::Vector2D);
+    mesh->kind = MeshType::Vector2D;
+    return mesh;
+}
+
+OwnedMesh groupMesh(const std::string& name)
+{
+    auto group = std::make_unique<Mesh>(name, nullptr, MeshType::Model);
+    group->kind = MeshType::ModelLayer;
+    group->name = name;
+    return group;
+}
+
+OwnedMesh outlineGroup(const std::string& name, const std::vector<ShapeData>& outlines)
+{
+    OwnedMesh group = groupMesh(name);
+    for (const ShapeData& shape : outlines) {
+        if (shape.points.size() < 2)
+            continue;
+        group->add(lineMesh(std::make_unique<AxisGeometry>(segmentList(shape.points),
+                                                           glm::vec3(1.0f, 0.0f, 0.0f)))
+                       .release());
+    }
+    return group;
+}
+
+bool isSlot(const ShapeData& shape)
+{
+    return !shape.isFlash && shape.name == "DRILL_SLOT";
+}
+
+} // namespace
+
+void MyGerberParser::render(const GStruct& layer, std::vector<ShapeData>& out)
+{
+    builder.reset();
+    builder.bindG(&layer);
+    bool region = false;
+    for (const GCommand& c : layer.commands) {
+        switch (c.kind) {
+        case GCommandKind::Operation: {
+            const bool plain = region || isOutline;
+            builder.addPt(glm::dvec4(c.x, c.y, c.i, c.j), plain ? -1 : c.aperture, c.operation,
+                          c.interpolation, plain);
+            break;
+        }
+        case GCommandKind::Region:
+            region = c.value != 0;
+            break;
+        case GCommandKind::Polarity:
+            builder.clearPolarity = c.value != 0;
+            break;
+        default:
+            break;
+        }
+    }
+    out = builder.outData(isDrill || isGerberDrill, isOutline, isGerberDrill ? 1 : -1);
+}
+
+std::vector<Mesh*> MyGerberParser::toMeshes()
+{
+    struct ResetBuilder
+    {
+        ShapeDataManager& builder;
+        ~ResetBuilder() { builder.reset(); }
+    } resetAfter{builder};
+
+    if (currentLayer < 0 || static_cast<std::size_t>(currentLayer) >= layers.size())
+        return {};
+    const GStruct& layer = layers[static_cast<std::size_t>(currentLayer)];
+    std::vector<ShapeData> outlines;
+    render(layer, outlines);
+
+    std::vector<OwnedMesh> groups;
+    if (!outlines.empty()) {
+        if (isDrill || isGerberDrill) {
+            std::stable_sort(
+                outlines.begin(), outlines.end(),
+                [](const ShapeData& a, const ShapeData& b) { return a.radius < b.radius; });
+            const double tolerance = isGerberDrill ? 1e-9 : 0.001;
+            double groupRadius = -1.0;
+            bool groupSlot = false;
+            for (const ShapeData& shape : outlines) {
+                const bool slot = isSlot(shape);
+                const double diameter = shape.radius * 2.0 * layer.unitScale;
+                if (groups.empty() || std::fabs(groupRadius - shape.radius) > tolerance ||
+                    slot != groupSlot) {
+                    groups.push_back(
+                        groupMesh((slot ? "-- slot -- " : "") + gerber::drillGroupLabel(diameter)));
+                    groupRadius = shape.radius;
+                    groupSlot = slot;
+                }
+                auto geometry = std::make_unique<LineGeometry>();
+                const std::vector<glm::vec3> segments = segmentList(shape.points);
+                if (!segments.empty())
+                    geometry->setPos(segments);
+                OwnedMesh child = lineMesh(std::move(geometry));
+                child->name = gerber::drillHoleLabel(diameter);
+                groups.back()->add(child.release());
+            }
+        } else {
+            groups.push_back(outlineGroup("basic", outlines));
+            const std::vector<ShapeData> pads = builder.outData(false, isOutline, 1);
+            if (!pads.empty())
+                groups.push_back(outlineGroup("pad", pads));
+        }
+    }
+    std::vector<Mesh*> result;
+    result.reserve(groups.size());
+    for (OwnedMesh& group : groups)
+        result.push_back(group.release());
+    return result;
+}

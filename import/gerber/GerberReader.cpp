@@ -1,0 +1,450 @@
+// MyGerberParser::load: the RS-274X command interpreter, the ".txt" gate,
+// the Excellon hand-off and the X2 drill check.
+
+#include "ClipperHelper.h"
+#include "FileHelper.h"
+#include "GerberLimits.h"
+#include "GerberScan.h"
+#include "GerberTextPasses.h"
+#include "MacroEval.h"
+#include "MyGerberParser.h"
+#include "Sigs.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace {
+
+bool startsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+int digitValue(char c)
+{
+    return gerber::isAsciiDigit(c) ? c - '0' : 0;
+}
+
+// The signs in front of a number, applied without recursion.
+std::string stripSigns(std::string digits, bool& negative)
+{
+    negative = false;
+    std::size_t k = 0;
+    while (k < digits.size() && (digits[k] == '+' || digits[k] == '-')) {
+        if (digits[k] == '-')
+            negative = !negative;
+        ++k;
+    }
+    return digits.substr(k);
+}
+
+std::string lowerExtensionOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return {};
+    std::string extension = name.substr(dot);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return extension;
+}
+
+// Reads the commands of one layer into `g`.
+class GerberInterpreter
+{
+public:
+    explicit GerberInterpreter(GStruct& layer) : g(layer) {}
+
+    // The commands of one block; an aperture macro takes the rest of it.
+    void block(const std::vector<std::string>& commands)
+    {
+        for (std::size_t k = 0; k < commands.size(); ++k) {
+            const std::string& c = commands[k];
+            if (startsWith(c, "AM")) {
+                g.apertureMacros[c.substr(2)] = std::vector<std::string>(
+                    commands.begin() + static_cast<std::ptrdiff_t>(k) + 1, commands.end());
+                return;
+            }
+            command(c);
+        }
+    }
+
+private:
+    void command(const std::string& c)
+    {
+        if (startsWith(c, "G04") || startsWith(c, "IR"))
+            return;
+        if (startsWith(c, "FS")) {
+            formatStatement(c);
+        } else if (startsWith(c, "MO")) {
+            if (c == "MOIN")
+                g.unitScale = 25.4;
+            else if (c == "MOMM")
+                g.unitScale = 1.0;
+        } else if (startsWith(c, "IP")) {
+            if (c == "IPNEG")
+                throw std::runtime_error("neg image isnot supported");
+        } else if (startsWith(c, "OF")) {
+            const std::vector<std::string> pieces = numberPieces(c.substr(2));
+            if (pieces.size() > 0)
+                g.offsetA = gerber::toInt(pieces[0]);
+            if (pieces.size() > 1)
+                g.offsetB = gerber::toInt(pieces[1]);
+        } else if (startsWith(c, "MI")) {
+            for (const std::string& piece : firstTwo(numberPieces(c.substr(2))))
+                gerber::toInt(piece);
+        } else if (startsWith(c, "SF")) {
+            for (const std::string& piece : firstTwo(numberPieces(c.substr(2))))
+                gerber::toDouble(piece);
+        } else if (startsWith(c, "ADD")) {
+            apertureDefinition(c);
+        } else if (c == "G75" || c == "G74") {
+            return;
+        } else if (startsWith(c, "LP")) {
+            if (c.size() > 2 && c[2] == 'C')
+                g.clearPolarity = true;
+            else if (c.size() > 2 && c[2] == 'D')
+                g.clearPolarity = false;
+            append(GCommand::marker(GCommandKind::Polarity, g.clearPolarity ? 1 : 0));
+            g.currentAperture = -1;
+        } else if (startsWith(c, "G54")) {
+            generalParse(c.substr(3));
+        } else if (startsWith(c, "G70")) {
+            g.unitScale = 25.4;
+        } else if (startsWith(c, "G75")) {
+            append(GCommand::marker(GCommandKind::Quadrant, 1));
+        } else if (startsWith(c, "G74")) {
+            append(GCommand::marker(GCommandKind::Quadrant, 0));
+        } else if (startsWith(c, "G36")) {
+            append(GCommand::marker(GCommandKind::Region, 1));
+        } else if (startsWith(c, "G37")) {
+            append(GCommand::marker(GCommandKind::Region, 0));
+        } else {
+            generalParse(c);
+        }
+    }
+
+    void append(const GCommand& command)
+    {
+        gerber::checkCommandCount(g.commands.size());
+        g.commands.push_back(command);
+    }
+
+    // Letters become blanks and the text is split at the blanks.
+    static std::vector<std::string> numberPieces(const std::string& text)
+    {
+        std::vector<std::string> pieces;
+        std::string piece;
+        for (char ch : text) {
+            if (gerber::isAsciiLetter(ch) || gerber::isAsciiSpace(ch)) {
+                if (!piece.empty())
+                    pieces.push_back(std::move(piece));
+                piece.clear();
+            } else {
+                piece.push_back(ch);
+            }
+        }
+        if (!piece.empty())
+            pieces.push_back(std::move(piece));
+        return pieces;
+    }
+    static std::vector<std::string> firstTwo(std::vector<std::string> pieces)
+    {
+        if (pieces.size() > 2)
+            pieces.resize(2);
+        return pieces;
+    }
+
+    void formatStatement(const std::string& c)
+    {
+        std::string s;
+        for (std::size_t k = 2; k < c.size(); ++k)
+            if (c[k] != 'X' && c[k] != 'Y')
+                s.push_back(c[k]);
+        if (s.size() < 2)
+            throw std::runtime_error("The format statement is incomplete");
+        g.leadingZerosOmitted = s[0] == 'L';
+        g.absoluteNotation = s[1] == 'A';
+        if (!g.absoluteNotation)
+            throw std::runtime_error("relative coordinate isnot supported");
+        if (s.size() < 4 || !gerber::isAsciiDigit(s[2]) || !gerber::isAsciiDigit(s[3]))
+            throw std::runtime_error("The format statement gives no digit counts");
+        g.integerDigits = s[2] - '0';
+        g.decimalDigits = s[3] - '0';
+        g.totalDigits = g.integerDigits + g.decimalDigits;
+    }
+
+    static int checkedDCode(int d)
+    {
+        if (d < gerber::kMinDCode || d > gerber::kMaxDCode)
+            throw std::runtime_error(fmt::format("D code {} is outside the limits {} to {}", d,
+                                                 gerber::kMinDCode, gerber::kMaxDCode));
+        return d;
+    }
+
+    void apertureDefinition(const std::string& c)
+    {
+        std::string t = c;
+        findFirstNotnumString(t);
+        const std::string number = findFirstNumString(t);
+        const std::string name = findStringEndByComma(t);
+        std::vector<std::string> texts;
+        if (name.size() == 1 && (name == "C" || name == "c")) {
+            texts.push_back(findFirstNumString(t));
+        } else if (name.size() == 1 && (name == "R" || name == "r" || name == "O" || name == "o")) {
+            texts.push_back(findFirstNumString(t));
+            findFirstNotnumString(t);
+            texts.push_back(findFirstNumString(t));
+        } else {
+            std::size_t from = 0;
+            while (true) {
+                const std::size_t x = t.find('X', from);
+                texts.push_back(t.substr(from, x - from));
+                if (x == std::string::npos)
+                    break;
+                from = x + 1;
+            }
+        }
+        const int d = checkedDCode(gerber::toInt(number));
+
+        GAperture entry;
+        const auto macro = g.apertureMacros.find(name);
+        if (macro != g.apertureMacros.end()) {
+            gerber::MacroVariables variables;
+            for (std::size_t k = 0; k < texts.size(); ++k)
+                if (!texts[k].empty())
+                    variables[static_cast<int>(k) + 1] =
+                        gerber::checkedValue(gerber::toDouble(texts[k]), "macro parameter");
+            entry = gerber::instantiateMacro(macro->second, std::move(variables));
+        } else {
+            entry.name = name;
+            for (const std::string& text : texts)
+                if (!text.empty())
+                    entry.params.push_back(
+                        gerber::checkedValue(gerber::toDouble(text), "aperture size"));
+        }
+        const auto index = static_cast<std::size_t>(d - 10);
+        if (g.apertures.size() <= index)
+            g.apertures.resize(index + 1);
+        g.apertures[index] = std::move(entry);
+        if (d - 10 < g.currentAperture)
+            g.currentAperture = -1;
+    }
+
+    double coordinateToValue(const std::string& text) const
+    {
+        bool negative = false;
+        std::string t = stripSigns(text, negative);
+        double value = 0.0;
+        if (t != "0") {
+            const auto total = static_cast<std::size_t>(g.totalDigits);
+            if (t.size() < total) {
+                if (g.leadingZerosOmitted)
+                    t.insert(0, total - t.size(), '0');
+                else
+                    t.append(total - t.size(), '0');
+            }
+            const auto decimals = std::min(t.size(), static_cast<std::size_t>(g.decimalDigits));
+            if (decimals > 0)
+                t.insert(t.size() - decimals, 1, '.');
+            value = gerber::toDouble(t);
+        }
+        return gerber::checkedValue(negative ? -value : value, "coordinate");
+    }
+
+    double readCoordinate(std::string& c) const
+    {
+        c.erase(0, 1);
+        const std::string number = findFirstNumString(c);
+        return number.empty() ? 0.0 : coordinateToValue(number);
+    }
+
+    void generalParse(std::string c)
+    {
+        if (!c.empty() && c[0] == 'G' && c.size() >= 5) {
+            int value = 0;
+            c = findFirstInt(c, value);
+            g.interpolation = value;
+        } else if (startsWith(c, "G0")) {
+            g.interpolation = c.size() > 2 ? digitValue(c[2]) : 0;
+            return;
+        }
+        double x = g.currentX;
+        double y = g.currentY;
+        double i = 0.0;
+        double j = 0.0;
+        bool readX = false;
+        bool readY = false;
+        if (startsWith(c, "X")) {
+            x = readCoordinate(c);
+            readX = true;
+        }
+        if (startsWith(c, "Y")) {
+            y = readCoordinate(c);
+            readY = true;
+        }
+        if (startsWith(c, "I")) {
+            i = readCoordinate(c);
+            readX = true;
+        }
+        if (startsWith(c, "J")) {
+            j = readCoordinate(c);
+            readY = true;
+        }
+        if (startsWith(c, "D")) {
+            if (c.size() >= 2 && c[1] == '0')
+                operation(x, y, i, j, c.size() > 2 ? digitValue(c[2]) : 0);
+            else if (c.size() == 2)
+                operation(x, y, i, j, digitValue(c[1]));
+            else
+                g.currentAperture = checkedDCode(gerber::toInt(c.substr(1))) - 10;
+        } else if ((readX && x != g.currentX) || (readY && y != g.currentY)) {
+            operation(x, y, i, j, 1);
+        }
+        g.currentX = x;
+        g.currentY = y;
+    }
+
+    void operation(double x, double y, double i, double j, int code)
+    {
+        GCommand command;
+        command.kind = GCommandKind::Operation;
+        command.value = g.clearPolarity ? 1 : 0;
+        command.x = x;
+        command.y = y;
+        command.i = i;
+        command.j = j;
+        command.aperture = g.currentAperture;
+        command.operation = code;
+        command.interpolation = g.interpolation;
+        append(command);
+    }
+
+    GStruct& g;
+};
+
+// The X2 drill layer holds nothing but moves and dark flashes of circles
+// with a positive diameter.
+bool onlyDrillFlashes(const GStruct& g)
+{
+    for (const GCommand& c : g.commands) {
+        if (c.kind == GCommandKind::Polarity || c.kind == GCommandKind::Quadrant)
+            continue;
+        if (c.kind != GCommandKind::Operation)
+            return false;
+        if (c.operation == 2)
+            continue;
+        if (c.operation != 3 || c.value != 0 || c.aperture < 0 ||
+            static_cast<std::size_t>(c.aperture) >= g.apertures.size())
+            return false;
+        const GAperture& a = g.apertures[static_cast<std::size_t>(c.aperture)];
+        if (a.name != "C" || a.params.size() != 1 || !std::isfinite(a.params[0]) ||
+            a.params[0] <= 0.0)
+            return false;
+    }
+    return true;
+}
+
+// Calls `each` with the commands of every "%" block of the text without
+// white space.
+template <typename Each> void forEachBlock(const std::string& text, Each each)
+{
+    std::vector<std::string> commands;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        std::size_t end = text.find('%', from);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > from) {
+            commands.clear();
+            if (text[end - 1] == '*') {
+                std::size_t at = from;
+                while (true) {
+                    const std::size_t star = text.find('*', at);
+                    if (star >= end - 1) {
+                        commands.push_back(text.substr(at, end - 1 - at));
+                        break;
+                    }
+                    commands.push_back(text.substr(at, star - at));
+                    at = star + 1;
+                }
+            }
+            each(commands);
+        }
+        from = end + 1;
+    }
+}
+
+} // namespace
+
+MyGerberParser::MyGerberParser() : clipper(std::make_shared<Utility::ClipperHelper>())
+{
+}
+
+MyGerberParser::~MyGerberParser() = default;
+
+bool MyGerberParser::load(const std::string& path)
+{
+    layers.clear();
+    currentLayer = -1;
+    isDrill = false;
+    isGerberDrill = false;
+    const std::string extension = lowerExtensionOf(path);
+    isOutline = extension == ".gko";
+
+    const std::wstring widePath = Utility::utf8ToWstring(path);
+    {
+        // Refuse a huge file before reading it into memory.
+        std::error_code ec;
+        const auto bytes = std::filesystem::file_size(std::filesystem::u8path(path), ec);
+        if (!ec)
+            gerber::checkFileSize(static_cast<std::size_t>(bytes));
+    }
+    const std::string text = Utility::FileHelper::readTextW(widePath);
+    gerber::checkFileSize(text.size());
+    if (text.empty())
+        return false;
+    if (extension == ".txt" && !gerber::txtLooksLikeBoardFile(text))
+        return false;
+
+    try {
+        Sigs::get()->sigLoadProgress(1);
+        isDrill = gerber::hasDrillHeader(text);
+        if (isDrill)
+            return loadDrill(text);
+        if (const auto function = gerber::findFileFunction(text))
+            isGerberDrill = gerber::fileFunctionIsDrill(*function);
+        if (!readGerber(text)) {
+            layers.clear();
+            currentLayer = -1;
+            return false;
+        }
+        Sigs::get()->sigLoadProgress(5);
+        return true;
+    } catch (...) {
+        layers.clear();
+        currentLayer = -1;
+        throw;
+    }
+}
+
+bool MyGerberParser::readGerber(const std::string& text)
+{
+    const std::string compact = gerber::removeWhitespace(text);
+    layers.emplace_back();
+    currentLayer = static_cast<std::int32_t>(layers.size()) - 1;
+    GStruct& g = layers.back();
+    GerberInterpreter interpreter(g);
+    forEachBlock(compact, [&](const std::vector<std::string>& commands) {
+        Sigs::get()->sigLoadProgress(4);
+        interpreter.block(commands);
+    });
+    return !isGerberDrill || onlyDrillFlashes(g);
+}

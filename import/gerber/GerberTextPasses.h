@@ -1,0 +1,39 @@
+#pragma once
+// The passes of the board readers that run over a whole file text. They are
+// plain scans with the exact meaning of the patterns they stand for (noted
+// beside each): the standard regex engine recurses once per character and
+// would overflow the stack on a long file.
+
+#include <optional>
+#include <string>
+
+namespace gerber {
+
+// Bytes the ".txt" gate and the file-function search look at.
+constexpr std::size_t kHeadBytes = 65536;
+
+// The text with every white-space character removed ("\s+" by nothing).
+std::string removeWhitespace(const std::string& text);
+
+// "(^|\n)[\s%]*M48": an Excellon header at the start of some line.
+bool hasDrillHeader(const std::string& text);
+// "^[\s%]*M48": the text itself begins with an Excellon header.
+bool beginsWithDrillHeader(const std::string& text);
+
+// The ".txt" gate: Excellon-like (after an optional byte-order mark and any
+// "%" and white space, "M48") or Gerber-like ("%FS" and one of "%MO",
+// "G70*", "G71*" in the first kHeadBytes, upper-cased).
+bool txtLooksLikeBoardFile(const std::string& text);
+
+// The first group of "(?:%|G04\s+#@!\s*)TF\.FileFunction\s*,([^*]*)\*"
+// (case-insensitive) within the first kHeadBytes, or nothing.
+std::optional<std::string> findFileFunction(const std::string& text);
+// True when the file function's comma-separated tokens (trimmed, lower-cased)
+// start with "plated" or "nonplated" and one of them is "drill".
+bool fileFunctionIsDrill(const std::string& function);
+
+// The Excellon text made ready for line reading: a leading "^[\s%]*M48"
+// removed, then every white space but the line feed ("[^\S\n]+").
+std::string prepareExcellonText(const std::string& text);
+
+} // namespace gerber

@@ -1,0 +1,270 @@
+#include "ShapeDataManager.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+constexpr double kArcFullTurn = 6.283185307179586;
+constexpr double kArcHalfTurn = 3.141592653589793;
+// Five degrees counter-clockwise, one degree clockwise, as the outlines
+// have always been drawn.
+constexpr double kCcwStep = 0.08726646111111111;
+constexpr double kCwStep = -0.017453292222222222;
+
+} // namespace
+
+ShapeDataManager* ShapeDataManager::Instance()
+{
+    static ShapeDataManager instance;
+    return &instance;
+}
+
+void ShapeDataManager::reset()
+{
+    shapes.clear();
+    flashShapes.clear();
+    current.points.clear();
+    current.isFlash = false;
+    needStartPoint = false;
+    clearPolarity = false;
+    g = nullptr;
+    lastPoint = glm::dvec2(0.0, 0.0);
+}
+
+double ShapeDataManager::apertureWidth(int aperture) const
+{
+    if (aperture < 0 || static_cast<std::size_t>(aperture) >= g->apertures.size())
+        return 0.0;
+    const std::vector<double>& params = g->apertures[static_cast<std::size_t>(aperture)].params;
+    return params.empty() ? 0.0 : params.front();
+}
+
+void ShapeDataManager::appendVertex(const glm::dvec2& p, double width)
+{
+    const float scale = static_cast<float>(g->unitScale);
+    current.points.emplace_back(static_cast<float>(p.x) * scale, static_cast<float>(p.y) * scale,
+                                static_cast<float>(width));
+}
+
+void ShapeDataManager::endPoly()
+{
+    if (current.points.empty())
+        return;
+    if (current.isFlash)
+        flashShapes.push_back(current);
+    ShapeData finished;
+    finished.points = std::move(current.points);
+    finished.name = std::move(current.name);
+    finished.isClear = current.isClear;
+    finished.isFlash = current.isFlash;
+    finished.radius = current.radius;
+    shapes.push_back(std::move(finished));
+    current.points.clear();
+    current.name.clear();
+}
+
+void ShapeDataManager::splitAtMiddle()
+{
+    const std::size_t n = current.points.size();
+    if (n < 3)
+        return;
+    ShapeData tail;
+    tail.isClear = current.isClear;
+    tail.isFlash = current.isFlash;
+    tail.name = current.name;
+    tail.radius = current.radius;
+    tail.points.assign(current.points.begin() + static_cast<std::ptrdiff_t>(n / 2),
+                       current.points.end());
+    current.points.resize(n / 2 + 1);
+    endPoly();
+    current = std::move(tail);
+}
+
+void ShapeDataManager::captureFlash()
+{
+    if (!current.points.empty() && current.isFlash)
+        flashShapes.push_back(current);
+}
+
+void ShapeDataManager::fileOrDropCurrent()
+{
+    if (current.points.size() >= 2) {
+        endPoly();
+    } else {
+        current.points.clear();
+        current.name.clear();
+    }
+}
+
+void ShapeDataManager::appendArc(const glm::vec2& centre, double r, double a0, double a1,
+                                 double width, bool ccw)
+{
+    double e = 0.0;
+    double step = 0.0;
+    if (ccw) {
+        e = a1 > a0 ? a1 : a1 + kArcFullTurn;
+        step = kCcwStep;
+    } else {
+        e = a0 > a1 ? a1 : a1 - kArcFullTurn;
+        step = kCwStep;
+    }
+    const double sweep = e - a0;
+    const float scale = static_cast<float>(g->unitScale);
+    const auto vertexAt = [&](double angle) {
+        const glm::vec2 p = static_cast<float>(r) * glm::vec2(static_cast<float>(std::cos(angle)),
+                                                              static_cast<float>(std::sin(angle))) +
+                            centre;
+        return glm::vec3(p.x * scale, p.y * scale, static_cast<float>(width));
+    };
+
+    if ((ccw && std::fabs(sweep - kArcFullTurn) < 1e-9) ||
+        (!ccw && std::fabs(sweep + kArcFullTurn) < 1e-9)) {
+        // A full circle is kept as two open halves.
+        const double middle = ccw ? a0 + kArcHalfTurn : a0 - kArcHalfTurn;
+        const bool clear = current.isClear;
+        const std::string name = current.name;
+        appendArc(centre, r, a0, middle, width, ccw);
+        endPoly();
+        current.isClear = clear;
+        current.name = name;
+        current.points.push_back(vertexAt(middle));
+        appendArc(centre, r, middle, e, width, ccw);
+        return;
+    }
+
+    const int n = static_cast<int>(std::fabs(sweep / step));
+    glm::vec3 previous = current.points.empty() ? glm::vec3(-10000.0f) : current.points.back();
+    double angle = a0;
+    for (int k = 0; k <= n; ++k) {
+        angle = a0 + k * step;
+        const glm::vec3 v = vertexAt(angle);
+        if (v == previous)
+            continue;
+        current.points.push_back(v);
+        previous = v;
+    }
+    const double taken = (n + 1) * step;
+    if (angle != e)
+        current.points.push_back(vertexAt(e));
+    if (width > 0.0 && !current.points.empty() && taken > 6.0)
+        splitAtMiddle();
+}
+
+GAperture ShapeDataManager::macroPrimitive(const GAperture& aperture, int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) > aperture.extraNames.size())
+        throw std::runtime_error("not valid idx");
+    GAperture primitive;
+    if (index == 0) {
+        primitive.name = aperture.name;
+        primitive.params = aperture.params;
+    } else {
+        const auto k = static_cast<std::size_t>(index - 1);
+        primitive.name = aperture.extraNames[k];
+        if (k < aperture.extraParams.size())
+            primitive.params = aperture.extraParams[k];
+    }
+    return primitive;
+}
+
+std::vector<glm::vec2> ShapeDataManager::regularPolygonPoints(int n, float radius)
+{
+    std::vector<glm::vec2> points;
+    if (n <= 0)
+        return points;
+    points.reserve(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const float angle = static_cast<float>(k) * 6.2831854820251465f / static_cast<float>(n);
+        points.push_back(radius * glm::vec2(std::cos(angle), std::sin(angle)));
+    }
+    return points;
+}
+
+void ShapeDataManager::addPt(const glm::dvec4& pt, int aperture, int operation, int interpolation,
+                             bool region)
+{
+    if (!g)
+        throw std::runtime_error("g is not binded");
+    const glm::dvec2 target(pt.x, pt.y);
+    const double w = aperture < 0 ? 0.0 : apertureWidth(aperture);
+    const bool zeroSize = aperture >= 0 && w == 0.0;
+
+    if (zeroSize && (operation == 1 || operation == 2)) {
+        // Nothing is drawn, but the pen still travels: the next track
+        // starts here, not at the point before.
+        if (operation == 1 && current.isFlash && !current.points.empty())
+            flashShapes.push_back(current);
+        if (operation == 2)
+            endPoly();
+        else
+            fileOrDropCurrent();
+        current.isFlash = false;
+        current.isClear = clearPolarity;
+        needStartPoint = true;
+        lastPoint = target;
+        return;
+    }
+
+    if (operation == 1) {
+        if (current.isFlash && !current.points.empty())
+            flashShapes.push_back(current);
+        current.isFlash = false;
+        if (interpolation == 2 || interpolation == 3) {
+            const glm::dvec2 centre = lastPoint + glm::dvec2(pt.z, pt.w);
+            const double a0 = std::atan2(-pt.w, -pt.z);
+            const double a1 = std::atan2(target.y - centre.y, target.x - centre.x);
+            const double r = std::sqrt(pt.z * pt.z + pt.w * pt.w);
+            const bool ccw = interpolation == 3;
+            const glm::vec2 c(static_cast<float>(centre.x), static_cast<float>(centre.y));
+            if (aperture >= 0 && !region && w > 0.0) {
+                if (current.points.size() < 2)
+                    current.points.clear();
+                else
+                    endPoly();
+                current.isClear = clearPolarity;
+                appendVertex(lastPoint, w);
+                appendArc(c, r, a0, a1, w, ccw);
+                endPoly();
+                current.isClear = clearPolarity;
+                appendVertex(target, w);
+            } else {
+                appendArc(c, r, a0, a1, w, ccw);
+            }
+        } else {
+            if (needStartPoint) {
+                appendVertex(lastPoint, w);
+                needStartPoint = false;
+            }
+            appendVertex(target, w);
+            if (w > 0.0 && current.points.size() >= 2) {
+                endPoly();
+                current.isClear = clearPolarity;
+                appendVertex(target, w);
+            }
+        }
+    } else if (operation == 2) {
+        endPoly();
+        current.isFlash = false;
+        current.isClear = clearPolarity;
+        current.radius = 0.5 * w;
+        current.name = "DRILL_SLOT";
+        appendVertex(target, w);
+    } else if (operation == 3) {
+        endPoly();
+        current.isFlash = true;
+        current.isClear = clearPolarity;
+        // An outline layer passes no aperture, and a flash of an aperture
+        // the table lacks has no outline to draw.
+        if (aperture >= 0 && static_cast<std::size_t>(aperture) < g->apertures.size()) {
+            const GAperture& shape = g->apertures[static_cast<std::size_t>(aperture)];
+            current.name = shape.name;
+            flashOutline(shape, target);
+        }
+        endPoly();
+        current.isClear = clearPolarity;
+    }
+    needStartPoint = operation == 3;
+    lastPoint = target;
+}

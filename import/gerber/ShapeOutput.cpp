@@ -1,0 +1,230 @@
+// ShapeDataManager::outData: the last stage of the shape builder. Drill
+// layers keep their hole outlines and stroke their slots, outline layers
+// chain their board-edge segments, every other layer strokes its tracks and
+// unites dark copper with the clear shapes cut out.
+
+#include "ClipperHelper.h"
+#include "ShapeDataManager.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+constexpr float kJoinDistance = 0.001f;
+// Tracks this thin (0.15 in single precision) are stroked a hundred times
+// larger, so the polygon grid does not round them away.
+constexpr double kThinTrack = 0.15000000596046448;
+
+bool passesFilter(const ShapeData& shape, int flashSelect)
+{
+    return flashSelect < 0 || shape.isFlash == (flashSelect != 0);
+}
+
+bool meets(const glm::vec3& a, const glm::vec3& b)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy) <= kJoinDistance;
+}
+
+// The shapes' end points on a grid of the join distance, so that a chain
+// end finds the shapes it may join without scanning them all.
+class EndIndex
+{
+public:
+    explicit EndIndex(const std::vector<ShapeData>& shapes)
+    {
+        for (std::size_t k = 0; k < shapes.size(); ++k) {
+            if (shapes[k].points.size() < 2)
+                continue;
+            add(shapes[k].points.front(), k);
+            add(shapes[k].points.back(), k);
+        }
+    }
+
+    // The lowest index not yet taken whose first or last vertex meets one
+    // of the two chain ends, or npos.
+    std::size_t lowestMeeting(const std::vector<ShapeData>& shapes, const std::vector<bool>& taken,
+                              const glm::vec3& first, const glm::vec3& last) const
+    {
+        std::size_t best = std::numeric_limits<std::size_t>::max();
+        for (const glm::vec3* end : {&first, &last}) {
+            const std::int64_t cx = cell(end->x);
+            const std::int64_t cy = cell(end->y);
+            for (std::int64_t dx = -1; dx <= 1; ++dx)
+                for (std::int64_t dy = -1; dy <= 1; ++dy) {
+                    const auto found = m_cells.find(key(cx + dx, cy + dy));
+                    if (found == m_cells.end())
+                        continue;
+                    for (std::size_t k : found->second) {
+                        if (k >= best || taken[k])
+                            continue;
+                        const ShapeData& s = shapes[k];
+                        if (meets(s.points.front(), *end) || meets(s.points.back(), *end))
+                            best = k;
+                    }
+                }
+        }
+        return best;
+    }
+
+private:
+    static std::int64_t cell(float v)
+    {
+        const double c = std::floor(static_cast<double>(v) / kJoinDistance);
+        // Far coordinates share the outermost cells; the distance test decides.
+        return static_cast<std::int64_t>(std::fmax(-1e15, std::fmin(1e15, c)));
+    }
+    static std::uint64_t key(std::int64_t x, std::int64_t y)
+    {
+        return static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^
+               static_cast<std::uint64_t>(y);
+    }
+    void add(const glm::vec3& p, std::size_t k)
+    {
+        std::vector<std::size_t>& list = m_cells[key(cell(p.x), cell(p.y))];
+        if (list.empty() || list.back() != k)
+            list.push_back(k);
+    }
+
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> m_cells;
+};
+
+std::vector<ShapeData> chainOutlines(const std::vector<ShapeData>& work)
+{
+    std::vector<ShapeData> chained;
+    std::vector<bool> taken(work.size(), false);
+    const EndIndex index(work);
+    for (std::size_t start = 0; start < work.size(); ++start) {
+        if (taken[start] || work[start].points.empty())
+            continue;
+        ShapeData chain = work[start];
+        taken[start] = true;
+        while (true) {
+            std::vector<glm::vec3>& pts = chain.points;
+            if (pts.size() < 2 || (pts.size() > 2 && meets(pts.front(), pts.back())))
+                break;
+            const std::size_t k = index.lowestMeeting(work, taken, pts.front(), pts.back());
+            if (k >= work.size())
+                break;
+            const std::vector<glm::vec3>& add = work[k].points;
+            taken[k] = true;
+            if (meets(add.front(), pts.back())) {
+                pts.insert(pts.end(), add.begin() + 1, add.end());
+            } else if (meets(add.back(), pts.back())) {
+                pts.insert(pts.end(), add.rbegin() + 1, add.rend());
+            } else if (meets(add.back(), pts.front())) {
+                pts.insert(pts.begin(), add.begin(), add.end() - 1);
+            } else {
+                pts.insert(pts.begin(), add.rbegin(), add.rend() - 1);
+            }
+        }
+        chained.push_back(std::move(chain));
+    }
+    return chained;
+}
+
+ShapeData shapeLike(const ShapeData& source, const Utility::Ring& ring, double divisor)
+{
+    ShapeData shape;
+    shape.isClear = source.isClear;
+    shape.isFlash = source.isFlash;
+    shape.name = source.name;
+    shape.radius = source.radius;
+    shape.points.reserve(ring.size());
+    for (const glm::dvec2& p : ring)
+        shape.points.emplace_back(static_cast<float>(p.x / divisor),
+                                  static_cast<float>(p.y / divisor), 0.0f);
+    return shape;
+}
+
+} // namespace
+
+std::vector<ShapeData> ShapeDataManager::outData(bool drill, bool outline, int flashSelect)
+{
+    if (!current.points.empty()) {
+        if (current.isFlash)
+            flashShapes.push_back(current);
+        shapes.push_back(std::move(current));
+        current = ShapeData{};
+        current.isClear = shapes.back().isClear;
+        current.radius = shapes.back().radius;
+    }
+    const double unitScale = g ? g->unitScale : 1.0;
+    auto clipper = std::make_shared<Utility::ClipperHelper>();
+
+    std::vector<ShapeData> result;
+    std::vector<ShapeData> work;
+    if (drill) {
+        for (const ShapeData& shape : shapes) {
+            if (shape.points.empty() || !passesFilter(shape, flashSelect))
+                continue;
+            if (shape.points.front().z == 0.0f)
+                result.push_back(shape);
+            else
+                work.push_back(shape);
+        }
+        if (work.empty())
+            return result;
+    } else {
+        const std::vector<ShapeData>& source = flashSelect == 1 ? flashShapes : shapes;
+        for (const ShapeData& shape : source)
+            if (passesFilter(shape, flashSelect))
+                work.push_back(shape);
+    }
+
+    if (outline)
+        work = chainOutlines(work);
+
+    std::vector<ShapeData> stroked;
+    for (const ShapeData& shape : work) {
+        if (shape.points.empty())
+            continue;
+        const double w =
+            static_cast<double>(shape.points[shape.points.size() > 1 ? 1 : 0].z) * unitScale;
+        if (w == 0.0) {
+            stroked.push_back(shape);
+            continue;
+        }
+        const double f = w <= kThinTrack ? 100.0 : 1.0;
+        Utility::Ring path;
+        path.reserve(shape.points.size());
+        for (const glm::vec3& p : shape.points)
+            path.emplace_back(static_cast<double>(p.x) * f, static_cast<double>(p.y) * f);
+        if (outline) {
+            stroked.push_back(shapeLike(shape, path, f));
+            continue;
+        }
+        for (const Utility::Ring& contour : clipper->genContourSimple(path, w * f))
+            stroked.push_back(shapeLike(shape, contour, f));
+    }
+
+    if (drill || outline) {
+        result.insert(result.end(), stroked.begin(), stroked.end());
+        return result;
+    }
+
+    Utility::RingList dark;
+    Utility::RingList clear;
+    for (const ShapeData& shape : stroked) {
+        if (shape.points.empty())
+            continue;
+        Utility::Ring ring;
+        ring.reserve(shape.points.size());
+        for (const glm::vec3& p : shape.points)
+            ring.emplace_back(p.x, p.y);
+        (shape.isClear ? clear : dark).push_back(std::move(ring));
+    }
+    const int darkCount = static_cast<int>(dark.size());
+    dark.insert(dark.end(), std::make_move_iterator(clear.begin()),
+                std::make_move_iterator(clear.end()));
+    const ShapeData plain;
+    for (const Utility::Ring& ring : clipper->unionMeshes(dark, darkCount))
+        if (!ring.empty())
+            result.push_back(shapeLike(plain, ring, 1.0));
+    return result;
+}

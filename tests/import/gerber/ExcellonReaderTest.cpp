@@ -1,0 +1,160 @@
+// The Excellon reader: units and number formats, holes, modal coordinates,
+// repeats, routed lines, slots, the end of the header, and the refused
+// tool definitions and bounds.
+
+#include "BoardFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using boardtest::BoardFileTest;
+using boardtest::errorOf;
+
+class ExcellonReader : public BoardFileTest
+{
+protected:
+    // Reads the drill text directly, as the Gerber reader hands it over.
+    const GStruct& drill(const std::string& text)
+    {
+        EXPECT_TRUE(reader.loadDrill(text));
+        return reader.layers.back();
+    }
+};
+
+struct Op
+{
+    int operation;
+    double x, y;
+    int aperture;
+};
+
+void expectOps(const GStruct& g, const std::vector<Op>& ops)
+{
+    ASSERT_EQ(g.commands.size(), ops.size());
+    for (std::size_t k = 0; k < ops.size(); ++k) {
+        SCOPED_TRACE(k);
+        const GCommand& c = g.commands[k];
+        EXPECT_EQ(c.kind, GCommandKind::Operation);
+        EXPECT_EQ(c.operation, ops[k].operation);
+        EXPECT_EQ(c.hole, ops[k].operation == 3);
+        EXPECT_NEAR(c.x, ops[k].x, 1e-12);
+        EXPECT_NEAR(c.y, ops[k].y, 1e-12);
+        EXPECT_EQ(c.aperture, ops[k].aperture);
+        EXPECT_EQ(c.value, 0);
+        EXPECT_EQ(c.interpolation, 1);
+    }
+}
+
+TEST_F(ExcellonReader, UnitsAndNumberFormats)
+{
+    struct Case
+    {
+        const char* header;
+        const char* hole;
+        double x, y;
+        double unitScale;
+    };
+    const Case cases[] = {
+        {"METRIC,TZ", "X012345Y006789", 12.345, 6.789, 1.0},
+        {"METRIC,LZ", "X12345Y6789", 123.45, 678.9, 1.0},
+        {"INCH,TZ", "X1234Y5678", 0.1234, 0.5678, 25.4},
+        {"INCH,LZ", "X12Y5", 12, 50, 25.4},
+        {"M72", "X1234Y5678", 0.1234, 0.5678, 25.4},
+        {"METRIC,TZ", "X1.5Y-2.25", 1.5, -2.25, 1.0},
+        {"INCH,LZ", "X1.5Y-2.25", 1.5, -2.25, 25.4},
+        {"METRIC,LZ,00.0000", "X12Y5", 12, 50, 1.0},
+        {";FILE_FORMAT=2:4\nMETRIC,TZ", "X123456Y1", 12.3456, 0.0001, 1.0},
+        {";FILE_FORMAT=4:4", "X123Y+-5", 1230, -5000, 1.0},
+        {"", "X12.5Y0", 12.5, 0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.header) + " " + c.hole);
+        const GStruct& g =
+            drill(std::string("M48\n") + c.header + "\nT1C0.800\n%\nT1\n" + c.hole + "\nM30\n");
+        EXPECT_DOUBLE_EQ(g.unitScale, c.unitScale);
+        ASSERT_EQ(g.apertures.size(), 2u);
+        EXPECT_EQ(g.apertures[1].name, "C");
+        EXPECT_EQ(g.apertures[1].params, std::vector<double>{0.8});
+        expectOps(g, {{3, c.x, c.y, 1}});
+    }
+}
+
+TEST_F(ExcellonReader, ModalCoordinatesRepeatsRoutesAndSlots)
+{
+    const GStruct& g = drill("M48\nMETRIC\nT1C0.8\nT02C1.0\n%\nT1\nX1Y1\nY3\n"
+                             "X0Y0\nR3X1Y0\nR0X5Y5\n"
+                             "T02\nX1Y1G85X5Y1\nG00X0Y0\nG01X10Y0\nG05\nM30\n");
+    expectOps(g, {
+                     {3, 1, 1, 1},
+                     {3, 1, 3, 1},
+                     {3, 0, 0, 1},
+                     {3, 1, 0, 1},
+                     {3, 2, 0, 1},
+                     {3, 3, 0, 1},
+                     {2, 1, 1, 2},
+                     {1, 5, 1, 2},
+                     {2, 0, 0, 2},
+                     {1, 10, 0, 2},
+                 });
+    EXPECT_DOUBLE_EQ(g.currentX, 10);
+    EXPECT_DOUBLE_EQ(g.currentY, 0);
+}
+
+TEST_F(ExcellonReader, HeaderEndsAtPercentOrM95)
+{
+    EXPECT_EQ(drill("M48\nMETRIC\nT1C0.8\nM95\nT1\nX1Y1\nM30\n").commands.size(), 1u);
+    // Without an end of header nothing is a hole.
+    EXPECT_TRUE(drill("M48\nMETRIC\nT1C0.8\nX1Y1\nM30\n").commands.empty());
+}
+
+TEST_F(ExcellonReader, ReadThroughTheGerberReader)
+{
+    ASSERT_TRUE(read("holes.drl", "; made by hand\r\nM48\r\nMETRIC,TZ\r\nT1C0.800\r\n%\r\n"
+                                  "T1\r\nX012345Y006789\r\nM30\r\n"));
+    EXPECT_TRUE(reader.isDrill);
+    EXPECT_EQ(reader.currentLayer, 0);
+    ASSERT_EQ(reader.layers.size(), 1u);
+    expectOps(layer(), {{3, 12.345, 6.789, 1}});
+}
+
+TEST_F(ExcellonReader, BadDefinitionsAndBoundsFailAndLeaveNoLayer)
+{
+    struct Case
+    {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"M48\nT2\n%\n", "invalid drill"},
+        {"M48\nT2F100\n%\n", "invalid drill"},
+        {"M48\nTC\n%\n", "stoi"},
+        {"M48\nT1C\n%\n", "stod"},
+        {"M48\n%\nT\n", "stoi"},
+        {"M48\n%\nR\n", "stoi"},
+        {"M48\n;FILE_FORMAT=\n", "stoi"},
+        {"M48\nT-1C0.8\n%\n", "Tool number -1 is outside the limits 0 to 9999"},
+        {"M48\nT10000C0.8\n%\n", "Tool number 10000 is outside the limits 0 to 9999"},
+        {"M48\n%\nT123456789\n", "Tool number 123456789 is outside the limits 0 to 9999"},
+        {"M48\n%\nX0Y0\nR100001X1\n", "A repeat count of 100001 is above the limit of 100000"},
+        {"M48\n;FILE_FORMAT=99:99\n",
+         "The number format asks for 99 digits, more than the limit of 9"},
+        {"M48\nMETRIC,LZ,0000000000000000000000000.000\n",
+         "The number format asks for 25 digits, more than the limit of 9"},
+        {"M48\n%\nX99999999999\n", "A coordinate is not a finite number within the limit of 1e+09"},
+        {"M48\n%\nX9\nR100000X99999\n",
+         "A coordinate is not a finite number within the limit of 1e+09"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(errorOf([&] { reader.loadDrill(c.text); }), c.error);
+        EXPECT_TRUE(reader.layers.empty());
+        EXPECT_EQ(reader.currentLayer, -1);
+    }
+    // Through the file reader the error is a standard exception as well.
+    const std::string file = write("bad.drl", "M48\nT2\n%\n");
+    EXPECT_THROW(reader.load(file), std::runtime_error);
+    EXPECT_TRUE(reader.layers.empty());
+}
+
+} // namespace
