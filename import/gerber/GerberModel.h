@@ -69,6 +69,9 @@ struct GLegacyCommand
     double i = 0.0;
     double j = 0.0;
     bool hole = false;
+    // A region or polarity marker rather than an operation: the bounds and
+    // the rendering of the older reader pass over it.
+    bool marker = false;
 };
 
 struct GStruct

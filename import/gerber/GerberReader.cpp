@@ -352,36 +352,6 @@ bool onlyDrillFlashes(const GStruct& g)
     return true;
 }
 
-// Calls `each` with the commands of every "%" block of the text without
-// white space.
-template <typename Each> void forEachBlock(const std::string& text, Each each)
-{
-    std::vector<std::string> commands;
-    std::size_t from = 0;
-    while (from <= text.size()) {
-        std::size_t end = text.find('%', from);
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > from) {
-            commands.clear();
-            if (text[end - 1] == '*') {
-                std::size_t at = from;
-                while (true) {
-                    const std::size_t star = text.find('*', at);
-                    if (star >= end - 1) {
-                        commands.push_back(text.substr(at, end - 1 - at));
-                        break;
-                    }
-                    commands.push_back(text.substr(at, star - at));
-                    at = star + 1;
-                }
-            }
-            each(commands);
-        }
-        from = end + 1;
-    }
-}
-
 } // namespace
 
 MyGerberParser::MyGerberParser() : clipper(std::make_shared<Utility::ClipperHelper>())
@@ -442,7 +412,7 @@ bool MyGerberParser::readGerber(const std::string& text)
     currentLayer = static_cast<std::int32_t>(layers.size()) - 1;
     GStruct& g = layers.back();
     GerberInterpreter interpreter(g);
-    forEachBlock(compact, [&](const std::vector<std::string>& commands) {
+    gerber::forEachCommandBlock(compact, [&](const std::vector<std::string>& commands) {
         Sigs::get()->sigLoadProgress(4);
         interpreter.block(commands);
     });

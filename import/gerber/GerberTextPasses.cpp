@@ -174,4 +174,33 @@ std::string prepareExcellonText(const std::string& text)
     return out;
 }
 
+void forEachCommandBlock(const std::string& text,
+                         const std::function<void(const std::vector<std::string>&)>& each)
+{
+    std::vector<std::string> commands;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        std::size_t end = text.find('%', from);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > from) {
+            commands.clear();
+            if (text[end - 1] == '*') {
+                std::size_t at = from;
+                while (true) {
+                    const std::size_t star = text.find('*', at);
+                    if (star >= end - 1) {
+                        commands.push_back(text.substr(at, end - 1 - at));
+                        break;
+                    }
+                    commands.push_back(text.substr(at, star - at));
+                    at = star + 1;
+                }
+            }
+            each(commands);
+        }
+        from = end + 1;
+    }
+}
+
 } // namespace gerber

@@ -4,8 +4,10 @@
 // beside each): the standard regex engine recurses once per character and
 // would overflow the stack on a long file.
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace gerber {
 
@@ -35,5 +37,11 @@ bool fileFunctionIsDrill(const std::string& function);
 // The Excellon text made ready for line reading: a leading "^[\s%]*M48"
 // removed, then every white space but the line feed ("[^\S\n]+").
 std::string prepareExcellonText(const std::string& text);
+
+// Calls `each` with the command texts of every "%" block of a text without
+// white space: empty blocks are dropped, a block ending in "*" is cut at
+// every "*" (empty texts kept), any other block has no commands.
+void forEachCommandBlock(const std::string& text,
+                         const std::function<void(const std::vector<std::string>&)>& each);
 
 } // namespace gerber
