@@ -1,0 +1,146 @@
+// Reading and meshing a copper layer of about 20 MB: 50 000 tracks (each a
+// polyline of twenty straight segments, 0.2 mm wide) and 10 000 pads
+// (rectangles, circles and obrounds), written once per process. Our reader
+// reads it, strokes the tracks, unites the copper and builds the "basic"
+// and "pad" meshes; gerbv (which scripts/bench installs) reads the same
+// file and exports it as SVG from its command line. Its own main prints
+// both times and the ratio.
+#include "FileHelper.h"
+#include "Mesh.h"
+#include "RatioReporter.h"
+#include "gerber/MyGerberParser.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kTracks = 50000;
+constexpr int kSegmentsPerTrack = 20;
+constexpr int kPads = 10000;
+
+// A coordinate in the 2.4 format with leading zeros left out (tenths of
+// micrometres): a 400 x 400 mm board at most.
+std::string coordinate(char axis, long value)
+{
+    return axis + std::to_string(value);
+}
+
+const std::string& layerPath()
+{
+    static QTemporaryDir dir;
+    static const std::string path = [] {
+        std::mt19937 random(46);
+        std::uniform_int_distribution<long> board(0, 4000000);
+        std::uniform_int_distribution<long> step(-20000, 20000);
+        std::string text = "%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,0.2*%\n%ADD11R,1.2X0.8*%\n"
+                           "%ADD12C,1.0*%\n%ADD13O,0.8X1.6*%\nD10*\n";
+        for (int t = 0; t < kTracks; ++t) {
+            long x = board(random);
+            long y = board(random);
+            text += coordinate('X', x) + coordinate('Y', y) + "D02*\n";
+            for (int s = 0; s < kSegmentsPerTrack; ++s) {
+                x = std::clamp(x + step(random), 0L, 4000000L);
+                y = std::clamp(y + step(random), 0L, 4000000L);
+                text += coordinate('X', x) + coordinate('Y', y) + "D01*\n";
+            }
+        }
+        for (int p = 0; p < kPads; ++p) {
+            text += "D" + std::to_string(11 + p % 3) + "*\n";
+            text += coordinate('X', board(random)) + coordinate('Y', board(random)) + "D03*\n";
+        }
+        text += "M02*\n";
+        const QString file = dir.filePath(QStringLiteral("copper.gtl"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) ||
+            out.write(text.data(), qint64(text.size())) != qint64(text.size()))
+            return std::string();
+        std::printf("copper layer: %.1f MB\n", double(text.size()) / 1e6);
+        return file.toStdString();
+    }();
+    return path;
+}
+
+void BM_GerberReadAndMesh(benchmark::State& state)
+{
+    const std::string& path = layerPath();
+    if (path.empty()) {
+        state.SkipWithError("cannot write the layer");
+        return;
+    }
+    std::size_t outlines = 0;
+    for (auto _ : state) {
+        MyGerberParser reader;
+        if (!reader.load(path)) {
+            state.SkipWithError("the layer was not read");
+            return;
+        }
+        outlines = 0;
+        for (Mesh* group : reader.toMeshes()) {
+            outlines += group->children.size();
+            delete group;
+        }
+    }
+    state.counters["outlines"] = double(outlines);
+}
+
+void BM_GerbvExportSvg(benchmark::State& state)
+{
+    const std::string& path = layerPath();
+    const QString gerbv = QStandardPaths::findExecutable(QStringLiteral("gerbv"));
+    QTemporaryDir out;
+    for (auto _ : state) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        QElapsedTimer clock;
+        clock.start();
+        process.start(gerbv, {QStringLiteral("--export=svg"),
+                              QStringLiteral("--output=") + out.filePath(QStringLiteral("c.svg")),
+                              QString::fromStdString(path)});
+        if (gerbv.isEmpty() || !process.waitForFinished(1800000) || process.exitCode() != 0) {
+            state.SkipWithError("gerbv did not run (scripts/bench installs gerbv)");
+            return;
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_GerberReadAndMesh)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GerbvExportSvg)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto time = [&](const std::string& name) {
+        const auto found = reporter.times.find(name);
+        return found == reporter.times.end() ? -1.0 : found->second;
+    };
+    const double ours = time("BM_GerberReadAndMesh");
+    const double gerbv = time("BM_GerbvExportSvg");
+    if (ours > 0.0)
+        std::printf("Gerber read and mesh (50 000 tracks, 10 000 pads): %.1f ms\n", ours);
+    if (gerbv > 0.0)
+        std::printf("gerbv SVG export of the same file: %.1f ms\n", gerbv);
+    if (ours > 0.0 && gerbv > 0.0)
+        std::printf("time ratio ours / gerbv: %.3f\n", ours / gerbv);
+    else
+        std::printf("gerbv: no time to compare\n");
+    return 0;
+}
