@@ -137,8 +137,9 @@ std::optional<std::string> findFileFunction(const std::string& text)
         if (p >= head.size() || head[p] != ',')
             continue;
         const std::size_t close = head.find('*', p + 1);
+        // No "*" after this one means none after any later one either.
         if (close == std::string::npos)
-            continue;
+            break;
         return head.substr(p + 1, close - p - 1);
     }
     return std::nullopt;
