@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "OverlayDiagnosticText.h"
 #include "RenderPacing.h"
 #include "RenderRatePolicy.h"
 
@@ -242,4 +243,52 @@ TEST(RenderRatePolicy, RequestsAreHonouredOnceWhateverTheFrameHolds)
     EXPECT_TRUE(early.takeDiagnosticSnapshot(false, true));
     EXPECT_FALSE(early.takeDiagnosticSnapshot(true, false));
     EXPECT_TRUE(early.takeDiagnosticSnapshot(true, true));
+}
+
+TEST(RenderRatePolicy, SnapshotLinesCarryTheRequestSequenceInEveryLocale)
+{
+    CountingRenderTimer timer;
+    RenderPacing pacing(timer);
+    pacing.requestImGuiDiagnosticSnapshot();
+    pacing.requestImGuiDiagnosticSnapshot();
+    ASSERT_TRUE(pacing.takeDiagnosticSnapshot(true, false));
+
+    OverlayDiagnostic::FrameFacts facts;
+    facts.sequence = pacing.snapshotSequence();
+    facts.displayWidth = 1280.5f;
+    facts.displayHeight = 1024;
+    facts.framebufferScaleX = facts.framebufferScaleY = 1.25f;
+    facts.commandLists = 1;
+    facts.totalVertices = 1234567;
+    facts.totalIndices = 30;
+    facts.drawFramebuffer = 3;
+    facts.defaultFramebuffer = 3;
+    facts.viewport[2] = 1280;
+    facts.viewport[3] = 1024;
+    const std::locale before = std::locale::global(std::locale("de_DE.UTF-8"));
+    const std::string line = OverlayDiagnostic::frameLine(facts);
+    const std::string error = OverlayDiagnostic::glErrorLine(facts.sequence, 1282);
+    std::locale::global(before);
+    EXPECT_EQ(line,
+              "[ImGuiDiagnostic][project=2 displaySize=1280.5x1024 framebufferScale=1.25x1.25 "
+              "cmdLists=1 totalVertices=1234567 totalIndices=30 context=0 drawFramebuffer=3 "
+              "defaultFramebuffer=3 viewport=[0,0,1280,1024]");
+    EXPECT_EQ(error, "[ImGuiDiagnostic][project=2][gl-error-after-render] code=1282");
+    EXPECT_EQ(OverlayDiagnostic::skippedNoFunctionsLine(2),
+              "[ImGuiDiagnostic][project=2][snapshot-skipped] reason=no-context-functions");
+}
+
+TEST(RenderRatePolicy, OverlayFrameIsEmptyWithoutDataListsOrVertices)
+{
+    struct EmptyCase
+    {
+        bool hasData;
+        int lists, vertices;
+        bool empty;
+    } const cases[] = {
+        {false, -1, -1, true}, {true, 0, 0, true}, {true, 2, 0, true}, {true, 1, 6, false}};
+    for (const EmptyCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hasData << " " << c.lists << " " << c.vertices);
+        EXPECT_EQ(OverlayDiagnostic::frameEmpty(c.hasData, c.lists, c.vertices), c.empty);
+    }
 }
