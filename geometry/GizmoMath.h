@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace ImGuizmo {
@@ -101,6 +102,28 @@ inline void RecomposeMatrixFromComponents(const float* translation, const float*
     glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::make_vec3(translation)) * rotation *
                   glm::scale(glm::mat4(1.0f), glm::make_vec3(scale));
     std::memcpy(matrix, glm::value_ptr(m), 16 * sizeof(float));
+}
+
+// The inverse of RecomposeMatrixFromComponents for a matrix without shear:
+// the translation, the angles about x, y and z in degrees (y within ±90)
+// and the column lengths as scale. A zero column gives scale 0 and is read
+// as no rotation about the axes it would decide.
+inline void DecomposeMatrixToComponents(const float* matrix, float* translation,
+                                        float* rotationDegrees, float* scale)
+{
+    glm::mat4 m = glm::make_mat4(matrix);
+    for (int i = 0; i < 3; ++i) {
+        const float length = glm::length(glm::vec3(m[i]));
+        scale[i] = length;
+        if (length > 0.0f)
+            m[i] /= length;
+    }
+    rotationDegrees[0] = glm::degrees(std::atan2(m[1][2], m[2][2]));
+    rotationDegrees[1] =
+        glm::degrees(std::atan2(-m[0][2], std::sqrt(m[1][2] * m[1][2] + m[2][2] * m[2][2])));
+    rotationDegrees[2] = glm::degrees(std::atan2(m[0][1], m[0][0]));
+    for (int i = 0; i < 3; ++i)
+        translation[i] = m[3][i];
 }
 
 } // namespace ImGuizmo

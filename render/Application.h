@@ -188,6 +188,8 @@ public:
     // and y, and -1.98.
     bool clickPending = false;
     glm::vec3 clickPosition{0.0f};
+    // Clicks add to the selection as with Shift held (choosing sessions).
+    bool keyShiftSimulation = false;
 
     // --- placement ---
     int placementMode = PlacementNone;

@@ -34,6 +34,12 @@ public:
     // Stores the operation (in planar mode a move becomes the XY move, a
     // rotation the Z rotation, a scale the XY scale) and binds again.
     void setMode(int operation);
+    // Moves the bound meshes so that the gizmo takes the transform made of
+    // these position, rotation (degrees) and scale values.
+    void setTransform(float tx, float ty, float tz, float rx, float ry, float rz, float sx,
+                      float sy, float sz);
+    // Clears or sets the three enable flags together.
+    void setEnabled(bool on) { drawEnabled = pointerEnabled = applyEnabled = on; }
     // The handles are recomputed at the next frame.
     void forceUpdate() { updatePending = true; }
     // Whether the mouse is over a handle; no handles are drawn yet.
@@ -55,7 +61,15 @@ public:
     // centre of the bound meshes' box), planar mode (a drawing or an image
     // is bound) and the gizmo matrix, whose translation is the anchor.
     int operation = ImGuizmo::TRANSLATE;
+    // The anchor on the bound meshes' box: level * 5 + position, level 0
+    // middle height, 1 top, 2 bottom; position 0 centre, 1 left-back,
+    // 2 left-front, 3 right-back, 4 right-front (+Y at the back).
     int anchorMode = 0;
+    // Whether the gizmo is drawn and applied, reacts to the pointer, and
+    // commits; cleared together to switch it off.
+    bool drawEnabled = true;
+    bool pointerEnabled = true;
+    bool applyEnabled = true;
     bool planar = false;
     glm::mat4 matrix{1.0f};
     bool updatePending = false;

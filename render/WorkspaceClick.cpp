@@ -21,7 +21,8 @@ ClickSelectionContext clickContext(Application& app)
     ClickSelectionContext context;
     context.scene = app.scene.get();
     context.camera = app.camera.get();
-    context.shift = app.shiftDown;
+    // A choosing session simulates a held Shift so that every click adds.
+    context.shift = app.shiftDown || app.keyShiftSimulation;
     context.placementMode = app.placementMode;
     context.centerToCenterMode = &app.centerToCenterMode;
     context.mouseCoordinatePoint = &app.mouseCoordinatePoint;

@@ -188,6 +188,9 @@ public:
     Material* gbufferMaterial = nullptr;
     bool pickAllLayers = false;
     bool stepSelectAll = true;
+    // A selected STEP face brings its face ring along (set by the pages'
+    // face-choosing sessions).
+    bool stepSelectExpand = false;
     int selectIgnoreType = 0;
     int pickFilter = 0;
     Mesh* pickReference = nullptr;

@@ -9,8 +9,6 @@
 #include "Paths.h"
 #include "Scene.h"
 
-#include <set>
-
 Interaction* Interaction::getInstance(MainWidget* widget)
 {
     // Lives until the process ends, like the workspace it fronts.
@@ -31,36 +29,6 @@ Scene* Interaction::getScene() const
 {
     Application* app = getApp();
     return app ? app->getScene() : nullptr;
-}
-
-std::vector<Mesh*> Interaction::getPathSlectedMeshes(std::vector<std::string> uuids)
-{
-    std::vector<Mesh*> meshes;
-    Scene* scene = getScene();
-    if (!scene)
-        return meshes;
-    std::set<std::string> seen;
-    for (const std::string& uuid : uuids) {
-        if (!seen.insert(uuid).second)
-            continue;
-        if (Mesh* mesh = scene->getMeshById(uuid))
-            meshes.push_back(mesh);
-    }
-    return meshes;
-}
-
-std::vector<Mesh*> Interaction::GetPathSlectedMeshes(std::vector<std::string> uuids, int kind)
-{
-    std::vector<Mesh*> meshes;
-    Scene* scene = getScene();
-    if (!scene)
-        return meshes;
-    for (const std::string& uuid : uuids) {
-        Mesh* mesh = scene->getMeshById(uuid);
-        if (mesh && mesh->kind == kind)
-            meshes.push_back(mesh);
-    }
-    return meshes;
 }
 
 void Interaction::showOrhideSupportMeshes(QList<support> supports, bool show)

@@ -12,6 +12,7 @@
 // Engine exceptions pass through after the scene's face selections are
 // given back; the caller shows their text.
 
+#include "Aabb.h"
 #include "Support.h"
 
 #include <QList>
@@ -33,6 +34,7 @@ class Chamfer2DPath;
 class Chamfer3DPath;
 class Contour2DPath;
 class Contour3DPath;
+class Graphics;
 class Drill2DPath;
 class Drill3DPath;
 class LaserImagePath;
@@ -69,8 +71,11 @@ public:
     // The scene's meshes with these uuids, in uuid order, each once; unknown
     // uuids skipped; empty without a scene.
     std::vector<Mesh*> getPathSlectedMeshes(std::vector<std::string> uuids);
-    // The same, keeping only meshes of mesh kind `kind`.
-    std::vector<Mesh*> GetPathSlectedMeshes(std::vector<std::string> uuids, int kind);
+    // The meshes of the uuids (repeats kept) whose mesh kind is `kind`.
+    static std::vector<Mesh*> GetPathSlectedMeshes(std::vector<std::string> uuids, int kind);
+    // The same, keeping only uuids that are also in `allowed`.
+    static std::vector<Mesh*> GetPathSlectedMeshes(std::vector<std::string> uuids, int kind,
+                                                   std::vector<std::string> allowed);
     // Shows or hides each tab's marker mesh; missing markers are skipped.
     void showOrhideSupportMeshes(QList<support> supports, bool show);
     // A toolpath preview shows its rapid moves (`show`) or only its cuts.
@@ -80,6 +85,163 @@ public:
     // Stores the path generator's G-code lines in the operation as one text,
     // each line ended by "\n".
     void SetGcodeStringToPath(Paths* path);
+
+    // --- Selection (InteractionSelection.cpp) ---
+    // The selection does not enter the undo history. Layer selections bind
+    // the gizmo and tell the Design page through the hub.
+    std::vector<Mesh*> getSelectedMeshes();
+    // Something is selected and all of it is models, STEP models or parts.
+    bool isSelected3DModelOrStepMesh();
+    void unSelectedMeshes();
+    // Adds (removes) the drawn nodes below the layer's meshes, tab markers
+    // excepted.
+    void selectMeshes(Graphics* layer);
+    void unselectMeshes(Graphics* layer);
+    // The visible meshes of the uuids become the selection; an empty list
+    // clears it.
+    void selectedMeshes(std::vector<std::string> uuids);
+    // Adds the visible meshes of the uuids and returns them.
+    std::vector<Mesh*> SelectMeshes(std::vector<std::string> uuids);
+    // The meshes of the uuids, hidden ones too; the selection is untouched.
+    std::vector<Mesh*> getMeshesByIds(std::vector<std::string> uuids);
+    // getPathSlectedMeshes; with the flag, the first mesh of each group of
+    // outlines that would be offset together.
+    std::vector<Mesh*> getContour3DPathAddSupportMeshes(std::vector<std::string> uuids,
+                                                        bool oneOfEachGroup);
+    // Selected STEP parts become their whole STEP models.
+    void updateSelectedMeshes();
+    // Steps the undo history and drops from the selection what the step
+    // took out of the scene.
+    void undo();
+    void redo();
+
+    // --- Selection queries and picking switches (InteractionSelectQueries.cpp) ---
+    // The selection forms read the scene's selection; the id-list forms test
+    // the meshes the uuids resolve to (unknown ones skipped) and are false
+    // when none resolves. None changes anything.
+    bool isSelected();
+    bool isSelectedImage();
+    bool isSelectedVector(); // a STEP model counts as a drawing here
+    bool isSelected3DModel();
+    bool isSelected3DModelAndVector();
+    bool isSelectedStepMesh();
+    bool isSelectedStepMeshModel();
+    bool isSelectedStepMeshOr3DModelOrVector();
+    bool isSelectedGCodeMesh();
+    // The gizmo's planar flag: its meshes included a drawing or an image.
+    bool isSelected2DShape();
+    bool isSelectedImage(std::vector<std::string> ids);
+    bool isSelectedVector(std::vector<std::string> ids);  // a STEP model is not
+    bool isSelected3DModel(std::vector<std::string> ids); // not a drawing or image
+    bool isSelected3DModelAndVector(std::vector<std::string> ids);
+    bool isSelectedStepMesh(std::vector<std::string> ids);
+    bool isSelectedStepMeshModel(std::vector<std::string> ids);
+    bool isSelectedStepMeshOr3DModelOrVector(std::vector<std::string> ids);
+    // Narrows the selection list in place: no highlight change, no signal.
+    void SetSelectedMeshesForType(int type);
+    void SetSelectedMeshesForTypeAndIDS(int type, std::vector<std::string> ids);
+    // In whole-model picking: the selected models and STEP meshes per owner,
+    // `count` raised by each drawing or image and by the number of owners.
+    // Otherwise an empty map and `count` set to the selection's size.
+    std::map<Mesh*, std::vector<Mesh*>> getMapSelectedMeshes(int& count);
+    // Picking switches the next pick obeys.
+    void SetSelectIgnore(int type);
+    void SetMousePick(bool pending);
+    void setKeyShiftSimulation(bool on);
+    void setStepSelectModeToAll(bool wholeModels, bool expand);
+
+    // --- Import into the scene (InteractionImport.cpp) ---
+    // Layer ids mapped to the uuids of the meshes each layer holds.
+    using ImportResult = std::map<int, std::vector<std::string>>;
+    // Imports one file as layers of the project by its extension: drawings,
+    // images and board layers into the current coordinate system, 3D models
+    // into the project's model list. Nothing without a current coordinate
+    // system or for another extension; no undo step.
+    void importModelFile(QString path);
+    // One layer per mesh, ids from `firstId`; `names` receives the mesh
+    // names. `liftForFourAxis` raises flat meshes onto a rotary stock.
+    ImportResult importVectorModel(QString path, int firstId, QList<QString>& names,
+                                   bool liftForFourAxis);
+    // The same, every file read as a board layer.
+    ImportResult importPCBModel(QString path, int firstId, QList<QString>& names);
+    // One layer holding every mesh of the file, or nothing.
+    ImportResult importImageModel(QString path, int id, bool liftForFourAxis);
+    ImportResult import3DModel(QString path, int id);
+    // The file name of `path`, numbered "(n)" when a layer already has it;
+    // among the current system's layers, else among the 3D models.
+    QString reGraphicsName(const QString& path, bool amongCoordinateLayers);
+    // Paints the layer's meshes (tab markers keep their colour); 0..1.
+    void setModelMeshColor(Graphics* layer, float r, float g, float b);
+    // Places a freshly imported layer on the stock as the project's
+    // placement options ask; the selection is empty afterwards.
+    void autoProcessModelOnLoad(Graphics* layer, bool autoProcess, bool isStep);
+
+    // --- Transforms and centring (InteractionTransforms.cpp) ---
+    // Typed values act on the selection through the scene's gizmo maths and
+    // are recorded as one undo step each. Without a scene, a selection or a
+    // current coordinate system the operations end silently.
+    // Any flag enables the gizmo in rotate, else scale, else move mode; no
+    // flag disables it.
+    void setTransformType(bool move, bool rotate, bool scale);
+    void setAnchorMode(int mode);
+    int getAnchorMode();
+    // Applies the one component that matches the gizmo's operation: move
+    // offsets, absolute angles (degrees), scale changes (0 unchanged).
+    void setTransform(float tx, float ty, float tz, float rx, float ry, float rz, float sx,
+                      float sy, float sz);
+    // The nine values straight to the gizmo.
+    void setTransform2(float tx, float ty, float tz, float rx, float ry, float rz, float sx,
+                       float sy, float sz);
+    // One turn about one world axis: Y when y is not 0, else Z, else X.
+    void setRotationWorld(float x, float y, float z);
+    // The gizmo's anchor in the active coordinate system; 0 without one.
+    glm::vec3 getSelectedGizmoPositionInCoordinate();
+    // Centres the selection on the work area for the origin choice.
+    void moveModeltoCenter(int originPoint);
+    // Centres the selection on the stock for the current origin choice;
+    // nothing when it is there already.
+    void quickAlignSelectedToStockCenter();
+    void quickAlignGraphicsToStockCenter(Graphics* layer);
+    void quickAlignAllModelsToStockCenter();
+    // Turns every selected mesh back to no rotation about its box centre,
+    // as one undo step.
+    void resetSelectedOrientation();
+    // 0 off (also clears the scene's pending pick), 1 first pick.
+    void setCentertoCenterMode(int mode);
+
+    // --- Stock box and fitting (InteractionStockFit.cpp) ---
+    // Boxes in the active coordinate system (two-corner rule); empty without
+    // a scene, a coordinate node, the stock or a selection.
+    glm::AABB getStockAABBInCoord();
+    glm::AABB getSelectedAABBInCoord();
+    glm::AABB buildStockAABBInCoordFromSize(Scene* scene, double length, double width,
+                                            double height, double diameter);
+    // Against the stock box, 0.001 allowed.
+    bool isSelectedOutOfStockXY();
+    bool isSelectedOutOfStockZ();
+    bool isSelectedOutOfStockZ(double length, double width, double height, double diameter);
+    bool is2DCompletelyOutsideStock();
+    // Applies a world matrix to every selected mesh (about the world
+    // origin), as one undo step.
+    void applyWorldTransformToSelected(const glm::mat4& transform);
+    // Moves the gizmo anchor onto the stock centre (XY) and to -zOffset (Z).
+    void alignSelectedToStock(bool alignXY, bool alignZ, float zOffset);
+    // Scales the selection to fill 90 % of the stock in its tightest
+    // direction; a stock of size 0 leaves it alone.
+    void autoScaleObjectToStockSize();
+    void autoRotateLongAxisHorizontal();
+    void autoRotateTableFaceDown();
+    // Re-places the project's models after the stock changed, when the
+    // project places models automatically and is not a four-axis one.
+    void autoProcessOnStockSizeChanged(bool checkXY, bool checkZ);
+    enum OffsetType { OffsetInside = 0, OffsetOutside = 1, OffsetPocket = 2 };
+    // The offset outline and region of the meshes, in place of the last.
+    void showPreviewArea(std::vector<Mesh*> meshes, float offset, OffsetType type, float,
+                         const glm::vec3&);
+    void clearPreviewArea();
+    // The first node with geometry under a rotary support node; empty when
+    // none.
+    std::string get4DReliefSupportMeshId(std::string id);
 
     // --- 2D contour, pocket and drill (InteractionGenerate2D.cpp) ---
     int generateContourPath(Contour2DPath* path);
@@ -226,7 +388,12 @@ public:
 private:
     explicit Interaction(MainWidget* widget) : parentWidget(widget) {}
 
+    // After undo or redo: meshes that left the scene leave the selection.
+    void __syncSelectionAfterHistoryChange();
+
     MainWidget* parentWidget = nullptr; // not owned
+    // The meshes the last offset preview put into the scene.
+    std::vector<std::string> previewAreaMeshIds;
     // Why the last export made no job; empty after one that did.
     QString lastExportError;
     // The operation whose tabs the clicks place, by id; empty when none.

@@ -1,0 +1,289 @@
+// The stock and selection boxes in the active coordinate system, the
+// out-of-stock tests, and moving, scaling and turning the selection onto
+// the stock; the offset preview around meshes.
+#include "Interaction.h"
+
+#include "Application.h"
+#include "AxisNodeMesh.h"
+#include "CommandManager.h"
+#include "ContourParam.h"
+#include "Coordinates.h"
+#include "Geometry.h"
+#include "GizmoController.h"
+#include "GizmoMath.h"
+#include "Graphics.h"
+#include "Mesh.h"
+#include "PathGenerator.h"
+#include "ProjectManager.h"
+#include "Scene.h"
+#include "StockFit.h"
+#include "TransCommand.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+constexpr float kStockAlignedWithin = 0.000001f;
+
+AxisNodeMesh* activeNode(Scene* scene)
+{
+    return scene ? scene->getCoordinateById(scene->currentCoordinateId) : nullptr;
+}
+
+// Each triangle's world normal (length twice its area) and its area.
+std::vector<std::pair<glm::vec3, float>> worldFaces(const std::vector<Mesh*>& meshes)
+{
+    std::vector<std::pair<glm::vec3, float>> faces;
+    for (Mesh* root : meshes) {
+        if (!root)
+            continue;
+        root->traverse([&faces](Mesh* mesh) {
+            if (!mesh->geometry || mesh->geometry->drawMode != Geometry::kTriangles)
+                return;
+            std::vector<glm::vec3> corners;
+            try {
+                corners = mesh->geometry->getTriangleList();
+            } catch (const std::out_of_range&) {
+                return; // a damaged index list has no faces to weigh
+            }
+            for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+                const glm::vec3 a(mesh->worldMatrix * glm::vec4(corners[i], 1.0f));
+                const glm::vec3 b(mesh->worldMatrix * glm::vec4(corners[i + 1], 1.0f));
+                const glm::vec3 c(mesh->worldMatrix * glm::vec4(corners[i + 2], 1.0f));
+                const glm::vec3 normal = glm::cross(b - a, c - a);
+                faces.emplace_back(normal, glm::length(normal) / 2.0f);
+            }
+        });
+    }
+    return faces;
+}
+
+} // namespace
+
+glm::AABB Interaction::getStockAABBInCoord()
+{
+    Scene* scene = getScene();
+    AxisNodeMesh* node = activeNode(scene);
+    Mesh* grid = scene ? scene->getMeshByName("grid") : nullptr;
+    if (!node || !grid)
+        return glm::AABB();
+    return stockfit::boxInCoordinate(grid->getWorldBounds(), glm::inverse(node->worldMatrix));
+}
+
+glm::AABB Interaction::getSelectedAABBInCoord()
+{
+    Scene* scene = getScene();
+    AxisNodeMesh* node = activeNode(scene);
+    if (!node || scene->selectedMeshes.empty())
+        return glm::AABB();
+    glm::AABB world;
+    for (Mesh* mesh : scene->selectedMeshes) {
+        if (!mesh)
+            continue;
+        mesh->updateBoundingBox();
+        world.extend(mesh->getWorldBounds());
+    }
+    return stockfit::boxInCoordinate(world, glm::inverse(node->worldMatrix));
+}
+
+glm::AABB Interaction::buildStockAABBInCoordFromSize(Scene* scene, double length, double width,
+                                                     double height, double)
+{
+    AxisNodeMesh* node = activeNode(scene);
+    if (!node)
+        return glm::AABB();
+    const glm::vec3 half(static_cast<float>(length / 2.0), static_cast<float>(width / 2.0),
+                         static_cast<float>(height / 2.0));
+    glm::AABB world;
+    world.extend(-half);
+    world.extend(half);
+    return stockfit::boxInCoordinate(world, glm::inverse(node->worldMatrix));
+}
+
+bool Interaction::isSelectedOutOfStockXY()
+{
+    return stockfit::outOfStockXY(getStockAABBInCoord(), getSelectedAABBInCoord());
+}
+
+bool Interaction::isSelectedOutOfStockZ()
+{
+    return stockfit::outOfStockZ(getStockAABBInCoord(), getSelectedAABBInCoord());
+}
+
+bool Interaction::isSelectedOutOfStockZ(double length, double width, double height, double diameter)
+{
+    const glm::AABB stock =
+        buildStockAABBInCoordFromSize(getScene(), length, width, height, diameter);
+    return stockfit::outOfStockZ(stock, getSelectedAABBInCoord());
+}
+
+bool Interaction::is2DCompletelyOutsideStock()
+{
+    return stockfit::completelyOutside2D(getStockAABBInCoord(), getSelectedAABBInCoord());
+}
+
+void Interaction::applyWorldTransformToSelected(const glm::mat4& transform)
+{
+    Scene* scene = getScene();
+    if (!scene || scene->selectedMeshes.empty())
+        return;
+    std::vector<Mesh*> meshes;
+    std::vector<glm::mat4> before, after;
+    for (Mesh* mesh : scene->selectedMeshes) {
+        if (!mesh)
+            continue;
+        const glm::mat4 old = mesh->worldMatrix;
+        mesh->setTransform(transform * old, true);
+        meshes.push_back(mesh);
+        before.push_back(old);
+        after.push_back(transform * old);
+    }
+    if (meshes.empty())
+        return;
+    auto* command = new TransCommand(meshes, before, after);
+    command->operationKind = 1;
+    command->redo();
+    CommandManager::instance()->add(command);
+    if (Application* app = getApp())
+        if (app->gizmoController)
+            app->gizmoController->rebind();
+}
+
+void Interaction::alignSelectedToStock(bool alignXY, bool alignZ, float zOffset)
+{
+    Scene* scene = getScene();
+    Application* app = getApp();
+    AxisNodeMesh* node = activeNode(scene);
+    Coordinates* coordinates = ProjectManager::getInstance().getCurCoordinates();
+    Mesh* grid = scene ? scene->getMeshByName("grid") : nullptr;
+    if (!scene || !app || !app->gizmoController || scene->selectedMeshes.empty() || !coordinates ||
+        !node || !grid)
+        return;
+    const glm::AABB stock = grid->getWorldBounds();
+    const glm::vec3 size = stock.getDiagonal();
+    const glm::vec3 anchor(glm::inverse(node->worldMatrix) * app->gizmoController->matrix[3]);
+    glm::vec3 move(0.0f);
+    if (alignXY) {
+        const glm::vec3 target =
+            stockfit::alignTarget(static_cast<int>(coordinates->getOriginPoint()), size.x, size.y);
+        move.x = target.x - anchor.x;
+        move.y = target.y - anchor.y;
+    }
+    if (alignZ)
+        move.z = -anchor.z - zOffset;
+    if (std::abs(move.x) < kStockAlignedWithin && std::abs(move.y) < kStockAlignedWithin &&
+        std::abs(move.z) < kStockAlignedWithin)
+        return;
+    app->gizmoController->setMode(ImGuizmo::TRANSLATE);
+    setTransform(move.x, move.y, move.z, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void Interaction::autoScaleObjectToStockSize()
+{
+    Scene* scene = getScene();
+    Application* app = getApp();
+    if (!scene || !app || !app->gizmoController || scene->selectedMeshes.empty())
+        return;
+    const glm::AABB box = getSelectedAABBInCoord();
+    if (box.isEmpty())
+        return;
+    const StockInfo stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
+    const glm::vec3 extents =
+        stockfit::stockExtents(static_cast<int>(stock.StockShape) == 0, stock.length, stock.width,
+                               stock.height, stock.diameter);
+    const auto factor = stockfit::fitFactor(box.max - box.min, extents);
+    if (!factor)
+        return;
+    const float change = *factor - 1.0f;
+    app->gizmoController->setMode(ImGuizmo::SCALE);
+    setTransform(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, change, change, change);
+}
+
+void Interaction::autoRotateLongAxisHorizontal()
+{
+    Coordinates* coordinates = ProjectManager::getInstance().getCurCoordinates();
+    if (!coordinates)
+        return;
+    moveModeltoCenter(static_cast<int>(coordinates->getOriginPoint()));
+    const glm::AABB box = getSelectedAABBInCoord();
+    Scene* scene = getScene();
+    Application* app = getApp();
+    if (box.isEmpty() || !scene || !app || !app->gizmoController)
+        return;
+    const auto axis = stockfit::longAxisTurn(box.max - box.min);
+    if (!axis)
+        return;
+    app->gizmoController->setMode(ImGuizmo::ROTATE_X | ImGuizmo::ROTATE_Y | ImGuizmo::ROTATE_Z);
+    scene->manualRotate3D(90.0f, *axis);
+}
+
+void Interaction::autoRotateTableFaceDown()
+{
+    Scene* scene = getScene();
+    if (!scene || scene->selectedMeshes.empty() ||
+        !ProjectManager::getInstance().getCurCoordinates())
+        return;
+    if (const auto turn = stockfit::faceDownTurn(worldFaces(scene->selectedMeshes)))
+        applyWorldTransformToSelected(*turn);
+}
+
+void Interaction::autoProcessOnStockSizeChanged(bool checkXY, bool checkZ)
+{
+    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    if (!project.stModelAutoProcess.bAutoAlign || project.b4DType)
+        return;
+    unSelectedMeshes();
+    for (Graphics* layer : project.lst3DModels)
+        selectMeshes(layer);
+    if (!isSelected()) {
+        unSelectedMeshes();
+        return;
+    }
+    const bool outXY = checkXY && isSelectedOutOfStockXY();
+    const bool outZ = checkZ && isSelectedOutOfStockZ();
+    if (outXY || outZ)
+        alignSelectedToStock(outXY, outZ, 0.5f);
+    unSelectedMeshes();
+}
+
+void Interaction::showPreviewArea(std::vector<Mesh*> meshes, float offset, OffsetType type, float,
+                                  const glm::vec3&)
+{
+    clearPreviewArea();
+    Application* app = getApp();
+    if (meshes.empty() || !app || !app->pathGenerator)
+        return;
+    ContourParam param;
+    param.contourType = type == OffsetOutside ? 1 : type == OffsetPocket ? 4 : 0;
+    param.positionOffset = offset;
+    previewAreaMeshIds = app->pathGenerator->generatePathClipper(meshes, param, 1);
+}
+
+void Interaction::clearPreviewArea()
+{
+    if (Scene* scene = getScene()) {
+        for (const std::string& id : previewAreaMeshIds) {
+            Mesh* mesh = scene->getMeshById(id);
+            if (!mesh)
+                continue;
+            scene->remove(mesh);
+            delete mesh;
+        }
+    }
+    previewAreaMeshIds.clear();
+}
+
+std::string Interaction::get4DReliefSupportMeshId(std::string id)
+{
+    Scene* scene = getScene();
+    Mesh* node = scene ? scene->getMeshById(id) : nullptr;
+    if (!node)
+        return std::string();
+    std::string found;
+    node->traverse([&found](Mesh* mesh) {
+        if (found.empty() && mesh->geometry)
+            found = mesh->uuid;
+    });
+    return found;
+}
