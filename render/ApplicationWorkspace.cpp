@@ -70,6 +70,43 @@ glm::mat4 ApplicationWorkspace::gizmoMatrix() const
     return app.gizmoController ? app.gizmoController->matrix : glm::mat4(1.0f);
 }
 
+void ApplicationWorkspace::setGizmoTransform(const std::array<float, 9>& v)
+{
+    if (app.gizmoController)
+        app.gizmoController->setTransform(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+}
+
+bool ApplicationWorkspace::gizmoEnabled() const
+{
+    return app.gizmoController && app.gizmoController->drawEnabled;
+}
+
+void ApplicationWorkspace::setGizmoEnabled(bool on)
+{
+    if (app.gizmoController)
+        app.gizmoController->setEnabled(on);
+}
+
+bool ApplicationWorkspace::keyShiftSimulation() const
+{
+    return app.keyShiftSimulation;
+}
+
+void ApplicationWorkspace::setKeyShiftSimulation(bool on)
+{
+    app.keyShiftSimulation = on;
+}
+
+bool ApplicationWorkspace::mousePickPending() const
+{
+    return app.clickPending;
+}
+
+void ApplicationWorkspace::setMousePickPending(bool on)
+{
+    app.clickPending = on;
+}
+
 bool ApplicationWorkspace::hasGizmoCollection() const
 {
     return app.gizmoCollection != nullptr;

@@ -24,6 +24,13 @@ public:
     void setGizmoAnchorMode(int mode) override;
     bool gizmoPlanar() const override;
     glm::mat4 gizmoMatrix() const override;
+    void setGizmoTransform(const std::array<float, 9>& values) override;
+    bool gizmoEnabled() const override;
+    void setGizmoEnabled(bool on) override;
+    bool keyShiftSimulation() const override;
+    void setKeyShiftSimulation(bool on) override;
+    bool mousePickPending() const override;
+    void setMousePickPending(bool on) override;
 
     bool hasGizmoCollection() const override;
     void setWorkAreaSize(const glm::vec3& size) override;

@@ -208,6 +208,9 @@ public:
     void resetSelectedOrientation();
     // 0 off (also clears the scene's pending pick), 1 first pick.
     void setCentertoCenterMode(int mode);
+    // New brightness, contrast and gamma for the first selected image, as
+    // one undo step; the rest of its record stays.
+    void setImageTransform(double brightness, double contrast, double gamma);
 
     // --- Stock box and fitting (InteractionStockFit.cpp) ---
     // Boxes in the active coordinate system (two-corner rule); empty without

@@ -3,9 +3,7 @@
 // named, numbered and coloured, models and images placed on the stock.
 #include "Interaction.h"
 
-#include "Application.h"
 #include "Coordinates.h"
-#include "GizmoController.h"
 #include "Graphics.h"
 #include "ImportLayers.h"
 #include "LoadingManager.h"
@@ -13,6 +11,7 @@
 #include "MeshType.h"
 #include "ProjectManager.h"
 #include "Scene.h"
+#include "WorkspaceServices.h"
 
 namespace {
 
@@ -30,12 +29,9 @@ Graphics* newLayer(int kind, const QString& name, int id, const std::vector<std:
     return layer;
 }
 
-std::vector<std::string> openInWorkspace(Application* app, const QString& path, LoadFormat format,
-                                         bool lift)
+std::vector<std::string> openInWorkspace(const QString& path, LoadFormat format, bool lift)
 {
-    if (!app)
-        return {};
-    return app->open(path.toStdWString(), format, lift);
+    return WorkspaceServices::get().open(path.toStdWString(), format, lift);
 }
 
 } // namespace
@@ -128,7 +124,7 @@ Interaction::ImportResult Interaction::importVectorModel(QString path, int first
     names.clear();
     Scene* scene = getScene();
     const std::vector<std::string> uuids =
-        openInWorkspace(getApp(), path, LoadFormat::ByExtension, liftForFourAxis);
+        openInWorkspace(path, LoadFormat::ByExtension, liftForFourAxis);
     for (std::size_t i = 0; i < uuids.size(); ++i) {
         result[firstId + static_cast<int>(i)] = {uuids[i]};
         Mesh* mesh = scene ? scene->getMeshById(uuids[i]) : nullptr;
@@ -143,8 +139,7 @@ Interaction::ImportResult Interaction::importPCBModel(QString path, int firstId,
     ImportResult result;
     names.clear();
     Scene* scene = getScene();
-    const std::vector<std::string> uuids =
-        openInWorkspace(getApp(), path, LoadFormat::Gerber, false);
+    const std::vector<std::string> uuids = openInWorkspace(path, LoadFormat::Gerber, false);
     for (std::size_t i = 0; i < uuids.size(); ++i) {
         result[firstId + static_cast<int>(i)] = {uuids[i]};
         Mesh* mesh = scene ? scene->getMeshById(uuids[i]) : nullptr;
@@ -156,7 +151,7 @@ Interaction::ImportResult Interaction::importPCBModel(QString path, int firstId,
 Interaction::ImportResult Interaction::importImageModel(QString path, int id, bool liftForFourAxis)
 {
     std::vector<std::string> uuids =
-        openInWorkspace(getApp(), path, LoadFormat::ByExtension, liftForFourAxis);
+        openInWorkspace(path, LoadFormat::ByExtension, liftForFourAxis);
     ImportResult result;
     if (!uuids.empty())
         result[id] = std::move(uuids);
@@ -165,8 +160,7 @@ Interaction::ImportResult Interaction::importImageModel(QString path, int id, bo
 
 Interaction::ImportResult Interaction::import3DModel(QString path, int id)
 {
-    std::vector<std::string> uuids =
-        openInWorkspace(getApp(), path, LoadFormat::ByExtension, false);
+    std::vector<std::string> uuids = openInWorkspace(path, LoadFormat::ByExtension, false);
     ImportResult result;
     if (!uuids.empty())
         result[id] = std::move(uuids);

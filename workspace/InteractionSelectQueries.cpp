@@ -3,12 +3,11 @@
 // choosing sessions.
 #include "Interaction.h"
 
-#include "Application.h"
-#include "GizmoController.h"
 #include "Mesh.h"
 #include "MeshType.h"
 #include "Scene.h"
 #include "SelectionKinds.h"
+#include "WorkspaceServices.h"
 
 using selectionkinds::KindRule;
 
@@ -75,8 +74,7 @@ bool Interaction::isSelectedGCodeMesh()
 
 bool Interaction::isSelected2DShape()
 {
-    Application* app = getApp();
-    return app && app->gizmoController && app->gizmoController->planar;
+    return WorkspaceServices::get().gizmoPlanar();
 }
 
 bool Interaction::isSelectedImage(std::vector<std::string> ids)
@@ -146,14 +144,12 @@ void Interaction::SetSelectIgnore(int type)
 
 void Interaction::SetMousePick(bool pending)
 {
-    if (Application* app = getApp())
-        app->clickPending = pending;
+    WorkspaceServices::get().setMousePickPending(pending);
 }
 
 void Interaction::setKeyShiftSimulation(bool on)
 {
-    if (Application* app = getApp())
-        app->keyShiftSimulation = on;
+    WorkspaceServices::get().setKeyShiftSimulation(on);
 }
 
 void Interaction::setStepSelectModeToAll(bool wholeModels, bool expand)

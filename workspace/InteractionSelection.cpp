@@ -2,9 +2,7 @@
 // selection after undo and redo.
 #include "Interaction.h"
 
-#include "Application.h"
 #include "CommandManager.h"
-#include "GizmoController.h"
 #include "Graphics.h"
 #include "Mesh.h"
 #include "MeshType.h"
@@ -12,18 +10,10 @@
 #include "Scene.h"
 #include "SelectionKinds.h"
 #include "Sigs.h"
+#include "WorkspaceServices.h"
 
 #include <algorithm>
 #include <set>
-
-namespace {
-
-Gizmo::GizmoController* selectionGizmo(Application* app)
-{
-    return app ? app->gizmoController.get() : nullptr;
-}
-
-} // namespace
 
 std::vector<Mesh*> Interaction::getSelectedMeshes()
 {
@@ -52,8 +42,7 @@ void Interaction::selectMeshes(Graphics* layer)
     for (const std::string& uuid : layer->getMeshesUuidList())
         if (Mesh* mesh = scene->getMeshById(uuid))
             scene->selectMeshes(selectionkinds::selectableNodes(mesh), false);
-    if (Gizmo::GizmoController* gizmo = selectionGizmo(getApp()))
-        gizmo->bind(scene->selectedMeshes);
+    WorkspaceServices::get().bindGizmo(scene->selectedMeshes);
     Sigs::get()->sigSelectionChanged(scene->selectedMeshes, false);
 }
 
@@ -80,8 +69,7 @@ void Interaction::unselectMeshes(Graphics* layer)
     if (kept.empty())
         if (Mesh* box = scene->getMeshByName("highlightbox"))
             box->show(false);
-    if (Gizmo::GizmoController* gizmo = selectionGizmo(getApp()))
-        gizmo->bind(kept);
+    WorkspaceServices::get().bindGizmo(kept);
     Sigs::get()->sigSelectionChanged(kept, false);
     Sigs::get()->sigSelectEndMeshes(kept);
 }
@@ -142,11 +130,11 @@ std::vector<Mesh*> Interaction::getContour3DPathAddSupportMeshes(std::vector<std
                                                                  bool oneOfEachGroup)
 {
     std::vector<Mesh*> meshes = getPathSlectedMeshes(uuids);
-    Application* app = getApp();
-    if (!oneOfEachGroup || !app || !app->pathGenerator)
+    PathGenerator* generator = WorkspaceServices::get().pathGenerator();
+    if (!oneOfEachGroup || !generator)
         return meshes;
     std::vector<Mesh*> firsts;
-    for (const std::vector<Mesh*>& group : app->pathGenerator->groupMeshesForOffset(meshes, true))
+    for (const std::vector<Mesh*>& group : generator->groupMeshesForOffset(meshes, true))
         if (!group.empty())
             firsts.push_back(group.front());
     return firsts;
@@ -174,9 +162,8 @@ void Interaction::redo()
 
 void Interaction::__syncSelectionAfterHistoryChange()
 {
-    Application* app = getApp();
     Scene* scene = getScene();
-    if (!app || !scene)
+    if (!scene)
         return;
     std::vector<Mesh*> remaining;
     bool gone = false;
@@ -189,8 +176,7 @@ void Interaction::__syncSelectionAfterHistoryChange()
     if (!gone)
         return;
     if (remaining.empty()) {
-        if (Gizmo::GizmoController* gizmo = selectionGizmo(app))
-            gizmo->setEnabled(false);
+        WorkspaceServices::get().setGizmoEnabled(false);
         scene->unselectMeshes();
         Sigs::get()->sigSelectMeshes(std::vector<Mesh*>());
         return;

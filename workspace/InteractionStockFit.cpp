@@ -3,13 +3,11 @@
 // the stock; the offset preview around meshes.
 #include "Interaction.h"
 
-#include "Application.h"
 #include "AxisNodeMesh.h"
 #include "CommandManager.h"
 #include "ContourParam.h"
 #include "Coordinates.h"
 #include "Geometry.h"
-#include "GizmoController.h"
 #include "GizmoMath.h"
 #include "Graphics.h"
 #include "Mesh.h"
@@ -18,6 +16,7 @@
 #include "Scene.h"
 #include "StockFit.h"
 #include "TransCommand.h"
+#include "WorkspaceServices.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -145,24 +144,21 @@ void Interaction::applyWorldTransformToSelected(const glm::mat4& transform)
     command->operationKind = 1;
     command->redo();
     CommandManager::instance()->add(command);
-    if (Application* app = getApp())
-        if (app->gizmoController)
-            app->gizmoController->rebind();
+    WorkspaceServices::get().rebindGizmo();
 }
 
 void Interaction::alignSelectedToStock(bool alignXY, bool alignZ, float zOffset)
 {
     Scene* scene = getScene();
-    Application* app = getApp();
     AxisNodeMesh* node = activeNode(scene);
     Coordinates* coordinates = ProjectManager::getInstance().getCurCoordinates();
     Mesh* grid = scene ? scene->getMeshByName("grid") : nullptr;
-    if (!scene || !app || !app->gizmoController || scene->selectedMeshes.empty() || !coordinates ||
-        !node || !grid)
+    if (!scene || scene->selectedMeshes.empty() || !coordinates || !node || !grid)
         return;
+    WorkspaceServices& workspace = WorkspaceServices::get();
     const glm::AABB stock = grid->getWorldBounds();
     const glm::vec3 size = stock.getDiagonal();
-    const glm::vec3 anchor(glm::inverse(node->worldMatrix) * app->gizmoController->matrix[3]);
+    const glm::vec3 anchor(glm::inverse(node->worldMatrix) * workspace.gizmoMatrix()[3]);
     glm::vec3 move(0.0f);
     if (alignXY) {
         const glm::vec3 target =
@@ -175,15 +171,14 @@ void Interaction::alignSelectedToStock(bool alignXY, bool alignZ, float zOffset)
     if (std::abs(move.x) < kStockAlignedWithin && std::abs(move.y) < kStockAlignedWithin &&
         std::abs(move.z) < kStockAlignedWithin)
         return;
-    app->gizmoController->setMode(ImGuizmo::TRANSLATE);
+    workspace.setGizmoOperation(ImGuizmo::TRANSLATE);
     setTransform(move.x, move.y, move.z, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void Interaction::autoScaleObjectToStockSize()
 {
     Scene* scene = getScene();
-    Application* app = getApp();
-    if (!scene || !app || !app->gizmoController || scene->selectedMeshes.empty())
+    if (!scene || scene->selectedMeshes.empty())
         return;
     const glm::AABB box = getSelectedAABBInCoord();
     if (box.isEmpty())
@@ -196,7 +191,7 @@ void Interaction::autoScaleObjectToStockSize()
     if (!factor)
         return;
     const float change = *factor - 1.0f;
-    app->gizmoController->setMode(ImGuizmo::SCALE);
+    WorkspaceServices::get().setGizmoOperation(ImGuizmo::SCALE);
     setTransform(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, change, change, change);
 }
 
@@ -208,13 +203,13 @@ void Interaction::autoRotateLongAxisHorizontal()
     moveModeltoCenter(static_cast<int>(coordinates->getOriginPoint()));
     const glm::AABB box = getSelectedAABBInCoord();
     Scene* scene = getScene();
-    Application* app = getApp();
-    if (box.isEmpty() || !scene || !app || !app->gizmoController)
+    if (box.isEmpty() || !scene)
         return;
     const auto axis = stockfit::longAxisTurn(box.max - box.min);
     if (!axis)
         return;
-    app->gizmoController->setMode(ImGuizmo::ROTATE_X | ImGuizmo::ROTATE_Y | ImGuizmo::ROTATE_Z);
+    WorkspaceServices::get().setGizmoOperation(ImGuizmo::ROTATE_X | ImGuizmo::ROTATE_Y |
+                                               ImGuizmo::ROTATE_Z);
     scene->manualRotate3D(90.0f, *axis);
 }
 
@@ -251,13 +246,13 @@ void Interaction::showPreviewArea(std::vector<Mesh*> meshes, float offset, Offse
                                   const glm::vec3&)
 {
     clearPreviewArea();
-    Application* app = getApp();
-    if (meshes.empty() || !app || !app->pathGenerator)
+    PathGenerator* generator = WorkspaceServices::get().pathGenerator();
+    if (meshes.empty() || !generator)
         return;
     ContourParam param;
     param.contourType = type == OffsetOutside ? 1 : type == OffsetPocket ? 4 : 0;
     param.positionOffset = offset;
-    previewAreaMeshIds = app->pathGenerator->generatePathClipper(meshes, param, 1);
+    previewAreaMeshIds = generator->generatePathClipper(meshes, param, 1);
 }
 
 void Interaction::clearPreviewArea()

@@ -2,14 +2,13 @@
 // on the stock, and the orientation reset.
 #include "Interaction.h"
 
-#include "Application.h"
 #include "AxisNodeMesh.h"
 #include "CommandManager.h"
 #include "Coordinates.h"
-#include "GizmoController.h"
 #include "GizmoMath.h"
 #include "Graphics.h"
 #include "GridMesh.h"
+#include "ImageTransfromCommand.h"
 #include "Mesh.h"
 #include "MeshType.h"
 #include "ProjectManager.h"
@@ -17,6 +16,7 @@
 #include "Sigs.h"
 #include "StockFit.h"
 #include "TransCommand.h"
+#include "WorkspaceServices.h"
 
 #include <QDebug>
 
@@ -29,11 +29,6 @@ namespace {
 // Below this a centring move is no move at all.
 constexpr float kAlignedWithin = 0.000001f;
 
-Gizmo::GizmoController* transformGizmo(Application* app)
-{
-    return app ? app->gizmoController.get() : nullptr;
-}
-
 bool planarKind(const Mesh* mesh)
 {
     return mesh && (mesh->kind == MeshType::Vector2D || mesh->kind == MeshType::Image);
@@ -43,48 +38,45 @@ bool planarKind(const Mesh* mesh)
 
 void Interaction::setTransformType(bool move, bool rotate, bool scale)
 {
-    Gizmo::GizmoController* gizmo = transformGizmo(getApp());
-    if (!gizmo)
-        return;
+    WorkspaceServices& workspace = WorkspaceServices::get();
     if (!move && !rotate && !scale) {
-        gizmo->setEnabled(false);
+        workspace.setGizmoEnabled(false);
         return;
     }
-    gizmo->setEnabled(true);
-    gizmo->setMode(rotate  ? ImGuizmo::ROTATE_X | ImGuizmo::ROTATE_Y | ImGuizmo::ROTATE_Z
-                   : scale ? ImGuizmo::SCALE
-                           : ImGuizmo::TRANSLATE);
+    workspace.setGizmoEnabled(true);
+    workspace.setGizmoOperation(rotate
+                                    ? ImGuizmo::ROTATE_X | ImGuizmo::ROTATE_Y | ImGuizmo::ROTATE_Z
+                                : scale ? ImGuizmo::SCALE
+                                        : ImGuizmo::TRANSLATE);
 }
 
 void Interaction::setAnchorMode(int mode)
 {
-    Gizmo::GizmoController* gizmo = transformGizmo(getApp());
     Scene* scene = getScene();
-    if (!gizmo || !scene)
+    if (!scene)
         return;
-    gizmo->anchorMode = mode;
-    gizmo->rebind();
+    WorkspaceServices::get().setGizmoAnchorMode(mode);
+    WorkspaceServices::get().rebindGizmo();
     Sigs::get()->sigSelectionChanged(scene->selectedMeshes, false);
 }
 
 int Interaction::getAnchorMode()
 {
-    Gizmo::GizmoController* gizmo = transformGizmo(getApp());
-    return gizmo ? gizmo->anchorMode : 0;
+    return WorkspaceServices::get().gizmoAnchorMode();
 }
 
 void Interaction::setTransform(float tx, float ty, float tz, float rx, float ry, float rz, float sx,
                                float sy, float sz)
 {
     Scene* scene = getScene();
-    Gizmo::GizmoController* gizmo = transformGizmo(getApp());
-    if (!scene || !gizmo || scene->selectedMeshes.empty() || !scene->selectedMeshes.front())
+    if (!scene || scene->selectedMeshes.empty() || !scene->selectedMeshes.front())
         return;
+    WorkspaceServices& workspace = WorkspaceServices::get();
     Mesh* first = scene->selectedMeshes.front();
     float position[3], angles[3], scales[3];
     ImGuizmo::DecomposeMatrixToComponents(glm::value_ptr(first->worldMatrix), position, angles,
                                           scales);
-    const int operation = gizmo->operation;
+    const int operation = workspace.gizmoOperation();
     if (planarKind(first)) {
         qDebug() << "typed transform of a flat mesh, gizmo operation" << operation;
         if (operation == (ImGuizmo::SCALE_X | ImGuizmo::SCALE_Y))
@@ -108,14 +100,13 @@ void Interaction::setTransform(float tx, float ty, float tz, float rx, float ry,
         scene->manualMove(tx, ty, tz);
     }
     Sigs::get()->sigSelectMeshes(scene->selectedMeshes);
-    gizmo->rebind();
+    workspace.rebindGizmo();
 }
 
 void Interaction::setTransform2(float tx, float ty, float tz, float rx, float ry, float rz,
                                 float sx, float sy, float sz)
 {
-    if (Gizmo::GizmoController* gizmo = transformGizmo(getApp()))
-        gizmo->setTransform(tx, ty, tz, rx, ry, rz, sx, sy, sz);
+    WorkspaceServices::get().setGizmoTransform({tx, ty, tz, rx, ry, rz, sx, sy, sz});
 }
 
 void Interaction::setRotationWorld(float x, float y, float z)
@@ -134,13 +125,12 @@ void Interaction::setRotationWorld(float x, float y, float z)
 glm::vec3 Interaction::getSelectedGizmoPositionInCoordinate()
 {
     Scene* scene = getScene();
-    Gizmo::GizmoController* gizmo = transformGizmo(getApp());
-    if (!scene || !gizmo || scene->selectedMeshes.empty())
+    if (!scene || scene->selectedMeshes.empty())
         return glm::vec3(0.0f);
     AxisNodeMesh* node = scene->getCoordinateById(scene->currentCoordinateId);
     if (!node)
         return glm::vec3(0.0f);
-    return glm::vec3(glm::inverse(node->worldMatrix) * gizmo->matrix[3]);
+    return glm::vec3(glm::inverse(node->worldMatrix) * WorkspaceServices::get().gizmoMatrix()[3]);
 }
 
 namespace {
@@ -148,16 +138,15 @@ namespace {
 // Moves the selection so that the gizmo's anchor reaches the target; the
 // height only when there is one and the gizmo is not planar. False when
 // the move is below `within` on every axis (nothing is applied then).
-bool moveAnchorTo(Interaction& facade, Gizmo::GizmoController& gizmo,
-                  const stockfit::CentreTarget& target, float within)
+bool moveAnchorTo(Interaction& facade, const stockfit::CentreTarget& target, float within)
 {
     const glm::vec3 anchor = facade.getSelectedGizmoPositionInCoordinate();
     glm::vec3 move(target.x - anchor.x, target.y - anchor.y, 0.0f);
-    if (target.z && !gizmo.planar)
+    if (target.z && !WorkspaceServices::get().gizmoPlanar())
         move.z = *target.z - anchor.z;
     if (std::abs(move.x) < within && std::abs(move.y) < within && std::abs(move.z) < within)
         return false;
-    gizmo.setMode(ImGuizmo::TRANSLATE);
+    WorkspaceServices::get().setGizmoOperation(ImGuizmo::TRANSLATE);
     facade.setTransform(move.x, move.y, move.z, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
     return true;
 }
@@ -166,26 +155,22 @@ bool moveAnchorTo(Interaction& facade, Gizmo::GizmoController& gizmo,
 
 void Interaction::moveModeltoCenter(int originPoint)
 {
-    Application* app = getApp();
-    Gizmo::GizmoController* gizmo = transformGizmo(app);
-    if (!gizmo)
-        return;
-    gizmo->setMode(ImGuizmo::TRANSLATE);
+    WorkspaceServices& workspace = WorkspaceServices::get();
+    workspace.setGizmoOperation(ImGuizmo::TRANSLATE);
     Scene* scene = getScene();
     if (!scene || scene->selectedMeshes.empty())
         return;
-    const glm::vec3 size = app->getGtidBondBox().getDiagonal();
+    const glm::vec3 size = workspace.gridBox().getDiagonal();
     const auto target = stockfit::centreTarget(originPoint, size.x, size.y, size.z, false);
     if (target)
-        moveAnchorTo(*this, *gizmo, *target, -1.0f);
+        moveAnchorTo(*this, *target, -1.0f);
 }
 
 void Interaction::quickAlignSelectedToStockCenter()
 {
     Scene* scene = getScene();
-    Gizmo::GizmoController* gizmo = transformGizmo(getApp());
     Coordinates* coordinates = ProjectManager::getInstance().getCurCoordinates();
-    if (!scene || !gizmo || scene->selectedMeshes.empty() || !coordinates)
+    if (!scene || scene->selectedMeshes.empty() || !coordinates)
         return;
     auto* grid = dynamic_cast<GridMesh*>(scene->getMeshByName("grid"));
     if (!grid)
@@ -195,7 +180,7 @@ void Interaction::quickAlignSelectedToStockCenter()
     const auto target = stockfit::centreTarget(static_cast<int>(coordinates->getOriginPoint()),
                                                size.x, size.y, size.z, true);
     if (target)
-        moveAnchorTo(*this, *gizmo, *target, kAlignedWithin);
+        moveAnchorTo(*this, *target, kAlignedWithin);
 }
 
 void Interaction::quickAlignGraphicsToStockCenter(Graphics* layer)
@@ -249,16 +234,12 @@ void Interaction::resetSelectedOrientation()
     command->operationKind = 1;
     command->redo();
     CommandManager::instance()->add(command);
-    if (Gizmo::GizmoController* gizmo = transformGizmo(getApp()))
-        gizmo->rebind();
+    WorkspaceServices::get().rebindGizmo();
 }
 
 void Interaction::setCentertoCenterMode(int mode)
 {
-    Application* app = getApp();
-    if (!app)
-        return;
-    app->centerToCenterMode = mode;
+    WorkspaceServices::get().setCenterToCenterMode(mode);
     Scene* scene = getScene();
     if (!scene)
         return;
@@ -269,4 +250,18 @@ void Interaction::setCentertoCenterMode(int mode)
     } else if (mode == 1) {
         scene->centerMoveState = 1;
     }
+}
+
+void Interaction::setImageTransform(double brightness, double contrast, double gamma)
+{
+    Scene* scene = getScene();
+    if (!scene || scene->selectedMeshes.empty() || !scene->selectedMeshes.front())
+        return;
+    Mesh* image = scene->selectedMeshes.front();
+    // The image's own record, so the values the panel does not set stay.
+    Image_Attr attr = image->imageAttr;
+    attr.brightness = brightness;
+    attr.contrastRatio = contrast;
+    attr.gamma = gamma;
+    CommandManager::instance()->add(new ImageTransfromCommand(image, attr));
 }

@@ -22,6 +22,8 @@ class Scene;
 class ImageProgress
 {
 public:
+    virtual ~ImageProgress() = default;
+
     // An RGBA8888 copy of the picture the mesh's texture shows (rows in the
     // texture's order, bottom first); null without a texture.
     static QImage getImage(Mesh* mesh);
@@ -29,8 +31,9 @@ public:
     // Applies `attr` to an image mesh from its kept pixels (captured from
     // the texture the first time): brightness, contrast, gamma, then grey.
     // Stores `attr` on the mesh. A mesh without a readable texture is left
-    // as it is.
-    static void toHandleImage(Mesh* mesh, const Image_Attr& attr);
+    // as it is. Virtual so that the undo of an adjustment can be tested
+    // against a processor that records what it is asked.
+    virtual void toHandleImage(Mesh* mesh, const Image_Attr& attr);
     // Applies `imageAttr` to `sourceImage` into `adjustedImage` and the
     // mesh's texture, leaving the mesh's record alone.
     void toHandleImage(Mesh* mesh);

@@ -188,7 +188,7 @@ TEST(ImageAdjust, RecordOnImageMeshStartsFromTheKeptPixels)
     Image_Attr attr;
     attr.brightness = 20;
     attr.gamma = 1.0;
-    ImageProgress::toHandleImage(mesh, attr);
+    ImageProgress().toHandleImage(mesh, attr);
     // The colour pixels are captured once and stay; the texture is grey.
     EXPECT_EQ(mesh->image.pixelColor(0, 0), QColor(100, 50, 200));
     const int once = texel(mesh, 3, 1)[0];
@@ -196,7 +196,7 @@ TEST(ImageAdjust, RecordOnImageMeshStartsFromTheKeptPixels)
     EXPECT_EQ(texel(mesh, 3, 1)[1], once);
     EXPECT_EQ(mesh->imageAttr.brightness, 20);
     // Applying the same record again does not accumulate.
-    ImageProgress::toHandleImage(mesh, attr);
+    ImageProgress().toHandleImage(mesh, attr);
     EXPECT_EQ(texel(mesh, 3, 1)[0], once);
     delete mesh;
 }
@@ -208,11 +208,11 @@ TEST(ImageAdjust, UnreadableTextureLeavesTheMeshAlone)
     bare->imageAttr.brightness = 7;
     Image_Attr attr;
     attr.brightness = 40;
-    ImageProgress::toHandleImage(bare, attr);
+    ImageProgress().toHandleImage(bare, attr);
     EXPECT_EQ(bare->imageAttr.brightness, 7);
     EXPECT_TRUE(bare->image.isNull());
     EXPECT_TRUE(ImageProgress::getImage(bare).isNull());
-    ImageProgress::toHandleImage(nullptr, attr);
+    ImageProgress().toHandleImage(nullptr, attr);
 
     ImageProgress progress;
     progress.imageAttr.dpiX = 3;

@@ -79,7 +79,7 @@ TEST_F(TracedImageOverlay, KeptPixelsEqualTheGpuCopy)
     attr.brightness = 40;
     attr.contrastRatio = -20;
     attr.gamma = 1.5;
-    ImageProgress::toHandleImage(mesh.get(), attr);
+    ImageProgress().toHandleImage(mesh.get(), attr);
     EXPECT_EQ(readTexture(texture), texture->pixels);
     // The GPU copy shows the adjustment, not the picture first uploaded.
     EXPECT_NE(texture->pixels[0], 255);

@@ -110,6 +110,9 @@ public:
     int anchorMode = 0;
     bool planar = false;
     glm::mat4 gizmoAt{1.0f};
+    bool gizmoOn = true;
+    bool shiftSimulation = false;
+    bool pickPending = false;
     int gizmoUpdates = 0;
     std::vector<std::array<float, 9>> gizmoTransforms;
 
@@ -178,6 +181,12 @@ public:
     {
         gizmoTransforms.push_back(values);
     }
+    bool gizmoEnabled() const override { return gizmoOn; }
+    void setGizmoEnabled(bool on) override { gizmoOn = on; }
+    bool keyShiftSimulation() const override { return shiftSimulation; }
+    void setKeyShiftSimulation(bool on) override { shiftSimulation = on; }
+    bool mousePickPending() const override { return pickPending; }
+    void setMousePickPending(bool on) override { pickPending = on; }
 
     bool hasGizmoCollection() const override { return gizmoCollection; }
     void setWorkAreaSize(const glm::vec3& size) override { workAreaSizes.push_back(size); }

@@ -89,6 +89,17 @@ public:
     virtual glm::mat4 gizmoMatrix() const { return glm::mat4(1.0f); }
     // Position, rotation (degrees) and scale values for the bound meshes.
     virtual void setGizmoTransform(const std::array<float, 9>&) {}
+    // The gizmo's drawing, pointer and apply flags, switched together.
+    virtual bool gizmoEnabled() const { return false; }
+    virtual void setGizmoEnabled(bool) {}
+
+    // --- picking switches ---
+    // Clicks add to the selection as with Shift held.
+    virtual bool keyShiftSimulation() const { return false; }
+    virtual void setKeyShiftSimulation(bool) {}
+    // A click waits to be picked at the next frame.
+    virtual bool mousePickPending() const { return false; }
+    virtual void setMousePickPending(bool) {}
 
     // --- machine and workpiece gizmos, ruler, axis marker ---
     virtual bool hasGizmoCollection() const { return false; }
