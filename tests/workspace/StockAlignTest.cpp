@@ -23,6 +23,8 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -310,6 +312,26 @@ TEST_F(StockAlign, RefitAfterAStockChangeOnlyInThreeAxisProjectsThatPlaceModels)
     facade->autoProcessOnStockSizeChanged(true, false);
     expectNear(centreOf(mesh), glm::vec3(50.0f, 30.0f, 0.0f));
     EXPECT_TRUE(facade->getSelectedMeshes().empty());
+}
+
+TEST_F(StockAlign, LargestFlatSideTurnsDown)
+{
+    using Faces = std::vector<std::pair<glm::vec3, float>>;
+    const glm::vec3 down(0.0f, 0.0f, -1.0f);
+    const glm::vec3 up(0.0f, 0.0f, 1.0f);
+    // Already down: nothing to turn; no area: nothing either.
+    EXPECT_FALSE(stockfit::faceDownTurn(Faces{{down, 10.0f}, {up, 5.0f}}).has_value());
+    EXPECT_FALSE(stockfit::faceDownTurn(Faces{{glm::vec3(0.0f), 10.0f}}).has_value());
+    // Equal areas up and down: the earlier direction (+Z) wins and the
+    // plate is turned over.
+    const auto over = stockfit::faceDownTurn(Faces{{up, 10.0f}, {down, 10.0f}});
+    ASSERT_TRUE(over.has_value());
+    expectNear(glm::vec3(*over * glm::vec4(up, 0.0f)), down);
+    // A largest side facing +X is laid down; nearly aligned normals count.
+    const auto side =
+        stockfit::faceDownTurn(Faces{{glm::vec3(1.0f, 0.1f, 0.0f), 50.0f}, {down, 10.0f}});
+    ASSERT_TRUE(side.has_value());
+    expectNear(glm::vec3(*side * glm::vec4(1.0f, 0.0f, 0.0f, 0.0f)), down);
 }
 
 } // namespace
