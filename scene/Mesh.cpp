@@ -118,8 +118,10 @@ void Mesh::add(Mesh* child)
     children.push_back(child);
     child->parent = this;
     child->syncTransform();
+    // Dirties the child's subtree and every ancestor, this node included;
+    // the siblings' bounds do not change, and walking them made adding n
+    // children to one node cost n squared.
     child->markBoundsDirty();
-    markBoundsDirty();
 }
 
 void Mesh::remove(Mesh* child)
@@ -128,7 +130,10 @@ void Mesh::remove(Mesh* child)
     if (it == children.end())
         return;
     children.erase(it);
-    markBoundsDirty();
+    for (Mesh* up = this; up; up = up->parent) {
+        up->worldBoundsDirty = true;
+        up->stockBoundsDirty = true;
+    }
 }
 
 void Mesh::traverse(const std::function<void(Mesh*)>& visit)
