@@ -39,5 +39,7 @@ int main(int argc, char* argv[])
     Interaction::setWarningReporter([](const QString& title, const QString& text) {
         MyMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
     });
+    // The facade answers the project files' scene and picture from the start.
+    Interaction::getInstance();
     return brenwickMain(argc, argv);
 }

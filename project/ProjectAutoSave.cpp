@@ -66,10 +66,13 @@ bool ProjectManager::__writeAutoSaveFiles(const QString& folder)
     json.close();
     if (!jsonWritten || json.error() != QFileDevice::NoError)
         return discard();
-    if (serviceHooks.saveScene)
-        serviceHooks.saveScene(newScene);
-    if (!QFileInfo::exists(newScene))
+    QString sceneError;
+    if (!serviceHooks.saveScene || !serviceHooks.saveScene(newScene, sceneError) ||
+        !QFileInfo::exists(newScene)) {
+        if (!sceneError.isEmpty())
+            qWarning().noquote() << "The auto-save could not write the scene:" << sceneError;
         return discard();
+    }
 
     if (!replaceFile(newJson, folder + kProjectJson) || !replaceFile(newScene, folder + kSceneFile))
         return discard();

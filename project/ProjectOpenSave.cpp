@@ -187,12 +187,15 @@ bool ProjectManager::saveProjectFile(const QString& path, QString& errorText)
         return false;
     }
     const QString sceneFile = staging + kSceneFile;
-    if (serviceHooks.saveScene)
-        serviceHooks.saveScene(sceneFile);
+    QString sceneError;
+    const bool sceneWritten =
+        serviceHooks.saveScene && serviceHooks.saveScene(sceneFile, sceneError);
     const QFileInfo scene(sceneFile);
     qDebug() << "scene file size" << (scene.exists() ? scene.size() : -1);
-    if (!scene.exists() || scene.size() < kMinSceneBytes) {
+    if (!sceneWritten || !scene.exists() || scene.size() < kMinSceneBytes) {
         errorText = tr("Save Bin File Error!");
+        if (!sceneError.isEmpty())
+            errorText += "\n" + sceneError;
         __showWarning(errorText);
         return false;
     }
@@ -211,8 +214,12 @@ bool ProjectManager::saveProjectFile(const QString& path, QString& errorText)
     for (const QFileInfo& file : parameters.entryInfoList(QDir::Files | QDir::Hidden))
         QFile::copy(file.absoluteFilePath(), staging + kConfigure + "/" + file.fileName());
 
-    if (serviceHooks.saveProjectImg)
-        serviceHooks.saveProjectImg(staging + kThumbnail);
+    // A project without its picture is still a whole project: the save goes
+    // on and says why the picture is missing.
+    QString pictureError;
+    if (serviceHooks.saveProjectImg &&
+        !serviceHooks.saveProjectImg(staging + kThumbnail, pictureError))
+        qWarning().noquote() << "The project is saved without its picture:" << pictureError;
 
     const ZipUtil::CompressResult result = ZipUtil::compressDirWithError(staging, path);
     if (!result.success) {

@@ -11,15 +11,17 @@
 
 struct ProjectServices
 {
-    // Writes the whole scene as the binary scene file at the path.
-    std::function<void(const QString& path)> saveScene;
+    // Writes the whole scene as the binary scene file at the path; false
+    // with a readable `error`, and any old file kept, when it cannot.
+    std::function<bool(const QString& path, QString& error)> saveScene;
     // Replaces the scene with the file's content and clears the undo history;
     // false with a readable `error`, and nothing changed, when the file
     // cannot be read as a scene.
     std::function<bool(const QString& path, QString& error)> loadScene;
     // Renders the models off screen (800 x 600) and stores a PNG at the path;
-    // may run a nested event loop.
-    std::function<void(const QString& path)> saveProjectImg;
+    // may run a nested event loop. False with a readable `error` when no
+    // picture was written.
+    std::function<bool(const QString& path, QString& error)> saveProjectImg;
     // A modal warning box with one OK button.
     std::function<void(const QString& title, const QString& text)> showWarning;
 };

@@ -6,9 +6,8 @@
 // - meshes ask whether the main scene picks STEP faces one by one;
 // - mirror copies pivot on the file loader's content box;
 // - a recorded command marks the project changed;
-// - the facade and the commands reach the workspace as WorkspaceServices;
-// - the project files write and read the main scene and render the
-//   thumbnail.
+// - the facade and the commands reach the workspace as WorkspaceServices
+//   (the project files reach the scene through the facade).
 #include "WorkspaceHooks.h"
 
 #include "Application.h"
@@ -57,13 +56,6 @@ void installWorkspaceHooks(Application& app)
     MeshHelper::setContentBoxSource([loader] { return loader->contentBox; });
     CommandManager::setProjectChangedHook(
         [] { ProjectManager::getInstance().setIsProjectChanged(true); });
-
-    ProjectServices& services = ProjectManager::getInstance().services();
-    services.saveScene = [&app](const QString& path) { app.saveScene(path.toStdString()); };
-    services.loadScene = [&app](const QString& path, QString& error) {
-        return loadSceneIntoWorkspace(app, path, error);
-    };
-    services.saveProjectImg = [&app](const QString& path) { saveProjectImage(app, path); };
 }
 
 void removeWorkspaceHooks(Application& app)
@@ -78,8 +70,4 @@ void removeWorkspaceHooks(Application& app)
     Mesh::setStepSingleFaceModeQuery({});
     MeshHelper::setContentBoxSource({});
     CommandManager::setProjectChangedHook({});
-    ProjectServices& services = ProjectManager::getInstance().services();
-    services.saveScene = {};
-    services.loadScene = {};
-    services.saveProjectImg = {};
 }

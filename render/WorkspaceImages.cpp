@@ -3,25 +3,15 @@
 #include "Application.h"
 
 #include "Camera.h"
-#include "CommandManager.h"
 #include "FrameBuffer.h"
 #include "GlFunctions.h"
 #include "Mesh.h"
 #include "MeshType.h"
 #include "Scene.h"
 
-#include <QEventLoop>
 #include <QOpenGLFunctions_4_1_Core>
-#include <QTimer>
 
 #include <vector>
-
-namespace {
-
-// How long the thumbnail waits for a frame before it gives up.
-constexpr int kThumbnailWaitMs = 5000;
-
-} // namespace
 
 void Application::requestScreenshot(const ImageCallback& callback)
 {
@@ -116,51 +106,4 @@ QImage renderOffscreenImage(Application& app, const std::vector<std::string>& id
     target.release();
     const QImage view(pixels.data(), w, h, w * 4, QImage::Format_RGBA8888);
     return view.mirrored(false, true);
-}
-
-bool loadSceneIntoWorkspace(Application& app, const QString& path, QString& error)
-{
-    if (!app.scene) {
-        error = QStringLiteral("There is no 3D workspace to load the scene into.");
-        return false;
-    }
-    std::string why;
-    if (!app.scene->load(path.toStdString(), &why)) {
-        error = QString::fromStdString(why);
-        return false;
-    }
-    CommandManager::instance()->clearHistory();
-    return true;
-}
-
-void saveProjectImage(Application& app, const QString& path)
-{
-    if (!app.scene)
-        return;
-    std::vector<std::string> ids = app.scene->getAllModelUUIDs();
-    const std::vector<std::string> related = app.scene->getRelatedStepMeshesUuid(ids);
-    ids.insert(ids.end(), related.begin(), related.end());
-
-    QImage picture;
-    bool delivered = false;
-    QEventLoop loop;
-    // The view is told of the request and draws the frame that serves it.
-    app.requestOffscreenScreenshot(ids, 800, 600, OffscreenOctantView, true,
-                                   [&](const QImage& image) {
-                                       picture = image;
-                                       delivered = true;
-                                       loop.quit();
-                                   });
-    // Only a drawing view serves the request; without one, give up.
-    QTimer::singleShot(kThumbnailWaitMs, &loop, &QEventLoop::quit);
-    if (!delivered)
-        loop.exec();
-    if (!delivered) {
-        // Nothing may call into this finished wait later.
-        if (app.hasOffscreenRequest())
-            app.takeOffscreenRequest();
-        return;
-    }
-    if (!picture.isNull())
-        picture.save(path, "PNG");
 }

@@ -8,15 +8,9 @@
 #include "PathGenerator.h"
 #include "Paths.h"
 #include "Scene.h"
+#include "WorkspaceServices.h"
 
-Interaction* Interaction::getInstance(MainWidget* widget)
-{
-    // Lives until the process ends, like the workspace it fronts.
-    static Interaction* instance = new Interaction(widget);
-    if (widget && !instance->parentWidget)
-        instance->parentWidget = widget;
-    return instance;
-}
+#include <set>
 
 Application* Interaction::getApp() const
 {
@@ -27,8 +21,7 @@ Application* Interaction::getApp() const
 
 Scene* Interaction::getScene() const
 {
-    Application* app = getApp();
-    return app ? app->getScene() : nullptr;
+    return WorkspaceServices::get().scene();
 }
 
 void Interaction::showOrhideSupportMeshes(QList<support> supports, bool show)

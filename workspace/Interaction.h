@@ -34,9 +34,10 @@ class Chamfer2DPath;
 class Chamfer3DPath;
 class Contour2DPath;
 class Contour3DPath;
-class Graphics;
+class Coordinates;
 class Drill2DPath;
 class Drill3DPath;
+class Graphics;
 class LaserImagePath;
 class LaserVectorPath;
 class MainWidget;
@@ -59,13 +60,75 @@ public:
     // The process-wide facade, made on the first call. A non-null view is
     // bound when none is yet; a bound view is never replaced.
     static Interaction* getInstance(MainWidget* widget = nullptr);
+    // Destroys the facade with its hub connections, for tests that start
+    // afresh; the next getInstance makes a new one.
+    static void resetInstance();
+    // Takes its project file hooks with it.
+    ~Interaction();
 
     void setParentWidget(MainWidget* widget) { parentWidget = widget; }
     MainWidget* getParentWidget() const { return parentWidget; }
     // The workspace of the view: the one the view made, or null before it.
     Application* getApp() const;
-    // Its main scene, or null.
+    // Its main scene, or null: the bound workspace's (WorkspaceServices).
     Scene* getScene() const;
+
+    // --- Core (InteractionCore.cpp) ---
+    // Paints each named mesh and every node below it, support triangles
+    // excepted; unknown ids are skipped.
+    void setMeshColor(std::vector<std::string> ids, QColor color);
+
+    // --- Scene file and project picture (InteractionSceneFiles.cpp) ---
+    // The project manager reaches these through its hooks, which the facade
+    // installs while it stands. Each returns false with a reason in `error`
+    // and changes nothing on failure.
+    // Writes the main scene (any old file is replaced only by a whole one).
+    bool saveScene(QString path, QString* error = nullptr);
+    // Replaces the main scene with the file's and starts a new undo history.
+    bool loadScene(QString path, QString* error = nullptr);
+    // Has the view draw the project's models off screen (800 x 600) and
+    // writes the picture as PNG once it has; gives up after the wait limit
+    // (5000 ms unless changed) and refuses a call made while one waits.
+    bool saveProjectImg(const QString& path, QString* error = nullptr);
+    static void setProjectImageWaitLimit(int milliseconds);
+
+    // --- Coordinate systems, layers, scene settings (InteractionLayers.cpp) ---
+    // The colour the view clears to (0..1 each).
+    void setOpenglWidgetBackgroundColor(float r, float g, float b);
+    // Empties the undo history, then every saved mesh of the scene; the
+    // workspace's unsaved helpers stay.
+    void clearScene();
+    // No effect (kept for the pages that call them).
+    void resetScene() {}
+    void hideGraphics(int) {}
+    void showGraphics(int) {}
+    // Fits the workspace to a stock of x by y by z; not undoable.
+    void changeGrid(float x, float y, float z, bool blockStock, bool threeAxis);
+    // The scene's stock boundary from the project's stock record.
+    void updateStockBoundaryRendering();
+    // Only the 3D-model layers' meshes keep the stock boundary effect.
+    void syncStockBoundaryModels();
+    // The new coordinate-system node's uuid; empty without a scene.
+    std::string addInitCoordinateSystem(const glm::vec3& origin, const glm::vec3& a,
+                                        const glm::vec3& b, std::string name);
+    std::string addCoordinateSystem(const glm::vec3& origin, const glm::vec3& a,
+                                    const glm::vec3& b);
+    std::string addUserDefinedCoordinateSystem(const glm::vec3& origin, const glm::vec3& normal,
+                                               float angle, bool flip);
+    // The text is not used.
+    void editCoordinateSystem(std::string);
+    void changeCoordinateCenter(std::string uuid, const glm::vec3& origin);
+    void deleteCoordinateSystemMesh(std::string uuid);
+    // An empty text keeps the active system.
+    void activeCoordinateSystem(std::string uuid);
+    // Gives the layer a group node under the active coordinate system; true
+    // when there is a scene.
+    bool addNewLayertoCoordinate(Graphics* layer);
+    // The layer of `system` with this id becomes the scene's current layer;
+    // an unknown id changes nothing.
+    void activateLayer(Coordinates* system, int id, QColor colour);
+    // Orders the layer nodes like the current coordinate system's layers.
+    void updateLayersOrder();
 
     // --- Scene lookups and display (Interaction.cpp) ---
     // The scene's meshes with these uuids, in uuid order, each once; unknown
@@ -388,15 +451,24 @@ public:
     // origin signal; 0 when nothing answers) over the project's stock.
     glm::mat4 GetMat4CoordinateTransfer(Mesh* coordinate, AxisNodeMesh* axis);
 
+    // The meshes the last preview-area display put into the scene, and the
+    // preview meshes of the current image trace; the scene owns them.
+    std::vector<std::string> previewAreaMeshIds;
+    std::vector<std::string> traceImageMeshIds;
+
 private:
-    explicit Interaction(MainWidget* widget) : parentWidget(widget) {}
+    // Connects the hub's model-created, pasted, mirrored and layer-restore
+    // signals (in that order) to the project's model layers.
+    explicit Interaction(MainWidget* widget);
+    static void installProjectFileHooks();
+    static void removeProjectFileHooks();
 
     // After undo or redo: meshes that left the scene leave the selection.
     void __syncSelectionAfterHistoryChange();
 
     MainWidget* parentWidget = nullptr; // not owned
-    // The meshes the last offset preview put into the scene.
-    std::vector<std::string> previewAreaMeshIds;
+    // The four model-layer connections; they go with the facade.
+    std::vector<boost::signals2::scoped_connection> layerConnections;
     // Why the last export made no job; empty after one that did.
     QString lastExportError;
     // The operation whose tabs the clicks place, by id; empty when none.

@@ -85,11 +85,11 @@ protected:
             const int out = channel[1];
             // A small thumbnail keeps the loop quick; the container write
             // follows right after it.
-            manager().services().saveProjectImg = [out](const QString& file) {
+            manager().services().saveProjectImg = [out](const QString& file, QString&) {
                 (void)!::write(out, &kThumbnail, 1);
                 QImage image(16, 16, QImage::Format_RGB32);
                 image.fill(Qt::darkCyan);
-                image.save(file, "PNG");
+                return image.save(file, "PNG");
             };
             // Bounded: the parent kills it long before; without a parent the
             // next write ends it (SIGPIPE).

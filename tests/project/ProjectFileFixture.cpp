@@ -15,11 +15,14 @@
 ProjectServices FakeWorkspace::services()
 {
     ProjectServices services;
-    services.saveScene = [this](const QString& path) {
-        if (!writeScene)
-            return;
+    services.saveScene = [this](const QString& path, QString& error) {
+        if (!writeScene) {
+            error = "The fake workspace writes no scene.";
+            return false;
+        }
         ++scenesWritten;
         writeFile(path, sceneContent(scenesWritten));
+        return true;
     };
     services.loadScene = [this](const QString& path, QString& error) {
         loadedScenes.append(path);
@@ -30,12 +33,12 @@ ProjectServices FakeWorkspace::services()
         lastLoadedScene = readFile(path);
         return true;
     };
-    services.saveProjectImg = [this](const QString& path) {
+    services.saveProjectImg = [this](const QString& path, QString&) {
         if (duringThumbnail)
             duringThumbnail();
         QImage image(800, 600, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
-        image.save(path, "PNG");
+        return image.save(path, "PNG");
     };
     services.showWarning = [this](const QString& title, const QString& text) {
         warnings.append(title + ": " + text);

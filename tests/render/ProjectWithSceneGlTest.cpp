@@ -9,6 +9,7 @@
 #include "AxisNodeMesh.h"
 #include "CommandManager.h"
 #include "CubeGeometry.h"
+#include "Interaction.h"
 #include "Mesh.h"
 #include "MeshBasicMaterial.h"
 #include "MeshType.h"
@@ -94,6 +95,8 @@ TEST(ProjectWithScene, SavedProjectsCarryTheSceneAndOpenBackIntoTheWorkspace)
         GTEST_SKIP() << "no OpenGL 4.1 context";
     Application& app = *host.app;
     app.onOffscreenRequest = [&host] { host.frame(); };
+    // The project files reach the scene through the facade.
+    Interaction::getInstance();
     ProjectManager& pm = ProjectManager::getInstance();
     pm.newProjectFile();
 

@@ -92,18 +92,6 @@ TEST_F(WorkspaceHooks, EveryHookAnswersWhileTheWorkspaceLives)
     scene().stepSelectAll = true;
     step->highlight(1, false);
     EXPECT_EQ(recorder->state, 1);
-
-    // The project files write and read the main scene through the workspace.
-    QTemporaryDir dir;
-    const QString file = dir.filePath("scene.bin");
-    ProjectServices& services = ProjectManager::getInstance().services();
-    ASSERT_TRUE(services.saveScene && services.loadScene && services.saveProjectImg);
-    services.saveScene(file);
-    ASSERT_GT(QFileInfo(file).size(), 32);
-    QString error;
-    ASSERT_TRUE(services.loadScene(file, error)) << error.toStdString();
-    EXPECT_TRUE(history->undoStack.empty());
-    EXPECT_NE(scene().getMeshByName("grid"), nullptr);
 }
 
 TEST_F(WorkspaceHooks, NoHookAnswersAfterTeardown)
@@ -117,10 +105,6 @@ TEST_F(WorkspaceHooks, NoHookAnswersAfterTeardown)
     EXPECT_EQ(SceneView::current(), nullptr);
     glm::mat4 frame(1.0f);
     EXPECT_FALSE(Camera::activeWorkFrame(frame));
-    const ProjectServices& services = ProjectManager::getInstance().services();
-    EXPECT_FALSE(services.saveScene);
-    EXPECT_FALSE(services.loadScene);
-    EXPECT_FALSE(services.saveProjectImg);
 
     // A scene made now records no typed move and marks nothing.
     Scene loose;
@@ -129,24 +113,4 @@ TEST_F(WorkspaceHooks, NoHookAnswersAfterTeardown)
     EXPECT_TRUE(history->undoStack.empty());
     EXPECT_FALSE(ProjectManager::getInstance().getIsProjectChanged());
     EXPECT_EQ(box->getPosWorld().x, 105.0f);
-}
-
-TEST_F(WorkspaceHooks, AFailedSceneLoadReportsItsErrorAndKeepsTheHistory)
-{
-    CommandManager* history = CommandManager::instance();
-    history->clearHistory();
-    Mesh* box = selectedBoxInFrame(scene());
-    scene().manualMove(1.0f, 0.0f, 0.0f);
-    ASSERT_EQ(history->undoStack.size(), 1u);
-    QTemporaryDir dir;
-    const QString damaged = dir.filePath("tovrin.bin");
-    QFile out(damaged);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("not a scene file at all, just some bytes that are long enough");
-    out.close();
-    QString error;
-    EXPECT_FALSE(ProjectManager::getInstance().services().loadScene(damaged, error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(history->undoStack.size(), 1u);
-    EXPECT_EQ(scene().getMeshById(box->uuid), box);
 }

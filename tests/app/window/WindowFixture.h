@@ -40,10 +40,9 @@ protected:
         // No scene yet: a file of the smallest size a scene has stands for it.
         ProjectServices& services = ProjectManager::getInstance().services();
         savedServices = services;
-        services.saveScene = [](const QString& path) {
+        services.saveScene = [](const QString& path, QString&) {
             QFile file(path);
-            if (file.open(QIODevice::WriteOnly))
-                file.write(QByteArray(64, '\0'));
+            return file.open(QIODevice::WriteOnly) && file.write(QByteArray(64, '\0')) == 64;
         };
         services.loadScene = [](const QString&, QString&) { return true; };
     }

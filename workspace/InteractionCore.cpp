@@ -1,0 +1,75 @@
+// The facade itself: the one instance, its binding to the view, and the
+// hub's model-layer signals it answers for the undo commands.
+#include "Interaction.h"
+
+#include "ModelLayers.h"
+
+#include "ProjectManager.h"
+#include "Sigs.h"
+#include "WorkspaceServices.h"
+
+#include <memory>
+
+namespace {
+
+// Lives until the process ends, like the workspace it fronts; tests may
+// start it afresh.
+std::unique_ptr<Interaction>& facadeInstance()
+{
+    static std::unique_ptr<Interaction> instance;
+    return instance;
+}
+
+ProjectInfo& currentProject()
+{
+    return ProjectManager::getInstance().getProjectInfo();
+}
+
+} // namespace
+
+Interaction* Interaction::getInstance(MainWidget* widget)
+{
+    std::unique_ptr<Interaction>& instance = facadeInstance();
+    if (!instance)
+        instance.reset(new Interaction(widget));
+    else if (widget && !instance->parentWidget)
+        instance->parentWidget = widget;
+    return instance.get();
+}
+
+void Interaction::resetInstance()
+{
+    facadeInstance().reset();
+}
+
+Interaction::Interaction(MainWidget* widget) : parentWidget(widget)
+{
+    Sigs* hub = Sigs::get();
+    layerConnections.emplace_back(hub->sigModelCreated.connect([](Mesh* mesh) {
+        addCreatedModelLayer(WorkspaceServices::get().scene(), currentProject(), mesh);
+    }));
+    layerConnections.emplace_back(hub->sigModelPasted.connect([](Mesh* mesh, int& layerId) {
+        addCopiedModelLayer(WorkspaceServices::get().scene(), currentProject(), mesh, layerId,
+                            false);
+    }));
+    layerConnections.emplace_back(hub->sigModelMirrored.connect([](Mesh* mesh, int& layerId) {
+        addCopiedModelLayer(WorkspaceServices::get().scene(), currentProject(), mesh, layerId,
+                            true);
+    }));
+    layerConnections.emplace_back(hub->sigModelLayersChanged.connect(
+        [](std::map<int, std::string> layers, std::vector<glm::vec3> colours, bool restore,
+           std::vector<std::string> meshIds) {
+            restoreModelLayers(currentProject(), layers, colours, restore, meshIds);
+        }));
+    installProjectFileHooks();
+}
+
+Interaction::~Interaction()
+{
+    removeProjectFileHooks();
+}
+
+void Interaction::setMeshColor(std::vector<std::string> ids, QColor color)
+{
+    paintMeshTrees(getScene(), ids, color);
+}

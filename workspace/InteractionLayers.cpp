@@ -1,0 +1,107 @@
+// Coordinate systems, layers and scene settings: the facade picks the
+// arguments from the project and hands the work to the scene and the
+// free functions of WorkLayers.
+#include "Interaction.h"
+
+#include "WorkLayers.h"
+
+#include "ChangeGridCommand.h"
+#include "CommandManager.h"
+#include "ProjectManager.h"
+#include "Scene.h"
+#include "WorkspaceServices.h"
+
+#include <memory>
+
+void Interaction::setOpenglWidgetBackgroundColor(float r, float g, float b)
+{
+    WorkspaceServices::get().setBackgroundColor(glm::vec3(r, g, b));
+}
+
+void Interaction::clearScene()
+{
+    CommandManager::instance()->clearHistory();
+    if (Scene* scene = getScene())
+        scene->clear(false);
+}
+
+void Interaction::changeGrid(float x, float y, float z, bool blockStock, bool threeAxis)
+{
+    // Run at once and never recorded: a resize is not undoable.
+    auto command =
+        std::make_unique<ChangeGridCommand>(getScene(), glm::vec3(x, y, z), blockStock, threeAxis);
+    command->redo();
+}
+
+void Interaction::updateStockBoundaryRendering()
+{
+    applyStockBoundary(getScene(), ProjectManager::getInstance().getProjectInfo().stStockInfo);
+}
+
+void Interaction::syncStockBoundaryModels()
+{
+    syncStockBoundaryMembers(getScene(), ProjectManager::getInstance().getProjectInfo());
+}
+
+std::string Interaction::addInitCoordinateSystem(const glm::vec3& origin, const glm::vec3& a,
+                                                 const glm::vec3& b, std::string name)
+{
+    Scene* scene = getScene();
+    return scene ? scene->addCoordinate(origin, a, b, std::move(name)) : std::string();
+}
+
+std::string Interaction::addCoordinateSystem(const glm::vec3& origin, const glm::vec3& a,
+                                             const glm::vec3& b)
+{
+    return addInitCoordinateSystem(origin, a, b, std::string());
+}
+
+std::string Interaction::addUserDefinedCoordinateSystem(const glm::vec3& origin,
+                                                        const glm::vec3& normal, float angle,
+                                                        bool flip)
+{
+    Scene* scene = getScene();
+    return scene ? scene->addUserDefinedCoordinate(origin, normal, angle, flip) : std::string();
+}
+
+void Interaction::editCoordinateSystem(std::string)
+{
+    if (Scene* scene = getScene())
+        scene->editCoordinate();
+}
+
+void Interaction::changeCoordinateCenter(std::string uuid, const glm::vec3& origin)
+{
+    if (Scene* scene = getScene())
+        scene->changeCoordinateCenter(std::move(uuid), origin);
+}
+
+void Interaction::deleteCoordinateSystemMesh(std::string uuid)
+{
+    if (Scene* scene = getScene())
+        scene->removeCoordinate(uuid);
+}
+
+void Interaction::activeCoordinateSystem(std::string uuid)
+{
+    Scene* scene = getScene();
+    if (scene && !uuid.empty())
+        scene->activateCoordinate(std::move(uuid));
+}
+
+bool Interaction::addNewLayertoCoordinate(Graphics* layer)
+{
+    if (!layer)
+        return getScene() != nullptr;
+    return addLayerNode(getScene(), *layer);
+}
+
+void Interaction::activateLayer(Coordinates* system, int id, QColor colour)
+{
+    activateSystemLayer(getScene(), system, id, colour);
+}
+
+void Interaction::updateLayersOrder()
+{
+    orderLayerNodes(getScene(), ProjectManager::getInstance().getCurCoordinates());
+}
