@@ -13,6 +13,7 @@
 #include "ProjectManager.h"
 #include "RotationV4DPath.h"
 #include "Scene.h"
+#include "WorkspaceServices.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -189,8 +190,11 @@ TEST_F(JobExportFacade, WithoutWorkspaceNoPictureIsAsked)
     {
         // No workspace: the toolpath meshes are gone with it as well.
         Application* saved = Application::this_instance;
+        WorkspaceServices* bound = &WorkspaceServices::get();
         Application::this_instance = nullptr;
+        WorkspaceServices::unbind(bound);
         text = exportJob();
+        WorkspaceServices::bind(bound);
         Application::this_instance = saved;
     }
     EXPECT_TRUE(requests.empty());
