@@ -39,7 +39,9 @@ int main(int argc, char* argv[])
     Interaction::setWarningReporter([](const QString& title, const QString& text) {
         MyMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
     });
-    // The facade answers the project files' scene and picture from the start.
-    Interaction::getInstance();
-    return brenwickMain(argc, argv);
+    // The facade answers the project files' scene and picture from the
+    // start; it is made once the application object exists.
+    StartupOptions options;
+    options.beforeEventLoop = [](SingleApplication&) { Interaction::getInstance(); };
+    return brenwickMain(argc, argv, options);
 }
