@@ -114,6 +114,10 @@ void Interaction::importModelFile(QString path)
         selectMeshes(layer);
         autoProcessModelOnLoad(layer, true, importlayers::isStepFile(path));
     }
+    // Once per file, also when it gave nothing: the stock may have changed
+    // since the boundary was last drawn.
+    updateStockBoundaryRendering();
+    syncStockBoundaryModels();
 }
 
 Interaction::ImportResult Interaction::importVectorModel(QString path, int firstId,

@@ -148,6 +148,36 @@ TEST_F(ModelImport, ExtensionChoosesTheImportLowerCasedAndOthersDoNothing)
     EXPECT_EQ(loader->requests.size(), 2u);
 }
 
+TEST_F(ModelImport, AModelFileRedrawsTheStockBoundaryEvenWhenItGivesNothing)
+{
+    StockInfo& stock = project().stStockInfo;
+    stock.StockShape = StockShapeType::Square;
+    stock.length = 100;
+    stock.width = 60;
+    stock.height = 20;
+    facade->importModelFile("/models/empty.stl");
+    EXPECT_TRUE(project().lst3DModels.isEmpty());
+    EXPECT_EQ(work.scene()->stockBoundary.halfSize, glm::vec3(50.0f, 30.0f, 10.0f));
+
+    // The model's meshes take the boundary's effect; drawings never do.
+    loader->parts["plate.stl"] = {{"plate"}};
+    loader->parts["outline.dxf"] = {{"outline", MeshType::Vector2D}};
+    facade->importModelFile("/drawings/outline.dxf");
+    facade->importModelFile("/models/plate.stl");
+    ASSERT_EQ(project().lst3DModels.size(), 1);
+    ASSERT_EQ(coordinates->getGraphics().size(), 1);
+    auto firstMesh = [this](const Graphics* layer) {
+        const std::vector<std::string> uuids = layer->getMeshesUuidList();
+        return uuids.empty() ? nullptr : work.scene()->getMeshById(uuids.front());
+    };
+    Mesh* plate = firstMesh(project().lst3DModels[0]);
+    Mesh* outline = firstMesh(coordinates->getGraphics()[0]);
+    ASSERT_NE(plate, nullptr);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_TRUE(plate->stockBoundaryEffect);
+    EXPECT_FALSE(outline->stockBoundaryEffect);
+}
+
 TEST_F(ModelImport, DrawingLayersTakeIdsNamesAndPaletteFromTheCounter)
 {
     loader->parts["a.dxf"] = {

@@ -147,6 +147,21 @@ TEST_F(WorkspaceFiles, ANonAsciiPathRoundTripsInTheCLocale)
     EXPECT_EQ(scene().getCoordinates().front()->children.front()->name, "Grüße");
 }
 
+TEST_F(WorkspaceFiles, SavingWhereNoFileCanBeWrittenFailsAndKeepsWhatWasThere)
+{
+    // A folder that is really a file stops every user, the superuser too.
+    const QString plain = dir.filePath("plain");
+    QFile blocker(plain);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("not a folder");
+    blocker.close();
+    QString error;
+    EXPECT_FALSE(facade().saveScene(plain + "/scene.bin", &error));
+    EXPECT_FALSE(error.isEmpty());
+    ASSERT_TRUE(blocker.open(QIODevice::ReadOnly));
+    EXPECT_EQ(blocker.readAll(), QByteArray("not a folder"));
+}
+
 TEST_F(WorkspaceFiles, SavingIntoAReadOnlyFolderFailsAndKeepsTheOldFile)
 {
     if (geteuid() == 0)
