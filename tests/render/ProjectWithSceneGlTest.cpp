@@ -161,6 +161,8 @@ TEST(ProjectWithScene, RecoveryRestoresTheAutoSavedSceneOrFailsWithoutChanges)
     if (!host.valid())
         GTEST_SKIP() << "no OpenGL 4.1 context";
     Application& app = *host.app;
+    // The project files reach the scene through the facade.
+    Interaction::getInstance();
     ProjectManager& pm = ProjectManager::getInstance();
     pm.newProjectFile();
     Scene& scene = *app.scene;
