@@ -237,12 +237,20 @@ TEST_F(DurableSave, AKilledSaveLeavesTheOldOrTheNewProjectWhole)
 
     // How many polls one container write takes here: from the thumbnail of
     // save 2 (the first one runs cold) until its file has taken the name.
-    Child probe = startSaving(0);
-    readUntilThumbnail(probe, 2);
-    const long pollsPerWrite = pollsUntilReplaced(probe);
-    ASSERT_TRUE(killAndCollect(probe)) << "the saving child ended by itself";
+    // On a busy machine the child can finish that save before this process
+    // first looks at the file, and the probe sees no replacement: a few
+    // probes give one that saw it, while a save that never replaces the
+    // file fails them all.
+    int onDisk = 0;
+    long pollsPerWrite = -1;
+    for (int probes = 0; probes < 5 && pollsPerWrite <= 0 && !HasFailure(); ++probes) {
+        Child probe = startSaving(onDisk);
+        readUntilThumbnail(probe, 2);
+        pollsPerWrite = pollsUntilReplaced(probe);
+        ASSERT_TRUE(killAndCollect(probe)) << "the saving child ended by itself";
+        onDisk = expectOneWholeSave(onDisk + probe.started - 1, onDisk + probe.started, 0);
+    }
     ASSERT_GT(pollsPerWrite, 0) << "the save put no new file under the project's name";
-    int onDisk = expectOneWholeSave(1, 2, 0);
 
     std::mt19937 random(20250309);
     std::uniform_int_distribution<int> savesToPass(1, 2);
