@@ -163,4 +163,3 @@ std::vector<Mesh*> LoadingManager::loadSvg(const std::wstring& path)
         result.push_back(group);
     return result;
 }
-
