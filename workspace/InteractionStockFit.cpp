@@ -14,6 +14,7 @@
 #include "PathGenerator.h"
 #include "ProjectManager.h"
 #include "Scene.h"
+#include "SelectedTransformUndo.h"
 #include "StockFit.h"
 #include "TransCommand.h"
 #include "WorkspaceServices.h"
@@ -124,27 +125,9 @@ bool Interaction::is2DCompletelyOutsideStock()
 
 void Interaction::applyWorldTransformToSelected(const glm::mat4& transform)
 {
-    Scene* scene = getScene();
-    if (!scene || scene->selectedMeshes.empty())
-        return;
-    std::vector<Mesh*> meshes;
-    std::vector<glm::mat4> before, after;
-    for (Mesh* mesh : scene->selectedMeshes) {
-        if (!mesh)
-            continue;
-        const glm::mat4 old = mesh->worldMatrix;
-        mesh->setTransform(transform * old, true);
-        meshes.push_back(mesh);
-        before.push_back(old);
-        after.push_back(transform * old);
-    }
-    if (meshes.empty())
-        return;
-    auto* command = new TransCommand(meshes, before, after);
-    command->operationKind = 1;
-    command->redo();
-    CommandManager::instance()->add(command);
-    WorkspaceServices::get().rebindGizmo();
+    transformSelectedWithUndo(getScene(), [&transform](Mesh& mesh) -> std::optional<glm::mat4> {
+        return transform * mesh.worldMatrix;
+    });
 }
 
 void Interaction::alignSelectedToStock(bool alignXY, bool alignZ, float zOffset)

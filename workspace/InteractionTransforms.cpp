@@ -13,6 +13,7 @@
 #include "MeshType.h"
 #include "ProjectManager.h"
 #include "Scene.h"
+#include "SelectedTransformUndo.h"
 #include "Sigs.h"
 #include "StockFit.h"
 #include "TransCommand.h"
@@ -211,30 +212,9 @@ void Interaction::quickAlignAllModelsToStockCenter()
 
 void Interaction::resetSelectedOrientation()
 {
-    Scene* scene = getScene();
-    if (!scene || scene->selectedMeshes.empty())
-        return;
-    std::vector<Mesh*> meshes;
-    std::vector<glm::mat4> before, after;
-    for (Mesh* mesh : scene->selectedMeshes) {
-        if (!mesh)
-            continue;
-        const glm::mat4 old = mesh->worldMatrix;
-        const auto upright = stockfit::withoutRotation(old, mesh->getWorldBounds().getCenter());
-        if (!upright)
-            continue;
-        mesh->setTransform(*upright, true);
-        meshes.push_back(mesh);
-        before.push_back(old);
-        after.push_back(*upright);
-    }
-    if (meshes.empty())
-        return;
-    auto* command = new TransCommand(meshes, before, after);
-    command->operationKind = 1;
-    command->redo();
-    CommandManager::instance()->add(command);
-    WorkspaceServices::get().rebindGizmo();
+    transformSelectedWithUndo(getScene(), [](Mesh& mesh) {
+        return stockfit::withoutRotation(mesh.worldMatrix, mesh.getWorldBounds().getCenter());
+    });
 }
 
 void Interaction::setCentertoCenterMode(int mode)

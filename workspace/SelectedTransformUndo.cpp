@@ -1,0 +1,37 @@
+#include "SelectedTransformUndo.h"
+
+#include "CommandManager.h"
+#include "Mesh.h"
+#include "Scene.h"
+#include "TransCommand.h"
+#include "WorkspaceServices.h"
+
+#include <vector>
+
+void transformSelectedWithUndo(Scene* scene,
+                               const std::function<std::optional<glm::mat4>(Mesh&)>& newWorld)
+{
+    if (!scene)
+        return;
+    std::vector<Mesh*> meshes;
+    std::vector<glm::mat4> before, after;
+    for (Mesh* mesh : scene->selectedMeshes) {
+        if (!mesh)
+            continue;
+        const glm::mat4 old = mesh->worldMatrix;
+        const std::optional<glm::mat4> moved = newWorld(*mesh);
+        if (!moved)
+            continue;
+        mesh->setTransform(*moved, true);
+        meshes.push_back(mesh);
+        before.push_back(old);
+        after.push_back(*moved);
+    }
+    if (meshes.empty())
+        return;
+    auto* command = new TransCommand(meshes, before, after);
+    command->operationKind = 1;
+    command->redo();
+    CommandManager::instance()->add(command);
+    WorkspaceServices::get().rebindGizmo();
+}
