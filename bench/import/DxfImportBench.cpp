@@ -162,12 +162,8 @@ int main(int argc, char** argv)
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto time = [&](const std::string& name) {
-        const auto found = reporter.times.find(name);
-        return found == reporter.times.end() ? -1.0 : found->second;
-    };
-    const double ours = time("BM_DxfReadConvertJoin");
-    const double ezdxf = time("BM_EzdxfReadfile");
+    const double ours = reporter.timeOf("BM_DxfReadConvertJoin");
+    const double ezdxf = reporter.timeOf("BM_EzdxfReadfile");
     if (ours > 0.0)
         std::printf("DXF read, convert and join (20 000 lines, 2 000 arcs): %.1f ms\n", ours);
     if (ezdxf > 0.0)

@@ -128,12 +128,8 @@ int main(int argc, char** argv)
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto time = [&](const std::string& name) {
-        const auto found = reporter.times.find(name);
-        return found == reporter.times.end() ? -1.0 : found->second;
-    };
-    const double ours = time("BM_GerberReadAndMesh");
-    const double gerbv = time("BM_GerbvExportSvg");
+    const double ours = reporter.timeOf("BM_GerberReadAndMesh");
+    const double gerbv = reporter.timeOf("BM_GerbvExportSvg");
     if (ours > 0.0)
         std::printf("Gerber read and mesh (50 000 tracks, 10 000 pads): %.1f ms\n", ours);
     if (gerbv > 0.0)

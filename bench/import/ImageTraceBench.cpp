@@ -123,12 +123,8 @@ int main(int argc, char** argv)
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto time = [&](const std::string& name) {
-        const auto found = reporter.times.find(name);
-        return found == reporter.times.end() ? -1.0 : found->second;
-    };
-    const double ours = time("BM_TraceMaskPotraceSegments");
-    const double program = time("BM_PotraceProgram");
+    const double ours = reporter.timeOf("BM_TraceMaskPotraceSegments");
+    const double program = reporter.timeOf("BM_PotraceProgram");
     if (ours > 0.0)
         std::printf("Trace of 25 Mpx (mask, potrace, segment lists): %.1f ms\n", ours);
     if (program > 0.0)

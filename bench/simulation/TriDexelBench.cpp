@@ -153,13 +153,9 @@ int main(int argc, char** argv)
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto time = [&](const std::string& name) {
-        const auto found = reporter.times.find(name);
-        return found == reporter.times.end() ? -1.0 : found->second;
-    };
-    const double one = time("BM_TriDexelPlate/1");
-    const double all = time("BM_TriDexelPlate/0");
-    const double freecad = time("BM_FreeCadPathSimulator");
+    const double one = reporter.timeOf("BM_TriDexelPlate/1");
+    const double all = reporter.timeOf("BM_TriDexelPlate/0");
+    const double freecad = reporter.timeOf("BM_FreeCadPathSimulator");
     if (one > 0.0 || all > 0.0) {
         std::printf("tri-dexel, one thread: %.2f s; all cores: %.2f s\n", one, all);
     }

@@ -196,15 +196,11 @@ int main(int argc, char** argv)
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto time = [&](const std::string& name) {
-        const auto found = reporter.times.find(name);
-        return found == reporter.times.end() ? -1.0 : found->second;
-    };
-    const double bricksOne = time("BM_SurfaceAfterEachBatch/1/1");
-    const double bricksAll = time("BM_SurfaceAfterEachBatch/0/1");
-    const double wholeOne = time("BM_SurfaceAfterEachBatch/1/0");
-    const double wholeAll = time("BM_SurfaceAfterEachBatch/0/0");
-    const double freecad = time("BM_FreeCadBatches");
+    const double bricksOne = reporter.timeOf("BM_SurfaceAfterEachBatch/1/1");
+    const double bricksAll = reporter.timeOf("BM_SurfaceAfterEachBatch/0/1");
+    const double wholeOne = reporter.timeOf("BM_SurfaceAfterEachBatch/1/0");
+    const double wholeAll = reporter.timeOf("BM_SurfaceAfterEachBatch/0/0");
+    const double freecad = reporter.timeOf("BM_FreeCadBatches");
     std::printf("batches of %zu moves\n", kBatchMoves);
     std::printf("brick-wise updates: one thread %.2f s, all cores %.2f s\n", bricksOne, bricksAll);
     std::printf("whole stock meshed: one thread %.2f s, all cores %.2f s\n", wholeOne, wholeAll);

@@ -24,6 +24,13 @@ public:
         ConsoleReporter::ReportRuns(reports);
     }
 
+    // The time kept for `name`, -1 when it did not run.
+    double timeOf(const std::string& name) const
+    {
+        const auto found = times.find(name);
+        return found == times.end() ? -1.0 : found->second;
+    }
+
     std::map<std::string, double> times;
 
 private:
