@@ -19,7 +19,11 @@ set(allowed
   "cutsim::BuildRevolutionMesh("
   "cutsim::CompressVolume::Remove("
   "cutsim::BuildDexelMapsOpenCL("
-  "cutsim::BuildDexelMaps360OpenCL(")
+  "cutsim::BuildDexelMaps360OpenCL("
+  "cutsim::currentOpenClCacheContext"
+  "cutsim::GetGlobalVolumeData("
+  "cutsim::CleanGlobalVolumeData("
+  "cutsim::DetachGlobalVolumeData(")
 
 string(REPLACE "\n" ";" lines "${symbols}")
 set(stray)
