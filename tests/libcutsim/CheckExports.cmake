@@ -23,7 +23,8 @@ set(allowed
   "cutsim::currentOpenClCacheContext"
   "cutsim::GetGlobalVolumeData("
   "cutsim::CleanGlobalVolumeData("
-  "cutsim::DetachGlobalVolumeData(")
+  "cutsim::DetachGlobalVolumeData("
+  "cutsim::DexelMillingSession::")
 
 string(REPLACE "\n" ";" lines "${symbols}")
 set(stray)
@@ -55,13 +56,35 @@ foreach(prefix IN LISTS allowed)
   endif()
 endforeach()
 
-# The reader's entry points the program uses are all there.
+# The reader's and the session's entry points are all there.
 foreach(wanted
     "cutsim::CNC::CNC()"
     "cutsim::CNC::ParseStream(std::basic_istream<char, std::char_traits<char> >&"
     "cutsim::CNC::LoadFile("
     "cutsim::CNC::LoadContent("
-    "cutsim::CNC::~CNC()")
+    "cutsim::CNC::~CNC()"
+    "cutsim::DexelMillingSession::DexelMillingSession()"
+    "cutsim::DexelMillingSession::~DexelMillingSession()"
+    "cutsim::DexelMillingSession::Start("
+    "cutsim::DexelMillingSession::StartContent("
+    "cutsim::DexelMillingSession::StartCNC("
+    "cutsim::DexelMillingSession::StartCNCFinalResult("
+    "cutsim::DexelMillingSession::Stop()"
+    "cutsim::DexelMillingSession::Wait()"
+    "cutsim::DexelMillingSession::IsFinished() const"
+    "cutsim::DexelMillingSession::IsPaused() const"
+    "cutsim::DexelMillingSession::GetLoadState() const"
+    "cutsim::DexelMillingSession::GetLoadError[abi:cxx11]() const"
+    "cutsim::DexelMillingSession::SetPaused(bool)"
+    "cutsim::DexelMillingSession::SetSpeedPreset("
+    "cutsim::DexelMillingSession::RestartFromCachedStock()"
+    "cutsim::DexelMillingSession::TryGetProgressOnly("
+    "cutsim::DexelMillingSession::VisitSharedVolumeWithVersion("
+    "cutsim::DexelMillingSession::TryTakePreviewDelta("
+    "cutsim::DexelMillingSession::AcknowledgePreviewDelta(int)"
+    "cutsim::DexelMillingSession::SetCameraInteractionActive(bool)"
+    "cutsim::DexelMillingSession::IsCameraInteractionActive() const"
+    "cutsim::currentOpenClCacheContext")
   string(FIND "${symbols}" "${wanted}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "missing export: ${wanted}")

@@ -7,6 +7,7 @@
 #include "cutsim/ToolMapsOpenCL.h"
 
 #include <glm/common.hpp>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <string>
@@ -107,5 +108,62 @@ struct RecordingOpenCl
         return answer;
     }
 };
+
+} // namespace cutsim::test
+
+#include <chrono>
+#include <thread>
+
+namespace cutsim::test {
+
+// Polls a condition of another thread's state; false when it did not hold
+// within a generous bound (a failure, never a timing assertion).
+template <typename Predicate> bool eventually(Predicate&& holds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Same dexels, segment for segment.
+inline ::testing::AssertionResult sameDexels(const std::vector<Dexel>& a,
+                                             const std::vector<Dexel>& b)
+{
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size();
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        bool same = a[i].count == b[i].count;
+        for (int k = 0; same && k < a[i].count; ++k) {
+            const auto s = static_cast<std::size_t>(k);
+            same = a[i].segments[s].zMin == b[i].segments[s].zMin &&
+                   a[i].segments[s].zMax == b[i].segments[s].zMax;
+        }
+        if (!same)
+            return ::testing::AssertionFailure() << "dexel " << i << " differs";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A zigzag pocket of `rows` passes over 30 x 30 x 10 of stock with a 3 mm
+// end mill whose shank dips into the stock.
+inline CNC zigzagProgram(int rows, int stepsPerRow = 1)
+{
+    std::vector<MoveSpec> moves{{"G0", {2, 2, 12}}, {"G0", {2, 2, 5}}};
+    for (int row = 0; row < rows; ++row) {
+        const float y = 2.0f + 26.0f * static_cast<float>(row) / static_cast<float>(rows);
+        const bool forward = row % 2 == 0;
+        for (int k = 1; k <= stepsPerRow; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(stepsPerRow);
+            const float x = forward ? 2.0f + 26.0f * t : 28.0f - 26.0f * t;
+            moves.push_back({"G1", {x, y, 5}});
+        }
+        moves.push_back({"G1", {forward ? 28.0f : 2.0f, y + 26.0f / static_cast<float>(rows), 5}});
+    }
+    return makeProgram({30, 30, 10}, {flatEndMill(1, 3, 4)}, moves);
+}
 
 } // namespace cutsim::test
