@@ -14,5 +14,7 @@ const char* testCacheDir();
 const char* squeezerProgramPath();
 // The program that reads a G-code job through the libcutsim shared library.
 const char* cutsimJobReaderPath();
+// The example program that mills a job with libcutsim into an STL file.
+const char* cutsimFinalStockPath();
 
 } // namespace brenwick::test
