@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -68,4 +69,32 @@ TEST(HeightmapNoOpencl, FootprintQueryCarriesProcessorHeights)
     const auto dropped = e.getSafeHeightPathVertexNew2({{{0, 0, 0}, {1, 2, 0}}});
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(dropped.at(0), (std::vector<glm::vec3>{{0, 0, 3}, {1, 2, 3}}));
+}
+
+TEST(HeightmapNoOpencl, RasterDriverTakesTheTwinsMapWhenTheDeviceGivesNone)
+{
+    FBVH e;
+    e.cellSize = 0.1f;
+    e.stepOver = 0.5f;
+    e.boundType = 1;
+    e.genKnifeHeightMap(2, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 10.0f);
+    e.heightMap = std::make_unique<HeightMap<glm::vec3>>(20, 20);
+    for (std::size_t i = 0; i < e.heightMap->data.size(); ++i) {
+        const float x = float(i % 20) * 0.1f;
+        e.heightMap->data[i] = glm::vec3(x, float(i / 20) * 0.1f, x > 1.0f ? 5.0f : 4.0f);
+    }
+    HeightMap<glm::vec3> twin;
+    fbvh::maxHeightFilter(*e.heightMap, *e.knifeHeightMap, twin, e.knifeHeight);
+
+    testing::internal::CaptureStdout();
+    e.genToScene(glm::AABB(), 0, true, 0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_GT(e.pathVertex.size(), 8u);
+    for (const glm::vec4& v : e.pathVertex) {
+        const long column = std::lround(v.x / 0.1f);
+        const long row = std::lround(v.y / 0.1f);
+        const glm::vec3& cell = twin.data.at(std::size_t(row * 20 + column));
+        EXPECT_EQ(v.z, cell.z) << v.x << ", " << v.y;
+        EXPECT_GE(v.z, 4.0f); // never the unfiltered zero map
+    }
 }

@@ -22,6 +22,7 @@
 #include <glm/vec4.hpp>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,6 +144,49 @@ public:
     bool getValueCompareResult(float a, float b) const;
     static bool getCollinear(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c);
 
+    // --- Raster relief stages ----------------------------------------------
+    // One machining stage over the model height map: the filtered map
+    // scanned into zigzag lines, then a finishing raster (or boundary-linked
+    // pieces), or roughing layers from the box's top down to the samples.
+    // Replaces pathVertex and empties rayPathVertex and both flag lists;
+    // speeds is left alone. Roughing lowers remainBox to the samples' box.
+    void genToScene(glm::AABB box, int direction, bool finishing, int unused);
+    // The developer's roughing preview of the selected region as one
+    // "gcode_polyline" mesh in `scene`; mode 0 is the only one with passes.
+    std::vector<glm::vec4> genToScene(int mode);
+
+    // The entry path in front of a pass: from above its first point down
+    // along the pass itself at the ramp angle, back and forth where the
+    // ramp needs more travel than rampingDistance, and back to the first
+    // point at cut level. Reads no member. Fewer than two points: empty.
+    std::vector<glm::vec4> addRampEntry(std::vector<glm::vec4> pass, bool fullHeight,
+                                        float rampingDistance, float rampingAngle,
+                                        float rampingAngle2, float rampingZ, float step,
+                                        float level) const;
+    // Layers stepDown apart from the surface top down to its lowest point,
+    // each followed by the rectangle around the raster area.
+    std::vector<glm::vec4> getLayeredRasterPath(const std::vector<glm::vec3>& surfacePath) const;
+    // Flat layers between the stock top and the model top.
+    std::vector<glm::vec4> getTopClearingPath(const std::vector<float>& lineCoords,
+                                              glm::AABB surfaceBox, glm::AABB stockBox,
+                                              glm::polygon boundary, int direction) const;
+    // The inside spans of consecutive raster lines joined along the
+    // boundary into zigzag paths; spans left over form further paths.
+    std::vector<std::vector<glm::dvec2>>
+    getIntersectionsPathes(glm::polygon boundary, std::vector<std::vector<glm::dvec2>> lineHits,
+                           std::vector<std::vector<int>> lineEdges, int direction) const;
+    // The same over the runs of each line (keyed from 1), chained into 3D
+    // paths; every round gives one chain, an empty one included.
+    std::vector<std::vector<glm::vec3>>
+    getIntersectionsPathes(glm::polygon boundary, std::vector<std::vector<glm::dvec2>> lineHits,
+                           std::vector<std::vector<int>> lineEdges,
+                           std::map<int, std::vector<std::vector<glm::vec3>>> runs,
+                           int direction) const;
+    // Raster pieces inside `boundary`, linked and cut as one finishing set
+    // or level by level.
+    std::vector<glm::vec4> getLowContourPath(HeightMap<glm::vec3>& filtered, glm::polygon boundary,
+                                             int direction, bool finishing) const;
+
     // --- Developer facilities ---------------------------------------------
     // Filters "input_img.jpg" of the working directory on the device.
     int runCLTest();
@@ -228,6 +272,12 @@ private:
 // the input's size.
 void maxHeightFilter(const HeightMap<glm::vec3>& input, const HeightMap<float>& footprint,
                      HeightMap<glm::vec3>& output, float knifeHeight);
+
+// The level clip of one path segment p1 -> p2: p1 (raised to the level
+// when below it), then the point where the segment crosses the level
+// strictly; all with w 0.
+void clampSegmentToLevel(const glm::vec3& p1, const glm::vec3& p2, std::vector<glm::vec4>& out,
+                         float level);
 
 // How the footprint query splits `count` rays into batches of at most
 // 100000; no rays give one empty batch.

@@ -1,0 +1,203 @@
+// The developer's roughing preview: a height map of the selected region
+// cast with the engine's own triangle tree, filtered, rastered along rows
+// with a window over the cutter's width, cut into clearing and roughing
+// layers and shown as one polyline mesh in the scene. CPU data only; the
+// mesh's GPU buffers are made when it is first drawn.
+#include "Fbvh.h"
+#include "PassAppend.h"
+#include "SceneFrame.h"
+
+#include "ActiveCoordinate.h"
+#include "GCodeGeometry.h"
+#include "GCodeMaterial.h"
+#include "Mesh.h"
+#include "MeshType.h"
+#include "Scene.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+namespace fbvh {
+namespace {
+
+// Grey of a cutting move and, darker, of a link after a pass end.
+constexpr float kCutGrey = 220.0f / 255.0f;
+constexpr float kLinkGrey = 135.0f / 255.0f;
+
+// from, from + step, ... up to `to`, by repeated single-precision addition;
+// a step that cannot move the sum, or more than `limit` values, is refused.
+std::vector<float> previewAxis(float from, float to, float step, std::size_t limit)
+{
+    std::vector<float> values;
+    for (float v = from; v <= to;) {
+        if (values.size() >= limit)
+            throw std::length_error("Height map exceeds the supported cell count.");
+        values.push_back(v);
+        const float next = v + step;
+        if (!(next > v))
+            throw std::length_error("Height map exceeds the supported cell count.");
+        v = next;
+    }
+    return values;
+}
+
+void removePreviousPreview(Scene& scene, std::vector<std::string>& ids)
+{
+    for (const std::string& id : ids) {
+        Mesh* mesh = scene.getMeshById(id);
+        if (!mesh)
+            continue; // already gone from the scene
+        scene.remove(mesh);
+        delete mesh;
+    }
+    ids.clear();
+}
+
+HeightMap<glm::vec3> castRegion(const FBVH& engine, const glm::AABB& region, float rayTop)
+{
+    const std::vector<float> ys =
+        previewAxis(region.min.y, region.max.y, engine.cellSize, kMaxHeightMapCells);
+    const std::vector<float> xs =
+        previewAxis(region.min.x, region.max.x, engine.cellSize,
+                    ys.empty() ? kMaxHeightMapCells : kMaxHeightMapCells / ys.size());
+    HeightMap<glm::vec3> map(int32_t(xs.size()), int32_t(ys.size()));
+    const int rows = map.height;
+    const int columns = map.width;
+#pragma omp parallel for schedule(dynamic, 4)
+    for (int r = 0; r < rows; ++r) {
+        bvh::Ray<float> ray;
+        ray.direction = glm::vec3(0.0f, 0.0f, -1.0f);
+        ray.tmin = 0.0f;
+        ray.tmax = FLT_MAX;
+        for (int c = 0; c < columns; ++c) {
+            const float x = xs[std::size_t(c)];
+            const float y = ys[std::size_t(r)];
+            ray.origin = glm::vec3(x, y, rayTop);
+            const auto hit = bvh::closestHit(engine.triangleBvh, engine.triangles, ray);
+            map.data[std::size_t(r) * std::size_t(columns) + std::size_t(c)] =
+                glm::vec3(x, y, hit ? rayTop - hit->distance : region.min.z);
+        }
+    }
+    return map;
+}
+
+HeightMap<glm::vec3> previewFilter(const HeightMap<glm::vec3>& map, const HeightMap<float>& knife)
+{
+    HeightMap<glm::vec3> out(map.width, map.height);
+    if (map.data.empty())
+        return out;
+    if (FBVH::runCLTest2(&map, &knife, out, 0.0f) != 0) {
+        qInfo("Developer preview: the height filter ran on the processor.");
+        maxHeightFilter(map, knife, out, 0.0f);
+    }
+    return out;
+}
+
+// Rows with every cell, alternating in direction, each cell at the highest
+// filtered height of its column over the rows the cutter spans.
+std::vector<glm::vec3> windowedRows(const FBVH& engine, const HeightMap<glm::vec3>& map,
+                                    std::vector<float>& lineCoords)
+{
+    std::vector<glm::vec3> points;
+    const double r = double(engine.toolDiameter) * 0.5 / double(engine.cellSize);
+    const auto cell = [&map](int row, int column) {
+        return map.data[std::size_t(row) * std::size_t(map.width) + std::size_t(column)];
+    };
+    bool forward = true;
+    for (int row : rasterLineIndices(engine.stepOver, engine.cellSize, map.height)) {
+        if (map.width == 0)
+            break;
+        for (int k = 0; k < map.width; ++k) {
+            const int column = forward ? k : map.width - 1 - k;
+            float highest = cell(row, column).z;
+            for (int t = 0; double(t) < r && row + t < map.height; ++t)
+                highest = std::max(highest, cell(row + t, column).z);
+            for (int t = 1; double(t) < r + 1.0 && row - t >= 0; ++t)
+                highest = std::max(highest, cell(row - t, column).z);
+            const glm::vec3& c = cell(row, column);
+            points.emplace_back(c.x, c.y, highest);
+        }
+        lineCoords.push_back(points.back().y);
+        forward = !forward;
+    }
+    return points;
+}
+
+void showPreview(Scene& scene, const std::vector<glm::vec4>& passes, std::vector<std::string>& ids)
+{
+    std::vector<glm::vec3> points;
+    std::vector<glm::vec3> colours;
+    if (passes.size() >= 2)
+        for (std::size_t i = 0; i + 1 < passes.size(); ++i) {
+            const glm::vec3 grey(passes[i].w > 0.5f ? kLinkGrey : kCutGrey);
+            points.emplace_back(passes[i]);
+            points.emplace_back(passes[i + 1]);
+            colours.push_back(grey);
+            colours.push_back(grey);
+        }
+    auto* geometry = points.empty() ? new GCodeGeometry() : new GCodeGeometry(points, colours);
+    geometry->updateVBO();
+    auto* mesh = new Mesh(geometry, new GCodeMaterial(), MeshType::Model);
+    mesh->kind = MeshType::Toolpath;
+    mesh->name = "gcode_polyline";
+    OffsetEngine::addToActiveCoordinate(scene, mesh);
+    ids.push_back(mesh->uuid);
+}
+
+} // namespace
+
+std::vector<glm::vec4> FBVH::genToScene(int mode)
+{
+    if (!knifeHeightMap) {
+        std::printf("knife heightmap is not ready\n");
+        std::fflush(stdout);
+        return {};
+    }
+    if (!scene)
+        throw std::invalid_argument("The developer preview needs the scene to show it in.");
+    // The scene's boxes are in the world; the triangles and the polyline
+    // in the current coordinate system.
+    const glm::vec3 t(worldToCoordinate(scene)[3]);
+    glm::AABB content = stockBox(scene);
+    glm::AABB selection = scene->getSelectedBox();
+    const float half = toolDiameter * 0.5f;
+    selection.min -= glm::vec3(half, half, 0.0f);
+    selection.max += glm::vec3(half, half, 0.0f);
+    glm::AABB region = content.overlappedBox(selection);
+    glm::AABB grid = content;
+    content.translate(t);
+    region.translate(t);
+    grid.translate(t);
+
+    removePreviousPreview(*scene, previewMeshIds);
+
+    std::vector<glm::vec4> passes;
+    std::vector<glm::vec3> rowPoints;
+    std::vector<float> lineCoords;
+    if (!region.isEmpty()) {
+        heightMap = std::make_unique<HeightMap<glm::vec3>>(
+            castRegion(*this, region, grid.max.z + safeHeight));
+        const HeightMap<glm::vec3> filtered = previewFilter(*heightMap, *knifeHeightMap);
+        rowPoints = windowedRows(*this, filtered, lineCoords);
+    } else {
+        heightMap = std::make_unique<HeightMap<glm::vec3>>();
+    }
+    if (mode == 0 && !rowPoints.empty()) {
+        glm::AABB box;
+        for (const glm::vec3& p : rowPoints)
+            box.extend(p);
+        if (content.max.z > box.max.z)
+            passes = getTopClearingPath(lineCoords, box, content, boundary, 0);
+        const std::vector<glm::vec4> layers = getLayeredRasterPath(rowPoints);
+        passes.insert(passes.end(), layers.begin(), layers.end());
+    }
+    showPreview(*scene, passes, previewMeshIds);
+    return passes;
+}
+
+} // namespace fbvh
