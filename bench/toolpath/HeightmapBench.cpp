@@ -7,11 +7,13 @@
 //   computes the same maximum;
 // - the footprint drop of 250 000 samples through the second tree's query
 //   (processor and PoCL) and through Embree, and a loop over all triangles
-//   on 1 000 samples, scaled to 250 000.
+//   on 1 000 samples, scaled to 250 000;
+// - relief stages over a hemisphere (ReliefStageBench.cpp).
 // No CAM system packaged in Debian 12 computes these maps, so none is here.
 #include "Bvh.h"
 #include "Fbvh.h"
 #include "RatioReporter.h"
+#include "ReliefStageBench.h"
 #include "bvh/Tree.h"
 
 #include <benchmark/benchmark.h>
@@ -391,6 +393,7 @@ int main(int argc, char** argv)
     ratio("footprint drop, PoCL / Embree", "BM_FootprintDropPocl", "BM_FootprintDropEmbree", 1.0);
     ratio("footprint drop, processor / triangle loop (scaled)", "BM_FootprintDropProcessor",
           "BM_FootprintDropTriangleLoop", double(kDropSamples) / kLoopSamples);
+    printReliefStageRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,0 +1,7 @@
+#pragma once
+// The relief stage benchmarks of bench_heightmap print their step times and
+// ratios after the run.
+
+#include "RatioReporter.h"
+
+void printReliefStageRatios(const RatioReporter& reporter);
