@@ -1,0 +1,232 @@
+#include "RayCasting.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+bool within(float value, float a, float b)
+{
+    return std::min(a, b) <= value && value <= std::max(a, b);
+}
+
+void setLine(LineSegment& s)
+{
+    const float dx = s.p1.x - s.p0.x;
+    if (dx == 0.0f) {
+        s.vertical = true;
+        return;
+    }
+    s.vertical = false;
+    s.slope = static_cast<double>((s.p1.y - s.p0.y) / dx);
+    s.intercept = s.p0.y - s.p0.x * s.slope;
+}
+
+// Twice the signed area of (a, b, p): positive when p lies left of a->b.
+// Float inputs make the extended products exact enough to tell a point on
+// the line from one beside it.
+long double side(const glm::vec3& a, const glm::vec3& b, const glm::vec3& p)
+{
+    const long double abx = static_cast<long double>(b.x) - a.x;
+    const long double aby = static_cast<long double>(b.y) - a.y;
+    const long double apx = static_cast<long double>(p.x) - a.x;
+    const long double apy = static_cast<long double>(p.y) - a.y;
+    return abx * apy - aby * apx;
+}
+
+bool onRaySpan(const LineSegment& ray, const glm::vec3& p)
+{
+    return within(p.x, ray.p0.x, ray.p1.x) && within(p.y, ray.p0.y, ray.p1.y);
+}
+
+// One edge's share of the crossing count. An edge with an end on the ray's
+// line counts only when its other end lies right of the ray, so a vertex
+// that two edges share is counted once when the boundary passes through
+// it and zero or two times when it only touches the ray.
+bool crosses(const LineSegment& ray, const LineSegment& edge)
+{
+    const long double s0 = side(ray.p0, ray.p1, edge.p0);
+    const long double s1 = side(ray.p0, ray.p1, edge.p1);
+    if (s0 == 0 && s1 == 0)
+        return false;
+    if (s0 == 0)
+        return s1 < 0 && onRaySpan(ray, edge.p0);
+    if (s1 == 0)
+        return s0 < 0 && onRaySpan(ray, edge.p1);
+    return ray_intersect(ray, edge);
+}
+
+struct ContourSpan
+{
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bounding_box box{};
+};
+
+bool boxesMeet(const bounding_box& a, const bounding_box& b)
+{
+    return a.xMin <= b.xMax && b.xMin <= a.xMax && a.yMin <= b.yMax && b.yMin <= a.yMax;
+}
+
+bounding_box segmentBox(const LineSegment& s)
+{
+    return {std::min<double>(s.p0.x, s.p1.x), std::max<double>(s.p0.x, s.p1.x),
+            std::min<double>(s.p0.y, s.p1.y), std::max<double>(s.p0.y, s.p1.y)};
+}
+
+// The parity test of `contains`, skipping contours whose box the ray cannot
+// reach (no edge of theirs could meet it).
+bool containsSpans(glm::vec3 point, const bounding_box& box,
+                   const std::vector<LineSegment>& segments, const std::vector<ContourSpan>& spans,
+                   int contourIndex)
+{
+    if (!insided_bounding_box(point, box))
+        return false;
+    const LineSegment ray = create_ray(point, box, contourIndex);
+    const bounding_box rayBox = segmentBox(ray);
+    int count = 0;
+    for (std::size_t c = 0; c < spans.size(); ++c) {
+        if (static_cast<int>(c) == contourIndex || !boxesMeet(rayBox, spans[c].box))
+            continue;
+        for (std::size_t i = spans[c].begin; i < spans[c].end; ++i)
+            if (crosses(ray, segments[i]))
+                ++count;
+    }
+    return count % 2 == 1;
+}
+
+} // namespace
+
+bounding_box create_bounding_box()
+{
+    const double big = std::numeric_limits<double>::max();
+    return {big, -big, big, -big};
+}
+
+void update_bounding_box(glm::vec3 point, bounding_box* box)
+{
+    // Both bounds are tested for every point: with only one bound moved
+    // per point, a first point of smallest x or y that is never seen again
+    // (an open chain) would leave the minimum unset and start the ray
+    // inside the plane's contours.
+    const double x = point.x;
+    const double y = point.y;
+    box->xMax = std::max(box->xMax, x);
+    box->xMin = std::min(box->xMin, x);
+    box->yMax = std::max(box->yMax, y);
+    box->yMin = std::min(box->yMin, y);
+}
+
+bool insided_bounding_box(glm::vec3 point, const bounding_box& box)
+{
+    const double x = point.x;
+    const double y = point.y;
+    return box.xMin <= x && x <= box.xMax && box.yMin <= y && y <= box.yMax;
+}
+
+bool is_inside(const LineSegment& segment, glm::vec3 p)
+{
+    return within(p.x, segment.p0.x, segment.p1.x) && within(p.y, segment.p0.y, segment.p1.y);
+}
+
+void add_point(glm::vec3 from, glm::vec3 to, std::vector<LineSegment>& segments, bounding_box* box,
+               bool first, int contourIndex)
+{
+    if (first)
+        update_bounding_box(from, box);
+    update_bounding_box(to, box);
+    LineSegment s;
+    s.p0 = from;
+    s.p1 = to;
+    s.contourIndex = contourIndex;
+    setLine(s);
+    segments.push_back(s);
+}
+
+LineSegment create_ray(glm::vec3 point, const bounding_box& box, int contourIndex)
+{
+    LineSegment ray;
+    ray.p0 = glm::vec3(static_cast<float>(box.xMin - (box.xMax - box.xMin) / 100.0),
+                       static_cast<float>(box.yMin), 0.0f);
+    ray.p1 = point;
+    ray.contourIndex = contourIndex;
+    setLine(ray);
+    return ray;
+}
+
+bool ray_intersect(LineSegment s1, LineSegment s2)
+{
+    float x = 0.0f;
+    double y = 0.0;
+    if (!s1.vertical && !s2.vertical) {
+        if (s1.slope - s2.slope == 0.0)
+            return false;
+        x = static_cast<float>((s2.intercept - s1.intercept) / (s1.slope - s2.slope));
+        y = s2.slope * x + s2.intercept;
+    } else if (s1.vertical && !s2.vertical) {
+        x = s1.p0.x;
+        y = x * s2.slope + s2.intercept;
+    } else if (!s1.vertical && s2.vertical) {
+        x = s2.p0.x;
+        y = x * s1.slope + s1.intercept;
+    } else {
+        return false;
+    }
+    const float fy = static_cast<float>(y);
+    return within(x, s2.p0.x, s2.p1.x) && within(fy, s2.p0.y, s2.p1.y) &&
+           within(x, s1.p0.x, s1.p1.x) && within(fy, s1.p0.y, s1.p1.y);
+}
+
+bool contains(glm::vec3 point, const bounding_box& box, const std::vector<LineSegment>& segments,
+              int contourIndex)
+{
+    if (!insided_bounding_box(point, box))
+        return false;
+    const LineSegment ray = create_ray(point, box, contourIndex);
+    int count = 0;
+    for (const LineSegment& s : segments)
+        if (s.contourIndex != contourIndex && crosses(ray, s))
+            ++count;
+    return count % 2 == 1;
+}
+
+void ray_casting(std::vector<Contour>& contours)
+{
+    bounding_box box = create_bounding_box();
+    std::vector<LineSegment> segments;
+    std::vector<ContourSpan> spans(contours.size());
+
+    for (std::size_t k = 0; k < contours.size(); ++k) {
+        const std::vector<glm::vec3>& p = contours[k].points;
+        const std::size_t n = p.size();
+        const int index = static_cast<int>(k);
+        ContourSpan& span = spans[k];
+        span.begin = segments.size();
+        span.box = create_bounding_box();
+        double sum = 0.0;
+        if (n >= 2) {
+            for (std::size_t i = 1; i < n; ++i) {
+                add_point(p[i - 1], p[i], segments, &box, i == 1, index);
+                sum += p[i - 1].x * p[i].y - p[i - 1].y * p[i].x;
+            }
+            add_point(p[n - 1], p[0], segments, &box, n == 2, index);
+            sum += p[n - 1].x * p[0].y - p[n - 1].y * p[0].x;
+        }
+        span.end = segments.size();
+        for (const glm::vec3& q : p)
+            update_bounding_box(q, &span.box);
+        contours[k].clockwise = n >= 2 && sum * 0.5 < 0.0;
+    }
+
+    for (std::size_t k = 0; k < contours.size(); ++k) {
+        Contour& c = contours[k];
+        const bool inside =
+            containsSpans(c.points.at(0), box, segments, spans, static_cast<int>(k));
+        c.external = !inside;
+        if (inside != c.clockwise) {
+            std::reverse(c.points.begin(), c.points.end());
+            c.clockwise = inside;
+        }
+    }
+}
