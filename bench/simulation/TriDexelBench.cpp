@@ -1,19 +1,28 @@
 // The tri-dexel simulation of a 2.5D plate job (contour with tabs, two-tool
 // pocket around an island, drilled holes; bench/data/tridexel-plate-job.nc)
-// to its final surface at cell 0.2 mm, with one thread and with all cores,
-// beside FreeCAD's PathSimulator on the same program and cell size
-// (freecadcmd, which scripts/bench installs). Its own main prints the times
-// and the ratios.
+// to its final surface at cell 0.2 mm, and libcutsim's final-result run of
+// the same job at the same cell size to its finished volume, each with one
+// thread and with all cores, beside FreeCAD's PathSimulator on the same
+// program and cell size (freecadcmd, which scripts/bench installs). Its own
+// main prints the times and the ratios.
 #include "DualContour.h"
 #include "FreeCadScript.h"
 #include "ProgramReader.h"
 #include "RatioReporter.h"
 #include "TriDexelStock.h"
 
+#include <cutsim/CNC.h>
+#include <cutsim/DexelMillingSession.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -60,6 +69,61 @@ void BM_TriDexelPlate(benchmark::State& state)
     state.counters["threads"] = threads;
     state.counters["moves"] = static_cast<double>(moves);
     state.counters["triangles"] = static_cast<double>(triangles);
+}
+
+// The session mills on a worker thread of its own, whose OpenMP thread
+// count comes from the environment: each run is a child process of this
+// program with OMP_NUM_THREADS set, which times the read, the run and one
+// visit of the finished volume and prints the seconds.
+constexpr const char* kCutsimChildFlag = "--cutsim-final-result";
+
+int runCutsimChild()
+{
+    const auto start = std::chrono::steady_clock::now();
+    const cutsim::CNC program(jobPath(), false, false, false);
+    cutsim::DexelMillingSession session;
+    session.StartCNCFinalResult(program, static_cast<float>(kCell), 1000, 10000, false, {});
+    session.SetSpeedPreset(cutsim::DexelMillingSession::Unthrottled);
+    session.Wait();
+    std::size_t dexels = 0;
+    const bool visited = session.VisitSharedVolumeWithVersion(
+        [&](const cutsim::CompressVolume& volume, const cutsim::MillingProgress&, std::int32_t) {
+            dexels = volume.dexels.size();
+        });
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!visited)
+        return 1;
+    std::printf("CUTSIM_SECONDS %.6f %zu %zu\n", seconds, program.moves.size(), dexels);
+    return 0;
+}
+
+void BM_CutsimFinalResult(benchmark::State& state)
+{
+    const int threads =
+        state.range(0) == 0 ? omp_get_num_procs() : static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("OMP_NUM_THREADS", QString::number(threads));
+        child.setProcessEnvironment(environment);
+        child.start(QStringLiteral("/proc/self/exe"), {QString::fromLatin1(kCutsimChildFlag)});
+        if (!child.waitForFinished(3600000) || child.exitCode() != 0) {
+            state.SkipWithError("libcutsim's final-result run failed");
+            return;
+        }
+        const QStringList fields = QString::fromLatin1(child.readAllStandardOutput())
+                                       .trimmed()
+                                       .split(' ', Qt::SkipEmptyParts);
+        if (fields.size() < 4 || fields[0] != "CUTSIM_SECONDS") {
+            state.SkipWithError("libcutsim's time line is incomplete");
+            return;
+        }
+        state.SetIterationTime(fields[1].toDouble());
+        state.counters["moves"] = fields[2].toDouble();
+        state.counters["dexels"] = fields[3].toDouble();
+    }
+    state.counters["threads"] = threads;
 }
 
 // FreeCAD's PathSimulator on the same program: the stock box from the STOCK
@@ -143,10 +207,18 @@ void BM_FreeCadPathSimulator(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_TriDexelPlate)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_CutsimFinalResult)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1);
 BENCHMARK(BM_FreeCadPathSimulator)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], kCutsimChildFlag) == 0)
+        return runCutsimChild();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
@@ -156,6 +228,8 @@ int main(int argc, char** argv)
     const double one = reporter.timeOf("BM_TriDexelPlate/1");
     const double all = reporter.timeOf("BM_TriDexelPlate/0");
     const double freecad = reporter.timeOf("BM_FreeCadPathSimulator");
+    const double cutsimOne = reporter.timeOf("BM_CutsimFinalResult/1");
+    const double cutsimAll = reporter.timeOf("BM_CutsimFinalResult/0");
     if (one > 0.0 || all > 0.0) {
         std::printf("tri-dexel, one thread: %.2f s; all cores: %.2f s\n", one, all);
     }
@@ -170,6 +244,19 @@ int main(int argc, char** argv)
         std::printf("FreeCAD PathSimulator: %.2f s\n", freecad);
     } else {
         std::printf("FreeCAD PathSimulator: no time to compare\n");
+    }
+    if (cutsimOne > 0.0 && cutsimAll > 0.0) {
+        std::printf("libcutsim final result, one thread: %.2f s; all cores: %.2f s; speed-up "
+                    "%.2f\n",
+                    cutsimOne, cutsimAll, cutsimOne / cutsimAll);
+        if (one > 0.0 && all > 0.0)
+            std::printf("time ratio libcutsim / tri-dexel: one thread %.3f, all cores %.3f\n",
+                        cutsimOne / one, cutsimAll / all);
+        if (freecad > 0.0)
+            std::printf("time ratio libcutsim / FreeCAD: one thread %.3f, all cores %.3f\n",
+                        cutsimOne / freecad, cutsimAll / freecad);
+    } else {
+        std::printf("libcutsim final result: no time to compare\n");
     }
     return 0;
 }
