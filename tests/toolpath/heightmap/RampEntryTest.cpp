@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using fbvh::FBVH;
@@ -209,5 +210,31 @@ TEST(EntryRampBuilder, LegsOverAShortPassStayOnItAndEndAtItsStart)
         }
         EXPECT_FLOAT_EQ(entry.front().z, 1.0f);
         EXPECT_EQ(entry.back().x, 0.0f);
+    }
+}
+
+TEST(EntryRampBuilder, ZigZagsAndWalksBackNeverGoBelowAShortPass)
+{
+    // A pass with a hump in its middle, shorter than the ramp (Lr 4): the
+    // legs walk back and forth over it, and every point they leave, also
+    // on the way back at cut level, must stay on or above the pass there.
+    const std::vector<glm::vec4> pass = {{0, 0, 0, 0}, {1, 0, 0.5f, 0}, {2, 0, 0, 0}};
+    const auto passHeight = [&](float x) {
+        const std::size_t i = x < 1.0f ? 0 : 1;
+        const float t = std::clamp(x - float(i), 0.0f, 1.0f);
+        return pass[i].z + t * (pass[i + 1].z - pass[i].z);
+    };
+    for (float distance : {3.0f, 10.0f}) { // D under, then over the ramp
+        for (bool full : {false, true}) {
+            RampArgs a;
+            a.distance = distance;
+            a.full = full;
+            const auto entry = rampOf(pass, a);
+            SCOPED_TRACE(testing::Message() << "D " << distance << ", full " << full);
+            ASSERT_GE(entry.size(), 4u);
+            for (const glm::vec4& p : entry)
+                EXPECT_GE(p.z, passHeight(p.x) - 1e-5f) << "at x " << p.x;
+            EXPECT_EQ(entry.back().x, 0.0f);
+        }
     }
 }
