@@ -189,6 +189,15 @@ TEST(EntryRampBuilder, TinyAndDuplicatePointPassesGiveFinitePoints)
                 EXPECT_NEAR(entry.front().x, pass[0].x, 1e-6f);
                 EXPECT_NEAR(entry.back().x, pass[0].x, 1e-6f);
             }
+    // The 1e-7 mm pass would need millions of legs: it gets the plunge of
+    // a ramp distance of 0 instead, start height then cut level.
+    for (bool full : {false, true}) {
+        RampArgs a;
+        a.full = full;
+        const float top = full ? 2.0f : 1.0f;
+        EXPECT_EQ(rampOf(passes[0], a), (std::vector<glm::vec4>{{0, 0, top, 0}, {0, 0, 0, 0}}))
+            << "full " << full;
+    }
 }
 
 TEST(EntryRampBuilder, LegsOverAShortPassStayOnItAndEndAtItsStart)
