@@ -3,6 +3,8 @@
 
 #include "SlicingTypes.h"
 
+#include "Polygon.h"
+
 #include <glm/vec3.hpp>
 
 #include <algorithm>
@@ -46,6 +48,12 @@ inline struct Contour contour(std::vector<glm::vec3> points)
     struct Contour c;
     c.points = std::move(points);
     return c;
+}
+
+// The engine's polygon of the points (its constructor is explicit).
+inline glm::polygon polygonOf(std::vector<glm::dvec2> points)
+{
+    return glm::polygon(points);
 }
 
 // Signed shoelace area in x and y (positive counter-clockwise).
