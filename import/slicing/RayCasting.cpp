@@ -35,26 +35,25 @@ long double side(const glm::vec3& a, const glm::vec3& b, const glm::vec3& p)
     return abx * apy - aby * apx;
 }
 
-bool onRaySpan(const LineSegment& ray, const glm::vec3& p)
-{
-    return within(p.x, ray.p0.x, ray.p1.x) && within(p.y, ray.p0.y, ray.p1.y);
-}
-
-// One edge's share of the crossing count. An edge with an end on the ray's
-// line counts only when its other end lies right of the ray, so a vertex
-// that two edges share is counted once when the boundary passes through
-// it and zero or two times when it only touches the ray.
+// One edge's share of the crossing count, decided by the sides on which
+// the points lie rather than by a crossing point computed from rounded
+// slopes: near a vertex that two edges share, such a point can land on
+// both edges or on neither and flip the parity. A point on the ray's line
+// counts as lying left of it (the half-open rule), so a vertex through
+// which the boundary passes is counted once, and one that only touches
+// the ray zero or two times; an edge along the ray's line never counts.
 bool crosses(const LineSegment& ray, const LineSegment& edge)
 {
     const long double s0 = side(ray.p0, ray.p1, edge.p0);
     const long double s1 = side(ray.p0, ray.p1, edge.p1);
     if (s0 == 0 && s1 == 0)
         return false;
-    if (s0 == 0)
-        return s1 < 0 && onRaySpan(ray, edge.p0);
-    if (s1 == 0)
-        return s0 < 0 && onRaySpan(ray, edge.p1);
-    return ray_intersect(ray, edge);
+    if ((s0 < 0) == (s1 < 0))
+        return false;
+    // The edge's line separates the ray's ends (or holds one of them).
+    const long double t0 = side(edge.p0, edge.p1, ray.p0);
+    const long double t1 = side(edge.p0, edge.p1, ray.p1);
+    return (t0 <= 0 && t1 >= 0) || (t0 >= 0 && t1 <= 0);
 }
 
 struct ContourSpan

@@ -22,15 +22,17 @@ struct bounding_box
 void ray_casting(std::vector<struct Contour>& contours);
 
 // Whether the point lies inside the contours other than `contourIndex`, by
-// the parity of the crossings of a ray from the lower left of the box. A
-// ray through a vertex counts it once, by which side of the ray the
-// vertex's other edge ends lie.
+// the parity of the crossings of a ray from the lower left of the box.
+// Crossings are decided by the sides the points lie on, not by a computed
+// crossing point; a ray through a vertex counts it once when the boundary
+// passes through it and zero or two times when it only touches the ray.
 bool contains(glm::vec3 point, const bounding_box& box, const std::vector<LineSegment>& segments,
               int contourIndex);
 
 // The ray from just left of the box at its lowest y to the point.
 LineSegment create_ray(glm::vec3 point, const bounding_box& box, int contourIndex);
-// Whether two segments meet (parallel and collinear pairs never do).
+// Whether two segments meet, by the crossing point of their lines
+// (parallel and collinear pairs never do).
 bool ray_intersect(LineSegment s1, LineSegment s2);
 bool is_inside(const LineSegment& segment, glm::vec3 p);
 void add_point(glm::vec3 from, glm::vec3 to, std::vector<LineSegment>& segments, bounding_box* box,

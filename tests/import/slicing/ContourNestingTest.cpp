@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -140,4 +141,29 @@ TEST(ContourNesting, DegenerateContours)
 
     std::vector<struct Contour> empty = {contour({})};
     EXPECT_THROW(ray_casting(empty), std::out_of_range);
+}
+
+TEST(ContourNesting, EveryRoundHoleOfAHoledPlateIsAHole)
+{
+    // Rays to the holes pass close by vertices of other holes, where a
+    // crossing computed from rounded slopes could land on both edges of a
+    // vertex or on neither.
+    const int count = 30, segments = 32;
+    std::vector<struct Contour> contours = {contour(square(0, 0, count * 4.0f, count * 4.0f))};
+    for (int row = 0; row < count; ++row)
+        for (int col = 0; col < count; ++col) {
+            std::vector<glm::vec3> hole;
+            for (int k = 0; k < segments; ++k) {
+                const double a = 2.0 * M_PI * k / segments;
+                hole.emplace_back(static_cast<float>(col * 4.0 + 2.0 + std::cos(a)),
+                                  static_cast<float>(row * 4.0 + 2.0 + std::sin(a)), 0.0f);
+            }
+            contours.push_back(contour(ring(hole)));
+        }
+    ray_casting(contours);
+    EXPECT_TRUE(contours[0].external);
+    int wrong = 0;
+    for (std::size_t i = 1; i < contours.size(); ++i)
+        wrong += contours[i].external || !contours[i].clockwise;
+    EXPECT_EQ(wrong, 0);
 }
