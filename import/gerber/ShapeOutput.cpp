@@ -5,6 +5,7 @@
 
 #include "ClipperHelper.h"
 #include "ShapeDataManager.h"
+#include "TiledUnion.h"
 
 #include <cmath>
 #include <cstdint>
@@ -222,8 +223,10 @@ std::vector<ShapeData> ShapeDataManager::outData(bool drill, bool outline, int f
     const int darkCount = static_cast<int>(dark.size());
     dark.insert(dark.end(), std::make_move_iterator(clear.begin()),
                 std::make_move_iterator(clear.end()));
+    // The same union as ClipperHelper::unionMeshes(dark, darkCount), tile by
+    // tile: a board of crossing tracks in one sweep takes minutes and gigabytes.
     const ShapeData plain;
-    for (const Utility::Ring& ring : clipper->unionMeshes(dark, darkCount))
+    for (const Utility::Ring& ring : Utility::contour::unionBodiesTiled(dark, darkCount))
         if (!ring.empty())
             result.push_back(shapeLike(plain, ring, 1.0));
     return result;
