@@ -350,6 +350,21 @@ private:
     Paths64& m_done;
 };
 
+// Clipper2Lib::Area's sum over the ring as it stands (0 below 3 points), so
+// that the orientation decided here is the one makePositive would decide.
+double ringArea(const Ring& ring)
+{
+    if (ring.size() < 3)
+        return 0.0;
+    double sum = 0.0;
+    const glm::dvec2* prev = &ring.back();
+    for (const glm::dvec2& pt : ring) {
+        sum += (prev->y + pt.y) * (prev->x - pt.x);
+        prev = &pt;
+    }
+    return sum * 0.5;
+}
+
 } // namespace
 
 Paths64 unionPaths64Tiled(const Paths64& paths, std::size_t verticesPerTile)
@@ -397,18 +412,24 @@ namespace contour {
 
 RingList unionBodiesTiled(const RingList& rings, int bodyCount, std::size_t verticesPerTile)
 {
-    constexpr int kPrecision = 4;
-    Clipper2Lib::PathsD oriented = toPathsD(rings);
-    for (std::size_t i = 0; i < oriented.size(); ++i) {
-        if (static_cast<long long>(i) < bodyCount)
-            makePositive(oriented[i]);
-        else
-            makeNegative(oriented[i]);
+    // Straight onto the grid ClipperD uses at precision 4, each ring turned
+    // as unionBodies turns it, without an intermediate copy in doubles.
+    const double scale = Clipper2Lib::ClipperDScale(4);
+    Paths64 grid;
+    grid.reserve(rings.size());
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        Path64 path;
+        path.reserve(rings[i].size());
+        for (const glm::dvec2& p : rings[i])
+            path.emplace_back(Clipper2Lib::RoundToInt64(p.x * scale),
+                              Clipper2Lib::RoundToInt64(p.y * scale));
+        const bool positive = ringArea(rings[i]) >= 0.0;
+        if (positive != (static_cast<long long>(i) < bodyCount))
+            std::reverse(path.begin(), path.end());
+        grid.push_back(std::move(path));
     }
-    const double scale = Clipper2Lib::ClipperDScale(kPrecision);
-    const Paths64 united =
-        unionPaths64Tiled(Clipper2Lib::ScalePaths64(oriented, scale), verticesPerTile);
-    oriented.clear();
+    const Paths64 united = unionPaths64Tiled(grid, verticesPerTile);
+    grid = Paths64();
     const Clipper2Lib::PathsD simplified =
         Clipper2Lib::SimplifyPaths(Clipper2Lib::ScalePathsD(united, scale), 0.01, true);
     RingList result;
