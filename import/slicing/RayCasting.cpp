@@ -1,6 +1,7 @@
 #include "RayCasting.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -74,6 +75,27 @@ bounding_box segmentBox(const LineSegment& s)
             std::min<double>(s.p0.y, s.p1.y), std::max<double>(s.p0.y, s.p1.y)};
 }
 
+// Whether the ray's line may pass through the box: false only when all four
+// corners lie clearly on one side of it, so that no edge inside the box
+// can reach the line (the margin keeps rounding out of that decision).
+bool lineMeetsBox(const LineSegment& ray, const bounding_box& b)
+{
+    const glm::vec3 corners[4] = {{float(b.xMin), float(b.yMin), 0.0f},
+                                  {float(b.xMax), float(b.yMin), 0.0f},
+                                  {float(b.xMax), float(b.yMax), 0.0f},
+                                  {float(b.xMin), float(b.yMax), 0.0f}};
+    const long double length = std::hypot(double(ray.p1.x) - ray.p0.x, double(ray.p1.y) - ray.p0.y);
+    const long double size = std::hypot(b.xMax - b.xMin, b.yMax - b.yMin);
+    const long double margin = 1e-9L * length * (length + size);
+    int above = 0, below = 0;
+    for (const glm::vec3& c : corners) {
+        const long double s = side(ray.p0, ray.p1, c);
+        above += s > margin;
+        below += s < -margin;
+    }
+    return above != 4 && below != 4;
+}
+
 // The parity test of `contains`, skipping contours whose box the ray cannot
 // reach (no edge of theirs could meet it).
 bool containsSpans(glm::vec3 point, const bounding_box& box,
@@ -86,7 +108,8 @@ bool containsSpans(glm::vec3 point, const bounding_box& box,
     const bounding_box rayBox = segmentBox(ray);
     int count = 0;
     for (std::size_t c = 0; c < spans.size(); ++c) {
-        if (static_cast<int>(c) == contourIndex || !boxesMeet(rayBox, spans[c].box))
+        if (static_cast<int>(c) == contourIndex || !boxesMeet(rayBox, spans[c].box) ||
+            !lineMeetsBox(ray, spans[c].box))
             continue;
         for (std::size_t i = spans[c].begin; i < spans[c].end; ++i)
             if (crosses(ray, segments[i]))
