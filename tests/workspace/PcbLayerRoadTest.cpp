@@ -1,13 +1,17 @@
 // End to end on a headless workspace: a copper layer and a drill file
-// written by the test are opened as board layers (read as Gerber whatever
-// they are called, as the board import asks) and give their groups in the
-// active coordinate system: the united copper and its pads with the areas
-// drawn, the holes by size. A truncated drill file changes nothing and
-// leaves the reader's error.
+// written by the test are imported through the facade's board import (read
+// as Gerber whatever they are called) and give their groups in the active
+// coordinate system: the united copper and its pads with the areas drawn,
+// the holes by size, under the ids and names the import hands back. A
+// truncated drill file changes nothing and leaves the reader's error.
+#include "FacadeReset.h"
 #include "HeadlessWorkspace.h"
 
 #include "AxisNodeMesh.h"
+#include "Coordinates.h"
 #include "Geometry.h"
+#include "Interaction.h"
+#include "ProjectManager.h"
 
 #include <QTemporaryDir>
 
@@ -21,7 +25,14 @@ namespace {
 class PcbLayerRoad : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        resetFacadeState();
+        ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+        project.lstCoordinate.insert(project.emCurMachiningAngle, new Coordinates());
+    }
+    void TearDown() override { resetFacadeState(); }
 
     std::wstring writeFile(const char* name, const std::string& text)
     {
@@ -34,13 +45,27 @@ protected:
     {
         return workspace.mainScene->getCoordinateById(workspace.coordinateId)->children;
     }
-    std::vector<Mesh*> openLayer(const char* name, const std::string& text)
+    // The board import of one file: its groups in id order, each checked to
+    // carry one consecutive id from `firstId` and the name handed back.
+    std::vector<Mesh*> importLayer(const char* name, const std::string& text, int firstId)
     {
-        WorkspaceServices& services = WorkspaceServices::get();
+        QList<QString> names;
+        const Interaction::ImportResult result = Interaction::getInstance()->importPCBModel(
+            QString::fromStdWString(writeFile(name, text)), firstId, names);
         std::vector<Mesh*> groups;
-        for (const std::string& uuid :
-             services.open(writeFile(name, text), LoadFormat::Gerber, false))
-            groups.push_back(workspace.mainScene->getMeshById(uuid));
+        EXPECT_EQ(names.size(), int(result.size()));
+        for (const auto& [id, uuids] : result) {
+            EXPECT_EQ(id, firstId + int(groups.size()));
+            EXPECT_EQ(uuids.size(), 1u);
+            if (uuids.empty())
+                continue;
+            Mesh* group = workspace.mainScene->getMeshById(uuids.front());
+            EXPECT_NE(group, nullptr);
+            if (!group)
+                continue;
+            EXPECT_EQ(names.value(int(groups.size())).toStdString(), group->name);
+            groups.push_back(group);
+        }
         return groups;
     }
 
@@ -66,7 +91,7 @@ const char* const kDrill = "M48\nMETRIC,TZ\nT1C0.800\nT2C1.000\n%\nT1\nX000000Y0
 
 TEST_F(PcbLayerRoad, CopperAndDrillLayersBecomeTheirGroups)
 {
-    const std::vector<Mesh*> copper = openLayer("top.art", kCopper);
+    const std::vector<Mesh*> copper = importLayer("top.art", kCopper, 7);
     ASSERT_EQ(copper.size(), 2u) << WorkspaceServices::get().openError();
     EXPECT_EQ(copper[0]->name, "basic");
     EXPECT_EQ(copper[1]->name, "pad");
@@ -83,7 +108,7 @@ TEST_F(PcbLayerRoad, CopperAndDrillLayersBecomeTheirGroups)
     for (Mesh* pad : copper[1]->children)
         EXPECT_NEAR(enclosedArea(*pad), 4.0, 1e-3);
 
-    const std::vector<Mesh*> holes = openLayer("holes.drl", kDrill);
+    const std::vector<Mesh*> holes = importLayer("holes.drl", kDrill, 9);
     ASSERT_EQ(holes.size(), 2u) << WorkspaceServices::get().openError();
     EXPECT_EQ(holes[0]->name, "0.800 mm");
     EXPECT_EQ(holes[1]->name, "1.000 mm");
@@ -100,7 +125,7 @@ TEST_F(PcbLayerRoad, TruncatedDrillFileChangesNothing)
     const std::string drill = kDrill;
     const std::string cut = drill.substr(0, drill.find("T2C") + 2);
     const std::size_t before = system().size();
-    EXPECT_TRUE(openLayer("holes.drl", cut).empty());
+    EXPECT_TRUE(importLayer("holes.drl", cut, 1).empty());
     EXPECT_EQ(WorkspaceServices::get().openError(), "invalid drill");
     EXPECT_EQ(system().size(), before);
     EXPECT_TRUE(workspace.files.loadedMeshes.empty());
