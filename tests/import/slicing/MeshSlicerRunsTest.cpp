@@ -318,6 +318,23 @@ TEST_F(MeshSlicerRuns, NothingToSliceChangesNothing)
     testing::internal::GetCapturedStdout();
 }
 
+TEST_F(MeshSlicerRuns, AZeroDirectionCutsNothing)
+{
+    // Without a length the direction gives no slicing frame: every point
+    // is not a number, and such triangles are left out.
+    MeshSlicer slicer;
+    slicer.setMesh(own(boxMesh({0, 0, 0}, {2, 2, 2})));
+    slicer.setMeshes({slicer.mesh});
+    testing::internal::CaptureStdout();
+    slicer.process(glm::vec3(0.0f), 0.5f, true);
+    for (const auto& plane : slicer.getSliceContours())
+        EXPECT_TRUE(plane.empty());
+    EXPECT_TRUE(slicer.getCenterLine(glm::vec3(0.0f)).empty());
+    for (const auto& layer : slicer.processMeshes(std::vector<float>{0.5f, 1.0f}, glm::vec3(0.0f)))
+        EXPECT_TRUE(layer.second.empty());
+    testing::internal::GetCapturedStdout();
+}
+
 TEST(MeshSlicerRunsWithoutView, SameContoursAndNoPreview)
 {
     Scene scene;
