@@ -13,6 +13,9 @@
 // given back; the caller shows their text.
 
 #include "Aabb.h"
+#include "Same2DGroupCache.h"
+#include "SameShape2D.h"
+#include "StepFaceSelectionMap.h"
 #include "Support.h"
 
 #include <QList>
@@ -26,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Application;
@@ -450,6 +454,80 @@ public:
     // from its own origin code to the current one (asked on the hub's
     // origin signal; 0 when nothing answers) over the project's stock.
     glm::mat4 GetMat4CoordinateTransfer(Mesh* coordinate, AxisNodeMesh* axis);
+
+    // --- STEP display switches (InteractionStepShow.cpp) ---
+    // No effect (kept for the dialogs and helpers that call them).
+    void setStepShow_ID(std::string id, bool show);
+    void ResetStepShow(std::string id);
+
+    // --- Same-shape search in 2D (InteractionSameShape.cpp) ---
+    // The visible drawings of every coordinate system measured in the active
+    // one (SameShape2D.h). Empty without a scene or an active system.
+    std::vector<SameSizeGroup2D> FindSameBox2DFromScene();
+    std::vector<SameSizeGroup2D> FindSameRect2DFromScene();
+    std::vector<SameCircleGroup2D> FindSameCircle2DFromScene();
+    // The group that equals `mesh` by its own kind: circle, else rectangle,
+    // else box; kind -1 when none holds it.
+    SameGeometry2DMatch FindSameGeometry2DFromScene(Mesh* mesh);
+    // 0 circle, 1 rectangle, 2 anything else.
+    int ClassifyMeshType(Mesh* mesh);
+    CircleTest IsCircle(Mesh* mesh);
+    RectangleTest IsRectangle(Mesh* mesh);
+    // The mesh's world box corners under `matrix`: the signed difference of
+    // the upper and lower corner (x, y); invalid below 0.001.
+    BoxSize2D GetBoundingBoxSize(glm::mat4 matrix, Mesh* mesh);
+    // The feature detectors, each made and dropped around one query.
+    float detectRoundCorner_2D(const std::vector<Mesh*>& meshes, bool option);
+    float detectNarrowDist_2D(const std::vector<Mesh*>& meshes, bool option);
+    float detectRoundCorner_3D(const std::vector<Mesh*>& meshes);
+    float detectVerticalRounderCorner(const std::vector<Mesh*>& meshes, float value, bool option);
+    // Clearing-tool diameters among the standard ones that suit the mesh;
+    // empty without a scene.
+    std::vector<float> detectSuitableKniefDiameters(Mesh* mesh, const std::vector<float>& diameters,
+                                                    bool option);
+
+    // --- Same-2D group cache (InteractionSameGroupCache.cpp) ---
+    // Built when a choosing session starts, cleared when it ends. Groups
+    // keep their members by uuid and resolve them in the scene at every
+    // lookup, so a member removed (or freed) meanwhile is never handed out.
+    void buildSame2DGroupCache(Choose2DSameGroupMode mode);
+    void clearSame2DGroupCache();
+    // The group of `mesh` as it stands in the scene; `mesh` alone when it
+    // is in no group, nothing for null.
+    std::vector<Mesh*> getSameGroupMeshes(Mesh* mesh) const;
+    // The selection after a pick of the first mesh's group: with `toggle`,
+    // the group is added when none of it is in `current`, else each of its
+    // members is taken out once; without, the group itself.
+    std::vector<Mesh*> applySame2DGroupPick(const std::vector<Mesh*>& picked,
+                                            const std::vector<Mesh*>& current, bool toggle) const;
+
+    // --- Feature measures from the selection (InteractionFeatureMeasure.cpp) ---
+    // Depths are positive below the active system's origin plane; -99999 no
+    // depth, 123456789 depths that differ. Diameters come from the circle
+    // groups of the cache (built in SameCircle mode).
+    static constexpr double kNoDepth = -99999.0;
+    static constexpr double kDifferentDepths = 123456789.0;
+    double calcMinDiameterFromSelected(const std::vector<std::string>& ids) const;
+    QList<double> calcSelectedDiametersFromSelected(const std::vector<std::string>& ids) const;
+    bool hasNonCircularSelected(const std::vector<std::string>& ids) const;
+    // Per face number above 0 (first appearance, repeats once) the points of
+    // its triangles under `M` and their box. Face numbers that are not
+    // finite and indices beyond the vertices are skipped.
+    static void getStepFaceGeomsAndBoxes(Mesh* mesh, const std::vector<int>& faceIds,
+                                         const glm::mat4& M,
+                                         std::vector<std::vector<glm::vec3>>& geoms,
+                                         std::vector<glm::AABB>& boxes);
+    static double calcDepthFromMeshBounds(const std::vector<std::string>& ids);
+    static double calcDepthFromFaceBoxes(const std::vector<glm::AABB>& boxes);
+    static double calcDepthFromSelectedFaces(const StepFaceSelectionMap& faces);
+    // From the project stock's top down to the lowest point of the meshes.
+    double getRequiredCutDepth(const std::vector<std::string>& ids);
+
+    // The same-2D group cache: member uuids per group, the group index by
+    // uuid, and (SameCircle builds only) the circle groups with diameters.
+    std::vector<std::vector<std::string>> same2DGroups;
+    std::unordered_map<std::string, int> same2DGroupIndex;
+    std::vector<Same2DCircleGroup> same2DCircleGroups;
 
     // The meshes the last preview-area display put into the scene, and the
     // preview meshes of the current image trace; the scene owns them.

@@ -1,0 +1,237 @@
+// Diameters and depths measured from what the user chose: circle diameters
+// from the same-2D group cache, depths of meshes and STEP faces below the
+// active work origin, and the cut depth the stock requires.
+#include "Interaction.h"
+
+#include "AxisNodeMesh.h"
+#include "FramePoint.h"
+#include "Geometry.h"
+#include "Mesh.h"
+#include "ProjectManager.h"
+#include "Scene.h"
+
+#include <glm/vec4.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <optional>
+#include <unordered_set>
+
+namespace {
+
+constexpr double kSameDiameterListed = 0.001;
+
+AxisNodeMesh* activeNodeOf(Scene* scene)
+{
+    return scene ? scene->getCoordinateById(scene->currentCoordinateId) : nullptr;
+}
+
+// The circle groups' members that the scene still holds and that are
+// among `ids`, per group.
+std::vector<int> matchesPerGroup(const std::vector<Same2DCircleGroup>& groups,
+                                 const std::vector<std::string>& ids, Scene* scene)
+{
+    const std::unordered_set<std::string> wanted(ids.begin(), ids.end());
+    const auto present = same2dcache::presentMeshes(scene);
+    std::vector<int> matches;
+    for (const Same2DCircleGroup& group : groups) {
+        int count = 0;
+        for (const std::string& id : group.memberIds)
+            if (wanted.count(id) && present.count(id))
+                ++count;
+        matches.push_back(count);
+    }
+    return matches;
+}
+
+// One depth, or the mark of differing ones (compared exactly).
+double commonDepth(const std::vector<double>& depths)
+{
+    if (depths.empty())
+        return Interaction::kNoDepth;
+    for (double d : depths)
+        if (d != depths.front())
+            return Interaction::kDifferentDepths;
+    return depths.front();
+}
+
+// A face number as the geometry stores it, truncated; none when it is not
+// a finite number an int can hold (scene files come from outside).
+std::optional<int> faceNumber(float value)
+{
+    if (!std::isfinite(value) ||
+        std::fabs(double(value)) >= double(std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+double Interaction::calcMinDiameterFromSelected(const std::vector<std::string>& ids) const
+{
+    if (ids.empty())
+        return 0.0;
+    const std::vector<int> matches = matchesPerGroup(same2DCircleGroups, ids, getScene());
+    for (std::size_t i = 0; i < matches.size(); ++i)
+        if (matches[i] > 0)
+            return same2DCircleGroups[i].diameter;
+    return 0.0;
+}
+
+QList<double>
+Interaction::calcSelectedDiametersFromSelected(const std::vector<std::string>& ids) const
+{
+    QList<double> diameters;
+    if (ids.empty())
+        return diameters;
+    const std::vector<int> matches = matchesPerGroup(same2DCircleGroups, ids, getScene());
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        if (matches[i] == 0)
+            continue;
+        const double diameter = same2DCircleGroups[i].diameter;
+        const bool listed = std::any_of(diameters.begin(), diameters.end(), [diameter](double d) {
+            return std::fabs(d - diameter) <= kSameDiameterListed;
+        });
+        if (!listed)
+            diameters.append(diameter);
+    }
+    std::sort(diameters.begin(), diameters.end());
+    return diameters;
+}
+
+bool Interaction::hasNonCircularSelected(const std::vector<std::string>& ids) const
+{
+    if (ids.empty())
+        return false;
+    const std::unordered_set<std::string> distinct(ids.begin(), ids.end());
+    int circles = 0;
+    for (int count : matchesPerGroup(same2DCircleGroups, ids, getScene()))
+        circles += count;
+    return static_cast<std::size_t>(circles) < distinct.size();
+}
+
+void Interaction::getStepFaceGeomsAndBoxes(Mesh* mesh, const std::vector<int>& faceIds,
+                                           const glm::mat4& M,
+                                           std::vector<std::vector<glm::vec3>>& geoms,
+                                           std::vector<glm::AABB>& boxes)
+{
+    geoms.clear();
+    boxes.clear();
+    if (!mesh || !mesh->geometry || faceIds.empty())
+        return;
+    const Geometry& geometry = *mesh->geometry;
+    const std::vector<glm::vec3>& positions = geometry.position.data;
+    const std::vector<float>& faces = geometry.face_id.data;
+    const std::vector<uint32_t>& indices = geometry.indices.data;
+    if (positions.empty() || faces.empty() || indices.empty())
+        return;
+    std::map<int, std::size_t> faceSlots;
+    for (int id : faceIds) {
+        if (id <= 0 || faceSlots.count(id))
+            continue;
+        faceSlots.emplace(id, geoms.size());
+        geoms.emplace_back();
+        boxes.emplace_back();
+    }
+    if (faceSlots.empty())
+        return;
+    for (uint32_t v : indices) {
+        if (v >= positions.size() || v >= faces.size())
+            continue;
+        const std::optional<int> face = faceNumber(faces[v]);
+        if (!face)
+            continue;
+        const auto slot = faceSlots.find(*face);
+        if (slot == faceSlots.end())
+            continue;
+        const glm::vec3 p = transformPoint(M, positions[v]);
+        geoms[slot->second].push_back(p);
+        boxes[slot->second].extend(p);
+    }
+}
+
+double Interaction::calcDepthFromFaceBoxes(const std::vector<glm::AABB>& boxes)
+{
+    // A face without triangles has no bottom to measure.
+    std::vector<double> depths;
+    for (const glm::AABB& box : boxes)
+        if (!box.isEmpty())
+            depths.push_back(-double(box.min.z));
+    return commonDepth(depths);
+}
+
+double Interaction::calcDepthFromMeshBounds(const std::vector<std::string>& ids)
+{
+    Scene* scene = Interaction::getInstance()->getScene();
+    AxisNodeMesh* node = activeNodeOf(scene);
+    if (ids.empty() || !node)
+        return kNoDepth;
+    const glm::mat4 inverse = glm::inverse(node->worldMatrix);
+    std::vector<double> depths;
+    for (const std::string& id : ids) {
+        Mesh* mesh = scene->getMeshById(id);
+        if (!mesh)
+            continue;
+        const glm::AABB world = mesh->getWorldBounds();
+        if (world.isEmpty())
+            continue;
+        depths.push_back(-double(transformPoint(inverse, world.min).z));
+    }
+    return commonDepth(depths);
+}
+
+double Interaction::calcDepthFromSelectedFaces(const StepFaceSelectionMap& faces)
+{
+    Scene* scene = Interaction::getInstance()->getScene();
+    AxisNodeMesh* node = activeNodeOf(scene);
+    if (faces.empty() || !node)
+        return kNoDepth;
+    const glm::mat4 inverse = glm::inverse(node->worldMatrix);
+    std::vector<glm::AABB> all;
+    for (const auto& [uuid, numbers] : faces) {
+        Mesh* mesh = scene->getMeshById(uuid);
+        if (!mesh)
+            continue;
+        std::vector<int> kept;
+        std::copy_if(numbers.begin(), numbers.end(), std::back_inserter(kept),
+                     [](int n) { return n > 0; });
+        if (kept.empty())
+            continue;
+        std::vector<std::vector<glm::vec3>> geoms;
+        std::vector<glm::AABB> boxes;
+        getStepFaceGeomsAndBoxes(mesh, kept, inverse * mesh->worldMatrix, geoms, boxes);
+        all.insert(all.end(), boxes.begin(), boxes.end());
+    }
+    return calcDepthFromFaceBoxes(all);
+}
+
+double Interaction::getRequiredCutDepth(const std::vector<std::string>& ids)
+{
+    Scene* scene = getScene();
+    AxisNodeMesh* node = activeNodeOf(scene);
+    if (ids.empty() || !node)
+        return kNoDepth;
+    const glm::mat4 inverse = glm::inverse(node->worldMatrix);
+    glm::AABB chosen;
+    for (const std::string& id : ids) {
+        Mesh* mesh = scene->getMeshById(id);
+        if (!mesh)
+            continue;
+        const glm::AABB world = mesh->getWorldBounds();
+        if (world.isEmpty())
+            continue;
+        chosen.extend(transformPoint(inverse, world.min));
+        chosen.extend(transformPoint(inverse, world.max));
+    }
+    if (chosen.isEmpty())
+        return kNoDepth;
+    const StockInfo stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
+    const glm::AABB stockBox = buildStockAABBInCoordFromSize(scene, stock.length, stock.width,
+                                                             stock.height, stock.diameter);
+    if (stockBox.isEmpty())
+        return kNoDepth;
+    return double(stockBox.max.z) - double(chosen.min.z);
+}
