@@ -182,6 +182,45 @@ public:
     void undo();
     void redo();
 
+    // --- Deletion (InteractionDeletion.cpp) ---
+    // Removed meshes leave every mesh group and the scene but stay allocated
+    // (the history or the clipboard may still hold them). Nothing without a
+    // scene. None of these but deleteSelection enters the undo history.
+    // Clears a non-empty selection, then takes the layer's meshes out; the
+    // layer object stays the caller's.
+    void deleteModelGraphics(Graphics* layer);
+    // The operation's toolpath meshes, all keys of its map.
+    void deleteToolPathes(Paths* path);
+    // The meshes of the uuids; unknown ones skipped.
+    void deleteToolPathMeshes(std::vector<std::string> uuids);
+    // The operation's contour and tab meshes, then its toolpath meshes.
+    void deletePathMeshesFromPaths(Paths* path);
+    // On the scheme page, when no coordinate system holds an operation:
+    // every toolpath mesh of the scene.
+    void sanitizeSchemeOrphanToolpathMeshes();
+    // Deletes the selection as one undo step, a model's layer node with it,
+    // and records the 3D-model layers it touches for undo; the gizmo is
+    // switched off and the selection cleared. Always true.
+    bool deleteSelection();
+
+    // --- Clipboard (InteractionClipboard.cpp) ---
+    // Each an undo step; nothing without a selection (a clipboard for the
+    // paste, which shifts its copies 5 mm along X).
+    void copySelection();
+    void cutSelection();
+    void pasteSelection();
+
+    // --- Clones and groups (InteractionClones.cpp) ---
+    // Clones the layer's meshes under the active coordinate system into
+    // `to`, which then lists the clones, painted in its colour.
+    void cloneModelMeshes(Graphics* from, Graphics* to);
+    // Clones each mesh with its subtree, hidden, beside its source (under
+    // the clone of its parent when that was cloned first); old uuid -> new
+    // uuid for every cloned node.
+    std::map<std::string, std::string> cloneMeshesByUuids(const std::vector<std::string>& uuids);
+    // A new scene mesh group of the meshes found; -1 when none is found.
+    int makeMeshGroup(const std::vector<std::string>& uuids);
+
     // --- Selection queries and picking switches (InteractionSelectQueries.cpp) ---
     // The selection forms read the scene's selection; the id-list forms test
     // the meshes the uuids resolve to (unknown ones skipped) and are false

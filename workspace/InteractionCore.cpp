@@ -2,6 +2,7 @@
 // hub's model-layer signals it answers for the undo commands.
 #include "Interaction.h"
 
+#include "ModelLayerLookup.h"
 #include "ModelLayers.h"
 
 #include "ProjectManager.h"
@@ -61,11 +62,13 @@ Interaction::Interaction(MainWidget* widget) : parentWidget(widget)
            std::vector<std::string> meshIds) {
             restoreModelLayers(currentProject(), layers, colours, restore, meshIds);
         }));
+    setModelLayerLookup([](int id) { return modelLayerUuids(currentProject(), id); });
     installProjectFileHooks();
 }
 
 Interaction::~Interaction()
 {
+    setModelLayerLookup(nullptr);
     removeProjectFileHooks();
 }
 

@@ -50,6 +50,26 @@ bool adoptLayerNode(Scene& scene, Mesh* node, Graphics& layer)
     return true;
 }
 
+Graphics* findModelLayer(const QList<Graphics*>& list, int id)
+{
+    for (Graphics* layer : list)
+        if (layer && layer->getId() == id)
+            return layer;
+    return nullptr;
+}
+
+// `first`, then the uuids of `then` it lacks, each once.
+std::vector<std::string> mergedUuids(const std::vector<std::string>& first,
+                                     const std::vector<std::string>& then)
+{
+    std::vector<std::string> merged;
+    for (const std::vector<std::string>* part : {&first, &then})
+        for (const std::string& uuid : *part)
+            if (std::find(merged.begin(), merged.end(), uuid) == merged.end())
+                merged.push_back(uuid);
+    return merged;
+}
+
 QString createdLayerName(const ProjectInfo& project, const Mesh& mesh)
 {
     QSet<QString> taken;
@@ -142,6 +162,13 @@ void restoreModelLayers(ProjectInfo& project, const std::map<int, std::string>& 
     if (restore) {
         std::size_t i = 0;
         for (const auto& [id, name] : layers) {
+            // A layer still listed takes the uuids in, ahead of its own, so
+            // that no two layers share an id.
+            if (Graphics* listed = findModelLayer(list, id)) {
+                listed->setMeshesUuidList(mergedUuids(meshIds, listed->getMeshesUuidList()));
+                ++i;
+                continue;
+            }
             Graphics* layer = newModelLayer(QString::fromStdString(name), id);
             layer->setMeshesUuidList(meshIds);
             // The commands pass one colour per layer; a layer without one
@@ -177,4 +204,11 @@ void restoreModelLayers(ProjectInfo& project, const std::map<int, std::string>& 
         }
     }
     Sigs::get()->sigProjectObjectsChanged();
+}
+
+std::optional<std::vector<std::string>> modelLayerUuids(const ProjectInfo& project, int id)
+{
+    if (const Graphics* layer = findModelLayer(project.lst3DModels, id))
+        return layer->getMeshesUuidList();
+    return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,13 @@ void addCopiedModelLayer(Scene* scene, ProjectInfo& project, Mesh* mesh, int& la
                          bool mirrored);
 
 // Puts layers back (`restore`) with the whole `meshIds` each, or takes
-// `meshIds` out of the named layers and drops those left empty. Nothing for
-// an empty `layers`; otherwise tells the hub the layer list changed.
+// `meshIds` out of the named layers and drops those left empty. A layer put
+// back under an id still listed is merged into that layer: `meshIds` first,
+// then its own, each once. Nothing for an empty `layers`; otherwise tells
+// the hub the layer list changed.
 void restoreModelLayers(ProjectInfo& project, const std::map<int, std::string>& layers,
                         const std::vector<glm::vec3>& colours, bool restore,
                         const std::vector<std::string>& meshIds);
+
+// The uuid list of the listed 3D-model layer with this id, or nothing.
+std::optional<std::vector<std::string>> modelLayerUuids(const ProjectInfo& project, int id);
