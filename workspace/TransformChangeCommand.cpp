@@ -1,0 +1,9 @@
+#include "TransformChangeCommand.h"
+
+#include "GizmoController.h"
+
+TransformChangeCommand::TransformChangeCommand(Gizmo::GizmoController* gizmo,
+                                               ImGuizmo::OPERATION newOperation)
+    : operation(newOperation), previousOperation(gizmo ? gizmo->operation : 0), controller(gizmo)
+{
+}

@@ -1,0 +1,9 @@
+#include "ViewBottomCommand.h"
+
+#include "Camera.h"
+
+void ViewBottomCommand::redo()
+{
+    if (camera)
+        camera->toBackView(true);
+}

@@ -1,0 +1,9 @@
+#include "ViewFrontCommand.h"
+
+#include "Camera.h"
+
+void ViewFrontCommand::redo()
+{
+    if (camera)
+        camera->toFrontView(true);
+}

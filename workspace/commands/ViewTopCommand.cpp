@@ -1,0 +1,9 @@
+#include "ViewTopCommand.h"
+
+#include "Camera.h"
+
+void ViewTopCommand::redo()
+{
+    if (camera)
+        camera->toBackView(true);
+}
