@@ -11,6 +11,10 @@ void SetGizmoViewportSize(int, int)
 
 namespace ImGuizmo {
 
+void BeginFrame()
+{
+}
+
 void SetOrthographic(bool)
 {
 }

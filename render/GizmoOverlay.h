@@ -12,6 +12,9 @@ bool IsGizmoActivate();
 void SetGizmoViewportSize(int width, int height);
 
 namespace ImGuizmo {
+// Starts the gizmos' frame; the view calls it once per frame after the
+// overlay frame has begun. Nothing is drawn by the gizmos yet.
+void BeginFrame();
 void SetOrthographic(bool orthographic);
 // Whether the mouse is over a gizmo part.
 bool IsOver();
