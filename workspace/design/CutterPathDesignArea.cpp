@@ -1,32 +1,230 @@
+// The page's construction, teardown, resizing and showing, and the members
+// the main window drives.
 #include "CutterPathDesignArea.h"
 
+#include "AddKnifeTypeDlg.h"
+#include "Application.h"
+#include "CutterPathDesignAreaForm.h"
+#include "Interaction.h"
+#include "KnifePathControl.h"
+#include "MainWidget.h"
+#include "MenuListWidget.h"
+#include "ObjectDialogs.h"
+#include "PCBWorkflowController.h"
+#include "PreviewWidget.h"
+#include "ProjectBasicInfoWidget.h"
+#include "ProjectManager.h"
+#include "RenderRatePolicy.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
 CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* parent)
-    : QWidget(parent), pixelRatio(devicePixelRatio)
+    : QWidget(parent), pixelRatio(devicePixelRatio), ui(new CutterPathDesignAreaForm),
+      m_pPreviewPrepareTimer(new QTimer), m_pPreviewPlayTimer(new QTimer)
 {
+    ui->setupUi(this);
+    setAttribute(Qt::WA_StyledBackground);
+
+    m_pMainWidget = new MainWidget(this, devicePixelRatio);
+    m_pMainWidget->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_pMainWidget->resize(ui->widgetOpenGL->size());
+    ui->verticalLayout_5->addWidget(m_pMainWidget);
+    connect(m_pMainWidget, &QWidget::customContextMenuRequested, this,
+            &CutterPathDesignArea::sltGLWidgetCustomContextMenuRequested);
+
+    m_pInteraction = Interaction::getInstance(m_pMainWidget);
+    __initUiDlg();
+    __initPCBWorkflow();
+    __initBindSigsSignals();
+
+    m_pMenuListWidget->setEnabled(false);
+    m_pMainWidget->lower();
+    ui->progressBar->hide();
+    ui->widgetRight->hide();
+
+    addActions({ui->actionDelete, ui->actionCopy, ui->actionPaste, ui->actionCut, ui->actionUndo,
+                ui->actionRedo, ui->actionMove, ui->actionZoom, ui->actionTurn, ui->actionSelect,
+                ui->actionCancelLeftMode});
 }
 
-void CutterPathDesignArea::setOpenGLRenderingPaused(bool)
+void CutterPathDesignArea::__initUiDlg()
 {
-    // No 3D view on the page yet: nothing to pause.
+    connect(ui->widgetPreview, &PreviewWidget::sigExitPreview, this,
+            &CutterPathDesignArea::sltExitPreview);
+
+    // Created without a parent, then owned by the view: it goes with it.
+    m_pProgressDialog = new QProgressDialog();
+    m_pProgressDialog->setParent(m_pMainWidget, Qt::Window);
+    m_pProgressDialog->setModal(true);
+    m_pProgressDialog->setCancelButton(nullptr);
+    m_pProgressDialog->setCancelButtonText(QString());
+    m_pProgressDialog->setWindowTitle(tr("Calculating..."));
+    m_pProgressDialog->setMinimumWidth(420);
+    m_pProgressDialog->setAutoClose(false);
+    m_pProgressDialog->close();
+
+    m_pMenuListWidget = new MenuListWidget(this);
+    m_pMenuListWidget->raise();
+    m_pMenuListWidget->move(12, 12);
+    m_pMenuListWidget->show();
+
+    m_pCreateDlg = new CreateDlg(this);
+    m_pCreateDlg->hide();
+    m_pMoveDlg = new MoveDlg(this);
+    m_pMoveDlg->hide();
+    m_pRotateDlg = new RotateDlg(this);
+    m_pRotateDlg->hide();
+    m_pSacleDlg = new ScaleDlg(this);
+    m_pSacleDlg->hide();
+    m_pArrayDlg = new ArrayDlg(this);
+    m_pArrayDlg->hide();
+    m_pMirrorDlg = new MirrorDlg(this);
+    m_pMirrorDlg->hide();
+    m_pTraceDlg = new TraceDlg(this);
+    m_pTraceDlg->hide();
+    m_pObjectDlg = new ObjectDlg(this);
+    m_pObjectDlg->hide();
+
+    m_pAddKnifeTypeDlg = new AddKnifeTypeDlg(this);
+    m_pAddKnifeTypeDlg->hide();
+    connect(ui->PathListWidget, &KnifePathControl::sigEnableMenuList, this,
+            &CutterPathDesignArea::sltEnableMenuList);
+
+    connect(ui->pageStockWgt, &ProjectBasicInfoWidget::sigcloseBtnCheckable, m_pMenuListWidget,
+            &MenuListWidget::sltCloseMenuCheckable);
+    for (FloatingObjectDialog* dialog : std::initializer_list<FloatingObjectDialog*>{
+             m_pArrayDlg, m_pMirrorDlg, m_pTraceDlg, m_pObjectDlg})
+        connect(dialog, &FloatingObjectDialog::sigcloseBtnCheckable, m_pMenuListWidget,
+                &MenuListWidget::sltCloseMenuCheckable);
+}
+
+void CutterPathDesignArea::__initPCBWorkflow()
+{
+    m_pPCBWorkflowController =
+        new PCBWorkflowController(m_pInteraction, ui->stackedWidgetScheme, this, nullptr);
+}
+
+void CutterPathDesignArea::__destroyPCBWorkflow()
+{
+    if (!m_pPCBWorkflowController)
+        return;
+    // The controller's scene meshes carry GPU objects of the view's context.
+    if (m_pMainWidget)
+        m_pMainWidget->makeCurrent();
+    delete m_pPCBWorkflowController;
+    m_pPCBWorkflowController = nullptr;
+    if (m_pMainWidget)
+        m_pMainWidget->doneCurrent();
+}
+
+void CutterPathDesignArea::__initBindSigsSignals()
+{
+    connect(m_pMainWidget, &MainWidget::updateuistatus, this,
+            &CutterPathDesignArea::sltUpdateUiStatus);
+}
+
+void CutterPathDesignArea::sltUpdateUiStatus()
+{
+    const Application* app = m_pMainWidget ? m_pMainWidget->application() : nullptr;
+    if (!app)
+        return;
+    const glm::vec3& p = app->mouseCoordinatePoint;
+    ui->lblMousePos->setText(RenderRate::cursorStatusText(p.x, p.y, p.z).trimmed());
+}
+
+void CutterPathDesignArea::__stopPreviewSimulation()
+{
+    if (m_pPreviewPrepareTimer && m_pPreviewPrepareTimer->isActive())
+        m_pPreviewPrepareTimer->stop();
+    if (m_pPreviewPlayTimer && m_pPreviewPlayTimer->isActive())
+        m_pPreviewPlayTimer->stop();
+}
+
+CutterPathDesignArea::~CutterPathDesignArea()
+{
+    __stopPreviewSimulation();
+    m_bPreviewActive = false;
+    qApp->removeEventFilter(this);
+    delete ui;
+    ui = nullptr;
+    // Closed now, deleted from the event loop (a dialog may be in one of
+    // its own handlers).
+    const auto dispose = [](auto*& dialog) {
+        if (!dialog)
+            return;
+        dialog->close();
+        dialog->deleteLater();
+        dialog = nullptr;
+    };
+    dispose(m_pMoveDlg);
+    dispose(m_pRotateDlg);
+    dispose(m_pSacleDlg);
+    dispose(m_pArrayDlg);
+    dispose(m_pMirrorDlg);
+    dispose(m_pCreateDlg);
+    dispose(m_pTraceDlg);
+    dispose(m_pObjectDlg);
+    __destroyPCBWorkflow();
+    delete m_pPreviewPrepareTimer;
+    delete m_pPreviewPlayTimer;
+}
+
+void CutterPathDesignArea::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!ui)
+        return;
+    if (m_pMainWidget)
+        m_pMainWidget->resize(ui->widgetOpenGL->geometry().size());
+    if (m_pMenuListWidget)
+        m_pMenuListWidget->checkScrollButtonsVisibility(height() - m_pMenuListWidget->y() - 20);
+}
+
+void CutterPathDesignArea::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    if (project.emSchemeType == SchemeType::None && !m_bLoadProjecting) {
+        ui->widgetRight->hide();
+        emit sigNewProject();
+    }
+}
+
+void CutterPathDesignArea::setOpenGLRenderingPaused(bool paused)
+{
+    if (m_pMainWidget)
+        m_pMainWidget->setOpenGLRenderingPaused(paused);
 }
 
 void CutterPathDesignArea::setDevicePixelRatio(const float& ratio)
 {
     pixelRatio = ratio;
+    if (m_pMainWidget)
+        m_pMainWidget->setDevicePixelRatioValue(ratio);
 }
 
 void CutterPathDesignArea::manageEventFilter(bool install)
 {
-    if (install == filterInstalled)
+    if (install) {
+        if (!filterInstalled)
+            qApp->installEventFilter(this);
+        filterInstalled = true;
         return;
-    if (!install)
-        closeCurrentChooseDlg();
-    filterInstalled = install;
+    }
+    __forceFinishChooseObjSession();
+    qApp->removeEventFilter(this);
+    filterInstalled = false;
 }
 
 void CutterPathDesignArea::setIsLoadProjecting(const bool& loading)
 {
-    loadingProject = loading;
+    m_bLoadProjecting = loading;
 }
 
 void CutterPathDesignArea::updateProject()
@@ -39,6 +237,7 @@ void CutterPathDesignArea::closeProject()
 
 void CutterPathDesignArea::closeCurrentChooseDlg()
 {
+    __forceFinishChooseObjSession();
 }
 
 void CutterPathDesignArea::saveProject()
@@ -59,4 +258,9 @@ void CutterPathDesignArea::sltModeSelectorType(const ModeSelectorType&)
 
 void CutterPathDesignArea::sltSelectScheme(const SchemeType&, QList<QString>)
 {
+}
+
+void CutterPathDesignArea::sltGLWidgetCustomContextMenuRequested(const QPoint&)
+{
+    // The view's edit menu comes with the edit actions.
 }

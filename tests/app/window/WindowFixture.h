@@ -38,8 +38,16 @@ protected:
         resetProjectManager();
         QDir().mkpath(AppSettings::appDataDir());
         // No scene yet: a file of the smallest size a scene has stands for it.
+        savedServices = ProjectManager::getInstance().services();
+        installSceneStandIns();
+    }
+
+    // The Design page binds the facade, which installs the scene hooks of
+    // the real workspace: a window that is never shown has none, so the
+    // stand-ins go in again after the window is made.
+    static void installSceneStandIns()
+    {
         ProjectServices& services = ProjectManager::getInstance().services();
-        savedServices = services;
         services.saveScene = [](const QString& path, QString&) {
             QFile file(path);
             return file.open(QIODevice::WriteOnly) && file.write(QByteArray(64, '\0')) == 64;
@@ -56,6 +64,7 @@ protected:
     MainWindow* makeWindow()
     {
         window = new MainWindow(&translator, nullptr, recording.pages());
+        installSceneStandIns();
         return window;
     }
 

@@ -1,0 +1,49 @@
+#pragma once
+// The choose-objects button of an operation card, popup or scheme card. The
+// Design page registers the button of the running choosing session and asks
+// it where a click belongs; its popup and card are not built yet, so the
+// open states are kept as plain flags its owner sets.
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class ChooseObjBtnWgt : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ChooseObjBtnWgt(QWidget* parent = nullptr);
+
+    bool isDialogOpen() const { return dialogOpen; }
+    bool isSelectObjectCardOpen() const { return cardOpen; }
+    bool isInsideOpenChoosePopup() const { return insideOpenPopup; }
+    bool getIsEndChoose() const { return endChoose; }
+    // The widget is the button, inside it, or one of the widgets registered
+    // as part of its choosing context.
+    bool isClickInsideChooseContext(const QWidget* widget) const;
+
+    // Ends the session from outside: the selection is committed.
+    void forceFinishSelection();
+    // The live or final choice.
+    void setChooseObjList(const std::vector<std::string>& ids, int count, bool end);
+
+    void setDialogOpen(bool open) { dialogOpen = open; }
+    void setSelectObjectCardOpen(bool open) { cardOpen = open; }
+    void setInsideOpenChoosePopup(bool inside) { insideOpenPopup = inside; }
+    void addChooseContextWidget(const QWidget* widget) { contextWidgets.push_back(widget); }
+
+    // What reached the button.
+    const std::vector<std::string>& chosenIds() const { return ids; }
+    int chosenCount() const { return count; }
+
+private:
+    bool dialogOpen = false;
+    bool cardOpen = false;
+    bool insideOpenPopup = false;
+    bool endChoose = false;
+    std::vector<const QWidget*> contextWidgets;
+    std::vector<std::string> ids;
+    int count = 0;
+};

@@ -1,0 +1,13 @@
+#include "FloatingObjectDialog.h"
+
+FloatingObjectDialog::FloatingObjectDialog(const QString& name, QWidget* parent)
+    : QWidget(parent), name(name)
+{
+    setObjectName(name);
+}
+
+void FloatingObjectDialog::sltCloseWindow()
+{
+    hide();
+    emit sigcloseBtnCheckable(name);
+}

@@ -1,0 +1,135 @@
+// Object-choosing sessions as far as the page's shell needs them: starting
+// and ending one, the left-menu restrictions while it runs, and where its
+// results go.
+#include "CutterPathDesignArea.h"
+
+#include "ChooseObjBtnWgt.h"
+#include "CutterPathDesignAreaForm.h"
+#include "Interaction.h"
+#include "KnifePathControl.h"
+#include "MenuListWidget.h"
+#include "ObjectDialogs.h"
+#include "ProjectManager.h"
+
+#include <QAction>
+#include <QStackedWidget>
+
+namespace {
+
+// Right-panel pages.
+constexpr int kSchemePages = 0;
+constexpr int kOperationList = 2;
+
+} // namespace
+
+bool CutterPathDesignArea::__currentSchemePageAllowsObjectList() const
+{
+    // Only a four-axis relief page or a scheme step page of an object
+    // choosing kind lets the object list pick; no such page is built yet.
+    return false;
+}
+
+void CutterPathDesignArea::__setEditActionsEnabled(bool enabled)
+{
+    for (QAction* action : {ui->actionDelete, ui->actionCopy, ui->actionPaste, ui->actionCut,
+                            ui->actionUndo, ui->actionRedo})
+        action->setEnabled(enabled);
+}
+
+void CutterPathDesignArea::sltStartChooseObj(std::vector<std::string>, QWidget* widget,
+                                             int emChooseType)
+{
+    m_pCurChooseWgt = qobject_cast<ChooseObjBtnWgt*>(widget);
+    __enterChooseObjMenuPolicy();
+    if (emChooseType == -1)
+        return;
+    m_bChoosing = true;
+    if (m_pInteraction)
+        m_pInteraction->setKeyShiftSimulation(true);
+}
+
+void CutterPathDesignArea::__enterChooseObjMenuPolicy()
+{
+    // Without an operation of a whole-object kind the object list may not
+    // pick (the operations' kinds come with the operation list).
+    m_bMenuPolicyActive = true;
+    m_bObjectListPickAllowed = __currentSchemePageAllowsObjectList();
+    if (m_bObjectListPickAllowed) {
+        m_pMenuListWidget->setEnabled(true);
+        m_pMenuListWidget->setAllBtnsEnabled(false);
+        m_pMenuListWidget->setBtnEnable(MenuBtnType::Object, true);
+        __setEditActionsEnabled(false);
+    } else if (m_pObjectDlg && m_pObjectDlg->isVisible()) {
+        m_pObjectDlg->sltCloseWindow();
+    }
+}
+
+void CutterPathDesignArea::__leaveChooseObjMenuPolicy(bool closeObjectPanel)
+{
+    if (!m_bMenuPolicyActive)
+        return;
+    m_bMenuPolicyActive = false;
+    m_bObjectListPickAllowed = false;
+    if (closeObjectPanel && m_pObjectDlg && m_pObjectDlg->isVisible())
+        m_pObjectDlg->sltCloseWindow();
+    const bool schemePageUp = ui->stackedWidget->currentIndex() == kSchemePages &&
+                              ui->stackedWidgetScheme->currentIndex() >= 1;
+    sltEnableMenuList(!schemePageUp);
+}
+
+void CutterPathDesignArea::__forceFinishChooseObjSession()
+{
+    if (!m_pCurChooseWgt || !(m_pCurChooseWgt->isDialogOpen() || m_bChoosing))
+        return;
+    m_pCurChooseWgt->forceFinishSelection();
+    m_bChoosing = false;
+    m_pCurChooseWgt = nullptr;
+    if (m_pInteraction)
+        m_pInteraction->setKeyShiftSimulation(false);
+    __leaveChooseObjMenuPolicy(true);
+}
+
+void CutterPathDesignArea::sltEnableMenuList(const bool& enable)
+{
+    if (!m_pMenuListWidget)
+        return;
+    if (m_bMenuPolicyActive) {
+        if (enable) {
+            if (m_pCurChooseWgt &&
+                (m_pCurChooseWgt->isDialogOpen() || !m_pCurChooseWgt->getIsEndChoose()))
+                return;
+            __leaveChooseObjMenuPolicy(true);
+            return;
+        }
+        if (m_bObjectListPickAllowed) {
+            m_pMenuListWidget->setEnabled(true);
+            m_pMenuListWidget->setAllBtnsEnabled(false);
+            m_pMenuListWidget->setBtnEnable(MenuBtnType::Object, true);
+        }
+        __setEditActionsEnabled(false);
+        return;
+    }
+    m_pMenuListWidget->setEnabled(enable);
+    if (enable)
+        m_pMenuListWidget->setAllBtnsEnabled(true);
+    __setEditActionsEnabled(enable);
+}
+
+void CutterPathDesignArea::__setObjectList(const std::vector<std::string>& ids, const int& count,
+                                           const bool& end)
+{
+    if (m_pCurChooseWgt) {
+        const bool insidePopup = m_pCurChooseWgt->isInsideOpenChoosePopup();
+        m_pCurChooseWgt->setChooseObjList(ids, count, end);
+        if (end && !m_pCurChooseWgt->isDialogOpen())
+            m_pCurChooseWgt = nullptr;
+        if (insidePopup)
+            return;
+    }
+    if (ui->stackedWidget->currentIndex() == kOperationList) {
+        ui->PathListWidget->setChooseObjList(ids, count, end);
+        return;
+    }
+    // The four-axis relief scheme page (scheme pages of a Relief4D project)
+    // is not built yet: its results are dropped like every other.
+}
