@@ -8,6 +8,7 @@
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/matrix_decompose.hpp>
 
+#include <limits>
 #include <utility>
 
 namespace {
@@ -235,12 +236,26 @@ glm::AABB Mesh::getLocalBounds()
 {
     if (!geometry)
         return glm::AABB();
-    glm::vec3 scaleFactors, translationPart, skew;
-    glm::quat orientation;
-    glm::vec4 perspectivePart;
-    glm::decompose(localMatrix, scaleFactors, orientation, translationPart, skew, perspectivePart);
+    // The scale part as glm::decompose finds it, except for a mirror: there
+    // glm negates all three factors, which would flip the box on every axis.
+    // The mirror is put on the one axis whose column points most against
+    // its own direction (the mirrored axis of a plain mirror).
+    const glm::mat3 linear(localMatrix);
+    glm::vec3 factors(glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2]));
+    if (glm::determinant(linear) < 0.0f) {
+        int mirrored = 0;
+        float lowest = std::numeric_limits<float>::infinity();
+        for (int axis = 0; axis < 3; ++axis) {
+            const float along = factors[axis] > 0.0f ? linear[axis][axis] / factors[axis] : 0.0f;
+            if (along < lowest) {
+                lowest = along;
+                mirrored = axis;
+            }
+        }
+        factors[mirrored] = -factors[mirrored];
+    }
     glm::AABB box = geometry->bounds;
-    box.multiply(scaleFactors);
+    box.multiply(factors);
     return box;
 }
 

@@ -494,6 +494,75 @@ public:
     // origin signal; 0 when nothing answers) over the project's stock.
     glm::mat4 GetMat4CoordinateTransfer(Mesh* coordinate, AxisNodeMesh* axis);
 
+    // --- Arrays and mirroring (InteractionArrays.cpp) ---
+    // Copies the selection into an array, `countY` rows by `countX` columns
+    // (or, with `fillStock`, as far as copies fit on the stock), neighbours
+    // `spacing` apart, as one undo step; progress through the hub. False,
+    // with nothing made, for a step that is not a positive number or more
+    // than 10 000 copies; the dialog tells the user.
+    bool arrayGraphicObj(float spacingX, float spacingY, int countY, int countX, bool fillStock);
+    // Mirrors the selection across x (`horizontal`) or y about its own
+    // centre (models each about their own origin) or about the stock centre
+    // (models through their parent frame), in place or as copies, as one
+    // undo step.
+    void mirrorGraphicObj(bool horizontal, bool aboutObjectCentre, bool createCopy);
+
+    // --- Creating graphics and models (InteractionCreate.cpp) ---
+    // Arming stores the sizes and appends one callback for the kind (0
+    // circle, 1 rectangle, 2 ellipse; 0 cube, 1 cylinder, 2 truncated cone);
+    // a placement click runs every callback, each one undo step. Arming
+    // twice without leaving gives two objects per click.
+    void creatGraphicObj(int kind, float first, float second, bool fourAxis, float r1, float r2,
+                         float r3, float r4, float e1, float e2);
+    // Drops the drawing callbacks and leaves either creation mode.
+    void exitCreatGraphicObj();
+    void creatModelObj(int kind, float x, float y, float z, bool fourAxis);
+    void creatModelObj(int kind, float diameter, float height, bool fourAxis);
+    // The cone from `d1` (bottom) and `d2` (top); the first flag is unused.
+    void creatModelObj(int kind, double d1, double d2, double height, bool, bool fourAxis);
+    // Drops the model callbacks and leaves either creation mode.
+    void exitCreatModelObj();
+    // A truncated cone (kind 2; other kinds make nothing) at the world point,
+    // as one undo step.
+    void addModelDirectly(int kind, glm::vec3 point, double d1, double d2, double height,
+                          bool turned);
+
+    // --- Image and outline tracing (InteractionTrace.cpp) ---
+    // A preview of every selected image; it hides, and never removes, an
+    // image's confirmed trace.
+    void setTraceImage(int cutOff, int threshold, QColor colour, bool first, double smoothness,
+                       double optimize);
+    // The final trace of every selected image, in place of its earlier one;
+    // closes the progress display.
+    void setTraceImageEnd(int cutOff, int threshold, QColor colour, double smoothness,
+                          double optimize);
+    // Removes the preview meshes and shows the confirmed traces again.
+    void cancelTraceImage();
+    // Hides the image layers whose first mesh is selected.
+    void highGraphicImage();
+    // Shows or hides the mesh and the drawn nodes below it (hidden ones
+    // leave the selection; tab markers are never shown); pickMode 1 makes
+    // the mesh unpickable, 2 pickable.
+    void showOrhideToolPath(std::string uuid, bool show, int pickMode);
+    // Outlines the selected models into the drawing layer named after the
+    // first one's parent (made when missing); 0, or -1 when the selection
+    // is empty or holds anything but models.
+    int trace3DModelToVector();
+
+    // --- Visibility of operation geometry (InteractionVisibility.cpp) ---
+    // Ghosts (pale, unpickable) or restores the models of a 3D contour or
+    // 3D chamfer operation; other kinds and null do nothing.
+    void showOrtransparentModel(Paths* op, bool show);
+    // setStepShow of the mesh with this uuid; unknown ids do nothing.
+    void showOrhideStepMesh(std::string id, bool show);
+    void setStepShow(std::string id, bool show);
+    // Solid or ghost look for the mesh and the STEP faces and edges below
+    // it (the whole tree under a model or group); toolpaths below become
+    // unpickable; a ghosted mesh leaves a selection of several.
+    void setStepShow(Mesh* mesh, bool show);
+    // Shows or hides a 2D drawing; any other kind is left alone.
+    void setNormal2DShow(std::string id, bool show);
+
     // --- STEP display switches (InteractionStepShow.cpp) ---
     // No effect (kept for the dialogs and helpers that call them).
     void setStepShow_ID(std::string id, bool show);
@@ -572,6 +641,9 @@ public:
     // preview meshes of the current image trace; the scene owns them.
     std::vector<std::string> previewAreaMeshIds;
     std::vector<std::string> traceImageMeshIds;
+    // The images whose confirmed trace a preview hid, shown again by a
+    // cancel or a final trace.
+    std::vector<std::string> traceHiddenImageIds;
 
 private:
     // Connects the hub's model-created, pasted, mirrored and layer-restore

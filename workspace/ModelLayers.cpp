@@ -1,6 +1,7 @@
 #include "ModelLayers.h"
 
 #include "Coordinates.h"
+#include "CreationNodes.h"
 #include "Graphics.h"
 #include "Mesh.h"
 #include "MeshHelper.h"
@@ -132,7 +133,7 @@ void addCopiedModelLayer(Scene* scene, ProjectInfo& project, Mesh* mesh, int& la
 {
     if (!mesh)
         return;
-    const bool stepWithFaces = mesh->kind == MeshType::StepModel && mesh->stepFaceCount > 0;
+    const bool stepWithFaces = creation::isStepModelWithFaceData(mesh);
     const QString name = QString::fromStdString(
         stepWithFaces && mirrored ? MeshHelper::makeMirrorCloneName(mesh->name) : mesh->name);
     Graphics* layer = newModelLayer(name, project.nGraphihcessMaxNum);

@@ -58,15 +58,18 @@ public:
     // --- tracing (grey range [low, high] of the texture) ---
     // The preview: one unpickable line mesh of every outline in `colour`
     // just above the image. Returns the uuids made (none for an unreadable
-    // texture, which also leaves `meshesUuids` alone).
-    std::vector<std::string> toTraceImageUuids(Scene* scene, Mesh* mesh, double low, double high,
-                                               const QColor& colour, bool unused, double alphaMax,
-                                               double curveTolerance);
+    // texture, which also leaves `meshesUuids` alone). Both traces are
+    // virtual so that the facade's trace steps can be tested against a
+    // processor that makes known meshes.
+    virtual std::vector<std::string> toTraceImageUuids(Scene* scene, Mesh* mesh, double low,
+                                                       double high, const QColor& colour,
+                                                       bool unused, double alphaMax,
+                                                       double curveTolerance);
     // The final pass: one line mesh per outline under the active layer,
     // with progress.
-    std::vector<std::string> toTraceImageUuidsEnd(Scene* scene, Mesh* mesh, double low, double high,
-                                                  const QColor& unused, double alphaMax,
-                                                  double curveTolerance);
+    virtual std::vector<std::string> toTraceImageUuidsEnd(Scene* scene, Mesh* mesh, double low,
+                                                          double high, const QColor& unused,
+                                                          double alphaMax, double curveTolerance);
     // The older trace into the image mesh's one trace mesh.
     void toTraceImage(Scene* scene, Mesh* mesh, double low, double high, const QColor& colour);
     // Takes the named meshes out of the scene (previews are destroyed) and

@@ -218,6 +218,24 @@ TEST(Transform, LocalBoundingIgnoresDescendantTransforms)
                         false);
     expectVec3Near(child->getLocalBounds().max, {2, 3, 1});
 
+    // A mirror flips the box on its own axis only.
+    struct Case
+    {
+        glm::vec3 factors;
+        glm::vec3 min, max;
+    };
+    const Case cases[] = {{{-1, 1, 1}, {-1, 0, 0}, {0, 1, 1}},
+                          {{1, -2, 1}, {0, -2, 0}, {1, 0, 1}},
+                          {{2, 3, -1}, {0, 0, -1}, {2, 3, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.factors.x << " " << c.factors.y << " " << c.factors.z);
+        child->setTransform(glm::translate(glm::mat4(1.0f), glm::vec3(7, 0, 0)) *
+                                glm::scale(glm::mat4(1.0f), c.factors),
+                            false);
+        expectVec3Near(child->getLocalBounds().min, c.min);
+        expectVec3Near(child->getLocalBounds().max, c.max);
+    }
+
     std::array<glm::vec3, 8> corners;
     Mesh::getAABBCorners(glm::AABB(glm::vec3(0), glm::vec3(1, 2, 3)), corners);
     expectVec3Near(corners[1], {1, 0, 0});

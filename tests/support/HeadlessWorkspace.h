@@ -147,6 +147,35 @@ public:
         return true;
     }
 
+    // The view's placement click at (x, y) of the floor grid, seen from
+    // above: drawings at the grid box's top, models at its middle height,
+    // with the stored sizes in the view's order (the model sizes' slot 6
+    // before slot 5). False when no placement mode is armed or the point
+    // misses the grid.
+    bool placementClick(float x, float y)
+    {
+        const glm::AABB box = gridBox();
+        if (box.isEmpty() || x < box.min.x || x > box.max.x || y < box.min.y || y > box.max.y)
+            return false;
+        if (creation == CreationGraphic) {
+            const glm::vec3 hit(x, y, box.max.z);
+            const std::vector<GraphicPlacement> places = graphicPlacements;
+            for (const GraphicPlacement& place : places)
+                place(hit, graphic[0], graphic[1], fourAxis, graphic[2], graphic[3], graphic[4],
+                      graphic[5], graphic[6], graphic[7]);
+            return true;
+        }
+        if (creation == CreationModel) {
+            const glm::vec3 hit(x, y, (box.min.z + box.max.z) / 2.0f);
+            const std::vector<ModelPlacement> places = modelPlacements;
+            for (const ModelPlacement& place : places)
+                place(hit, model[0], model[1], model[2], model[3], model[4], model[6], model[5],
+                      model[7], fourAxis);
+            return true;
+        }
+        return false;
+    }
+
     // --- WorkspaceServices ---
     Scene* scene() override { return mainScene.get(); }
     Camera* camera() override { return mainCamera.get(); }

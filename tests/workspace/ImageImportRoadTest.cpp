@@ -1,8 +1,10 @@
-// End to end on a headless workspace: a PNG opened through the workspace's
-// loader becomes an image mesh in the active coordinate system that shows
-// grey and keeps its colour; the recorded trace command and the final trace
-// pass turn it into line meshes (the final ones under the active layer); an
-// oversized PNG changes nothing and leaves its reason.
+// End to end on a headless workspace through the facade: a PNG imported as
+// an image layer becomes an image mesh in the active coordinate system that
+// shows grey and keeps its colour; an adjustment lightens it as one undo
+// step; the recorded trace command and the facade's final trace turn it
+// into line meshes (the final ones under the active layer); an oversized
+// PNG changes nothing and leaves its reason.
+#include "FacadeReset.h"
 #include "HeadlessWorkspace.h"
 
 #include "../import/ImageMeshFixtures.h"
@@ -11,6 +13,7 @@
 #include "CommandManager.h"
 #include "ImageProgress.h"
 #include "ImageTraceCommand.h"
+#include "Interaction.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -28,17 +31,18 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        resetFacadeState();
         workspace.images = &images;
         workspace.files.imageProgress = &images;
     }
-    void TearDown() override { CommandManager::instance()->clearHistory(); }
+    void TearDown() override { resetFacadeState(); }
 
-    std::wstring writeFile(const char* name, const QByteArray& bytes)
+    QString writeFile(const char* name, const QByteArray& bytes)
     {
         const QString path = dir.filePath(QString::fromLatin1(name));
         std::ofstream out(path.toStdString(), std::ios::binary);
         out.write(bytes.constData(), bytes.size());
-        return path.toStdWString();
+        return path;
     }
 
     std::vector<Mesh*>& system()
@@ -70,12 +74,14 @@ QByteArray picturePng()
 
 TEST_F(ImageImportRoad, PictureToGreyImageMeshToTraces)
 {
-    WorkspaceServices& services = WorkspaceServices::get();
-    const std::vector<std::string> opened =
-        services.open(writeFile("picture.png", picturePng()), LoadFormat::ByExtension, false);
-    ASSERT_EQ(opened.size(), 1u) << services.openError();
+    Interaction& facade = *Interaction::getInstance();
+    const Interaction::ImportResult imported =
+        facade.importImageModel(writeFile("picture.png", picturePng()), 4, false);
+    ASSERT_EQ(imported.size(), 1u) << WorkspaceServices::get().openError();
+    ASSERT_EQ(imported.begin()->first, 4);
+    ASSERT_EQ(imported.begin()->second.size(), 1u);
     Scene& scene = *workspace.mainScene;
-    Mesh* image = scene.getMeshById(opened[0]);
+    Mesh* image = scene.getMeshById(imported.begin()->second.front());
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->kind, MeshType::Image);
     // 60 x 40 pixels at 0.1 mm: 6 x 4 mm.
@@ -88,6 +94,17 @@ TEST_F(ImageImportRoad, PictureToGreyImageMeshToTraces)
     EXPECT_EQ(ground[1], ground[2]);
     EXPECT_EQ(ground[0], static_cast<int>(0.299 * 250 + 0.587 * 160 + 0.114 * 30));
 
+    // Lightened as one undo step: the grey rises, the kept colour stays, and
+    // undo brings the first grey back.
+    scene.selectedMeshes = {image};
+    facade.setImageTransform(20.0, 0.0, 1.0);
+    const std::vector<int> lighter = imagetest::texel(image, 30, 2);
+    EXPECT_EQ(lighter[0], lighter[2]);
+    EXPECT_GT(lighter[0], ground[0]);
+    EXPECT_EQ(image->image.pixelColor(30, 2), QColor(250, 160, 30));
+    facade.undo();
+    EXPECT_EQ(imagetest::texel(image, 30, 2), ground);
+
     // The recorded older trace: one trace mesh beside the image.
     scene.selectedMeshes = {image};
     Image_Attr attr;
@@ -97,15 +114,15 @@ TEST_F(ImageImportRoad, PictureToGreyImageMeshToTraces)
     CommandManager::instance()->add(new ImageTraceCommand(&scene, attr, QColor(0, 255, 0)));
     EXPECT_EQ(system().size(), 2u);
 
-    // The final pass: one mesh per square under the active layer.
+    // The facade's final trace: one mesh per square under the active layer,
+    // kept as the image's trace.
     auto* layer = new Mesh("layer", nullptr, MeshType::Model);
     scene.addToCoordinate(layer);
     scene.activeLayerId = layer->uuid;
-    const std::vector<std::string> traced =
-        images.toTraceImageUuidsEnd(&scene, image, 0, 100, QColor(), 1.0, 0.0);
-    EXPECT_EQ(traced.size(), 2u);
+    facade.setTraceImageEnd(0, 100, QColor(255, 0, 255), 1.0, 0.0);
+    EXPECT_EQ(image->traceMeshIds.size(), 2u);
     EXPECT_EQ(layer->children.size(), 2u);
-    for (const std::string& uuid : traced)
+    for (const std::string& uuid : image->traceMeshIds)
         EXPECT_EQ(scene.getMeshById(uuid)->parent, layer);
 }
 
@@ -118,8 +135,9 @@ TEST_F(ImageImportRoad, OversizedPictureChangesNothing)
     bytes.replace(16, 4, QByteArray(wide, 4));
     const std::size_t before = system().size();
     WorkspaceServices& services = WorkspaceServices::get();
-    EXPECT_TRUE(
-        services.open(writeFile("huge.png", bytes), LoadFormat::ByExtension, false).empty());
+    EXPECT_TRUE(Interaction::getInstance()
+                    ->importImageModel(writeFile("huge.png", bytes), 1, false)
+                    .empty());
     EXPECT_NE(services.openError().find("Image is too large"), std::string::npos)
         << services.openError();
     EXPECT_EQ(system().size(), before);

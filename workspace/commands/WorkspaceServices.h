@@ -154,7 +154,9 @@ public:
     // The drawing sizes: first, second, then the six extras.
     virtual std::array<float, 8> graphicSizes() const { return {}; }
     virtual void setGraphicSizes(const std::array<float, 8>&) {}
-    // Cube X, Y, Z, cylinder diameter and height, cone d1, d2 and height.
+    // Cube X, Y, Z, cylinder diameter and height, the cone's second and
+    // first diameter (a placement click hands slot 6 out before slot 5, so
+    // the callbacks see them as d1, d2) and its height.
     virtual std::array<float, 8> modelSizes() const { return {}; }
     virtual void setModelSizes(const std::array<float, 8>&) {}
     virtual bool creationFourAxis() const { return false; }
