@@ -33,23 +33,7 @@ Tool completeDeviceMap(DexelMap&& map)
 {
     Tool tool;
     tool.map = std::move(map);
-    DexelMap& m = tool.map;
-    if (!m.zRangeValid) {
-        float low = FLT_MAX, high = -FLT_MAX;
-        for (const Dexel& dexel : m.dexels) {
-            for (std::int32_t k = 0; k < dexel.count; ++k) {
-                low = std::min(low, dexel.segments[static_cast<std::size_t>(k)].zMin);
-                high = std::max(high, dexel.segments[static_cast<std::size_t>(k)].zMax);
-            }
-        }
-        if (low > high)
-            low = high = 0.0f;
-        m.zMin = low;
-        m.zMax = high;
-        m.zRangeValid = true;
-    }
-    tool.zMin = m.zMin;
-    tool.zMax = m.zMax;
+    settleToolZRange(tool);
     return tool;
 }
 

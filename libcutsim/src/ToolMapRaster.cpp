@@ -121,6 +121,11 @@ void BuildToolMap(Tool& tool, const std::vector<float>& xs, const std::vector<fl
     Mesh mesh;
     BuildRevolutionMesh(mesh, xs, ys, radialSegments, axis);
     RasterizeMesh(tool.map, mesh, cellSize);
+    settleToolZRange(tool);
+}
+
+void settleToolZRange(Tool& tool)
+{
     DexelMap& map = tool.map;
     if (!map.zRangeValid) {
         float low = FLT_MAX, high = -FLT_MAX;

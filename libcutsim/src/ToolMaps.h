@@ -23,6 +23,10 @@ void BuildToolMap(Tool& tool, const std::vector<float>& xs, const std::vector<fl
 // size that is not positive.
 void RasterizeMesh(DexelMap& map, const Mesh& mesh, float cellSize);
 
+// Fills the map's z range from its segments when the builder left it unset
+// (0..0 for a map without segments) and copies it to the tool.
+void settleToolZRange(Tool& tool);
+
 // Sorted, merged hit heights of one ray paired into segments.
 void HitsToDexel(Dexel& dexel, std::vector<float>& hits, float tolerance);
 

@@ -3,6 +3,7 @@
 // with a window over the cutter's width, cut into clearing and roughing
 // layers and shown as one polyline mesh in the scene. CPU data only; the
 // mesh's GPU buffers are made when it is first drawn.
+#include "DownwardCast.h"
 #include "Fbvh.h"
 #include "PassAppend.h"
 #include "SceneFrame.h"
@@ -29,23 +30,6 @@ namespace {
 constexpr float kCutGrey = 220.0f / 255.0f;
 constexpr float kLinkGrey = 135.0f / 255.0f;
 
-// from, from + step, ... up to `to`, by repeated single-precision addition;
-// a step that cannot move the sum, or more than `limit` values, is refused.
-std::vector<float> previewAxis(float from, float to, float step, std::size_t limit)
-{
-    std::vector<float> values;
-    for (float v = from; v <= to;) {
-        if (values.size() >= limit)
-            throw std::length_error("Height map exceeds the supported cell count.");
-        values.push_back(v);
-        const float next = v + step;
-        if (!(next > v))
-            throw std::length_error("Height map exceeds the supported cell count.");
-        v = next;
-    }
-    return values;
-}
-
 void removePreviousPreview(Scene& scene, std::vector<std::string>& ids)
 {
     for (const std::string& id : ids) {
@@ -61,29 +45,11 @@ void removePreviousPreview(Scene& scene, std::vector<std::string>& ids)
 HeightMap<glm::vec3> castRegion(const FBVH& engine, const glm::AABB& region, float rayTop)
 {
     const std::vector<float> ys =
-        previewAxis(region.min.y, region.max.y, engine.cellSize, kMaxHeightMapCells);
+        gridPositions(region.min.y, region.max.y, engine.cellSize, kMaxHeightMapCells);
     const std::vector<float> xs =
-        previewAxis(region.min.x, region.max.x, engine.cellSize,
-                    ys.empty() ? kMaxHeightMapCells : kMaxHeightMapCells / ys.size());
-    HeightMap<glm::vec3> map(int32_t(xs.size()), int32_t(ys.size()));
-    const int rows = map.height;
-    const int columns = map.width;
-#pragma omp parallel for schedule(dynamic, 4)
-    for (int r = 0; r < rows; ++r) {
-        bvh::Ray<float> ray;
-        ray.direction = glm::vec3(0.0f, 0.0f, -1.0f);
-        ray.tmin = 0.0f;
-        ray.tmax = FLT_MAX;
-        for (int c = 0; c < columns; ++c) {
-            const float x = xs[std::size_t(c)];
-            const float y = ys[std::size_t(r)];
-            ray.origin = glm::vec3(x, y, rayTop);
-            const auto hit = bvh::closestHit(engine.triangleBvh, engine.triangles, ray);
-            map.data[std::size_t(r) * std::size_t(columns) + std::size_t(c)] =
-                glm::vec3(x, y, hit ? rayTop - hit->distance : region.min.z);
-        }
-    }
-    return map;
+        gridPositions(region.min.x, region.max.x, engine.cellSize,
+                      ys.empty() ? kMaxHeightMapCells : kMaxHeightMapCells / ys.size());
+    return castDownward(engine, xs, ys, rayTop, region.min.z);
 }
 
 HeightMap<glm::vec3> previewFilter(const HeightMap<glm::vec3>& map, const HeightMap<float>& knife)

@@ -1,5 +1,6 @@
 // Model triangles, their tree and the top-down height map: one vertical
 // ray a cell from above the stock to the top of the model.
+#include "DownwardCast.h"
 #include "Fbvh.h"
 
 #include "ElapseTime.h"
@@ -31,27 +32,6 @@ void appendTriangles(std::vector<bvh::Triangle<float>>& out, Mesh* mesh, const g
         out.emplace_back(glm::vec3(m * glm::vec4(corners[i], 1.0f)),
                          glm::vec3(m * glm::vec4(corners[i + 1], 1.0f)),
                          glm::vec3(m * glm::vec4(corners[i + 2], 1.0f)));
-}
-
-// The values from, from + step, ... that do not exceed `to`, each formed by
-// adding `step` once more in single precision. A step that cannot reach
-// the end (not positive, or too small to move the sum) or a count beyond
-// `limit` is refused.
-std::vector<float> gridPositions(float from, float to, float step, std::size_t limit)
-{
-    std::vector<float> values;
-    if (!(to >= from))
-        return values;
-    for (float v = from; v <= to;) {
-        if (values.size() >= limit)
-            throw std::length_error(kTooManyCells);
-        values.push_back(v);
-        const float next = v + step;
-        if (!(next > v))
-            throw std::length_error(kTooManyCells);
-        v = next;
-    }
-    return values;
 }
 
 // Row numbers from box bounds; far bounds (empty boxes, tiny cells) are
@@ -126,24 +106,7 @@ void rasterHeightMap(FBVH& engine, glm::AABB grid, const glm::AABB& stock)
     const std::vector<float> xs = gridPositions(
         x0, x1, engine.cellSize, ys.empty() ? kMaxHeightMapCells : kMaxHeightMapCells / ys.size());
 
-    auto map = std::make_unique<HeightMap<glm::vec3>>(int32_t(xs.size()), int32_t(ys.size()));
-    const int rows = map->height;
-    const int columns = map->width;
-#pragma omp parallel for schedule(dynamic, 4)
-    for (int r = 0; r < rows; ++r) {
-        bvh::Ray<float> ray;
-        ray.direction = glm::vec3(0.0f, 0.0f, -1.0f);
-        ray.tmin = 0.0f;
-        ray.tmax = FLT_MAX;
-        for (int c = 0; c < columns; ++c) {
-            const float x = xs[std::size_t(c)];
-            const float y = ys[std::size_t(r)];
-            ray.origin = glm::vec3(x, y, zTop);
-            const auto hit = bvh::closestHit(engine.triangleBvh, engine.triangles, ray);
-            map->data[std::size_t(r) * std::size_t(columns) + std::size_t(c)] =
-                glm::vec3(x, y, hit ? zTop - hit->distance : zFill);
-        }
-    }
+    auto map = std::make_unique<HeightMap<glm::vec3>>(castDownward(engine, xs, ys, zTop, zFill));
     engine.heightMap = std::move(map);
     glm::AABB remain = stock;
     remain.translate(t);
@@ -302,6 +265,47 @@ void FBVH::getMaxAndMinX(int& first, int& last)
     }
     first = lo;
     last = hi;
+}
+
+std::vector<float> gridPositions(float from, float to, float step, std::size_t limit)
+{
+    std::vector<float> values;
+    if (!(to >= from))
+        return values;
+    for (float v = from; v <= to;) {
+        if (values.size() >= limit)
+            throw std::length_error(kTooManyCells);
+        values.push_back(v);
+        const float next = v + step;
+        if (!(next > v))
+            throw std::length_error(kTooManyCells);
+        v = next;
+    }
+    return values;
+}
+
+HeightMap<glm::vec3> castDownward(const FBVH& engine, const std::vector<float>& xs,
+                                  const std::vector<float>& ys, float rayTop, float fill)
+{
+    HeightMap<glm::vec3> map(int32_t(xs.size()), int32_t(ys.size()));
+    const int rows = map.height;
+    const int columns = map.width;
+#pragma omp parallel for schedule(dynamic, 4)
+    for (int r = 0; r < rows; ++r) {
+        bvh::Ray<float> ray;
+        ray.direction = glm::vec3(0.0f, 0.0f, -1.0f);
+        ray.tmin = 0.0f;
+        ray.tmax = FLT_MAX;
+        for (int c = 0; c < columns; ++c) {
+            const float x = xs[std::size_t(c)];
+            const float y = ys[std::size_t(r)];
+            ray.origin = glm::vec3(x, y, rayTop);
+            const auto hit = bvh::closestHit(engine.triangleBvh, engine.triangles, ray);
+            map.data[std::size_t(r) * std::size_t(columns) + std::size_t(c)] =
+                glm::vec3(x, y, hit ? rayTop - hit->distance : fill);
+        }
+    }
+    return map;
 }
 
 } // namespace fbvh
