@@ -6,11 +6,15 @@
 #include "cutsim/OpenClCacheContext.h"
 #include "cutsim/ToolMapsOpenCL.h"
 
+#include "WaitFor.h"
+
 #include <glm/common.hpp>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cutsim::test {
@@ -109,24 +113,13 @@ struct RecordingOpenCl
     }
 };
 
-} // namespace cutsim::test
-
-#include <chrono>
-#include <thread>
-
-namespace cutsim::test {
-
-// Polls a condition of another thread's state; false when it did not hold
-// within a generous bound (a failure, never a timing assertion).
+// Waits on a condition of another thread's state through the shared poller;
+// false when it did not hold within a generous bound (a failure, never a
+// timing assertion).
 template <typename Predicate> bool eventually(Predicate&& holds)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!holds()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return bool(testwait::pollUntil("a condition of the session's threads",
+                                    std::forward<Predicate>(holds), std::chrono::seconds(60)));
 }
 
 // Same dexels, segment for segment.
