@@ -149,13 +149,15 @@ TEST(MillingWorker, PausingPublishesTheLastChangesOnce)
     auto& impl = MillingSessionAccess::impl(session);
     session.SetPaused(false);
     ASSERT_TRUE(eventually([&] { return impl.probe.batches.load() > 5; }));
+    // Sleeps counted before the run was unpaused say nothing about this pause.
+    const int sleepsBeforePause = impl.probe.pausedSleeps.load();
     session.SetPaused(true);
     // Take and acknowledge whatever comes until the worker sleeps paused.
     std::shared_ptr<const cutsim::MillingPreviewDelta> delta;
     ASSERT_TRUE(eventually([&] {
         if (session.TryTakePreviewDelta(delta))
             session.AcknowledgePreviewDelta(delta->version);
-        return impl.probe.pausedSleeps.load() > 0;
+        return impl.probe.pausedSleeps.load() > sleepsBeforePause;
     }));
     const int sleeps = impl.probe.pausedSleeps.load();
     // Once paused, at most the delta of the last changes comes, then none.
