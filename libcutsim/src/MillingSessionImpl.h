@@ -33,6 +33,9 @@ struct ColumnSpan
 struct WorkerProbe
 {
     std::atomic<int> pausedSleeps{0};
+    // Paused sleeps taken with every change already handed to the preview
+    // (a paused publish fails while the host still holds the previous delta).
+    std::atomic<int> settledPausedSleeps{0};
     std::atomic<int> throttleWaitsEntered{0};
     std::atomic<int> throttleWaitsLeft{0};
     // The throttle wait in progress, in milliseconds; -1 outside one.

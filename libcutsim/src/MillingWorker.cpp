@@ -68,8 +68,12 @@ public:
             if (impl_.paused.load()) {
                 if (!impl_.finalResultMode && data_->currentMove != lastPublishedMove_)
                     publishDelta(false);
+                const bool settled =
+                    impl_.finalResultMode || data_->currentMove == lastPublishedMove_;
                 std::this_thread::sleep_for(kPausedSleep);
                 impl_.probe.pausedSleeps.fetch_add(1);
+                if (settled)
+                    impl_.probe.settledPausedSleeps.fetch_add(1);
                 continue;
             }
             if (!tick())

@@ -150,14 +150,15 @@ TEST(MillingWorker, PausingPublishesTheLastChangesOnce)
     session.SetPaused(false);
     ASSERT_TRUE(eventually([&] { return impl.probe.batches.load() > 5; }));
     // Sleeps counted before the run was unpaused say nothing about this pause.
-    const int sleepsBeforePause = impl.probe.pausedSleeps.load();
+    const int settledBeforePause = impl.probe.settledPausedSleeps.load();
     session.SetPaused(true);
-    // Take and acknowledge whatever comes until the worker sleeps paused.
+    // Take and acknowledge whatever comes until the worker sleeps paused with
+    // its last changes handed over (it retries while the host holds a delta).
     std::shared_ptr<const cutsim::MillingPreviewDelta> delta;
     ASSERT_TRUE(eventually([&] {
         if (session.TryTakePreviewDelta(delta))
             session.AcknowledgePreviewDelta(delta->version);
-        return impl.probe.pausedSleeps.load() > sleepsBeforePause;
+        return impl.probe.settledPausedSleeps.load() > settledBeforePause;
     }));
     const int sleeps = impl.probe.pausedSleeps.load();
     // Once paused, at most the delta of the last changes comes, then none.
