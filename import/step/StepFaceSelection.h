@@ -1,13 +1,43 @@
 #pragma once
-// The per-face records of a STEP shape, built from its face and edge maps.
-// Includes OpenCASCADE: only for sources inside import/step.
+// The face data of a STEP model: one record per B-rep face and the face
+// neighbour lists, as the build hands them over. Free of OpenCASCADE; the
+// build itself is declared in StepFaceDataBuild.h.
 
 #include "StepFaceCache.h"
 
-#include <TopTools_IndexedMapOfShape.hxx>
-
 #include <cstdint>
 #include <vector>
+
+// The codes the record stores in `surfaceKind`, `blendRole` and
+// `carrierKind` (plain int32 fields): StepSurfaceKind::Plane and the like
+// compare with the fields as they stand.
+namespace StepSurfaceKind {
+enum Code : int32_t {
+    None = -1,
+    Plane = 0,
+    Cylinder = 1,
+    Sphere = 2,
+    Cone = 3,
+    Other = 4,
+    Torus = 5,
+};
+} // namespace StepSurfaceKind
+
+namespace StepFaceBlendRole {
+enum Code : int32_t {
+    None = 0,
+    ToroidalBlend = 1, // a concave torus face
+    EdgeBlend = 2,     // a partial cylinder or small plane between two walls
+};
+} // namespace StepFaceBlendRole
+
+namespace CarrierKind {
+enum Code : int32_t {
+    None = 0,
+    Chamfer = 1,
+    Fillet = 2,
+};
+} // namespace CarrierKind
 
 struct StepFaceSelectionData
 {
@@ -20,6 +50,7 @@ struct StepFaceSelectionData
 
 namespace StepFaceSelection {
 
+// How long each phase of one face data build took, in milliseconds.
 struct BuildStepFaceDataTimings
 {
     double faceRecordsMs = 0.0;
@@ -28,11 +59,5 @@ struct BuildStepFaceDataTimings
     double faceNeighboursMs = 0.0;
     double finalizeMs = 0.0;
 };
-
-// Both maps made by TopExp::MapShapes from one shape (faces, edges).
-// `timings` may be null.
-StepFaceSelectionData buildStepFaceSelectionData(const TopTools_IndexedMapOfShape& faceMap,
-                                                 const TopTools_IndexedMapOfShape& edgeMap,
-                                                 BuildStepFaceDataTimings* timings);
 
 } // namespace StepFaceSelection

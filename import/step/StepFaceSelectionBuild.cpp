@@ -1,4 +1,4 @@
-#include "StepFaceSelection.h"
+#include "StepFaceDataBuild.h"
 
 #include <TopAbs_ShapeEnum.hxx>
 #include <TopExp.hxx>

@@ -1,6 +1,6 @@
 #include "StepMeshData.h"
 
-#include "StepFaceSelection.h"
+#include "StepFaceDataBuild.h"
 #include "StepReader.h"
 
 #include <BRepBndLib.hxx>
@@ -158,10 +158,20 @@ void buildStepMeshData(const std::string& utf8Path, TriangleData& faceData, Tria
         edgeData.indices.push_back(edgeData.indices.back());
     logStage(" loop D :", stage);
 
-    StepFaceSelectionData selection =
-        StepFaceSelection::buildStepFaceSelectionData(faceMap, edgeMap, nullptr);
-    faceData.faceRecords = std::move(selection.faces);
-    faceData.faceNeighbours = std::move(selection.faceNeighbours);
+    // The face records serve face selection only: a model whose records
+    // cannot be built is still shown and machined as meshes.
+    try {
+        StepFaceSelectionData selection =
+            StepFaceSelection::buildStepFaceSelectionData(faceMap, edgeMap, nullptr);
+        faceData.faceRecords = std::move(selection.faces);
+        faceData.faceNeighbours = std::move(selection.faceNeighbours);
+    } catch (const Standard_Failure& failure) {
+        const char* text = failure.GetMessageString();
+        std::cerr << "STEP face data not built: "
+                  << (text && *text ? text : failure.DynamicType()->Name()) << std::endl;
+    } catch (const std::exception& failure) {
+        std::cerr << "STEP face data not built: " << failure.what() << std::endl;
+    }
 }
 
 } // namespace

@@ -6,20 +6,47 @@
 #include <STEPControl_Reader.hxx>
 #include <Standard_Failure.hxx>
 
+#include <clocale>
 #include <iostream>
+#include <locale.h>
 #include <stdexcept>
+#include <string>
 
 namespace {
+
+// The reader parses numbers through the C library: it runs under the C
+// numeric locale on this thread only, whatever the program's locale.
+class StepNumericLocale
+{
+public:
+    StepNumericLocale() : c_(newlocale(LC_NUMERIC_MASK, "C", duplocale(uselocale(nullptr))))
+    {
+        if (c_)
+            previous_ = uselocale(c_);
+    }
+    ~StepNumericLocale()
+    {
+        if (c_) {
+            uselocale(previous_);
+            freelocale(c_);
+        }
+    }
+    StepNumericLocale(const StepNumericLocale&) = delete;
+    StepNumericLocale& operator=(const StepNumericLocale&) = delete;
+
+private:
+    locale_t c_;
+    locale_t previous_ = nullptr;
+};
 
 [[noreturn]] void failStep(const char* text)
 {
     throw std::runtime_error(text);
 }
 
-} // namespace
-
-TopoDS_Shape readStepShape(const std::string& utf8Path)
+TopoDS_Shape readStepShapeUnguarded(const std::string& utf8Path)
 {
+    StepNumericLocale numeric;
     STEPControl_Reader reader;
     if (reader.ReadFile(utf8Path.c_str()) != IFSelect_RetDone)
         failStep("Error reading STEP file.");
@@ -40,4 +67,17 @@ TopoDS_Shape readStepShape(const std::string& utf8Path)
     if (shape.IsNull())
         failStep("Transferred shape is null.");
     return shape;
+}
+
+} // namespace
+
+TopoDS_Shape readStepShape(const std::string& utf8Path)
+{
+    try {
+        return readStepShapeUnguarded(utf8Path);
+    } catch (const Standard_Failure& failure) {
+        const char* text = failure.GetMessageString();
+        throw std::runtime_error(std::string("Error reading STEP file: ") +
+                                 (text && *text ? text : failure.DynamicType()->Name()));
+    }
 }

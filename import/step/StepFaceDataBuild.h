@@ -1,0 +1,17 @@
+#pragma once
+// Building the face data of a STEP shape from its face and edge maps.
+// Includes OpenCASCADE: only for sources inside import/step.
+
+#include "StepFaceSelection.h"
+
+#include <TopTools_IndexedMapOfShape.hxx>
+
+namespace StepFaceSelection {
+
+// Both maps made by TopExp::MapShapes from one shape (faces, edges).
+// `timings` may be null.
+StepFaceSelectionData buildStepFaceSelectionData(const TopTools_IndexedMapOfShape& faceMap,
+                                                 const TopTools_IndexedMapOfShape& edgeMap,
+                                                 BuildStepFaceDataTimings* timings);
+
+} // namespace StepFaceSelection
