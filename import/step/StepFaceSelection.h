@@ -61,3 +61,15 @@ struct BuildStepFaceDataTimings
 };
 
 } // namespace StepFaceSelection
+
+namespace StepFaceSelection {
+
+// Whether a neighbour of a `group` face, outside the group, is an
+// up-facing horizontal plane within 0.15 of height `z`. Records are found
+// at position index - 1, or by search when that one holds another face.
+bool hasAdjacentUpFacingPlaneAtHeight(const std::vector<int32_t>& group,
+                                      const std::vector<StepFaceRecord>& records,
+                                      const std::vector<std::vector<int32_t>>& faceNeighbours,
+                                      double z);
+
+} // namespace StepFaceSelection

@@ -1,5 +1,8 @@
 #include "StepFaceDataBuild.h"
 
+#include "StepFaceBuildPhases.h"
+#include "StepFaceSurfaceAnalysis.h"
+
 #include <TopAbs_ShapeEnum.hxx>
 #include <TopExp.hxx>
 #include <TopoDS.hxx>
@@ -31,16 +34,16 @@ StepFaceSelectionData buildStepFaceSelectionData(const TopTools_IndexedMapOfShap
     const Clock::time_point recordsStart = Clock::now();
     result.faces.reserve(static_cast<std::size_t>(faceCount));
     for (int i = 1; i <= faceCount; ++i) {
-        TopoDS::Face(faceMap(i)); // a shape of another type is a caller's fault: it throws
+        // A shape of another type is the caller's fault: TopoDS::Face throws.
         StepFaceRecord record;
-        record.faceIndex = i;
+        analyzeStepFaceSurface(record, TopoDS::Face(faceMap(i)), i);
         result.faces.push_back(std::move(record));
     }
     const Clock::time_point recordsEnd = Clock::now();
 
     // Which faces meet at each edge of the edge map; a seam edge counts once
     // for its face.
-    std::vector<std::vector<int32_t>> edgeFaces(static_cast<std::size_t>(edgeMap.Extent()) + 1);
+    EdgeFaceLists edgeFaces(static_cast<std::size_t>(edgeMap.Extent()) + 1);
     for (int f = 1; f <= faceCount && !edgeMap.IsEmpty(); ++f) {
         TopTools_IndexedMapOfShape faceEdges;
         TopExp::MapShapes(faceMap(f), TopAbs_EDGE, faceEdges);
@@ -71,6 +74,11 @@ StepFaceSelectionData buildStepFaceSelectionData(const TopTools_IndexedMapOfShap
     }
     const Clock::time_point neighboursEnd = Clock::now();
 
+    const Clock::time_point classificationStart = Clock::now();
+    assignBlendRoles(faceMap, edgeMap, edgeFaces, result.faces);
+    assignClosedHoles(faceMap, edgeMap, edgeFaces, result.faceNeighbours, result.faces);
+    const Clock::time_point classificationEnd = Clock::now();
+
     for (StepFaceRecord& record : result.faces) {
         record.topShaded = false;
         record.topShadingFaceIndex = -1;
@@ -79,9 +87,9 @@ StepFaceSelectionData buildStepFaceSelectionData(const TopTools_IndexedMapOfShap
     if (timings) {
         timings->faceRecordsMs = millisecondsBetween(recordsStart, recordsEnd);
         timings->edgeFacesMs = millisecondsBetween(recordsEnd, edgeFacesEnd);
-        timings->classificationMs = 0.0;
+        timings->classificationMs = millisecondsBetween(classificationStart, classificationEnd);
         timings->faceNeighboursMs = millisecondsBetween(edgeFacesEnd, neighboursEnd);
-        timings->finalizeMs = millisecondsBetween(neighboursEnd, finalizeEnd);
+        timings->finalizeMs = millisecondsBetween(classificationEnd, finalizeEnd);
     }
     return result;
 }
