@@ -59,6 +59,12 @@ inline TopoDS_Shape boxWithBores(double dx, double dy, double dz, const std::vec
     return shape;
 }
 
+// Cuts a solid of revolution (cylinder or cone) out of `shape`.
+inline TopoDS_Shape cut(const TopoDS_Shape& shape, const TopoDS_Shape& tool)
+{
+    return BRepAlgoAPI_Cut(shape, tool).Shape();
+}
+
 // The same shape with every surface and curve as a NURBS.
 inline TopoDS_Shape nurbsCopy(const TopoDS_Shape& shape)
 {

@@ -3,6 +3,12 @@
 // the world-space copy at their start values.
 
 #include "StepFaceDataBuild.h"
+#include "StepKit.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <TopAbs_ShapeEnum.hxx>
@@ -13,8 +19,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
+
+using namespace brenwick::test::stepkit;
 
 StepFaceSelectionData buildFaceData(const TopoDS_Shape& shape,
                                     StepFaceSelection::BuildStepFaceDataTimings* timings = nullptr)
@@ -64,6 +73,183 @@ TEST(StepFaceBuild, BoxRecordsFollowTheFaceMapAndLeaveTheWorldFieldsAtStart)
     for (double ms : {timings.faceRecordsMs, timings.edgeFacesMs, timings.classificationMs,
                       timings.faceNeighboursMs, timings.finalizeMs})
         EXPECT_TRUE(std::isfinite(ms) && ms >= 0.0) << ms;
+}
+
+// The records of the bore walls of a shape, in face order.
+std::vector<StepFaceRecord> boreWalls(const StepFaceSelectionData& data)
+{
+    std::vector<StepFaceRecord> walls;
+    for (const StepFaceRecord& r : data.faces)
+        if ((r.surfaceKind == StepSurfaceKind::Cylinder ||
+             r.surfaceKind == StepSurfaceKind::Cone) &&
+            r.isInternal)
+            walls.push_back(r);
+    return walls;
+}
+
+TEST(StepFaceBuild, ThroughAndBlindBoresAreHolesNumberedByTheirFirstFace)
+{
+    // The blind bore (r 3, depth 4) ends on an up-facing floor; the through
+    // bore (r 4) has none.
+    const StepFaceSelectionData data =
+        buildFaceData(boxWithBores(40, 20, 10, {{10, 10, 3, 4}, {30, 10, 4, 0}}));
+    const std::vector<StepFaceRecord> walls = boreWalls(data);
+    ASSERT_EQ(walls.size(), 2u);
+    int32_t lastId = 0;
+    for (const StepFaceRecord& w : walls) {
+        SCOPED_TRACE(w.faceIndex);
+        EXPECT_TRUE(w.inClosedHole);
+        EXPECT_EQ(w.closedHoleId, lastId + 1);
+        lastId = w.closedHoleId;
+        EXPECT_NEAR(w.closedHoleRadius, w.radius, 1e-9);
+        const bool blind = std::abs(w.radius - 3.0) < 1e-6;
+        EXPECT_EQ(w.closedHoleHasFloor, blind);
+        EXPECT_NEAR(w.closedHoleDepth, blind ? 4.0 : 10.0, 1e-3);
+    }
+    for (const StepFaceRecord& r : data.faces)
+        if (r.surfaceKind == StepSurfaceKind::Plane)
+            EXPECT_FALSE(r.inClosedHole);
+}
+
+TEST(StepFaceBuild, WallsOfOneBoreJoinAndOthersStayApart)
+{
+    const gp_Ax2 up(gp_Pnt(10, 10, -1), gp::DZ());
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 20, 20, 10).Shape();
+    const auto cylinder = [](double x, double z0, double r, double h) {
+        return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x, 10, z0), gp::DZ()), r, h).Shape();
+    };
+    const auto cone = [&](double degrees) {
+        const double r1 = 3.0;
+        const double r2 = r1 + 12.0 * std::tan(degrees * M_PI / 180.0);
+        return cut(box, BRepPrimAPI_MakeCone(up, r1, r2, 12.0).Shape());
+    };
+    const gp_Dir lean(std::sin(2.0 * M_PI / 180.0), 0.0, std::cos(2.0 * M_PI / 180.0));
+    struct Case
+    {
+        const char* name;
+        TopoDS_Shape shape;
+        std::size_t walls;
+        std::size_t holes;
+    };
+    const Case cases[] = {
+        // Two halves of one bore.
+        {"split bore",
+         cut(cut(box, BRepPrimAPI_MakeCylinder(up, 3, 12, M_PI).Shape()),
+             BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(10, 10, -1), gp::DZ(), -gp::DX()), 3, 12, M_PI)
+                 .Shape()),
+         2, 1},
+        {"cone 0.5 degrees", cone(0.5), 1, 1},
+        {"cone 2 degrees", cone(2.0), 1, 0},
+        {"leaning 2 degrees",
+         cut(box, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(10, 10, -1), lean), 3, 12).Shape()), 1, 0},
+        // Stacked walls 0 to 5 and 5 to 10 meeting at a shared circle.
+        {"coaxial equal radii", cut(cut(box, cylinder(10, 5, 3, 6)), cylinder(10, -1, 3, 6.0)), 2,
+         1},
+        {"coaxial radii 0.2 apart",
+         cut(cut(box, cylinder(10, 5, 3.2, 6)), cylinder(10, -1, 3, 6.0)), 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StepFaceSelectionData data = buildFaceData(c.shape);
+        const std::vector<StepFaceRecord> walls = boreWalls(data);
+        EXPECT_EQ(walls.size(), c.walls);
+        std::set<int32_t> ids;
+        for (const StepFaceRecord& w : walls)
+            if (w.inClosedHole)
+                ids.insert(w.closedHoleId);
+        EXPECT_EQ(ids.size(), c.holes);
+        if (c.holes == 1)
+            for (const StepFaceRecord& w : walls) {
+                EXPECT_EQ(w.closedHoleId, 1);
+                EXPECT_NEAR(w.closedHoleDepth, 10.0, 0.2);
+            }
+    }
+}
+
+TEST(StepFaceBuild, BlendRolesMarkFilletsAndConcaveTori)
+{
+    // A box with one vertical edge rounded: a quarter cylinder between two
+    // perpendicular walls.
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 20, 20, 10).Shape();
+    BRepFilletAPI_MakeFillet fillet(box);
+    TopTools_IndexedMapOfShape edges;
+    TopExp::MapShapes(box, TopAbs_EDGE, edges);
+    for (int e = 1; e <= edges.Extent(); ++e) {
+        BRepAdaptor_Curve curve(TopoDS::Edge(edges(e)));
+        const gp_Pnt a = curve.Value(curve.FirstParameter());
+        const gp_Pnt b = curve.Value(curve.LastParameter());
+        if (a.X() > 19 && a.Y() > 19 && b.X() > 19 && b.Y() > 19)
+            fillet.Add(2.0, TopoDS::Edge(edges(e)));
+    }
+    const StepFaceSelectionData rounded = buildFaceData(fillet.Shape());
+    int blends = 0;
+    for (const StepFaceRecord& r : rounded.faces) {
+        if (r.blendRole != StepFaceBlendRole::EdgeBlend)
+            continue;
+        ++blends;
+        EXPECT_EQ(r.surfaceKind, StepSurfaceKind::Cylinder);
+        EXPECT_NEAR(r.blendSize, 2.0, 1e-9);
+        EXPECT_FALSE(r.inClosedHole);
+    }
+    EXPECT_EQ(blends, 1);
+
+    // A full shaft is no blend; a torus face turned inside out is a
+    // toroidal blend.
+    const StepFaceSelectionData shaft =
+        buildFaceData(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp::DZ()), 4, 12).Shape());
+    for (const StepFaceRecord& r : shaft.faces)
+        EXPECT_EQ(r.blendRole, StepFaceBlendRole::None);
+    const TopoDS_Face torus =
+        faces(BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, 0), gp::DZ()), 10, 2).Shape()).front();
+    TopTools_IndexedMapOfShape faceMap;
+    faceMap.Add(torus.Reversed());
+    const TopTools_IndexedMapOfShape noEdges;
+    const StepFaceSelectionData concave =
+        StepFaceSelection::buildStepFaceSelectionData(faceMap, noEdges, nullptr);
+    ASSERT_EQ(concave.faces.size(), 1u);
+    EXPECT_EQ(concave.faces[0].blendRole, StepFaceBlendRole::ToroidalBlend);
+    faceMap.Clear();
+    faceMap.Add(torus);
+    EXPECT_EQ(
+        StepFaceSelection::buildStepFaceSelectionData(faceMap, noEdges, nullptr).faces[0].blendRole,
+        StepFaceBlendRole::None);
+}
+
+TEST(StepFaceBuild, FloorQueryWantsAnUpFacingNeighbourNearTheHeight)
+{
+    StepFaceRecord wall;
+    wall.faceIndex = 1;
+    StepFaceRecord floor;
+    floor.faceIndex = 2;
+    floor.surfaceKind = StepSurfaceKind::Plane;
+    floor.axis = {0.0f, 0.0f, 1.0f};
+    floor.zMin = floor.zMax = 6.0;
+    const std::vector<std::vector<int32_t>> neighbours = {{2}, {1}};
+    struct Case
+    {
+        const char* name;
+        glm::vec3 axis;
+        double z;
+        bool expected;
+    };
+    for (const Case& c :
+         {Case{"at height", {0, 0, 1}, 6.0, true}, Case{"0.15 off", {0, 0, 1}, 6.14, true},
+          Case{"0.2 off", {0, 0, 1}, 6.2, false}, Case{"facing down", {0, 0, -1}, 6.0, false},
+          Case{"tilted", glm::normalize(glm::vec3(0.1f, 0, 1)), 6.0, false},
+          Case{"non-finite", {0, 0, 1}, std::nan(""), false}}) {
+        SCOPED_TRACE(c.name);
+        floor.axis = c.axis;
+        EXPECT_EQ(StepFaceSelection::hasAdjacentUpFacingPlaneAtHeight({1}, {wall, floor},
+                                                                      neighbours, c.z),
+                  c.expected);
+    }
+    floor.axis = {0, 0, 1};
+    // A neighbour inside the group is no floor; records out of order are
+    // found by their index.
+    EXPECT_FALSE(
+        StepFaceSelection::hasAdjacentUpFacingPlaneAtHeight({1, 2}, {wall, floor}, neighbours, 6));
+    EXPECT_TRUE(
+        StepFaceSelection::hasAdjacentUpFacingPlaneAtHeight({1}, {floor, wall}, neighbours, 6));
 }
 
 } // namespace
