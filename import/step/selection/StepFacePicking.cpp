@@ -22,11 +22,6 @@ void appendOnce(std::vector<Mesh*>& list, Mesh* mesh)
 
 } // namespace
 
-bool isSimilarityChooseActive()
-{
-    return false;
-}
-
 bool selectPickedStepFace(Mesh* mesh, std::vector<Mesh*>& changed)
 {
     if (!hasPickedStepFace(mesh))

@@ -1,9 +1,11 @@
 #pragma once
 // What the 3D view asks of the STEP face selection when a click or the hover
-// meets a STEP model mesh: whether a choose session runs, and the pick,
-// grow and drop rules that keep the view's selection list in step. Until the
-// choose sessions exist no session runs, a picked face stands alone, and
-// the STEP face cache a mesh carries is kept as loaded.
+// meets a STEP model mesh: whether a choose session runs
+// (StepFaceChooseState.h), and the pick, grow and drop rules that keep the
+// view's selection list in step. A picked face stands alone, and the STEP
+// face cache a mesh carries is kept as loaded.
+
+#include "StepFaceChooseState.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,9 +13,6 @@
 class Mesh;
 
 namespace StepFaceSelection {
-
-// Whether a similarity or thread choose session runs; none does yet.
-bool isSimilarityChooseActive();
 
 // Each is false and changes nothing unless `mesh` is a STEP model mesh with
 // a picked face above 0.

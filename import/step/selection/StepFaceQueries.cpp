@@ -12,24 +12,12 @@ std::vector<int32_t> collectCommittedStepFaceIds(Mesh* mesh)
     std::vector<int32_t> ids;
     if (mesh == nullptr)
         return ids;
-    if (mesh->selectedFaces.empty()) {
-        if (mesh->pickedFace >= 1)
-            ids.push_back(mesh->pickedFace);
-        return ids;
-    }
     for (int32_t id : mesh->selectedFaces)
-        if (id >= 1)
+        if (id >= 1 && std::find(ids.begin(), ids.end(), id) == ids.end())
             ids.push_back(id);
+    if (mesh->selectedFaces.empty() && mesh->pickedFace >= 1)
+        ids.push_back(mesh->pickedFace);
     return ids;
-}
-
-bool ensureCurrentStepFaceSignatures(Mesh* mesh)
-{
-    if (mesh == nullptr || mesh->kind != MeshType::StepModel)
-        return false;
-    const StepFaceCache& cache = mesh->stepFaceCache;
-    return cache.stepFaceWorldRecordsValid && !cache.stepFaceWorldRecords.empty() &&
-           cache.stepFaceWorldMatrix == mesh->worldMatrix;
 }
 
 std::vector<ClosedHoleProcessingUnit>

@@ -6,6 +6,7 @@
 #include "PipelineScene.h"
 
 #include "Geometry.h"
+#include "StepFaceSelection.h"
 
 #include <gtest/gtest.h>
 
@@ -149,8 +150,15 @@ TEST_F(Drill3DStrategy, FaceRecordsPlaceTheDrillOnTheHoleAxis)
 {
     Mesh* mesh = hole();
     mesh->selectedFaces = {1, 2};
+    // Walls of round holes, as the face data build describes them.
     StepFaceRecord broken;
     broken.faceIndex = 1;
+    broken.surfaceKind = StepSurfaceKind::Cylinder;
+    broken.isInternal = true;
+    broken.axis = glm::vec3(0.0f, 0.0f, 1.0f);
+    broken.radius = 1.0;
+    broken.wallHeight = 5.0;
+    broken.angularSpan = 6.283185307179586;
     broken.inClosedHole = true;
     broken.origin = glm::vec3(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f);
     StepFaceRecord outside = broken;
@@ -170,11 +178,14 @@ TEST_F(Drill3DStrategy, FaceRecordsPlaceTheDrillOnTheHoleAxis)
         EXPECT_NEAR(v.y, -0.75, 1e-6);
     }
 
-    // Records made for another placement of the model are not used.
+    // Records made for another placement of the model are made anew from
+    // the model's own records, not used as they stand.
     mesh->stepFaceCache.stepFaceWorldMatrix[3][0] = 50.0f;
+    mesh->stepFaceCache.stepFaceWorldRecords[2].origin = glm::vec3(60.0f, 9.0f, 0.0f);
     generator.parseDrill3D(mesh, drillRecord());
+    ASSERT_FALSE(generator.pathHelper->vertices.empty());
     for (const PathVertex& v : generator.pathHelper->vertices)
-        EXPECT_NEAR(v.x, 0.0, 1e-6);
+        EXPECT_NEAR(v.x, 1.25, 1e-6);
 }
 
 TEST(Drill3DSearch, PairwiseUpToOneThousandPointsThenByElongation)

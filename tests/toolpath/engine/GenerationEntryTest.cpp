@@ -8,6 +8,7 @@
 
 #include "AxisNodeMesh.h"
 #include "Geometry.h"
+#include "StepFaceSelection.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,13 @@ Mesh* steppedHole(PathGenerator& generator, Scene& scene, float x)
     for (int face = 1; face <= 4; ++face) {
         StepFaceRecord record;
         record.faceIndex = face;
+        // A quarter of a round bore wall, as the face data build records it.
+        record.surfaceKind = StepSurfaceKind::Cylinder;
+        record.isInternal = true;
+        record.axis = glm::vec3(0.0f, 0.0f, 1.0f);
+        record.radius = 5.0;
+        record.wallHeight = 10.0;
+        record.angularSpan = 6.283185307179586 / 4.0;
         record.inClosedHole = true;
         record.closedHoleId = 1;
         record.origin = glm::vec3(std::nanf(""));
