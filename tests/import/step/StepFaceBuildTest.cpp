@@ -2,13 +2,21 @@
 // face-map order, the neighbour lists, and the fields the build leaves for
 // the world-space copy at their start values.
 
+#include "StepFaceBuildPhases.h"
 #include "StepFaceDataBuild.h"
+#include "StepFaceNormalProbes.h"
+#include "StepFaceSelection.h"
+#include "StepFaceSurfaceAnalysis.h"
 #include "StepKit.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
+#include <Geom_BezierSurface.hxx>
+#include <Standard_Failure.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <TopAbs_ShapeEnum.hxx>
@@ -106,9 +114,11 @@ TEST(StepFaceBuild, ThroughAndBlindBoresAreHolesNumberedByTheirFirstFace)
         EXPECT_EQ(w.closedHoleHasFloor, blind);
         EXPECT_NEAR(w.closedHoleDepth, blind ? 4.0 : 10.0, 1e-3);
     }
-    for (const StepFaceRecord& r : data.faces)
-        if (r.surfaceKind == StepSurfaceKind::Plane)
+    for (const StepFaceRecord& r : data.faces) {
+        if (r.surfaceKind == StepSurfaceKind::Plane) {
             EXPECT_FALSE(r.inClosedHole);
+        }
+    }
 }
 
 TEST(StepFaceBuild, WallsOfOneBoreJoinAndOthersStayApart)
@@ -250,6 +260,70 @@ TEST(StepFaceBuild, FloorQueryWantsAnUpFacingNeighbourNearTheHeight)
         StepFaceSelection::hasAdjacentUpFacingPlaneAtHeight({1, 2}, {wall, floor}, neighbours, 6));
     EXPECT_TRUE(
         StepFaceSelection::hasAdjacentUpFacingPlaneAtHeight({1}, {floor, wall}, neighbours, 6));
+}
+
+// A face whose reference normal cannot be formed: a planar Bezier patch
+// folded back on itself at u = 0.5, its face kept to u in [0, 0.4].
+TopoDS_Face foldedPlaneFace()
+{
+    TColgp_Array2OfPnt poles(1, 3, 1, 2);
+    poles.SetValue(1, 1, gp_Pnt(0, 0, 0));
+    poles.SetValue(2, 1, gp_Pnt(0, 10, 0));
+    poles.SetValue(3, 1, gp_Pnt(0, 0, 0));
+    poles.SetValue(1, 2, gp_Pnt(0, 0, 10));
+    poles.SetValue(2, 2, gp_Pnt(0, 10, 10));
+    poles.SetValue(3, 2, gp_Pnt(0, 0, 10));
+    const Handle(Geom_Surface) folded = new Geom_BezierSurface(poles);
+    return BRepBuilderAPI_MakeFace(folded, 0.0, 0.4, 0.0, 1.0, 1e-7).Face();
+}
+
+TEST(StepFaceBuild, NeighbourWithoutReferenceNormalOnlySkipsThatBlendTest)
+{
+    const TopoDS_Face folded = foldedPlaneFace();
+    EXPECT_THROW(StepFaceSelection::computeFaceReferenceNormal(folded), Standard_Failure);
+
+    // A quarter shaft: its curved face meets the two flat sides along its
+    // straight edges, which makes it an edge blend.
+    const TopoDS_Shape quarter =
+        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp::DZ()), 2, 10, M_PI / 2).Shape();
+    TopTools_IndexedMapOfShape faceMap, edgeMap;
+    TopExp::MapShapes(quarter, TopAbs_FACE, faceMap);
+    TopExp::MapShapes(quarter, TopAbs_EDGE, edgeMap);
+    StepFaceSelection::EdgeFaceLists edgeFaces(static_cast<std::size_t>(edgeMap.Extent()) + 1);
+    for (int f = 1; f <= faceMap.Extent(); ++f) {
+        TopTools_IndexedMapOfShape edges;
+        TopExp::MapShapes(faceMap(f), TopAbs_EDGE, edges);
+        for (int k = 1; k <= edges.Extent(); ++k)
+            edgeFaces[static_cast<std::size_t>(edgeMap.FindIndex(edges(k)))].push_back(f);
+    }
+    std::vector<StepFaceRecord> records(static_cast<std::size_t>(faceMap.Extent()));
+    int curved = 0;
+    for (int f = 1; f <= faceMap.Extent(); ++f) {
+        StepFaceSelection::analyzeStepFaceSurface(records[f - 1], TopoDS::Face(faceMap(f)), f);
+        if (records[f - 1].surfaceKind == StepSurfaceKind::Cylinder)
+            curved = f;
+    }
+    ASSERT_GT(curved, 0);
+    std::vector<StepFaceRecord> sound = records;
+    StepFaceSelection::assignBlendRoles(faceMap, edgeMap, edgeFaces, sound);
+    EXPECT_EQ(sound[curved - 1].blendRole, StepFaceBlendRole::EdgeBlend);
+
+    // One flat side swapped for the folded face: the curved face's test is
+    // skipped, the rest of the build goes on.
+    const int side =
+        edgeFaces[static_cast<std::size_t>([&] {
+            for (int e = 1; e < static_cast<int>(edgeFaces.size()); ++e)
+                if (edgeFaces[e].size() == 2 &&
+                    std::count(edgeFaces[e].begin(), edgeFaces[e].end(), curved) &&
+                    BRepAdaptor_Curve(TopoDS::Edge(edgeMap(e))).GetType() == GeomAbs_Line)
+                    return e;
+            return 0;
+        }())]
+            .back();
+    ASSERT_NE(side, curved);
+    faceMap.Substitute(side, folded);
+    EXPECT_NO_THROW(StepFaceSelection::assignBlendRoles(faceMap, edgeMap, edgeFaces, records));
+    EXPECT_EQ(records[curved - 1].blendRole, StepFaceBlendRole::None);
 }
 
 } // namespace
