@@ -5,6 +5,7 @@
 #include "Camera.h"
 #include "GizmoOverlay.h"
 #include "GlFunctions.h"
+#include "HeightMapServiceBinding.h"
 #include "ImGuiBridge.h"
 #include "ImGuiRenderer.h"
 #include "MainWidgetHost.h"
@@ -67,6 +68,7 @@ void MainWidget::releaseWorkspace()
     if (current && (overlay->widget() == this || overlay->widget() == nullptr))
         overlay->releaseGL();
     if (app) {
+        HeightMapServiceBinding::unbind();
         if (current)
             app->releaseGL();
         delete app;
@@ -97,6 +99,7 @@ void MainWidget::initializeGL()
     QtImGui::initialize(this, true);
     updateRenderTimerInterval(true);
     app = new Application(width(), height(), cutsim::PreviewBackend(0));
+    HeightMapServiceBinding::bind();
     connect(
         &screenCheckTimer, &QTimer::timeout, &screenCheckTimer,
         [this] {

@@ -7,11 +7,15 @@
 // test can replace. Not to be confused with WorkspaceHost, which plays the
 // GL view around a real Application.
 //
-// Links: workspace_commands, toolpath_engine, import.
+// The height-map generators' services (job text, residual-stock
+// simulators) are bound for its lifetime too.
+//
+// Links: workspace, workspace_commands, toolpath_engine, import.
 
 #include "AxisHelper.h"
 #include "Camera.h"
 #include "GridMesh.h"
+#include "HeightMapServiceBinding.h"
 #include "LoadingManager.h"
 #include "Mesh.h"
 #include "MeshHelper.h"
@@ -73,10 +77,12 @@ public:
             return true;
         };
         WorkspaceServices::bind(this);
+        HeightMapServiceBinding::bind();
     }
 
     ~HeadlessWorkspace() override
     {
+        HeightMapServiceBinding::unbind();
         WorkspaceServices::unbind(this);
         // The generator holds the scene: it goes first.
         generator.reset();

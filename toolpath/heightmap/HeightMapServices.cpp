@@ -1,0 +1,46 @@
+#include "HeightMapServices.h"
+
+#include <thread>
+#include <utility>
+
+ResidualStockSimulator::~ResidualStockSimulator() = default;
+
+HeightMapServices& HeightMapServices::get()
+{
+    static HeightMapServices table;
+    return table;
+}
+
+std::string HeightMapServices::precedingJobText(const QList<Paths*>& operations) const
+{
+    return jobText ? jobText(operations) : std::string();
+}
+
+std::unique_ptr<ResidualStockSimulator> HeightMapServices::makeResidualSimulator() const
+{
+    return residualSimulator ? residualSimulator() : nullptr;
+}
+
+HeightMapServices::Clock::time_point HeightMapServices::now() const
+{
+    return clock ? clock() : Clock::now();
+}
+
+void HeightMapServices::pause(std::chrono::milliseconds duration) const
+{
+    if (sleep)
+        sleep(duration);
+    else
+        std::this_thread::sleep_for(duration);
+}
+
+ScopedHeightMapServices::ScopedHeightMapServices(HeightMapServices table)
+    : saved(HeightMapServices::get())
+{
+    HeightMapServices::get() = std::move(table);
+}
+
+ScopedHeightMapServices::~ScopedHeightMapServices()
+{
+    HeightMapServices::get() = std::move(saved);
+}

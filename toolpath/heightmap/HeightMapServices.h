@@ -1,0 +1,105 @@
+#pragma once
+// The services the height-map generators call outside the engine, in one
+// process-wide table: the G-code text of preceding operations and a factory
+// of residual-stock simulators (rest machining), and the clock its waits
+// read. The members that reach above toolpath/ are installed by the
+// workspace when it is built and cleared when it goes; unbound they answer
+// nothing (no text, no simulator), so a generator run without a workspace
+// cannot simulate and says so. Tests replace the table with fakes through
+// ScopedHeightMapServices.
+//
+// Main thread only: the generators read the table during a generation, and
+// the workspace changes it only while no generation runs. Nothing here
+// includes simulation/, workspace/ or project/.
+
+#include <QList>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+class Paths;
+
+// What a residual-stock simulation reports of itself.
+struct ResidualStockStatus
+{
+    bool loaded = false;
+    bool playing = false;
+    bool failed = false;
+    std::uint64_t currentMove = 0;
+    std::uint64_t moveCount = 0;
+    std::string text;
+    // The stock's placement, 4 x 4 floats column by column.
+    std::array<float, 16> placement{1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,
+                                    0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+// The stock surface a simulation hands over: per vertex a position and a
+// normal, and three indices a triangle.
+struct ResidualStockSurface
+{
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;
+    std::vector<std::uint32_t> indices;
+};
+
+// One simulation of a G-code program on the stock, with its own worker:
+// load and play start work and return; status and consumeSurface report
+// what the worker has done so far.
+class ResidualStockSimulator
+{
+public:
+    virtual ~ResidualStockSimulator();
+    virtual void load(std::string gcode, double cellSize) = 0;
+    virtual void play() = 0;
+    virtual ResidualStockStatus status() const = 0;
+    // True and the latest full surface when one is ready.
+    virtual bool consumeSurface(ResidualStockSurface& surface) = 0;
+};
+
+class HeightMapServices
+{
+public:
+    using Clock = std::chrono::steady_clock;
+    using JobText = std::function<std::string(const QList<Paths*>& operations)>;
+    using SimulatorFactory = std::function<std::unique_ptr<ResidualStockSimulator>()>;
+    using Now = std::function<Clock::time_point()>;
+    using Pause = std::function<void(std::chrono::milliseconds)>;
+
+    // The table in force. The workspace and tests assign its members.
+    static HeightMapServices& get();
+
+    // The G-code job text of the operations, as the job export writes it;
+    // empty when unbound.
+    std::string precedingJobText(const QList<Paths*>& operations) const;
+    // A new simulator for one run; null when unbound.
+    std::unique_ptr<ResidualStockSimulator> makeResidualSimulator() const;
+    // The clock and the pause of polling waits: the steady clock and a
+    // sleep unless replaced.
+    Clock::time_point now() const;
+    void pause(std::chrono::milliseconds duration) const;
+
+    JobText jobText;
+    SimulatorFactory residualSimulator;
+    Now clock;
+    Pause sleep;
+};
+
+// Puts a table in force for its lifetime and the previous one back after.
+class ScopedHeightMapServices
+{
+public:
+    explicit ScopedHeightMapServices(HeightMapServices table);
+    ~ScopedHeightMapServices();
+    ScopedHeightMapServices(const ScopedHeightMapServices&) = delete;
+    ScopedHeightMapServices& operator=(const ScopedHeightMapServices&) = delete;
+
+private:
+    HeightMapServices saved;
+};

@@ -1,0 +1,78 @@
+#include "HeightMapServiceBinding.h"
+
+#include "HeightMapServices.h"
+#include "Interaction.h"
+#include "MillingTridexel.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// One tri-dexel simulation seen through the generators' plain records.
+class TridexelResidualSimulator final : public ResidualStockSimulator
+{
+public:
+    void load(std::string gcode, double cellSize) override
+    {
+        simulation.load(std::move(gcode), cellSize);
+    }
+    void play() override { simulation.play(); }
+    ResidualStockStatus status() const override
+    {
+        const tridexel::MillingTridexel::Status st = simulation.status();
+        ResidualStockStatus out;
+        out.loaded = st.ready;
+        out.playing = st.playing;
+        out.failed = st.failed;
+        out.currentMove = st.currentMove;
+        out.moveCount = st.totalMoves;
+        out.text = st.message;
+        const float* m = glm::value_ptr(st.stockTransform);
+        std::copy(m, m + 16, out.placement.begin());
+        return out;
+    }
+    bool consumeSurface(ResidualStockSurface& surface) override
+    {
+        tridexel::SurfaceMesh mesh;
+        if (!simulation.consumeSurface(mesh))
+            return false;
+        surface = ResidualStockSurface();
+        surface.positions.reserve(mesh.vertices.size());
+        surface.normals.reserve(mesh.vertices.size());
+        for (const tridexel::SurfaceVertex& v : mesh.vertices) {
+            surface.positions.push_back(v.position);
+            surface.normals.push_back(v.normal);
+        }
+        surface.indices = std::move(mesh.indices);
+        return true;
+    }
+
+private:
+    tridexel::MillingTridexel simulation;
+};
+
+} // namespace
+
+namespace HeightMapServiceBinding {
+
+void bind()
+{
+    HeightMapServices& table = HeightMapServices::get();
+    table.jobText = [](const QList<Paths*>& operations) {
+        return Interaction::exportPathsToGcode_imGUI(operations, false);
+    };
+    table.residualSimulator = [] { return std::make_unique<TridexelResidualSimulator>(); };
+}
+
+void unbind()
+{
+    HeightMapServices& table = HeightMapServices::get();
+    table.jobText = nullptr;
+    table.residualSimulator = nullptr;
+}
+
+} // namespace HeightMapServiceBinding
