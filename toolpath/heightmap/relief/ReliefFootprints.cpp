@@ -1,0 +1,91 @@
+#include "ReliefFootprints.h"
+
+#include "Fbvh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+namespace ReliefFootprints {
+
+void applyRunSettings(fbvh::FBVH& e, const ContourParam& p,
+                      const std::vector<ContourParam>& further)
+{
+    e.addBoundaryContour = true;
+    e.safeHeight = p.safeZ;
+    e.stepDown = p.stepDown;
+    e.stepOver = float(p.stepOver);
+    e.boundOffset = p.relief_bound_offset;
+    e.toolContainment = p.nToolContainment;
+    e.useRamping = p.useRamping;
+    e.rampingDistance = p.rampingDistance;
+    e.rampingAngle = p.rampAngle;
+    e.rampingAngle2 = p.rampAngle2;
+    e.rampingZ = p.rampingZ;
+    e.toolDiameter = 2.0f * p.toolRadius;
+    for (const ContourParam& q : further)
+        if (q.finishing)
+            e.toolDiameter = 2.0f * std::max(q.toolRadius, p.toolRadius);
+    e.limitDepth = p.enableLastLayer;
+    if (p.enableLastLayer)
+        e.depthLimit = -p.finishStepDown;
+    e.boundType = p.boundType;
+}
+
+void stageFootprint(fbvh::FBVH& e, const ContourParam& r, float size, float allowance)
+{
+    switch (r.toolType) {
+    case 0:
+        e.genKnifeHeightMap(2, size, size, r.toolHalfAngle, allowance, r.tipRadius, 10.0f);
+        break;
+    case 3:
+        e.genKnifeHeightMap(1, size, size, r.toolHalfAngle, allowance, r.tipRadius, 10.0f);
+        break;
+    case 7:
+        e.genKnifeHeightMap(3, size, size, r.toolHalfAngle, allowance, r.cornerRadius,
+                            r.fluteLength);
+        break;
+    default:
+        e.genKnifeHeightMap(0, size, size, r.toolAngle, allowance, 0.0f, 10.0f);
+        break;
+    }
+}
+
+void legacyFootprint(fbvh::FBVH& e, const ContourParam& r, AngleColumn column)
+{
+    const float size = 2.0f * r.toolRadius;
+    if (column == AngleColumn::FullAngle && (r.toolType == 0 || r.toolType == 3)) {
+        e.genKnifeHeightMap(r.toolType == 0 ? 2 : 1, size, size, r.toolAngle, r.axialAllowance,
+                            r.tipRadius, 10.0f);
+        return;
+    }
+    stageFootprint(e, r, size, r.axialAllowance);
+}
+
+void flatGridInPlace(fbvh::FBVH& e, const ContourParam& r)
+{
+    const float size = 2.0f * r.toolRadius;
+    const float cell = e.cellSize;
+    if (!std::isfinite(cell) || cell <= 0.0f)
+        throw std::invalid_argument("The footprint's cell size must be a positive number.");
+    if (!std::isfinite(size) || size < 0.0f)
+        throw std::invalid_argument("The cutter radius must be a finite number not below 0.");
+    const double count = double(size / cell) + 1.5;
+    if (count * count > double(fbvh::kMaxHeightMapCells))
+        throw std::length_error("The cutter footprint exceeds the supported cell count.");
+    const int n = int(count);
+    const float radius = size * 0.5f;
+    auto grid = std::make_unique<fbvh::HeightMap<float>>(n, n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const float dx = radius - float(j) * cell;
+            const float dy = radius - float(i) * cell;
+            grid->data[std::size_t(i) * std::size_t(n) + std::size_t(j)] =
+                std::sqrt(dx * dx + dy * dy) < radius ? r.axialAllowance : -1.0f;
+        }
+    e.knifeHeightMap = std::move(grid);
+    e.knifeHeight = 0.0f;
+}
+
+} // namespace ReliefFootprints
