@@ -187,6 +187,57 @@ public:
     std::vector<glm::vec4> getLowContourPath(HeightMap<glm::vec3>& filtered, glm::polygon boundary,
                                              int direction, bool finishing) const;
 
+    // --- Rotary (A axis) roughing, in rotary/ -------------------------------
+    // The cylinder map of the models in `triangles` around the rotary axis
+    // (the world X axis): one ray a cell from the sampling cylinder inward.
+    // Only `meshes` is read (it gives the part's extent). Throws
+    // std::invalid_argument for a cell size that is not a positive finite
+    // number and std::length_error above kMaxCylinderCells, both before
+    // anything is replaced.
+    void generateCylinerMap2(const std::vector<Mesh*>& meshes,
+                             const std::vector<Mesh*>& otherMeshes, int unused, bool unusedFlag);
+    // Developer variant: the selected meshes' ray distances written to
+    // "cylindermap.raw" in the working folder; leaves a zero map.
+    void genCylinderToScene();
+    // The cutter footprint over a cylinder map, wrapped round the seam: 0
+    // on success, -1 without an OpenCL platform (nothing printed), 1 after
+    // a failed step (its line printed); `out` is written only on 0.
+    // Callers take cylinderFootprintFilter's result whenever it is not 0.
+    static int runCLCylinder(const HeightMap<glm::vec3>* map, const HeightMap<float>* knife,
+                             HeightMap<glm::vec3>& out, float knifeMaxHeight);
+    // n + 1 points from a to b in equal steps, w 0; a alone for n = 0,
+    // none for n < 0, copies of a when the points coincide.
+    static std::vector<glm::vec4> samplePointsBetween3D(const glm::vec4& a, const glm::vec4& b,
+                                                        int n);
+    // Ramp entries inserted in front of the last element of the five path
+    // lists; `map` is the tool map of the pass generation. A bad index
+    // throws std::out_of_range before anything is inserted.
+    void genRampingPath(int horizontal, const HeightMap<glm::vec3>& map, int columns, int index,
+                        bool forward);
+    void genRampingPath2(int horizontal, const HeightMap<glm::vec3>& map, int unused, int index);
+    // The roughing passes of one rotary operation over the cylinder map:
+    // rings (horizontal 0) or lines along the axis, layer by layer towards
+    // the axis, partitioned, with an entry ramp. Only `horizontal` is read
+    // of the arguments. Throws std::invalid_argument for a stepDown that
+    // is not above 0.
+    void genCylinderToScene2(const std::vector<Mesh*>& meshes, glm::AABB box, int horizontal,
+                             bool unused, int unusedInt, bool unusedFlag);
+    void genCylinderToScene3(const std::vector<Mesh*>& meshes, glm::AABB box, int horizontal,
+                             bool unused, int unusedInt, bool unusedFlag);
+    // Reorders the recorded samples layer by layer into the cutting order,
+    // with safe links and gap fills; on failure nothing is changed.
+    void partitionProcessing(int direction, HeightMap<glm::vec3>& map);
+    // One layer's locations into machining order, anchored at `last`.
+    void pathFinder(std::vector<LocationIndex>& locations, int direction, bool isFirst,
+                    LocationIndex& last);
+    double partitionProcessingGetCurrentHeight(int direction, HeightMap<glm::vec3>& map,
+                                               LocationIndex location);
+    glm::vec3 partitionProcessingGetVertex(int direction, HeightMap<glm::vec3>& map,
+                                           LocationIndex location);
+    bool GetEmplaceBackDataByXY(int column, int row, int unused, double depth,
+                                HeightMap<glm::vec3>& unusedMap, glm::vec3& position, double& speed,
+                                int& flag, unsigned& zFlag, glm::vec3& rayStart, double& factor);
+
     // --- Developer facilities ---------------------------------------------
     // Filters "input_img.jpg" of the working directory on the device.
     int runCLTest();
@@ -263,6 +314,17 @@ public:
 private:
     void rebuildMeshBvh(Scene* target, const std::vector<Mesh*>& meshes);
 };
+
+// Largest cylinder map a build accepts (2^26 cells).
+constexpr std::size_t kMaxCylinderCells = std::size_t(1) << 26;
+
+// The cylinder footprint filter on the processor: for every cell the
+// smallest depth minus footprint value under the footprint centred there
+// (columns wrapped round the seam, rows outside skipped, footprint cells
+// below 0 and map cells at or below -10000 skipped), plus knifeMaxHeight;
+// x and y copied. The device kernel's float operations in the same order.
+void cylinderFootprintFilter(const HeightMap<glm::vec3>& map, const HeightMap<float>& knife,
+                             HeightMap<glm::vec3>& out, float knifeMaxHeight);
 
 // The max-height filter on the processor: for every cell the largest
 // model height plus footprint value under the footprint centred there

@@ -1,0 +1,147 @@
+// The cutter footprint over a cylinder map: every cell becomes the depth
+// the cutter's tip may reach along that cell's ray without its footprint
+// entering the material of the neighbouring cells. The map is closed round
+// the axis, so footprint columns wrap across the seam; rows (along the
+// axis) do not. On an OpenCL device, with a processor twin that repeats
+// the kernel's float operations in the same order.
+#include "ClCall.h"
+#include "Fbvh.h"
+
+#include <cstdio>
+
+namespace fbvh {
+
+// Footprint cells below 0 lie outside the cutter and take no part: a -1
+// there would let the material under the footprint square's corners hold
+// the cutter off the surface.
+extern const char* const kernel_cylinder_string;
+const char* const kernel_cylinder_string = R"CLC(
+__kernel void max_height_filter(__global const float* input, __global const float* knife,
+                                __global float* output, int width, int height, int knifeWidth,
+                                int knifeHeightCells, float maxKnifeHeight)
+{
+    const int x = get_global_id(0);
+    const int y = get_global_id(1);
+    if (x >= width || y >= height)
+        return;
+    const int offsetX = -(knifeWidth / 2);
+    const int offsetY = -(knifeHeightCells / 2);
+    float best = 1e30f;
+    for (int ky = 0; ky < knifeHeightCells; ++ky) {
+        const int yy = y + offsetY + ky;
+        if (yy < 0 || yy >= height)
+            continue;
+        for (int kx = 0; kx < knifeWidth; ++kx) {
+            const float k = knife[ky * knifeWidth + kx];
+            if (k < 0.0f)
+                continue;
+            int xx = (x + offsetX + kx) % width;
+            if (xx < 0)
+                xx += width;
+            const float d = input[(yy * width + xx) * 3 + 2];
+            if (d > -10000.0f && d - k < best)
+                best = d - k;
+        }
+    }
+    const int o = (y * width + x) * 3;
+    output[o] = input[o];
+    output[o + 1] = input[o + 1];
+    output[o + 2] = best + maxKnifeHeight;
+}
+)CLC";
+
+void cylinderFootprintFilter(const HeightMap<glm::vec3>& map, const HeightMap<float>& knife,
+                             HeightMap<glm::vec3>& out, float knifeMaxHeight)
+{
+    const int width = map.width;
+    const int height = map.height;
+    const int kw = knife.width;
+    const int kh = knife.height;
+    const int offsetX = -(kw / 2);
+    const int offsetY = -(kh / 2);
+    std::vector<glm::vec3> cells(map.data.size());
+#pragma omp parallel for schedule(static)
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float best = 1e30f;
+            for (int ky = 0; ky < kh; ++ky) {
+                const int yy = y + offsetY + ky;
+                if (yy < 0 || yy >= height)
+                    continue;
+                for (int kx = 0; kx < kw; ++kx) {
+                    const float k = knife.data[std::size_t(ky) * std::size_t(kw) + std::size_t(kx)];
+                    if (k < 0.0f)
+                        continue;
+                    int xx = (x + offsetX + kx) % width;
+                    if (xx < 0)
+                        xx += width;
+                    const float d =
+                        map.data[std::size_t(yy) * std::size_t(width) + std::size_t(xx)].z;
+                    if (d > -10000.0f && d - k < best)
+                        best = d - k;
+                }
+            }
+            const glm::vec3& in = map.data[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+            cells[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
+                glm::vec3(in.x, in.y, best + knifeMaxHeight);
+        }
+    out.width = width;
+    out.height = height;
+    out.data = std::move(cells);
+}
+
+int FBVH::runCLCylinder(const HeightMap<glm::vec3>* map, const HeightMap<float>* knife,
+                        HeightMap<glm::vec3>& out, float knifeMaxHeight)
+{
+    if (!map || !knife) {
+        std::printf("Error: Failed to set kernel arguments! %d\n", CL_INVALID_MEM_OBJECT);
+        std::fflush(stdout);
+        return 1;
+    }
+    const int width = map->width;
+    const int height = map->height;
+    const int kw = knife->width;
+    const int kh = knife->height;
+    const size_t cells = size_t(width) * size_t(height);
+    if (cells == 0) { // nothing to launch over; the twin's empty map
+        cylinderFootprintFilter(*map, *knife, out, knifeMaxHeight);
+        return 0;
+    }
+    clcall::CallObjects call;
+    const int opened = clcall::open(call, kernel_cylinder_string);
+    if (opened != 0)
+        return opened;
+    // A knife without cells still needs a buffer to bind.
+    const float noKnife = -1.0f;
+    const size_t knifeCells = size_t(kw) * size_t(kh);
+    cl_mem in =
+        clcall::buffer(call, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, cells * 12, map->data.data());
+    cl_mem knifeBuffer = clcall::buffer(
+        call, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, knifeCells > 0 ? knifeCells * 4 : 4,
+        knifeCells > 0 ? static_cast<const void*>(knife->data.data()) : &noKnife);
+    cl_mem output = clcall::buffer(call, CL_MEM_WRITE_ONLY, cells * 12, nullptr);
+    // Read into a buffer of our own, so a failed read leaves `out` as the
+    // caller gave it.
+    std::vector<glm::vec3> result(cells);
+    const auto setArguments = [&](cl_kernel kernel) {
+        cl_int e = clSetKernelArg(kernel, 0, sizeof(cl_mem), &in);
+        e |= clSetKernelArg(kernel, 1, sizeof(cl_mem), &knifeBuffer);
+        e |= clSetKernelArg(kernel, 2, sizeof(cl_mem), &output);
+        e |= clSetKernelArg(kernel, 3, sizeof(int), &width);
+        e |= clSetKernelArg(kernel, 4, sizeof(int), &height);
+        e |= clSetKernelArg(kernel, 5, sizeof(int), &kw);
+        e |= clSetKernelArg(kernel, 6, sizeof(int), &kh);
+        e |= clSetKernelArg(kernel, 7, sizeof(float), &knifeMaxHeight);
+        return e;
+    };
+    const int code = clcall::run(call, "max_height_filter", setArguments, size_t(width),
+                                 size_t(height), output, cells * 12, result.data());
+    if (code != 0)
+        return code;
+    out.width = width;
+    out.height = height;
+    out.data = std::move(result);
+    return 0;
+}
+
+} // namespace fbvh
