@@ -1,0 +1,147 @@
+// Rotary roughing end to end: a stepped shaft (radius 10 over 30 mm, 6
+// over 20 mm) on the A axis in a square stock, a 3 mm ball, rings and
+// lines with ramps: the cylinder map, the footprint filter, the layers,
+// the partition and the entry ramp. Built once with the OpenCL platform
+// and once with none.
+#include "RotaryPasses.h"
+#include "RotaryScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#ifndef ROTARY_SHAFT_SUITE
+#define ROTARY_SHAFT_SUITE RotaryRoughShaft
+#endif
+
+namespace {
+
+#ifdef BRENWICK_EMPTY_ICD_DIR
+[[maybe_unused]] const bool hiddenPlatforms = [] {
+    std::filesystem::create_directories(BRENWICK_EMPTY_ICD_DIR);
+    ::setenv("OCL_ICD_VENDORS", BRENWICK_EMPTY_ICD_DIR, 1);
+    return true;
+}();
+#endif
+
+constexpr float kBall = 1.5f; // cutter radius
+
+struct ShaftRun : rotarytest::ShaftScene
+{
+    explicit ShaftRun(int horizontal)
+        : ShaftScene(rotarytest::twoStepShaft(), glm::vec3(0, -12, -12), glm::vec3(50, 12, 12))
+    {
+        engine.cellSize = 0.25f;
+        engine.stepDown = 2.0f;
+        engine.stepOver = 1.0f;
+        engine.safeHeight = 30.0f;
+        engine.toolDiameter = 2.0f * kBall;
+        engine.useRamping = true;
+        engine.rampingDistance = 2.0f;
+        engine.rampingAngle = 0.2f;
+        engine.rampingZ = 1.0f;
+        engine.genKnifeHeightMap(2, 2.0f * kBall, 2.0f * kBall, 0.0f, 0.0f, 0.0f, 10.0f);
+        testing::internal::CaptureStdout();
+        engine.generateCylinerMap2({shaft}, {}, horizontal, false);
+        engine.genCylinderToScene2({shaft}, glm::AABB(), horizontal, false, 0, false);
+        testing::internal::GetCapturedStdout();
+        radius = float(engine.cylinderDiameter / 2.0);
+    }
+    // How far the ball whose tip is at axial x and radius r reaches into
+    // the shaft: the shaft is round, so the nearest shaft point to the
+    // ball's centre lies in the centre's own half-plane through the axis,
+    // where every section is a rectangle.
+    float penetration(float x, float r) const
+    {
+        const float cx = x;
+        const float cr = r + kBall;
+        float nearest = 1e9f;
+        float from = shape.startX;
+        for (const brenwick::test::ShaftSection& s : shape.sections) {
+            const float dx = std::max({from - cx, 0.0f, cx - (from + s.length)});
+            const float dr = std::max(cr - s.radius, 0.0f);
+            nearest = std::min(nearest, std::hypot(dx, dr));
+            from += s.length;
+        }
+        return kBall - nearest;
+    }
+    float radius = 0.0f;
+};
+
+float radiusOf(const glm::vec4& p)
+{
+    return std::hypot(p.y, p.z);
+}
+
+} // namespace
+
+TEST(ROTARY_SHAFT_SUITE, NoVertexCutsIntoTheShaftAndLinksStayOutside)
+{
+    for (const int horizontal : {0, 1}) {
+        SCOPED_TRACE(horizontal ? "lines" : "rings");
+        ShaftRun run(horizontal);
+        const auto& v = run.engine.pathVertex;
+        ASSERT_GT(v.size(), 100u);
+        ASSERT_EQ(run.engine.pathFlags.size(), v.size());
+        int links = 0;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            ASSERT_LE(run.penetration(v[i].x, radiusOf(v[i])), 0.02f)
+                << i << ": " << v[i].x << " " << v[i].y << " " << v[i].z << " w " << v[i].w;
+            if (i > 0 && v[i].w == 0.8f && v[i - 1].w == 0.8f) {
+                ++links;
+                ASSERT_GE(radiusOf(v[i]), run.radius - 1e-3f) << i;
+            }
+        }
+        EXPECT_GT(links, 0);
+        // The path starts with its entry ramp.
+        EXPECT_EQ(v.front().w, 0.0f);
+    }
+}
+
+TEST(ROTARY_SHAFT_SUITE, LayersStepDownAtMostOneStepAndPassesLieOneStepApart)
+{
+    for (const int horizontal : {0, 1}) {
+        SCOPED_TRACE(horizontal ? "lines" : "rings");
+        ShaftRun run(horizontal);
+        // The raw passes of the same run, before partitioning.
+        fbvh::HeightMap<glm::vec3> tool;
+        fbvh::cylinderFootprintFilter(*run.engine.heightMap, *run.engine.knifeHeightMap, tool,
+                                      run.engine.knifeHeight);
+        fbvh::recordRotaryPasses(run.engine, tool, horizontal);
+        const fbvh::FBVH& e = run.engine;
+        std::map<std::pair<int, int>, std::map<int, float>> depthByCell; // cell -> layer -> depth
+        std::map<int, std::set<int>> passesByLayer;
+        std::map<int, int> stepByLayer;
+        for (const fbvh::LocationIndex& l : e.locationIndexes) {
+            const glm::vec4& p = e.pathVertex[std::size_t(l.vertexIndex)];
+            if (e.pathFlags[std::size_t(l.vertexIndex)] >= 360000)
+                continue; // closing points repeat column 0
+            depthByCell[{l.column, l.row}][l.layer] = run.radius - radiusOf(p);
+            passesByLayer[l.layer].insert(horizontal ? l.column : l.row);
+            stepByLayer[l.layer] = l.step;
+        }
+        ASSERT_GT(passesByLayer.size(), 2u);
+        for (const auto& [cell, layers] : depthByCell) {
+            float above = 0.0f;
+            int previous = 0;
+            for (const auto& [layer, depth] : layers) {
+                if (layer == previous + 1) {
+                    ASSERT_LE(depth - above, e.stepDown + 1e-3f)
+                        << cell.first << "," << cell.second << " layer " << layer;
+                }
+                above = std::max(above, depth);
+                previous = layer;
+            }
+        }
+        for (const auto& [layer, passes] : passesByLayer) {
+            const int step = stepByLayer[layer];
+            for (auto it = std::next(passes.begin()); it != passes.end(); ++it)
+                ASSERT_LE(*it - *std::prev(it), step) << "layer " << layer;
+        }
+    }
+}
