@@ -55,7 +55,7 @@ struct PathLists
     }
 };
 
-void emit(const FBVH& e, PathLists& out, const LocationIndex& l)
+void copySample(const FBVH& e, PathLists& out, const LocationIndex& l)
 {
     const auto i = std::size_t(l.vertexIndex);
     out.add(e.pathVertex.at(i), e.pathFlags.at(i), e.pathZFlags.at(i), e.rayPathVertex.at(i),
@@ -134,7 +134,7 @@ void FBVH::partitionProcessing(int direction, HeightMap<glm::vec3>& map)
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         const LocationIndex& cur = ordered[i];
         if (i == 0 || neighbours(ordered[i - 1], cur, direction)) {
-            emit(*this, out, cur);
+            copySample(*this, out, cur);
             continue;
         }
         const LocationIndex& prev = ordered[i - 1];
@@ -200,7 +200,7 @@ void FBVH::partitionProcessing(int direction, HeightMap<glm::vec3>& map)
                         cell.start, 1.0);
             }
         }
-        emit(*this, out, cur);
+        copySample(*this, out, cur);
     }
 
     pathVertex = std::move(out.vertices);
