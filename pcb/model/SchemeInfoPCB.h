@@ -4,6 +4,7 @@
 // unchanged, so a PCB project keeps its data through opening and saving.
 
 #include <QJsonObject>
+#include <QString>
 
 class SchemeInfoPCB
 {
@@ -14,6 +15,16 @@ public:
     QJsonObject toJson() const { return stored; }
     // Starts from a new part, then keeps the given object.
     void fromJson(const QJsonObject& object);
+
+    // The wizard page to reopen ("currentWizardPageId"; empty when none).
+    QString currentWizardPageId() const
+    {
+        return stored.value(QStringLiteral("currentWizardPageId")).toString();
+    }
+    void setCurrentWizardPageId(const QString& pageId)
+    {
+        stored.insert(QStringLiteral("currentWizardPageId"), pageId);
+    }
 
 private:
     QJsonObject stored;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class Paths;
+
 class ChooseObjBtnWgt : public QWidget
 {
     Q_OBJECT
@@ -34,6 +36,10 @@ public:
     void setInsideOpenChoosePopup(bool inside) { insideOpenPopup = inside; }
     void addChooseContextWidget(const QWidget* widget) { contextWidgets.push_back(widget); }
 
+    // The operation the button chooses for; null when none (not owned).
+    Paths* getPathInfo() const { return path; }
+    void setPathInfo(Paths* chosenFor) { path = chosenFor; }
+
     // What reached the button.
     const std::vector<std::string>& chosenIds() const { return ids; }
     int chosenCount() const { return count; }
@@ -43,6 +49,7 @@ private:
     bool cardOpen = false;
     bool insideOpenPopup = false;
     bool endChoose = false;
+    Paths* path = nullptr;
     std::vector<const QWidget*> contextWidgets;
     std::vector<std::string> ids;
     int count = 0;

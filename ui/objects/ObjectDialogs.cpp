@@ -1,5 +1,7 @@
 #include "ObjectDialogs.h"
 
+#include "Graphics.h"
+
 #include <QVariant>
 
 MoveDlg::MoveDlg(QWidget* parent) : FloatingObjectDialog(QStringLiteral("MoveDlg"), parent)
@@ -16,4 +18,13 @@ void MoveDlg::sltCloseWindow()
 
 void MoveDlg::sltUpdateMoveDlgInfo(int)
 {
+}
+
+void ObjectDlg::add2DLayer(Graphics* layer, int index)
+{
+    if (!layer)
+        return;
+    if (index < 0 || index > layerIds.size())
+        index = layerIds.size();
+    layerIds.insert(index, layer->getId());
 }

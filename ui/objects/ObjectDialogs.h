@@ -5,6 +5,10 @@
 
 #include "FloatingObjectDialog.h"
 
+#include <QList>
+
+class Graphics;
+
 class MoveDlg : public FloatingObjectDialog
 {
     Q_OBJECT
@@ -84,6 +88,30 @@ public:
     {
     }
 
+    // --- Project binding, pick mode and the layer list ---
+    // Its lists are not built yet: the layer list keeps the ids of the
+    // layers it was given, in list order.
+    void updateAllItemFromPrj() { ++projectRefreshes; }
+    void clearAllModel() { ++modelClears; }
+    // The lists pick for a choosing session (true) or act normally.
+    void setPickMode(bool on) { pickMode = on; }
+    bool isPickMode() const { return pickMode; }
+    void clear2DLayer() { layerIds.clear(); }
+    // At `index`, or at the end for -1 or an index past it.
+    void add2DLayer(Graphics* layer, int index);
+    int getItemCounts() const { return layerIds.size(); }
+    void updateActiveState() { ++activeStateUpdates; }
+    QList<int> layerItemIds() const { return layerIds; }
+    int projectRefreshCount() const { return projectRefreshes; }
+    int modelClearCount() const { return modelClears; }
+
 signals:
     void sigUpdateLayersOrder();
+
+private:
+    QList<int> layerIds;
+    bool pickMode = false;
+    int projectRefreshes = 0;
+    int modelClears = 0;
+    int activeStateUpdates = 0;
 };

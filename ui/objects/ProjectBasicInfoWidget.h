@@ -1,6 +1,9 @@
 #pragma once
 // The stock, machine and material panel: the setup page of a guided scheme
-// and the project panel of custom mode. Its inputs are not built yet.
+// and the project panel of custom mode. Its inputs are not built yet; it
+// keeps the layout state and file filter it is given and counts refreshes.
+
+#include "DragFileType.h"
 
 #include <QWidget>
 
@@ -11,7 +14,23 @@ class ProjectBasicInfoWidget : public QWidget
 public:
     explicit ProjectBasicInfoWidget(QWidget* parent = nullptr) : QWidget(parent) {}
 
-    void updateUIInfo() {}
+    // Refreshes the panel from the project.
+    void updateUIInfo() { ++refreshes; }
+    void setEmbeddedMode(bool on) { embedded = on; }
+    void expandWidget(const bool& expand) { expanded = expand; }
+    void refreshMaterialComboBoxes(bool keepSelection)
+    {
+        Q_UNUSED(keepSelection);
+        ++materialRefreshes;
+    }
+    // The file kinds its drop area accepts.
+    void setFilter(DragFileType kind) { filter = kind; }
+
+    int refreshCount() const { return refreshes; }
+    int materialRefreshCount() const { return materialRefreshes; }
+    bool isEmbedded() const { return embedded; }
+    bool isExpanded() const { return expanded; }
+    DragFileType dropFilter() const { return filter; }
 
 signals:
     void sigcloseBtnCheckable(QString dialogName);
@@ -19,4 +38,11 @@ signals:
     void sig3DReliefSchemeAlign();
     void sigAutoscale();
     void sigFilterStrings(QStringList filters);
+
+private:
+    int refreshes = 0;
+    int materialRefreshes = 0;
+    bool embedded = true;
+    bool expanded = false;
+    DragFileType filter = AllFiles;
 };

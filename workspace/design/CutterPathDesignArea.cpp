@@ -91,10 +91,8 @@ void CutterPathDesignArea::__initUiDlg()
     m_pObjectDlg = new ObjectDlg(this);
     m_pObjectDlg->hide();
 
-    m_pAddKnifeTypeDlg = new AddKnifeTypeDlg(this);
-    m_pAddKnifeTypeDlg->hide();
-    connect(ui->PathListWidget, &KnifePathControl::sigEnableMenuList, this,
-            &CutterPathDesignArea::sltEnableMenuList);
+    __initKnifePathControl();
+    __initAddKnifeTypeDlg();
 
     connect(ui->pageStockWgt, &ProjectBasicInfoWidget::sigcloseBtnCheckable, m_pMenuListWidget,
             &MenuListWidget::sltCloseMenuCheckable);
@@ -227,36 +225,12 @@ void CutterPathDesignArea::setIsLoadProjecting(const bool& loading)
     m_bLoadProjecting = loading;
 }
 
-void CutterPathDesignArea::updateProject()
-{
-}
-
-void CutterPathDesignArea::closeProject()
-{
-}
-
 void CutterPathDesignArea::closeCurrentChooseDlg()
 {
     __forceFinishChooseObjSession();
 }
 
-void CutterPathDesignArea::saveProject()
-{
-}
-
-void CutterPathDesignArea::refreshProjectMaterialWidgets()
-{
-}
-
 void CutterPathDesignArea::sltExitPreview()
-{
-}
-
-void CutterPathDesignArea::sltModeSelectorType(const ModeSelectorType&)
-{
-}
-
-void CutterPathDesignArea::sltSelectScheme(const SchemeType&, QList<QString>)
 {
 }
 

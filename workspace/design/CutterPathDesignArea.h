@@ -12,7 +12,11 @@
 // The members the window calls are virtual, so window tests can record the
 // calls with a subclass. User-interface thread only.
 
+#include "Coordinates.h"
+#include "ISchemeContext.h"
+#include "MachiningAngle.h"
 #include "ModeSelectorType.h"
+#include "PathType.h"
 #include "SchemeType.h"
 
 #include <QList>
@@ -39,9 +43,14 @@ class RotateDlg;
 class ScaleDlg;
 class TraceDlg;
 class AddKnifeTypeDlg;
+class BasePathWgt;
+class Graphics;
+class Mesh;
+class Paths;
 struct CutterPathDesignAreaForm;
 
-class CutterPathDesignArea : public QWidget
+// Strategies drive the page through ISchemeContext, its second base.
+class CutterPathDesignArea : public QWidget, public ISchemeContext
 {
     Q_OBJECT
 
@@ -65,6 +74,26 @@ public:
     // Whether the simulation preview is showing (the window leaves it on close).
     virtual bool isPreviewActive() const { return m_bPreviewActive; }
 
+    // --- Scheme context (CutterPathDesignAreaSchemeContext.cpp) ---
+    void editCoordinate(bool showTop, bool fourAxis, OriginPoint origin) override;
+    void importModelFiles(const QList<QString>& files) override;
+    void autoSelectModels(std::vector<std::string>& ids, int& count) override;
+    SchemeStepWidget* addSchemePage(const SchemeStepConfig& config) override;
+    void addSchemeWidget(QWidget* page, bool connect) override;
+    void initCustomMode(bool fourAxis) override;
+    void getAllImageModelMeshes(std::vector<std::string>& ids, int& count) override;
+    void prepareSchemeExecutionViewForToolpathGeneration() override;
+    void restoreSchemeExecutionViewAfterToolpathGenerationFailure() override;
+    std::vector<std::string> get4DReliefSupportMeshes() override;
+
+    PCBWorkflowController* pcbWorkflow() const { return m_pPCBWorkflowController; }
+
+    // --- Operation dialogs (CutterPathDesignAreaOperations.cpp) ---
+    // A new dialog of the kind, without parent; null for an unknown kind.
+    static BasePathWgt* createPathWgt(PathType type);
+    // The dialog's title; empty for an unknown kind.
+    static QString getPathWgtTitle(PathType type);
+
     float devicePixelRatioValue() const { return pixelRatio; }
     bool isLoadingProject() const { return m_bLoadProjecting; }
     MainWidget* mainWidget() const { return m_pMainWidget; }
@@ -85,6 +114,42 @@ public slots:
     void sltStartChooseObj(std::vector<std::string> ids, QWidget* widget, int emChooseType = 0);
     void sltGLWidgetCustomContextMenuRequested(const QPoint& pos);
 
+    // --- Scheme pages (CutterPathDesignAreaSchemes.cpp) ---
+    void on_stackedWidgetScheme_currentChanged(int index);
+    void on_btnBcak_clicked();
+    void on_btnMainCusNext_clicked();
+    void sltBackToSchemeWgt();
+
+    // --- Work coordinates (CutterPathDesignAreaCoordinates.cpp) ---
+    void sltEditCoordinate(const bool& bShowTop, const bool& bShowBottom, const bool& bShowFront,
+                           const bool& bShowBack, const OriginPoint& origin = OriginPoint(0),
+                           const bool& b4DType = false);
+    void sltChangeCoordinate(MachiningAngle angle);
+
+    // --- Operation list and dialogs (CutterPathDesignAreaOperations.cpp) ---
+    void sltOpenKnifeTypeDlg();
+    void sltShowPathInfoWgt(Paths* path);
+    void sltBackToPathList(Paths* path);
+    void sltDeleteToolPath(const std::string& id);
+    void sltDeletePathMash(const std::string& id);
+    void sltUpdatePathInfoList();
+
+    // --- Receivers whose behaviour is built elsewhere
+    // (CutterPathDesignAreaPendingSlots.cpp): each does nothing yet. ---
+    void sltEndChooseObj(bool contour);
+    void sltClearChooseObj();
+    void sltCloseChooseDlg(Paths* path);
+    void sltGenerateContour(Paths* path);
+    void sltClearContour(Paths* path);
+    void sltUpdate4DSupport();
+    int sltApplyPath(Paths* path);
+    void sltRecalculatePaths(QList<Paths*> paths);
+    void sltPreviewPath(QList<Paths*> paths);
+    void sltExportToolPaths(QList<Paths*> paths);
+    void sltSendToMachine(QList<Paths*> paths);
+    void sltShowOrHideToolPath(std::string id, std::vector<int> toolIndices, bool show);
+    void sltActivePathMeshHighlight(Paths* path);
+
 signals:
     void sigNewProject();
     void sigUpdateMoveDlgInfo(int mode);
@@ -98,6 +163,28 @@ protected:
     // Hands a choosing result to the registered button, the operation list
     // or the four-axis scheme page, or drops it.
     void __setObjectList(const std::vector<std::string>& ids, const int& count, const bool& end);
+
+    // --- Project binding (CutterPathDesignAreaProject.cpp) ---
+    void __updateUIProjectInfo();
+    void __updateStockDisplay();
+
+    // --- Scheme pages (CutterPathDesignAreaSchemes.cpp) ---
+    void __autoSelectSchemeModels();
+    void __autoSelectOpenedFileModels(std::vector<std::string>& ids, int& count);
+    void __applySchemePageObjectListPolicy();
+    void __clearSchemePreviewState();
+    void __connectSchemeStepPage(SchemeStepWidget* page, bool fullWiring);
+
+    // --- Work coordinates (CutterPathDesignAreaCoordinates.cpp) ---
+    void __leaveTransformModes();
+    Graphics* __newActiveLayer(Coordinates* system);
+
+    // --- Operation list and dialogs (CutterPathDesignAreaOperations.cpp) ---
+    void __initKnifePathControl();
+    void __initAddKnifeTypeDlg();
+    // Drops every reference the page and its dialogs keep to an operation
+    // about to be deleted.
+    void __forgetDeletedPath(Paths* path);
 
 private:
     void __initUiDlg();
@@ -152,4 +239,8 @@ private:
     bool m_bPreviewActive = false;
     bool m_bSchemeGenerationRunning = false;
     bool m_bLoadProjecting = false;
+
+    // --- Scheme choosing previews (Parts of the choosing sessions) ---
+    QList<Mesh*> m_lstSameGroupSelection; // not owned
+    bool m_bSelectingChooseStart = false;
 };

@@ -22,13 +22,6 @@ constexpr int kOperationList = 2;
 
 } // namespace
 
-bool CutterPathDesignArea::__currentSchemePageAllowsObjectList() const
-{
-    // Only a four-axis relief page or a scheme step page of an object
-    // choosing kind lets the object list pick; no such page is built yet.
-    return false;
-}
-
 void CutterPathDesignArea::__setEditActionsEnabled(bool enabled)
 {
     for (QAction* action : {ui->actionDelete, ui->actionCopy, ui->actionPaste, ui->actionCut,

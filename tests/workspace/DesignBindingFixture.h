@@ -1,0 +1,130 @@
+#pragma once
+// The Design page over a headless workspace, never shown (no GL context):
+// the project binding, the scheme pages, the work coordinate systems and the
+// operation list, reached through the form's object names. Strategies that
+// add scheme pages are installed through the strategy factory.
+//
+// Links: design_page, workspace_commands, toolpath_engine, import.
+
+#include "ChooseObjStepFaceSelectionSession.h"
+#include "CutterPathDesignArea.h"
+#include "FacadeReset.h"
+#include "HeadlessWorkspace.h"
+#include "ISchemeContext.h"
+#include "KnifePathControl.h"
+#include "MenuListWidget.h"
+#include "ObjectDialogs.h"
+#include "PCBWorkflowController.h"
+#include "ProjectManager.h"
+#include "SchemeStepWidget.h"
+#include "SchemeStrategy.h"
+#include "SchemeStrategyFactory.h"
+
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace designbinding {
+
+// The page with its protected members reachable.
+class BindingPage : public CutterPathDesignArea
+{
+public:
+    using CutterPathDesignArea::__autoSelectSchemeModels;
+    using CutterPathDesignArea::__forgetDeletedPath;
+    using CutterPathDesignArea::__updateUIProjectInfo;
+    using CutterPathDesignArea::CutterPathDesignArea;
+};
+
+// A strategy whose pages are the given configurations, in that order.
+class PagesStrategy : public SchemeStrategy
+{
+public:
+    PagesStrategy(SchemeType type, std::vector<SchemeStepConfig> pages)
+        : SchemeStrategy(type), pages(std::move(pages))
+    {
+    }
+    void initSchemeUI(ISchemeContext* context) override
+    {
+        for (const SchemeStepConfig& page : pages)
+            context->addSchemePage(page);
+    }
+
+private:
+    std::vector<SchemeStepConfig> pages;
+};
+
+inline SchemeStepConfig stepPage(PathType type, bool secondStage = false)
+{
+    SchemeStepConfig config;
+    config.pathType = type;
+    config.secondStage = secondStage;
+    return config;
+}
+
+class DesignBindingFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetFacadeState();
+        ChooseObjStepFaceSelectionSession::reset();
+        workspace = std::make_unique<HeadlessWorkspace>();
+        page = std::make_unique<BindingPage>(1.0f);
+        rightPanel = child<QStackedWidget>("stackedWidget");
+        schemePages = child<QStackedWidget>("stackedWidgetScheme");
+        back = child<QPushButton>("btnBcak");
+        next = child<QPushButton>("btnTxtMainNext");
+        list = child<KnifePathControl>("PathListWidget");
+        objects = page->findChild<ObjectDlg*>();
+        menu = page->findChild<MenuListWidget*>();
+        pcb = page->pcbWorkflow();
+        ASSERT_TRUE(rightPanel && schemePages && back && next && list && objects && menu);
+    }
+
+    void TearDown() override
+    {
+        SchemeStrategyFactory::setMaker({});
+        page.reset();
+        workspace.reset();
+        resetFacadeState();
+    }
+
+    template <typename T> T* child(const char* name) const
+    {
+        return page->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    static ProjectInfo& project() { return ProjectManager::getInstance().getProjectInfo(); }
+
+    // Every strategy made from now on adds these pages.
+    static void usePages(std::vector<SchemeStepConfig> pages)
+    {
+        SchemeStrategyFactory::setMaker(
+            [pages](SchemeType type) -> SchemeStrategy* { return new PagesStrategy(type, pages); });
+    }
+
+    // A scheme step page by its position in the scheme stack.
+    SchemeStepWidget* stepAt(int index) const
+    {
+        return qobject_cast<SchemeStepWidget*>(schemePages->widget(index));
+    }
+
+    std::unique_ptr<HeadlessWorkspace> workspace;
+    std::unique_ptr<BindingPage> page;
+    QStackedWidget* rightPanel = nullptr;
+    QStackedWidget* schemePages = nullptr;
+    QPushButton* back = nullptr;
+    QPushButton* next = nullptr;
+    KnifePathControl* list = nullptr;
+    ObjectDlg* objects = nullptr;
+    MenuListWidget* menu = nullptr;
+    PCBWorkflowController* pcb = nullptr;
+};
+
+} // namespace designbinding

@@ -1,0 +1,281 @@
+// The operation list on the Design page: one dialog per kind with its title,
+// a dialog reused for its kind and replaced for another, its panels bound
+// to the operation, the kind chooser, the return to the list, deleting
+// operations with their scene meshes (and every reference to them), and the
+// depths of a four-axis project after its stock changed.
+#include "DesignBindingFixture.h"
+
+#include "AddKnifeTypeDlg.h"
+#include "BasePathWgt.h"
+#include "Chamfer2DPath.h"
+#include "Chamfer3DPath.h"
+#include "ChooseObjBtnWgt.h"
+#include "Contour2DPath.h"
+#include "Contour3DPath.h"
+#include "Geometry.h"
+#include "Mesh.h"
+#include "ModalScript.h"
+#include "PathPanels.h"
+#include "Pocket2DPath.h"
+
+#include <QScrollArea>
+
+#include <cmath>
+
+namespace {
+
+using designbinding::DesignBindingFixture;
+
+class OperationHosting : public DesignBindingFixture
+{
+protected:
+    void SetUp() override
+    {
+        DesignBindingFixture::SetUp();
+        project().emSchemeType = SchemeType::Custom3D;
+        page->initCustomMode(false);
+        system = ProjectManager::getInstance().getCurCoordinates();
+        ASSERT_NE(system, nullptr);
+        host = child<QScrollArea>("scrollArea_3");
+        ASSERT_NE(host, nullptr);
+    }
+
+    // A new operation of `kind` (its class does not set the kind) appended
+    // to the current system, which owns it.
+    template <typename T> T* add(PathType kind)
+    {
+        auto* path = new T;
+        path->setType(kind);
+        QList<Paths*> paths = system->getPath();
+        paths.append(path);
+        system->setPath(paths);
+        return path;
+    }
+
+    // A mesh in the workspace's scene.
+    std::string sceneMesh(const std::string& uuid, int kind = MeshType::Toolpath)
+    {
+        auto* mesh = new Mesh(new Geometry(), nullptr, kind);
+        mesh->uuid = uuid;
+        workspace->mainScene->add(mesh);
+        return uuid;
+    }
+
+    bool inScene(const std::string& uuid) const
+    {
+        return workspace->mainScene->getMeshById(uuid) != nullptr;
+    }
+
+    BasePathWgt* shownDialog() const { return qobject_cast<BasePathWgt*>(host->widget()); }
+
+    Coordinates* system = nullptr;
+    QScrollArea* host = nullptr;
+};
+
+TEST_F(OperationHosting, EveryKindHasItsDialogAndTitle)
+{
+    const char* titles[] = {
+        "2D Pocket", "2D Contour", "2D Drilling", "Laser Image", "Laser Vector", "VCarve",
+        "3D Relief", "3D Pocket",  "3D Contour",  "2D Thread",   "3D Drilling",  "Rotary Carving",
+        "3D Thread", "2D Chamfer", "3D Chamfer",  "4Axis",       "VTool",        "Tangential Cut"};
+    for (int kind = 0; kind <= 17; ++kind) {
+        SCOPED_TRACE(kind);
+        const std::unique_ptr<BasePathWgt> dialog(
+            CutterPathDesignArea::createPathWgt(PathType(kind)));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(static_cast<int>(dialog->getPathType()), kind);
+        EXPECT_EQ(dialog->parent(), nullptr);
+        EXPECT_EQ(CutterPathDesignArea::getPathWgtTitle(PathType(kind)),
+                  QString::fromLatin1(titles[kind]));
+    }
+    EXPECT_TRUE(dynamic_cast<Chamfer3DPathWgt*>(
+        std::unique_ptr<BasePathWgt>(CutterPathDesignArea::createPathWgt(PathType::Chamfer3D))
+            .get()));
+    for (int outside : {-1, 18}) {
+        EXPECT_EQ(CutterPathDesignArea::createPathWgt(PathType(outside)), nullptr);
+        EXPECT_TRUE(CutterPathDesignArea::getPathWgtTitle(PathType(outside)).isEmpty());
+    }
+}
+
+TEST_F(OperationHosting, DialogIsReusedForItsKindAndReplacedForAnother)
+{
+    auto* first = add<Contour2DPath>(PathType::Contour2D);
+    auto* second = add<Contour2DPath>(PathType::Contour2D);
+    auto* solid = add<Contour3DPath>(PathType::Contour3D);
+
+    page->sltShowPathInfoWgt(first);
+    BasePathWgt* dialog = shownDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(rightPanel->currentIndex(), 3);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("2D Contour"));
+    EXPECT_EQ(dialog->width(), 356);
+
+    page->sltShowPathInfoWgt(second);
+    EXPECT_EQ(shownDialog(), dialog);
+    EXPECT_EQ(dialog->pathInfo(), second);
+
+    page->sltShowPathInfoWgt(solid);
+    ASSERT_NE(shownDialog(), nullptr);
+    EXPECT_NE(shownDialog(), dialog);
+    EXPECT_EQ(shownDialog()->getPathType(), PathType::Contour3D);
+    EXPECT_EQ(shownDialog()->windowTitle(), QStringLiteral("3D Contour"));
+}
+
+TEST_F(OperationHosting, PanelsBindTheirFoldStateToTheOperation)
+{
+    auto* named = add<Pocket2DPath>(PathType::Pocket2D);
+    page->sltShowPathInfoWgt(named);
+    const QList<FoldStatePanel*> panels = shownDialog()->findChildren<FoldStatePanel*>();
+    ASSERT_FALSE(panels.isEmpty());
+    for (const FoldStatePanel* panel : panels)
+        EXPECT_EQ(panel->boundFoldPath(), QString::fromStdString(named->getId()));
+
+    // Without an id the panels keep what they had.
+    auto* anonymous = add<Pocket2DPath>(PathType::Pocket2D);
+    anonymous->setId(std::string());
+    page->sltShowPathInfoWgt(anonymous);
+    for (const FoldStatePanel* panel : panels)
+        EXPECT_EQ(panel->boundFoldPath(), QString::fromStdString(named->getId()));
+}
+
+TEST_F(OperationHosting, DialogSignalsReachTheList)
+{
+    auto* path = add<Pocket2DPath>(PathType::Pocket2D);
+    path->setShowState(false);
+    page->sltShowPathInfoWgt(path);
+    BasePathWgt* dialog = shownDialog();
+    emit dialog->toolPanel()->sigToolNumberChanged();
+    EXPECT_EQ(list->toolNumberChanges(), 1);
+    emit dialog->sigChangePathName();
+    EXPECT_EQ(list->nameChanges(), 1);
+
+    ProjectManager::getInstance().setIsProjectChanged(false);
+    dialog->backToList();
+    EXPECT_TRUE(path->getShowState());
+    EXPECT_EQ(list->refreshedPaths(), (std::vector<std::string>{path->getId()}));
+    // The page stays on the dialog; a null operation returns to the list.
+    EXPECT_EQ(rightPanel->currentIndex(), 3);
+    page->sltBackToPathList(nullptr);
+    EXPECT_EQ(rightPanel->currentIndex(), 2);
+}
+
+TEST_F(OperationHosting, KindChooserCreatesTheOperationForTheSelection)
+{
+    auto* mesh = new Mesh(new Geometry(), nullptr, MeshType::Vector2D);
+    mesh->uuid = "outline";
+    workspace->mainScene->add(mesh);
+    workspace->mainScene->selectMesh(mesh, true);
+    emit list->sigOpenKnifeTypeDlg();
+    auto* chooser = page->findChild<AddKnifeTypeDlg*>();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_FALSE(chooser->isHidden());
+    EXPECT_EQ(chooser->curSelectMeshes(), (std::vector<std::string>{"outline"}));
+
+    chooser->chooseKind(PathType::Contour2D);
+    ASSERT_EQ(system->getPath().size(), 1);
+    Paths* created = system->getPath().first();
+    EXPECT_EQ(created->getType(), PathType::Contour2D);
+    EXPECT_EQ(created->getSelectedMeshesUuid(), (std::vector<std::string>{"outline"}));
+    ASSERT_NE(shownDialog(), nullptr);
+    EXPECT_EQ(shownDialog()->pathInfo(), created);
+}
+
+TEST_F(OperationHosting, DeletingAChamferTakesItsContoursToolpathsAndItself)
+{
+    auto* chamfer = add<Chamfer3DPath>(PathType::Chamfer3D);
+    chamfer->setContourMeshList({sceneMesh("contour-1"), sceneMesh("contour-2")});
+    chamfer->setMapGcodeMeshesUuid({{0, {sceneMesh("cut-1")}}, {3, {sceneMesh("cut-2")}}});
+    auto* kept = add<Pocket2DPath>(PathType::Pocket2D);
+    kept->setMapGcodeMeshesUuid({{0, {sceneMesh("pocket")}}});
+
+    emit list->sigDeletePath(chamfer->getId());
+    for (const char* gone : {"contour-1", "contour-2", "cut-1", "cut-2"})
+        EXPECT_FALSE(inScene(gone)) << gone;
+    EXPECT_TRUE(inScene("pocket"));
+    EXPECT_EQ(system->getPath(), (QList<Paths*>{kept}));
+}
+
+TEST_F(OperationHosting, DeletingOnlyToolpathMeshesKeepsTheOperation)
+{
+    auto* contour = add<Contour2DPath>(PathType::Contour2D);
+    contour->setMapGcodeMeshesUuid({{0, {sceneMesh("cut")}}});
+    emit list->sigDeletePathMesh(contour->getId());
+    EXPECT_FALSE(inScene("cut"));
+    EXPECT_EQ(system->getPath(), (QList<Paths*>{contour}));
+}
+
+TEST_F(OperationHosting, DeletingAnUnknownIdChangesNoList)
+{
+    auto* a = add<Pocket2DPath>(PathType::Pocket2D);
+    auto* b = add<Contour2DPath>(PathType::Contour2D);
+    page->sltDeleteToolPath("{no-such-operation}");
+    EXPECT_EQ(system->getPath(), (QList<Paths*>{a, b}));
+}
+
+TEST_F(OperationHosting, DeletingTheEditedOperationLeavesNothingPointingAtIt)
+{
+    auto* edited = add<Contour3DPath>(PathType::Contour3D);
+    const std::string id = edited->getId();
+    page->sltShowPathInfoWgt(edited);
+    ProjectManager::getInstance().setCurPath(edited);
+    auto* button = new ChooseObjBtnWgt(list);
+    button->setPathInfo(edited);
+    emit list->sigStartChooseObj({}, button, 0);
+    ASSERT_EQ(page->currentChooseWidget(), button);
+    ASSERT_TRUE(page->isChoosing());
+
+    page->sltDeleteToolPath(id);
+    EXPECT_TRUE(system->getPath().isEmpty());
+    EXPECT_EQ(ProjectManager::getInstance().getCurPath(), nullptr);
+    ASSERT_NE(shownDialog(), nullptr);
+    EXPECT_EQ(shownDialog()->pathInfo(), nullptr);
+    EXPECT_EQ(rightPanel->currentIndex(), 2);
+    EXPECT_EQ(page->currentChooseWidget(), nullptr);
+    EXPECT_FALSE(page->isChoosing());
+    EXPECT_EQ(button->getPathInfo(), nullptr);
+    // The dialog's buttons now act on no operation.
+    shownDialog()->backToList();
+    EXPECT_EQ(rightPanel->currentIndex(), 2);
+}
+
+TEST_F(OperationHosting, FourAxisStockChangeMovesDepthsAndHeightsOnce)
+{
+    ModalScript boxes;
+    StockInfo& stock = project().stStockInfo;
+    stock.StockShape = Square;
+    stock.width = 35.0;
+    stock.height = 35.0;
+    const double r = static_cast<float>(0.5 * std::sqrt(35.0 * 35.0 * 2.0));
+    EXPECT_NEAR(r, 24.75, 0.01);
+
+    auto* below = add<Pocket2DPath>(PathType::Pocket2D);
+    below->setDepth(Depth(0.0, 5.0));
+    auto* deep = add<Contour2DPath>(PathType::Contour2D);
+    deep->setDepth(Depth(0.0, -30.0));
+    auto* chamfer = add<Chamfer2DPath>(PathType::Chamfer2D);
+    chamfer->setDepth(Depth(0.0, 1.5));
+    for (Paths* path : system->getPath())
+        path->setPathState(PathState::Success);
+
+    page->sltUpdatePathInfoList();
+    EXPECT_DOUBLE_EQ(below->getDepth()->getStartDepth(), -r);
+    EXPECT_DOUBLE_EQ(below->getDepth()->getEndDepth(), 5.0 - r);
+    EXPECT_DOUBLE_EQ(deep->getDepth()->getEndDepth(), 3.0 - r);
+    EXPECT_DOUBLE_EQ(chamfer->getDepth()->getStartDepth(), -r);
+    EXPECT_DOUBLE_EQ(chamfer->getDepth()->getEndDepth(), 1.5);
+    for (Paths* path : system->getPath()) {
+        EXPECT_DOUBLE_EQ(path->getSafePosition().getSafeZ(), r + 3.0);
+        EXPECT_DOUBLE_EQ(path->getSafePosition().getStartZ(), r + 3.0);
+        EXPECT_EQ(path->getPathState(), PathState::None);
+    }
+    EXPECT_TRUE(list->isPreviewNeeded());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, QStringLiteral("Toolpath Parameters Updated"));
+    EXPECT_EQ(list->refreshedPaths().size(), 3u);
+
+    // Nothing moves a second time: no box.
+    page->sltUpdatePathInfoList();
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+#pragma once
+// A page of a guided scheme: the operations of one kind (and stage) that
+// the scheme will create. Its cards are not built yet; the page knows its
+// kind and stage, sends the signals the Design page wires, and counts the
+// calls that store it into the project and restore it, so its owners can
+// be checked.
+
+#include "PathType.h"
+#include "SchemeType.h"
+
+#include <QJsonObject>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class Paths;
+
+// What a strategy says a page is: its scheme, the kind of operation it
+// creates, the variant (the second stage of a two-stage kind, such as the
+// finishing of a 3D pocket) and data of its own.
+struct SchemeStepConfig
+{
+    SchemeType schemeType = SchemeType::None;
+    PathType pathType = PathType::Pocket2D;
+    bool secondStage = false;
+    QJsonObject data;
+};
+
+class SchemeStepWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SchemeStepWidget(const SchemeStepConfig& config, QWidget* parent = nullptr);
+
+    const SchemeStepConfig& config() const { return stepConfig; }
+    PathType pagePathType() const { return stepConfig.pathType; }
+    // The page of that kind and stage.
+    bool matchesSchemePage(PathType type, bool secondStage) const;
+
+    void saveSchemeToPrj() { ++saves; }
+    void updateUIFromPrj() { ++restores; }
+    void playImagePulse() { ++pulses; }
+    void setInitialSelectedMeshes(const std::vector<std::string>& ids, int count);
+
+    int saveCount() const { return saves; }
+    int restoreCount() const { return restores; }
+    int pulseCount() const { return pulses; }
+    const std::vector<std::string>& initialSelection() const { return initialIds; }
+    int initialSelectionCount() const { return initialCount; }
+
+signals:
+    void sigStartChooseObj(std::vector<std::string> ids, QWidget* widget, int emChooseType);
+    void sigEndChooseObj(bool contour);
+    void sigClearChooseObj();
+    void sigGenerateContour(Paths* path);
+    void sigClearContour(Paths* path);
+    void sigCloseChooseDlg(Paths* path);
+    void sigEnableMenuList(bool enable);
+    void sigHideSchemePreviewContours();
+
+private:
+    SchemeStepConfig stepConfig;
+    int saves = 0;
+    int restores = 0;
+    int pulses = 0;
+    std::vector<std::string> initialIds;
+    int initialCount = 0;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// Makes the strategy of a machining mode. Until the modes' own strategies
+// are built every mode gets the base strategy (no pages). Tests may install
+// a maker of their own.
+
+#include "SchemeType.h"
+
+#include <functional>
+
+class SchemeStrategy;
+
+namespace SchemeStrategyFactory {
+
+// A new strategy, owned by the caller; never null.
+SchemeStrategy* createStrategy(SchemeType type);
+
+// Replaces the maker (an empty function restores the built-in one) and
+// returns the one it replaces. A maker that returns null gets the base
+// strategy. User-interface thread only.
+using Maker = std::function<SchemeStrategy*(SchemeType)>;
+Maker setMaker(Maker maker);
+
+} // namespace SchemeStrategyFactory

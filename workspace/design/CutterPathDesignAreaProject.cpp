@@ -1,0 +1,293 @@
+// Binding the page to the project: rebuilt when a project is opened or
+// restored, stored before a save, emptied when the project is closed, and
+// the project summary over the operation list.
+#include "CutterPathDesignArea.h"
+
+#include "Chamfer3DPath.h"
+#include "Contour2DPath.h"
+#include "Contour3DPath.h"
+#include "CutterPathDesignAreaForm.h"
+#include "DesignPageTexts.h"
+#include "Interaction.h"
+#include "KnifePathControl.h"
+#include "MainWidget.h"
+#include "MenuListWidget.h"
+#include "ObjectDialogs.h"
+#include "PCBWorkflowController.h"
+#include "ProjectBasicInfoLabelsWgt.h"
+#include "ProjectBasicInfoWidget.h"
+#include "ProjectManager.h"
+#include "Relief4DSchemeWgt.h"
+#include "SchemePageRules.h"
+#include "SchemeStepWidget.h"
+#include "SchemeStrategy.h"
+#include "SchemeStrategyFactory.h"
+
+#include <QAction>
+#include <QDebug>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// Right-panel pages.
+constexpr int kProjectSchemePages = 0;
+constexpr int kProjectOperationList = 2;
+
+// The side of the square inscribed in a round bar of this diameter.
+double inscribedSquareSide(double diameter)
+{
+    return diameter / 1.4142135623730951;
+}
+
+// The page to reopen of a CNC 3D project saved on `savedId`: -1 when the
+// id is empty or no page carries it.
+int cnc3DPageIndex(const QStackedWidget* pages, const QString& savedId)
+{
+    if (!pages || savedId.isEmpty())
+        return -1;
+    if (savedId == SchemePageRules::setupPageId())
+        return pages->count() > 0 ? 0 : -1;
+    for (int i = 1; i < pages->count(); ++i)
+        if (SchemePageRules::cnc3DPageId(pages->widget(i)) == savedId)
+            return i;
+    return -1;
+}
+
+// Hides what the operations of every coordinate system keep in the scene
+// besides their toolpaths: tabs, projected contours, chosen contours, and
+// the rapid moves of their toolpaths.
+void hideOperationGeometry(Interaction* facade, const ProjectInfo& project)
+{
+    for (Coordinates* system : project.lstCoordinate) {
+        if (!system)
+            continue;
+        for (Paths* path : system->getPath()) {
+            if (!path)
+                continue;
+            std::vector<std::string> hidden;
+            switch (path->getType()) {
+            case PathType::Contour2D:
+                if (auto* contour = dynamic_cast<Contour2DPath*>(path))
+                    facade->showOrhideSupportMeshes(contour->getSupportList(), false);
+                break;
+            case PathType::Contour3D:
+                if (auto* contour = dynamic_cast<Contour3DPath*>(path)) {
+                    facade->showOrtransparentModel(path, true);
+                    hidden = contour->getContourMeshList();
+                    const std::vector<std::string> chosen = path->getSelectedMeshesUuid();
+                    hidden.insert(hidden.end(), chosen.begin(), chosen.end());
+                    for (const std::string& id : hidden)
+                        facade->showOrhideToolPath(id, false, 0);
+                    facade->showOrhideSupportMeshes(contour->getSupportList(), false);
+                }
+                break;
+            case PathType::Chamfer3D:
+                if (auto* chamfer = dynamic_cast<Chamfer3DPath*>(path)) {
+                    facade->showOrtransparentModel(path, true);
+                    hidden = chamfer->getContourMeshList();
+                    const std::vector<std::string> chosen = path->getSelectedMeshesUuid();
+                    hidden.insert(hidden.end(), chosen.begin(), chosen.end());
+                    for (const std::string& id : hidden)
+                        facade->showOrhideToolPath(id, false, 0);
+                }
+                break;
+            default:
+                break;
+            }
+            for (const auto& entry : path->getMapGcodeMeshesUuid())
+                for (const std::string& id : entry.second)
+                    facade->showOrhideToolPathFastMove(id, false);
+        }
+    }
+}
+
+} // namespace
+
+void CutterPathDesignArea::updateProject()
+{
+    ProjectManager& projects = ProjectManager::getInstance();
+    ProjectInfo& project = projects.getProjectInfo();
+
+    if (ui->widgetRight->isHidden())
+        ui->widgetRight->show();
+    m_pMenuListWidget->setEnabled(true);
+    m_pPCBWorkflowController->updateMenuState(m_pMenuListWidget, ui->actionMove, -1);
+    if (m_pPCBWorkflowController->recoverLegacySources())
+        projects.setIsProjectChanged(true);
+
+    const QString savedPageId = project.strCNC3DSchemePageId;
+    const QString savedWizardPage = project.SchemeInfoPCB.currentWizardPageId();
+
+    // A project saved on its operation list machines square stock unless it
+    // is four-axis; set before the grid so that grid and record agree.
+    if (!project.bCurSchemeWidget && !project.b4DType)
+        project.stStockInfo.StockShape = Square;
+
+    const bool showTop = project.lstCoordinate.contains(0);
+    const bool showBottom = project.lstCoordinate.contains(1);
+    const bool showFront = project.lstCoordinate.contains(2);
+    const bool showBack = project.lstCoordinate.contains(3);
+    sltEditCoordinate(showTop, showBottom, showFront, showBack, OriginPoint(project.emOriginPoint),
+                      project.b4DType);
+
+    __updateStockDisplay();
+    m_pInteraction->syncStockBoundaryModels();
+
+    const SchemeType scheme = project.emSchemeType;
+    const bool pcb = scheme == SchemeType::PCB;
+    if (project.bCurSchemeWidget) {
+        ui->stackedWidget->setCurrentIndex(kProjectSchemePages);
+        std::unique_ptr<SchemeStrategy> strategy(SchemeStrategyFactory::createStrategy(scheme));
+        strategy->initSchemeUI(this);
+        QStackedWidget* pages = ui->stackedWidgetScheme;
+
+        if (pcb)
+            m_pPCBWorkflowController->restoreProjectPage(savedWizardPage);
+        if (scheme == SchemeType::CNC3D) {
+            const int found = cnc3DPageIndex(pages, savedPageId);
+            project.nSchemePageIndex = std::max(found, 0);
+            if (pages && pages->count() > project.nSchemePageIndex)
+                project.strCNC3DSchemePageId =
+                    found < 1 ? SchemePageRules::setupPageId()
+                              : SchemePageRules::cnc3DPageId(pages->widget(found));
+            else
+                project.strCNC3DSchemePageId.clear();
+        }
+
+        const int count = pages->count();
+        int index = project.nSchemePageIndex;
+        if (count > 0) {
+            index = std::clamp(index, 0, count - 1);
+            project.nSchemePageIndex = index;
+        }
+        if (index > 0 && !pcb)
+            sltEnableMenuList(false);
+        ui->btnBcak->setVisible(index > 0);
+        const bool last =
+            pcb ? m_pPCBWorkflowController->isTerminalPage(index) : index == count - 1;
+        ui->btnTxtMainNext->setText(last ? tr("Generate Path") : tr("Next"));
+        ui->btnTxtMainNext->setEnabled(!pcb || m_pPCBWorkflowController->canAdvance(index));
+        for (int i = 1; i < count; ++i) {
+            QWidget* page = pages->widget(i);
+            if (auto* relief = qobject_cast<Relief4DSchemeWgt*>(page))
+                relief->updateSchemeWidget(true);
+            else if (auto* step = qobject_cast<SchemeStepWidget*>(page))
+                step->updateUIFromPrj();
+        }
+        pages->setCurrentIndex(index);
+        m_pInteraction->sanitizeSchemeOrphanToolpathMeshes();
+    } else {
+        ui->stackedWidget->setCurrentIndex(kProjectOperationList);
+        ui->PathListWidget->openProject();
+        if (scheme == SchemeType::Custom3D || scheme == SchemeType::Custom4D)
+            ui->PathListWidget->setBackBtnVisible(false);
+        // A guided project that reached its operation list is a custom one.
+        project.emSchemeType = SchemePageRules::customModeFor(scheme);
+    }
+
+    __updateUIProjectInfo();
+    ui->pageStockWgt->updateUIInfo();
+    ui->pageStockWgt->setEmbeddedMode(false);
+    ui->pageStockWgt->expandWidget(true);
+    if (m_pObjectDlg)
+        m_pObjectDlg->updateAllItemFromPrj();
+
+    hideOperationGeometry(m_pInteraction, project);
+    if (m_pMainWidget)
+        m_pMainWidget->requestImGuiDiagnosticSnapshot();
+}
+
+void CutterPathDesignArea::__updateStockDisplay()
+{
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    const StockInfo& stock = project.stStockInfo;
+    const bool block = stock.StockShape != RoundBar;
+    const double second = block ? stock.width : inscribedSquareSide(stock.diameter);
+    const double third = block ? stock.height : inscribedSquareSide(stock.diameter);
+    m_pInteraction->changeGrid(static_cast<float>(stock.length), static_cast<float>(second),
+                               static_cast<float>(third), block, !project.b4DType);
+    m_pInteraction->updateStockBoundaryRendering();
+}
+
+void CutterPathDesignArea::saveProject()
+{
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    if (!project.bCurSchemeWidget)
+        return;
+    for (int i = 1; i < ui->stackedWidgetScheme->count(); ++i)
+        if (auto* step = qobject_cast<SchemeStepWidget*>(ui->stackedWidgetScheme->widget(i)))
+            step->saveSchemeToPrj();
+}
+
+void CutterPathDesignArea::refreshProjectMaterialWidgets()
+{
+    ui->pageStockWgt->refreshMaterialComboBoxes(true);
+}
+
+void CutterPathDesignArea::__updateUIProjectInfo()
+{
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    ProjectBasicInfoLabelsWgt* labels = ui->PathListWidget->getProjectBasicInfoLabelsWgt();
+    if (labels)
+        labels->show();
+    ui->wgtCusProjectInfo->updateUIInfo();
+    ui->wgtCusProjectInfo->setEmbeddedMode(false);
+    ui->wgtCusProjectInfo->expandWidget(true);
+    if (!project.bCurSchemeWidget)
+        ui->stackedWidget->setCurrentIndex(kProjectOperationList);
+
+    const StockInfo& stock = project.stStockInfo;
+    const bool fourAxis = isFourAxisScheme(project.emSchemeType);
+    const DesignPageTexts::StockTexts stockTexts = DesignPageTexts::stockTexts(stock, fourAxis);
+    if (labels)
+        labels->setProjectInfo(DesignPageTexts::machineName(project.emMachineType),
+                               DesignPageTexts::clampText(project.lstClamDiameter),
+                               stock.material.name, stock.materialobj.materialSubcategoryName,
+                               stock.materialspec.materialName, stockTexts.sizes, fourAxis,
+                               stockTexts.shape);
+}
+
+void CutterPathDesignArea::closeProject()
+{
+    qDebug() << "closeProject";
+    m_pMenuListWidget->setEnabled(false);
+    m_pPCBWorkflowController->resetAlignment();
+
+    // A running choosing session ends without telling anyone.
+    m_bChoosing = false;
+    m_pCurChooseWgt = nullptr;
+    m_pInteraction->setKeyShiftSimulation(false);
+    m_pInteraction->setStepSelectModeToAll(true, false);
+    m_pInteraction->SetSelectIgnore(0);
+
+    m_pInteraction->clearScene();
+    update();
+    ui->PathListWidget->clearProject();
+    ui->widgetRight->hide();
+    ui->stackedWidget->setCurrentIndex(-1);
+    if (m_pObjectDlg)
+        m_pObjectDlg->clearAllModel();
+
+    // The scheme pages go; no page change is handled meanwhile, so the
+    // closed project's rules never re-enable the menu.
+    {
+        QStackedWidget* pages = ui->stackedWidgetScheme;
+        const QSignalBlocker blocker(pages);
+        while (pages->count() > 1) {
+            QWidget* page = pages->widget(1);
+            pages->removeWidget(page);
+            page->deleteLater();
+        }
+        pages->setCurrentIndex(-1);
+    }
+    m_pPCBWorkflowController->updateMenuState(m_pMenuListWidget, ui->actionMove, -1);
+    ui->PathListWidget->setBackBtnVisible(false);
+    if (m_bPreviewActive)
+        sltExitPreview();
+}
