@@ -31,7 +31,6 @@ namespace {
 
 constexpr int kSchemeView = 0;
 constexpr int kCustomProjectPage = 1;
-constexpr int kSchemeOperationList = 2;
 
 } // namespace
 
