@@ -54,8 +54,8 @@ template <typename Para, typename ThreadPath> Para threadRecord(ThreadPath* path
     para.drillDiameter = tool->getDrillDiameter();
     para.leftHand = path->zuoXuan;
     para.layered = path->fenCengJiaGong;
-    para.repeatPass = path->ChongfuJiaGong;
-    para.useStartPosition = path->setStartXYZ;
+    para.repeatLastLayer = path->ChongfuJiaGong;
+    para.useStartPoint = path->setStartXYZ;
     // Never fewer than one layer: the depth is shared out over them.
     para.layerCount = path->layerCount();
     para.inside = path->inSide;

@@ -125,7 +125,7 @@ public:
     PreviewMap generateToScene(ContourParam& param, int& index, bool) override
     {
         handed = param;
-        return log.run(scene, previewMap, processingTime, index, selectedMeshes);
+        return log.run(scene, gcodeMeshesUuidMap, processingTime, index, selectedMeshes);
     }
     RunLog log;
     ContourParam handed;
@@ -139,13 +139,13 @@ public:
     {
         vector = param;
         double seconds = 0.0;
-        return log.run(scene, previewMap, seconds, code, selectedMeshes);
+        return log.run(scene, gcodeMeshesUuidMap, seconds, code, selectedMeshes);
     }
     PreviewMap generateToScene1(LaserImageParam& param, int& code) override
     {
         image = param;
         double seconds = 0.0;
-        return log.run(scene, previewMap, seconds, code, selectedMeshes);
+        return log.run(scene, gcodeMeshesUuidMap, seconds, code, selectedMeshes);
     }
     RunLog log;
     LaserVectorParam vector;
@@ -161,7 +161,8 @@ public:
         handed = param;
         listed = this->threadParam;
         int result = 0;
-        log.run(this->scene, this->previewMap, this->processingTime, result, this->selectedMeshes);
+        log.run(this->scene, this->gcodeMeshesUuidMap, this->processingTime, result,
+                this->selectedMeshes);
         return result;
     }
     RunLog log;

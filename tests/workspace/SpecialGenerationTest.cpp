@@ -77,7 +77,7 @@ TEST_F(ThreadVBitTest, LayerDepthFromTheThreadAndTheHole)
         EXPECT_EQ(p.layerCount, std::max(1, c.layers));
         EXPECT_EQ(p.threadSpecification, 10.0);
         EXPECT_EQ(p.includedAngle, 60.0);
-        EXPECT_TRUE(p.useStartPosition);
+        EXPECT_TRUE(p.useStartPoint);
         EXPECT_TRUE(p.enableStartPosition);
         EXPECT_FLOAT_EQ(p.toolHalfAngle, 30.0f);
         EXPECT_FALSE(p.coolant);

@@ -165,9 +165,7 @@ double area(const Outline& ring)
     return sum / 2.0;
 }
 
-} // namespace
-
-std::pair<int, float> outlineContainment(Mesh* a, Mesh* b, bool world)
+std::pair<int, float> containment(Mesh* a, Mesh* b, bool world, bool relationOfTested)
 {
     if (!comparable(a) || !comparable(b))
         return {0, 0.0f};
@@ -179,7 +177,8 @@ std::pair<int, float> outlineContainment(Mesh* a, Mesh* b, bool world)
     const int q2 = boxB.intersect(boxA);
 
     Outline outer = outlineOf(*a, world), inner = outlineOf(*b, world);
-    if (q1 != 0 && q2 == 0)
+    const bool swapped = q1 != 0 && q2 == 0;
+    if (swapped)
         std::swap(outer, inner);
 
     const auto [points, stretches] = countCrossings(outer, inner);
@@ -191,7 +190,21 @@ std::pair<int, float> outlineContainment(Mesh* a, Mesh* b, bool world)
     float ratio = static_cast<float>(std::abs(area(outer) / area(inner)));
     if (ratio > 1.0f)
         ratio = 1.0f / ratio;
+    if (relationOfTested)
+        return {swapped ? 2 : 1, ratio};
     return {q1 == 0 ? 1 : 2, ratio};
+}
+
+} // namespace
+
+std::pair<int, float> outlineContainment(Mesh* a, Mesh* b, bool world)
+{
+    return containment(a, b, world, false);
+}
+
+std::pair<int, float> outlineContainmentOfTested(Mesh* a, Mesh* b)
+{
+    return containment(a, b, true, true);
 }
 
 } // namespace MeshContours

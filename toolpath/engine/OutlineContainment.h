@@ -18,4 +18,10 @@ namespace MeshContours {
 // mesh's world matrix) when `world` is set, else as stored. Reads only.
 std::pair<int, float> outlineContainment(Mesh* a, Mesh* b, bool world);
 
+// The same test in world XY, its relation following the outline that was
+// tested as the container: 1 when `b` lies in `a` (also when the boxes only
+// partly overlap, as for outlines at several heights), 2 when `a` lies in
+// `b` (`a`'s box inside `b`'s).
+std::pair<int, float> outlineContainmentOfTested(Mesh* a, Mesh* b);
+
 } // namespace MeshContours

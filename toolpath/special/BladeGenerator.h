@@ -37,12 +37,12 @@ public:
     {
         selectedMeshes = std::move(meshes);
     }
-    virtual void setMapGcodeMeshesUuid(const PreviewMap& map) { previewMap = map; }
-    virtual PreviewMap getMapGcodeMeshesUuid() const { return previewMap; }
+    virtual void setMapGcodeMeshesUuid(const PreviewMap& map) { gcodeMeshesUuidMap = map; }
+    virtual PreviewMap getMapGcodeMeshesUuid() const { return gcodeMeshesUuidMap; }
 
 protected:
     Scene* scene = nullptr; // borrowed
     std::vector<Mesh*> selectedMeshes;
-    PreviewMap previewMap;
-    double processingTime = 0.0;
+    PreviewMap gcodeMeshesUuidMap;
+    double processingTime = 3210.0;
 };

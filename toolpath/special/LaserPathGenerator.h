@@ -37,11 +37,16 @@ public:
     {
         selectedMeshes = std::move(meshes);
     }
-    virtual void setGcodeMeshesUuidMap(const PreviewMap& map) { previewMap = map; }
-    virtual PreviewMap getGcodeMeshesUuidMap() const { return previewMap; }
+    virtual void setGcodeMeshesUuidMap(const PreviewMap& map) { gcodeMeshesUuidMap = map; }
+    virtual PreviewMap getGcodeMeshesUuidMap() const { return gcodeMeshesUuidMap; }
+
+    // Outline grouping of closed line meshes (see OutlineGrouping.h).
+    std::pair<int, float> contain2D(Mesh* first, Mesh* second) const;
+    std::vector<int> computeInsideOrNot(const std::vector<Mesh*>& meshes) const;
+    std::vector<std::vector<Mesh*>> groupMeshesForOffset(const std::vector<Mesh*>& meshes) const;
 
 protected:
     Scene* scene = nullptr; // borrowed
     std::vector<Mesh*> selectedMeshes;
-    PreviewMap previewMap;
+    PreviewMap gcodeMeshesUuidMap;
 };

@@ -1,6 +1,141 @@
 #include "Screw2DGenerator.h"
 
-int Screw2DGenerator::CreateThreadMesh(Screw2DPara&)
+#include "OutlineReading.h"
+#include "SpecialPreview.h"
+#include "ThreadCircles.h"
+#include "ThreadPasses.h"
+
+#include "ClipperHelper.h"
+#include "PathHelper.h"
+
+namespace {
+
+constexpr int kScrewGoOn = 1;
+
+// The record checks of the 2D builders, in their order: 0 when there is
+// nothing to cut, a negative code, or kScrewGoOn.
+int screwRecordCheck(const std::vector<Mesh*>& meshes, const Screw2DPara& param)
 {
-    return kNotAvailable;
+    if (meshes.empty() || !(param.toolRadius > 0.0f))
+        return 0;
+    if (!(param.startDepth < param.endDepth))
+        return -12;
+    if (param.drillDiameter > param.threadSpecification)
+        return -8;
+    if (param.toolRadius > param.drillDiameter * 0.5)
+        return -7;
+    return kScrewGoOn;
+}
+
+} // namespace
+
+Screw2DGenerator::Screw2DGenerator() = default;
+
+Screw2DGenerator::Screw2DGenerator(Scene* scene)
+    : scene(scene), clipperHelper(std::make_shared<Utility::ClipperHelper>())
+{
+}
+
+Screw2DGenerator::~Screw2DGenerator() = default;
+
+int Screw2DGenerator::CreateThreadMesh(Screw2DPara& param)
+{
+    // A pitch that would need millions of helix points is refused before
+    // the earlier previews go.
+    if (screwRecordCheck(selectedMeshes, param) == kScrewGoOn)
+        SpecialPaths::checkHelixSize(SpecialPaths::threadShape(param, param.inside));
+    SpecialPaths::removePreviousPreviews(scene, gcodeMeshesUuidMap);
+    threadParam = param;
+    const int code = param.inside
+                         ? CreateThreadMesh_In(selectedMeshes, param, param.repeatLastLayer)
+                         : CreateThreadMesh_Out(selectedMeshes, param, param.repeatLastLayer);
+    threadParam = param;
+    return code;
+}
+
+int Screw2DGenerator::CreateThreadMesh_In(std::vector<Mesh*> meshes, const Screw2DPara& param,
+                                          bool repeat)
+{
+    return buildThread(std::move(meshes), param, repeat, true);
+}
+
+int Screw2DGenerator::CreateThreadMesh_Out(std::vector<Mesh*> meshes, const Screw2DPara& param,
+                                           bool repeat)
+{
+    return buildThread(std::move(meshes), param, repeat, false);
+}
+
+int Screw2DGenerator::buildThread(std::vector<Mesh*> meshes, const Screw2DPara& param, bool repeat,
+                                  bool inner)
+{
+    using namespace SpecialPaths;
+    const int check = screwRecordCheck(meshes, param);
+    if (check != kScrewGoOn)
+        return check;
+    const ThreadShape shape = threadShape(param, inner);
+    checkHelixSize(shape);
+
+    int code = 0;
+    std::vector<ThreadCircle> circles;
+    for (Mesh* mesh : meshes) {
+        ThreadCircle circle;
+        if (!measureThreadCircle(mesh, circle))
+            continue;
+        if (inner && circle.radius < param.toolRadius) {
+            code = -9;
+            continue;
+        }
+        circles.push_back(circle);
+    }
+
+    std::vector<glm::vec3> centres;
+    for (const ThreadCircle& c : circles)
+        centres.push_back(c.centre);
+    const glm::vec3 start = param.useStartPoint ? glm::vec3(param.startX, param.startY, param.safeZ)
+                                                : glm::vec3(0.0f, 0.0f, param.safeZ);
+    const std::vector<size_t> order = nearestNeighbourOrder(centres, start);
+
+    std::vector<ThreadPass> passes;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const ThreadCircle& c = circles[order[k]];
+        const HoleLayers hole = inner ? innerHoleLayers(c.centre.x, c.centre.y, shape)
+                                      : outerHoleLayers(c.centre.x, c.centre.y, c.radius, shape);
+        appendHolePasses(passes, hole, k == 0, k + 1 == order.size(), repeat, shape.startZ);
+    }
+
+    outlinePolygons.clear();
+    for (size_t k : order) {
+        glm::polygon outline = GetPolygonFromMesh(circles[k].mesh, true);
+        if (!outline.points.empty())
+            outlinePolygons.push_back(std::move(outline));
+    }
+    if (outlinePolygons.empty())
+        return code;
+    resetThreadHelper(pathHelper);
+    cleanThreadPasses(passes);
+    const std::vector<PathVertex> vertices = threadPassVertices(passes, shape.startZ, inner);
+    pathHelper->vertices.insert(pathHelper->vertices.end(), vertices.begin(), vertices.end());
+    GenGCodeGeometryToScene(static_cast<const ContourParam&>(param));
+    return code;
+}
+
+glm::polygon Screw2DGenerator::GetPolygonFromMesh(Mesh* mesh, bool toActiveFrame)
+{
+    if (scene == nullptr)
+        return {};
+    return SpecialPaths::lineMeshOutline(*scene, mesh, toActiveFrame);
+}
+
+void Screw2DGenerator::GenGCodeGeometryToScene(ContourParam param)
+{
+    if (scene == nullptr)
+        return;
+    SpecialPaths::publishPreview(*scene, pathHelper, param, gcodeMeshesUuidMap, processingTime);
+}
+
+double
+Screw2DGenerator::getEstimatedProcessingTimeFromPathvertex(const std::vector<PathVertex>& vertices,
+                                                           ContourParam param) const
+{
+    return SpecialPaths::estimateMachiningTime(vertices, param);
 }

@@ -37,13 +37,13 @@ public:
     {
         selectedMeshes = std::move(meshes);
     }
-    virtual void setGcodeMeshesUuidMap(const PreviewMap& map) { previewMap = map; }
-    virtual PreviewMap getGcodeMeshesUuidMap() const { return previewMap; }
+    virtual void setGcodeMeshesUuidMap(const PreviewMap& map) { gcodeMeshesUuidMap = map; }
+    virtual PreviewMap getGcodeMeshesUuidMap() const { return gcodeMeshesUuidMap; }
 
 protected:
     Scene* scene = nullptr; // borrowed
     std::vector<Mesh*> selectedMeshes;
     Thread3DPara threadParam;
-    PreviewMap previewMap;
-    double processingTime = 0.0;
+    PreviewMap gcodeMeshesUuidMap;
+    double processingTime = 3210.0;
 };

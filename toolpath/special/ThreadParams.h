@@ -22,8 +22,8 @@ struct Screw2DPara : ContourParam
     QString threadName;         // left empty
     bool leftHand = false;
     bool layered = false;
-    bool repeatPass = false;
-    bool useStartPosition = false;
+    bool repeatLastLayer = false;
+    bool useStartPoint = false;
     int32_t layerCount = 0;
     bool inside = true; // internal thread in a hole; false: on a boss
     double offsetXY = 0.0;
@@ -41,8 +41,8 @@ struct Thread3DPara : ContourParam
     QString threadName;
     bool leftHand = false;
     bool layered = false;
-    bool repeatPass = false;
-    bool useStartPosition = false;
+    bool repeatLastLayer = false;
+    bool useStartPoint = false;
     int32_t layerCount = 0;
     bool inside = true;
     double offset = 0.0;

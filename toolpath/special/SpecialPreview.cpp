@@ -1,0 +1,141 @@
+#include "SpecialPreview.h"
+
+#include "ActiveCoordinate.h"
+#include "PathHelper.h"
+#include "PreviewPolyline.h"
+
+#include "GCodeGeometry.h"
+#include "GCodeMaterial.h"
+#include "Mesh.h"
+#include "MeshType.h"
+#include "Scene.h"
+
+#include <glm/matrix.hpp>
+
+#include <cmath>
+#include <iostream>
+
+namespace SpecialPaths {
+
+namespace {
+
+double length3(const PathVertex& a, const PathVertex& b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                     (a.z - b.z) * (a.z - b.z));
+}
+
+double lengthXY(double ax, double ay, double bx, double by)
+{
+    return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
+}
+
+double secondsAt(double length, double perMinute)
+{
+    if (!(perMinute > 0.0) || !std::isfinite(perMinute))
+        return 0.0;
+    return length / perMinute * 60.0;
+}
+
+} // namespace
+
+void removePreviousPreviews(Scene* scene, PreviewMap& map)
+{
+    if (map.empty())
+        return;
+    if (scene != nullptr) {
+        for (const auto& [key, ids] : map) {
+            (void)key;
+            for (const std::string& id : ids) {
+                if (Mesh* mesh = scene->getMeshById(id))
+                    scene->remove(mesh);
+            }
+        }
+    }
+    map.clear();
+}
+
+double estimateMachiningTime(const std::vector<PathVertex>& v, const ContourParam& param)
+{
+    const size_t n = v.size();
+    if (n < 2)
+        return 0.0;
+    const double feed = param.feedRate;
+    const double plunge = param.plungeFeedRate;
+    const double rapid = param.maxFeedRate;
+    const double startZ = param.startZ;
+
+    double total = 0.0;
+    double open = 0.0; // cutting length at one height not yet timed
+    size_t i = 0;
+    if (v[0].moveKind != PathVertex::kCut) {
+        total += secondsAt(std::abs(startZ - static_cast<double>(param.safeZ)), rapid);
+        total += secondsAt(std::abs(v[0].z - startZ), plunge);
+        if (param.enableStartPosition)
+            total += secondsAt(lengthXY(param.startX, param.startY, v[0].x, v[0].y), rapid);
+        // The first move is counted as cutting length whatever its kind; a
+        // list of two never times it.
+        open = length3(v[0], v[1]);
+        i = 1;
+    }
+    for (; i + 1 < n; ++i) {
+        const PathVertex& a = v[i];
+        const PathVertex& b = v[i + 1];
+        if (b.moveKind == PathVertex::kCut) {
+            if (i + 2 == n) {
+                open += length3(a, b);
+                total += secondsAt(open, feed);
+            } else if (a.z == b.z) {
+                open += length3(a, b);
+            } else {
+                total += secondsAt(open, feed) + secondsAt(length3(a, b), plunge);
+                open = 0.0;
+            }
+            continue;
+        }
+        total += secondsAt(open, feed);
+        if (a.x == b.x && a.y == b.y) {
+            total += secondsAt(std::abs(b.z - a.z), plunge);
+        } else {
+            total += secondsAt(std::abs(startZ - a.z), rapid) +
+                     secondsAt(lengthXY(a.x, a.y, b.x, b.y), rapid) +
+                     secondsAt(std::abs(a.z - startZ), plunge);
+        }
+        open = 0.0;
+    }
+    return total;
+}
+
+Mesh* publishPreview(Scene& scene, const std::shared_ptr<PathHelper>& helper,
+                     const ContourParam& param, PreviewMap& map, double& processingTime)
+{
+    if (!helper)
+        return nullptr;
+    const std::vector<PathVertex> vertices = helper->vertices;
+    if (vertices.empty()) {
+        std::cout << "no valid vertices generated!" << std::flush;
+        return nullptr;
+    }
+    const std::vector<PathVertex> kept = OffsetEngine::collapseRepeatedRapids(vertices, false);
+    processingTime = estimateMachiningTime(kept, param);
+    const OffsetEngine::PreviewPolyline line = OffsetEngine::buildPreviewPolyline(kept, false);
+
+    // A single vertex still gives a (pointless) preview the operation names.
+    auto* geometry =
+        line.points.empty() ? new GCodeGeometry() : new GCodeGeometry(line.points, line.colours);
+    geometry->updateVBO();
+    geometry->vertexCodes = line.markers;
+    auto* mesh = new Mesh(geometry, new GCodeMaterial(), MeshType::Toolpath);
+    mesh->kind = MeshType::Toolpath;
+    mesh->name = "gcode_polyline";
+    OffsetEngine::addToActiveCoordinate(scene, mesh);
+    map[0].push_back(mesh->uuid);
+    return mesh;
+}
+
+glm::mat4 toActiveFrame(Scene& scene)
+{
+    return glm::inverse(OffsetEngine::activeCoordinateMatrix(scene));
+}
+
+} // namespace SpecialPaths
