@@ -1,11 +1,127 @@
 #include "LaserPathGenerator.h"
 
+#include "LaserVectorParts.h"
 #include "OutlineGrouping.h"
+#include "OutlineReading.h"
+#include "SpecialPreview.h"
+#include "ThreadCircles.h"
 
-LaserPathGenerator::PreviewMap LaserPathGenerator::generateToScene(LaserVectorParam&, int& code)
+#include "OffsetTypes.h"
+#include "PathContant.h"
+#include "PathHelper.h"
+
+#include "Mesh.h"
+#include "Scene.h"
+#include "Sigs.h"
+
+#include <QString>
+
+namespace {
+
+// Takes the previews placed since the map was emptied out of the scene and
+// frees them: a failed generation leaves none that no operation names.
+void dropPlacedPreviews(Scene* scene, LaserPathGenerator::PreviewMap& map)
 {
-    code = kNotAvailable;
-    return {};
+    for (const auto& entry : map) {
+        for (const std::string& id : entry.second) {
+            Mesh* mesh = scene != nullptr ? scene->getMeshById(id) : nullptr;
+            if (mesh == nullptr)
+                continue;
+            scene->remove(mesh);
+            delete mesh;
+        }
+    }
+    map.clear();
+}
+
+} // namespace
+
+LaserPathGenerator::LaserPathGenerator() = default;
+
+LaserPathGenerator::LaserPathGenerator(Scene* scene) : scene(scene)
+{
+}
+
+LaserPathGenerator::~LaserPathGenerator() = default;
+
+LaserPathGenerator::PreviewMap LaserPathGenerator::generateToScene(LaserVectorParam& param,
+                                                                   int& code)
+{
+    SpecialPaths::checkLaserLineInterval(param);
+    SpecialPaths::removePreviousPreviews(scene, gcodeMeshesUuidMap);
+    pathHelper.reset();
+    try {
+        code = parseSelected(param);
+    } catch (...) {
+        dropPlacedPreviews(scene, gcodeMeshesUuidMap);
+        Sigs::get()->sigProgressVisible(false);
+        throw;
+    }
+    Sigs::get()->sigProgressVisible(false);
+    return gcodeMeshesUuidMap;
+}
+
+int LaserPathGenerator::parseSelected(const LaserVectorParam& param)
+{
+    if (scene == nullptr)
+        return 0;
+    // A selected node without an outline of its own stands for the line
+    // mesh its outline comes from; one without any is passed over.
+    std::vector<Mesh*> meshes;
+    for (Mesh* mesh : selectedMeshes)
+        if (Mesh* source = SpecialPaths::laserOutlineSource(mesh))
+            meshes.push_back(source);
+    std::vector<SpecialPaths::LaserPart> parts;
+    const int code = SpecialPaths::laserParts(meshes, param, parts);
+    if (code != 0)
+        return code;
+    const bool groups = param.laserMode != 0 || !(param.indentDistance == 0.0f);
+    SpecialPaths::orderLaserParts(parts, groups);
+
+    Sigs* sigs = Sigs::get();
+    sigs->sigProgressStage(QStringLiteral("1/1"), static_cast<int>(parts.size()));
+    sigs->sigProgress(1);
+    sigs->sigProgressVisible(true);
+    for (size_t k = 0; k < parts.size(); ++k) {
+        parseClipper(parts[k], param);
+        sigs->sigProgress(static_cast<int>(k + 1));
+    }
+    return 0;
+}
+
+void LaserPathGenerator::parseClipper(std::vector<Mesh*> meshes, const LaserVectorParam& param)
+{
+    if (meshes.empty())
+        return;
+    outlinePolygons.clear();
+    for (Mesh* mesh : meshes)
+        outlinePolygons.push_back(getLineClipper(mesh, true));
+    SpecialPaths::resetThreadHelper(pathHelper);
+    PathContant::working_height = 0.0;
+    const int type = SpecialPaths::laserPassType(param);
+    const double inset = -static_cast<double>(param.indentDistance);
+    const double offset = type == 2 ? 0.0 : inset;
+    const double positionOffset = type == 2 ? inset : 0.0;
+    pathHelper->genOffsetPathVertex(
+        outlinePolygons, type, 0, false, static_cast<double>(param.scanAngle), param.lineInterval,
+        offset, positionOffset, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, true, KeepOrder);
+    genGCodeGeometryToScene(ContourParam());
+}
+
+glm::polygon LaserPathGenerator::getLineClipper(Mesh* mesh, bool transform)
+{
+    if (scene == nullptr)
+        return {};
+    return SpecialPaths::lineMeshOutline(*scene, mesh, transform);
+}
+
+void LaserPathGenerator::genGCodeGeometryToScene(ContourParam param)
+{
+    if (scene == nullptr)
+        return;
+    double unused = 0.0;
+    SpecialPaths::publishPreview(*scene, pathHelper, param, gcodeMeshesUuidMap, unused,
+                                 SpecialPaths::PreviewRules::Laser);
 }
 
 LaserPathGenerator::PreviewMap LaserPathGenerator::generateToScene1(LaserImageParam&, int& code)

@@ -1,20 +1,28 @@
 #pragma once
-// The laser generator: engraves the selected outlines (vector) or a picture
-// (image) with the operation's laser record. Owned by the workspace, bound
-// to its main scene; main thread only.
+// The laser generator: engraves the selected outlines (vector paths along,
+// across or inside them) or a picture (a raster on a textured plane) with
+// the operation's laser record. Owned by the workspace, bound to its main
+// scene; main thread only, synchronous. A laser operation keeps no time
+// estimate: the export takes speed, power and passes from the operation.
 //
-// The laser engines are not built yet: a run changes nothing and reports
-// kNotAvailable with no preview. The members are virtual so that the
-// workspace's tests can record what a generation hands over.
+// The class is a facade: parts and their order in LaserVectorParts.h,
+// outline grouping in OutlineGrouping.h, previews in SpecialPreview.h. The
+// generation entries are virtual so that the workspace's tests can record
+// what a generation hands over.
 
 #include "LaserParams.h"
 
+#include "ContourParam.h"
+#include "Polygon.h"
+
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 class Mesh;
+class PathHelper;
 class Scene;
 
 class LaserPathGenerator
@@ -23,15 +31,20 @@ public:
     using PreviewMap = std::map<int, std::vector<std::string>>;
     static constexpr int kNotAvailable = -5;
 
-    explicit LaserPathGenerator(Scene* scene) : scene(scene) {}
+    LaserPathGenerator();
+    explicit LaserPathGenerator(Scene* scene);
     LaserPathGenerator(const LaserPathGenerator&) = delete;
     LaserPathGenerator& operator=(const LaserPathGenerator&) = delete;
-    virtual ~LaserPathGenerator() = default;
+    virtual ~LaserPathGenerator();
 
-    // Both take the meshes of the kept map out of the scene, engrave, set
-    // `code` and return a copy of the new map: the vector paths of the
-    // selected outlines, or the raster of the selected picture.
+    // Vector paths: takes the meshes of the kept map out of the scene, puts
+    // one preview per part in it and returns a copy of the new map; `code`
+    // 0, -2 (an open outline in a filling mode) or -1 (crossing outlines or
+    // nothing to group). Throws std::invalid_argument, before anything
+    // changes, for a filling mode's line interval that is not above 0; an
+    // error of the offset engine takes this call's previews out again.
     virtual PreviewMap generateToScene(LaserVectorParam& param, int& code);
+    // The raster of the selected picture.
     virtual PreviewMap generateToScene1(LaserImageParam& param, int& code);
     virtual void setSelectedMeshes(std::vector<Mesh*> meshes)
     {
@@ -40,13 +53,26 @@ public:
     virtual void setGcodeMeshesUuidMap(const PreviewMap& map) { gcodeMeshesUuidMap = map; }
     virtual PreviewMap getGcodeMeshesUuidMap() const { return gcodeMeshesUuidMap; }
 
+    // Parts, order and passes of the selected meshes; the code as above.
+    int parseSelected(const LaserVectorParam& param);
+    // The passes and the preview of one part.
+    void parseClipper(std::vector<Mesh*> meshes, const LaserVectorParam& param);
+    // The outline of the line mesh in the subtree of `mesh`.
+    glm::polygon getLineClipper(Mesh* mesh, bool transform);
+    // The preview of the helper's vertex list (rapid runs merged, no time).
+    void genGCodeGeometryToScene(ContourParam param);
+
     // Outline grouping of closed line meshes (see OutlineGrouping.h).
     std::pair<int, float> contain2D(Mesh* first, Mesh* second) const;
     std::vector<int> computeInsideOrNot(const std::vector<Mesh*>& meshes) const;
     std::vector<std::vector<Mesh*>> groupMeshesForOffset(const std::vector<Mesh*>& meshes) const;
 
+    const std::vector<glm::polygon>& getOutlinePolygons() const { return outlinePolygons; }
+
 protected:
     Scene* scene = nullptr; // borrowed
     std::vector<Mesh*> selectedMeshes;
     PreviewMap gcodeMeshesUuidMap;
+    std::shared_ptr<PathHelper> pathHelper;
+    std::vector<glm::polygon> outlinePolygons;
 };

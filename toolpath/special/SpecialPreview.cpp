@@ -37,6 +37,34 @@ double secondsAt(double length, double perMinute)
     return length / perMinute * 60.0;
 }
 
+// The laser's segments: as the thread preview's, but a cut followed by a
+// ramp gets no transition points (laser passes hold no ramps).
+OffsetEngine::PreviewPolyline laserPolyline(const std::vector<PathVertex>& v)
+{
+    const glm::vec3 red(1.0f, 0.0f, 0.0f), blue(0.0f, 0.0f, 1.0f);
+    OffsetEngine::PreviewPolyline out;
+    auto add = [&](const PathVertex& p, const glm::vec3& colour, int32_t marker) {
+        out.points.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y),
+                                static_cast<float>(p.z));
+        out.colours.push_back(colour);
+        out.markers.push_back(marker);
+    };
+    for (size_t k = 0; k + 1 < v.size(); ++k) {
+        const PathVertex& a = v[k];
+        const PathVertex& b = v[k + 1];
+        const glm::vec3 colour = b.moveKind == PathVertex::kCut ? blue : red;
+        add(a, colour, k == 0 ? 1 : 0);
+        if (a.moveKind == PathVertex::kCut && b.moveKind == PathVertex::kRapid) {
+            add(a, colour, 0);
+            add(a, colour, 0);
+            add(b, colour, 0);
+            add(b, colour, 0);
+        }
+        add(b, colour, 0);
+    }
+    return out;
+}
+
 } // namespace
 
 void removePreviousPreviews(Scene* scene, PreviewMap& map)
@@ -107,7 +135,8 @@ double estimateMachiningTime(const std::vector<PathVertex>& v, const ContourPara
 }
 
 Mesh* publishPreview(Scene& scene, const std::shared_ptr<PathHelper>& helper,
-                     const ContourParam& param, PreviewMap& map, double& processingTime)
+                     const ContourParam& param, PreviewMap& map, double& processingTime,
+                     PreviewRules rules)
 {
     if (!helper)
         return nullptr;
@@ -116,9 +145,12 @@ Mesh* publishPreview(Scene& scene, const std::shared_ptr<PathHelper>& helper,
         std::cout << "no valid vertices generated!" << std::flush;
         return nullptr;
     }
-    const std::vector<PathVertex> kept = OffsetEngine::collapseRepeatedRapids(vertices, false);
-    processingTime = estimateMachiningTime(kept, param);
-    const OffsetEngine::PreviewPolyline line = OffsetEngine::buildPreviewPolyline(kept, false);
+    const bool laser = rules == PreviewRules::Laser;
+    const std::vector<PathVertex> kept = OffsetEngine::collapseRepeatedRapids(vertices, laser);
+    if (!laser)
+        processingTime = estimateMachiningTime(kept, param);
+    const OffsetEngine::PreviewPolyline line =
+        laser ? laserPolyline(kept) : OffsetEngine::buildPreviewPolyline(kept, false);
 
     // A single vertex still gives a (pointless) preview the operation names.
     auto* geometry =

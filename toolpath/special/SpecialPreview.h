@@ -39,6 +39,15 @@ void removePreviousPreviews(Scene* scene, PreviewMap& map);
 // never gives an infinite estimate.
 double estimateMachiningTime(const std::vector<PathVertex>& vertices, const ContourParam& param);
 
+// How a generator's preview differs from the thread generators' one.
+enum class PreviewRules {
+    // Rapids merged only at one place, ramps marked, time estimated.
+    Thread,
+    // Every run of rapids merged into its last vertex, transition points
+    // only from a cut into a rapid, no time estimate.
+    Laser,
+};
+
 // Builds the preview of the helper's vertex list: repeated rapids at one
 // place merged, time estimated into `processingTime`, the mesh hung under
 // the active coordinate node (the scene's top level without one) and its
@@ -46,7 +55,8 @@ double estimateMachiningTime(const std::vector<PathVertex>& vertices, const Cont
 // empty list prints "no valid vertices generated!" and changes nothing.
 // Returns the new mesh or null.
 Mesh* publishPreview(Scene& scene, const std::shared_ptr<PathHelper>& helper,
-                     const ContourParam& param, PreviewMap& map, double& processingTime);
+                     const ContourParam& param, PreviewMap& map, double& processingTime,
+                     PreviewRules rules = PreviewRules::Thread);
 
 // The inverse of the active coordinate node's world matrix (the identity
 // without one): carries world points into the active work coordinates.
