@@ -53,6 +53,7 @@
 #include <QDebug>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -96,6 +97,16 @@ void addGenerators(Application& app)
     app.screw2DGenerator = std::make_unique<Screw2DGenerator>(main);
     app.vPathGenerator = std::make_unique<VPathGenerator>(main);
     app.laserPathGenerator = std::make_unique<LaserPathGenerator>(main);
+    // The laser's pictures come through the image import, which the
+    // toolpath engines cannot reach themselves.
+    LaserImageServices images;
+    images.getImage = [](Mesh* mesh) { return ImageProgress::getImage(mesh); };
+    images.toSetImageDPI = [](QImage& image, float pitch, float width, float height) {
+        ImageProgress::toSetImageDPI(image, pitch, width, height);
+    };
+    images.toDotHandle = [](QImage& image) { ImageProgress::toDotHandle(image); };
+    images.toReverseImage = [](QImage& image) { ImageProgress::toReverseImage(image); };
+    app.laserPathGenerator->setImageServices(std::move(images));
     say("laserpathgenerator init");
     app.reliefGenerator = std::make_unique<ReliefGenerator>(main);
     app.rotationVReliefGenerator = std::make_unique<RotationVReliefGenerator>(main);

@@ -1,5 +1,6 @@
 #include "LaserPathGenerator.h"
 
+#include "LaserImagePreview.h"
 #include "LaserVectorParts.h"
 #include "OutlineGrouping.h"
 #include "OutlineReading.h"
@@ -11,6 +12,7 @@
 #include "PathHelper.h"
 
 #include "Mesh.h"
+#include "MeshType.h"
 #include "Scene.h"
 #include "Sigs.h"
 
@@ -124,10 +126,35 @@ void LaserPathGenerator::genGCodeGeometryToScene(ContourParam param)
                                  SpecialPaths::PreviewRules::Laser);
 }
 
-LaserPathGenerator::PreviewMap LaserPathGenerator::generateToScene1(LaserImageParam&, int& code)
+LaserPathGenerator::PreviewMap LaserPathGenerator::generateToScene1(LaserImageParam& param,
+                                                                    int& code)
 {
-    code = kNotAvailable;
-    return {};
+    SpecialPaths::removePreviousPreviews(scene, gcodeMeshesUuidMap);
+    if (scene == nullptr)
+        return gcodeMeshesUuidMap;
+    try {
+        for (Mesh* mesh : selectedMeshes) {
+            if (mesh == nullptr || mesh->kind != MeshType::Image)
+                continue;
+            const QImage raster = SpecialPaths::prepareLaserRaster(mesh, param, imageServices);
+            if (raster.isNull()) {
+                dropPlacedPreviews(scene, gcodeMeshesUuidMap);
+                code = -1;
+                return {};
+            }
+            Mesh* plane = SpecialPaths::placeLaserRaster(*scene, mesh, raster, param.lineInterval);
+            gcodeMeshesUuidMap[0].push_back(plane->uuid);
+        }
+    } catch (...) {
+        dropPlacedPreviews(scene, gcodeMeshesUuidMap);
+        throw;
+    }
+    return gcodeMeshesUuidMap;
+}
+
+QImage LaserPathGenerator::rotateImage(const QImage& image, double angle, const QColor& fill) const
+{
+    return SpecialPaths::rotateLaserImage(image, angle, fill);
 }
 
 std::pair<int, float> LaserPathGenerator::contain2D(Mesh* first, Mesh* second) const

@@ -10,10 +10,14 @@
 // generation entries are virtual so that the workspace's tests can record
 // what a generation hands over.
 
+#include "LaserImageServices.h"
 #include "LaserParams.h"
 
 #include "ContourParam.h"
 #include "Polygon.h"
+
+#include <QColor>
+#include <QImage>
 
 #include <map>
 #include <memory>
@@ -44,8 +48,16 @@ public:
     // changes, for a filling mode's line interval that is not above 0; an
     // error of the offset engine takes this call's previews out again.
     virtual PreviewMap generateToScene(LaserVectorParam& param, int& code);
-    // The raster of the selected picture.
+    // Raster pictures: takes the meshes of the kept map out of the scene
+    // and places one textured plane per selected image mesh; returns a copy
+    // of the new map, or an empty map with `code` -1 when a picture cannot
+    // be prepared (the planes of this call are then taken out and freed, as
+    // when the image services throw).
     virtual PreviewMap generateToScene1(LaserImageParam& param, int& code);
+    // The image import's operations the raster needs (filled by the
+    // workspace).
+    void setImageServices(LaserImageServices services) { imageServices = std::move(services); }
+    QImage rotateImage(const QImage& image, double angle, const QColor& fill) const;
     virtual void setSelectedMeshes(std::vector<Mesh*> meshes)
     {
         selectedMeshes = std::move(meshes);
@@ -75,4 +87,5 @@ protected:
     PreviewMap gcodeMeshesUuidMap;
     std::shared_ptr<PathHelper> pathHelper;
     std::vector<glm::polygon> outlinePolygons;
+    LaserImageServices imageServices;
 };

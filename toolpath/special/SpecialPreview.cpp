@@ -4,6 +4,8 @@
 #include "PathHelper.h"
 #include "PreviewPolyline.h"
 
+#include <glm/vec3.hpp>
+
 #include "GCodeGeometry.h"
 #include "GCodeMaterial.h"
 #include "Mesh.h"
@@ -37,28 +39,42 @@ double secondsAt(double length, double perMinute)
     return length / perMinute * 60.0;
 }
 
-// The laser's segments: as the thread preview's, but a cut followed by a
-// ramp gets no transition points (laser passes hold no ramps).
-OffsetEngine::PreviewPolyline laserPolyline(const std::vector<PathVertex>& v)
+struct SpecialPolyline
+{
+    std::vector<glm::vec3> points;
+    std::vector<glm::vec3> colours;
+    std::vector<int32_t> kinds;
+    std::vector<double> angles;
+};
+
+// Every move as a segment coloured by the vertex it ends on (blue onto a
+// cut, red otherwise); the first point is marked 1. A cut followed by a
+// rapid (thread and knife rules: or a ramp) gets zero-length segments at
+// both ends, marked 1 around a ramp.
+SpecialPolyline specialPolyline(const std::vector<PathVertex>& v, bool laser)
 {
     const glm::vec3 red(1.0f, 0.0f, 0.0f), blue(0.0f, 0.0f, 1.0f);
-    OffsetEngine::PreviewPolyline out;
-    auto add = [&](const PathVertex& p, const glm::vec3& colour, int32_t marker) {
+    SpecialPolyline out;
+    auto add = [&](const PathVertex& p, const glm::vec3& colour, int32_t kind) {
         out.points.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y),
                                 static_cast<float>(p.z));
         out.colours.push_back(colour);
-        out.markers.push_back(marker);
+        out.kinds.push_back(kind);
+        out.angles.push_back(p.spindleAngle);
     };
     for (size_t k = 0; k + 1 < v.size(); ++k) {
         const PathVertex& a = v[k];
         const PathVertex& b = v[k + 1];
         const glm::vec3 colour = b.moveKind == PathVertex::kCut ? blue : red;
         add(a, colour, k == 0 ? 1 : 0);
-        if (a.moveKind == PathVertex::kCut && b.moveKind == PathVertex::kRapid) {
-            add(a, colour, 0);
-            add(a, colour, 0);
-            add(b, colour, 0);
-            add(b, colour, 0);
+        const bool toRapid = b.moveKind == PathVertex::kRapid;
+        const bool toRamp = b.moveKind == PathVertex::kRamp;
+        if (a.moveKind == PathVertex::kCut && (toRapid || (toRamp && !laser))) {
+            const int32_t kind = toRamp ? 1 : 0;
+            add(a, colour, kind);
+            add(a, colour, kind);
+            add(b, colour, kind);
+            add(b, colour, kind);
         }
         add(b, colour, 0);
     }
@@ -140,7 +156,13 @@ Mesh* publishPreview(Scene& scene, const std::shared_ptr<PathHelper>& helper,
 {
     if (!helper)
         return nullptr;
-    const std::vector<PathVertex> vertices = helper->vertices;
+    return publishPreview(scene, helper->vertices, param, map, processingTime, rules, 0);
+}
+
+Mesh* publishPreview(Scene& scene, const std::vector<PathVertex>& vertices,
+                     const ContourParam& param, PreviewMap& map, double& processingTime,
+                     PreviewRules rules, int key)
+{
     if (vertices.empty()) {
         std::cout << "no valid vertices generated!" << std::flush;
         return nullptr;
@@ -149,19 +171,20 @@ Mesh* publishPreview(Scene& scene, const std::shared_ptr<PathHelper>& helper,
     const std::vector<PathVertex> kept = OffsetEngine::collapseRepeatedRapids(vertices, laser);
     if (!laser)
         processingTime = estimateMachiningTime(kept, param);
-    const OffsetEngine::PreviewPolyline line =
-        laser ? laserPolyline(kept) : OffsetEngine::buildPreviewPolyline(kept, false);
+    const SpecialPolyline line = specialPolyline(kept, laser);
 
     // A single vertex still gives a (pointless) preview the operation names.
     auto* geometry =
         line.points.empty() ? new GCodeGeometry() : new GCodeGeometry(line.points, line.colours);
     geometry->updateVBO();
-    geometry->vertexCodes = line.markers;
+    geometry->vertexCodes = line.kinds;
+    if (rules == PreviewRules::Knife)
+        geometry->vertexValues = line.angles;
     auto* mesh = new Mesh(geometry, new GCodeMaterial(), MeshType::Toolpath);
     mesh->kind = MeshType::Toolpath;
     mesh->name = "gcode_polyline";
     OffsetEngine::addToActiveCoordinate(scene, mesh);
-    map[0].push_back(mesh->uuid);
+    map[key].push_back(mesh->uuid);
     return mesh;
 }
 

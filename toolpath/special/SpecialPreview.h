@@ -46,6 +46,9 @@ enum class PreviewRules {
     // Every run of rapids merged into its last vertex, transition points
     // only from a cut into a rapid, no time estimate.
     Laser,
+    // As the thread preview, with every point's blade angle kept beside it
+    // for the writer's C words.
+    Knife,
 };
 
 // Builds the preview of the helper's vertex list: repeated rapids at one
@@ -57,6 +60,10 @@ enum class PreviewRules {
 Mesh* publishPreview(Scene& scene, const std::shared_ptr<PathHelper>& helper,
                      const ContourParam& param, PreviewMap& map, double& processingTime,
                      PreviewRules rules = PreviewRules::Thread);
+// The same for a vertex list of the generator's own, filed under `key`.
+Mesh* publishPreview(Scene& scene, const std::vector<PathVertex>& vertices,
+                     const ContourParam& param, PreviewMap& map, double& processingTime,
+                     PreviewRules rules, int key);
 
 // The inverse of the active coordinate node's world matrix (the identity
 // without one): carries world points into the active work coordinates.
