@@ -60,23 +60,30 @@ TEST(WorkspaceFacadeTest, GeneratorsWithoutAnEngineReportFailureAndNoPreview)
     EXPECT_TRUE(app.rotation4dGenerator->generateToSceneForNew4d(param, result, false).empty());
     EXPECT_EQ(result, -5);
     result = 0;
-    EXPECT_TRUE(app.bladeGenerator->generateToScene(param, result, true).empty());
-    EXPECT_EQ(result, -5);
-    result = 0;
     EXPECT_TRUE(app.vPathGenerator->generateToScene(result).empty());
     EXPECT_EQ(result, -5);
+    Thread3DPara thread;
+    EXPECT_EQ(app.thread3DGenerator->CreateThreadMesh(thread), -5);
+}
+
+TEST(WorkspaceFacadeTest, SpecialGeneratorsWithNothingSelectedPlaceNothing)
+{
+    Application app(800, 600);
+    ContourParam param;
+    int result = 7;
+    EXPECT_TRUE(app.bladeGenerator->generateToScene(param, result, true).empty());
+    EXPECT_EQ(result, 0);
     LaserVectorParam vector;
     LaserImageParam image;
-    result = 0;
+    result = 7;
     EXPECT_TRUE(app.laserPathGenerator->generateToScene(vector, result).empty());
-    EXPECT_EQ(result, -5);
-    result = 0;
+    EXPECT_EQ(result, 0);
+    result = 7;
     EXPECT_TRUE(app.laserPathGenerator->generateToScene1(image, result).empty());
-    EXPECT_EQ(result, -5);
+    EXPECT_EQ(result, 7);
     Screw2DPara screw;
-    Thread3DPara thread;
-    EXPECT_EQ(app.screw2DGenerator->CreateThreadMesh(screw), -5);
-    EXPECT_EQ(app.thread3DGenerator->CreateThreadMesh(thread), -5);
+    EXPECT_EQ(app.screw2DGenerator->CreateThreadMesh(screw), 0);
+    EXPECT_TRUE(app.screw2DGenerator->getGcodeMeshesUuidMap().empty());
 }
 
 TEST(WorkspaceFacadeTest, MeshLookupsKeepUuidOrderSkipUnknownAndFilterByKind)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace SpecialPaths {
 
@@ -107,11 +108,18 @@ void orderLaserParts(std::vector<LaserPart>& parts, bool groups)
         return;
     for (size_t i = 0; i + 2 < parts.size(); ++i) {
         const glm::vec3 end = partEnd(parts[i], groups);
-        std::stable_sort(parts.begin() + static_cast<std::ptrdiff_t>(i + 1), parts.end(),
-                         [&](const LaserPart& a, const LaserPart& b) {
-                             return glm::distance(partStart(a), end) <
-                                    glm::distance(partStart(b), end);
-                         });
+        // Each remaining part's distance once, then a stable sort by it.
+        std::vector<std::pair<float, size_t>> keys;
+        keys.reserve(parts.size() - i - 1);
+        for (size_t k = i + 1; k < parts.size(); ++k)
+            keys.emplace_back(glm::distance(partStart(parts[k]), end), k);
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<LaserPart> sorted;
+        sorted.reserve(keys.size());
+        for (const auto& key : keys)
+            sorted.push_back(std::move(parts[key.second]));
+        std::move(sorted.begin(), sorted.end(), parts.begin() + static_cast<std::ptrdiff_t>(i + 1));
     }
 }
 

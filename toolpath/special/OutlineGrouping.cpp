@@ -16,12 +16,12 @@ std::vector<int> computeInsideOrNot(const std::vector<Mesh*>& meshes)
     const size_t n = meshes.size();
     std::vector<int> parent(n, -1);
     std::vector<float> best(n, 0.0f);
+    // Every box made current once: nothing moves while the pairs are tested.
+    for (Mesh* mesh : meshes)
+        if (mesh != nullptr)
+            mesh->updateBoundingBox();
     for (size_t i = 0; i < n; ++i) {
         for (size_t j = i + 1; j < n; ++j) {
-            if (meshes[i] != nullptr)
-                meshes[i]->updateBoundingBox();
-            if (meshes[j] != nullptr)
-                meshes[j]->updateBoundingBox();
             const auto [relation, ratio] = contain2D(meshes[i], meshes[j]);
             if (relation == -1)
                 return {};

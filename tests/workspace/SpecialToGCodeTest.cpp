@@ -1,0 +1,312 @@
+// From drawn outlines and a picture to G-code through the special
+// generators: the generation bridges of the workspace place the previews,
+// the job export writes them (arc fitting off), and the text is read back
+// move by move: a 2D thread milled in a drawn hole, a knifed square with its
+// C words, and a one-row laser raster.
+
+#include "Application.h"
+#include "AxisNodeMesh.h"
+#include "Geometry.h"
+#include "ImageProgress.h"
+#include "Interaction.h"
+#include "LaserImagePath.h"
+#include "Mesh.h"
+#include "MeshBasicMaterial.h"
+#include "MeshType.h"
+#include "PlaneGeometry.h"
+#include "ProjectManager.h"
+#include "SafePosition.h"
+#include "Scene.h"
+#include "TangentialCutPath.h"
+#include "TextureManager.h"
+#include "Thread2DPath.h"
+#include "Tool.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A G0 or G1 line as the machine stands after it: the words it leaves out
+// keep their values.
+struct Position
+{
+    bool rapid = false;
+    double x = 0.0, y = 0.0, z = 0.0;
+    std::optional<double> c; // a C word on this line
+};
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        out.push_back(text.substr(start, end - start));
+    return out;
+}
+
+std::vector<Position> readMoves(const std::string& text)
+{
+    std::vector<Position> moves;
+    Position at;
+    for (const std::string& line : splitLines(text)) {
+        const bool g0 = line.rfind("G0 ", 0) == 0;
+        if (!g0 && line.rfind("G1 ", 0) != 0)
+            continue;
+        at.rapid = g0;
+        at.c.reset();
+        size_t pos = 3;
+        while (pos < line.size()) {
+            const size_t end = std::min(line.find(' ', pos), line.size());
+            if (end > pos + 1) {
+                double value = 0.0;
+                const auto parsed =
+                    std::from_chars(line.data() + pos + 1, line.data() + end, value);
+                if (parsed.ec == std::errc()) {
+                    switch (line[pos]) {
+                    case 'X':
+                        at.x = value;
+                        break;
+                    case 'Y':
+                        at.y = value;
+                        break;
+                    case 'Z':
+                        at.z = value;
+                        break;
+                    case 'C':
+                        at.c = value;
+                        break;
+                    default:
+                        break;
+                    }
+                }
+            }
+            pos = end + 1;
+        }
+        moves.push_back(at);
+    }
+    return moves;
+}
+
+void ensureCoreApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "special-to-gcode";
+    static char* argv[] = {name, nullptr};
+    new QCoreApplication(argc, argv);
+}
+
+Mesh* lineOutline(const std::vector<glm::vec3>& corners)
+{
+    auto* geometry = new Geometry();
+    geometry->drawMode = Geometry::kLines;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        geometry->position.data.push_back(corners[i]);
+        geometry->position.data.push_back(corners[(i + 1) % corners.size()]);
+    }
+    auto* mesh = new Mesh(geometry, new MeshBasicMaterial(glm::vec3(1.0f), ""), MeshType::Model);
+    mesh->kind = MeshType::Vector2D;
+    return mesh;
+}
+
+SafePosition safeAt(double safeZ, double startZ)
+{
+    SafePosition safe;
+    safe.setSafeZ(safeZ);
+    safe.setStartX(0.0);
+    safe.setStartY(0.0);
+    safe.setStartZ(startZ);
+    return safe;
+}
+
+class SpecialToGCode : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureCoreApplication();
+        ProjectManager::getInstance().getProjectInfo().machine.maxFeedRate = 3000.0;
+        Interaction::setThumbnailWaitLimit(0);
+        scene = app.getScene();
+        work = scene->addCoordinate(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f),
+                                    glm::vec3(0.0f, 0.0f, 1.0f), "Work");
+        scene->activateCoordinate(work);
+    }
+    void TearDown() override
+    {
+        Interaction::setThumbnailWaitLimit(5000);
+        ProjectManager::getInstance().resetProjectInfo();
+    }
+
+    std::string exportJob(Paths& path)
+    {
+        const std::string text =
+            Interaction::getInstance()->exportPathsToGcode({&path}, false, false);
+        EXPECT_FALSE(text.empty()) << "no job was made";
+        return text;
+    }
+
+    Application app{800, 600};
+    Scene* scene = nullptr;
+    std::string work;
+};
+
+TEST_F(SpecialToGCode, ThreadInADrawnHole)
+{
+    std::vector<glm::vec3> circle;
+    for (int k = 0; k < 72; ++k) {
+        const double a = 2.0 * M_PI * k / 72;
+        circle.emplace_back(10 + 3 * std::cos(a), 10 + 3 * std::sin(a), 0);
+    }
+    Mesh* hole = lineOutline(circle);
+    ASSERT_NE(scene->addToCoordinate(hole), nullptr);
+
+    Thread2DPath path;
+    path.setType(PathType::Thread2D);
+    auto* tool = new Tool();
+    tool->setToolType(6);
+    tool->setDiameter(2.0);
+    tool->setThreadSpecification(6.0);
+    tool->setDrillDiameter(5.0);
+    tool->setPitch(1.0);
+    tool->setFeedrate(1000);
+    tool->setPlungeFeedrate(300);
+    path.appendTool(tool);
+    path.setSelectedMeshesUuid({hole->uuid});
+    path.getDepth()->setStartDepth(0.0);
+    path.getDepth()->setEndDepth(2.0);
+    path.setSafePosition(safeAt(15.0, 15.0));
+    path.inSide = true;
+
+    ASSERT_EQ(Interaction::getInstance()->generate2DThreadPath(&path, false), 0);
+    EXPECT_NEAR(path.getEstimatedProcessingTime(), 9.30, 0.005);
+
+    const std::vector<Position> moves = readMoves(exportJob(path));
+    std::vector<Position> helix;
+    for (const Position& m : moves)
+        if (!m.rapid && std::abs(std::hypot(m.x - 10, m.y - 10) - 2.0) <= 0.01 && m.z <= 0.0)
+            helix.push_back(m);
+    ASSERT_GE(helix.size(), 91u);
+    auto expectAt = [](const Position& m, double x, double y, double z) {
+        EXPECT_NEAR(m.x, x, 0.001);
+        EXPECT_NEAR(m.y, y, 0.001);
+        EXPECT_NEAR(m.z, z, 0.001);
+    };
+    expectAt(helix.front(), 12, 10, -2);
+    expectAt(helix[90], 10, 12, -1.75);
+    expectAt(helix.back(), 12, 10, 0);
+    EXPECT_EQ(helix.size(), 721u);
+}
+
+TEST_F(SpecialToGCode, KnifedSquareTurnsTheBladeAtEveryCorner)
+{
+    Mesh* square = lineOutline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
+    ASSERT_NE(scene->addToCoordinate(square), nullptr);
+
+    TangentialCutPath path;
+    path.setType(PathType::TangentialCut);
+    auto* tool = new Tool();
+    tool->setToolType(1);
+    tool->setDiameter(2.0);
+    tool->setFeedrate(1000);
+    tool->setPlungeFeedrate(300);
+    path.appendTool(tool);
+    path.setSelectedMeshesUuid({square->uuid});
+    path.getDepth()->setStartDepth(0.0);
+    path.getDepth()->setEndDepth(1.0);
+    path.setSafePosition(safeAt(5.0, 5.0));
+    ASSERT_EQ(Interaction::getInstance()->generateTangentialCutPath(&path), 0);
+
+    const std::vector<Position> moves = readMoves(exportJob(path));
+    std::vector<double> turns;
+    std::vector<glm::dvec2> plunges;
+    for (size_t k = 0; k < moves.size(); ++k) {
+        if (moves[k].c)
+            turns.push_back(*moves[k].c);
+        if (k > 0 && !moves[k].rapid && moves[k].z == -1.0 && moves[k - 1].z > -1.0 &&
+            moves[k].x == moves[k - 1].x && moves[k].y == moves[k - 1].y)
+            plunges.emplace_back(moves[k].x, moves[k].y);
+    }
+    // Four C words in the cyclic order of the sides, wherever the ring
+    // starts, and a plunge one radius before each side.
+    const std::vector<double> cycle = {180, 90, 0, 270};
+    const std::vector<glm::dvec2> entries = {{-1, 0}, {10, -1}, {11, 10}, {0, 11}};
+    ASSERT_EQ(turns.size(), 4u);
+    ASSERT_EQ(plunges.size(), 4u);
+    size_t shift = 0;
+    while (shift < 4 && cycle[shift] != turns[0])
+        ++shift;
+    ASSERT_LT(shift, 4u);
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(turns[k], cycle[(k + shift) % 4]) << k;
+        EXPECT_NEAR(plunges[k].x, entries[(k + shift) % 4].x, 1e-6) << k;
+        EXPECT_NEAR(plunges[k].y, entries[(k + shift) % 4].y, 1e-6) << k;
+    }
+}
+
+TEST_F(SpecialToGCode, OneRowPictureBecomesARasterLine)
+{
+    // White, black, black, white: 0.4 x 0.1 mm centred at (10.2, 19.95).
+    QImage row(4, 1, QImage::Format_RGBA8888);
+    row.setPixelColor(0, 0, Qt::white);
+    row.setPixelColor(1, 0, Qt::black);
+    row.setPixelColor(2, 0, Qt::black);
+    row.setPixelColor(3, 0, Qt::white);
+    auto* material = new MeshBasicMaterial(glm::vec3(1.0f), std::string());
+    material->texture = TextureManager::get()->creatTexture(row.constBits(), 4, 1, 4);
+    auto* picture = new Mesh(std::string(), nullptr, MeshType::Model);
+    picture->setGeometry(new PlaneGeometry({-0.2f, -0.05f, 0}, {-0.2f, 0.05f, 0}, {0.2f, 0.05f, 0},
+                                           {0.2f, -0.05f, 0}));
+    picture->material = material;
+    picture->kind = MeshType::Image;
+    picture->setPosLocal(glm::vec3(10.2f, 19.95f, 0.0f));
+    ASSERT_NE(scene->addToCoordinate(picture), nullptr);
+
+    LaserImagePath path;
+    path.setType(PathType::LaserImage);
+    path.setSelectedMeshesUuid({picture->uuid});
+    path.setForward(true);
+    path.setLineInterval(0.1f);
+    path.setSpeed(1000.0f);
+    path.setLaserPower(50.0f);
+    path.setPassesNum(1);
+    ASSERT_EQ(Interaction::getInstance()->generateLaserImagePath(&path), 0);
+    const auto map = path.getMapGcodeMeshesUuid();
+    ASSERT_EQ(map.size(), 1u);
+    Mesh* plane = scene->getMeshById(map.begin()->second.at(0));
+    ASSERT_NE(plane, nullptr);
+    auto* geometry = dynamic_cast<PlaneGeometry*>(plane->geometry);
+    ASSERT_NE(geometry, nullptr);
+    EXPECT_NEAR(geometry->position.data.at(1).x, 10.0f, 1e-4);
+    EXPECT_NEAR(geometry->position.data.at(1).y, 20.0f, 1e-4);
+
+    const std::vector<std::string> lines = splitLines(exportJob(path));
+    auto find = [&](const std::string& prefix, const std::string& words) {
+        for (size_t k = 0; k < lines.size(); ++k)
+            if (lines[k].rfind(prefix, 0) == 0 && lines[k].find(words) != std::string::npos)
+                return k;
+        return lines.size();
+    };
+    // To the row's first pixel, across the white one with the laser off,
+    // then burning the two dark ones.
+    const size_t start = find("G0 X10 Y20", "");
+    const size_t off = find("G1 X10 ", "S0.0 F1000");
+    const size_t burn = find("G1 X10.2 S", "");
+    ASSERT_LT(start, lines.size());
+    ASSERT_LT(off, lines.size());
+    ASSERT_LT(burn, lines.size());
+    EXPECT_LT(start, off);
+    EXPECT_LT(off, burn);
+}
+
+} // namespace
