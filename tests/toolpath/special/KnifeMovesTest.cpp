@@ -12,7 +12,11 @@
 namespace {
 
 using Move = BladeGenerator::SpindleMove;
-using namespace SpecialPaths;
+using SpecialPaths::Cut;
+using SpecialPaths::Lift;
+using SpecialPaths::Plunge;
+using SpecialPaths::Rotate;
+using SpecialPaths::Travel;
 
 constexpr double kTravelZ = 5.0;
 constexpr double kCutZ = -1.0;

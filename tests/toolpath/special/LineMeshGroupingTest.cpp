@@ -8,6 +8,7 @@
 #include "OutlineGrouping.h"
 #include "OutlineReading.h"
 #include "Screw2DGenerator.h"
+#include "Thread3DGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,7 @@ TEST(LineMeshGrouping, OutlineOfTheLastLineMeshInTheSubtree)
 TEST(LineMeshGrouping, StepFacesGiveTheVerticesOfTheSelectedFaces)
 {
     brenwick::test::EngineScene world;
+    Thread3DGenerator generator(&world.scene);
     auto* geometry = new Geometry();
     geometry->position.data = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {5, 5, 1}, {6, 5, 1}, {6, 6, 1}};
     geometry->indices.data = {0, 1, 2, 3, 4, 5, 2, 1, 0};
@@ -197,7 +199,7 @@ TEST(LineMeshGrouping, StepFacesGiveTheVerticesOfTheSelectedFaces)
     for (const Case& c : cases) {
         model->selectedFaces = c.committed;
         model->pickedFace = c.current;
-        const glm::polygon outline = SpecialPaths::stepFaceOutline(world.scene, model.get(), true);
+        const glm::polygon outline = generator.GetPolygonFromMesh(model.get(), true);
         EXPECT_EQ(outline.points, c.points) << c.name;
     }
 }

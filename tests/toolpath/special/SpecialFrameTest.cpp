@@ -15,11 +15,7 @@
 
 namespace {
 
-using specialtest::polylineOf;
-
-constexpr int32_t kRapid = PathVertex::kRapid;
-constexpr int32_t kCut = PathVertex::kCut;
-constexpr int32_t kRamp = PathVertex::kRamp;
+using namespace specialtest;
 
 PathVertex vertex(double x, double y, double z, int32_t kind)
 {

@@ -10,16 +10,22 @@
 #include "Mesh.h"
 #include "MeshBasicMaterial.h"
 #include "MeshType.h"
+#include "PathVertex.h"
 #include "Scene.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace specialtest {
+
+constexpr int32_t kRapid = PathVertex::kRapid;
+constexpr int32_t kCut = PathVertex::kCut;
+constexpr int32_t kRamp = PathVertex::kRamp;
 
 // A line mesh through the points as segment pairs p0 p1, p1 p2, ..., back
 // to p0, at height z. The caller (or the scene it is added to) owns it.

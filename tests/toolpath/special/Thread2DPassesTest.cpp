@@ -18,9 +18,6 @@ namespace {
 
 using namespace specialtest;
 
-constexpr int32_t kRapid = PathVertex::kRapid;
-constexpr int32_t kCut = PathVertex::kCut;
-
 // The inner thread of a radius-3 hole: M6 with a 5 mm drill, a 2 mm tool,
 // pitch 1, depth 0 to 2, safe and start Z 15.
 Screw2DPara holeRecord()
