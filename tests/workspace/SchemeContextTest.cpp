@@ -15,6 +15,8 @@
 
 #include <QAction>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -37,6 +39,28 @@ protected:
     }
 
     ISchemeContext* context() { return page.get(); }
+
+    // The workspace reads every file with "good" in its name as one model
+    // mesh (its uuid kept in `lastModel`) and fails the others.
+    void scriptModelFiles()
+    {
+        workspace->loader = [this](const std::wstring& path, LoadFormat, std::string& error) {
+            std::vector<Mesh*> meshes;
+            if (path.find(L"good") == std::wstring::npos) {
+                error = "unreadable";
+                return meshes;
+            }
+            auto* geometry = new Geometry();
+            geometry->position.data = {glm::vec3(0.0f), glm::vec3(10.0f)};
+            auto* mesh = new Mesh(geometry, nullptr, MeshType::Model);
+            mesh->updateBoundingBox();
+            lastModel = mesh->uuid;
+            meshes.push_back(mesh);
+            return meshes;
+        };
+    }
+
+    std::string lastModel;
 
     // A guided project on its scheme pages, shown from the setup page.
     void guided(SchemeType scheme, std::vector<SchemeStepConfig> pages)
@@ -285,19 +309,7 @@ TEST_F(SchemeContext, SetupPageDropFilterFollowsTheMode)
 TEST_F(SchemeContext, EachFileIsImportedWhateverTheOneBeforeGave)
 {
     page->sltSelectScheme(SchemeType::Relief3D, {});
-    workspace->loader = [](const std::wstring& path, LoadFormat, std::string& error) {
-        std::vector<Mesh*> meshes;
-        if (path.find(L"good") == std::wstring::npos) {
-            error = "unreadable";
-            return meshes;
-        }
-        auto* geometry = new Geometry();
-        geometry->position.data = {glm::vec3(0.0f), glm::vec3(10.0f)};
-        auto* mesh = new Mesh(geometry, nullptr, MeshType::Model);
-        mesh->updateBoundingBox();
-        meshes.push_back(mesh);
-        return meshes;
-    };
+    scriptModelFiles();
     context()->importModelFiles(
         {QStringLiteral("/models/bad.stl"), QStringLiteral("/models/good.stl")});
     ASSERT_EQ(project().lst3DModels.size(), 1);
@@ -310,6 +322,62 @@ TEST_F(SchemeContext, EachFileIsImportedWhateverTheOneBeforeGave)
     context()->importModelFiles({QStringLiteral("/boards/top.gtl")});
     EXPECT_FALSE(ProjectManager::getInstance().getIsProjectChanged());
     EXPECT_EQ(project().lst3DModels.size(), 1);
+}
+
+TEST_F(SchemeContext, LeavingTheSetupPagePreselectsTheProjectModelsForReliefSchemes)
+{
+    struct Case
+    {
+        SchemeType scheme;
+        bool selects;
+        bool pagesTold;
+    };
+    const Case cases[] = {
+        {SchemeType::Relief3D, true, true},
+        {SchemeType::Relief4D, true, false},
+        {SchemeType::CNC2D, false, false},
+    };
+    scriptModelFiles();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.scheme));
+        page->closeProject();
+        ProjectManager::getInstance().resetProjectInfo();
+        guided(c.scheme, {stepPage(PathType::Relief3D), stepPage(PathType::Contour3D)});
+        context()->importModelFiles({QStringLiteral("/models/good.stl")});
+        ASSERT_EQ(project().lst3DModels.size(), 1);
+        workspace->mainScene->unselectMeshes();
+        Mesh* stray = selectedMesh(MeshType::Vector2D, "stray-" + lastModel);
+
+        page->__autoSelectSchemeModels();
+        const std::vector<Mesh*> selected = workspace->mainScene->selectedMeshes;
+        const bool modelSelected =
+            std::find_if(selected.begin(), selected.end(), [this](const Mesh* mesh) {
+                return mesh->uuid == lastModel;
+            }) != selected.end();
+        EXPECT_EQ(modelSelected, c.selects);
+        // The selection starts afresh for the schemes that preselect.
+        EXPECT_EQ(std::find(selected.begin(), selected.end(), stray) != selected.end(), !c.selects);
+        const std::vector<std::string> told =
+            c.pagesTold ? std::vector<std::string>{lastModel} : std::vector<std::string>{};
+        EXPECT_EQ(stepAt(1)->initialSelection(), told);
+        EXPECT_EQ(stepAt(2)->initialSelection(), told);
+    }
+}
+
+TEST_F(SchemeContext, ImageLayersOfTheCurrentSystemAreTheLaserChoice)
+{
+    std::vector<std::string> ids{"kept"};
+    int count = 7;
+    context()->getAllImageModelMeshes(ids, count);
+    // Without a current coordinate system nothing changes.
+    EXPECT_EQ(ids, std::vector<std::string>{"kept"});
+    EXPECT_EQ(count, 7);
+
+    page->sltSelectScheme(SchemeType::Laser, {});
+    selectedMesh(MeshType::Image, "picture");
+    context()->getAllImageModelMeshes(ids, count);
+    // The list starts afresh and takes the whole selection.
+    EXPECT_EQ(ids, std::vector<std::string>{"picture"});
 }
 
 } // namespace
