@@ -9,7 +9,8 @@
 namespace StepFaceSelection {
 
 // Both maps made by TopExp::MapShapes from one shape (faces, edges).
-// `timings` may be null.
+// `timings` may be null. A geometry-library failure arrives as a
+// std::runtime_error carrying the library's message.
 StepFaceSelectionData buildStepFaceSelectionData(const TopTools_IndexedMapOfShape& faceMap,
                                                  const TopTools_IndexedMapOfShape& edgeMap,
                                                  BuildStepFaceDataTimings* timings);

@@ -2,6 +2,7 @@
 
 #include "StepFaceBuildPhases.h"
 #include "StepFaceSurfaceAnalysis.h"
+#include "StepLibraryFailure.h"
 
 #include <TopAbs_ShapeEnum.hxx>
 #include <TopExp.hxx>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 
 namespace StepFaceSelection {
 
@@ -21,11 +23,9 @@ double millisecondsBetween(std::chrono::steady_clock::time_point a,
     return std::chrono::duration_cast<std::chrono::nanoseconds>(b - a).count() / 1000000.0;
 }
 
-} // namespace
-
-StepFaceSelectionData buildStepFaceSelectionData(const TopTools_IndexedMapOfShape& faceMap,
-                                                 const TopTools_IndexedMapOfShape& edgeMap,
-                                                 BuildStepFaceDataTimings* timings)
+StepFaceSelectionData buildFaceDataUnguarded(const TopTools_IndexedMapOfShape& faceMap,
+                                             const TopTools_IndexedMapOfShape& edgeMap,
+                                             BuildStepFaceDataTimings* timings)
 {
     using Clock = std::chrono::steady_clock;
     StepFaceSelectionData result;
@@ -34,7 +34,8 @@ StepFaceSelectionData buildStepFaceSelectionData(const TopTools_IndexedMapOfShap
     const Clock::time_point recordsStart = Clock::now();
     result.faces.reserve(static_cast<std::size_t>(faceCount));
     for (int i = 1; i <= faceCount; ++i) {
-        // A shape of another type is the caller's fault: TopoDS::Face throws.
+        // A shape of another type is the caller's fault: TopoDS::Face throws,
+        // and the caller gets it as a std::runtime_error.
         StepFaceRecord record;
         analyzeStepFaceSurface(record, TopoDS::Face(faceMap(i)), i);
         result.faces.push_back(std::move(record));
@@ -92,6 +93,20 @@ StepFaceSelectionData buildStepFaceSelectionData(const TopTools_IndexedMapOfShap
         timings->finalizeMs = millisecondsBetween(classificationEnd, finalizeEnd);
     }
     return result;
+}
+
+} // namespace
+
+StepFaceSelectionData buildStepFaceSelectionData(const TopTools_IndexedMapOfShape& faceMap,
+                                                 const TopTools_IndexedMapOfShape& edgeMap,
+                                                 BuildStepFaceDataTimings* timings)
+{
+    // Callers above this library know no geometry-library exception types.
+    try {
+        return buildFaceDataUnguarded(faceMap, edgeMap, timings);
+    } catch (const Standard_Failure& failure) {
+        throw std::runtime_error(stepLibraryFailureText(failure));
+    }
 }
 
 } // namespace StepFaceSelection

@@ -1,7 +1,9 @@
 #include "StepMeshData.h"
 
 #include "StepFaceDataBuild.h"
+#include "StepLibraryFailure.h"
 #include "StepReader.h"
+#include "StepShapeMeshing.h"
 
 #include <BRepBndLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -124,10 +126,11 @@ void collectEdges(const TopTools_IndexedMapOfShape& edgeMap, TriangleData& data)
     }
 }
 
-void buildStepMeshData(const std::string& utf8Path, TriangleData& faceData, TriangleData& edgeData)
-{
-    const TopoDS_Shape shape = readStepShape(utf8Path);
+} // namespace
 
+void meshStepShape(const TopoDS_Shape& shape, TriangleData& faceData, TriangleData& edgeData,
+                   const StepFaceDataBuilder& buildFaceData)
+{
     Bnd_Box box;
     BRepBndLib::Add(shape, box, true);
     double size = 0.0;
@@ -161,20 +164,15 @@ void buildStepMeshData(const std::string& utf8Path, TriangleData& faceData, Tria
     // The face records serve face selection only: a model whose records
     // cannot be built is still shown and machined as meshes.
     try {
-        StepFaceSelectionData selection =
-            StepFaceSelection::buildStepFaceSelectionData(faceMap, edgeMap, nullptr);
+        StepFaceSelectionData selection = buildFaceData(faceMap, edgeMap);
         faceData.faceRecords = std::move(selection.faces);
         faceData.faceNeighbours = std::move(selection.faceNeighbours);
     } catch (const Standard_Failure& failure) {
-        const char* text = failure.GetMessageString();
-        std::cerr << "STEP face data not built: "
-                  << (text && *text ? text : failure.DynamicType()->Name()) << std::endl;
+        std::cerr << "STEP face data not built: " << stepLibraryFailureText(failure) << std::endl;
     } catch (const std::exception& failure) {
         std::cerr << "STEP face data not built: " << failure.what() << std::endl;
     }
 }
-
-} // namespace
 
 double stepLinearDeflection(double size)
 {
@@ -192,12 +190,15 @@ void readStepMeshData(const std::string& utf8Path, TriangleData& faceData, Trian
     TriangleData faces;
     TriangleData edges;
     try {
-        buildStepMeshData(utf8Path, faces, edges);
+        meshStepShape(readStepShape(utf8Path), faces, edges,
+                      [](const TopTools_IndexedMapOfShape& faceMap,
+                         const TopTools_IndexedMapOfShape& edgeMap) {
+                          return StepFaceSelection::buildStepFaceSelectionData(faceMap, edgeMap,
+                                                                               nullptr);
+                      });
     } catch (const Standard_Failure& failure) {
-        const char* text = failure.GetMessageString();
-        const std::string reason = std::string("STEP model could not be processed: ") +
-                                   (text && *text ? text : failure.DynamicType()->Name());
-        throw std::runtime_error(reason);
+        throw std::runtime_error("STEP model could not be processed: " +
+                                 stepLibraryFailureText(failure));
     }
     faceData = std::move(faces);
     edgeData = std::move(edges);

@@ -1,10 +1,11 @@
 #include "StepReader.h"
 
+#include "StepLibraryFailure.h"
+
 #include <IFSelect_PrintCount.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Message_ProgressRange.hxx>
 #include <STEPControl_Reader.hxx>
-#include <Standard_Failure.hxx>
 
 #include <clocale>
 #include <iostream>
@@ -76,8 +77,6 @@ TopoDS_Shape readStepShape(const std::string& utf8Path)
     try {
         return readStepShapeUnguarded(utf8Path);
     } catch (const Standard_Failure& failure) {
-        const char* text = failure.GetMessageString();
-        throw std::runtime_error(std::string("Error reading STEP file: ") +
-                                 (text && *text ? text : failure.DynamicType()->Name()));
+        throw std::runtime_error("Error reading STEP file: " + stepLibraryFailureText(failure));
     }
 }

@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -50,6 +52,30 @@ TEST(StepFaceBuild, EmptyMapsGiveNoRecordsAndNoLists)
         StepFaceSelection::buildStepFaceSelectionData(none, none, nullptr);
     EXPECT_TRUE(data.faces.empty());
     EXPECT_TRUE(data.faceNeighbours.empty());
+}
+
+// Callers above the library know only std::exception: a library failure
+// (here a face map holding an edge) arrives as a std::runtime_error with the
+// library's text.
+TEST(StepFaceBuild, LibraryFailuresLeaveAsRuntimeErrors)
+{
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 10, 20, 30).Shape();
+    TopTools_IndexedMapOfShape faceMap;
+    TopTools_IndexedMapOfShape edgeMap;
+    TopExp::MapShapes(box, TopAbs_FACE, faceMap);
+    TopExp::MapShapes(box, TopAbs_EDGE, edgeMap);
+    faceMap.Add(edgeMap(1));
+    std::string text;
+    bool libraryTypeEscaped = false;
+    try {
+        StepFaceSelection::buildStepFaceSelectionData(faceMap, edgeMap, nullptr);
+    } catch (const Standard_Failure&) {
+        libraryTypeEscaped = true;
+    } catch (const std::runtime_error& error) {
+        text = error.what();
+    }
+    EXPECT_FALSE(libraryTypeEscaped);
+    EXPECT_FALSE(text.empty());
 }
 
 TEST(StepFaceBuild, BoxRecordsFollowTheFaceMapAndLeaveTheWorldFieldsAtStart)

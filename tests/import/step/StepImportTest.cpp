@@ -9,6 +9,7 @@
 #include "Mesh.h"
 #include "MeshType.h"
 #include "StepMeshData.h"
+#include "StepShapeMeshing.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -17,13 +18,16 @@
 #include <Message_Messenger.hxx>
 #include <Message_PrinterOStream.hxx>
 #include <STEPControl_Writer.hxx>
+#include <Standard_DomainError.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -172,6 +176,51 @@ TEST_F(StepImport, DamagedFilesChangeNothingAndSayWhy)
     }
     EXPECT_TRUE(loader.loadedMeshes.empty());
     EXPECT_TRUE(loader.contentBox.isEmpty());
+}
+
+// The face records serve face selection only: whatever their build throws,
+// the model keeps its triangles, face ids and edges, and the reason is
+// written out.
+TEST_F(StepImport, FaceDataFailureKeepsTheMeshesWithoutRecords)
+{
+    struct Case
+    {
+        const char* reason;
+        std::function<void()> fail;
+    };
+    const Case cases[] = {
+        {"no faces to describe", [] { throw Standard_DomainError("no faces to describe"); }},
+        {"records out of reach", [] { throw std::runtime_error("records out of reach"); }},
+    };
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 10, 20, 30).Shape();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        int builds = 0;
+        TriangleData faces;
+        TriangleData edges;
+        ::testing::internal::CaptureStderr();
+        EXPECT_NO_THROW(meshStepShape(
+            box, faces, edges,
+            [&](const TopTools_IndexedMapOfShape& faceMap, const TopTools_IndexedMapOfShape&) {
+                ++builds;
+                EXPECT_EQ(faceMap.Extent(), 6);
+                c.fail();
+                return StepFaceSelectionData{};
+            }));
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(builds, 1);
+        EXPECT_NE(errors.find(std::string("STEP face data not built: ") + c.reason),
+                  std::string::npos)
+            << errors;
+        EXPECT_FALSE(faces.vertices.empty());
+        EXPECT_EQ(faces.faceIds.size(), faces.vertices.size());
+        EXPECT_EQ(faces.normals.size(), faces.vertices.size());
+        EXPECT_EQ(faces.indices.size() % 3, 0u);
+        EXPECT_FALSE(faces.indices.empty());
+        EXPECT_TRUE(faces.faceRecords.empty());
+        EXPECT_TRUE(faces.faceNeighbours.empty());
+        EXPECT_EQ(edges.vertices.size(), 24u);
+    }
 }
 
 } // namespace

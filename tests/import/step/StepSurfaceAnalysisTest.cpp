@@ -20,6 +20,7 @@
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
+#include <ShapeCustom_Surface.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 
@@ -195,6 +196,56 @@ TEST(StepSurfaceAnalysis, NurbsCopiesKeepKindAndRadii)
             EXPECT_NEAR(r.radius, c.radius, 1e-4);
             EXPECT_NEAR(r.majorRadius, c.major, 1e-4);
         }
+    }
+}
+
+// A polynomial B-spline through points of an arc swept along z: the
+// library's converter does not take it, so only the sampling fit can find a
+// cylinder; an elliptic arc must not pass that fit and stays Other, swept
+// along z.
+TEST(StepSurfaceAnalysis, SampledArcSweepsAreCylindersOnlyWhenRound)
+{
+    struct Case
+    {
+        const char* name;
+        double rx;
+        double ry;
+        int kind;
+    };
+    const Case cases[] = {{"round", 5.0, 5.0, StepSurfaceKind::Cylinder},
+                          {"elliptic", 5.0, 3.0, StepSurfaceKind::Other}};
+    const double arc = 1.5;
+    const gp_XYZ centre(1.0, 2.0, 0.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TColgp_Array2OfPnt points(1, 20, 1, 4);
+        for (int i = 1; i <= 20; ++i)
+            for (int j = 1; j <= 4; ++j) {
+                const double a = arc * (i - 1) / 19.0;
+                points.SetValue(i, j,
+                                gp_Pnt(centre + gp_XYZ(c.rx * std::cos(a), c.ry * std::sin(a),
+                                                       10.0 * (j - 1) / 3.0)));
+            }
+        const Handle(Geom_Surface)
+            sweep(GeomAPI_PointsToBSplineSurface(points, 3, 8, GeomAbs_C2, 1e-7).Surface());
+        for (double t : {1e-5, 1e-4, 1e-3}) {
+            ShapeCustom_Surface converter(sweep);
+            ASSERT_FALSE(
+                StepFaceSelection::isElementarySurface(converter.ConvertToAnalytical(t, false)));
+        }
+
+        const StepFaceRecord r = analyse(BRepBuilderAPI_MakeFace(sweep, 1e-7).Face());
+        ASSERT_EQ(r.surfaceKind, c.kind);
+        EXPECT_NEAR(std::abs(r.axis.z), 1.0f, 1e-5f);
+        if (c.kind != StepSurfaceKind::Cylinder)
+            continue;
+        EXPECT_NEAR(r.radius, 5.0, 1e-5);
+        // The fitted axis point may sit anywhere on the axis.
+        EXPECT_NEAR(r.origin.x, 1.0f, 1e-4f);
+        EXPECT_NEAR(r.origin.y, 2.0f, 1e-4f);
+        EXPECT_NEAR(r.angularSpan, arc, 0.05);
+        EXPECT_FALSE(r.isInternal);
+        EXPECT_NEAR(r.wallHeight, 10.0, 1e-3);
     }
 }
 
