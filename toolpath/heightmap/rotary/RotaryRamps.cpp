@@ -24,6 +24,10 @@ using rotary::radialHeight;
 using rotary::rowOfAxial;
 using rotary::surfaceDepth;
 
+// Codes of a ramp round the circumference stay within this many turns, so
+// a point just off the axis cannot overflow its int code.
+constexpr double kMaxRampTurns = 1000.0;
+
 // The depth of the surface under (axial x, angle), and its radius.
 float depthUnder(const FBVH& e, const HeightMap<glm::vec3>& map, float x, double radians)
 {
@@ -176,14 +180,19 @@ RampPoints circumferentialEntryRamp2(const FBVH& e, const HeightMap<glm::vec3>& 
     if (ramp.empty())
         return out;
     for (const glm::vec4& p : densify(ramp, glm::vec4(from.x, 0.0f, rho, 0.0f))) {
-        // The arc at the point's own height as an angle; on the axis none.
-        const double a = p.z > 0.0f ? std::fabs(double(p.y)) / double(p.z) : 0.0;
+        // The arc at the point's own height as an angle (no limit of one
+        // turn here, but held within int codes); on the axis none.
+        const double a =
+            p.z > 0.0f ? std::min(std::fabs(double(p.y)) / double(p.z), kMaxRampTurns * kTwoPi)
+                       : 0.0;
         const double signedA = p.y > 0.0f ? a : -a;
         const auto code = int(float(signedA) * 360000.0f / 6.2831855f);
         const double theta = phi + signedA;
+        // Below the surface it rides on the surface; on the axis too, where
+        // no direction to scale along exists.
         float radius = p.z;
         const float s = surfaceRadius(e, map, p.x, theta);
-        if (radius < s && radius > 0.000001f)
+        if (radius < s)
             radius = s;
         const glm::vec2 yz = aboutAxis(e, radius, theta);
         out.points.emplace_back(p.x, yz.x, yz.y, 0.0f);

@@ -299,3 +299,23 @@ TEST_F(RotaryRampEntries, IndexWithoutAPredecessorOrPastTheEndInsertsNothing)
             f.expectParallel();
         }
 }
+
+TEST_F(RotaryRampEntries, EntryOnTheAxisKeepsItsAngleCode)
+{
+    // No surface: the ramp rides at radius R, every point finite, the
+    // points at radial height 0 taking the entry's own code.
+    for (const Ramp kind : kAllRamps) {
+        RampState f;
+        f.e.pathVertex[0] = glm::vec4(5.0f, 0.0f, 0.0f, 0.1f);
+        f.e.pathVertex[1] = f.e.pathVertex[0];
+        f.e.pathFlags = {90000, 90000};
+        run(f.e, kind, uniformMap(100000.0f));
+        ASSERT_GT(f.e.pathVertex.size(), 2u) << int(kind);
+        for (std::size_t i = 1; i + 1 < f.e.pathVertex.size(); ++i) {
+            const glm::vec4& p = f.e.pathVertex[i];
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << i;
+            EXPECT_NEAR(radius(p), 10.0f, 1e-4);
+            EXPECT_GE(f.e.pathFlags[i], 90000) << int(kind);
+        }
+    }
+}
