@@ -1,7 +1,15 @@
 #pragma once
-// The local database of machines, materials and cutters. The database
-// itself is not there yet: every read reports that it cannot connect and
-// leaves the caller's list as it was, so the caches keep what they hold.
+// The controller of the local library database "tovrin_library.db". Each
+// instance works on one named connection of Qt's registry; controllers made
+// with one name share that connection, which stays registered for the rest
+// of the process (destroying a controller neither closes nor removes it).
+// Operations open and close the connection as their own descriptions say;
+// closing it in one controller closes it for all of that name.
+//
+// A thin facade: the schema, the record reads and the deletion queue live
+// in files of their own (LibrarySchema, LibraryRecordReads, DeletionQueue).
+// Failures are reported by the result and a debug log line; nothing is
+// shown and nothing is thrown.
 
 #include "MaterialInfo.h"
 #include "MaterialObj.h"
@@ -10,26 +18,67 @@
 
 #include <QList>
 #include <QObject>
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 class DatabaseControl : public QObject
 {
 public:
+    // Binds the connection "LibraryProvisioning" and runs the schema
+    // creation on it.
+    DatabaseControl();
+    // Binds the named connection (registered for the library file when
+    // new, taken and opened when registered). The parent is not passed on:
+    // the creator always deletes the controller itself.
     explicit DatabaseControl(const QString& connectionName, QObject* parent = nullptr);
 
-    QString connectionName() const { return name; }
-    bool isOpen() const { return false; }
+    // The legacy tables materials, tool_group, tool_cutter, tool_properties
+    // and version; false when materials or tool_group cannot be created.
+    bool createMaterialTable();
 
-    // Replace the list with the table's rows when the query succeeds; log
-    // the failure and keep the list otherwise.
-    void getMachinesDatas(QList<cam_MachineInfo>& list);
-    void getMaterialsDatas(QList<MaterialInfo>& list);
-    void getMaterialObjDatas(QList<MaterialObj>& list);
-    void getMaterialSpecsDatas(QList<MaterialSpec>& list);
+    // Whether the table has that column (letter case ignored), looked up on
+    // this controller's own connection; the first argument is not used.
+    bool __checkIsColumnExists(QSqlDatabase database, const QString& table, const QString& column);
+
+    // The four reads that fill the material cache. Each replaces the list
+    // when its table is present and its select succeeds; false when the
+    // connection cannot be opened or a select fails (the list is then left
+    // as it was, or as far as it was filled).
+    bool getMachinesDatas(QList<cam_MachineInfo>& list);
+    bool getMaterialsDatas(QList<MaterialInfo>& list);
+    bool getMaterialObjDatas(QList<MaterialObj>& list);
+    bool getMaterialSpecsDatas(QList<MaterialSpec>& list);
+    // Does nothing.
+    bool setMaterialsDatas(const QList<MaterialInfo>& list);
+
+    // The deletion queue (temp_t_DeletionQueue) applied to the real user
+    // tables or to their "temp_" copies, on the connection the caller has
+    // opened, inside the caller's transaction.
+    void deleteCustomerTableDataOnDeletionQueue();
+    void deleteTempTableDataOnDeletionQueue();
+    bool deleteRecordFromTable(const QString& table, const QString& keyColumn,
+                               const QVariant& keyValue);
+    bool deleteRecordFromTableList(const QString& table, const QString& keyColumn,
+                                   const QVariant& keyValue);
+    bool deleteRecordFromTableGroup(const QString& table, const QString& keyColumn,
+                                    const QVariant& keyValue);
+    // Deletes the rows of a temporary copy that a queue entry dated after
+    // the row's own lastUpdateDate names, in a transaction of its own.
+    bool deleteRecordsBasedOnDeletionQueue(const QString& tempTable, const QString& queueTable);
+
+    const QString& connectionName() const { return strConnectionName; }
+    const QStringList& userTables() const { return lstUserTables; }
 
 private:
-    // False (and logged) while no database can be opened.
-    bool connected() const;
+    bool createConnect();
+    void __initDataBase();
 
-    QString name;
+    QString strConnectionName;
+    QSqlDatabase sqlDatabase;
+    QStringList lstUserTables;
 };
+
+// The column check of __checkIsColumnExists on the given database.
+bool CheckIfColumnExists(QSqlDatabase database, const QString& table, const QString& column);

@@ -11,7 +11,7 @@ struct MaterialInfo
 {
     QString id;
     QString name;
-    QByteArray materialPic;
+    QByteArray picture;
     int32_t metalDuty = 0;
     QString lastUpdateDate;
 

@@ -12,7 +12,7 @@ cutsim::PreviewContext workspacePreviewContext()
         facts.fourAxis = info.b4DType;
         facts.machiningSide = info.emCurMachiningAngle;
         facts.stockShape = static_cast<int>(info.stStockInfo.StockShape);
-        const QByteArray& picture = info.stStockInfo.material.materialPic;
+        const QByteArray& picture = info.stStockInfo.material.picture;
         facts.materialPicture.assign(picture.constData(), static_cast<std::size_t>(picture.size()));
         return facts;
     };

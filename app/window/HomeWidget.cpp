@@ -2,10 +2,9 @@
 
 #include "AppSettings.h"
 #include "Auth0Manager.h"
-#include "DatabaseControl.h"
 #include "GridLayoutManager.h"
 #include "HomeWidgetForm.h"
-#include "MaterialDataCtrl.h"
+#include "MaterialCacheRefresh.h"
 #include "MyMessageBox.h"
 #include "NetworkState.h"
 #include "NoticeText.h"
@@ -355,10 +354,5 @@ void HomeWidget::__cleanupSyncThread()
         }
     }
     qDebug() << "[HomeWidget] Sync thread cleaned up.";
-    DatabaseControl database(QStringLiteral("HomewidgetUI"));
-    MaterialDataCtrl* cache = MaterialDataCtrl::getInstance();
-    database.getMachinesDatas(cache->getLstMachine());
-    database.getMaterialsDatas(cache->getLstMaterial());
-    database.getMaterialObjDatas(cache->getLstMaterialObj());
-    database.getMaterialSpecsDatas(cache->getLstMaterialSpec());
+    refreshMaterialCache(QStringLiteral("HomewidgetUI"));
 }

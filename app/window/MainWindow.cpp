@@ -3,10 +3,9 @@
 #include "AppSettings.h"
 #include "ControlWidget.h"
 #include "CutterPathDesignArea.h"
-#include "DatabaseControl.h"
 #include "HomeWidget.h"
 #include "MainWindowForm.h"
-#include "MaterialDataCtrl.h"
+#include "MaterialCacheRefresh.h"
 #include "MessageDrawer.h"
 #include "MessageDrawerBox.h"
 #include "ModalSeam.h"
@@ -115,12 +114,7 @@ void MainWindow::__initConnect()
 
 void MainWindow::__initDatabase()
 {
-    DatabaseControl database(QStringLiteral("MainWidgetUI"));
-    MaterialDataCtrl* cache = MaterialDataCtrl::getInstance();
-    database.getMachinesDatas(cache->getLstMachine());
-    database.getMaterialsDatas(cache->getLstMaterial());
-    database.getMaterialObjDatas(cache->getLstMaterialObj());
-    database.getMaterialSpecsDatas(cache->getLstMaterialSpec());
+    refreshMaterialCache(QStringLiteral("MainWidgetUI"));
 }
 
 void MainWindow::__initLanguageActions()

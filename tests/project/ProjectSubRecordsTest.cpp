@@ -104,12 +104,12 @@ TEST(ProjectSubRecords, StockRoundTripsWithItsMaterialRecords)
     const QJsonObject json = stock.toJson();
     EXPECT_TRUE(json["bUsingMaterialSize"].isBool());
     EXPECT_EQ(json["materialspec"].toObject()["materialShape"].toString(), "Square");
-    EXPECT_FALSE(json["material"].toObject().contains("materialPic"));
+    EXPECT_FALSE(json["material"].toObject().contains("picture"));
     EXPECT_EQ(json["materialobj"].toObject()["btovrinofficial"], QJsonValue(false));
     EXPECT_EQ(json["materialspec"].toObject()["btovrinoffical"], QJsonValue(true));
 
     StockInfo read;
-    read.material.materialPic = "KEEP";
+    read.material.picture = "KEEP";
     read.fromJson(json);
     EXPECT_TRUE(read.bUsingMaterialSize);
     EXPECT_EQ(read.StockShape, 0);
@@ -119,7 +119,7 @@ TEST(ProjectSubRecords, StockRoundTripsWithItsMaterialRecords)
     EXPECT_TRUE(read.materialspec.official);
     EXPECT_FALSE(read.materialobj.official);
     EXPECT_EQ(read.material.metalDuty, 2);
-    EXPECT_EQ(read.material.materialPic, QByteArray("KEEP"));
+    EXPECT_EQ(read.material.picture, QByteArray("KEEP"));
     EXPECT_EQ(read.toJson(), json);
 }
 

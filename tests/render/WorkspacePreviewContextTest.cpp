@@ -22,7 +22,7 @@ TEST_F(WorkspacePreview, PreviewReadsTheWorkspaceCameraAndTheOpenProject)
     info.b4DType = true;
     info.emCurMachiningAngle = 1;
     info.stStockInfo.StockShape = RoundBar;
-    info.stStockInfo.material.materialPic = QByteArray("pic\0ture", 8);
+    info.stStockInfo.material.picture = QByteArray("pic\0ture", 8);
     const cutsim::PreviewProjectFacts facts = context.project();
     info = saved;
     EXPECT_TRUE(facts.fourAxis);

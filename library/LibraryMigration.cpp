@@ -1,0 +1,146 @@
+#include "LibraryMigration.h"
+
+#include "LibrarySchema.h"
+#include "SqlIdentifiers.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+#include <stdexcept>
+
+namespace LibraryMigration {
+
+namespace {
+
+// A failed statement ends the step; the reason names it.
+void run(QSqlQuery& query, const QString& statement)
+{
+    if (!query.exec(statement))
+        throw std::runtime_error(QStringLiteral("Could not update the library database (%1): %2")
+                                     .arg(statement, query.lastError().text())
+                                     .toStdString());
+}
+
+bool hasColumn(const QSqlRecord& record, const char* name)
+{
+    for (int i = 0; i < record.count(); ++i)
+        if (record.fieldName(i).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The type word of a column's declaration ("TEXT PRIMARY KEY ..." -> "TEXT"):
+// a key cannot be added to an existing table, the plain column can.
+QString typeOf(const LibrarySchema::Column& column)
+{
+    return QString::fromLatin1(column.declaration).section(QLatin1Char(' '), 0, 0);
+}
+
+// The first layout kept materialName and materialShape where the current
+// one has materialSubcategoryName, and the material read takes the columns
+// by name of both tables in one union: rebuild into the four columns, the
+// name moving into materialSubcategoryName.
+void rebuildMaterialTable(QSqlDatabase& database, QSqlQuery& query,
+                          const LibrarySchema::Table& layout)
+{
+    const QString name = QLatin1String(layout.name);
+    const QString quotedName = SqlIdentifiers::table(database, name);
+    const QSqlRecord old = database.record(name);
+    auto source = [&](const char* column) {
+        const QString quoted = SqlIdentifiers::column(database, name, QLatin1String(column));
+        return quoted.isEmpty() ? QStringLiteral("NULL") : quoted;
+    };
+    const QString rebuilt = QStringLiteral("rebuild_") + name;
+    LibrarySchema::Table copy = layout;
+    const QByteArray rebuiltName = rebuilt.toLatin1();
+    copy.name = rebuiltName.constData();
+    run(query, LibrarySchema::createStatement(copy));
+    run(query, QStringLiteral("INSERT INTO %1 (materialID, materialCategoryID, "
+                              "materialSubcategoryName, lastUpdateDate) SELECT %2, %3, %4, %5 "
+                              "FROM %6")
+                   .arg(rebuilt, source("materialID"), source("materialCategoryID"),
+                        source(hasColumn(old, "materialName") ? "materialName"
+                                                              : "materialSubcategoryName"),
+                        source("lastUpdateDate"), quotedName));
+    run(query, QStringLiteral("DROP TABLE %1").arg(quotedName));
+    run(query, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(rebuilt, name));
+}
+
+void toVersion1(QSqlDatabase& database)
+{
+    QSqlQuery query(database);
+    for (const LibrarySchema::Table& layout : LibrarySchema::tables()) {
+        const QString name = QLatin1String(layout.name);
+        if (SqlIdentifiers::table(database, name).isEmpty()) {
+            run(query, LibrarySchema::createStatement(layout));
+            continue;
+        }
+        const QSqlRecord record = database.record(name);
+        const bool materialTable = name == QLatin1String("t_MaterialList") ||
+                                   name == QLatin1String("t_CustomerMaterialList");
+        if (materialTable && !hasColumn(record, "materialSubcategoryName")) {
+            rebuildMaterialTable(database, query, layout);
+            continue;
+        }
+        for (const LibrarySchema::Column& column : layout.columns)
+            if (!hasColumn(record, column.name))
+                run(query, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                               .arg(SqlIdentifiers::table(database, name),
+                                    QLatin1String(column.name), typeOf(column)));
+    }
+    for (const LibrarySchema::Index& index : LibrarySchema::indexes())
+        run(query, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                       .arg(QLatin1String(index.name), QLatin1String(index.table),
+                            QLatin1String(index.column)));
+    // The system reads and updates exactly one row of system parameters.
+    run(query, QStringLiteral("SELECT COUNT(*) FROM t_SystemParameters"));
+    if (query.next() && query.value(0).toLongLong() == 0)
+        run(query, QStringLiteral("INSERT INTO t_SystemParameters (id) VALUES ('1')"));
+    run(query, QStringLiteral("PRAGMA user_version = 1"));
+}
+
+} // namespace
+
+int userVersion(const QSqlDatabase& database)
+{
+    QSqlQuery query(database);
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+bool migrate(QSqlDatabase& database, QString& error)
+{
+    const int version = userVersion(database);
+    if (version < 0) {
+        error = QStringLiteral("Could not read the version of the library database: %1")
+                    .arg(database.lastError().text());
+        return false;
+    }
+    if (version >= LibrarySchema::kVersion)
+        return true;
+    if (!database.transaction()) {
+        error = QStringLiteral("Could not start updating the library database: %1")
+                    .arg(database.lastError().text());
+        return false;
+    }
+    try {
+        toVersion1(database);
+    } catch (const std::runtime_error& failure) {
+        database.rollback();
+        error = QString::fromStdString(failure.what());
+        return false;
+    }
+    if (!database.commit()) {
+        error = QStringLiteral("Could not save the updated library database: %1")
+                    .arg(database.lastError().text());
+        database.rollback();
+        return false;
+    }
+    return true;
+}
+
+} // namespace LibraryMigration

@@ -1,0 +1,24 @@
+#pragma once
+// Brings an older library file up to the current layout. The version is
+// SQLite's `PRAGMA user_version`. Each step is additive (tables and columns
+// are added, never dropped, except a first-layout material table, which is
+// rebuilt into its four columns with its rows) and runs in one transaction
+// together with the version update, so a file is either migrated or left as
+// it was. A version above the program's is used as it is, never migrated
+// down.
+
+#include <QString>
+
+class QSqlDatabase;
+
+namespace LibraryMigration {
+
+// The file's user_version; -1 when it cannot be read.
+int userVersion(const QSqlDatabase& database);
+
+// Runs the steps from the file's version to LibrarySchema::kVersion on an
+// open connection. False with an English reason when a step failed (the
+// file then keeps its old version and content).
+bool migrate(QSqlDatabase& database, QString& error);
+
+} // namespace LibraryMigration

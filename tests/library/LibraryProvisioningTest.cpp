@@ -1,0 +1,230 @@
+// The first-start provisioning of the library database: building it from
+// the seed, keeping a sound file, migrating an older one, setting a damaged
+// one aside, and failing cleanly where nothing can be written.
+#include "LibraryProvisioning.h"
+#include "../app/LogCollector.h"
+#include "DatabaseControl.h"
+#include "LibraryDbFixture.h"
+#include "LibraryMigration.h"
+#include "MaterialCacheRefresh.h"
+#include "MaterialDataCtrl.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+using librarytest::LibraryFile;
+
+namespace {
+
+using Status = LibraryProvisioning::Status;
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Every file in the folder, hidden ones (temporary files) included.
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// What a seeded file holds: row counts of the seeded tables, the version
+// and the system row.
+void expectSeeded(LibraryFile& file)
+{
+    QSqlDatabase db = file.arrange();
+    EXPECT_EQ(LibraryMigration::userVersion(db), 1);
+    EXPECT_EQ(file.column("PRAGMA quick_check"), QStringList{"ok"});
+    const QJsonObject tables =
+        QJsonDocument::fromJson(LibraryProvisioning::builtInSeed()).object()["tables"].toObject();
+    ASSERT_FALSE(tables.isEmpty());
+    for (auto it = tables.begin(); it != tables.end(); ++it)
+        EXPECT_EQ(file.column(QStringLiteral("SELECT COUNT(*) FROM %1").arg(it.key())),
+                  QStringList{QString::number(it.value().toArray().size())})
+            << it.key().toStdString();
+    EXPECT_EQ(file.column("SELECT dbVersion || '|' || tovrinLastUpdate FROM t_SystemParameters"),
+              QStringList{"seed-1|2026-12-01T00:00:00Z"});
+    EXPECT_EQ(file.tablesInCreationOrder().size(), 20);
+}
+
+const QDateTime kSetAsideTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC);
+
+} // namespace
+
+TEST(LibraryProvisioning, AnEmptyDataFolderGetsTheSeededFileAndASecondRunKeepsIt)
+{
+    QTemporaryDir data;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    const QString path = LibraryPaths::databaseFile();
+    EXPECT_TRUE(path.startsWith(data.path() + "/")) << path.toStdString();
+    EXPECT_TRUE(path.endsWith("/tovrin_library.db"));
+
+    const LibraryProvisioning::Result first = LibraryProvisioning().ensure();
+    EXPECT_EQ(first.status, Status::Created);
+    EXPECT_TRUE(first.text.isEmpty()) << first.text.toStdString();
+    const QByteArray built = fileBytes(path);
+    const LibraryProvisioning::Result second = LibraryProvisioning().ensure();
+    EXPECT_EQ(second.status, Status::Ready);
+    EXPECT_TRUE(second.text.isEmpty());
+    EXPECT_EQ(fileBytes(path), built);
+    EXPECT_EQ(filesIn(QFileInfo(path).absolutePath()), QStringList{"tovrin_library.db"});
+
+    if (previous.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", previous);
+    LibraryFile file; // a copy, to look inside with the arranging connection
+    ASSERT_TRUE(QFile::copy(path, file.path()));
+    expectSeeded(file);
+}
+
+TEST(LibraryProvisioning, ADamagedFileIsKeptByteForByteAndReplacedByAFreshOne)
+{
+    // Random bytes, and a sound library cut off in the middle.
+    QByteArray randomBytes(64 * 1024, '\0');
+    QRandomGenerator generator(69);
+    for (char& byte : randomBytes)
+        byte = static_cast<char>(generator.bounded(256));
+    QByteArray truncated;
+    {
+        LibraryFile sound;
+        ASSERT_EQ(LibraryProvisioning().ensure().status, Status::Created);
+        const QByteArray whole = fileBytes(sound.path());
+        truncated = whole.left(whole.size() / 2);
+    }
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    for (const Case& c : {Case{"random bytes", randomBytes}, Case{"truncated", truncated}}) {
+        SCOPED_TRACE(c.name);
+        LibraryFile file;
+        writeAll(file.path(), c.bytes);
+        LibraryProvisioning provisioning;
+        provisioning.setClock([] { return kSetAsideTime; });
+        const LibraryProvisioning::Result result = provisioning.ensure();
+        const QString kept = file.folder() + "/tovrin_library.damaged-20260304T050607.db";
+        EXPECT_EQ(result.status, Status::ReplacedDamaged);
+        EXPECT_TRUE(result.text.contains(kept)) << result.text.toStdString();
+        EXPECT_EQ(fileBytes(kept), c.bytes);
+        EXPECT_EQ(filesIn(file.folder()),
+                  (QStringList{"tovrin_library.damaged-20260304T050607.db", "tovrin_library.db"}));
+        expectSeeded(file);
+
+        // A second damaged file in the same second keeps the first one.
+        file.arrange().close();
+        QSqlDatabase::removeDatabase("test_arrange");
+        writeAll(file.path(), c.bytes);
+        EXPECT_EQ(provisioning.ensure().status, Status::ReplacedDamaged);
+        EXPECT_EQ(fileBytes(kept), c.bytes);
+        EXPECT_EQ(fileBytes(file.folder() + "/tovrin_library.damaged-20260304T050607-2.db"),
+                  c.bytes);
+    }
+}
+
+TEST(LibraryProvisioning, ASeedRowFailingMidLoadLeavesNeitherTargetNorTemporaryFile)
+{
+    LibraryFile file;
+    // The second material repeats the first one's key.
+    const QByteArray seed = R"({"tables": {
+        "t_MachineType": [{"machineID": "m1", "model": "A"}],
+        "t_MaterialList": [{"materialID": "x"}, {"materialID": "x"}, {"materialID": "y"}]}})";
+    const LibraryProvisioning::Result result = LibraryProvisioning(seed).ensure();
+    EXPECT_EQ(result.status, Status::Failed);
+    EXPECT_TRUE(result.text.contains("t_MaterialList")) << result.text.toStdString();
+    EXPECT_EQ(filesIn(file.folder()), QStringList());
+}
+
+TEST(LibraryProvisioning, AFolderThatCannotBeWrittenFailsWithAClearText)
+{
+    LibraryFile file;
+    QString folder = file.folder() + "/locked";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    // The superuser writes anywhere a permission allows nothing; a folder of
+    // a read-only file system stops it as well.
+    if (::geteuid() == 0)
+        folder = QStringLiteral("/proc");
+    LibraryPaths::setDatabaseFileOverride(folder + "/tovrin_library.db");
+    const LibraryProvisioning::Result result = LibraryProvisioning().ensure();
+    EXPECT_EQ(result.status, Status::Failed);
+    EXPECT_TRUE(result.text.contains(folder)) << result.text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + "/tovrin_library.db"));
+    QFile::setPermissions(file.folder() + "/locked",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(LibraryProvisioning, FolderNamesWithUriCharactersWork)
+{
+    LibraryFile file;
+    const QString path = file.folder() + "/a%25b?c#d %e/tovrin_library.db";
+    LibraryPaths::setDatabaseFileOverride(path);
+    EXPECT_EQ(LibraryProvisioning().ensure().status, Status::Created);
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    DatabaseControl control(QStringLiteral("UriFolder"));
+    QList<cam_MachineInfo> machines;
+    EXPECT_TRUE(control.getMachinesDatas(machines));
+    EXPECT_EQ(machines.size(), 6);
+    EXPECT_EQ(LibraryProvisioning().ensure().status, Status::Ready);
+}
+
+TEST(LibraryProvisioning, FilesWithoutLibraryTablesAreBuiltOlderOnesMigratedNewerOnesKept)
+{
+    {
+        LibraryFile empty;
+        empty.touch();
+        EXPECT_EQ(LibraryProvisioning().ensure().status, Status::Created);
+        expectSeeded(empty);
+    }
+    {
+        LibraryFile older;
+        older.exec({"CREATE TABLE t_MaterialList (materialID TEXT PRIMARY KEY NOT NULL, "
+                    "materialCategoryID TEXT, materialName TEXT, materialShape TEXT, "
+                    "lastUpdateDate TEXT)",
+                    "INSERT INTO t_MaterialList VALUES ('a', 'c', 'Kept', 'R', NULL)"});
+        older.arrange().close();
+        EXPECT_EQ(LibraryProvisioning().ensure().status, Status::Migrated);
+        EXPECT_EQ(older.column("SELECT materialSubcategoryName FROM t_MaterialList"),
+                  QStringList{"Kept"});
+        EXPECT_EQ(older.column("PRAGMA user_version"), QStringList{"1"});
+    }
+    LibraryFile newer;
+    newer.exec({"CREATE TABLE t_MaterialList (materialID TEXT)", "PRAGMA user_version = 7"});
+    newer.arrange().close();
+    QSqlDatabase::removeDatabase("test_arrange");
+    const QByteArray before = fileBytes(newer.path());
+    EXPECT_EQ(LibraryProvisioning().ensure().status, Status::Ready);
+    EXPECT_EQ(fileBytes(newer.path()), before);
+}
+
+TEST(LibraryProvisioning, WithTheFileRemovedAReadLogsTheFailureAndCreatesNothing)
+{
+    LibraryFile file;
+    ASSERT_EQ(LibraryProvisioning().ensure().status, Status::Created);
+    ASSERT_TRUE(QFile::remove(file.path()));
+    LogCollector log;
+    refreshMaterialCache(QStringLiteral("MainWidgetUI"));
+    EXPECT_TRUE(log.contains("Error: Failed to connect database.")) << log.text().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file.path()));
+    EXPECT_EQ(filesIn(file.folder()), QStringList());
+}
