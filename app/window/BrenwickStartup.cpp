@@ -6,6 +6,7 @@
 #include "Auth0Manager.h"
 #include "BrenwickVersion.h"
 #include "InstanceRequests.h"
+#include "LibraryProvisioning.h"
 #include "LocalModelController.h"
 #include "MainWindow.h"
 #include "MenuIconFixStyle.h"
@@ -98,6 +99,19 @@ void applyStyle(SingleApplication& app)
             font.setPixelSize(12);
             QApplication::setFont(font);
         }
+    }
+}
+
+// The library database must exist in its current layout before the main
+// window fills the material cache from it. What went wrong (a damaged file
+// set aside, a folder that cannot be written) is told once, here.
+void provisionLibrary()
+{
+    const LibraryProvisioning::Result result = LibraryProvisioning().ensure();
+    if (!result.text.isEmpty()) {
+        qWarning().noquote() << result.text;
+        MyMessageBox::warning(nullptr, QCoreApplication::translate("MainWindow", "Library"),
+                              result.text, QMessageBox::Ok);
     }
 }
 
@@ -196,6 +210,7 @@ int brenwickMain(int argc, char** argv, const StartupOptions& options)
 
     Translator translator;
     translator.setUILangFromConfig();
+    provisionLibrary();
     ProjectManager::getInstance().services().showWarning = [](const QString& title,
                                                               const QString& text) {
         MyMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
