@@ -23,7 +23,8 @@ function(brenwick_add_test_pch)
 endfunction()
 
 function(brenwick_add_test name)
-  cmake_parse_arguments(T "GUI;SERIAL" "LABEL" "SOURCES;LIBS;ENV" ${ARGN})
+  # PARSE_ARGV keeps a list argument whole (LABEL "gl;e2e").
+  cmake_parse_arguments(PARSE_ARGV 1 T "GUI;SERIAL" "LABEL" "SOURCES;LIBS;ENV")
   add_executable(${name} ${T_SOURCES})
   if(T_GUI)
     set(main brenwick_gui_test_main)
@@ -41,7 +42,9 @@ function(brenwick_add_test name)
   target_precompile_headers(${name} REUSE_FROM brenwick_test_pch)
   set(props TIMEOUT 300)
   if(T_LABEL)
-    list(APPEND props LABELS ${T_LABEL})
+    # The first label here; a longer list is set whole below.
+    list(GET T_LABEL 0 first_label)
+    list(APPEND props LABELS ${first_label})
   endif()
   if(T_ENV)
     list(APPEND props ENVIRONMENT "${T_ENV}")
@@ -53,5 +56,17 @@ function(brenwick_add_test name)
   endif()
   # Discovery at test time: listing a GL test needs no display at build time.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ${props})
+                       TEST_LIST ${name}_TESTS PROPERTIES ${props})
+  # A list of labels ("gl;e2e") cannot pass through the discovery's
+  # arguments (only its first label would arrive), so the whole list is set
+  # on the discovered tests by a script run after the discovery's own.
+  list(LENGTH T_LABEL label_count)
+  if(label_count GREATER 1)
+    set(labels_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+    file(WRITE "${labels_script}"
+      "if(${name}_TESTS)\n"
+      "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABEL}\")\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_script}")
+  endif()
 endfunction()
