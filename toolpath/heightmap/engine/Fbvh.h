@@ -29,6 +29,7 @@
 
 class Mesh;
 class Scene;
+struct ContourParam;
 namespace BVHImp {
 class BVH;
 }
@@ -143,6 +144,62 @@ public:
     getSafeHeightPathVertex(HeightMap<glm::vec3>& map, std::vector<std::vector<glm::vec3>> pieces);
     bool getValueCompareResult(float a, float b) const;
     static bool getCollinear(glm::dvec2 a, glm::dvec2 b, glm::dvec2 c);
+
+    // --- Prepared toolpaths and region lines --------------------------------
+    // A prepared toolpath as the engine's result: with `pocketPath` the list
+    // itself in depth layers, otherwise its cutting groups dropped onto the
+    // model and laid out as passes. Replaces pathVertex.
+    void genToScene(const std::vector<PathVertex>& list, bool finishing, bool pocketPath,
+                    int unused);
+    // Each cutting run of the list as one group of points, starting at the
+    // position before the run; a list that ends on non-cutting moves keeps
+    // its last run.
+    std::vector<std::vector<glm::vec3>>
+    getDataFromPathVertex(const std::vector<PathVertex>& list) const;
+    // The region's boundary and lines sampled every cellSize, dropped onto
+    // the model and laid out as one pass or linked depth layers (or, with
+    // `usePathVertices`, the prepared list in layers). Replaces pathVertex.
+    void genToSceneNew(const std::vector<PathVertex>& list, glm::polygon& boundary,
+                       std::vector<std::vector<glm::dvec2>>& contourLines, bool singlePass,
+                       bool usePathVertices, int unused, bool pairedLines);
+    // The same for rest machining: a sample takes part in a layer only where
+    // the residual material still reaches that level. Leaves meshBvh over
+    // allMeshs and knifeHeightMap built from the record's cutter.
+    void genToSceneNewResidualMaterials(const ContourParam& param,
+                                        const std::vector<PathVertex>& list, glm::polygon& boundary,
+                                        std::vector<std::vector<glm::dvec2>>& contourLines,
+                                        bool singlePass, bool usePathVertices, int unused,
+                                        bool pairedLines);
+    std::vector<std::vector<glm::vec3>>
+    getDataFromPathVertexNew(const std::vector<PathVertex>& unusedList, glm::polygon& boundary,
+                             std::vector<std::vector<glm::dvec2>>& contourLines,
+                             bool pairedLines) const;
+    // Samples every cellSize from `from` toward `to` at from's height; the
+    // end point only where a sample falls on it. Empty under 1e-4 mm.
+    std::vector<glm::vec3> getSegDataFormTwoPoints(glm::vec3 from, glm::vec3 to) const;
+
+    // --- 3D pocket passes ---------------------------------------------------
+    // One surface-following pass per piece, or layers stepDown apart from
+    // startDepth down to depthLimit and a final pass there. The layered forms
+    // throw std::invalid_argument for a stepDown that is not a positive number.
+    std::vector<glm::vec4> getPocket3DPathVertex(std::vector<std::vector<glm::vec3>> pieces,
+                                                 bool singlePass) const;
+    std::vector<glm::vec4> getPocket3DPathVertex(const std::vector<PathVertex>& vertices,
+                                                 bool singlePass) const;
+    // True when every sample lies strictly above `depth`.
+    bool getDepthCompareResult(std::vector<std::vector<glm::vec3>> pieces, float depth) const;
+    // Layers that visit only the samples with material left at their level,
+    // each layer's runs linked nearest end first.
+    std::vector<glm::vec4>
+    getPocket3DPathVertexPartitionProcessing(std::vector<std::vector<glm::vec3>> pieces,
+                                             bool singlePass, bool pairedLines);
+    std::vector<glm::vec4> getPocket3DPathVertexPartitionProcessingResidualMaterials(
+        std::vector<std::vector<glm::vec3>> pieces, std::vector<std::vector<glm::vec3>> stockPieces,
+        bool singlePass, bool pairedLines);
+    // Orders one layer's points into linked runs (with `linkRuns`) and sets
+    // w to 1 after every point where the tool lifts. Fewer than two points:
+    // untouched.
+    void pathFinderNew(std::vector<glm::vec4>& points, bool unused, bool linkRuns) const;
 
     // --- Raster relief stages ----------------------------------------------
     // One machining stage over the model height map: the filtered map

@@ -1,0 +1,246 @@
+// 3D pocket passes: sampled pieces (or a prepared 2D toolpath) become one
+// pass at full depth or layers stepDown apart from startDepth down to
+// depthLimit, each clamped from below at its level, then a final pass at
+// depthLimit. Every pass ends with w = 1.
+#include "Fbvh.h"
+#include "PocketPasses.h"
+
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace fbvh {
+
+namespace {
+
+// Samples higher than this above startDepth are left out of the layers.
+constexpr float kAboveStartSlack = 0.001f;
+
+using PocketPieces = std::vector<std::vector<glm::vec3>>;
+
+glm::vec2 thinDirection(const glm::vec4& from, const glm::vec4& to)
+{
+    const float length = glm::length(to - from);
+    return glm::vec2(to.x - from.x, to.y - from.y) / length;
+}
+
+void appendPocketPass(const FBVH& e, std::vector<glm::vec4>& out, std::vector<glm::vec4> pass,
+                      bool firstEntry, float depth, float level)
+{
+    if (e.useRamping) {
+        const std::vector<glm::vec4> ramp =
+            e.addRampEntry(pass, firstEntry, e.rampingDistance, e.rampingAngle, e.rampingAngle2,
+                           e.rampingZ, depth, level);
+        pass.insert(pass.begin(), ramp.begin(), ramp.end());
+    }
+    out.insert(out.end(), pass.begin(), pass.end());
+    if (!out.empty())
+        out.back().w = 1.0f;
+}
+
+// The samples of a piece that lie no higher than just above startDepth,
+// raised to `floor`.
+std::vector<glm::vec4> clampedSamples(const std::vector<glm::vec3>& piece, float startDepth,
+                                      float floor)
+{
+    std::vector<glm::vec4> r;
+    r.reserve(piece.size());
+    for (const glm::vec3& p : piece)
+        if (p.z - startDepth <= kAboveStartSlack)
+            r.emplace_back(p.x, p.y, std::max(floor, p.z), 0.0f);
+    return r;
+}
+
+// The prepared toolpath cut into the pieces each rapid move opens, every
+// point at depthLimit.
+PocketPieces piecesOfVertexList(const std::vector<PathVertex>& input, float depthLimit)
+{
+    std::vector<PathVertex> v;
+    v.reserve(input.size());
+    for (const PathVertex& p : input) {
+        if (!v.empty() && p.moveKind == PathVertex::kRapid &&
+            v.back().moveKind == PathVertex::kRapid && v.back().x == p.x && v.back().y == p.y &&
+            v.back().z == p.z)
+            v.back() = p;
+        else
+            v.push_back(p);
+    }
+    PocketPieces pieces;
+    if (v.size() < 2)
+        return pieces;
+    std::vector<glm::vec3> open;
+    const auto sameAsLast = [&open](const PathVertex& p) {
+        return !open.empty() && double(open.back().x) == p.x && double(open.back().y) == p.y;
+    };
+    const auto add = [&open, depthLimit](const PathVertex& p) {
+        open.emplace_back(float(p.x), float(p.y), depthLimit);
+    };
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        const PathVertex& c = v[i - 1];
+        const PathVertex& next = v[i];
+        if (next.moveKind == PathVertex::kRapid) {
+            if (!sameAsLast(c))
+                add(c);
+            continue;
+        }
+        if (c.moveKind == PathVertex::kRapid && !open.empty()) {
+            pieces.push_back(std::move(open));
+            open.clear();
+        }
+        add(c);
+        if (i == v.size() - 1) {
+            if (!sameAsLast(next))
+                add(next);
+            if (!open.empty()) {
+                pieces.push_back(std::move(open));
+                open.clear();
+            }
+        }
+    }
+    if (!open.empty())
+        pieces.push_back(std::move(open));
+    return pieces;
+}
+
+} // namespace
+
+void requirePositiveStepDown(float stepDown)
+{
+    if (!(stepDown > 0.0f) || !std::isfinite(stepDown))
+        throw std::invalid_argument("The step-down of a layered pass must be a positive number.");
+}
+
+std::vector<glm::vec4> thinPass(const std::vector<glm::vec4>& r, float tolerance)
+{
+    std::vector<glm::vec4> out;
+    if (r.empty())
+        return out;
+    out.push_back(r.front());
+    const std::size_t n = r.size();
+    glm::vec2 direction(0.0f);
+    for (std::size_t i = 1; i < n; ++i) {
+        const glm::vec2 d = thinDirection(r[i - 1], r[i]);
+        const bool last = i == n - 1;
+        if (i == 1) {
+            if (std::fabs(r[1].z - out.back().z) > tolerance || n == 2)
+                out.push_back(r[1]);
+            direction = d;
+        } else if (d.x == direction.x && d.y == direction.y) {
+            if (std::fabs(r[i].z - out.back().z) > tolerance) {
+                out.push_back(r[i - 1]);
+                out.push_back(r[i]);
+            } else if (last) {
+                out.push_back(r[i]);
+            }
+        } else {
+            out.push_back(r[i - 1]);
+            if (std::fabs(r[i].z - r[i - 1].z) > tolerance || last)
+                out.push_back(r[i]);
+            direction = d;
+        }
+    }
+    return out;
+}
+
+bool FBVH::getDepthCompareResult(std::vector<std::vector<glm::vec3>> pieces, float depth) const
+{
+    for (const std::vector<glm::vec3>& piece : pieces)
+        for (const glm::vec3& p : piece)
+            if (!(p.z > depth))
+                return false;
+    return true;
+}
+
+std::vector<glm::vec4> FBVH::getPocket3DPathVertex(std::vector<std::vector<glm::vec3>> pieces,
+                                                   bool singlePass) const
+{
+    std::vector<glm::vec4> result;
+    if (singlePass) {
+        for (const std::vector<glm::vec3>& piece : pieces) {
+            std::vector<glm::vec4> r;
+            r.reserve(piece.size());
+            for (const glm::vec3& p : piece)
+                r.emplace_back(p.x, p.y, std::max(depthLimit, p.z), 0.0f);
+            if (r.empty())
+                continue;
+            std::vector<glm::vec4> pass = thinPass(r, compareTolerance);
+            const float level = pass.front().z;
+            appendPocketPass(*this, result, std::move(pass), true, -depthLimit, level);
+        }
+        return result;
+    }
+    requirePositiveStepDown(stepDown);
+    const int layers = int((startDepth - depthLimit) / stepDown);
+    bool first = true;
+    int k = 0;
+    for (; k < layers; ++k) {
+        const float level = startDepth - float(k + 1) * stepDown;
+        if (getDepthCompareResult(pieces, level)) {
+            if (depthLimit > level)
+                return result;
+            break;
+        }
+        for (const std::vector<glm::vec3>& piece : pieces) {
+            const std::vector<glm::vec4> r = clampedSamples(piece, startDepth, level);
+            if (!r.empty())
+                appendPocketPass(*this, result, thinPass(r, compareTolerance), k == 0, stepDown,
+                                 level);
+        }
+        first = false;
+    }
+    const float level = startDepth - float(k + 1) * stepDown;
+    for (const std::vector<glm::vec3>& piece : pieces) {
+        const std::vector<glm::vec4> r = clampedSamples(piece, startDepth, depthLimit);
+        if (!r.empty())
+            appendPocketPass(*this, result, thinPass(r, compareTolerance), first, stepDown, level);
+    }
+    return result;
+}
+
+std::vector<glm::vec4> FBVH::getPocket3DPathVertex(const std::vector<PathVertex>& vertices,
+                                                   bool singlePass) const
+{
+    const PocketPieces pieces = piecesOfVertexList(vertices, depthLimit);
+    std::vector<glm::vec4> result;
+    if (singlePass) {
+        for (const std::vector<glm::vec3>& piece : pieces) {
+            std::vector<glm::vec4> r;
+            for (const glm::vec3& p : piece)
+                r.emplace_back(p.x, p.y, depthLimit, 0.0f);
+            const float level = r.front().z;
+            appendPocketPass(*this, result, std::move(r), true, -depthLimit, level);
+        }
+        return result;
+    }
+    requirePositiveStepDown(stepDown);
+    const int layers = int((startDepth - depthLimit) / stepDown);
+    bool first = true;
+    int k = 0;
+    for (; k < layers; ++k) {
+        const float level = startDepth - float(k + 1) * stepDown;
+        if (getDepthCompareResult(pieces, level)) {
+            if (depthLimit > level)
+                return result;
+            break;
+        }
+        for (const std::vector<glm::vec3>& piece : pieces) {
+            std::vector<glm::vec4> r = clampedSamples(piece, startDepth, level);
+            if (!r.empty())
+                appendPocketPass(*this, result, std::move(r), k == 0, stepDown, level);
+        }
+        first = false;
+    }
+    const float level = startDepth - float(k + 1) * stepDown;
+    for (const std::vector<glm::vec3>& piece : pieces) {
+        std::vector<glm::vec4> r = clampedSamples(piece, startDepth, depthLimit);
+        if (!r.empty())
+            appendPocketPass(*this, result, std::move(r), first,
+                             std::min(depthLimit - level, stepDown), depthLimit);
+    }
+    return result;
+}
+
+} // namespace fbvh
