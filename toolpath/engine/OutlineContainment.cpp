@@ -1,4 +1,5 @@
 #include "OutlineContainment.h"
+#include "PolylineCrossings.h"
 
 #include "Mesh.h"
 
@@ -16,10 +17,6 @@ namespace MeshContours {
 
 namespace {
 
-using Outline = std::vector<glm::dvec2>;
-
-constexpr double kEps = 1e-7;
-
 bool comparable(const Mesh* mesh)
 {
     return mesh && mesh->kind == MeshType::Vector2D && mesh->geometry &&
@@ -35,134 +32,6 @@ Outline outlineOf(const Mesh& mesh, bool world)
         points.emplace_back(p.x, p.y);
     }
     return points;
-}
-
-double cross(const glm::dvec2& a, const glm::dvec2& b)
-{
-    return a.x * b.y - a.y * b.x;
-}
-
-struct Crossings
-{
-    std::vector<glm::dvec2> points;
-    std::vector<std::pair<glm::dvec2, glm::dvec2>> stretches;
-};
-
-void intersectSegments(const glm::dvec2& p, const glm::dvec2& p2, const glm::dvec2& q,
-                       const glm::dvec2& q2, Crossings& out)
-{
-    const glm::dvec2 d1 = p2 - p, d2 = q2 - q, w = q - p;
-    const double len1 = d1.x * d1.x + d1.y * d1.y;
-    const double len2 = d2.x * d2.x + d2.y * d2.y;
-    if (len1 <= kEps * kEps || len2 <= kEps * kEps)
-        return; // a zero-length edge meets nothing
-    const double denom = cross(d1, d2);
-    const double scale = std::sqrt(len1 * len2);
-    if (std::abs(denom) <= kEps * scale) {
-        if (std::abs(cross(w, d1)) > kEps * std::sqrt(len1))
-            return; // parallel, apart
-        double t0 = (w.x * d1.x + w.y * d1.y) / len1;
-        double t1 = ((q2 - p).x * d1.x + (q2 - p).y * d1.y) / len1;
-        if (t0 > t1)
-            std::swap(t0, t1);
-        const double lo = std::max(0.0, t0), hi = std::min(1.0, t1);
-        if (hi < lo - kEps)
-            return;
-        if ((hi - lo) * std::sqrt(len1) <= kEps)
-            out.points.push_back(p + d1 * lo);
-        else
-            out.stretches.emplace_back(p + d1 * lo, p + d1 * hi);
-        return;
-    }
-    const double t = cross(w, d2) / denom;
-    const double u = cross(w, d1) / denom;
-    const double slackT = kEps / std::sqrt(len1), slackU = kEps / std::sqrt(len2);
-    if (t < -slackT || t > 1.0 + slackT || u < -slackU || u > 1.0 + slackU)
-        return;
-    out.points.push_back(p + d1 * t);
-}
-
-bool near(const glm::dvec2& a, const glm::dvec2& b)
-{
-    const glm::dvec2 d = a - b;
-    return d.x * d.x + d.y * d.y <= 1e-10;
-}
-
-bool onStretch(const glm::dvec2& p, const std::pair<glm::dvec2, glm::dvec2>& s)
-{
-    const glm::dvec2 d = s.second - s.first, w = p - s.first;
-    const double len = d.x * d.x + d.y * d.y;
-    if (std::abs(cross(d, w)) > 1e-6 * std::sqrt(len))
-        return false;
-    const double t = (w.x * d.x + w.y * d.y) / len;
-    return t >= -1e-9 && t <= 1.0 + 1e-9;
-}
-
-// Distinct crossing points (vertex hits are found by both edges at a vertex)
-// off the shared stretches, and the shared stretches joined end to end.
-std::pair<std::size_t, std::size_t> countCrossings(const Outline& a, const Outline& b)
-{
-    Crossings found;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        for (std::size_t j = 0; j < b.size(); ++j)
-            intersectSegments(a[i], a[(i + 1) % a.size()], b[j], b[(j + 1) % b.size()], found);
-
-    std::vector<glm::dvec2> points;
-    for (const glm::dvec2& p : found.points) {
-        bool known = false;
-        for (const glm::dvec2& q : points)
-            known = known || near(p, q);
-        for (const auto& s : found.stretches)
-            known = known || onStretch(p, s);
-        if (!known)
-            points.push_back(p);
-    }
-
-    const std::size_t n = found.stretches.size();
-    std::vector<std::size_t> root(n);
-    std::iota(root.begin(), root.end(), 0);
-    auto find = [&](std::size_t i) {
-        while (root[i] != i)
-            i = root[i] = root[root[i]];
-        return i;
-    };
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = i + 1; j < n; ++j) {
-            const auto& s = found.stretches[i];
-            const auto& t = found.stretches[j];
-            if (near(s.first, t.first) || near(s.first, t.second) || near(s.second, t.first) ||
-                near(s.second, t.second))
-                root[find(i)] = find(j);
-        }
-    std::size_t groups = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        groups += find(i) == i ? 1 : 0;
-    return {points.size(), groups};
-}
-
-int windingNumber(const Outline& ring, const glm::dvec2& p)
-{
-    int winding = 0;
-    for (std::size_t k = 0; k < ring.size(); ++k) {
-        const glm::dvec2& a = ring[k];
-        const glm::dvec2& b = ring[(k + 1) % ring.size()];
-        const double side = cross(b - a, p - a);
-        if (a.y <= p.y) {
-            if (b.y > p.y && side > 0.0)
-                ++winding;
-        } else if (b.y <= p.y && side < 0.0) {
-            --winding;
-        }
-    }
-    return winding;
-}
-
-double area(const Outline& ring)
-{
-    double sum = 0.0;
-    for (std::size_t k = 0; k < ring.size(); ++k)
-        sum += cross(ring[k], ring[(k + 1) % ring.size()]);
-    return sum / 2.0;
 }
 
 std::pair<int, float> containment(Mesh* a, Mesh* b, bool world, bool relationOfTested)
@@ -187,7 +56,7 @@ std::pair<int, float> containment(Mesh* a, Mesh* b, bool world, bool relationOfT
     if (windingNumber(outer, inner.front()) % 2 == 0)
         return {0, 0.0f};
 
-    float ratio = static_cast<float>(std::abs(area(outer) / area(inner)));
+    float ratio = static_cast<float>(std::abs(signedArea(outer) / signedArea(inner)));
     if (ratio > 1.0f)
         ratio = 1.0f / ratio;
     if (relationOfTested)

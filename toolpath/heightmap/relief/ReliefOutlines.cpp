@@ -1,0 +1,233 @@
+// Relief outlines from the models' triangles: the corner collectors, the
+// boundary loops of the triangles that face one way, and the outline
+// builders that unite those loops and keep the outermost outlines.
+#include "BoundaryLoopTracer.h"
+#include "ReliefGenerator.h"
+#include "ReliefRegionForms.h"
+#include "SceneFrame.h"
+
+#include "ClipperHelper.h"
+#include "Geometry.h"
+#include "Mesh.h"
+#include "MeshType.h"
+#include "clipper2/Clipper2.h"
+
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+bool contributes(const Mesh* mesh)
+{
+    return (mesh->kind & (MeshType::Model | MeshType::StepModel)) != 0 && mesh->geometry;
+}
+
+std::vector<glm::vec3> framedVertices(const Mesh& mesh, const glm::mat4& inverseCoordinate,
+                                      bool transform)
+{
+    const std::vector<glm::vec3>& raw = mesh.geometry->position.data;
+    if (!transform)
+        return raw;
+    const glm::mat4 m = inverseCoordinate * mesh.worldMatrix;
+    std::vector<glm::vec3> out;
+    out.reserve(raw.size());
+    for (const glm::vec3& v : raw)
+        out.emplace_back(m * glm::vec4(v, 1.0f));
+    return out;
+}
+
+// Calls `visit` on every contributing mesh of the tree, a mesh before its
+// children, children in order.
+void walkModels(Mesh* root, const std::function<void(Mesh&)>& visit)
+{
+    std::vector<Mesh*> stack{root};
+    while (!stack.empty()) {
+        Mesh* mesh = stack.back();
+        stack.pop_back();
+        if (!mesh)
+            continue;
+        if (contributes(mesh))
+            visit(*mesh);
+        for (auto child = mesh->children.rbegin(); child != mesh->children.rend(); ++child)
+            stack.push_back(*child);
+    }
+}
+
+// Whether the STEP model's face selection keeps the triangle of these
+// three corners; meshes without a selection keep everything.
+struct FaceFilter
+{
+    explicit FaceFilter(const Mesh& mesh)
+        : mesh(mesh),
+          active(mesh.kind == MeshType::StepModel && !mesh.geometry->face_id.data.empty() &&
+                 (mesh.pickedFace != -1 || !mesh.selectedFaces.empty()))
+    {
+    }
+    bool keeps(uint32_t a, uint32_t b, uint32_t c) const
+    {
+        if (!active)
+            return true;
+        const std::vector<float>& faces = mesh.geometry->face_id.data;
+        const auto faceOf = [&faces](uint32_t i) { return i < faces.size() ? int(faces[i]) : -1; };
+        const auto selected = [this](int face) {
+            if (mesh.selectedFaces.empty())
+                return face == mesh.pickedFace;
+            return std::find(mesh.selectedFaces.begin(), mesh.selectedFaces.end(), face) !=
+                   mesh.selectedFaces.end();
+        };
+        return selected(faceOf(a)) && selected(faceOf(b)) && selected(faceOf(c));
+    }
+    const Mesh& mesh;
+    bool active;
+};
+
+Clipper2Lib::PathD pathOfLoop(const std::vector<glm::dvec3>& loop)
+{
+    Clipper2Lib::PathD path;
+    path.reserve(loop.size());
+    for (const glm::dvec3& p : loop)
+        path.push_back({p.x, p.y});
+    return path;
+}
+
+} // namespace
+
+std::vector<glm::dvec2> ReliefGenerator::getTrianglesClipper(Mesh* mesh, glm::AABB& box,
+                                                             bool transformToCoordinate)
+{
+    std::vector<glm::dvec2> corners;
+    const glm::mat4 inverseCoordinate = fbvh::worldToCoordinate(scene);
+    walkModels(mesh, [&](Mesh& m) {
+        const std::vector<glm::vec3> v =
+            framedVertices(m, inverseCoordinate, transformToCoordinate);
+        for (uint32_t index : m.geometry->indices.data) {
+            if (index >= v.size())
+                continue; // an index past the vertices names no corner
+            box.extend(v[index]);
+            corners.emplace_back(v[index].x, v[index].y);
+        }
+    });
+    return corners;
+}
+
+std::vector<glm::dvec2> ReliefGenerator::getTrianglesClipperPositive(Mesh* mesh, glm::AABB& box,
+                                                                     bool transformToCoordinate)
+{
+    std::vector<glm::dvec2> corners;
+    const glm::mat4 inverseCoordinate = fbvh::worldToCoordinate(scene);
+    walkModels(mesh, [&](Mesh& m) {
+        const std::vector<glm::vec3> v =
+            framedVertices(m, inverseCoordinate, transformToCoordinate);
+        const std::vector<uint32_t>& idx = m.geometry->indices.data;
+        for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+            if (idx[i] >= v.size() || idx[i + 1] >= v.size() || idx[i + 2] >= v.size())
+                continue;
+            for (std::size_t k = i; k < i + 3; ++k) {
+                box.extend(v[idx[k]]);
+                corners.emplace_back(v[idx[k]].x, v[idx[k]].y);
+            }
+        }
+    });
+    return corners;
+}
+
+std::vector<std::vector<glm::dvec3>> ReliefGenerator::getPositiveTriangleBoundaryPoints(
+    Mesh* mesh, glm::AABB& box, const glm::vec3& direction, bool transformToCoordinate)
+{
+    glm::dvec3 d(direction);
+    const double length = glm::length(d);
+    if (!(length > 0.0) || !std::isfinite(length))
+        return {};
+    d /= length;
+    relief::BoundaryLoopTracer tracer;
+    const glm::mat4 inverseCoordinate = fbvh::worldToCoordinate(scene);
+    walkModels(mesh, [&](Mesh& m) {
+        const std::vector<glm::vec3> v =
+            framedVertices(m, inverseCoordinate, transformToCoordinate);
+        const std::vector<uint32_t>& idx = m.geometry->indices.data;
+        const FaceFilter filter(m);
+        for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+            if (idx[i] >= v.size() || idx[i + 1] >= v.size() || idx[i + 2] >= v.size())
+                continue;
+            if (!filter.keeps(idx[i], idx[i + 1], idx[i + 2]))
+                continue;
+            const glm::dvec3 c0(v[idx[i]]), c1(v[idx[i + 1]]), c2(v[idx[i + 2]]);
+            // Edge-on in the plane: no area to outline, whatever the direction.
+            const double r = (c1.x - c0.x) * (c2.y - c0.y) - (c1.y - c0.y) * (c2.x - c0.x);
+            if (std::abs(r) < 1e-6)
+                continue;
+            const double q = glm::dot(glm::cross(c1 - c0, c2 - c0), d);
+            if (q < 0.0 || std::abs(q) < 1e-6)
+                continue;
+            box.extend(glm::vec3(c0));
+            box.extend(glm::vec3(c1));
+            box.extend(glm::vec3(c2));
+            tracer.addTriangle(c0, c1, c2);
+        }
+    });
+    return tracer.loops();
+}
+
+std::vector<glm::polygon> ReliefGenerator::getSelectedMeshesPolygonNew(std::vector<Mesh*> meshes,
+                                                                       glm::AABB& box)
+{
+    std::vector<std::vector<glm::dvec3>> loops;
+    for (Mesh* mesh : meshes) {
+        glm::AABB meshBox;
+        std::vector<std::vector<glm::dvec3>> found =
+            getPositiveTriangleBoundaryPoints(mesh, meshBox, glm::vec3(0, 0, 1), true);
+        if (found.empty()) {
+            // A mesh seen only from below: its loops run clockwise from
+            // above and would cancel other meshes' outlines in the union.
+            found = getPositiveTriangleBoundaryPoints(mesh, meshBox, glm::vec3(0, 0, -1), true);
+            for (std::vector<glm::dvec3>& loop : found)
+                std::reverse(loop.begin(), loop.end());
+        }
+        box.extend(meshBox);
+        loops.insert(loops.end(), found.begin(), found.end());
+    }
+    if (loops.empty())
+        return {};
+    Clipper2Lib::PathsD paths;
+    for (const std::vector<glm::dvec3>& loop : loops) {
+        Clipper2Lib::PathD path = pathOfLoop(loop);
+        if (path.size() >= 3 && std::abs(Clipper2Lib::Area(path)) >= relief::kMinRegionArea)
+            paths.push_back(std::move(path));
+    }
+    Clipper2Lib::PathsD united;
+    Clipper2Lib::ClipperD clipper(2);
+    clipper.AddSubject(paths);
+    if (!clipper.Execute(Clipper2Lib::ClipType::Union, Clipper2Lib::FillRule::NonZero, united))
+        united.clear();
+    std::vector<glm::polygon> outlines;
+    for (const Clipper2Lib::PathD& path : united) {
+        if (std::abs(Clipper2Lib::Area(path)) < relief::kMinRegionArea)
+            continue;
+        std::vector<glm::dvec2> ring;
+        for (const Clipper2Lib::PointD& p : path)
+            ring.emplace_back(p.x, p.y);
+        outlines.push_back(relief::edgePairPolygon(ring));
+    }
+    return reduceToOutermost(std::move(outlines));
+}
+
+std::vector<glm::polygon> ReliefGenerator::getSelectedMeshesPolygon(std::vector<Mesh*> meshes,
+                                                                    glm::AABB& box)
+{
+    std::vector<glm::dvec2> corners;
+    for (Mesh* mesh : meshes) {
+        glm::AABB meshBox;
+        const std::vector<glm::dvec2> c = getTrianglesClipperPositive(mesh, meshBox, true);
+        box.extend(meshBox);
+        corners.insert(corners.end(), c.begin(), c.end());
+    }
+    std::vector<glm::polygon> outlines;
+    for (const Utility::Ring& ring : relief::unitedTriangles(corners))
+        if (!ring.empty())
+            outlines.push_back(relief::edgePairPolygon(ring));
+    return reduceToOutermost(std::move(outlines));
+}
