@@ -198,6 +198,13 @@ TEST(PocketPassLayers, AStepDownThatIsNoPositiveNumberIsRefused)
         // A single pass does not step down.
         EXPECT_FALSE(e.getPocket3DPathVertex({run(0, 3, -1)}, true).empty()) << step;
     }
+    // A step so small that the layers could not be held is refused too.
+    FBVH e;
+    layered(e, 0.0f, -10.0f, 1e-6f);
+    EXPECT_THROW(e.getPocket3DPathVertex({run(0, 3, -1)}, false), std::length_error);
+    EXPECT_THROW(e.getPocket3DPathVertex(list, false), std::length_error);
+    EXPECT_THROW(e.getPocket3DPathVertexPartitionProcessing({run(0, 3, -1)}, false, true),
+                 std::length_error);
 }
 
 TEST(PartitionedLayers, EachLayerKeepsTheSamplesWithMaterialAtItsLevel)

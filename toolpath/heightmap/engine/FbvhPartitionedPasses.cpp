@@ -3,6 +3,7 @@
 // step above it); its runs are linked nearest end first, and the tool lifts
 // where a link would cut through what the layer left standing.
 #include "Fbvh.h"
+#include "PassAppend.h"
 #include "PocketPasses.h"
 
 #include <glm/geometric.hpp>
@@ -127,6 +128,8 @@ std::vector<glm::vec4> layeredPartition(FBVH& e, const LayerPieces& pieces,
 {
     std::vector<glm::vec4> result;
     requirePositiveStepDown(e.stepDown);
+    // The engine's cap on level counts (std::length_error beyond it).
+    roughingLevelCount(e.startDepth - e.depthLimit, e.stepDown);
     const float span = std::ceil((e.startDepth - e.depthLimit) / e.stepDown);
     if (!(span >= 1.0f))
         return result;

@@ -3,6 +3,7 @@
 // depthLimit, each clamped from below at its level, then a final pass at
 // depthLimit. Every pass ends with w = 1.
 #include "Fbvh.h"
+#include "PassAppend.h"
 #include "PocketPasses.h"
 
 #include <glm/geometric.hpp>
@@ -173,7 +174,7 @@ std::vector<glm::vec4> FBVH::getPocket3DPathVertex(std::vector<std::vector<glm::
         return result;
     }
     requirePositiveStepDown(stepDown);
-    const int layers = int((startDepth - depthLimit) / stepDown);
+    const int layers = roughingLevelCount(startDepth - depthLimit, stepDown);
     bool first = true;
     int k = 0;
     for (; k < layers; ++k) {
@@ -216,7 +217,7 @@ std::vector<glm::vec4> FBVH::getPocket3DPathVertex(const std::vector<PathVertex>
         return result;
     }
     requirePositiveStepDown(stepDown);
-    const int layers = int((startDepth - depthLimit) / stepDown);
+    const int layers = roughingLevelCount(startDepth - depthLimit, stepDown);
     bool first = true;
     int k = 0;
     for (; k < layers; ++k) {
