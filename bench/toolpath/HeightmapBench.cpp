@@ -8,11 +8,13 @@
 // - the footprint drop of 250 000 samples through the second tree's query
 //   (processor and PoCL) and through Embree, and a loop over all triangles
 //   on 1 000 samples, scaled to 250 000;
-// - relief stages over a hemisphere (ReliefStageBench.cpp).
+// - relief stages over a hemisphere (ReliefStageBench.cpp);
+// - the relief outline and the run ordering (ReliefRegionBench.cpp).
 // No CAM system packaged in Debian 12 computes these maps, so none is here.
 #include "Bvh.h"
 #include "Fbvh.h"
 #include "RatioReporter.h"
+#include "ReliefRegionBench.h"
 #include "ReliefStageBench.h"
 #include "bvh/Tree.h"
 
@@ -394,6 +396,7 @@ int main(int argc, char** argv)
     ratio("footprint drop, processor / triangle loop (scaled)", "BM_FootprintDropProcessor",
           "BM_FootprintDropTriangleLoop", double(kDropSamples) / kLoopSamples);
     printReliefStageRatios(reporter);
+    printReliefRegionRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,0 +1,7 @@
+#pragma once
+// The relief region and run-linking benchmarks of bench_heightmap print
+// their ratios after the run.
+
+#include "RatioReporter.h"
+
+void printReliefRegionRatios(const RatioReporter& reporter);
