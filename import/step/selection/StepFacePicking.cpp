@@ -1,5 +1,7 @@
 #include "StepFacePicking.h"
 
+#include "StepFaceSelectionMaps.h"
+
 #include "Mesh.h"
 #include "MeshType.h"
 
@@ -14,10 +16,13 @@ bool hasPickedStepFace(const Mesh* mesh)
     return mesh && mesh->kind == MeshType::StepModel && mesh->pickedFace > 0;
 }
 
-void appendOnce(std::vector<Mesh*>& list, Mesh* mesh)
+// A pick that was taken: the choosing card learns that its selection
+// changed, when a session runs.
+bool pickTaken(Mesh* mesh)
 {
-    if (std::find(list.begin(), list.end(), mesh) == list.end())
-        list.push_back(mesh);
+    mesh->markBoundsDirty();
+    markCurrentChooseFaceSelectionChanged();
+    return true;
 }
 
 } // namespace
@@ -27,9 +32,9 @@ bool selectPickedStepFace(Mesh* mesh, std::vector<Mesh*>& changed)
     if (!hasPickedStepFace(mesh))
         return false;
     mesh->selectedFaces = {mesh->pickedFace};
-    mesh->markBoundsDirty();
-    appendOnce(changed, mesh);
-    return true;
+    normalizeMeshStepFaceSelection(mesh);
+    syncSelectedMeshList(mesh, changed);
+    return pickTaken(mesh);
 }
 
 bool expandPickedStepFace(Mesh* mesh, std::vector<Mesh*>& selection)
@@ -39,26 +44,21 @@ bool expandPickedStepFace(Mesh* mesh, std::vector<Mesh*>& selection)
     std::vector<int32_t>& faces = mesh->selectedFaces;
     if (std::find(faces.begin(), faces.end(), mesh->pickedFace) == faces.end())
         faces.push_back(mesh->pickedFace);
-    mesh->markBoundsDirty();
-    appendOnce(selection, mesh);
-    return true;
+    syncSelectedMeshList(mesh, selection);
+    return pickTaken(mesh);
 }
 
 bool removePickedStepFace(Mesh* mesh, std::vector<Mesh*>& selection)
 {
     if (!hasPickedStepFace(mesh))
         return false;
+    const int32_t picked = mesh->pickedFace;
+    mesh->pickedFace = -1;
     std::vector<int32_t>& faces = mesh->selectedFaces;
-    faces.erase(std::remove(faces.begin(), faces.end(), mesh->pickedFace), faces.end());
-    if (faces.empty()) {
-        mesh->pickedFace = -1;
-        selection.erase(std::remove(selection.begin(), selection.end(), mesh), selection.end());
-    } else {
-        mesh->pickedFace = faces.back();
-        appendOnce(selection, mesh);
-    }
-    mesh->markBoundsDirty();
-    return true;
+    faces.erase(std::remove(faces.begin(), faces.end(), picked), faces.end());
+    // A mesh keeping faces makes its largest one the picked face.
+    syncSelectedMeshList(mesh, selection);
+    return pickTaken(mesh);
 }
 
 void normalizeSelectedMeshes(std::vector<Mesh*>& meshes)

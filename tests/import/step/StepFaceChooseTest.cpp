@@ -246,4 +246,64 @@ TEST_F(StepFaceMaps, EditsOfOneMeshSelection)
     EXPECT_EQ(a->pickedFace, -1);
 }
 
+// The 3D view's picks: the picked face alone on its mesh while other meshes
+// keep theirs, the view's list in step, and the choosing card told of a
+// change only by a pick taken during a session.
+TEST_F(StepFaceMaps, PicksKeepTheListInStepAndMarkOnlyASessionChanged)
+{
+    Mesh* a = stepModel("A");
+    Mesh* b = stepModel("B");
+    b->selectedFaces = {4};
+    b->pickedFace = 4;
+    std::vector<Mesh*> list{b};
+
+    a->selectedFaces = {1};
+    a->pickedFace = 3;
+    EXPECT_TRUE(selectPickedStepFace(a, list));
+    EXPECT_EQ(a->selectedFaces, std::vector<int32_t>{3});
+    EXPECT_EQ(b->selectedFaces, std::vector<int32_t>{4});
+    EXPECT_EQ(list, (std::vector<Mesh*>{b, a}));
+    EXPECT_FALSE(hasCurrentChooseFaceSelectionChanged());
+
+    // Without a picked face, or on another kind of mesh, every pick is
+    // refused and changes nothing, the session's mark included.
+    beginSimilarityChoose(true);
+    using Pick = bool (*)(Mesh*, std::vector<Mesh*>&);
+    Mesh* plain = stepModel("P");
+    plain->kind = MeshType::Model;
+    plain->pickedFace = 2;
+    for (Pick pick :
+         {Pick(selectPickedStepFace), Pick(expandPickedStepFace), Pick(removePickedStepFace)}) {
+        a->pickedFace = -1;
+        EXPECT_FALSE(pick(a, list));
+        EXPECT_FALSE(pick(plain, list));
+        EXPECT_FALSE(pick(nullptr, list));
+        EXPECT_EQ(a->selectedFaces, std::vector<int32_t>{3});
+        EXPECT_TRUE(plain->selectedFaces.empty());
+        EXPECT_EQ(list, (std::vector<Mesh*>{b, a}));
+        EXPECT_FALSE(hasCurrentChooseFaceSelectionChanged());
+    }
+
+    a->pickedFace = 6;
+    EXPECT_TRUE(expandPickedStepFace(a, list));
+    EXPECT_EQ(a->selectedFaces, (std::vector<int32_t>{3, 6}));
+    EXPECT_EQ(list, (std::vector<Mesh*>{b, a}));
+    EXPECT_TRUE(hasCurrentChooseFaceSelectionChanged());
+
+    // Withdrawing one of two faces leaves the other picked; withdrawing the
+    // last takes the mesh out of the list.
+    beginSimilarityChoose(true);
+    a->pickedFace = 3;
+    EXPECT_TRUE(removePickedStepFace(a, list));
+    EXPECT_EQ(a->selectedFaces, std::vector<int32_t>{6});
+    EXPECT_EQ(a->pickedFace, 6);
+    EXPECT_EQ(list, (std::vector<Mesh*>{b, a}));
+    EXPECT_TRUE(hasCurrentChooseFaceSelectionChanged());
+    EXPECT_TRUE(removePickedStepFace(a, list));
+    EXPECT_TRUE(a->selectedFaces.empty());
+    EXPECT_EQ(a->pickedFace, -1);
+    EXPECT_EQ(list, std::vector<Mesh*>{b});
+    EXPECT_EQ(b->selectedFaces, std::vector<int32_t>{4});
+}
+
 } // namespace
