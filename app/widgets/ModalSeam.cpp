@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QMenu>
 
 namespace ModalSeam {
 
@@ -16,6 +17,12 @@ BoxAnswerer& boxAnswerer()
 FileAnswerer& fileAnswerer()
 {
     static FileAnswerer answerer;
+    return answerer;
+}
+
+MenuAnswerer& menuAnswerer()
+{
+    static MenuAnswerer answerer;
     return answerer;
 }
 
@@ -43,6 +50,25 @@ FileAnswerer setFileAnswerer(FileAnswerer answerer)
     FileAnswerer previous = std::move(fileAnswerer());
     fileAnswerer() = std::move(answerer);
     return previous;
+}
+
+MenuAnswerer setMenuAnswerer(MenuAnswerer answerer)
+{
+    MenuAnswerer previous = std::move(menuAnswerer());
+    menuAnswerer() = std::move(answerer);
+    return previous;
+}
+
+QAction* execMenu(QMenu& menu, const QPoint& globalPos)
+{
+    if (!menuAnswerer())
+        return menu.exec(globalPos);
+    // As a real menu does: the chosen entry is triggered.
+    QAction* chosen = menuAnswerer()(menu, globalPos);
+    if (!chosen || !chosen->isEnabled())
+        return nullptr;
+    chosen->trigger();
+    return chosen;
 }
 
 int execBox(QDialog& dialog, const BoxRecord& record)

@@ -18,7 +18,10 @@
 
 #include <functional>
 
+class QAction;
 class QDialog;
+class QMenu;
+class QPoint;
 class QWidget;
 
 namespace ModalSeam {
@@ -51,15 +54,23 @@ struct FileDialogRecord
 // The chosen paths; an empty list is a cancelled dialog.
 using FileAnswerer = std::function<QStringList(const FileDialogRecord& record)>;
 
+// Receives a context menu (built, not shown) and the global position it
+// would open at, and returns the chosen action or null for none.
+using MenuAnswerer = std::function<QAction*(QMenu& menu, const QPoint& globalPos)>;
+
 // Install an answerer (an empty function restores the real dialogs) and
 // return the one it replaces.
 BoxAnswerer setBoxAnswerer(BoxAnswerer answerer);
 FileAnswerer setFileAnswerer(FileAnswerer answerer);
+MenuAnswerer setMenuAnswerer(MenuAnswerer answerer);
 
 // Runs a modal box whose record the caller has made.
 int execBox(QDialog& dialog, const BoxRecord& record);
 // Runs any other modal dialog; its record holds the window title.
 int execDialog(QDialog& dialog);
+// Runs a context menu modally at the global position; the chosen action
+// (triggered) or null.
+QAction* execMenu(QMenu& menu, const QPoint& globalPos);
 
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
                         const QString& filter);

@@ -1,20 +1,25 @@
 #pragma once
 // The PCB wizard's controller: the pages of a board project and its
-// alignment modes. Its pages are not built yet; the Design page asks it
-// whether centre alignment runs and deletes it with the view's context
-// current (it will own scene meshes).
+// alignment modes. Its pages are not built yet; what the Design page hosts
+// is here: the alignment pages by side, the three alignment modes the move
+// dialog is lent for (registration pins, the top-side move, centre to
+// centre) with the signals that start and end them, and the menu state.
+// The page deletes it with the view's context current (it will own scene
+// meshes). Main thread only.
+
+#include "PCBExecutionSide.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 
+#include <map>
+
 class Interaction;
+class Mesh;
 class QAction;
 class QStackedWidget;
 class QWidget;
-
-// The board side an execution view shows.
-enum class PCBExecutionSide : int { Unassigned = 0, Top = 1, Bottom = 2 };
 
 class PCBWorkflowController : public QObject
 {
@@ -22,30 +27,31 @@ class PCBWorkflowController : public QObject
 
 public:
     PCBWorkflowController(Interaction* facade, QStackedWidget* schemePages, QWidget* host,
-                          QObject* parent = nullptr)
-        : QObject(parent), facade(facade), schemePages(schemePages), host(host)
-    {
-    }
+                          QObject* parent = nullptr);
 
-    bool isCenterAlignmentActive() const { return centerAlignment; }
-    void cancelCenterAlignment() { centerAlignment = false; }
-    // Starts centre alignment (the move dialog's centre button).
-    void beginCenterAlignment() { centerAlignment = true; }
+    // --- Alignment pages
+    // Marks `page` as the alignment page of a side (Unassigned: no longer one).
+    void setAlignmentPage(QWidget* page, PCBExecutionSide side);
+    bool isAlignmentPage(QWidget* page) const;
+    PCBExecutionSide alignmentPageSide(QWidget* page) const;
+    // The project's board part was stored by a newer program and is kept
+    // unchanged: no alignment edits.
+    bool isReadOnly() const { return readOnly; }
+    void setReadOnly(bool on) { readOnly = on; }
+    // Enables the left menu's edit entries for the wizard page shown; a
+    // negative index (another right-panel page) also cancels a running
+    // centre alignment.
+    void updateMenuState(QWidget* menu, QAction* moveAction, int pageIndex);
+    int lastMenuPage() const { return menuPageIndex; }
+
+    // Imports board files into the project; true when something was
+    // imported. The board import of the wizard is not built yet: nothing is.
+    bool importFiles(const QList<QString>& files);
 
     // --- Project binding, scheme pages and the board side shown ---
-    // The wizard's pages are not built yet: no page is one of its own, so
-    // none is an alignment or terminal page, every page may advance, and
-    // nothing is imported or recovered. What the page tells it is kept.
-    // Enables the left menu's edit buttons for the wizard page shown; a
-    // negative page also ends a running centre alignment.
-    void updateMenuState(QWidget* menu, QAction* moveAction, int page)
-    {
-        Q_UNUSED(menu);
-        Q_UNUSED(moveAction);
-        menuPage = page;
-        if (page < 0)
-            centerAlignment = false;
-    }
+    // The wizard's pages are not built yet: no page is one of its own (but
+    // those marked as alignment pages), so none is terminal, every page may
+    // advance, and nothing is recovered. What the page tells it is kept.
     bool recoverLegacySources() { return false; }
     void restoreProjectPage(const QString& pageId) { restoredPage = pageId; }
     bool isTerminalPage(int page) const
@@ -58,11 +64,6 @@ public:
         Q_UNUSED(page);
         return true;
     }
-    bool isAlignmentPage(QWidget* page) const
-    {
-        Q_UNUSED(page);
-        return false;
-    }
     void handleAlignmentPageChanged(int page) { Q_UNUSED(page); }
     void clearMappingSelectionUnless(QWidget* page) { Q_UNUSED(page); }
     QString pageId(int page) const
@@ -72,27 +73,75 @@ public:
     }
     int previousPageIndex(int page) const { return page - 1; }
     void bindPage(QWidget* page) { boundPages.append(page); }
-    bool importFiles(const QList<QString>& files)
-    {
-        Q_UNUSED(files);
-        return false;
-    }
     void prepareForToolpathGeneration() {}
     void restoreCurrentPageView() {}
     void applyExecutionView(PCBExecutionSide side) { executionSide = side; }
+    // Ends a running centre alignment without telling anyone.
     void resetAlignment() { centerAlignment = false; }
-
-    int lastMenuPage() const { return menuPage; }
     QString lastRestoredPage() const { return restoredPage; }
     QList<QWidget*> pagesBound() const { return boundPages; }
     PCBExecutionSide shownSide() const { return executionSide; }
+
+    // --- Centre-to-centre alignment
+    bool isCenterAlignmentActive() const { return centerAlignment; }
+    // Starts centre alignment and asks the page for the move dialog.
+    void beginCenterAlignment();
+    // Ends it; nothing when none runs.
+    void cancelCenterAlignment();
+    void setCenterAlignmentPickSide(PCBExecutionSide side) { pickSide = side; }
+    PCBExecutionSide centerAlignmentPickSide() const { return pickSide; }
+    // Takes a pick while centre alignment runs (true); otherwise false.
+    bool handleCenterAlignmentPick(Mesh* mesh);
+
+    // --- Registration pins
+    bool isRegistrationPinPlacementActive() const { return pinPlacement; }
+    void beginRegistrationPinPlacement();
+    // Ends a placement, the pins back where they were; nothing when none
+    // runs.
+    void cancelRegistrationPinPlacement();
+    // Stores the placed pins and ends the placement.
+    void commitRegistrationPinPlacement();
+    void activateRegistrationPinMoveSelection();
+    bool pinsSelectedForMove() const { return pinSelection; }
+    int committedPinPlacements() const { return pinCommits; }
+
+    // --- Top-side move and the selection of a side's graphics
+    bool isTopAlignmentMoveActive() const { return topMove; }
+    void beginTopAlignmentMove();
+    // Ends the move of the top objects and refreshes the alignment.
+    void finishTopAlignmentMove();
+    void selectAlignmentGraphics(PCBExecutionSide side) { selectedSide = side; }
+    PCBExecutionSide selectedAlignmentSide() const { return selectedSide; }
+    void refreshAlignmentAfterTransform() { ++alignmentRefreshes; }
+    int alignmentRefreshCount() const { return alignmentRefreshes; }
+
+signals:
+    void sigViewUpdateRequested();
+    void sigDerivedLayersChanged();
+    void sigPCBDataChanged();
+    void sigMappingValidityChanged();
+    void sigCenterAlignmentRequested();
+    void sigCenterAlignmentStateChanged(bool active, PCBExecutionSide side, bool hasSource);
+    void sigTopAlignmentMoveRequested();
+    void sigTopAlignmentMoveModeChanged(bool active);
+    void sigRegistrationPinPlacementModeChanged(bool active);
 
 private:
     Interaction* facade;
     QStackedWidget* schemePages;
     QWidget* host;
+    std::map<const QWidget*, PCBExecutionSide> alignmentPages;
+    bool readOnly = false;
+    int menuPageIndex = -1;
     bool centerAlignment = false;
-    int menuPage = -1;
+    PCBExecutionSide pickSide = PCBExecutionSide::Unassigned;
+    Mesh* centerSource = nullptr;
+    bool pinPlacement = false;
+    bool pinSelection = false;
+    int pinCommits = 0;
+    bool topMove = false;
+    PCBExecutionSide selectedSide = PCBExecutionSide::Unassigned;
+    int alignmentRefreshes = 0;
     QString restoredPage;
     QList<QWidget*> boundPages;
     PCBExecutionSide executionSide = PCBExecutionSide::Unassigned;

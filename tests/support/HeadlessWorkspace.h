@@ -117,6 +117,7 @@ public:
     bool planar = false;
     glm::mat4 gizmoAt{1.0f};
     bool gizmoOn = true;
+    bool dragging = false;
     bool shiftSimulation = false;
     bool pickPending = false;
     int gizmoUpdates = 0;
@@ -218,6 +219,7 @@ public:
     }
     bool gizmoEnabled() const override { return gizmoOn; }
     void setGizmoEnabled(bool on) override { gizmoOn = on; }
+    bool gizmoDragging() const override { return dragging; }
     bool keyShiftSimulation() const override { return shiftSimulation; }
     void setKeyShiftSimulation(bool on) override { shiftSimulation = on; }
     bool mousePickPending() const override { return pickPending; }

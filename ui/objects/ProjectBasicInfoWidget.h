@@ -5,6 +5,9 @@
 
 #include "DragFileType.h"
 
+#include "StockShapeType.h"
+
+#include <QStringList>
 #include <QWidget>
 
 class ProjectBasicInfoWidget : public QWidget
@@ -33,6 +36,9 @@ public:
     DragFileType dropFilter() const { return filter; }
 
 signals:
+    // The stock's length, width, height and diameter (mm) and its shape.
+    void sigStockSizeChanged(double length, double width, double height, double diameter,
+                             StockShapeType shape);
     void sigcloseBtnCheckable(QString dialogName);
     void sigSetAnchorMode(int mode);
     void sig3DReliefSchemeAlign();

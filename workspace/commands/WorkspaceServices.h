@@ -92,6 +92,8 @@ public:
     // The gizmo's drawing, pointer and apply flags, switched together.
     virtual bool gizmoEnabled() const { return false; }
     virtual void setGizmoEnabled(bool) {}
+    // A handle of the gizmo is being dragged.
+    virtual bool gizmoDragging() const { return false; }
 
     // --- picking switches ---
     // Clicks add to the selection as with Shift held.

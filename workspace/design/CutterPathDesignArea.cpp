@@ -30,6 +30,7 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
+    __showUnselectedObjectHint();
 
     m_pMainWidget = new MainWidget(this, devicePixelRatio);
     m_pMainWidget->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -74,28 +75,38 @@ void CutterPathDesignArea::__initUiDlg()
     m_pMenuListWidget->move(12, 12);
     m_pMenuListWidget->show();
 
-    m_pCreateDlg = new CreateDlg(this);
-    m_pCreateDlg->hide();
-    m_pMoveDlg = new MoveDlg(this);
-    m_pMoveDlg->hide();
-    m_pRotateDlg = new RotateDlg(this);
-    m_pRotateDlg->hide();
-    m_pSacleDlg = new ScaleDlg(this);
-    m_pSacleDlg->hide();
+    connect(m_pMenuListWidget, &MenuListWidget::sigMenubuttonClickedById, this,
+            &CutterPathDesignArea::sltMenubuttonClickedById);
+
+    __initCreateDlg();
+    __initMoveDlg();
+    __initRotateDlg();
+    __initScaleDlg();
     m_pArrayDlg = new ArrayDlg(this);
     m_pArrayDlg->hide();
     m_pMirrorDlg = new MirrorDlg(this);
     m_pMirrorDlg->hide();
     m_pTraceDlg = new TraceDlg(this);
     m_pTraceDlg->hide();
-    m_pObjectDlg = new ObjectDlg(this);
-    m_pObjectDlg->hide();
+    __intiObjectDlg();
 
     __initKnifePathControl();
     __initAddKnifeTypeDlg();
 
     connect(ui->pageStockWgt, &ProjectBasicInfoWidget::sigcloseBtnCheckable, m_pMenuListWidget,
             &MenuListWidget::sltCloseMenuCheckable);
+    for (ProjectBasicInfoWidget* panel : {ui->pageStockWgt, ui->wgtCusProjectInfo}) {
+        connect(panel, &ProjectBasicInfoWidget::sigStockSizeChanged, this,
+                &CutterPathDesignArea::sltStockSizeChanged);
+        connect(panel, &ProjectBasicInfoWidget::sigFilterStrings, this,
+                &CutterPathDesignArea::sltFilterStrings);
+    }
+    connect(ui->pageStockWgt, &ProjectBasicInfoWidget::sigSetAnchorMode, this,
+            &CutterPathDesignArea::sltSelectAndSetAnchorMode);
+    connect(ui->pageStockWgt, &ProjectBasicInfoWidget::sig3DReliefSchemeAlign, this,
+            &CutterPathDesignArea::slt3DReliefSchemeAlign);
+    connect(ui->pageStockWgt, &ProjectBasicInfoWidget::sigAutoscale, this,
+            &CutterPathDesignArea::sltAutoscaleModelsToStock);
     for (FloatingObjectDialog* dialog : std::initializer_list<FloatingObjectDialog*>{
              m_pArrayDlg, m_pMirrorDlg, m_pTraceDlg, m_pObjectDlg})
         connect(dialog, &FloatingObjectDialog::sigcloseBtnCheckable, m_pMenuListWidget,
@@ -105,7 +116,8 @@ void CutterPathDesignArea::__initUiDlg()
 void CutterPathDesignArea::__initPCBWorkflow()
 {
     m_pPCBWorkflowController =
-        new PCBWorkflowController(m_pInteraction, ui->stackedWidgetScheme, this, nullptr);
+        new PCBWorkflowController(m_pInteraction, ui->stackedWidgetScheme, this, this);
+    __connectPCBWorkflow();
 }
 
 void CutterPathDesignArea::__destroyPCBWorkflow()
@@ -121,21 +133,6 @@ void CutterPathDesignArea::__destroyPCBWorkflow()
         m_pMainWidget->doneCurrent();
 }
 
-void CutterPathDesignArea::__initBindSigsSignals()
-{
-    connect(m_pMainWidget, &MainWidget::updateuistatus, this,
-            &CutterPathDesignArea::sltUpdateUiStatus);
-}
-
-void CutterPathDesignArea::sltUpdateUiStatus()
-{
-    const Application* app = m_pMainWidget ? m_pMainWidget->application() : nullptr;
-    if (!app)
-        return;
-    const glm::vec3& p = app->mouseCoordinatePoint;
-    ui->lblMousePos->setText(RenderRate::cursorStatusText(p.x, p.y, p.z).trimmed());
-}
-
 void CutterPathDesignArea::__stopPreviewSimulation()
 {
     if (m_pPreviewPrepareTimer && m_pPreviewPrepareTimer->isActive())
@@ -146,6 +143,9 @@ void CutterPathDesignArea::__stopPreviewSimulation()
 
 CutterPathDesignArea::~CutterPathDesignArea()
 {
+    // First: the hub outlives the page, and its subscribers reach the
+    // page's widgets.
+    m_hubConnections.clear();
     __stopPreviewSimulation();
     m_bPreviewActive = false;
     qApp->removeEventFilter(this);
@@ -232,9 +232,4 @@ void CutterPathDesignArea::closeCurrentChooseDlg()
 
 void CutterPathDesignArea::sltExitPreview()
 {
-}
-
-void CutterPathDesignArea::sltGLWidgetCustomContextMenuRequested(const QPoint&)
-{
-    // The view's edit menu comes with the edit actions.
 }

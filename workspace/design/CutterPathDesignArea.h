@@ -18,17 +18,29 @@
 #include "ModeSelectorType.h"
 #include "PathType.h"
 #include "SchemeType.h"
+#include "StockShapeType.h"
 
+#include <QColor>
 #include <QList>
+#include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include <boost/signals2/connection.hpp>
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class ArrayDlg;
 class ChooseObjBtnWgt;
+class Coordinates;
 class CreateDlg;
+class Graphics;
+class Mesh;
 class Interaction;
 class MainWidget;
 class MenuListWidget;
@@ -44,10 +56,11 @@ class ScaleDlg;
 class TraceDlg;
 class AddKnifeTypeDlg;
 class BasePathWgt;
-class Graphics;
-class Mesh;
 class Paths;
 struct CutterPathDesignAreaForm;
+
+// The project's base position of 3D models (stored as a plain number).
+enum BasePosition3D : int32_t {};
 
 // Strategies drive the page through ISchemeContext, its second base.
 class CutterPathDesignArea : public QWidget, public ISchemeContext
@@ -104,6 +117,24 @@ public:
 
     bool eventFilter(QObject* object, QEvent* event) override;
 
+    // --- Objects: layers, transforms, stock fitting, scene events ---
+    // Refitting after a stock change (CutterPathDesignAreaStockFit.cpp);
+    // no control of the page calls them.
+    void syncGizmoPositionFromSelection();
+    // The uniform factor from the recorded previous stock to this one.
+    float calcUniformStockScaleRatio(double length, double width, double height, double diameter,
+                                     StockShapeType shape) const;
+    void scaleAllModelsUniform(float ratio);
+    // 10 (bottom centre) with a STEP model, else 5 (top centre) with a
+    // triangle-mesh model, else 0 (middle centre).
+    int resolveStockZAnchorMode() const;
+    void quickAlignAllModelsAfterStockChange();
+    void quickAlignGraphicsToStock(Graphics* entry);
+    // The gizmo anchor and the size of the selection as the page last saw
+    // them (work coordinates).
+    glm::vec3 selectionPosition() const { return m_selectionPosition; }
+    glm::vec3 selectionSize() const { return m_selectionSize; }
+
 public slots:
     virtual void sltExitPreview();
     virtual void sltModeSelectorType(const ModeSelectorType& mode);
@@ -150,6 +181,51 @@ public slots:
     void sltShowOrHideToolPath(std::string id, std::vector<int> toolIndices, bool show);
     void sltActivePathMeshHighlight(Paths* path);
 
+    // Layers and models (CutterPathDesignAreaLayers.cpp): the object list's
+    // requests. An id names the first entry with it in the chosen list
+    // (`b3DModel`/`bModel`: the project's 3D models, else the current
+    // coordinate system's layers).
+    void sltAddNewLayer(int index = -1);
+    void sltActiveLayer(int nGraphicId);
+    void sltObjectIsShow(int nGraphicsId, bool bShow, bool b3DModel);
+    void sltObjectColorChanged(int nGraphicsId, QColor color, bool b3DModel);
+    void sltDeleteLayerOrModel(int nGraphicId, bool bModel = false);
+    void sltSelectLayerOrModel(QList<int> graphicIds, bool bModel = false);
+    void sltUnselectLayerOrModel(QList<int> graphicIds, bool bModel = false);
+    void sltCloneModel(int nmodelId);
+    void sltTrace3DModelContour(int nmodelId);
+    void sltRenameLayerOrModel(int nGraphicId, QString newname, bool bModel = false);
+    void sltUpdateLayersOrder();
+    // Opens files chosen in the file dialog: 0 images, 1 drawings, 2 board
+    // layers, 3 3D models, anything else all kinds.
+    void sltOpen3DModel(int emOpenModelType = -1);
+    // Files dropped on the project panels.
+    void sltFilterStrings(QStringList fileList);
+
+    // Object transform commands (CutterPathDesignAreaTransforms.cpp).
+    void sltMenubuttonClickedById(int id, QPoint buttonGlobalPos);
+    void sltExitMenuBtnDlg(QString emDlgType);
+    void sltExitMoveMode();
+    void sltMoveObj(float dX, float dY, float dZ);
+    void sltSetAnchorMode(int nAnchorMode);
+    void sltSetCenterToCenter(bool bFlag);
+    void sltRotateDelta(float dX, float dY, float dZ);
+    void sltResetOrientation();
+    void sltExitRotationMode();
+    // The typed target length, width and height of the selection.
+    void sltScaleObj(float dX, float dY, float dZ);
+    void sltExitZoomMode();
+
+    // Stock fitting (CutterPathDesignAreaStockFit.cpp).
+    void sltStockSizeChanged(double dLength, double dWidth, double dHeight, double dDiameter = 0,
+                             StockShapeType emShapeType = Square);
+    void sltSelectAndSetAnchorMode(int nAnchorMode);
+    void slt3DReliefSchemeAlign();
+    void sltQuickAlign3DModelsToStock(double topOffset = 0.5);
+    void sltAutoscaleModelsToStock();
+    void sltQuickAlignStock();
+    void slt3DBasePosChanged(BasePosition3D position);
+
 signals:
     void sigNewProject();
     void sigUpdateMoveDlgInfo(int mode);
@@ -186,6 +262,34 @@ protected:
     // about to be deleted.
     void __forgetDeletedPath(Paths* path);
 
+    // --- Layers and models (CutterPathDesignAreaLayers.cpp) ---
+    // Moves the selected objects into the layer (the view's context menu).
+    void __moveSelectedMeshesToLayer(Graphics* layer);
+    // The workspace holds at least one object (an empty layer node is none).
+    bool __hasModel() const;
+    // Shows the orientation of the selected object in the rotate dialog.
+    void __syncRotateDlgFromSelection(const std::vector<Mesh*>& meshes);
+    // Lends the move dialog to a board alignment step (1 pins, 2 top-side
+    // move, 3 centre to centre).
+    void openMoveDialogForPcbStep(int target);
+    // The scheme run's flag as the scheme generation sets it.
+    void __setSchemeGenerationRunning(bool running) { m_bSchemeGenerationRunning = running; }
+
+private slots:
+    // Left-button modes of the view (form actions "W", "Z", "X", "A", Esc).
+    void on_actionMove_triggered();
+    void on_actionZoom_triggered();
+    void on_actionTurn_triggered();
+    void on_actionSelect_triggered();
+    void on_actionCancelLeftMode_triggered();
+    // Edit actions (CutterPathDesignAreaEditActions.cpp).
+    void on_actionDelete_triggered();
+    void on_actionCopy_triggered();
+    void on_actionPaste_triggered();
+    void on_actionCut_triggered();
+    void on_actionUndo_triggered();
+    void on_actionRedo_triggered();
+
 private:
     void __initUiDlg();
     void __initPCBWorkflow();
@@ -206,6 +310,40 @@ private:
     void __chooseGuard(QWidget* target, bool& consumed);
     bool __inPage(const QWidget* widget, const QWidget* ancestor) const;
     void sltUpdateUiStatus();
+
+    // Object dialogs and their connections (CutterPathDesignAreaTransforms.cpp).
+    void __initCreateDlg();
+    void __initMoveDlg();
+    void __initRotateDlg();
+    void __initScaleDlg();
+    void __intiObjectDlg();
+    // The view's left-button mode, with its override cursor (an empty image
+    // name: none).
+    void __setLeftButtonMode(int mode, const char* cursorImage);
+    // The side of the board alignment page shown, Unassigned for none.
+    int __shownAlignmentSide() const;
+    bool __shownPageIsAlignmentPage() const;
+
+    // Scene events (CutterPathDesignAreaHubEvents.cpp).
+    void __onBusy(bool busy);
+    void __onProgressStage(const QString& stage, int maximum);
+    void __onProgressValue(int value);
+    void __onGizmoSelection(const std::vector<Mesh*>& meshes);
+    void __onSelectionMoved(const std::vector<Mesh*>& meshes, bool flag);
+    void __onTransformCommand();
+    void __onAlignFirstPick(Mesh* mesh);
+    void __onAlignSecondPick(Mesh* mesh);
+    void __onModelLayersChanged();
+    // The gizmo anchor in the active work coordinate system; false without
+    // a scene or an active coordinate node.
+    bool __gizmoPositionInCoordinate(glm::vec3& position) const;
+    void __showEmptySelection(const std::vector<Mesh*>& meshes);
+    void __showSelectionTexts(const std::vector<Mesh*>& meshes, bool withSize);
+    void __applyGizmoModeForDialogs(bool moveDialogPosition);
+    void __showUnselectedObjectHint();
+
+    // PCB workflow hosting (CutterPathDesignAreaPcbHosting.cpp).
+    void __connectPCBWorkflow();
 
     float pixelRatio = 1.0f;
     bool filterInstalled = false;
@@ -243,4 +381,30 @@ private:
     // --- Scheme choosing previews (Parts of the choosing sessions) ---
     QList<Mesh*> m_lstSameGroupSelection; // not owned
     bool m_bSelectingChooseStart = false;
+
+    // --- Objects: layers, transforms, stock fitting, scene events ---
+    // True while the object list's select and unselect requests run.
+    bool m_bObjectListSelecting = false;
+    // The gizmo anchor of the selection in the active work coordinate
+    // system, and the selection's length, width and height.
+    glm::vec3 m_selectionPosition{0.0f};
+    glm::vec3 m_selectionSize{0.0f};
+    // The previous stock record for refitting (never changed after
+    // construction).
+    double m_prevStockLength = 0.0;
+    double m_prevStockWidth = 0.0;
+    double m_prevStockHeight = 0.0;
+    double m_prevStockDiameter = 0.0;
+    StockShapeType m_prevStockShape = Square;
+    // The override cursor a left-button mode set (at most one).
+    bool m_bLeftModeCursor = false;
+    // Centre-to-centre picks (not owned).
+    Mesh* m_pAlignFirstMesh = nullptr;
+    Mesh* m_pAlignSecondMesh = nullptr;
+    Mesh* m_pAlignFirstCoordinate = nullptr;
+    glm::dvec3 m_alignFirstCenter{0.0};
+    glm::dvec3 m_alignSecondCenter{0.0};
+    // The hub subscriptions. They capture the page, so they are dropped
+    // first when the page goes: the hub outlives the page's widgets.
+    std::vector<boost::signals2::scoped_connection> m_hubConnections;
 };
