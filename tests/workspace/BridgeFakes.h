@@ -59,8 +59,8 @@ public:
     PreviewMap generateToScene(ContourParam& param, int& result, bool) override
     {
         handed = param;
-        log.list = contourParams;
-        return log.run(scene, previewMap, processingTime, result, selectedMeshes);
+        log.list = contourParamList;
+        return log.run(scene, mapGcodeMeshesUuid, processingTime, result, selectedMeshes);
     }
     RunLog log;
     ContourParam handed;

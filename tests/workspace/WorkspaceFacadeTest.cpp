@@ -48,8 +48,11 @@ TEST(WorkspaceFacadeTest, GeneratorsWithoutAnEngineReportFailureAndNoPreview)
     Application app(800, 600);
     ContourParam param;
     int result = 0;
+    // The relief has its engine: with nothing selected it makes no preview
+    // and reports success.
+    result = -1;
     EXPECT_TRUE(app.reliefGenerator->generateToScene(param, result, false).empty());
-    EXPECT_EQ(result, -5);
+    EXPECT_EQ(result, 0);
     result = 0;
     EXPECT_TRUE(app.pocket3DGenerator->generateToScene(param, result, false).empty());
     EXPECT_EQ(result, -5);

@@ -1,57 +1,72 @@
 #pragma once
-// The 3D relief generator: machines the selected models from above with the
-// first cutter's record and the further cutters' records, each with its own
-// allowance. Owned by the workspace, bound to its main scene; main thread
-// only.
+// The 3D relief generator: turns one relief operation (flat stock, three
+// axes) into toolpath previews. A generation removes the operation's earlier
+// previews, runs the rest-machining, "Offset" or other pipeline over the
+// selected models, stock or vectors, one tool stage after the other, and
+// leaves one "gcode_polyline" preview per stage and region, with the
+// estimated machining time of the generation.
 //
-// The relief engine is not built yet: a run changes nothing and reports
-// kNotAvailable with no preview. The members are virtual so that the
-// workspace's tests can record what a generation hands over.
+// Owned by the workspace, bound to its main scene; main thread only. It owns
+// its engine (kept from run to run) and no mesh: the previews belong to the
+// scene, the generator keeps their uuids. Every way out of a generation,
+// exceptions included, hides the progress, releases the engine's device
+// resources and takes the residual-stock mesh out of the scene.
+//
+// The entry and the setters are virtual so that the workspace's tests can
+// record what a generation hands over.
 
 #include "Aabb.h"
 #include "ContourParam.h"
+#include "PathVertex.h"
 #include "Polygon.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
+#include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 class Mesh;
 class Scene;
+namespace fbvh {
+class FBVH;
+}
 
 class ReliefGenerator
 {
 public:
     using PreviewMap = std::map<int, std::vector<std::string>>;
-    // The code of a run that cannot be made for the cutters given.
-    static constexpr int kNotAvailable = -5;
 
-    explicit ReliefGenerator(Scene* scene) : scene(scene) {}
+    explicit ReliefGenerator(Scene* scene);
     ReliefGenerator(const ReliefGenerator&) = delete;
     ReliefGenerator& operator=(const ReliefGenerator&) = delete;
-    virtual ~ReliefGenerator() = default;
+    virtual ~ReliefGenerator();
 
-    // Runs the relief for `param` over the selected meshes after taking the
-    // meshes of the kept preview map out of the scene; sets `result` and
-    // returns the new preview map. The flag is not used.
+    // Runs one generation for the first cutter's record (not changed) and
+    // returns the new preview map; `result` is 0. Rest machining that cannot
+    // learn the remaining stock throws std::runtime_error after the closing
+    // steps, with no preview left. The flag is not used.
     virtual PreviewMap generateToScene(ContourParam& param, int& result, bool unused);
-    // Seconds of the last run's passes.
+    // Seconds of the generation's previews together; 3210.0 before any.
     virtual double getProcessingTime() const { return processingTime; }
     virtual void setSelectedMeshes(std::vector<Mesh*> meshes)
     {
         selectedMeshes = std::move(meshes);
     }
     // The records of the operation's second and further cutters, in order.
-    virtual void setContourParamList(std::vector<ContourParam> params)
+    virtual void setContourParamList(std::vector<ContourParam> list)
     {
-        contourParams = std::move(params);
+        contourParamList = std::move(list);
     }
-    virtual void setMapGcodeMeshesUuid(const PreviewMap& map) { previewMap = map; }
-    virtual PreviewMap getMapGcodeMeshesUuid() const { return previewMap; }
+    virtual void setMapGcodeMeshesUuid(const PreviewMap& map) { mapGcodeMeshesUuid = map; }
+    virtual PreviewMap getMapGcodeMeshesUuid() const { return mapGcodeMeshesUuid; }
+    std::vector<ContourParam> getContourParams() const { return contourParams; }
+    void setMeshesUUIds(std::vector<std::string> uuids) { meshesUuids = std::move(uuids); }
 
     // --- Region outlines from the models' triangles ----------------------
     // All work in the scene's active coordinate system (the world without
@@ -104,15 +119,97 @@ public:
     // changes nothing.
     void getSelected3DMeshesBox(std::vector<Mesh*> meshes);
 
+    // Every visible or hidden model and STEP model mesh with a geometry under
+    // the scene's coordinate systems, in layer and traversal order.
+    std::vector<Mesh*> getAll3DMeshesFromScene();
+    // The selection as the relief machines it: models and lines as they
+    // are, a selected STEP face mesh as its model (not repeated right after
+    // the same model), other kinds left out.
+    std::vector<Mesh*> getUpdatedSceneSelectedMeshes();
+
+    // --- pipelines: each returns 0 ------------------------------------------
+    // Strategies other than "Offset": the offset road (boundary lines to
+    // the engine's newer entry) unless the main record is a finishing one.
+    int parseSelectedNewNew(const ContourParam& param);
+    // The "Offset" strategy: always the PathVertex road.
+    int parseSelectedNew(const ContourParam& param);
+    // Rest machining: the preceding operations simulated first; the engine
+    // cuts only where their stock remains. Throws std::runtime_error when
+    // the remaining stock cannot be learnt.
+    int parseSelectedNewNewResidualMaterials(const ContourParam& param);
+    // One engine call, its preview and the progress around it.
+    void parseNew(Mesh*, const ContourParam& p, bool);
+    void parsesNew(std::vector<Mesh*>, const ContourParam& p, bool);
+    void parseNew(Mesh*, const ContourParam& p, glm::polygon& boundary,
+                  std::vector<std::vector<glm::dvec2>>& lines, bool, bool pairedLines);
+    void parsesNew(std::vector<Mesh*>, const ContourParam& p, glm::polygon& boundary,
+                   std::vector<std::vector<glm::dvec2>>& lines, bool = false);
+    void parseNewResidualMaterials(Mesh*, const ContourParam& p, glm::polygon& boundary,
+                                   std::vector<std::vector<glm::dvec2>>& lines, bool,
+                                   bool pairedLines);
+
+    // --- the preview of one stage -------------------------------------------
+    // The engine's result path as one preview mesh, filed under
+    // operationIndex; its time is added to processingTime. Nothing for a
+    // path of fewer than two vertices.
+    void genGCodeGeometryToScene(ContourParam param);
+    void genGCodeGeometryToSceneNew(ContourParam, const std::vector<glm::vec4>&) {}
+    static double getEstimatedProcessingTimeFromPathvertex(std::vector<glm::vec4> path,
+                                                           ContourParam param);
+
+    // --- the older raster pipeline and the outline probes ---------------------
+    int parseSelected(const ContourParam& param);
+    void parse(Mesh*, const ContourParam& p, bool useFinishing);
+    void parses(std::vector<Mesh*>, const ContourParam& p, bool useFinishing);
+    // Probes the outline of a line mesh along its normals over the length b
+    // and returns per probe the first point at or below height a.
+    std::vector<glm::vec4> calculateNormalsandPoints(Mesh* mesh, const ContourParam& param,
+                                                     bool normalFlag, double a, double b);
+    // The outline's points stepped out along their normals by b, at height
+    // a, in the world.
+    std::vector<glm::vec4> calculateNormalsandPoints(const glm::polygon& polygon,
+                                                     const ContourParam& param, bool normalFlag,
+                                                     double a, double b);
+
+    // How long rest machining waits for its simulation.
+    std::chrono::milliseconds residualWaitLimit{600000};
+
 protected:
+    std::shared_ptr<fbvh::FBVH> fbvh;
     Scene* scene = nullptr; // borrowed
+    std::vector<ContourParam> contourParamList;
     std::vector<Mesh*> selectedMeshes;
+    std::vector<Mesh*> solidMeshes;
+    std::vector<Mesh*> vectorMeshes;
+    std::vector<std::string> meshesUuids;
     std::vector<ContourParam> contourParams;
-    PreviewMap previewMap;
-    double processingTime = 0.0;
+    int progress = 0;
+    std::vector<PathVertex> reliefPasses;
+    PreviewMap mapGcodeMeshesUuid;
+    int operationIndex = 0;
+    double processingTime = 3210.0;
+    int progressStep = 1;
+
+    enum class Pipeline { Other, Offset, Residual };
+    // The three pipelines share their preamble, branches and progress; they
+    // differ in the road, the pass calls and the preview keys.
+    int runSelection(const ContourParam& p, Pipeline pipeline);
+    int modelBranch(const ContourParam& p, Pipeline pipeline, const std::vector<Mesh*>& sel);
+    int regionBranch(const ContourParam& p, Pipeline pipeline, const std::vector<Mesh*>& sel,
+                     const glm::polygon& region);
+
+    // The engine, made on first use.
+    fbvh::FBVH& engine();
+    // Adds `by` to progress and sends it.
+    void advance(int by = 1);
 
 public:
     // The selected models' height range in the active coordinate system.
     float modelMinZ = 0.0f;
     float modelMaxZ = 0.0f;
 };
+
+// Writes the count and one "x y z w" line a point, fixed with six decimals
+// in the C locale, through a temporary file; false when it cannot be
+// written (the old file then stays).
+bool saveVec4VectorText(const std::string& fileName, const std::vector<glm::vec4>& points);

@@ -1,0 +1,120 @@
+// The relief generator's object and its entry: the earlier previews leave
+// the scene, the pipeline is chosen, and the progress closes however the
+// run ends.
+#include "ReliefGenerator.h"
+
+#include "Fbvh.h"
+
+#include "Mesh.h"
+#include "MeshType.h"
+#include "Scene.h"
+#include "Sigs.h"
+
+#include <algorithm>
+
+ReliefGenerator::ReliefGenerator(Scene* scene) : scene(scene)
+{
+}
+
+ReliefGenerator::~ReliefGenerator() = default;
+
+fbvh::FBVH& ReliefGenerator::engine()
+{
+    if (!fbvh)
+        fbvh = std::make_shared<fbvh::FBVH>();
+    return *fbvh;
+}
+
+void ReliefGenerator::advance(int by)
+{
+    progress += by;
+    Sigs::get()->sigProgress(progress);
+}
+
+namespace {
+
+// Takes the listed previews out of the scene (and out of its selection) and
+// frees them; uuids whose mesh the user deleted meanwhile are skipped.
+void removePreviews(Scene* scene, const ReliefGenerator::PreviewMap& map)
+{
+    if (scene == nullptr)
+        return;
+    for (const auto& entry : map)
+        for (const std::string& id : entry.second) {
+            Mesh* mesh = scene->getMeshById(id);
+            if (mesh == nullptr)
+                continue;
+            scene->remove(mesh);
+            auto& selected = scene->selectedMeshes;
+            selected.erase(std::remove(selected.begin(), selected.end(), mesh), selected.end());
+            delete mesh;
+        }
+}
+
+// Closes the progress dialog on every way out of a generation.
+struct ProgressCloser
+{
+    ~ProgressCloser() { Sigs::get()->sigProgressVisible(false); }
+};
+
+} // namespace
+
+ReliefGenerator::PreviewMap ReliefGenerator::generateToScene(ContourParam& param, int& result, bool)
+{
+    removePreviews(scene, mapGcodeMeshesUuid);
+    mapGcodeMeshesUuid.clear();
+    contourParams.clear();
+    operationIndex = 0;
+    // The generation's time is the sum of its previews' times.
+    processingTime = 0.0;
+    {
+        ProgressCloser closer;
+        if (param.restMachining && !param.prePaths.isEmpty())
+            parseSelectedNewNewResidualMaterials(param);
+        else if (param.contourType == 4)
+            parseSelectedNew(param);
+        else
+            parseSelectedNewNew(param);
+    }
+    result = 0;
+    return mapGcodeMeshesUuid;
+}
+
+std::vector<Mesh*> ReliefGenerator::getAll3DMeshesFromScene()
+{
+    std::vector<Mesh*> all;
+    if (scene == nullptr)
+        return all;
+    for (Mesh* node : scene->layers[scene->coordinateLayerName]) {
+        if (node == nullptr)
+            continue;
+        node->traverse([&all](Mesh* mesh) {
+            if ((mesh->kind & (MeshType::Model | MeshType::StepModel)) != 0 &&
+                mesh->geometry != nullptr)
+                all.push_back(mesh);
+        });
+    }
+    return all;
+}
+
+std::vector<Mesh*> ReliefGenerator::getUpdatedSceneSelectedMeshes()
+{
+    std::vector<Mesh*> out;
+    Mesh* remembered = nullptr;
+    for (Mesh* mesh : selectedMeshes) {
+        if (mesh == nullptr)
+            continue;
+        if (mesh->kind == MeshType::Model || mesh->kind == MeshType::Vector2D) {
+            out.push_back(mesh);
+        } else if (mesh->kind == MeshType::StepModel) {
+            Mesh* parent = mesh->parent;
+            if (parent == nullptr)
+                continue; // a face mesh without its model machines nothing
+            if (remembered != nullptr && (parent == remembered || parent == mesh))
+                continue;
+            out.push_back(parent);
+            remembered = parent;
+        }
+    }
+    return out;
+}
