@@ -15,7 +15,7 @@ namespace {
 
 const char* const kProvisioningConnection = "LibraryProvisioning";
 
-// Opens the connection for an operation; false (and the Part's message with
+// Opens the connection for an operation; false (and the connection message with
 // the driver's error in the log) when it cannot be opened.
 bool openLogged(QSqlDatabase& database)
 {
