@@ -3,6 +3,7 @@
 #include "ActiveCoordinate.h"
 #include "PathHelper.h"
 #include "PreviewPolyline.h"
+#include "TimeEstimate.h"
 
 #include <glm/vec3.hpp>
 
@@ -14,30 +15,11 @@
 
 #include <glm/matrix.hpp>
 
-#include <cmath>
 #include <iostream>
 
 namespace SpecialPaths {
 
 namespace {
-
-double length3(const PathVertex& a, const PathVertex& b)
-{
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
-                     (a.z - b.z) * (a.z - b.z));
-}
-
-double lengthXY(double ax, double ay, double bx, double by)
-{
-    return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
-}
-
-double secondsAt(double length, double perMinute)
-{
-    if (!(perMinute > 0.0) || !std::isfinite(perMinute))
-        return 0.0;
-    return length / perMinute * 60.0;
-}
 
 struct SpecialPolyline
 {
@@ -99,55 +81,9 @@ void removePreviousPreviews(Scene* scene, PreviewMap& map)
     map.clear();
 }
 
-double estimateMachiningTime(const std::vector<PathVertex>& v, const ContourParam& param)
+double estimateMachiningTime(const std::vector<PathVertex>& vertices, const ContourParam& param)
 {
-    const size_t n = v.size();
-    if (n < 2)
-        return 0.0;
-    const double feed = param.feedRate;
-    const double plunge = param.plungeFeedRate;
-    const double rapid = param.maxFeedRate;
-    const double startZ = param.startZ;
-
-    double total = 0.0;
-    double open = 0.0; // cutting length at one height not yet timed
-    size_t i = 0;
-    if (v[0].moveKind != PathVertex::kCut) {
-        total += secondsAt(std::abs(startZ - static_cast<double>(param.safeZ)), rapid);
-        total += secondsAt(std::abs(v[0].z - startZ), plunge);
-        if (param.enableStartPosition)
-            total += secondsAt(lengthXY(param.startX, param.startY, v[0].x, v[0].y), rapid);
-        // The first move is counted as cutting length whatever its kind; a
-        // list of two never times it.
-        open = length3(v[0], v[1]);
-        i = 1;
-    }
-    for (; i + 1 < n; ++i) {
-        const PathVertex& a = v[i];
-        const PathVertex& b = v[i + 1];
-        if (b.moveKind == PathVertex::kCut) {
-            if (i + 2 == n) {
-                open += length3(a, b);
-                total += secondsAt(open, feed);
-            } else if (a.z == b.z) {
-                open += length3(a, b);
-            } else {
-                total += secondsAt(open, feed) + secondsAt(length3(a, b), plunge);
-                open = 0.0;
-            }
-            continue;
-        }
-        total += secondsAt(open, feed);
-        if (a.x == b.x && a.y == b.y) {
-            total += secondsAt(std::abs(b.z - a.z), plunge);
-        } else {
-            total += secondsAt(std::abs(startZ - a.z), rapid) +
-                     secondsAt(lengthXY(a.x, a.y, b.x, b.y), rapid) +
-                     secondsAt(std::abs(a.z - startZ), plunge);
-        }
-        open = 0.0;
-    }
-    return total;
+    return OffsetEngine::estimateProcessingTime(vertices, param);
 }
 
 Mesh* publishPreview(Scene& scene, const std::shared_ptr<PathHelper>& helper,

@@ -34,9 +34,9 @@ void removePreviousPreviews(Scene* scene, PreviewMap& map);
 // Seconds to run the vertices with the record's feeds: cutting runs at one
 // height at the feed, cuts that change height at the plunge feed, moves that
 // do not cut as a lift to start Z, a rapid traverse and a descent at the
-// plunge feed (only the height change when x and y stay). A feed that is
-// not a positive finite number adds no time, so a record without feeds
-// never gives an infinite estimate.
+// plunge feed (only the height change when x and y stay): the engine's
+// estimate, so both kinds of operation time their passes alike. A feed that
+// is not a positive finite number adds no time.
 double estimateMachiningTime(const std::vector<PathVertex>& vertices, const ContourParam& param);
 
 // How a generator's preview differs from the thread generators' one.
