@@ -9,10 +9,13 @@
 #include "ChooseObjStepFaceSelectionSession.h"
 #include "CutterPathDesignArea.h"
 #include "FacadeReset.h"
+#include "Geometry.h"
 #include "HeadlessWorkspace.h"
 #include "ISchemeContext.h"
 #include "KnifePathControl.h"
 #include "MenuListWidget.h"
+#include "Mesh.h"
+#include "MeshType.h"
 #include "ObjectDialogs.h"
 #include "PCBWorkflowController.h"
 #include "ProjectManager.h"
@@ -109,6 +112,26 @@ protected:
             [pages](SchemeType type) -> SchemeStrategy* { return new PagesStrategy(type, pages); });
     }
 
+    // The workspace reads every file with "good" in its name as one model
+    // mesh (its uuid kept in `lastModel`) and fails the others.
+    void scriptModelFiles()
+    {
+        workspace->loader = [this](const std::wstring& path, LoadFormat, std::string& error) {
+            std::vector<Mesh*> meshes;
+            if (path.find(L"good") == std::wstring::npos) {
+                error = "unreadable";
+                return meshes;
+            }
+            auto* geometry = new Geometry();
+            geometry->position.data = {glm::vec3(0.0f), glm::vec3(10.0f)};
+            auto* mesh = new Mesh(geometry, nullptr, MeshType::Model);
+            mesh->updateBoundingBox();
+            lastModel = mesh->uuid;
+            meshes.push_back(mesh);
+            return meshes;
+        };
+    }
+
     // A scheme step page by its position in the scheme stack.
     SchemeStepWidget* stepAt(int index) const
     {
@@ -125,6 +148,7 @@ protected:
     ObjectDlg* objects = nullptr;
     MenuListWidget* menu = nullptr;
     PCBWorkflowController* pcb = nullptr;
+    std::string lastModel; // uuid of the last model mesh scriptModelFiles read
 };
 
 } // namespace designbinding

@@ -17,6 +17,7 @@
 #include "ModalScript.h"
 #include "PathPanels.h"
 #include "Pocket2DPath.h"
+#include "ProjectBasicInfoWidget.h"
 
 #include <QScrollArea>
 
@@ -276,6 +277,26 @@ TEST_F(OperationHosting, FourAxisStockChangeMovesDepthsAndHeightsOnce)
     // Nothing moves a second time: no box.
     page->sltUpdatePathInfoList();
     EXPECT_EQ(boxes.boxes.size(), 1u);
+}
+
+TEST_F(OperationHosting, CustomProjectPanelReachesTheStockAndTheFiles)
+{
+    ModalScript boxes;
+    auto* panel = child<ProjectBasicInfoWidget>("wgtCusProjectInfo");
+    ASSERT_NE(panel, nullptr);
+    project().b4DType = true;
+    auto* path = add<Pocket2DPath>(PathType::Pocket2D);
+    path->setDepth(Depth(0.0, 5.0));
+
+    emit panel->sigStockSizeChanged(120.0, 30.0, 40.0, 0.0, Square);
+    EXPECT_DOUBLE_EQ(project().stStockInfo.length, 120.0);
+    // A four-axis stock change reaches the operations: radius 25.
+    EXPECT_DOUBLE_EQ(path->getDepth()->getStartDepth(), -25.0);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+
+    scriptModelFiles();
+    emit panel->sigFilterStrings({QStringLiteral("/models/good.stl")});
+    ASSERT_EQ(project().lst3DModels.size(), 1);
 }
 
 } // namespace

@@ -40,28 +40,6 @@ protected:
 
     ISchemeContext* context() { return page.get(); }
 
-    // The workspace reads every file with "good" in its name as one model
-    // mesh (its uuid kept in `lastModel`) and fails the others.
-    void scriptModelFiles()
-    {
-        workspace->loader = [this](const std::wstring& path, LoadFormat, std::string& error) {
-            std::vector<Mesh*> meshes;
-            if (path.find(L"good") == std::wstring::npos) {
-                error = "unreadable";
-                return meshes;
-            }
-            auto* geometry = new Geometry();
-            geometry->position.data = {glm::vec3(0.0f), glm::vec3(10.0f)};
-            auto* mesh = new Mesh(geometry, nullptr, MeshType::Model);
-            mesh->updateBoundingBox();
-            lastModel = mesh->uuid;
-            meshes.push_back(mesh);
-            return meshes;
-        };
-    }
-
-    std::string lastModel;
-
     // A guided project on its scheme pages, shown from the setup page.
     void guided(SchemeType scheme, std::vector<SchemeStepConfig> pages)
     {
