@@ -30,7 +30,7 @@ void apply(QSqlDatabase& database, Family family);
 bool deleteRow(QSqlDatabase& database, const QString& table, const QString& keyColumn,
                const QVariant& keyValue);
 // The same for a tool or a material, with its cutting data or its
-// specifications when a row was deleted.
+// stock sizes when a row was deleted.
 bool deleteRowWithDependents(QSqlDatabase& database, const QString& table, const QString& keyColumn,
                              const QVariant& keyValue);
 // The same for a tool group: its tools and their cutting data go with it;

@@ -1,6 +1,6 @@
 #pragma once
 // The four reads of machine types, material categories, materials and
-// stock specifications, on an open connection. Each names the columns it
+// stock sizes, on an open connection. Each names the columns it
 // takes (a column the table lacks reads as empty), replaces the list once
 // its select has succeeded, and returns false (list kept) when a select
 // fails. A missing table is skipped and keeps its list.

@@ -16,7 +16,7 @@ std::vector<Table> makeTables()
     // Version 1: the columns the system's statements read and write. Where
     // a column's type was open, texts are TEXT, pictures BLOB and the
     // metal-duty numbers INTEGER; the further lastUpdateDate columns follow
-    // the specification columns.
+    // the stock-size columns.
     return {
         {"t_MachineType",
          {{"machineID", kKey},

@@ -1,6 +1,6 @@
 #pragma once
 // The process-wide cache of the database's machine types, material
-// categories, materials and stock specifications. The pages read these
+// categories, materials and stock sizes. The pages read these
 // lists instead of the database; refreshes fill them in place.
 
 #include "MaterialInfo.h"

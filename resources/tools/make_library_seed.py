@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the library's first-start seed (library/seed_library.json): the
 official machines, material categories with their pictures, materials,
-stock specifications, cutter groups, cutters and cutting data that a new
+stock sizes, cutter groups, cutters and cutting data that a new
 library database starts with. All of it is our own content; the pictures
 are drawn here. Standard library only; run from the resources folder.
 
@@ -74,7 +74,7 @@ CATEGORIES = [
     ("Non-metal", 0, png(64, 64, wood_pixel)),
 ]
 
-# name, category, class of cutting data, specifications (shape, l, w, h, d)
+# name, category, class of cutting data, stock sizes (shape, l, w, h, d)
 MATERIALS = [
     ("Aluminium 6061", "Metal", "aluminium", [("R", 100, 100, 10, 0), ("C", 100, 0, 0, 25)]),
     ("Aluminium 7075", "Metal", "aluminium", [("R", 100, 100, 10, 0)]),

@@ -27,7 +27,7 @@ using Snapshot = QMap<QString, QStringList>; // table -> sorted keys
 
 // Group G with sub-group S and another group O; tools T1, T2 in G, T3 in
 // S, T4 in O; cutting data P1-P5 (P4 and P5 of T4, P4 for material M1);
-// materials M1, M2 with specifications S1, S2 (M1) and S3 (M2). The same
+// materials M1, M2 with stock sizes S1, S2 (M1) and S3 (M2). The same
 // rows in the copies, and one official tool.
 QStringList userRows(const QString& prefix)
 {
@@ -105,11 +105,11 @@ const std::vector<QueueCase>& queueCases()
          {{"t_CustomerCutterProperties", "propertiesId", "P1"}},
          F::Real,
          {{"t_CustomerCutterProperties", {"P1"}}}},
-        {"material with its specifications, not its cutting data",
+        {"material with its stock sizes, not its cutting data",
          {{"t_CustomerMaterialList", "materialID", "M1"}},
          F::Real,
          {{"t_CustomerMaterialList", {"M1"}}, {"t_CustomerMaterialSpecs", {"S1", "S2"}}}},
-        {"one specification",
+        {"one stock size",
          {{"t_CustomerMaterialSpecs", "materialSpecsID", "S3"}},
          F::Real,
          {{"t_CustomerMaterialSpecs", {"S3"}}}},

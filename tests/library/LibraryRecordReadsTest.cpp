@@ -1,4 +1,4 @@
-// The four reads of machines, categories, materials and specifications, and
+// The four reads of machines, categories, materials and stock sizes, and
 // the material cache refresh over them.
 #include "../app/LogCollector.h"
 #include "DatabaseControl.h"

@@ -82,7 +82,7 @@ TEST(LibrarySeed, EveryRowHasAUniqueIdAndRefersToExistingRows)
         EXPECT_TRUE(parent.isEmpty() || earlier.contains(parent)) << parent.toStdString();
         earlier << row.toObject()["cutterGroupid"].toString();
     }
-    // Every specification of a material.
+    // Every stock size of a material has a length.
     for (const QJsonValue& row : tables["t_MaterialSpecs"].toArray())
         EXPECT_GT(row.toObject()["length"].toDouble(), 0.0);
 }
