@@ -1,6 +1,7 @@
 #pragma once
-// Boolean clipping of closed paths (Clipper64 on integers, ClipperD on a
-// binary grid of doubles) and the nested result tree.
+// Boolean clipping of closed paths, and of open subject paths against closed
+// clips (Clipper64 on integers, ClipperD on a binary grid of doubles), and the
+// nested result tree.
 
 #include "Clipper2Core.h"
 
@@ -67,6 +68,9 @@ class Clipper64
 {
 public:
     void AddSubject(const Paths64& paths);
+    // Open polylines clipped against the closed clips; each result piece runs
+    // in the direction of the polyline it was cut from.
+    void AddOpenSubject(const Paths64& paths);
     void AddClip(const Paths64& paths);
     void Clear();
 
@@ -77,10 +81,13 @@ public:
 
     // False when the clip type is None or the clipper fails.
     bool Execute(ClipType clipType, FillRule fillRule, Paths64& closed);
+    bool Execute(ClipType clipType, FillRule fillRule, Paths64& closed, Paths64& open);
     bool Execute(ClipType clipType, FillRule fillRule, PolyTree64& tree);
+    bool Execute(ClipType clipType, FillRule fillRule, PolyTree64& tree, Paths64& open);
 
 private:
     Paths64 subjects_;
+    Paths64 openSubjects_;
     Paths64 clips_;
     bool preserveCollinear_ = true;
     bool reverseSolution_ = false;
@@ -94,6 +101,7 @@ public:
     explicit ClipperD(int precision = 2);
 
     void AddSubject(const PathsD& paths);
+    void AddOpenSubject(const PathsD& paths);
     void AddClip(const PathsD& paths);
     void Clear() { engine_.Clear(); }
 
@@ -103,7 +111,9 @@ public:
     bool ReverseSolution() const { return engine_.ReverseSolution(); }
 
     bool Execute(ClipType clipType, FillRule fillRule, PathsD& closed);
+    bool Execute(ClipType clipType, FillRule fillRule, PathsD& closed, PathsD& open);
     bool Execute(ClipType clipType, FillRule fillRule, PolyTreeD& tree);
+    bool Execute(ClipType clipType, FillRule fillRule, PolyTreeD& tree, PathsD& open);
 
     // The grid factor: 16384 at precision 4.
     double Scale() const { return scale_; }

@@ -1,8 +1,10 @@
 #include "Clipper2Offset.h"
 
 #include "Clipper1Bridge.h"
+#include "Clipper2Engine.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace Clipper2Lib {
@@ -45,7 +47,7 @@ ClipperLib::JoinType toClipper1(JoinType joinType)
     case JoinType::Bevel:
         break;
     }
-    throw std::invalid_argument("Bevel joins are not supported by the offset layer");
+    throw std::invalid_argument("Bevel joins of open paths are not supported by the offset layer");
 }
 
 // Clipper2 keeps the orientation of its input: the path holding the lowest
@@ -72,6 +74,76 @@ bool inputIsReversed(const Paths64& paths)
     return found && lowestArea < 0.0;
 }
 
+// Clipper 1 has no bevel join: each path is offset edge by edge, with one
+// chord across every vertex where the offset edges part and the vertex
+// itself between offset edges that overlap (so the overlap winds forwards),
+// and the raw loops are resolved by a union that keeps positive winding.
+Path64 rawBevelOffset(const Path64& input, double delta)
+{
+    Path64 path;
+    for (const Point64& pt : input)
+        if (path.empty() || pt != path.back())
+            path.push_back(pt);
+    while (path.size() > 1 && path.front() == path.back())
+        path.pop_back();
+    const size_t n = path.size();
+    if (n < 3)
+        return {};
+    Path64 out;
+    out.reserve(2 * n);
+    auto at = [&](size_t i) {
+        return std::array<double, 2>{static_cast<double>(path[i % n].x),
+                                     static_cast<double>(path[i % n].y)};
+    };
+    auto push = [&](double x, double y) {
+        const Point64 p(RoundToInt64(x), RoundToInt64(y));
+        if (out.empty() || out.back() != p)
+            out.push_back(p);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const auto p0 = at(i + n - 1), p1 = at(i), p2 = at(i + 1);
+        const double d1x = p1[0] - p0[0], d1y = p1[1] - p0[1];
+        const double d2x = p2[0] - p1[0], d2y = p2[1] - p1[1];
+        const double l1 = std::hypot(d1x, d1y), l2 = std::hypot(d2x, d2y);
+        // Right-hand normals: outwards on a counter-clockwise boundary.
+        const double n1x = d1y / l1 * delta, n1y = -d1x / l1 * delta;
+        const double n2x = d2y / l2 * delta, n2y = -d2x / l2 * delta;
+        const double cross = (d1x * d2y - d1y * d2x) / (l1 * l2);
+        const double dot = (d1x * d2x + d1y * d2y) / (l1 * l2);
+        if (std::abs(cross) < 1e-12 && dot > 0.0) {
+            push(p1[0] + n1x, p1[1] + n1y);
+            continue;
+        }
+        push(p1[0] + n1x, p1[1] + n1y);
+        if (cross * delta < 0.0)
+            push(p1[0], p1[1]);
+        push(p1[0] + n2x, p1[1] + n2y);
+    }
+    return out;
+}
+
+Paths64 bevelOffset(const Paths64& paths, double delta)
+{
+    const bool reversed = inputIsReversed(paths);
+    Paths64 raw;
+    for (const Path64& path : paths) {
+        Path64 offset = rawBevelOffset(reversed ? ReversePath(path) : path, delta);
+        if (offset.size() >= 3)
+            raw.push_back(std::move(offset));
+    }
+    Paths64 result;
+    if (raw.empty())
+        return result;
+    Clipper64 clipper;
+    clipper.AddSubject(raw);
+    if (!clipper.Execute(ClipType::Union, FillRule::Positive, result))
+        return {};
+    if (reversed)
+        for (Path64& path : result)
+            std::reverse(path.begin(), path.end());
+    return result;
+}
+
 } // namespace
 
 Paths64 InflatePaths(const Paths64& paths, double delta, JoinType joinType, EndType endType,
@@ -81,6 +153,8 @@ Paths64 InflatePaths(const Paths64& paths, double delta, JoinType joinType, EndT
         return paths;
     if (!std::isfinite(delta))
         return {};
+    if (joinType == JoinType::Bevel && endType == EndType::Polygon)
+        return bevelOffset(paths, delta);
     // Open paths are widened to a band |delta| wide in all.
     const double applied = isOpen(endType) ? std::abs(delta) * 0.5 : delta;
 

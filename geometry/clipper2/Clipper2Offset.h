@@ -14,7 +14,8 @@ namespace Clipper2Lib {
 // in Clipper2: a chord error of e takes arcTolerance = e * 10^precision.
 // arcTolerance 0 chooses the default arc density, log10(2 + |d|) * 0.25 grid
 // units for an applied distance of |d| grid units.
-// A delta that is not finite gives an empty result.
+// A delta that is not finite gives an empty result. Bevel joins (closed
+// polygons only) cut each join with one straight chord between the offset edges.
 // Throws Clipper2Exception for a precision outside -8..8.
 PathsD InflatePaths(const PathsD& paths, double delta, JoinType joinType, EndType endType,
                     double miterLimit = 2.0, int precision = 2, double arcTolerance = 0.0);
