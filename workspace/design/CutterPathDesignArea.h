@@ -25,6 +25,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <QWidget>
 
 #include <boost/signals2/connection.hpp>
@@ -32,6 +33,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,13 @@ public:
     // them (work coordinates).
     glm::vec3 selectionPosition() const { return m_selectionPosition; }
     glm::vec3 selectionSize() const { return m_selectionSize; }
+
+    // --- Export and send, preview, display toggles, rotary supports and
+    // scheme generation (CutterPathDesignAreaExport.cpp and the files
+    // named after each) ---
+    // The time of day that names job files; the wall clock when unset.
+    using JobClock = std::function<QTime()>;
+    void setJobClock(JobClock clock);
 
 public slots:
     virtual void sltExitPreview();
@@ -407,4 +416,9 @@ private:
     // The hub subscriptions. They capture the page, so they are dropped
     // first when the page goes: the hub outlives the page's widgets.
     std::vector<boost::signals2::scoped_connection> m_hubConnections;
+
+    // --- Export and send, preview, display toggles, rotary supports and
+    // scheme generation ---
+    QString __defaultJobFileName() const;
+    JobClock m_jobClock;
 };

@@ -41,14 +41,6 @@ void CutterPathDesignArea::sltPreviewPath(QList<Paths*>)
 {
 }
 
-void CutterPathDesignArea::sltExportToolPaths(QList<Paths*>)
-{
-}
-
-void CutterPathDesignArea::sltSendToMachine(QList<Paths*>)
-{
-}
-
 void CutterPathDesignArea::sltShowOrHideToolPath(std::string, std::vector<int>, bool)
 {
 }
