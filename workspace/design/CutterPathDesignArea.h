@@ -12,6 +12,7 @@
 // The members the window calls are virtual, so window tests can record the
 // calls with a subclass. User-interface thread only.
 
+#include "Aabb.h"
 #include "Coordinates.h"
 #include "ISchemeContext.h"
 #include "MachiningAngle.h"
@@ -59,6 +60,7 @@ class TraceDlg;
 class AddKnifeTypeDlg;
 class BasePathWgt;
 class Paths;
+class Depth;
 struct CutterPathDesignAreaForm;
 
 // The project's base position of 3D models (stored as a plain number).
@@ -182,8 +184,6 @@ public slots:
     void sltGenerateContour(Paths* path);
     void sltClearContour(Paths* path);
     void sltUpdate4DSupport();
-    int sltApplyPath(Paths* path);
-    void sltRecalculatePaths(QList<Paths*> paths);
     void sltPreviewPath(QList<Paths*> paths);
     void sltExportToolPaths(QList<Paths*> paths);
     void sltSendToMachine(QList<Paths*> paths);
@@ -234,6 +234,55 @@ public slots:
     void sltAutoscaleModelsToStock();
     void sltQuickAlignStock();
     void slt3DBasePosChanged(BasePosition3D position);
+
+    // --- Applying operations (CutterPathDesignAreaApply.cpp,
+    // CutterPathDesignAreaCalculate.cpp) ---
+    // Checks, computes and records one operation: 0 computed, -1 refused
+    // by the checks, otherwise the generator's code. Messages are shown
+    // before it returns.
+    int sltApplyPath(Paths* path);
+    // Applies each operation in list order, whatever the ones before gave.
+    void sltRecalculatePaths(QList<Paths*> paths);
+
+public:
+    // --- Operation warnings and face depths (CutterPathDesignAreaWarnings.cpp) ---
+    // A warning box for the codes of the family's table; nothing for others.
+    static void Contour2DMessageWarning(int code, CutterPathDesignArea* parent);
+    static void Pocket2DMessageWarning(int code, CutterPathDesignArea* parent);
+    static void Chamfer2DMessageWarning(int code, CutterPathDesignArea* parent);
+    static void Thread2DMessageWarning(int code, CutterPathDesignArea* parent);
+    static void LaserVectorMessageWarning(int code, CutterPathDesignArea* parent);
+    static void Relief3DMessageWarning(int code, CutterPathDesignArea* parent);
+    static void Pocket3DMessageWarning(int code, CutterPathDesignArea* parent);
+    static void Contour3DMessageWarning(int code, CutterPathDesignArea* parent);
+    static void Chamfer3DMessageWarning(int code, CutterPathDesignArea* parent);
+    static void Thread3DMessageWarning(int code, CutterPathDesignArea* parent);
+    static void RotationReliefMessageWarning(int code, CutterPathDesignArea* parent);
+    // Depths from the boxes of chosen STEP faces (FaceDepthMeasures.h).
+    static double DrillReceiveMouseMoveMain(std::vector<glm::AABB> boxes);
+    static void ThreadReceiveMouseMoveMain(std::vector<glm::AABB> boxes, Depth& depth);
+    static void ChamferReceiveMouseMoveMain(std::vector<glm::AABB> boxes, Depth& depth,
+                                            bool alreadyChamfer);
+    static double ContourReceiveMouseMoveMain(std::vector<glm::AABB> boxes);
+
+protected:
+    // The computation proper, also run by the scheme generation: shows its
+    // own messages, sets the state only of four-axis operations (and of a
+    // generator that threw), deletes no old toolpath.
+    int __calculateApplyPath(Paths* path);
+
+private:
+    bool __passesApplyCheck(Paths* path, const std::vector<std::string>& ids, BasePathWgt* dialog);
+    bool __passesReliefBoundCheck(Paths* path, const std::vector<std::string>& ids,
+                                  BasePathWgt* dialog);
+    bool __passesRotaryClearanceCheck(Paths* path, const std::vector<std::string>& ids);
+    int __generateOperation(Paths* path);
+    int __generateContour3D(Paths* path);
+    int __generateChamfer3D(Paths* path);
+    int __refuseDifferingFaceDepths();
+    // The boxes of the STEP faces chosen on the operation's visible
+    // objects, in the active work coordinate system.
+    std::vector<glm::AABB> __chosenFaceBoxes(const Paths* path);
 
 signals:
     void sigNewProject();

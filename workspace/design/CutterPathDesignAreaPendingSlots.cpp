@@ -1,7 +1,7 @@
 // Receivers the page wires to its scheme pages, operation list and dialogs
 // whose behaviour comes with the page's choosing sessions, contour
 // generation, applying, preview, export and support commands. Until then
-// each does nothing, and applying reports that nothing was applied.
+// each does nothing.
 #include "CutterPathDesignArea.h"
 
 void CutterPathDesignArea::sltEndChooseObj(bool)
@@ -25,15 +25,6 @@ void CutterPathDesignArea::sltClearContour(Paths*)
 }
 
 void CutterPathDesignArea::sltUpdate4DSupport()
-{
-}
-
-int CutterPathDesignArea::sltApplyPath(Paths*)
-{
-    return -1;
-}
-
-void CutterPathDesignArea::sltRecalculatePaths(QList<Paths*>)
 {
 }
 

@@ -1,0 +1,456 @@
+// Applying operations on the Design page: the checks before computing, the
+// preparation of the face-based kinds, the state, card and saved defaults
+// after computing, and the failures that must not pass as success.
+
+#include "MachiningPageFixture.h"
+
+#include "BasePathWgt.h"
+#include "Chamfer3DPath.h"
+#include "Contour2DPath.h"
+#include "Contour3DPath.h"
+#include "DefaultParamFiles.h"
+#include "DepthMarks.h"
+#include "Drill3DPath.h"
+#include "KnifePathControl.h"
+#include "MainWidget.h"
+#include "MyMessageBox.h"
+#include "Relief3DPath.h"
+#include "RotationReliefPath.h"
+#include "RotationVReliefPath.h"
+#include "Thread3DPath.h"
+#include "VCarvePath.h"
+#include "VToolPath.h"
+
+#include <QFile>
+#include <QProgressDialog>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using machiningpage::MachiningPageTest;
+
+// A dialog that counts how often the page refreshes it.
+class CountingDialog : public BasePathWgt
+{
+public:
+    explicit CountingDialog(PathType type) : BasePathWgt(type) {}
+    void setPathInfo(Paths* path) override
+    {
+        ++refreshes;
+        BasePathWgt::setPathInfo(path);
+    }
+    int refreshes = 0;
+};
+
+// A recording generator that notes whether auto-save was paused while it ran.
+class PauseProbe : public bridgetest::RecordingPathGenerator
+{
+public:
+    using RecordingPathGenerator::RecordingPathGenerator;
+    bridgetest::PreviewMap generateToScene(ContourParam& param, int& result, bool a,
+                                           bool b) override
+    {
+        pausedDuringRun = ProjectManager::getInstance().isAutoSavePaused();
+        return RecordingPathGenerator::generateToScene(param, result, a, b);
+    }
+    bool pausedDuringRun = false;
+};
+
+std::unique_ptr<Contour2DPath> contourOn(Mesh* outline, double start, double end)
+{
+    auto path = std::make_unique<Contour2DPath>();
+    path->setType(PathType::Contour2D);
+    path->appendTool(bridgetest::cutter());
+    path->setSelectedMeshesUuid({outline->uuid});
+    path->setDepth(Depth(start, end));
+    return path;
+}
+
+QString defaultsFile(PathType type)
+{
+    return DefaultParamFiles::projectFolder() +
+           DefaultParamFiles::fileNameForType(static_cast<int32_t>(type));
+}
+
+// A STEP model whose triangles carry face numbers: face `ids[i]` spans Z
+// from `bottoms[i]` to `tops[i]`.
+Mesh* stepFaces(Scene* scene, const std::vector<int>& ids, const std::vector<float>& bottoms,
+                const std::vector<float>& tops)
+{
+    auto* geometry = new Geometry();
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const float x = 10.0f * static_cast<float>(i);
+        for (const glm::vec3& p : {glm::vec3(x, 0, bottoms[i]), glm::vec3(x + 1, 0, bottoms[i]),
+                                   glm::vec3(x, 1, tops[i])}) {
+            geometry->indices.data.push_back(static_cast<uint32_t>(geometry->position.data.size()));
+            geometry->position.data.push_back(p);
+            geometry->face_id.data.push_back(static_cast<float>(ids[i]));
+        }
+    }
+    geometry->face_id.enabled = true;
+    auto* mesh =
+        new Mesh(geometry, new MeshBasicMaterial(glm::vec3(0.5f), ""), MeshType::StepModel);
+    mesh->kind = MeshType::StepModel;
+    mesh->selectedFaces.assign(ids.begin(), ids.end());
+    scene->addToCoordinate(mesh);
+    mesh->updateBoundingBox();
+    return mesh;
+}
+
+QProgressDialog* progressOf(CutterPathDesignArea& page)
+{
+    return page.mainWidget()->findChild<QProgressDialog*>();
+}
+
+KnifePathControl* listOf(CutterPathDesignArea& page)
+{
+    return page.findChild<KnifePathControl*>(QStringLiteral("PathListWidget"));
+}
+
+TEST_F(MachiningPageTest, ApplyOperationChecksTheDepthOrderOfTwoDKinds)
+{
+    Mesh* outline = work->rectangle(0, 0, 10, 10);
+    struct Case
+    {
+        double start;
+        double end;
+        bool refused;
+    };
+    for (const Case& c : {Case{2.0, 2.0, false}, Case{2.001, 2.0, true}, Case{0.0, 3.0, false}}) {
+        SCOPED_TRACE(c.start);
+        boxes->boxes.clear();
+        work->paths->runs = 0;
+        listOf(*page)->setNeedPreview(false);
+        auto path = contourOn(outline, c.start, c.end);
+        const int result = page->sltApplyPath(path.get());
+        EXPECT_TRUE(listOf(*page)->isPreviewNeeded());
+        if (c.refused) {
+            EXPECT_EQ(result, -1);
+            EXPECT_EQ(path->getPathState(), PathState::Failed);
+            EXPECT_EQ(work->paths->runs, 0);
+            EXPECT_EQ(shownTexts(),
+                      QStringList{"Data error, start depth is greater than end depth."});
+        } else {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(path->getPathState(), PathState::Success);
+            EXPECT_EQ(work->paths->runs, 1);
+            EXPECT_TRUE(shownTexts().isEmpty());
+        }
+    }
+}
+
+TEST_F(MachiningPageTest, ApplyOperationPairsVBitCutters)
+{
+    Mesh* outline = work->rectangle(0, 0, 10, 10);
+    struct Case
+    {
+        std::vector<int> types;
+        bool refused;
+        std::vector<int> applied;
+    };
+    const Case cases[] = {
+        {{2, 1}, false, {1, 2}},       {{0, 2}, false, {2, 0}}, {{1, 2}, false, {1, 2}},
+        {{1, 1}, true, {1, 1}},        {{1}, true, {1}},        {{2}, false, {2}},
+        {{1, 1, 1}, false, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.types));
+        boxes->boxes.clear();
+        VToolPath path;
+        path.setType(PathType::VTool);
+        path.setSelectedMeshesUuid({outline->uuid});
+        for (int type : c.types)
+            path.appendTool(bridgetest::cutter(6.0, 1.0, type));
+        const int result = page->sltApplyPath(&path);
+        std::vector<int> applied;
+        for (const Tool* tool : path.getTools())
+            applied.push_back(tool->getToolType());
+        EXPECT_EQ(applied, c.applied);
+        EXPECT_EQ(shownTexts().contains("VToolPath requires one VTool."), c.refused);
+        if (c.refused) {
+            EXPECT_EQ(result, -1);
+        }
+    }
+}
+
+TEST_F(MachiningPageTest, ApplyOperationAsksBeforeItChangesAReliefBoundary)
+{
+    Mesh* model = work->outline({{0, 0}, {5, 0}, {5, 5}});
+    model->kind = MeshType::Model;
+    Mesh* drawing = work->rectangle(20, 0, 5, 5);
+    struct Case
+    {
+        std::vector<std::string> ids;
+        int bound;
+        bool proceed;
+        int boundAfter;
+        bool refreshed;
+    };
+    const Case cases[] = {
+        {{model->uuid}, 2, false, 2, false},
+        {{model->uuid}, 2, true, 0, true},
+        {{model->uuid}, 1, true, 1, false}, // no notice: passes as it is
+        {{model->uuid, drawing->uuid}, 0, true, 2, true},
+        {{model->uuid, drawing->uuid}, 0, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ids.size() * 10 + c.bound);
+        boxes->boxes.clear();
+        Relief3DPath path;
+        path.setType(PathType::Relief3D);
+        path.setSelectedMeshesUuid(c.ids);
+        path.setBoundType(BoundType(c.bound));
+        path.setBoundOffset(1.5f);
+        CountingDialog dialog(PathType::Relief3D);
+        dialog.setPathInfo(&path);
+        dialog.refreshes = 0;
+        QObject::connect(&dialog, &BasePathWgt::sigApplyPath, page.get(),
+                         &CutterPathDesignArea::sltApplyPath, Qt::DirectConnection);
+        const bool notice = c.bound == 2 || c.ids.size() == 2;
+        if (notice)
+            boxes->answer(c.proceed ? MyMessageBox::AcceptRole : MyMessageBox::RejectRole);
+        const int result = dialog.apply();
+        EXPECT_EQ(static_cast<int>(path.getBoundType()), c.boundAfter);
+        EXPECT_EQ(dialog.refreshes > 0, c.refreshed);
+        if (!c.proceed) {
+            EXPECT_EQ(result, -1);
+        }
+        ASSERT_EQ(boxes->boxes.size(), notice ? 1u : 0u);
+        if (notice) {
+            EXPECT_EQ(boxes->boxes[0].title, "Tips");
+            EXPECT_EQ(boxes->boxes[0].buttons, (QStringList{"Continue", "Cancel"}));
+        }
+        if (c.ids.size() == 2 && c.proceed) {
+            EXPECT_EQ(path.getBoundOffset(), 0.0f);
+        }
+    }
+}
+
+TEST_F(MachiningPageTest, ApplyOperationKeepsRotaryReliefHeightsAboveTheStock)
+{
+    Mesh* drawing = work->rectangle(0, 0, 5, 5);
+    const QString clearance = "To avoid tool collision, please ensure that the Clearance Height "
+                              "is higher than the surface height of the blank material.";
+    const QString retract = "To avoid tool collision, please ensure that the Retract Height is "
+                            "higher than the surface height of the blank material.";
+    struct Case
+    {
+        StockShapeType shape;
+        double safeZ;
+        double startZ;
+        QString message;
+    };
+    const Case cases[] = {
+        {StockShapeType(0), 20.0, 20.0, QString()}, {StockShapeType(0), 19.99, 5.0, clearance},
+        {StockShapeType(0), 20.0, 19.99, retract},  {Square, 25.0, 25.0, QString()},
+        {Square, 24.99, 25.0, clearance},           {Square, 25.0, 24.99, retract},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 %2 %3").arg(c.shape).arg(c.safeZ).arg(c.startZ).toStdString());
+        boxes->boxes.clear();
+        StockInfo& stock = project().stStockInfo;
+        stock.StockShape = c.shape;
+        stock.diameter = 40.0;
+        stock.width = 30.0;
+        stock.height = 40.0;
+        RotationReliefPath path;
+        path.setType(PathType::RotationRelief);
+        path.setSelectedMeshesUuid({drawing->uuid});
+        SafePosition safe;
+        safe.setSafeZ(c.safeZ);
+        safe.setStartZ(c.startZ);
+        path.setSafePosition(safe);
+        const int result = page->sltApplyPath(&path);
+        EXPECT_EQ(path.getIsSquareStockShape(), c.shape == Square);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(shownTexts().isEmpty());
+        } else {
+            EXPECT_EQ(result, -1);
+            EXPECT_EQ(shownTexts(), QStringList{c.message});
+        }
+    }
+}
+
+TEST_F(MachiningPageTest, ApplyOperationWritesTheDrillDepthFromTheChosenFaces)
+{
+    struct Case
+    {
+        std::vector<int> faces;
+        std::vector<float> bottoms;
+        double end;
+    };
+    const Case cases[] = {
+        {{3}, {-8.5f}, 8.5},
+        {{3, 4, 5}, {-5.0f, -5.0f, -5.0f}, 5.0},
+        {{3, 4}, {-5.0f, -6.0f}, kDepthNotSet},
+        {{}, {}, 7.0}, // nothing chosen: the depth stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faces.size());
+        Mesh* model = stepFaces(scene(), c.faces, c.bottoms, std::vector<float>(c.faces.size(), 0));
+        Drill3DPath path;
+        path.setType(PathType::Drill3D);
+        path.setSelectedMeshesUuid({model->uuid});
+        path.setDepth(Depth(0.0, 7.0));
+        page->sltApplyPath(&path);
+        EXPECT_EQ(path.getDepth()->getEndDepth(), c.end);
+    }
+    // Without a cutter the generator's -5 has the drill's own message.
+    EXPECT_TRUE(shownTexts().contains("no tool selected"));
+}
+
+TEST_F(MachiningPageTest, ApplyOperationRefusesNotSetDepthsOfThreadsAndChamfers)
+{
+    const QString differing = "The chosen faces lie at different depths. Enter the depth to use.";
+    // Two walls from the same top down to different bottoms.
+    Mesh* uneven = stepFaces(scene(), {3, 4}, {-10.0f, -9.0f}, {-2.0f, -2.0f});
+    Mesh* even = stepFaces(scene(), {3}, {-10.0f}, {-2.0f});
+
+    Thread3DPath thread;
+    thread.setType(PathType::Thread3D);
+    thread.setSelectedMeshesUuid({uneven->uuid});
+    EXPECT_EQ(page->sltApplyPath(&thread), -1);
+    EXPECT_EQ(thread.getPathState(), PathState::Failed);
+    EXPECT_EQ(thread.getDepth()->getStartDepth(), 2.0);
+    EXPECT_EQ(thread.getDepth()->getEndDepth(), kDepthNotSet);
+    EXPECT_EQ(shownTexts(), QStringList{differing});
+
+    boxes->boxes.clear();
+    Thread3DPath single;
+    single.setType(PathType::Thread3D);
+    single.setSelectedMeshesUuid({even->uuid});
+    page->sltApplyPath(&single);
+    EXPECT_EQ(single.getDepth()->getStartDepth(), 2.0);
+    EXPECT_EQ(single.getDepth()->getEndDepth(), 10.0);
+    EXPECT_FALSE(shownTexts().contains(differing));
+
+    boxes->boxes.clear();
+    Chamfer3DPath chamfer;
+    chamfer.setType(PathType::Chamfer3D);
+    chamfer.setChooseType(1);
+    chamfer.alreadyChamfer = true;
+    chamfer.setSelectedMeshesUuid({uneven->uuid});
+    chamfer.setDepth(Depth(0.0, 1.0));
+    EXPECT_EQ(page->sltApplyPath(&chamfer), -1);
+    EXPECT_EQ(chamfer.getDepth()->getEndDepth(), kChamferEndDepthNotSet);
+    EXPECT_EQ(shownTexts(), QStringList{differing});
+}
+
+TEST_F(MachiningPageTest, ApplyOperationHidesChosenContoursUnlessTheDialogKeepsThem)
+{
+    Mesh* contour = work->rectangle(0, 0, 10, 10);
+    Mesh* other = work->rectangle(20, 0, 10, 10);
+    struct Case
+    {
+        bool editFinished;
+        int code;
+        bool contourVisible;
+    };
+    for (const Case& c : {Case{false, 0, false}, Case{false, -2, false}, Case{true, 0, true},
+                          Case{false, -6, true}}) {
+        SCOPED_TRACE(c.code);
+        contour->visible = false;
+        work->paths->script.code = c.code;
+        Contour3DPath path;
+        path.setType(PathType::Contour3D);
+        path.appendTool(bridgetest::cutter());
+        path.setDepth(Depth(0.0, 1.0));
+        path.setSelectedMeshesUuid({contour->uuid, other->uuid});
+        path.setContourMeshList({contour->uuid});
+        path.isReturnedToList = c.editFinished;
+        page->sltApplyPath(&path);
+        EXPECT_EQ(work->paths->handedMeshes.size(), 2u);
+        EXPECT_EQ(contour->visible, c.contourVisible);
+        EXPECT_TRUE(other->visible);
+    }
+}
+
+TEST_F(MachiningPageTest, ApplyOperationFailsKindsWithoutAGenerator)
+{
+    VCarvePath vcarve;
+    vcarve.setType(PathType::VCarve);
+    RotationVReliefPath rotaryV;
+    rotaryV.setType(PathType::Rotation4D);
+    Paths unknown;
+    unknown.setType(PathType(42));
+    struct Case
+    {
+        Paths* path;
+        QStringList messages;
+    };
+    const QString notYet = "This operation kind cannot be computed yet.";
+    for (const Case& c : {Case{&vcarve, {notYet}}, Case{&unknown, {notYet}}, Case{&rotaryV, {}}}) {
+        SCOPED_TRACE(static_cast<int>(c.path->getType()));
+        boxes->boxes.clear();
+        EXPECT_EQ(page->sltApplyPath(c.path), -1);
+        EXPECT_EQ(c.path->getPathState(), PathState::Failed);
+        EXPECT_EQ(shownTexts(), c.messages);
+    }
+    EXPECT_FALSE(QFile::exists(defaultsFile(PathType::VCarve)));
+}
+
+TEST_F(MachiningPageTest, ApplyOperationTurnsAGeneratorExceptionIntoAMessage)
+{
+    Mesh* outline = work->rectangle(0, 0, 10, 10);
+    work->paths->script.throws = true;
+    auto path = contourOn(outline, 0.0, 1.0);
+    EXPECT_EQ(page->sltApplyPath(path.get()), -1);
+    EXPECT_EQ(path->getPathState(), PathState::Failed);
+    EXPECT_EQ(shownTexts(), QStringList{"engine failure"});
+    EXPECT_FALSE(progressOf(*page)->isVisible());
+    EXPECT_FALSE(ProjectManager::getInstance().isAutoSavePaused());
+}
+
+TEST_F(MachiningPageTest, ApplyOperationPausesAutoSaveWhileItComputes)
+{
+    auto probe = std::make_unique<PauseProbe>(scene());
+    PauseProbe* recorder = probe.get();
+    work->app.pathGenerator = std::move(probe);
+    work->paths = recorder;
+    auto path = contourOn(work->rectangle(0, 0, 10, 10), 0.0, 1.0);
+    EXPECT_EQ(page->sltApplyPath(path.get()), 0);
+    EXPECT_TRUE(recorder->pausedDuringRun);
+    EXPECT_FALSE(ProjectManager::getInstance().isAutoSavePaused());
+    EXPECT_TRUE(ProjectManager::getInstance().getIsProjectChanged());
+}
+
+TEST_F(MachiningPageTest, ApplyOperationSavesTheKindsDefaultsOnlyOnSuccess)
+{
+    Mesh* outline = work->rectangle(0, 0, 10, 10);
+    auto path = contourOn(outline, 0.0, 1.0);
+    path->setPathName("Probe contour");
+    work->paths->script.code = -2;
+    EXPECT_EQ(page->sltApplyPath(path.get()), -2);
+    EXPECT_EQ(shownTexts(), QStringList{"There is a non-closed graphic in the selected graphic, "
+                                        "and the vector contour tool path cannot be generated!"});
+    EXPECT_FALSE(QFile::exists(defaultsFile(PathType::Contour2D)));
+
+    work->paths->script.code = 0;
+    EXPECT_EQ(page->sltApplyPath(path.get()), 0);
+    QFile saved(defaultsFile(PathType::Contour2D));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("Probe contour"));
+}
+
+TEST_F(MachiningPageTest, ApplyOperationRecalculatesEveryOperationInOrder)
+{
+    Mesh* outline = work->rectangle(0, 0, 10, 10);
+    auto refused = contourOn(outline, 3.0, 1.0);
+    auto second = contourOn(outline, 0.0, 1.0);
+    auto third = contourOn(outline, 0.0, 2.0);
+    int runsAtFirstMessage = -1;
+    boxes->act([&](QDialog&, const ModalSeam::BoxRecord&) {
+        runsAtFirstMessage = work->paths->runs;
+        return 0;
+    });
+    page->sltRecalculatePaths({refused.get(), second.get(), third.get()});
+    EXPECT_EQ(runsAtFirstMessage, 0);
+    EXPECT_EQ(work->paths->runs, 2);
+    EXPECT_EQ(refused->getPathState(), PathState::Failed);
+    EXPECT_EQ(second->getPathState(), PathState::Success);
+    EXPECT_EQ(third->getPathState(), PathState::Success);
+}
+
+} // namespace

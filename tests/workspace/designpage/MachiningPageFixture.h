@@ -1,0 +1,84 @@
+#pragma once
+// The Design page over a workspace made without a view whose path generator
+// records what it is handed and answers as scripted (BridgeFixture.h), with
+// the project's current work coordinate system on the workspace's. Modal
+// boxes are answered and recorded by `boxes`. Links design_page.
+
+#include "../BridgeFixture.h"
+
+#include "Coordinates.h"
+#include "CutterPathDesignArea.h"
+#include "FacadeReset.h"
+#include "Interaction.h"
+#include "ModalScript.h"
+#include "ProjectManager.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace machiningpage {
+
+class MachiningPage : public CutterPathDesignArea
+{
+public:
+    using CutterPathDesignArea::__calculateApplyPath;
+    using CutterPathDesignArea::CutterPathDesignArea;
+};
+
+class MachiningPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        previousHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        QStandardPaths::setTestModeEnabled(true);
+        resetFacadeState();
+        work = std::make_unique<bridgetest::BridgeWorkspace>();
+        system = new Coordinates();
+        system->setUuid(work->coordinateId);
+        project().lstCoordinate.insert(0, system);
+        project().emCurMachiningAngle = 0;
+        project().emSchemeType = SchemeType::Custom3D;
+        page = std::make_unique<MachiningPage>(1.0f);
+        facade = Interaction::getInstance();
+        boxes = std::make_unique<ModalScript>();
+    }
+
+    void TearDown() override
+    {
+        boxes.reset();
+        page.reset();
+        work.reset();
+        resetFacadeState();
+        QStandardPaths::setTestModeEnabled(false);
+        qputenv("HOME", previousHome);
+    }
+
+    static ProjectInfo& project() { return ProjectManager::getInstance().getProjectInfo(); }
+    Scene* scene() { return work->app.getScene(); }
+
+    // The texts of the boxes shown so far.
+    QStringList shownTexts() const
+    {
+        QStringList texts;
+        for (const ModalSeam::BoxRecord& box : boxes->boxes)
+            texts << box.text;
+        return texts;
+    }
+
+    QTemporaryDir home;
+    QByteArray previousHome;
+    std::unique_ptr<bridgetest::BridgeWorkspace> work;
+    Coordinates* system = nullptr; // owned by the project
+    std::unique_ptr<MachiningPage> page;
+    Interaction* facade = nullptr;
+    std::unique_ptr<ModalScript> boxes;
+};
+
+} // namespace machiningpage

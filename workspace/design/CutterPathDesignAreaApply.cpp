@@ -1,0 +1,229 @@
+// Applying an operation: the checks that need no computation, the progress
+// dialog around the computation, the operation's state and card, and the
+// kind's saved defaults after a success.
+#include "CutterPathDesignArea.h"
+
+#include "ApplyChecks.h"
+#include "BasePathWgt.h"
+#include "CutterPathDesignAreaForm.h"
+#include "Interaction.h"
+#include "KnifePathControl.h"
+#include "ModalSeam.h"
+#include "MyMessageBox.h"
+#include "Paths.h"
+#include "ProjectManager.h"
+#include "Relief3DPath.h"
+#include "RotationReliefPath.h"
+#include "ScopedAutoSavePause.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+namespace {
+
+// Bound types of a 3D relief.
+constexpr int kModelBound = 0;
+constexpr int kVectorBound = 2;
+
+void warnApply(QWidget* parent, const QString& title, const QString& text)
+{
+    MyMessageBox::warning(parent, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+// The relief's notice with Continue and Cancel; true on Continue.
+bool confirmReliefBoundChange(const QString& text)
+{
+    MyMessageBox box(MyMessageBox::Information, CutterPathDesignArea::tr("Tips"), text);
+    box.addButton(CutterPathDesignArea::tr("Continue"), MyMessageBox::AcceptRole);
+    box.addButton(CutterPathDesignArea::tr("Cancel"), MyMessageBox::RejectRole);
+    return ModalSeam::execBox(box, box.modalRecord()) == MyMessageBox::AcceptRole;
+}
+
+} // namespace
+
+int CutterPathDesignArea::sltApplyPath(Paths* path)
+{
+    auto* dialog = qobject_cast<BasePathWgt*>(sender());
+    m_bSchemeGenerationRunning = false;
+    if (!path)
+        return -1;
+    const std::vector<std::string> ids = path->getSelectedMeshesUuid();
+    if (path->getType() == PathType::RotationRelief && m_pInteraction)
+        m_pInteraction->selectedMeshes(ids);
+    if (m_pInteraction)
+        m_pInteraction->clearPreviewArea();
+    const bool passed = __passesApplyCheck(path, ids, dialog);
+    ui->PathListWidget->setNeedPreview(true);
+    if (!passed) {
+        path->setPathState(PathState::Failed);
+        return -1;
+    }
+
+    m_pProgressDialog->setValue(0);
+    m_pProgressDialog->setLabelText(tr("Calculation Processing..."));
+    m_pProgressDialog->show();
+    QCoreApplication::processEvents();
+
+    int result = -1;
+    {
+        // Events run inside the calculation: no auto-save of a half-applied
+        // operation.
+        ScopedAutoSavePause pause;
+        if (m_pInteraction && !path->getMapGcodeMeshesUuid().empty()) {
+            m_pInteraction->deleteToolPathes(path);
+            path->setMapGcodeMeshesUuid({});
+        }
+        result = __calculateApplyPath(path);
+    }
+
+    ProjectManager& projects = ProjectManager::getInstance();
+    if (result != 0) {
+        path->setPathState(PathState::Failed);
+    } else {
+        path->setPathState(PathState::Success);
+        projects.sltAutoSaveProject();
+        path->save_file(path->toJson(), QString());
+    }
+    projects.setIsProjectChanged(true);
+    ui->PathListWidget->updatePathState(path->getId(), path->getPathState());
+    m_pProgressDialog->close();
+    return result;
+}
+
+void CutterPathDesignArea::sltRecalculatePaths(QList<Paths*> paths)
+{
+    m_bSchemeGenerationRunning = false;
+    for (Paths* path : paths)
+        sltApplyPath(path);
+}
+
+bool CutterPathDesignArea::__passesApplyCheck(Paths* path, const std::vector<std::string>& ids,
+                                              BasePathWgt* dialog)
+{
+    if (!m_pInteraction)
+        return false;
+    Interaction& facade = *m_pInteraction;
+    auto depthInOrder = [&] {
+        if (path->getDepth()->getStartDepth() > path->getDepth()->getEndDepth()) {
+            warnApply(this, tr("Tips"), tr("Data error, start depth is greater than end depth."));
+            return false;
+        }
+        return true;
+    };
+    auto vectorsInOrder = [&] {
+        if (!facade.isSelectedVector(ids)) {
+            warnApply(this, tr("error"), tr("No 2D vector graphics selected"));
+            return false;
+        }
+        return depthInOrder();
+    };
+
+    switch (path->getType()) {
+    case PathType::Pocket2D:
+    case PathType::Contour2D:
+    case PathType::Drill2D:
+    case PathType::LaserVector:
+        return vectorsInOrder();
+    case PathType::LaserImage:
+        if (!facade.isSelectedImage(ids)) {
+            warnApply(this, tr("error"), tr("No image has been selected!"));
+            return false;
+        }
+        return true;
+    case PathType::Relief3D:
+        return __passesReliefBoundCheck(path, ids, dialog);
+    case PathType::Pocket3D:
+        if (!facade.isSelectedStepMesh(ids)) {
+            warnApply(this, tr("error"), tr("No 3D surfaces has been selected!"));
+            return false;
+        }
+        return true;
+    case PathType::RotationRelief:
+        return __passesRotaryClearanceCheck(path, ids);
+    case PathType::VTool: {
+        if (!vectorsInOrder())
+            return false;
+        const QList<Tool*> tools = path->getTools();
+        switch (ApplyChecks::vToolRule(tools)) {
+        case ApplyChecks::VToolRule::Refuse:
+            MyMessageBox::information(nullptr, tr("Tips"), tr("VToolPath requires one VTool."),
+                                      QMessageBox::Ok, QMessageBox::NoButton);
+            return false;
+        case ApplyChecks::VToolRule::Swap:
+            path->setTools({tools[1], tools[0]});
+            return true;
+        case ApplyChecks::VToolRule::Pass:
+            return true;
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+bool CutterPathDesignArea::__passesReliefBoundCheck(Paths* path,
+                                                    const std::vector<std::string>& ids,
+                                                    BasePathWgt* dialog)
+{
+    auto* relief = dynamic_cast<ReliefBasePath*>(path);
+    Interaction& facade = *m_pInteraction;
+    const bool models = facade.isSelected3DModel(ids) || facade.isSelectedStepMeshModel(ids);
+    if (!relief || (!models && !facade.isSelected3DModelAndVector(ids))) {
+        warnApply(this, tr("error"),
+                  tr("The selected object does not match the rules of the tool path!"));
+        return false;
+    }
+    const bool vectorBound = static_cast<int>(relief->getBoundType()) == kVectorBound;
+    if (models) {
+        if (!vectorBound)
+            return true;
+        if (!confirmReliefBoundChange(
+                tr("No 2D vector graphics in the selected object, the boundary in the parameters "
+                   "will be adjusted to the model boundary when calculating the tool path.")))
+            return false;
+        relief->setBoundType(BoundType(kModelBound));
+    } else {
+        if (vectorBound)
+            return true;
+        if (!confirmReliefBoundChange(tr(
+                "The selected object contains 2D vector graphics, the boundary in the parameters "
+                "will be adjusted to an appropriate graphic boundary when calculating the tool "
+                "path.")))
+            return false;
+        relief->setBoundType(BoundType(kVectorBound));
+        relief->setBoundOffset(0.0f);
+    }
+    if (dialog)
+        dialog->setPathInfo(path);
+    return true;
+}
+
+bool CutterPathDesignArea::__passesRotaryClearanceCheck(Paths* path,
+                                                        const std::vector<std::string>& ids)
+{
+    auto* rotary = dynamic_cast<RotationReliefPath*>(path);
+    if (!rotary)
+        return false;
+    const StockInfo stock = ProjectManager::getInstance().getPrjWorkblankInfo();
+    rotary->setIsSquareStockShape(static_cast<int>(stock.StockShape) == 1);
+    if (!m_pInteraction->isSelectedStepMeshOr3DModelOrVector(ids)) {
+        warnApply(this, tr("error"), tr("No 3D Model has been selected!"));
+        return false;
+    }
+    const float radius = ApplyChecks::rotaryStockRadius(stock);
+    const SafePosition safe = rotary->getSafePosition();
+    if (safe.getSafeZ() < radius) {
+        warnApply(nullptr, tr("error"),
+                  tr("To avoid tool collision, please ensure that the Clearance Height is higher "
+                     "than the surface height of the blank material."));
+        return false;
+    }
+    if (safe.getStartZ() < radius) {
+        warnApply(nullptr, tr("error"),
+                  tr("To avoid tool collision, please ensure that the Retract Height is higher "
+                     "than the surface height of the blank material."));
+        return false;
+    }
+    return true;
+}

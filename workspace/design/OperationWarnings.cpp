@@ -1,0 +1,188 @@
+#include "OperationWarnings.h"
+
+#include <QtGlobal>
+
+namespace {
+
+struct CodeText
+{
+    int code;
+    const char* text;
+};
+
+// Texts shared by several tables; each table's own wording stays in it,
+// since the small differences between kinds are what the user reads.
+constexpr const char* kRamping =
+    QT_TRANSLATE_NOOP("CutterPathDesignArea",
+                      "The ramping parameters are not set correctly and the tool path cannot be "
+                      "generated. Please modify them and then calculate again!");
+constexpr const char* kOpenContour = QT_TRANSLATE_NOOP(
+    "CutterPathDesignArea", "There is a non-closed graphic in the selected graphic, and the "
+                            "vector contour tool path cannot be generated!");
+constexpr const char* kOpenArea = QT_TRANSLATE_NOOP(
+    "CutterPathDesignArea", "There is a non-closed graphic in the selected graphic, and the area "
+                            "clearing tool path cannot be generated!");
+constexpr const char* kIntersectContour = QT_TRANSLATE_NOOP(
+    "CutterPathDesignArea", "the shapes intersect and cannot generate contour path!");
+constexpr const char* kIntersectCutting = QT_TRANSLATE_NOOP(
+    "CutterPathDesignArea", "the shapes intersect and cannot generate a cutting path!");
+constexpr const char* kToolCombination =
+    QT_TRANSLATE_NOOP("CutterPathDesignArea", "Tool path calculation failed. Please adjust the "
+                                              "tool combination and recalculate.");
+constexpr const char* kNoTool = QT_TRANSLATE_NOOP("CutterPathDesignArea", "no tool selected");
+constexpr const char* kNoGraphics =
+    QT_TRANSLATE_NOOP("CutterPathDesignArea", "no graphics are selected");
+constexpr const char* kNoContour = QT_TRANSLATE_NOOP(
+    "CutterPathDesignArea", "no contour be selected. please generate contour at first.");
+constexpr const char* kWrongToolType =
+    QT_TRANSLATE_NOOP("CutterPathDesignArea", "Incorrect tool type!");
+constexpr const char* kThreadPreDrill = QT_TRANSLATE_NOOP(
+    "CutterPathDesignArea", "The thread diameter is less than the pre-drill diameter.");
+constexpr const char* kScrewdriver = QT_TRANSLATE_NOOP(
+    "CutterPathDesignArea", "The selected screwdriver diameter is large than the pre-drill "
+                            "diameter.");
+constexpr const char* kStartBelowEnd = QT_TRANSLATE_NOOP(
+    "CutterPathDesignArea", "The selected surface is wrong, start depth large than end depth.");
+constexpr const char* kOffsetWrong = QT_TRANSLATE_NOOP(
+    "CutterPathDesignArea", "The offset setting is incorrect.Please adjust and try again.");
+
+const CodeText kContour2D[] = {
+    {-3, kRamping},
+    {-2, kOpenContour},
+    {-1, kIntersectContour},
+};
+
+const CodeText kPocket2D[] = {
+    {-5, kToolCombination},
+    {-3, kRamping},
+    {-2, kOpenContour},
+    {-1, QT_TRANSLATE_NOOP("CutterPathDesignArea",
+                           "The shapes intersect and cannot generate contour path!")},
+};
+
+const CodeText kChamfer2D[] = {
+    {-7, kWrongToolType},
+    {-6, QT_TRANSLATE_NOOP("CutterPathDesignArea", "No valid 2D meshes are selected")},
+    {-5, kNoTool},
+    {-4, kNoGraphics},
+    {-3, kRamping},
+    {-2, QT_TRANSLATE_NOOP("CutterPathDesignArea",
+                           "There is a non-closed graphic in the selected graphic, and the "
+                           "vector Chamfer2D tool path cannot be generated!")},
+    {-1, QT_TRANSLATE_NOOP("CutterPathDesignArea",
+                           "the shapes intersect and cannot generate Chamfer2D path!")},
+};
+
+const CodeText kThread2D[] = {
+    {-13, kOffsetWrong},
+    {-12, kStartBelowEnd},
+    {-11, QT_TRANSLATE_NOOP("CutterPathDesignArea",
+                            "The selected circle radius is larger than the thread size.")},
+    {-9, QT_TRANSLATE_NOOP("CutterPathDesignArea",
+                           "The selected circle radius is less than the tool size.")},
+    {-8, kThreadPreDrill},
+    {-7, kScrewdriver},
+    {-6, QT_TRANSLATE_NOOP("CutterPathDesignArea", "No valid 2D holes are selected")},
+    {-5, kNoTool},
+    {-4, kNoGraphics},
+    {-2, kOpenArea},
+    {-1, kIntersectCutting},
+};
+
+const CodeText kLaserVector[] = {
+    {-2, kOpenArea},
+    {-1, kIntersectCutting},
+};
+
+const CodeText kRelief3D[] = {
+    {-5, kToolCombination},
+    {-3, kRamping},
+    {-2, kOpenArea},
+    {-1, kIntersectCutting},
+};
+
+const CodeText kPocket3D[] = {
+    {-3, kRamping},
+    {-2, kOpenContour},
+    {-1, kIntersectContour},
+};
+
+const CodeText kContour3D[] = {
+    {-7, QT_TRANSLATE_NOOP("CutterPathDesignArea",
+                           "Invalid selection: Start depth must be less than end depth.")},
+    {-6, kNoContour},
+    {-5, kNoTool},
+    {-4, QT_TRANSLATE_NOOP("CutterPathDesignArea", "no graphics selected")},
+    {-3, kRamping},
+    {-2, kOpenContour},
+    {-1, kIntersectContour},
+};
+
+const CodeText kChamfer3D[] = {
+    {-6, kNoContour},
+    {-5, kNoTool},
+    {-4, kWrongToolType},
+    {-3, kRamping},
+    {-2, QT_TRANSLATE_NOOP("CutterPathDesignArea",
+                           "There is a non-closed graphic in the selected graphic, and the "
+                           "vector Chamfer3D tool path cannot be generated!")},
+    {-1, QT_TRANSLATE_NOOP("CutterPathDesignArea",
+                           "the shapes intersect and cannot generate Chamfer3D path!")},
+};
+
+const CodeText kThread3D[] = {
+    {-14, kOffsetWrong},
+    {-13, QT_TRANSLATE_NOOP("CutterPathDesignArea",
+                            "The selected surface is wrong, please select cylindrical sidewall")},
+    {-12, kStartBelowEnd},
+    {-11, QT_TRANSLATE_NOOP("CutterPathDesignArea",
+                            "The selected surface radius is larger than the thread size.")},
+    {-10, QT_TRANSLATE_NOOP("CutterPathDesignArea",
+                            "The selected surface radius is less than the tool size.")},
+    {-9,
+     QT_TRANSLATE_NOOP("CutterPathDesignArea", "The selected surface is less than the tool size.")},
+    {-8, kThreadPreDrill},
+    {-7, kScrewdriver},
+    {-6, QT_TRANSLATE_NOOP("CutterPathDesignArea", "no valid 3D surfaces are selected")},
+    {-5, kNoTool},
+    {-4, kNoGraphics},
+    {-2, kOpenArea},
+    {-1, kIntersectCutting},
+};
+
+template <size_t N> const char* lookUp(const CodeText (&table)[N], int code)
+{
+    for (const CodeText& entry : table)
+        if (entry.code == code)
+            return entry.text;
+    return nullptr;
+}
+
+} // namespace
+
+const char* operationWarningText(WarningFamily family, int code)
+{
+    switch (family) {
+    case WarningFamily::Contour2D:
+        return lookUp(kContour2D, code);
+    case WarningFamily::Pocket2D:
+        return lookUp(kPocket2D, code);
+    case WarningFamily::Chamfer2D:
+        return lookUp(kChamfer2D, code);
+    case WarningFamily::Thread2D:
+        return lookUp(kThread2D, code);
+    case WarningFamily::LaserVector:
+        return lookUp(kLaserVector, code);
+    case WarningFamily::Relief3D:
+        return lookUp(kRelief3D, code);
+    case WarningFamily::Pocket3D:
+        return lookUp(kPocket3D, code);
+    case WarningFamily::Contour3D:
+        return lookUp(kContour3D, code);
+    case WarningFamily::Chamfer3D:
+        return lookUp(kChamfer3D, code);
+    case WarningFamily::Thread3D:
+        return lookUp(kThread3D, code);
+    }
+    return nullptr;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The messages a generation's result code stands for, per family of
+// operation kinds. The same code means different things to different
+// generators, so each family has its own table; codes a family does not
+// know show nothing.
+
+enum class WarningFamily {
+    Contour2D,
+    Pocket2D,
+    Chamfer2D,
+    Thread2D,
+    LaserVector,
+    Relief3D, // also the rotary relief and the tangential knife
+    Pocket3D,
+    Contour3D,
+    Chamfer3D,
+    Thread3D,
+};
+
+// The untranslated text (translation context "CutterPathDesignArea") for
+// the code, or null when the family shows nothing for it (0 included).
+const char* operationWarningText(WarningFamily family, int code);
