@@ -1,0 +1,34 @@
+#pragma once
+// The exact top-shading computation with the knobs the analysis and its
+// tests need; free of OpenCASCADE. See TopShading.h.
+
+#include "StepFaceCache.h"
+#include "StepFaceFrame.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace StepFaceSelection {
+
+enum class ExactTopShadingOutcome {
+    Done,
+    Failed,
+    // The source has another number of faces than there are records: it was
+    // edited since the import, and its faces would shade the wrong records.
+    FaceCountMismatch,
+};
+
+ExactTopShadingOutcome
+runExactTopShading(const std::string& path, std::vector<StepFaceRecord>& records,
+                   const std::vector<std::vector<int32_t>>& neighbours, const StepFaceFrame& frame,
+                   double* elapsedMs, const std::set<int32_t>* faceFilter, double verticalAngleDeg,
+                   double coneAngleDeg, bool parallelMeshing);
+
+// Whether `path` names a regular file ending in ".step" or ".stp" (any
+// case): the only sources the analysis reads; anything else, including a
+// directory, device or pipe of that name, is left unopened.
+bool isReadableStepSourceFile(const std::string& path);
+
+} // namespace StepFaceSelection
