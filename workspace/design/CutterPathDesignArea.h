@@ -51,6 +51,7 @@ class MirrorDlg;
 class MoveDlg;
 class ObjectDlg;
 class PCBWorkflowController;
+class Relief4DSchemeWgt;
 class QKeyEvent;
 class QProgressDialog;
 class QTimer;
@@ -332,6 +333,12 @@ protected:
     void openMoveDialogForPcbStep(int target);
     // The scheme run's flag as the scheme generation sets it.
     void __setSchemeGenerationRunning(bool running) { m_bSchemeGenerationRunning = running; }
+
+    // --- Rotary supports (CutterPathDesignAreaSupports.cpp) ---
+    // Rebuilds the supports of a four-axis relief from the chosen objects.
+    void __generateSupport();
+    void __deleteSupportModel();
+    Relief4DSchemeWgt* __findRelief4DSchemeWidget() const;
 
 private slots:
     // Left-button modes of the view (form actions "W", "Z", "X", "A", Esc).

@@ -24,10 +24,6 @@ void CutterPathDesignArea::sltClearContour(Paths*)
 {
 }
 
-void CutterPathDesignArea::sltUpdate4DSupport()
-{
-}
-
 void CutterPathDesignArea::sltPreviewPath(QList<Paths*>)
 {
 }

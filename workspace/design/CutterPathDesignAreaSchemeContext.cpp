@@ -174,9 +174,3 @@ void CutterPathDesignArea::restoreSchemeExecutionViewAfterToolpathGenerationFail
 {
     m_pPCBWorkflowController->restoreCurrentPageView();
 }
-
-std::vector<std::string> CutterPathDesignArea::get4DReliefSupportMeshes()
-{
-    // The rotary supports come with the holding-tab and support commands.
-    return {};
-}

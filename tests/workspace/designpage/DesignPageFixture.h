@@ -41,6 +41,8 @@ class TestPage : public CutterPathDesignArea
 {
 public:
     using CutterPathDesignArea::__autoSelectOpenedFileModels;
+    using CutterPathDesignArea::__deleteSupportModel;
+    using CutterPathDesignArea::__generateSupport;
     using CutterPathDesignArea::__hasModel;
     using CutterPathDesignArea::__moveSelectedMeshesToLayer;
     using CutterPathDesignArea::__newActiveLayer;
