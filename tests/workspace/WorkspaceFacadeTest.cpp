@@ -48,14 +48,14 @@ TEST(WorkspaceFacadeTest, GeneratorsWithoutAnEngineReportFailureAndNoPreview)
     Application app(800, 600);
     ContourParam param;
     int result = 0;
-    // The relief has its engine: with nothing selected it makes no preview
-    // and reports success.
+    // The relief and the 3D pocket have their engine: with nothing selected
+    // they make no preview and report success.
     result = -1;
     EXPECT_TRUE(app.reliefGenerator->generateToScene(param, result, false).empty());
     EXPECT_EQ(result, 0);
-    result = 0;
+    result = -1;
     EXPECT_TRUE(app.pocket3DGenerator->generateToScene(param, result, false).empty());
-    EXPECT_EQ(result, -5);
+    EXPECT_EQ(result, 0);
     result = 0;
     EXPECT_TRUE(app.rotation4dGenerator->generateToScene(param, result, false).empty());
     EXPECT_EQ(result, -5);

@@ -1,5 +1,8 @@
 #include "HeightMapServices.h"
 
+#include "Pocket3DUnits.h"
+#include "StepFaceQueries.h"
+
 #include <thread>
 #include <utility>
 
@@ -32,6 +35,21 @@ void HeightMapServices::pause(std::chrono::milliseconds duration) const
         sleep(duration);
     else
         std::this_thread::sleep_for(duration);
+}
+
+bool HeightMapServices::ensureCurrentStepFaceSignatures(Mesh* mesh) const
+{
+    return stepFaceCurrent ? stepFaceCurrent(mesh)
+                           : StepFaceSelection::ensureCurrentStepFaceSignatures(mesh);
+}
+
+std::vector<StepFaceSelection::StepFaceProcessingUnit>
+HeightMapServices::buildPocket3DProcessingUnits(const std::vector<Mesh*>& meshes,
+                                                bool groupConnectedFaces) const
+{
+    return pocketUnits
+               ? pocketUnits(meshes, groupConnectedFaces)
+               : StepFaceSelection::buildPocket3DProcessingUnits(meshes, groupConnectedFaces);
 }
 
 ScopedHeightMapServices::ScopedHeightMapServices(HeightMapServices table)

@@ -1,16 +1,18 @@
 #pragma once
 // The services the height-map generators call outside the engine, in one
 // process-wide table: the G-code text of preceding operations and a factory
-// of residual-stock simulators (rest machining), and the clock its waits
-// read. The members that reach above toolpath/ are installed by the
-// workspace when it is built and cleared when it goes; unbound they answer
-// nothing (no text, no simulator), so a generator run without a workspace
-// cannot simulate and says so. Tests replace the table with fakes through
-// ScopedHeightMapServices.
+// of residual-stock simulators (rest machining), the clock its waits read,
+// and the STEP face questions of the 3D pocket (which default to the STEP
+// face selection itself, so tests can answer from face data set in code). The members that reach
+// above toolpath/ are installed by the workspace when it is built and cleared when it goes; unbound
+// they answer nothing (no text, no simulator), so a generator run without a workspace cannot
+// simulate and says so. Tests replace the table with fakes through ScopedHeightMapServices.
 //
 // Main thread only: the generators read the table during a generation, and
 // the workspace changes it only while no generation runs. Nothing here
 // includes simulation/, workspace/ or project/.
+
+#include "StepFaceProcessingUnit.h"
 
 #include <QList>
 
@@ -24,6 +26,7 @@
 
 #include <glm/vec3.hpp>
 
+class Mesh;
 class Paths;
 
 // What a residual-stock simulation reports of itself.
@@ -71,6 +74,9 @@ public:
     using SimulatorFactory = std::function<std::unique_ptr<ResidualStockSimulator>()>;
     using Now = std::function<Clock::time_point()>;
     using Pause = std::function<void(std::chrono::milliseconds)>;
+    using StepFaceCurrent = std::function<bool(Mesh* mesh)>;
+    using StepFaceUnits = std::function<std::vector<StepFaceSelection::StepFaceProcessingUnit>(
+        const std::vector<Mesh*>& meshes, bool groupConnectedFaces)>;
 
     // The table in force. The workspace and tests assign its members.
     static HeightMapServices& get();
@@ -84,11 +90,18 @@ public:
     // sleep unless replaced.
     Clock::time_point now() const;
     void pause(std::chrono::milliseconds duration) const;
+    // StepFaceSelection::ensureCurrentStepFaceSignatures and
+    // buildPocket3DProcessingUnits unless replaced.
+    bool ensureCurrentStepFaceSignatures(Mesh* mesh) const;
+    std::vector<StepFaceSelection::StepFaceProcessingUnit>
+    buildPocket3DProcessingUnits(const std::vector<Mesh*>& meshes, bool groupConnectedFaces) const;
 
     JobText jobText;
     SimulatorFactory residualSimulator;
     Now clock;
     Pause sleep;
+    StepFaceCurrent stepFaceCurrent;
+    StepFaceUnits pocketUnits;
 };
 
 // Puts a table in force for its lifetime and the previous one back after.

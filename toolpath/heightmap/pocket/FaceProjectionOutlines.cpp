@@ -1,0 +1,104 @@
+// Selected faces seen from above as "tempMeshFaceContour_" line meshes for
+// the contour and chamfer operations: the floor polygons of the faces (in
+// the scene, under the active coordinate system) and the outlines of what
+// stands on that floor (handed to the caller only).
+#include "Pocket3DGenerator.h"
+
+#include "PocketFrame.h"
+
+#include "ActiveCoordinate.h"
+#include "Line3DGeometry.h"
+#include "Mesh.h"
+#include "MeshBasicMaterial.h"
+#include "MeshType.h"
+#include "PreviewPolyline.h"
+#include "Scene.h"
+
+namespace {
+
+Mesh* faceContourMesh(const std::vector<glm::vec3>& segments)
+{
+    const glm::vec3 colour = OffsetEngine::colorHexToVec3("#FF00D9");
+    auto* mesh = new Mesh(new Line3DGeometry(segments), new MeshBasicMaterial(colour, ""),
+                          MeshType::Vector2D);
+    mesh->kind = MeshType::Vector2D;
+    mesh->name = "tempMeshFaceContour_" + mesh->uuid;
+    return mesh;
+}
+
+// Floor contours of the first `limit` floor polygons (all for -1), then the
+// contours of the meshes standing on the floor.
+std::vector<Mesh*> projectFaces(Pocket3DGenerator& gen, Scene* scene,
+                                const std::vector<Mesh*>& meshes, Mesh* floorMesh, bool firstOnly)
+{
+    std::vector<Mesh*> result;
+    glm::AABB box;
+    const std::vector<glm::polygon> floors =
+        gen.getSelectedMeshesPolygon({floorMesh}, box, false, false);
+    gen.floorMinZ = box.min.z;
+    if (floors.empty())
+        return result;
+    for (const glm::polygon& floor : floors) {
+        Mesh* mesh = faceContourMesh(PocketFrame::liftedSegments(floor.points, gen.floorMinZ));
+        result.push_back(mesh);
+        if (scene != nullptr)
+            OffsetEngine::addToActiveCoordinate(*scene, mesh);
+        if (firstOnly)
+            break;
+    }
+    for (const glm::polygon& standing : gen.getSelectedMeshesUptoPolygon(meshes, box))
+        result.push_back(
+            faceContourMesh(PocketFrame::liftedSegments(standing.points, gen.floorMinZ)));
+    return result;
+}
+
+} // namespace
+
+std::vector<Mesh*> Pocket3DGenerator::getMeshesFromPolygonList_AllYK(std::vector<Mesh*> meshes,
+                                                                     Mesh* floorMesh)
+{
+    return projectFaces(*this, scene, meshes, floorMesh, false);
+}
+
+std::vector<Mesh*> Pocket3DGenerator::getMeshesFromPolygonList_OutYK(std::vector<Mesh*> meshes,
+                                                                     Mesh* floorMesh)
+{
+    return projectFaces(*this, scene, meshes, floorMesh, true);
+}
+
+Mesh* Pocket3DGenerator::getMeshesFromPolygonList_AllYK_Chamfer3D(Mesh* floorMesh)
+{
+    glm::AABB box;
+    const glm::polygon bottom = getSelectedMeshesPolygonOnlyMinZ(floorMesh, box);
+    // The box is the mesh's world box here, so this floor is a world height.
+    floorMinZ = box.min.z;
+    const float z = (PocketFrame::worldToFrame(scene) * glm::vec4(box.min, 1.0f)).z;
+    std::vector<glm::vec3> segments;
+    const std::vector<glm::dvec2>& p = bottom.points;
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+        segments.emplace_back(float(p[i].x), float(p[i].y), z);
+        segments.emplace_back(float(p[i + 1].x), float(p[i + 1].y), z);
+    }
+    return faceContourMesh(segments);
+}
+
+void debugRenderCLinesToScene(Scene* scene, const std::vector<std::vector<glm::dvec2>>& contours,
+                              const glm::vec3& colour, const std::string& name, float z)
+{
+    if (scene == nullptr)
+        return;
+    std::vector<glm::vec3> segments;
+    for (const std::vector<glm::dvec2>& contour : contours) {
+        if (contour.size() < 2)
+            continue;
+        const std::vector<glm::vec3> ring = PocketFrame::liftedSegments(contour, z);
+        segments.insert(segments.end(), ring.begin(), ring.end());
+    }
+    if (segments.empty())
+        return;
+    auto* mesh =
+        new Mesh(new Line3DGeometry(segments), new MeshBasicMaterial(colour, ""), MeshType::Model);
+    mesh->name = name;
+    mesh->kind = MeshType::Model;
+    OffsetEngine::addToActiveCoordinate(*scene, mesh);
+}

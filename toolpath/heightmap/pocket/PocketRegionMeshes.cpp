@@ -1,0 +1,207 @@
+// The regions of one pocket level as "tempmesh" line meshes that the
+// caller owns (never in the scene): the floor outline, the islands standing
+// inside it, and the outline list of what bounds the level.
+#include "Pocket3DGenerator.h"
+
+#include "PocketFrame.h"
+
+#include "ClipperHelper.h"
+
+#include "AxisGeometry.h"
+#include "Mesh.h"
+#include "MeshBasicMaterial.h"
+#include "MeshType.h"
+
+#include <cmath>
+
+namespace {
+
+const glm::vec3 kRegionRed(1.0f, 0.0f, 0.0f);
+const glm::vec3 kRegionGreen(0.0f, 1.0f, 0.0f);
+const glm::vec3 kRegionCyan(0.0f, 1.0f, 1.0f);
+const glm::vec3 kRegionWhite(1.0f, 1.0f, 1.0f);
+
+// A region line mesh at height z, placed so that its frame points land in
+// place in the world.
+Mesh* pocketRegionMesh(Scene* scene, const glm::polygon& polygon, float z,
+                       const glm::vec3& vertexColour, const glm::vec3& materialColour)
+{
+    auto* geometry = new AxisGeometry(PocketFrame::liftedSegments(polygon.points, z), vertexColour);
+    auto* mesh = new Mesh(geometry, new MeshBasicMaterial(materialColour, ""), MeshType::Vector2D);
+    mesh->name = "tempmesh";
+    mesh->kind = MeshType::Vector2D;
+    mesh->setTransform(PocketFrame::frameToWorld(scene) * mesh->worldMatrix, true);
+    mesh->updateBoundingBox();
+    return mesh;
+}
+
+int regionRelation(const glm::polygon& floor, const glm::polygon& other)
+{
+    return Utility::ClipperHelper().getCLinesPositionalRelationship(floor.points, other.points);
+}
+
+// Code 2 against every floor polygon in turn.
+bool insideEveryFloorPolygon(const std::vector<glm::polygon>& floors, const glm::polygon& polygon)
+{
+    for (const glm::polygon& floor : floors)
+        if (regionRelation(floor, polygon) != 2)
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::vector<glm::polygon> Pocket3DGenerator::unionPolygonClipper(std::vector<glm::polygon> polygons)
+{
+    Utility::RingList rings;
+    rings.reserve(polygons.size());
+    for (const glm::polygon& p : polygons)
+        rings.push_back(p.points);
+    std::vector<glm::polygon> out;
+    if (rings.empty())
+        return out;
+    for (const Utility::Ring& ring :
+         Utility::ClipperHelper().unionMeshes(rings, static_cast<int>(rings.size())))
+        if (!ring.empty())
+            out.push_back(PocketFrame::segmentPairPolygon(ring));
+    return out;
+}
+
+std::vector<Mesh*> Pocket3DGenerator::getMeshesFromPolygonList(const std::vector<Mesh*>& meshes,
+                                                               std::vector<glm::polygon>& outlines,
+                                                               Mesh* floorMesh, bool)
+{
+    std::vector<Mesh*> result;
+    glm::AABB box;
+    const std::vector<glm::polygon> floors =
+        getSelectedMeshesPolygon({floorMesh}, box, true, false);
+    floorMinZ = box.min.z;
+    floorMaxZ = box.max.z;
+    floorIsFlat = std::abs(double(floorMaxZ - floorMinZ)) < 0.01;
+    if (floors.empty())
+        return result;
+    result.push_back(pocketRegionMesh(scene, floors.front(), floorMinZ, kRegionRed, kRegionGreen));
+    const std::vector<glm::polygon> standing =
+        getSelectedMeshesUptoPolygon(meshes, floorMesh, outlines, box, true);
+    for (const glm::polygon& united : unionPolygonClipper(standing)) {
+        if (regionRelation(floors.front(), united) == 2)
+            result.push_back(pocketRegionMesh(scene, united, floorMinZ, kRegionCyan, kRegionRed));
+        else
+            outlines.push_back(united);
+    }
+    return result;
+}
+
+std::vector<Mesh*> Pocket3DGenerator::getMeshesFromPolygonListFinshed(
+    const std::vector<Mesh*>& meshes, std::vector<glm::polygon>& outlines, Mesh* floorMesh, bool)
+{
+    std::vector<Mesh*> result;
+    glm::AABB box;
+    const std::vector<glm::polygon> floors =
+        getSelectedMeshesPolygon({floorMesh}, box, true, false);
+    floorMinZ = box.min.z;
+    floorMaxZ = box.max.z;
+    floorIsFlat = std::abs(double(floorMaxZ - floorMinZ)) < 0.01;
+    if (floors.empty())
+        return result;
+    for (const glm::polygon& floor : floors)
+        result.push_back(pocketRegionMesh(scene, floor, floorMinZ, kRegionRed, kRegionWhite));
+    const std::vector<glm::polygon> standing =
+        getSelectedMeshesUptoPolygon(meshes, floorMesh, outlines, box, true);
+    std::vector<glm::polygon> islands;
+    for (const glm::polygon& united : unionPolygonClipper(standing)) {
+        if (regionRelation(floors.front(), united) == 2)
+            islands.push_back(united);
+        else
+            outlines.push_back(united);
+    }
+    outlines.insert(outlines.end(), islands.begin(), islands.end());
+    return result;
+}
+
+std::vector<Mesh*> Pocket3DGenerator::getMeshesFromPolygonList(const std::vector<Mesh*>& meshes,
+                                                               std::vector<glm::polygon>& outlines,
+                                                               Mesh* floorMesh)
+{
+    std::vector<Mesh*> result;
+    glm::AABB box;
+    const std::vector<glm::polygon> floors =
+        getSelectedMeshesPolygon({floorMesh}, box, false, false);
+    floorMinZ = box.min.z;
+    floorIsFlat = std::abs(double(box.max.z - box.min.z)) < 0.01;
+    if (floors.empty())
+        return result;
+    result.push_back(pocketRegionMesh(scene, floors.front(), floorMinZ, kRegionRed, kRegionWhite));
+    for (const glm::polygon& p :
+         getSelectedMeshesUptoPolygon(meshes, floorMesh, outlines, box, false))
+        result.push_back(pocketRegionMesh(scene, p, floorMinZ, kRegionCyan, kRegionWhite));
+    return result;
+}
+
+namespace {
+
+// The two list forms share all but the search for what stands up.
+template <typename Search>
+std::vector<Mesh*> regionsOverFloorMeshes(Pocket3DGenerator& gen, Scene* scene,
+                                          const std::vector<Mesh*>& floorMeshes,
+                                          std::vector<glm::polygon>& outlines, Search search)
+{
+    std::vector<Mesh*> result;
+    glm::AABB box;
+    const std::vector<glm::polygon> floors =
+        gen.getSelectedMeshesPolygon(floorMeshes, box, false, false);
+    gen.floorMinZ = box.min.z;
+    gen.floorMaxZ = box.max.z;
+    gen.floorIsFlat = std::abs(double(gen.floorMaxZ - gen.floorMinZ)) < 0.01;
+    if (floors.empty())
+        return result;
+    for (const glm::polygon& floor : floors)
+        result.push_back(pocketRegionMesh(scene, floor, gen.floorMinZ, kRegionRed, kRegionWhite));
+    for (const glm::polygon& united : gen.unionPolygonClipper(search(box))) {
+        if (insideEveryFloorPolygon(floors, united))
+            result.push_back(
+                pocketRegionMesh(scene, united, gen.floorMinZ, kRegionCyan, kRegionWhite));
+        else
+            outlines.push_back(united);
+    }
+    return result;
+}
+
+} // namespace
+
+std::vector<Mesh*>
+Pocket3DGenerator::getMeshesFromPolygonList(const std::vector<Mesh*>& meshes,
+                                            std::vector<glm::polygon>& outlines,
+                                            const std::vector<Mesh*>& floorMeshes, bool)
+{
+    Mesh* first = floorMeshes.empty() ? nullptr : floorMeshes.front();
+    return regionsOverFloorMeshes(*this, scene, floorMeshes, outlines, [&](const glm::AABB& box) {
+        return getSelectedMeshesUptoPolygon(meshes, first, outlines, box, false);
+    });
+}
+
+std::vector<Mesh*>
+Pocket3DGenerator::getMeshesFromPolygonListNew(const std::vector<Mesh*>& meshes,
+                                               std::vector<glm::polygon>& outlines,
+                                               const std::vector<Mesh*>& floorMeshes, bool)
+{
+    return regionsOverFloorMeshes(*this, scene, floorMeshes, outlines, [&](const glm::AABB& box) {
+        return getSelectedMeshesUptoPolygonNew(meshes, floorMeshes, outlines, box);
+    });
+}
+
+std::vector<Mesh*> Pocket3DGenerator::getMeshesFromPolygonList(const std::vector<Mesh*>& meshes,
+                                                               Mesh* floorMesh)
+{
+    std::vector<Mesh*> result;
+    glm::AABB box;
+    const std::vector<glm::polygon> floors =
+        getSelectedMeshesPolygon({floorMesh}, box, false, false);
+    floorMinZ = box.min.z;
+    if (floors.empty())
+        return result;
+    result.push_back(pocketRegionMesh(scene, floors.front(), floorMinZ, kRegionRed, kRegionWhite));
+    for (const glm::polygon& p : getSelectedMeshesUptoPolygon(meshes, box))
+        result.push_back(pocketRegionMesh(scene, p, floorMinZ, kRegionCyan, kRegionWhite));
+    return result;
+}

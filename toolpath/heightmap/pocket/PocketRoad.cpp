@@ -1,0 +1,353 @@
+// The 3D pocket's live road: the operation's old previews leave the scene,
+// the engine is set for the first stage, the choice is cut into processing
+// units, and each unit's regions become passes that the engine lowers onto
+// the model.
+#include "Pocket3DGenerator.h"
+
+#include "PocketFrame.h"
+#include "PocketGroupOrder.h"
+
+#include "Fbvh.h"
+#include "HeightMapServices.h"
+#include "StepFaceProcessingUnit.h"
+
+#include "Mesh.h"
+#include "MeshType.h"
+#include "PathGenerator.h"
+#include "Scene.h"
+#include "Sigs.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+Pocket3DGenerator::Pocket3DGenerator(Scene* scene) : scene(scene)
+{
+}
+
+Pocket3DGenerator::~Pocket3DGenerator() = default;
+
+fbvh::FBVH& Pocket3DGenerator::engine()
+{
+    if (!fbvh)
+        fbvh = std::make_shared<fbvh::FBVH>();
+    return *fbvh;
+}
+
+void Pocket3DGenerator::advance()
+{
+    ++progressStep;
+    Sigs::get()->sigProgress(progressStep);
+}
+
+namespace {
+
+using OwnedPocketMeshes = std::vector<std::unique_ptr<Mesh>>;
+
+// Takes the listed previews out of the scene (and its selection) and frees
+// them; uuids whose mesh is gone already are skipped.
+void removePocketPreviews(Scene* scene, const Pocket3DGenerator::PreviewMap& map)
+{
+    if (scene == nullptr)
+        return;
+    for (const auto& entry : map)
+        for (const std::string& id : entry.second) {
+            Mesh* mesh = scene->getMeshById(id);
+            if (mesh == nullptr)
+                continue;
+            scene->remove(mesh);
+            auto& selected = scene->selectedMeshes;
+            selected.erase(std::remove(selected.begin(), selected.end(), mesh), selected.end());
+            delete mesh;
+        }
+}
+
+// Closes the progress dialog on every way out of a run.
+struct PocketProgressCloser
+{
+    ~PocketProgressCloser() { Sigs::get()->sigProgressVisible(false); }
+};
+
+void pocketProgressStage(const QString& text, int maximum)
+{
+    Sigs::get()->sigProgressStage(text, maximum);
+}
+
+// Units whose height range is known come first, highest top first; the
+// rest keep their order behind them.
+void orderPocketUnits(std::vector<StepFaceSelection::StepFaceProcessingUnit>& units)
+{
+    const auto known = [](const StepFaceSelection::StepFaceProcessingUnit& u) {
+        return u.hasZRange && std::isfinite(u.zMax);
+    };
+    std::stable_sort(units.begin(), units.end(), [&](const auto& a, const auto& b) {
+        if (known(a) != known(b))
+            return known(a);
+        return known(a) && a.zMax > b.zMax;
+    });
+}
+
+// Height of the cutter's non-cylindrical tip.
+double pocketTipHeight(const ContourParam& q)
+{
+    switch (q.toolType) {
+    case 7: {
+        const double g = (2.0 * q.toolRadius - 2.0 * q.cornerRadius) /
+                         std::max(0.01, double(q.fluteLength)) * 0.5;
+        return std::abs(g) > 0.01 ? std::max(0.0, (q.toolRadius - q.cornerRadius) / g) : 0.0;
+    }
+    case 3: {
+        const double t = std::tan(q.toolHalfAngle * 3.1415926 / 180.0);
+        return std::abs(t) > 0.01 ? std::max(0.0, (q.toolRadius - q.tipRadius) / t) : 0.0;
+    }
+    case 0:
+        return q.toolRadius;
+    default:
+        return 0.0;
+    }
+}
+
+double pocketStepRadius(const ContourParam& q)
+{
+    return q.toolType == 3 ? q.tipRadius : q.toolType == 7 ? q.cornerRadius : q.toolRadius;
+}
+
+std::vector<Mesh*> rawRegionMeshes(const OwnedPocketMeshes& owned)
+{
+    std::vector<Mesh*> out;
+    out.reserve(owned.size());
+    for (const auto& m : owned)
+        out.push_back(m.get());
+    return out;
+}
+
+} // namespace
+
+Pocket3DGenerator::PreviewMap Pocket3DGenerator::generateToScene(ContourParam& param, int& result,
+                                                                 bool)
+{
+    removePocketPreviews(scene, previewMap);
+    previewMap.clear();
+    generatedParams.clear();
+    passVertices.clear();
+    // The run's time is the sum of its previews' times.
+    processingTime = 0.0;
+    {
+        PocketProgressCloser closer;
+        result = parseSelectedNew(param);
+    }
+    return previewMap;
+}
+
+void Pocket3DGenerator::prepareEngine(const ContourParam& p, const std::vector<Mesh*>& models)
+{
+    fbvh::FBVH& e = engine();
+    e.safeHeight = p.safeZ;
+    e.stepDown = p.stepDown;
+    e.stepOver = float(p.stepOver);
+    e.boundOffset = p.relief_bound_offset;
+    e.useRamping = p.useRamping;
+    e.rampingDistance = p.rampingDistance;
+    e.rampingAngle = p.rampAngle;
+    e.rampingAngle2 = p.rampAngle2;
+    e.rampingZ = p.rampingZ;
+    e.startDepth = -p.startDepth;
+    // A finishing stage's larger cutter widens what the engine keeps clear.
+    float radius = p.toolRadius;
+    for (const ContourParam& later : contourParams)
+        if (later.finishing)
+            radius = std::max(later.toolRadius, p.toolRadius);
+    e.toolDiameter = 2.0f * radius;
+
+    pocketProgressStage(QStringLiteral("1/") + QString::number(selectedMeshes.size()), 11);
+    progressStep = 1;
+    Sigs::get()->sigProgress(progressStep);
+    Sigs::get()->sigProgressVisible(true);
+
+    e.setMesh3DPocket(scene, models);
+    advance();
+    e.stepDown = p.stepDown;
+    e.stepOver = float(p.stepOver);
+
+    const float size = 2.0f * p.toolRadius;
+    switch (p.toolType) {
+    case 0:
+        e.genKnifeHeightMap(2, size, size, p.toolHalfAngle, p.axialAllowance, p.tipRadius, 10.0f);
+        break;
+    case 3:
+        e.genKnifeHeightMap(1, size, size, p.toolHalfAngle, p.axialAllowance, p.tipRadius, 10.0f);
+        break;
+    case 7:
+        e.genKnifeHeightMap(3, size, size, p.toolHalfAngle, p.axialAllowance, p.cornerRadius,
+                            p.fluteLength);
+        break;
+    default:
+        e.genKnifeHeightMap(0, size, size, p.toolAngle, p.axialAllowance, 0.0f, 10.0f);
+        break;
+    }
+    advance();
+}
+
+int Pocket3DGenerator::parseSelectedNew(const ContourParam& p)
+{
+    const std::vector<Mesh*> models = getAll3DMeshesFromScene();
+    prepareEngine(p, models);
+
+    std::sort(selectedMeshes.begin(), selectedMeshes.end(), [](Mesh* a, Mesh* b) {
+        return a->getWorldBounds().max.z > b->getWorldBounds().max.z;
+    });
+    advance();
+
+    std::vector<StepFaceSelection::StepFaceProcessingUnit> units;
+    for (Mesh* mesh : selectedMeshes) {
+        if (PocketFrame::hasFaceSelection(mesh)) {
+            const std::vector<StepFaceSelection::StepFaceProcessingUnit> own =
+                HeightMapServices::get().buildPocket3DProcessingUnits({mesh}, true);
+            units.insert(units.end(), own.begin(), own.end());
+        } else {
+            StepFaceSelection::StepFaceProcessingUnit plain;
+            plain.mesh = mesh;
+            units.push_back(std::move(plain));
+        }
+    }
+    orderPocketUnits(units);
+
+    PocketFrame::FaceSelectionGuard restore(selectedMeshes);
+    const int count = int(units.size());
+    bool produced = false;
+    int lastFailure = Done;
+    // A single unit ends the run with its failure; among several it is
+    // skipped and remembered.
+    const auto fail = [&](int code) {
+        lastFailure = code;
+        return count == 1;
+    };
+    for (int i = 1; i <= count; ++i) {
+        const StepFaceSelection::StepFaceProcessingUnit& u = units[std::size_t(i - 1)];
+        if (u.mesh != nullptr && u.mesh->kind == MeshType::StepModel && !u.faceIds.empty())
+            PocketFrame::selectFaces(u.mesh, u.faceIds);
+        if (p.nToolContainment >= 0 && p.nToolContainment <= 2)
+            containmentOutside = p.nToolContainment != 0;
+        if (i >= 2) {
+            pocketProgressStage(QString::number(i) + QStringLiteral("/") + QString::number(count),
+                                8);
+            progressStep = 1;
+            Sigs::get()->sigProgress(progressStep);
+            Sigs::get()->sigProgressVisible(true);
+        }
+
+        std::vector<glm::polygon> outlines;
+        OwnedPocketMeshes regions;
+        for (Mesh* m : p.finishing
+                           ? getMeshesFromPolygonListFinshed(models, outlines, u.mesh, false)
+                           : getMeshesFromPolygonList(models, outlines, u.mesh, false))
+            regions.emplace_back(m);
+        if (u.hasZRange) {
+            floorMinZ = float(u.zMin);
+            floorMaxZ = float(u.zMax);
+            floorIsFlat = std::abs(u.zMax - u.zMin) < 0.01;
+        }
+        if (floorMinZ > -p.startDepth) {
+            if (fail(FloorAboveStart))
+                return FloorAboveStart;
+            continue;
+        }
+        if (regions.empty()) {
+            if (fail(NoRegion))
+                return NoRegion;
+            continue;
+        }
+        advance();
+        const bool open = std::any_of(regions.begin(), regions.end(),
+                                      [](const auto& m) { return !m->bCloseOrOpenGraphic(); });
+        if (open) {
+            if (fail(OpenOutline))
+                return OpenOutline;
+            continue;
+        }
+
+        PathGenerator generator(scene);
+        std::vector<std::vector<Mesh*>> groups =
+            generator.groupMeshesForOffset(rawRegionMeshes(regions), false);
+        advance();
+        if (groups.empty())
+            groups.push_back({regions.front().get()});
+
+        ContourParam q = p;
+        float top = -p.startDepth;
+        if (p.finishing || (u.hasZRange && floorMaxZ > 0.01f - p.startDepth))
+            top = floorMaxZ;
+        q.startDepth = -top;
+        q.endDepth = -floorMinZ;
+
+        OwnedPocketMeshes widened;
+        std::vector<Mesh*> collected;
+        for (const std::vector<Mesh*>& g : groups) {
+            if (containmentOutside) {
+                for (Mesh* m : generator.parseClipperPocket3DUpdateMesh(
+                         g, outlines, q, containmentOutside, floorIsFlat)) {
+                    widened.emplace_back(m);
+                    collected.push_back(m);
+                }
+            } else {
+                collected.insert(collected.end(), g.begin(), g.end());
+            }
+        }
+        advance();
+        if (collected.empty()) {
+            if (fail(NoGroup))
+                return NoGroup;
+            continue;
+        }
+        std::vector<std::vector<Mesh*>> ordered = generator.groupMeshesForOffset(collected, false);
+        if (ordered.empty()) {
+            lastFailure = NoGroup;
+            if (count == 1 || i == count)
+                return NoGroup;
+            continue;
+        }
+        PocketGroupOrder::order(ordered, p, scene);
+        advance();
+
+        bool unitPassed = false;
+        for (const std::vector<Mesh*>& g : ordered) {
+            passVertices =
+                generator.parseClipperPocket3D3(g, outlines, q, containmentOutside, 0.0f);
+            if (passVertices.empty())
+                continue;
+            advance();
+            parses({}, q, false);
+            unitPassed = true;
+        }
+        if (!unitPassed) {
+            if (fail(NoPass))
+                return NoPass;
+            continue;
+        }
+        produced = true;
+    }
+    return produced || count == 0 ? Done : lastFailure;
+}
+
+void Pocket3DGenerator::parses(std::vector<Mesh*>, const ContourParam& q, bool)
+{
+    fbvh::FBVH& e = engine();
+    e.compareTolerance = 0.0f;
+    e.depthLimit = floorMinZ + q.axialAllowance;
+    e.startDepth = -q.startDepth;
+    e.stepDown = q.stepDown;
+    const double clearance = std::max(0.01, 2.0 * pocketStepRadius(q) * q.stepOver / 100.0);
+    e.safeHeight =
+        float(std::max(double(floorMaxZ) + pocketTipHeight(q) + clearance, double(q.safeZ)));
+    bool flat = false;
+    if (q.toolType == 1)
+        flat = floorIsFlat;
+    else
+        floorIsFlat = false;
+    e.genToScene(passVertices, q.finishing, flat, 0);
+    advance();
+    genGCodeGeometryToScene(q);
+    advance();
+}
