@@ -6,6 +6,7 @@
 #include "StepFaceLookup.h"
 #include "StepFaceOrientation.h"
 #include "StepFaceQueries.h"
+#include "StepFaceSelection.h"
 #include "TopShadingFilter.h"
 
 #include "Geometry.h"

@@ -5,6 +5,7 @@
 #include "StepFaceLookup.h"
 #include "StepFaceOrientation.h"
 #include "StepFaceQueries.h"
+#include "StepFaceSelection.h"
 
 #include "Geometry.h"
 #include "Mesh.h"
