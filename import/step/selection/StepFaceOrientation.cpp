@@ -155,4 +155,26 @@ bool canJoinStepFaceGroup(const StepFaceRecord* seed, const StepFaceRecord* curr
     return true;
 }
 
+bool isStepVerticalWall(const StepFaceRecord& record, double angleDegrees)
+{
+    const float length = singleLength(record.axis);
+    if (!(length >= 1e-6f) || !(length <= 1e6f))
+        return false;
+    if (record.surfaceKind == StepSurfaceKind::Cone &&
+        std::abs(record.semiAngle * kRadiansToDegrees) >= angleDegrees)
+        return false;
+    const double s = std::abs(static_cast<double>(record.axis.z)) / static_cast<double>(length);
+    const double angle = angleDegrees * kDegreesToRadians;
+    switch (record.surfaceKind) {
+    case StepSurfaceKind::Cylinder:
+    case StepSurfaceKind::Cone:
+    case StepSurfaceKind::Other:
+        return s >= std::cos(angle);
+    case StepSurfaceKind::Plane:
+        return s < 0.9999 && s < std::max(1e-6, std::sin(angle));
+    default:
+        return false;
+    }
+}
+
 } // namespace StepFaceSelection

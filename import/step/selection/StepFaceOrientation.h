@@ -55,4 +55,10 @@ bool canJoinStepFaceGroup(const StepFaceRecord* seed, const StepFaceRecord* curr
 // `angleDegrees` is other, anything else as classifyStepFaceOrientation.
 FaceOrientationClass growthOrientationClass(const StepFaceRecord& record, double angleDegrees);
 
+// The vertical wall test of selection: not a cone as steep as the angle, a
+// direction of usable length, and a cylinder, cone or other surface with its
+// axis within the angle of Z, or a plane (not horizontal) with its normal
+// within the angle of the XY plane. Spheres and tori never are.
+bool isStepVerticalWall(const StepFaceRecord& record, double angleDegrees);
+
 } // namespace StepFaceSelection

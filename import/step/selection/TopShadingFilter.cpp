@@ -1,6 +1,7 @@
 #include "TopShadingFilter.h"
 
 #include "StepFaceChooseState.h"
+#include "StepFaceOrientation.h"
 #include "StepFaceSelection.h"
 #include "TopShading.h"
 
@@ -44,20 +45,7 @@ bool isSteepCone(const StepFaceRecord& r, double theta)
 
 bool passesVerticalWallTest(const StepFaceRecord& r, double theta)
 {
-    const AxisSlope a = slopeOf(r);
-    if (!a.usable || isSteepCone(r, theta))
-        return false;
-    const double angle = theta * kShadeDegreesToRadians;
-    switch (r.surfaceKind) {
-    case StepSurfaceKind::Cylinder:
-    case StepSurfaceKind::Cone:
-    case StepSurfaceKind::Other:
-        return a.s >= std::cos(angle);
-    case StepSurfaceKind::Plane:
-        return a.s < std::max(1e-6, std::sin(angle));
-    default:
-        return false;
-    }
+    return isStepVerticalWall(r, theta);
 }
 
 bool isLevelPlaneRecord(const StepFaceRecord& r)
