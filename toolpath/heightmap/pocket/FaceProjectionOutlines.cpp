@@ -7,6 +7,7 @@
 #include "PocketFrame.h"
 
 #include "ActiveCoordinate.h"
+#include "Geometry.h"
 #include "Line3DGeometry.h"
 #include "Mesh.h"
 #include "MeshBasicMaterial.h"
@@ -19,8 +20,16 @@ namespace {
 Mesh* faceContourMesh(const std::vector<glm::vec3>& segments)
 {
     const glm::vec3 colour = OffsetEngine::colorHexToVec3("#FF00D9");
-    auto* mesh = new Mesh(new Line3DGeometry(segments), new MeshBasicMaterial(colour, ""),
-                          MeshType::Vector2D);
+    // The line geometry takes no empty list: an empty contour is a bare line
+    // geometry without points.
+    Geometry* geometry = nullptr;
+    if (segments.empty()) {
+        geometry = new Geometry();
+        geometry->drawMode = Geometry::kLines;
+    } else {
+        geometry = new Line3DGeometry(segments);
+    }
+    auto* mesh = new Mesh(geometry, new MeshBasicMaterial(colour, ""), MeshType::Vector2D);
     mesh->kind = MeshType::Vector2D;
     mesh->name = "tempMeshFaceContour_" + mesh->uuid;
     return mesh;
