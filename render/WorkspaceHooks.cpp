@@ -23,7 +23,7 @@
 #include "ProjectManager.h"
 #include "Scene.h"
 #include "SceneView.h"
-#include "StepFacePicking.h"
+#include "StepFaceCacheRebuild.h"
 #include "TypedTransformUndo.h"
 
 void installWorkspaceHooks(Application& app)

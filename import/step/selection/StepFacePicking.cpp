@@ -75,20 +75,4 @@ void logStepHoverFaceIfChanged(int32_t)
 {
 }
 
-bool rebuildStepFaceCacheFromSource(Mesh* mesh)
-{
-    if (!mesh)
-        return false;
-    bool found = false;
-    bool usable = true;
-    mesh->traverse([&](Mesh* node) {
-        if (node->kind != MeshType::StepModel || node->stepFaceCount <= 0)
-            return;
-        found = true;
-        if (node->stepFaceCache.stepFaceRecords.empty())
-            usable = false;
-    });
-    return found && usable;
-}
-
 } // namespace StepFaceSelection

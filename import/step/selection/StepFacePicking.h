@@ -37,10 +37,4 @@ void normalizeSelectedMeshes(std::vector<Mesh*>& meshes);
 // The hover hook of the frame: nothing to do.
 void logStepHoverFaceIfChanged(int32_t faceIndex);
 
-// Restores the face records of the STEP models under `mesh` after a scene
-// load. Reading STEP sources again is not available here, so the cache each
-// mesh carries is kept; true when there was a STEP model mesh under `mesh`
-// and every one holds face records.
-bool rebuildStepFaceCacheFromSource(Mesh* mesh);
-
 } // namespace StepFaceSelection
