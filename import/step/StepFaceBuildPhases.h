@@ -1,7 +1,7 @@
 #pragma once
 // The classification passes of the face data build over records already
-// analysed: blend roles and logical closed holes. Includes OpenCASCADE:
-// only for sources inside import/step.
+// analysed: blend roles, fillet and chamfer carriers and logical closed holes. Includes
+// OpenCASCADE: only for sources inside import/step.
 
 #include "StepFaceCache.h"
 
@@ -22,6 +22,14 @@ using EdgeFaceLists = std::vector<std::vector<int32_t>>;
 void assignBlendRoles(const TopTools_IndexedMapOfShape& faceMap,
                       const TopTools_IndexedMapOfShape& edgeMap, const EdgeFaceLists& edgeFaces,
                       std::vector<StepFaceRecord>& faces);
+
+// Finds the fillet and chamfer carrier groups, proves their strip shape,
+// measures their width and joins fillet groups through spherical corners;
+// rewrites the carrier fields of every record (nothing at all for an empty
+// face map or fewer records than faces).
+void classifyCarrierFaces(const TopTools_IndexedMapOfShape& faceMap,
+                          const TopTools_IndexedMapOfShape& edgeMap, const EdgeFaceLists& edgeFaces,
+                          std::vector<StepFaceRecord>& faces);
 
 // Groups the vertical bore walls into logical closed holes, numbered 1, 2,
 // ... by their smallest face index, and fills the closed-hole fields.

@@ -77,6 +77,7 @@ StepFaceSelectionData buildFaceDataUnguarded(const TopTools_IndexedMapOfShape& f
 
     const Clock::time_point classificationStart = Clock::now();
     assignBlendRoles(faceMap, edgeMap, edgeFaces, result.faces);
+    classifyCarrierFaces(faceMap, edgeMap, edgeFaces, result.faces);
     assignClosedHoles(faceMap, edgeMap, edgeFaces, result.faceNeighbours, result.faces);
     const Clock::time_point classificationEnd = Clock::now();
 

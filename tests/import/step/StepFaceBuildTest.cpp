@@ -95,8 +95,9 @@ TEST(StepFaceBuild, BoxRecordsFollowTheFaceMapAndLeaveTheWorldFieldsAtStart)
         EXPECT_FALSE(r.worldBoxValid);
         EXPECT_FALSE(r.topShaded);
         EXPECT_EQ(r.topShadingFaceIndex, -1);
-        EXPECT_EQ(r.carrierGroupId, -1);
-        EXPECT_TRUE(r.widthSamples.empty());
+        // Each plane is a chamfer-like carrier group of its own.
+        EXPECT_EQ(r.carrierKind, CarrierKind::Chamfer);
+        EXPECT_EQ(r.carrierGroupId, i + 1);
         // Four neighbours, ascending, never itself nor the opposite face.
         const std::vector<int32_t>& n = data.faceNeighbours[static_cast<std::size_t>(i)];
         EXPECT_EQ(n.size(), 4u);
