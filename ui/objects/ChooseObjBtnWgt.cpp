@@ -1,5 +1,13 @@
 #include "ChooseObjBtnWgt.h"
 
+namespace {
+
+constexpr int kPocket2DSchemeCard = 12;
+constexpr int kThread2DSchemeCard = 13;
+constexpr int kDrill2DSchemeCard = 14;
+
+} // namespace
+
 ChooseObjBtnWgt::ChooseObjBtnWgt(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ChooseObjBtnWgt"));
@@ -29,4 +37,29 @@ void ChooseObjBtnWgt::setChooseObjList(const std::vector<std::string>& chosen, i
     ids = chosen;
     count = n;
     endChoose = end;
+}
+
+Choose2DSameGroupMode ChooseObjBtnWgt::getSameGroupPickMode() const
+{
+    switch (cardType) {
+    case kPocket2DSchemeCard:
+        return static_cast<Choose2DSameGroupMode>(2);
+    case kThread2DSchemeCard:
+    case kDrill2DSchemeCard:
+        return static_cast<Choose2DSameGroupMode>(1);
+    default:
+        return static_cast<Choose2DSameGroupMode>(0);
+    }
+}
+
+bool ChooseObjBtnWgt::supportsSameGroupPick() const
+{
+    return cardType >= kPocket2DSchemeCard && cardType <= kDrill2DSchemeCard;
+}
+
+bool ChooseObjBtnWgt::isAutoSelectSameGroupEnabled() const
+{
+    if (!supportsSameGroupPick())
+        return false;
+    return cardOpen ? cardSameDiameter : autoSelectSameGroup;
 }

@@ -10,6 +10,9 @@
 #include <vector>
 
 class Paths;
+// Same-2D group modes (Same2DGroupCache.h): 0 none, 1 equal circles, 2
+// equal circles, rectangles and boxes.
+enum class Choose2DSameGroupMode : int;
 
 class ChooseObjBtnWgt : public QWidget
 {
@@ -40,6 +43,21 @@ public:
     Paths* getPathInfo() const { return path; }
     void setPathInfo(Paths* chosenFor) { path = chosenFor; }
 
+    // The type of the card the button sits on. The 2D pocket (12), 2D
+    // thread (13) and 2D drill (14) scheme cards pick groups of equal 2D
+    // shapes with one click.
+    int getCardType() const { return cardType; }
+    void setCardType(int type) { cardType = type; }
+    // SameShape for the pocket card, SameCircle for the thread and drill
+    // cards, None for every other.
+    Choose2DSameGroupMode getSameGroupPickMode() const;
+    bool supportsSameGroupPick() const;
+    // The open card's same-diameter option, else the stored flag; false
+    // for a card without same-group picking.
+    bool isAutoSelectSameGroupEnabled() const;
+    void setAutoSelectSameGroup(bool on) { autoSelectSameGroup = on; }
+    void setCardSameDiameterOption(bool on) { cardSameDiameter = on; }
+
     // What reached the button.
     const std::vector<std::string>& chosenIds() const { return ids; }
     int chosenCount() const { return count; }
@@ -50,6 +68,9 @@ private:
     bool insideOpenPopup = false;
     bool endChoose = false;
     Paths* path = nullptr;
+    int cardType = -1;
+    bool autoSelectSameGroup = false;
+    bool cardSameDiameter = false;
     std::vector<const QWidget*> contextWidgets;
     std::vector<std::string> ids;
     int count = 0;

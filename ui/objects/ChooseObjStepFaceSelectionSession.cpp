@@ -62,3 +62,9 @@ void ChooseObjStepFaceSelectionSession::reset()
 {
     sessionState() = SessionState();
 }
+
+StepFaceDisplayCountMode ChooseObjStepFaceSelectionSession::stepFaceDisplayCountMode(QWidget*,
+                                                                                     Paths*)
+{
+    return PlainCount;
+}

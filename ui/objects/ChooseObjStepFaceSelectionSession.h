@@ -3,7 +3,12 @@
 // face search is not built yet; the session keeps which button runs it and
 // from where, and counts its starts and ends.
 
+class Paths;
 class QWidget;
+
+// How a choose button counts a face selection: 0 the plain object count,
+// 1 the chosen faces.
+enum StepFaceDisplayCountMode : int { PlainCount = 0, FaceCount = 1 };
 
 class ChooseObjStepFaceSelectionSession
 {
@@ -14,6 +19,9 @@ public:
     static void beginStepFaceSimilarityChooseSession(QWidget* button, int chooseType,
                                                      ChooseSource source);
     static void endStepFaceSimilarityChooseSession();
+    // How the button shows the count of a face choice for the operation:
+    // the plain count until face counting is built.
+    static StepFaceDisplayCountMode stepFaceDisplayCountMode(QWidget* button, Paths* path);
 
     // The running session's button (null when none runs) and source.
     static const QWidget* activeButton();

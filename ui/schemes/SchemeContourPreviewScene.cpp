@@ -1,6 +1,7 @@
 #include "SchemeContourPreviewScene.h"
 
 #include "Interaction.h"
+#include "Mesh.h"
 
 namespace SchemeContourPreviewScene {
 
@@ -18,6 +19,27 @@ void clearSchemePagePreviewState(QStackedWidget* pages, Interaction* facade,
     sameGroupSelection.clear();
     choosing = false;
     selectingChooseStart = false;
+}
+
+std::vector<Mesh*> getSceneMeshesByUUID(const std::vector<std::string>& ids)
+{
+    return Interaction::getInstance()->getMeshesByIds(ids);
+}
+
+bool generateSchemeContourPreview(Paths* path, Interaction* facade,
+                                  const std::vector<Mesh*>& meshes, std::vector<std::string>& ids)
+{
+    if (!path || !facade || meshes.empty())
+        return false;
+    std::vector<std::string> sources;
+    for (const Mesh* mesh : meshes)
+        if (mesh)
+            sources.push_back(mesh->uuid);
+    facade->selectedMeshes(sources);
+    for (const Mesh* contour : facade->Get3DModel2DProj_SelectModel())
+        if (contour)
+            ids.push_back(contour->uuid);
+    return !ids.empty();
 }
 
 } // namespace SchemeContourPreviewScene

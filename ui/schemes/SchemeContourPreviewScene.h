@@ -4,8 +4,12 @@
 
 #include <QList>
 
+#include <string>
+#include <vector>
+
 class Interaction;
 class Mesh;
+class Paths;
 class QStackedWidget;
 
 namespace SchemeContourPreviewScene {
@@ -17,5 +21,13 @@ namespace SchemeContourPreviewScene {
 void clearSchemePagePreviewState(QStackedWidget* pages, Interaction* facade,
                                  QList<Mesh*>& sameGroupSelection, bool& choosing,
                                  bool& selectingChooseStart);
+
+// The scene meshes with these uuids, in order; unknown uuids skipped.
+std::vector<Mesh*> getSceneMeshesByUUID(const std::vector<std::string>& ids);
+// The contour preview of a scheme operation projected from the meshes
+// (whole models): the contour meshes' uuids go to `ids`; true when any
+// came out.
+bool generateSchemeContourPreview(Paths* path, Interaction* facade,
+                                  const std::vector<Mesh*>& meshes, std::vector<std::string>& ids);
 
 } // namespace SchemeContourPreviewScene

@@ -13,6 +13,7 @@
 // calls with a subclass. User-interface thread only.
 
 #include "Aabb.h"
+#include "ActivationHighlightTargets.h"
 #include "Coordinates.h"
 #include "ISchemeContext.h"
 #include "MachiningAngle.h"
@@ -23,6 +24,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QMap>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -154,7 +156,6 @@ public slots:
     void sltEnableMenuList(const bool& enable);
     // Starts a choosing session for `widget` (a ChooseObjBtnWgt, or anything
     // else for none) with the objects chosen so far.
-    void sltStartChooseObj(std::vector<std::string> ids, QWidget* widget, int emChooseType = 0);
     void sltGLWidgetCustomContextMenuRequested(const QPoint& pos);
 
     // --- Scheme pages (CutterPathDesignAreaSchemes.cpp) ---
@@ -179,17 +180,11 @@ public slots:
 
     // --- Receivers whose behaviour is built elsewhere
     // (CutterPathDesignAreaPendingSlots.cpp): each does nothing yet. ---
-    void sltEndChooseObj(bool contour);
-    void sltClearChooseObj();
-    void sltCloseChooseDlg(Paths* path);
-    void sltGenerateContour(Paths* path);
-    void sltClearContour(Paths* path);
     void sltUpdate4DSupport();
     void sltPreviewPath(QList<Paths*> paths);
     void sltExportToolPaths(QList<Paths*> paths);
     void sltSendToMachine(QList<Paths*> paths);
     void sltShowOrHideToolPath(std::string id, std::vector<int> toolIndices, bool show);
-    void sltActivePathMeshHighlight(Paths* path);
 
     // Layers and models (CutterPathDesignAreaLayers.cpp): the object list's
     // requests. An id names the first entry with it in the chosen list
@@ -285,6 +280,56 @@ private:
     // objects, in the active work coordinate system.
     std::vector<glm::AABB> __chosenFaceBoxes(const Paths* path);
 
+public slots:
+    // --- Choosing sessions (CutterPathDesignAreaChooseSessions.cpp) ---
+    // Starts a session for `widget` (a ChooseObjBtnWgt, or anything else
+    // for none) with the objects chosen so far: -1 shows a 3D contour's or
+    // chamfer's chosen contour again, 0 whole objects, 1 single STEP faces,
+    // 2 contour curves.
+    void sltStartChooseObj(std::vector<std::string> ids, QWidget* widget, int emChooseType = 0);
+    // Commits the selection (`contour`: a choice of contour curves).
+    void sltEndChooseObj(bool contour = false);
+    void sltClearChooseObj();
+    // The choosing popup of the operation closed (null: one without).
+    void sltCloseChooseDlg(Paths* path);
+    // --- Activation highlight (CutterPathDesignAreaHighlight.cpp) ---
+    // Selects what the operation works on and marks its chosen faces.
+    void sltActivePathMeshHighlight(Paths* path);
+    // --- Face-based contours (CutterPathDesignAreaContours.cpp) ---
+    void sltGenerateContour(Paths* path);
+    void sltClearContour(Paths* path);
+
+public:
+    // setStepShow of every mesh listed under `key`; nothing for another key.
+    void ShowTempModel(const QString& key, bool show,
+                       const QMap<QString, QList<std::string>>& models);
+
+protected:
+    ActivationHighlightTargets __buildActivationHighlightTargets(Paths* path);
+    bool __activationStepSelectModeToAll(Paths* path,
+                                         const ActivationHighlightTargets& targets) const;
+    void __applyActivationMeshHighlight(Paths* path, const ActivationHighlightTargets& targets);
+    void __clearActivationMeshHighlight();
+    // The session's selection widened to whole groups of equal 2D shapes;
+    // true when the scene's selection was replaced.
+    bool __process2DCNCSelectEndMeshes(const std::vector<Mesh*>& meshes);
+    bool __isChooseObjWidgetSessionFinished() const;
+    bool __allowObjectListPickByPathType(PathType type) const;
+    bool __allowObjectListPick(const Paths* path) const;
+    void __syncObjectDlgTabForChoose(Paths* path);
+
+private:
+    void __applyChoosePickMode(Paths* path, int emChooseType);
+    void __redisplayChosenContour(Paths* path);
+    // The live update: hands the scene's selection to the choose button.
+    void __onChooseSelectionChanged(const std::vector<Mesh*>& meshes);
+    bool __schemePageUp() const;
+
+    // The highlight last applied; empty when none stands.
+    ActivationHighlightTargets m_stActiveHighlightTargets;
+    // True while the same-group completion replaces the selection.
+    bool m_bApplyingSameGroupPick = false;
+
 signals:
     void sigNewProject();
     void sigUpdateMoveDlgInfo(int mode);
@@ -367,7 +412,7 @@ private:
     bool __isClickOnChooseObjWidget(const QWidget* widget) const;
     bool __isMainFileShortcut(const QKeyEvent* event) const;
     bool __currentSchemePageAllowsObjectList() const;
-    void __enterChooseObjMenuPolicy();
+    void __enterChooseObjMenuPolicy(Paths* path);
     void __leaveChooseObjMenuPolicy(bool closeObjectPanel);
     void __forceFinishChooseObjSession();
     void __setEditActionsEnabled(bool enabled);

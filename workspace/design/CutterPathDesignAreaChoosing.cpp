@@ -9,6 +9,8 @@
 #include "KnifePathControl.h"
 #include "MenuListWidget.h"
 #include "ObjectDialogs.h"
+#include "ObjectDlg.h"
+#include "Paths.h"
 #include "ProjectManager.h"
 
 #include <QAction>
@@ -29,31 +31,30 @@ void CutterPathDesignArea::__setEditActionsEnabled(bool enabled)
         action->setEnabled(enabled);
 }
 
-void CutterPathDesignArea::sltStartChooseObj(std::vector<std::string>, QWidget* widget,
-                                             int emChooseType)
+void CutterPathDesignArea::__enterChooseObjMenuPolicy(Paths* path)
 {
-    m_pCurChooseWgt = qobject_cast<ChooseObjBtnWgt*>(widget);
-    __enterChooseObjMenuPolicy();
-    if (emChooseType == -1)
-        return;
-    m_bChoosing = true;
-    if (m_pInteraction)
-        m_pInteraction->setKeyShiftSimulation(true);
-}
-
-void CutterPathDesignArea::__enterChooseObjMenuPolicy()
-{
-    // Without an operation of a whole-object kind the object list may not
-    // pick (the operations' kinds come with the operation list).
+    const SchemeType scheme = ProjectManager::getInstance().getProjectInfo().emSchemeType;
     m_bMenuPolicyActive = true;
-    m_bObjectListPickAllowed = __currentSchemePageAllowsObjectList();
+    if (scheme == SchemeType::CNC3D)
+        m_bObjectListPickAllowed = false;
+    else if (ui->stackedWidget->currentIndex() == kSchemePages &&
+             ui->stackedWidgetScheme->currentIndex() >= 1)
+        m_bObjectListPickAllowed = __currentSchemePageAllowsObjectList();
+    else
+        m_bObjectListPickAllowed = path && __allowObjectListPickByPathType(path->getType());
     if (m_bObjectListPickAllowed) {
         m_pMenuListWidget->setEnabled(true);
         m_pMenuListWidget->setAllBtnsEnabled(false);
         m_pMenuListWidget->setBtnEnable(MenuBtnType::Object, true);
         __setEditActionsEnabled(false);
-    } else if (m_pObjectDlg && m_pObjectDlg->isVisible()) {
-        m_pObjectDlg->sltCloseWindow();
+        if (m_pObjectDlg) {
+            m_pObjectDlg->setPickMode(true);
+            __syncObjectDlgTabForChoose(path);
+        }
+    } else if (m_pObjectDlg) {
+        m_pObjectDlg->setPickMode(false);
+        if (m_pObjectDlg->isVisible())
+            m_pObjectDlg->sltCloseWindow();
     }
 }
 
@@ -68,6 +69,10 @@ void CutterPathDesignArea::__leaveChooseObjMenuPolicy(bool closeObjectPanel)
     const bool schemePageUp = ui->stackedWidget->currentIndex() == kSchemePages &&
                               ui->stackedWidgetScheme->currentIndex() >= 1;
     sltEnableMenuList(!schemePageUp);
+    if (schemePageUp)
+        __applySchemePageObjectListPolicy();
+    else if (m_pObjectDlg)
+        m_pObjectDlg->setPickMode(false);
 }
 
 void CutterPathDesignArea::__forceFinishChooseObjSession()

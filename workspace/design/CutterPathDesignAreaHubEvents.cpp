@@ -55,9 +55,8 @@ void CutterPathDesignArea::__initBindSigsSignals()
     keep(hub->sigProgress.connect([this](int value) { __onProgressValue(value); }));
     keep(hub->sigSelectMeshes.connect(
         [this](std::vector<Mesh*> meshes) { __onGizmoSelection(meshes); }));
-    // The live update of a choosing session belongs to the sessions; the
-    // subscription is held here so that it goes with the page.
-    keep(hub->sigSelectEndMeshes.connect([](std::vector<Mesh*>) {}));
+    keep(hub->sigSelectEndMeshes.connect(
+        [this](std::vector<Mesh*> meshes) { __onChooseSelectionChanged(meshes); }));
     keep(hub->sigSelectionChanged.connect(
         [this](std::vector<Mesh*> meshes, bool flag) { __onSelectionMoved(meshes, flag); }));
     keep(hub->sigTransform.connect([this](MessageTransform) { __onTransformCommand(); }));

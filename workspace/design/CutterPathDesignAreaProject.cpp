@@ -265,6 +265,7 @@ void CutterPathDesignArea::closeProject()
     m_pInteraction->setKeyShiftSimulation(false);
     m_pInteraction->setStepSelectModeToAll(true, false);
     m_pInteraction->SetSelectIgnore(0);
+    __clearActivationMeshHighlight();
 
     m_pInteraction->clearScene();
     update();

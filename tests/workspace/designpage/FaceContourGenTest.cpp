@@ -1,0 +1,121 @@
+// Contours of face-based operations on the Design page: which objects are
+// projected, what the operation keeps, what is ghosted and how picking
+// changes, and what clearing removes.
+
+#include "MachiningPageFixture.h"
+
+#include "Chamfer3DPath.h"
+#include "Contour3DPath.h"
+#include "Pocket2DPath.h"
+#include "Scene.h"
+
+namespace {
+
+using machiningpage::MachiningPageTest;
+
+TEST_F(MachiningPageTest, FaceContourGenProjectsEachChosenStepModelOnce)
+{
+    Mesh* root = work->stepModel({}, -1);
+    auto* faces = new Mesh("Faces", nullptr, MeshType::StepModel);
+    root->add(faces);
+    faces->savedPickedFace = 5;
+    Contour3DPath contour;
+    contour.setType(PathType::Contour3D);
+    contour.setChooseType(1);
+    contour.setModelMeshList({faces->uuid, faces->uuid});
+    contour.setContourMeshList({"earlier"});
+
+    page->sltGenerateContour(&contour);
+    // No selected and no kept faces: the single kept face is projected.
+    EXPECT_EQ(faces->selectedFaces, (std::vector<int32_t>{5}));
+    EXPECT_EQ(faces->pickedFace, 5);
+    const std::vector<std::string> contours = contour.getContourMeshList();
+    EXPECT_EQ(std::count(contours.begin(), contours.end(), "earlier"), 0);
+    EXPECT_FALSE(root->pickable); // the model is ghosted
+    EXPECT_EQ(scene()->selectIgnoreType, contours.empty() ? 0 : int(MeshType::StepModel));
+    EXPECT_TRUE(shownTexts().isEmpty());
+}
+
+TEST_F(MachiningPageTest, FaceContourGenWarnsWhenNothingChosenIsInTheScene)
+{
+    Contour3DPath contour;
+    contour.setType(PathType::Contour3D);
+    contour.setChooseType(1);
+    contour.setModelMeshList({"gone"});
+    contour.setContourMeshList({"kept"});
+    Chamfer3DPath chamfer;
+    chamfer.setType(PathType::Chamfer3D);
+    for (Paths* path : std::vector<Paths*>{&contour, &chamfer}) {
+        boxes->boxes.clear();
+        page->sltGenerateContour(path);
+        ASSERT_EQ(boxes->boxes.size(), 1u);
+        EXPECT_EQ(boxes->boxes[0].title, "error");
+        EXPECT_EQ(boxes->boxes[0].text, "no mesh selected ");
+    }
+    EXPECT_EQ(contour.getContourMeshList(), (std::vector<std::string>{"kept"}));
+    EXPECT_EQ(scene()->selectIgnoreType, 0);
+}
+
+TEST_F(MachiningPageTest, FaceContourGenLeavesAFaceContourWithoutStepModelsAlone)
+{
+    Mesh* drawing = work->rectangle(0, 0, 5, 5);
+    Contour3DPath contour;
+    contour.setType(PathType::Contour3D);
+    contour.setChooseType(1);
+    contour.setModelMeshList({drawing->uuid});
+    contour.setContourMeshList({"kept"});
+    page->sltGenerateContour(&contour);
+    EXPECT_EQ(contour.getContourMeshList(), (std::vector<std::string>{"kept"}));
+    EXPECT_EQ(scene()->selectIgnoreType, 0);
+    EXPECT_TRUE(drawing->pickable);
+
+    // A face chamfer without STEP models stores nothing but still lets
+    // clicks pass through STEP models.
+    Chamfer3DPath chamfer;
+    chamfer.setType(PathType::Chamfer3D);
+    chamfer.selectModel = false;
+    chamfer.setModelMeshList({drawing->uuid});
+    chamfer.setContourMeshList({"kept"});
+    page->sltGenerateContour(&chamfer);
+    EXPECT_EQ(chamfer.getContourMeshList(), (std::vector<std::string>{"kept"}));
+    EXPECT_EQ(scene()->selectIgnoreType, int(MeshType::StepModel));
+}
+
+TEST_F(MachiningPageTest, FaceContourGenClearRemovesTheStoredContours)
+{
+    Mesh* first = work->rectangle(0, 0, 5, 5);
+    Mesh* second = work->rectangle(10, 0, 5, 5);
+    Mesh* untouched = work->rectangle(20, 0, 5, 5);
+    const std::string firstId = first->uuid;
+    const std::string secondId = second->uuid;
+    struct Case
+    {
+        Paths* path;
+        std::function<std::vector<std::string>()> contours;
+    };
+    Contour3DPath contour;
+    contour.setType(PathType::Contour3D);
+    contour.setContourMeshList({firstId});
+    Chamfer3DPath chamfer;
+    chamfer.setType(PathType::Chamfer3D);
+    chamfer.setContourMeshList({secondId});
+    for (const Case& c : {Case{&contour, [&] { return contour.getContourMeshList(); }},
+                          Case{&chamfer, [&] { return chamfer.getContourMeshList(); }}}) {
+        scene()->selectIgnoreType = MeshType::StepModel;
+        page->sltClearContour(c.path);
+        EXPECT_TRUE(c.contours().empty());
+        EXPECT_EQ(scene()->selectIgnoreType, 0);
+    }
+    EXPECT_EQ(scene()->getMeshById(firstId), nullptr);
+    EXPECT_EQ(scene()->getMeshById(secondId), nullptr);
+    EXPECT_EQ(scene()->getMeshById(untouched->uuid), untouched);
+
+    // A 2D operation only has its models restored.
+    Pocket2DPath pocket;
+    pocket.setType(PathType::Pocket2D);
+    scene()->selectIgnoreType = MeshType::StepModel;
+    page->sltClearContour(&pocket);
+    EXPECT_EQ(scene()->selectIgnoreType, int(MeshType::StepModel));
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+// One click chooses a whole group of equal 2D shapes: inside a choosing
+// session of a button with the same-group option on, the reported
+// selection is widened to whole groups and put back into the scene.
+#include "CutterPathDesignArea.h"
+
+#include "Application.h"
+#include "ChooseObjBtnWgt.h"
+#include "Interaction.h"
+#include "Mesh.h"
+#include "SameGroupCompletion.h"
+#include "WorkspaceServices.h"
+
+bool CutterPathDesignArea::__process2DCNCSelectEndMeshes(const std::vector<Mesh*>& meshes)
+{
+    if (!m_bChoosing || m_bApplyingSameGroupPick || m_bSelectingChooseStart ||
+        m_bObjectListSelecting || !m_pCurChooseWgt ||
+        !m_pCurChooseWgt->isAutoSelectSameGroupEnabled() || meshes.empty() || !m_pInteraction)
+        return false;
+    Interaction& facade = *m_pInteraction;
+    // Every session simulates Shift, so clicks normally add or remove.
+    const Application* app = facade.getApp();
+    const bool additive = WorkspaceServices::get().keyShiftSimulation() || (app && app->shiftDown);
+    const std::vector<Mesh*> previous(m_lstSameGroupSelection.begin(),
+                                      m_lstSameGroupSelection.end());
+    const auto completed = SameGroupCompletion::complete(
+        meshes, previous, additive,
+        [&facade](Mesh* mesh) { return facade.getSameGroupMeshes(mesh); },
+        [&facade](const std::vector<Mesh*>& picked, const std::vector<Mesh*>& current) {
+            return facade.applySame2DGroupPick(picked, current, true);
+        });
+    if (!completed)
+        return false;
+    std::vector<std::string> ids;
+    for (const Mesh* mesh : *completed)
+        if (mesh)
+            ids.push_back(mesh->uuid);
+    // The replacement is reported again at once; this flag lets it through
+    // as the session's selection.
+    m_bApplyingSameGroupPick = true;
+    facade.selectedMeshes(ids);
+    m_bApplyingSameGroupPick = false;
+    // Emptying the selection is not reported: hand the empty choice on here.
+    if (ids.empty())
+        __onChooseSelectionChanged({});
+    return true;
+}
