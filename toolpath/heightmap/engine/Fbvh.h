@@ -253,6 +253,22 @@ public:
     // anything is replaced.
     void generateCylinerMap2(const std::vector<Mesh*>& meshes,
                              const std::vector<Mesh*>& otherMeshes, int unused, bool unusedFlag);
+    // The finishing stages' cylinder map of the models in `triangles`, its
+    // passes (lines along the axis when `alongAxis` is non-zero, rings
+    // round it otherwise) and their finishing stage, into the result lists.
+    // `meshes` give the grid's extent; the other list and the flag are not
+    // read. Throws std::invalid_argument for a cell size that is not a
+    // positive finite number and std::length_error above kMaxCylinderCells,
+    // both before anything is replaced.
+    void generateCylinerMap(const std::vector<Mesh*>& meshes, const std::vector<Mesh*>& otherMeshes,
+                            int alongAxis, bool unusedFlag);
+    // A map depth under an axial position (column from x past the stock's
+    // start) and a distance v along the other side (row), 0 where no
+    // surface lies; the second form takes the column from an angle a
+    // (radians) of `columns` when `mode` is 0, else reads as the first.
+    double getCylinderHeightZ(HeightMap<glm::vec3>& map, double x, double v, int window, int wrap);
+    double getCylinderHeightZ2(HeightMap<glm::vec3>& map, double a, double v, int window, int mode,
+                               int columns);
     // Developer variant: the selected meshes' ray distances written to
     // "cylindermap.raw" in the working folder; leaves a zero map.
     void genCylinderToScene();

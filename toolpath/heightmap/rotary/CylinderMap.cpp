@@ -4,8 +4,7 @@
 // the ray ended and how far below the cylinder the part begins.
 #include "Fbvh.h"
 
-#include "Bvh.h"
-#include "ElapseTime.h"
+#include "CylinderRays.h"
 #include "FileHelper.h"
 #include "Mesh.h"
 #include "Primitives.h"
@@ -96,35 +95,6 @@ glm::AABB worldBoundsOf(const std::vector<Mesh*>& meshes)
     return box;
 }
 
-// One nearest-hit distance per ray, -1 for a miss, on the OpenCL device
-// when there is one and on the processor otherwise (the tree reports the
-// failed OpenCL step). The tree lives only for the call.
-std::vector<float> castRays(const std::vector<bvh::Triangle<float>>& triangles,
-                            const std::vector<glm::ray>& rays)
-{
-    std::vector<float> distances(rays.size(), 0.0f);
-    if (triangles.empty()) {
-        std::fill(distances.begin(), distances.end(), -1.0f);
-        return distances;
-    }
-    // The corners exactly as loaded: a corner shared by two triangles
-    // stays one point, so no ray slips between them.
-    std::vector<glm::vec3> vertices;
-    vertices.reserve(triangles.size() * 3);
-    for (const bvh::Triangle<float>& t : triangles) {
-        vertices.push_back(t.p0);
-        vertices.push_back(t.p1());
-        vertices.push_back(t.p2());
-    }
-    elapse_time("start gpu build");
-    BVHImp::BVH tree(vertices);
-    elapse_time("end gpu build");
-    tree.initGPU();
-    tree.IntersectGPUArray(rays, distances.data());
-    tree.releaseGPU();
-    return distances;
-}
-
 } // namespace
 
 void FBVH::generateCylinerMap2(const std::vector<Mesh*>& meshes, const std::vector<Mesh*>&, int,
@@ -173,7 +143,7 @@ void FBVH::generateCylinerMap2(const std::vector<Mesh*>& meshes, const std::vect
         }
     }
 
-    const std::vector<float> distances = castRays(triangles, rays);
+    const std::vector<float> distances = castCylinderRays(triangles, rays);
 
     auto map = std::make_unique<HeightMap<glm::vec3>>(columns, rows);
     const float cap = heightCapMargin + radius;
@@ -252,7 +222,7 @@ void FBVH::genCylinderToScene()
             ray.direction = glm::normalize(glm::vec3(0.0f, -a.sine, -a.cosine));
         }
     }
-    const std::vector<float> distances = castRays(triangles, rays);
+    const std::vector<float> distances = castCylinderRays(triangles, rays);
 
     cylinderMeshBox = selection;
     heightMap = std::make_unique<HeightMap<glm::vec3>>(columns, intervals);

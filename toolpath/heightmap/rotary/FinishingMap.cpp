@@ -1,0 +1,198 @@
+// The first cylinder map: the finishing stages' map of a part turned on the
+// rotary (A) axis. One ray a cell from a sampling circle round the axis
+// inward onto the model; the cutter footprint then decides how deep the tip
+// may go along every ray, and the passes (lines along the axis or rings
+// round it) and their finishing stage are laid into the result lists.
+#include "Fbvh.h"
+
+#include "CylinderRays.h"
+#include "FinishingPasses.h"
+
+#include "ElapseTime.h"
+#include "Mesh.h"
+#include "SceneFrame.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace fbvh {
+
+namespace {
+
+// Angles and axial rows are each capped here.
+constexpr int kFinishingMaxSteps = 20000;
+constexpr float kFinishingNoSurface = 100000.0f;
+
+void requireFinishingCellSize(float cellSize)
+{
+    if (!(cellSize > 0.0f) || !std::isfinite(cellSize))
+        throw std::invalid_argument("The cylinder map's cell size must be a positive number.");
+}
+
+int cappedSteps(float count)
+{
+    if (!(count >= 1.0f))
+        return 0;
+    return int(std::min(count, float(kFinishingMaxSteps)));
+}
+
+glm::AABB finishingMeshBounds(const std::vector<Mesh*>& meshes)
+{
+    glm::AABB box;
+    for (Mesh* mesh : meshes)
+        if (mesh)
+            box.extend(mesh->getWorldBounds());
+    return box;
+}
+
+// Distance of the farthest (y, z) corner of a world box from the rotary
+// axis (the world X axis), doubled.
+double cornerDiameter(const glm::AABB& box)
+{
+    double farthest = 0.0;
+    if (box.isEmpty())
+        return 0.0;
+    for (const float y : {box.min.y, box.max.y})
+        for (const float z : {box.min.z, box.max.z})
+            farthest = std::max(farthest, std::hypot(double(y), double(z)));
+    return 2.0 * farthest;
+}
+
+// The sampling diameter: the stock's cross-section diagonal for a square
+// stock, else twice its farthest reach from the axis in y and z.
+double samplingDiameter(bool squareStock, const glm::vec3& extent, const glm::AABB& stock)
+{
+    if (squareStock)
+        return std::sqrt(double(extent.y) * double(extent.y) + double(extent.z) * double(extent.z));
+    if (stock.isEmpty())
+        return 0.0;
+    const double y = std::max(std::fabs(double(stock.min.y)), std::fabs(double(stock.max.y)));
+    const double z = std::max(std::fabs(double(stock.min.z)), std::fabs(double(stock.max.z)));
+    return 2.0 * std::sqrt(y * y + z * z);
+}
+
+} // namespace
+
+void FBVH::generateCylinerMap(const std::vector<Mesh*>& meshes, const std::vector<Mesh*>&,
+                              int alongAxis, bool)
+{
+    requireFinishingCellSize(cellSize);
+    const glm::AABB stock = stockBox(scene);
+    const glm::AABB selection = finishingMeshBounds(meshes);
+    glm::AABB all = selection;
+    all.extend(stock);
+    const glm::vec3 o = coordinateOrigin(scene);
+    glm::AABB stockLocal;
+    if (!stock.isEmpty())
+        stockLocal = glm::AABB(stock.min - o, stock.max - o);
+    const glm::vec3 extent = all.getDiagonal();
+
+    // Both diameters about the axis the rays converge on.
+    const double diameter = samplingDiameter(checkStockBox, extent, stock);
+    const double modelDiameter = cornerDiameter(selection);
+    const int columns = cappedSteps(std::trunc(float(modelDiameter) * 3.1415927f / cellSize));
+    const int rows = cappedSteps(std::ceil(extent.x / cellSize));
+    if (std::size_t(columns) * std::size_t(rows) > kMaxCylinderCells)
+        throw std::length_error("Cylinder map exceeds the supported cell count.");
+
+    clearData();
+    const auto radius = float(diameter / 2.0);
+    float x0 = all.isEmpty() ? 0.0f : all.min.x - o.x;
+    if (!stockLocal.isEmpty())
+        x0 = std::max(x0, stockLocal.min.x);
+    const std::size_t cells = std::size_t(columns) * std::size_t(rows);
+    std::vector<glm::vec4> samples(cells);
+    std::vector<glm::ray> rays(cells);
+    const float angleStep = columns > 0 ? 6.2831855f / float(columns) : 0.0f;
+    const float pitch = rows > 0 ? extent.x / float(rows) : 0.0f;
+#pragma omp parallel for schedule(static)
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < columns; ++j) {
+            const float theta = float(j) * angleStep;
+            const float sy = radius * std::sin(theta);
+            const float sz = radius * std::cos(theta);
+            const std::size_t at = std::size_t(i) * std::size_t(columns) + std::size_t(j);
+            samples[at] = glm::vec4(float(i) * pitch, sy, sz, float(double(j) * 360.0 / columns));
+            rays[at].origin = glm::vec3(x0 + float(i) * pitch, sy - o.y, sz - o.z);
+            const glm::vec3 towards(0.0f, -sy, -sz);
+            rays[at].direction = radius > 0.0f ? glm::normalize(towards) : towards;
+        }
+    }
+
+    // A sampling circle of no size has no ray to cast: all misses.
+    const std::vector<float> distances =
+        radius > 0.0f ? castCylinderRays(triangles, rays) : std::vector<float>(cells, -1.0f);
+    auto raw = std::make_unique<HeightMap<glm::vec3>>(columns, rows);
+#pragma omp parallel for schedule(static)
+    for (std::ptrdiff_t k = 0; k < std::ptrdiff_t(cells); ++k) {
+        const glm::ray& ray = rays[std::size_t(k)];
+        const float t = distances[std::size_t(k)];
+        raw->data[std::size_t(k)] =
+            t >= -9.99e-16f ? glm::vec3(ray.origin.x, ray.origin.y + t * ray.direction.y, t)
+                            : glm::vec3(0.0f, 0.0f, kFinishingNoSurface);
+    }
+
+    heightMap = std::move(raw);
+    cylinderRays = std::move(samples);
+    remainBox = all;
+    cylinderBox = all;
+    cylinderMeshBox = selection;
+    localStockBox = stockLocal;
+    cylinderSize = extent;
+    cylinderColumns = columns;
+    cylinderRows = rows;
+    cylinderOrigin = -o;
+    cylinderStart = glm::vec3(x0, all.isEmpty() ? -o.y : all.min.y - o.y,
+                              all.isEmpty() ? -o.z : all.min.z - o.z);
+    cylinderDiameter = diameter;
+    degreesPerColumn = columns > 0 ? 360.0 / double(columns) : 0.0;
+    cylinderMapVariant1 = true;
+
+    // The tool map lives only for this call. A failed device filter is
+    // replaced by the processor's: a zero map would put every pass on the
+    // sampling circle, cutting nothing.
+    HeightMap<glm::vec3> tool(columns, rows);
+    HeightMap<float> point(1, 1);
+    const HeightMap<float>& knife = knifeHeightMap ? *knifeHeightMap : point;
+    if (runCLCylinder(heightMap.get(), &knife, tool, knifeHeight) != 0)
+        cylinderFootprintFilter(*heightMap, knife, tool, knifeHeight);
+
+    const float strideCells = std::trunc(stepOver / cellSize);
+    const int stride = strideCells >= 1.0f ? int(std::min(strideCells, 1.0e6f)) : 1;
+    int minRow = 0;
+    int maxRow = 0;
+    getMaxAndMinX(minRow, maxRow);
+    if (alongAxis)
+        finishing::recordAlongAxis(*this, tool, stride, minRow, maxRow);
+    else
+        finishing::recordAroundAxis(*this, tool, stride, minRow, maxRow);
+    finishing::finishPath(*this, tool, alongAxis != 0);
+}
+
+double FBVH::getCylinderHeightZ(HeightMap<glm::vec3>& map, double x, double v, int window, int wrap)
+{
+    const double column = std::trunc((x - double(localStockBox.min.x)) / double(cellSize));
+    const double row = std::trunc(v / double(cellSize));
+    if (!(std::fabs(column) < 1.0e9) || !(std::fabs(row) < 1.0e9))
+        return 0.0;
+    const float t = safePathGetPixelInt(map, int(column), int(row), window, wrap).z;
+    return t > 10000.0f ? 0.0 : double(t);
+}
+
+double FBVH::getCylinderHeightZ2(HeightMap<glm::vec3>& map, double a, double v, int window,
+                                 int mode, int columns)
+{
+    if (mode != 0)
+        return getCylinderHeightZ(map, a, v, window, mode);
+    const double column = columns > 0 ? std::trunc(a / (6.283185307179586 / columns)) : 0.0;
+    const double row = std::trunc(v / double(cellSize));
+    if (!(std::fabs(column) < 1.0e9) || !(std::fabs(row) < 1.0e9))
+        return 0.0;
+    const float t = safePathGetPixelInt(map, int(column), int(row), window, 0).z;
+    return t > 10000.0f ? 0.0 : double(t);
+}
+
+} // namespace fbvh

@@ -1,0 +1,151 @@
+// The finishing passes over the first cylinder map: zigzag lines along the
+// axis at fixed angles, or rings round it at fixed axial positions while
+// the A axis keeps turning one way. Each cell puts the tool tip where the
+// tool map says it may go along the cell's ray, on the axis where the ray
+// meets no material.
+#include "FinishingPasses.h"
+
+#include "RotaryCells.h"
+
+#include <algorithm>
+
+namespace fbvh::finishing {
+
+namespace {
+
+// One cell's vertex: its position, Z flag and the ray start it came from.
+struct FinishingCell
+{
+    glm::vec3 position{0.0f};
+    glm::vec3 start{0.0f};
+    unsigned zFlag = 0;
+    float degrees = 0.0f;
+};
+
+FinishingCell finishingCell(const FBVH& e, int column, int row, float depth)
+{
+    const rotary::RayCell c = rotary::rayCell(e, column, row);
+    FinishingCell out;
+    out.start = c.start;
+    out.degrees = c.degrees;
+    if (depth > 10000.0f) {
+        out.position = glm::vec3(c.start.x, e.cylinderOrigin.y, e.cylinderOrigin.z);
+    } else {
+        out.position = c.start + c.inward * depth;
+        out.zFlag = double(depth) > e.cylinderDiameter * 0.5 ? 1u : 0u;
+    }
+    return out;
+}
+
+// The code of an angle within one turn; whole turns are added as integers
+// so that late rings keep their thousandths.
+int finishingCode(const FBVH& e, float degrees)
+{
+    return int(degrees * 1000.0f + float(e.angleBase));
+}
+
+// Appends the path's vertices, the extra first one included.
+class FinishingRecorder
+{
+public:
+    explicit FinishingRecorder(FBVH& e) : e_(e) {}
+
+    void add(const FinishingCell& c, int code, double speed)
+    {
+        if (e_.pathVertex.empty())
+            push(c.start, 0u, c.start, code, 1.0);
+        push(c.position, c.zFlag, c.start, code, speed);
+    }
+
+private:
+    void push(const glm::vec3& p, unsigned zFlag, const glm::vec3& start, int code, double speed)
+    {
+        e_.emplace_back_Data(0, p, 0.0, code, zFlag, start, speed, LocationIndex{});
+    }
+
+    FBVH& e_;
+};
+
+// The rows that hold material, within the map; false when none.
+bool materialRows(const HeightMap<glm::vec3>& tool, int& minRow, int& maxRow)
+{
+    minRow = std::max(minRow, 0);
+    maxRow = std::min(maxRow, tool.height - 1);
+    return tool.width > 0 && minRow <= maxRow;
+}
+
+} // namespace
+
+std::vector<int> passColumns(int columns, int stride)
+{
+    std::vector<int> out;
+    if (columns < 1)
+        return out;
+    const int s = std::max(stride, 1);
+    int j = 0;
+    for (; j < columns; j += s)
+        out.push_back(j);
+    j = out.back();
+    // The seam: one more pass on the last column unless it was just cut or
+    // less than half a stride is left before it.
+    const int half = (s + 1) / 2;
+    if (j != columns - 1 && !(j + half > columns))
+        out.push_back(columns - 1);
+    return out;
+}
+
+void recordAlongAxis(FBVH& e, HeightMap<glm::vec3>& tool, int stride, int minRow, int maxRow)
+{
+    e.clearData();
+    if (!materialRows(tool, minRow, maxRow))
+        return;
+    FinishingRecorder recorder(e);
+    bool ascending = true;
+    for (const int column : passColumns(tool.width, stride)) {
+        for (int k = minRow; k <= maxRow; ++k) {
+            const int row = ascending ? k : minRow + maxRow - k;
+            const float depth = e.safePathGetPixelInt(tool, column, row, stride, 1).z;
+            const FinishingCell c = finishingCell(e, column, row, depth);
+            recorder.add(c, finishingCode(e, c.degrees), c.degrees == 0.0f ? 0.3 : 1.0);
+        }
+        ascending = !ascending;
+    }
+}
+
+void recordAroundAxis(FBVH& e, HeightMap<glm::vec3>& tool, int stride, int minRow, int maxRow)
+{
+    e.clearData();
+    if (!materialRows(tool, minRow, maxRow))
+        return;
+    const int s = std::max(stride, 1);
+    const auto clampRow = [&](int r) { return std::max(minRow, std::min(r, maxRow)); };
+    const auto direct = [&](int column, int row) {
+        return e.safePathGetPixelInt(tool, column, row, 1, 0).z;
+    };
+    FinishingRecorder recorder(e);
+    int ring = 0;
+    for (int r = tool.height - 1; r >= 0; r -= s) {
+        if (!(minRow - s < r && r < maxRow + s))
+            continue;
+        const int row = clampRow(r);
+        const double speed = ring == 0 ? 0.3 : 1.0;
+        const int turns = ring * 360000;
+        for (int column = 0; column < tool.width; ++column) {
+            const FinishingCell c = finishingCell(e, column, row, direct(column, row));
+            recorder.add(c, finishingCode(e, c.degrees) + turns, speed);
+        }
+        // Closing the ring one turn later, and moving along column 0 to the
+        // next ring's row at that same angle.
+        const FinishingCell closing = finishingCell(e, 0, row, direct(0, row));
+        const int closed = finishingCode(e, closing.degrees) + turns + 360000;
+        recorder.add(closing, closed, speed);
+        if (e.pathVertex.size() >= 2 && row > minRow && row - s < maxRow + s) {
+            const int last = clampRow(row - s);
+            for (int k = row; k >= last; --k)
+                recorder.add(finishingCell(e, 0, k, direct(0, k)), closed, speed);
+        }
+        ++ring;
+    }
+}
+
+} // namespace fbvh::finishing
