@@ -113,8 +113,8 @@ private:
     {
         handed = param;
         newer = newerPlanning;
-        log.list = contourParams;
-        return log.run(scene, previewMap, processingTime, result, selectedMeshes);
+        log.list = contourParamList;
+        return log.run(scene, mapGcodeMeshesUuid, processingTime, result, selectedMeshes);
     }
 };
 

@@ -48,20 +48,23 @@ TEST(WorkspaceFacadeTest, GeneratorsWithoutAnEngineReportFailureAndNoPreview)
     Application app(800, 600);
     ContourParam param;
     int result = 0;
-    // The relief and the 3D pocket have their engine: with nothing selected
-    // they make no preview and report success.
+    // The relief, the 3D pocket and the rotary relief have their engines:
+    // with nothing selected they make no preview and report success.
     result = -1;
     EXPECT_TRUE(app.reliefGenerator->generateToScene(param, result, false).empty());
     EXPECT_EQ(result, 0);
     result = -1;
     EXPECT_TRUE(app.pocket3DGenerator->generateToScene(param, result, false).empty());
     EXPECT_EQ(result, 0);
-    result = 0;
-    EXPECT_TRUE(app.rotation4dGenerator->generateToScene(param, result, false).empty());
-    EXPECT_EQ(result, -5);
-    result = 0;
+    // A finishing stage's grid spans the selected models: none, no grid.
+    ContourParam finishing;
+    finishing.finishing = true;
+    result = -1;
+    EXPECT_TRUE(app.rotation4dGenerator->generateToScene(finishing, result, false).empty());
+    EXPECT_EQ(result, 0);
+    result = -1;
     EXPECT_TRUE(app.rotation4dGenerator->generateToSceneForNew4d(param, result, false).empty());
-    EXPECT_EQ(result, -5);
+    EXPECT_EQ(result, 0);
     result = 0;
     EXPECT_TRUE(app.vPathGenerator->generateToScene(result).empty());
     EXPECT_EQ(result, -5);

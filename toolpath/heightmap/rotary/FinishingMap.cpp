@@ -122,9 +122,11 @@ void FBVH::generateCylinerMap(const std::vector<Mesh*>& meshes, const std::vecto
         }
     }
 
-    // A sampling circle of no size has no ray to cast: all misses.
-    const std::vector<float> distances =
-        radius > 0.0f ? castCylinderRays(triangles, rays) : std::vector<float>(cells, -1.0f);
+    // A sampling circle of no size has no ray to cast: all misses. An empty
+    // grid asks the device for nothing.
+    const std::vector<float> distances = radius > 0.0f && cells > 0
+                                             ? castCylinderRays(triangles, rays)
+                                             : std::vector<float>(cells, -1.0f);
     auto raw = std::make_unique<HeightMap<glm::vec3>>(columns, rows);
 #pragma omp parallel for schedule(static)
     for (std::ptrdiff_t k = 0; k < std::ptrdiff_t(cells); ++k) {
@@ -157,7 +159,7 @@ void FBVH::generateCylinerMap(const std::vector<Mesh*>& meshes, const std::vecto
     HeightMap<glm::vec3> tool(columns, rows);
     HeightMap<float> point(1, 1);
     const HeightMap<float>& knife = knifeHeightMap ? *knifeHeightMap : point;
-    if (runCLCylinder(heightMap.get(), &knife, tool, knifeHeight) != 0)
+    if (cells > 0 && runCLCylinder(heightMap.get(), &knife, tool, knifeHeight) != 0)
         cylinderFootprintFilter(*heightMap, knife, tool, knifeHeight);
 
     const float strideCells = std::trunc(stepOver / cellSize);
