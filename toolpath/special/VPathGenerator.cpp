@@ -1,7 +1,196 @@
 #include "VPathGenerator.h"
 
+#include "VCarvePreview.h"
+
+#include "ActiveCoordinate.h"
+#include "Geometry.h"
+#include "Mesh.h"
+#include "MeshType.h"
+#include "Sigs.h"
+#include "clipper2/Clipper2.h"
+
+#include <QString>
+
+#include <glm/vec4.hpp>
+
+#include <cmath>
+
+namespace {
+
+using Clipper2Lib::PathD;
+using Clipper2Lib::PathsD;
+
+// The closed outlines of the selected line meshes in the active work
+// coordinates, each cleaned by a union; only a union's first path is kept.
+PathsD selectedOutlines(Scene& scene, const std::vector<Mesh*>& meshes)
+{
+    const glm::mat4 frame = glm::inverse(OffsetEngine::activeCoordinateMatrix(scene));
+    PathsD contours;
+    for (Mesh* mesh : meshes) {
+        if (mesh == nullptr || mesh->geometry == nullptr || mesh->kind != MeshType::Vector2D)
+            continue;
+        const std::vector<glm::vec3>& vertices = mesh->geometry->position.data;
+        if (vertices.size() < 3)
+            continue;
+        PathD outline;
+        outline.reserve(vertices.size());
+        for (const glm::vec3& v : vertices) {
+            const glm::vec4 p = frame * mesh->worldMatrix * glm::vec4(v, 1.0f);
+            outline.emplace_back(static_cast<double>(p.x), static_cast<double>(p.y));
+        }
+        const double gap = static_cast<double>(0.1f);
+        if (std::abs(outline.front().x - outline.back().x) > gap ||
+            std::abs(outline.front().y - outline.back().y) > gap)
+            continue;
+        Clipper2Lib::ClipperD clipper(2);
+        clipper.AddSubject({outline});
+        PathsD cleaned;
+        clipper.Execute(Clipper2Lib::ClipType::Union, Clipper2Lib::FillRule::NonZero, cleaned);
+        if (!cleaned.empty())
+            contours.push_back(vcarve::largestPath(cleaned));
+    }
+    return contours;
+}
+
+// The options every carving uses; the last V-bit record sets the layers.
+ToolPathPlanner::LayerOptions layerOptionsOf(const std::vector<ContourParam>& params)
+{
+    ContourParam chosen;
+    for (const ContourParam& p : params)
+        if (p.toolType == 2)
+            chosen = p;
+    ToolPathPlanner::LayerOptions o;
+    o.included_angle = static_cast<double>(chosen.toolAngle);
+    o.start_depth = static_cast<double>(chosen.startDepth);
+    o.layer_step = static_cast<double>(chosen.stepDown);
+    o.depth_limit = chosen.enableLastLayer ? static_cast<double>(chosen.finishStepDown) : 1e6;
+    o.radius_offset = 0.0;
+    o.tolerance = 1e-6;
+    return o;
+}
+
+segment_voronoi::Options medialOptions()
+{
+    segment_voronoi::Options o;
+    o.backend = 0;
+    o.line_step = 0.4;
+    o.curve_step = 0.05;
+    o.prune_arc_spurs = true;
+    o.point_tolerance = 1e-7;
+    o.min_polyline_length = 1e-5;
+    o.collinear_angle_degrees = 5.0;
+    o.fit_arcs = true;
+    o.arc_fitting_length = 10.0;
+    o.arc_fitting_tolerance = 0.15;
+    o.arc_turn_angle_degrees = 30.0;
+    o.integer_scale = 1000.0;
+    o.coverage_radius_tolerance = 0.05;
+    o.coverage_spacing = 0.15;
+    o.coverage_pruning = true;
+    return o;
+}
+
+ToolPathPlanner::Options chainOptions()
+{
+    ToolPathPlanner::Options o;
+    o.node_merge_tolerance = 0.08;
+    o.direction_radius_tolerance = 0.02;
+    o.ordering_distance_tolerance = 5.0;
+    return o;
+}
+
+// Hides the progress dialog when planning throws; the dialog stays up on
+// the normal way out, where its owner closes it.
+class ProgressGuard
+{
+public:
+    ProgressGuard() = default;
+    ProgressGuard(const ProgressGuard&) = delete;
+    ProgressGuard& operator=(const ProgressGuard&) = delete;
+    ~ProgressGuard()
+    {
+        if (armed_)
+            Sigs::get()->sigProgressVisible(false);
+    }
+    void release() { armed_ = false; }
+
+private:
+    bool armed_ = true;
+};
+
+} // namespace
+
 VPathGenerator::PreviewMap VPathGenerator::generateToScene(int& result)
 {
-    result = kNotAvailable;
-    return {};
+    result = -1;
+    if (scene == nullptr)
+        return previewMap;
+    const PathsD contours = selectedOutlines(*scene, selectedMeshes);
+    if (!contours.empty())
+        result = parseSelected(contours);
+    return previewMap;
+}
+
+int VPathGenerator::parseSelected(const PathsD& contours)
+{
+    // Without a V-bit record there is no cone to carve with.
+    const bool hasVBit = std::any_of(contourParams.begin(), contourParams.end(),
+                                     [](const ContourParam& p) { return p.toolType == 2; });
+    if (!hasVBit)
+        return -1;
+    const std::vector<ToolPathPlanner::Layer> layers = generateLayerPath(contours);
+
+    std::map<int32_t, std::vector<ToolPathPlanner::LayerToolpath>> byTool;
+    for (const ToolPathPlanner::Layer& layer : layers)
+        for (const ToolPathPlanner::LayerToolpath& tp : layer.toolpaths)
+            if (tp.param_index >= 0 && static_cast<size_t>(tp.param_index) < contourParams.size())
+                byTool[tp.param_index].push_back(tp);
+
+    processingTime = 0.0;
+    for (const auto& [index, toolpaths] : byTool)
+        processingTime += getEstimatedProcessingTimeFromPathvertex(
+            toolpaths, contourParams[static_cast<size_t>(index)]);
+    if (scene != nullptr)
+        for (const auto& [index, toolpaths] : byTool)
+            previewMap[index].push_back(vcarve::publishCarvingPreview(*scene, toolpaths));
+    return 0;
+}
+
+std::vector<ToolPathPlanner::Layer> VPathGenerator::generateLayerPath(const PathsD& contours)
+{
+    const PathsD simplified = Clipper2Lib::SimplifyPaths(contours, 0.01, true);
+    if (simplified.empty())
+        return {};
+    const ToolPathPlanner::LayerOptions layerOptions = layerOptionsOf(contourParams);
+    const segment_voronoi::Options medial = medialOptions();
+    const ToolPathPlanner::Options chains = chainOptions();
+    const std::vector<PathsD> groups = groupContoursWithHoles(simplified);
+
+    Sigs* sigs = Sigs::get();
+    sigs->sigProgressStage(QStringLiteral("1/1"), static_cast<int>(groups.size()) + 4);
+    sigs->sigProgress(1);
+    sigs->sigProgressVisible(true);
+    ProgressGuard guard;
+
+    std::map<uint64_t, std::vector<ToolPathPlanner::Layer>> byIndex;
+    int step = 1;
+    for (const PathsD& group : groups) {
+        for (ToolPathPlanner::Layer& layer : ToolPathPlanner::generateLayerToolpaths(
+                 group, layerOptions, contourParams, medial, chains))
+            byIndex[layer.index].push_back(std::move(layer));
+        sigs->sigProgress(++step);
+    }
+    guard.release();
+
+    std::vector<ToolPathPlanner::Layer> result;
+    for (auto& [index, layers] : byIndex)
+        for (ToolPathPlanner::Layer& layer : layers)
+            result.push_back(std::move(layer));
+    return result;
+}
+
+double VPathGenerator::getEstimatedProcessingTimeFromPathvertex(
+    const std::vector<ToolPathPlanner::LayerToolpath>& toolpaths, ContourParam param) const
+{
+    return vcarve::carvingTime(toolpaths, param);
 }

@@ -1,13 +1,19 @@
 #pragma once
-// The V-bit carving generator: carves the selected outlines with one record
-// per cutter, in cutter order. Owned by the workspace, bound to its main
-// scene; main thread only.
+// The V-bit carving generator: carves the selected closed outlines with one
+// record per cutter, in cutter order. Each outline group (an outer boundary
+// with its holes) is planned in layers along its medial axis; the toolpaths
+// of each cutter become one "gcode_polyline" preview filed under the
+// record's index. Owned by the workspace, bound to its main scene; main
+// thread only, not re-entrant. The generator only adds previews and map
+// entries; removing an operation's old previews is its caller's task.
 //
-// The carving engine is not built yet: a run changes nothing and reports
-// kNotAvailable with no preview. The members are virtual so that the
-// workspace's tests can record what a generation hands over.
+// The members are virtual so that the workspace's tests can record what a
+// generation hands over.
 
 #include "ContourParam.h"
+#include "ToolPathPlanner.h"
+
+#include "clipper2/Clipper2Core.h"
 
 #include <map>
 #include <string>
@@ -21,15 +27,18 @@ class VPathGenerator
 {
 public:
     using PreviewMap = std::map<int, std::vector<std::string>>;
-    static constexpr int kNotAvailable = -5;
 
+    VPathGenerator() = default;
     explicit VPathGenerator(Scene* scene) : scene(scene) {}
     VPathGenerator(const VPathGenerator&) = delete;
     VPathGenerator& operator=(const VPathGenerator&) = delete;
     virtual ~VPathGenerator() = default;
 
-    // Carves with the record list over the selected meshes; sets `result`
-    // and returns a copy of the new map.
+    // One whole generation from the selected meshes: `result` is 0, or -1
+    // when nothing could be planned. Returns a copy of the map afterwards.
+    // The planner's errors (std::invalid_argument, std::overflow_error for
+    // coordinates beyond the medial axis's range) pass on with the progress
+    // dialog hidden and the members unchanged.
     virtual PreviewMap generateToScene(int& result);
     virtual double getProcessingTime() const { return processingTime; }
     virtual void setSelectedMeshes(std::vector<Mesh*> meshes)
@@ -41,6 +50,15 @@ public:
     // Every cutter's record, the first included.
     virtual void setContourParamList(std::vector<ContourParam>& params) { contourParams = params; }
 
+    // Plans the contours, estimates the time and builds the previews: 0, or
+    // -1 without a V-bit record (nothing planned, nothing sent, nothing changed).
+    int parseSelected(const Clipper2Lib::PathsD& contours);
+    // The layers of all outline groups, by layer index, then group order.
+    std::vector<ToolPathPlanner::Layer> generateLayerPath(const Clipper2Lib::PathsD& contours);
+    // Seconds for one cutter's toolpaths taken in order.
+    double getEstimatedProcessingTimeFromPathvertex(
+        const std::vector<ToolPathPlanner::LayerToolpath>& toolpaths, ContourParam param) const;
+
 protected:
     Scene* scene = nullptr; // borrowed
     std::vector<Mesh*> selectedMeshes;
@@ -48,3 +66,8 @@ protected:
     PreviewMap previewMap;
     double processingTime = 0.0;
 };
+
+// Outer boundaries (counter-clockwise) each followed by their holes
+// (clockwise); a contour inside a hole starts a group of its own. Groups
+// are ordered by their first point: smaller x first, then larger y.
+std::vector<Clipper2Lib::PathsD> groupContoursWithHoles(const Clipper2Lib::PathsD& contours);

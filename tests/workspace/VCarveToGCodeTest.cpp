@@ -1,0 +1,196 @@
+// A drawn square carved with a V-bit from the operation to G-code: the
+// workspace's generation bridge plans it through the V-carve generator, the
+// preview is read back as toolpaths, and the job export's cutting moves are
+// read back from the text.
+
+#include "Application.h"
+#include "GCodeGeometry.h"
+#include "Geometry.h"
+#include "Interaction.h"
+#include "Mesh.h"
+#include "MeshBasicMaterial.h"
+#include "MeshType.h"
+#include "ProjectManager.h"
+#include "SafePosition.h"
+#include "Scene.h"
+#include "Tool.h"
+#include "VToolPath.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vcarve_road {
+
+struct Move
+{
+    bool rapid = false;
+    double x = 0, y = 0, z = 0;
+};
+
+// G0 and G1 lines as the machine stands after each: left-out words keep their values.
+std::vector<Move> readGCodeMoves(const std::string& text)
+{
+    std::vector<Move> moves;
+    Move at;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const bool g0 = line.rfind("G0 ", 0) == 0;
+        if (!g0 && line.rfind("G1 ", 0) != 0)
+            continue;
+        at.rapid = g0;
+        for (size_t pos = 3; pos < line.size();) {
+            const size_t stop = std::min(line.find(' ', pos), line.size());
+            double value = 0;
+            if (stop > pos + 1 &&
+                std::from_chars(line.data() + pos + 1, line.data() + stop, value).ec ==
+                    std::errc()) {
+                if (line[pos] == 'X')
+                    at.x = value;
+                else if (line[pos] == 'Y')
+                    at.y = value;
+                else if (line[pos] == 'Z')
+                    at.z = value;
+            }
+            pos = stop + 1;
+        }
+        moves.push_back(at);
+    }
+    return moves;
+}
+
+Mesh* drawnSquare(float side)
+{
+    const std::vector<glm::vec3> corners = {{0, 0, 0}, {side, 0, 0}, {side, side, 0}, {0, side, 0}};
+    auto* geometry = new Geometry();
+    geometry->drawMode = Geometry::kLines;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        geometry->position.data.push_back(corners[i]);
+        geometry->position.data.push_back(corners[(i + 1) % corners.size()]);
+    }
+    auto* mesh = new Mesh(geometry, new MeshBasicMaterial(glm::vec3(1.0f), ""), MeshType::Model);
+    mesh->kind = MeshType::Vector2D;
+    return mesh;
+}
+
+class VCarveToGCode : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "vcarve-to-gcode";
+            static char* argv[] = {name, nullptr};
+            new QCoreApplication(argc, argv);
+        }
+        ProjectManager::getInstance().getProjectInfo().machine.maxFeedRate = 3000.0;
+        Interaction::setThumbnailWaitLimit(0);
+        scene = app.getScene();
+        const std::string work = scene->addCoordinate(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f),
+                                                      glm::vec3(0.0f, 0.0f, 1.0f), "Work");
+        scene->activateCoordinate(work);
+    }
+    void TearDown() override
+    {
+        Interaction::setThumbnailWaitLimit(5000);
+        ProjectManager::getInstance().resetProjectInfo();
+    }
+
+    Application app{800, 600};
+    Scene* scene = nullptr;
+};
+
+TEST_F(VCarveToGCode, SquareCarvedAlongItsHalfDiagonals)
+{
+    Mesh* square = drawnSquare(10);
+    ASSERT_NE(scene->addToCoordinate(square), nullptr);
+
+    VToolPath path;
+    path.setType(PathType::VTool);
+    auto* vbit = new Tool();
+    vbit->setToolType(2);
+    vbit->setAngle(90.0);
+    vbit->setDiameter(6.0);
+    vbit->setStepDown(10.0);
+    vbit->setFeedrate(600);
+    vbit->setPlungeFeedrate(300);
+    path.appendTool(vbit);
+    path.setSelectedMeshesUuid({square->uuid});
+    path.getDepth()->setStartDepth(0.0);
+    SafePosition safe;
+    safe.setSafeZ(15.0);
+    safe.setStartZ(15.0);
+    path.setSafePosition(safe);
+
+    ASSERT_EQ(Interaction::getInstance()->generate2DVToolPath(&path), 0);
+    const auto map = path.getMapGcodeMeshesUuid();
+    ASSERT_EQ(map.size(), 1u);
+    ASSERT_EQ(map.count(0), 1u);
+    ASSERT_EQ(map.at(0).size(), 1u);
+    Mesh* preview = scene->getMeshById(map.at(0)[0]);
+    ASSERT_NE(preview, nullptr);
+    const auto* line = dynamic_cast<GCodeGeometry*>(preview->geometry);
+    ASSERT_NE(line, nullptr);
+
+    // Every cutting move lies on one half-diagonal (told apart by the
+    // quadrant round the centre), sinking to its distance from the sides;
+    // each half-diagonal runs from its corner at the top to the centre.
+    const auto& points = line->position.data;
+    ASSERT_GE(points.size(), 2u);
+    EXPECT_EQ(points[0], glm::vec3(0, 0, 0));
+    EXPECT_EQ(line->vertexCodes.at(0), 0);
+    std::map<int, std::pair<bool, bool>> halfDiagonals; // corner reached, centre reached
+    for (size_t k = 0; k + 1 < points.size(); k += 2) {
+        if (line->vertexCodes.at(k) != 0)
+            continue;
+        const glm::vec3 mid = 0.5f * (points[k] + points[k + 1]);
+        EXPECT_NEAR(std::abs(mid.x - 5), std::abs(mid.y - 5), 1e-3);
+        auto& reached = halfDiagonals[(mid.x > 5 ? 1 : 0) + (mid.y > 5 ? 2 : 0)];
+        for (const glm::vec3& v : {points[k], points[k + 1]}) {
+            const float side = std::min({v.x, v.y, 10 - v.x, 10 - v.y});
+            EXPECT_NEAR(v.z, -side, 1e-3) << v.x << "," << v.y;
+            reached.first |= std::abs(side) < 1e-4f && std::abs(v.z) < 1e-4f;
+            reached.second |= glm::length(v - glm::vec3(5, 5, -5)) < 1e-4f;
+        }
+    }
+    ASSERT_EQ(halfDiagonals.size(), 4u);
+    for (const auto& [quadrant, reached] : halfDiagonals) {
+        EXPECT_TRUE(reached.first) << quadrant;
+        EXPECT_TRUE(reached.second) << quadrant;
+    }
+
+    const std::string text = Interaction::getInstance()->exportPathsToGcode({&path}, false, false);
+    ASSERT_FALSE(text.empty());
+    Move deepest;
+    deepest.z = 1e9;
+    size_t cuts = 0;
+    for (const Move& m : readGCodeMoves(text)) {
+        if (m.rapid || m.z > 1e-9)
+            continue;
+        ++cuts;
+        EXPECT_GE(m.x, -1e-3);
+        EXPECT_LE(m.x, 10 + 1e-3);
+        EXPECT_GE(m.y, -1e-3);
+        EXPECT_LE(m.y, 10 + 1e-3);
+        if (m.z < deepest.z)
+            deepest = m;
+    }
+    ASSERT_GT(cuts, 0u);
+    EXPECT_NEAR(deepest.x, 5, 1e-3);
+    EXPECT_NEAR(deepest.y, 5, 1e-3);
+    EXPECT_NEAR(deepest.z, -5, 1e-3);
+}
+
+} // namespace vcarve_road
