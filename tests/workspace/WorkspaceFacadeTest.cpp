@@ -65,9 +65,6 @@ TEST(WorkspaceFacadeTest, GeneratorsWithoutAnEngineReportFailureAndNoPreview)
     result = -1;
     EXPECT_TRUE(app.rotation4dGenerator->generateToSceneForNew4d(param, result, false).empty());
     EXPECT_EQ(result, 0);
-    result = 0;
-    EXPECT_TRUE(app.vPathGenerator->generateToScene(result).empty());
-    EXPECT_EQ(result, -5);
     Thread3DPara thread;
     EXPECT_EQ(app.thread3DGenerator->CreateThreadMesh(thread), -5);
 }
@@ -90,6 +87,10 @@ TEST(WorkspaceFacadeTest, SpecialGeneratorsWithNothingSelectedPlaceNothing)
     Screw2DPara screw;
     EXPECT_EQ(app.screw2DGenerator->CreateThreadMesh(screw), 0);
     EXPECT_TRUE(app.screw2DGenerator->getGcodeMeshesUuidMap().empty());
+    // The V-bit carving finds no closed outline to carve.
+    result = 7;
+    EXPECT_TRUE(app.vPathGenerator->generateToScene(result).empty());
+    EXPECT_EQ(result, -1);
 }
 
 TEST(WorkspaceFacadeTest, MeshLookupsKeepUuidOrderSkipUnknownAndFilterByKind)

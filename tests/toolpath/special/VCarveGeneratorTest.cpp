@@ -72,7 +72,7 @@ struct ProgressRecorder
     std::vector<boost::signals2::connection> connections;
 };
 
-class VCarveGeneratorTest : public ::testing::Test
+class VCarveGenerator : public ::testing::Test
 {
 protected:
     // Adds the mesh to the scene, which owns it, and selects it.
@@ -114,7 +114,7 @@ std::vector<glm::vec3> squareWithGap(float gap)
 
 } // namespace
 
-TEST_F(VCarveGeneratorTest, WhichSelectedMeshesGiveOutlines)
+TEST_F(VCarveGenerator, WhichSelectedMeshesGiveOutlines)
 {
     struct Case
     {
@@ -140,7 +140,7 @@ TEST_F(VCarveGeneratorTest, WhichSelectedMeshesGiveOutlines)
     }
 }
 
-TEST_F(VCarveGeneratorTest, FigureEightCarvesItsLargerLobe)
+TEST_F(VCarveGenerator, FigureEightCarvesItsLargerLobe)
 {
     // The lobes meet at (10, 4): the left one has area 30, the right one 120.
     select(rawOutline({{0, 0, 0}, {30, 12, 0}, {30, 0, 0}, {0, 6, 0}, {0, 0, 0}}));
@@ -154,7 +154,7 @@ TEST_F(VCarveGeneratorTest, FigureEightCarvesItsLargerLobe)
         EXPECT_GE(p.x, 9.9f);
 }
 
-TEST(VCarveGrouping, NestedRingsAndGroupOrder)
+TEST(VCarveGeneratorGrouping, NestedRingsAndGroupOrder)
 {
     auto square = [](double x, double y, double side) {
         return PathD{{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
@@ -180,7 +180,7 @@ TEST(VCarveGrouping, NestedRingsAndGroupOrder)
     EXPECT_EQ(ordered[1][0].front().y, 0);
 }
 
-TEST_F(VCarveGeneratorTest, ParameterCheckAndProgress)
+TEST_F(VCarveGenerator, ParameterCheckAndProgress)
 {
     select(rectangleOutline(0, 0, 10, 10));
     select(rectangleOutline(20, 0, 10, 10));
@@ -224,7 +224,7 @@ TEST_F(VCarveGeneratorTest, ParameterCheckAndProgress)
     EXPECT_GT(generator.getProcessingTime(), 0);
 }
 
-TEST_F(VCarveGeneratorTest, TwoCuttersTwoPreviewsAppended)
+TEST_F(VCarveGenerator, TwoCuttersTwoPreviewsAppended)
 {
     select(rectangleOutline(0, 0, 20, 20));
     generator.setGcodeMeshesUuidMap({{0, {"earlier0"}}, {1, {"earlier1"}}});
@@ -242,7 +242,7 @@ TEST_F(VCarveGeneratorTest, TwoCuttersTwoPreviewsAppended)
     }
 }
 
-TEST(VCarvePreview, ConnectionsAndClosingSegments)
+TEST(VCarveGeneratorPreview, ConnectionsAndClosingSegments)
 {
     brenwick::test::EngineScene world;
     auto tp = [](std::vector<std::array<float, 3>> pts, bool closed) {
@@ -287,7 +287,7 @@ TEST(VCarvePreview, ConnectionsAndClosingSegments)
     }
 }
 
-TEST(VCarvePreview, TimeEstimate)
+TEST(VCarveGeneratorPreview, TimeEstimate)
 {
     ContourParam p;
     p.safeZ = 15;
@@ -329,7 +329,7 @@ TEST(VCarvePreview, TimeEstimate)
     }
 }
 
-TEST_F(VCarveGeneratorTest, PlannerErrorsHideTheProgressAndChangeNothing)
+TEST_F(VCarveGenerator, PlannerErrorsHideTheProgressAndChangeNothing)
 {
     // 10 km out: beyond the medial axis's integer range once scaled.
     select(rectangleOutline(1e7, 0, 10, 10));
