@@ -11,6 +11,7 @@
 #include "MenuListWidget.h"
 #include "ObjectDialogs.h"
 #include "PCBWorkflowController.h"
+#include "PreviewFacade.h"
 #include "PreviewWidget.h"
 #include "ProjectBasicInfoWidget.h"
 #include "ProjectManager.h"
@@ -92,6 +93,7 @@ void CutterPathDesignArea::__initUiDlg()
 
     __initKnifePathControl();
     __initAddKnifeTypeDlg();
+    __initPreviewControl();
 
     connect(ui->pageStockWgt, &ProjectBasicInfoWidget::sigcloseBtnCheckable, m_pMenuListWidget,
             &MenuListWidget::sltCloseMenuCheckable);
@@ -131,14 +133,6 @@ void CutterPathDesignArea::__destroyPCBWorkflow()
     m_pPCBWorkflowController = nullptr;
     if (m_pMainWidget)
         m_pMainWidget->doneCurrent();
-}
-
-void CutterPathDesignArea::__stopPreviewSimulation()
-{
-    if (m_pPreviewPrepareTimer && m_pPreviewPrepareTimer->isActive())
-        m_pPreviewPrepareTimer->stop();
-    if (m_pPreviewPlayTimer && m_pPreviewPlayTimer->isActive())
-        m_pPreviewPlayTimer->stop();
 }
 
 CutterPathDesignArea::~CutterPathDesignArea()
@@ -182,6 +176,7 @@ void CutterPathDesignArea::resizeEvent(QResizeEvent* event)
         m_pMainWidget->resize(ui->widgetOpenGL->geometry().size());
     if (m_pMenuListWidget)
         m_pMenuListWidget->checkScrollButtonsVisibility(height() - m_pMenuListWidget->y() - 20);
+    __updatePreviewCtrlPosition();
 }
 
 void CutterPathDesignArea::showEvent(QShowEvent* event)
@@ -228,8 +223,4 @@ void CutterPathDesignArea::setIsLoadProjecting(const bool& loading)
 void CutterPathDesignArea::closeCurrentChooseDlg()
 {
     __forceFinishChooseObjSession();
-}
-
-void CutterPathDesignArea::sltExitPreview()
-{
 }

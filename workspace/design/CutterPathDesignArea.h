@@ -37,7 +37,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class ArrayDlg;
@@ -53,6 +55,11 @@ class MirrorDlg;
 class MoveDlg;
 class ObjectDlg;
 class PCBWorkflowController;
+class PreviewFacade;
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+class QSlider;
 class Relief4DSchemeWgt;
 class QKeyEvent;
 class QProgressDialog;
@@ -148,7 +155,23 @@ public:
     // The time of day that names job files; the wall clock when unset.
     using JobClock = std::function<QTime()>;
     void setJobClock(JobClock clock);
+    // Where the preview comes from: the workspace's tri-dexel preview when
+    // unset; a source may answer null (no preview).
+    using PreviewFacadeSource = std::function<PreviewFacade*()>;
+    void setPreviewFacadeSource(PreviewFacadeSource source);
+    // The play button's icon: pause for "pause", play for anything else.
+    static void setPreviewPlayIcon(QPushButton* button, const QString& state);
 
+public slots:
+    // The preview panel's display toggles (CutterPathDesignAreaShowState.cpp).
+    void sltShowToolPathChanged(bool bVisible);
+    void sltShowMaterialChanged(bool bVisible);
+    void sltShowToolChanged(bool bVisible);
+    void sltShowTextureChanged(bool bVisible);
+    void sltShowSpeedChanged(bool bValue);
+    void sltShowModelChanged(int state);
+
+public:
 public slots:
     virtual void sltExitPreview();
     virtual void sltModeSelectorType(const ModeSelectorType& mode);
@@ -385,6 +408,32 @@ protected:
     void __deleteSupportModel();
     Relief4DSchemeWgt* __findRelief4DSchemeWidget() const;
 
+    // --- Preview (CutterPathDesignAreaPreview.cpp) and show states
+    // (CutterPathDesignAreaShowState.cpp) ---
+    void __initPreviewControl();
+    void __updatePreviewCtrlPosition();
+    void __syncPreviewSpeedButtonSelection(int level);
+    PreviewFacade* __previewFacade();
+    void __closePreviewProgress();
+    void __hidePreviewBar();
+    void __collectPreviewModelMeshIds(const QList<Paths*>& paths);
+    // The timers' and the playback bar's handlers.
+    void __onPreviewLoadPoll();
+    void __onPreviewPlayToggle();
+    void __onPreviewProgressTick();
+    void __onPreviewSeek(int value);
+    void __onPreviewSpeedSelected(int id);
+    void __applyAll2DGraphicsShowState();
+    void __applyAllToolPathShowState();
+    QTimer* previewLoadTimer() const { return m_pPreviewPrepareTimer; }
+    QTimer* previewProgressTimer() const { return m_pPreviewPlayTimer; }
+    bool isPreviewPlaying() const { return m_bPreviewPlaying; }
+    int previewSpeedLevel() const { return m_nPreviewSpeedLevel; }
+    const std::unordered_set<std::string>& previewModelMeshIds() const
+    {
+        return m_setPreviewModelMeshIds;
+    }
+
 private slots:
     // Left-button modes of the view (form actions "W", "Z", "X", "A", Esc).
     void on_actionMove_triggered();
@@ -522,4 +571,20 @@ private:
     // scheme generation ---
     QString __defaultJobFileName() const;
     JobClock m_jobClock;
+    PreviewFacadeSource m_previewFacadeSource;
+    // The adapter over the workspace's preview, and the preview it wraps.
+    std::unique_ptr<PreviewFacade> m_pDexelAdapter;
+    const void* m_pDexelForAdapter = nullptr;
+    bool m_bPreviewPlaying = false;
+    int m_nPreviewSpeedLevel = 4;
+    MachiningAngle m_emSavedMachiningAngle = MachiningAngle(0);
+    std::unordered_set<std::string> m_setPreviewModelMeshIds;
+    // The playback bar (children of the page).
+    QWidget* m_pPreviewCtrlWgt = nullptr;
+    QWidget* m_pPreviewPlaybackWgt = nullptr;
+    QWidget* m_pPreviewLoadingWgt = nullptr;
+    QPushButton* m_pPreviewPlayButton = nullptr;
+    QSlider* m_pPreviewSlider = nullptr;
+    QButtonGroup* m_pPreviewSpeedGroup = nullptr;
+    QLabel* m_pPreviewLoadingLabel = nullptr;
 };

@@ -198,6 +198,8 @@ void CutterPathDesignArea::updateProject()
     if (m_pObjectDlg)
         m_pObjectDlg->updateAllItemFromPrj();
 
+    __applyAll2DGraphicsShowState();
+    __applyAllToolPathShowState();
     hideOperationGeometry(m_pInteraction, project);
     if (m_pMainWidget)
         m_pMainWidget->requestImGuiDiagnosticSnapshot();
