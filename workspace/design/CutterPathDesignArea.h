@@ -201,8 +201,10 @@ public slots:
     void sltDeletePathMash(const std::string& id);
     void sltUpdatePathInfoList();
 
-    // --- Receivers whose behaviour is built elsewhere
-    // (CutterPathDesignAreaPendingSlots.cpp): each does nothing yet. ---
+    // --- Rotary supports (CutterPathDesignAreaSupports.cpp), the preview
+    // (CutterPathDesignAreaPreview.cpp), export and send
+    // (CutterPathDesignAreaExport.cpp), the list's per-tool switch
+    // (CutterPathDesignAreaShowState.cpp) ---
     void sltUpdate4DSupport();
     void sltPreviewPath(QList<Paths*> paths);
     void sltExportToolPaths(QList<Paths*> paths);
