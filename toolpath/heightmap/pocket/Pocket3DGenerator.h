@@ -174,9 +174,9 @@ public:
     virtual std::vector<Mesh*> getMeshesFromPolygonListFinshed(const std::vector<Mesh*>& meshes,
                                                                std::vector<glm::polygon>& outlines,
                                                                Mesh* floorMesh, bool unused);
-    std::vector<Mesh*> getMeshesFromPolygonList(const std::vector<Mesh*>& meshes,
-                                                std::vector<glm::polygon>& outlines,
-                                                Mesh* floorMesh);
+    virtual std::vector<Mesh*> getMeshesFromPolygonList(const std::vector<Mesh*>& meshes,
+                                                        std::vector<glm::polygon>& outlines,
+                                                        Mesh* floorMesh);
     std::vector<Mesh*> getMeshesFromPolygonList(const std::vector<Mesh*>& meshes,
                                                 std::vector<glm::polygon>& outlines,
                                                 const std::vector<Mesh*>& floorMeshes, bool unused);
@@ -205,7 +205,8 @@ public:
     int parseSelected(const ContourParam& param);
     // The live road over groups of linked meshes.
     int parseSelectedNew2(const ContourParam& param);
-    // Groups of meshes joined through their linked uuids.
+    // Groups of meshes joined through their linked uuids (the uuids a mesh
+    // lists in traceMeshIds), an earlier mesh listing a later one.
     std::vector<std::vector<Mesh*>> getProcessSelectedMeshesResult(std::vector<Mesh*> meshes);
     // The line polygons of the meshes into clipperPolygons.
     void parseClipper(std::vector<Mesh*> meshes, const ContourParam& unused, float unusedValue);
@@ -222,8 +223,10 @@ public:
 protected:
     // The engine, made on first use.
     fbvh::FBVH& engine();
-    // Sets the engine for a stage and builds its footprint.
-    void prepareEngine(const ContourParam& p, const std::vector<Mesh*>& models);
+    // Sets the engine for a stage and builds its footprint, with the
+    // progress opened at "1/<units>" of `maximum` steps.
+    void prepareEngine(const ContourParam& p, const std::vector<Mesh*>& models, int units,
+                       int maximum);
     // Adds one to progressStep and sends it.
     void advance();
 

@@ -141,7 +141,8 @@ Pocket3DGenerator::PreviewMap Pocket3DGenerator::generateToScene(ContourParam& p
     return previewMap;
 }
 
-void Pocket3DGenerator::prepareEngine(const ContourParam& p, const std::vector<Mesh*>& models)
+void Pocket3DGenerator::prepareEngine(const ContourParam& p, const std::vector<Mesh*>& models,
+                                      int units, int maximum)
 {
     fbvh::FBVH& e = engine();
     e.safeHeight = p.safeZ;
@@ -161,7 +162,7 @@ void Pocket3DGenerator::prepareEngine(const ContourParam& p, const std::vector<M
             radius = std::max(later.toolRadius, p.toolRadius);
     e.toolDiameter = 2.0f * radius;
 
-    pocketProgressStage(QStringLiteral("1/") + QString::number(selectedMeshes.size()), 11);
+    pocketProgressStage(QStringLiteral("1/") + QString::number(units), maximum);
     progressStep = 1;
     Sigs::get()->sigProgress(progressStep);
     Sigs::get()->sigProgressVisible(true);
@@ -192,8 +193,10 @@ void Pocket3DGenerator::prepareEngine(const ContourParam& p, const std::vector<M
 
 int Pocket3DGenerator::parseSelectedNew(const ContourParam& p)
 {
+    selectedMeshes.erase(std::remove(selectedMeshes.begin(), selectedMeshes.end(), nullptr),
+                         selectedMeshes.end());
     const std::vector<Mesh*> models = getAll3DMeshesFromScene();
-    prepareEngine(p, models);
+    prepareEngine(p, models, int(selectedMeshes.size()), 11);
 
     std::sort(selectedMeshes.begin(), selectedMeshes.end(), [](Mesh* a, Mesh* b) {
         return a->getWorldBounds().max.z > b->getWorldBounds().max.z;

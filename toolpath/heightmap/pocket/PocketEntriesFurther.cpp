@@ -1,0 +1,247 @@
+// The pocket's further entries beside the live road: the earlier road one
+// selected mesh at a time, the road over groups of linked meshes, and the
+// outline polygons of meshes.
+#include "Pocket3DGenerator.h"
+
+#include "PocketGroupOrder.h"
+
+#include "Fbvh.h"
+
+#include "Mesh.h"
+#include "PathGenerator.h"
+#include "Scene.h"
+#include "Sigs.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace {
+
+using OwnedEntryMeshes = std::vector<std::unique_ptr<Mesh>>;
+
+void openUnitProgress(int i, int count, int maximum, int& step)
+{
+    Sigs::get()->sigProgressStage(QString::number(i) + QStringLiteral("/") + QString::number(count),
+                                  maximum);
+    step = 1;
+    Sigs::get()->sigProgress(step);
+    Sigs::get()->sigProgressVisible(true);
+}
+
+// Containment 0 is inside, 1 outside; other values leave it as it was.
+void takeContainment(const ContourParam& p, bool& outside)
+{
+    if (p.nToolContainment == 0)
+        outside = false;
+    else if (p.nToolContainment == 1)
+        outside = true;
+}
+
+std::vector<Mesh*> rawEntryMeshes(const OwnedEntryMeshes& owned)
+{
+    std::vector<Mesh*> out;
+    for (const auto& m : owned)
+        out.push_back(m.get());
+    return out;
+}
+
+bool anyOpen(const OwnedEntryMeshes& meshes)
+{
+    return std::any_of(meshes.begin(), meshes.end(),
+                       [](const auto& m) { return !m->bCloseOrOpenGraphic(); });
+}
+
+} // namespace
+
+int Pocket3DGenerator::parseSelected(const ContourParam& p)
+{
+    selectedMeshes.erase(std::remove(selectedMeshes.begin(), selectedMeshes.end(), nullptr),
+                         selectedMeshes.end());
+    const std::vector<Mesh*> models = getAll3DMeshesFromScene();
+    prepareEngine(p, models, int(selectedMeshes.size()), 9);
+    std::sort(selectedMeshes.begin(), selectedMeshes.end(), [](Mesh* a, Mesh* b) {
+        return a->getWorldBounds().max.z > b->getWorldBounds().max.z;
+    });
+    const int count = int(selectedMeshes.size());
+    for (int i = 1; i <= count; ++i) {
+        Mesh* mesh = selectedMeshes[std::size_t(i - 1)];
+        if (i >= 2)
+            openUnitProgress(i, count, 6, progressStep);
+        takeContainment(p, containmentOutside);
+        std::vector<glm::polygon> outlines;
+        OwnedEntryMeshes regions;
+        for (Mesh* m : getMeshesFromPolygonList(models, outlines, mesh))
+            regions.emplace_back(m);
+        if (regions.empty()) {
+            if (count == 1)
+                return NoRegion;
+            continue;
+        }
+        advance();
+        if (anyOpen(regions))
+            return OpenOutline;
+        PathGenerator generator(scene);
+        std::vector<std::vector<Mesh*>> groups =
+            generator.groupMeshesForOffset(rawEntryMeshes(regions), true);
+        advance();
+        if (groups.empty())
+            return NoGroup;
+        PocketGroupOrder::order(groups, p, scene);
+        passVertices.clear();
+        for (const std::vector<Mesh*>& g : groups) {
+            const std::vector<PathVertex> passes =
+                generator.parseClipperPocket3D2(g, outlines, p, containmentOutside, 0.0f);
+            passVertices.insert(passVertices.end(), passes.begin(), passes.end());
+        }
+        if (passVertices.empty())
+            return NoPass;
+        advance();
+        parses({}, p, false);
+    }
+    return Done;
+}
+
+int Pocket3DGenerator::parseSelectedNew2(const ContourParam& p)
+{
+    std::vector<std::vector<Mesh*>> units = getProcessSelectedMeshesResult(selectedMeshes);
+    PocketGroupOrder::byTopDescending(units);
+    const std::vector<Mesh*> models = getAll3DMeshesFromScene();
+    prepareEngine(p, models, int(units.size()), 11);
+    const int count = int(units.size());
+    bool produced = false;
+    int lastFailure = Done;
+    // As on the live road: a single unit ends the run with its failure,
+    // among several it is skipped, and a run that machined nothing reports
+    // the last unit's failure.
+    const auto fail = [&](int code) {
+        lastFailure = code;
+        return count == 1;
+    };
+    for (int i = 1; i <= count; ++i) {
+        if (i >= 2)
+            openUnitProgress(i, count, 8, progressStep);
+        takeContainment(p, containmentOutside);
+        std::vector<glm::polygon> outlines;
+        OwnedEntryMeshes regions;
+        for (Mesh* m :
+             getMeshesFromPolygonListNew(models, outlines, units[std::size_t(i - 1)], false))
+            regions.emplace_back(m);
+        if (floorMinZ > -p.startDepth) {
+            if (fail(FloorAboveStart))
+                return FloorAboveStart;
+            continue;
+        }
+        if (regions.empty()) {
+            if (fail(NoRegion))
+                return NoRegion;
+            continue;
+        }
+        advance();
+        if (anyOpen(regions)) {
+            if (fail(OpenOutline))
+                return OpenOutline;
+            continue;
+        }
+        PathGenerator generator(scene);
+        std::vector<std::vector<Mesh*>> groups =
+            generator.groupMeshesForOffset(rawEntryMeshes(regions), true);
+        advance();
+        if (groups.empty())
+            groups.push_back({regions.front().get()});
+        ContourParam q = p;
+        q.startDepth = p.finishing ? -floorMaxZ : p.startDepth;
+        q.endDepth = -floorMinZ;
+        OwnedEntryMeshes widened;
+        std::vector<Mesh*> collected;
+        for (const std::vector<Mesh*>& g : groups) {
+            if (containmentOutside) {
+                for (Mesh* m : generator.parseClipperPocket3DUpdateMesh(
+                         g, outlines, q, containmentOutside, floorIsFlat)) {
+                    widened.emplace_back(m);
+                    collected.push_back(m);
+                }
+            } else {
+                collected.insert(collected.end(), g.begin(), g.end());
+            }
+        }
+        advance();
+        if (collected.empty()) {
+            if (fail(NoGroup))
+                return NoGroup;
+            continue;
+        }
+        std::vector<std::vector<Mesh*>> ordered = generator.groupMeshesForOffset(collected, true);
+        if (ordered.empty()) {
+            lastFailure = NoGroup;
+            if (count == 1 || i == count)
+                return NoGroup;
+            continue;
+        }
+        PocketGroupOrder::order(ordered, p, scene);
+        advance();
+        passVertices.clear();
+        for (const std::vector<Mesh*>& g : ordered) {
+            const std::vector<PathVertex> passes =
+                generator.parseClipperPocket3D3(g, outlines, q, containmentOutside, 0.0f);
+            passVertices.insert(passVertices.end(), passes.begin(), passes.end());
+        }
+        if (passVertices.empty()) {
+            if (fail(NoPass))
+                return NoPass;
+            continue;
+        }
+        advance();
+        parses({}, q, false);
+        produced = true;
+    }
+    return produced || count == 0 ? Done : lastFailure;
+}
+
+std::vector<std::vector<Mesh*>>
+Pocket3DGenerator::getProcessSelectedMeshesResult(std::vector<Mesh*> meshes)
+{
+    meshes.erase(std::remove(meshes.begin(), meshes.end(), nullptr), meshes.end());
+    std::map<std::string, std::vector<Mesh*>> linked;
+    for (std::size_t i = 0; i < meshes.size(); ++i)
+        for (std::size_t j = i + 1; j < meshes.size(); ++j) {
+            const std::vector<std::string>& listed = meshes[i]->traceMeshIds;
+            if (std::find(listed.begin(), listed.end(), meshes[j]->uuid) == listed.end())
+                continue;
+            linked[meshes[i]->uuid].push_back(meshes[j]);
+            linked[meshes[j]->uuid].push_back(meshes[i]);
+        }
+    std::vector<std::vector<Mesh*>> groups;
+    std::set<Mesh*> visited;
+    for (Mesh* start : meshes) {
+        if (visited.count(start) != 0)
+            continue;
+        groups.emplace_back();
+        std::vector<Mesh*> stack{start};
+        // Depth first, neighbours in list order.
+        while (!stack.empty()) {
+            Mesh* m = stack.back();
+            stack.pop_back();
+            if (!visited.insert(m).second)
+                continue;
+            groups.back().push_back(m);
+            const std::vector<Mesh*>& next = linked[m->uuid];
+            for (auto it = next.rbegin(); it != next.rend(); ++it)
+                if (visited.count(*it) == 0)
+                    stack.push_back(*it);
+        }
+    }
+    return groups;
+}
+
+void Pocket3DGenerator::parseClipper(std::vector<Mesh*> meshes, const ContourParam&, float)
+{
+    clipperPolygons.clear();
+    // Outlines in the active frame need the scene that holds it.
+    PathGenerator generator(scene);
+    for (Mesh* mesh : meshes)
+        clipperPolygons.push_back(generator.getLineClipper(mesh, true));
+}
