@@ -69,7 +69,8 @@ TEST(ContourContainmentTree, Shapes)
 
 TEST(ContourContainmentTree, NestedLevelsAlternate)
 {
-    const PathD outer = treeSquare(0, 0, 30), hole = treeSquare(5, 5, 20), island = treeSquare(10, 10, 5);
+    const PathD outer = treeSquare(0, 0, 30), hole = treeSquare(5, 5, 20),
+                island = treeSquare(10, 10, 5);
     Forest f({island, outer, hole});
     ASSERT_EQ(f.roots.size(), 1u);
     ContourRelation* root = f.roots[0];

@@ -2,11 +2,11 @@
 
 #include "VCarvePreview.h"
 
-#include "ActiveCoordinate.h"
 #include "Geometry.h"
 #include "Mesh.h"
 #include "MeshType.h"
 #include "Sigs.h"
+#include "SpecialPreview.h"
 #include "clipper2/Clipper2.h"
 
 #include <QString>
@@ -24,7 +24,7 @@ using Clipper2Lib::PathsD;
 // coordinates, each cleaned by a union; only a union's first path is kept.
 PathsD selectedOutlines(Scene& scene, const std::vector<Mesh*>& meshes)
 {
-    const glm::mat4 frame = glm::inverse(OffsetEngine::activeCoordinateMatrix(scene));
+    const glm::mat4 frame = SpecialPaths::toActiveFrame(scene);
     PathsD contours;
     for (Mesh* mesh : meshes) {
         if (mesh == nullptr || mesh->geometry == nullptr || mesh->kind != MeshType::Vector2D)

@@ -48,7 +48,10 @@ public:
     virtual void setGcodeMeshesUuidMap(const PreviewMap& map) { previewMap = map; }
     virtual PreviewMap getGcodeMeshesUuidMap() const { return previewMap; }
     // Every cutter's record, the first included.
-    virtual void setContourParamList(std::vector<ContourParam>& params) { contourParams = params; }
+    virtual void setContourParamList(const std::vector<ContourParam>& params)
+    {
+        contourParams = params;
+    }
 
     // Plans the contours, estimates the time and builds the previews: 0, or
     // -1 without a V-bit record (nothing planned, nothing sent, nothing changed).
