@@ -29,6 +29,11 @@ public:
         objectCount = count;
     }
     std::vector<std::string> getObjectIDList() const { return objectIds; }
+    // Readiness before the scheme generates: a roughing cutter (stated by
+    // the page's owner until its cutter list is built) and chosen objects.
+    bool hasRoughCutter() const { return roughCutter; }
+    void setHasRoughCutter(bool has) { roughCutter = has; }
+    bool hasSelectedObjects() const { return !objectIds.empty(); }
     int updateCount() const { return updates; }
 
 signals:
@@ -41,4 +46,5 @@ private:
     std::vector<std::string> objectIds;
     int objectCount = 0;
     int updates = 0;
+    bool roughCutter = true;
 };

@@ -9,6 +9,7 @@
 #include "SchemeType.h"
 
 #include <QJsonObject>
+#include <QString>
 #include <QWidget>
 
 #include <string>
@@ -44,6 +45,35 @@ public:
     void playImagePulse() { ++pulses; }
     void setInitialSelectedMeshes(const std::vector<std::string>& ids, int count);
 
+    // Readiness before the scheme generates. The page's cutter lists and
+    // inputs are not built yet, so its owner states them; a page counts as
+    // ready until told otherwise.
+    bool hasValidCutter() const { return validCutter; }
+    void setHasValidCutter(bool valid) { validCutter = valid; }
+    // False with the reason in `error` (may stay empty) when a required
+    // input is missing.
+    bool validateRequiredInputs(QString* error = nullptr) const
+    {
+        if (!inputsValid && error)
+            *error = inputsError;
+        return inputsValid;
+    }
+    void setRequiredInputsState(bool valid, const QString& error = QString())
+    {
+        inputsValid = valid;
+        inputsError = error;
+    }
+    // Whether a finishing stage may run where its roughing does not reach;
+    // the page may ask the user, parented to `parent`.
+    bool confirmPocketFinishingRoughCoverage(QWidget* parent)
+    {
+        Q_UNUSED(parent);
+        ++coverageQuestions;
+        return roughCoverageAccepted;
+    }
+    void setRoughCoverageAccepted(bool accepted) { roughCoverageAccepted = accepted; }
+    int coverageQuestionCount() const { return coverageQuestions; }
+
     int saveCount() const { return saves; }
     int restoreCount() const { return restores; }
     int pulseCount() const { return pulses; }
@@ -67,4 +97,9 @@ private:
     int pulses = 0;
     std::vector<std::string> initialIds;
     int initialCount = 0;
+    bool validCutter = true;
+    bool inputsValid = true;
+    QString inputsError;
+    bool roughCoverageAccepted = true;
+    int coverageQuestions = 0;
 };

@@ -291,6 +291,9 @@ protected:
     // own messages, sets the state only of four-axis operations (and of a
     // generator that threw), deletes no old toolpath.
     int __calculateApplyPath(Paths* path);
+    // Whether the shown scheme page is ready to generate; tells the user
+    // what is missing otherwise.
+    bool __checkCutterInvalid();
 
 private:
     bool __passesApplyCheck(Paths* path, const std::vector<std::string>& ids, BasePathWgt* dialog);

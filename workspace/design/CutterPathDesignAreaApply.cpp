@@ -13,11 +13,14 @@
 #include "Paths.h"
 #include "ProjectManager.h"
 #include "Relief3DPath.h"
+#include "Relief4DSchemeWgt.h"
 #include "RotationReliefPath.h"
+#include "SchemeStepWidget.h"
 #include "ScopedAutoSavePause.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>
+#include <QStackedWidget>
 
 namespace {
 
@@ -226,4 +229,58 @@ bool CutterPathDesignArea::__passesRotaryClearanceCheck(Paths* path,
         return false;
     }
     return true;
+}
+
+bool CutterPathDesignArea::__checkCutterInvalid()
+{
+    const SchemeType scheme = ProjectManager::getInstance().getProjectInfo().emSchemeType;
+    QStackedWidget* pages = ui->stackedWidgetScheme;
+    const int index = pages->currentIndex();
+    switch (scheme) {
+    case SchemeType::Relief3D: {
+        if (index <= 0)
+            return true;
+        auto* page = qobject_cast<SchemeStepWidget*>(pages->widget(index));
+        if (page && page->hasValidCutter())
+            return true;
+        warnApply(this, tr("Warning"),
+                  tr("At least one tool is required before proceeding.") + QStringLiteral("\n") +
+                      tr("Please calculate tools on the current scheme page first."));
+        return false;
+    }
+    case SchemeType::CNC3D: {
+        auto* page = index > 0 ? qobject_cast<SchemeStepWidget*>(pages->widget(index)) : nullptr;
+        if (!page)
+            return true;
+        QString error;
+        if (!page->validateRequiredInputs(&error)) {
+            warnApply(this, tr("Tip"),
+                      error.isEmpty()
+                          ? tr("Unable to generate the toolpath. Please check the required inputs.")
+                          : error);
+            return false;
+        }
+        return page->confirmPocketFinishingRoughCoverage(this);
+    }
+    case SchemeType::Relief4D: {
+        Relief4DSchemeWgt* relief = nullptr;
+        for (int i = 1; i < pages->count() && !relief; ++i)
+            relief = qobject_cast<Relief4DSchemeWgt*>(pages->widget(i));
+        if (!relief || !relief->hasRoughCutter()) {
+            warnApply(this, tr("Warning"),
+                      tr("At least one roughing tool is required before generating toolpaths.") +
+                          QStringLiteral("\n") +
+                          tr("Please calculate roughing tools on the scheme page first."));
+            return false;
+        }
+        if (!relief->hasSelectedObjects()) {
+            warnApply(this, tr("Warning"),
+                      tr("Please select objects before generating toolpaths."));
+            return false;
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
 }

@@ -15,15 +15,20 @@
 #include "MainWidget.h"
 #include "MyMessageBox.h"
 #include "Relief3DPath.h"
+#include "Relief4DSchemeWgt.h"
 #include "RotationReliefPath.h"
 #include "RotationVReliefPath.h"
+#include "SchemeStepWidget.h"
 #include "Thread3DPath.h"
 #include "VCarvePath.h"
 #include "VToolPath.h"
 
 #include <QFile>
 #include <QProgressDialog>
+#include <QSignalBlocker>
+#include <QStackedWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,31 +77,6 @@ QString defaultsFile(PathType type)
 {
     return DefaultParamFiles::projectFolder() +
            DefaultParamFiles::fileNameForType(static_cast<int32_t>(type));
-}
-
-// A STEP model whose triangles carry face numbers: face `ids[i]` spans Z
-// from `bottoms[i]` to `tops[i]`.
-Mesh* stepFaces(Scene* scene, const std::vector<int>& ids, const std::vector<float>& bottoms,
-                const std::vector<float>& tops)
-{
-    auto* geometry = new Geometry();
-    for (size_t i = 0; i < ids.size(); ++i) {
-        const float x = 10.0f * static_cast<float>(i);
-        for (const glm::vec3& p : {glm::vec3(x, 0, bottoms[i]), glm::vec3(x + 1, 0, bottoms[i]),
-                                   glm::vec3(x, 1, tops[i])}) {
-            geometry->indices.data.push_back(static_cast<uint32_t>(geometry->position.data.size()));
-            geometry->position.data.push_back(p);
-            geometry->face_id.data.push_back(static_cast<float>(ids[i]));
-        }
-    }
-    geometry->face_id.enabled = true;
-    auto* mesh =
-        new Mesh(geometry, new MeshBasicMaterial(glm::vec3(0.5f), ""), MeshType::StepModel);
-    mesh->kind = MeshType::StepModel;
-    mesh->selectedFaces.assign(ids.begin(), ids.end());
-    scene->addToCoordinate(mesh);
-    mesh->updateBoundingBox();
-    return mesh;
 }
 
 QProgressDialog* progressOf(CutterPathDesignArea& page)
@@ -289,7 +269,8 @@ TEST_F(MachiningPageTest, ApplyOperationWritesTheDrillDepthFromTheChosenFaces)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faces.size());
-        Mesh* model = stepFaces(scene(), c.faces, c.bottoms, std::vector<float>(c.faces.size(), 0));
+        Mesh* model = machiningpage::stepFaces(scene(), c.faces, c.bottoms,
+                                               std::vector<float>(c.faces.size(), 0));
         Drill3DPath path;
         path.setType(PathType::Drill3D);
         path.setSelectedMeshesUuid({model->uuid});
@@ -299,14 +280,26 @@ TEST_F(MachiningPageTest, ApplyOperationWritesTheDrillDepthFromTheChosenFaces)
     }
     // Without a cutter the generator's -5 has the drill's own message.
     EXPECT_TRUE(shownTexts().contains("no tool selected"));
+
+    // Holes of different depths are still generated: the drill's generator
+    // measures each hole itself.
+    Mesh* holes = machiningpage::stepFaces(scene(), {3, 4}, {-5.0f, -6.0f}, {0.0f, 0.0f});
+    Drill3DPath drill;
+    drill.setType(PathType::Drill3D);
+    drill.appendTool(bridgetest::cutter(3.0, 1.0, 5));
+    drill.setSelectedMeshesUuid({holes->uuid});
+    const int runs = work->paths->runs;
+    EXPECT_EQ(page->sltApplyPath(&drill), 0);
+    EXPECT_EQ(work->paths->runs, runs + 1);
+    EXPECT_EQ(drill.getDepth()->getEndDepth(), kDepthNotSet);
 }
 
 TEST_F(MachiningPageTest, ApplyOperationRefusesNotSetDepthsOfThreadsAndChamfers)
 {
     const QString differing = "The chosen faces lie at different depths. Enter the depth to use.";
     // Two walls from the same top down to different bottoms.
-    Mesh* uneven = stepFaces(scene(), {3, 4}, {-10.0f, -9.0f}, {-2.0f, -2.0f});
-    Mesh* even = stepFaces(scene(), {3}, {-10.0f}, {-2.0f});
+    Mesh* uneven = machiningpage::stepFaces(scene(), {3, 4}, {-10.0f, -9.0f}, {-2.0f, -2.0f});
+    Mesh* even = machiningpage::stepFaces(scene(), {3}, {-10.0f}, {-2.0f});
 
     Thread3DPath thread;
     thread.setType(PathType::Thread3D);
@@ -451,6 +444,117 @@ TEST_F(MachiningPageTest, ApplyOperationRecalculatesEveryOperationInOrder)
     EXPECT_EQ(refused->getPathState(), PathState::Failed);
     EXPECT_EQ(second->getPathState(), PathState::Success);
     EXPECT_EQ(third->getPathState(), PathState::Success);
+}
+
+TEST_F(MachiningPageTest, ApplyOperationChecksTheSchemePageBeforeGenerating)
+{
+    QStackedWidget* pages = page->findChild<QStackedWidget*>(QStringLiteral("stackedWidgetScheme"));
+    ASSERT_NE(pages, nullptr);
+    const QSignalBlocker quiet(pages);
+    while (pages->count() < 1)
+        pages->addWidget(new QWidget());
+    auto* step = new SchemeStepWidget(SchemeStepConfig());
+    auto* plain = new QWidget();
+    auto* relief = new Relief4DSchemeWgt();
+    const int stepIndex = pages->addWidget(step);
+    const int plainIndex = pages->addWidget(plain);
+    const QString noTool = "At least one tool is required before proceeding.\nPlease calculate "
+                           "tools on the current scheme page first.";
+    const QString noRough = "At least one roughing tool is required before generating "
+                            "toolpaths.\nPlease calculate roughing tools on the scheme page first.";
+    struct Case
+    {
+        const char* name;
+        SchemeType scheme;
+        std::function<void()> arrange;
+        bool ready;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"relief 3D on the first page",
+         SchemeType::Relief3D,
+         [&] { pages->setCurrentIndex(0); },
+         true,
+         {}},
+        {"relief 3D with a cutter",
+         SchemeType::Relief3D,
+         [&] { pages->setCurrentIndex(stepIndex); },
+         true,
+         {}},
+        {"relief 3D without a cutter",
+         SchemeType::Relief3D,
+         [&] {
+             pages->setCurrentIndex(stepIndex);
+             step->setHasValidCutter(false);
+         },
+         false,
+         {noTool}},
+        {"relief 3D on another page",
+         SchemeType::Relief3D,
+         [&] { pages->setCurrentIndex(plainIndex); },
+         false,
+         {noTool}},
+        {"CNC 3D with a missing input",
+         SchemeType::CNC3D,
+         [&] {
+             pages->setCurrentIndex(stepIndex);
+             step->setRequiredInputsState(false, "Enter the finishing depth.");
+         },
+         false,
+         {"Enter the finishing depth."}},
+        {"CNC 3D with a missing input and no reason",
+         SchemeType::CNC3D,
+         [&] {
+             pages->setCurrentIndex(stepIndex);
+             step->setRequiredInputsState(false);
+         },
+         false,
+         {"Unable to generate the toolpath. Please check the required inputs."}},
+        {"CNC 3D whose coverage question is declined",
+         SchemeType::CNC3D,
+         [&] {
+             pages->setCurrentIndex(stepIndex);
+             step->setRoughCoverageAccepted(false);
+         },
+         false,
+         {}},
+        {"CNC 3D on another page",
+         SchemeType::CNC3D,
+         [&] { pages->setCurrentIndex(plainIndex); },
+         true,
+         {}},
+        {"relief 4D without its page", SchemeType::Relief4D, [] {}, false, {noRough}},
+        {"relief 4D without objects",
+         SchemeType::Relief4D,
+         [&] { pages->addWidget(relief); },
+         false,
+         {"Please select objects before generating toolpaths."}},
+        {"relief 4D without a roughing cutter",
+         SchemeType::Relief4D,
+         [&] {
+             relief->setChooseObjList({"model"}, 1, true, false);
+             relief->setHasRoughCutter(false);
+         },
+         false,
+         {noRough}},
+        {"relief 4D ready",
+         SchemeType::Relief4D,
+         [&] { relief->setHasRoughCutter(true); },
+         true,
+         {}},
+        {"2D scheme", SchemeType::CNC2D, [&] { step->setHasValidCutter(false); }, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        step->setHasValidCutter(true);
+        step->setRequiredInputsState(true);
+        step->setRoughCoverageAccepted(true);
+        boxes->boxes.clear();
+        project().emSchemeType = c.scheme;
+        c.arrange();
+        EXPECT_EQ(page->__checkCutterInvalid(), c.ready);
+        EXPECT_EQ(shownTexts(), c.messages);
+    }
 }
 
 } // namespace

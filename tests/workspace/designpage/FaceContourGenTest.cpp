@@ -9,30 +9,48 @@
 #include "Pocket2DPath.h"
 #include "Scene.h"
 
+#include <memory>
+
 namespace {
 
 using machiningpage::MachiningPageTest;
 
 TEST_F(MachiningPageTest, FaceContourGenProjectsEachChosenStepModelOnce)
 {
-    Mesh* root = work->stepModel({}, -1);
-    auto* faces = new Mesh("Faces", nullptr, MeshType::StepModel);
-    root->add(faces);
+    // A flat face 5 at Z = -2 on a STEP model mesh, which has no selected
+    // and no kept faces but a kept face number.
+    Mesh* faces = machiningpage::stepFaces(scene(), {5}, {-2.0f}, {-2.0f});
+    faces->selectedFaces.clear();
     faces->savedPickedFace = 5;
-    Contour3DPath contour;
-    contour.setType(PathType::Contour3D);
-    contour.setChooseType(1);
-    contour.setModelMeshList({faces->uuid, faces->uuid});
-    contour.setContourMeshList({"earlier"});
+    auto contourOf = [&](std::vector<std::string> models) {
+        auto contour = std::make_unique<Contour3DPath>();
+        contour->setType(PathType::Contour3D);
+        contour->setChooseType(1);
+        contour->setModelMeshList(models);
+        return contour;
+    };
 
-    page->sltGenerateContour(&contour);
-    // No selected and no kept faces: the single kept face is projected.
+    auto once = contourOf({faces->uuid});
+    page->sltGenerateContour(once.get());
+    // The single kept face is the one projected.
     EXPECT_EQ(faces->selectedFaces, (std::vector<int32_t>{5}));
     EXPECT_EQ(faces->pickedFace, 5);
-    const std::vector<std::string> contours = contour.getContourMeshList();
-    EXPECT_EQ(std::count(contours.begin(), contours.end(), "earlier"), 0);
-    EXPECT_FALSE(root->pickable); // the model is ghosted
-    EXPECT_EQ(scene()->selectIgnoreType, contours.empty() ? 0 : int(MeshType::StepModel));
+    const std::vector<std::string> first = once->getContourMeshList();
+    ASSERT_FALSE(first.empty());
+    EXPECT_FALSE(faces->pickable); // the model is ghosted
+    EXPECT_EQ(scene()->selectIgnoreType, int(MeshType::StepModel));
+
+    auto twice = contourOf({faces->uuid, faces->uuid});
+    page->sltGenerateContour(twice.get());
+    EXPECT_EQ(twice->getContourMeshList().size(), first.size());
+    // The first run's contours stay until they are cleared.
+    for (const std::string& id : first)
+        EXPECT_NE(scene()->getMeshById(id), nullptr);
+    page->sltClearContour(once.get());
+    for (const std::string& id : first)
+        EXPECT_EQ(scene()->getMeshById(id), nullptr);
+    for (const std::string& id : twice->getContourMeshList())
+        EXPECT_NE(scene()->getMeshById(id), nullptr);
     EXPECT_TRUE(shownTexts().isEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include "CutterPathDesignArea.h"
 #include "FacadeReset.h"
 #include "Interaction.h"
+#include "MeshBasicMaterial.h"
 #include "ModalScript.h"
 #include "ProjectManager.h"
 
@@ -22,10 +23,36 @@
 
 namespace machiningpage {
 
+// A STEP model whose triangles carry face numbers: face `ids[i]` spans Z
+// from `bottoms[i]` to `tops[i]`.
+inline Mesh* stepFaces(Scene* scene, const std::vector<int>& ids, const std::vector<float>& bottoms,
+                       const std::vector<float>& tops)
+{
+    auto* geometry = new Geometry();
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const float x = 10.0f * static_cast<float>(i);
+        for (const glm::vec3& p : {glm::vec3(x, 0, bottoms[i]), glm::vec3(x + 1, 0, bottoms[i]),
+                                   glm::vec3(x, 1, tops[i])}) {
+            geometry->indices.data.push_back(static_cast<uint32_t>(geometry->position.data.size()));
+            geometry->position.data.push_back(p);
+            geometry->face_id.data.push_back(static_cast<float>(ids[i]));
+        }
+    }
+    geometry->face_id.enabled = true;
+    auto* mesh =
+        new Mesh(geometry, new MeshBasicMaterial(glm::vec3(0.5f), ""), MeshType::StepModel);
+    mesh->kind = MeshType::StepModel;
+    mesh->selectedFaces.assign(ids.begin(), ids.end());
+    scene->addToCoordinate(mesh);
+    mesh->updateBoundingBox();
+    return mesh;
+}
+
 class MachiningPage : public CutterPathDesignArea
 {
 public:
     using CutterPathDesignArea::__calculateApplyPath;
+    using CutterPathDesignArea::__checkCutterInvalid;
     using CutterPathDesignArea::CutterPathDesignArea;
 };
 
