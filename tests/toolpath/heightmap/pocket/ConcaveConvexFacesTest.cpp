@@ -68,4 +68,16 @@ TEST_F(ConcaveConvexFaces, TheMeshesOwnPlacementCounts)
     EXPECT_TRUE(pocket.isMeshRelativeConcaveOrConvex(plate, 1.0f));
 }
 
+TEST_F(ConcaveConvexFaces, WithoutAWorkFrameTheWorldIsUsed)
+{
+    Scene bare;
+    Mesh* plate = heightmaptest::plateMesh(0, 0, 1, 1, 0);
+    bare.add(plate);
+    plate->move(glm::vec3(0, 0, 10));
+    Pocket3DGenerator generator(&bare);
+    EXPECT_TRUE(generator.isMeshRelativeConcaveOrConvex(plate, 9.0f));
+    EXPECT_FALSE(generator.isMeshRelativeConcaveOrConvex(plate, 10.0f));
+    EXPECT_EQ(generator.getMeshWorldBoundBox(plate, true).min.z, 10.0f);
+}
+
 } // namespace
