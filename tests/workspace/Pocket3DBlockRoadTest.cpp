@@ -266,4 +266,12 @@ TEST_F(POCKET_BLOCK_SUITE, ParallelLinesClearTheFloorAroundTheBoss)
     checkRoad(1, 0.5);
 }
 
+// The STEP face selection itself answers: units from the face groups of
+// the model's records.
+TEST_F(POCKET_BLOCK_SUITE, TheFaceSelectionsOwnUnitsGiveTheSameRoad)
+{
+    const ScopedHeightMapServices real{HeightMapServices()};
+    checkRoad(0, 1.0);
+}
+
 } // namespace
