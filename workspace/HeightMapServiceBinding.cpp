@@ -4,9 +4,6 @@
 #include "Interaction.h"
 #include "MillingTridexel.h"
 
-#include <glm/gtc/type_ptr.hpp>
-
-#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -18,7 +15,13 @@ class TridexelResidualSimulator final : public ResidualStockSimulator
 public:
     void load(std::string gcode, double cellSize) override
     {
-        simulation.load(std::move(gcode), cellSize);
+        // Placed for display, the stock honours the job's origin line: a
+        // job whose origin is not the stock's front left corner still has
+        // its stock around its moves. Without an origin line the stock
+        // stays where a plain load puts it.
+        tridexel::LoadOptions options;
+        options.centreForDisplay = true;
+        simulation.load(std::move(gcode), cellSize, options);
     }
     void play() override { simulation.play(); }
     ResidualStockStatus status() const override
@@ -31,8 +34,9 @@ public:
         out.currentMove = st.currentMove;
         out.moveCount = st.totalMoves;
         out.text = st.message;
-        const float* m = glm::value_ptr(st.stockTransform);
-        std::copy(m, m + 16, out.placement.begin());
+        // The surface is cut in the job's own frame, which is the frame the
+        // generators work in; the display transform would only centre it
+        // for the preview, so the placement stays the identity.
         return out;
     }
     bool consumeSurface(ResidualStockSurface& surface) override

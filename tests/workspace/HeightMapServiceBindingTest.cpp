@@ -1,11 +1,13 @@
 // The workspace's binding of the height-map generators' services: a bound
 // table hands out simulators that run the tri-dexel simulation to its end
-// and give its surface as plain records; unbinding leaves nothing behind.
+// and give its surface as plain records, in the job's frame whatever its
+// origin; unbinding leaves nothing behind.
 #include "HeightMapServiceBinding.h"
 #include "HeightMapServices.h"
 #include "WaitFor.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,6 +54,75 @@ TEST(HeightMapServiceBinding, BoundSimulatorCutsTheProgramAndHandsOverTheStock)
     // The placement's last row is that of an affine map.
     EXPECT_EQ(s.placement[3], 0.0f);
     EXPECT_EQ(s.placement[15], 1.0f);
+}
+
+// Runs the program to its end and returns the stock surface placed as the
+// generators place it.
+std::vector<glm::vec3> simulatedStock(const std::string& program)
+{
+    std::unique_ptr<ResidualStockSimulator> sim = HeightMapServices::get().makeResidualSimulator();
+    EXPECT_NE(sim, nullptr);
+    if (!sim)
+        return {};
+    sim->load(program, 0.5);
+    EXPECT_TRUE(testwait::pollUntil("the program loaded", [&] {
+        const ResidualStockStatus s = sim->status();
+        return s.loaded || s.failed;
+    }));
+    sim->play();
+    EXPECT_TRUE(testwait::pollUntil("every move cut", [&] {
+        const ResidualStockStatus st = sim->status();
+        return st.failed || (!st.playing && st.currentMove >= st.moveCount);
+    }));
+    const ResidualStockStatus s = sim->status();
+    EXPECT_FALSE(s.failed) << s.text;
+    ResidualStockSurface surface;
+    EXPECT_TRUE(sim->consumeSurface(surface));
+    const glm::mat4 placement = glm::make_mat4(s.placement.data());
+    std::vector<glm::vec3> out;
+    for (const glm::vec3& p : surface.positions)
+        out.emplace_back(placement * glm::vec4(p, 1.0f));
+    return out;
+}
+
+TEST(HeightMapServiceBinding, TheStockLiesAroundTheJobsOriginAsItsHeaderSays)
+{
+    BindingScope scope;
+    struct Case
+    {
+        const char* origin; // the header's origin line, or none
+        glm::vec3 min, max; // of the stock in the job's frame
+    };
+    const Case cases[] = {
+        {"", {0, 0, -6}, {12, 12, 0}},
+        {";@KSW|ORIGIN|id=0|type_name=topFrontLeft|x=-6|y=-6|z=3\n", {0, 0, -6}, {12, 12, 0}},
+        {";@KSW|ORIGIN|id=2|type_name=topCenter|x=0|y=0|z=3\n", {-6, -6, -6}, {6, 6, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.origin);
+        // A 2 mm cutter plunges 1 mm deep at the stock's middle.
+        const glm::vec3 middle = (c.min + c.max) * 0.5f;
+        const std::string program =
+            std::string(";@KSW|STOCK|id=cuboid|length=12|width=12|height=6\n") + c.origin +
+            ";@KSW|TOOL|number=1|type=Flat End|diameter=2\nT1 M6\nG0 X" +
+            std::to_string(int(middle.x)) + " Y" + std::to_string(int(middle.y)) +
+            " Z5\nG1 Z-1\nG0 Z5\n";
+        const std::vector<glm::vec3> stock = simulatedStock(program);
+        ASSERT_FALSE(stock.empty());
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        float hole = 1e9f; // the stock's top at the plunge
+        for (const glm::vec3& p : stock) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+            if (std::hypot(p.x - middle.x, p.y - middle.y) < 0.5f && p.z > -5.0f)
+                hole = std::min(hole, p.z);
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(lo[axis], c.min[axis], 0.05f) << axis;
+            EXPECT_NEAR(hi[axis], c.max[axis], 0.05f) << axis;
+        }
+        EXPECT_NEAR(hole, -1.0f, 0.3f);
+    }
 }
 
 TEST(HeightMapServiceBinding, UnreadableProgramReportsFailure)
