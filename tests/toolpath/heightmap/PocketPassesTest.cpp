@@ -250,6 +250,11 @@ TEST(PartitionedLayers, RestMachiningSkipsLevelsAboveTheStock)
     EXPECT_EQ(
         e.getPocket3DPathVertexPartitionProcessingResidualMaterials({model}, {}, false, false),
         e.getPocket3DPathVertexPartitionProcessing({model}, false, false));
+    // Where the stock query met no stock it answers the depth limit: no
+    // level cuts there, the last one included.
+    EXPECT_TRUE(e.getPocket3DPathVertexPartitionProcessingResidualMaterials(
+                     {model}, {run(0, 10, -2.5f)}, false, false)
+                    .empty());
     // Stock wholly above the start skips nothing either.
     EXPECT_EQ(passHeights(e.getPocket3DPathVertexPartitionProcessingResidualMaterials(
                   {model}, {run(0, 10, 5.0f)}, false, false)),

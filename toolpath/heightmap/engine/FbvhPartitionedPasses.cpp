@@ -33,7 +33,11 @@ std::vector<LayerSample> classifyLayers(const FBVH& e, const LayerPieces& pieces
                     float s = 0.0f;
                     if (!stock->empty() && p < stock->size() && i < (*stock)[p].size())
                         s = (*stock)[p][i].z;
-                    if (level > s)
+                    // A cutter resting on the stock at or below the depth
+                    // limit cuts nothing at any level; the query also
+                    // answers the depth limit where it meets no stock at all,
+                    // which the last level would otherwise cut in the air.
+                    if (level > s || s <= e.depthLimit)
                         continue;
                 }
                 const glm::vec3& q = pieces[p][i];
