@@ -38,6 +38,9 @@ public:
     // and returns the new previews' uuids; `status` is 0. The flag is not used.
     std::vector<std::string> generateToScene(ContourParam& param, int& status, bool unused);
     int parseSelectedNew(const ContourParam& param);
+    // The older raster pipeline over the scene's selection, with this
+    // generator's pass wrappers and previews; always 0.
+    int parseSelected(const ContourParam& param);
 
     std::vector<ContourParam> getContourParams() const { return contourParams; }
     void setContourParamList(std::vector<ContourParam> list) { contourParamList = std::move(list); }

@@ -2,7 +2,8 @@
 // model with 3 x L + 6 progress steps and one preview a stage, the vector
 // counter that skips vectors without a boundary, the next run removing the
 // last run's previews, the tool diameter of the last finishing cutter, and
-// grey previews that carry the rotary angle.
+// grey previews that carry the rotary angle; the older raster pipeline over
+// the scene's selection.
 #include "ReliefRunScene.h"
 
 #include "RotationVReliefGenerator.h"
@@ -126,6 +127,94 @@ TEST_F(RotaryVRelief, PreviewsAreGreyAndCarryTheRotaryAngle)
     }
     EXPECT_TRUE(link);
     EXPECT_TRUE(cut);
+}
+
+// The older raster pipeline reads the scene's selection and ends in this
+// generator's grey previews with the rotary angle, in its own lists.
+TEST(RotaryVReliefRaster, RunsOverTheScenesSelectionIntoGreyPreviews)
+{
+    using Select = std::vector<Mesh*> (*)(ReliefRunScene&);
+    struct Case
+    {
+        const char* name;
+        int boundType;
+        Select select;
+        std::size_t further;
+        std::vector<std::string> stages;
+        std::vector<int> totals;
+        std::size_t previews;
+    };
+    const Case cases[] = {
+        {"stock with two further cutters",
+         1,
+         [](ReliefRunScene& s) { return std::vector<Mesh*>{s.block(0, 0)}; },
+         2,
+         {"1/1"},
+         {12},
+         3},
+        {"each model a region",
+         0,
+         [](ReliefRunScene& s) {
+             return std::vector<Mesh*>{s.block(-4, 0), s.block(4, 0)};
+         },
+         1,
+         {"1/2", "2/2"},
+         {9, 9},
+         4},
+        // Too small for the 2 mm cutter: no boundary, not counted.
+        {"vector without boundary",
+         2,
+         [](ReliefRunScene& s) {
+             Mesh* tiny = s.underFrame(heightmaptest::curveMesh({{-0.5f, -0.5f, 0},
+                                                                 {0.5f, -0.5f, 0},
+                                                                 {0.5f, 0.5f, 0},
+                                                                 {-0.5f, 0.5f, 0},
+                                                                 {-0.5f, -0.5f, 0}}));
+             return std::vector<Mesh*>{s.block(0, 0), tiny, s.square(0, 0)};
+         },
+         0,
+         {"1/2"},
+         {6},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReliefRunScene s;
+        ReadableVRelief vrelief(&s.scene);
+        s.scene.selectedMeshes = c.select(s);
+        const ContourParam p = ReliefRunScene::flatRecord(c.boundType);
+        // Further stages with a smaller ball: each has the previous stage's
+        // scallops left to cut.
+        ContourParam ball = p;
+        ball.toolType = 0;
+        ball.toolRadius = 0.75f;
+        vrelief.setContourParamList(std::vector<ContourParam>(c.further, ball));
+        EXPECT_EQ(vrelief.parseSelected(p), 0);
+        EXPECT_EQ(s.progress.stages, c.stages);
+        EXPECT_EQ(s.progress.totals, c.totals);
+        ASSERT_FALSE(s.progress.steps.empty());
+        EXPECT_EQ(s.progress.steps.back(), c.totals.back());
+        ASSERT_EQ(vrelief.meshesUuids.size(), c.previews);
+        EXPECT_EQ(vrelief.getContourParams().size(), c.previews);
+        for (const std::string& id : vrelief.meshesUuids) {
+            Mesh* preview = s.scene.getMeshById(id);
+            ASSERT_NE(preview, nullptr);
+            auto* g = dynamic_cast<GCodeGeometry*>(preview->geometry);
+            ASSERT_NE(g, nullptr);
+            EXPECT_EQ(g->rotary.rotaryAngle, 0.0);
+            for (const glm::vec3& colour : g->color.data)
+                EXPECT_TRUE(std::abs(colour.r - 0.529412f) < 1e-6f ||
+                            std::abs(colour.r - 0.862745f) < 1e-6f)
+                    << colour.r;
+        }
+    }
+
+    // Without a scene nothing runs.
+    enginetest::ProgressLog quiet;
+    ReadableVRelief alone(nullptr);
+    EXPECT_EQ(alone.parseSelected(ReliefRunScene::flatRecord(1)), 0);
+    EXPECT_TRUE(quiet.stages.empty());
+    EXPECT_TRUE(quiet.steps.empty());
 }
 
 TEST(RotaryVReliefPoint, QuarterTurnOfTheUnitPoint)

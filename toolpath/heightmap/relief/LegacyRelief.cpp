@@ -1,41 +1,22 @@
-// The relief generator's older raster pipeline: per region the model's
-// height map, the cutter footprint and the engine's raster entry over the
-// map's box, stage after stage; and the outline probes along the normals
-// of a line mesh or polygon, with the text dump of a point list.
+// The relief generator's older raster pipeline over its selected meshes,
+// its raster pass wrappers, and the outline probes along the normals of a
+// line mesh or polygon, with the text dump of a point list.
 #include "ReliefGenerator.h"
 
 #include "Fbvh.h"
-#include "ReliefFootprints.h"
+#include "LegacyRasterStages.h"
 
 #include "ActiveCoordinate.h"
 #include "Mesh.h"
 #include "MeshSlicer.h"
-#include "MeshType.h"
 #include "SafeFileWrite.h"
 #include "Scene.h"
-#include "Sigs.h"
-
-#include <QString>
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <iterator>
 #include <string>
-
-namespace {
-
-QString stageText(int k, std::size_t n)
-{
-    return QString::number(k) + QStringLiteral("/") + QString::number(qulonglong(n));
-}
-
-void announce(const QString& text, int maximum)
-{
-    Sigs::get()->sigProgressStage(text, maximum);
-}
-
-} // namespace
 
 void ReliefGenerator::parse(Mesh*, const ContourParam& p, bool useFinishing)
 {
@@ -56,103 +37,19 @@ int ReliefGenerator::parseSelected(const ContourParam& p)
 {
     if (scene == nullptr)
         return 0;
-    fbvh::FBVH& e = engine();
-    ReliefFootprints::applyRunSettings(e, p, contourParamList);
-    // Unlike the live pipelines the depth bottom keeps the record's sign.
-    if (p.enableLastLayer)
-        e.depthLimit = p.finishStepDown;
-
-    const int maximum = 3 * int(contourParamList.size()) + 6;
-    const bool alone = contourParamList.empty();
-    using Column = ReliefFootprints::AngleColumn;
-
-    // The further stages of one region after its main stage.
-    const auto furtherStages = [&](Column column, bool inPlaceFlat) {
-        for (const ContourParam& r : contourParamList) {
-            e.addBoundaryContour = false;
-            e.stepDown = r.stepDown;
-            e.stepOver = float(r.stepOver);
-            if (inPlaceFlat && r.toolType == 1)
-                ReliefFootprints::flatGridInPlace(e, r);
-            else
-                ReliefFootprints::legacyFootprint(e, r, column);
-            advance();
-            e.compareTolerance = 0.02f;
-            e.genToScene(e.getRemainBox(), r.reliefDirection, r.finishing, 0);
-            advance();
-            genGCodeGeometryToScene(r);
-            advance();
-        }
-    };
-
-    if (p.boundType == 0) {
-        int k = 1;
-        for (Mesh* mesh : selectedMeshes) {
-            announce(stageText(k, selectedMeshes.size()), maximum);
-            progress = 1;
-            Sigs::get()->sigProgress(progress);
-            Sigs::get()->sigProgressVisible(true);
-            e.setTrianglesFromMesh(scene, mesh);
-            advance();
-            ReliefFootprints::legacyFootprint(e, p, Column::HalfAngle);
-            advance();
-            e.generateHeightMap(mesh);
-            advance();
-            parse(mesh, p, alone);
-            furtherStages(Column::HalfAngle, true);
-            ++k;
-        }
-    } else if (p.boundType == 1) {
-        announce(QStringLiteral("1/1"), maximum);
-        progress = 1;
-        Sigs::get()->sigProgress(progress);
-        Sigs::get()->sigProgressVisible(true);
-        e.setTrianglesFromMeshes(scene, selectedMeshes, false);
-        advance();
-        ReliefFootprints::legacyFootprint(e, p, Column::HalfAngle);
-        advance();
-        e.generateHeightMap(selectedMeshes);
-        advance();
-        parses(selectedMeshes, p, alone);
-        for (const ContourParam& r : contourParamList) {
-            e.addBoundaryContour = false;
-            e.stepDown = r.stepDown;
-            e.stepOver = float(r.stepOver);
-            Sigs::get()->sigProgress(progress);
-            ReliefFootprints::legacyFootprint(e, r, Column::FullAngle);
-            advance();
-            parses(selectedMeshes, r, true);
-        }
-    } else if (p.boundType == 2) {
-        solidMeshes.clear();
-        vectorMeshes.clear();
-        for (Mesh* mesh : selectedMeshes) {
-            if (mesh == nullptr)
-                continue;
-            if (mesh->kind == MeshType::Model)
-                solidMeshes.push_back(mesh);
-            else if (mesh->kind == MeshType::Vector2D)
-                vectorMeshes.push_back(mesh);
-        }
-        int k = 1;
-        for (Mesh* vector : vectorMeshes) {
-            if (!e.setBoundaryFromMesh(scene, vector))
-                continue;
-            announce(stageText(k, vectorMeshes.size()), maximum);
-            progress = 1;
-            Sigs::get()->sigProgress(progress);
-            Sigs::get()->sigProgressVisible(true);
-            e.setTrianglesFromMeshes(scene, solidMeshes, false);
-            advance();
-            ReliefFootprints::legacyFootprint(e, p, Column::FullAngle);
-            advance();
-            e.generateHeightMap(solidMeshes);
-            advance();
-            parses(solidMeshes, p, alone);
-            furtherStages(Column::FullAngle, false);
-            ++k;
-        }
-    }
+    const LegacyRasterStages::Host host{
+        engine(),
+        scene,
+        contourParamList,
+        solidMeshes,
+        vectorMeshes,
+        progress,
+        [this](Mesh* mesh, const ContourParam& r, bool f) { parse(mesh, r, f); },
+        [this](std::vector<Mesh*> meshes, const ContourParam& r, bool f) {
+            parses(std::move(meshes), r, f);
+        },
+        [this](const ContourParam& r) { genGCodeGeometryToScene(r); }};
+    LegacyRasterStages::run(host, p, selectedMeshes);
     return 0;
 }
 

@@ -1,9 +1,11 @@
 // The rotary V-relief generator: its run over the scene's selection, one
 // region per selected model, the stock or each selected vector, each stage
-// with PathVertex boundary passes, and grey previews with the rotary angle.
+// with PathVertex boundary passes, and grey previews with the rotary angle;
+// and the older raster pipeline over the same selection.
 #include "RotationVReliefGenerator.h"
 
 #include "Fbvh.h"
+#include "LegacyRasterStages.h"
 #include "PreviewSegments.h"
 #include "ReliefFootprints.h"
 #include "ReliefGenerator.h"
@@ -332,6 +334,28 @@ int RotationVReliefGenerator::parseSelectedNew(const ContourParam& p)
             ++k;
         }
     }
+    return 0;
+}
+
+int RotationVReliefGenerator::parseSelected(const ContourParam& p)
+{
+    if (scene == nullptr)
+        return 0;
+    const LegacyRasterStages::Host host{
+        engine(),
+        scene,
+        contourParamList,
+        solidMeshes,
+        vectorMeshes,
+        progress,
+        [this](Mesh* mesh, const ContourParam& r, bool f) { parse(mesh, r, f); },
+        [this](std::vector<Mesh*> meshes, const ContourParam& r, bool f) {
+            parses(std::move(meshes), r, f);
+        },
+        [this](const ContourParam& r) { genGCodeGeometryToScene(r); }};
+    // A copy: the previews the run adds must not disturb the walk.
+    const std::vector<Mesh*> selected = scene->selectedMeshes;
+    LegacyRasterStages::run(host, p, selected);
     return 0;
 }
 
