@@ -2,6 +2,7 @@
 
 #include "Interaction.h"
 #include "Mesh.h"
+#include "MeshType.h"
 
 namespace SchemeContourPreviewScene {
 
@@ -19,6 +20,29 @@ void clearSchemePagePreviewState(QStackedWidget* pages, Interaction* facade,
     sameGroupSelection.clear();
     choosing = false;
     selectingChooseStart = false;
+}
+
+namespace {
+
+void clearFaceMarks(Mesh* mesh)
+{
+    if (!mesh)
+        return;
+    if (mesh->kind == MeshType::StepModel) {
+        mesh->pickedFace = -1;
+        mesh->hoverFace = -1;
+        mesh->selectedFaces.clear();
+    }
+    for (Mesh* child : mesh->children)
+        clearFaceMarks(child);
+}
+
+} // namespace
+
+void clearStepFaceVisualState(const std::vector<std::string>& ids)
+{
+    for (Mesh* mesh : Interaction::getInstance()->getMeshesByIds(ids))
+        clearFaceMarks(mesh);
 }
 
 std::vector<Mesh*> getSceneMeshesByUUID(const std::vector<std::string>& ids)

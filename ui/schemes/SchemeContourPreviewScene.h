@@ -22,6 +22,9 @@ void clearSchemePagePreviewState(QStackedWidget* pages, Interaction* facade,
                                  QList<Mesh*>& sameGroupSelection, bool& choosing,
                                  bool& selectingChooseStart);
 
+// Whole objects are about to be chosen: the STEP models among the uuids
+// (and the STEP meshes below them) show no picked or selected faces.
+void clearStepFaceVisualState(const std::vector<std::string>& ids);
 // The scene meshes with these uuids, in order; unknown uuids skipped.
 std::vector<Mesh*> getSceneMeshesByUUID(const std::vector<std::string>& ids);
 // The contour preview of a scheme operation projected from the meshes

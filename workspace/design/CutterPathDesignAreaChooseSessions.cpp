@@ -147,6 +147,8 @@ void CutterPathDesignArea::sltStartChooseObj(std::vector<std::string> ids, QWidg
     }
     if (path)
         __applyChoosePickMode(path, emChooseType);
+    if (emChooseType == kWholeObjects)
+        SchemeContourPreviewScene::clearStepFaceVisualState(ids);
     if (emChooseType == kContourCurves) {
         // The click that opened the session is picked again.
         if (!path || path->getType() != PathType::Chamfer3D)

@@ -200,8 +200,12 @@ void CutterPathDesignArea::sltMenubuttonClickedById(int id, QPoint buttonGlobalP
         m_pObjectDlg->updateAllItemFromPrj();
         m_pObjectDlg->show();
         if ((m_bMenuPolicyActive && m_bObjectListPickAllowed) ||
-            __currentSchemePageAllowsObjectList())
+            __currentSchemePageAllowsObjectList()) {
             m_pObjectDlg->setPickMode(true);
+            Paths* chosenFor = m_pCurChooseWgt ? m_pCurChooseWgt->getPathInfo() : nullptr;
+            __syncObjectDlgTabForChoose(chosenFor ? chosenFor
+                                                  : ProjectManager::getInstance().getCurPath());
+        }
         break;
     case MenuBtnType::Add:
         sltOpen3DModel(-1);

@@ -9,6 +9,7 @@
 #include "Drill2DPath.h"
 #include "Drill3DPath.h"
 #include "KnifePathControl.h"
+#include "ObjectDlg.h"
 #include "Pocket2DPath.h"
 #include "Pocket3DPath.h"
 #include "SameGroupCompletion.h"
@@ -212,6 +213,56 @@ TEST_F(ChooseSessionsTest, ForcedFinishWithoutARunningSessionDoesNothing)
     page->closeCurrentChooseDlg();
     EXPECT_FALSE(page->isChoosing());
     EXPECT_FALSE(button->isDialogOpen());
+}
+
+TEST_F(ChooseSessionsTest, TheObjectPanelPicksForKindsThatChooseWholeObjects)
+{
+    auto* panel = page->findChild<ObjectDlg*>();
+    ASSERT_NE(panel, nullptr);
+    struct Case
+    {
+        PathType kind;
+        SchemeType scheme;
+        bool picks;
+        int tab; // -1: not switched
+    };
+    const Case cases[] = {
+        {PathType::Relief3D, SchemeType::Custom3D, true, 0},
+        {PathType::RotationRelief, SchemeType::Custom4D, true, 0},
+        {PathType::Pocket2D, SchemeType::Custom3D, true, 1},
+        {PathType::Pocket3D, SchemeType::Custom3D, false, -1},
+        {PathType::Drill3D, SchemeType::Custom3D, false, -1},
+        {PathType::Pocket2D, SchemeType::CNC3D, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        project().emSchemeType = c.scheme;
+        panel->currentButtonClicked(c.tab == 0 ? 1 : 0);
+        const int before = panel->currentTab();
+        Pocket2DPath path;
+        path.setType(c.kind);
+        auto button = buttonFor(&path);
+        page->sltStartChooseObj({}, button.get(), 0);
+        EXPECT_EQ(panel->isPickMode(), c.picks);
+        EXPECT_EQ(panel->currentTab(), c.tab < 0 ? before : c.tab);
+        page->sltEndChooseObj(false);
+        EXPECT_FALSE(panel->isPickMode());
+    }
+}
+
+TEST_F(ChooseSessionsTest, AWholeObjectStartClearsTheFaceMarksOfTheChosenModels)
+{
+    Mesh* root = work->stepModel({}, -1);
+    auto* faces = new Mesh("Faces", nullptr, MeshType::StepModel);
+    root->add(faces);
+    faces->selectedFaces = {2, 3};
+    faces->pickedFace = 3;
+    Pocket2DPath pocket;
+    pocket.setType(PathType::Pocket2D);
+    auto button = buttonFor(&pocket);
+    page->sltStartChooseObj({root->uuid}, button.get(), 0);
+    EXPECT_EQ(faces->pickedFace, -1);
+    EXPECT_TRUE(faces->selectedFaces.empty());
 }
 
 // --- Same-group completion over a fake group table ---
