@@ -9,6 +9,9 @@
 #include "Pocket2DPath.h"
 #include "Pocket3DPath.h"
 #include "Scene.h"
+#include "Sigs.h"
+
+#include <boost/signals2/connection.hpp>
 
 namespace {
 
@@ -91,8 +94,13 @@ TEST_F(MachiningPageTest, ActivationHighlightOfAFaceContourSelectsItsModels)
     contour.setChooseType(1);
     contour.setModelMeshList({model->uuid});
     contour.setSelectedMeshesUuid({"a contour"});
+    // Whole-model picking as the selection is made, and after it.
+    std::vector<bool> wholeWhileSelecting;
+    boost::signals2::scoped_connection watch = Sigs::get()->sigSelectEndMeshes.connect(
+        [&](std::vector<Mesh*>) { wholeWhileSelecting.push_back(scene()->stepSelectAll); });
     page->sltActivePathMeshHighlight(&contour);
     EXPECT_EQ(facade->getSelectedMeshes(), (std::vector<Mesh*>{model}));
+    EXPECT_EQ(wholeWhileSelecting, std::vector<bool>{false});
     EXPECT_TRUE(scene()->stepSelectAll);
 }
 
