@@ -8,6 +8,7 @@
 #include "Mesh.h"
 #include "Scene.h"
 #include "SceneFileRecords.h"
+#include "StepFaceCacheRebuild.h"
 
 #include "Material.h"
 #include "MeshBasicMaterial.h"
@@ -118,6 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool ready = [] {
         fuzz::silenceLogs();
         std::clog.rdbuf(nullptr); // the scene reports every clear there
+        // As in the program: face ids and triangles of a hostile file reach
+        // the STEP face records rebuilt from them.
+        Scene::setStepFaceCacheRebuilder(
+            [](Mesh* root) { StepFaceSelection::rebuildStepFaceCacheFromSource(root); });
         return true;
     }();
     (void)ready;
