@@ -1,4 +1,6 @@
 #include "TopShading.h"
+
+#include "StepFaceCacheRebuild.h"
 #include "TopShadingExact.h"
 
 #include "StepFaceQueries.h"
@@ -22,14 +24,10 @@ glm::vec3 unitUp(const glm::vec3& v)
     return v / length;
 }
 
-// The STEP file the mesh was imported from: the owner's name for a face
-// mesh that shares its parent model's face data.
+// The STEP file the mesh was imported from.
 std::string shadingSourcePath(const Mesh& mesh)
 {
-    const Mesh* parent = mesh.parent;
-    if (parent != nullptr && parent->kind == MeshType::StepModel && parent->childPick)
-        return parent->name;
-    return mesh.name;
+    return ownerStepSourcePath(&mesh);
 }
 
 bool slotHolds(const StepTopShadingCache& slot, const std::string& key, double verticalAngleDeg,

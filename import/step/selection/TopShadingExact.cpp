@@ -2,6 +2,8 @@
 // from samples of each face against the exact faces of the model.
 
 #include "TopShadingExact.h"
+
+#include "StepFaceCacheRebuild.h"
 #include "TopShading.h"
 #include "TopShadingRules.h"
 
@@ -278,17 +280,6 @@ struct ExactFace
     std::unique_ptr<IntCurvesFace_Intersector> intersector;
 };
 
-bool isStepExtension(const std::string& path)
-{
-    const auto dot = path.find_last_of('.');
-    if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
-        return false;
-    std::string ext = path.substr(dot + 1);
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == "step" || ext == "stp";
-}
-
 ExactTopShadingOutcome
 runExactUnguarded(const std::string& path, std::vector<StepFaceRecord>& records,
                   const std::vector<std::vector<int32_t>>& neighbours, const StepFaceFrame& frame,
@@ -433,12 +424,8 @@ runExactUnguarded(const std::string& path, std::vector<StepFaceRecord>& records,
 
 bool isReadableStepSourceFile(const std::string& path)
 {
-    if (path.empty() || !isStepExtension(path))
-        return false;
-    struct stat info
-    {
-    };
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    // The one rule of every re-read of a STEP source.
+    return stepSourceFile(path) == StepSourceFile::Regular;
 }
 
 ExactTopShadingOutcome
