@@ -239,3 +239,37 @@ TEST(HeightGridBuild, RotaryExtentWithoutAndWithHits)
     EXPECT_EQ(first, 8 + 2);
     EXPECT_EQ(last, 11 - 1);
 }
+
+TEST(HeightGridBuild, RotaryExtentCountsRowsFromTheGridStart)
+{
+    // The same rays, the grid starting 2 mm before the work origin: the
+    // stock and limiting boxes are measured from there.
+    heightmaptest::HeightmapScene s;
+    FBVH e;
+    e.scene = &s.scene;
+    e.cellSize = 0.5f;
+    e.cylinderColumns = 4;
+    e.cylinderStart = glm::vec3(-2.0f, 0.0f, 0.0f);
+    e.heightMap = std::make_unique<fbvh::HeightMap<glm::vec3>>(4, 25);
+    for (int row = 0; row < 25; ++row)
+        for (int c = 0; c < 4; ++c) {
+            const float a = float(c) * 1.5707964f;
+            e.cylinderRays.emplace_back(float(row) * 0.5f, 10.0f * std::cos(a), 10.0f * std::sin(a),
+                                        float(c) * 90.0f);
+        }
+    e.localStockBox = glm::AABB(glm::vec3(1.0f, -5, -5), glm::vec3(8.2f, 5, 5));
+    e.cylinderMeshBox = glm::AABB(glm::vec3(0.0f, -5, -5), glm::vec3(9.0f, 5, 5));
+    e.haveTailTop = true;
+    int first = 0, last = 0;
+    e.getMaxAndMinX(first, last);
+    EXPECT_EQ(first, 6); // x 1 is 3 mm past the grid's start
+    EXPECT_EQ(last, 20); // x 8.2 is 10.2 mm past it
+
+    Mesh* limiter = s.own(boxMesh(glm::vec3(4, -1, -1), glm::vec3(5.5f, 1, 1)));
+    e.limitXByMesh = true;
+    e.limitXMesh = limiter;
+    e.toolDiameter = 1.2f;
+    e.getMaxAndMinX(first, last);
+    EXPECT_EQ(first, 12 + 2);
+    EXPECT_EQ(last, 15 - 1);
+}

@@ -246,19 +246,22 @@ void FBVH::getMaxAndMinX(int& first, int& last)
         lo = -10000000;
         hi = 9999999;
     }
+    // Rows count from the grid's start, not from the work origin: a stock
+    // that begins away from x 0 would otherwise cut the range short.
     const float cs = cellSize;
-    lo = std::max(
-        lo, rowOf(std::ceil(std::max(localStockBox.min.x, cylinderMeshBox.min.x - p.x) / cs)));
-    hi = std::min(
-        hi, rowOf(std::floor(std::min(localStockBox.max.x, cylinderMeshBox.max.x - p.x) / cs)));
+    const float x0 = cylinderStart.x;
+    lo = std::max(lo, rowOf(std::ceil(
+                          (std::max(localStockBox.min.x, cylinderMeshBox.min.x - p.x) - x0) / cs)));
+    hi = std::min(hi, rowOf(std::floor(
+                          (std::min(localStockBox.max.x, cylinderMeshBox.max.x - p.x) - x0) / cs)));
     if (!haveTailTop && !cylinderMapVariant1) {
         const int width = heightMap && heightMap->width > 0 ? heightMap->width : columns;
         hi = int(cylinderRays.size() / std::size_t(width)) - 1;
     }
     if (limitXByMesh && limitXMesh) {
         const glm::AABB l = limitXMesh->getWorldBounds();
-        lo = std::max(lo, rowOf(std::ceil((l.min.x - p.x) / cs)));
-        hi = std::min(hi, rowOf(std::floor((l.max.x - p.x) / cs)));
+        lo = std::max(lo, rowOf(std::ceil((l.min.x - p.x - x0) / cs)));
+        hi = std::min(hi, rowOf(std::floor((l.max.x - p.x - x0) / cs)));
         const int k = rowOf(std::ceil(double(toolDiameter) * 0.5 / double(cs)));
         lo += k;
         hi -= k - 1;
