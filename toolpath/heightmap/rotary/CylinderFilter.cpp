@@ -35,9 +35,12 @@ __kernel void max_height_filter(__global const float* input, __global const floa
             const float k = knife[ky * knifeWidth + kx];
             if (k < 0.0f)
                 continue;
-            int xx = (x + offsetX + kx) % width;
-            if (xx < 0)
-                xx += width;
+            int xx = x + offsetX + kx;
+            if (xx < 0 || xx >= width) {
+                xx %= width;
+                if (xx < 0)
+                    xx += width;
+            }
             const float d = input[(yy * width + xx) * 3 + 2];
             if (d > -10000.0f && d - k < best)
                 best = d - k;
@@ -60,6 +63,15 @@ void cylinderFootprintFilter(const HeightMap<glm::vec3>& map, const HeightMap<fl
     const int offsetX = -(kw / 2);
     const int offsetY = -(kh / 2);
     std::vector<glm::vec3> cells(map.data.size());
+    // Only the seam needs the remainder: a column inside the map is its own.
+    const auto wrapped = [width](int column) {
+        if (column < 0 || column >= width) {
+            column %= width;
+            if (column < 0)
+                column += width;
+        }
+        return column;
+    };
 #pragma omp parallel for schedule(static)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -68,15 +80,13 @@ void cylinderFootprintFilter(const HeightMap<glm::vec3>& map, const HeightMap<fl
                 const int yy = y + offsetY + ky;
                 if (yy < 0 || yy >= height)
                     continue;
+                const float* kRow = knife.data.data() + std::size_t(ky) * std::size_t(kw);
+                const glm::vec3* mapRow = map.data.data() + std::size_t(yy) * std::size_t(width);
                 for (int kx = 0; kx < kw; ++kx) {
-                    const float k = knife.data[std::size_t(ky) * std::size_t(kw) + std::size_t(kx)];
+                    const float k = kRow[kx];
                     if (k < 0.0f)
                         continue;
-                    int xx = (x + offsetX + kx) % width;
-                    if (xx < 0)
-                        xx += width;
-                    const float d =
-                        map.data[std::size_t(yy) * std::size_t(width) + std::size_t(xx)].z;
+                    const float d = mapRow[wrapped(x + offsetX + kx)].z;
                     if (d > -10000.0f && d - k < best)
                         best = d - k;
                 }
