@@ -1,0 +1,270 @@
+// A rotary relief end to end through the facade: a barrel turned on the A
+// axis (a ball of radius 15 centred on the axis, in a square stock cut to
+// 40 mm along X) written as a binary STL and opened through the workspace's
+// loader, then roughed with a 4 mm flat end and finished with a 4 mm ball,
+// once in lines along the axis and once in rings round it. The finishing
+// tip must never enter the ball and must sit on its crown, neighbouring
+// passes lie at most one step apart, ring codes grow by a turn a ring, and
+// the four-axis writer writes its A words from those codes.
+
+#include "../import/ImportFiles.h"
+
+#include "Application.h"
+#include "GCodeGenerator.h"
+#include "GCodeGeometry.h"
+#include "GridMesh.h"
+#include "Interaction.h"
+#include "ProjectManager.h"
+#include "Rotation4dGenerator.h"
+#include "RotationReliefPath.h"
+#include "Scene.h"
+#include "Tool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#ifndef ROTARY_BARREL_SUITE
+#define ROTARY_BARREL_SUITE RotaryReliefBarrel
+#endif
+
+namespace {
+
+#ifdef BRENWICK_EMPTY_ICD_DIR
+const bool hideOpencl = [] {
+    std::filesystem::create_directories(BRENWICK_EMPTY_ICD_DIR);
+    ::setenv("OCL_ICD_VENDORS", BRENWICK_EMPTY_ICD_DIR, 1);
+    return true;
+}();
+#endif
+
+constexpr float kBall = 15.0f;
+constexpr float kTolerance = 0.02f;
+constexpr double kFinishStepOverPercent = 10.0; // 0.4 mm with the 4 mm ball
+
+// The ball as 180 x 90 facets, outward.
+std::vector<std::array<float, 9>> barrelTriangles()
+{
+    constexpr int kAround = 180;
+    constexpr int kAlong = 90;
+    const auto at = [](int i, int k) {
+        const double a = 2.0 * M_PI * i / kAround;
+        const double b = M_PI * k / kAlong;
+        return glm::vec3(20.0f - kBall * float(std::cos(b)),
+                         kBall * float(std::sin(b) * std::sin(a)),
+                         kBall * float(std::sin(b) * std::cos(a)));
+    };
+    std::vector<std::array<float, 9>> out;
+    const auto add = [&out](const glm::vec3& p, const glm::vec3& q, const glm::vec3& r) {
+        out.push_back({p.x, p.y, p.z, q.x, q.y, q.z, r.x, r.y, r.z});
+    };
+    for (int k = 0; k < kAlong; ++k)
+        for (int i = 0; i < kAround; ++i) {
+            const glm::vec3 a = at(i, k), b = at(i + 1, k), c = at(i + 1, k + 1), d = at(i, k + 1);
+            if (k > 0)
+                add(a, d, b);
+            if (k + 1 < kAlong)
+                add(b, d, c);
+        }
+    return out;
+}
+
+Tool* cutter(int type, double diameter, double stepOverPercent)
+{
+    auto* tool = new Tool();
+    tool->setToolType(type);
+    tool->setDiameter(diameter);
+    tool->setTipDiameter(diameter);
+    tool->setStepDown(3.0);
+    tool->setStepOver(stepOverPercent);
+    tool->setFeedrate(1000);
+    tool->setPlungeFeedrate(300);
+    return tool;
+}
+
+float fromAxis(const glm::vec3& p)
+{
+    return std::hypot(p.y, p.z);
+}
+
+// The A words of the written program, in thousandths of a degree.
+std::vector<long> writtenAngles(const std::string& text)
+{
+    std::vector<long> angles;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("G0", 0) != 0 && line.rfind("G1", 0) != 0)
+            continue;
+        std::istringstream words(line);
+        std::string word;
+        while (words >> word)
+            if (word.size() > 1 && word[0] == 'A')
+                angles.push_back(std::lround(std::strtod(word.c_str() + 1, nullptr) * 1000.0));
+    }
+    return angles;
+}
+
+class ROTARY_BARREL_SUITE : public importtest::ImportFolder
+{
+protected:
+    void SetUp() override
+    {
+        ImportFolder::SetUp();
+        Scene* scene = app.getScene();
+        const std::string work =
+            scene->addCoordinate(glm::vec3(0.0f), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), "Rotary");
+        scene->activateCoordinate(work);
+        ProjectManager::getInstance().getProjectInfo().machine.maxFeedRate = 3000.0;
+        const std::string file =
+            write("barrel.stl",
+                  importtest::binaryStl(uint32_t(barrelTriangles().size()), barrelTriangles()));
+        const Interaction::ImportResult opened =
+            Interaction::getInstance()->import3DModel(QString::fromStdString(file), 1);
+        ASSERT_EQ(opened.size(), 1u);
+        ASSERT_EQ(opened.begin()->second.size(), 1u);
+        barrel = opened.begin()->second[0];
+        // The loader places the model; it must stay on the axis, and the
+        // stock goes round it.
+        const glm::AABB box = scene->getMeshById(barrel)->getWorldBounds();
+        ASSERT_NEAR(box.max.x - box.min.x, 2.0f * kBall, 1e-3f);
+        centre = box.getCenter();
+        ASSERT_NEAR(centre.y, 0.0f, 1e-3f);
+        ASSERT_NEAR(centre.z, 0.0f, 1e-3f);
+        stock =
+            glm::AABB(glm::vec3(centre.x - 20.0f, -16, -16), glm::vec3(centre.x + 20.0f, 16, 16));
+        auto* grid = dynamic_cast<GridMesh*>(scene->getMeshByName("grid"));
+        ASSERT_NE(grid, nullptr);
+        grid->changeTo(stock.min, stock.max);
+        grid->updateBoundingBox();
+    }
+
+    // Roughs and finishes the barrel in the direction (0 lines along the
+    // axis, 1 rings); returns the finishing preview's geometry.
+    const GCodeGeometry* generate(int direction)
+    {
+        path.appendTool(cutter(1, 4.0, 50.0));
+        path.appendTool(cutter(0, 4.0, kFinishStepOverPercent));
+        path.setListFinishing({false, true});
+        path.setMachiningAllowance({0.0, 0.0});
+        path.setLstSideAllowance({0.0});
+        path.setDirection(direction);
+        path.setIsSquareStockShape(true);
+        path.setSelectedMeshesUuid({barrel});
+        // Start and safe heights above the stock's reach round the axis.
+        SafePosition safe = path.getSafePosition();
+        safe.setStartZ(30.0);
+        safe.setSafeZ(30.0);
+        path.setSafePosition(safe);
+        EXPECT_EQ(Interaction::getInstance()->generateRotationReliefPath(&path), 0);
+        const auto map = path.getMapGcodeMeshesUuid();
+        EXPECT_EQ(map.size(), 2u);
+        if (map.size() != 2u || map.count(1) == 0 || map.at(1).size() != 1u)
+            return nullptr;
+        for (const auto& [key, ids] : map)
+            for (const std::string& id : ids)
+                EXPECT_NE(app.getScene()->getMeshById(id), nullptr) << key;
+        Mesh* finishing = app.getScene()->getMeshById(map.at(1)[0]);
+        return finishing ? dynamic_cast<const GCodeGeometry*>(finishing->geometry) : nullptr;
+    }
+
+    // The tip never enters the ball, and rests on its crown: within 0.5 mm
+    // of it the ball falls away by less than 0.01 mm.
+    void checkSurface(const GCodeGeometry& g) const
+    {
+        float deepest = 1e9f;
+        float crownLow = 1e9f;
+        float crownHigh = 0.0f;
+        int crown = 0;
+        for (const glm::vec3& p : g.position.data) {
+            deepest = std::min(deepest, glm::distance(p, centre));
+            if (std::fabs(p.x - centre.x) <= 0.5f) {
+                ++crown;
+                crownLow = std::min(crownLow, fromAxis(p));
+                crownHigh = std::max(crownHigh, fromAxis(p));
+            }
+        }
+        EXPECT_GE(deepest, kBall - kTolerance) << "the ball enters the part";
+        EXPECT_GT(crown, 20);
+        EXPECT_GE(crownLow, kBall - kTolerance);
+        EXPECT_LE(crownHigh, kBall + 0.1f);
+    }
+
+    // The A words the four-axis writer writes are codes of the preview.
+    std::vector<long> checkWriter(const GCodeGeometry& g)
+    {
+        GCodeGenerator writer;
+        const std::vector<ContourParam> stages = app.rotation4dGenerator->getContourParams();
+        EXPECT_EQ(stages.size(), 2u);
+        const std::string text =
+            writer.getGCodeForAaxis(const_cast<GCodeGeometry*>(&g), stages.back(), true, stock);
+        const std::set<long> codes(g.vertexCodes.begin(), g.vertexCodes.end());
+        const std::vector<long> angles = writtenAngles(text);
+        EXPECT_GT(angles.size(), 2u);
+        // Two decimals of a degree: within 5 thousandths of a code.
+        for (const long a : angles) {
+            const auto near = codes.lower_bound(a - 5);
+            EXPECT_TRUE(near != codes.end() && *near <= a + 5)
+                << "A" << a / 1000.0 << " is no vertex's code";
+        }
+        return angles;
+    }
+
+    Application app{800, 600};
+    glm::vec3 centre{0.0f};
+    glm::AABB stock;
+    std::string barrel;
+    RotationReliefPath path;
+};
+
+TEST_F(ROTARY_BARREL_SUITE, LinesAlongTheAxisFollowTheBarrel)
+{
+    const GCodeGeometry* g = generate(0);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->vertexCodes.size(), g->position.data.size());
+    ASSERT_EQ(g->vertexFlags.size(), g->position.data.size());
+    ASSERT_EQ(g->vertexValues.size(), g->position.data.size());
+    checkSurface(*g);
+    // Passes at whole columns; neighbouring ones at most a stride apart:
+    // 0.4 mm on the sampling circle is 8 of the 2665 columns round the
+    // ball's box.
+    std::set<int> angles(g->vertexCodes.begin(), g->vertexCodes.end());
+    ASSERT_GT(angles.size(), 100u);
+    const double stride = 8.0 * 360000.0 / 2665.0;
+    for (auto it = std::next(angles.begin()); it != angles.end(); ++it)
+        EXPECT_LE(*it - *std::prev(it), stride + 1.0) << *it;
+    EXPECT_LT(*angles.rbegin(), 360000);
+    checkWriter(*g);
+}
+
+TEST_F(ROTARY_BARREL_SUITE, RingsTurnOneWayAndFollowTheBarrel)
+{
+    const GCodeGeometry* g = generate(1);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->vertexCodes.size(), g->position.data.size());
+    checkSurface(*g);
+    // The A axis only ever turns forward, a whole turn a ring.
+    int rings = 0;
+    for (std::size_t k = 1; k < g->vertexCodes.size(); ++k) {
+        ASSERT_GE(g->vertexCodes[k], g->vertexCodes[k - 1]) << k;
+        if (g->vertexCodes[k] % 360000 == 0 && g->vertexCodes[k] > g->vertexCodes[k - 1])
+            ++rings;
+    }
+    ASSERT_GT(rings, 10);
+    EXPECT_EQ(g->vertexCodes.back(), rings * 360000);
+    // Rings at most one step-over apart along the axis.
+    std::set<long> rows;
+    for (const glm::vec3& p : g->position.data)
+        rows.insert(std::lround(p.x * 1000.0f));
+    for (auto it = std::next(rows.begin()); it != rows.end(); ++it)
+        EXPECT_LE(*it - *std::prev(it), 400 + 10) << *it;
+    const std::vector<long> angles = checkWriter(*g);
+    EXPECT_EQ(*std::max_element(angles.begin(), angles.end()), long(rings) * 360000);
+}
+
+} // namespace
