@@ -9,11 +9,14 @@
 //   (processor and PoCL) and through Embree, and a loop over all triangles
 //   on 1 000 samples, scaled to 250 000;
 // - relief stages over a hemisphere (ReliefStageBench.cpp);
-// - the relief outline and the run ordering (ReliefRegionBench.cpp).
+// - the relief outline and the run ordering (ReliefRegionBench.cpp);
+// - whole relief generations, rest machining beside none
+//   (ReliefGenerationBench.cpp).
 // No CAM system packaged in Debian 12 computes these maps, so none is here.
 #include "Bvh.h"
 #include "Fbvh.h"
 #include "RatioReporter.h"
+#include "ReliefGenerationBench.h"
 #include "ReliefRegionBench.h"
 #include "ReliefStageBench.h"
 #include "bvh/Tree.h"
@@ -397,6 +400,7 @@ int main(int argc, char** argv)
           "BM_FootprintDropTriangleLoop", double(kDropSamples) / kLoopSamples);
     printReliefStageRatios(reporter);
     printReliefRegionRatios(reporter);
+    printReliefGenerationRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -328,8 +328,11 @@ TEST_F(RELIEF_ROAD_SUITE, RoughingAndBallFinishingKeepTheirLimits)
     }
 
     // The flat roughing never reaches below the flat cutter's analytic
-    // height (less the cells its footprint's rim misses), the ball
-    // finishing never below the ball's (less its sampling allowance).
+    // height, the ball finishing never below the ball's; the allowances
+    // follow the relief's 0.1 mm cell: the cells the flat footprint's rim
+    // misses, the ball's contact up to half a cell diagonal from a sample,
+    // and the 0.02 mm within which the engine drops samples on straight
+    // stretches.
     if (!std::getenv("SKIPROUGH"))
         expectAbove(previews[0].path, "roughing",
                     [](float x, float y) { return flatTip(x, y) - flatReachLoss(x, y) - 0.02f; });

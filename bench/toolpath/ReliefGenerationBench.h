@@ -1,0 +1,7 @@
+#pragma once
+// The relief generation benchmarks of bench_heightmap print their ratio
+// after the run.
+
+#include "RatioReporter.h"
+
+void printReliefGenerationRatios(const RatioReporter& reporter);
