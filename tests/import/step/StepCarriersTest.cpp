@@ -166,10 +166,11 @@ TEST(StepCarriers, ThreeFilletsAndTheirSphereFormOneGroup)
     EXPECT_EQ(*ids.begin(), smallest);
 }
 
-TEST(StepCarriers, SphereRadiusMustMatchItsFilletsWithinAThousandth)
+TEST(StepCarriers, SphereJoinsOnlyThreeFilletsOfItsRadius)
 {
-    // The corner's records with one fillet's radius moved: 3.0009 still
-    // joins, 3.002 leaves the sphere alone and the fillets apart.
+    // The corner's records with one fillet changed: a radius of 3.0009
+    // still joins (within 0.001), 3.002 does not, nor a neighbour that is a
+    // plane; then the sphere stays alone and the fillets apart.
     const TopoDS_Shape shape = roundedCorner(3.0);
     TopTools_IndexedMapOfShape faceMap, edgeMap;
     TopExp::MapShapes(shape, TopAbs_FACE, faceMap);
@@ -182,33 +183,48 @@ TEST(StepCarriers, SphereRadiusMustMatchItsFilletsWithinAThousandth)
         for (int k = 1; k <= own.Extent(); ++k)
             edgeFaces[static_cast<std::size_t>(edgeMap.FindIndex(own(k)))].push_back(f);
     }
-    for (const double moved : {3.0009, 3.002}) {
-        SCOPED_TRACE(moved);
+    const struct
+    {
+        const char* name;
+        double radius;
+        int32_t kind;
+        bool joins;
+    } cases[] = {
+        {"radius 3.0009", 3.0009, StepSurfaceKind::Cylinder, true},
+        {"radius 3.002", 3.002, StepSurfaceKind::Cylinder, false},
+        {"a plane neighbour", 3.0, StepSurfaceKind::Plane, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         std::vector<StepFaceRecord> records = data.faces;
         int sphere = 0;
         for (const StepFaceRecord& r : records)
             if (r.surfaceKind == StepSurfaceKind::Sphere)
                 sphere = r.faceIndex;
+        ASSERT_GT(sphere, 0);
         for (StepFaceRecord& r : records)
             if (r.surfaceKind == StepSurfaceKind::Cylinder) {
-                r.radius = moved;
+                r.radius = c.radius;
+                r.surfaceKind = c.kind;
                 break;
             }
         classifyCarrierFaces(faceMap, edgeMap, edgeFaces, records);
-        ASSERT_GT(sphere, 0);
         const StepFaceRecord& s = records[static_cast<std::size_t>(sphere - 1)];
         std::set<int32_t> ids;
+        int fillets = 0;
         for (const StepFaceRecord& r : records)
-            if (r.surfaceKind == StepSurfaceKind::Cylinder)
+            if (r.surfaceKind == StepSurfaceKind::Cylinder) {
                 ids.insert(r.carrierGroupId);
-        if (moved < 3.001) {
+                ++fillets;
+            }
+        if (c.joins) {
             EXPECT_EQ(s.carrierKind, CarrierKind::Fillet);
             EXPECT_EQ(ids.size(), 1u);
             EXPECT_EQ(ids.count(s.carrierGroupId), 1u);
         } else {
             EXPECT_EQ(s.carrierKind, CarrierKind::None);
             EXPECT_EQ(s.carrierGroupId, -1);
-            EXPECT_EQ(ids.size(), 3u);
+            EXPECT_EQ(ids.size(), static_cast<std::size_t>(fillets));
         }
     }
 }
