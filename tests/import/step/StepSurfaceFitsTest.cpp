@@ -372,6 +372,24 @@ TEST(StepSurfaceFits, SphereToleranceFollowsTheScaleAboveItsFloor)
     EXPECT_NE(sphereKindWithBump(100.0, 0.12), StepSurfaceKind::Sphere);
 }
 
+TEST(StepSurfaceFits, TorusToleranceNeverDropsBelowItsFloor)
+{
+    // A small torus (major 1, tube 0.3; scale 1.3): 0.001 x scale would be
+    // 0.0013, but the floor of 0.005 holds.
+    auto kindWithBump = [](double bump) {
+        std::vector<glm::dvec3> points = torusPoints(1.0, 0.3, 36, 12);
+        const glm::dvec3 p = points[100];
+        const glm::dvec3 ring = glm::normalize(glm::dvec3(p.x, p.y, 0.0));
+        points[100] += bump * glm::normalize(p - ring);
+        StepFaceRecord record;
+        record.surfaceKind = StepSurfaceKind::Other;
+        fitConeSphereOrTorus(record, points, {0, 0, 0});
+        return record.surfaceKind;
+    };
+    EXPECT_EQ(kindWithBump(0.004), StepSurfaceKind::Torus);
+    EXPECT_NE(kindWithBump(0.008), StepSurfaceKind::Torus);
+}
+
 // Points of a cylinder of radius 2 about the x axis, from x = -5 to 5.
 std::vector<glm::dvec3> barAlongX()
 {
