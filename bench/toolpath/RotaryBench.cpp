@@ -7,12 +7,19 @@
 //   (processor twin and PoCL) beside OpenCV's erosion with a disc of the
 //   same cells on the map wrapped round its columns, which computes the
 //   same minimum;
+// - the finishing cylinder map of a barrel (a ball of radius 15 on the axis)
+//   at 0.05 mm, beside its 2 132 000 rays through Embree 3;
 // - partition processing of one 5 000-column layer of lines (8 rows each)
 //   beside a plain greedy nearest-neighbour ordering of the same samples.
 // No CAM system packaged in Debian 12 computes these, so none is here.
 #include "Bvh.h"
 #include "Fbvh.h"
+#include "Geometry.h"
+#include "Mesh.h"
+#include "MeshBasicMaterial.h"
+#include "MeshType.h"
 #include "RatioReporter.h"
+#include "Scene.h"
 
 #include <benchmark/benchmark.h>
 #include <embree3/rtcore.h>
@@ -20,9 +27,11 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -107,34 +116,46 @@ void BM_CylinderRaysPocl(benchmark::State& state)
     tree.releaseGPU();
 }
 
-void BM_CylinderRaysEmbree(benchmark::State& state)
+// Embree 3 over the same triangles, one thread, nearest hits one ray at a
+// time; -1 for a miss.
+class EmbreeTriangles
 {
-    const Shaft& s = shaft();
-    RTCDevice device = rtcNewDevice("threads=1");
-    RTCScene scene = rtcNewScene(device);
-    RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
-    const std::size_t triangles = s.corners.size() / 3;
-    auto* v = static_cast<float*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0,
-                                                          RTC_FORMAT_FLOAT3, 3 * sizeof(float),
-                                                          s.corners.size()));
-    auto* idx = static_cast<unsigned*>(rtcSetNewGeometryBuffer(
-        geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), triangles));
-    for (std::size_t i = 0; i < s.corners.size(); ++i) {
-        v[3 * i] = s.corners[i].x;
-        v[3 * i + 1] = s.corners[i].y;
-        v[3 * i + 2] = s.corners[i].z;
-        idx[i] = unsigned(i);
+public:
+    explicit EmbreeTriangles(const std::vector<glm::vec3>& corners)
+        : device_(rtcNewDevice("threads=1")), scene_(rtcNewScene(device_))
+    {
+        RTCGeometry geometry = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_TRIANGLE);
+        const std::size_t triangles = corners.size() / 3;
+        auto* v = static_cast<float*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0,
+                                                              RTC_FORMAT_FLOAT3, 3 * sizeof(float),
+                                                              corners.size()));
+        auto* idx = static_cast<unsigned*>(rtcSetNewGeometryBuffer(
+            geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), triangles));
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            v[3 * i] = corners[i].x;
+            v[3 * i + 1] = corners[i].y;
+            v[3 * i + 2] = corners[i].z;
+            idx[i] = unsigned(i);
+        }
+        rtcCommitGeometry(geometry);
+        rtcAttachGeometry(scene_, geometry);
+        rtcReleaseGeometry(geometry);
+        rtcCommitScene(scene_);
     }
-    rtcCommitGeometry(geometry);
-    rtcAttachGeometry(scene, geometry);
-    rtcReleaseGeometry(geometry);
-    rtcCommitScene(scene);
-    std::vector<float> t(s.rays.size());
-    for (auto _ : state) {
+    ~EmbreeTriangles()
+    {
+        rtcReleaseScene(scene_);
+        rtcReleaseDevice(device_);
+    }
+    EmbreeTriangles(const EmbreeTriangles&) = delete;
+    EmbreeTriangles& operator=(const EmbreeTriangles&) = delete;
+
+    void cast(const std::vector<glm::ray>& rays, float* t) const
+    {
         RTCIntersectContext context;
         rtcInitIntersectContext(&context);
-        for (std::size_t i = 0; i < s.rays.size(); ++i) {
-            const glm::ray& in = s.rays[i];
+        for (std::size_t i = 0; i < rays.size(); ++i) {
+            const glm::ray& in = rays[i];
             RTCRayHit rh{};
             rh.ray.org_x = in.origin.x;
             rh.ray.org_y = in.origin.y;
@@ -146,13 +167,123 @@ void BM_CylinderRaysEmbree(benchmark::State& state)
             rh.ray.tfar = std::numeric_limits<float>::infinity();
             rh.ray.mask = ~0u;
             rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-            rtcIntersect1(scene, &context, &rh);
+            rtcIntersect1(scene_, &context, &rh);
             t[i] = rh.hit.geomID != RTC_INVALID_GEOMETRY_ID ? rh.ray.tfar : -1.0f;
         }
+    }
+
+private:
+    RTCDevice device_;
+    RTCScene scene_;
+};
+
+void BM_CylinderRaysEmbree(benchmark::State& state)
+{
+    const Shaft& s = shaft();
+    const EmbreeTriangles embree(s.corners);
+    std::vector<float> t(s.rays.size());
+    for (auto _ : state) {
+        embree.cast(s.rays, t.data());
         benchmark::DoNotOptimize(t.data());
     }
-    rtcReleaseScene(scene);
-    rtcReleaseDevice(device);
+}
+
+// The barrel of the rotary relief tests: a ball of radius 15 centred on the
+// A axis at x 20 (180 x 90 facets) in a square stock 40 mm long and 32
+// across, its finishing map at 0.05 mm (2 665 angles by 800 rows, lines
+// along the axis). A one-cell footprint keeps the filter out of it: the
+// footprint filter has benchmarks of its own.
+Mesh* benchMesh(std::vector<glm::vec3> corners, std::vector<uint32_t> indices)
+{
+    auto* geometry = new Geometry();
+    geometry->position.data = std::move(corners);
+    geometry->indices.data = std::move(indices);
+    return new Mesh(geometry, new MeshBasicMaterial(glm::vec3(1.0f), ""), MeshType::Model);
+}
+
+struct BarrelMap
+{
+    Scene scene;
+    Mesh* barrel = nullptr;
+    fbvh::FBVH engine;
+    std::vector<glm::vec3> corners; // three per triangle, work frame
+    std::vector<glm::ray> rays;     // the map's rays, as it casts them
+
+    BarrelMap()
+    {
+        const std::string work =
+            scene.addCoordinate(glm::vec3(0.0f), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), "Rotary");
+        scene.activateCoordinate(work);
+        std::vector<glm::vec3> box;
+        for (int k = 0; k < 8; ++k)
+            box.emplace_back(k & 1 ? 40.0f : 0.0f, k & 2 ? 16.0f : -16.0f, k & 4 ? 16.0f : -16.0f);
+        Mesh* stock = benchMesh(box, {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                                      2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5});
+        stock->name = "grid";
+        scene.add(stock);
+        constexpr int kAround = 180;
+        constexpr int kAlong = 90;
+        std::vector<glm::vec3> points;
+        for (int k = 0; k <= kAlong; ++k)
+            for (int i = 0; i <= kAround; ++i) {
+                const double a = 2.0 * M_PI * i / kAround;
+                const double b = M_PI * k / kAlong;
+                points.emplace_back(float(20.0 - 15.0 * std::cos(b)),
+                                    float(15.0 * std::sin(b) * std::sin(a)),
+                                    float(15.0 * std::sin(b) * std::cos(a)));
+            }
+        std::vector<uint32_t> indices;
+        const auto at = [](int i, int k) { return uint32_t(k * (kAround + 1) + i); };
+        for (int k = 0; k < kAlong; ++k)
+            for (int i = 0; i < kAround; ++i)
+                indices.insert(indices.end(), {at(i, k), at(i, k + 1), at(i + 1, k), at(i + 1, k),
+                                               at(i, k + 1), at(i + 1, k + 1)});
+        for (uint32_t i : indices)
+            corners.push_back(points[i]);
+        barrel = benchMesh(std::move(points), std::move(indices));
+        scene.addToCoordinate(barrel);
+        engine.scene = &scene;
+        engine.setTrianglesFromMeshes(&scene, {barrel});
+        engine.cellSize = 0.05f;
+        engine.stepOver = 0.4f;
+        engine.knifeHeightMap = std::make_unique<fbvh::HeightMap<float>>(1, 1);
+        engine.knifeHeight = 0.0f;
+        engine.generateCylinerMap({barrel}, {}, 1, false);
+        for (const glm::vec4& s : engine.cylinderRays) {
+            glm::ray ray;
+            ray.origin = glm::vec3(s.x + engine.cylinderStart.x, s.y + engine.cylinderOrigin.y,
+                                   s.z + engine.cylinderOrigin.z);
+            ray.direction = glm::normalize(glm::vec3(0.0f, -s.y, -s.z));
+            rays.push_back(ray);
+        }
+    }
+};
+
+BarrelMap& barrelMap()
+{
+    static BarrelMap map;
+    return map;
+}
+
+void BM_BarrelFinishingMap(benchmark::State& state)
+{
+    BarrelMap& b = barrelMap();
+    for (auto _ : state) {
+        b.engine.generateCylinerMap({b.barrel}, {}, 1, false);
+        benchmark::DoNotOptimize(b.engine.pathVertex.data());
+    }
+    state.counters["rays"] = double(b.rays.size());
+}
+
+void BM_BarrelRaysEmbree(benchmark::State& state)
+{
+    const BarrelMap& b = barrelMap();
+    const EmbreeTriangles embree(b.corners);
+    std::vector<float> t(b.rays.size());
+    for (auto _ : state) {
+        embree.cast(b.rays, t.data());
+        benchmark::DoNotOptimize(t.data());
+    }
 }
 
 // A 1 000 x 500 cylinder map and a flat 2 mm cutter at 0.05 mm.
@@ -318,6 +449,8 @@ void BM_NearestNeighbourLayer(benchmark::State& state)
 BENCHMARK(BM_CylinderRaysProcessor)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CylinderRaysPocl)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CylinderRaysEmbree)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarrelFinishingMap)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarrelRaysEmbree)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolMapTwin)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolMapPocl)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolMapErode)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -338,6 +471,8 @@ int main(int argc, char** argv)
     };
     ratio("cylinder rays, processor / Embree", "BM_CylinderRaysProcessor", "BM_CylinderRaysEmbree");
     ratio("cylinder rays, PoCL / Embree", "BM_CylinderRaysPocl", "BM_CylinderRaysEmbree");
+    ratio("barrel finishing map / its rays through Embree", "BM_BarrelFinishingMap",
+          "BM_BarrelRaysEmbree");
     ratio("tool map, twin / erode", "BM_ToolMapTwin", "BM_ToolMapErode");
     ratio("tool map, PoCL / erode", "BM_ToolMapPocl", "BM_ToolMapErode");
     ratio("partition processing / nearest neighbour", "BM_PartitionLayer",
