@@ -4,6 +4,7 @@
 // beside the call that finds nothing moved. Its main prints the ratio of
 // the face data build to the meshing.
 
+#include "PerforatedPlate.h"
 #include "RatioReporter.h"
 
 #include "Mesh.h"
@@ -34,40 +35,6 @@
 #include <string>
 
 namespace {
-
-// A 10 mm pitch plate of n x n through holes of radius 3, its four outer
-// vertical edges rounded with radius 2.
-TopoDS_Shape perforatedPlate(int n)
-{
-    const double side = 10.0 * n;
-    TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), side, side, 5).Shape();
-    BRepFilletAPI_MakeFillet fillet(plate);
-    TopTools_IndexedMapOfShape edges;
-    TopExp::MapShapes(plate, TopAbs_EDGE, edges);
-    for (int e = 1; e <= edges.Extent(); ++e) {
-        Bnd_Box box;
-        BRepBndLib::Add(edges(e), box);
-        double x0, y0, z0, x1, y1, z1;
-        box.Get(x0, y0, z0, x1, y1, z1);
-        if (z1 - z0 > 4.0) // vertical
-            fillet.Add(2.0, TopoDS::Edge(edges(e)));
-    }
-    plate = fillet.Shape();
-    TopTools_ListOfShape tools;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            tools.Append(
-                BRepPrimAPI_MakeCylinder(
-                    gp_Ax2(gp_Pnt(5.0 + 10.0 * i, 5.0 + 10.0 * j, -1.0), gp::DZ()), 3.0, 7.0)
-                    .Shape());
-    BRepAlgoAPI_Cut cut;
-    TopTools_ListOfShape arguments;
-    arguments.Append(plate);
-    cut.SetArguments(arguments);
-    cut.SetTools(tools);
-    cut.Build();
-    return cut.Shape();
-}
 
 const TopoDS_Shape& plate(int n)
 {

@@ -284,7 +284,7 @@ ExactTopShadingOutcome
 runExactUnguarded(const std::string& path, std::vector<StepFaceRecord>& records,
                   const std::vector<std::vector<int32_t>>& neighbours, const StepFaceFrame& frame,
                   const std::set<int32_t>* faceFilter, double verticalAngleDeg, double coneAngleDeg,
-                  bool parallelMeshing)
+                  bool parallelMeshing, std::vector<TopShadingRay>* castRays)
 {
     TopoDS_Shape shape;
     try {
@@ -370,6 +370,10 @@ runExactUnguarded(const std::string& path, std::vector<StepFaceRecord>& records,
         for (const ExactSample& sample : faceSamples(faces[s].face, record, level)) {
             const gp_Pnt origin = rayOrigin(faces[s].face, record, sample, level, lift, up);
             const gp_Lin ray(origin, rayDirection);
+            if (castRays != nullptr)
+                castRays->push_back({{origin.X(), origin.Y(), origin.Z()},
+                                     {rayDirection.X(), rayDirection.Y(), rayDirection.Z()},
+                                     length});
             std::vector<Hit> hits;
             for (int32_t b : tree.query(origin, rayDirection, length)) {
                 if (b == int32_t(s))
@@ -432,7 +436,7 @@ ExactTopShadingOutcome
 runExactTopShading(const std::string& path, std::vector<StepFaceRecord>& records,
                    const std::vector<std::vector<int32_t>>& neighbours, const StepFaceFrame& frame,
                    double* elapsedMs, const std::set<int32_t>* faceFilter, double verticalAngleDeg,
-                   double coneAngleDeg, bool parallelMeshing)
+                   double coneAngleDeg, bool parallelMeshing, std::vector<TopShadingRay>* castRays)
 {
     const auto started = std::chrono::steady_clock::now();
     if (records.empty() || (faceFilter != nullptr && faceFilter->empty()))
@@ -440,7 +444,7 @@ runExactTopShading(const std::string& path, std::vector<StepFaceRecord>& records
     ExactTopShadingOutcome outcome = ExactTopShadingOutcome::Failed;
     try {
         outcome = runExactUnguarded(path, records, neighbours, frame, faceFilter, verticalAngleDeg,
-                                    coneAngleDeg, parallelMeshing);
+                                    coneAngleDeg, parallelMeshing, castRays);
     } catch (const Standard_Failure& failure) {
         std::cerr << "Top shading failed: " << stepLibraryFailureText(failure) << std::endl;
         return ExactTopShadingOutcome::Failed;

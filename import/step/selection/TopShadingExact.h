@@ -20,11 +20,21 @@ enum class ExactTopShadingOutcome {
     FaceCountMismatch,
 };
 
+// One ray the computation cast: origin, unit direction and length.
+struct TopShadingRay
+{
+    double origin[3];
+    double direction[3];
+    double length;
+};
+
+// `castRays`, when given, receives every ray cast (for measurements).
 ExactTopShadingOutcome
 runExactTopShading(const std::string& path, std::vector<StepFaceRecord>& records,
                    const std::vector<std::vector<int32_t>>& neighbours, const StepFaceFrame& frame,
                    double* elapsedMs, const std::set<int32_t>* faceFilter, double verticalAngleDeg,
-                   double coneAngleDeg, bool parallelMeshing);
+                   double coneAngleDeg, bool parallelMeshing,
+                   std::vector<TopShadingRay>* castRays = nullptr);
 
 // Whether `path` names a regular file ending in ".step" or ".stp" (any
 // case): the only sources the analysis reads; anything else, including a

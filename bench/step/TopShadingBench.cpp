@@ -1,0 +1,148 @@
+// Top shading of perforated plates (10 x 10 and 20 x 20 holes): the exact
+// computation from the STEP source (reading and meshing included) and the
+// one from the model's triangles, beside casting the exact computation's
+// own rays with the geometry library's whole-shape intersector (its load
+// included, the file read not). Its main prints the ratios.
+
+#include "PerforatedPlate.h"
+#include "RatioReporter.h"
+
+#include "StepFaceFrame.h"
+#include "StepMeshData.h"
+#include "StepReader.h"
+#include "TopShading.h"
+#include "TopShadingExact.h"
+
+#include "Geometry.h"
+#include "Mesh.h"
+#include "MeshType.h"
+
+#include <IntCurvesFace_ShapeIntersector.hxx>
+#include <STEPControl_Writer.hxx>
+#include <gp_Lin.hxx>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct PlateModel
+{
+    std::string path;
+    std::unique_ptr<Mesh> mesh;
+    std::vector<StepFaceSelection::TopShadingRay> rays;
+};
+
+// The plate written as STEP into the temporary folder and loaded as the
+// import does; built once per size.
+PlateModel& plateModel(int n)
+{
+    static std::map<int, PlateModel> models;
+    auto found = models.find(n);
+    if (found != models.end())
+        return found->second;
+    PlateModel& m = models[n];
+    m.path =
+        (std::filesystem::temp_directory_path() /
+         ("brenwick-top-shading-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".step"))
+            .string();
+    STEPControl_Writer writer;
+    writer.Transfer(perforatedPlate(n), STEPControl_AsIs);
+    writer.Write(m.path.c_str());
+    TriangleData faces, edges;
+    readStepMeshData(m.path, faces, edges);
+    m.mesh = std::make_unique<Mesh>(m.path, nullptr, MeshType::StepModel);
+    auto* g = new Geometry();
+    g->position.data = faces.vertices;
+    g->face_id.data = faces.faceIds;
+    g->indices.data = faces.indices;
+    m.mesh->geometry = g;
+    m.mesh->stepFaceCache.stepFaceRecords = faces.faceRecords;
+    m.mesh->stepFaceCache.stepFaceNeighbours = faces.faceNeighbours;
+    std::vector<StepFaceRecord> records = faces.faceRecords;
+    StepFaceSelection::runExactTopShading(m.path, records, faces.faceNeighbours,
+                                          StepFaceSelection::StepFaceFrame{}, nullptr, nullptr, 1.0,
+                                          1.0, true, &m.rays);
+    return m;
+}
+
+void BM_ExactTopShading(benchmark::State& state)
+{
+    PlateModel& m = plateModel(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::vector<StepFaceRecord> records = m.mesh->stepFaceCache.stepFaceRecords;
+        benchmark::DoNotOptimize(StepFaceSelection::runExactTopShading(
+            m.path, records, m.mesh->stepFaceCache.stepFaceNeighbours,
+            StepFaceSelection::StepFaceFrame{}, nullptr, nullptr, 1.0, 1.0, true));
+    }
+    state.counters["rays"] = static_cast<double>(m.rays.size());
+}
+BENCHMARK(BM_ExactTopShading)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+
+void BM_MeshTopShading(benchmark::State& state)
+{
+    PlateModel& m = plateModel(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::vector<StepFaceRecord> records = m.mesh->stepFaceCache.stepFaceRecords;
+        benchmark::DoNotOptimize(StepFaceSelection::computeTopShadingFromMesh(
+            m.mesh.get(), records, StepFaceSelection::StepFaceFrame{}, nullptr, 1.0, 1.0));
+    }
+}
+BENCHMARK(BM_MeshTopShading)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+
+void BM_ShapeIntersectorRays(benchmark::State& state)
+{
+    PlateModel& m = plateModel(static_cast<int>(state.range(0)));
+    const TopoDS_Shape shape = readStepShape(m.path);
+    for (auto _ : state) {
+        IntCurvesFace_ShapeIntersector intersector;
+        intersector.Load(shape, 1e-6);
+        int hits = 0;
+        for (const StepFaceSelection::TopShadingRay& r : m.rays) {
+            const gp_Lin line(gp_Pnt(r.origin[0], r.origin[1], r.origin[2]),
+                              gp_Dir(r.direction[0], r.direction[1], r.direction[2]));
+            intersector.Perform(line, 0.0, r.length);
+            hits += intersector.IsDone() ? intersector.NbPnt() : 0;
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+}
+BENCHMARK(BM_ShapeIntersectorRays)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+
+void printRatio(const RatioReporter& r, const char* what, const std::string& ours,
+                const std::string& theirs)
+{
+    const double a = r.timeOf(ours);
+    const double b = r.timeOf(theirs);
+    if (a > 0.0 && b > 0.0)
+        std::printf("%s: %.3f\n", what, a / b);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* n : {"10", "20"}) {
+        const std::string size = std::string(n) + " x " + n + " plate";
+        printRatio(reporter, (size + " (exact / whole-shape intersector)").c_str(),
+                   std::string("BM_ExactTopShading/") + n,
+                   std::string("BM_ShapeIntersectorRays/") + n);
+        printRatio(reporter, (size + " (triangles / whole-shape intersector)").c_str(),
+                   std::string("BM_MeshTopShading/") + n,
+                   std::string("BM_ShapeIntersectorRays/") + n);
+        printRatio(reporter, (size + " (triangles / exact)").c_str(),
+                   std::string("BM_MeshTopShading/") + n, std::string("BM_ExactTopShading/") + n);
+    }
+    for (int n : {10, 20})
+        std::filesystem::remove(plateModel(n).path);
+    return 0;
+}
