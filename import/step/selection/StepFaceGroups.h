@@ -1,5 +1,5 @@
 #pragma once
-// Splitting faces of one STEP model mesh into pieces that belong together:
+// Splitting faces of one STEP model mesh into groups that belong together:
 // edge-connected groups (by neighbour lists alone, or of one orientation
 // class), and the STEP model meshes under a scene node. None of these makes
 // the records current; callers call ensureCurrentStepFaceSignatures first.

@@ -4,6 +4,14 @@
 #include "StepMeshFixture.h"
 
 #include "ChainFeatureGrowth.h"
+#include "ClosedHoleDiameters.h"
+#include "LogicalClosedHoles.h"
+#include "Pocket3DUnits.h"
+#include "TopShadingFilter.h"
+
+#include "AxisNodeMesh.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +254,80 @@ TEST_F(ChainFeatureGrowth, AHugeStoredFaceCountSizesNothing)
     Mesh* beyond = picked(wallsUnderAnOverhang(), 1500000000);
     stepFaceChainSelection(beyond);
     EXPECT_EQ(beyond->selectedFaces, (Ids{1500000000}));
+}
+
+// A scene file may carry any stored face count: the face queries answer as
+// with the true one, and no table is sized from it.
+TEST_F(ChainFeatureGrowth, AStoredFaceCountFromAFileChangesNoAnswer)
+{
+    config().chainSelection = true;
+    config().useTopShading = true;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string work =
+        scene.addCoordinate(glm::vec3(0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), "Work");
+    // Walls A, B, C under an overhang D (faces 1 to 4) and the two halves of
+    // a bore of radius 1.5 (faces 5 and 6).
+    Mesh* mesh = wallsUnderAnOverhang();
+    scene.remove(mesh);
+    scene.getCoordinateById(work)->add(mesh);
+    mesh->stepFaceCache.stepFaceRecords.push_back(boreRecord(5, 20, 5, 1.5, 0, 5, M_PI));
+    mesh->stepFaceCache.stepFaceRecords.push_back(boreRecord(6, 20, 5, 1.5, 0, 5, M_PI));
+    mesh->stepFaceCache.stepFaceNeighbours.push_back({6});
+    mesh->stepFaceCache.stepFaceNeighbours.push_back({5});
+    addQuad(*mesh->geometry, {5, {{{18.5f, 5, 0}, {20, 3.5f, 0}, {20, 3.5f, 5}, {18.5f, 5, 5}}}});
+    addQuad(*mesh->geometry, {6, {{{21.5f, 5, 0}, {20, 6.5f, 0}, {20, 6.5f, 5}, {21.5f, 5, 5}}}});
+    mesh->stepFaceCount = 6;
+
+    struct Answers
+    {
+        std::vector<int32_t> chain;
+        std::vector<int> filtered;
+        std::vector<LogicalClosedHoleId> holes;
+        std::vector<ClosedHoleCombination> combinations;
+        int32_t units = 0;
+    };
+    const auto ask = [&](Mesh* m) {
+        Answers a;
+        picked(m, 1, {1, 2});
+        stepFaceChainSelection(m);
+        a.chain = m->selectedFaces;
+        a.filtered = {4, 1, 2, 3, 5, 6, 7};
+        filterBatchSelectedFacesByTopShading(m, a.filtered);
+        const StepFaceSelectionMap bores{{m->uuid, {5, 6}}};
+        for (const LogicalClosedHoleId& h : collectSelectedLogicalClosedHoleIds(bores))
+            a.holes.push_back({std::string(), h.closedHoleId});
+        a.combinations = getSelectedClosedHoleCombinations(bores);
+        a.units = countPocket3DProcessingUnits({{m->uuid, {1, 2, 3, 4, 5}}});
+        return a;
+    };
+    const Answers truth = ask(mesh);
+    EXPECT_EQ(truth.chain, (Ids{1}));
+    ASSERT_EQ(truth.holes.size(), 1u);
+    ASSERT_EQ(truth.combinations.size(), 1u);
+
+    mesh->stepFaceCount = 2000000000;
+    const std::string file = dir.filePath("hostile.scene").toStdString();
+    std::string error;
+    ASSERT_TRUE(scene.save(file, &error)) << error;
+    Scene loaded;
+    ASSERT_TRUE(loaded.load(file, &error)) << error;
+    view.mainScene = &loaded;
+    Mesh* again = loaded.getMeshById(mesh->uuid);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->stepFaceCount, 2000000000);
+    // The file holds no face records: put back what a rebuild would.
+    again->stepFaceCache.stepFaceRecords = mesh->stepFaceCache.stepFaceRecords;
+    again->stepFaceCache.stepFaceNeighbours = mesh->stepFaceCache.stepFaceNeighbours;
+    const Answers answers = ask(again);
+    view.mainScene = &scene;
+
+    EXPECT_EQ(answers.chain, truth.chain);
+    EXPECT_EQ(answers.filtered, truth.filtered);
+    EXPECT_EQ(answers.holes, truth.holes);
+    ASSERT_EQ(answers.combinations.size(), truth.combinations.size());
+    EXPECT_DOUBLE_EQ(answers.combinations[0].diameter, truth.combinations[0].diameter);
+    EXPECT_EQ(answers.units, truth.units);
 }
 
 } // namespace
