@@ -1,8 +1,7 @@
 #include "TopShading.h"
-
-#include "StepFaceCacheRebuild.h"
 #include "TopShadingExact.h"
 
+#include "StepFaceCacheRebuild.h"
 #include "StepFaceQueries.h"
 
 #include "Mesh.h"
@@ -22,12 +21,6 @@ glm::vec3 unitUp(const glm::vec3& v)
     if (!std::isfinite(length) || !(length > 1e-6f))
         return {0.0f, 0.0f, 1.0f};
     return v / length;
-}
-
-// The STEP file the mesh was imported from.
-std::string shadingSourcePath(const Mesh& mesh)
-{
-    return ownerStepSourcePath(&mesh);
 }
 
 bool slotHolds(const StepTopShadingCache& slot, const std::string& key, double verticalAngleDeg,
@@ -111,10 +104,12 @@ bool ensureTopShading(Mesh* mesh, int32_t slot, bool computeIfNeeded, double ver
     }
 
     std::vector<StepFaceRecord> copy = cache.stepFaceRecords;
-    const std::string path = shadingSourcePath(*mesh);
+    // Only a regular STEP file is read; anything else named there is left
+    // unopened and the triangles answer.
+    const std::string path = ownerStepSourcePath(mesh);
     bool done = false;
     bool fallback = true;
-    if (isReadableStepSourceFile(path)) {
+    if (stepSourceFile(path) == StepSourceFile::Regular) {
         const ExactTopShadingOutcome outcome =
             runExactTopShading(path, copy, cache.stepFaceNeighbours, frame, nullptr, nullptr,
                                verticalAngleDeg, coneAngleDeg, true);

@@ -2,11 +2,10 @@
 // from samples of each face against the exact faces of the model.
 
 #include "TopShadingExact.h"
-
-#include "StepFaceCacheRebuild.h"
 #include "TopShading.h"
 #include "TopShadingRules.h"
 
+#include "StepFaceCacheRebuild.h"
 #include "StepFaceSelection.h"
 #include "StepLibraryFailure.h"
 #include "StepReader.h"
@@ -33,14 +32,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <sys/stat.h>
 
 namespace StepFaceSelection {
 
@@ -288,6 +285,9 @@ runExactUnguarded(const std::string& path, std::vector<StepFaceRecord>& records,
 {
     TopoDS_Shape shape;
     try {
+        // A pipe or device named like a STEP file is never opened.
+        if (stepSourceFile(path) != StepSourceFile::Regular)
+            throw std::runtime_error("Error reading STEP file.");
         shape = readStepShape(path);
     } catch (const std::runtime_error& e) {
         const bool unreadable = std::string(e.what()).rfind("Error reading STEP file", 0) == 0;
@@ -425,12 +425,6 @@ runExactUnguarded(const std::string& path, std::vector<StepFaceRecord>& records,
 }
 
 } // namespace
-
-bool isReadableStepSourceFile(const std::string& path)
-{
-    // The one rule of every re-read of a STEP source.
-    return stepSourceFile(path) == StepSourceFile::Regular;
-}
 
 ExactTopShadingOutcome
 runExactTopShading(const std::string& path, std::vector<StepFaceRecord>& records,

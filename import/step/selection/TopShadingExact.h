@@ -36,9 +36,4 @@ runExactTopShading(const std::string& path, std::vector<StepFaceRecord>& records
                    double coneAngleDeg, bool parallelMeshing,
                    std::vector<TopShadingRay>* castRays = nullptr);
 
-// Whether `path` names a regular file ending in ".step" or ".stp" (any
-// case): the only sources the analysis reads; anything else, including a
-// directory, device or pipe of that name, is left unopened.
-bool isReadableStepSourceFile(const std::string& path);
-
 } // namespace StepFaceSelection
