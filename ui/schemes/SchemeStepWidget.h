@@ -73,6 +73,16 @@ public:
     }
     void setRoughCoverageAccepted(bool accepted) { roughCoverageAccepted = accepted; }
     int coverageQuestionCount() const { return coverageQuestions; }
+    // The page's items pass their checks (the page shows its own warnings);
+    // the page has no items of its own yet, so it always passes.
+    bool validateSchemeItems(QWidget* parent) const
+    {
+        (void)parent;
+        return true;
+    }
+    // Shows the item (a failed generation points the user at it).
+    void activateSchemeItem(int index) { activatedItem = index; }
+    int activatedSchemeItem() const { return activatedItem; }
 
     int saveCount() const { return saves; }
     int restoreCount() const { return restores; }
@@ -102,4 +112,5 @@ private:
     QString inputsError;
     bool roughCoverageAccepted = true;
     int coverageQuestions = 0;
+    int activatedItem = -1;
 };

@@ -1,5 +1,10 @@
 #include "SchemeStrategy.h"
 
+#include "Paths.h"
+#include "Tool.h"
+
+#include <QHash>
+
 #include "ISchemeContext.h"
 
 namespace {
@@ -53,4 +58,42 @@ bool SchemeStrategy::commitToolpathGeneration(QList<Paths*>&, Interaction*)
 
 void SchemeStrategy::restoreToolpathGenerationContext(ISchemeContext*, Interaction*)
 {
+}
+
+bool SchemeStrategy::findSchemePathOrigin(const Paths* path, SchemePathOrigin& origin) const
+{
+    const auto found = origins.find(path);
+    if (found == origins.end())
+        return false;
+    origin = found->second;
+    return origin.itemIndex >= 0;
+}
+
+void SchemeStrategy::recordSchemePathOrigin(const Paths* path, const SchemePathOrigin& origin)
+{
+    origins[path] = origin;
+}
+
+void SchemeStrategy::renumberPathToolsGlobally(QList<Paths*>& paths)
+{
+    QHash<QString, int32_t> numbers;
+    int32_t next = 1;
+    for (Paths* path : paths) {
+        if (!path)
+            continue;
+        for (Tool* tool : path->getTools()) {
+            if (!tool)
+                continue;
+            // A cutter without a library id is its own cutter.
+            const QString id = tool->getId();
+            if (id.isEmpty()) {
+                tool->setToolNumber(next++);
+                continue;
+            }
+            const auto found = numbers.constFind(id);
+            const int32_t number = found == numbers.constEnd() ? next++ : *found;
+            numbers.insert(id, number);
+            tool->setToolNumber(number);
+        }
+    }
 }

@@ -8,10 +8,13 @@
 // yet: it adds no pages. Choosing it sets up the top work coordinate system
 // (or the custom mode) and imports the chosen files, as every strategy does.
 
+#include "SchemePathOrigin.h"
 #include "SchemeType.h"
 
 #include <QList>
 #include <QString>
+
+#include <unordered_map>
 
 class ISchemeContext;
 class Interaction;
@@ -41,6 +44,20 @@ public:
     virtual bool commitToolpathGeneration(QList<Paths*>& paths, Interaction* facade);
     virtual void restoreToolpathGenerationContext(ISchemeContext* context, Interaction* facade);
 
+    // The origin the last conversion recorded for the operation; true when
+    // its item index is known (0 or more).
+    bool findSchemePathOrigin(const Paths* path, SchemePathOrigin& origin) const;
+    // Gives the cutters of all the operations one numbering: a cutter of
+    // the library (by id) keeps one number wherever it is used, numbers
+    // counting from 1 in order of first use.
+    static void renumberPathToolsGlobally(QList<Paths*>& paths);
+
+protected:
+    // Conversions record each operation's origin here.
+    void recordSchemePathOrigin(const Paths* path, const SchemePathOrigin& origin);
+    void clearSchemePathOrigins() { origins.clear(); }
+
 private:
     SchemeType type;
+    std::unordered_map<const Paths*, SchemePathOrigin> origins;
 };

@@ -56,6 +56,8 @@ class MoveDlg;
 class ObjectDlg;
 class PCBWorkflowController;
 class PreviewFacade;
+class Contour3DPath;
+class SchemeStrategy;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
@@ -163,6 +165,8 @@ public:
     static void setPreviewPlayIcon(QPushButton* button, const QString& state);
 
 public slots:
+    // The scheme pages' Next and Generate Path button.
+    void on_btnTxtMainNext_clicked();
     // The preview panel's display toggles (CutterPathDesignAreaShowState.cpp).
     void sltShowToolPathChanged(bool bVisible);
     void sltShowMaterialChanged(bool bVisible);
@@ -430,6 +434,15 @@ protected:
     void __onPreviewSpeedSelected(int id);
     void __applyAll2DGraphicsShowState();
     void __applyAllToolPathShowState();
+    // --- Scheme generation (CutterPathDesignAreaSchemeGeneration.cpp) ---
+    bool __schemeSetupStep();
+    // Generate Path: true when the scheme became committed operations.
+    bool __generateSchemeToolpaths();
+    int __generateSchemeContour3D(Contour3DPath* path,
+                                  const std::vector<std::string>& initialModels);
+    // Shows the scheme page and item an operation came from.
+    void __showSchemeFailedItem(const SchemeStrategy& strategy, const Paths* path);
+
     QTimer* previewLoadTimer() const { return m_pPreviewPrepareTimer; }
     QTimer* previewProgressTimer() const { return m_pPreviewPlayTimer; }
     bool isPreviewPlaying() const { return m_bPreviewPlaying; }

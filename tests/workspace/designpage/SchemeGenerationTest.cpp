@@ -1,0 +1,291 @@
+// Generate Path on the scheme pages, with a scripted strategy and recording
+// generators: an empty conversion and a failing item keep the former
+// operations and leave nothing of the new ones, a success replaces the
+// former operations (their meshes too) and turns the project custom, and
+// auto-save is paused only while it runs.
+#include "MachiningPageFixture.h"
+
+#include "Contour2DPath.h"
+#include "Contour3DPath.h"
+#include "CutterPathDesignAreaForm.h"
+#include "Relief4DSchemeWgt.h"
+#include "SchemeStepWidget.h"
+#include "SchemeStrategy.h"
+#include "SchemeStrategyFactory.h"
+#include "SchemeToolpathTexts.h"
+
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace machiningpage {
+namespace {
+
+// What the scripted strategy converts to and how it answers.
+struct StrategyScript
+{
+    std::function<QList<Paths*>()> convert;
+    int refuseActivationAt = -1;
+    int restores = 0;
+    bool pausedDuringConversion = false;
+};
+
+class ScriptedStrategy : public SchemeStrategy
+{
+public:
+    ScriptedStrategy(SchemeType type, StrategyScript& script) : SchemeStrategy(type), script(script)
+    {
+    }
+    QList<Paths*> convertSchemeToPaths(ISchemeContext*) override
+    {
+        script.pausedDuringConversion = ProjectManager::getInstance().isAutoSavePaused();
+        QList<Paths*> paths = script.convert ? script.convert() : QList<Paths*>();
+        for (int i = 0; i < paths.size(); ++i)
+            recordSchemePathOrigin(paths[i], {paths[i]->getType(), false, 10 + i});
+        return paths;
+    }
+    bool activateToolpathGenerationContext(Paths*, Interaction*) override
+    {
+        return activations++ != script.refuseActivationAt;
+    }
+    void restoreToolpathGenerationContext(ISchemeContext*, Interaction*) override
+    {
+        ++script.restores;
+    }
+
+private:
+    StrategyScript& script;
+    int activations = 0;
+};
+
+// The path generator that fails the run it is told to and keeps the ids of
+// every toolpath it made.
+class CountingGenerator : public bridgetest::RecordingPathGenerator
+{
+public:
+    using RecordingPathGenerator::RecordingPathGenerator;
+    bridgetest::PreviewMap generateToScene(ContourParam& param, int& result, bool a,
+                                           bool b) override
+    {
+        bridgetest::PreviewMap map = RecordingPathGenerator::generateToScene(param, result, a, b);
+        if (++calls == failAt)
+            result = -3;
+        for (const auto& entry : map)
+            made.insert(made.end(), entry.second.begin(), entry.second.end());
+        return map;
+    }
+    int calls = 0;
+    int failAt = -1; // 1 for the first run
+    std::vector<std::string> made;
+};
+
+class SchemeGeneration : public MachiningPageTest
+{
+protected:
+    void SetUp() override
+    {
+        MachiningPageTest::SetUp();
+        script = StrategyScript();
+        pageOf.clear();
+        ProjectManager::getInstance().setIsProjectChanged(false);
+        previousMaker = SchemeStrategyFactory::setMaker(
+            [this](SchemeType type) { return new ScriptedStrategy(type, script); });
+        project().emSchemeType = SchemeType::CNC2D;
+        project().bCurSchemeWidget = true;
+        auto counting = std::make_unique<CountingGenerator>(scene());
+        generator = counting.get();
+        work->app.pathGenerator = std::move(counting);
+        work->paths = generator;
+        outline = work->rectangle(0, 0, 10, 10);
+        work->paths->script.previews = 1;
+
+        // The former operation, with a toolpath mesh of its own.
+        former = contour(PathType::Contour2D);
+        former->setId("former");
+        formerMesh = work->rectangle(20, 20, 5, 5);
+        former->setMapGcodeMeshesUuid({{0, {formerMesh->uuid}}});
+        system->setPath({former});
+    }
+
+    void TearDown() override
+    {
+        SchemeStrategyFactory::setMaker(previousMaker);
+        MachiningPageTest::TearDown();
+    }
+
+    Paths* contour(PathType type)
+    {
+        Paths* path = type == PathType::Contour3D ? static_cast<Paths*>(new Contour3DPath())
+                                                  : new Contour2DPath();
+        path->setType(type);
+        path->appendTool(bridgetest::cutter());
+        path->setSelectedMeshesUuid({outline->uuid});
+        path->setSelectObjCount(1);
+        path->setDepth(Depth(0.0, 1.0));
+        return path;
+    }
+
+    // Scheme pages: the setup page, then one page per kind; the last shown.
+    void showLastPage(const std::vector<PathType>& kinds)
+    {
+        page->addSchemeWidget(new QWidget(), false);
+        for (PathType kind : kinds) {
+            SchemeStepConfig config;
+            config.pathType = kind;
+            pageOf[kind] = new SchemeStepWidget(config);
+            page->addSchemeWidget(pageOf[kind], true);
+        }
+        auto* pages = page->findChild<QStackedWidget*>("stackedWidgetScheme");
+        pages->setCurrentIndex(pages->count() - 1);
+    }
+
+    void pressGenerate() { page->findChild<QPushButton*>("btnTxtMainNext")->click(); }
+
+    bool inScene(const std::string& id) { return scene()->getMeshById(id) != nullptr; }
+
+    StrategyScript script;
+    CountingGenerator* generator = nullptr;
+    SchemeStrategyFactory::Maker previousMaker;
+    Mesh* outline = nullptr;
+    Paths* former = nullptr; // owned by the system
+    Mesh* formerMesh = nullptr;
+    std::map<PathType, SchemeStepWidget*> pageOf;
+};
+
+TEST_F(SchemeGeneration, EmptyConversionKeepsTheFormerOperations)
+{
+    showLastPage({PathType::Contour2D});
+    pressGenerate();
+    ASSERT_EQ(boxes->boxes.size(), 1u);
+    EXPECT_EQ(boxes->boxes[0].title, "Warning");
+    EXPECT_EQ(boxes->boxes[0].text, "Generate Toolpath Failed!");
+    EXPECT_EQ(boxes->boxes[0].buttons, QStringList{"Yes"});
+    EXPECT_EQ(script.restores, 1);
+    EXPECT_TRUE(script.pausedDuringConversion);
+    EXPECT_FALSE(ProjectManager::getInstance().isAutoSavePaused());
+    EXPECT_EQ(system->getPath(), QList<Paths*>{former});
+    EXPECT_TRUE(inScene(formerMesh->uuid));
+    EXPECT_EQ(project().emSchemeType, SchemeType::CNC2D);
+    EXPECT_FALSE(ProjectManager::getInstance().getIsProjectChanged());
+}
+
+TEST_F(SchemeGeneration, AFailingItemIsNamedShownAndRolledBack)
+{
+    const struct
+    {
+        const char* name;
+        PathType third;       // the kind of the failing third item
+        int refuseAt;         // activation refused at this item
+        int withoutObjectsAt; // this item has no chosen object
+        int generatorFailsAt; // the generator's run (from 1) that fails
+        const char* shownName;
+    } cases[] = {
+        {"refused activation", PathType::Contour3D, 2, -1, -1, "3D Contour"},
+        {"no chosen object", PathType::Contour3D, -1, 2, -1, "3D Contour"},
+        {"generator failure", PathType::Contour2D, -1, -1, 3, "2D Contour"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        showLastPage({PathType::Contour2D, PathType::Contour3D});
+        script.refuseActivationAt = c.refuseAt;
+        generator->failAt = c.generatorFailsAt;
+        script.convert = [&] {
+            QList<Paths*> paths;
+            for (int i = 0; i < 5; ++i) {
+                Paths* path = contour(i == 2 ? c.third : PathType::Contour2D);
+                if (i == c.withoutObjectsAt)
+                    path->setSelectObjCount(0);
+                paths.append(path);
+            }
+            return paths;
+        };
+        pressGenerate();
+
+        ASSERT_FALSE(boxes->boxes.empty());
+        EXPECT_EQ(boxes->boxes.back().text,
+                  QString("Toolpath generation failed at item 3/5 (%1).\nPlease check the tool, "
+                          "selected objects, and parameters for this step, then try again.")
+                      .arg(c.shownName));
+        auto* pages = page->findChild<QStackedWidget*>("stackedWidgetScheme");
+        EXPECT_EQ(pages->currentWidget(), pageOf[c.third]);
+        EXPECT_EQ(pageOf[c.third]->activatedSchemeItem(), 12);
+        EXPECT_EQ(system->getPath(), QList<Paths*>{former});
+        EXPECT_TRUE(inScene(formerMesh->uuid));
+        EXPECT_EQ(script.restores, 1);
+        EXPECT_FALSE(ProjectManager::getInstance().isAutoSavePaused());
+        EXPECT_EQ(project().emSchemeType, SchemeType::CNC2D);
+        // The items generated before the failure left no toolpath behind.
+        EXPECT_GE(generator->made.size(), 2u);
+        for (const std::string& id : generator->made)
+            EXPECT_FALSE(inScene(id));
+    }
+}
+
+TEST_F(SchemeGeneration, SuccessReplacesTheFormerOperationsAndLeavesTheScheme)
+{
+    const struct
+    {
+        SchemeType scheme;
+        SchemeType custom;
+    } cases[] = {
+        {SchemeType::CNC2D, SchemeType::Custom3D},
+        {SchemeType::Relief4D, SchemeType::Custom4D},
+        {SchemeType::CNC3D, SchemeType::Custom3D},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        project().emSchemeType = c.scheme;
+        if (c.scheme == SchemeType::Relief4D) {
+            // A four-axis relief is ready with a roughing cutter and objects.
+            auto* relief = new Relief4DSchemeWgt();
+            relief->setHasRoughCutter(true);
+            relief->setChooseObjList({outline->uuid}, 1, true, false);
+            page->addSchemeWidget(new QWidget(), false);
+            page->addSchemeWidget(relief, false);
+        }
+        showLastPage({PathType::Contour2D});
+        QList<Paths*> made;
+        script.convert = [&] {
+            made = {contour(PathType::Contour2D), contour(PathType::Contour2D)};
+            return made;
+        };
+        pressGenerate();
+        EXPECT_TRUE(boxes->boxes.empty()) << static_cast<int>(c.scheme);
+        EXPECT_EQ(system->getPath(), made);
+        for (Paths* path : made) {
+            EXPECT_EQ(path->getPathState(), PathState(1));
+            ASSERT_FALSE(path->getMapGcodeMeshesUuid().empty());
+            EXPECT_TRUE(inScene(path->getMapGcodeMeshesUuid().begin()->second.front()));
+        }
+        EXPECT_FALSE(inScene(formerMesh->uuid));
+        EXPECT_EQ(project().emSchemeType, c.custom);
+        EXPECT_FALSE(project().bCurSchemeWidget);
+        EXPECT_EQ(page->findChild<QStackedWidget*>("stackedWidget")->currentIndex(), 2);
+        EXPECT_TRUE(ProjectManager::getInstance().getIsProjectChanged());
+        EXPECT_FALSE(ProjectManager::getInstance().isAutoSavePaused());
+        EXPECT_EQ(script.restores, 0);
+    }
+}
+
+TEST(SchemeGenerationTexts, DisplayNamesAndFailureMessages)
+{
+    EXPECT_EQ(schemePathTypeDisplayName(PathType::Contour3D), "3D Contour");
+    EXPECT_EQ(schemePathTypeDisplayName(PathType::VCarve), "Toolpath");
+    EXPECT_EQ(schemePathTypeDisplayName(PathType::Rotation4D), "4Axis");
+    EXPECT_EQ(schemePathTypeDisplayName(PathType(99)), "Toolpath");
+    const struct
+    {
+        int index, total;
+        const char* name;
+    } plain[] = {{-1, 5, "3D Contour"}, {0, 0, "3D Contour"}, {0, 5, ""}};
+    for (const auto& c : plain)
+        EXPECT_EQ(schemeToolpathFailureMessage(c.index, c.total, c.name),
+                  "Generate Toolpath Failed!");
+    EXPECT_TRUE(schemeToolpathFailureMessage(0, 1, "2D Pocket")
+                    .startsWith("Toolpath generation failed at item 1/1 (2D Pocket)."));
+}
+
+} // namespace
+} // namespace machiningpage

@@ -1,0 +1,44 @@
+#pragma once
+// The operations of one scheme generation, held until the generation
+// succeeds: committed, they belong to whoever took them; destroyed
+// uncommitted, they are rolled back, so a failed generation leaves no
+// toolpath, contour or operation of its own behind. User-interface thread.
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class Interaction;
+class Paths;
+
+class ToolpathGenerationTransaction
+{
+public:
+    using Rollback = std::function<void()>;
+
+    // `paths` must outlive the transaction; `facade` may be null.
+    ToolpathGenerationTransaction(QList<Paths*>& paths, Interaction* facade, Rollback rollback);
+    // Uncommitted: removes every operation's toolpath, contour and tab
+    // meshes, clears the preview area, deletes the operations, empties the
+    // list, then runs the rollback callback.
+    ~ToolpathGenerationTransaction();
+    ToolpathGenerationTransaction(const ToolpathGenerationTransaction&) = delete;
+    ToolpathGenerationTransaction& operator=(const ToolpathGenerationTransaction&) = delete;
+
+    // The item that failed and its display text (-1 until one fails).
+    void setLastFailedIndex(int index, const QString& text);
+    int lastFailedIndex() const { return failedIndex; }
+    QString lastFailedText() const { return failedText; }
+
+    void commit() { committed = true; }
+    bool isCommitted() const { return committed; }
+
+private:
+    QList<Paths*>& paths;
+    Interaction* facade = nullptr;
+    Rollback rollback;
+    int failedIndex = -1;
+    QString failedText;
+    bool committed = false;
+};

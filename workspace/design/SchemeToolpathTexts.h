@@ -1,0 +1,14 @@
+#pragma once
+// The texts a scheme generation shows about its operations.
+
+#include "PathType.h"
+
+#include <QString>
+
+// The translated display name of an operation kind; "Toolpath" for a kind
+// without one.
+QString schemePathTypeDisplayName(PathType type);
+
+// "Generate Toolpath Failed!" without a usable item, else the message
+// naming item index + 1 of `total` and its name.
+QString schemeToolpathFailureMessage(int index, int total, const QString& name);
