@@ -7,6 +7,7 @@
 #include "ClCall.h"
 #include "Fbvh.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace fbvh {
@@ -53,6 +54,22 @@ __kernel void max_height_filter(__global const float* input, __global const floa
 }
 )CLC";
 
+namespace {
+
+// best[x] takes d - k from depth[x + shift] for x in [from, to), with the
+// kernel's test; a loop over one map row, which the compiler can vectorise.
+void takeShiftedRow(float* best, const float* depth, int from, int to, int shift, float k)
+{
+#pragma omp simd
+    for (int x = from; x < to; ++x) {
+        const float d = depth[x + shift];
+        const float v = d - k;
+        best[x] = d > -10000.0f && v < best[x] ? v : best[x];
+    }
+}
+
+} // namespace
+
 void cylinderFootprintFilter(const HeightMap<glm::vec3>& map, const HeightMap<float>& knife,
                              HeightMap<glm::vec3>& out, float knifeMaxHeight)
 {
@@ -62,39 +79,51 @@ void cylinderFootprintFilter(const HeightMap<glm::vec3>& map, const HeightMap<fl
     const int kh = knife.height;
     const int offsetX = -(kw / 2);
     const int offsetY = -(kh / 2);
+    std::vector<float> depth(map.data.size());
+    for (std::size_t i = 0; i < depth.size(); ++i)
+        depth[i] = map.data[i].z;
     std::vector<glm::vec3> cells(map.data.size());
-    // Only the seam needs the remainder: a column inside the map is its own.
-    const auto wrapped = [width](int column) {
-        if (column < 0 || column >= width) {
-            column %= width;
-            if (column < 0)
-                column += width;
-        }
-        return column;
-    };
+    // Every cell meets the footprint's cells in the kernel's order (rows,
+    // then columns), only with the map's columns in the innermost loop: the
+    // same candidates in the same order give the same result.
 #pragma omp parallel for schedule(static)
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            float best = 1e30f;
-            for (int ky = 0; ky < kh; ++ky) {
-                const int yy = y + offsetY + ky;
-                if (yy < 0 || yy >= height)
+    for (int y = 0; y < height; ++y) {
+        std::vector<float> best(std::size_t(width), 1e30f);
+        for (int ky = 0; ky < kh; ++ky) {
+            const int yy = y + offsetY + ky;
+            if (yy < 0 || yy >= height)
+                continue;
+            const float* row = depth.data() + std::size_t(yy) * std::size_t(width);
+            for (int kx = 0; kx < kw; ++kx) {
+                const float k = knife.data[std::size_t(ky) * std::size_t(kw) + std::size_t(kx)];
+                if (k < 0.0f)
                     continue;
-                const float* kRow = knife.data.data() + std::size_t(ky) * std::size_t(kw);
-                const glm::vec3* mapRow = map.data.data() + std::size_t(yy) * std::size_t(width);
-                for (int kx = 0; kx < kw; ++kx) {
-                    const float k = kRow[kx];
-                    if (k < 0.0f)
-                        continue;
-                    const float d = mapRow[wrapped(x + offsetX + kx)].z;
-                    if (d > -10000.0f && d - k < best)
-                        best = d - k;
+                const int shift = offsetX + kx;
+                if (shift > -width && shift < width) {
+                    // Columns past either end wrap round the seam.
+                    const int inFrom = std::max(0, -shift);
+                    const int inTo = std::min(width, width - shift);
+                    takeShiftedRow(best.data(), row, inFrom, inTo, shift, k);
+                    takeShiftedRow(best.data(), row, 0, inFrom, shift + width, k);
+                    takeShiftedRow(best.data(), row, inTo, width, shift - width, k);
+                    continue;
+                }
+                for (int x = 0; x < width; ++x) {
+                    int xx = (x + shift) % width;
+                    if (xx < 0)
+                        xx += width;
+                    const float d = row[xx];
+                    if (d > -10000.0f && d - k < best[std::size_t(x)])
+                        best[std::size_t(x)] = d - k;
                 }
             }
-            const glm::vec3& in = map.data[std::size_t(y) * std::size_t(width) + std::size_t(x)];
-            cells[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
-                glm::vec3(in.x, in.y, best + knifeMaxHeight);
         }
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(x);
+            cells[at] =
+                glm::vec3(map.data[at].x, map.data[at].y, best[std::size_t(x)] + knifeMaxHeight);
+        }
+    }
     out.width = width;
     out.height = height;
     out.data = std::move(cells);
