@@ -439,7 +439,8 @@ protected:
     // Generate Path: true when the scheme became committed operations.
     bool __generateSchemeToolpaths();
     int __generateSchemeContour3D(Contour3DPath* path,
-                                  const std::vector<std::string>& initialModels);
+                                  const std::vector<std::string>& initialModels,
+                                  const SchemeStrategy* strategy);
     // Shows the scheme page and item an operation came from.
     void __showSchemeFailedItem(const SchemeStrategy& strategy, const Paths* path);
 

@@ -20,6 +20,7 @@
 #include "Relief4DSchemeWgt.h"
 #include "RotationReliefPath.h"
 #include "SchemeContourPreviewScene.h"
+#include "SchemeGenerationPasses.h"
 #include "SchemePageRules.h"
 #include "SchemeStepWidget.h"
 #include "SchemeStrategy.h"
@@ -204,6 +205,11 @@ bool CutterPathDesignArea::__generateSchemeToolpaths()
                         true);
     };
 
+    SchemePassFailure passFailure;
+    if (!runSchemeGenerationPasses(*strategy, paths, m_pInteraction, passFailure)) {
+        transaction.setLastFailedIndex(passFailure.index, passFailure.itemText);
+        return failWith(passFailure.message, true);
+    }
     if (strategy->schemeType() == SchemeType::CNC3D)
         SchemeStrategy::renumberPathToolsGlobally(paths);
 
@@ -224,7 +230,8 @@ bool CutterPathDesignArea::__generateSchemeToolpaths()
             result = m_pInteraction->generate3DReliefPath(static_cast<Relief3DPath*>(path));
             break;
         case PathType::Contour3D:
-            result = __generateSchemeContour3D(static_cast<Contour3DPath*>(path), initialModels);
+            result = __generateSchemeContour3D(static_cast<Contour3DPath*>(path), initialModels,
+                                               strategy.get());
             break;
         case PathType::RotationRelief:
             result =
@@ -275,7 +282,8 @@ bool CutterPathDesignArea::__generateSchemeToolpaths()
 }
 
 int CutterPathDesignArea::__generateSchemeContour3D(Contour3DPath* path,
-                                                    const std::vector<std::string>& initialModels)
+                                                    const std::vector<std::string>& initialModels,
+                                                    const SchemeStrategy* strategy)
 {
     const std::vector<std::string> selected = path->getSelectedMeshesUuid();
     std::vector<std::string> contours = path->getContourMeshList();
@@ -320,7 +328,10 @@ int CutterPathDesignArea::__generateSchemeContour3D(Contour3DPath* path,
         path->setDepth(depth);
     }
 
-    {
+    if (isTopClearanceContourPocket(*path, strategy)) {
+        path->setSupportMeshesuuid({});
+        path->setSupportList({});
+    } else {
         const Tab tab = path->getTab();
         QList<support> supports;
         m_pInteraction->addSupportToMeshesAuto(

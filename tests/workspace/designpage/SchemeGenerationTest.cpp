@@ -9,10 +9,12 @@
 #include "Contour3DPath.h"
 #include "CutterPathDesignAreaForm.h"
 #include "Relief4DSchemeWgt.h"
+#include "SchemeGenerationPasses.h"
 #include "SchemeStepWidget.h"
 #include "SchemeStrategy.h"
 #include "SchemeStrategyFactory.h"
 #include "SchemeToolpathTexts.h"
+#include "Tool.h"
 
 #include <QPushButton>
 #include <QStackedWidget>
@@ -24,6 +26,9 @@ namespace {
 struct StrategyScript
 {
     std::function<QList<Paths*>()> convert;
+    // The origin recorded for item i; by default its own kind's page and
+    // item 10 + i.
+    std::function<SchemePathOrigin(int, Paths*)> originOf;
     int refuseActivationAt = -1;
     int restores = 0;
     bool pausedDuringConversion = false;
@@ -40,7 +45,9 @@ public:
         script.pausedDuringConversion = ProjectManager::getInstance().isAutoSavePaused();
         QList<Paths*> paths = script.convert ? script.convert() : QList<Paths*>();
         for (int i = 0; i < paths.size(); ++i)
-            recordSchemePathOrigin(paths[i], {paths[i]->getType(), false, 10 + i});
+            recordSchemePathOrigin(
+                paths[i], script.originOf ? script.originOf(i, paths[i])
+                                          : SchemePathOrigin{paths[i]->getType(), false, 10 + i});
         return paths;
     }
     bool activateToolpathGenerationContext(Paths*, Interaction*) override
@@ -50,6 +57,12 @@ public:
     void restoreToolpathGenerationContext(ISchemeContext*, Interaction*) override
     {
         ++script.restores;
+    }
+
+    // Records an origin outside a conversion.
+    void recordForTest(const Paths* path, const SchemePathOrigin& origin)
+    {
+        recordSchemePathOrigin(path, origin);
     }
 
 private:
@@ -108,6 +121,7 @@ protected:
 
     void TearDown() override
     {
+        SchemeGenerationServices::set({});
         SchemeStrategyFactory::setMaker(previousMaker);
         MachiningPageTest::TearDown();
     }
@@ -267,6 +281,127 @@ TEST_F(SchemeGeneration, SuccessReplacesTheFormerOperationsAndLeavesTheScheme)
         EXPECT_FALSE(ProjectManager::getInstance().isAutoSavePaused());
         EXPECT_EQ(script.restores, 0);
     }
+}
+
+// A 3D contour that pockets the outline of the bodies (the roughing page's
+// top-clearance pocket) or one of the through-hole kinds.
+Contour3DPath* contour3D(const std::vector<std::string>& bodies, const char* role, int count = 1)
+{
+    auto* path = new Contour3DPath();
+    path->setType(PathType::Contour3D);
+    path->setPathName(role);
+    path->appendTool(bridgetest::cutter());
+    path->setModelMeshList(bodies);
+    path->setSelectedMeshesUuid(bodies);
+    path->setSelectObjCount(count);
+    const std::string kind = role;
+    path->isShowStrategy2 = kind == "top";
+    path->outerContourOnly = kind == "top";
+    path->innerContourOnly = kind == "small" || kind == "large";
+    path->smallHoleInnerContourOnly = kind == "small";
+    return path;
+}
+
+TEST_F(SchemeGeneration, PassesDropEmptyPocketsAndStartBelowClearedTops)
+{
+    // Bodies are named by id; their top-clearance depths are scripted.
+    const std::map<std::string, double> clearedDepth = {{"A", 2.5}, {"B", 4.0}, {"T", 0.001}};
+    SchemeGenerationServices services;
+    services.analyze = [&](const std::vector<std::string>& bodies) {
+        PocketRoughTopClearanceAnalysis analysis;
+        analysis.valid = true;
+        if (bodies.front() == "empty")
+            return analysis;
+        analysis.depth = clearedDepth.at(bodies.front());
+        analysis.contours = {{bodies.front(), 1}};
+        return analysis;
+    };
+    services.buildTopContours = [&](const PocketRoughTopClearanceAnalysis&) {
+        return std::vector<Mesh*>{work->rectangle(0, 0, 1, 1)};
+    };
+    services.resolveRoots = [](const std::vector<std::string>& ids,
+                               std::vector<std::string>& roots) {
+        roots = ids;
+        return true;
+    };
+    services.recommendTopClearanceTool = [](const QString&, double, QString&) {
+        auto tool = std::make_unique<Tool>();
+        tool->setDiameter(3.175);
+        return tool;
+    };
+    SchemeGenerationServices::set(services);
+
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> roughingBodies;
+        double start;
+    } cases[] = {
+        {"all bodies cleared", {"A", "B"}, 2.5},
+        {"one body without a depth", {"A", "B", "C"}, 0.0},
+        {"a top of 0.001 is not cleared", {"T"}, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedStrategy strategy(SchemeType::CNC3D, script);
+        QList<Paths*> paths = {contour3D({"A"}, "top"), contour3D({"empty"}, "top"),
+                               contour3D({"B"}, "top"), contour3D({"T"}, "top")};
+        auto* roughing = new Contour3DPath();
+        roughing->setType(PathType::Pocket3D);
+        roughing->setSelectedMeshesUuid(c.roughingBodies);
+        roughing->setDepth(Depth(7.0, 9.0));
+        paths.append(roughing);
+        script.originOf = [](int, Paths*) {
+            return SchemePathOrigin{PathType::Pocket3D, false, 0};
+        };
+        const QList<Paths*> made = paths;
+        for (int i = 0; i < made.size(); ++i)
+            strategy.recordForTest(made[i], script.originOf(i, made[i]));
+        SchemePassFailure failure;
+        ASSERT_TRUE(runSchemeGenerationPasses(strategy, paths, facade, failure))
+            << failure.message.toStdString();
+        // The pocket without anything above its body is gone.
+        ASSERT_EQ(paths.size(), 4);
+        EXPECT_TRUE(paths[1]->getPathName().startsWith("[T"));
+        EXPECT_TRUE(paths[1]->getPathName().endsWith("]top"));
+        EXPECT_DOUBLE_EQ(paths[1]->getDepth()->getEndDepth(), 4.0);
+        EXPECT_DOUBLE_EQ(static_cast<Contour3DPath*>(paths[1])->getPositionOffset(), -3.375);
+        EXPECT_DOUBLE_EQ(roughing->getDepth()->getStartDepth(), c.start);
+        qDeleteAll(paths);
+    }
+}
+
+TEST_F(SchemeGeneration, MissingSmallHoleContoursRollTheSchemeBack)
+{
+    SchemeGenerationServices services;
+    services.buildThroughContours = [&](const std::vector<Mesh*>&, bool large, bool small) {
+        PocketRoughThroughContours contours;
+        EXPECT_TRUE(large);
+        EXPECT_TRUE(small);
+        contours.small = {work->rectangle(0, 0, 1, 1), work->rectangle(2, 0, 1, 1)};
+        return contours;
+    };
+    SchemeGenerationServices::set(services);
+    showLastPage({PathType::Contour3D});
+    std::vector<std::string> builtContours;
+    script.convert = [&] {
+        QList<Paths*> paths;
+        paths.append(contour(PathType::Contour2D));
+        // Large holes without outlines are dropped; three small holes get
+        // two outlines.
+        paths.append(contour3D({outline->uuid}, "large"));
+        paths.append(contour3D({outline->uuid}, "small", 3));
+        return paths;
+    };
+    script.originOf = [](int, Paths* path) { return SchemePathOrigin{path->getType(), false, 0}; };
+    pressGenerate();
+    ASSERT_EQ(boxes->boxes.size(), 1u);
+    EXPECT_EQ(boxes->boxes[0].text,
+              "Some small through-hole contours could not be generated. Please return to Pocket "
+              "Rough and check the model and hole selection.");
+    EXPECT_EQ(system->getPath(), QList<Paths*>{former});
+    EXPECT_EQ(pageOf[PathType::Contour3D]->activatedSchemeItem(), 0);
+    EXPECT_FALSE(ProjectManager::getInstance().isAutoSavePaused());
 }
 
 TEST(SchemeGenerationTexts, DisplayNamesAndFailureMessages)

@@ -1,0 +1,337 @@
+#include "SchemeGenerationPasses.h"
+
+#include "Contour3DPath.h"
+#include "Drill3DPath.h"
+#include "Interaction.h"
+#include "Mesh.h"
+#include "SchemeContourPreviewScene.h"
+#include "SchemeStrategy.h"
+#include "SchemeToolpathTexts.h"
+#include "Tool.h"
+
+#include <QObject>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+namespace {
+
+// Depths at or above this count as a cleared top.
+constexpr double kLeastClearedDepth = 0.001;
+
+using DepthMap = std::unordered_map<std::string, double>;
+
+SchemeGenerationServices programServices()
+{
+    SchemeGenerationServices services;
+    services.analyze = &PocketRoughBuilder::analyzeTopClearanceContours;
+    services.buildTopContours = &PocketRoughBuilder::buildTopClearanceContours;
+    services.resolveRoots = &PocketRoughBuilder::resolveTopClearanceRootMeshIds;
+    services.buildThroughContours = &PocketRoughBuilder::buildPreparedThroughContours;
+    // No cutter library is consulted yet: no recommendation.
+    services.recommendTopClearanceTool = [](const QString&, double, QString&) {
+        return std::unique_ptr<Tool>();
+    };
+    return services;
+}
+
+SchemeGenerationServices& currentServices()
+{
+    static SchemeGenerationServices services = programServices();
+    return services;
+}
+
+void enterSmaller(DepthMap& map, const std::string& id, double depth)
+{
+    const auto found = map.find(id);
+    if (found == map.end())
+        map.emplace(id, depth);
+    else
+        found->second = std::min(found->second, depth);
+}
+
+std::vector<std::string> uuidsOf(const std::vector<Mesh*>& meshes)
+{
+    std::vector<std::string> ids;
+    for (const Mesh* mesh : meshes)
+        if (mesh)
+            ids.push_back(mesh->uuid);
+    return ids;
+}
+
+void hideAll(Interaction* facade, const std::vector<std::string>& ids)
+{
+    if (facade)
+        for (const std::string& id : ids)
+            facade->showOrhideToolPath(id, false, 0);
+}
+
+void takeAsChosenContours(Contour3DPath& path, const std::vector<std::string>& ids)
+{
+    path.setSelectedMeshesUuid(ids);
+    path.setSelectObjCount(static_cast<int32_t>(ids.size()));
+    path.setChooseType(2);
+}
+
+bool fail(SchemePassFailure& failure, int index, const QString& text, const QString& message)
+{
+    failure.index = index;
+    failure.itemText = text;
+    failure.message = message;
+    return false;
+}
+
+void drop(QList<Paths*>& paths, int index)
+{
+    delete paths.takeAt(index);
+}
+
+struct PassState
+{
+    DepthMap overall;
+    std::map<int, DepthMap> byItem;
+};
+
+bool topClearancePass(const SchemeStrategy& strategy, QList<Paths*>& paths, Interaction* facade,
+                      PassState& state, SchemePassFailure& failure)
+{
+    const SchemeGenerationServices& services = SchemeGenerationServices::get();
+    for (int i = paths.size() - 1; i >= 0; --i) {
+        if (!isTopClearanceContourPocket(*paths.at(i), &strategy))
+            continue;
+        auto& pocket = static_cast<Contour3DPath&>(*paths.at(i));
+        const QString name = pocket.getPathName();
+        const PocketRoughTopClearanceAnalysis analysis =
+            services.analyze(pocket.getModelMeshList());
+        if (!analysis.valid)
+            return fail(failure, i, name,
+                        QObject::tr("The stock bounds could not be determined for the "
+                                    "top-clearance contour pocket."));
+        if (analysis.contours.empty()) {
+            drop(paths, i);
+            continue;
+        }
+        QString message;
+        std::unique_ptr<Tool> tool =
+            services.recommendTopClearanceTool(name, analysis.depth, message);
+        if (!tool)
+            return fail(failure, i, name,
+                        !message.isEmpty()
+                            ? message
+                            : QObject::tr("No suitable 3.175 mm Flat End tool was found for the "
+                                          "top-clearance contour pocket."));
+        const double diameter = tool->getDiameter();
+        if (!std::isfinite(diameter) || diameter == 0.0)
+            return fail(failure, i, name,
+                        QObject::tr("The recommended top-clearance tool has an invalid diameter."));
+        pocket.clearTools();
+        pocket.setTools({tool.release()});
+        pocket.setPositionOffset(-(std::fabs(diameter) + 0.2));
+        pocket.setPathName(pocket.getToolNumberStr() + name);
+        pocket.setDepth(Depth(0.0, analysis.depth));
+
+        const std::vector<std::string> bodyList = pocket.getModelMeshList();
+        const std::set<std::string> bodies(bodyList.begin(), bodyList.end());
+        std::set<std::string> found;
+        for (const PocketRoughTopClearanceContour& contour : analysis.contours)
+            if (!contour.bodyId.empty())
+                found.insert(contour.bodyId);
+        if (bodies.empty() || bodies != found)
+            return fail(failure, i, name,
+                        QObject::tr("One or more selected model bodies could not be prepared for "
+                                    "the top-clearance contour pocket. Please return to Pocket "
+                                    "Rough and check the selected models."));
+
+        const std::vector<std::string> ids = uuidsOf(services.buildTopContours(analysis));
+        hideAll(facade, ids);
+        pocket.setContourMeshList(ids);
+        size_t expected = 0;
+        for (const PocketRoughTopClearanceContour& contour : analysis.contours)
+            expected += static_cast<size_t>(std::max(1, contour.contourCount));
+        if (ids.size() != expected)
+            return fail(failure, i, name,
+                        QObject::tr("One or more complete outer contours could not be generated "
+                                    "for the top-clearance contour pocket. Please return to "
+                                    "Pocket Rough and check the selected models."));
+        takeAsChosenContours(pocket, ids);
+
+        if (std::isfinite(analysis.depth) && analysis.depth > kLeastClearedDepth) {
+            SchemePathOrigin origin;
+            strategy.findSchemePathOrigin(&pocket, origin);
+            for (const PocketRoughTopClearanceContour& contour : analysis.contours) {
+                if (contour.bodyId.empty())
+                    continue;
+                enterSmaller(state.overall, contour.bodyId, analysis.depth);
+                enterSmaller(state.byItem[origin.itemIndex], contour.bodyId, analysis.depth);
+            }
+        }
+    }
+    return true;
+}
+
+void startDepthPass(const SchemeStrategy& strategy, QList<Paths*>& paths, const PassState& state)
+{
+    const SchemeGenerationServices& services = SchemeGenerationServices::get();
+    for (Paths* path : paths) {
+        SchemePathOrigin origin;
+        if (!strategy.findSchemePathOrigin(path, origin))
+            continue;
+        const DepthMap* map = nullptr;
+        if (origin.pageType == PathType::Pocket3D && !origin.secondStage) {
+            if (isTopClearanceContourPocket(*path, &strategy))
+                continue;
+            const auto found = state.byItem.find(origin.itemIndex);
+            map = found == state.byItem.end() ? nullptr : &found->second;
+        } else if (origin.pageType == PathType::Contour3D || origin.pageType == PathType::Drill3D ||
+                   origin.pageType == PathType::Thread3D) {
+            if (!dynamic_cast<Contour3DPath*>(path) && !dynamic_cast<Drill3DPath*>(path))
+                continue;
+            map = &state.overall;
+        } else {
+            continue;
+        }
+        Depth depth = *path->getDepth();
+        depth.setStartDepth(0.0);
+        path->setDepth(depth);
+        if (!map || map->empty())
+            continue;
+        std::vector<std::string> ids = path->getSelectedMeshesUuid();
+        if (const auto* contour = dynamic_cast<Contour3DPath*>(path))
+            if (!contour->getModelMeshList().empty())
+                ids = contour->getModelMeshList();
+        std::vector<std::string> roots;
+        if (ids.empty() || !services.resolveRoots(ids, roots) || roots.empty())
+            continue;
+        double start = HUGE_VAL;
+        for (const std::string& root : roots) {
+            const auto found = map->find(root);
+            if (found == map->end()) {
+                start = HUGE_VAL;
+                break;
+            }
+            start = std::min(start, found->second);
+        }
+        if (std::isfinite(start) && start > kLeastClearedDepth) {
+            depth.setStartDepth(start);
+            path->setDepth(depth);
+        }
+    }
+}
+
+bool throughHolePass(const SchemeStrategy& strategy, QList<Paths*>& paths, Interaction* facade,
+                     SchemePassFailure& failure)
+{
+    using GroupKey = std::pair<int, std::vector<std::string>>;
+    struct Group
+    {
+        bool large = false;
+        bool small = false;
+        bool built = false;
+        PocketRoughThroughContours contours;
+    };
+    const auto keyOf = [&strategy](const Contour3DPath& path) {
+        SchemePathOrigin origin;
+        const int item = strategy.findSchemePathOrigin(&path, origin) ? origin.itemIndex : -1;
+        std::vector<std::string> models = path.getModelMeshList();
+        std::sort(models.begin(), models.end());
+        models.erase(std::unique(models.begin(), models.end()), models.end());
+        return GroupKey(item, models);
+    };
+    std::map<GroupKey, Group> groups;
+    for (Paths* path : paths)
+        if (auto* contour = dynamic_cast<Contour3DPath*>(path))
+            if (contour->innerContourOnly) {
+                Group& group = groups[keyOf(*contour)];
+                (contour->smallHoleInnerContourOnly ? group.small : group.large) = true;
+            }
+
+    const SchemeGenerationServices& services = SchemeGenerationServices::get();
+    for (int i = paths.size() - 1; i >= 0; --i) {
+        auto* contour = dynamic_cast<Contour3DPath*>(paths.at(i));
+        if (!contour || !contour->innerContourOnly)
+            continue;
+        const GroupKey key = keyOf(*contour);
+        Group& group = groups[key];
+        if (!group.built) {
+            group.contours = services.buildThroughContours(
+                SchemeContourPreviewScene::getSceneMeshesByUUID(key.second), group.large,
+                group.small);
+            group.built = true;
+        }
+        const bool small = contour->smallHoleInnerContourOnly;
+        const std::vector<std::string> ids =
+            uuidsOf(small ? group.contours.small : group.contours.large);
+        const QString text = schemePathTypeDisplayName(contour->getType());
+        if (ids.empty()) {
+            if (small)
+                return fail(failure, i, text,
+                            QObject::tr("The small through-hole contours could not be generated. "
+                                        "Please return to Pocket Rough and check the model and "
+                                        "hole selection."));
+            drop(paths, i);
+            continue;
+        }
+        hideAll(facade, ids);
+        contour->setContourMeshList(ids);
+        if (small && (contour->getSelectObjCount() < 1 ||
+                      contour->getSelectObjCount() != static_cast<int32_t>(ids.size())))
+            return fail(failure, i, text,
+                        QObject::tr("Some small through-hole contours could not be generated. "
+                                    "Please return to Pocket Rough and check the model and hole "
+                                    "selection."));
+        takeAsChosenContours(*contour, ids);
+    }
+    return true;
+}
+
+} // namespace
+
+const SchemeGenerationServices& SchemeGenerationServices::get()
+{
+    return currentServices();
+}
+
+SchemeGenerationServices SchemeGenerationServices::set(SchemeGenerationServices services)
+{
+    const SchemeGenerationServices defaults = programServices();
+    if (!services.analyze)
+        services.analyze = defaults.analyze;
+    if (!services.buildTopContours)
+        services.buildTopContours = defaults.buildTopContours;
+    if (!services.resolveRoots)
+        services.resolveRoots = defaults.resolveRoots;
+    if (!services.buildThroughContours)
+        services.buildThroughContours = defaults.buildThroughContours;
+    if (!services.recommendTopClearanceTool)
+        services.recommendTopClearanceTool = defaults.recommendTopClearanceTool;
+    SchemeGenerationServices previous = currentServices();
+    currentServices() = std::move(services);
+    return previous;
+}
+
+bool isTopClearanceContourPocket(const Paths& path, const SchemeStrategy* strategy)
+{
+    const auto* contour = dynamic_cast<const Contour3DPath*>(&path);
+    if (!contour || !contour->isShowStrategy2 || !contour->outerContourOnly ||
+        contour->innerContourOnly || contour->smallHoleInnerContourOnly)
+        return false;
+    if (!strategy)
+        return false;
+    SchemePathOrigin origin;
+    origin.pageType = PathType::Pocket2D; // an operation without origin is none
+    strategy->findSchemePathOrigin(&path, origin);
+    return origin.pageType == PathType::Pocket3D && !origin.secondStage;
+}
+
+bool runSchemeGenerationPasses(const SchemeStrategy& strategy, QList<Paths*>& paths,
+                               Interaction* facade, SchemePassFailure& failure)
+{
+    PassState state;
+    if (!topClearancePass(strategy, paths, facade, state, failure))
+        return false;
+    startDepthPass(strategy, paths, state);
+    return throughHolePass(strategy, paths, facade, failure);
+}
