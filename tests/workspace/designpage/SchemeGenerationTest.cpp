@@ -8,6 +8,7 @@
 #include "Contour2DPath.h"
 #include "Contour3DPath.h"
 #include "CutterPathDesignAreaForm.h"
+#include "Graphics.h"
 #include "Relief4DSchemeWgt.h"
 #include "SchemeGenerationPasses.h"
 #include "SchemeStepWidget.h"
@@ -402,6 +403,56 @@ TEST_F(SchemeGeneration, MissingSmallHoleContoursRollTheSchemeBack)
     EXPECT_EQ(system->getPath(), QList<Paths*>{former});
     EXPECT_EQ(pageOf[PathType::Contour3D]->activatedSchemeItem(), 0);
     EXPECT_FALSE(ProjectManager::getInstance().isAutoSavePaused());
+}
+
+TEST_F(SchemeGeneration, NextOnTheSetupAndInnerPages)
+{
+    auto* pages = page->findChild<QStackedWidget*>("stackedWidgetScheme");
+    for (int i = 0; i < 3; ++i) {
+        SchemeStepConfig config;
+        config.pathType = PathType::Contour2D;
+        page->addSchemeWidget(new SchemeStepWidget(config), true);
+    }
+    const auto pressFrom = [&](int index) {
+        pages->setCurrentIndex(index);
+        ProjectManager::getInstance().setIsProjectChanged(false);
+        pressGenerate();
+    };
+
+    // A guided scheme needs a model; a custom one does not.
+    pressFrom(0);
+    ASSERT_EQ(boxes->boxes.size(), 1u);
+    EXPECT_EQ(boxes->boxes[0].title, "Tip");
+    EXPECT_EQ(boxes->boxes[0].text,
+              "The workspace is empty. Please load a model before proceeding.");
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_FALSE(ProjectManager::getInstance().getIsProjectChanged());
+    project().emSchemeType = SchemeType::Custom3D;
+    pressFrom(0);
+    EXPECT_EQ(pages->currentIndex(), 1);
+    EXPECT_TRUE(ProjectManager::getInstance().getIsProjectChanged());
+
+    // An inner page moves on.
+    pressFrom(1);
+    EXPECT_EQ(pages->currentIndex(), 2);
+    EXPECT_TRUE(ProjectManager::getInstance().getIsProjectChanged());
+
+    // A four-axis relief's setup builds its rotary supports.
+    project().emSchemeType = SchemeType::Relief4D;
+    Mesh* part = work->rectangle(0, -5, 40, 10);
+    auto* model = new Graphics();
+    model->setType(GraphicsType(3));
+    model->setMeshesUuidList({part->uuid});
+    project().lst3DModels.append(model);
+    project().SchemeInfo4DRelief.lstSelectMashID = {part->uuid};
+    pressFrom(0);
+    EXPECT_EQ(boxes->boxes.size(), 1u);
+    EXPECT_EQ(pages->currentIndex(), 1);
+    QStringList supports;
+    for (const Graphics* entry : project().lst3DModels)
+        if (entry->getType() == GraphicsType(4))
+            supports << entry->getName();
+    EXPECT_EQ(supports, (QStringList{"Chuck Support", "Tailstock Support"}));
 }
 
 TEST(SchemeGenerationTexts, DisplayNamesAndFailureMessages)
