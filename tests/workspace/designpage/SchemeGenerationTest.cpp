@@ -455,6 +455,30 @@ TEST_F(SchemeGeneration, NextOnTheSetupAndInnerPages)
     EXPECT_EQ(supports, (QStringList{"Chuck Support", "Tailstock Support"}));
 }
 
+TEST_F(SchemeGeneration, AThreeDContourOnItsOwnOutlinesIsGeneratedThereAndHidden)
+{
+    showLastPage({PathType::Contour3D});
+    Contour3DPath* made = nullptr;
+    script.convert = [&] {
+        made = contour3D({}, "outline");
+        made->setSelectedMeshesUuid({outline->uuid});
+        made->setContourMeshList({outline->uuid});
+        made->setDepth(Depth(0.0, 5.0));
+        return QList<Paths*>{made};
+    };
+    pressGenerate();
+    ASSERT_TRUE(boxes->boxes.empty()) << boxes->boxes[0].text.toStdString();
+    ASSERT_EQ(system->getPath(), QList<Paths*>{made});
+    EXPECT_EQ(made->getPathState(), PathState(1));
+    EXPECT_FALSE(made->getMapGcodeMeshesUuid().empty());
+    // The outline's own depth (its plane, 0) became the end depth.
+    EXPECT_DOUBLE_EQ(made->getDepth()->getEndDepth(), 0.0);
+    EXPECT_EQ(made->getChooseType(), 2);
+    EXPECT_EQ(made->getSelectedMeshesUuid(), std::vector<std::string>{outline->uuid});
+    EXPECT_EQ(made->getSelectObjCount(), 1);
+    EXPECT_FALSE(outline->visibility());
+}
+
 TEST(SchemeGenerationTexts, DisplayNamesAndFailureMessages)
 {
     EXPECT_EQ(schemePathTypeDisplayName(PathType::Contour3D), "3D Contour");
