@@ -3,6 +3,7 @@
 
 #include "Scene.h"
 #include "SceneLayerNames.h"
+#include "SceneRetiredMeshes.h"
 
 #include "AxisHelper.h"
 #include "AxisNodeMesh.h"
@@ -39,6 +40,8 @@ Scene::Scene()
 
 Scene::~Scene()
 {
+    // Retired meshes an undo step put back are destroyed with their layer.
+    destroyRetiredMeshes(*this, {});
     for (auto& layer : layers)
         for (Mesh* mesh : layer.second)
             delete mesh;

@@ -52,6 +52,14 @@ public:
     void remove(const std::string& layer);
     // Takes a mesh out of its parent or its layer; the caller owns it then.
     void remove(Mesh* mesh);
+    // Takes a mesh out like remove, for good: the scene keeps it until
+    // releaseRetiredMeshes or its own end, because an undo step or the
+    // clipboard recorded before may still point at it.
+    void retire(Mesh* mesh);
+    // Destroys the retired meshes nothing can reach any more: those not back
+    // in the scene, not selected and not on the clipboard. Call once the
+    // history that could put them back is cleared.
+    void releaseRetiredMeshes();
     std::string findMeshName(Mesh* mesh);
     // A top-level mesh by exact name.
     Mesh* getMeshByName(const std::string& name);
@@ -208,6 +216,8 @@ public:
     std::vector<glm::vec3> clipboardLayerColors;
     bool clipboardFromCut = false;
     std::vector<std::vector<Mesh*>> meshGroups;
+    // Meshes taken out for good and not destroyed yet (see retire).
+    std::vector<Mesh*> retiredMeshes;
     // Centre-to-centre move picking: the source mesh by uuid (resolved at
     // use, so a deleted source is simply not found), whether picking runs,
     // and its state (2 once the source is picked).

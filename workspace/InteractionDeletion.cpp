@@ -22,8 +22,9 @@
 
 namespace {
 
-// Takes the mesh out of every group (its first place in each) and out of
-// the scene. It is not destroyed: the history or the clipboard may hold it.
+// Takes the mesh out of every group (its first place in each) and retires
+// it from the scene, which destroys it once the history and the clipboard
+// that may still hold it are gone.
 void removeFromGroupsAndScene(Scene& scene, Mesh* mesh)
 {
     for (std::vector<Mesh*>& members : scene.meshGroups) {
@@ -31,7 +32,7 @@ void removeFromGroupsAndScene(Scene& scene, Mesh* mesh)
         if (found != members.end())
             members.erase(found);
     }
-    scene.remove(mesh);
+    scene.retire(mesh);
 }
 
 void removeFoundMeshes(Scene* scene, const std::vector<std::string>& uuids)

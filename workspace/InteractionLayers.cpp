@@ -21,8 +21,10 @@ void Interaction::setOpenglWidgetBackgroundColor(float r, float g, float b)
 void Interaction::clearScene()
 {
     CommandManager::instance()->clearHistory();
-    if (Scene* scene = getScene())
+    if (Scene* scene = getScene()) {
         scene->clear(false);
+        scene->releaseRetiredMeshes();
+    }
 }
 
 void Interaction::changeGrid(float x, float y, float z, bool blockStock, bool threeAxis)

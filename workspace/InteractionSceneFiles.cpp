@@ -75,6 +75,8 @@ bool Interaction::loadScene(QString path, QString* error)
         return sceneFileFailure(error, QString::fromStdString(why));
     // The history's commands refer to meshes that are gone now.
     CommandManager::instance()->clearHistory();
+    if (Scene* scene = getScene())
+        scene->releaseRetiredMeshes();
     return true;
 }
 
