@@ -427,8 +427,6 @@ TEST_F(ClipboardCommands, OrphanToolpathsAreSweptOnlyWhenNoSystemHoldsAnOperatio
     EXPECT_FALSE(s.inScene(nested));
     EXPECT_TRUE(s.inScene(model));
     delete operation;
-    delete path;
-    delete nested;
 }
 
 TEST_F(ClipboardCommands, RemovalOfAnOperationsMeshesLeavesEveryGroup)
@@ -452,8 +450,6 @@ TEST_F(ClipboardCommands, RemovalOfAnOperationsMeshesLeavesEveryGroup)
     EXPECT_TRUE(s.inScene(contour));
     EXPECT_TRUE(s.inScene(kept));
     EXPECT_EQ(s.scene().meshGroups.front(), std::vector<Mesh*>{kept});
-    delete preview;
-    delete tab;
 }
 
 TEST_F(ClipboardCommands, GroupsOfFoundMeshesOnly)
