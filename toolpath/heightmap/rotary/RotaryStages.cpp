@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace {
 
 // The radius a stepover percentage is taken of: the tip of a V-bit, the
