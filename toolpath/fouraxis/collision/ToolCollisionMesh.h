@@ -5,11 +5,14 @@
 // Immutable after construction: Collides and RadialExtentInSlab keep their
 // state in locals and are called from many threads at once without a lock.
 
+#include "MachineSweepResult.h"
 #include "MeshSlicerTriangle.h"
 #include "PlanningFrame.h"
 #include "ToolCollisionPose.h"
 #include "ToolCollisionTree.h"
 #include "ToolGeometry.h"
+
+#include <glm/vec4.hpp>
 
 #include <cstdint>
 #include <vector>
@@ -33,6 +36,35 @@ public:
     // direction) collides.
     bool Collides(const ToolGeometry& tool, const Pose& pose, double clearance,
                   double tolerance) const;
+
+    // Machine X, Y, Z (mm), A (degrees) as a planning pose: A turns the
+    // workpiece about +X, the shank points +Z, X becomes planning z.
+    static Pose MachinePose(const glm::dvec4& machine);
+
+    // Whether the cutter turning in the planning (x, y) plane from a to b
+    // (about the ball centre of a tapered ball when pivotAtBall) while its
+    // pivot moves is proven clear within budget evaluations.
+    bool PlanningSweepClear(const ToolGeometry& tool, const Pose& a, const Pose& b,
+                            bool pivotAtBall, std::uint64_t budget) const;
+
+    // Exact for a cutter that keeps a's direction while its tip moves from a
+    // to b: every triangle's swept prism relative to the cutter is tested.
+    bool TranslationSweepClear(const ToolGeometry& tool, const Pose& a, const Pose& b,
+                               double clearance) const;
+
+    // The move between two machine positions by bisection. Throws
+    // std::invalid_argument "Invalid sweep clearance" for a negative or
+    // non-finite clearance; a non-finite position gives status 2.
+    MachineSweepResult CheckMachineSweep(const ToolGeometry& tool, const glm::dvec4& from,
+                                         const glm::dvec4& to, std::uint64_t budget,
+                                         double clearance) const;
+    bool MachineSweepClear(const ToolGeometry& tool, const glm::dvec4& from, const glm::dvec4& to,
+                           std::uint64_t budget) const;
+
+    // The move tested at samples at most 0.5 mm and 1 degree apart (at most
+    // 128), skipping samples beyond the workpiece's reach.
+    MachineSweepResult SampleMachineSweep(const ToolGeometry& tool, const glm::dvec4& from,
+                                          const glm::dvec4& to) const;
 
     std::vector<TriangleRecord> triangles; // reordered by the tree build
     std::vector<MeshNode> nodes;           // node 0 is the root, pre-order
