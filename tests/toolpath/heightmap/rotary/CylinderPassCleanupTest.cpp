@@ -1,6 +1,7 @@
 // The finishing stage of the finishing cylinder map: thinning of exactly
 // straight runs, the safe-height limit in the y = 0 plane, the next turn's
-// base, and the entry ramps along and round the axis riding over a bump.
+// base, the entry ramps along and round the axis riding over a bump, and
+// the two map readers.
 #include "FinishingPasses.h"
 #include "RotaryScene.h"
 
@@ -197,5 +198,39 @@ TEST(CylinderPassCleanup, RampsRideOverABumpAlongAndRoundTheAxis)
                 EXPECT_GE(f.engine.pathFlags[k], 0);
                 EXPECT_LE(f.engine.pathFlags[k], 360000);
             }
+    }
+}
+
+TEST(CylinderPassCleanup, MapReadersTakeTheCellUnderAPositionOrAnAngle)
+{
+    // Four columns, three rows; depth 10 row + column, one cell without
+    // material.
+    fbvh::FBVH e;
+    e.cellSize = 0.5f;
+    e.localStockBox = glm::AABB(glm::vec3(1.0f, -5, -5), glm::vec3(3.0f, 5, 5));
+    fbvh::HeightMap<glm::vec3> map(4, 3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            map.data[std::size_t(r * 4 + c)].z = float(10 * r + c);
+    map.data[std::size_t(2 * 4 + 3)].z = 100000.0f;
+    struct Case
+    {
+        const char* name;
+        double position; // x for the first reader, an angle for the second
+        double v;
+        double first;
+        double second;
+    };
+    const Case cases[] = {
+        // x 2.1: column 2 past the stock's start; 2.1 rad: column 1.
+        {"inside", 2.1, 0.6, 12.0, 11.0},
+        {"no material reads 0", 2.6, 1.2, 0.0, 21.0},
+        {"past the map reads 0", 9.0, 0.1, 0.0, 0.0},
+        {"just past half a turn", M_PI + 0.1, 0.6, 0.0, 12.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(e.getCylinderHeightZ(map, c.position, c.v, 1, 1), c.first);
+        EXPECT_EQ(e.getCylinderHeightZ2(map, c.position, c.v, 1, 0, 4), c.second);
     }
 }
