@@ -4,6 +4,7 @@
 #include "Pocket3DGenerator.h"
 
 #include "PocketGroupOrder.h"
+#include "PocketUnitMeshes.h"
 
 #include "Fbvh.h"
 
@@ -20,8 +21,6 @@
 #include <set>
 
 namespace {
-
-using OwnedEntryMeshes = std::vector<std::unique_ptr<Mesh>>;
 
 void openUnitProgress(int i, int count, int maximum, int& step)
 {
@@ -41,15 +40,7 @@ void takeContainment(const ContourParam& p, bool& outside)
         outside = true;
 }
 
-std::vector<Mesh*> rawEntryMeshes(const OwnedEntryMeshes& owned)
-{
-    std::vector<Mesh*> out;
-    for (const auto& m : owned)
-        out.push_back(m.get());
-    return out;
-}
-
-bool anyOpen(const OwnedEntryMeshes& meshes)
+bool anyOpen(const OwnedPocketMeshes& meshes)
 {
     return std::any_of(meshes.begin(), meshes.end(),
                        [](const auto& m) { return !m->bCloseOrOpenGraphic(); });
@@ -73,7 +64,7 @@ int Pocket3DGenerator::parseSelected(const ContourParam& p)
             openUnitProgress(i, count, 6, progressStep);
         takeContainment(p, containmentOutside);
         std::vector<glm::polygon> outlines;
-        OwnedEntryMeshes regions;
+        OwnedPocketMeshes regions;
         for (Mesh* m : getMeshesFromPolygonList(models, outlines, mesh))
             regions.emplace_back(m);
         if (regions.empty()) {
@@ -86,7 +77,7 @@ int Pocket3DGenerator::parseSelected(const ContourParam& p)
             return OpenOutline;
         PathGenerator generator(scene);
         std::vector<std::vector<Mesh*>> groups =
-            generator.groupMeshesForOffset(rawEntryMeshes(regions), true);
+            generator.groupMeshesForOffset(rawPocketMeshes(regions), true);
         advance();
         if (groups.empty())
             return NoGroup;
@@ -126,7 +117,7 @@ int Pocket3DGenerator::parseSelectedNew2(const ContourParam& p)
             openUnitProgress(i, count, 8, progressStep);
         takeContainment(p, containmentOutside);
         std::vector<glm::polygon> outlines;
-        OwnedEntryMeshes regions;
+        OwnedPocketMeshes regions;
         for (Mesh* m :
              getMeshesFromPolygonListNew(models, outlines, units[std::size_t(i - 1)], false))
             regions.emplace_back(m);
@@ -148,26 +139,16 @@ int Pocket3DGenerator::parseSelectedNew2(const ContourParam& p)
         }
         PathGenerator generator(scene);
         std::vector<std::vector<Mesh*>> groups =
-            generator.groupMeshesForOffset(rawEntryMeshes(regions), true);
+            generator.groupMeshesForOffset(rawPocketMeshes(regions), true);
         advance();
         if (groups.empty())
             groups.push_back({regions.front().get()});
         ContourParam q = p;
         q.startDepth = p.finishing ? -floorMaxZ : p.startDepth;
         q.endDepth = -floorMinZ;
-        OwnedEntryMeshes widened;
-        std::vector<Mesh*> collected;
-        for (const std::vector<Mesh*>& g : groups) {
-            if (containmentOutside) {
-                for (Mesh* m : generator.parseClipperPocket3DUpdateMesh(
-                         g, outlines, q, containmentOutside, floorIsFlat)) {
-                    widened.emplace_back(m);
-                    collected.push_back(m);
-                }
-            } else {
-                collected.insert(collected.end(), g.begin(), g.end());
-            }
-        }
+        OwnedPocketMeshes widened;
+        const std::vector<Mesh*> collected = unitPassMeshes(
+            generator, groups, outlines, q, containmentOutside, floorIsFlat, widened);
         advance();
         if (collected.empty()) {
             if (fail(NoGroup))

@@ -6,6 +6,7 @@
 
 #include "PocketFrame.h"
 #include "PocketGroupOrder.h"
+#include "PocketUnitMeshes.h"
 
 #include "Fbvh.h"
 #include "HeightMapServices.h"
@@ -43,8 +44,6 @@ void Pocket3DGenerator::advance()
 }
 
 namespace {
-
-using OwnedPocketMeshes = std::vector<std::unique_ptr<Mesh>>;
 
 // Takes the listed previews out of the scene (and its selection) and frees
 // them; uuids whose mesh is gone already are skipped.
@@ -112,15 +111,6 @@ double pocketTipHeight(const ContourParam& q)
 double pocketStepRadius(const ContourParam& q)
 {
     return q.toolType == 3 ? q.tipRadius : q.toolType == 7 ? q.cornerRadius : q.toolRadius;
-}
-
-std::vector<Mesh*> rawRegionMeshes(const OwnedPocketMeshes& owned)
-{
-    std::vector<Mesh*> out;
-    out.reserve(owned.size());
-    for (const auto& m : owned)
-        out.push_back(m.get());
-    return out;
 }
 
 } // namespace
@@ -273,7 +263,7 @@ int Pocket3DGenerator::parseSelectedNew(const ContourParam& p)
 
         PathGenerator generator(scene);
         std::vector<std::vector<Mesh*>> groups =
-            generator.groupMeshesForOffset(rawRegionMeshes(regions), false);
+            generator.groupMeshesForOffset(rawPocketMeshes(regions), false);
         advance();
         if (groups.empty())
             groups.push_back({regions.front().get()});
@@ -286,18 +276,8 @@ int Pocket3DGenerator::parseSelectedNew(const ContourParam& p)
         q.endDepth = -floorMinZ;
 
         OwnedPocketMeshes widened;
-        std::vector<Mesh*> collected;
-        for (const std::vector<Mesh*>& g : groups) {
-            if (containmentOutside) {
-                for (Mesh* m : generator.parseClipperPocket3DUpdateMesh(
-                         g, outlines, q, containmentOutside, floorIsFlat)) {
-                    widened.emplace_back(m);
-                    collected.push_back(m);
-                }
-            } else {
-                collected.insert(collected.end(), g.begin(), g.end());
-            }
-        }
+        const std::vector<Mesh*> collected = unitPassMeshes(
+            generator, groups, outlines, q, containmentOutside, floorIsFlat, widened);
         advance();
         if (collected.empty()) {
             if (fail(NoGroup))
