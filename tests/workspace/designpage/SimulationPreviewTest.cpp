@@ -497,3 +497,32 @@ TEST_F(SimulationPreview, ExitRestoresTheAngleAndTheStoredShowStates)
 
 } // namespace
 } // namespace designpage
+
+namespace designpage {
+namespace {
+
+// Without a source of its own the page asks the workspace, which has no
+// preview here.
+using SimulationPreviewWorkspace = DesignPageTest;
+
+TEST_F(SimulationPreviewWorkspace, AWorkspaceWithoutPreviewIsReportedUnavailable)
+{
+    std::vector<ModalSeam::BoxRecord> boxes;
+    ModalSeam::setBoxAnswerer([&boxes](QDialog&, const ModalSeam::BoxRecord& record) {
+        boxes.push_back(record);
+        return 0;
+    });
+    Pocket2DPath pocket;
+    pocket.setType(PathType::Pocket2D);
+    showPageWithoutView();
+    page->sltPreviewPath({&pocket});
+    ModalSeam::setBoxAnswerer({});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Preview renderer is unavailable.");
+    EXPECT_TRUE(page->isPreviewActive());
+    page->sltExitPreview();
+    EXPECT_FALSE(page->isPreviewActive());
+}
+
+} // namespace
+} // namespace designpage
