@@ -149,9 +149,6 @@ TEST(RobustOuterContours, LayerCountIsBounded)
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "Slice layer count exceeds 1000000");
     }
-    EXPECT_THROW(outline::ExtractRobustOuterContours(sliceShapes::unitCube(), {0, 0, 1}, 0.25f,
-                                                     1e-5f, nullptr, true),
-                 std::invalid_argument);
 }
 
 TEST(RobustOuterContours, SteppedShaftAlongTheRotaryAxisIsTheSameOnAnyThreadCount)

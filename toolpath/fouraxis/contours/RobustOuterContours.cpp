@@ -1,11 +1,13 @@
 #include "RobustOuterContours.h"
 
+#include "RasterFallback.h"
 #include "SliceLoops.h"
 
 #include <glm/geometric.hpp>
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <exception>
@@ -68,7 +70,9 @@ struct SliceShared
     float tol;
     float diagonal;
     float minTolerance;
+    float spacing;
     bool wantRaw;
+    bool robust;
 };
 
 // Union-find over slice points with path halving.
@@ -127,6 +131,11 @@ double pathArea(const ClipperLib::Path& path)
     }
     return area / 2.0;
 }
+
+void chainLoops(const SliceShared& shared, const std::vector<glm::vec3>& vertices,
+                const std::vector<SliceEdge>& directed, std::vector<SliceLoop>& loops);
+void unite(const SliceShared& shared, const std::vector<SliceLoop>& loops, float h,
+           LayerRecord& record);
 
 void sliceLayer(const SliceShared& shared, const std::vector<std::uint32_t>& bucket, float h,
                 LayerRecord& record)
@@ -221,7 +230,27 @@ void sliceLayer(const SliceShared& shared, const std::vector<std::uint32_t>& buc
         directed.emplace_back(a, b);
     }
 
-    std::vector<SliceLoop> loops = ChainClosedLoops(vertices, directed);
+    std::vector<SliceLoop> loops;
+    if (shared.robust && !directed.empty() && SliceLayerDamaged(vertices.size(), directed)) {
+        std::vector<std::array<glm::vec3, 3>> near;
+        near.reserve(bucket.size());
+        for (const std::uint32_t index : bucket) {
+            const LocalTriangle& t = shared.triangles[index];
+            near.push_back({t.p[0], t.p[1], t.p[2]});
+        }
+        loops = RasterFallbackLoops(h, shared.spacing, near);
+    }
+    if (loops.empty())
+        chainLoops(shared, vertices, directed, loops);
+    if (loops.empty())
+        return;
+    unite(shared, loops, h, record);
+}
+
+void chainLoops(const SliceShared& shared, const std::vector<glm::vec3>& vertices,
+                const std::vector<SliceEdge>& directed, std::vector<SliceLoop>& loops)
+{
+    loops = ChainClosedLoops(vertices, directed);
     const double gap = std::max(0.05 * double(shared.diagonal), 4.0 * double(shared.minTolerance));
     UndirectedEdges graph = MakeUndirectedEdges(vertices.size(), directed);
     if (gap > 0.0)
@@ -235,9 +264,12 @@ void sliceLayer(const SliceShared& shared, const std::vector<std::uint32_t>& buc
     const bool openEnd = std::find(degree.begin(), degree.end(), 1) != degree.end();
     if ((openEnd && !repair.empty()) || repair.size() > loops.size())
         loops = std::move(repair);
-    if (loops.empty())
-        return;
+}
 
+// The loops' union; its top-level polygons are the layer's outer contours.
+void unite(const SliceShared& shared, const std::vector<SliceLoop>& loops, float h,
+           LayerRecord& record)
+{
     ClipperLib::Paths paths;
     for (const SliceLoop& loop : loops) {
         ClipperLib::Path path;
@@ -293,8 +325,6 @@ ExtractRobustOuterContours(const std::vector<GeometryProcess::MeshSlicer::Triang
         rawSegments->clear();
     if (triangles.empty() || !(layerSpacing > 0.0f))
         return result;
-    if (robust)
-        throw std::invalid_argument("Robust slicing with raster fallback is not available");
 
     const SliceFrame frame = makeSliceFrame(sliceNormal);
     std::vector<LocalTriangle> local(triangles.size());
@@ -341,7 +371,8 @@ ExtractRobustOuterContours(const std::vector<GeometryProcess::MeshSlicer::Triang
     }
 
     std::vector<LayerRecord> records(heights.size());
-    const SliceShared shared{local, frame, tol, diagonal, minTolerance, rawSegments != nullptr};
+    const SliceShared shared{
+        local, frame, tol, diagonal, minTolerance, layerSpacing, rawSegments != nullptr, robust};
     // Each layer catches its own exception; the lowest failing layer's is
     // rethrown, and once one failed only higher layers are skipped.
     std::vector<std::exception_ptr> errors(heights.size());

@@ -18,7 +18,7 @@ namespace outline {
 // Layers lie at lowest + spacing + heightOffset + k * spacing below the
 // highest point. rawSegments (may be null) is cleared, then receives every
 // layer's slice segments as two-point polylines. robust: rebuild damaged
-// layers from a raster (not available yet: throws std::invalid_argument).
+// layers from a closed raster of the triangles near them.
 // Throws std::invalid_argument "Slice layer count exceeds 1000000".
 LayerContourMap
 ExtractRobustOuterContours(const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles,
