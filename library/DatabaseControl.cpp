@@ -4,6 +4,9 @@
 #include "LibraryRecordReads.h"
 #include "LibrarySchema.h"
 #include "LibrarySqlOpen.h"
+#include "OfficialDataMerge.h"
+#include "TableJsonExchange.h"
+#include "UserDataMerge.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -227,4 +230,198 @@ bool DatabaseControl::deleteRecordsBasedOnDeletionQueue(const QString& tempTable
                                                         const QString& queueTable)
 {
     return DeletionQueue::deleteDatedFromCopy(sqlDatabase, tempTable, queueTable);
+}
+
+QString DatabaseControl::readTimeStamp(const char* column)
+{
+    QString text;
+    if (!openLogged(sqlDatabase))
+        return text;
+    qDebug() << "connect database.";
+    bool ok = false;
+    const QVariant value = TableJsonExchange::systemParameter(sqlDatabase, column, ok);
+    if (ok && !value.isNull())
+        text = value.toString();
+    sqlDatabase.close();
+    return text;
+}
+
+QString DatabaseControl::getstrTovrinLastUpdate()
+{
+    return readTimeStamp("tovrinLastUpdate");
+}
+
+QString DatabaseControl::getstrCustomerLastUpdate()
+{
+    return readTimeStamp("customerLastUpdate");
+}
+
+QVariant DatabaseControl::getLastUpdateDate()
+{
+    bool ok = false;
+    const QVariant value =
+        TableJsonExchange::systemParameter(sqlDatabase, "customerLastUpdate", ok);
+    return ok ? value : QVariant(false);
+}
+
+QVariant DatabaseControl::getSyncUpdateDate()
+{
+    bool ok = false;
+    const QVariant value =
+        TableJsonExchange::systemParameter(sqlDatabase, "customerSyncUpdate", ok);
+    return ok ? value : QVariant(false);
+}
+
+QJsonObject DatabaseControl::exportTablesToJson(const QStringList& tables)
+{
+    if (!openLogged(sqlDatabase))
+        return QJsonObject();
+    const QJsonObject document = TableJsonExchange::exportTables(sqlDatabase, tables);
+    sqlDatabase.close();
+    return document;
+}
+
+QJsonArray DatabaseControl::exportTableToJson(const QString& table)
+{
+    return TableJsonExchange::exportTable(sqlDatabase, table);
+}
+
+bool DatabaseControl::importTablesFromJson(const QJsonObject& document)
+{
+    return TableJsonExchange::importTablesFromJson(sqlDatabase, document);
+}
+
+bool DatabaseControl::createTempTable(const QString& table, const QJsonArray& rows)
+{
+    return TableJsonExchange::createTempTable(sqlDatabase, table, rows);
+}
+
+bool DatabaseControl::importTableData(const QString& table, const QJsonArray& rows)
+{
+    return TableJsonExchange::importTableData(sqlDatabase, table, rows);
+}
+
+QString DatabaseControl::determinePrimaryKey(const QString& table) const
+{
+    return TableJsonExchange::determinePrimaryKey(table);
+}
+
+QStringList DatabaseControl::getJsonObjectFields(const QJsonObject& object) const
+{
+    return object.keys();
+}
+
+QStringList DatabaseControl::getJsonObjectFields(const QString& table)
+{
+    return TableJsonExchange::columnNames(sqlDatabase, table);
+}
+
+QString DatabaseControl::prepareInsertStatement(const QString& table)
+{
+    return TableJsonExchange::insertStatement(sqlDatabase, table);
+}
+
+QString DatabaseControl::prepareUpdateStatement(const QString& table, const QString& keyColumn)
+{
+    return TableJsonExchange::updateStatement(sqlDatabase, table, keyColumn);
+}
+
+void DatabaseControl::bindJsonValue(QSqlQuery& query, const QString& placeholder,
+                                    const QJsonValue& value) const
+{
+    TableJsonExchange::bindJsonValue(query, placeholder, value);
+}
+
+bool DatabaseControl::processTable(const QString& table, const QJsonArray& rows)
+{
+    return OfficialDataMerge::processTable(sqlDatabase, table, rows);
+}
+
+void DatabaseControl::processData(const QJsonObject& jsonData)
+{
+    if (!openLogged(sqlDatabase))
+        return;
+    if (!sqlDatabase.transaction()) {
+        qWarning().noquote() << "Failed to start transaction:" << sqlDatabase.lastError().text();
+        sqlDatabase.close();
+        return;
+    }
+    QString reason;
+    for (auto it = jsonData.begin(); it != jsonData.end() && reason.isEmpty(); ++it)
+        if (!processTable(it.key(), it.value().toArray()))
+            reason = QStringLiteral("Failed to process table: ") + it.key();
+    if (reason.isEmpty() && !sqlDatabase.commit())
+        reason = QStringLiteral("Failed to commit transaction");
+    if (!reason.isEmpty()) {
+        sqlDatabase.rollback();
+        qWarning().noquote() << "Error processing data:" << reason;
+        sqlDatabase.close();
+        return;
+    }
+    sqlDatabase.close();
+    emit sigProcessOfficalTablesDataFinshed();
+}
+
+void DatabaseControl::processOfficalTimeAndVersion(const QString& lasttime, const QString& version)
+{
+    if (!openLogged(sqlDatabase))
+        return;
+    QSqlQuery query(sqlDatabase);
+    query.prepare(QStringLiteral("UPDATE t_SystemParameters SET tovrinLastUpdate = "
+                                 ":tovrinLastUpdate,dbVersion = :dbVersion"));
+    query.bindValue(QStringLiteral(":tovrinLastUpdate"), lasttime, QSql::In);
+    query.bindValue(QStringLiteral(":dbVersion"), version, QSql::In);
+    if (query.exec())
+        qDebug() << "Table update t_SystemParameters! ";
+    else
+        qDebug().noquote() << "Error: Fail to update table t_SystemParameters. "
+                           << query.lastError().text();
+    query.finish();
+    sqlDatabase.close();
+    emit sigUpdateOfficalTablesDataFinshed();
+}
+
+void DatabaseControl::mergeTempTableFromTable(const QString& copy, const QString& table)
+{
+    UserDataMerge::mergeIntoCopy(sqlDatabase, copy, table);
+}
+
+void DatabaseControl::updateCustomerTableWidthTempTable(const QString& copy, const QString& table)
+{
+    UserDataMerge::writeBack(sqlDatabase, copy, table);
+}
+
+void DatabaseControl::replaceCustomerTableWidthTempTable(const QString& copy, const QString& table)
+{
+    UserDataMerge::replaceWithCopy(sqlDatabase, copy, table);
+}
+
+bool DatabaseControl::syncToTempTableFromTable(const QString& copy, const QString& table)
+{
+    return UserDataMerge::refreshCopy(sqlDatabase, copy, table);
+}
+
+bool DatabaseControl::isTableDataEmpty(const QString& table)
+{
+    return UserDataMerge::isTableEmpty(sqlDatabase, table);
+}
+
+QStringList DatabaseControl::getHasDataTables(const QStringList& tables)
+{
+    QStringList withData;
+    for (const QString& table : tables)
+        if (!isTableDataEmpty(table))
+            withData << table;
+    return withData;
+}
+
+void DatabaseControl::processCustomerTablesData(const QJsonObject& jsonData)
+{
+    if (UserDataMerge::pull(sqlDatabase, lstUserTables, jsonData))
+        emit sigProcessCustomerTablesDataFinshed();
+}
+
+void DatabaseControl::processCustomerTablesDataFinshed(const QString& updateTime)
+{
+    UserDataMerge::finish(sqlDatabase, lstUserTables, updateTime);
 }

@@ -16,6 +16,9 @@
 #include "MaterialSpec.h"
 #include "cam_MachineInfo.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QObject>
 #include <QSqlDatabase>
@@ -23,8 +26,11 @@
 #include <QStringList>
 #include <QVariant>
 
+class QSqlQuery;
+
 class DatabaseControl : public QObject
 {
+    Q_OBJECT
 public:
     // Binds the connection "LibraryProvisioning" and runs the schema
     // creation on it.
@@ -68,10 +74,65 @@ public:
     // the row's own lastUpdateDate names, in a transaction of its own.
     bool deleteRecordsBasedOnDeletionQueue(const QString& tempTable, const QString& queueTable);
 
+    // Sync time stamps of t_SystemParameters' first row. The texts open and
+    // close the connection (empty when anything fails); the variants expect
+    // it open (invalid without a row, false when the select fails).
+    QString getstrTovrinLastUpdate();
+    QString getstrCustomerLastUpdate();
+    QVariant getLastUpdateDate();
+    QVariant getSyncUpdateDate();
+
+    // Table exchange as JSON (TableJsonExchange.h). The export reads the
+    // "temp_" copies of the named tables; the import loads a document's
+    // tables into copies in one transaction and leaves the connection open.
+    QJsonObject exportTablesToJson(const QStringList& tables);
+    QJsonArray exportTableToJson(const QString& table);
+    bool importTablesFromJson(const QJsonObject& document);
+    bool createTempTable(const QString& table, const QJsonArray& rows);
+    bool importTableData(const QString& table, const QJsonArray& rows);
+    QString determinePrimaryKey(const QString& table) const;
+    QStringList getJsonObjectFields(const QJsonObject& object) const;
+    QStringList getJsonObjectFields(const QString& table);
+    QString prepareInsertStatement(const QString& table);
+    QString prepareUpdateStatement(const QString& table, const QString& keyColumn);
+    void bindJsonValue(QSqlQuery& query, const QString& placeholder, const QJsonValue& value) const;
+
+    // Official rows written into one official table (OfficialDataMerge.h),
+    // on the open connection inside the caller's transaction.
+    bool processTable(const QString& table, const QJsonArray& rows);
+
+    // The user-data copies (UserDataMerge.h); the first three throw
+    // std::runtime_error and expect an open connection.
+    void mergeTempTableFromTable(const QString& copy, const QString& table);
+    void updateCustomerTableWidthTempTable(const QString& copy, const QString& table);
+    void replaceCustomerTableWidthTempTable(const QString& copy, const QString& table);
+    bool syncToTempTableFromTable(const QString& copy, const QString& table);
+    bool isTableDataEmpty(const QString& table);
+    QStringList getHasDataTables(const QStringList& tables);
+
     const QString& connectionName() const { return strConnectionName; }
     const QStringList& userTables() const { return lstUserTables; }
 
+public slots:
+    // Pulled official rows, all tables in one transaction; emits
+    // sigProcessOfficalTablesDataFinshed once committed.
+    void processData(const QJsonObject& jsonData);
+    // Stores the official data's time and version; emits
+    // sigUpdateOfficalTablesDataFinshed once the connection opened.
+    void processOfficalTimeAndVersion(const QString& lasttime, const QString& version);
+    // The pull of user data into the copies; emits
+    // sigProcessCustomerTablesDataFinshed once committed.
+    void processCustomerTablesData(const QJsonObject& jsonData);
+    // The cloud accepted the copies: write them back, store the time.
+    void processCustomerTablesDataFinshed(const QString& updateTime);
+
+signals:
+    void sigProcessOfficalTablesDataFinshed();
+    void sigUpdateOfficalTablesDataFinshed();
+    void sigProcessCustomerTablesDataFinshed();
+
 private:
+    QString readTimeStamp(const char* column);
     bool createConnect();
     void __initDataBase();
 

@@ -1,0 +1,99 @@
+#include "OfficialDataMerge.h"
+
+#include "LibraryJsonImport.h"
+#include "TableJsonExchange.h"
+
+#include <QDebug>
+#include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace OfficialDataMerge {
+
+namespace {
+
+void bindColumns(QSqlQuery& query, const QSqlRecord& record, const QStringList& columns,
+                 const QJsonObject& row)
+{
+    for (const QString& name : columns)
+        query.bindValue(QLatin1Char(':') + name,
+                        LibraryJsonImport::convert(row.value(name), record.field(name).type()),
+                        QSql::In);
+}
+
+} // namespace
+
+bool processTable(QSqlDatabase& database, const QString& table, const QJsonArray& rows)
+{
+    if (rows.isEmpty())
+        return true;
+    const QString key = TableJsonExchange::determinePrimaryKey(table);
+    if (key.isEmpty()) {
+        qWarning().noquote() << "Unknown table or no primary key defined for table:" << table;
+        return false;
+    }
+    // The present names: the table's own columns that the first row names,
+    // in column order; the key is always among them so a row can be found.
+    const QJsonObject first = rows.first().toObject();
+    QStringList present;
+    for (const QString& name : TableJsonExchange::columnNames(database, table))
+        if (name == key || first.contains(name))
+            present << name;
+    const QSqlRecord record = database.record(table);
+    const QString insertText = TableJsonExchange::insertStatement(database, table, present);
+    const QString updateText = TableJsonExchange::updateStatement(database, table, key, present);
+    qDebug().noquote() << updateText;
+
+    QSqlQuery insert(database);
+    if (present.isEmpty() || !insert.prepare(insertText)) {
+        qWarning().noquote() << "Failed to prepare insert statement for table" << table << ":"
+                             << insert.lastError().text();
+        return false;
+    }
+    // A row that names nothing but the key has nothing to update.
+    const bool updates = present.size() > 1;
+    QSqlQuery update(database);
+    if (updates && !update.prepare(updateText)) {
+        qWarning().noquote() << "Failed to prepare update statement for table" << table << ":"
+                             << update.lastError().text();
+        return false;
+    }
+    const QString keyColumn = record.field(key).name();
+    const QVariant::Type keyKind = record.field(key).type();
+    for (const QJsonValue& element : rows) {
+        const QJsonObject row = element.toObject();
+        const QVariant keyValue = LibraryJsonImport::convert(row.value(key), keyKind);
+        QSqlQuery count(database);
+        count.prepare(
+            QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"%2\" = :%2").arg(table, keyColumn));
+        count.bindValue(QLatin1Char(':') + key, keyValue, QSql::In);
+        if (!count.exec() || !count.next()) {
+            qWarning().noquote() << "Failed to check record existence in table" << table << ":"
+                                 << count.lastError().text();
+            return false;
+        }
+        if (count.value(0).toLongLong() > 0) {
+            if (!updates)
+                continue;
+            bindColumns(update, record, present, row);
+            if (!update.exec()) {
+                qWarning().noquote() << "Failed to update record in table" << table << ":"
+                                     << update.lastError().text();
+                return false;
+            }
+        } else {
+            bindColumns(insert, record, present, row);
+            if (!insert.exec()) {
+                qWarning().noquote() << "Failed to insert record into table" << table << ":"
+                                     << insert.lastError().text();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace OfficialDataMerge
