@@ -18,19 +18,6 @@ namespace {
 
 const QString kCopyPrefix = QStringLiteral("temp_");
 
-// The quoted column names of a table or copy that passed the guard, in
-// column order, read by a select of no rows as the statement builders do.
-QStringList quotedColumns(QSqlDatabase& database, const QString& table,
-                          const QStringList& wanted = QStringList())
-{
-    QStringList quoted;
-    for (const QString& name : columnNames(database, table))
-        if (wanted.isEmpty() || wanted.contains(name))
-            quoted << SqlIdentifiers::column(database, table, name,
-                                             SqlIdentifiers::Copies::Allowed);
-    return quoted;
-}
-
 } // namespace
 
 QJsonValue toJson(const QVariant& value, bool binary)
