@@ -2,6 +2,7 @@
 #include "MyMessageBox.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -11,12 +12,15 @@
 
 namespace {
 
-QPushButton* makeRowButton(QWidget* parent, const char* name, const char* icon)
+QPushButton* makeRowButton(QWidget* parent, const char* name, const char* icon, QIcon::Mode mode)
 {
     auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setIcon(QIcon(QString::fromLatin1(icon)));
-    button->setFixedSize(24, 24);
+    button->setObjectName(QLatin1String(name));
+    QIcon pictures;
+    pictures.addFile(QString::fromLatin1(icon), QSize(), mode);
+    button->setIcon(pictures);
+    button->setFixedSize(20, 20);
+    button->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     button->hide();
     return button;
 }
@@ -27,43 +31,56 @@ MaterialItemWidget::MaterialItemWidget(const QString& prefix, const QString& tex
                                        QWidget* parent)
     : ExpandableListRow(parent)
 {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 0, 4, 0);
-    m_prefixLabel = new QLabel(prefix, this);
-    m_iconLabel = new QLabel(this);
-    m_iconLabel->setFixedSize(16, 16);
-    m_iconLabel->setScaledContents(true);
-    m_iconLabel->setPixmap(QPixmap(official ? ":/images/Basic/materialOfficial.svg"
-                                            : ":/images/Basic/materialCustom.svg"));
-    m_lineEdit = new QLineEdit(text, this);
-    m_lineEdit->setObjectName("materialNameEdit");
-    m_addButton = makeRowButton(this, "btnImgAddMaterial", ":/images/Basic/btnAdd.svg");
-    m_editButton = makeRowButton(this, "btnImgEditMaterial", ":/images/Basic/btnEdit.svg");
-    m_deleteButton = makeRowButton(this, "btnImgDeleteMaterial", ":/images/Basic/btnDelete.svg");
-    layout->addWidget(m_prefixLabel);
-    layout->addWidget(m_iconLabel);
-    layout->addWidget(m_lineEdit, 1);
-    layout->addWidget(m_addButton);
-    layout->addWidget(m_editButton);
-    layout->addWidget(m_deleteButton);
-    if (prefix.isEmpty()) {
-        m_prefixLabel->hide();
-        m_iconLabel->hide();
-    }
-    m_lineEdit->setReadOnly(true);
-    m_lineEdit->setEnabled(false);
-    __setReadOnlyLook(false);
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("MaterialItemWidget"));
+    setWindowTitle(tr("Form"));
+    resize(228, 28);
+    setMinimumSize(228, 28);
+    setMaximumSize(228, 28);
 
-    m_finishTimer = new QTimer(this);
-    m_finishTimer->setSingleShot(true);
-    m_finishTimer->setInterval(100);
-    connect(m_finishTimer, &QTimer::timeout, this,
-            [this] { emit siglineEditEditFinshed(m_lineEdit->text(), m_addFlag); });
-    connect(m_lineEdit, &QLineEdit::editingFinished, this,
-            &MaterialItemWidget::__onEditingFinished);
-    connect(m_addButton, &QPushButton::clicked, this, [this] { emit sigAddItem(m_kind); });
-    connect(m_editButton, &QPushButton::clicked, this, [this] { sltEditLineEdit(false); });
-    connect(m_deleteButton, &QPushButton::clicked, this, &MaterialItemWidget::__onDeleteClicked);
+    auto* layout = new QHBoxLayout(this);
+    layout->setObjectName(QStringLiteral("horizontalLayout"));
+    layout->setSpacing(2);
+    layout->setContentsMargins(0, 0, 9, 0);
+    label = new QLabel(prefix, this);
+    label->setObjectName(QStringLiteral("label"));
+    labelIcon = new QLabel(this);
+    labelIcon->setObjectName(QStringLiteral("label_icon"));
+    labelIcon->setFixedSize(16, 16);
+    labelIcon->setScaledContents(true);
+    lineEdit = new QLineEdit(text, this);
+    lineEdit->setObjectName(QStringLiteral("lineEdit"));
+    lineEdit->setFixedHeight(28);
+    btnAdd = makeRowButton(this, "btnAdd", ":/images/Basic/btnAdd.svg", QIcon::Normal);
+    btnEdit = makeRowButton(this, "btnEdit", ":/images/Basic/btnEdit.svg", QIcon::Normal);
+    btnDelete = makeRowButton(this, "btnDelete", ":/images/Basic/btnDelete.svg", QIcon::Disabled);
+    for (QWidget* child :
+         std::initializer_list<QWidget*>{label, labelIcon, lineEdit, btnAdd, btnEdit, btnDelete})
+        layout->addWidget(child);
+
+    lineEdit->setReadOnly(true);
+    lineEdit->setStyleSheet(
+        QStringLiteral("QLineEdit:read-only {border: none; background: transparent;}"));
+    lineEdit->setEnabled(false);
+    if (prefix.isEmpty()) {
+        label->hide();
+        labelIcon->hide();
+    } else {
+        labelIcon->setPixmap(QPixmap(official ? QStringLiteral(":images/tovrinIcon.svg")
+                                              : QStringLiteral(":images/customIcon.svg")));
+    }
+
+    finishTimer = new QTimer(this);
+    finishTimer->setSingleShot(true);
+    finishTimer->setInterval(100);
+    connect(finishTimer, &QTimer::timeout, this, &MaterialItemWidget::endEditing);
+    // Return ends the edit through the focus loss, as leaving the field does.
+    connect(lineEdit, &QLineEdit::returnPressed, this, [this] { lineEdit->clearFocus(); });
+    connect(lineEdit, &QLineEdit::editingFinished, this,
+            &MaterialItemWidget::on_lineEdit_editingFinished);
+    connect(btnAdd, &QPushButton::clicked, this, &MaterialItemWidget::on_btnAdd_clicked);
+    connect(btnEdit, &QPushButton::clicked, this, &MaterialItemWidget::on_btnEdit_clicked);
+    connect(btnDelete, &QPushButton::clicked, this, &MaterialItemWidget::on_btnDelete_clicked);
 }
 
 ExpandableRowFactory MaterialItemWidget::rowFactory()
@@ -73,63 +90,77 @@ ExpandableRowFactory MaterialItemWidget::rowFactory()
     };
 }
 
-void MaterialItemWidget::setButtonVisible(int kind, bool visible)
+void MaterialItemWidget::setButtonVisible(int level, bool visible)
 {
-    if (kind == 0) {
-        m_addButton->setVisible(visible);
-        m_editButton->hide();
-        m_deleteButton->hide();
-    } else if (kind == 1) {
-        m_addButton->hide();
-        m_editButton->setVisible(visible);
-        m_deleteButton->setVisible(visible);
-    } else {
-        return;
+    if (level == 0) {
+        btnAdd->setVisible(visible);
+        btnEdit->hide();
+        btnDelete->hide();
+    } else if (level == 1) {
+        btnAdd->hide();
+        btnEdit->setVisible(visible);
+        btnDelete->setVisible(visible);
     }
-    m_kind = kind;
+    nLevel = level;
 }
 
-void MaterialItemWidget::setSelected(bool selected)
+void MaterialItemWidget::setSelected(bool bSelected)
 {
-    m_selected = selected;
-    __setReadOnlyLook(selected);
+    lineEdit->setStyleSheet(
+        bSelected ? QStringLiteral("border: none; background-color: rgb(255,255,255);")
+                  : QStringLiteral("border: none; background-color: transparent;"));
     style()->unpolish(this);
     style()->polish(this);
     update();
 }
 
-void MaterialItemWidget::__setReadOnlyLook(bool selected)
-{
-    m_lineEdit->setStyleSheet(selected ? "QLineEdit { border: none; background: #FFFFFF; }"
-                                       : "QLineEdit { border: none; background: transparent; }");
-}
-
 void MaterialItemWidget::sltEditLineEdit(bool addFlag)
 {
-    m_addFlag = addFlag;
-    m_lineEdit->setReadOnly(false);
-    m_lineEdit->setEnabled(true);
-    m_lineEdit->setFocus();
+    bAddFlag = addFlag;
+    startEditing();
 }
 
-void MaterialItemWidget::__onEditingFinished()
+void MaterialItemWidget::on_btnEdit_clicked()
 {
-    if (m_lineEdit->isReadOnly())
-        return;
-    m_lineEdit->setReadOnly(true);
-    m_lineEdit->setEnabled(false);
-    if (QWidget* top = window())
-        top->setFocus();
-    m_finishTimer->start();
+    bAddFlag = false;
+    startEditing();
 }
 
-void MaterialItemWidget::__onDeleteClicked()
+void MaterialItemWidget::on_btnAdd_clicked()
+{
+    emit sigAddItem(nLevel);
+}
+
+void MaterialItemWidget::on_btnDelete_clicked()
 {
     const int answer = MyMessageBox::information(
-        this, tr("Information"),
+        nullptr, tr("Information"),
         tr("This will permanently delete the group and all its data. This action cannot be "
            "undone. Delete it?"),
         QMessageBox::StandardButtons(QMessageBox::Ok | QMessageBox::Cancel));
     if (answer == QMessageBox::Ok)
         emit sigDeleteItem();
+}
+
+void MaterialItemWidget::on_lineEdit_editingFinished()
+{
+    if (lineEdit->isReadOnly())
+        return;
+    finishTimer->start();
+}
+
+void MaterialItemWidget::startEditing()
+{
+    lineEdit->setReadOnly(false);
+    lineEdit->setEnabled(true);
+    lineEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void MaterialItemWidget::endEditing()
+{
+    lineEdit->setReadOnly(true);
+    lineEdit->setEnabled(false);
+    emit siglineEditEditFinshed(lineEdit->text(), bAddFlag);
+    if (QWidget* top = window())
+        top->setFocus(Qt::OtherFocusReason);
 }

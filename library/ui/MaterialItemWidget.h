@@ -1,8 +1,12 @@
 #pragma once
-// A row of the material list: an optional prefix and official/custom icon,
-// the name in a line edit that is read-only until the user renames it, and
-// add, edit and delete buttons (all hidden at first). Renaming ends 100 ms
-// after the edit finishes; deleting asks first and goes ahead only on OK.
+// A row of the material list, 228 x 28 pixels: an optional prefix with an
+// icon telling official from user data, the name in a line edit that is
+// read-only until the user edits it, and add, edit and delete buttons whose
+// visibility the host list sets. The row never touches the database: it
+// reports what the user did through its signals. An ended edit is reported
+// 100 ms later (so the host's own focus handling settles first), and not at
+// all when the row is gone by then; deleting asks first and goes ahead only
+// on OK.
 
 #include "ExpandableListRow.h"
 
@@ -18,28 +22,35 @@ public:
     MaterialItemWidget(const QString& prefix, const QString& text, bool official,
                        QWidget* parent = nullptr);
 
-    void setButtonVisible(int kind, bool visible) override;
-    void setSelected(bool selected) override;
+    // Level 0: add as `visible` says, edit and delete hidden; level 1: add
+    // hidden, edit and delete as `visible` says; other levels change no
+    // button. The level is stored in every case and goes out with the add.
+    void setButtonVisible(int level, bool visible) override;
+    void setSelected(bool bSelected) override;
 
     // The factory the expandable list uses to make these rows.
     static ExpandableRowFactory rowFactory();
 
 public slots:
     void sltEditLineEdit(bool addFlag) override;
+    void on_btnAdd_clicked();
+    void on_btnEdit_clicked();
+    void on_btnDelete_clicked();
+    void on_lineEdit_editingFinished();
 
 private:
-    void __onEditingFinished();
-    void __onDeleteClicked();
-    void __setReadOnlyLook(bool selected);
+    void startEditing();
+    void endEditing();
 
-    QLabel* m_prefixLabel = nullptr;
-    QLabel* m_iconLabel = nullptr;
-    QLineEdit* m_lineEdit = nullptr;
-    QPushButton* m_addButton = nullptr;
-    QPushButton* m_editButton = nullptr;
-    QPushButton* m_deleteButton = nullptr;
-    QTimer* m_finishTimer = nullptr;
-    int m_kind = 0;
-    bool m_addFlag = false;
-    bool m_selected = false;
+    QLabel* label = nullptr;
+    QLabel* labelIcon = nullptr;
+    QLineEdit* lineEdit = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnEdit = nullptr;
+    QPushButton* btnDelete = nullptr;
+    // Single shot, 100 ms, owned by the row: it dies with the row, so an
+    // edit ended just before the row went emits nothing.
+    QTimer* finishTimer = nullptr;
+    int nLevel = 0;
+    bool bAddFlag = false;
 };

@@ -23,9 +23,9 @@ QPushButton* button(const MaterialItemWidget& row, const char* name)
 std::string shownButtons(const MaterialItemWidget& row)
 {
     std::string shown;
-    shown += button(row, "btnImgAddMaterial")->isHidden() ? '-' : 'a';
-    shown += button(row, "btnImgEditMaterial")->isHidden() ? '-' : 'e';
-    shown += button(row, "btnImgDeleteMaterial")->isHidden() ? '-' : 'd';
+    shown += button(row, "btnAdd")->isHidden() ? '-' : 'a';
+    shown += button(row, "btnEdit")->isHidden() ? '-' : 'e';
+    shown += button(row, "btnDelete")->isHidden() ? '-' : 'd';
     return shown;
 }
 
@@ -55,7 +55,7 @@ TEST(LibraryItemRow, ButtonKindsShowAndHideTogether)
         EXPECT_EQ(shownButtons(row), c.shown) << c.kind << " " << c.visible;
     }
     QSignalSpy adds(&row, &MaterialItemWidget::sigAddItem);
-    button(row, "btnImgAddMaterial")->click();
+    button(row, "btnAdd")->click();
     ASSERT_EQ(adds.count(), 1);
     EXPECT_EQ(adds.at(0).at(0).toInt(), 0);
 
@@ -80,16 +80,16 @@ TEST(LibraryItemRow, FinishedEditGoesOut100msLaterWithItsFlag)
         if (addFlag)
             row.sltEditLineEdit(true);
         else
-            button(row, "btnImgEditMaterial")->click(); // the row's own edit: flag false
+            button(row, "btnEdit")->click(); // the row's own edit: flag false
         ASSERT_FALSE(edit->isReadOnly());
         EXPECT_TRUE(edit->isEnabled());
         edit->setText(addFlag ? "Beech" : "Ash");
         QTest::keyClick(edit, Qt::Key_Return);
-        EXPECT_TRUE(edit->isReadOnly());
-        EXPECT_FALSE(edit->isEnabled());
         EXPECT_EQ(timer->interval(), 100);
         EXPECT_TRUE(finished.isEmpty());
         fire(timer);
+        EXPECT_TRUE(edit->isReadOnly());
+        EXPECT_FALSE(edit->isEnabled());
         ASSERT_EQ(finished.count(), 1);
         EXPECT_EQ(finished.takeFirst(), (QVariantList{addFlag ? "Beech" : "Ash", addFlag}));
     }
@@ -104,7 +104,7 @@ TEST(LibraryItemRow, DeleteAsksAndGoesAheadOnlyOnOk)
     script.answer(0); // closed without a button
     script.answer(QMessageBox::Ok);
     for (int i = 0; i < 3; ++i)
-        button(row, "btnImgDeleteMaterial")->click();
+        button(row, "btnDelete")->click();
     EXPECT_EQ(deletes.count(), 1);
     ASSERT_EQ(script.boxes.size(), 3u);
     EXPECT_EQ(script.boxes[0].title, "Information");
@@ -127,7 +127,7 @@ TEST(LibraryItemRow, MaterialListAddsAndRenamesThroughRealRows)
     auto* group = static_cast<MaterialItemWidget*>(list.itemWidget(list.item(0)));
     list.onItemClicked(list.item(0));
     ASSERT_EQ(list.count(), 2);
-    button(*group, "btnImgAddMaterial")->click();
+    button(*group, "btnAdd")->click();
     ASSERT_EQ(list.count(), 3);
     auto* added = static_cast<MaterialItemWidget*>(list.itemWidget(list.item(2)));
     QLineEdit* edit = added->findChild<QLineEdit*>();
