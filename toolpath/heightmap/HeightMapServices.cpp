@@ -52,6 +52,13 @@ HeightMapServices::buildPocket3DProcessingUnits(const std::vector<Mesh*>& meshes
                : StepFaceSelection::buildPocket3DProcessingUnits(meshes, groupConnectedFaces);
 }
 
+StepFaceSelection::StepConnectedComponentsAnalysis
+HeightMapServices::analyzeStepConnectedComponents(const std::vector<std::string>& objectIds) const
+{
+    return stepComponents ? stepComponents(objectIds)
+                          : StepFaceSelection::analyzeStepConnectedComponentsFromObjects(objectIds);
+}
+
 ScopedHeightMapServices::ScopedHeightMapServices(HeightMapServices table)
     : saved(HeightMapServices::get())
 {

@@ -12,6 +12,7 @@
 // the workspace changes it only while no generation runs. Nothing here
 // includes simulation/, workspace/ or project/.
 
+#include "StepConnectedComponents.h"
 #include "StepFaceProcessingUnit.h"
 
 #include <QList>
@@ -77,6 +78,8 @@ public:
     using StepFaceCurrent = std::function<bool(Mesh* mesh)>;
     using StepFaceUnits = std::function<std::vector<StepFaceSelection::StepFaceProcessingUnit>(
         const std::vector<Mesh*>& meshes, bool groupConnectedFaces)>;
+    using StepComponents = std::function<StepFaceSelection::StepConnectedComponentsAnalysis(
+        const std::vector<std::string>& objectIds)>;
 
     // The table in force. The workspace and tests assign its members.
     static HeightMapServices& get();
@@ -95,6 +98,10 @@ public:
     bool ensureCurrentStepFaceSignatures(Mesh* mesh) const;
     std::vector<StepFaceSelection::StepFaceProcessingUnit>
     buildPocket3DProcessingUnits(const std::vector<Mesh*>& meshes, bool groupConnectedFaces) const;
+    // StepFaceSelection::analyzeStepConnectedComponentsFromObjects unless
+    // replaced.
+    StepFaceSelection::StepConnectedComponentsAnalysis
+    analyzeStepConnectedComponents(const std::vector<std::string>& objectIds) const;
 
     JobText jobText;
     SimulatorFactory residualSimulator;
@@ -102,6 +109,7 @@ public:
     Pause sleep;
     StepFaceCurrent stepFaceCurrent;
     StepFaceUnits pocketUnits;
+    StepComponents stepComponents;
 };
 
 // Puts a table in force for its lifetime and the previous one back after.

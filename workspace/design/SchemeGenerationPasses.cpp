@@ -105,7 +105,7 @@ bool topClearancePass(const SchemeStrategy& strategy, QList<Paths*>& paths, Inte
         auto& pocket = static_cast<Contour3DPath&>(*paths.at(i));
         const QString name = pocket.getPathName();
         const PocketRoughTopClearanceAnalysis analysis =
-            services.analyze(pocket.getModelMeshList());
+            services.analyze(pocket.getModelMeshList(), pocket.getStepMeshFaceSelectionMap());
         if (!analysis.valid)
             return fail(failure, i, name,
                         QObject::tr("The stock bounds could not be determined for the "
@@ -116,7 +116,7 @@ bool topClearancePass(const SchemeStrategy& strategy, QList<Paths*>& paths, Inte
         }
         QString message;
         std::unique_ptr<Tool> tool =
-            services.recommendTopClearanceTool(name, analysis.depth, message);
+            services.recommendTopClearanceTool(name, analysis.minClearanceDepth, message);
         if (!tool)
             return fail(failure, i, name,
                         !message.isEmpty()
@@ -131,14 +131,14 @@ bool topClearancePass(const SchemeStrategy& strategy, QList<Paths*>& paths, Inte
         pocket.setTools({tool.release()});
         pocket.setPositionOffset(-(std::fabs(diameter) + 0.2));
         pocket.setPathName(pocket.getToolNumberStr() + name);
-        pocket.setDepth(Depth(0.0, analysis.depth));
+        pocket.setDepth(Depth(0.0, analysis.minClearanceDepth));
 
         const std::vector<std::string> bodyList = pocket.getModelMeshList();
         const std::set<std::string> bodies(bodyList.begin(), bodyList.end());
         std::set<std::string> found;
         for (const PocketRoughTopClearanceContour& contour : analysis.contours)
-            if (!contour.bodyId.empty())
-                found.insert(contour.bodyId);
+            if (!contour.rootObjectId.empty())
+                found.insert(contour.rootObjectId);
         if (bodies.empty() || bodies != found)
             return fail(failure, i, name,
                         QObject::tr("One or more selected model bodies could not be prepared for "
@@ -150,7 +150,7 @@ bool topClearancePass(const SchemeStrategy& strategy, QList<Paths*>& paths, Inte
         pocket.setContourMeshList(ids);
         size_t expected = 0;
         for (const PocketRoughTopClearanceContour& contour : analysis.contours)
-            expected += static_cast<size_t>(std::max(1, contour.contourCount));
+            expected += static_cast<size_t>(std::max(1, contour.expectedOutlineCount));
         if (ids.size() != expected)
             return fail(failure, i, name,
                         QObject::tr("One or more complete outer contours could not be generated "
@@ -158,14 +158,16 @@ bool topClearancePass(const SchemeStrategy& strategy, QList<Paths*>& paths, Inte
                                     "Pocket Rough and check the selected models."));
         takeAsChosenContours(pocket, ids);
 
-        if (std::isfinite(analysis.depth) && analysis.depth > kLeastClearedDepth) {
+        if (std::isfinite(analysis.minClearanceDepth) &&
+            analysis.minClearanceDepth > kLeastClearedDepth) {
             SchemePathOrigin origin;
             strategy.findSchemePathOrigin(&pocket, origin);
             for (const PocketRoughTopClearanceContour& contour : analysis.contours) {
-                if (contour.bodyId.empty())
+                if (contour.rootObjectId.empty())
                     continue;
-                enterSmaller(state.overall, contour.bodyId, analysis.depth);
-                enterSmaller(state.byItem[origin.itemIndex], contour.bodyId, analysis.depth);
+                enterSmaller(state.overall, contour.rootObjectId, analysis.minClearanceDepth);
+                enterSmaller(state.byItem[origin.itemIndex], contour.rootObjectId,
+                             analysis.minClearanceDepth);
             }
         }
     }

@@ -24,7 +24,9 @@ class Tool;
 
 struct SchemeGenerationServices
 {
-    std::function<PocketRoughTopClearanceAnalysis(const std::vector<std::string>&)> analyze;
+    std::function<PocketRoughTopClearanceAnalysis(const std::vector<std::string>&,
+                                                  const StepFaceSelectionMap&)>
+        analyze;
     std::function<std::vector<Mesh*>(const PocketRoughTopClearanceAnalysis&)> buildTopContours;
     std::function<bool(const std::vector<std::string>&, std::vector<std::string>&)> resolveRoots;
     std::function<PocketRoughThroughContours(const std::vector<Mesh*>&, bool, bool)>

@@ -308,13 +308,15 @@ TEST_F(SchemeGeneration, PassesDropEmptyPocketsAndStartBelowClearedTops)
     // Bodies are named by id; their top-clearance depths are scripted.
     const std::map<std::string, double> clearedDepth = {{"A", 2.5}, {"B", 4.0}, {"T", 0.001}};
     SchemeGenerationServices services;
-    services.analyze = [&](const std::vector<std::string>& bodies) {
+    services.analyze = [&](const std::vector<std::string>& bodies, const StepFaceSelectionMap&) {
         PocketRoughTopClearanceAnalysis analysis;
         analysis.valid = true;
         if (bodies.front() == "empty")
             return analysis;
-        analysis.depth = clearedDepth.at(bodies.front());
-        analysis.contours = {{bodies.front(), 1}};
+        analysis.minClearanceDepth = clearedDepth.at(bodies.front());
+        PocketRoughTopClearanceContour contour;
+        contour.rootObjectId = bodies.front();
+        analysis.contours = {contour};
         return analysis;
     };
     services.buildTopContours = [&](const PocketRoughTopClearanceAnalysis&) {
