@@ -59,6 +59,38 @@ HeightMapServices::analyzeStepConnectedComponents(const std::vector<std::string>
                           : StepFaceSelection::analyzeStepConnectedComponentsFromObjects(objectIds);
 }
 
+std::vector<StepFaceSelection::StepFaceSignature>
+HeightMapServices::collectStepFaceSignatures(Mesh* mesh) const
+{
+    return stepSignatures ? stepSignatures(mesh)
+                          : StepFaceSelection::collectStepFaceSignatures(mesh);
+}
+
+bool HeightMapServices::findCutter(const std::string& cutterId, Tool& tool) const
+{
+    return cutterById ? cutterById(cutterId, tool) : false;
+}
+
+void HeightMapServices::applyMaterialCuttingData(Tool& tool) const
+{
+    if (cuttingData)
+        cuttingData(tool);
+}
+
+SchemeHoleItemSelections HeightMapServices::schemeHoleItemSelections() const
+{
+    return schemeHoleItems ? schemeHoleItems() : SchemeHoleItemSelections();
+}
+
+StepFaceSelection::StepVerticalToolMetric HeightMapServices::maxVerticalToolMetric(
+    const StepFaceSelectionMap& selection,
+    const StepFaceSelection::StepVerticalFaceFilterOptions& options) const
+{
+    return verticalToolMetric
+               ? verticalToolMetric(selection, options)
+               : StepFaceSelection::getMaxVerticalToolMetricFromFaceSelection(selection, options);
+}
+
 ScopedHeightMapServices::ScopedHeightMapServices(HeightMapServices table)
     : saved(HeightMapServices::get())
 {

@@ -12,8 +12,11 @@
 // the workspace changes it only while no generation runs. Nothing here
 // includes simulation/, workspace/ or project/.
 
+#include "MaxVerticalToolMetric.h"
 #include "StepConnectedComponents.h"
 #include "StepFaceProcessingUnit.h"
+#include "StepFaceSelectionMap.h"
+#include "StepFaceSignatures.h"
 
 #include <QList>
 
@@ -29,6 +32,7 @@
 
 class Mesh;
 class Paths;
+class Tool;
 
 // What a residual-stock simulation reports of itself.
 struct ResidualStockStatus
@@ -67,6 +71,14 @@ public:
     virtual bool consumeSurface(ResidualStockSurface& surface) = 0;
 };
 
+// The face selections of the current project's 3D thread and 3D drill
+// scheme items, item by item.
+struct SchemeHoleItemSelections
+{
+    std::vector<StepFaceSelectionMap> threadItems;
+    std::vector<StepFaceSelectionMap> drillItems;
+};
+
 class HeightMapServices
 {
 public:
@@ -80,6 +92,14 @@ public:
         const std::vector<Mesh*>& meshes, bool groupConnectedFaces)>;
     using StepComponents = std::function<StepFaceSelection::StepConnectedComponentsAnalysis(
         const std::vector<std::string>& objectIds)>;
+    using VerticalToolMetric = std::function<StepFaceSelection::StepVerticalToolMetric(
+        const StepFaceSelectionMap& selection,
+        const StepFaceSelection::StepVerticalFaceFilterOptions& options)>;
+    using CutterById = std::function<bool(const std::string& cutterId, Tool& tool)>;
+    using CuttingData = std::function<void(Tool& tool)>;
+    using SchemeHoleItems = std::function<SchemeHoleItemSelections()>;
+    using StepSignatures =
+        std::function<std::vector<StepFaceSelection::StepFaceSignature>(Mesh* mesh)>;
 
     // The table in force. The workspace and tests assign its members.
     static HeightMapServices& get();
@@ -102,6 +122,23 @@ public:
     // replaced.
     StepFaceSelection::StepConnectedComponentsAnalysis
     analyzeStepConnectedComponents(const std::vector<std::string>& objectIds) const;
+    // The cutter library's cutter of that id filled into `tool` (the id
+    // is bound as a value, never pasted into a query); false when unbound
+    // or unknown.
+    bool findCutter(const std::string& cutterId, Tool& tool) const;
+    // The stock material's cutting data written into the tool; nothing
+    // when unbound.
+    void applyMaterialCuttingData(Tool& tool) const;
+    // The project's thread and drill items' face selections; none when
+    // unbound (the workspace binds it to the current project).
+    SchemeHoleItemSelections schemeHoleItemSelections() const;
+    // StepFaceSelection::getMaxVerticalToolMetricFromFaceSelection unless
+    // replaced.
+    StepFaceSelection::StepVerticalToolMetric
+    maxVerticalToolMetric(const StepFaceSelectionMap& selection,
+                          const StepFaceSelection::StepVerticalFaceFilterOptions& options) const;
+    // StepFaceSelection::collectStepFaceSignatures unless replaced.
+    std::vector<StepFaceSelection::StepFaceSignature> collectStepFaceSignatures(Mesh* mesh) const;
 
     JobText jobText;
     SimulatorFactory residualSimulator;
@@ -110,6 +147,11 @@ public:
     StepFaceCurrent stepFaceCurrent;
     StepFaceUnits pocketUnits;
     StepComponents stepComponents;
+    StepSignatures stepSignatures;
+    SchemeHoleItems schemeHoleItems;
+    VerticalToolMetric verticalToolMetric;
+    CutterById cutterById;
+    CuttingData cuttingData;
 };
 
 // Puts a table in force for its lifetime and the previous one back after.

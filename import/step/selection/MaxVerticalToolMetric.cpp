@@ -1,0 +1,12 @@
+#include "MaxVerticalToolMetric.h"
+
+namespace StepFaceSelection {
+
+StepVerticalToolMetric
+getMaxVerticalToolMetricFromFaceSelection(const StepFaceSelectionMap&,
+                                          const StepVerticalFaceFilterOptions&)
+{
+    return StepVerticalToolMetric();
+}
+
+} // namespace StepFaceSelection

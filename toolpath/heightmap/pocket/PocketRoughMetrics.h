@@ -1,0 +1,20 @@
+#pragma once
+// The small-hole figures the pocket-roughing members share.
+
+#include "MaxVerticalToolMetric.h"
+#include "PocketRoughHoleAnalysisSnapshot.h"
+#include "PocketRoughSmallHoleMetrics.h"
+
+namespace PocketRoughMetrics {
+
+// The vertical-wall question the hole depths ask: nine switches on, no
+// bounds, no size limit, no face maps.
+StepFaceSelection::StepVerticalFaceFilterOptions verticalWallOptions();
+// The larger of a hole's depth (0 when not finite, never below 0) and the
+// vertical tool metric of its wall faces.
+double machiningDepth(double depth, StepFaceSelectionMap walls);
+// The small-hole tool requirement of a snapshot.
+PocketRoughSmallHoleToolRequirement
+smallHoleRequirementFromSnapshot(const PocketRoughHoleAnalysisSnapshot& snapshot);
+
+} // namespace PocketRoughMetrics
