@@ -3,6 +3,7 @@
 #include "HeightMapServices.h"
 #include "Interaction.h"
 #include "MillingTridexel.h"
+#include "ProjectManager.h"
 
 #include <memory>
 #include <utility>
@@ -59,6 +60,19 @@ private:
     tridexel::MillingTridexel simulation;
 };
 
+// The face selections of the current project's 3D thread and 3D drill
+// scheme items, which claim the holes they select.
+SchemeHoleItemSelections currentSchemeHoleItems()
+{
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    SchemeHoleItemSelections items;
+    for (const Thread3DSchemeItemInfo& item : project.SchemeInfo3DCNC.lstThread3DScheme)
+        items.threadItems.push_back(item.stepmesh_face_selection_map);
+    for (const Drill3DSchemeItemInfo& item : project.SchemeInfo3DCNC.lstDrill3DScheme)
+        items.drillItems.push_back(item.stepmesh_face_selection_map);
+    return items;
+}
+
 } // namespace
 
 namespace HeightMapServiceBinding {
@@ -70,6 +84,7 @@ void bind()
         return Interaction::exportPathsToGcode_imGUI(operations, false);
     };
     table.residualSimulator = [] { return std::make_unique<TridexelResidualSimulator>(); };
+    table.schemeHoleItems = currentSchemeHoleItems;
 }
 
 void unbind()
@@ -77,6 +92,7 @@ void unbind()
     HeightMapServices& table = HeightMapServices::get();
     table.jobText = nullptr;
     table.residualSimulator = nullptr;
+    table.schemeHoleItems = nullptr;
 }
 
 } // namespace HeightMapServiceBinding

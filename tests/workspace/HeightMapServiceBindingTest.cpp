@@ -4,6 +4,7 @@
 // origin; unbinding leaves nothing behind.
 #include "HeightMapServiceBinding.h"
 #include "HeightMapServices.h"
+#include "ProjectManager.h"
 #include "WaitFor.h"
 
 #include <glm/geometric.hpp>
@@ -141,6 +142,27 @@ TEST(HeightMapServiceBinding, UnreadableProgramReportsFailure)
     EXPECT_EQ(s.text, "Only G17 XY-plane arcs are supported");
     ResidualStockSurface surface;
     EXPECT_FALSE(sim->consumeSurface(surface));
+}
+
+TEST(HeightMapServiceBinding, DrillAndThreadItemsReportTheirFaceSelections)
+{
+    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    const SchemeInfo3DCNC saved = project.SchemeInfo3DCNC;
+    Thread3DSchemeItemInfo thread;
+    thread.stepmesh_face_selection_map = {{"m", {4, 5}}};
+    Drill3DSchemeItemInfo drill;
+    drill.stepmesh_face_selection_map = {{"n", {9}}};
+    project.SchemeInfo3DCNC.lstThread3DScheme = {thread};
+    project.SchemeInfo3DCNC.lstDrill3DScheme = {drill, drill};
+    {
+        BindingScope scope;
+        const SchemeHoleItemSelections items = HeightMapServices::get().schemeHoleItemSelections();
+        EXPECT_EQ(items.threadItems, (std::vector<StepFaceSelectionMap>{{{"m", {4, 5}}}}));
+        EXPECT_EQ(items.drillItems.size(), 2u);
+        EXPECT_EQ(items.drillItems.front(), (StepFaceSelectionMap{{"n", {9}}}));
+    }
+    EXPECT_TRUE(HeightMapServices::get().schemeHoleItemSelections().threadItems.empty());
+    project.SchemeInfo3DCNC = saved;
 }
 
 TEST(HeightMapServiceBinding, UnbindingAnswersNothingAgain)
