@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -104,8 +105,12 @@ std::vector<long> writtenAngles(const std::string& text)
         std::istringstream words(line);
         std::string word;
         while (words >> word)
-            if (word.size() > 1 && word[0] == 'A')
-                angles.push_back(std::lround(std::strtod(word.c_str() + 1, nullptr) * 1000.0));
+            if (word.size() > 1 && word[0] == 'A') {
+                // The job's numbers have a decimal point whatever the locale.
+                double value = 0.0;
+                std::from_chars(word.data() + 1, word.data() + word.size(), value);
+                angles.push_back(std::lround(value * 1000.0));
+            }
     }
     return angles;
 }
