@@ -25,17 +25,28 @@ void destroyRetiredMeshes(Scene& scene, const std::vector<Mesh*>& held)
     if (scene.retiredMeshes.empty())
         return;
     const std::unordered_set<const Mesh*> inScene = meshesInTrees(scene);
+    const std::unordered_set<const Mesh*> heldSet(held.begin(), held.end());
+    // A retired mesh stays while it, or anything in its subtree, is still
+    // reachable; so does everything below it, which its destructor would
+    // otherwise take along. Children lists are followed, not parent links:
+    // a removed mesh keeps its old parent link.
+    std::unordered_set<const Mesh*> protectedMeshes;
+    for (Mesh* mesh : scene.retiredMeshes) {
+        std::unordered_set<const Mesh*> subtree;
+        mesh->traverse([&subtree](Mesh* node) { subtree.insert(node); });
+        const bool reachable = std::any_of(subtree.begin(), subtree.end(), [&](const Mesh* node) {
+            return inScene.count(node) > 0 || heldSet.count(node) > 0;
+        });
+        if (reachable)
+            protectedMeshes.insert(subtree.begin(), subtree.end());
+    }
     std::vector<Mesh*> kept;
     std::vector<Mesh*> doomed;
-    for (Mesh* mesh : scene.retiredMeshes) {
-        const bool reachable =
-            inScene.count(mesh) > 0 || std::find(held.begin(), held.end(), mesh) != held.end();
-        (reachable ? kept : doomed).push_back(mesh);
-    }
+    for (Mesh* mesh : scene.retiredMeshes)
+        (protectedMeshes.count(mesh) ? kept : doomed).push_back(mesh);
     scene.retiredMeshes = std::move(kept);
-    // A retired mesh may have been given to another retired mesh as a child
-    // meanwhile; its parent's destructor then takes it. Children lists are
-    // followed, not parent links: a removed mesh keeps its old parent link.
+    // A retired mesh given to another doomed one as a child meanwhile goes
+    // with its parent's destructor.
     std::unordered_set<const Mesh*> belowDoomed;
     for (Mesh* mesh : doomed)
         for (Mesh* child : mesh->children)

@@ -76,3 +76,31 @@ TEST(SceneRetiredMeshes, DestroyedOnceWhenNothingReachesThem)
                                                 {"layer", 1},
                                                 {"child", 1}}));
 }
+
+TEST(SceneRetiredMeshes, ASubtreeStaysWholeWhileAnyPartOfItIsReachable)
+{
+    std::map<std::string, int> ends;
+    Scene scene;
+    // An undo step gave a retired child back to a retired, still-copied
+    // layer, and a copied child back to an unreached layer.
+    auto* copiedLayer = new CountedNode("copiedLayer", ends);
+    auto* itsChild = new CountedNode("itsChild", ends);
+    auto* plainLayer = new CountedNode("plainLayer", ends);
+    auto* copiedChild = new CountedNode("copiedChild", ends);
+    for (Mesh* mesh : {static_cast<Mesh*>(copiedLayer), static_cast<Mesh*>(itsChild),
+                       static_cast<Mesh*>(plainLayer), static_cast<Mesh*>(copiedChild)})
+        scene.retire(mesh);
+    copiedLayer->add(itsChild);
+    plainLayer->add(copiedChild);
+    scene.clipboardMeshes = {copiedLayer, copiedChild};
+
+    scene.releaseRetiredMeshes();
+    EXPECT_TRUE(ends.empty()) << "nothing below or above a copied mesh goes";
+
+    scene.clipboardMeshes.clear();
+    scene.releaseRetiredMeshes();
+    EXPECT_EQ(ends,
+              (std::map<std::string, int>{
+                  {"copiedLayer", 1}, {"itsChild", 1}, {"plainLayer", 1}, {"copiedChild", 1}}));
+    EXPECT_TRUE(scene.retiredMeshes.empty());
+}
