@@ -1,4 +1,5 @@
 #include "FinishLocalLink.h"
+#include "MachineRounding.h"
 
 #include <glm/geometric.hpp>
 
@@ -14,13 +15,6 @@ namespace {
 constexpr double kLinkPi = 3.141592653589793;
 constexpr std::array<double, 13> kLiftHeights{0.0, 0.002, 0.005, 0.01, 0.02, 0.04, 0.08,
                                               0.1, 0.15,  0.2,   0.3,  0.4,  0.5};
-
-double roundToMachine(double v)
-{
-    if (!std::isfinite(v) || std::fabs(v) > 9e13)
-        return std::nan("");
-    return double(std::llround(v * 100000.0)) / 100000.0;
-}
 
 double directionAngle(const ToolCollision::Pose& pose)
 {
@@ -141,8 +135,10 @@ glm::dvec4 RoundedMachinePosition(const ToolCollision::Pose& pose)
     const double beta = kLinkPi / 2.0 - directionAngle(pose);
     const double c = std::cos(beta), s = std::sin(beta);
     const glm::dvec3& p = pose.position;
-    return {roundToMachine(p.z), roundToMachine(c * p.x - s * p.y),
-            roundToMachine(s * p.x + c * p.y), roundToMachine(beta * 180.0 / kLinkPi)};
+    return {FourAxis::RoundMachineCoordinate(p.z),
+            FourAxis::RoundMachineCoordinate(c * p.x - s * p.y),
+            FourAxis::RoundMachineCoordinate(s * p.x + c * p.y),
+            FourAxis::RoundMachineCoordinate(beta * 180.0 / kLinkPi)};
 }
 
 bool ValidateChain(const ChainContext& context, const FinishLocalLink& link)

@@ -1,0 +1,169 @@
+#include "FinishRetraction.h"
+#include "FinishLocalLink.h"
+#include "FinishPoseTransition.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <exception>
+
+namespace FinishRetraction {
+
+namespace {
+
+constexpr std::array<double, 5> kTransferLifts{0.5, 2.0, 5.0, 10.0, 20.0};
+
+struct RetractionRun
+{
+    std::uint64_t start = 0; // the run is the poses [start, end)
+    std::uint64_t end = 0;
+    std::vector<FinishLayer::Pose> replacement; // empty: the run is kept
+    bool direct = false;
+};
+
+std::vector<RetractionRun> findRuns(const std::vector<FinishLayer::Pose>& poses)
+{
+    std::vector<RetractionRun> runs;
+    std::uint64_t i = 0;
+    while (i < poses.size()) {
+        if (!poses[i].rapid) {
+            ++i;
+            continue;
+        }
+        std::uint64_t end = i;
+        while (end < poses.size() && poses[end].rapid)
+            ++end;
+        // Only runs between two cuts: not the approach at the start nor the final retract.
+        if (i > 0 && end < poses.size())
+            runs.push_back({i, end, {}, false});
+        i = end;
+    }
+    return runs;
+}
+
+glm::dvec4 machineOf(const FinishLayer::Pose& pose)
+{
+    return FinishLocal::RoundedMachinePosition(
+        ToolCollision::Pose{glm::dvec3(pose.position), glm::dvec3(pose.direction)});
+}
+
+// The pose moved along its own direction until its machine Z is height.
+FinishLayer::Pose liftedTo(const FinishLayer::Pose& pose, double height, std::int32_t layer)
+{
+    const glm::dvec3 p(pose.position);
+    glm::dvec3 d(pose.direction.x, pose.direction.y, 0.0);
+    d /= glm::length(d);
+    FinishLayer::Pose out = pose;
+    out.position = glm::vec3(p + (height - glm::dot(p, d)) * d);
+    out.rapid = out.link = out.continuousCheck = true;
+    out.layer = layer;
+    return out;
+}
+
+void decideRun(const std::vector<FinishLayer::Pose>& poses, const TransitionCheck& clear,
+               RetractionRun& run)
+{
+    const FinishLayer::Pose& p0 = poses[run.start - 1];
+    const FinishLayer::Pose& p1 = poses[run.end - 1];
+    glm::dvec4 previous = machineOf(p0);
+    double runLength = 0.0;
+    double zMax = previous.z;
+    for (std::uint64_t k = run.start; k < run.end; ++k) {
+        const glm::dvec4 current = machineOf(poses[k]);
+        runLength += glm::length(glm::dvec3(current) - glm::dvec3(previous));
+        zMax = std::max(zMax, current.z);
+        previous = current;
+    }
+    // NaN lengths or heights compare false below, so such a run is kept.
+    FinishLayer::Pose p1Linked = p1;
+    p1Linked.link = p1Linked.continuousCheck = true;
+
+    double length = 0.0;
+    if (clear(p0, p1Linked, length) && length < runLength) {
+        run.replacement = {p1Linked};
+        run.direct = true;
+        return;
+    }
+    const double base = std::max(machineOf(p0).z, machineOf(p1).z);
+    for (const double lift : kTransferLifts) {
+        const double height = std::ceil((base + lift) * 100000.0) / 100000.0;
+        if (!(height < zMax - 0.01))
+            continue;
+        const FinishLayer::Pose up = liftedTo(p0, height, p1.layer);
+        const FinishLayer::Pose over = liftedTo(p1, height, p1.layer);
+        length = 0.0;
+        if (clear(p0, up, length) && clear(up, over, length) && clear(over, p1Linked, length) &&
+            length < runLength) {
+            run.replacement = {up, over, p1Linked};
+            return;
+        }
+    }
+}
+
+} // namespace
+
+FinishRetractionStats Shorten(std::vector<FinishLayer::Pose>& poses,
+                              const ToolCollision::Mesh& model, const ToolGeometry& cutter,
+                              double tolerance)
+{
+    return Shorten(
+        poses, [&](const FinishLayer::Pose& from, const FinishLayer::Pose& to, double& length) {
+            return FinishPoseTransitionClear(model, cutter, from, to, length, false, tolerance);
+        });
+}
+
+FinishRetractionStats Shorten(std::vector<FinishLayer::Pose>& poses, const TransitionCheck& clear)
+{
+    std::vector<RetractionRun> runs = findRuns(poses);
+    if (runs.empty())
+        return {};
+
+    // Each run catches its own exception; the earliest failing run's is
+    // rethrown, and once one failed only later runs are skipped.
+    const auto count = std::int64_t(runs.size());
+    std::vector<std::exception_ptr> errors(runs.size());
+    std::atomic<std::int64_t> firstFailed{count};
+#pragma omp parallel for schedule(dynamic, 1)
+    for (std::int64_t k = 0; k < count; ++k) {
+        if (k > firstFailed.load())
+            continue;
+        try {
+            decideRun(poses, clear, runs[std::size_t(k)]);
+        } catch (...) {
+            errors[std::size_t(k)] = std::current_exception();
+            std::int64_t seen = firstFailed.load();
+            while (k < seen && !firstFailed.compare_exchange_weak(seen, k)) {
+            }
+        }
+    }
+    for (const std::exception_ptr& e : errors) {
+        if (e)
+            std::rethrow_exception(e);
+    }
+
+    FinishRetractionStats stats;
+    std::vector<FinishLayer::Pose> rebuilt;
+    rebuilt.reserve(poses.size());
+    std::uint64_t next = 0;
+    for (const RetractionRun& run : runs) {
+        rebuilt.insert(rebuilt.end(), poses.begin() + std::ptrdiff_t(next),
+                       poses.begin() + std::ptrdiff_t(run.start));
+        if (run.replacement.empty()) {
+            rebuilt.insert(rebuilt.end(), poses.begin() + std::ptrdiff_t(run.start),
+                           poses.begin() + std::ptrdiff_t(run.end));
+            ++stats.originalFallback;
+        } else {
+            rebuilt.insert(rebuilt.end(), run.replacement.begin(), run.replacement.end());
+            ++(run.direct ? stats.direct : stats.lowered);
+        }
+        next = run.end;
+    }
+    rebuilt.insert(rebuilt.end(), poses.begin() + std::ptrdiff_t(next), poses.end());
+    poses = std::move(rebuilt);
+    return stats;
+}
+
+} // namespace FinishRetraction

@@ -1,0 +1,38 @@
+#pragma once
+// Shortening of the retract, transfer and approach moves between finishing
+// passes: each run of rapid poses between two cuts becomes a direct move or a
+// transfer at a lower height when that is proven clear and shorter.
+
+#include "FinishLayerPose.h"
+#include "ToolCollisionMesh.h"
+#include "ToolGeometry.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct FinishRetractionStats
+{
+    std::uint64_t direct = 0;           // runs replaced by a direct move
+    std::uint64_t lowered = 0;          // runs replaced by a lowered transfer
+    std::uint64_t originalFallback = 0; // runs left as they were
+};
+
+namespace FinishRetraction {
+
+// Decides every run in parallel and rewrites poses once, at the end. When a
+// run's checks throw, the exception of the earliest such run is rethrown
+// after all runs were decided and poses is left unchanged. Prints nothing.
+FinishRetractionStats Shorten(std::vector<FinishLayer::Pose>& poses,
+                              const ToolCollision::Mesh& model, const ToolGeometry& cutter,
+                              double tolerance);
+
+// Whether the move from one pose to the next is clear, adding its machine
+// length to the total; FinishPoseTransitionClear without its pose tests.
+using TransitionCheck =
+    std::function<bool(const FinishLayer::Pose& from, const FinishLayer::Pose& to, double& length)>;
+
+// Shorten with the move check given; called concurrently from many threads.
+FinishRetractionStats Shorten(std::vector<FinishLayer::Pose>& poses, const TransitionCheck& clear);
+
+} // namespace FinishRetraction
