@@ -1,14 +1,13 @@
 #include "FinishRetraction.h"
 #include "FinishLocalLink.h"
 #include "FinishPoseTransition.h"
+#include "FourAxisParallel.h"
 
 #include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
-#include <exception>
 
 namespace FinishRetraction {
 
@@ -121,28 +120,9 @@ FinishRetractionStats Shorten(std::vector<FinishLayer::Pose>& poses, const Trans
     if (runs.empty())
         return {};
 
-    // Each run catches its own exception; the earliest failing run's is
-    // rethrown, and once one failed only later runs are skipped.
-    const auto count = std::int64_t(runs.size());
-    std::vector<std::exception_ptr> errors(runs.size());
-    std::atomic<std::int64_t> firstFailed{count};
-#pragma omp parallel for schedule(dynamic, 1)
-    for (std::int64_t k = 0; k < count; ++k) {
-        if (k > firstFailed.load())
-            continue;
-        try {
-            decideRun(poses, clear, runs[std::size_t(k)]);
-        } catch (...) {
-            errors[std::size_t(k)] = std::current_exception();
-            std::int64_t seen = firstFailed.load();
-            while (k < seen && !firstFailed.compare_exchange_weak(seen, k)) {
-            }
-        }
-    }
-    for (const std::exception_ptr& e : errors) {
-        if (e)
-            std::rethrow_exception(e);
-    }
+    FourAxis::ParallelForLowestError(std::int64_t(runs.size()), 1, [&](std::int64_t k) {
+        decideRun(poses, clear, runs[std::size_t(k)]);
+    });
 
     FinishRetractionStats stats;
     std::vector<FinishLayer::Pose> rebuilt;
