@@ -4,6 +4,7 @@
 #include "CurrentProject.h"
 #include "MaterialDataCtrl.h"
 #include "Paths.h"
+#include "StockMaterial.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDebug>
@@ -23,6 +24,7 @@ ProjectManager::ProjectManager()
 {
     CurrentProject::setSource(
         [this]() -> const CurrentProject::CoordinateSystems& { return projectInfo.lstCoordinate; });
+    StockMaterial::setSource([this] { return projectInfo.stStockInfo.materialobj.materialId; });
     autoSaveTimer = new QTimer(this);
     autoSaveTimer->setInterval(kAutoSaveIntervalMs);
     connect(autoSaveTimer, &QTimer::timeout, this, &ProjectManager::sltAutoSaveProject);
@@ -32,6 +34,7 @@ ProjectManager::ProjectManager()
 ProjectManager::~ProjectManager()
 {
     CurrentProject::setSource({});
+    StockMaterial::setSource({});
 }
 
 bool ProjectManager::resetProjectInfo()

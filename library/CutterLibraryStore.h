@@ -1,0 +1,89 @@
+#pragma once
+// The cutter library in memory: the official and the user's tool groups,
+// each group with its cutters and each cutter with its per-material cutting
+// data, read from the library database once per process on first use. The
+// program looks cutters up here by id (memory first, then the database)
+// and by shank diameter and material; the cutter library window shows and
+// edits the same lists. Needs no widget, so the recommendation and the
+// generators' services read cutters without building the window.
+//
+// Every change of the lists bumps `revision()`, which caches built on them
+// compare. A cutter handed out gets the current cutting data of the open
+// project's stock material (StockMaterial).
+//
+// User-interface thread only: the lists and the database handle are shared
+// without locking.
+
+#include "Tool_list.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+class QSqlDatabase;
+class QSqlQuery;
+struct MaterialObj;
+
+class CutterLibraryStore
+{
+public:
+    // The one store; the first call loads the library.
+    static CutterLibraryStore& instance();
+
+    // The official and the user's groups, class-wide.
+    static Tool_list tool_list;
+    static Tool_list tool_list_customer;
+
+    // Reads both lists from the database again (after a sync changed it);
+    // a pass whose group table is missing or whose group query fails keeps
+    // its list.
+    void getAllToolListFromDatabase();
+    // How often the lists were read from the database.
+    int loadCount() const { return loads; }
+    std::uint64_t revision() const { return changes; }
+
+    // Copies of the groups.
+    QList<Tools> getToolGroupList() const;
+    QList<Tools> getToolGroupCustomerList() const;
+
+    // The cutter of exactly that id (case and blanks count): the official
+    // lists, the user lists, then t_CustomCutterList and t_TovrinCutterList.
+    // A hit fills `tool` with the stock material's cutting data applied;
+    // a miss returns false and leaves `tool` as it was.
+    bool getCutterFromSql(const QString& id, Tool& tool) const;
+    // The row fields of the query's current row and the cutter's cutting
+    // data read through `database` (user tables when `userData`). Entries
+    // of the stock material set the current cutting data, the last one
+    // winning. Always true.
+    static bool loadToolFromQuery(QSqlQuery& query, Tool& tool, QSqlDatabase& database,
+                                  bool userData);
+    // Cutters in memory, official first, whose shank diameter equals one of
+    // the diameters exactly and that have an entry for the material; each
+    // once, with the stock material's cutting data applied.
+    QList<Tool> getToolsByHandleDiametersAndMaterial(const QList<double>& diameters,
+                                                     const QString& materialId) const;
+    // The display name of a tool type given as decimal text ("none" unless
+    // exactly "0" to "7"), translated in the context "CutterLibWgt".
+    static QString toolTypeId(const QString& type);
+
+    // Brings every cutter in memory in line with the material cache: drops
+    // disabled entries and entries of unknown materials, renames the rest.
+    void refreshMaterialAssociations();
+    // Material id to name over the list, a later duplicate winning.
+    static QHash<QString, QString> materialNames(const QList<MaterialObj>& materials);
+    // The re-association of one cutter; its current material is cleared
+    // when its current entry is gone.
+    static void reassociateTool(Tool& tool, const QHash<QString, QString>& names);
+
+    // Edits of the user's groups by the window's commands.
+    void renameUserGroup(const QString& groupId, const QString& name);
+    void setUserGroups(const QList<Tools>& groups);
+
+private:
+    CutterLibraryStore() = default;
+
+    int loads = 0;
+    std::uint64_t changes = 0;
+};
