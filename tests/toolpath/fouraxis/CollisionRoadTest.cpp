@@ -1,0 +1,246 @@
+// The four-axis engine's road over a turned part: the stepped shaft is sliced
+// across its axis, finishing rings round each section become machine
+// positions, every machine move is proven or refused, and the retract runs
+// between the rings are shortened without ever touching the part.
+
+#include "FinishLocalLink.h"
+#include "FinishPoseTransition.h"
+#include "FinishRetraction.h"
+#include "RobustOuterContours.h"
+#include "fouraxis/ContactOracle.h"
+#include "fouraxis/FourAxisShapes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace roadShapes = brenwick::test::fouraxis;
+
+constexpr int kShaftFacets = 96;
+
+ToolGeometry roadTool(bool tapered)
+{
+    ToolGeometry tool;
+    tool.kind = tapered ? 2 : 1;
+    tool.tipDiameter = tapered ? 2.0 : 6.0;
+    tool.shankDiameter = 6.0;
+    tool.overallLength = 30.0;
+    tool.cuttingLength = 20.0;
+    tool.taperHalfAngle = tapered ? 10.0 : 0.0;
+    return tool;
+}
+
+const roadShapes::Triangles& shaftModel()
+{
+    static const roadShapes::Triangles triangles =
+        roadShapes::shaftTriangles(roadShapes::steppedShaftShape(kShaftFacets));
+    return triangles;
+}
+
+const ToolCollision::Mesh& shaftMesh()
+{
+    static const ToolCollision::Mesh mesh(shaftModel(), roadShapes::rotaryAxisFrame());
+    return mesh;
+}
+
+// The section radius at planning height z: 10, 15 and 20 over 20 mm each.
+double sectionRadius(double z)
+{
+    return z < 20.0 ? 10.0 : (z < 40.0 ? 15.0 : 20.0);
+}
+
+FinishLayer::Pose roadPose(double r, double degrees, double z, bool rapid, int layer)
+{
+    const double a = degrees * M_PI / 180.0;
+    FinishLayer::Pose pose;
+    pose.direction = glm::vec3(float(std::cos(a)), float(std::sin(a)), 0.0f);
+    pose.position = glm::vec3(float(r * std::cos(a)), float(r * std::sin(a)), float(z));
+    pose.rapid = rapid;
+    pose.layer = layer;
+    return pose;
+}
+
+// A closed ring of cutting poses 0.01 mm off the section at height z, a
+// degree apart as the finishing samples are.
+std::vector<FinishLayer::Pose> finishingRing(double z, int layer)
+{
+    std::vector<FinishLayer::Pose> ring;
+    for (int k = 0; k <= 360; ++k)
+        ring.push_back(roadPose(sectionRadius(z) + 0.01, double(k), z, false, layer));
+    return ring;
+}
+
+glm::dvec4 machineVertex(const FinishLayer::Pose& pose)
+{
+    return FinishLocal::RoundedMachinePosition(
+        {glm::dvec3(pose.position), glm::dvec3(pose.direction)});
+}
+
+// Whether the oracle finds the cutter, shrunk by the model's 1e-4 side
+// tolerance, touching the shaft at any of the interior samples of the
+// machine motion from a to b.
+bool oracleTouchesMove(const ToolGeometry& tool, const FinishLayer::Pose& a,
+                       const FinishLayer::Pose& b, int samples)
+{
+    const double angleA = cpu_pathplan::RotaryAngleOf(glm::dvec3(a.direction));
+    const double turn =
+        std::remainder(cpu_pathplan::RotaryAngleOf(glm::dvec3(b.direction)) - angleA, 2.0 * M_PI);
+    for (int k = 1; k < samples; ++k) {
+        glm::dvec4 m;
+        cpu_pathplan::InterpolateMachinePosition(m, tool, b.rapid, angleA, turn, angleA,
+                                                 double(k) / double(samples),
+                                                 glm::dvec3(a.position), glm::dvec3(b.position));
+        if (roadShapes::oracleTouches(shaftMesh().triangles, tool,
+                                      ToolCollision::Mesh::MachinePose(m), -1e-4))
+            return true;
+    }
+    return false;
+}
+
+TEST(FourAxisCollisionRoad, ShaftSlicedAlongItsAxisHasOneRoundContourPerLayer)
+{
+    const LayerContourMap layers = outline::ExtractRobustOuterContours(
+        shaftModel(), {1, 0, 0}, 2.0f, 1e-5f, nullptr, true, 1.0f);
+    ASSERT_EQ(layers.size(), 29u);
+    const double inscribed = std::cos(M_PI / kShaftFacets);
+    int expectedKey = 0;
+    for (const auto& [key, contours] : layers) {
+        EXPECT_EQ(key, expectedKey++);
+        ASSERT_EQ(contours.size(), 1u) << "layer " << key;
+        const double height = 3.0 + 2.0 * key;
+        const double r = sectionRadius(height);
+        EXPECT_GE(contours[0].size(), std::size_t(kShaftFacets)) << "layer " << key;
+        for (const glm::vec3& p : contours[0]) {
+            EXPECT_NEAR(p.x, height, 1e-4) << "layer " << key;
+            const double radius = std::hypot(p.y, p.z);
+            EXPECT_GE(radius, r * inscribed - 1e-4) << "layer " << key;
+            EXPECT_LE(radius, r + 1e-4) << "layer " << key;
+        }
+    }
+}
+
+TEST(FourAxisCollisionRoad, RingMovesAreProvenClearOrRefused)
+{
+    for (const bool tapered : {false, true}) {
+        const ToolGeometry tool = roadTool(tapered);
+        std::vector<std::vector<FinishLayer::Pose>> rings;
+        for (const double z : {10.0, 30.0, 50.0})
+            rings.push_back(finishingRing(z, int(rings.size())));
+        int proven = 0;
+        for (const std::vector<FinishLayer::Pose>& ring : rings) {
+            for (std::size_t k = 0; k < ring.size(); ++k) {
+                // Machine vertex and pose are one another's inverse.
+                const ToolCollision::Pose back =
+                    ToolCollision::Mesh::MachinePose(machineVertex(ring[k]));
+                EXPECT_NEAR(glm::length(back.position - glm::dvec3(ring[k].position)), 0.0, 2e-5);
+                if (k == 0)
+                    continue;
+                const glm::dvec4 from = machineVertex(ring[k - 1]);
+                const glm::dvec4 to = machineVertex(ring[k]);
+                const MachineSweepResult result =
+                    shaftMesh().CheckMachineSweep(tool, from, to, 256, 0.0);
+                if (result.status != 0) {
+                    // Only where A jumps between -90 and 270 degrees: more
+                    // than half a turn is refused as undetermined.
+                    EXPECT_EQ(result.status, 2) << tapered << " move " << k;
+                    EXPECT_GT(std::fabs(to.w - from.w), 180.0) << tapered << " move " << k;
+                    continue;
+                }
+                ++proven;
+                // The oracle is slow: two moves round each ring.
+                if (k % 180 == 45) {
+                    EXPECT_FALSE(oracleTouchesMove(tool, ring[k - 1], ring[k], 3))
+                        << tapered << " ring " << ring[k].layer << " move " << k;
+                }
+            }
+        }
+        // Turning about the axis at a fixed distance is provable a degree at a time.
+        EXPECT_EQ(proven, 3 * 359) << tapered;
+
+        // Straight across the shoulders from the small section to the big one.
+        const MachineSweepResult across = shaftMesh().CheckMachineSweep(
+            tool, machineVertex(rings[0][0]), machineVertex(rings[2][0]), 256, 0.0);
+        EXPECT_NE(across.status, 0) << tapered;
+        // 0.5 mm into the middle section, where the oracle finds contact too.
+        const FinishLayer::Pose inside = roadPose(14.5, 120, 30, false, 1);
+        EXPECT_TRUE(roadShapes::oracleTouches(
+            shaftMesh().triangles, tool, ToolCollision::Mesh::MachinePose(machineVertex(inside)),
+            -1e-4));
+        const MachineSweepResult into = shaftMesh().CheckMachineSweep(
+            tool, machineVertex(rings[1][120]), machineVertex(inside), 256, 0.0);
+        EXPECT_EQ(into.status, 1) << tapered;
+        EXPECT_TRUE(into.endpointCollision) << tapered;
+    }
+}
+
+// Rings on the three sections and a fourth beside the last, joined by full
+// retracts to 40 mm, transfers and approaches 0.5 mm above the next ring.
+std::vector<FinishLayer::Pose> retractedRoute()
+{
+    std::vector<FinishLayer::Pose> route{roadPose(40, 0, 10, true, 0)};
+    const double heights[] = {10.0, 30.0, 50.0, 54.0};
+    for (int layer = 0; layer < 4; ++layer) {
+        const double z = heights[layer];
+        if (layer > 0) {
+            const double from = heights[layer - 1];
+            route.push_back(roadPose(40, 0, from, true, layer - 1));
+            route.push_back(roadPose(40, 0, z, true, layer));
+            route.push_back(roadPose(sectionRadius(z) + 0.51, 0, z, true, layer));
+        }
+        const std::vector<FinishLayer::Pose> ring = finishingRing(z, layer);
+        route.insert(route.end(), ring.begin(), ring.end());
+    }
+    route.push_back(roadPose(40, 0, 54, true, 3));
+    return route;
+}
+
+std::vector<FinishLayer::Pose> cuttingPoses(const std::vector<FinishLayer::Pose>& route)
+{
+    std::vector<FinishLayer::Pose> out;
+    for (const FinishLayer::Pose& pose : route) {
+        if (!pose.rapid)
+            out.push_back(pose);
+    }
+    return out;
+}
+
+TEST(FourAxisCollisionRoad, ShortenedRetractsKeepTheCutAndNeverTouchTheShaft)
+{
+    for (const bool tapered : {false, true}) {
+        const ToolGeometry tool = roadTool(tapered);
+        const std::vector<FinishLayer::Pose> before = retractedRoute();
+        std::vector<FinishLayer::Pose> route = before;
+        const FinishRetractionStats stats =
+            FinishRetraction::Shorten(route, shaftMesh(), tool, 0.005);
+        // Beside the last ring the direct move is shortest; across the
+        // shoulders only a transfer just above the higher section is clear.
+        EXPECT_EQ(stats.direct, 1u) << tapered;
+        EXPECT_EQ(stats.lowered, 2u) << tapered;
+        EXPECT_EQ(stats.originalFallback, 0u) << tapered;
+        EXPECT_LT(route.size(), before.size());
+
+        const std::vector<FinishLayer::Pose> cutBefore = cuttingPoses(before);
+        const std::vector<FinishLayer::Pose> cutAfter = cuttingPoses(route);
+        ASSERT_EQ(cutAfter.size(), cutBefore.size());
+        for (std::size_t k = 0; k < cutAfter.size(); ++k) {
+            EXPECT_EQ(cutAfter[k].position, cutBefore[k].position) << k;
+            EXPECT_EQ(cutAfter[k].layer, cutBefore[k].layer) << k;
+        }
+        int linked = 0;
+        for (std::size_t k = 1; k < route.size(); ++k) {
+            if (!route[k].link)
+                continue;
+            ++linked;
+            EXPECT_TRUE(route[k].continuousCheck);
+            EXPECT_FALSE(oracleTouchesMove(tool, route[k - 1], route[k], 4))
+                << tapered << " move into " << k;
+        }
+        EXPECT_EQ(linked, 1 + 2 * 3) << tapered;
+    }
+}
+
+} // namespace
