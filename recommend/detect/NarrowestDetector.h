@@ -1,30 +1,55 @@
 #pragma once
-// Measures the narrowest gap of chosen 2D outlines and the clearing-tool
-// diameters that suit a mesh, for the cutter recommendation. A detector is
-// made and dropped around one query; the OpenCL objects it makes for a
-// query are its own and are released when it is destroyed.
-//
-// The measuring itself is not built yet: the gap query answers -1 and the
-// diameter query an empty list, which its callers read as "no advice".
+// Measures the narrowest gap of 2D drawings (the smallest distance between
+// two different straight stretches of their outlines, per group of an
+// outline with its holes) and which clearing-tool diameters fit a model.
+// Callers make one on the stack for each query; it holds only where the
+// pairwise distances run: on an OpenCL device when one works and on the
+// processor otherwise (the same values, NarrowGapSearch), or on the
+// processor alone when asked. The work
+// lives in free functions beside this file; the members are thin calls.
 
-#include <memory>
+#include "NarrowGapSearch.h"
+
+#include "clipper2/Clipper2Core.h"
+
+#include <glm/vec3.hpp>
+
+#include <utility>
 #include <vector>
 
 class Mesh;
-class OpenCLManager;
 class Scene;
 
 class NarrowestDetector
 {
 public:
-    NarrowestDetector();
-    ~NarrowestDetector();
+    explicit NarrowestDetector(detect::GapDevice device = detect::GapDevice::Automatic)
+        : device(device)
+    {
+    }
+    ~NarrowestDetector() = default;
     NarrowestDetector(const NarrowestDetector&) = delete;
     NarrowestDetector& operator=(const NarrowestDetector&) = delete;
 
-    // The narrowest distance over the 2D outlines among `meshes`; -1 for an
-    // empty list or when none is measured.
-    float detect(const std::vector<Mesh*>& meshes, bool option);
+    // The gap of the drawings (kind 2, three or more points) among
+    // `meshes`, read in world coordinates: the largest of the group values
+    // of the outer outlines and islands with their holes, or with `outside`
+    // of the holes with what they hold and of all outermost outlines
+    // together. -1 when nothing is measured.
+    float detect(const std::vector<Mesh*>& meshes, bool outside);
+    // The narrowest gap among the closed paths; 0 when none is measured.
+    float detect(const std::vector<Clipper2Lib::PathD>& paths);
+    // The narrowest gap among 3D segments; 0 when none is measured.
+    float detect(const std::vector<std::pair<glm::vec3, glm::vec3>>& segments);
+
+    // Probe points every 0.05 along each edge of 2 or more (with its own
+    // index) and at both ends of shorter edges (a run of them shares one
+    // index), and one segment per long edge, over the paths simplified at
+    // 0.05. The index counter runs across the paths.
+    void setPointLineIndex(const std::vector<Clipper2Lib::PathD>& paths,
+                           std::vector<Point_LineIndex_CL>& points,
+                           std::vector<LineData_CL>& segments);
+
     // The clearing-tool diameters among `standard` that suit the mesh;
     // empty for a null mesh, a mesh without geometry or an empty list.
     std::vector<float> detectSuitableClearKnief(Scene* scene, Mesh* mesh,
@@ -32,6 +57,9 @@ public:
                                                 const std::vector<float>& standard, bool option);
 
 private:
-    // Made on the first query that runs on OpenCL; none does yet.
-    std::unique_ptr<OpenCLManager> opencl;
+    detect::GapDevice device;
 };
+
+// Points from a toward b every `step`, while short of b; empty when the two
+// coincide.
+std::vector<glm::vec3> sampleLine(glm::vec3 a, glm::vec3 b, float step);

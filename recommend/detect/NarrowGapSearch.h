@@ -1,0 +1,69 @@
+#pragma once
+// The pairwise part of the narrowest-gap measure: for every probe group
+// (consecutive probes sharing a line index) and every segment, the
+// smallest squared distance from the group's probes to the segment; an
+// entry counts only when no probe of the group has the segment's index or
+// misses the cube of half-width `extent` around it, and when its value is
+// above `threshold`. The result is the smallest counted value.
+//
+// The table is reduced while it is filled, so memory stays linear in the
+// segment count. On the device the kernel "calcNarrowDist" runs in batches
+// of 200 probes; without a platform or device, or on any OpenCL failure,
+// the processor computes the same values.
+
+#include "NarrowGapRecords.h"
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace detect {
+
+enum class GapDevice {
+    Automatic, // OpenCL when it runs, else the processor
+    Processor,
+};
+
+struct GapSearchResult
+{
+    float smallestSquared = std::numeric_limits<float>::infinity(); // +inf: none counted
+    bool onDevice = false;
+    std::string deviceError; // why the device was not used, when it was tried
+};
+
+// Probe groups must be contiguous (as setPointLineIndex and sampleLine
+// make them).
+GapSearchResult smallestCountedDistance(const std::vector<Point_LineIndex_CL>& probes,
+                                        const std::vector<LineData_CL>& segments, float extent,
+                                        float threshold, GapDevice device);
+
+// The kernel's value for one pair: -1 for the same index or outside the
+// extent cube, else the squared distance to the segment.
+float probeSegmentValue(const Point_LineIndex_CL& p, const LineData_CL& s, float extent);
+
+// The device path alone; false (with the error) when it cannot run.
+bool smallestCountedDistanceOpenCL(const std::vector<Point_LineIndex_CL>& probes,
+                                   const std::vector<LineData_CL>& segments, float extent,
+                                   float threshold, GapSearchResult& result);
+
+// Folds rows of kernel values (one row per probe, one value per segment),
+// probe by probe in order, into the smallest counted value.
+class GapTableFold
+{
+public:
+    GapTableFold(size_t segmentCount, float threshold);
+    void addRow(int32_t probeIndex, const float* values);
+    // Closes the last group; the smallest counted value or +inf.
+    float finish();
+
+private:
+    void closeGroup();
+
+    std::vector<float> groupMin;
+    float threshold;
+    float best = std::numeric_limits<float>::infinity();
+    int32_t currentIndex = 0;
+    bool open = false;
+};
+
+} // namespace detect

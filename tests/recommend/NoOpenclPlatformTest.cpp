@@ -1,0 +1,55 @@
+// Without any OpenCL platform the detectors compute on the processor, with
+// the same values, and log why the device was not used.
+#include "NarrowGapCases.h"
+#include "NarrowestDetector.h"
+
+#include "shapes/DetectorMeshes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace brenwick::test::shapes;
+
+namespace {
+
+// Runs during static initialisation, before main and any OpenCL call.
+const bool emptyVendorFolder = [] {
+    std::filesystem::create_directories(BRENWICK_EMPTY_ICD_DIR);
+    ::setenv("OCL_ICD_VENDORS", BRENWICK_EMPTY_ICD_DIR, 1);
+    return true;
+}();
+
+} // namespace
+
+TEST(NarrowestGapOclNoPlatform, ProcessorValuesAndALoggedError)
+{
+    ASSERT_TRUE(emptyVendorFolder);
+    NarrowestDetector detector;
+    for (const NarrowGapCase& c : narrowGapCases()) {
+        DetectorMeshList meshes;
+        for (const PlacedRing& d : c.drawings)
+            meshes.add(drawingMesh(d.ring, d.world));
+        testing::internal::CaptureStderr();
+        const float value = detector.detect(meshes.list, c.outside);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        if (c.expected < 0.0f) {
+            EXPECT_EQ(value, -1.0f) << c.name;
+            continue;
+        }
+        EXPECT_NEAR(value, c.expected, 1e-3) << c.name;
+        EXPECT_NE(errors.find("OpenCL detector: clGetPlatformIDs"), std::string::npos)
+            << c.name << ": " << errors;
+    }
+    std::vector<Point_LineIndex_CL> points;
+    std::vector<LineData_CL> segments;
+    detector.setPointLineIndex({{{0, 0}, {10, 0}, {10, 10}, {0, 10}}}, points, segments);
+    testing::internal::CaptureStderr();
+    const detect::GapSearchResult found = detect::smallestCountedDistance(
+        points, segments, 100.0f, 0.5f, detect::GapDevice::Automatic);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(found.onDevice);
+    EXPECT_FALSE(found.deviceError.empty());
+    EXPECT_NEAR(found.smallestSquared, 100.0f, 1e-3);
+}
