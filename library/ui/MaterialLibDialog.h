@@ -1,9 +1,32 @@
 #pragma once
-// The material library dialog. Without a database there is nothing to edit
-// yet; the dialog already reports a change of library data when it closes
-// (sigDataBaseChanged), so its owners stay the same once editing arrives.
+// The material library window: material categories with their official and
+// user materials in an expandable list, the stock sizes ("specifications")
+// of the chosen material, and a panel showing one of them. The user adds,
+// renames and deletes their own materials in the list rows and adds, edits
+// and deletes the sizes of their own materials in the panel; official data
+// is only shown.
+//
+// Every write goes at once to the user tables (MaterialLibWrites) and then
+// refreshes the process-wide material cache on the dialog's own connection
+// ("MaterialLibDialog"); the list and panel read the cache. A write that
+// changed rows marks the library changed, and closing the dialog then
+// reports it once (sigDataBaseChanged), whichever way it is closed.
+//
+// The dialog is either browsing (fields disabled, showing the current size)
+// or editing one size (lists and header buttons disabled, Apply and Cancel
+// shown). Adding a size that fails to save keeps it editing, so nothing
+// looks saved that is not.
 
 #include <QDialog>
+#include <QString>
+
+class ListWidgetDelegate;
+class QListWidgetItem;
+struct MaterialInfo;
+
+namespace Ui {
+class MaterialLibDlg;
+}
 
 class MaterialLibDialog : public QDialog
 {
@@ -11,16 +34,62 @@ class MaterialLibDialog : public QDialog
 
 public:
     explicit MaterialLibDialog(QWidget* parent = nullptr);
+    ~MaterialLibDialog() override;
 
-    // Library data were changed in the dialog; reported when it closes.
+    // Rebuilds the material list from the cache; with `restore` the
+    // remembered category row becomes current again, else row 0.
+    void updateWindow(bool restore);
+    // "Add" is enabled only for a selected user material.
+    void updateAddMaterialSpecButton();
+    void setEditingMode(bool editing);
+    // Refills the material cache from the database.
+    void updateMaterialData();
+    // Disables the panel, closes and sends "ok". Nothing in the form
+    // triggers it, so it is no slot.
+    void on_pushButton_close_released();
+
+    // Library data were changed; reported when the dialog closes.
     void markDataChanged() { dataChanged = true; }
+    bool isDataChanged() const { return dataChanged; }
+    Ui::MaterialLibDlg* form() const { return ui; }
 
 signals:
+    void sendData(QString text);
     void sigDataBaseChanged();
 
 public slots:
     void done(int result) override;
+    void sltAddOrUpdateMaterialObj(QString parentId, QString materialObjId, QString text,
+                                   bool addFlag, bool btovrinofficial = false);
+    void sltDeleteMaterialItem(QString materialObjId, bool bmaterialObj);
+
+    void on_listWidget_itemClicked(QListWidgetItem* item);
+    void on_listWidget_currentRowChanged(int row);
+    void on_listWidget_customContextMenuRequested(const QPoint& pos);
+    void on_listWidget_MaterialSpec_currentItemChanged(QListWidgetItem* current,
+                                                       QListWidgetItem* previous);
+    void on_listWidget_MaterialSpec_itemClicked(QListWidgetItem* item);
+    void on_comboBox_shape_currentIndexChanged(int index);
+    void on_btnBrdrAdd_clicked();
+    void on_btnBrdrEdit_released();
+    void on_btnBrdrMaterDelete_released();
+    void on_btnMainApply_clicked();
+    void on_pushButton_cancel_clicked();
+    void on_btnMainEdit_clicked();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void __sendChangeNotice();
+    void __showCategoryPicture(const MaterialInfo* category);
+    void __setFieldsEnabled(bool enabled);
+    void __leaveEditing();
+    void __guardProjectCategory();
+
+    Ui::MaterialLibDlg* ui = nullptr;
+    ListWidgetDelegate* delegate = nullptr;
+    int nRememberedRow = 0;
+    int nAddMode = 0;
     bool dataChanged = false;
 };
