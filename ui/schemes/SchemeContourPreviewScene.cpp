@@ -45,6 +45,14 @@ void clearStepFaceVisualState(const std::vector<std::string>& ids)
         clearFaceMarks(mesh);
 }
 
+void applySchemeContourLineStyle(const std::vector<Mesh*>& meshes)
+{
+    const glm::vec3 colour(1.0f, 0.0f, 217.0f / 255.0f);
+    for (Mesh* mesh : meshes)
+        if (mesh)
+            mesh->setColor(colour, true);
+}
+
 std::vector<Mesh*> getSceneMeshesByUUID(const std::vector<std::string>& ids)
 {
     return Interaction::getInstance()->getMeshesByIds(ids);

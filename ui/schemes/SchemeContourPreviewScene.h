@@ -25,6 +25,10 @@ void clearSchemePagePreviewState(QStackedWidget* pages, Interaction* facade,
 // Whole objects are about to be chosen: the STEP models among the uuids
 // (and the STEP meshes below them) show no picked or selected faces.
 void clearStepFaceVisualState(const std::vector<std::string>& ids);
+// Gives the contour meshes a scheme prepares the scheme's contour colour,
+// "#FF00D9", in their own materials (the dotted line material of the scheme
+// pages is not built yet). Null entries are skipped.
+void applySchemeContourLineStyle(const std::vector<Mesh*>& meshes);
 // The scene meshes with these uuids, in order; unknown uuids skipped.
 std::vector<Mesh*> getSceneMeshesByUUID(const std::vector<std::string>& ids);
 // The contour preview of a scheme operation projected from the meshes

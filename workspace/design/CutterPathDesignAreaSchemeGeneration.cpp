@@ -355,7 +355,8 @@ int CutterPathDesignArea::__generateSchemeContour3D(Contour3DPath* path,
         path->setSelectObjCount(static_cast<int32_t>(selected.size()));
     }
     path->setChooseType(2);
-    if (result != -6)
+    // An operation applied from its dialog keeps its contours in sight.
+    if (result != -6 && !path->isReturnedToList)
         for (const std::string& id : contours)
             m_pInteraction->showOrhideToolPath(id, false, 0);
     return result;

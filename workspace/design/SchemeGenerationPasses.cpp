@@ -145,7 +145,9 @@ bool topClearancePass(const SchemeStrategy& strategy, QList<Paths*>& paths, Inte
                                     "the top-clearance contour pocket. Please return to Pocket "
                                     "Rough and check the selected models."));
 
-        const std::vector<std::string> ids = uuidsOf(services.buildTopContours(analysis));
+        const std::vector<Mesh*> built = services.buildTopContours(analysis);
+        SchemeContourPreviewScene::applySchemeContourLineStyle(built);
+        const std::vector<std::string> ids = uuidsOf(built);
         hideAll(facade, ids);
         pocket.setContourMeshList(ids);
         size_t expected = 0;
@@ -264,8 +266,8 @@ bool throughHolePass(const SchemeStrategy& strategy, QList<Paths*>& paths, Inter
             group.built = true;
         }
         const bool small = contour->smallHoleInnerContourOnly;
-        const std::vector<std::string> ids =
-            uuidsOf(small ? group.contours.small : group.contours.large);
+        const std::vector<Mesh*>& built = small ? group.contours.small : group.contours.large;
+        const std::vector<std::string> ids = uuidsOf(built);
         const QString text = schemePathTypeDisplayName(contour->getType());
         if (ids.empty()) {
             if (small)
@@ -276,6 +278,7 @@ bool throughHolePass(const SchemeStrategy& strategy, QList<Paths*>& paths, Inter
             drop(paths, i);
             continue;
         }
+        SchemeContourPreviewScene::applySchemeContourLineStyle(built);
         hideAll(facade, ids);
         contour->setContourMeshList(ids);
         if (small && (contour->getSelectObjCount() < 1 ||

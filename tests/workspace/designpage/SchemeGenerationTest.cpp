@@ -9,6 +9,7 @@
 #include "Contour3DPath.h"
 #include "CutterPathDesignAreaForm.h"
 #include "Graphics.h"
+#include "Material.h"
 #include "Relief4DSchemeWgt.h"
 #include "SchemeGenerationPasses.h"
 #include "SchemeStepWidget.h"
@@ -374,6 +375,56 @@ TEST_F(SchemeGeneration, PassesDropEmptyPocketsAndStartBelowClearedTops)
     }
 }
 
+TEST_F(SchemeGeneration, PassContoursTakeTheSchemeLineColourAndAreHidden)
+{
+    std::vector<Mesh*> built;
+    const auto make = [&] {
+        built.push_back(work->rectangle(0, 0, 1, 1));
+        return built.back();
+    };
+    SchemeGenerationServices services;
+    services.analyze = [](const std::vector<std::string>& bodies, const StepFaceSelectionMap&) {
+        PocketRoughTopClearanceAnalysis analysis;
+        analysis.valid = true;
+        analysis.minClearanceDepth = 2.0;
+        PocketRoughTopClearanceContour contour;
+        contour.rootObjectId = bodies.front();
+        analysis.contours = {contour};
+        return analysis;
+    };
+    services.buildTopContours = [&](const PocketRoughTopClearanceAnalysis&) {
+        return std::vector<Mesh*>{make()};
+    };
+    services.buildThroughContours = [&](const std::vector<Mesh*>&, bool, bool) {
+        PocketRoughThroughContours contours;
+        contours.large = {make(), make()};
+        return contours;
+    };
+    services.recommendTopClearanceTool = [](const QString&, double, QString&) {
+        auto tool = std::make_unique<Tool>();
+        tool->setDiameter(3.175);
+        return tool;
+    };
+    SchemeGenerationServices::set(services);
+
+    ScriptedStrategy strategy(SchemeType::CNC3D, script);
+    QList<Paths*> paths = {contour3D({"A"}, "top"), contour3D({outline->uuid}, "large")};
+    strategy.recordForTest(paths[0], SchemePathOrigin{PathType::Pocket3D, false, 0});
+    strategy.recordForTest(paths[1], SchemePathOrigin{PathType::Pocket3D, false, 1});
+    SchemePassFailure failure;
+    ASSERT_TRUE(runSchemeGenerationPasses(strategy, paths, facade, failure))
+        << failure.message.toStdString();
+    ASSERT_EQ(built.size(), 3u);
+    for (const Mesh* mesh : built) {
+        ASSERT_NE(mesh->material, nullptr);
+        EXPECT_FLOAT_EQ(mesh->material->color.r, 1.0f);
+        EXPECT_FLOAT_EQ(mesh->material->color.g, 0.0f);
+        EXPECT_FLOAT_EQ(mesh->material->color.b, 217.0f / 255.0f);
+        EXPECT_FALSE(mesh->visibility());
+    }
+    qDeleteAll(paths);
+}
+
 TEST_F(SchemeGeneration, MissingSmallHoleContoursRollTheSchemeBack)
 {
     SchemeGenerationServices services;
@@ -459,26 +510,33 @@ TEST_F(SchemeGeneration, NextOnTheSetupAndInnerPages)
 
 TEST_F(SchemeGeneration, AThreeDContourOnItsOwnOutlinesIsGeneratedThereAndHidden)
 {
-    showLastPage({PathType::Contour3D});
-    Contour3DPath* made = nullptr;
-    script.convert = [&] {
-        made = contour3D({}, "outline");
-        made->setSelectedMeshesUuid({outline->uuid});
-        made->setContourMeshList({outline->uuid});
-        made->setDepth(Depth(0.0, 5.0));
-        return QList<Paths*>{made};
-    };
-    pressGenerate();
-    ASSERT_TRUE(boxes->boxes.empty()) << boxes->boxes[0].text.toStdString();
-    ASSERT_EQ(system->getPath(), QList<Paths*>{made});
-    EXPECT_EQ(made->getPathState(), PathState(1));
-    EXPECT_FALSE(made->getMapGcodeMeshesUuid().empty());
-    // The outline's own depth (its plane, 0) became the end depth.
-    EXPECT_DOUBLE_EQ(made->getDepth()->getEndDepth(), 0.0);
-    EXPECT_EQ(made->getChooseType(), 2);
-    EXPECT_EQ(made->getSelectedMeshesUuid(), std::vector<std::string>{outline->uuid});
-    EXPECT_EQ(made->getSelectObjCount(), 1);
-    EXPECT_FALSE(outline->visibility());
+    // Hidden afterwards unless the operation was applied from its dialog.
+    for (const bool fromDialog : {false, true}) {
+        SCOPED_TRACE(fromDialog);
+        TearDown();
+        SetUp();
+        showLastPage({PathType::Contour3D});
+        Contour3DPath* made = nullptr;
+        script.convert = [&] {
+            made = contour3D({}, "outline");
+            made->setSelectedMeshesUuid({outline->uuid});
+            made->setContourMeshList({outline->uuid});
+            made->setDepth(Depth(0.0, 5.0));
+            made->isReturnedToList = fromDialog;
+            return QList<Paths*>{made};
+        };
+        pressGenerate();
+        ASSERT_TRUE(boxes->boxes.empty()) << boxes->boxes[0].text.toStdString();
+        ASSERT_EQ(system->getPath(), QList<Paths*>{made});
+        EXPECT_EQ(made->getPathState(), PathState(1));
+        EXPECT_FALSE(made->getMapGcodeMeshesUuid().empty());
+        // The outline's own depth (its plane, 0) became the end depth.
+        EXPECT_DOUBLE_EQ(made->getDepth()->getEndDepth(), 0.0);
+        EXPECT_EQ(made->getChooseType(), 2);
+        EXPECT_EQ(made->getSelectedMeshesUuid(), std::vector<std::string>{outline->uuid});
+        EXPECT_EQ(made->getSelectObjCount(), 1);
+        EXPECT_EQ(outline->visibility(), fromDialog);
+    }
 }
 
 TEST(SchemeGenerationTexts, DisplayNamesAndFailureMessages)
