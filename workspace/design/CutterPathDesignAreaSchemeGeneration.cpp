@@ -7,6 +7,7 @@
 
 #include "Contour3DPath.h"
 #include "CutterPathDesignAreaForm.h"
+#include "DrillMillingContours.h"
 #include "Graphics.h"
 #include "Interaction.h"
 #include "KnifePathControl.h"
@@ -19,6 +20,7 @@
 #include "Relief3DPath.h"
 #include "Relief4DSchemeWgt.h"
 #include "RotationReliefPath.h"
+#include "Scene.h"
 #include "SchemeContourPreviewScene.h"
 #include "SchemeGenerationPasses.h"
 #include "SchemePageRules.h"
@@ -43,6 +45,8 @@ namespace {
 constexpr int kSchemeDoneListPage = 2;
 constexpr double kSchemeNoDepth = -99999.0;
 constexpr double kSchemeDepthsDiffer = 123456789.0;
+// The generators' answer when nothing was chosen to work on.
+constexpr int kSchemeNothingChosen = -6;
 
 bool listedIn(const std::vector<std::string>& ids, const std::string& id)
 {
@@ -285,8 +289,27 @@ int CutterPathDesignArea::__generateSchemeContour3D(Contour3DPath* path,
                                                     const std::vector<std::string>& initialModels,
                                                     const SchemeStrategy* strategy)
 {
-    const std::vector<std::string> selected = path->getSelectedMeshesUuid();
+    std::vector<std::string> selected = path->getSelectedMeshesUuid();
     std::vector<std::string> contours = path->getContourMeshList();
+
+    if (DrillMillingContours::wanted(*path)) {
+        // The holes chosen by their faces are milled along their bottoms.
+        Scene* scene = m_pInteraction->getScene();
+        const std::vector<std::vector<glm::vec3>> outlines =
+            SchemeGenerationServices::get().collectHoleBottoms(path->getStepMeshFaceSelectionMap());
+        if (!scene || outlines.empty() ||
+            path->getSelectObjCount() != static_cast<int32_t>(outlines.size()))
+            return kSchemeNothingChosen;
+        contours.clear();
+        for (const Mesh* mesh : DrillMillingContours::addToScene(*scene, outlines))
+            contours.push_back(mesh->uuid);
+        if (contours.empty())
+            return kSchemeNothingChosen;
+        selected = contours;
+        path->setContourMeshList(contours);
+        path->setSelectedMeshesUuid(contours);
+        path->setSelectObjCount(static_cast<int32_t>(contours.size()));
+    }
     bool projected = contours.empty() || selected.empty();
     for (const std::string& id : selected)
         projected = projected || !listedIn(contours, id);
@@ -356,7 +379,7 @@ int CutterPathDesignArea::__generateSchemeContour3D(Contour3DPath* path,
     }
     path->setChooseType(2);
     // An operation applied from its dialog keeps its contours in sight.
-    if (result != -6 && !path->isReturnedToList)
+    if (result != kSchemeNothingChosen && !path->isReturnedToList)
         for (const std::string& id : contours)
             m_pInteraction->showOrhideToolPath(id, false, 0);
     return result;

@@ -35,6 +35,11 @@ SchemeGenerationServices programServices()
     services.recommendTopClearanceTool = [](const QString&, double, QString&) {
         return std::unique_ptr<Tool>();
     };
+    // The face selection offers no hole-bottom outlines yet: none, so a
+    // drill-milling operation fails rather than mill the projected model.
+    services.collectHoleBottoms = [](const StepFaceSelectionMap&) {
+        return std::vector<std::vector<glm::vec3>>();
+    };
     return services;
 }
 
@@ -312,6 +317,8 @@ SchemeGenerationServices SchemeGenerationServices::set(SchemeGenerationServices 
         services.buildThroughContours = defaults.buildThroughContours;
     if (!services.recommendTopClearanceTool)
         services.recommendTopClearanceTool = defaults.recommendTopClearanceTool;
+    if (!services.collectHoleBottoms)
+        services.collectHoleBottoms = defaults.collectHoleBottoms;
     SchemeGenerationServices previous = currentServices();
     currentServices() = std::move(services);
     return previous;

@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <glm/vec3.hpp>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +38,11 @@ struct SchemeGenerationServices
     // when there is none.
     std::function<std::unique_ptr<Tool>(const QString& pocketName, double depth, QString& message)>
         recommendTopClearanceTool;
+
+    // The closed bottom outline of every hole chosen in a face selection, as
+    // its corners in the work frame.
+    std::function<std::vector<std::vector<glm::vec3>>(const StepFaceSelectionMap&)>
+        collectHoleBottoms;
 
     // The table in use; set() replaces it (a default table restores the
     // program's) and returns the one it replaces.

@@ -539,6 +539,98 @@ TEST_F(SchemeGeneration, AThreeDContourOnItsOwnOutlinesIsGeneratedThereAndHidden
     }
 }
 
+TEST_F(SchemeGeneration, DrillMillingFollowsTheBottomsOfTheChosenHoles)
+{
+    const std::vector<std::vector<glm::vec3>> squares = {
+        {{0, 0, -4}, {2, 0, -4}, {2, 2, -4}, {0, 2, -4}},
+        {{10, 0, -6}, {12, 0, -6}, {12, 2, -6}, {10, 2, -6}}};
+    const struct
+    {
+        const char* name;
+        size_t outlines;
+        int chosenHoles;
+        bool outerOnly;
+        int collected;
+        bool generated;
+    } cases[] = {
+        {"an outline per hole", 2, 2, false, 1, true},
+        {"a hole without outline", 2, 3, false, 1, false},
+        {"no outline", 0, 1, false, 1, false},
+        {"the outer outline only", 2, 2, true, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        int collected = 0;
+        StepFaceSelectionMap asked;
+        SchemeGenerationServices services;
+        services.collectHoleBottoms = [&](const StepFaceSelectionMap& faces) {
+            ++collected;
+            asked = faces;
+            return std::vector<std::vector<glm::vec3>>(squares.begin(),
+                                                       squares.begin() + c.outlines);
+        };
+        SchemeGenerationServices::set(services);
+        showLastPage({PathType::Contour3D});
+        Contour3DPath* made = nullptr;
+        script.convert = [&] {
+            made = contour3D({}, "holes", c.chosenHoles);
+            made->isShowStrategy2 = true;
+            made->outerContourOnly = c.outerOnly;
+            made->setChooseType(1);
+            made->setStepMeshFaceSelectionMap({{"part", {3, 4, 7}}});
+            return QList<Paths*>{made};
+        };
+        pressGenerate();
+        EXPECT_EQ(collected, c.collected);
+        if (!c.generated) {
+            if (c.collected) {
+                ASSERT_EQ(boxes->boxes.size(), 1u);
+                EXPECT_TRUE(boxes->boxes[0].text.startsWith(
+                    "Toolpath generation failed at item 1/1 (3D Contour)."));
+                int outlinesInScene = 0;
+                for (const auto& layer : scene()->layers)
+                    for (Mesh* root : layer.second)
+                        root->traverse([&](Mesh* node) {
+                            outlinesInScene += node->name.rfind("drillMillingHoleContour_", 0) == 0;
+                        });
+                EXPECT_EQ(outlinesInScene, 0);
+            }
+            EXPECT_EQ(system->getPath(), QList<Paths*>{former});
+            continue;
+        }
+        EXPECT_EQ(asked, (StepFaceSelectionMap{{"part", {3, 4, 7}}}));
+        ASSERT_TRUE(boxes->boxes.empty()) << boxes->boxes[0].text.toStdString();
+        ASSERT_EQ(system->getPath(), QList<Paths*>{made});
+        EXPECT_EQ(made->getPathState(), PathState(1));
+        const std::vector<std::string> contours = made->getContourMeshList();
+        ASSERT_EQ(contours.size(), 2u);
+        EXPECT_EQ(made->getSelectedMeshesUuid(), contours);
+        EXPECT_EQ(made->getSelectObjCount(), 2);
+        EXPECT_EQ(made->getChooseType(), 2);
+        // The deeper bottom gives the end depth.
+        EXPECT_DOUBLE_EQ(made->getDepth()->getEndDepth(), 6.0);
+        for (size_t i = 0; i < contours.size(); ++i) {
+            const Mesh* mesh = scene()->getMeshById(contours[i]);
+            ASSERT_NE(mesh, nullptr);
+            EXPECT_EQ(mesh->name, "drillMillingHoleContour_" + mesh->uuid);
+            EXPECT_EQ(mesh->kind, MeshType::Vector2D);
+            EXPECT_TRUE(mesh->pickable);
+            ASSERT_NE(mesh->parent, nullptr);
+            EXPECT_EQ(mesh->parent->uuid, work->coordinateId);
+            EXPECT_FALSE(mesh->visibility());
+            // Closed: every corner to the next and the last back to the first.
+            const std::vector<glm::vec3>& points = mesh->geometry->position.data;
+            ASSERT_EQ(points.size(), 8u);
+            for (size_t k = 0; k < 4; ++k) {
+                EXPECT_EQ(points[2 * k], squares[i][k]);
+                EXPECT_EQ(points[2 * k + 1], squares[i][(k + 1) % 4]);
+            }
+        }
+    }
+}
+
 TEST(SchemeGenerationTexts, DisplayNamesAndFailureMessages)
 {
     EXPECT_EQ(schemePathTypeDisplayName(PathType::Contour3D), "3D Contour");
