@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iostream>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -268,6 +270,16 @@ TEST(FinishMachineMoves, FastPreCheckSamplesEvery32ndAndFlaggedBlock)
     for (std::size_t i = 0; i < full.size(); ++i)
         EXPECT_EQ(full[i], i == 61 ? cpu_pathplan::kNotProven : cpu_pathplan::kProvenContinuous)
             << i;
+
+    // The same verdicts whatever the thread count.
+    const int threads = omp_get_max_threads();
+    for (const bool fastValidation : {true, false}) {
+        omp_set_num_threads(1);
+        const std::vector<std::uint8_t> one = lists.run(fastValidation);
+        omp_set_num_threads(4);
+        EXPECT_EQ(lists.run(fastValidation), one) << fastValidation;
+    }
+    omp_set_num_threads(threads);
 }
 
 TEST(FinishMachineMoves, EndPointCollisionNamesTheLowestBlockAtAnyThreadCount)
@@ -309,6 +321,28 @@ TEST(FinishMachineMoves, ProgressLinesAtEvery50000BlocksAndTheLast)
               (std::vector<std::string>{"Finish export sweep checks: 100000/100001 blocks\n",
                                         "Finish export sweep checks: 100001/100001 blocks\n",
                                         "Finish export sweep checks: 50000/100001 blocks\n"}));
+}
+
+TEST(FinishMachineMoves, ReportLinesGoToTheStreamTheyNameUnlessASinkIsSet)
+{
+    std::ostringstream out, err;
+    std::streambuf* const savedOut = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* const savedErr = std::cerr.rdbuf(err.rdbuf());
+    const FourAxis::ReportSink previous = FourAxis::SetReportSink({});
+    FourAxis::Report(FourAxis::ReportStream::Output, "to the output\n");
+    FourAxis::Report(FourAxis::ReportStream::Error, "to the errors\n");
+    {
+        const ReportCapture capture;
+        FourAxis::Report(FourAxis::ReportStream::Error, "captured\n");
+        ASSERT_EQ(capture.lines.size(), 1u);
+        EXPECT_EQ(capture.lines[0].second, "captured\n");
+    }
+    FourAxis::Report(FourAxis::ReportStream::Error, "restored\n");
+    FourAxis::SetReportSink(previous);
+    std::cout.rdbuf(savedOut);
+    std::cerr.rdbuf(savedErr);
+    EXPECT_EQ(out.str(), "to the output\n");
+    EXPECT_EQ(err.str(), "to the errors\nrestored\n");
 }
 
 TEST(FinishMachineMoves, ExportChecksRefuseInconsistentInput)

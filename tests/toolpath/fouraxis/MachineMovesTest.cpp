@@ -164,4 +164,22 @@ TEST(FinishMachineMoves, TransitionIsProvenOrRefusedAndMeasured)
     }
 }
 
+TEST(FinishMachineMoves, WithoutPoseTestsOnlyTheSweepsDecide)
+{
+    // A flat end sliding 0.00005 mm above a face: clear for the sweeps
+    // (clearance 0), too close for the pose tests (clearance 0.0001 below
+    // the tip, where the side tolerance does not apply).
+    const ToolCollision::Mesh block(moveShapes::boxTriangles({-10, -10, -10}, {10, 20, 10}),
+                                    PlanningFrame{});
+    FinishLayer::Pose a, b;
+    a.direction = b.direction = glm::vec3(0.0f, 1.0f, 0.0f);
+    a.position = glm::vec3(0.0f, 20.00005f, 0.0f);
+    b.position = glm::vec3(0.0f, 20.00005f, 1.0f);
+    double length = 0.0;
+    EXPECT_TRUE(FinishPoseTransitionClear(block, moveTool(0), a, b, length, false, 0.005));
+    EXPECT_NEAR(length, 1.0, 1e-9);
+    length = 0.0;
+    EXPECT_FALSE(FinishPoseTransitionClear(block, moveTool(0), a, b, length, true, 0.005));
+}
+
 } // namespace
