@@ -82,7 +82,7 @@ SchemeHoleItemSelections HeightMapServices::schemeHoleItemSelections() const
     return schemeHoleItems ? schemeHoleItems() : SchemeHoleItemSelections();
 }
 
-StepFaceSelection::StepVerticalToolMetric HeightMapServices::maxVerticalToolMetric(
+StepFaceSelection::VerticalToolMetric HeightMapServices::maxVerticalToolMetric(
     const StepFaceSelectionMap& selection,
     const StepFaceSelection::StepVerticalFaceFilterOptions& options) const
 {

@@ -92,7 +92,7 @@ public:
         const std::vector<Mesh*>& meshes, bool groupConnectedFaces)>;
     using StepComponents = std::function<StepFaceSelection::StepConnectedComponentsAnalysis(
         const std::vector<std::string>& objectIds)>;
-    using VerticalToolMetric = std::function<StepFaceSelection::StepVerticalToolMetric(
+    using VerticalToolMetric = std::function<StepFaceSelection::VerticalToolMetric(
         const StepFaceSelectionMap& selection,
         const StepFaceSelection::StepVerticalFaceFilterOptions& options)>;
     using CutterById = std::function<bool(const std::string& cutterId, Tool& tool)>;
@@ -134,7 +134,7 @@ public:
     SchemeHoleItemSelections schemeHoleItemSelections() const;
     // StepFaceSelection::getMaxVerticalToolMetricFromFaceSelection unless
     // replaced.
-    StepFaceSelection::StepVerticalToolMetric
+    StepFaceSelection::VerticalToolMetric
     maxVerticalToolMetric(const StepFaceSelectionMap& selection,
                           const StepFaceSelection::StepVerticalFaceFilterOptions& options) const;
     // StepFaceSelection::collectStepFaceSignatures unless replaced.

@@ -1,36 +1,50 @@
 #pragma once
-// How long a cutter must reach down the vertical walls of a face
-// selection: the largest vertical tool metric of its vertical face groups.
+// How far a cutter must reach down the vertical walls of chosen objects or
+// faces: the tallest measured wall group and, when it is the wall of a
+// closed hole, that hole's diameter.
 
 #include "StepFaceSelectionMap.h"
+#include "VerticalStepFaces.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace StepFaceSelection {
 
-// Which vertical faces take part. An upper bound below the lower one means
-// none; the face maps restrict the faces when their switches are on.
-struct StepVerticalFaceFilterOptions
-{
-    bool switches[10] = {false, false, false, false, false, false, false, false, false, false};
-    double lowerBound = 0.0;
-    double upperBound = -1.0;
-    bool limitSize = false;
-    double sizeLimit = 0.0;
-    bool useFirstFaceMap = false;
-    StepFaceSelectionMap firstFaceMap;
-    bool useSecondFaceMap = false;
-    StepFaceSelectionMap secondFaceMap;
-};
-
-struct StepVerticalToolMetric
+struct MaxVerticalStepFace
 {
     bool found = false;
-    double metric = 0.0; // mm
-    double secondary = 0.0;
+    int32_t groupCount = 0;         // groups the collector returned
+    int32_t measuredGroupCount = 0; // of which have a height
+    double maxHeight = 0.0;
+    StepVerticalFaceGroup group; // the first group of that height
 };
 
-// Not measured yet: answers nothing found.
-StepVerticalToolMetric
+struct VerticalToolMetric
+{
+    bool found = false;
+    double maxHeight = 0.0;
+    // The tallest group's diameter when it is a measured closed-hole wall.
+    double holeDiameter = 0.0;
+};
+
+MaxVerticalStepFace getMaxVerticalStepFaceFromObjects(const std::vector<std::string>& objectIds,
+                                                      const StepVerticalFaceFilterOptions& options);
+MaxVerticalStepFace
+getMaxVerticalStepFaceFromFaceSelection(const StepFaceSelectionMap& selection,
+                                        const StepVerticalFaceFilterOptions& options);
+
+VerticalToolMetric
+getMaxVerticalToolMetricFromObjects(const std::vector<std::string>& objectIds,
+                                    const StepVerticalFaceFilterOptions& options);
+// Default options with that least concave diameter.
+VerticalToolMetric getMaxVerticalToolMetricFromObjects(const std::vector<std::string>& objectIds,
+                                                       double minConcaveDiameter);
+VerticalToolMetric
 getMaxVerticalToolMetricFromFaceSelection(const StepFaceSelectionMap& selection,
                                           const StepVerticalFaceFilterOptions& options);
+VerticalToolMetric getMaxVerticalToolMetricFromFaceSelection(const StepFaceSelectionMap& selection,
+                                                             double minConcaveDiameter);
 
 } // namespace StepFaceSelection

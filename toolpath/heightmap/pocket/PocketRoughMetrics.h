@@ -7,8 +7,8 @@
 
 namespace PocketRoughMetrics {
 
-// The vertical-wall question the hole depths ask: nine switches on, no
-// bounds, no size limit, no face maps.
+// The vertical-wall question the hole depths ask: the default filter with
+// other surfaces admitted and no least diameter for concave walls.
 StepFaceSelection::StepVerticalFaceFilterOptions verticalWallOptions();
 // The larger of a hole's depth (0 when not finite, never below 0) and the
 // vertical tool metric of its wall faces.

@@ -17,12 +17,8 @@ namespace PocketRoughMetrics {
 StepFaceSelection::StepVerticalFaceFilterOptions verticalWallOptions()
 {
     StepFaceSelection::StepVerticalFaceFilterOptions options;
-    std::fill(std::begin(options.switches), std::end(options.switches), true);
-    options.switches[9] = false;
-    options.lowerBound = 0.0;
-    options.upperBound = -1.0;
-    options.limitSize = false;
-    options.sizeLimit = 3.2;
+    options.includeOtherSurfaces = true;
+    options.filterConcaveByDiameter = false;
     return options;
 }
 
@@ -32,10 +28,10 @@ double machiningDepth(double depth, StepFaceSelectionMap walls)
     PocketRoughFaceMaps::normalizeFaceSelectionMap(walls);
     if (walls.empty())
         return result;
-    const StepFaceSelection::StepVerticalToolMetric metric =
+    const StepFaceSelection::VerticalToolMetric metric =
         HeightMapServices::get().maxVerticalToolMetric(walls, verticalWallOptions());
-    if (metric.found && std::isfinite(metric.metric) && metric.metric > 0.0)
-        result = std::max(result, metric.metric);
+    if (metric.found && std::isfinite(metric.maxHeight) && metric.maxHeight > 0.0)
+        result = std::max(result, metric.maxHeight);
     return result;
 }
 

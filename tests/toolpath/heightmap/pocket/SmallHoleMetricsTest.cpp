@@ -93,9 +93,9 @@ TEST(SmallHoleMetrics, RequirementTakesTheDeeperOfDepthAndWalls)
     table.verticalToolMetric = [&asked](const StepFaceSelectionMap& faces,
                                         const StepFaceSelection::StepVerticalFaceFilterOptions&) {
         asked = faces;
-        StepFaceSelection::StepVerticalToolMetric m;
+        StepFaceSelection::VerticalToolMetric m;
         m.found = faces.count("walls") != 0;
-        m.metric = m.found ? 6.0 : 0.0;
+        m.maxHeight = m.found ? 6.0 : 0.0;
         return m;
     };
     const ScopedHeightMapServices scoped(table);
