@@ -311,8 +311,8 @@ void MaterialLibDialog::updateMaterialData()
 void MaterialLibDialog::sltAddOrUpdateMaterialObj(QString parentId, QString materialObjId,
                                                   QString text, bool addFlag, bool)
 {
-    const MaterialLibWrites::Outcome outcome = MaterialLibWrites::saveMaterial(
-        parentId, materialObjId, text, addFlag, QDateTime::currentDateTimeUtc());
+    const MaterialLibWrites::Outcome outcome =
+        MaterialLibWrites::saveMaterial(parentId, materialObjId, text, addFlag, clock());
     if (!outcome.ok)
         qDebug() << "Material not saved:" << outcome.error;
     if (outcome.changed)
@@ -322,7 +322,7 @@ void MaterialLibDialog::sltAddOrUpdateMaterialObj(QString parentId, QString mate
 
 void MaterialLibDialog::sltDeleteMaterialItem(QString materialObjId, bool bmaterialObj)
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = clock();
     if (!bmaterialObj) {
         const MaterialLibWrites::Outcome outcome =
             MaterialLibWrites::deleteSpec(materialObjId, now);
@@ -417,7 +417,7 @@ void MaterialLibDialog::on_btnMainApply_clicked()
     spec.diameter = ui->lineEdit_Diameter->text().toDouble();
 
     const MaterialLibWrites::Outcome outcome =
-        MaterialLibWrites::saveSpec(spec, nAddMode == 1, QDateTime::currentDateTimeUtc());
+        MaterialLibWrites::saveSpec(spec, nAddMode == 1, clock());
     if (outcome.changed)
         dataChanged = true;
     updateMaterialData();

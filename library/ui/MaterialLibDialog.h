@@ -17,8 +17,11 @@
 // shown). Adding a size that fails to save keeps it editing, so nothing
 // looks saved that is not.
 
+#include <QDateTime>
 #include <QDialog>
 #include <QString>
+
+#include <functional>
 
 class ListWidgetDelegate;
 class QListWidgetItem;
@@ -52,6 +55,8 @@ public:
     void markDataChanged() { dataChanged = true; }
     bool isDataChanged() const { return dataChanged; }
     Ui::MaterialLibDlg* form() const { return ui; }
+    // The time each write takes as its own (UTC now by default).
+    void setClock(std::function<QDateTime()> newClock) { clock = std::move(newClock); }
 
 signals:
     void sendData(QString text);
@@ -92,4 +97,5 @@ private:
     int nRememberedRow = 0;
     int nAddMode = 0;
     bool dataChanged = false;
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };
 };

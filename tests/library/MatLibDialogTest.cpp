@@ -8,6 +8,7 @@
 #include "LibraryDbFixture.h"
 #include "LibrarySchema.h"
 #include "ListWidgetDelegate.h"
+#include "MatLibDialogDriver.h"
 #include "MaterialCacheRefresh.h"
 #include "MaterialDataCtrl.h"
 #include "MaterialItemWidget.h"
@@ -47,16 +48,6 @@ QByteArray solidPng(QRgb colour)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-// Ends a row's running edit as its 100 ms timer would.
-void finishRowEdit(MaterialItemWidget& row)
-{
-    row.on_lineEdit_editingFinished();
-    QTimer* timer = row.findChild<QTimer*>();
-    ASSERT_TRUE(timer && timer->isActive());
-    timer->stop();
-    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
 }
 
 class MatLibDialog : public ::testing::Test
@@ -140,55 +131,17 @@ protected:
 
     QString stamp() { return rows("SELECT customerLastUpdate FROM t_SystemParameters").value(0); }
 
-    QListWidgetItem* entry(const QString& name)
+    QListWidgetItem* entry(const QString& name) const { return drive().entry(name); }
+    void click(const QString& name) const { drive().click(name); }
+    void chooseMaterial(const QString& category, const QString& material) const
     {
-        for (int i = 0; i < ui->listWidget->count(); ++i)
-            if (ui->listWidget->item(i)->data(ExpandableListWidget::NameRole) == name)
-                return ui->listWidget->item(i);
-        return nullptr;
+        drive().chooseMaterial(category, material);
     }
-
-    // Clicks an entry of the material list as the user would: current, then
-    // the click (the list's own handling first).
-    void click(const QString& name)
-    {
-        QListWidgetItem* item = entry(name);
-        ASSERT_NE(item, nullptr) << name.toStdString();
-        ui->listWidget->setCurrentItem(item);
-        emit ui->listWidget->itemClicked(item);
-    }
-
-    // Expands the category and clicks the material.
-    void chooseMaterial(const QString& category, const QString& material)
-    {
-        click(category);
-        click(material);
-    }
-
-    MaterialItemWidget* rowOf(const QString& name)
-    {
-        return qobject_cast<MaterialItemWidget*>(ui->listWidget->itemWidget(entry(name)));
-    }
-
-    QStringList specNames() const
-    {
-        QStringList names;
-        for (int i = 0; i < ui->listWidget_MaterialSpec->count(); ++i)
-            names << ui->listWidget_MaterialSpec->item(i)->text();
-        return names;
-    }
-
-    QRgb roughImageColour() const
-    {
-        const QPixmap* shown = ui->label_rough_image->pixmap();
-        return shown && !shown->isNull() ? shown->toImage().pixel(0, 0) : 0;
-    }
-
-    bool editing() const
-    {
-        return !ui->btnMainApply->isHidden() && ui->lineEdit_name->isEnabled() &&
-               !ui->listWidget->isEnabled() && !ui->listWidget_MaterialSpec->isEnabled();
-    }
+    MaterialItemWidget* rowOf(const QString& name) const { return drive().rowOf(name); }
+    QStringList specNames() const { return drive().specNames(); }
+    QRgb roughImageColour() const { return drive().roughImageColour(); }
+    bool editing() const { return drive().editing(); }
+    librarytest::MatLibDriver drive() const { return librarytest::MatLibDriver(*dialog); }
 
     librarytest::LibraryFile file;
     ModalScript script;
@@ -469,10 +422,7 @@ TEST_F(MatLibDialog, MaterialRowsAddAndRenameThroughTheList)
     open();
     click("Wood");
     // The category row's add button makes "NEW Wood" and opens it for editing.
-    rowOf("Wood")->on_btnAdd_clicked();
-    MaterialItemWidget* added = rowOf("NEW Wood");
-    ASSERT_NE(added, nullptr);
-    finishRowEdit(*added);
+    drive().addMaterial("Wood", "NEW Wood");
     EXPECT_EQ(rows("SELECT materialCategoryID, materialSubcategoryName FROM "
                    "t_CustomerMaterialList WHERE materialSubcategoryName = 'NEW Wood'"),
               QStringList{"cat-wood|NEW Wood"});
@@ -483,8 +433,7 @@ TEST_F(MatLibDialog, MaterialRowsAddAndRenameThroughTheList)
     file.exec(
         {QStringLiteral("UPDATE t_SystemParameters SET customerLastUpdate = '%1'").arg(kOldStamp)});
     click("Oak");
-    rowOf("Oak")->on_btnEdit_clicked();
-    finishRowEdit(*rowOf("Oak"));
+    drive().renameMaterial("Oak", "Oak");
     EXPECT_NE(stamp(), kOldStamp);
     EXPECT_EQ(rows("SELECT materialSubcategoryName, lastUpdateDate FROM t_CustomerMaterialList "
                    "WHERE materialID = 'u-oak'"),
