@@ -154,10 +154,3 @@ float NarrowestDetector::detect(const std::vector<Mesh*>& meshes, bool outside)
         delete node;
     return result;
 }
-
-std::vector<float> NarrowestDetector::detectSuitableClearKnief(Scene*, Mesh*,
-                                                               const std::vector<float>&,
-                                                               const std::vector<float>&, bool)
-{
-    return {};
-}

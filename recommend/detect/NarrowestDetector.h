@@ -50,11 +50,34 @@ public:
                            std::vector<Point_LineIndex_CL>& points,
                            std::vector<LineData_CL>& segments);
 
-    // The clearing-tool diameters among `standard` that suit the mesh;
-    // empty for a null mesh, a mesh without geometry or an empty list.
+    // --- clearing-tool fit ---
+    // A tool of radius r fits the outlines when offsetting them by r (grown
+    // first) or by -r (shrunk first), uniting, and offsetting back keeps
+    // the outline count and changes the summed signed area by at most a
+    // tenth; clockwise outlines (negative area) fit no tool.
+    bool detectSingleKniefClear(const std::vector<Clipper2Lib::PathD>& paths, float radius,
+                                bool growFirst);
+    // The candidate diameters (in their order) that fit every 1 mm slice of
+    // the mesh: the united outer outlines are closed (or, with `outside`,
+    // opened) by half the diameter. Empty for a null mesh, a mesh without
+    // geometry or no candidates; `unused` and the scene are not read.
     std::vector<float> detectSuitableClearKnief(Scene* scene, Mesh* mesh,
-                                                const std::vector<float>& candidates,
-                                                const std::vector<float>& standard, bool option);
+                                                const std::vector<float>& unused,
+                                                const std::vector<float>& candidates, bool outside);
+    // The candidates (in their order) that fit the union of the mesh's
+    // chosen faces, in the scene's current coordinate system: corners whose
+    // face id is one of `faceIds`, one ring per face; the radius is the
+    // candidate itself and the region is opened with `outside` clear.
+    // Empty without a scene, mesh, geometry, face ids or either list.
+    std::vector<float> detectSuitableClearKnief2(Scene* scene, Mesh* mesh,
+                                                 const std::vector<float>& faceIds,
+                                                 const std::vector<float>& candidates,
+                                                 bool outside);
+    // The summed change of area when each group (the largest outline and
+    // the outlines whose first point lies inside it, turned round) is
+    // offset by -r and back (or, with `outside`, by r and back), with
+    // square joins; meshes read in world coordinates.
+    float detectKniefClearArea(const std::vector<Mesh*>& meshes, float radius, bool outside);
 
 private:
     detect::GapDevice device;

@@ -251,16 +251,19 @@ TEST(SameShape2D, BoxSizeUnderAMatrix)
     EXPECT_EQ(mirrored.height, 0.0);
 }
 
-TEST(SameShape2D, DetectorsAnswerNoMeasureYet)
+TEST(SameShape2D, DetectorsAnswerThroughTheFacade)
 {
     FeatureScene work;
     Mesh* circle = work.outline(circleRing(4.0f, 64));
     EXPECT_EQ(facade().detectRoundCorner_2D({}, false), -1.0f);
     EXPECT_EQ(facade().detectRoundCorner_2D({circle}, true), -1.0f);
+    EXPECT_NEAR(facade().detectRoundCorner_2D({circle}, false), 4.0f, 0.01f);
     EXPECT_EQ(facade().detectNarrowDist_2D({}, false), -1.0f);
     EXPECT_EQ(facade().detectRoundCorner_3D({circle}), -1.0f);
     EXPECT_EQ(facade().detectVerticalRounderCorner({circle}, 3.2f, false), -1.0f);
-    EXPECT_TRUE(facade().detectSuitableKniefDiameters(circle, {6.0f, 3.0f}, false).empty());
+    // A drawing has no slices, so no standard diameter is ruled out.
+    EXPECT_EQ(facade().detectSuitableKniefDiameters(circle, {6.0f, 3.0f}, false),
+              (std::vector<float>{6.35f, 6.0f, 4.0f, 3.175f, 2.5f, 2.0f, 1.5f, 1.0f}));
 }
 
 // --- the group cache ---
