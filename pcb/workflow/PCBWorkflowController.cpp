@@ -1,5 +1,6 @@
 #include "PCBWorkflowController.h"
 
+#include <QStackedWidget>
 #include <QWidget>
 
 PCBWorkflowController::PCBWorkflowController(Interaction* facade, QStackedWidget* schemePages,
@@ -114,4 +115,11 @@ void PCBWorkflowController::finishTopAlignmentMove()
     topMove = false;
     refreshAlignmentAfterTransform();
     emit sigTopAlignmentMoveModeChanged(false);
+}
+
+int PCBWorkflowController::nextPageIndex(int page) const
+{
+    if (!schemePages || page < 0 || page + 1 >= schemePages->count())
+        return -1;
+    return page + 1;
 }

@@ -72,6 +72,19 @@ public:
         return QString();
     }
     int previousPageIndex(int page) const { return page - 1; }
+    // The page Next leads to: the following page of the scheme stack, -1
+    // past the last.
+    int nextPageIndex(int page) const;
+    // Readies the shown page for Next (false: Next does nothing); no page
+    // there is has anything to ready.
+    bool prepareToAdvance(int page)
+    {
+        Q_UNUSED(page);
+        return true;
+    }
+    // Takes away the marks a failed generation left on the wizard's pages.
+    void clearGenerationErrors() { ++generationErrorClears; }
+    int generationErrorClearCount() const { return generationErrorClears; }
     void bindPage(QWidget* page) { boundPages.append(page); }
     void prepareForToolpathGeneration() {}
     void restoreCurrentPageView() {}
@@ -145,4 +158,5 @@ private:
     QString restoredPage;
     QList<QWidget*> boundPages;
     PCBExecutionSide executionSide = PCBExecutionSide::Unassigned;
+    int generationErrorClears = 0;
 };

@@ -53,6 +53,20 @@ bool listedIn(const std::vector<std::string>& ids, const std::string& id)
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
+// Next moves to the following page; the board wizard names its own next
+// page and stays where it names none.
+void advanceSchemePage(QStackedWidget* pages, const PCBWorkflowController& wizard, bool pcb)
+{
+    const int index = pages->currentIndex();
+    if (!pcb) {
+        pages->setCurrentIndex(index + 1);
+        return;
+    }
+    const int next = wizard.nextPageIndex(index);
+    if (next >= 0)
+        pages->setCurrentIndex(next);
+}
+
 } // namespace
 
 void CutterPathDesignArea::on_btnTxtMainNext_clicked()
@@ -62,7 +76,8 @@ void CutterPathDesignArea::on_btnTxtMainNext_clicked()
     QStackedWidget* pages = ui->stackedWidgetScheme;
     const int index = pages->currentIndex();
     const bool pcb = project.emSchemeType == SchemeType::PCB;
-    if (pcb && !m_pPCBWorkflowController->canAdvance(index))
+    if (pcb && (!m_pPCBWorkflowController->canAdvance(index) ||
+                !m_pPCBWorkflowController->prepareToAdvance(index)))
         return;
     m_bSchemeGenerationRunning = true;
 
@@ -83,7 +98,7 @@ void CutterPathDesignArea::on_btnTxtMainNext_clicked()
             if (project.emSchemeType == SchemeType::CNC3D)
                 step->saveSchemeToPrj();
         }
-        pages->setCurrentIndex(index + 1);
+        advanceSchemePage(pages, *m_pPCBWorkflowController, pcb);
         projects.setIsProjectChanged(true);
     }
 }
@@ -117,8 +132,8 @@ bool CutterPathDesignArea::__schemeSetupStep()
     __autoSelectSchemeModels();
     if (scheme == SchemeType::Relief4D)
         __generateSupport();
-    QStackedWidget* pages = ui->stackedWidgetScheme;
-    pages->setCurrentIndex(pages->currentIndex() + 1);
+    advanceSchemePage(ui->stackedWidgetScheme, *m_pPCBWorkflowController,
+                      scheme == SchemeType::PCB);
     return true;
 }
 
@@ -157,6 +172,9 @@ bool CutterPathDesignArea::__generateSchemeToolpaths()
         MyMessageBox::warning(this, tr("Warning"), tr("Generate Toolpath Failed!"));
         return false;
     }
+    // The board strategy's run starts without the marks of a failed one.
+    if (strategy->schemeType() == SchemeType::PCB)
+        m_pPCBWorkflowController->clearGenerationErrors();
     if (!strategy->prepareToolpathGeneration(this, m_pInteraction)) {
         MyMessageBox::warning(this, tr("Warning"), tr("Generate Toolpath Failed!"));
         return false;
