@@ -3,16 +3,28 @@
 // can be chosen that still fits into them: corner radii of closed 2D
 // contours and drawings, and the rounded vertical corners of 3D models.
 // Holds no state; callers make one on the stack for each query. The work
-// lives in free functions beside this file (ContourCorners, ArcFinder,
-// VerticalFillets); the members are thin calls.
+// lives in files beside this one (ContourCorners, ArcFinder,
+// VerticalFillets, VertexCurvature, CurvatureOpenCL); the members are thin.
 
 #include "clipper2/Clipper2Core.h"
 
 #include "Polygon.h"
+#include "SlicingTypes.h"
+#include "TriangleTopology.h"
 
+#include <cstdint>
 #include <vector>
 
 class Mesh;
+
+// The weld of a point list: every index mapped to the first point with the
+// same position (TriangleTopology's weld rule), and the distinct positions
+// in weld order.
+struct WeldedPoints
+{
+    std::vector<int32_t> indices;
+    std::vector<glm::vec3> positions;
+};
 
 class RoundCornerDetector
 {
@@ -34,7 +46,33 @@ public:
     // The same with a coarser straightness limit (0.005 instead of 1e-6).
     std::vector<float> detect(const glm::polygon& contour, bool rightTurns);
 
-    // The inner corner radius of the 3D meshes; -1 when none is found.
+    // --- surfaces ---
+    // Welds the triangles into points, half-edges and faces.
+    TopoTriangleMap createTopoTriangleMap(const std::vector<Triangle>& triangles);
+    // The mean of the point's distinct faces' unit normals weighted by
+    // their |weight|; not finite when every face is vertical.
+    glm::vec3 calcVertexNormal(const TvTopoPoint* point);
+    // Fits h = c1 x² + c2 xy + c3 y² to the point and the ends of its
+    // outgoing half-edges in its tangent frame: H = (c1 + c3) / 2,
+    // K = c1 c3 - c2² / 4. False (H and K untouched) with two neighbourhood
+    // entries or fewer, an undefined normal or a singular fit.
+    bool calcVertexCurvature(const TvTopoPoint* point, float& H, float& K);
+    // Least squares over n rows by the normal equations and Cramer's rule;
+    // false (nothing written) when their determinant is below 1e-12.
+    static bool solveLS(const double (*rows)[3], const double* rhs, int32_t n, double solution[3]);
+    // The smaller radius of the principal curvatures from the spread of the
+    // face normals around the point; 0 unless both are positive.
+    float TaubinComputeCurvature(const TvTopoPoint* point);
+    // Appends the faces across the face's edges not yet listed, then
+    // searches each of them to depth - 1.
+    void findNearFace(const TvTopoFace* face, int32_t depth, std::vector<TvTopoFace*>& near);
+    // The weld of a point list and its index list rewritten through it.
+    WeldedPoints removeRepeatPoints(const std::vector<glm::vec3>& points,
+                                    const std::vector<int32_t>& indices);
+    // 1 / H of every point with 0.01 < H < 10, ascending.
+    std::vector<float> detect(const std::vector<Triangle>& triangles);
+    // The smallest such radius of the meshes and their descendants (their
+    // own coordinates): 0.1 when there is none, 0 when it is 20 or more.
     float detect_3D(const std::vector<Mesh*>& meshes);
 
     // The rounded vertical corners of each model, from its slices at the

@@ -259,7 +259,8 @@ TEST(SameShape2D, DetectorsAnswerThroughTheFacade)
     EXPECT_EQ(facade().detectRoundCorner_2D({circle}, true), -1.0f);
     EXPECT_NEAR(facade().detectRoundCorner_2D({circle}, false), 4.0f, 0.01f);
     EXPECT_EQ(facade().detectNarrowDist_2D({}, false), -1.0f);
-    EXPECT_EQ(facade().detectRoundCorner_3D({circle}), -1.0f);
+    // No triangles: the surface measure's "nothing found".
+    EXPECT_EQ(facade().detectRoundCorner_3D({circle}), 0.1f);
     EXPECT_EQ(facade().detectVerticalRounderCorner({circle}, 3.2f, false), -1.0f);
     // A drawing has no slices, so no standard diameter is ruled out.
     EXPECT_EQ(facade().detectSuitableKniefDiameters(circle, {6.0f, 3.0f}, false),

@@ -1,0 +1,172 @@
+// Welded triangle topology, vertex curvature and the corner radii it
+// gives, the normal-spread curvature, near faces and the point weld.
+#include "RoundCornerDetector.h"
+
+#include "shapes/DetectorMeshes.h"
+#include "shapes/SurfaceMeshes.h"
+
+#include <gtest/gtest.h>
+
+using namespace brenwick::test::shapes;
+
+namespace {
+
+Triangle triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c)
+{
+    Triangle t;
+    t.vertices[0] = a, t.vertices[1] = b, t.vertices[2] = c;
+    return t;
+}
+
+Mesh* surfaceMesh(const TriangleSoup& soup)
+{
+    return triangleMesh(soup.positions, soup.indices);
+}
+
+} // namespace
+
+TEST(SurfaceCurvature, WeldSharesPointsWithinTheTolerance)
+{
+    RoundCornerDetector detector;
+    // Shared corners 0.0005 apart in x and y weld; 1e-6 apart in z do not.
+    const TopoTriangleMap near = detector.createTopoTriangleMap(
+        {triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}),
+         triangle({1.0005f, 0.0005f, 0}, {1, 1, 0}, {0.0005f, 1.0005f, 0})});
+    EXPECT_EQ(near.points.size(), 4u);
+    EXPECT_EQ(near.points[1]->position, glm::vec3(1, 0, 0)); // the first seen stays
+    EXPECT_EQ(near.points[1]->halfEdges.size(), 2u);
+    const TopoTriangleMap apart =
+        detector.createTopoTriangleMap({triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}),
+                                        triangle({1, 0, 1e-6f}, {1, 1, 0}, {0, 1, 1e-6f})});
+    EXPECT_EQ(apart.points.size(), 6u);
+
+    // The face's half-edge cycle, normal and weight (projected area).
+    const TvTopoFace* face = near.faces[0];
+    EXPECT_EQ(face->halfEdges[0]->next, face->halfEdges[1]);
+    EXPECT_EQ(face->halfEdges[0]->previous, face->halfEdges[2]);
+    EXPECT_EQ(face->halfEdges[1]->from, near.points[1]);
+    EXPECT_EQ(face->halfEdges[0]->twin, nullptr);
+    EXPECT_EQ(face->normal, glm::vec3(0, 0, 1));
+    EXPECT_FLOAT_EQ(face->weight, 0.5f);
+}
+
+TEST(SurfaceCurvature, RadiiOfConcaveSurfaces)
+{
+    struct Case
+    {
+        const char* name;
+        TriangleSoup soup;
+        float expected; // detect_3D
+        float tolerance;
+    };
+    const Case cases[] = {
+        // 1 / H: twice the radius on a sphere, four times on a cylinder.
+        {"concave cap of 5", heightField(40, 2.0f, concaveCap(5.0f)), 10.0f, 0.5f},
+        // Point spacing 0.1: much finer, the fit's fixed singularity limit
+        // (1e-12 on the determinant) rejects every point.
+        {"concave fillet of 4", heightField(40, 2.0f, concaveFillet(4.0f)), 16.0f, 0.8f},
+        {"convex dome", heightField(40, 2.0f, convexDome(5.0f)), 0.1f, 0.0f},
+        {"flat patch", heightField(10, 2.0f, [](float, float) { return 0.0f; }), 0.1f, 0.0f},
+        // Every radius 20 or more.
+        {"shallow cap of 15", heightField(40, 2.0f, concaveCap(15.0f)), 0.0f, 0.0f},
+        // A lone triangle: too few neighbours.
+        {"one triangle", {{{0, 0, 0}, {1, 0, 0.2f}, {0, 1, 0.3f}}, {0, 1, 2}}, 0.1f, 0.0f},
+    };
+    RoundCornerDetector detector;
+    for (const Case& c : cases) {
+        DetectorMeshList meshes;
+        meshes.add(surfaceMesh(c.soup));
+        EXPECT_NEAR(detector.detect_3D(meshes.list), c.expected, c.tolerance) << c.name;
+    }
+    EXPECT_EQ(detector.detect_3D({}), 0.1f);
+    DetectorMeshList bare;
+    bare.add(new Mesh("bare", nullptr, MeshType::Model));
+    EXPECT_EQ(detector.detect_3D(bare.list), 0.1f);
+}
+
+TEST(SurfaceCurvature, DescendantsCountAndDegenerateTrianglesAreHarmless)
+{
+    RoundCornerDetector detector;
+    const TriangleSoup cap = heightField(20, 2.0f, concaveCap(5.0f));
+    const std::vector<float> plain = detector.detect(trianglesOf(cap));
+    ASSERT_FALSE(plain.empty());
+    // A zero-area sliver on a cap point adds no direction and no weight:
+    // its two points keep a radius (their fits only see one more entry).
+    std::vector<Triangle> withSliver = trianglesOf(cap);
+    const glm::vec3 p = cap.positions[5 * 21 + 5], q = cap.positions[5 * 21 + 6];
+    withSliver.push_back(triangle(p, q, q));
+    const std::vector<float> slivered = detector.detect(withSliver);
+    ASSERT_EQ(slivered.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i)
+        ASSERT_NEAR(slivered[i], plain[i], 0.01 * plain[i]) << i;
+
+    // A child's triangles are measured with its parent's.
+    DetectorMeshList meshes;
+    Mesh* parent = meshes.add(surfaceMesh(heightField(4, 2.0f, [](float, float) { return 0.0f; })));
+    parent->children.push_back(surfaceMesh(cap));
+    EXPECT_NEAR(detector.detect_3D(meshes.list), plain.front(), 1e-4);
+}
+
+TEST(SurfaceCurvature, LeastSquaresAndNormals)
+{
+    const double rows[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
+    const double rhs[4] = {1, 2, 3, 6};
+    double x[3] = {0, 0, 0};
+    ASSERT_TRUE(RoundCornerDetector::solveLS(rows, rhs, 4, x));
+    EXPECT_NEAR(x[0], 1.0, 1e-12);
+    EXPECT_NEAR(x[1], 2.0, 1e-12);
+    EXPECT_NEAR(x[2], 3.0, 1e-12);
+    // Rank two: singular, nothing written.
+    const double flat[3][3] = {{1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    double untouched[3] = {7, 7, 7};
+    EXPECT_FALSE(RoundCornerDetector::solveLS(flat, rhs, 3, untouched));
+    EXPECT_EQ(untouched[0], 7.0);
+
+    RoundCornerDetector detector;
+    // Vertical faces only: no normal, no fit.
+    const TopoTriangleMap wall = detector.createTopoTriangleMap(
+        {triangle({0, 0, 0}, {1, 0, 0}, {1, 0, 1}), triangle({0, 0, 0}, {1, 0, 1}, {0, 0, 1}),
+         triangle({0, 0, 0}, {0, 0, 1}, {0, -1, 1})});
+    float H = 42.0f, K = 42.0f;
+    EXPECT_FALSE(detector.calcVertexCurvature(wall.points[0], H, K));
+    EXPECT_EQ(H, 42.0f);
+}
+
+TEST(SurfaceCurvature, NearFacesAndNormalSpread)
+{
+    RoundCornerDetector detector;
+    const TopoTriangleMap grid = detector.createTopoTriangleMap(
+        trianglesOf(heightField(4, 2.0f, [](float, float) { return 0.0f; })));
+    // An inner face: cell (1, 1), its second triangle.
+    TvTopoFace* face = grid.faces[2 * (4 + 1) + 1];
+    std::vector<TvTopoFace*> near;
+    detector.findNearFace(face, 1, near);
+    EXPECT_EQ(near.size(), 3u);
+    EXPECT_EQ(std::count(near.begin(), near.end(), face), 0);
+    near.clear();
+    detector.findNearFace(face, 2, near);
+    EXPECT_EQ(std::count(near.begin(), near.end(), face), 1);
+    EXPECT_GT(near.size(), 3u);
+    near.clear();
+    detector.findNearFace(face, 0, near);
+    EXPECT_TRUE(near.empty());
+
+    // Two distinct neighbours: 0.
+    const TopoTriangleMap fan =
+        detector.createTopoTriangleMap({triangle({0, 0, 0}, {1, 0, 0.1f}, {1, 1, 0}),
+                                        triangle({0, 0, 0}, {1, 1, 0}, {0, 1, 0.2f})});
+    EXPECT_EQ(detector.TaubinComputeCurvature(fan.points[0]), 0.0f);
+    // A flat inner point: no spread, no positive curvature.
+    EXPECT_EQ(detector.TaubinComputeCurvature(grid.points[2 * 5 + 2]), 0.0f);
+}
+
+TEST(SurfaceCurvature, RemoveRepeatPoints)
+{
+    RoundCornerDetector detector;
+    const std::vector<glm::vec3> points = {
+        {2, 0, 0}, {0, 0, 0}, {2.0004f, 0.0004f, 0}, {0, 0, 1}, {0, 0, 0}};
+    const WeldedPoints welded = detector.removeRepeatPoints(points, {0, 1, 2, 3, 4, 2});
+    EXPECT_EQ(welded.indices, (std::vector<int32_t>{0, 1, 0, 3, 1, 0}));
+    EXPECT_EQ(welded.positions,
+              (std::vector<glm::vec3>{{0, 0, 0}, {0, 0, 1}, {2, 0, 0}})); // weld order
+}
