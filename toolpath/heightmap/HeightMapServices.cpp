@@ -1,7 +1,10 @@
 #include "HeightMapServices.h"
 
+#include "ContourBoundaryWalls.h"
+#include "LogicalClosedHoles.h"
 #include "Pocket3DUnits.h"
 #include "StepFaceQueries.h"
+#include "TopViewSelectableHoles.h"
 
 #include <thread>
 #include <utility>
@@ -89,6 +92,85 @@ StepFaceSelection::VerticalToolMetric HeightMapServices::maxVerticalToolMetric(
     return verticalToolMetric
                ? verticalToolMetric(selection, options)
                : StepFaceSelection::getMaxVerticalToolMetricFromFaceSelection(selection, options);
+}
+
+std::vector<StepFaceSelection::TopViewCircularHoleFeature>
+HeightMapServices::collectTopViewCircularHoleFeatures(
+    const std::vector<std::string>& objectIds) const
+{
+    return topViewHoles
+               ? topViewHoles(objectIds)
+               : StepFaceSelection::collectTopViewCircularHoleFeaturesFromObjects(objectIds);
+}
+
+std::vector<StepFaceSelection::TopViewCircularHoleFeature>
+HeightMapServices::collectTopViewCircularHoleIdentityFeatures(
+    const std::vector<std::string>& objectIds) const
+{
+    return topViewHoleIdentities
+               ? topViewHoleIdentities(objectIds)
+               : StepFaceSelection::collectTopViewCircularHoleIdentityFeaturesFromObjects(
+                     objectIds);
+}
+
+std::vector<StepFaceSelection::ClosedHoleBottomContour>
+HeightMapServices::collectSelectedClosedHoleBottomContours(
+    const StepFaceSelectionMap& holeFaces) const
+{
+    return bottomContours ? bottomContours(holeFaces)
+                          : StepFaceSelection::collectSelectedClosedHoleBottomContours(holeFaces);
+}
+
+std::vector<StepFaceSelection::EnclosedHorizontalPlaneFeature>
+HeightMapServices::collectEnclosedHorizontalPlaneFeatures(const std::vector<std::string>& objectIds,
+                                                          bool applyTopShading) const
+{
+    return enclosedPlanes ? enclosedPlanes(objectIds, applyTopShading)
+                          : StepFaceSelection::collectEnclosedHorizontalPlaneFeaturesFromObjects(
+                                objectIds, applyTopShading);
+}
+
+StepFaceSelectionMap HeightMapServices::collectContourBoundaryVerticalFaceIds(
+    const std::string& objectId, const std::vector<std::pair<double, double>>& contour,
+    double tolerance) const
+{
+    return contourWalls ? contourWalls(objectId, contour, tolerance)
+                        : StepFaceSelection::collectTopViewContourBoundaryVerticalFaceIds(
+                              objectId, contour, tolerance);
+}
+
+std::vector<StepFaceSelection::LogicalClosedHoleId>
+HeightMapServices::collectSelectedLogicalClosedHoleIds(const StepFaceSelectionMap& selection) const
+{
+    return selectedHoles ? selectedHoles(selection)
+                         : StepFaceSelection::collectSelectedLogicalClosedHoleIds(selection);
+}
+
+bool HeightMapServices::hasSelectableSmallCircularHole(
+    const std::vector<std::string>& objectIds,
+    const std::vector<StepFaceSelection::LogicalClosedHoleId>& excluded) const
+{
+    return selectableSmallHole
+               ? selectableSmallHole(objectIds, excluded)
+               : StepFaceSelection::hasTopViewSelectableSmallCircularHoleFromObjects(objectIds,
+                                                                                     excluded);
+}
+
+StepFaceSelectionMap HeightMapServices::collectPocket3DAutoFaceSelection(
+    const std::vector<std::string>& objectIds,
+    StepFaceSelection::Pocket3DAutoFaceSelectionKind kind, bool applyTopShading) const
+{
+    return autoFaces ? autoFaces(objectIds, kind, applyTopShading)
+                     : StepFaceSelection::collectPocket3DAutoFaceSelectionMap(objectIds, kind,
+                                                                              applyTopShading);
+}
+
+StepFaceSelection::Pocket3DProcessingDepthMetric
+HeightMapServices::processingDepthMetric(const StepFaceSelectionMap& selection) const
+{
+    return depthMetric
+               ? depthMetric(selection)
+               : StepFaceSelection::getPocket3DProcessingDepthMetricFromFaceSelection(selection);
 }
 
 ScopedHeightMapServices::ScopedHeightMapServices(HeightMapServices table)

@@ -12,11 +12,17 @@
 // the workspace changes it only while no generation runs. Nothing here
 // includes simulation/, workspace/ or project/.
 
+#include "EnclosedPlaneFeatures.h"
+#include "HoleBottomContours.h"
 #include "MaxVerticalToolMetric.h"
+#include "Pocket3DAutoSelection.h"
+#include "Pocket3DUnits.h"
 #include "StepConnectedComponents.h"
+#include "StepFaceChooseState.h"
 #include "StepFaceProcessingUnit.h"
 #include "StepFaceSelectionMap.h"
 #include "StepFaceSignatures.h"
+#include "TopViewHoles.h"
 
 #include <QList>
 
@@ -26,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -100,6 +107,26 @@ public:
     using SchemeHoleItems = std::function<SchemeHoleItemSelections()>;
     using StepSignatures =
         std::function<std::vector<StepFaceSelection::StepFaceSignature>(Mesh* mesh)>;
+    using TopViewHoles = std::function<std::vector<StepFaceSelection::TopViewCircularHoleFeature>(
+        const std::vector<std::string>& objectIds)>;
+    using BottomContours = std::function<std::vector<StepFaceSelection::ClosedHoleBottomContour>(
+        const StepFaceSelectionMap& holeFaces)>;
+    using EnclosedPlanes =
+        std::function<std::vector<StepFaceSelection::EnclosedHorizontalPlaneFeature>(
+            const std::vector<std::string>& objectIds, bool applyTopShading)>;
+    using ContourWalls = std::function<StepFaceSelectionMap(
+        const std::string& objectId, const std::vector<std::pair<double, double>>& contour,
+        double tolerance)>;
+    using SelectedHoles = std::function<std::vector<StepFaceSelection::LogicalClosedHoleId>(
+        const StepFaceSelectionMap& selection)>;
+    using SelectableSmallHole =
+        std::function<bool(const std::vector<std::string>& objectIds,
+                           const std::vector<StepFaceSelection::LogicalClosedHoleId>& excluded)>;
+    using AutoFaces = std::function<StepFaceSelectionMap(
+        const std::vector<std::string>& objectIds,
+        StepFaceSelection::Pocket3DAutoFaceSelectionKind kind, bool applyTopShading)>;
+    using DepthMetric = std::function<StepFaceSelection::Pocket3DProcessingDepthMetric(
+        const StepFaceSelectionMap& selection)>;
 
     // The table in force. The workspace and tests assign its members.
     static HeightMapServices& get();
@@ -139,6 +166,32 @@ public:
                           const StepFaceSelection::StepVerticalFaceFilterOptions& options) const;
     // StepFaceSelection::collectStepFaceSignatures unless replaced.
     std::vector<StepFaceSelection::StepFaceSignature> collectStepFaceSignatures(Mesh* mesh) const;
+    // The hole and feature queries of the pocket-roughing analysis: the
+    // StepFaceSelection functions of the same names unless replaced.
+    std::vector<StepFaceSelection::TopViewCircularHoleFeature>
+    collectTopViewCircularHoleFeatures(const std::vector<std::string>& objectIds) const;
+    std::vector<StepFaceSelection::TopViewCircularHoleFeature>
+    collectTopViewCircularHoleIdentityFeatures(const std::vector<std::string>& objectIds) const;
+    std::vector<StepFaceSelection::ClosedHoleBottomContour>
+    collectSelectedClosedHoleBottomContours(const StepFaceSelectionMap& holeFaces) const;
+    std::vector<StepFaceSelection::EnclosedHorizontalPlaneFeature>
+    collectEnclosedHorizontalPlaneFeatures(const std::vector<std::string>& objectIds,
+                                           bool applyTopShading) const;
+    StepFaceSelectionMap
+    collectContourBoundaryVerticalFaceIds(const std::string& objectId,
+                                          const std::vector<std::pair<double, double>>& contour,
+                                          double tolerance) const;
+    std::vector<StepFaceSelection::LogicalClosedHoleId>
+    collectSelectedLogicalClosedHoleIds(const StepFaceSelectionMap& selection) const;
+    bool hasSelectableSmallCircularHole(
+        const std::vector<std::string>& objectIds,
+        const std::vector<StepFaceSelection::LogicalClosedHoleId>& excluded) const;
+    StepFaceSelectionMap
+    collectPocket3DAutoFaceSelection(const std::vector<std::string>& objectIds,
+                                     StepFaceSelection::Pocket3DAutoFaceSelectionKind kind,
+                                     bool applyTopShading) const;
+    StepFaceSelection::Pocket3DProcessingDepthMetric
+    processingDepthMetric(const StepFaceSelectionMap& selection) const;
 
     JobText jobText;
     SimulatorFactory residualSimulator;
@@ -152,6 +205,15 @@ public:
     VerticalToolMetric verticalToolMetric;
     CutterById cutterById;
     CuttingData cuttingData;
+    TopViewHoles topViewHoles;
+    TopViewHoles topViewHoleIdentities;
+    BottomContours bottomContours;
+    EnclosedPlanes enclosedPlanes;
+    ContourWalls contourWalls;
+    SelectedHoles selectedHoles;
+    SelectableSmallHole selectableSmallHole;
+    AutoFaces autoFaces;
+    DepthMetric depthMetric;
 };
 
 // Puts a table in force for its lifetime and the previous one back after.
