@@ -1,9 +1,12 @@
 #pragma once
 // The static analyses behind the pocket roughing of a guided 3D scheme:
 // the stock above the selected objects and the outlines a top-clearance
-// pocket follows, and their outline meshes; the main roughing's face
-// selection adjusted against the hole analysis. Main thread only: every member reads the main scene
-// of the installed view; none keeps state between calls.
+// pocket follows, and their outline meshes; the holes of the objects
+// (claimed by drill and thread items, large, small, through) and their
+// opening outlines; the main roughing's face selection adjusted against
+// them; what the cutters must fit. Main thread only: every member reads the
+// main scene of the installed view; only the prepared through-contour
+// analyses are kept between calls.
 
 #include "Pocket3DAutoSelection.h"
 #include "PocketRoughHoleAnalysisSnapshot.h"
@@ -51,9 +54,48 @@ public:
     // contour without faces. A mixed-height group makes nothing.
     static std::vector<Mesh*>
     buildTopClearanceContours(const PocketRoughTopClearanceAnalysis& analysis);
-    // The through-hole outlines of the models: none yet.
+
+    // --- the holes ---
+    // The hole analysis of the objects the meshes stand for; with
+    // `createContourMeshes` the large openings get line meshes the scene
+    // owns.
+    static PocketRoughHoleAnalysisSnapshot analyze(const std::vector<Mesh*>& meshes,
+                                                   bool createContourMeshes, bool unused = false);
+    // The analysis of the objects named: what the main roughing leaves
+    // out and, on request, what a small-hole cutter must fit. Not analysed
+    // when no id resolves.
+    static PocketRoughBuildResult build(const std::vector<std::string>& objectIds,
+                                        bool withRequirement, bool unused = false);
+    static PocketRoughSmallHoleToolRequirement
+    buildSmallHoleToolRequirement(const std::vector<std::string>& objectIds, bool unused = false);
+    // Whether the objects hold a small hole or floor that no drill or
+    // thread item machines (a small-hole cutter is needed).
+    static bool hasUnselectedSmallHoleFromObjects(const std::vector<std::string>& objectIds,
+                                                  bool unused = false);
+    // Everything the tool recommender reads of the objects.
+    static PocketRoughToolRecommendationBuildResult
+    buildToolRecommendationMetrics(const std::vector<std::string>& objectIds, bool unused = false);
+
+    // --- through-hole outlines ---
+    // The analysis of the objects named, kept for a later
+    // buildPreparedThroughContours of the same objects.
+    static PocketRoughHoleAnalysisSnapshot
+    analyzeAndPrepareThroughContours(const std::vector<std::string>& objectIds, bool unused = true);
+    // Keeps the snapshot's openings of large and small holes for the
+    // visible root objects of the meshes.
+    static void prepareThroughContourAnalysis(const std::vector<Mesh*>& meshes,
+                                              const PocketRoughHoleAnalysisSnapshot& snapshot);
+    // Forgets every kept analysis.
+    static void clearPreparedThroughContourAnalyses();
+    // Line meshes (the scene owns them) of the openings of the large and/or
+    // small holes of the models, from the kept analysis of their root
+    // objects while the objects are unchanged, else from a fresh one. No
+    // small ones when that analysis is inconsistent or misses an opening.
     static PocketRoughThroughContours buildPreparedThroughContours(const std::vector<Mesh*>& models,
                                                                    bool large, bool small);
+    // The same from a fresh analysis each time, one class at a time.
+    static std::vector<Mesh*> buildLargeHoleThroughContours(const std::vector<Mesh*>& meshes);
+    static std::vector<Mesh*> buildSmallHoleThroughContours(const std::vector<Mesh*>& meshes);
 
     // --- the face selection of the main roughing ---
     // Some entry has a key and at least one face.

@@ -1,7 +1,0 @@
-#include "PocketRoughBuilder.h"
-
-PocketRoughThroughContours
-PocketRoughBuilder::buildPreparedThroughContours(const std::vector<Mesh*>&, bool, bool)
-{
-    return {};
-}
