@@ -1,14 +1,37 @@
 #pragma once
-// The cutter library dialog, one for the whole program run: it keeps its
-// state between openings. Without a database its lists are empty. The
-// choose button is for pages that pick a cutter; the main window hides it.
+// The cutter library window: the tool groups as a tree (the official
+// groups under one root, the user's under a second), the cutters of the
+// current group, the current cutter's cutting data per material and its
+// picture and dimensions. Pages run it modally as a chooser (Select hands
+// back the cutter with the chosen material's cutting data); the main window
+// runs it as the library manager.
 //
-// Lifetime: made on first use with no parent; deleted when the application
-// is about to quit (a widget must not outlive the application object).
+// The library itself lives in CutterLibraryStore; this window's list,
+// look-up and statement members of the same names forward to it, so
+// callers that only read cutters never need the window.
+//
+// Lifetime: one window per run, made on first use with no parent and
+// deleted when the application is about to quit (a widget must not outlive
+// the application object). Between runs it keeps its tree, its tables, the
+// copied cutter and the last selection. User-interface thread only.
+
+#include "Tool_list.h"
 
 #include <QDialog>
+#include <QList>
+#include <QString>
 
+#include <memory>
+
+class QSqlDatabase;
+class QSqlQuery;
 class QPushButton;
+class QTableWidget;
+class QTreeWidgetItem;
+
+namespace Ui {
+class CutterLibWgt;
+}
 
 class CutterLibWgt : public QDialog
 {
@@ -17,19 +40,111 @@ class CutterLibWgt : public QDialog
 public:
     static CutterLibWgt* getInstance();
 
-    void set_butten_enabled(const bool& enabled);
-    // Reloads which materials each tool has cutting data for.
+    explicit CutterLibWgt(QWidget* parent = nullptr);
+    ~CutterLibWgt() override;
+
+    // The store's class-wide group lists.
+    static Tool_list& tool_list;
+    static Tool_list& tool_list_customer;
+
+    // --- The library (forwarded to CutterLibraryStore)
+    void getAllToolListFromDatabase();
+    QList<Tools> getToolGroupList() const;
+    QList<Tools> getToolGroupCustomerList() const;
+    bool getCutterFromSql(const QString& id, Tool& tool);
+    bool loadToolFromQuery(QSqlQuery& query, Tool& tool, QSqlDatabase& database, bool userData);
+    QList<Tool> getToolsByHandleDiametersAndMaterial(const QList<double>& diameters,
+                                                     const QString& materialId);
+    QString toolTypeId(QString type);
+    static QString coolantDisplayText(int coolant);
+    // The store's lists and this window's cutters follow the material
+    // cache; the current cutter is shown again.
     void refreshMaterialAssociations();
 
-    QPushButton* chooseButton() const { return chooseBtn; }
-    int materialRefreshCount() const { return refreshCount; }
+    // --- The tree and the tables
+    // Rebuilds the tree from the lists: two roots, every group under its
+    // parent, all expanded, the official root current.
+    void updateNew();
+    // The five cells of `row` for the cutter; nothing for a null cutter.
+    void AddItemSQL(Tool* tool, int row, QTableWidget* table, QTreeWidgetItem* groupItem);
+    // The item at or below `item` whose column 1 is the group id, or null.
+    QTreeWidgetItem* findItem(QTreeWidgetItem* item, const QString& groupId);
+    // A new item for the group under every child of `item` (at any depth)
+    // that holds its parent's id.
+    void searchAndInsertItem(QTreeWidgetItem* item, Tools group);
+    void show_info(Tool tool);
+    void updateToolButtonStates();
+    // Disables Add, Edit, Delete, Duplicate and Copy Tool; Paste follows the
+    // copied cutter.
+    void setButtonEnabled();
+
+    // --- Choosing
+    void set_butten_enabled(const bool& enabled);
+    // Shows that cutter (and, when given, that cutting-data row); an empty
+    // or unknown id shows the official root.
+    void setPreSelectedTool(QString toolId, QString propertyId);
+    bool isToolSelected() const { return tool_selected; }
+    Tool getSelectedTool() const { return selected_tool; }
+    QList<Tool> getSelectedToolList() const { return selected_tool_list; }
+
+    // The last tree the window built; kept by the loading and the edits.
+    void update();
+    void openEditor(QTreeWidgetItem* item, int column);
+    void closeEditor();
+    void hide_Item(QTreeWidgetItem* item);
 
 signals:
     void sigDataBaseChanged();
 
-private:
-    CutterLibWgt();
+public slots:
+    void changeEvent(QEvent* event) override;
+    void receiveData(QString data);
+    // After a sync changed the library file: the store reloads and the tree
+    // is rebuilt with the current group kept where it still exists.
+    void onLibraryChanged();
 
-    QPushButton* chooseBtn = nullptr;
-    int refreshCount = 0;
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void on_treeWidget_itemSelectionChanged();
+    void on_treeWidget_itemClicked(QTreeWidgetItem* item, int column);
+    void on_treeWidget_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    void on_treeWidget_itemDoubleClicked(QTreeWidgetItem* item, int column);
+    void on_treeWidget_itemChanged(QTreeWidgetItem* item, int column);
+    void on_tableWidget_tool_itemSelectionChanged();
+    void on_btnTxtMainChoose_clicked();
+    void on_pushButton_cancel_clicked();
+    void on_btnBrdrCopyTool_clicked();
+    void on_treeWidget_customContextMenuRequested(const QPoint& pos);
+    void on_action_new_tools_triggered();
+    void on_action_rename_tools_triggered();
+    void on_action_copy_tools_triggered();
+    void on_action_new_tools_top_triggered();
+    void on_action_import_tools_top_triggered();
+    void on_action_delete_all_tools_triggered();
+    void on_action_export_all_tools_triggered();
+
+private:
+    // The cutters of the item's group and of every group below it, scope 0
+    // official and 1 user, appended to the tool table and `group_tools`.
+    void loadGroupTools(QTreeWidgetItem* item, int scope);
+    // The group and tool buttons for the current item's scope.
+    void setScopeButtons(QTreeWidgetItem* current, int scope);
+    // The index of the item's top-level ancestor, or -1 for null.
+    int rootIndexOf(QTreeWidgetItem* item) const;
+    // The change stamp after a write that changed rows: sets
+    // `database_changed` when it is stored.
+    void recordChange(QSqlDatabase& database);
+
+    std::unique_ptr<Ui::CutterLibWgt> ui;
+    Tool copied_tool;
+    bool has_copied_tool = false;
+    int current_root = 0;
+    bool database_changed = false;
+    QList<Tool> group_tools;
+    bool tool_selected = false;
+    Tool selected_tool;
+    QList<Tool> selected_tool_list;
 };

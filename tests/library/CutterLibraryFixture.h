@@ -1,7 +1,7 @@
 #pragma once
 // A library file in the current layout with cutter rows arranged in code,
 // and a clean cutter store around each test: the class-wide lists emptied
-// and the stock material unset on entry and on exit.
+// on entry and on exit.
 
 #include "CutterLibraryStore.h"
 #include "LibraryDbFixture.h"
@@ -127,13 +127,20 @@ public:
     {
         CutterLibraryStore::tool_list.setTool_list({});
         CutterLibraryStore::tool_list_customer.setTool_list({});
-        StockMaterial::setSource({});
     }
 };
 
-inline void setStockMaterial(const QString& id)
+// A stock material id for the test's lifetime, none after.
+class ScopedStockMaterial
 {
-    StockMaterial::setSource([id] { return id; });
-}
+public:
+    explicit ScopedStockMaterial(const QString& id)
+    {
+        StockMaterial::setSource([id] { return id; });
+    }
+    ~ScopedStockMaterial() { StockMaterial::setSource({}); }
+    ScopedStockMaterial(const ScopedStockMaterial&) = delete;
+    ScopedStockMaterial& operator=(const ScopedStockMaterial&) = delete;
+};
 
 } // namespace cuttertest

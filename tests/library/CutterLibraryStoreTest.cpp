@@ -316,7 +316,7 @@ TEST_F(CutterLookup, TheFirstStockMaterialEntryGivesTheCurrentCuttingData)
     file.data(false, {"first", "a1", "t", 10000, 800, 200.0, 0.8, 1.5, 25.0, 1});
     file.data(false, {"second", "a1", "t", 20000, 1600, 400.0, 1.6, 3.0, 50.0, 0});
     file.release();
-    cuttertest::setStockMaterial("a1");
+    cuttertest::ScopedStockMaterial stock("a1");
 
     Tool tool;
     ASSERT_TRUE(store().getCutterFromSql("t", tool));
@@ -350,7 +350,7 @@ TEST_F(CutterLookup, DiameterAndMaterialMatchExactlyOfficialFirstEachOnce)
     file.data(true, {"s1", "s1", "steel"});
     file.data(false, {"u1", "a1", "user"});
     reload(file);
-    cuttertest::setStockMaterial("s1"); // the project's stock need not be the asked one
+    cuttertest::ScopedStockMaterial stock("s1"); // the project's stock need not be the asked one
 
     const QList<Tool> found = store().getToolsByHandleDiametersAndMaterial({3.175, 6.0}, "a1");
     QStringList ids;
@@ -361,7 +361,7 @@ TEST_F(CutterLookup, DiameterAndMaterialMatchExactlyOfficialFirstEachOnce)
     EXPECT_TRUE(store().getToolsByHandleDiametersAndMaterial({3.175}, "").isEmpty());
 
     // With the stock material among the entries the copy carries its data.
-    cuttertest::setStockMaterial("a1");
+    cuttertest::ScopedStockMaterial aluminium("a1");
     const QList<Tool> again = store().getToolsByHandleDiametersAndMaterial({6.0}, "a1");
     ASSERT_EQ(again.size(), 1);
     EXPECT_EQ(again[0].getSpindleSpeed(), 3000);

@@ -2,6 +2,7 @@
 // help entries, the message centre, notices and their links, the update
 // check and the library dialogs with the account check after a change.
 #include "CutterLibWgt.h"
+#include "CutterLibraryStore.h"
 #include "FakeNetwork.h"
 #include "MainWindowForm.h"
 #include "MaterialLibDialog.h"
@@ -233,8 +234,8 @@ TEST_F(MainMenus, SeveralCutterLibraryOpeningsGiveOneAccountCheckPerChange)
     for (int i = 0; i < 3; ++i)
         w->form()->actionCutterLib->trigger();
     EXPECT_EQ(script.boxes.size(), 3u);
-    EXPECT_FALSE(
-        CutterLibWgt::getInstance()->chooseButton()->isVisibleTo(CutterLibWgt::getInstance()));
+    CutterLibWgt* library = CutterLibWgt::getInstance();
+    EXPECT_FALSE(library->findChild<QPushButton*>("btnTxtMainChoose")->isVisibleTo(library));
     emit CutterLibWgt::getInstance()->sigDataBaseChanged();
     EXPECT_EQ(boxTitles().count("Network Error"), 1);
     EXPECT_EQ(script.boxes.back().text,
@@ -250,7 +251,8 @@ TEST_F(MainMenus, LibraryChangesWithoutASignedInUserAskNothing)
     FakeNetwork network(false, false);
     MainWindow* w = makeWindow();
     ProjectManager::getInstance().setIsHaveProject(true);
-    const int refreshes = CutterLibWgt::getInstance()->materialRefreshCount();
+    CutterLibWgt::getInstance();
+    const auto revision = CutterLibraryStore::instance().revision();
     script.act([](QDialog& dialog, const ModalSeam::BoxRecord&) {
         static_cast<MaterialLibDialog&>(dialog).markDataChanged();
         dialog.reject();
@@ -258,7 +260,7 @@ TEST_F(MainMenus, LibraryChangesWithoutASignedInUserAskNothing)
     });
     w->form()->actionMaterialLib->trigger();
     EXPECT_EQ(script.boxes.size(), 1u);
-    EXPECT_EQ(CutterLibWgt::getInstance()->materialRefreshCount(), refreshes + 1);
+    EXPECT_GT(CutterLibraryStore::instance().revision(), revision); // the cutters follow
     EXPECT_TRUE(recording.design->calls.contains("refreshMaterials"));
     emit CutterLibWgt::getInstance()->sigDataBaseChanged();
     EXPECT_EQ(script.boxes.size(), 1u);

@@ -1,0 +1,80 @@
+#include "CutterToolInfo.h"
+
+#include "CutterLibraryStore.h"
+#include "Tool.h"
+
+#include <QCoreApplication>
+
+namespace CutterToolInfo {
+
+namespace {
+
+QString number(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+} // namespace
+
+QString pictureStyleSheet(int toolType)
+{
+    static const char* const pictures[] = {
+        "cutter_qiutou.png",        "cutter_pingdi.png",         "cutter_v.png",
+        "cutter_pingdijiandao.png", "cutter_yuanjiaopingdi.png", "cutter_drill.png",
+        "cutter_screw.png",         "TaperedBallNose.png",
+    };
+    if (toolType < 0 || toolType > 7)
+        return QString();
+    return QStringLiteral("image:url(:/images/CutterImg/%1);")
+        .arg(QLatin1String(pictures[toolType]));
+}
+
+QList<Row> rows(const Tool& tool)
+{
+    QList<Row> out = {
+        {QT_TRANSLATE_NOOP("CutterLibWgt", "Name"), tool.getToolName()},
+        {QT_TRANSLATE_NOOP("CutterLibWgt", "Number"), QString::number(tool.getToolNumber())},
+        {QT_TRANSLATE_NOOP("CutterLibWgt", "Type"),
+         CutterLibraryStore::toolTypeId(QString::number(tool.getToolType()))},
+        {QT_TRANSLATE_NOOP("CutterLibWgt", "Handle Diameter(DS)"),
+         number(tool.getHandleDiameter())},
+        {QT_TRANSLATE_NOOP("CutterLibWgt", "Shoulder Length(LS)"),
+         number(tool.getShoulderLength())},
+        {QT_TRANSLATE_NOOP("CutterLibWgt", "Flute Length(LC)"), number(tool.getFluteLength())},
+        {QT_TRANSLATE_NOOP("CutterLibWgt", "Diameter(DC)"), number(tool.getDiameter())},
+    };
+    switch (tool.getToolType()) {
+    case 2:
+        out.append({QT_TRANSLATE_NOOP("CutterLibWgt", "Angle(TI)"), number(tool.getAngle())});
+        break;
+    case 3:
+        out.append(
+            {QT_TRANSLATE_NOOP("CutterLibWgt", "Tip Diameter(D1)"), number(tool.getTipDiameter())});
+        out.append(
+            {QT_TRANSLATE_NOOP("CutterLibWgt", "Half Angle(AN)"), number(tool.getHalfAngle())});
+        break;
+    case 4:
+    case 7:
+        out.append({QT_TRANSLATE_NOOP("CutterLibWgt", "Corner Radius(CR)"),
+                    number(tool.getCornerRadius())});
+        break;
+    case 5:
+        out.append(
+            {QT_TRANSLATE_NOOP("CutterLibWgt", "Half Angle(AN)"), number(tool.getHalfAngle())});
+        break;
+    case 6:
+        out.append({QT_TRANSLATE_NOOP("CutterLibWgt", "Thread threadSpecification(TH)"),
+                    number(tool.getThreadSpecification())});
+        out.append({QT_TRANSLATE_NOOP("CutterLibWgt", "Pitch(PI)"), number(tool.getPitch())});
+        out.append(
+            {QT_TRANSLATE_NOOP("CutterLibWgt", "Thread Angle(TA)"), number(tool.getThreadAngle())});
+        out.append(
+            {QT_TRANSLATE_NOOP("CutterLibWgt", "Drill Diameter"), number(tool.getDrillDiameter())});
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+} // namespace CutterToolInfo
