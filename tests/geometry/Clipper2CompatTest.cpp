@@ -167,38 +167,41 @@ TEST(Clipper2Compat, ClosedOffsetKeepsInputOrientation)
 
 TEST(Clipper2Compat, ExplicitArcToleranceIsInGridUnits)
 {
-    // A circle of radius 10 offset by 3 at precision 6 with an arc tolerance
-    // of 0.0005 grid units: the layer must give Clipper 1 the tolerance as it
-    // is, so it matches ClipperOffset run by hand on the scaled path.
+    // A circle of radius 10 offset at precision 6 with an arc tolerance of
+    // 0.0005 grid units, by the four-axis compensation's smallest and a large
+    // distance: the layer must give Clipper 1 the tolerance as it is, so it
+    // matches ClipperOffset run by hand on the scaled path.
     constexpr int kPrecision = 6;
     constexpr double kScale = 1e6;
-    constexpr double kDelta = 3.0;
     constexpr double kArcTolerance = 0.0005;
     PathD circle;
     for (int i = 0; i < 360; ++i) {
         const double angle = 2.0 * M_PI * i / 360.0;
         circle.push_back({10.0 * std::cos(angle), 10.0 * std::sin(angle)});
     }
-    const PathsD layer = InflatePaths({circle}, kDelta, JoinType::Round, EndType::Polygon, 2.0,
-                                      kPrecision, kArcTolerance);
-
     ClipperLib::Path scaled;
     for (const PointD& p : circle)
         scaled.emplace_back(std::llround(p.x * kScale), std::llround(p.y * kScale));
-    ClipperLib::ClipperOffset offset(2.0, kArcTolerance);
-    offset.AddPath(scaled, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
-    ClipperLib::Paths raw;
-    offset.Execute(raw, kDelta * kScale);
 
-    ASSERT_EQ(layer.size(), 1u);
-    ASSERT_EQ(raw.size(), 1u);
-    EXPECT_EQ(layer[0].size(), raw[0].size());
-    // Round joins take pi / acos(1 - tolerance / distance) steps per turn, in
-    // grid units on both sides: about 172 000 here (Clipper drops those that
-    // fall in line on the integer grid), against about 172 had the tolerance
-    // been scaled as well.
-    const double stepsPerTurn = M_PI / std::acos(1.0 - kArcTolerance / (kDelta * kScale));
-    EXPECT_GT(static_cast<double>(layer[0].size()), stepsPerTurn / 2.0);
+    for (const double delta : {0.102, 3.0}) {
+        SCOPED_TRACE(delta);
+        const PathsD layer = InflatePaths({circle}, delta, JoinType::Round, EndType::Polygon, 2.0,
+                                          kPrecision, kArcTolerance);
+        ClipperLib::ClipperOffset offset(2.0, kArcTolerance);
+        offset.AddPath(scaled, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+        ClipperLib::Paths raw;
+        offset.Execute(raw, delta * kScale);
+
+        ASSERT_EQ(layer.size(), 1u);
+        ASSERT_EQ(raw.size(), 1u);
+        EXPECT_EQ(layer[0].size(), raw[0].size());
+        // Round joins take pi / acos(1 - tolerance / distance) steps per turn,
+        // in grid units on both sides: about 31 000 at 0.102 and 172 000 at 3
+        // (Clipper drops those that fall in line on the integer grid), against
+        // a few hundred had the tolerance been scaled as well.
+        const double stepsPerTurn = M_PI / std::acos(1.0 - kArcTolerance / (delta * kScale));
+        EXPECT_GT(static_cast<double>(layer[0].size()), stepsPerTurn / 2.0);
+    }
 }
 
 TEST(Clipper2Compat, Grids)

@@ -1,0 +1,28 @@
+#pragma once
+// The finishing stage's contour planner: the middle stage's design over the
+// finishing settings, whose two tools are validated first.
+
+#include "FinishPlannerParameters.h"
+#include "FinishPlanningResult.h"
+#include "LayerContourMap.h"
+#include "PlanningFrame.h"
+
+#include <glm/vec3.hpp>
+
+namespace FinishPath4d {
+
+class Planner
+{
+public:
+    // ValidateToolGeometry on cutting_tool, then collision_tool (its
+    // std::invalid_argument passes through), then the middle stage's checks
+    // and adjustments.
+    explicit Planner(PlannerParameters parameters);
+
+    const PlannerParameters& Parameters() const { return parameters_; }
+
+private:
+    PlannerParameters parameters_;
+};
+
+} // namespace FinishPath4d

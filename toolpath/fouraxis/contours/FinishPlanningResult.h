@@ -1,0 +1,88 @@
+#pragma once
+// What the finishing stage's contour planner returns: the middle stage's
+// record plus the finishing backbone's timings, tree counters and slowest
+// layer. The reachable-contour operation leaves the finishing-only members
+// at their start values.
+
+#include "LayerAtoms.h"
+#include "MdsPose.h"
+#include "MdsSegment.h"
+
+#include <glm/mat3x3.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace FinishPath4d {
+
+struct LayerStatistics
+{
+    std::int32_t layer = 0;
+    std::uint64_t contours = 0;
+    std::uint64_t atomic_segments = 0;
+    std::uint64_t unmachinable = 0;
+    std::uint64_t path_segments = 0;
+    std::uint64_t raw_path_segments = 0;
+    std::uint64_t filtered_short_segments = 0;
+    float filtered_short_cut_length_mm = 0.0f;
+    std::uint64_t transfers = 0;
+    std::uint64_t retracts = 0;
+    std::uint64_t side_switches = 0;
+    float transfer_length_mm = 0.0f;
+    float rotary_travel_rad = 0.0f;
+    double closed_transform_seconds = 0.0;
+    double collision_collection_seconds = 0.0;
+    double collision_layer_seconds = 0.0;
+    double bvh_build_seconds = 0.0;
+    std::uint64_t bvh_nodes_visited = 0;
+    std::uint64_t bvh_profile_pruned = 0;
+    std::uint64_t bvh_exact_tests = 0;
+    double accessibility_seconds = 0.0;
+    double decomposition_seconds = 0.0;
+    double closed_decomposition_seconds = 0.0;
+    double split_seconds = 0.0;
+    double layer_seconds = 0.0;
+};
+
+struct PlanningResult
+{
+    glm::mat3 rotation{1.0f};
+    glm::vec3 planning_translation{0.0f};
+    glm::vec3 selected_rotation_axis{0.0f, 0.0f, 1.0f};
+    std::vector<FourAxis::LayerAtoms> layers;
+    std::vector<LayerStatistics> layer_stats;
+    std::vector<std::vector<MdsSegment>> layer_segments;
+    std::vector<FourAxis::MdsPose> tool_poses;
+    double preparation_seconds = 0.0;
+    double extraction_seconds = 0.0;
+    double compensation_seconds = 0.0;
+    double atom_mapping_seconds = 0.0;
+    double build_seconds = 0.0;
+    double collision_transform_seconds = 0.0;
+    double collision_slice_order_seconds = 0.0;
+    double closed_transform_cpu_seconds = 0.0;
+    double planning_layer_cpu_seconds = 0.0;
+    double collision_collection_cpu_seconds = 0.0;
+    double collision_layer_cpu_seconds = 0.0;
+    double layer_preparation_wall_seconds = 0.0;
+    double layer_phase_wall_seconds = 0.0;
+    double accessibility_cpu_seconds = 0.0;
+    double decomposition_cpu_seconds = 0.0;
+    double closed_decomposition_cpu_seconds = 0.0;
+    double split_cpu_seconds = 0.0;
+    double bvh_build_cpu_seconds = 0.0;
+    std::uint64_t bvh_nodes_visited = 0;
+    std::uint64_t bvh_profile_pruned = 0;
+    std::uint64_t bvh_exact_tests = 0;
+    double instrumented_seconds = 0.0;
+    double unaccounted_seconds = 0.0;
+    double slowest_layer_seconds = 0.0;
+    std::int32_t slowest_layer = -1;
+    std::uint64_t slowest_layer_atoms = 0;
+    std::uint64_t slowest_layer_collision_atoms = 0;
+    double total_seconds = 0.0;
+    std::int32_t openmp_workers = 1;
+};
+
+} // namespace FinishPath4d

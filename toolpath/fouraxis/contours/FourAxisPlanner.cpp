@@ -1,0 +1,14 @@
+#include "FourAxisPlanner.h"
+
+#include "PlannerAdjustment.h"
+
+#include <utility>
+
+namespace FourAxis {
+
+Planner::Planner(PlannerParameters parameters) : parameters_(std::move(parameters))
+{
+    detail::AdjustPlannerParameters(parameters_);
+}
+
+} // namespace FourAxis

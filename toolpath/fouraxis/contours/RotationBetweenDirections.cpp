@@ -1,0 +1,39 @@
+#include "RotationBetweenDirections.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace FourAxis {
+
+glm::mat3 RotationBetweenDirections(const glm::vec3& from, const glm::vec3& to)
+{
+    const glm::vec3 f = from / glm::length(from);
+    const glm::vec3 t = to / glm::length(to);
+    const float cosA = std::clamp(glm::dot(f, t), -1.0f, 1.0f);
+    if (cosA > 0.999999f)
+        return glm::mat3(1.0f);
+    glm::vec3 axis;
+    float angle;
+    if (cosA < -0.999999f) {
+        const glm::vec3 helper = std::fabs(f.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+        axis = glm::normalize(glm::cross(f, helper));
+        angle = 3.1415927f;
+    } else {
+        axis = glm::normalize(glm::cross(f, t));
+        angle = std::acos(cosA);
+    }
+    axis = glm::normalize(axis);
+    const float s = std::sin(angle);
+    const float k = std::cos(angle);
+    const float u = 1.0f - k;
+    const float x = axis.x, y = axis.y, z = axis.z;
+    glm::mat3 r;
+    r[0] = glm::vec3(k + u * x * x, u * x * y + s * z, u * x * z - s * y);
+    r[1] = glm::vec3(u * x * y - s * z, k + u * y * y, u * y * z + s * x);
+    r[2] = glm::vec3(u * x * z + s * y, u * y * z - s * x, k + u * z * z);
+    return r;
+}
+
+} // namespace FourAxis
