@@ -2,6 +2,7 @@
 
 #include "Contour3DPath.h"
 #include "Drill3DPath.h"
+#include "HoleBottomContours.h"
 #include "Interaction.h"
 #include "Mesh.h"
 #include "SchemeContourPreviewScene.h"
@@ -35,10 +36,14 @@ SchemeGenerationServices programServices()
     services.recommendTopClearanceTool = [](const QString&, double, QString&) {
         return std::unique_ptr<Tool>();
     };
-    // The face selection offers no hole-bottom outlines yet: none, so a
-    // drill-milling operation fails rather than mill the projected model.
-    services.collectHoleBottoms = [](const StepFaceSelectionMap&) {
-        return std::vector<std::vector<glm::vec3>>();
+    services.collectHoleBottoms = [](const StepFaceSelectionMap& faces) {
+        std::vector<std::vector<glm::vec3>> outlines;
+        for (const auto& hole : StepFaceSelection::collectSelectedClosedHoleBottomContours(faces)) {
+            std::vector<glm::vec3>& corners = outlines.emplace_back();
+            for (const auto& p : hole.points)
+                corners.emplace_back(p[0], p[1], p[2]);
+        }
+        return outlines;
     };
     return services;
 }

@@ -16,10 +16,13 @@
 #include "SchemeStrategy.h"
 #include "SchemeStrategyFactory.h"
 #include "SchemeToolpathTexts.h"
+#include "StepMeshFixture.h"
 #include "Tool.h"
 
 #include <QPushButton>
 #include <QStackedWidget>
+
+#include <cmath>
 
 namespace machiningpage {
 namespace {
@@ -628,6 +631,52 @@ TEST_F(SchemeGeneration, DrillMillingFollowsTheBottomsOfTheChosenHoles)
                 EXPECT_EQ(points[2 * k + 1], squares[i][(k + 1) % 4]);
             }
         }
+    }
+}
+
+TEST_F(SchemeGeneration, DrillMillingReadsTheHoleBottomsOfTheFaceSelection)
+{
+    // A part whose one bore (face 1, radius 3 about (4, 5), z 0 to 10) is
+    // an octagon on screen.
+    using namespace stepmeshfixture;
+    auto* part = new Mesh("part.step", nullptr, MeshType::StepModel);
+    part->stepFaceCount = 2;
+    part->stepFaceCache.stepFaceRecords = {boreRecord(1, 4, 5, 3, 0, 10, 6.283185307179586),
+                                           planeRecord(2, {0, 0, 1}, -50, -50)};
+    part->stepFaceCache.stepFaceNeighbours = {{2}, {1}};
+    auto* geometry = new Geometry();
+    geometry->face_id.enabled = true;
+    std::vector<glm::vec3> rim;
+    for (int k = 0; k < 8; ++k) {
+        const double a = 6.283185307179586 * k / 8;
+        rim.emplace_back(4 + 3 * float(std::cos(a)), 5 + 3 * float(std::sin(a)), 0.0f);
+    }
+    for (size_t k = 0; k < rim.size(); ++k) {
+        const glm::vec3 a = rim[k], b = rim[(k + 1) % rim.size()];
+        addQuad(*geometry, {1.0f, {{a, b, b + glm::vec3(0, 0, 10), a + glm::vec3(0, 0, 10)}}});
+    }
+    part->geometry = geometry;
+    scene()->add("Models", part);
+
+    showLastPage({PathType::Contour3D});
+    Contour3DPath* made = nullptr;
+    script.convert = [&] {
+        made = contour3D({}, "holes", 1);
+        made->isShowStrategy2 = true;
+        made->setChooseType(1);
+        made->setStepMeshFaceSelectionMap({{part->uuid, {1}}});
+        return QList<Paths*>{made};
+    };
+    pressGenerate();
+    ASSERT_TRUE(boxes->boxes.empty()) << boxes->boxes[0].text.toStdString();
+    ASSERT_EQ(made->getContourMeshList().size(), 1u);
+    const Mesh* outline = scene()->getMeshById(made->getContourMeshList().front());
+    ASSERT_NE(outline, nullptr);
+    const std::vector<glm::vec3>& points = outline->geometry->position.data;
+    ASSERT_EQ(points.size(), 16u);
+    for (const glm::vec3& p : points) {
+        EXPECT_NEAR(std::hypot(p.x - 4.0, p.y - 5.0), 3.0, 1e-4);
+        EXPECT_NEAR(p.z, 0.0, 1e-6);
     }
 }
 
