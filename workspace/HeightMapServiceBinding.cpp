@@ -1,9 +1,13 @@
 #include "HeightMapServiceBinding.h"
 
+#include "CutterLibraryStore.h"
+#include "CuttingDataForMaterial.h"
 #include "HeightMapServices.h"
 #include "Interaction.h"
 #include "MillingTridexel.h"
 #include "ProjectManager.h"
+#include "StockMaterial.h"
+#include "Tool.h"
 
 #include <memory>
 #include <utility>
@@ -85,6 +89,13 @@ void bind()
     };
     table.residualSimulator = [] { return std::make_unique<TridexelResidualSimulator>(); };
     table.schemeHoleItems = currentSchemeHoleItems;
+    table.cutterById = [](const std::string& cutterId, Tool& tool) {
+        return CutterLibraryStore::instance().getCutterFromSql(QString::fromStdString(cutterId),
+                                                               tool);
+    };
+    table.cuttingData = [](Tool& tool) {
+        applyCuttingDataForMaterial(tool, StockMaterial::materialId());
+    };
 }
 
 void unbind()
@@ -93,6 +104,8 @@ void unbind()
     table.jobText = nullptr;
     table.residualSimulator = nullptr;
     table.schemeHoleItems = nullptr;
+    table.cutterById = nullptr;
+    table.cuttingData = nullptr;
 }
 
 } // namespace HeightMapServiceBinding

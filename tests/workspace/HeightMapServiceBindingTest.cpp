@@ -3,8 +3,10 @@
 // and give its surface as plain records, in the job's frame whatever its
 // origin; unbinding leaves nothing behind.
 #include "HeightMapServiceBinding.h"
+#include "CutterLibraryStore.h"
 #include "HeightMapServices.h"
 #include "ProjectManager.h"
+#include "Tool.h"
 #include "WaitFor.h"
 
 #include <glm/geometric.hpp>
@@ -55,6 +57,37 @@ TEST(HeightMapServiceBinding, BoundSimulatorCutsTheProgramAndHandsOverTheStock)
     // The placement's last row is that of an affine map.
     EXPECT_EQ(s.placement[3], 0.0f);
     EXPECT_EQ(s.placement[15], 1.0f);
+}
+
+TEST(HeightMapServiceBinding, CuttersComeFromTheLibraryWithTheStockMaterialsCuttingData)
+{
+    CutterLibraryStore::instance(); // its first use has loaded the library
+    const QList<Tools> saved = CutterLibraryStore::tool_list.getTool_list();
+    Tool cutter;
+    cutter.setId("{cutter}");
+    ToolProperties aluminium;
+    aluminium.propertiesId = "p-al";
+    aluminium.materialId = "al";
+    aluminium.feedRate = 777;
+    cutter.setToolProperties({aluminium});
+    Tools group;
+    group.setTools({cutter});
+    CutterLibraryStore::tool_list.setTool_list({group});
+    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    project.stStockInfo.materialobj.materialId = "al";
+    {
+        BindingScope scope;
+        Tool found;
+        ASSERT_TRUE(HeightMapServices::get().findCutter("{cutter}", found));
+        EXPECT_EQ(found.getFeedrate(), 777);
+        Tool own = cutter;
+        HeightMapServices::get().applyMaterialCuttingData(own);
+        EXPECT_EQ(own.getMaterialPropertyId(), "p-al");
+    }
+    Tool unbound;
+    EXPECT_FALSE(HeightMapServices::get().findCutter("{cutter}", unbound));
+    project.stStockInfo.materialobj.materialId.clear();
+    CutterLibraryStore::tool_list.setTool_list(saved);
 }
 
 // Runs the program to its end and returns the stock surface placed as the
