@@ -1,8 +1,9 @@
 // The pocket-roughing analyses end to end over a real STEP block: written
 // by the geometry library, loaded through the loader under a moved work
-// frame and answered by the STEP face queries themselves. The block has
-// through holes of 3.0 and 4.0, a blind hole of 2.0, a through hole of
-// 5.0 that a 3D drill item takes and a boss on its top.
+// frame and answered by the STEP face queries themselves. The block (top
+// at z 0 of the frame, 10 deep) has through holes of 3.0 and 4.0, a blind
+// hole of 2.0 and 4 deep, a through hole of 5.0 that a 3D drill item takes
+// and a 3 high boss on its top.
 
 #include "PocketRoughBuilder.h"
 #include "PocketRoughScene.h"
@@ -17,10 +18,12 @@
 #include "Tool.h"
 
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_PrinterOStream.hxx>
+#include <gp_Trsf.hxx>
 
 #include <QTemporaryDir>
 
@@ -61,6 +64,9 @@ protected:
                                            {kClaimed5.x, kClaimed5.y, 2.5, 0.0}});
         block = BRepAlgoAPI_Fuse(block, BRepPrimAPI_MakeBox(gp_Pnt(30, 2, 10), 6, 6, 3).Shape())
                     .Shape();
+        gp_Trsf down;
+        down.SetTranslation(gp_Vec(0, 0, -10));
+        block = BRepBuilderAPI_Transform(block, down, true).Shape();
         const std::string file = folder.filePath("block.step").toStdString();
         ASSERT_TRUE(writeStep(block, file));
         LoadingManager loader;
@@ -72,7 +78,7 @@ protected:
             if (child->kind == MeshType::StepModel)
                 faces = child;
         ASSERT_NE(faces, nullptr);
-        addStock(glm::vec3(-5, -5, 0) + kBlockFrame, glm::vec3(45, 35, 16) + kBlockFrame);
+        addStock(glm::vec3(-5, -5, -10) + kBlockFrame, glm::vec3(45, 35, 6) + kBlockFrame);
         moveFrame(kBlockFrame);
 
         // The real queries, a drill item on the 5.0 hole, a cutter "small".
@@ -161,7 +167,7 @@ TEST_F(PocketRoughBlock, HoleAnalysisOfTheBlock)
     EXPECT_EQ(small.logicalHoleId, through3->logicalHoleId);
     EXPECT_NEAR((small.minX + small.maxX) * 0.5, kThrough3.x, 0.01);
     EXPECT_TRUE(small.hasBottomZ);
-    EXPECT_NEAR(small.bottomZ, 0.0, 1e-3);
+    EXPECT_NEAR(small.bottomZ, -10.0, 1e-3);
     EXPECT_TRUE(s.smallHoleContoursComplete);
     EXPECT_TRUE(s.smallHoleFacesComplete);
     EXPECT_EQ(s.smallHoleFaceSelection,
@@ -209,15 +215,44 @@ TEST_F(PocketRoughBlock, FiguresOperationsAndOutlines)
     ASSERT_EQ(made.small.size(), 1u);
     expectAround(made.large[0], kThrough4);
     expectAround(made.small[0], kThrough3);
-    EXPECT_NEAR(frameBounds(made.small[0]).min.z, 0.0, 1e-3);
+    EXPECT_NEAR(frameBounds(made.small[0]).min.z, -10.0, 1e-3);
 
-    // The top clearance: the boss's top 13, the outline 0.1 above it.
+    // The top clearance: the boss's top 3, the outline 0.1 above it.
     const std::vector<PocketRoughTopClearanceAnalysis> groups =
         PocketRoughBuilder::analyzeTopClearanceContourGroups({model->uuid});
     ASSERT_FALSE(groups.empty());
     const std::vector<Mesh*> outlines = PocketRoughBuilder::buildTopClearanceContours(groups[0]);
     ASSERT_FALSE(outlines.empty());
-    EXPECT_NEAR(frameBounds(outlines[0]).min.z, 13.1, 1e-3);
+    EXPECT_NEAR(frameBounds(outlines[0]).min.z, 3.1, 1e-3);
+}
+
+TEST_F(PocketRoughBlock, TheSmallHolePocketCutsOnlyInsideItsHole)
+{
+    // The small-hole pocket's faces (the blind hole's floor) generated with
+    // a 1.5 mm flat end.
+    const PocketRoughHoleAnalysisSnapshot s = PocketRoughBuilder::analyze({model}, false);
+    ASSERT_EQ(s.smallHoleFaceSelection.size(), 1u);
+    faces->selectedFaces = s.smallHoleFaceSelection.begin()->second;
+    ContourParam p = flatRecord();
+    p.toolRadius = 0.75f;
+    p.stepDown = 1.0f;
+    pocket.setSelectedMeshes({faces});
+    int result = 99;
+    const std::vector<Mesh*> shown = previews(pocket.generateToScene(p, result, false));
+    EXPECT_EQ(result, 0);
+    ASSERT_FALSE(shown.empty());
+
+    // Below the top the cutter stays where it fits in the hole.
+    const double room = kBlind2.diameter * 0.5 - 0.75 + 0.02;
+    float deepest = 0.0f;
+    for (Mesh* preview : shown)
+        for (const glm::vec3& v : preview->geometry->position.data) {
+            if (v.z > -0.02f)
+                continue;
+            EXPECT_LE(glm::length(glm::dvec2(v.x, v.y) - glm::dvec2(kBlind2.x, kBlind2.y)), room);
+            deepest = std::min(deepest, v.z);
+        }
+    EXPECT_NEAR(deepest, -4.0f, 0.02f) << "down to the hole's floor";
 }
 
 } // namespace
