@@ -74,6 +74,10 @@ public:
     // The smallest such radius of the meshes and their descendants (their
     // own coordinates): 0.1 when there is none, 0 when it is 20 or more.
     float detect_3D(const std::vector<Mesh*>& meshes);
+    // 1 / mean curvature of every point of the triangles' topology, in map
+    // order, from the kernel's fit of each point's first 20 neighbours
+    // (NaN where that fit is singular); on an OpenCL device when one works.
+    std::vector<float> detect_gpu(const std::vector<Triangle>& triangles);
 
     // The rounded vertical corners of each model, from its slices at the
     // heights of its vertical faces: with `largestAgainst` clear the
@@ -83,3 +87,8 @@ public:
     float detectVerticalFace_3D(const std::vector<Mesh*>& meshes, float lowerLimit,
                                 bool largestAgainst);
 };
+
+// For each corner point of the triangles (three per triangle, in order),
+// the triangles whose box meets the cube of half-width 1 around it; on an
+// OpenCL device when one works.
+std::vector<std::vector<int32_t>> searchTriangleMap_gpu(const std::vector<Triangle>& triangles);

@@ -1,7 +1,9 @@
 // Without any OpenCL platform the detectors compute on the processor, with
 // the same values, and log why the device was not used.
+#include "CurvatureSearch.h"
 #include "NarrowGapCases.h"
 #include "NarrowestDetector.h"
+#include "RoundCornerDetector.h"
 
 #include "shapes/DetectorMeshes.h"
 
@@ -52,4 +54,26 @@ TEST(NarrowestGapOclNoPlatform, ProcessorValuesAndALoggedError)
     EXPECT_FALSE(found.onDevice);
     EXPECT_FALSE(found.deviceError.empty());
     EXPECT_NEAR(found.smallestSquared, 100.0f, 1e-3);
+}
+
+TEST(CurvatureOclNoPlatform, TwinsAnswer)
+{
+    ASSERT_TRUE(emptyVendorFolder);
+    std::vector<Triangle> triangles;
+    for (int i = 0; i < 3; ++i) {
+        Triangle t;
+        t.vertices[0] = {static_cast<float>(i), 0, 0}, t.vertices[1] = {i + 0.5f, 0, 0},
+        t.vertices[2] = {static_cast<float>(i), 0.5f, 0};
+        triangles.push_back(t);
+    }
+    testing::internal::CaptureStderr();
+    const detect::TriangleSearch search =
+        detect::searchTriangles(triangles, detect::GapDevice::Automatic);
+    const std::vector<float> radii = RoundCornerDetector().detect_gpu(triangles);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(search.onDevice);
+    EXPECT_FALSE(search.deviceError.empty());
+    EXPECT_EQ(search.near, detect::searchTriangles(triangles, detect::GapDevice::Processor).near);
+    EXPECT_EQ(radii.size(), 9u); // three separate triangles: nine points, all singular
+    EXPECT_NE(errors.find("OpenCL detector: clGetPlatformIDs"), std::string::npos) << errors;
 }

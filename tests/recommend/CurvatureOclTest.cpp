@@ -1,0 +1,89 @@
+// The curvature and triangle-search kernels through PoCL against their
+// processor twins.
+#include "CurvatureSearch.h"
+#include "RoundCornerDetector.h"
+
+#include "shapes/SurfaceMeshes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace brenwick::test::shapes;
+
+namespace {
+
+bool sameValue(float device, float processor)
+{
+    if (std::isnan(device) || std::isnan(processor))
+        return std::isnan(device) && std::isnan(processor);
+    return std::abs(device - processor) <= 1e-4f * std::max(1.0f, std::abs(processor));
+}
+
+} // namespace
+
+TEST(CurvatureOcl, DeviceValuesEqualTheTwins)
+{
+    RoundCornerDetector detector;
+    // A cap with a lone triangle beside it, whose points fit singularly.
+    std::vector<Triangle> triangles = trianglesOf(heightField(20, 2.0f, concaveCap(5.0f)));
+    Triangle lone;
+    lone.vertices[0] = {10, 0, 0}, lone.vertices[1] = {11, 0, 0}, lone.vertices[2] = {10, 1, 0};
+    triangles.push_back(lone);
+    std::vector<Point_CL> points;
+    std::vector<NearInfo_CL> infos;
+    {
+        const TopoTriangleMap map = detector.createTopoTriangleMap(triangles);
+        for (const TvTopoPoint* p : map.points) {
+            Point_CL q;
+            q.x = p->position.x, q.y = p->position.y, q.z = p->position.z;
+            points.push_back(q);
+            infos.push_back(detect::nearInfoOf(*p));
+        }
+    }
+    const detect::CurvatureTable device =
+        detect::vertexCurvatureTable(points, infos, detect::GapDevice::Automatic);
+    const detect::CurvatureTable processor =
+        detect::vertexCurvatureTable(points, infos, detect::GapDevice::Processor);
+    ASSERT_TRUE(device.onDevice) << device.deviceError;
+    ASSERT_EQ(device.mean.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_TRUE(sameValue(device.mean[i], processor.mean[i])) << i;
+        EXPECT_TRUE(sameValue(device.gauss[i], processor.gauss[i])) << i;
+    }
+    EXPECT_TRUE(std::isnan(device.mean.back()));
+
+    const std::vector<float> radii = detector.detect_gpu(triangles);
+    ASSERT_EQ(radii.size(), points.size());
+    // An inner point of the cap of 5: 1 / H near 2R.
+    EXPECT_NEAR(radii[10 * 21 + 10], 10.0f, 0.5f);
+}
+
+TEST(CurvatureOcl, TriangleSearchInBatches)
+{
+    // 150 triangles: 450 corner points in batches of 200, 200 and 50.
+    std::vector<Triangle> triangles;
+    for (int i = 0; i < 150; ++i) {
+        const float x = 0.7f * static_cast<float>(i % 15), y = 0.9f * static_cast<float>(i / 15);
+        Triangle t;
+        t.vertices[0] = {x, y, 0}, t.vertices[1] = {x + 0.5f, y, 0.2f},
+        t.vertices[2] = {x, y + 0.5f, 0.4f};
+        triangles.push_back(t);
+    }
+    // Its box starts exactly 1.0 past the last corner on x.
+    Triangle touching;
+    touching.vertices[0] = {0.7f * 14 + 1.5f, 8.1f, 0}, touching.vertices[1] = {20, 8.1f, 0},
+    touching.vertices[2] = {20, 9, 0};
+    triangles.push_back(touching);
+    const detect::TriangleSearch device =
+        detect::searchTriangles(triangles, detect::GapDevice::Automatic);
+    const detect::TriangleSearch processor =
+        detect::searchTriangles(triangles, detect::GapDevice::Processor);
+    ASSERT_TRUE(device.onDevice) << device.deviceError;
+    EXPECT_EQ(device.near, processor.near);
+    ASSERT_EQ(device.near.size(), 453u);
+    // The last cell's second corner (x 0.7 * 14 + 0.5) touches it.
+    const std::vector<int32_t>& corner = device.near[3 * 149 + 1];
+    EXPECT_NE(std::find(corner.begin(), corner.end(), 150), corner.end());
+    EXPECT_EQ(searchTriangleMap_gpu(triangles), processor.near);
+}

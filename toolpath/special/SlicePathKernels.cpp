@@ -1,0 +1,116 @@
+#include "SlicePathKernels.h"
+
+// Contraction is off so a processor twin that rounds every product on its
+// own computes the same values.
+const char* const kernel_source_aabb = R"CLC(
+#pragma OPENCL FP_CONTRACT OFF
+typedef struct { float x; float y; float z; } Point_CL;
+typedef struct { Point_CL a; Point_CL b; Point_CL c; } Triangle_CL;
+
+__kernel void intersect_triangles(__global const Point_CL* points,
+                                  __global const Triangle_CL* tris,
+                                  __global uchar* near_infos,
+                                  int point_count, int tri_count)
+{
+    int p = get_global_id(0);
+    int t = get_global_id(1);
+    if (p >= point_count || t >= tri_count)
+        return;
+    Point_CL q = points[p];
+    Triangle_CL tri = tris[t];
+    float minX = fmin(tri.a.x, fmin(tri.b.x, tri.c.x)), maxX = fmax(tri.a.x, fmax(tri.b.x, tri.c.x));
+    float minY = fmin(tri.a.y, fmin(tri.b.y, tri.c.y)), maxY = fmax(tri.a.y, fmax(tri.b.y, tri.c.y));
+    float minZ = fmin(tri.a.z, fmin(tri.b.z, tri.c.z)), maxZ = fmax(tri.a.z, fmax(tri.b.z, tri.c.z));
+    uchar hit = minX <= q.x + 1.0f && maxX >= q.x - 1.0f &&
+                minY <= q.y + 1.0f && maxY >= q.y - 1.0f &&
+                minZ <= q.z + 1.0f && maxZ >= q.z - 1.0f;
+    near_infos[(size_t)p * (size_t)tri_count + (size_t)t] = hit;
+}
+)CLC";
+
+const char* const kernel_source_p0 = R"CLC(
+#pragma OPENCL FP_CONTRACT OFF
+typedef struct { float x; float y; float z; } Point_CL;
+typedef struct { Point_CL a; Point_CL b; Point_CL c; } Triangle_CL;
+typedef struct {
+    Point_CL near_points[20];
+    int real_near_point;
+    Point_CL near_face_normals[20];
+    float near_face_areas[20];
+    int real_near_face;
+} NearInfo_CL;
+
+static float det3(float a00, float a01, float a02, float a10, float a11, float a12,
+                  float a20, float a21, float a22)
+{
+    return a00 * (a11 * a22 - a12 * a21) - a01 * (a10 * a22 - a12 * a20) +
+           a02 * (a10 * a21 - a11 * a20);
+}
+
+__kernel void calcVertexCurvature(__global const Point_CL* points,
+                                  __global const NearInfo_CL* near_infos,
+                                  __global float* mean_curvature,
+                                  __global float* gauss_curvature,
+                                  int n_points)
+{
+    int idx = get_global_id(0);
+    if (idx >= n_points)
+        return;
+    Point_CL p = points[idx];
+    __global const NearInfo_CL* info = &near_infos[idx];
+    float nx = 0.0f, ny = 0.0f, nz = 0.0f;
+    for (int i = 0; i < info->real_near_face && i < 20; ++i) {
+        float w = info->near_face_areas[i];
+        nx += info->near_face_normals[i].x * w;
+        ny += info->near_face_normals[i].y * w;
+        nz += info->near_face_normals[i].z * w;
+    }
+    float len = sqrt(nx * nx + ny * ny + nz * nz);
+    nx /= len; ny /= len; nz /= len;
+    float ax = 1.0f, ay = 0.0f, az = 0.0f;
+    if (fabs(nx) > 0.9f) { ax = 0.0f; ay = 1.0f; }
+    float ux = ay * nz - az * ny, uy = az * nx - ax * nz, uz = ax * ny - ay * nx;
+    float ul = sqrt(ux * ux + uy * uy + uz * uz);
+    ux /= ul; uy /= ul; uz /= ul;
+    float vx = ny * uz - nz * uy, vy = nz * ux - nx * uz, vz = nx * uy - ny * ux;
+    float vl = sqrt(vx * vx + vy * vy + vz * vz);
+    vx /= vl; vy /= vl; vz /= vl;
+    float rows[60];
+    float rhs[20];
+    int n = info->real_near_point < 20 ? info->real_near_point : 20;
+    for (int i = 0; i < n; ++i) {
+        float dx = info->near_points[i].x - p.x;
+        float dy = info->near_points[i].y - p.y;
+        float dz = info->near_points[i].z - p.z;
+        float x = dx * ux + dy * uy + dz * uz;
+        float y = dx * vx + dy * vy + dz * vz;
+        float z = dx * nx + dy * ny + dz * nz;
+        rows[3 * i] = x * x;
+        rows[3 * i + 1] = x * y;
+        rows[3 * i + 2] = y * y;
+        rhs[i] = z;
+    }
+    float m00 = 0, m01 = 0, m02 = 0, m11 = 0, m12 = 0, m22 = 0, b0 = 0, b1 = 0, b2 = 0;
+    for (int i = 0; i < n; ++i) {
+        float r0 = rows[3 * i], r1 = rows[3 * i + 1], r2 = rows[3 * i + 2];
+        m00 += r0 * r0; m01 += r0 * r1; m02 += r0 * r2;
+        m11 += r1 * r1; m12 += r1 * r2; m22 += r2 * r2;
+        b0 += r0 * rhs[i]; b1 += r1 * rhs[i]; b2 += r2 * rhs[i];
+    }
+    float det = det3(m00, m01, m02, m01, m11, m12, m02, m12, m22);
+    if (!(fabs(det) >= 1e-12f)) {
+        mean_curvature[idx] = NAN;
+        gauss_curvature[idx] = NAN;
+        return;
+    }
+    float c1 = det3(b0, m01, m02, b1, m11, m12, b2, m12, m22) / det;
+    float c2 = det3(m00, b0, m02, m01, b1, m12, m02, b2, m22) / det;
+    float c3 = det3(m00, m01, b0, m01, m11, b1, m02, m12, b2) / det;
+    mean_curvature[idx] = (c1 + c3) * 0.5f;
+    gauss_curvature[idx] = 4.0f * c1 * c3 - c2 * c2;
+}
+)CLC";
+
+// The second piece holds the slice-path kernels, which are not built yet.
+const char* const kernel_source_p1 = R"CLC(
+)CLC";
