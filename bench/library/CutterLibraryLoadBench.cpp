@@ -1,0 +1,191 @@
+// The cutter library's whole-library load: 2 000 official cutters in 100
+// groups with cutting data for 20 materials each, read through the store,
+// against the sqlite3 shell printing the same joined rows as JSON; and
+// 10 000 look-ups by id from the loaded lists.
+#include "CutterLibraryStore.h"
+#include "LibraryPaths.h"
+#include "LibrarySchema.h"
+#include "LibrarySqlOpen.h"
+#include "RatioReporter.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kGroups = 100;
+constexpr int kToolsPerGroup = 20;
+constexpr int kMaterials = 20;
+constexpr int kLookups = 10000;
+
+QString cutterId(int i)
+{
+    return QStringLiteral("{cutter-%1}").arg(i);
+}
+
+struct Fixture
+{
+    Fixture()
+    {
+        path = dir.filePath("tovrin_library.db");
+        QFile(path).open(QIODevice::WriteOnly);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench_arrange");
+            LibrarySqlOpen::configure(db, path);
+            ok = db.open() && LibrarySchema::createMissingTables(db) && db.transaction();
+            QSqlQuery query(db);
+            query.prepare("INSERT INTO t_MaterialList VALUES (?, 'c', ?, '2026-01-01T00:00:00Z')");
+            for (int m = 0; m < kMaterials; ++m) {
+                query.addBindValue(QStringLiteral("{m%1}").arg(m));
+                query.addBindValue(QStringLiteral("Material %1").arg(m));
+                ok = ok && query.exec();
+            }
+            QSqlQuery group(db);
+            group.prepare("INSERT INTO t_TovrinCutterGroup (cutterGroupid, name) VALUES (?, ?)");
+            QSqlQuery tool(db);
+            tool.prepare("INSERT INTO t_TovrinCutterList (cutterId, groupId, cutterName, "
+                         "cutterNumber, cutterCategoryId, cutterDiameter, cutterMaxDiameter, "
+                         "metalDuty, g_ID) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 'G')");
+            QSqlQuery data(db);
+            data.prepare("INSERT INTO t_TovrinCutterProperties VALUES (?, ?, ?, 18000, 1200, "
+                         "300.0, 1.0, 2.0, 40.0, 1)");
+            for (int g = 0; g < kGroups; ++g) {
+                const QString groupId = QStringLiteral("{g%1}").arg(g);
+                group.addBindValue(groupId);
+                group.addBindValue(QStringLiteral("Group %1").arg(g));
+                ok = ok && group.exec();
+                for (int t = 0; t < kToolsPerGroup; ++t) {
+                    const int i = g * kToolsPerGroup + t;
+                    tool.addBindValue(cutterId(i));
+                    tool.addBindValue(groupId);
+                    tool.addBindValue(QStringLiteral("Cutter %1").arg(i));
+                    tool.addBindValue(i);
+                    tool.addBindValue(i % 8);
+                    tool.addBindValue(3.0 + (i % 10) * 0.5);
+                    tool.addBindValue(3.0 + (i % 10) * 0.5);
+                    ok = ok && tool.exec();
+                    for (int m = 0; m < kMaterials; ++m) {
+                        data.addBindValue(QStringLiteral("{p%1-%2}").arg(i).arg(m));
+                        data.addBindValue(QStringLiteral("{m%1}").arg(m));
+                        data.addBindValue(cutterId(i));
+                        ok = ok && data.exec();
+                    }
+                }
+            }
+            // The look-up indexes every provisioned or migrated file has.
+            for (const LibrarySchema::Index& index : LibrarySchema::indexes())
+                ok = ok && query.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                                          .arg(index.name, index.table, index.column));
+            ok = ok && db.commit();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("bench_arrange");
+        LibraryPaths::setDatabaseFileOverride(path);
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    bool ok = false;
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+int loadedEntries()
+{
+    int entries = 0;
+    for (const Tools& group : CutterLibraryStore::tool_list.getTool_list())
+        for (const Tool& tool : group.getTools())
+            entries += tool.getToolProperties().size();
+    return entries;
+}
+
+void BM_CutterStoreLoad(benchmark::State& state)
+{
+    if (!fixture().ok)
+        return state.SkipWithError("could not prepare the library file");
+    CutterLibraryStore& store = CutterLibraryStore::instance();
+    for (auto _ : state)
+        store.getAllToolListFromDatabase();
+    if (loadedEntries() != kGroups * kToolsPerGroup * kMaterials)
+        state.SkipWithError("the store did not load every cutting-data row");
+}
+
+void BM_CutterStoreLookups(benchmark::State& state)
+{
+    if (!fixture().ok)
+        return state.SkipWithError("could not prepare the library file");
+    CutterLibraryStore& store = CutterLibraryStore::instance();
+    store.getAllToolListFromDatabase();
+    const int cutters = kGroups * kToolsPerGroup;
+    for (auto _ : state) {
+        Tool tool;
+        for (int i = 0; i < kLookups; ++i) {
+            if (!store.getCutterFromSql(cutterId((i * 7919) % cutters), tool))
+                return state.SkipWithError("a loaded cutter was not found");
+        }
+        benchmark::DoNotOptimize(tool);
+    }
+}
+
+const char* const kJoinedRows =
+    "SELECT t_TovrinCutterList.*, t_TovrinCutterProperties.*, "
+    "t_MaterialList.materialSubcategoryName, t_MaterialList.lastUpdateDate FROM "
+    "t_TovrinCutterGroup JOIN t_TovrinCutterList ON t_TovrinCutterList.groupId = "
+    "t_TovrinCutterGroup.cutterGroupid JOIN t_TovrinCutterProperties ON "
+    "t_TovrinCutterProperties.cutterID = t_TovrinCutterList.cutterId JOIN t_MaterialList ON "
+    "t_MaterialList.materialID = t_TovrinCutterProperties.materialId ORDER BY "
+    "t_TovrinCutterGroup.rowid";
+
+void BM_Sqlite3ShellJson(benchmark::State& state)
+{
+    if (!fixture().ok)
+        return state.SkipWithError("could not prepare the library file");
+    qint64 printed = 0;
+    for (auto _ : state) {
+        QProcess shell;
+        shell.start(QStringLiteral("sqlite3"),
+                    {QStringLiteral("-json"), fixture().path, QString::fromLatin1(kJoinedRows)});
+        if (!shell.waitForFinished(-1) || shell.exitStatus() != QProcess::NormalExit ||
+            shell.exitCode() != 0)
+            return state.SkipWithError("sqlite3 failed (is Debian's sqlite3 installed?)");
+        printed = shell.readAllStandardOutput().size();
+    }
+    state.counters["json_bytes"] = double(printed);
+}
+
+BENCHMARK(BM_CutterStoreLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Sqlite3ShellJson)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CutterStoreLookups)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double ours = reporter.timeOf("BM_CutterStoreLoad");
+    const double shell = reporter.timeOf("BM_Sqlite3ShellJson");
+    const double lookups = reporter.timeOf("BM_CutterStoreLookups");
+    if (ours > 0.0 && shell > 0.0)
+        std::printf("load of %d cutters with %d materials each: store %.1f ms, sqlite3 shell "
+                    "JSON %.1f ms, ratio store / shell %.2f\n",
+                    kGroups * kToolsPerGroup, kMaterials, ours, shell, ours / shell);
+    if (lookups > 0.0)
+        std::printf("%d look-ups by id: %.1f ms\n", kLookups, lookups);
+    return 0;
+}
