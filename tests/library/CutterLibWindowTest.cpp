@@ -8,6 +8,7 @@
 #include "WaitFor.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 using cuttertest::CutterWindowTest;
+using cuttertest::StoreReset;
 
 namespace {
 
@@ -99,6 +101,47 @@ TEST_F(CutterLibWindow, AChangeIsReportedOnceByTheNextCloseEventNotByClose)
     window->show();
     window->close();
     EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(CutterLibWindow, WithoutALibraryTheTreeHoldsTheTwoRootsOnly)
+{
+    for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "empty file" : "missing file");
+        file.release();
+        ASSERT_TRUE(QFile::remove(file.path()));
+        if (exists)
+            file.touch();
+        StoreReset::clear();
+        openWindow();
+        ASSERT_EQ(tree()->topLevelItemCount(), 2);
+        EXPECT_EQ(root(0)->text(0), "Tovrin Tools");
+        EXPECT_EQ(root(1)->text(0), "Custom Tools");
+        EXPECT_EQ(root(0)->childCount() + root(1)->childCount(), 0);
+        EXPECT_EQ(tree()->currentItem(), root(0));
+        EXPECT_EQ(tools()->rowCount(), 0);
+    }
+}
+
+TEST_F(CutterLibWindow, GroupsStandUnderTheirParentsWhenThoseComeFirst)
+{
+    arrangeLibrary();
+    file.group(true, "g3", "Tiny mills", "g2");
+    file.group(true, "g4", "Orphan", "g9"); // its parent comes later
+    file.group(true, "g9", "Late parent");
+    file.group(true, "g5", "Twin");
+    file.group(true, "g6", "Twin");
+    file.group(true, "g7", "Other side", "u1");
+    openWindow();
+    ASSERT_NE(group(0, "g3"), nullptr);
+    EXPECT_EQ(group(0, "g3")->parent(), group(0, "g2"));
+    EXPECT_TRUE(group(0, "g3")->parent()->isExpanded());
+    EXPECT_EQ(group(0, "g4"), nullptr);
+    EXPECT_EQ(group(0, "g7"), nullptr);
+    ASSERT_NE(group(0, "g9"), nullptr);
+    ASSERT_NE(group(0, "g5"), nullptr);
+    ASSERT_NE(group(0, "g6"), nullptr);
+    EXPECT_EQ(group(0, "g6")->text(0), "Twin");
+    EXPECT_EQ(window->getToolGroupList().size(), 8); // the unplaced ones stay listed
 }
 
 TEST_F(CutterLibWindow, ToolButtonsFollowTheCopiedCutter)
@@ -211,6 +254,8 @@ TEST_F(GroupCutterLoad, RootsListTheirUngroupedCuttersFirstThenTheirGroupsInTree
     EXPECT_EQ(rowIds(), (QStringList{"ua", "ub", "ud", "uc"}));
     EXPECT_EQ(column(tools(), 4), (QStringList{"Custom Tools", "Custom Tools", "Mine", "Deeper"}));
     EXPECT_EQ(column(tools(), 2), (QStringList{"Flat End", "Flat End", "none", "Flat End"}));
+    ASSERT_TRUE(chooseTool("ud"));
+    EXPECT_EQ(info()->item(2, 0)->text(), "none");
 
     choose(group(1, "u1"));
     EXPECT_EQ(rowIds(), (QStringList{"ud", "uc"}));
