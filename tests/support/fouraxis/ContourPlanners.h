@@ -1,0 +1,70 @@
+#pragma once
+// Contour planners and layer contours for the contour engine's tests.
+
+#include "FinishPlanner.h"
+#include "FourAxisPlanner.h"
+#include "LayerContourMap.h"
+
+#include <vector>
+
+namespace brenwick::test::fouraxis {
+
+// A flat end mill of the given tip and shank radii, 40 mm long.
+inline ToolGeometry contourTool(double tipRadius, double shankRadius, int kind = 0)
+{
+    ToolGeometry tool;
+    tool.kind = kind;
+    tool.tipDiameter = 2.0 * tipRadius;
+    tool.shankDiameter = 2.0 * shankRadius;
+    tool.overallLength = 40.0;
+    tool.cuttingLength = 20.0;
+    tool.taperHalfAngle = kind >= 2 ? 10.0 : 0.0;
+    return tool;
+}
+
+inline FourAxis::PlannerParameters middleParameters(float spacing, float tipRadius,
+                                                    float shankRadius, float reach)
+{
+    FourAxis::PlannerParameters p;
+    p.cutting_tool = contourTool(tipRadius, shankRadius);
+    p.layer_height_mm = tipRadius;
+    p.atomic_spacing_mm = spacing;
+    p.tool_tip_radius_mm = tipRadius;
+    p.tool_shank_radius_mm = shankRadius;
+    p.tool_length_mm = 40.0f;
+    p.reach_length_mm = reach;
+    p.requested_slice_direction = {1, 0, 0};
+    return p;
+}
+
+inline FourAxis::Planner middlePlanner(float spacing, float tipRadius, float shankRadius = 0.0f,
+                                       float reach = 30.0f)
+{
+    return FourAxis::Planner(middleParameters(spacing, tipRadius, shankRadius, reach));
+}
+
+inline FinishPath4d::Planner finishPlanner(float spacing, float tipRadius, int kind,
+                                           float reach = 30.0f)
+{
+    FinishPath4d::PlannerParameters p;
+    p.cutting_tool = contourTool(tipRadius, 3.0, kind);
+    p.collision_tool = p.cutting_tool;
+    if (p.collision_tool.kind == 3)
+        p.collision_tool.kind = 2;
+    p.layer_height_mm = spacing;
+    p.atomic_spacing_mm = spacing;
+    p.tool_tip_radius_mm = tipRadius;
+    p.tool_shank_radius_mm = 3.0f;
+    p.tool_length_mm = 40.0f;
+    p.reach_length_mm = reach;
+    return FinishPath4d::Planner(p);
+}
+
+// A counter-clockwise rectangle at height z.
+inline std::vector<glm::vec3> rectangleContour(float x0, float y0, float x1, float y1,
+                                               float z = 0.0f)
+{
+    return {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
+}
+
+} // namespace brenwick::test::fouraxis
