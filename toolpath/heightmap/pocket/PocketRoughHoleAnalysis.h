@@ -9,6 +9,8 @@
 #include "StepFaceChooseState.h"
 #include "StepFaceSelectionMap.h"
 
+#include <glm/vec2.hpp>
+
 #include <cstdint>
 #include <set>
 #include <string>
@@ -23,6 +25,11 @@ using LogicalHoleSet = std::set<StepFaceSelection::LogicalClosedHoleId>;
 // The logical closed holes the current project's 3D thread items, then its
 // 3D drill items, select (mesh id non-empty, hole id above 0).
 LogicalHoleSet collectSchemeSelectedLogicalHoleIds();
+
+// The vertical faces of the object's STEP models that stand on a top-view
+// contour (within 0.03 mm), per mesh.
+StepFaceSelectionMap boundaryWallFaces(const std::string& objectId,
+                                       const std::vector<glm::dvec2>& contour);
 
 // "Circular|" + mesh id + "|" + hole id.
 std::string makeCircularHoleKey(const std::string& meshId, int32_t holeId);

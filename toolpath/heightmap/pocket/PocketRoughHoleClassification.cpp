@@ -32,7 +32,6 @@ constexpr double kLargeHole = 3.2;
 constexpr double kLargeHoleSlack = 0.01;
 constexpr double kSameHoleDistance = 0.02;
 constexpr double kOnEdge = 1e-6;
-constexpr double kBoundaryWallTolerance = 0.03;
 constexpr std::size_t kLeastContourPoints = 3;
 
 // A circular through hole known by its STEP data.
@@ -137,15 +136,6 @@ bool centreInside(const LogicalThroughHole& hole, const std::vector<glm::dvec2>&
 {
     return hole.centreValid && std::isfinite(hole.centreX) && std::isfinite(hole.centreY) &&
            insidePolygon({hole.centreX, hole.centreY}, contour);
-}
-
-std::vector<std::pair<double, double>> contourPairs(const std::vector<glm::dvec2>& contour)
-{
-    std::vector<std::pair<double, double>> pairs;
-    pairs.reserve(contour.size());
-    for (const glm::dvec2& p : contour)
-        pairs.emplace_back(p.x, p.y);
-    return pairs;
 }
 
 // The visible root objects of the meshes, in order of first appearance,
@@ -415,8 +405,7 @@ buildPocketRoughHoleFeatureSets(const std::vector<Mesh*>& meshes,
         hole.sizeClass = 2;
         if (hole.skipped || (std::isfinite(f.diameter) && f.diameter >= 0.0 &&
                              f.diameter + kLargeHoleSlack < kLargeHole))
-            hole.ownFaceSelection = services.collectContourBoundaryVerticalFaceIds(
-                f.objectId, contourPairs(f.points), kBoundaryWallTolerance);
+            hole.ownFaceSelection = boundaryWallFaces(f.objectId, f.points);
         if (isTinySize(f.diameter)) {
             for (const auto& [meshId, ids] : hole.ownFaceSelection)
                 if (!meshId.empty() && !ids.empty()) {

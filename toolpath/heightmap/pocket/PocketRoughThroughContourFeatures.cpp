@@ -87,23 +87,13 @@ bool sameOpening(const OpeningAnalysis& a, const BottomContourSummary& s)
            std::abs((a.maxY - a.minY) - (s.maxY - s.minY)) <= t;
 }
 
-std::vector<std::pair<double, double>> asPairs(const std::vector<glm::dvec2>& contour)
-{
-    std::vector<std::pair<double, double>> pairs;
-    pairs.reserve(contour.size());
-    for (const glm::dvec2& p : contour)
-        pairs.emplace_back(p.x, p.y);
-    return pairs;
-}
-
 // The lowest bottom of the vertical faces standing on the contour, from
 // their current face data.
 bool wallBottom(Scene& scene, const std::string& rootId, const std::vector<glm::dvec2>& contour,
                 double& bottomZ)
 {
     const HeightMapServices& services = HeightMapServices::get();
-    const StepFaceSelectionMap walls = services.collectContourBoundaryVerticalFaceIds(
-        rootId, asPairs(contour), kOpeningWallTolerance);
+    const StepFaceSelectionMap walls = boundaryWallFaces(rootId, contour);
     const double none = std::numeric_limits<double>::max();
     bool found = false;
     for (const auto& [meshId, faceIds] : walls) {
@@ -199,6 +189,17 @@ std::vector<BottomContourSummary> summariseThroughHoleBottoms(const std::vector<
 }
 
 } // namespace
+
+StepFaceSelectionMap boundaryWallFaces(const std::string& objectId,
+                                       const std::vector<glm::dvec2>& contour)
+{
+    std::vector<std::pair<double, double>> points;
+    points.reserve(contour.size());
+    for (const glm::dvec2& p : contour)
+        points.emplace_back(p.x, p.y);
+    return HeightMapServices::get().collectContourBoundaryVerticalFaceIds(objectId, points,
+                                                                          kOpeningWallTolerance);
+}
 
 std::vector<PocketRoughThroughContourFeature>
 generatePocketRoughThroughContourFeatures(const std::vector<Mesh*>& meshes,

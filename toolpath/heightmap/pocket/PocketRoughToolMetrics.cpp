@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr double kToolMetricWallTolerance = 0.03;
 constexpr double kSmallFloorBelow = 3.2;
 constexpr double kSmallFloorSlack = 0.01;
 constexpr double kLeastFloor = 0.1;
@@ -32,12 +31,7 @@ StepFaceSelectionMap openingWalls(const PocketRoughHoleFeature& hole,
     for (const PocketRoughThroughContourFeature& f : snapshot.throughContourFeatures) {
         if (f.objectId != hole.rootObjectId || f.contourIndex != hole.featureId)
             continue;
-        std::vector<std::pair<double, double>> contour;
-        contour.reserve(f.points.size());
-        for (const glm::dvec2& p : f.points)
-            contour.emplace_back(p.x, p.y);
-        return HeightMapServices::get().collectContourBoundaryVerticalFaceIds(
-            f.objectId, contour, kToolMetricWallTolerance);
+        return PocketRoughHoleAnalysis::boundaryWallFaces(f.objectId, f.points);
     }
     return {};
 }

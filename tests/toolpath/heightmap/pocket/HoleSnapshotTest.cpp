@@ -147,6 +147,15 @@ TEST_F(HoleSnapshot, ASmallThroughHoleWithoutItsOpening)
     EXPECT_FALSE(s.smallHoleContoursComplete);
     EXPECT_EQ(s.smallHoleContourMismatchCount, 1);
     EXPECT_TRUE(s.holeFeatureSets.setsConsistent);
+
+    // The small outlines would not cover every small through hole: none.
+    const std::size_t before = frameChildren();
+    EXPECT_TRUE(PocketRoughBuilder::buildSmallHoleThroughContours({plate}).empty());
+    EXPECT_EQ(frameChildren(), before);
+    const PocketRoughThroughContours made =
+        PocketRoughBuilder::buildPreparedThroughContours({plate}, true, true);
+    EXPECT_TRUE(made.small.empty());
+    EXPECT_EQ(made.large.size(), 1u);
 }
 
 class PreparedThroughContours : public HoleSnapshot
