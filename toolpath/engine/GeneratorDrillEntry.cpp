@@ -13,7 +13,7 @@
 #include <map>
 #include <utility>
 
-using StepFaceSelection::ClosedHoleProcessingUnit;
+using ClosedHoleProcessingUnit = StepFaceSelection::StepFaceProcessingUnit;
 
 namespace {
 
@@ -70,16 +70,16 @@ std::vector<std::vector<int32_t>> connectedCommittedFaces(const ClosedHoleProces
 }
 
 // The units to drill: whole holes whose faces are all committed, the
-// committed parts of the others group by group; units of models without a
-// committed face are dropped.
+// committed parts of the others group by group, committed faces outside
+// holes one by one; models without a committed face are dropped.
 std::vector<ClosedHoleProcessingUnit> drillUnits(const std::vector<ClosedHoleProcessingUnit>& units)
 {
     std::vector<ClosedHoleProcessingUnit> out;
     for (const ClosedHoleProcessingUnit& unit : units) {
-        if (unit.mesh == nullptr || unit.faceIds.empty()) {
-            out.push_back(unit);
+        // A model without a committed face stands whole: nothing chosen to
+        // drill on it.
+        if (unit.mesh == nullptr || unit.faceIds.empty())
             continue;
-        }
         const std::vector<int32_t> committed =
             StepFaceSelection::collectCommittedStepFaceIds(unit.mesh);
         if (committed.empty())

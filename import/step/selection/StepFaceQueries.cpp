@@ -1,9 +1,13 @@
 #include "StepFaceQueries.h"
 
+#include "LogicalClosedHoles.h"
+#include "StepFaceLookup.h"
+
 #include "Mesh.h"
 #include "MeshType.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace StepFaceSelection {
 
@@ -20,37 +24,42 @@ std::vector<int32_t> collectCommittedStepFaceIds(Mesh* mesh)
     return ids;
 }
 
-std::vector<ClosedHoleProcessingUnit>
-buildClosedHoleProcessingUnits(const std::vector<Mesh*>& meshes)
+std::vector<StepFaceProcessingUnit> buildClosedHoleProcessingUnits(const std::vector<Mesh*>& meshes)
 {
-    std::vector<ClosedHoleProcessingUnit> units;
+    std::vector<StepFaceProcessingUnit> units;
+    std::unordered_set<Mesh*> handledMeshes;
     for (Mesh* mesh : meshes) {
-        if (!ensureCurrentStepFaceSignatures(mesh))
+        if (mesh == nullptr || !handledMeshes.insert(mesh).second)
             continue;
-        const std::vector<int32_t> committed = collectCommittedStepFaceIds(mesh);
-        std::vector<ClosedHoleProcessingUnit> holes;
-        for (const StepFaceRecord& record : mesh->stepFaceCache.stepFaceWorldRecords) {
-            if (!record.inClosedHole || record.closedHoleId <= 0 || record.faceIndex < 1)
-                continue;
-            auto hole = std::find_if(holes.begin(), holes.end(), [&](const auto& unit) {
-                return unit.closedHoleId == record.closedHoleId;
-            });
-            if (hole == holes.end()) {
-                holes.push_back({mesh, {}, record.closedHoleId});
-                hole = holes.end() - 1;
+        const std::size_t before = units.size();
+        if (mesh->kind == MeshType::StepModel) {
+            // Records that cannot be made current are read as they stand.
+            ensureCurrentStepFaceSignatures(mesh);
+            const std::vector<StepFaceRecord>& records = mesh->stepFaceCache.stepFaceWorldRecords;
+            std::unordered_set<int32_t> handledFaces;
+            std::unordered_set<int32_t> handledHoles;
+            for (int32_t id : collectCommittedStepFaceIds(mesh)) {
+                if (id <= 0 || !handledFaces.insert(id).second)
+                    continue;
+                const StepFaceRecord* r = findStepFaceRecord(records, id);
+                StepFaceProcessingUnit unit;
+                unit.mesh = mesh;
+                if (r == nullptr || !r->inClosedHole || r->closedHoleId < 1) {
+                    unit.faceIds = {id};
+                } else {
+                    if (!handledHoles.insert(r->closedHoleId).second)
+                        continue;
+                    unit.faceIds = collectClosedHoleFaceIds(mesh, r->closedHoleId);
+                    if (unit.faceIds.empty())
+                        unit.faceIds = {id};
+                }
+                units.push_back(std::move(unit));
             }
-            hole->faceIds.push_back(record.faceIndex);
         }
-        for (ClosedHoleProcessingUnit& hole : holes) {
-            std::sort(hole.faceIds.begin(), hole.faceIds.end());
-            hole.faceIds.erase(std::unique(hole.faceIds.begin(), hole.faceIds.end()),
-                               hole.faceIds.end());
-            const bool touched =
-                std::any_of(hole.faceIds.begin(), hole.faceIds.end(), [&](int32_t id) {
-                    return std::find(committed.begin(), committed.end(), id) != committed.end();
-                });
-            if (touched)
-                units.push_back(std::move(hole));
+        if (units.size() == before) {
+            StepFaceProcessingUnit whole;
+            whole.mesh = mesh;
+            units.push_back(std::move(whole));
         }
     }
     return units;

@@ -5,6 +5,8 @@
 // records of the mesh's StepFaceCache (faceIndex, origin on the axis,
 // inClosedHole with closedHoleId); face ids count from 1.
 
+#include "StepFaceProcessingUnit.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -12,25 +14,18 @@ class Mesh;
 
 namespace StepFaceSelection {
 
-// The faces of one closed hole of one STEP model.
-struct ClosedHoleProcessingUnit
-{
-    Mesh* mesh = nullptr;
-    std::vector<int32_t> faceIds; // ascending
-    int32_t closedHoleId = -1;    // the hole's number in the face records; -1 when split off
-};
-
 // The face ids the user committed on the mesh: its selected face list
 // (ids from 1 up, each once, in first-occurrence order), or the picked face
 // alone when the list is empty. Empty for a null mesh.
 std::vector<int32_t> collectCommittedStepFaceIds(Mesh* mesh);
 
-// One unit per closed hole that has a committed face, mesh by mesh in list
-// order (a mesh listed twice gives its units twice), holes in the order in
-// which their first face record appears. A unit holds all of the hole's
-// faces, committed or not. Meshes that are not STEP models, or whose
-// records are not current, give none.
-std::vector<ClosedHoleProcessingUnit>
+// The units of a 3D drill: per mesh (null entries and repeats skipped),
+// one unit per closed hole a committed face touches (all the hole's faces,
+// ascending) and one per committed face outside any hole, in the order of
+// the committed faces that lead to them; a mesh yielding none, and any
+// object that is no STEP model, gives one whole-object unit (no faces).
+// Only `mesh` and `faceIds` are filled.
+std::vector<StepFaceProcessingUnit>
 buildClosedHoleProcessingUnits(const std::vector<Mesh*>& meshes);
 
 // Makes the mesh's current face records (stepFaceWorldRecords) valid for
