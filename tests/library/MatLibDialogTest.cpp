@@ -16,6 +16,7 @@
 #include "MaterialLibDialogForm.h"
 #include "ModalScript.h"
 #include "PngBytes.h"
+#include "ProjectManager.h"
 #include "UnitDoubleSpinBox.h"
 
 #include <QAction>
@@ -26,9 +27,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlRecord>
+#include <QStandardItemModel>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -211,6 +214,70 @@ TEST_F(MatLibDialog, EntriesAre36PixelsHighWithTheirArrows)
          {":/images/dropUp.svg", ":/images/dropDown.svg", ":/images/dropRight.svg",
           ":/images/rough-4axis-1.png", ":/images/rough-4axis-2.png"})
         EXPECT_FALSE(QPixmap(path).isNull()) << path;
+}
+
+// Only text and arrow are painted: a selected entry gets no highlight of
+// its own, and a level the list does not know draws nothing at all.
+TEST_F(MatLibDialog, EntriesPaintNoBackground)
+{
+    ListWidgetDelegate drawer;
+    QStandardItemModel model(1, 1);
+    const QRect entryRect(0, 0, 264, 36);
+    auto paintedPixels = [&](int level, bool selected) {
+        model.setData(model.index(0, 0), level, ExpandableListWidget::LevelRole);
+        QImage canvas(entryRect.size(), QImage::Format_ARGB32);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        QStyleOptionViewItem option;
+        option.rect = entryRect;
+        option.state = selected ? QStyle::State_Selected : QStyle::State_None;
+        drawer.paint(&painter, option, model.index(0, 0));
+        painter.end();
+        int inside = 0;
+        int outside = 0;
+        const QRect icon = ListWidgetDelegate::iconRect(entryRect);
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                if (qAlpha(canvas.pixel(x, y)) != 0)
+                    ++(icon.contains(x, y) ? inside : outside);
+        return std::make_pair(inside, outside);
+    };
+    for (int level : {0, 1}) {
+        for (bool selected : {false, true}) {
+            const auto [inside, outside] = paintedPixels(level, selected);
+            EXPECT_GT(inside, 0) << level << selected;
+            EXPECT_EQ(outside, 0) << level << selected; // no text set, no background
+        }
+    }
+    EXPECT_EQ(paintedPixels(2, true), std::make_pair(0, 0));
+}
+
+// The open project's stock category cannot be edited or deleted here: the
+// entry's name role and id are compared with it after a rebuild.
+TEST_F(MatLibDialog, TheProjectsCategoryIsGuardedAfterARebuild)
+{
+    seed();
+    open();
+    ProjectManager& project = ProjectManager::getInstance();
+    const MaterialInfo kept = project.getProjectInfo().stStockInfo.material;
+    project.setIsHaveProject(true);
+    project.getProjectInfo().stStockInfo.material.id = "cat-wood";
+    project.getProjectInfo().stStockInfo.material.name = "Wood";
+    const struct
+    {
+        const char* name;
+        bool guarded;
+    } cases[] = {{"Wood", true}, {"Metal", false}};
+    for (const auto& c : cases) {
+        click(c.name); // remembered as the category row to restore
+        dialog->updateWindow(true);
+        EXPECT_EQ(ui->listWidget->currentItem()->data(ExpandableListWidget::NameRole), c.name);
+        EXPECT_EQ(ui->btnBrdrMaterDelete->isEnabled(), !c.guarded) << c.name;
+        EXPECT_EQ(ui->btnBrdrEdit->isEnabled(), !c.guarded) << c.name;
+        EXPECT_EQ(ui->action_delete_material->isEnabled(), !c.guarded) << c.name;
+    }
+    project.getProjectInfo().stStockInfo.material = kept;
+    project.setIsHaveProject(false);
 }
 
 TEST_F(MatLibDialog, OfficialMaterialShowsItsSizesReadOnly)
