@@ -31,6 +31,12 @@ LogicalHoleSet collectSchemeSelectedLogicalHoleIds();
 StepFaceSelectionMap boundaryWallFaces(const std::string& objectId,
                                        const std::vector<glm::dvec2>& contour);
 
+// The one size rule of holes and openings, evaluated in doubles as
+// written: large when finite, not negative and size + 0.01 >= 3.2 (so 3.19
+// is small); small when finite and not negative otherwise.
+bool isLargeHoleSize(double size);
+bool isSmallHoleSize(double size);
+
 // "Circular|" + mesh id + "|" + hole id.
 std::string makeCircularHoleKey(const std::string& meshId, int32_t holeId);
 

@@ -23,13 +23,14 @@
 
 namespace PocketRoughHoleAnalysis {
 
+constexpr double kLargeHole = 3.2;
+constexpr double kLargeHoleSlack = 0.01;
+
 namespace {
 
 using HoleIdentity = std::pair<std::string, int32_t>;
 
 constexpr double kTinyFeature = 0.1;
-constexpr double kLargeHole = 3.2;
-constexpr double kLargeHoleSlack = 0.01;
 constexpr double kSameHoleDistance = 0.02;
 constexpr double kOnEdge = 1e-6;
 constexpr std::size_t kLeastContourPoints = 3;
@@ -45,11 +46,6 @@ struct LogicalThroughHole
     bool centreValid = false;
     std::vector<glm::dvec2> bottomPoints;
 };
-
-bool isLargeSize(double size)
-{
-    return std::isfinite(size) && size >= 0.0 && size + kLargeHoleSlack >= kLargeHole;
-}
 
 bool isTinySize(double size)
 {
@@ -218,6 +214,16 @@ PocketRoughHoleFeature enclosedFloorHole(const StepFaceSelection::EnclosedHorizo
 }
 
 } // namespace
+
+bool isLargeHoleSize(double size)
+{
+    return std::isfinite(size) && size >= 0.0 && size + kLargeHoleSlack >= kLargeHole;
+}
+
+bool isSmallHoleSize(double size)
+{
+    return std::isfinite(size) && size >= 0.0 && size + kLargeHoleSlack < kLargeHole;
+}
 
 std::string makeCircularHoleKey(const std::string& meshId, int32_t holeId)
 {
@@ -403,8 +409,7 @@ buildPocketRoughHoleFeatureSets(const std::vector<Mesh*>& meshes,
         hole.classSize = f.diameter;
         hole.skipped = skipSet.count(i) != 0;
         hole.sizeClass = 2;
-        if (hole.skipped || (std::isfinite(f.diameter) && f.diameter >= 0.0 &&
-                             f.diameter + kLargeHoleSlack < kLargeHole))
+        if (hole.skipped || isSmallHoleSize(f.diameter))
             hole.ownFaceSelection = boundaryWallFaces(f.objectId, f.points);
         if (isTinySize(f.diameter)) {
             for (const auto& [meshId, ids] : hole.ownFaceSelection)
@@ -429,7 +434,7 @@ buildPocketRoughHoleFeatureSets(const std::vector<Mesh*>& meshes,
             hole.sizeClass = 0;
             claimedFound.insert(identity);
         } else {
-            hole.sizeClass = isLargeSize(hole.classSize) ? 1 : 2;
+            hole.sizeClass = isLargeHoleSize(hole.classSize) ? 1 : 2;
         }
         sets.allHoles.push_back(hole);
         if (hole.claimed) {

@@ -24,8 +24,6 @@ namespace {
 
 constexpr double kOpeningMatchTolerance = 0.02;
 constexpr double kOpeningWallTolerance = 0.03;
-constexpr double kLargeOpening = 3.2;
-constexpr double kLargeOpeningSlack = 0.01;
 
 // The bottom outline of one circular through hole, summed up.
 struct BottomContourSummary
@@ -254,8 +252,7 @@ generatePocketRoughThroughContourFeatures(const std::vector<Mesh*>& meshes,
                 return false;
             if (contourSelection != nullptr)
                 return selected.count(index) != 0;
-            return a.hasBounds && std::isfinite(a.diameter) && a.diameter >= 0.0 &&
-                   a.diameter + kLargeOpeningSlack >= kLargeOpening;
+            return a.hasBounds && isLargeHoleSize(a.diameter);
         };
         options.onHole = [&](int index, const std::vector<glm::dvec2>& contour, Mesh* mesh,
                              bool kept) {

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr double kSmallFloorBelow = 3.2;
-constexpr double kSmallFloorSlack = 0.01;
 constexpr double kLeastFloor = 0.1;
 
 // The through contour the hole stands for, when it is an opening.
@@ -136,7 +134,7 @@ bool PocketRoughBuilder::hasUnselectedSmallHoleFromObjects(
     for (const StepFaceSelection::EnclosedHorizontalPlaneFeature& floor :
          services.collectEnclosedHorizontalPlaneFeatures(rootIds, true))
         if (!floor.isBlindHoleBottom && std::isfinite(floor.minSpan) &&
-            floor.minSpan >= kLeastFloor && floor.minSpan + kSmallFloorSlack < kSmallFloorBelow)
+            floor.minSpan >= kLeastFloor && PocketRoughHoleAnalysis::isSmallHoleSize(floor.minSpan))
             return true;
     return !PocketRoughHoleAnalysis::buildPocketRoughHoleAnalysisSnapshot(meshes, false)
                 .holeFeatureSets.smallHoles.empty();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using PocketRoughHoleAnalysis::buildPocketRoughHoleFeatureSets;
@@ -108,6 +110,26 @@ TEST_F(HoleClassification, SizesClaimsAndKeyOrder)
     EXPECT_EQ(sets.tinyFeatureOwnFaceSelection, (StepFaceSelectionMap{{id, {5, 41, 42}}}));
     EXPECT_TRUE(sets.setsConsistent);
     EXPECT_TRUE(sets.largeHoleContourIndices.empty());
+}
+
+TEST_F(HoleClassification, TheSizeRuleInDoubles)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        double size;
+        bool large, small;
+    } cases[] = {{3.195, true, false},
+                 {3.19, false, true},
+                 {3.2, true, false},
+                 {0.0, false, true},
+                 {-1.0, false, false},
+                 {inf, false, false},
+                 {std::numeric_limits<double>::quiet_NaN(), false, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PocketRoughHoleAnalysis::isLargeHoleSize(c.size), c.large) << c.size;
+        EXPECT_EQ(PocketRoughHoleAnalysis::isSmallHoleSize(c.size), c.small) << c.size;
+    }
 }
 
 TEST_F(HoleClassification, AnOpeningTiesToItsOneThroughHole)
