@@ -1,0 +1,12 @@
+#pragma once
+// The rest planner's result and mesh are the roughing planner's records under
+// the rest planner's names: one definition, so a roughing result passes to
+// the rest planner unchanged.
+
+#include "CoarsePlanningResult.h"
+#include "CoarseTriangleMesh.h"
+
+namespace Path4d {
+using CoarsePath4d::PlanningResult;
+using CoarsePath4d::TriangleMesh;
+} // namespace Path4d
