@@ -219,6 +219,30 @@ TEST_F(PreparedThroughContours, OneEntryPerSetOfRootsWhileTheyAreUnchanged)
     EXPECT_EQ(PreparedThroughContourAnalyses::instance().size(), 1u);
 }
 
+TEST_F(PreparedThroughContours, KeptIndicesOnlyOfUsableOpenings)
+{
+    PocketRoughHoleAnalysisSnapshot s;
+    s.throughContourFeatures.resize(4);
+    s.throughContourFeatures[0].objectId = id;
+    s.throughContourFeatures[0].contourIndex = 2;
+    s.throughContourFeatures[1].contourIndex = 1; // no object
+    s.throughContourFeatures[2].objectId = id;    // no index
+    s.throughContourFeatures[3].objectId = id;
+    s.throughContourFeatures[3].contourIndex = 0;
+    s.holeFeatureSets.largeHoleContourIndices = {0, 1, 2, 9, 0};
+    s.holeFeatureSets.smallHoleContourIndices = {3};
+    s.holeFeatureSets.setsConsistent = false;
+    PocketRoughBuilder::prepareThroughContourAnalysis({plate, plate}, s);
+
+    const PreparedThroughContourAnalysis* kept = PreparedThroughContourAnalyses::instance().find(
+        {id}, PocketRoughBuilder::smallHoleRequirementInputKey({id}));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->largeHoleContours, (std::map<std::string, std::vector<int>>{{id, {2}}}));
+    EXPECT_EQ(kept->smallHoleContours, (std::map<std::string, std::vector<int>>{{id, {0}}}));
+    EXPECT_FALSE(kept->holeSetsConsistent);
+    EXPECT_TRUE(kept->smallHoleContoursComplete);
+}
+
 TEST_F(PreparedThroughContours, NoSmallOutlinesFromAnInconsistentAnalysis)
 {
     // An opening the holes cannot be tied to: the sets are inconsistent.
