@@ -5,6 +5,10 @@
 // whole millimetre above it up to its highest z; a height within 0.1 of
 // one already present is not added.
 
+#include "ArcSegment.h"
+
+#include <glm/vec2.hpp>
+
 #include <vector>
 
 class Mesh;
@@ -17,5 +21,11 @@ std::vector<float> verticalFaceHeights(const Mesh& mesh);
 // The set rule alone: inserts `height` unless one within 0.1 is present,
 // keeping `heights` ascending.
 void insertHeight(std::vector<float>& heights, float height);
+
+// True when the arc turns with its outline's winding (a convex corner of
+// the outline polygon), judged at its first, true middle and end point of
+// the two-lap walk, so an arc across point 0 is judged whole.
+bool arcTurnsWithWinding(const std::vector<glm::dvec2>& ring, const ArcSegment& arc,
+                         bool clockwise);
 
 } // namespace detect

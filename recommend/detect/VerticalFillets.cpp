@@ -94,9 +94,11 @@ std::vector<glm::dvec2> outlineRing(const std::vector<glm::vec3>& points)
     return ring;
 }
 
-// True when the arc turns with its outline's winding (a convex corner of
-// the outline polygon), judged at its first, middle and end point.
-bool turnsWithWinding(const std::vector<glm::dvec2>& ring, const ArcSegment& arc, bool clockwise)
+} // namespace
+
+namespace detect {
+
+bool arcTurnsWithWinding(const std::vector<glm::dvec2>& ring, const ArcSegment& arc, bool clockwise)
 {
     const long n = static_cast<long>(ring.size());
     auto at = [&](long i) { return ring[static_cast<size_t>(((i % n) + n) % n)]; };
@@ -108,7 +110,7 @@ bool turnsWithWinding(const std::vector<glm::dvec2>& ring, const ArcSegment& arc
     return left != clockwise;
 }
 
-} // namespace
+} // namespace detect
 
 float RoundCornerDetector::detectVerticalFace_3D(const std::vector<Mesh*>& meshes, float lowerLimit,
                                                  bool largestAgainst)
@@ -129,7 +131,7 @@ float RoundCornerDetector::detectVerticalFace_3D(const std::vector<Mesh*>& meshe
                 if (ring.size() < 3)
                     continue;
                 for (const ArcSegment& arc : identifyArcSegments(ring, 0.05f, 100.0f, 20)) {
-                    if (turnsWithWinding(ring, arc, outline.clockwise) == largestAgainst)
+                    if (detect::arcTurnsWithWinding(ring, arc, outline.clockwise) == largestAgainst)
                         continue;
                     const bool better = result < 0.0f || (largestAgainst ? arc.radius > result
                                                                          : arc.radius < result);

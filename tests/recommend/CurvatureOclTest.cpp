@@ -20,7 +20,43 @@ bool sameValue(float device, float processor)
     return std::abs(device - processor) <= 1e-4f * std::max(1.0f, std::abs(processor));
 }
 
+// A fan of `count` triangles around the origin, which starts each one.
+std::vector<Triangle> oclFan(int count)
+{
+    std::vector<Triangle> out;
+    for (int i = 0; i < count; ++i) {
+        const float a0 = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
+        const float a1 = 6.2831853f * static_cast<float>(i + 1) / static_cast<float>(count);
+        Triangle t;
+        t.vertices[0] = {0, 0, 0};
+        t.vertices[1] = {std::cos(a0), std::sin(a0), 0.1f};
+        t.vertices[2] = {std::cos(a1), std::sin(a1), 0.1f};
+        out.push_back(t);
+    }
+    return out;
+}
+
 } // namespace
+
+TEST(CurvatureOcl, NeighbourhoodRecords)
+{
+    RoundCornerDetector detector;
+    const TopoTriangleMap five = detector.createTopoTriangleMap(oclFan(5));
+    const NearInfo_CL small = detect::nearInfoOf(*five.points[0]);
+    EXPECT_EQ(small.real_near_face, 5);
+    EXPECT_EQ(small.real_near_point, 6);
+    EXPECT_EQ(small.near_points[5].x, 0.0f); // the point itself
+    EXPECT_EQ(small.near_points[5].z, 0.0f);
+    EXPECT_FLOAT_EQ(small.near_face_areas[0], five.faces[0]->weight);
+    EXPECT_EQ(small.near_face_normals[0].z, five.faces[0]->normal.z);
+
+    // Past 20 half-edges the first 20 are taken and the point has no slot.
+    const TopoTriangleMap many = detector.createTopoTriangleMap(oclFan(24));
+    const NearInfo_CL full = detect::nearInfoOf(*many.points[0]);
+    EXPECT_EQ(full.real_near_face, 20);
+    EXPECT_EQ(full.real_near_point, 20);
+    EXPECT_EQ(full.near_points[19].x, many.points[0]->halfEdges[19]->to->position.x);
+}
 
 TEST(CurvatureOcl, DeviceValuesEqualTheTwins)
 {

@@ -31,26 +31,6 @@ std::vector<Triangle> fan(int count)
 
 } // namespace
 
-TEST(CurvatureSearch, NeighbourhoodRecords)
-{
-    RoundCornerDetector detector;
-    const TopoTriangleMap five = detector.createTopoTriangleMap(fan(5));
-    const NearInfo_CL small = detect::nearInfoOf(*five.points[0]);
-    EXPECT_EQ(small.real_near_face, 5);
-    EXPECT_EQ(small.real_near_point, 6);
-    EXPECT_EQ(small.near_points[5].x, 0.0f); // the point itself
-    EXPECT_EQ(small.near_points[5].z, 0.0f);
-    EXPECT_FLOAT_EQ(small.near_face_areas[0], five.faces[0]->weight);
-    EXPECT_EQ(small.near_face_normals[0].z, five.faces[0]->normal.z);
-
-    // Past 20 half-edges the first 20 are taken and the point has no slot.
-    const TopoTriangleMap many = detector.createTopoTriangleMap(fan(24));
-    const NearInfo_CL full = detect::nearInfoOf(*many.points[0]);
-    EXPECT_EQ(full.real_near_face, 20);
-    EXPECT_EQ(full.real_near_point, 20);
-    EXPECT_EQ(full.near_points[19].x, many.points[0]->halfEdges[19]->to->position.x);
-}
-
 TEST(CurvatureSearch, TwinMatchesTheProcessorFit)
 {
     RoundCornerDetector detector;

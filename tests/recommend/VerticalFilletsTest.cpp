@@ -7,7 +7,11 @@
 #include "shapes/DrawingRings.h"
 #include "shapes/WallMeshes.h"
 
+#include "ArcFinder.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace brenwick::test::shapes;
 
@@ -133,4 +137,34 @@ TEST(VerticalFillets, RoundedBossCornersAndWhatGivesNoArc)
         else
             EXPECT_NEAR(value, c.expected, 0.1f) << c.name;
     }
+}
+
+TEST(VerticalFillets, AnArcAcrossTheFirstPointIsJudgedWhole)
+{
+    const double radii[4] = {4, 4, 4, 4};
+    Ring ring = roundedRectangleRing(0, 0, 30, 20, radii, 24, 0.3);
+    // Point 0 in the middle of the second corner.
+    const auto middle = std::find_if(ring.begin(), ring.end(), [](const glm::dvec2& p) {
+        return p.x > 27.0 && p.y > 1.0 && p.y < 1.5;
+    });
+    ASSERT_NE(middle, ring.end());
+    std::rotate(ring.begin(), middle, ring.end());
+    const long n = static_cast<long>(ring.size());
+    const std::vector<ArcSegment> arcs = identifyArcSegments(ring, 0.05f, 100.0f, 20);
+    const auto across = std::find_if(arcs.begin(), arcs.end(), [&](const ArcSegment& a) {
+        return a.startIndex < n && a.endIndex > n;
+    });
+    ASSERT_NE(across, arcs.end());
+    // A convex corner of a counter-clockwise outline, and of the same
+    // outline run clockwise, turns with the winding; the middle of its
+    // indices taken apart (start mod n and end mod n) would lie on the far
+    // side of the outline.
+    EXPECT_TRUE(detect::arcTurnsWithWinding(ring, *across, false));
+    const Ring reversed = reversedRing(ring);
+    ArcSegment mirrored = *across;
+    mirrored.startIndex = static_cast<int32_t>(2 * n - across->endIndex);
+    mirrored.endIndex = static_cast<int32_t>(2 * n - across->startIndex);
+    EXPECT_TRUE(detect::arcTurnsWithWinding(reversed, mirrored, true));
+    // Against the winding when the outline's flag says the other way.
+    EXPECT_FALSE(detect::arcTurnsWithWinding(ring, *across, true));
 }
