@@ -150,11 +150,11 @@ TEST(PartPlanes, FacesOnPlanes)
 
     // In the current coordinate system: a frame moved up by 30 puts the top
     // at 0.
-    const std::string raised = work.scene.addCoordinate(
-        glm::vec3(0.0f, 0.0f, 30.0f), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), "Raised");
-    work.scene.activateCoordinate(raised);
+    Scene raisedScene;
+    raisedScene.activateCoordinate(raisedScene.addCoordinate(
+        glm::vec3(0.0f, 0.0f, 30.0f), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), "Raised"));
     const PlaneFaces top =
-        parts.getTrianglesOnPlane(&work.scene, meshes.list, {{{0, 0, 0}, {0, 0, 1}}});
+        parts.getTrianglesOnPlane(&raisedScene, meshes.list, {{{0, 0, 0}, {0, 0, 1}}});
     ASSERT_EQ(top.faces.size(), 1u);
     EXPECT_EQ(top.faces.begin()->second.size(), 2u);
 }
