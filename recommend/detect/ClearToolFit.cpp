@@ -158,8 +158,11 @@ float NarrowestDetector::detectKniefClearArea(const std::vector<Mesh*>& meshes, 
 {
     std::vector<PathD> paths;
     for (const Mesh* mesh : meshes)
-        if (mesh && mesh->geometry && !mesh->geometry->position.data.empty())
-            paths.push_back(detect::worldOutline(*mesh));
+        if (mesh && mesh->geometry && !mesh->geometry->position.data.empty()) {
+            PathD path = detect::worldOutline(*mesh);
+            if (detect::allFinite(path))
+                paths.push_back(std::move(path));
+        }
     // Largest first; equal areas keep their order.
     std::stable_sort(paths.begin(), paths.end(), [](const PathD& a, const PathD& b) {
         return std::abs(Clipper2Lib::Area(a)) > std::abs(Clipper2Lib::Area(b));

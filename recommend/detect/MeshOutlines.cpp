@@ -7,6 +7,8 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
+#include <cmath>
+
 namespace detect {
 
 bool isDrawing(const Mesh* mesh)
@@ -28,13 +30,23 @@ Clipper2Lib::PathD worldOutline(const Mesh& mesh)
     return path;
 }
 
+bool allFinite(const Clipper2Lib::PathD& path)
+{
+    for (const Clipper2Lib::PointD& p : path)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return false;
+    return true;
+}
+
 std::vector<Clipper2Lib::PathD> drawingOutlines(const std::vector<Mesh*>& meshes)
 {
     std::vector<Clipper2Lib::PathD> paths;
     for (const Mesh* mesh : meshes) {
         if (!isDrawing(mesh) || mesh->geometry->position.data.size() < 3)
             continue;
-        paths.push_back(worldOutline(*mesh));
+        Clipper2Lib::PathD path = worldOutline(*mesh);
+        if (allFinite(path))
+            paths.push_back(std::move(path));
     }
     return paths;
 }

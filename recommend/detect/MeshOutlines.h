@@ -16,8 +16,10 @@ bool isDrawing(const Mesh* mesh);
 // The x and y of the mesh's vertex positions in order, carried by its
 // world matrix; empty without a geometry.
 Clipper2Lib::PathD worldOutline(const Mesh& mesh);
-// One path per drawing of three or more points, in list order; children
-// are not visited.
+// True when every coordinate is finite.
+bool allFinite(const Clipper2Lib::PathD& path);
+// One path per drawing of three or more points, all finite (a point that
+// is not cannot be measured), in list order; children are not visited.
 std::vector<Clipper2Lib::PathD> drawingOutlines(const std::vector<Mesh*>& meshes);
 
 } // namespace detect

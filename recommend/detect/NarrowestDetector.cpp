@@ -61,6 +61,8 @@ void NarrowestDetector::setPointLineIndex(const std::vector<Clipper2Lib::PathD>&
 {
     int32_t index = 0;
     for (const Clipper2Lib::PathD& path : paths) {
+        if (!detect::allFinite(path))
+            continue; // nothing of it can be measured
         const Clipper2Lib::PathD simple = Clipper2Lib::SimplifyPath(path, 0.05, true);
         const size_t n = simple.size();
         bool shortRun = false;

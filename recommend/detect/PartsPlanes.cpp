@@ -36,13 +36,22 @@ void addTopology(const Mesh& mesh, const glm::mat4& toFrame, TopoTriangleMap& ma
         std::map<glm::vec3, TvTopoPoint*, WeldLess> weld;
         std::vector<TvTopoPoint*> points;
         points.reserve(positions.size());
-        for (const glm::vec3& p : positions)
-            points.push_back(map.pointAt(weld, glm::vec3(transform * glm::vec4(p, 1.0f))));
+        // A position that is not finite gets no point (the weld order needs
+        // comparable positions), and its faces are left out.
+        for (const glm::vec3& p : positions) {
+            const glm::vec3 q(transform * glm::vec4(p, 1.0f));
+            const bool finite = std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
+            points.push_back(finite ? map.pointAt(weld, q) : nullptr);
+        }
         const std::vector<uint32_t>& indices = geometry->indices.data;
-        for (size_t k = 0; k + 2 < indices.size(); k += 3)
-            if (indices[k] < points.size() && indices[k + 1] < points.size() &&
-                indices[k + 2] < points.size())
-                map.addFace(points[indices[k]], points[indices[k + 1]], points[indices[k + 2]]);
+        auto at = [&](uint32_t i) { return i < points.size() ? points[i] : nullptr; };
+        for (size_t k = 0; k + 2 < indices.size(); k += 3) {
+            TvTopoPoint* a = at(indices[k]);
+            TvTopoPoint* b = at(indices[k + 1]);
+            TvTopoPoint* c = at(indices[k + 2]);
+            if (a && b && c)
+                map.addFace(a, b, c);
+        }
     }
     for (const Mesh* child : mesh.children)
         if (child)

@@ -19,7 +19,8 @@ class Mesh;
 
 // The weld of a point list: every index mapped to the first point with the
 // same position (TriangleTopology's weld rule), and the distinct positions
-// in weld order.
+// in weld order. A point that is not finite keeps its own index and is not
+// among the positions.
 struct WeldedPoints
 {
     std::vector<int32_t> indices;
@@ -47,7 +48,8 @@ public:
     std::vector<float> detect(const glm::polygon& contour, bool rightTurns);
 
     // --- surfaces ---
-    // Welds the triangles into points, half-edges and faces.
+    // Welds the triangles into points, half-edges and faces; a triangle with
+    // a corner that is not finite is left out.
     TopoTriangleMap createTopoTriangleMap(const std::vector<Triangle>& triangles);
     // The mean of the point's distinct faces' unit normals weighted by
     // their |weight|; not finite when every face is vertical.

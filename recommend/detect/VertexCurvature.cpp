@@ -56,7 +56,13 @@ TopoTriangleMap RoundCornerDetector::createTopoTriangleMap(const std::vector<Tri
 {
     TopoTriangleMap map;
     std::map<glm::vec3, TvTopoPoint*, WeldLess> weld;
+    auto finite = [](const glm::vec3& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    };
     for (const Triangle& t : triangles) {
+        // The weld order needs comparable positions.
+        if (!finite(t.vertices[0]) || !finite(t.vertices[1]) || !finite(t.vertices[2]))
+            continue;
         TvTopoPoint* p0 = map.pointAt(weld, t.vertices[0]);
         TvTopoPoint* p1 = map.pointAt(weld, t.vertices[1]);
         TvTopoPoint* p2 = map.pointAt(weld, t.vertices[2]);
@@ -203,8 +209,13 @@ WeldedPoints RoundCornerDetector::removeRepeatPoints(const std::vector<glm::vec3
 {
     std::map<glm::vec3, int32_t, WeldLess> first;
     std::vector<int32_t> map(points.size());
-    for (size_t i = 0; i < points.size(); ++i)
-        map[i] = first.emplace(points[i], static_cast<int32_t>(i)).first->second;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const glm::vec3& p = points[i];
+        // A point that is not finite cannot be ordered: it stays itself.
+        map[i] = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)
+                     ? first.emplace(p, static_cast<int32_t>(i)).first->second
+                     : static_cast<int32_t>(i);
+    }
     WeldedPoints out;
     out.indices.reserve(indices.size());
     for (int32_t index : indices)
