@@ -21,6 +21,13 @@ public:
 
     const PlannerParameters& Parameters() const { return parameters_; }
 
+    // As the middle stage's, with atoms built layer after layer; a frame,
+    // when given, replaces the computed rotation and translation. The
+    // finishing-only members of the result keep their start values.
+    PlanningResult ComputeReachableContours(const LayerContourMap& safeContours,
+                                            glm::vec3 sliceNormal,
+                                            const PlanningFrame* frame) const;
+
 private:
     PlannerParameters parameters_;
 };

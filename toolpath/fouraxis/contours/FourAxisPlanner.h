@@ -23,6 +23,22 @@ public:
 
     const PlannerParameters& Parameters() const { return parameters_; }
 
+    // Atoms, reachable directions and kept MDS segments of every layer of
+    // safeContours (model coordinates) in the frame that turns sliceNormal
+    // onto +Z and centres the layers on the axis. Reports progress and
+    // timing lines; throws on empty input, a zero normal, or no usable
+    // layer, and then returns nothing.
+    PlanningResult ComputeReachableContours(const LayerContourMap& safeContours,
+                                            glm::vec3 sliceNormal) const;
+
+    // One smoothed tool direction per atom of each closed contour, tested
+    // against the layer's safe and closed contours: a closed segment where
+    // every atom is reachable, else open runs between the unreachable ones.
+    // Layers without a safe layer of the same index are left out.
+    PlanningResult ComputeClosedBackboneContours(const LayerContourMap& closedContours,
+                                                 const LayerContourMap& safeContours,
+                                                 glm::vec3 sliceNormal) const;
+
 private:
     PlannerParameters parameters_;
 };

@@ -1,0 +1,63 @@
+#pragma once
+// The per-layer steps of both stages under one set of names, so the drivers
+// that both stages share can be written once.
+
+#include "AtomReachability.h"
+#include "ContourAtoms.h"
+#include "FinishPlanner.h"
+#include "FourAxisPlanner.h"
+#include "MdsFilter.h"
+#include "MdsSegments.h"
+
+namespace FourAxis::detail {
+
+inline void StageLayerAtoms(LayerAtoms& result, std::int32_t layer,
+                            const LayerContourMap::mapped_type& contours, const Planner& planner,
+                            double* sampling, double* mapping)
+{
+    BuildLayerAtoms(result, layer, contours, planner, sampling, mapping);
+}
+
+inline void StageLayerAtoms(LayerAtoms& result, std::int32_t layer,
+                            const LayerContourMap::mapped_type& contours,
+                            const FinishPath4d::Planner& planner, double* sampling, double* mapping)
+{
+    FinishPath4d::BuildLayerAtoms(result, layer, contours, planner, sampling, mapping);
+}
+
+inline void StageReachability(LayerAtoms& layer, const Planner& planner)
+{
+    ComputeAtomReachability(layer, planner);
+}
+
+inline void StageReachability(LayerAtoms& layer, const FinishPath4d::Planner& planner)
+{
+    FinishPath4d::ComputeAtomReachability(layer, planner);
+}
+
+inline void StageSegments(std::vector<MdsSegment>& segments, LayerAtoms& layer,
+                          std::uint64_t& unmachinable)
+{
+    BuildMdsSegments(segments, layer, unmachinable);
+}
+
+inline void StageSegments(std::vector<FinishPath4d::MdsSegment>& segments, LayerAtoms& layer,
+                          std::uint64_t& unmachinable)
+{
+    FinishPath4d::BuildMdsSegments(segments, layer, unmachinable);
+}
+
+inline void StageFilter(MdsFilterResult& result, LayerAtoms& layer,
+                        const std::vector<MdsSegment>& segments, const Planner& planner)
+{
+    FilterShortMdsSegments(result, layer, segments, planner);
+}
+
+inline void StageFilter(FinishPath4d::MdsFilterResult& result, LayerAtoms& layer,
+                        const std::vector<FinishPath4d::MdsSegment>& segments,
+                        const FinishPath4d::Planner& planner)
+{
+    FinishPath4d::FilterShortMdsSegments(result, layer, segments, planner);
+}
+
+} // namespace FourAxis::detail

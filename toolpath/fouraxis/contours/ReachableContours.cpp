@@ -1,0 +1,182 @@
+#include "ContourStageSteps.h"
+#include "FinishPlanner.h"
+#include "FourAxisParallel.h"
+#include "FourAxisPlanner.h"
+#include "FourAxisReport.h"
+#include "PlanningFrameSetup.h"
+#include "SteadySeconds.h"
+
+#include <fmt/format.h>
+#include <omp.h>
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace FourAxis::detail {
+
+namespace {
+
+// Loop 2 of both stages: reachability, segments and the short filter per
+// layer, with statistics and progress at every 50th position and the last.
+template <typename Result, typename StagePlanner>
+void reachableLayerPhase(Result& result, const StagePlanner& planner)
+{
+    const std::size_t n = result.layers.size();
+    result.layer_segments.resize(n);
+    result.layer_stats.resize(n);
+    Report(ReportStream::Output, fmt::format("Processing {} safe-contour layers with {} OpenMP "
+                                             "workers...\n",
+                                             n, result.openmp_workers));
+    ParallelForLowestError(std::int64_t(n), 1, [&](std::int64_t k) {
+        const auto i = std::size_t(k);
+        LayerAtoms& layer = result.layers[i];
+        const SteadyClock::time_point t0 = SteadyClock::now();
+        StageReachability(layer, planner);
+        const double accessibility = SecondsSince(t0);
+
+        const SteadyClock::time_point t1 = SteadyClock::now();
+        using Segment = typename decltype(result.layer_segments)::value_type::value_type;
+        std::vector<Segment> raw;
+        std::uint64_t unmachinable = 0;
+        StageSegments(raw, layer, unmachinable);
+        BasicMdsFilterResult<Segment> filtered;
+        StageFilter(filtered, layer, raw, planner);
+        result.layer_segments[i] = filtered.kept;
+        const double decomposition = SecondsSince(t1);
+
+        auto& stats = result.layer_stats[i];
+        stats.layer = layer.layer;
+        stats.contours = layer.contours.size();
+        for (const auto& contour : layer.contours)
+            stats.atomic_segments += contour.size();
+        stats.unmachinable = unmachinable;
+        stats.path_segments = filtered.kept.size();
+        stats.raw_path_segments = raw.size();
+        stats.filtered_short_segments = filtered.droppedCount;
+        stats.filtered_short_cut_length_mm = filtered.droppedLength;
+        stats.accessibility_seconds = accessibility;
+        stats.decomposition_seconds = decomposition;
+        stats.layer_seconds = SecondsSince(t0);
+
+        const std::size_t position = i + 1;
+        if (position % 50 == 0 || position == n)
+            Report(ReportStream::Output,
+                   fmt::format("Safe layer {}/{} (slice {}) reachable in {:.3f} s\n", position, n,
+                               layer.layer, stats.layer_seconds));
+    });
+    for (const auto& stats : result.layer_stats) {
+        result.accessibility_cpu_seconds += stats.accessibility_seconds;
+        result.decomposition_cpu_seconds += stats.decomposition_seconds;
+    }
+}
+
+template <typename Result>
+Result startReachableResult(const LayerContourMap& safeContours, const glm::vec3& sliceNormal,
+                            MapPlanningFrame& frame)
+{
+    if (safeContours.empty())
+        throw std::runtime_error("Safe outer contours are empty");
+    frame =
+        ComputeMapPlanningFrame(safeContours, sliceNormal, "Safe outer contours contain no points");
+    Result result;
+    result.openmp_workers = omp_get_max_threads();
+    result.selected_rotation_axis = frame.axis;
+    result.rotation = frame.rotation;
+    result.planning_translation = frame.translation;
+    return result;
+}
+
+} // namespace
+
+} // namespace FourAxis::detail
+
+namespace FourAxis {
+
+PlanningResult Planner::ComputeReachableContours(const LayerContourMap& safeContours,
+                                                 glm::vec3 sliceNormal) const
+{
+    const SteadyClock::time_point entry = SteadyClock::now();
+    const SteadyClock::time_point preparation = SteadyClock::now();
+    detail::MapPlanningFrame frame;
+    PlanningResult result =
+        detail::startReachableResult<PlanningResult>(safeContours, sliceNormal, frame);
+
+    const SteadyClock::time_point build = SteadyClock::now();
+    std::vector<LayerContourMap::const_iterator> entries;
+    for (auto it = safeContours.begin(); it != safeContours.end(); ++it)
+        entries.push_back(it);
+    std::vector<LayerAtoms> slots(entries.size());
+    std::vector<double> sampling(entries.size(), 0.0), mapping(entries.size(), 0.0);
+    ParallelForLowestError(std::int64_t(entries.size()), 1, [&](std::int64_t k) {
+        const auto i = std::size_t(k);
+        BuildLayerAtoms(
+            slots[i], entries[i]->first,
+            detail::TransformedContours(entries[i]->second, frame.rotation, frame.translation),
+            *this, &sampling[i], &mapping[i]);
+    });
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!slots[i].contours.empty())
+            result.layers.push_back(std::move(slots[i]));
+        result.compensation_seconds += sampling[i];
+        result.atom_mapping_seconds += mapping[i];
+    }
+    result.build_seconds = SecondsSince(build);
+    result.preparation_seconds = SecondsSince(preparation);
+    if (result.layers.empty())
+        throw std::runtime_error("Safe outer contours produced no valid MDS layers");
+
+    detail::reachableLayerPhase(result, *this);
+    result.total_seconds = SecondsSince(entry);
+    Report(ReportStream::Output,
+           fmt::format("Safe-contour MDS complete: {} layers in {:.3f} s (build {:.3f} s, "
+                       "accessibility CPU {:.3f} s, decomposition CPU {:.3f} s)\n",
+                       result.layers.size(), result.total_seconds, result.build_seconds,
+                       result.accessibility_cpu_seconds, result.decomposition_cpu_seconds));
+    return result;
+}
+
+} // namespace FourAxis
+
+namespace FinishPath4d {
+
+PlanningResult Planner::ComputeReachableContours(const LayerContourMap& safeContours,
+                                                 glm::vec3 sliceNormal,
+                                                 const PlanningFrame* frame) const
+{
+    using FourAxis::SecondsSince;
+    using FourAxis::SteadyClock;
+    const SteadyClock::time_point entry = SteadyClock::now();
+    const SteadyClock::time_point preparation = SteadyClock::now();
+    FourAxis::detail::MapPlanningFrame computed;
+    PlanningResult result =
+        FourAxis::detail::startReachableResult<PlanningResult>(safeContours, sliceNormal, computed);
+    if (frame) {
+        result.rotation = frame->rotation;
+        result.planning_translation = frame->translation;
+    }
+
+    const SteadyClock::time_point build = SteadyClock::now();
+    for (const auto& [index, contours] : safeContours) {
+        FourAxis::LayerAtoms layer;
+        BuildLayerAtoms(layer, index,
+                        FourAxis::detail::TransformedContours(contours, result.rotation,
+                                                              result.planning_translation),
+                        *this, &result.compensation_seconds, &result.atom_mapping_seconds);
+        if (!layer.contours.empty())
+            result.layers.push_back(std::move(layer));
+    }
+    result.build_seconds = SecondsSince(build);
+    result.preparation_seconds = SecondsSince(preparation);
+    if (result.layers.empty())
+        throw std::runtime_error("Safe outer contours produced no valid MDS layers");
+
+    FourAxis::detail::reachableLayerPhase(result, *this);
+    result.total_seconds = SecondsSince(entry);
+    FourAxis::Report(FourAxis::ReportStream::Output,
+                     fmt::format("Safe-contour MDS complete: {} layers in {:.3f} s\n",
+                                 result.layers.size(), result.total_seconds));
+    return result;
+}
+
+} // namespace FinishPath4d
