@@ -1,0 +1,33 @@
+#pragma once
+// What the slice-loop operations read of either four-axis planner, and which
+// planner is asking: the roughing planner's versions differ in a few fixed
+// ways (a finer offset arc tolerance, always searching orientations, ...).
+
+namespace Path4d {
+
+enum class PlannerVariant {
+    Rest,    // the middle tool's planner
+    Roughing // the roughing planner's versions
+};
+
+// The tool fields the loop operations read. Converts from either planner's
+// settings record, which carry these fields under these names.
+struct LoopToolParameters
+{
+    float ToolTipRadius = 0.001f;
+    float ToolShankRadius = 0.001f;
+    float ToolLength = 0.001f;
+    float GeometryTolerance = 0.0f; // taken off the contact radius
+    float AtomicSpacing = 0.2f;
+
+    LoopToolParameters() = default;
+    template <typename PlannerParameters>
+    LoopToolParameters(const PlannerParameters& p) // NOLINT: either record converts
+        : ToolTipRadius(p.ToolTipRadius), ToolShankRadius(p.ToolShankRadius),
+          ToolLength(p.ToolLength), GeometryTolerance(p.GeometryTolerance),
+          AtomicSpacing(p.AtomicSpacing)
+    {
+    }
+};
+
+} // namespace Path4d
