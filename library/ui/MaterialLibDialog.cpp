@@ -209,10 +209,19 @@ void MaterialLibDialog::on_listWidget_itemClicked(QListWidgetItem* item)
             material.materialInfoId));
         break;
     }
+    __fillSpecList(materialId, QString());
+    nRememberedRow = 0;
+}
+
+void MaterialLibDialog::__fillSpecList(const QString& materialId, const QString& currentSpecId)
+{
     ui->listWidget_MaterialSpec->clear();
-    for (const MaterialSpec& spec : cache->getLstMaterialSpec()) {
+    int current = 0;
+    for (const MaterialSpec& spec : MaterialDataCtrl::getInstance()->getLstMaterialSpec()) {
         if (spec.materialObjId != materialId)
             continue;
+        if (spec.materialSpecId == currentSpecId)
+            current = ui->listWidget_MaterialSpec->count();
         auto* entry = new QListWidgetItem(spec.materialName);
         entry->setData(kDlgIdRole, spec.materialSpecId);
         entry->setData(kSpecOfficialRole, spec.official);
@@ -222,9 +231,8 @@ void MaterialLibDialog::on_listWidget_itemClicked(QListWidgetItem* item)
         ui->btnBrdrEdit->setEnabled(false);
         ui->btnBrdrMaterDelete->setEnabled(false);
     } else {
-        ui->listWidget_MaterialSpec->setCurrentRow(0);
+        ui->listWidget_MaterialSpec->setCurrentRow(current);
     }
-    nRememberedRow = 0;
 }
 
 void MaterialLibDialog::on_listWidget_currentRowChanged(int)
@@ -313,28 +321,43 @@ void MaterialLibDialog::sltAddOrUpdateMaterialObj(QString parentId, QString mate
 {
     const MaterialLibWrites::Outcome outcome =
         MaterialLibWrites::saveMaterial(parentId, materialObjId, text, addFlag, clock());
-    if (!outcome.ok)
-        qDebug() << "Material not saved:" << outcome.error;
     if (outcome.changed)
         dataChanged = true;
     updateMaterialData();
+    if (!outcome.ok) {
+        // The row already shows the new name or the new material: the list
+        // is rebuilt so it shows what is stored.
+        MyMessageBox::warning(this, tr("Warning"),
+                              tr("The material could not be saved: %1").arg(outcome.error));
+        updateWindow(true);
+    }
+}
+
+bool MaterialLibDialog::__deleteSpec(const QString& specId)
+{
+    const MaterialLibWrites::Outcome outcome = MaterialLibWrites::deleteSpec(specId, clock());
+    if (outcome.changed)
+        dataChanged = true;
+    updateMaterialData();
+    if (outcome.ok)
+        return true;
+    MyMessageBox::warning(
+        this, tr("Warning"),
+        tr("The material specification could not be deleted: %1").arg(outcome.error));
+    // The size list is refilled from the cache, the size still current.
+    if (QListWidgetItem* material = ui->listWidget->currentItem())
+        __fillSpecList(material->data(kDlgIdRole).toString(), specId);
+    return false;
 }
 
 void MaterialLibDialog::sltDeleteMaterialItem(QString materialObjId, bool bmaterialObj)
 {
-    const QDateTime now = clock();
     if (!bmaterialObj) {
-        const MaterialLibWrites::Outcome outcome =
-            MaterialLibWrites::deleteSpec(materialObjId, now);
-        if (!outcome.ok)
-            qDebug() << "Material specification not deleted:" << outcome.error;
-        if (outcome.changed)
-            dataChanged = true;
-        updateMaterialData();
+        __deleteSpec(materialObjId);
         return;
     }
     const MaterialLibWrites::Outcome outcome =
-        MaterialLibWrites::deleteMaterial(materialObjId, now);
+        MaterialLibWrites::deleteMaterial(materialObjId, clock());
     ui->btnBrdrAdd->setEnabled(false);
     ui->listWidget_MaterialSpec->clear();
     if (outcome.changed)
@@ -390,8 +413,9 @@ void MaterialLibDialog::on_btnBrdrMaterDelete_released()
         QMessageBox::StandardButtons(QMessageBox::Ok | QMessageBox::Cancel));
     if (answer != QMessageBox::Ok)
         return;
-    sltDeleteMaterialItem(current->data(kDlgIdRole).toString(), false);
-    delete ui->listWidget_MaterialSpec->takeItem(ui->listWidget_MaterialSpec->row(current));
+    // A failed deletion refills the list itself and keeps the size.
+    if (__deleteSpec(current->data(kDlgIdRole).toString()))
+        delete ui->listWidget_MaterialSpec->takeItem(ui->listWidget_MaterialSpec->row(current));
 }
 
 void MaterialLibDialog::on_btnMainApply_clicked()

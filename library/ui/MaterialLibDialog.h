@@ -14,8 +14,9 @@
 //
 // The dialog is either browsing (fields disabled, showing the current size)
 // or editing one size (lists and header buttons disabled, Apply and Cancel
-// shown). Adding a size that fails to save keeps it editing, so nothing
-// looks saved that is not.
+// shown). Adding a size that fails to save keeps it editing, and any other
+// failed write warns and rebuilds the lists from the cache, so nothing looks
+// saved that is not.
 
 #include <QDateTime>
 #include <QDialog>
@@ -91,6 +92,11 @@ private:
     void __setFieldsEnabled(bool enabled);
     void __leaveEditing();
     void __guardProjectCategory();
+    // Lists the sizes of the material from the cache; `currentSpecId`'s
+    // entry becomes current, else the first.
+    void __fillSpecList(const QString& materialId, const QString& currentSpecId);
+    // Deletes a stored size; a failure warns and refills the size list.
+    bool __deleteSpec(const QString& specId);
 
     Ui::MaterialLibDlg* ui = nullptr;
     ListWidgetDelegate* delegate = nullptr;

@@ -36,7 +36,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace matlibtest {
 
@@ -615,6 +618,74 @@ TEST_F(MatLibDialog, AFailedSaveWarnsAndKeepsEditing)
     ASSERT_EQ(script.boxes.size(), 2u);
     EXPECT_TRUE(editing());
     EXPECT_FALSE(QSqlDatabase::database(QSqlDatabase::defaultConnection, false).isOpen());
+}
+
+// A refused material add or rename, or a refused size deletion, leaves the
+// database as it was, warns once and shows what is stored, not the edit.
+TEST_F(MatLibDialog, RefusedRowWritesWarnOnceAndShowWhatIsStored)
+{
+    seed();
+    struct Case
+    {
+        const char* what;
+        const char* trigger;
+        std::function<void()> act;
+    };
+    const QStringList woodStored{"Oak", "Pine"};
+    const QStringList oakStored{"Board", "Dowel"};
+    const std::vector<Case> cases{
+        {"add", "BEFORE INSERT ON t_CustomerMaterialList",
+         [this] {
+             click("Wood");
+             drive().addMaterial("Wood", "Teak");
+         }},
+        {"rename", "BEFORE UPDATE ON t_CustomerMaterialList",
+         [this] {
+             chooseMaterial("Wood", "Oak");
+             drive().renameMaterial("Oak", "Teak");
+         }},
+        {"size deletion", "BEFORE DELETE ON t_CustomerMaterialSpecs",
+         [this] {
+             chooseMaterial("Wood", "Oak");
+             ui->listWidget_MaterialSpec->setCurrentRow(1);
+             script.answer(QMessageBox::Ok);
+             ui->btnBrdrMaterDelete->click();
+             // The refused size is still listed and still curren
+             EXPECT_EQ(specNames(), (QStringList{"Board", "Dowel"}));
+             EXPECT_EQ(ui->listWidget_MaterialSpec->currentItem()->text(), "Dowel");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        file.exec({QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, "
+                                  "'refused'); END")
+                       .arg(c.trigger)});
+        script.boxes.clear();
+        open();
+        c.act();
+        const auto warnings = std::count_if(script.boxes.begin(), script.boxes.end(),
+                                            [](const auto& box) { return box.title == "Warning"; });
+        EXPECT_EQ(warnings, 1);
+        EXPECT_EQ(stamp(), kOldStamp);
+        EXPECT_FALSE(dialog->isDataChanged());
+        EXPECT_EQ(rows("SELECT materialSubcategoryName FROM t_CustomerMaterialList WHERE "
+                       "materialCategoryID = 'cat-wood' ORDER BY materialSubcategoryName"),
+                  woodStored);
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM t_CustomerMaterialSpecs"), QStringList{"2"});
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM t_DeletionQueue"), QStringList{"0"});
+
+        // What the lists show, expanded afresh, is what is stored.
+        if (entry("Oak") == nullptr)
+            click("Wood");
+        QStringList shown;
+        for (const char* name : {"Oak", "Pine", "Teak", "NEW Wood"})
+            if (entry(name))
+                shown << name;
+        EXPECT_EQ(shown, woodStored);
+        click("Oak");
+        EXPECT_EQ(specNames(), oakStored);
+        file.exec({"DROP TRIGGER refuse"});
+    }
 }
 
 TEST_F(MatLibDialog, ClosingSendsOneNoticeOnlyAfterAChange)
