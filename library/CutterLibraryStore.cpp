@@ -357,3 +357,28 @@ void CutterLibraryStore::setUserGroups(const QList<Tools>& groups)
     tool_list_customer.setTool_list(groups);
     ++changes;
 }
+
+void CutterLibraryStore::addUserGroups(const QList<Tools>& groups)
+{
+    const QString stock = StockMaterial::materialId();
+    QList<Tools> list = tool_list_customer.getTool_list();
+    for (Tools group : groups) {
+        QList<Tool> tools = group.getTools();
+        for (Tool& tool : tools)
+            applyCuttingDataForMaterial(tool, stock);
+        group.setTools(tools);
+        list << group;
+    }
+    tool_list_customer.setTool_list(list);
+    ++changes;
+}
+
+void CutterLibraryStore::removeUserGroups(const QStringList& groupIds)
+{
+    QList<Tools> list = tool_list_customer.getTool_list();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const Tools& group) { return groupIds.contains(group.getId()); }),
+               list.end());
+    tool_list_customer.setTool_list(list);
+    ++changes;
+}

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -80,6 +81,11 @@ public:
     // Edits of the user's groups by the window's commands.
     void renameUserGroup(const QString& groupId, const QString& name);
     void setUserGroups(const QList<Tools>& groups);
+    // Stored copies or imports join the user's groups, their cutters with
+    // the stock material's cutting data applied.
+    void addUserGroups(const QList<Tools>& groups);
+    // Deleted groups leave the user's groups (each id given).
+    void removeUserGroups(const QStringList& groupIds);
 
 private:
     CutterLibraryStore() = default;

@@ -72,6 +72,11 @@ public:
     // A new item for the group under every child of `item` (at any depth)
     // that holds its parent's id.
     void searchAndInsertItem(QTreeWidgetItem* item, Tools group);
+    // Stores a copy of the source group with its sub-groups, cutters and
+    // cutting data under fresh ids below the target parent (none: a new
+    // top-level item), then shows it there and adds it to the store. A
+    // failed write warns and changes nothing.
+    void copyTreeWidgetItem(QTreeWidgetItem* source, QTreeWidgetItem* targetParent);
     void show_info(Tool tool);
     void updateToolButtonStates();
     // Disables Add, Edit, Delete, Duplicate and Copy Tool; Paste follows the
@@ -121,6 +126,7 @@ private slots:
     void on_action_new_tools_triggered();
     void on_action_rename_tools_triggered();
     void on_action_copy_tools_triggered();
+    void on_action_delete_tools_triggered();
     void on_action_new_tools_top_triggered();
     void on_action_import_tools_top_triggered();
     void on_action_delete_all_tools_triggered();
@@ -137,6 +143,9 @@ private:
     // The change stamp after a write that changed rows: sets
     // `database_changed` when it is stored.
     void recordChange(QSqlDatabase& database);
+    // One warning for a command whose write was rolled back; the reason
+    // goes to the log.
+    void warnNotSaved(const QString& reason);
 
     std::unique_ptr<Ui::CutterLibWgt> ui;
     Tool copied_tool;

@@ -160,15 +160,6 @@ void CutterLibWgt::on_action_rename_tools_triggered()
     CutterLibraryDatabase::close();
 }
 
-void CutterLibWgt::on_action_copy_tools_triggered()
-{
-    QTreeWidgetItem* current = ui->treeWidget->currentItem();
-    // Official groups are not duplicated; nor is a root, whose copy would
-    // become a third top-level item and shift the roots' indexes.
-    if (!current || rootIndexOf(current) == 0 || !current->parent())
-        return;
-}
-
 void CutterLibWgt::on_action_new_tools_top_triggered()
 {
     const QString name = tr("New Group");

@@ -1,0 +1,116 @@
+// Duplicating and deleting a user group with everything below it. Each
+// command is one transaction (CutterGroupWrites); only when it committed do
+// the tree and the store follow, so a failure shows nothing that is not
+// stored: it warns once and leaves the window as it was.
+#include "CutterLibWgt.h"
+
+#include "CutterGroupWrites.h"
+#include "CutterLibraryStore.h"
+#include "MyMessageBox.h"
+#include "ui_CutterLibWgt.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QMessageBox>
+#include <QTreeWidgetItem>
+
+namespace {
+
+// The item and everything below it, parents before children.
+void collectSubtree(QTreeWidgetItem* item, int parent,
+                    QList<CutterGroupWrites::SubtreeGroup>& groups, QList<QTreeWidgetItem*>& items)
+{
+    groups.append({item->text(1), item->text(0), parent});
+    items.append(item);
+    const int index = groups.size() - 1;
+    for (int i = 0; i < item->childCount(); ++i)
+        collectSubtree(item->child(i), index, groups, items);
+}
+
+} // namespace
+
+void CutterLibWgt::warnNotSaved(const QString& reason)
+{
+    qDebug().noquote() << "Tool library not saved:" << reason;
+    MyMessageBox::warning(this, tr("Warning"),
+                          tr("The tool library could not be saved. Nothing was changed."));
+}
+
+void CutterLibWgt::copyTreeWidgetItem(QTreeWidgetItem* source, QTreeWidgetItem* targetParent)
+{
+    if (!source)
+        return;
+    QList<CutterGroupWrites::SubtreeGroup> groups;
+    QList<QTreeWidgetItem*> sources;
+    collectSubtree(source, -1, groups, sources);
+    const QString targetId = targetParent ? targetParent->text(1) : QString();
+    QList<Tools> copies;
+    const CutterGroupWrites::Outcome outcome =
+        CutterGroupWrites::copySubtree(groups, targetId, QDateTime::currentDateTimeUtc(), copies);
+    if (!outcome.ok) {
+        warnNotSaved(outcome.error);
+        return;
+    }
+    if (outcome.changed)
+        database_changed = true;
+
+    // The new items mirror the source's shape, collapsed.
+    QList<QTreeWidgetItem*> made;
+    for (int i = 0; i < copies.size(); ++i) {
+        const Tools& copy = copies[i];
+        auto* item =
+            new QTreeWidgetItem(QStringList{copy.getName(), copy.getId(),
+                                            groups[i].parent < 0 ? targetId : copy.getParentId()},
+                                0);
+        item->setFlags(sources[i]->flags());
+        QTreeWidgetItem* parent = groups[i].parent < 0 ? targetParent : made[groups[i].parent];
+        if (parent)
+            parent->addChild(item);
+        else
+            ui->treeWidget->addTopLevelItem(item);
+        made << item;
+    }
+    CutterLibraryStore::instance().addUserGroups(copies);
+}
+
+void CutterLibWgt::on_action_copy_tools_triggered()
+{
+    QTreeWidgetItem* current = ui->treeWidget->currentItem();
+    // Official groups are not duplicated; nor is a root, whose copy would
+    // become a third top-level item and shift the roots' indexes.
+    if (!current || rootIndexOf(current) == 0 || !current->parent())
+        return;
+    copyTreeWidgetItem(current, current->parent());
+}
+
+void CutterLibWgt::on_action_delete_tools_triggered()
+{
+    QTreeWidgetItem* current = ui->treeWidget->currentItem();
+    // The roots stay (every later look-up relies on two top-level items);
+    // official groups are not the user's to delete.
+    if (!current || !current->parent() || rootIndexOf(current) == 0)
+        return;
+    // Only Yes deletes; closing the box is no.
+    if (MyMessageBox::question(nullptr, tr("CONFIRM"),
+                               tr("Are you sure you want to delete the corresponding tool group "
+                                  "and the tools below it?"),
+                               QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No)) !=
+        QMessageBox::Yes)
+        return;
+    QList<CutterGroupWrites::SubtreeGroup> groups;
+    QList<QTreeWidgetItem*> items;
+    collectSubtree(current, -1, groups, items);
+    QStringList ids;
+    for (const CutterGroupWrites::SubtreeGroup& group : groups)
+        ids << group.id;
+    const CutterGroupWrites::Outcome outcome =
+        CutterGroupWrites::deleteGroups(ids, QDateTime::currentDateTimeUtc());
+    if (!outcome.ok) {
+        warnNotSaved(outcome.error);
+        return;
+    }
+    if (outcome.changed)
+        database_changed = true;
+    delete current->parent()->takeChild(current->parent()->indexOfChild(current));
+    CutterLibraryStore::instance().removeUserGroups(ids);
+}
