@@ -19,13 +19,14 @@ struct LoopToolParameters
     float ToolLength = 0.001f;
     float GeometryTolerance = 0.0f; // taken off the contact radius
     float AtomicSpacing = 0.2f;
+    float RetractDistance = 1.0f; // base lift of transfers
 
     LoopToolParameters() = default;
     template <typename PlannerParameters>
     LoopToolParameters(const PlannerParameters& p) // NOLINT: either record converts
         : ToolTipRadius(p.ToolTipRadius), ToolShankRadius(p.ToolShankRadius),
           ToolLength(p.ToolLength), GeometryTolerance(p.GeometryTolerance),
-          AtomicSpacing(p.AtomicSpacing)
+          AtomicSpacing(p.AtomicSpacing), RetractDistance(p.RetractDistance)
     {
     }
 };
