@@ -6,6 +6,8 @@
 
 #include <QtGlobal>
 
+const char* rulesKeyFilePath();
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -269,7 +271,7 @@ TEST_F(RuleResultDocument, WarningsOfFailedLoads)
     EXPECT_TRUE(gMessages[3].startsWith("Failed to open rules file:"));
 
     QByteArray key;
-    ASSERT_TRUE(RulesCrypto::readKeyFile(BRENWICK_TEST_RULES_KEY_FILE, &key, nullptr));
+    ASSERT_TRUE(RulesCrypto::readKeyFile(QString::fromUtf8(rulesKeyFilePath()), &key, nullptr));
     for (const QString& message : gMessages) {
         EXPECT_FALSE(message.contains(QString::fromLatin1(key.toHex()), Qt::CaseInsensitive));
         EXPECT_FALSE(message.toLatin1().contains(key));
