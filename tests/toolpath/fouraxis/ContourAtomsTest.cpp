@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -81,6 +82,26 @@ TEST(ContourAtoms, SampleCounts)
         layer, 0, {small}, atomKit::middlePlanner(float(perimeter / 3.5), 0.1f), nullptr, nullptr);
     ASSERT_EQ(layer.contours.size(), 1u);
     EXPECT_EQ(layer.contours[0].size(), 4u);
+}
+
+TEST(ContourAtoms, ContourBeyondAnyWorkpieceIsRefused)
+{
+    // 120 m of perimeter at the smallest spacing, 0.001 mm.
+    const std::vector<glm::vec3> huge = atomKit::rectangleContour(0, 0, 30000, 30000);
+    FourAxis::LayerAtoms layer;
+    for (const int kind : {0, 2}) {
+        try {
+            if (kind == 0)
+                FourAxis::BuildLayerAtoms(layer, 0, {huge}, atomKit::middlePlanner(0.0f, 0.001f),
+                                          nullptr, nullptr);
+            else
+                FinishPath4d::BuildLayerAtoms(
+                    layer, 0, {huge}, atomKit::finishPlanner(0.0f, 0.5f, kind), nullptr, nullptr);
+            FAIL() << kind;
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Contour atom count exceeds 100000000");
+        }
+    }
 }
 
 TEST(ContourAtoms, SquareAtUnitSpacing)

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,10 @@ namespace FourAxis {
 namespace {
 
 using AtomPolyline = std::vector<glm::vec3>;
+
+// Far beyond any workpiece at the smallest spacing; the memory such a
+// contour would take is refused up front with a clear error.
+constexpr float kMaxContourSamples = 1e8f;
 
 Clipper2Lib::PathsD cleanedAtomPaths(const std::vector<AtomPolyline>& contours)
 {
@@ -59,8 +64,8 @@ std::vector<glm::vec3> samplesByArcLength(const AtomPolyline& points, float spac
     if (!(total > 1e-8f))
         return {};
     const float countF = std::ceil(total / spacing);
-    if (!(countF < 1e8f)) // more samples than memory holds: nothing sensible to build
-        return {};
+    if (!(countF <= kMaxContourSamples))
+        throw std::runtime_error("Contour atom count exceeds 100000000");
     const std::size_t count = std::max<std::size_t>(std::size_t(countF), 3);
     const float step = total / float(count);
     std::vector<glm::vec3> samples;
@@ -92,8 +97,9 @@ std::vector<glm::vec3> samplesByEdge(const AtomPolyline& points, float spacing)
         if (!(length > 1e-8f))
             continue;
         const float piecesF = std::max(std::ceil(length / spacing), 1.0f);
-        if (!(piecesF < 1e8f))
-            return {};
+        if (!(piecesF <= kMaxContourSamples) ||
+            samples.size() + std::size_t(piecesF) > std::size_t(kMaxContourSamples))
+            throw std::runtime_error("Contour atom count exceeds 100000000");
         const auto pieces = std::size_t(piecesF);
         for (std::size_t i = 0; i < pieces; ++i)
             samples.push_back(a + (float(i) / float(pieces)) * (b - a));

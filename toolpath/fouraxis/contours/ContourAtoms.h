@@ -19,7 +19,9 @@ namespace FourAxis {
 
 // Resets result (layer set, height 0, no lists) and fills it from the
 // layer's closed contours (planning frame, all at the layer's z). Input that
-// cannot give atoms is dropped silently; a layer may come back empty. When a
+// cannot give atoms is dropped silently; a layer may come back empty. A
+// contour that would need more than 1e8 atoms throws std::runtime_error
+// "Contour atom count exceeds 100000000". When a
 // time pointer is not null the seconds of compensation and sampling, then of
 // atom construction and mapping, are added to it.
 void BuildLayerAtoms(LayerAtoms& result, std::int32_t layer,
