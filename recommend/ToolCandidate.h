@@ -1,0 +1,12 @@
+#pragma once
+// One scored alternative of a parsed recommendation.
+
+#include "Tool.h"
+
+#include <cstdint>
+
+struct ToolCandidate
+{
+    Tool tool;
+    std::int32_t score = 0; // higher is better
+};

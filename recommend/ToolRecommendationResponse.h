@@ -1,0 +1,17 @@
+#pragma once
+// The answer to one recommendation request, returned by value. Only a
+// response with status Success is applied; a failed one may still carry
+// results without cutters.
+
+#include "RecommendedToolResult.h"
+#include "ToolRecommendationFailureInfo.h"
+#include "ToolRecommendationStatus.h"
+
+#include <QList>
+
+struct ToolRecommendationResponse
+{
+    ToolRecommendationStatus status = ToolRecommendationStatus::ParseError;
+    QList<RecommendedToolResult> results; // in request order
+    ToolRecommendationFailureInfo failure;
+};
