@@ -241,7 +241,8 @@ TEST(LiftedTransfer, UnconnectableLoopsAreErrorsThatChangeNothing)
     context.Layer = &layer;
     context.Parameters = transferTool();
     context.LayerSegments = {&tip};
-    context.AllSegments = {&tip};
+    const std::vector<const AtomicSegment*> tipOnly{&tip};
+    context.AllSegments = &tipOnly;
     context.Path = {radialPose(10.0f, 0.0f, 0.0f)};
     const std::vector<ToolPose> loop{radialPose(10.0f, 2.0f, 2.0f), radialPose(10.0f, 3.0f, 3.0f),
                                      radialPose(10.0f, 4.0f, 4.0f)};
@@ -264,7 +265,8 @@ TEST(LiftedTransfer, UnconnectableLoopsAreErrorsThatChangeNothing)
     // climbs above the top and crosses there, six poses with no others.
     const AtomicSegment ahead = transferPiece({35, 0, -1}, {35, 0, 1});
     context.LayerSegments = {&ahead};
-    context.AllSegments = {&ahead};
+    const std::vector<const AtomicSegment*> aheadOnly{&ahead};
+    context.AllSegments = &aheadOnly;
     const Path4d::SegmentBvh aheadTree({&ahead});
     context.GlobalTree = &aheadTree;
     context.TopZ = 1.0f;

@@ -80,8 +80,10 @@ void ConnectLoop(LoopConnectionContext& context, std::vector<ToolPose> loop, boo
     const std::vector<const AtomicSegment*> nearTarget =
         contactMode && context.Layer ? ContactObstacles(*context.Layer, first, context.Parameters)
                                      : context.LayerSegments;
+    static const std::vector<const AtomicSegment*> kNoSegments;
     const TransferPlan plan =
-        PlanLiftedTransfer(last, first, context.LayerSegments, nearTarget, context.AllSegments,
+        PlanLiftedTransfer(last, first, context.LayerSegments, nearTarget,
+                           context.AllSegments ? *context.AllSegments : kNoSegments,
                            context.TransferRadius, context.Parameters, context.GlobalTree, variant);
     if (plan.Succeeded) {
         appendLoop(context, plan.Poses, loop);

@@ -23,10 +23,10 @@ struct LoopConnectionContext
     const RoughingLayer* Layer = nullptr;
     LoopToolParameters Parameters;
     std::vector<const AtomicSegment*> LayerSegments; // this layer's, in contour order
-    std::vector<const AtomicSegment*> AllSegments;   // every layer's
-    const SegmentBvh* GlobalTree = nullptr;          // over AllSegments; may be absent
-    float TransferRadius = -1.0f;                    // swing base; negative derives it
-    float TopZ = 0.0f;                               // highest piece bound
+    const std::vector<const AtomicSegment*>* AllSegments = nullptr; // every layer's
+    const SegmentBvh* GlobalTree = nullptr; // over AllSegments; may be absent
+    float TransferRadius = -1.0f;           // swing base; negative derives it
+    float TopZ = 0.0f;                      // highest piece bound
 };
 
 // Appends the loop (as OrientClosedContour makes it); contactMode takes the
