@@ -1,0 +1,158 @@
+#include "SchemeCommFunc.h"
+
+#include "CutterLibraryStore.h"
+#include "CuttingDataForMaterial.h"
+#include "ProjectManager.h"
+#include "StockMaterial.h"
+#include "Tools.h"
+
+#include <cmath>
+
+namespace {
+
+// Official groups, then the user's, each in library order.
+QList<Tools> allGroups()
+{
+    const CutterLibraryStore& store = CutterLibraryStore::instance();
+    return store.getToolGroupList() + store.getToolGroupCustomerList();
+}
+
+QList<Tool> toolsMatching(int type, const double* diameter, double tolerance)
+{
+    QList<Tool> found;
+    for (const Tools& group : allGroups())
+        for (const Tool& tool : group.getTools()) {
+            if (tool.getToolType() != type)
+                continue;
+            if (diameter && !(std::fabs(tool.getDiameter() - *diameter) <= tolerance))
+                continue;
+            found.append(tool);
+        }
+    return found;
+}
+
+} // namespace
+
+bool SchemeCommFunc::findCutterGroupFromSql(const QString& cutterName, const QString& groupName,
+                                            const QString& parentName, QList<Tool>& tools,
+                                            int& index)
+{
+    const QList<Tools> groups = CutterLibraryStore::instance().getToolGroupList();
+    for (const Tools& group : groups) {
+        if (group.getName() != groupName)
+            continue;
+        bool parentMatch = false;
+        for (const Tools& parent : groups)
+            if (parent.getId() == group.getParentId() && parent.getName() == parentName) {
+                parentMatch = true;
+                break;
+            }
+        if (parentMatch) {
+            tools = group.getTools();
+            for (int i = 0; i < tools.size(); ++i)
+                if (tools[i].getToolName() == cutterName) {
+                    index = i;
+                    break;
+                }
+        }
+        if (index >= 0)
+            break;
+    }
+    return index >= 0;
+}
+
+bool SchemeCommFunc::findCutterGroupFromSql(const QString& id, QList<Tool>& tools, int& index)
+{
+    Tool cutter;
+    cutter.setGroupId(QString());
+    if (!CutterLibraryStore::instance().getCutterFromSql(id, cutter))
+        return index >= 0;
+    for (const Tools& group : CutterLibraryStore::instance().getToolGroupList()) {
+        if (group.getId() != cutter.getGroupId())
+            continue;
+        tools = group.getTools();
+        for (int i = 0; i < tools.size(); ++i)
+            if (tools[i].getId() == cutter.getId()) {
+                index = i;
+                break;
+            }
+        break;
+    }
+    return index >= 0;
+}
+
+bool SchemeCommFunc::findToolsFromSqlAndFilter(const QString& id, QList<Tool>& tools, int& index)
+{
+    Tool cutter;
+    cutter.setGroupId(QString());
+    if (!CutterLibraryStore::instance().getCutterFromSql(id, cutter))
+        return index >= 0;
+    const QList<double> collets = ProjectManager::getInstance().getProjectInfo().lstClamDiameter;
+    const QString material = StockMaterial::materialId();
+    for (const Tools& group : CutterLibraryStore::instance().getToolGroupList()) {
+        if (group.getId() != cutter.getGroupId())
+            continue;
+        const QList<Tool> members = group.getTools();
+        for (int i = 0; i < members.size(); ++i) {
+            const Tool& tool = members[i];
+            bool fits = false;
+            for (double collet : collets)
+                if (std::fabs(tool.getHandleDiameter() - collet) < 0.000001) {
+                    fits = true;
+                    break;
+                }
+            bool hasData = false;
+            for (const ToolProperties& entry : tool.getToolProperties())
+                if (entry.materialId == material) {
+                    hasData = true;
+                    break;
+                }
+            if (fits && hasData)
+                tools.append(tool);
+            if (tool.getId() == id)
+                index = i;
+        }
+    }
+    return index >= 0;
+}
+
+QList<Tool> SchemeCommFunc::findToolsByTypeFromCutterLib(int type)
+{
+    return toolsMatching(type, nullptr, 0.0);
+}
+
+QList<Tool> SchemeCommFunc::findToolsByTypeAndDiameterFromCutterLib(int type, double diameter,
+                                                                    double tolerance)
+{
+    return toolsMatching(type, &diameter, tolerance);
+}
+
+QList<Tool> SchemeCommFunc::findDrillToolsByDiameterFromCutterLib(double diameter, double tolerance)
+{
+    return findToolsByTypeAndDiameterFromCutterLib(5, diameter, tolerance);
+}
+
+void SchemeCommFunc::setToolPropFromMaterial(Tool& tool)
+{
+    applyCuttingDataForMaterial(tool, StockMaterial::materialId());
+}
+
+bool SchemeCommFunc::sameToolParam(double a, double b, double tolerance)
+{
+    // NaN makes the comparison false on its own.
+    return std::fabs(a - b) <= tolerance;
+}
+
+double SchemeCommFunc::roundToolParamToTenth(double x)
+{
+    if (!(x > 0.0001))
+        return 0.0;
+    return std::round(x * 10.0) / 10.0;
+}
+
+double SchemeCommFunc::ceilToolParamToTenth(double x)
+{
+    if (!(x > 0.0001))
+        return 0.0;
+    return std::ceil((x - 0.0001) * 10.0) / 10.0;
+}
