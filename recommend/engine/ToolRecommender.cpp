@@ -9,6 +9,18 @@
 #include <QFile>
 #include <QJsonDocument>
 
+// The sealed rule sets are compiled into this static library, whose object
+// holding them a program need not otherwise link: register them before the
+// first resource path is opened.
+static void registerRuleSetResources()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(recommend_rules);
+        return true;
+    }();
+    (void)registered;
+}
+
 ToolRecommender::ToolRecommender(const QString& rulesPath)
 {
     loadRules(rulesPath);
@@ -16,6 +28,7 @@ ToolRecommender::ToolRecommender(const QString& rulesPath)
 
 bool ToolRecommender::loadRules(const QString& path)
 {
+    registerRuleSetResources();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning() << "Failed to open rules file:" << path;
