@@ -60,9 +60,11 @@ class ArrangedLibrary
 public:
     ArrangedLibrary()
     {
-        CutterLibraryStore::instance(); // loads first, so what follows stays
-        StockMaterial::setSource([] { return QStringLiteral("alu"); });
+        // Both load or install their own state when first made, so they
+        // come before what is arranged here.
+        CutterLibraryStore::instance();
         ProjectManager::getInstance().getProjectInfo().lstClamDiameter = {3.175, 6.0};
+        StockMaterial::setSource([] { return QStringLiteral("alu"); });
     }
     ~ArrangedLibrary()
     {
