@@ -1,16 +1,21 @@
 // Two installations and one fake cloud, with the user's changes made in the
-// material library dialog: its close notice starts the installation's sync
-// (as the main window does), and what the other installation's pages see
-// is its material cache refreshed after its own sync.
+// material library dialog or the cutter library window: the close notice
+// starts the installation's sync (as the main window does), and what the
+// other installation's pages see is its material cache or its cutter store
+// refreshed after its own sync.
+#include "CutterLibWgt.h"
+#include "CutterLibraryFixture.h"
 #include "MatLibDialogDriver.h"
 #include "MaterialCacheRefresh.h"
 #include "MaterialDataCtrl.h"
 #include "ModalScript.h"
 #include "SyncInstallation.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QImage>
 #include <QMessageBox>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -234,6 +239,55 @@ TEST_F(LibrarySyncCycleThroughDialog, ARefusedOrLostPushHealsWithTheNextCycle)
         EXPECT_TRUE(a.rows("SELECT name FROM sqlite_master WHERE name LIKE 'temp_%'").isEmpty());
     }
     EXPECT_EQ(cachedMaterials(b), (QStringList{"cat-wood/lost answer", "cat-wood/refused push"}));
+}
+
+// A user group deleted in A's cutter library, with its sub-group, cutter
+// and cutting data, stays gone on both sides through later cycles.
+TEST_F(LibrarySyncCycleThroughDialog, AUserGroupDeletedInACuttersLibraryStaysGone)
+{
+    cuttertest::StoreReset store;
+    a.file.exec({"INSERT INTO t_CustomerCutterGroup VALUES ('{g}', 'Mine', NULL, '2030')",
+                 "INSERT INTO t_CustomerCutterGroup VALUES ('{s}', 'Sub', '{g}', '2030')",
+                 "INSERT INTO t_CustomCutterList (cutterId, groupId, cutterName, lastUpdateDate) "
+                 "VALUES ('{t}', '{s}', 'Flat', '2030')",
+                 "INSERT INTO t_CustomerCutterProperties (propertiesId, materialId, cutterId, "
+                 "lastUpdateDate) VALUES ('{p}', 'm-any', '{t}', '2030')"});
+    ASSERT_TRUE(a.cycle());
+    ASSERT_TRUE(b.cycle());
+    ASSERT_EQ(b.rows("SELECT cutterGroupid FROM t_CustomerCutterGroup ORDER BY 1"),
+              (QStringList{"{g}", "{s}"}));
+
+    pointAt(a);
+    CutterLibraryStore::instance().getAllToolListFromDatabase();
+    auto window = std::make_unique<CutterLibWgt>();
+    QObject::connect(window.get(), &CutterLibWgt::sigDataBaseChanged,
+                     [this] { lastSync = a.cycle() ? 1 : 0; });
+    auto* tree = window->findChild<QTreeWidget*>("treeWidget");
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* mine = window->findItem(tree->topLevelItem(1), "{g}");
+    ASSERT_NE(mine, nullptr);
+    tree->setCurrentItem(mine);
+    script.answer(QMessageBox::Yes);
+    window->findChild<QAction*>("action_delete_tools")->trigger();
+    window->show();
+    window->close();
+    ASSERT_EQ(lastSync, 1);
+    window.reset();
+
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(b.cycle());
+        ASSERT_TRUE(a.cycle());
+        for (Installation* side : {&a, &b}) {
+            for (const char* table :
+                 {"t_CustomerCutterGroup", "t_CustomCutterList", "t_CustomerCutterProperties"})
+                EXPECT_TRUE(side->rows(QStringLiteral("SELECT * FROM %1").arg(table)).isEmpty())
+                    << table << " " << round;
+        }
+    }
+    // B's cutter library, loaded afresh, has no user group left.
+    pointAt(b);
+    CutterLibraryStore::instance().getAllToolListFromDatabase();
+    EXPECT_TRUE(CutterLibraryStore::instance().getToolGroupCustomerList().isEmpty());
 }
 
 } // namespace librarysyncdialog
