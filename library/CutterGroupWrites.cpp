@@ -1,5 +1,6 @@
 #include "CutterGroupWrites.h"
 
+#include "CutterLibraryDatabase.h"
 #include "CutterRows.h"
 #include "CutterStatements.h"
 #include "UserWriteSession.h"
@@ -68,6 +69,82 @@ bool insertCuttingData(UserWriteSession& session, const ToolProperties& entry,
     return query.numRowsAffected() > 0;
 }
 
+// Inserts a user group row; NULL parent under the user root. True when a
+// row was stored.
+bool insertGroupRow(UserWriteSession& session, const Tools& group, const QString& stamp)
+{
+    const QVariant parent =
+        group.getParentId().isEmpty() ? QVariant(QVariant::String) : QVariant(group.getParentId());
+    const bool stored =
+        session
+            .run(QStringLiteral("INSERT INTO t_CustomerCutterGroup (cutterGroupid, name, "
+                                "parentId,lastUpdateDate) VALUES (:id, :name, :parentId, "
+                                ":lastUpdateDate)"),
+                 {{QStringLiteral(":id"), group.getId()},
+                  {QStringLiteral(":name"), group.getName()},
+                  {QStringLiteral(":parentId"), parent},
+                  {QStringLiteral(":lastUpdateDate"), stamp}},
+                 "Error: Fail to insert t_CustomerCutterGroup. ")
+            .numRowsAffected() > 0;
+    qDebug().noquote() << "t_CustomerCutterGroup insert!";
+    return stored;
+}
+
+// Inserts the group's cutters (their ids already fresh) with their cutting
+// data; true when any row was stored.
+bool insertCutters(UserWriteSession& session, const QList<Tool>& tools, const QString& groupId,
+                   const char* failure)
+{
+    bool changed = false;
+    for (int i = 0; i < tools.size(); ++i) {
+        QSqlQuery insert = session.query();
+        BindSQL(insert, tools, i, groupId, QString());
+        session.exec(insert, failure);
+        changed = insert.numRowsAffected() > 0 || changed;
+        for (const ToolProperties& entry : tools[i].getToolProperties())
+            changed = insertCuttingData(session, entry, tools[i].getId()) || changed;
+    }
+    return changed;
+}
+
+// Brings back each material that neither material table holds, as a user
+// material dated `stamp`, and withdraws its queued deletion.
+int restoreMaterials(UserWriteSession& session, const QMap<QString, MaterialObj>& materials,
+                     const QString& stamp)
+{
+    int restored = 0;
+    for (auto it = materials.cbegin(); it != materials.cend(); ++it) {
+        const QVariantMap key{{QStringLiteral(":id"), it.key()}};
+        QSqlQuery exists =
+            session.run(QStringLiteral("SELECT 1 FROM (SELECT materialID FROM t_MaterialList "
+                                       "WHERE materialID = :id UNION SELECT materialID FROM "
+                                       "t_CustomerMaterialList WHERE materialID = :id)"),
+                        key, "Error: Fail to check material existence. ");
+        const bool found = exists.next();
+        exists.finish();
+        if (found)
+            continue;
+        session.run(
+            QStringLiteral("INSERT INTO t_CustomerMaterialList (materialID, "
+                           "materialCategoryID, materialSubcategoryName, lastUpdateDate) "
+                           "VALUES (:materialID, :materialCategoryID, "
+                           ":materialSubcategoryName, :lastUpdateDate)"),
+            {{QStringLiteral(":materialID"), it.key()},
+             {QStringLiteral(":materialCategoryID"), it.value().materialInfoId},
+             {QStringLiteral(":materialSubcategoryName"), it.value().materialSubcategoryName},
+             {QStringLiteral(":lastUpdateDate"), stamp}},
+            "Error: Fail to restore t_CustomerMaterialList. ");
+        session.run(QStringLiteral("DELETE FROM t_DeletionQueue WHERE tableName = :tableName AND "
+                                   "pkValue = :pkValue"),
+                    {{QStringLiteral(":tableName"), QStringLiteral("t_CustomerMaterialList")},
+                     {QStringLiteral(":pkValue"), it.key()}},
+                    "Error: Fail to clear t_DeletionQueue for restored material. ");
+        qDebug().noquote() << "Restored customer material:" << it.key();
+        ++restored;
+    }
+    return restored;
+}
+
 template <typename Body> CutterGroupWrites::Outcome inUserWrite(Body body)
 {
     CutterGroupWrites::Outcome outcome;
@@ -100,31 +177,11 @@ Outcome copySubtree(const QList<SubtreeGroup>& subtree, const QString& targetPar
             copy.setName(source.name);
             copy.setParentId(source.parent < 0 ? targetParentId
                                                : made.value(source.parent).getId());
-            // Under the user root the parent is NULL.
-            const QVariant parent = copy.getParentId().isEmpty() ? QVariant(QVariant::String)
-                                                                 : QVariant(copy.getParentId());
-            bool changed =
-                session
-                    .run(QStringLiteral("INSERT INTO t_CustomerCutterGroup (cutterGroupid, name, "
-                                        "parentId,lastUpdateDate) VALUES (:id, :name, "
-                                        ":parentId, :lastUpdateDate)"),
-                         {{QStringLiteral(":id"), copy.getId()},
-                          {QStringLiteral(":name"), copy.getName()},
-                          {QStringLiteral(":parentId"), parent},
-                          {QStringLiteral(":lastUpdateDate"), stamp}},
-                         "Error: Fail to insert t_CustomerCutterGroup. ")
-                    .numRowsAffected() > 0;
-            qDebug().noquote() << "t_CustomerCutterGroup insert!";
+            bool changed = insertGroupRow(session, copy, stamp);
             const QList<Tool> tools = readGroupCopies(session, source.id, copy.getId(), stamp);
-            for (int i = 0; i < tools.size(); ++i) {
-                QSqlQuery insert = session.query();
-                BindSQL(insert, tools, i, copy.getId(), QString());
-                session.exec(insert, "Error: Fail to insert data tool_cutter. ");
-                qDebug().noquote() << "Success: insert data tool_cutter.";
-                changed = insert.numRowsAffected() > 0 || changed;
-                for (const ToolProperties& entry : tools[i].getToolProperties())
-                    changed = insertCuttingData(session, entry, tools[i].getId()) || changed;
-            }
+            changed = insertCutters(session, tools, copy.getId(),
+                                    "Error: Fail to insert data tool_cutter. ") ||
+                      changed;
             copy.setTools(tools);
             // Each group that wrote rows records the change, as one group
             // added alone would.
@@ -138,6 +195,145 @@ Outcome copySubtree(const QList<SubtreeGroup>& subtree, const QString& targetPar
     if (outcome.ok)
         copies = made;
     return outcome;
+}
+
+Outcome storeImported(const QList<SubtreeGroup>& placed, const QList<Tools>& sources,
+                      const QMap<QString, MaterialObj>& materials, const QString& targetParentId,
+                      const QDateTime& when, QList<Tools>& stored, int& restoredMaterials)
+{
+    QList<Tools> made;
+    int restored = 0;
+    const Outcome outcome = inUserWrite([&](UserWriteSession& session) {
+        const QString stamp = userWriteTime(when);
+        restored = restoreMaterials(session, materials, stamp);
+        if (restored > 0)
+            session.stamp(when);
+        bool anyChanged = restored > 0;
+        for (const SubtreeGroup& source : placed) {
+            Tools group;
+            group.setId(newUserRowId());
+            group.setName(source.name);
+            group.setParentId(source.parent < 0 ? targetParentId
+                                                : made.value(source.parent).getId());
+            QList<Tool> tools;
+            for (const Tools& candidate : sources) {
+                if (candidate.getId() == source.id) {
+                    tools = candidate.getTools();
+                    break;
+                }
+            }
+            for (Tool& tool : tools) {
+                tool.setId(newUserRowId());
+                tool.setGroupId(group.getId());
+                QList<ToolProperties> entries = tool.getToolProperties();
+                for (ToolProperties& entry : entries)
+                    entry.propertiesId = newUserRowId();
+                tool.setToolProperties(entries);
+            }
+            bool changed = insertGroupRow(session, group, stamp);
+            changed = insertCutters(session, tools, group.getId(),
+                                    "Error: Fail to insert data t_CustomCutterList. ") ||
+                      changed;
+            group.setTools(tools);
+            if (changed)
+                session.stamp(when);
+            anyChanged = anyChanged || changed;
+            made << group;
+        }
+        return anyChanged;
+    });
+    if (outcome.ok) {
+        stored = made;
+        restoredMaterials = restored;
+    }
+    return outcome;
+}
+
+bool readForExport(const QList<SubtreeGroup>& groups, QList<Tools>& out,
+                   QMap<QString, MaterialObj>& materials, QString& error)
+{
+    if (!CutterLibraryDatabase::open()) {
+        CutterLibraryDatabase::close();
+        error = QStringLiteral("The library database could not be opened.");
+        return false;
+    }
+    QSqlDatabase& database = CutterLibraryDatabase::handle();
+    const auto failed = [&](const QSqlQuery& query, const char* text) {
+        qDebug().noquote() << text << query.lastError().text();
+        error = query.lastError().text();
+        return false;
+    };
+    const bool ok = [&] {
+        QList<Tools> read;
+        QMap<QString, MaterialObj> named;
+        for (const SubtreeGroup& source : groups) {
+            Tools group;
+            group.setId(source.id);
+            group.setName(source.name);
+            group.setParentId(source.parent < 0 ? QString() : groups[source.parent].id);
+            QSqlQuery rows(database);
+            rows.setForwardOnly(true);
+            // The user root's cutters are those without a group.
+            rows.prepare(source.id.isEmpty()
+                             ? QStringLiteral("SELECT * FROM t_CustomCutterList WHERE groupId "
+                                              "IS NULL")
+                             : QStringLiteral("SELECT * FROM t_CustomCutterList WHERE "
+                                              "groupId=:id"));
+            if (!source.id.isEmpty())
+                rows.bindValue(QStringLiteral(":id"), source.id);
+            if (!rows.exec())
+                return failed(rows, "Error: Fail to select data. ");
+            QList<Tool> tools;
+            while (rows.next()) {
+                Tool tool;
+                CutterRows::readToolRow(rows, tool);
+                QSqlQuery data(database);
+                data.setForwardOnly(true);
+                data.prepare(CutterRows::cuttingDataWithAllMaterialsStatement(false));
+                data.bindValue(QStringLiteral(":id"), tool.getId());
+                if (!data.exec())
+                    return failed(data, "Error: Fail to select data. ");
+                QList<ToolProperties> entries;
+                while (data.next())
+                    entries << CutterRows::readCuttingDataRow(data);
+                for (const ToolProperties& entry : entries) {
+                    if (named.contains(entry.materialId))
+                        continue;
+                    QSqlQuery material(database);
+                    material.setForwardOnly(true);
+                    material.prepare(QStringLiteral(
+                        "SELECT materialID, materialCategoryID, materialSubcategoryName, "
+                        "lastUpdateDate, source FROM (SELECT materialID, materialCategoryID, "
+                        "materialSubcategoryName, lastUpdateDate, 0 AS source FROM "
+                        "t_CustomerMaterialList UNION ALL SELECT materialID, "
+                        "materialCategoryID, materialSubcategoryName, lastUpdateDate, 1 AS "
+                        "source FROM t_MaterialList) AS MaterialList WHERE materialID = :id "
+                        "ORDER BY source ASC"));
+                    material.bindValue(QStringLiteral(":id"), entry.materialId);
+                    if (!material.exec())
+                        return failed(material, "Error: Fail to select material data. ");
+                    if (material.next()) {
+                        MaterialObj found;
+                        found.materialId = material.value(0).toString();
+                        found.materialInfoId = material.value(1).toString();
+                        found.materialSubcategoryName = material.value(2).toString();
+                        found.lastUpdateDate = material.value(3).toString();
+                        found.official = material.value(4).toInt() == 1;
+                        named.insert(entry.materialId, found);
+                    }
+                }
+                tool.setToolProperties(entries);
+                tools << tool;
+            }
+            group.setTools(tools);
+            read << group;
+        }
+        out = read;
+        materials = named;
+        return true;
+    }();
+    CutterLibraryDatabase::close();
+    return ok;
 }
 
 Outcome deleteGroups(const QStringList& groupIds, const QDateTime& when)

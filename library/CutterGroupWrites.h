@@ -5,10 +5,12 @@
 // failed statement nothing is stored, and the caller leaves its tree and
 // the store as they were.
 
+#include "MaterialObj.h"
 #include "Tools.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +38,25 @@ struct SubtreeGroup
 // new groups in the order of `subtree`, with their cutters.
 Outcome copySubtree(const QList<SubtreeGroup>& subtree, const QString& targetParentId,
                     const QDateTime& when, QList<Tools>& copies);
+
+// Stores groups read from elsewhere (an exchange file) below the group
+// `targetParentId` under fresh ids: each group of `placed` takes the
+// cutters of the first of `sources` with its id, each cutter and entry a
+// fresh id, the entries keeping their dates. First the materials of
+// `materials` that neither material table holds come back as user
+// materials dated `when`, their pending deletions withdrawn;
+// `restoredMaterials` counts them. `stored` receives the new groups.
+Outcome storeImported(const QList<SubtreeGroup>& placed, const QList<Tools>& sources,
+                      const QMap<QString, MaterialObj>& materials, const QString& targetParentId,
+                      const QDateTime& when, QList<Tools>& stored, int& restoredMaterials);
+
+// The groups (parents first) as an exchange file holds them: the cutters of
+// each from the user's table (those without a group for an empty id), their
+// cutting data of known materials, and every material that data names, the
+// user's row before an official one. False with the reason when a read
+// failed.
+bool readForExport(const QList<SubtreeGroup>& groups, QList<Tools>& out,
+                   QMap<QString, MaterialObj>& materials, QString& error);
 
 // Deletes the groups (parents before children): for each its cutters'
 // cutting data, its cutters, then its row, which alone is queued for the

@@ -360,6 +360,8 @@ void CutterLibraryStore::setUserGroups(const QList<Tools>& groups)
 
 void CutterLibraryStore::addUserGroups(const QList<Tools>& groups)
 {
+    if (groups.isEmpty())
+        return;
     const QString stock = StockMaterial::materialId();
     QList<Tools> list = tool_list_customer.getTool_list();
     for (Tools group : groups) {

@@ -15,6 +15,7 @@
 // the application object). Between runs it keeps its tree, its tables, the
 // copied cutter and the last selection. User-interface thread only.
 
+#include "CutterGroupWrites.h"
 #include "Tool_list.h"
 
 #include <QDialog>
@@ -28,6 +29,12 @@ class QSqlQuery;
 class QPushButton;
 class QTableWidget;
 class QTreeWidgetItem;
+
+// The item and everything below it, parents before children, as groups
+// (id column 1, name column 0) and as the items themselves.
+void collectSubtreeItems(QTreeWidgetItem* item, int parent,
+                         QList<CutterGroupWrites::SubtreeGroup>& groups,
+                         QList<QTreeWidgetItem*>& items);
 
 namespace Ui {
 class CutterLibWgt;
@@ -77,6 +84,11 @@ public:
     // top-level item), then shows it there and adds it to the store. A
     // failed write warns and changes nothing.
     void copyTreeWidgetItem(QTreeWidgetItem* source, QTreeWidgetItem* targetParent);
+    // Stores the source item's tree of groups below the target under fresh
+    // ids, each with the cutters and cutting data of the first group of the
+    // list with its id, then shows it there and adds it to the store.
+    void UpdateTreeWidgetItem(QTreeWidgetItem* source, QTreeWidgetItem* target,
+                              QList<Tools> groups);
     void show_info(Tool tool);
     void updateToolButtonStates();
     // Disables Add, Edit, Delete, Duplicate and Copy Tool; Paste follows the
@@ -127,6 +139,8 @@ private slots:
     void on_action_rename_tools_triggered();
     void on_action_copy_tools_triggered();
     void on_action_delete_tools_triggered();
+    void on_action_export_tools_triggered();
+    void on_action_import_tools_triggered();
     void on_action_new_tools_top_triggered();
     void on_action_import_tools_top_triggered();
     void on_action_delete_all_tools_triggered();
@@ -146,6 +160,13 @@ private:
     // One warning for a command whose write was rolled back; the reason
     // goes to the log.
     void warnNotSaved(const QString& reason);
+    // New items under the target for groups just stored (`placed` gives
+    // their shape, parents first), and the groups into the store.
+    void showStoredGroups(const QList<CutterGroupWrites::SubtreeGroup>& placed,
+                          const QList<Tools>& stored, QTreeWidgetItem* target);
+    // Stores a file's groups and missing materials below the target.
+    void importContent(const QList<Tools>& groups, const QMap<QString, MaterialObj>& materials,
+                       QTreeWidgetItem* target);
 
     std::unique_ptr<Ui::CutterLibWgt> ui;
     Tool copied_tool;

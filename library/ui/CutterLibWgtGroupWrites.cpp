@@ -1,4 +1,5 @@
-// Duplicating and deleting a user group with everything below it. Each
+// Duplicating and deleting a user group with everything below it, and
+// showing groups stored below a target. Each
 // command is one transaction (CutterGroupWrites); only when it committed do
 // the tree and the store follow, so a failure shows nothing that is not
 // stored: it warns once and leaves the window as it was.
@@ -14,20 +15,16 @@
 #include <QMessageBox>
 #include <QTreeWidgetItem>
 
-namespace {
-
-// The item and everything below it, parents before children.
-void collectSubtree(QTreeWidgetItem* item, int parent,
-                    QList<CutterGroupWrites::SubtreeGroup>& groups, QList<QTreeWidgetItem*>& items)
+void collectSubtreeItems(QTreeWidgetItem* item, int parent,
+                         QList<CutterGroupWrites::SubtreeGroup>& groups,
+                         QList<QTreeWidgetItem*>& items)
 {
     groups.append({item->text(1), item->text(0), parent});
     items.append(item);
     const int index = groups.size() - 1;
     for (int i = 0; i < item->childCount(); ++i)
-        collectSubtree(item->child(i), index, groups, items);
+        collectSubtreeItems(item->child(i), index, groups, items);
 }
-
-} // namespace
 
 void CutterLibWgt::warnNotSaved(const QString& reason)
 {
@@ -42,7 +39,7 @@ void CutterLibWgt::copyTreeWidgetItem(QTreeWidgetItem* source, QTreeWidgetItem* 
         return;
     QList<CutterGroupWrites::SubtreeGroup> groups;
     QList<QTreeWidgetItem*> sources;
-    collectSubtree(source, -1, groups, sources);
+    collectSubtreeItems(source, -1, groups, sources);
     const QString targetId = targetParent ? targetParent->text(1) : QString();
     QList<Tools> copies;
     const CutterGroupWrites::Outcome outcome =
@@ -54,23 +51,27 @@ void CutterLibWgt::copyTreeWidgetItem(QTreeWidgetItem* source, QTreeWidgetItem* 
     if (outcome.changed)
         database_changed = true;
 
-    // The new items mirror the source's shape, collapsed.
+    showStoredGroups(groups, copies, targetParent);
+}
+
+void CutterLibWgt::showStoredGroups(const QList<CutterGroupWrites::SubtreeGroup>& placed,
+                                    const QList<Tools>& stored, QTreeWidgetItem* target)
+{
+    // The new items mirror the placed shape, collapsed.
     QList<QTreeWidgetItem*> made;
-    for (int i = 0; i < copies.size(); ++i) {
-        const Tools& copy = copies[i];
-        auto* item =
-            new QTreeWidgetItem(QStringList{copy.getName(), copy.getId(),
-                                            groups[i].parent < 0 ? targetId : copy.getParentId()},
-                                0);
-        item->setFlags(sources[i]->flags());
-        QTreeWidgetItem* parent = groups[i].parent < 0 ? targetParent : made[groups[i].parent];
+    for (int i = 0; i < stored.size() && i < placed.size(); ++i) {
+        const Tools& group = stored[i];
+        auto* item = new QTreeWidgetItem(
+            QStringList{group.getName(), group.getId(), group.getParentId()}, 0);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        QTreeWidgetItem* parent = placed[i].parent < 0 ? target : made[placed[i].parent];
         if (parent)
             parent->addChild(item);
         else
             ui->treeWidget->addTopLevelItem(item);
         made << item;
     }
-    CutterLibraryStore::instance().addUserGroups(copies);
+    CutterLibraryStore::instance().addUserGroups(stored);
 }
 
 void CutterLibWgt::on_action_copy_tools_triggered()
@@ -99,7 +100,7 @@ void CutterLibWgt::on_action_delete_tools_triggered()
         return;
     QList<CutterGroupWrites::SubtreeGroup> groups;
     QList<QTreeWidgetItem*> items;
-    collectSubtree(current, -1, groups, items);
+    collectSubtreeItems(current, -1, groups, items);
     QStringList ids;
     for (const CutterGroupWrites::SubtreeGroup& group : groups)
         ids << group.id;

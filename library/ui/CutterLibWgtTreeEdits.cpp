@@ -190,6 +190,7 @@ void CutterLibWgt::on_action_new_tools_top_triggered()
 void CutterLibWgt::on_action_import_tools_top_triggered()
 {
     ui->treeWidget->setCurrentItem(ui->treeWidget->topLevelItem(1));
+    on_action_import_tools_triggered();
 }
 
 void CutterLibWgt::on_action_delete_all_tools_triggered()

@@ -652,6 +652,8 @@ TEST_F(ToolTreeEdits, DuplicateOnARootOrAnOfficialGroupAndTheAllCommandsDoNothin
     EXPECT_EQ(file.column("SELECT count(*) FROM t_CustomerCutterGroup"), before);
     EXPECT_EQ(root(1)->childCount(), 1);
 
+    ModalScript script; // the import's file dialog is cancelled
     QMetaObject::invokeMethod(window.get(), "on_action_import_tools_top_triggered");
     EXPECT_EQ(tree()->currentItem(), root(1));
+    ASSERT_EQ(script.files.size(), 1u);
 }
