@@ -269,9 +269,40 @@ TEST_F(RuleResultDocument, WarningsOfFailedLoads)
                              "(-18)\"")
                   .arg(bad));
     EXPECT_TRUE(gMessages[3].startsWith("Failed to open rules file:"));
+}
 
+// Every failing load under the program's key: no message carries key bytes
+// (as hex or raw), whatever went wrong.
+class RulesBlobCipherLogs : public RuleResultDocument
+{
+};
+
+TEST_F(RulesBlobCipherLogs, NoLogLineHoldsTheKey)
+{
     QByteArray key;
     ASSERT_TRUE(RulesCrypto::readKeyFile(QString::fromUtf8(rulesKeyFilePath()), &key, nullptr));
+    QByteArray tampered = RulesCrypto::encrypt(kRules, nullptr);
+    tampered[tampered.size() - 1] = static_cast<char>(tampered[tampered.size() - 1] ^ 1);
+    QByteArray version = RulesCrypto::encrypt(kRules, nullptr);
+    version[4] = 9;
+    const QStringList paths{
+        writeFile("plain.dat", kRules),
+        writeFile("tag.dat", tampered),
+        writeFile("version.dat", version),
+        writeFile("short.dat", QByteArray("KSWL\1\0\0\0", 8) + QByteArray(28, 0)),
+        writeFile("array.dat", RulesCrypto::encrypt("[]", nullptr)),
+        writeFile("key.dat", key),
+        writeFile("hexkey.dat", key.toHex())};
+
+    gMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collect);
+    for (const QString& path : paths) {
+        ToolRecommender loaded;
+        EXPECT_FALSE(loaded.loadRules(path)) << path.toStdString();
+    }
+    qInstallMessageHandler(previous);
+
+    ASSERT_EQ(gMessages.size(), paths.size());
     for (const QString& message : gMessages) {
         EXPECT_FALSE(message.contains(QString::fromLatin1(key.toHex()), Qt::CaseInsensitive));
         EXPECT_FALSE(message.toLatin1().contains(key));

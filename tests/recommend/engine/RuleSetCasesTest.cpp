@@ -64,7 +64,8 @@ QStringList texts(const QJsonArray& values, const QJsonObject& names = {})
     return out;
 }
 
-TEST(RuleSetCases, ShippedResourcesLoad)
+// The three sealed resources open under the program key.
+TEST(RulesBlobCipher, ShippedResourcesLoad)
 {
     for (const char* set : {"general", "2d", "3d"}) {
         const ToolRecommender engine(resourceFor(QLatin1String(set)));
