@@ -182,7 +182,7 @@ TEST(RuleEngine, EqualScoresKeepLibraryOrder)
     EXPECT_EQ(ids(engine.recommendForInput({}).value("candidates").toArray()), order);
 }
 
-class RuleConditions : public ::testing::Test
+class RuleEngineConditions : public ::testing::Test
 {
 protected:
     ToolRecommender engine;
@@ -199,7 +199,7 @@ protected:
     bool holds(const char* condition) { return engine.evaluate(obj(condition), context); }
 };
 
-TEST_F(RuleConditions, LogicalOperators)
+TEST_F(RuleEngineConditions, LogicalOperators)
 {
     struct Case
     {
@@ -234,7 +234,7 @@ TEST_F(RuleConditions, LogicalOperators)
     EXPECT_TRUE(engine.evaluate(QJsonArray{obj(R"({"tool.n":9})")}, context));
 }
 
-TEST_F(RuleConditions, FieldOperators)
+TEST_F(RuleEngineConditions, FieldOperators)
 {
     struct Case
     {
@@ -314,7 +314,7 @@ TEST_F(RuleConditions, FieldOperators)
         EXPECT_EQ(holds(c.condition), c.holds) << c.condition;
 }
 
-TEST_F(RuleConditions, NumberComparisonTolerances)
+TEST_F(RuleEngineConditions, NumberComparisonTolerances)
 {
     struct Case
     {
@@ -348,7 +348,7 @@ TEST_F(RuleConditions, NumberComparisonTolerances)
                                      QVariantList{1.0, QString("x")}, "="));
 }
 
-TEST_F(RuleConditions, PathsAndReferences)
+TEST_F(RuleEngineConditions, PathsAndReferences)
 {
     EXPECT_FALSE(engine.resolvePath(context, "tool.gone").isValid());
     EXPECT_TRUE(rulevalues::isNull(engine.resolvePath(context, "tool.tipDiameter")));
