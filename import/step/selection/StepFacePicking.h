@@ -2,13 +2,16 @@
 // What the 3D view asks of the STEP face selection when a click or the hover
 // meets a STEP model mesh: whether a choose session runs
 // (StepFaceChooseState.h), and the pick, grow and drop rules that keep the
-// view's selection list in step. A picked face stands alone (no chain,
-// feature, bounds or thread growth), and the STEP face cache a mesh carries
-// is kept as loaded.
+// view's selection list in step. The running session decides what a pick
+// stands for: a pocket-finishing wall alone, a similarity pick with its
+// chain and feature or every face of the same bounds, a thread pick with
+// its whole hole or wall and the similar ones; a face that cannot be taken
+// is refused and withdrawn.
 
 #include "StepFaceChooseState.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class Mesh;
@@ -16,19 +19,27 @@ class Mesh;
 namespace StepFaceSelection {
 
 // Each is false and changes nothing unless `mesh` is a STEP model mesh with
-// a picked face above 0. A pick taken while a choose session runs marks the
-// session's selection as changed; the mesh's selection is left normalised
-// and the list in step with it (syncSelectedMeshList).
-// Commits the picked face alone on its mesh (other meshes keep theirs) and
-// lists the mesh in `changed`.
+// a picked face above 0; a refused pick is false too. A pick taken while a
+// choose session runs marks the session's selection as changed, and the
+// list is kept in step with the meshes' selections (syncSelectedMeshList).
+// The first pick: it replaces the selection.
 bool selectPickedStepFace(Mesh* mesh, std::vector<Mesh*>& changed);
-// Adds the picked face to the mesh's committed faces and keeps the mesh in
-// `selection`.
+// A pick of a face not yet selected on the mesh: it joins the selection.
 bool expandPickedStepFace(Mesh* mesh, std::vector<Mesh*>& selection);
-// Drops the picked face from the committed faces; a mesh keeping faces
-// picks its largest one, a mesh left without faces loses its picked face
-// and leaves `selection`.
+// A pick of a selected face: it leaves the selection with what it stands
+// for.
 bool removePickedStepFace(Mesh* mesh, std::vector<Mesh*>& selection);
+
+// Takes out of the mesh's selection what the session's growth rules reach
+// from its picked face alone (at least that face).
+void removeStepFaceSimilaritySelection(Mesh* mesh);
+// The selection `growth` makes of the picked face alone; the mesh's own
+// selection and picked face are given back. Empty without a growth or a
+// picked face.
+std::vector<int32_t> collectGrowthFromPickedFace(Mesh* mesh,
+                                                 const std::function<void(Mesh*)>& growth);
+// The picked face becomes the only selected face of all visible models.
+void selectOnlyPickedStepFace(Mesh* mesh, std::vector<Mesh*>* meshes);
 
 // Removes null entries and repeats in place, keeping first occurrences in
 // their order.

@@ -6,6 +6,7 @@
 #include "StepFaceChooseState.h"
 #include "StepFaceQueries.h"
 #include "StepFaceSelection.h"
+#include "TopShading.h"
 
 #include "Geometry.h"
 #include "Mesh.h"
@@ -73,6 +74,22 @@ inline void addQuad(Geometry& g, const Quad& quad)
         g.indices.data.push_back(base + i);
 }
 
+// The feature shading of a mesh as though the analysis had just run, with
+// the listed faces shaded: queries that ask for it take it as cached.
+inline void presetFeatureShading(Mesh* mesh, const std::vector<int32_t>& shaded = {})
+{
+    ASSERT_TRUE(StepFaceSelection::ensureCurrentStepFaceSignatures(mesh));
+    const std::size_t n = mesh->stepFaceCache.stepFaceWorldRecords.size();
+    StepTopShadingCache& slot = mesh->stepFaceCache.stepFaceFeatureCache;
+    slot.valid = true;
+    slot.parameterA = slot.parameterB = 1.0;
+    slot.topShaded.assign(n, false);
+    slot.topShadingFaceIndex.assign(n, -1);
+    for (int32_t id : shaded)
+        slot.topShaded.at(static_cast<std::size_t>(id) - 1) = true;
+    StepFaceSelection::topShadingUpDirections()[mesh->uuid + ":feature"] = {0.0f, 0.0f, 1.0f};
+}
+
 class StepMeshScene : public ::testing::Test
 {
 protected:
@@ -86,6 +103,7 @@ protected:
     {
         SceneView::install(nullptr);
         StepFaceSelection::resetStepFaceChooseStateForTest();
+        StepFaceSelection::topShadingUpDirections().clear();
     }
 
     // A STEP model mesh in the scene (or under `parent`), its records in

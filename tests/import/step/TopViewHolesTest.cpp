@@ -48,7 +48,6 @@ protected:
     void TearDown() override
     {
         topShadedFlagCache().clear();
-        topShadingUpDirections().clear();
         StepMeshScene::TearDown();
     }
 
@@ -64,20 +63,9 @@ protected:
         return stepMesh(records, std::vector<std::vector<int32_t>>(records.size()), quads, parent);
     }
 
-    // The feature shading as though the analysis had just run: `shaded`
-    // lists the shaded faces.
     static void presetShading(Mesh* mesh, const Ids& shaded = {})
     {
-        ASSERT_TRUE(ensureCurrentStepFaceSignatures(mesh));
-        const std::size_t n = mesh->stepFaceCache.stepFaceWorldRecords.size();
-        StepTopShadingCache& slot = mesh->stepFaceCache.stepFaceFeatureCache;
-        slot.valid = true;
-        slot.parameterA = slot.parameterB = 1.0;
-        slot.topShaded.assign(n, false);
-        slot.topShadingFaceIndex.assign(n, -1);
-        for (int32_t id : shaded)
-            slot.topShaded.at(static_cast<std::size_t>(id) - 1) = true;
-        topShadingUpDirections()[mesh->uuid + ":feature"] = {0.0f, 0.0f, 1.0f};
+        presetFeatureShading(mesh, shaded);
     }
 };
 
