@@ -1,0 +1,43 @@
+#pragma once
+// The part's largest radius per collision slice and direction about the
+// axis: the table that turns the axial roughing's clearance tests into
+// look-ups over a window of columns.
+
+#include "RoughingLayer.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace CoarsePath4d {
+
+struct RadialSurfaceField
+{
+    std::int32_t Samples = 0;   // columns per slice
+    std::vector<float> Heights; // of the collision slices, ascending
+    std::vector<float> Radii;   // slice-major, Samples per slice; 0 = nothing
+
+    // The column nearest to a wrapped angle.
+    std::int32_t ColumnOf(float wrappedAngle) const;
+    // The largest radius of slice c over columns centre - width - 1 ..
+    // centre + width + 1, taken round the ring.
+    float WindowMaximum(std::size_t slice, std::int64_t centre, std::int64_t width) const;
+};
+
+RadialSurfaceField BuildRadialSurfaceField(const std::vector<RoughingLayer>& collisionLayers,
+                                           const std::vector<glm::vec3>& vertices,
+                                           std::int32_t samples);
+
+// The half-open index range of the ascending heights within [lo, hi].
+std::pair<std::size_t, std::size_t> HeightsWithin(const std::vector<float>& heights, float lo,
+                                                  float hi);
+
+// Whether a tool of radius rho whose centre stands at radius on the slices
+// from zmin to zmax, at the field column centre, reaches into the part grown
+// by clearance.
+bool FieldBlocks(const RadialSurfaceField& field, float radius, float zmin, float zmax,
+                 std::int64_t centre, float rho, float clearance);
+
+} // namespace CoarsePath4d
