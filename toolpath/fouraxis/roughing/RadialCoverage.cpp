@@ -4,6 +4,7 @@
 #include "RadialComponentFinish.h"
 #include "RadialSurfaceField.h"
 #include "RotaryAngles.h"
+#include "SurfacePreview.h"
 
 #include <algorithm>
 #include <chrono>
@@ -469,8 +470,6 @@ RadialCoverageResult PlanRadialCoverage(const std::vector<RoughingLayer>& layers
     RadialCoverageResult result;
     if (layers.empty())
         return result;
-    if (parameters.AxialRoughingSingleLayer)
-        throw std::invalid_argument("Single-layer axial roughing is not available");
     const RadialCoverageSizes sizes = ComputeRadialCoverageSizes(parameters, stockRadius);
     result.OuterAngleSamples = sizes.OuterSamples;
     result.MillingSpacing = sizes.ToolRadius;
@@ -479,6 +478,10 @@ RadialCoverageResult PlanRadialCoverage(const std::vector<RoughingLayer>& layers
     const RadialSurfaceField field =
         BuildRadialSurfaceField(collisionLayers, vertices, sizes.FieldSamples);
     result.SurfaceSeconds = secondsSince(surfaceStart);
+    if (parameters.AxialRoughingSingleLayer) {
+        PlanSurfacePreview(result, layers, field, parameters, sizes.ToolRadius, stockRadius);
+        return result;
+    }
 
     std::vector<float> heights;
     for (const RoughingLayer& layer : layers)

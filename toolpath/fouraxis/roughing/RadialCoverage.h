@@ -53,8 +53,8 @@ std::int32_t DetourColumns(std::int32_t columns);
 
 // layers and collisionLayers ascend in Height; vertices are in the planning
 // frame. parameters carries the roughing tool's radius as its tip and shank
-// radius. Single-layer mode is not planned here: it throws
-// std::invalid_argument.
+// radius. In single-layer mode the surface preview replaces the radius
+// layers (SurfacePreview.h) and may throw its error.
 RadialCoverageResult PlanRadialCoverage(const std::vector<RoughingLayer>& layers,
                                         const std::vector<RoughingLayer>& collisionLayers,
                                         const std::vector<glm::vec3>& vertices,

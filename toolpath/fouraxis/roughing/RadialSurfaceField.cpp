@@ -33,12 +33,17 @@ std::int32_t RadialSurfaceField::ColumnOf(float wrappedAngle) const
     return std::int32_t(((column % Samples) + Samples) % Samples);
 }
 
-float RadialSurfaceField::WindowMaximum(std::size_t slice, std::int64_t centre,
-                                        std::int64_t width) const
+float RadialSurfaceField::Highest() const
+{
+    return Radii.empty() ? 0.0f : *std::max_element(Radii.begin(), Radii.end());
+}
+
+float RadialSurfaceField::WindowMaximum(std::size_t slice, std::int64_t centre, std::int64_t width,
+                                        std::int64_t margin) const
 {
     const float* row = Radii.data() + slice * std::size_t(Samples);
     float highest = 0.0f;
-    for (std::int64_t k = centre - width - 1; k <= centre + width + 1; ++k)
+    for (std::int64_t k = centre - width - margin; k <= centre + width + margin; ++k)
         highest = std::max(highest, row[((k % Samples) + Samples) % Samples]);
     return highest;
 }
@@ -109,11 +114,9 @@ RadialSurfaceField BuildRadialSurfaceField(const std::vector<RoughingLayer>& col
     return field;
 }
 
-bool FieldBlocks(const RadialSurfaceField& field, float radius, float zmin, float zmax,
-                 std::int64_t centre, float rho, float clearance)
+float FieldEnvelope(const RadialSurfaceField& field, float radius, float zmin, float zmax,
+                    std::int64_t centre, float rho, std::int64_t margin)
 {
-    if (field.Heights.empty())
-        return radius <= clearance;
     const auto [first, last] = HeightsWithin(field.Heights, zmin - rho - 1e-6f, zmax + rho + 1e-6f);
     const float arc = std::max(1e-5f, fieldColumnStep(field.Samples) * radius);
     float highest = 0.0f;
@@ -123,9 +126,17 @@ bool FieldBlocks(const RadialSurfaceField& field, float radius, float zmin, floa
         const auto width = std::min<std::int64_t>(
             std::int64_t(std::ceil(std::sqrt(std::max(rho * rho - dz * dz, 0.0f)) / arc)),
             field.Samples / 2);
-        highest = std::max(highest, field.WindowMaximum(c, centre, width));
+        highest = std::max(highest, field.WindowMaximum(c, centre, width, margin));
     }
-    return radius <= highest + clearance;
+    return highest;
+}
+
+bool FieldBlocks(const RadialSurfaceField& field, float radius, float zmin, float zmax,
+                 std::int64_t centre, float rho, float clearance)
+{
+    if (field.Heights.empty())
+        return radius <= clearance;
+    return radius <= FieldEnvelope(field, radius, zmin, zmax, centre, rho) + clearance;
 }
 
 } // namespace CoarsePath4d

@@ -21,9 +21,12 @@ struct RadialSurfaceField
 
     // The column nearest to a wrapped angle.
     std::int32_t ColumnOf(float wrappedAngle) const;
-    // The largest radius of slice c over columns centre - width - 1 ..
-    // centre + width + 1, taken round the ring.
-    float WindowMaximum(std::size_t slice, std::int64_t centre, std::int64_t width) const;
+    // The largest radius of slice c over columns centre - width - margin ..
+    // centre + width + margin, taken round the ring.
+    float WindowMaximum(std::size_t slice, std::int64_t centre, std::int64_t width,
+                        std::int64_t margin = 1) const;
+    // The largest sample of all; 0 for an empty field.
+    float Highest() const;
 };
 
 RadialSurfaceField BuildRadialSurfaceField(const std::vector<RoughingLayer>& collisionLayers,
@@ -34,9 +37,14 @@ RadialSurfaceField BuildRadialSurfaceField(const std::vector<RoughingLayer>& col
 std::pair<std::size_t, std::size_t> HeightsWithin(const std::vector<float>& heights, float lo,
                                                   float hi);
 
-// Whether a tool of radius rho whose centre stands at radius on the slices
-// from zmin to zmax, at the field column centre, reaches into the part grown
-// by clearance.
+// The part's envelope under a tool of radius rho whose centre stands at
+// radius on the slices from zmin to zmax, at the field column centre: the
+// largest sample of the slices within rho over the footprint's columns,
+// widened by margin on either side; 0 with no slice in reach.
+float FieldEnvelope(const RadialSurfaceField& field, float radius, float zmin, float zmax,
+                    std::int64_t centre, float rho, std::int64_t margin = 1);
+
+// Whether that tool reaches into the part grown by clearance.
 bool FieldBlocks(const RadialSurfaceField& field, float radius, float zmin, float zmax,
                  std::int64_t centre, float rho, float clearance);
 
