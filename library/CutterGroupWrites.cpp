@@ -336,6 +336,50 @@ bool readForExport(const QList<SubtreeGroup>& groups, QList<Tools>& out,
     return ok;
 }
 
+Outcome insertCutter(const Tool& tool, const QString& groupId, const QDateTime& when)
+{
+    return inUserWrite([&](UserWriteSession& session) {
+        QSqlQuery insert = session.query();
+        Tool row = tool;
+        BindSQL(insert, &row, groupId);
+        session.exec(insert, "Error: Fail to insert data t_CustomCutterList. ");
+        qDebug().noquote() << "Success: insert data t_CustomCutterList.";
+        bool changed = insert.numRowsAffected() > 0;
+        for (ToolProperties entry : tool.getToolProperties()) {
+            if (entry.deleted)
+                continue;
+            if (entry.propertiesId.isEmpty())
+                entry.propertiesId = newUserRowId();
+            changed = insertCuttingData(session, entry, tool.getId()) || changed;
+        }
+        if (changed)
+            session.stamp(when);
+        return changed;
+    });
+}
+
+Outcome deleteCutter(const QString& cutterId, const QDateTime& when)
+{
+    return inUserWrite([&](UserWriteSession& session) {
+        const QVariantMap id{{QStringLiteral(":id"), cutterId}};
+        const int removed =
+            session
+                .run(QStringLiteral("DELETE FROM t_CustomCutterList WHERE cutterId=:id"), id,
+                     "Error: Fail to DELETE t_CustomCutterList. ")
+                .numRowsAffected();
+        qDebug().noquote() << "t_CustomCutterList DELETE!";
+        if (removed > 0)
+            session.enqueue(QStringLiteral("t_CustomCutterList"), QStringLiteral("cutterId"),
+                            cutterId, when);
+        session.run(QStringLiteral("DELETE FROM t_CustomerCutterProperties WHERE cutterID=:id"), id,
+                    "Error: Fail to DELETE t_CustomerCutterProperties. ");
+        qDebug().noquote() << "t_CustomerCutterProperties DELETE!";
+        if (removed > 0)
+            session.stamp(when);
+        return removed > 0;
+    });
+}
+
 Outcome deleteGroups(const QStringList& groupIds, const QDateTime& when)
 {
     return inUserWrite([&](UserWriteSession& session) {

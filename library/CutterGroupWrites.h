@@ -1,7 +1,8 @@
 #pragma once
-// Whole-subtree writes of the user's tool groups: duplicating a group with
-// its sub-groups, cutters and cutting data under fresh ids, and deleting a
-// group with everything below it. Each call is one UserWriteSession: on any
+// Writes of the user's tool groups and cutters: duplicating a group with
+// its sub-groups, cutters and cutting data under fresh ids, storing groups
+// from an exchange file, deleting a group with everything below it, and
+// storing or deleting one cutter. Each call is one UserWriteSession: on any
 // failed statement nothing is stored, and the caller leaves its tree and
 // the store as they were.
 
@@ -62,5 +63,14 @@ bool readForExport(const QList<SubtreeGroup>& groups, QList<Tools>& out,
 // cutting data, its cutters, then its row, which alone is queued for the
 // other installations (they drop the rest with it).
 Outcome deleteGroups(const QStringList& groupIds, const QDateTime& when);
+
+// Stores one cutter (its id already fresh) in the group with its cutting
+// data; an entry without an id gets one, entries keep their dates, and
+// entries marked deleted are not stored.
+Outcome insertCutter(const Tool& tool, const QString& groupId, const QDateTime& when);
+
+// Deletes one user cutter with its cutting data; only the cutter's row is
+// queued (other installations drop its cutting data with it).
+Outcome deleteCutter(const QString& cutterId, const QDateTime& when);
 
 } // namespace CutterGroupWrites

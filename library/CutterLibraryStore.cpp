@@ -384,3 +384,37 @@ void CutterLibraryStore::removeUserGroups(const QStringList& groupIds)
     tool_list_customer.setTool_list(list);
     ++changes;
 }
+
+void CutterLibraryStore::appendUserCutter(const QString& groupId, const Tool& tool)
+{
+    QList<Tools> list = tool_list_customer.getTool_list();
+    for (Tools& group : list) {
+        if (!groupId.isEmpty() && group.getId() == groupId) {
+            Tool shown = tool;
+            applyCuttingDataForMaterial(shown, StockMaterial::materialId());
+            QList<Tool> tools = group.getTools();
+            tools << shown;
+            group.setTools(tools);
+            tool_list_customer.setTool_list(list);
+            break;
+        }
+    }
+    ++changes;
+}
+
+void CutterLibraryStore::removeUserCutter(const QString& groupId, const QString& cutterId)
+{
+    QList<Tools> list = tool_list_customer.getTool_list();
+    for (Tools& group : list) {
+        if (!groupId.isEmpty() && group.getId() == groupId) {
+            QList<Tool> tools = group.getTools();
+            tools.erase(std::remove_if(tools.begin(), tools.end(),
+                                       [&](const Tool& tool) { return tool.getId() == cutterId; }),
+                        tools.end());
+            group.setTools(tools);
+            tool_list_customer.setTool_list(list);
+            break;
+        }
+    }
+    ++changes;
+}

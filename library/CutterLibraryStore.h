@@ -84,6 +84,10 @@ public:
     // Stored copies or imports join the user's groups, their cutters with
     // the stock material's cutting data applied.
     void addUserGroups(const QList<Tools>& groups);
+    // A cutter joins or leaves the cached user group of that id; nothing
+    // changes in the lists for an empty or unknown id.
+    void appendUserCutter(const QString& groupId, const Tool& tool);
+    void removeUserCutter(const QString& groupId, const QString& cutterId);
     // Deleted groups leave the user's groups (each id given).
     void removeUserGroups(const QStringList& groupIds);
 

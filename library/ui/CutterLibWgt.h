@@ -134,6 +134,9 @@ private slots:
     void on_btnTxtMainChoose_clicked();
     void on_pushButton_cancel_clicked();
     void on_btnBrdrCopyTool_clicked();
+    void on_btnBrdrDuplicateTool_clicked();
+    void on_btnBrdrPasteTool_clicked();
+    void on_btnBrdrDeleteTool_clicked();
     void on_treeWidget_customContextMenuRequested(const QPoint& pos);
     void on_action_new_tools_triggered();
     void on_action_rename_tools_triggered();
@@ -165,6 +168,12 @@ private:
     void showStoredGroups(const QList<CutterGroupWrites::SubtreeGroup>& placed,
                           const QList<Tools>& stored, QTreeWidgetItem* target);
     // Stores a file's groups and missing materials below the target.
+    // The cutter's cutting data in the material table, one row per entry
+    // not marked deleted.
+    void fillMaterialTable(const Tool& tool);
+    // Stores a copy of the cutter (fresh ids) in the item's group and lists
+    // it; false (warned) when the write failed.
+    bool storeCutterCopy(const Tool& source, QTreeWidgetItem* groupItem);
     void importContent(const QList<Tools>& groups, const QMap<QString, MaterialObj>& materials,
                        QTreeWidgetItem* target);
 
