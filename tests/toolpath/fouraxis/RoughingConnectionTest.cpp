@@ -1,0 +1,148 @@
+// Roughing components appended to the plan's poses behind arc or lifted
+// transfers, with the program's angle carried on.
+
+#include "RotaryAngles.h"
+#include "RoughingComponentConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using CoarsePath4d::PoseMotion;
+using CoarsePath4d::ToolPose;
+
+ToolPose componentPose(int slice, float r, float angle, float z)
+{
+    ToolPose pose;
+    pose.Slice = slice;
+    pose.OffsetLevel = 0;
+    pose.ToolPosition = pose.ContactPoint = glm::vec3(r * std::cos(angle), r * std::sin(angle), z);
+    pose.ToolDirection = glm::vec3(std::cos(angle), std::sin(angle), 0.0f);
+    pose.Angle = Path4d::WrapAngle(angle);
+    pose.UnwrappedAngle = angle;
+    return pose;
+}
+
+struct AssemblyFixture
+{
+    CoarsePath4d::PlanningResult result;
+    CoarsePath4d::PlannerParameters planner;
+    CoarsePath4d::RoughingAssembly assembly;
+
+    explicit AssemblyFixture(CoarsePath4d::RoughingStrategyKind strategy)
+    {
+        for (int s = 0; s < 4; ++s) {
+            result.Layers.emplace_back();
+            result.Layers.back().Slice = 20 + s;
+            result.Layers.back().Height = float(s);
+        }
+        planner.RoughingStrategy = strategy;
+        planner.RoughingSafeClearance = 2.0f;
+        planner.ToolTipRadius = planner.ToolShankRadius = 1.0f;
+        planner.ToolLength = 20.0f;
+        planner.RetractDistance = 35.0f;
+        assembly.Result = &result;
+        assembly.Planner = &planner;
+        assembly.Transfers = &planner;
+        assembly.StockRadius = 10.0f;
+    }
+};
+
+TEST(RoughingConnection, AxialComponentsBehindArcTransfers)
+{
+    AssemblyFixture f(CoarsePath4d::RoughingStrategyKind::Axial);
+    // The first one: no transfer, just its rapid approach.
+    CoarsePath4d::ConnectRoughingComponent(
+        f.assembly, {componentPose(20, 10, 0.5f, 0), componentPose(21, 10, 0.5f, 1)});
+    ASSERT_EQ(f.result.Poses.size(), 3u);
+    EXPECT_EQ(f.result.Poses[0].Motion, PoseMotion::Transfer);
+    EXPECT_EQ(f.result.Poses[0].ToolPosition, f.result.Poses[1].ToolPosition);
+    EXPECT_EQ(f.assembly.LayerPosition, 1u);
+
+    // Same angle and radius: retract, one swing pose, approach.
+    CoarsePath4d::ConnectRoughingComponent(f.assembly, {componentPose(22, 10, 0.5f, 2)});
+    ASSERT_EQ(f.result.Poses.size(), 3u + 3u + 2u);
+    EXPECT_EQ(f.result.Poses[3].Motion, PoseMotion::Retract);
+    EXPECT_NEAR(std::hypot(f.result.Poses[3].ToolPosition.x, f.result.Poses[3].ToolPosition.y),
+                12.0f, 1e-4f);
+    EXPECT_EQ(f.result.Poses[3].ToolPosition.z, 1.0f);
+    EXPECT_EQ(f.result.Poses[4].ToolPosition.z, 2.0f); // at the target's height
+    EXPECT_EQ(f.result.Poses[5].Motion, PoseMotion::Transfer);
+    EXPECT_EQ(f.assembly.LayerPosition, 2u);
+
+    // 170 degrees at R 10, Rsafe 12: three swing steps of about 56.7.
+    const float turn = 2.9670597f;
+    CoarsePath4d::ConnectRoughingComponent(f.assembly, {componentPose(23, 10, 0.5f + turn, 3)});
+    ASSERT_EQ(f.result.Poses.size(), 8u + 1u + 3u + 1u + 2u);
+    for (int k = 1; k <= 3; ++k) {
+        const ToolPose& swing = f.result.Poses[8 + std::size_t(k)];
+        EXPECT_NEAR(swing.UnwrappedAngle - f.result.Poses[8].UnwrappedAngle, float(k) * turn / 3.0f,
+                    1e-4f);
+        EXPECT_NEAR(std::hypot(swing.ToolPosition.x, swing.ToolPosition.y), 12.0f, 1e-4f);
+    }
+    EXPECT_NEAR(f.result.Poses.back().UnwrappedAngle, 0.5f + turn, 1e-4f);
+}
+
+TEST(RoughingConnection, AnglesContinueTheShortWay)
+{
+    AssemblyFixture f(CoarsePath4d::RoughingStrategyKind::Axial);
+    CoarsePath4d::ConnectRoughingComponent(f.assembly, {componentPose(20, 10, 0.1f, 0)});
+    ToolPose next = componentPose(21, 10, 6.23f, 1);
+    next.UnwrappedAngle = 6.23f;
+    CoarsePath4d::ConnectRoughingComponent(f.assembly, {next, next});
+    EXPECT_NEAR(f.result.Poses.back().UnwrappedAngle, 0.1f + (6.23f - 0.1f - Path4d::kTwoPi),
+                1e-4f);
+    EXPECT_NEAR(f.result.Poses.back().UnwrappedAngle, -0.053f, 1e-3f);
+}
+
+TEST(RoughingConnection, UnknownSlicesAndUnconnectableComponents)
+{
+    AssemblyFixture f(CoarsePath4d::RoughingStrategyKind::Axial);
+    const auto message = [&](std::vector<ToolPose> component) {
+        try {
+            CoarsePath4d::ConnectRoughingComponent(f.assembly, std::move(component));
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    EXPECT_EQ(message({componentPose(7, 10, 0, 0)}), "Unknown roughing slice index 7");
+    EXPECT_TRUE(f.result.Poses.empty());
+    // An unknown last slice is found only after the component went in.
+    EXPECT_EQ(message({componentPose(20, 10, 0, 0), componentPose(-3, 10, 0, 1)}),
+              "Unknown roughing slice index -3");
+    EXPECT_EQ(f.result.Poses.size(), 3u);
+    EXPECT_EQ(message({}), "");
+    EXPECT_EQ(f.result.Poses.size(), 3u);
+    EXPECT_THROW(CoarsePath4d::FindLayerPosition({}, 0), std::runtime_error);
+
+    // Rotary: a lifted transfer, or an error when the start is walled in.
+    AssemblyFixture rotary(CoarsePath4d::RoughingStrategyKind::Rotary);
+    CoarsePath4d::AtomicSegment wall;
+    wall.Start = glm::vec3(10, 0, -1);
+    wall.End = glm::vec3(10, 0, 1);
+    wall.BoundsMin = glm::min(wall.Start, wall.End);
+    wall.BoundsMax = glm::max(wall.Start, wall.End);
+    rotary.assembly.LayerSegments = {{}, {}, {}, {}};
+    CoarsePath4d::ConnectRoughingComponent(rotary.assembly, {componentPose(20, 10, 0, 0)});
+    ASSERT_EQ(rotary.result.Poses.size(), 1u); // no rapid copy under the rotary strategy
+    CoarsePath4d::ConnectRoughingComponent(rotary.assembly, {componentPose(21, 10, 1.0f, 0)});
+    EXPECT_GT(rotary.result.Poses.size(), 2u);
+    EXPECT_EQ(rotary.result.Poses[1].Motion, PoseMotion::Retract);
+    rotary.assembly.LayerSegments[1] = {&wall};
+    rotary.result.Poses.back() = componentPose(21, 10, 0, 0);
+    const std::size_t before = rotary.result.Poses.size();
+    try {
+        CoarsePath4d::ConnectRoughingComponent(rotary.assembly, {componentPose(22, 10, 2.0f, 0)});
+        FAIL() << "connected";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to connect roughing path components");
+    }
+    EXPECT_EQ(rotary.result.Poses.size(), before);
+}
+
+} // namespace

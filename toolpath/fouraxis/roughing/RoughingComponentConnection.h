@@ -1,0 +1,41 @@
+#pragma once
+// Appends the roughing strategy's components to the plan's poses one by one:
+// each continues the program's angle, and is reached by an arc transfer on a
+// safe circle (axial strategy) or a lifted transfer (rotary strategy).
+
+#include "CoarsePlannerParameters.h"
+#include "CoarsePlanningResult.h"
+#include "SegmentBvh.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace CoarsePath4d {
+
+// The plan driver's state while it assembles; everything pointed to is the
+// driver's and outlives the assembly.
+struct RoughingAssembly
+{
+    PlanningResult* Result = nullptr;             // Layers read, Poses appended
+    const PlannerParameters* Planner = nullptr;   // strategy, innermost flag
+    const PlannerParameters* Transfers = nullptr; // safe clearance, transfer tool
+    float StockRadius = 0.0f;
+    std::uint64_t LayerPosition = 0; // of the last appended pose's slice
+    // Rotary strategy only.
+    std::vector<std::vector<const AtomicSegment*>> LayerSegments; // per position in Layers
+    const std::vector<const AtomicSegment*>* AllSegments = nullptr;
+    const Path4d::SegmentBvh* Tree = nullptr;
+    float LargestAtomRadius = -1.0f;
+};
+
+// The position of the first layer with that slice index; throws
+// std::runtime_error "Unknown roughing slice index <n>".
+std::size_t FindLayerPosition(const std::vector<RoughingLayer>& layers, std::int32_t slice);
+
+// Appends the component behind its transfer (none for the first). Throws
+// "Unknown roughing slice index <n>" (for the first pose before anything is
+// appended, for the last one after) and, rotary, "Unable to connect
+// roughing path components" with Poses as they were.
+void ConnectRoughingComponent(RoughingAssembly& assembly, std::vector<ToolPose> component);
+
+} // namespace CoarsePath4d
