@@ -118,6 +118,7 @@ TEST_F(CutterCommands, CopyAnOfficialCutterPastesOnceIntoAUserGroup)
 TEST_F(CutterCommands, DeleteQueuesTheCutterAloneAndOnlyOnYes)
 {
     arrange();
+    const std::uint64_t revision = CutterLibraryStore::instance().revision();
     choose(group(1, "u3"));
     ASSERT_TRUE(chooseTool("uc"));
     for (int answer : {int(QMessageBox::No), 0}) {
@@ -149,6 +150,9 @@ TEST_F(CutterCommands, DeleteQueuesTheCutterAloneAndOnlyOnYes)
     for (const Tools& group : CutterLibraryStore::instance().getToolGroupCustomerList())
         for (const Tool& tool : group.getTools())
             EXPECT_NE(tool.getId(), "uc");
+    EXPECT_GT(CutterLibraryStore::instance().revision(), revision);
+    Tool gone;
+    EXPECT_FALSE(CutterLibraryStore::instance().getCutterFromSql("uc", gone));
 }
 
 TEST_F(CutterCommands, DeletingACutterWithoutARowOnlyLeavesThePage)
