@@ -61,6 +61,17 @@ int uniformBucket(float zMin, const std::vector<float>& planes, double spacing)
     return static_cast<int>(std::clamp(index, 0.0, static_cast<double>(k)));
 }
 
+// Whether two corners of a triangle that reaches below z lie on the plane z:
+// its top edge is then its part of the section just below the plane (a
+// single top corner on the plane gives only a point and is left out).
+bool edgeOnPlane(const Triangle& t, float z)
+{
+    int on = 0;
+    for (const glm::vec3& v : t.vertices)
+        on += v.z == z ? 1 : 0;
+    return on >= 2;
+}
+
 // The coordinate on the contour grid of 1/128.
 float snap128(float c)
 {
@@ -293,8 +304,10 @@ LineSegment R3_Mesh_Triangle_slice(const Triangle& t, float z)
     for (int e = 0; e < 3 && found < 2; ++e) {
         const glm::vec3& a = t.vertices[e];
         const glm::vec3& b = t.vertices[(e + 1) % 3];
-        if (std::min(a.z, b.z) <= z && z < std::max(a.z, b.z)) {
-            const glm::vec3 p = R3_Mesh_Side_slice(a, b, z);
+        // A vertex on the plane counts as above it, so the cut is the section
+        // just below the plane; the vertex is taken as it is, unrounded.
+        if (std::min(a.z, b.z) < z && z <= std::max(a.z, b.z)) {
+            const glm::vec3 p = a.z == z ? a : b.z == z ? b : R3_Mesh_Side_slice(a, b, z);
             if (found == 0)
                 seg.p0 = p;
             else
@@ -394,7 +407,7 @@ std::vector<std::vector<Triangle>> IncrementalSlicing(const std::vector<glm::vec
                 node = Mesh_Triangle_List_remove(&active, node);
                 continue;
             }
-            if (t.zMin < z && z < t.zMax) {
+            if (t.zMin < z && (z < t.zMax || edgeOnPlane(t, z))) {
                 segments[i].push_back(R3_Mesh_Triangle_slice(node, z));
                 cut[i].push_back(t);
             }

@@ -55,6 +55,8 @@ std::vector<float> compute_planes(const glm::AABB& box, float maxThickness, cons
 // appended to contours[i] (which must have an entry per plane). Returns the
 // triangles each plane cut. `spacing` is the uniform spacing of the planes
 // or 0. Triangles with a coordinate that is not finite are left out.
+// Vertices lying on a plane count as above it, so a plane through a row of
+// vertices gives the closed section a plane a hair below would give.
 std::vector<std::vector<Triangle>>
 IncrementalSlicing(const std::vector<glm::vec3>& triangles, std::vector<float> planes,
                    float spacing, bool sorted, std::vector<std::vector<struct Contour>>& contours,
@@ -79,7 +81,7 @@ Mesh_Triangle_Node_t* Mesh_Triangle_List_remove(Mesh_Triangle_List_t* list,
 
 glm::vec3 R3_Mesh_Side_slice(glm::vec3 a, glm::vec3 b, float z);
 // The crossing of the plane z with the triangle's edges, each edge half
-// open at its upper end.
+// open at its lower end: a vertex on the plane counts as above it.
 LineSegment R3_Mesh_Triangle_slice(const Mesh_Triangle_Node_t* node, float z);
 LineSegment R3_Mesh_Triangle_slice(const Triangle& t, float z);
 

@@ -148,16 +148,18 @@ TEST(IncrementalSlicingSweep, UnitCubeGivesOneClosedCounterClockwiseSquarePerPla
     }
 }
 
-TEST(IncrementalSlicingSweep, FacesAndVerticesOnAPlaneAreNotCutByIt)
+TEST(IncrementalSlicingSweep, VerticesOnAPlaneCountAsAboveIt)
 {
-    // Planes at the cube's bottom and top cut nothing.
+    // The plane at the cube's bottom cuts nothing; the one at its top cuts
+    // the side triangles whose top edge lies on it, along that edge.
     std::vector<std::vector<struct Contour>> contours(2);
     auto cut = IncrementalSlicing(boxSoup(glm::vec3(0.0f), glm::vec3(1.0f)), {0.0f, 1.0f}, 0.0f,
                                   false, contours, true, true);
     EXPECT_TRUE(cut[0].empty());
-    EXPECT_TRUE(cut[1].empty());
     EXPECT_TRUE(contours[0].empty());
-    EXPECT_TRUE(contours[1].empty());
+    EXPECT_EQ(cut[1].size(), 4u);
+    ASSERT_EQ(contours[1].size(), 1u);
+    EXPECT_TRUE(sameRing(corners(contours[1][0].points), square(0, 0, 1, 1, true, 1.0f)));
 
     // A top vertex on the middle plane: cut by the plane below only.
     std::vector<std::vector<struct Contour>> three(3);

@@ -348,3 +348,108 @@ TEST(MeshSlicerRunsWithoutView, SameContoursAndNoPreview)
     expectRectangles(alone.getSliceContours(), tenPlanes(), 0, 0, 2, 4);
     EXPECT_TRUE(scene.layers["_unnamed_"].empty());
 }
+
+namespace {
+
+// A box 0..4 x 0..4 x 0..top whose four walls are split into rows one unit
+// high, with its top and bottom faces: every plane at a whole height runs
+// through a row of vertices.
+std::vector<glm::vec3> rowWallBox(int top)
+{
+    const glm::vec2 c[4] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    std::vector<glm::vec3> soup;
+    for (int side = 0; side < 4; ++side) {
+        const glm::vec2 a = c[side], b = c[(side + 1) % 4];
+        for (int z = 0; z < top; ++z) {
+            const glm::vec3 a0(a, z), b0(b, z), a1(a, z + 1), b1(b, z + 1);
+            soup.insert(soup.end(), {a0, b0, b1, a0, b1, a1});
+        }
+    }
+    for (float z : {0.0f, static_cast<float>(top)})
+        soup.insert(soup.end(), {{0, 0, z}, {4, 4, z}, {4, 0, z}, {0, 0, z}, {0, 4, z}, {4, 4, z}});
+    return soup;
+}
+
+// A box 0..4 x 0..4 x 0..2 with a box 1..3 x 1..3 x 2..4 standing on it.
+std::vector<glm::vec3> steppedBlock()
+{
+    std::vector<glm::vec3> soup = boxSoup({0, 0, 0}, {4, 4, 2});
+    const std::vector<glm::vec3> boss = boxSoup({1, 1, 2}, {3, 3, 4});
+    soup.insert(soup.end(), boss.begin(), boss.end());
+    return soup;
+}
+
+// An octahedron with its tips at z 0 and 2 and its four middle corners
+// (+-1, 0, 1), (0, +-1, 1).
+std::vector<glm::vec3> octahedron()
+{
+    const glm::vec3 low(0, 0, 0), high(0, 0, 2);
+    const glm::vec3 ring[4] = {{1, 0, 1}, {0, 1, 1}, {-1, 0, 1}, {0, -1, 1}};
+    std::vector<glm::vec3> soup;
+    for (int i = 0; i < 4; ++i) {
+        soup.insert(soup.end(), {ring[i], ring[(i + 1) % 4], high});
+        soup.insert(soup.end(), {ring[(i + 1) % 4], ring[i], low});
+    }
+    return soup;
+}
+
+// The contours of processMesh at one height.
+std::vector<struct Contour> sliceOnce(MeshSlicer& slicer, float height)
+{
+    testing::internal::CaptureStdout();
+    slicer.processMesh({height}, glm::vec3(0, 0, 1));
+    testing::internal::GetCapturedStdout();
+    return slicer.getSliceContours().at(0);
+}
+
+std::vector<glm::vec3> flattened(std::vector<glm::vec3> points)
+{
+    for (glm::vec3& p : points)
+        p.z = 0.0f;
+    return points;
+}
+
+} // namespace
+
+TEST_F(MeshSlicerRuns, PlanesThroughVerticesGiveTheSectionJustBelowThem)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<glm::vec3> soup;
+        float height;
+        std::vector<glm::vec3> ring; // corners from the first, counter-clockwise; empty: no contour
+    };
+    const std::vector<glm::vec3> diamond = ring({{1, 0, 1}, {0, 1, 1}, {-1, 0, 1}, {0, -1, 1}});
+    const std::vector<Case> cases = {
+        {"row height", rowWallBox(3), 1.0f, square(0, 0, 4, 4, true, 1.0f)},
+        {"next row height", rowWallBox(3), 2.0f, square(0, 0, 4, 4, true, 2.0f)},
+        {"between rows", rowWallBox(3), 1.5f, square(0, 0, 4, 4, true, 1.5f)},
+        {"top face", rowWallBox(3), 3.0f, square(0, 0, 4, 4, true, 3.0f)},
+        {"bottom face", rowWallBox(3), 0.0f, {}},
+        {"step face", steppedBlock(), 2.0f, square(0, 0, 4, 4, true, 2.0f)},
+        {"boss top face", steppedBlock(), 4.0f, square(1, 1, 3, 3, true, 4.0f)},
+        {"middle corners", octahedron(), 1.0f, diamond},
+        {"upper tip", octahedron(), 2.0f, {}},
+        {"lower tip", octahedron(), 0.0f, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshSlicer slicer;
+        slicer.setMesh(own(soupMesh(c.soup)));
+        const std::vector<struct Contour> at = sliceOnce(slicer, c.height);
+        if (c.ring.empty()) {
+            EXPECT_TRUE(at.empty());
+            continue;
+        }
+        ASSERT_EQ(at.size(), 1u);
+        EXPECT_TRUE(at[0].external);
+        EXPECT_FALSE(at[0].clockwise);
+        EXPECT_TRUE(sameRing(corners(at[0].points), c.ring));
+        // The same outline as a plane a hair lower.
+        const std::vector<struct Contour> below =
+            sliceOnce(slicer, std::nextafter(c.height, -1e9f));
+        ASSERT_EQ(below.size(), 1u);
+        EXPECT_TRUE(sameRing(flattened(corners(below[0].points)), flattened(c.ring)));
+    }
+}
