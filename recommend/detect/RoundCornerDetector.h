@@ -60,7 +60,8 @@ public:
     // entries or fewer, an undefined normal or a singular fit.
     bool calcVertexCurvature(const TvTopoPoint* point, float& H, float& K);
     // Least squares over n rows by the normal equations and Cramer's rule;
-    // false (nothing written) when their determinant is below 1e-12.
+    // false (nothing written) when their determinant is below 1e-12, a
+    // limit that shrinks with the cube of their trace below a trace of 1.
     static bool solveLS(const double (*rows)[3], const double* rhs, int32_t n, double solution[3]);
     // The smaller radius of the principal curvatures from the spread of the
     // face normals around the point; 0 unless both are positive.

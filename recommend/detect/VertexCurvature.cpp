@@ -96,8 +96,14 @@ bool RoundCornerDetector::solveLS(const double (*rows)[3], const double* rhs, in
             for (int j = 0; j < 3; ++j)
                 m[i][j] += rows[r][i] * rows[r][j];
         }
+    // The entries grow with the fourth power of the point spacing and the
+    // determinant with the twelfth: below unit spacing the singularity limit
+    // shrinks with the cube of the trace, so a finely meshed surface is
+    // measured like a coarse one of the same shape.
+    const double trace = m[0][0] + m[1][1] + m[2][2];
+    const double limit = 1e-12 * std::min(1.0, trace * trace * trace);
     const double det = det3(m);
-    if (!(std::abs(det) >= 1e-12))
+    if (!(std::abs(det) >= limit && det != 0.0))
         return false;
     for (int c = 0; c < 3; ++c) {
         double mc[3][3];

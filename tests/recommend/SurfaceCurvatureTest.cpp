@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace brenwick::test::shapes;
 
 namespace {
@@ -84,6 +87,35 @@ TEST(SurfaceCurvature, RadiiOfConcaveSurfaces)
     EXPECT_EQ(detector.detect_3D(bare.list), 0.1f);
 }
 
+TEST(SurfaceCurvature, SphericalCavitiesGiveTheirRadiusAtAnyPointSpacing)
+{
+    struct Case
+    {
+        const char* name;
+        float radius;
+        int levels;
+    };
+    // Point spacing about 0.7 and about 0.035.
+    const Case cases[] = {{"coarse", 5.0f, 3}, {"fine", 1.0f, 5}};
+    RoundCornerDetector detector;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Seen from inside: the faces turned to face the centre.
+        TriangleSoup cavity = icosphere(c.radius, c.levels);
+        for (size_t k = 0; k + 2 < cavity.indices.size(); k += 3)
+            std::swap(cavity.indices[k + 1], cavity.indices[k + 2]);
+        const std::vector<float> radii = detector.detect(trianglesOf(cavity));
+        // Nearly every point is measured: 1 / H is twice the sphere's radius,
+        // to within a tenth at the twelve corners of five neighbours.
+        const double twice = 2.0 * c.radius;
+        const auto close = std::count_if(radii.begin(), radii.end(), [&](float r) {
+            return std::abs(r - twice) <= 0.1 * twice;
+        });
+        EXPECT_GE(static_cast<double>(close), 0.99 * static_cast<double>(cavity.positions.size()))
+            << radii.size() << " radii";
+    }
+}
+
 TEST(SurfaceCurvature, DescendantsCountAndDegenerateTrianglesAreHarmless)
 {
     RoundCornerDetector detector;
@@ -120,6 +152,20 @@ TEST(SurfaceCurvature, LeastSquaresAndNormals)
     const double flat[3][3] = {{1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
     double untouched[3] = {7, 7, 7};
     EXPECT_FALSE(RoundCornerDetector::solveLS(flat, rhs, 3, untouched));
+    EXPECT_EQ(untouched[0], 7.0);
+    // The same systems with tiny entries, as a fine mesh gives them: the
+    // regular one is still solved, the singular one still refused.
+    double tiny[4][3], tinyFlat[3][3];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) {
+            tiny[r][c] = rows[r][c] * 1e-3;
+            if (r < 3)
+                tinyFlat[r][c] = flat[r][c] * 1e-3;
+        }
+    ASSERT_TRUE(RoundCornerDetector::solveLS(tiny, rhs, 4, x));
+    EXPECT_NEAR(x[0], 1000.0, 1e-6);
+    EXPECT_NEAR(x[2], 3000.0, 1e-6);
+    EXPECT_FALSE(RoundCornerDetector::solveLS(tinyFlat, rhs, 3, untouched));
     EXPECT_EQ(untouched[0], 7.0);
 
     RoundCornerDetector detector;
