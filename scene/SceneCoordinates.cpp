@@ -166,8 +166,14 @@ std::string Scene::addCoordinate(const glm::vec3& origin, const glm::vec3& yDir,
     // Two independent directions are needed for a frame.
     if (!CoordinateAxes::independent(yDir, zDir))
         return std::string();
-    if (!name.empty())
+    if (!name.empty()) {
+        // The dropped systems leave the scene for good, but the history or a
+        // view may still point at them: retired, not destroyed here.
+        const std::vector<Mesh*> dropped = coordinateLayer();
         coordinateLayer().clear();
+        for (Mesh* node : dropped)
+            retire(node);
+    }
     const std::string defaultName = defaultCoordinateName(*this);
     auto* node = new AxisNodeMesh(std::string(), nullptr);
     node->setPosWorld(origin);

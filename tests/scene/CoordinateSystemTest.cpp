@@ -4,8 +4,12 @@
 
 #include "AxisHelper.h"
 #include "Mesh.h"
+#include "MeshType.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 using scenetest::box;
 using scenetest::near;
@@ -13,6 +17,17 @@ using scenetest::near;
 namespace {
 
 const glm::vec3 kX(1, 0, 0), kY(0, 1, 0), kZ(0, 0, 1);
+
+// A node that records its own destruction by name.
+struct EndRecorder : Mesh
+{
+    EndRecorder(const std::string& name, std::map<std::string, int>& ends)
+        : Mesh(name, nullptr, MeshType::Model), ends(ends)
+    {
+    }
+    ~EndRecorder() override { ++ends[name]; }
+    std::map<std::string, int>& ends;
+};
 
 // Removed nodes belong to the caller.
 void dropRemoved(std::vector<Mesh*>& removed)
@@ -37,13 +52,39 @@ TEST(CoordinateSystem, NamesCountEntriesAndANamedAdditionEmptiesTheLayer)
     EXPECT_EQ(scene.getCoordinateById(third)->name, "Coordinate1");
     EXPECT_EQ(scene.getCoordinateCount(), 2);
 
-    for (AxisNodeMesh* node : scene.getCoordinates())
-        removed.push_back(node);
     const std::string named = scene.addCoordinate({0, 0, 0}, kY, kZ, "Work");
     EXPECT_EQ(scene.getCoordinateCount(), 1);
     EXPECT_EQ(scene.getCoordinateById(named)->name, "Work");
     EXPECT_EQ(scene.currentCoordinateId, named);
     dropRemoved(removed);
+}
+
+TEST(CoordinateSystem, ANamedAdditionRetiresTheSystemsItDrops)
+{
+    std::map<std::string, int> ends;
+    {
+        Scene scene;
+        AxisNodeMesh* first = scene.getCoordinateById(scene.addCoordinate({0, 0, 0}, kY, kZ, ""));
+        AxisNodeMesh* second = scene.getCoordinateById(scene.addCoordinate({1, 0, 0}, kY, kZ, ""));
+        first->add(new EndRecorder("free", ends));
+        auto* selected = new EndRecorder("selected", ends);
+        second->add(selected);
+        scene.selectedMeshes.push_back(selected);
+
+        scene.addCoordinate({0, 0, 0}, kY, kZ, "Work");
+        EXPECT_EQ(scene.retiredMeshes, (std::vector<Mesh*>{first, second}));
+        EXPECT_TRUE(ends.empty()) << "the dropped systems may still be pointed at";
+
+        // A system stays while something in it is still selected.
+        scene.releaseRetiredMeshes();
+        EXPECT_EQ(ends, (std::map<std::string, int>{{"free", 1}}));
+        scene.selectedMeshes.clear();
+        scene.releaseRetiredMeshes();
+        EXPECT_EQ(ends, (std::map<std::string, int>{{"free", 1}, {"selected", 1}}));
+        EXPECT_TRUE(scene.retiredMeshes.empty());
+        EXPECT_EQ(scene.getCoordinateCount(), 1);
+    }
+    EXPECT_EQ(ends, (std::map<std::string, int>{{"free", 1}, {"selected", 1}}));
 }
 
 TEST(CoordinateSystem, AxesReadBackAsWrittenOnActivation)
