@@ -65,8 +65,6 @@ TEST(SurfaceCurvature, RadiiOfConcaveSurfaces)
     const Case cases[] = {
         // 1 / H: twice the radius on a sphere, four times on a cylinder.
         {"concave cap of 5", heightField(40, 2.0f, concaveCap(5.0f)), 10.0f, 0.5f},
-        // Point spacing 0.1: much finer, the fit's fixed singularity limit
-        // (1e-12 on the determinant) rejects every point.
         {"concave fillet of 4", heightField(40, 2.0f, concaveFillet(4.0f)), 16.0f, 0.8f},
         {"convex dome", heightField(40, 2.0f, convexDome(5.0f)), 0.1f, 0.0f},
         {"flat patch", heightField(10, 2.0f, [](float, float) { return 0.0f; }), 0.1f, 0.0f},
