@@ -146,8 +146,9 @@ TEST_F(DesignPageShell, OutsideClicksCloseTheFloatingDialogsButTheViewAndStatusB
         page->mainWidget()->setCursor(Qt::CrossCursor);
         click(c.target);
         EXPECT_EQ(move->isVisible(), !c.closes) << c.what;
-        if (c.closes)
+        if (c.closes) {
             EXPECT_EQ(page->mainWidget()->cursor().shape(), Qt::ArrowCursor) << c.what;
+        }
     }
 }
 

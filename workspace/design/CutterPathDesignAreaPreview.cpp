@@ -196,7 +196,7 @@ void CutterPathDesignArea::__initPreviewControl()
     connect(m_pPreviewPlayTimer, &QTimer::timeout, this,
             &CutterPathDesignArea::__onPreviewProgressTick);
     connect(m_pPreviewSlider, &QSlider::sliderMoved, this, &CutterPathDesignArea::__onPreviewSeek);
-    connect(m_pPreviewSpeedGroup, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
+    connect(m_pPreviewSpeedGroup, &QButtonGroup::idClicked, this,
             &CutterPathDesignArea::__onPreviewSpeedSelected);
 
     PreviewWidget* panel = ui->widgetPreview;

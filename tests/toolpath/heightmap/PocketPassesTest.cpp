@@ -314,8 +314,9 @@ TEST(PartitionedLayers, RunsFarApartLiftBetweenThem)
     EXPECT_EQ(path[0].w, 0.0f);
     EXPECT_EQ(path.back().w, 1.0f);
     for (std::size_t i = 0; i + 1 < path.size(); ++i)
-        if (i != end)
+        if (i != end) {
             EXPECT_EQ(path[i].w, 0.0f) << i;
+        }
 }
 
 TEST(PartitionedLayers, StraightCutsMergeToTheirEnds)
