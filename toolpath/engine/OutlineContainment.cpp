@@ -34,7 +34,7 @@ Outline outlineOf(const Mesh& mesh, bool world)
     return points;
 }
 
-std::pair<int, float> containment(Mesh* a, Mesh* b, bool world, bool relationOfTested)
+std::pair<int, float> containment(Mesh* a, Mesh* b, bool world)
 {
     if (!comparable(a) || !comparable(b))
         return {0, 0.0f};
@@ -46,34 +46,40 @@ std::pair<int, float> containment(Mesh* a, Mesh* b, bool world, bool relationOfT
     const int q2 = boxB.intersect(boxA);
 
     Outline outer = outlineOf(*a, world), inner = outlineOf(*b, world);
-    const bool swapped = q1 != 0 && q2 == 0;
+    bool swapped = q1 != 0 && q2 == 0;
     if (swapped)
         std::swap(outer, inner);
 
     const auto [points, stretches] = countCrossings(outer, inner);
     if (points > 1 || stretches > 1)
         return {-1, 0.0f};
-    if (windingNumber(outer, inner.front()) % 2 == 0)
-        return {0, 0.0f};
+    if (windingNumber(outer, inner.front()) % 2 == 0) {
+        // When neither box holds the other (outlines that are not flat, at
+        // several heights), the boxes cannot tell the container: `a` may
+        // still lie in `b`.
+        const bool undecided = q1 != 0 && q2 != 0;
+        if (!undecided || windingNumber(inner, outer.front()) % 2 == 0)
+            return {0, 0.0f};
+        swapped = true;
+    }
 
     float ratio = static_cast<float>(std::abs(signedArea(outer) / signedArea(inner)));
     if (ratio > 1.0f)
         ratio = 1.0f / ratio;
-    if (relationOfTested)
-        return {swapped ? 2 : 1, ratio};
-    return {q1 == 0 ? 1 : 2, ratio};
+    // The relation names the outline found inside, whichever box held which.
+    return {swapped ? 2 : 1, ratio};
 }
 
 } // namespace
 
 std::pair<int, float> outlineContainment(Mesh* a, Mesh* b, bool world)
 {
-    return containment(a, b, world, false);
+    return containment(a, b, world);
 }
 
 std::pair<int, float> outlineContainmentOfTested(Mesh* a, Mesh* b)
 {
-    return containment(a, b, true, true);
+    return containment(a, b, true);
 }
 
 } // namespace MeshContours

@@ -11,17 +11,15 @@ namespace MeshContours {
 
 // The relation of two line meshes (kind 2, at least 3 vertices) and the
 // smaller area over the larger: 1 when `b`'s outline lies in `a`'s, 2 when
-// containment is found but `a`'s box does not hold `b`'s (normally `a` in
-// `b`), -1 when the outlines cross (more than one crossing point or more than
-// one shared stretch), 0 otherwise, the ratio then 0. The outline points are
-// the vertices 0, 2, 4, ... of the segment pairs, in world XY (through each
-// mesh's world matrix) when `world` is set, else as stored. Reads only.
+// `a`'s lies in `b`'s, whichever box holds which (the boxes of outlines that
+// are not flat may only partly overlap), -1 when the outlines cross (more than one crossing
+// point or more than one shared stretch), 0 otherwise, the ratio then 0. The
+// outline points are the vertices 0, 2, 4, ... of the segment pairs, in world
+// XY (through each mesh's world matrix) when `world` is set, else as stored.
+// Reads only.
 std::pair<int, float> outlineContainment(Mesh* a, Mesh* b, bool world);
 
-// The same test in world XY, its relation following the outline that was
-// tested as the container: 1 when `b` lies in `a` (also when the boxes only
-// partly overlap, as for outlines at several heights), 2 when `a` lies in
-// `b` (`a`'s box inside `b`'s).
+// The same test in world XY.
 std::pair<int, float> outlineContainmentOfTested(Mesh* a, Mesh* b);
 
 } // namespace MeshContours

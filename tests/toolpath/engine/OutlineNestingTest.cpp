@@ -76,6 +76,31 @@ TEST_F(NestingGroups, ContainmentTellsInsideCrossingAndApart)
     }
 }
 
+TEST_F(NestingGroups, ContainmentHoldsWhenNeitherBoxHoldsTheOther)
+{
+    // A flat outline and a smaller one inside it whose far side rises to z 1:
+    // the boxes only partly overlap, yet one outline lies in the other.
+    Mesh* flat = outline(meshfixture::square(0, 0, 100));
+    Mesh* rising = outline(meshfixture::square(25, 25, 50));
+    for (glm::vec3& v : rising->geometry->position.data)
+        if (v.y > 50.0f)
+            v.z = 1.0f;
+    rising->geometry->updateBoundingBox();
+    rising->updateBoundingBox();
+    for (bool world : {true, false}) {
+        SCOPED_TRACE(world);
+        const auto inside = MeshContours::outlineContainment(flat, rising, world);
+        EXPECT_EQ(inside.first, 1);
+        EXPECT_NEAR(inside.second, 0.25f, 1e-6);
+        const auto around = MeshContours::outlineContainment(rising, flat, world);
+        EXPECT_EQ(around.first, 2);
+        EXPECT_NEAR(around.second, 0.25f, 1e-6);
+        // The nesting takes the flat outline as the container in either order.
+        EXPECT_EQ(generator.computeInsideOrNot({flat, rising}, world), (std::vector<int>{-1, 0}));
+        EXPECT_EQ(generator.computeInsideOrNot({rising, flat}, world), (std::vector<int>{1, -1}));
+    }
+}
+
 TEST_F(NestingGroups, SquareWithTwoHolesIsOneGroupFormedAtTheFirstHole)
 {
     Mesh* hole1 = outline(meshfixture::square(10, 10, 20));
