@@ -3,8 +3,10 @@
 // vector as one region with 3 x L + 6 progress steps; a boundary mode
 // without regions; the road the main record's finishing flag chooses; and a
 // further cutter without a row of its own machining with its own flat
-// footprint.
+// footprint; the step-over reaching the engine as a distance.
 #include "ReliefRunScene.h"
+
+#include "ReliefFootprints.h"
 
 #include "Mesh.h"
 #include "MeshType.h"
@@ -121,6 +123,58 @@ TEST_F(ReliefPipelines, FinishingMainRecordTakesThePathVertexRoad)
         ASSERT_EQ(map.size(), 1u);
         EXPECT_EQ(map.at(0).size(), 2u);
         relief.setMapGcodeMeshesUuid(map);
+    }
+}
+
+TEST_F(ReliefPipelines, StepOverReachesTheEngineAsADistance)
+{
+    // The record's step-over is a percentage of the cutting diameter, as for
+    // the boundary passes; the engine steps its raster lines by the distance.
+    Mesh* model = block(0, 0);
+    for (int boundType : {0, 1}) {
+        SCOPED_TRACE(boundType);
+        relief.setSelectedMeshes({model});
+        ContourParam p = flatRecord(boundType);
+        p.stepOver = 40.0; // of a 2 mm cutter
+        run(p);
+        ASSERT_TRUE(relief.fbvh);
+        EXPECT_FLOAT_EQ(relief.fbvh->stepOver, 0.8f);
+
+        ContourParam q = flatRecord(boundType);
+        q.toolRadius = 0.5f;
+        q.stepOver = 50.0;
+        run(p, {q});
+        EXPECT_FLOAT_EQ(relief.fbvh->stepOver, 0.5f); // the further stage's
+        relief.setContourParamList({});
+    }
+}
+
+TEST(ReliefStepOver, TheDiameterIsTheTipsOrTheCornersWhereTheCutterCutsWithThem)
+{
+    struct Case
+    {
+        const char* name;
+        int toolType;
+        double percent;
+        float distance;
+    };
+    // Cutter radius 2, tip radius 0.25, corner radius 0.5.
+    const Case cases[] = {
+        {"flat", 1, 40.0, 1.6f},
+        {"ball", 0, 10.0, 0.4f},
+        {"engraving: the tip", 3, 50.0, 0.25f},
+        {"tapered ball: the corner", 7, 50.0, 0.5f},
+        {"none", 1, 0.0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContourParam r;
+        r.toolType = c.toolType;
+        r.toolRadius = 2.0f;
+        r.tipRadius = 0.25f;
+        r.cornerRadius = 0.5f;
+        r.stepOver = c.percent;
+        EXPECT_FLOAT_EQ(ReliefFootprints::stepOverDistance(r), c.distance);
     }
 }
 

@@ -137,7 +137,7 @@ void Pocket3DGenerator::prepareEngine(const ContourParam& p, const std::vector<M
     fbvh::FBVH& e = engine();
     e.safeHeight = p.safeZ;
     e.stepDown = p.stepDown;
-    e.stepOver = float(p.stepOver);
+    e.stepOver = float(2.0 * pocketStepRadius(p) * p.stepOver / 100.0);
     e.boundOffset = p.relief_bound_offset;
     e.useRamping = p.useRamping;
     e.rampingDistance = p.rampingDistance;
@@ -160,7 +160,7 @@ void Pocket3DGenerator::prepareEngine(const ContourParam& p, const std::vector<M
     e.setMesh3DPocket(scene, models);
     advance();
     e.stepDown = p.stepDown;
-    e.stepOver = float(p.stepOver);
+    e.stepOver = float(2.0 * pocketStepRadius(p) * p.stepOver / 100.0);
 
     const float size = 2.0f * p.toolRadius;
     switch (p.toolType) {

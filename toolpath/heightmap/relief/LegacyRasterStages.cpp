@@ -42,7 +42,7 @@ void furtherStages(const Host& host, Column column, bool inPlaceFlat)
     for (const ContourParam& r : host.further) {
         e.addBoundaryContour = false;
         e.stepDown = r.stepDown;
-        e.stepOver = float(r.stepOver);
+        e.stepOver = ReliefFootprints::stepOverDistance(r);
         if (inPlaceFlat && r.toolType == 1)
             ReliefFootprints::flatGridInPlace(e, r);
         else
@@ -95,7 +95,7 @@ void run(const Host& host, const ContourParam& p, const std::vector<Mesh*>& sele
         for (const ContourParam& r : host.further) {
             e.addBoundaryContour = false;
             e.stepDown = r.stepDown;
-            e.stepOver = float(r.stepOver);
+            e.stepOver = ReliefFootprints::stepOverDistance(r);
             Sigs::get()->sigProgress(host.progress);
             ReliefFootprints::legacyFootprint(e, r, Column::FullAngle);
             step(host);

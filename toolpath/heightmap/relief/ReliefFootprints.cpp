@@ -9,13 +9,21 @@
 
 namespace ReliefFootprints {
 
+float stepOverDistance(const ContourParam& r)
+{
+    const double radius = r.toolType == 3   ? r.tipRadius
+                          : r.toolType == 7 ? r.cornerRadius
+                                            : r.toolRadius;
+    return float(2.0 * radius * r.stepOver / 100.0);
+}
+
 void applyRunSettings(fbvh::FBVH& e, const ContourParam& p,
                       const std::vector<ContourParam>& further)
 {
     e.addBoundaryContour = true;
     e.safeHeight = p.safeZ;
     e.stepDown = p.stepDown;
-    e.stepOver = float(p.stepOver);
+    e.stepOver = stepOverDistance(p);
     e.boundOffset = p.relief_bound_offset;
     e.toolContainment = p.nToolContainment;
     e.useRamping = p.useRamping;

@@ -17,7 +17,14 @@ class FBVH;
 
 namespace ReliefFootprints {
 
-// Safe height, step-down and -over, boundary offset, containment, ramps,
+// The engine's step-over, a distance in mm, from a record's step-over, a
+// percentage of the cutting diameter: the tip's for an engraving cutter (3),
+// the corner's for a tapered ball (7), the cutter's otherwise. The boundary
+// passes space their rings and lines by the same distance, so the raster
+// and the joining of passes must too.
+float stepOverDistance(const ContourParam& r);
+
+// Safe height, step-down and -over (as a distance), boundary offset, containment, ramps,
 // the tool diameter (the last finishing further record's, never below the
 // main cutter's), the depth-bottom flag with its bottom, the boundary mode,
 // and the first-stage flag. The cell size is left alone.

@@ -239,7 +239,7 @@ int ReliefGenerator::modelBranch(const ContourParam& p, Pipeline pipeline,
             advance(progressStep);
             e.addBoundaryContour = true;
             e.stepDown = p.stepDown;
-            e.stepOver = float(p.stepOver);
+            e.stepOver = ReliefFootprints::stepOverDistance(p);
             e.startDepth = -p.startDepth;
             e.depthLimit = p.enableLastLayer ? -p.finishStepDown : modelMinZ;
             ReliefFootprints::stageFootprint(e, p, 2.0f * p.toolRadius + s, p.axialAllowance);
@@ -263,7 +263,7 @@ int ReliefGenerator::modelBranch(const ContourParam& p, Pipeline pipeline,
                 advance(progressStep);
                 e.addBoundaryContour = false;
                 e.stepDown = q.stepDown;
-                e.stepOver = float(q.stepOver);
+                e.stepOver = ReliefFootprints::stepOverDistance(q);
                 e.startDepth = modelMaxZ;
                 e.depthLimit = q.enableLastLayer ? -q.finishStepDown : modelMinZ;
                 ReliefFootprints::stageFootprint(e, q, 2.0f * q.toolRadius + s, q.axialAllowance);
@@ -311,7 +311,7 @@ int ReliefGenerator::regionBranch(const ContourParam& p, Pipeline pipeline,
     advance();
     e.addBoundaryContour = true;
     e.stepDown = p.stepDown;
-    e.stepOver = float(p.stepOver);
+    e.stepOver = ReliefFootprints::stepOverDistance(p);
     e.startDepth = -p.startDepth;
     e.depthLimit = p.enableLastLayer ? -p.finishStepDown : modelMinZ;
     ReliefFootprints::stageFootprint(e, p, 2.0f * p.toolRadius + s, p.axialAllowance);
@@ -330,7 +330,7 @@ int ReliefGenerator::regionBranch(const ContourParam& p, Pipeline pipeline,
             e.parallelAngle = q.parallelAngle;
         e.addBoundaryContour = false;
         e.stepDown = q.stepDown;
-        e.stepOver = float(q.stepOver);
+        e.stepOver = ReliefFootprints::stepOverDistance(q);
         e.startDepth = modelMaxZ;
         e.depthLimit = q.enableLastLayer ? -q.finishStepDown : modelMinZ;
         ReliefFootprints::stageFootprint(e, q, 2.0f * q.toolRadius + s, q.axialAllowance);

@@ -258,7 +258,7 @@ void RotationVReliefGenerator::runRegion(const ContourParam& p, int k, std::size
     advance();
     e.addBoundaryContour = true;
     e.stepDown = p.stepDown;
-    e.stepOver = float(p.stepOver);
+    e.stepOver = ReliefFootprints::stepOverDistance(p);
     e.startDepth = -p.startDepth;
     e.depthLimit = p.enableLastLayer ? -p.finishStepDown : modelMinZ;
     ReliefFootprints::stageFootprint(e, p, 2.0f * p.toolRadius, p.axialAllowance);
@@ -272,7 +272,7 @@ void RotationVReliefGenerator::runRegion(const ContourParam& p, int k, std::size
         advance();
         e.addBoundaryContour = false;
         e.stepDown = q.stepDown;
-        e.stepOver = float(q.stepOver);
+        e.stepOver = ReliefFootprints::stepOverDistance(q);
         e.startDepth = modelMaxZ;
         e.depthLimit = q.enableLastLayer ? -q.finishStepDown : modelMinZ;
         if (model && q.toolType == 1)
