@@ -46,7 +46,10 @@ function(brenwick_add_test name)
     list(GET T_LABEL 0 first_label)
     list(APPEND props LABELS ${first_label})
   endif()
-  if(T_ENV)
+  # One variable passes through the discovery's arguments; a list of them
+  # would arrive split into property names, so it is set whole below.
+  list(LENGTH T_ENV env_count)
+  if(env_count EQUAL 1)
     list(APPEND props ENVIRONMENT "${T_ENV}")
   endif()
   # SERIAL: the test looks at the whole X screen, so no other test may show
@@ -68,5 +71,13 @@ function(brenwick_add_test name)
       "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABEL}\")\n"
       "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_script}")
+  endif()
+  if(env_count GREATER 1)
+    set(env_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+    file(WRITE "${env_script}"
+      "if(${name}_TESTS)\n"
+      "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${T_ENV}\")\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_script}")
   endif()
 endfunction()
