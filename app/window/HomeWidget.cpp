@@ -75,6 +75,11 @@ bool HomeWidget::firstShowDone()
     return firstShowFlag();
 }
 
+void HomeWidget::resetFirstShow()
+{
+    firstShowFlag() = false;
+}
+
 void HomeWidget::__setupGridManager()
 {
     grid = new GridLayoutManager(ui->gridLayout, this);

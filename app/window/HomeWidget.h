@@ -52,6 +52,9 @@ public:
 
     // Whether the first-show steps already ran in this program run.
     static bool firstShowDone();
+    // Forgets the first show, for tests that start afresh in one process:
+    // the next show of a page runs the first-show steps again.
+    static void resetFirstShow();
 
 signals:
     void sigNewProject();

@@ -27,6 +27,10 @@ class HomePage : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The first show of any page, an earlier test's window too, ends
+        // the first-show steps for the process: each test here starts as a
+        // fresh program run.
+        HomeWidget::resetFirstShow();
         resetProjectManager();
         AppSettings::setServerSettingsDir(serverDir.path());
         Auth0Manager::instance()->clearTokens();
