@@ -111,8 +111,20 @@ void CutterLibWgt::showEvent(QShowEvent* event)
 void CutterLibWgt::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        ui->retranslateUi(this);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    // The form's retranslation writes into the header item of the
+    // information column, which a cleared panel has removed and a shown
+    // cutter has made again without one.
+    QTableWidget* info = ui->tableWidget_tool_infomation;
+    const bool cleared = info->columnCount() == 0;
+    if (cleared)
+        info->insertColumn(0);
+    if (!info->horizontalHeaderItem(0))
+        info->setHorizontalHeaderItem(0, new QTableWidgetItem);
+    ui->retranslateUi(this);
+    if (cleared)
+        info->removeColumn(0);
 }
 
 // --- Forwarded to the store

@@ -184,6 +184,29 @@ TEST_F(CutterLibWindow, ALanguageChangeRetranslatesTheFormButKeepsTreeNames)
     EXPECT_EQ(group(1, "u1")->text(0), "Mine");
 }
 
+TEST_F(CutterLibWindow, ALanguageChangeWithTheInformationPanelShownOrCleared)
+{
+    arrangeLibrary();
+    openWindow();
+    choose(group(0, "g1"));
+    for (bool cleared : {false, true}) {
+        SCOPED_TRACE(cleared);
+        ASSERT_TRUE(chooseTool("t1"));
+        ASSERT_EQ(info()->columnCount(), 1);
+        if (cleared)
+            tools()->clearSelection();
+        // The form's retranslation writes into the information column's
+        // header item, which both states used to lack.
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(window.get(), &change);
+        EXPECT_EQ(info()->columnCount(), cleared ? 0 : 1);
+        if (!cleared) {
+            ASSERT_NE(info()->horizontalHeaderItem(0), nullptr);
+            EXPECT_EQ(info()->horizontalHeaderItem(0)->text(), "Value");
+        }
+    }
+}
+
 TEST_F(CutterLibWindow, SelectIsHiddenUntilAskedForAndEscapeActsAsClose)
 {
     arrangeLibrary();
