@@ -1,0 +1,24 @@
+#pragma once
+// A workpiece as the contour planner reads it from a model file. The two
+// lists are independent: a triangle carries its own corners, and the
+// vertices only bound the planning frame.
+
+#include "MeshSlicerTriangle.h"
+
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+namespace FourAxis {
+
+struct TriangleMesh
+{
+    std::vector<glm::vec3> vertices;
+    std::vector<GeometryProcess::MeshSlicer::Triangle> triangles;
+};
+
+} // namespace FourAxis
+
+namespace FinishPath4d {
+using FourAxis::TriangleMesh;
+} // namespace FinishPath4d
