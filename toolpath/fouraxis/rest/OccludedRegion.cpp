@@ -2,6 +2,8 @@
 
 #include "clipper2/Clipper2.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <cmath>
 
