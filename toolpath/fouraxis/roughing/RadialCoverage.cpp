@@ -6,6 +6,8 @@
 #include "RotaryAngles.h"
 #include "SurfacePreview.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>

@@ -1,0 +1,26 @@
+#pragma once
+// The statistics and timing report of the finishing profile contraction,
+// written line by line to the error stream through the report sink.
+
+#include "ContractionCache.h"
+#include "SteadySeconds.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace FinishPath4d {
+
+struct ContractionReportInput
+{
+    bool reuse;
+    const ContractionStats& stats;
+    const ContractionCache& cache;
+    const std::vector<LayerContractionResult>& layers;
+    FourAxis::SteadyClock::time_point start;
+    double prepareSeconds;
+    std::uint64_t budgetBytes;
+};
+
+void ReportContraction(const ContractionReportInput& input);
+
+} // namespace FinishPath4d
