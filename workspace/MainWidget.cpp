@@ -10,6 +10,7 @@
 #include "ImGuiRenderer.h"
 #include "MainWidgetHost.h"
 #include "Mesh.h"
+#include "RecommendContextBinding.h"
 #include "RenderRatePolicy.h"
 #include "Scene.h"
 
@@ -69,6 +70,7 @@ void MainWidget::releaseWorkspace()
         overlay->releaseGL();
     if (app) {
         HeightMapServiceBinding::unbind();
+        RecommendContextBinding::unbind();
         if (current)
             app->releaseGL();
         delete app;
@@ -100,6 +102,7 @@ void MainWidget::initializeGL()
     updateRenderTimerInterval(true);
     app = new Application(width(), height(), cutsim::PreviewBackend(0));
     HeightMapServiceBinding::bind();
+    RecommendContextBinding::bind();
     connect(
         &screenCheckTimer, &QTimer::timeout, &screenCheckTimer,
         [this] {

@@ -1,0 +1,36 @@
+#include "RecommendContextBinding.h"
+
+#include "Interaction.h"
+#include "RecommendContext.h"
+#include "WorkspaceServices.h"
+
+namespace {
+
+// Reads the workspace at each call, so a scene replaced under it is seen.
+class WorkspaceRecommendContext final : public RecommendContext
+{
+public:
+    Scene* scene() override { return WorkspaceServices::get().scene(); }
+    double depthFromMeshBounds(const std::vector<std::string>& ids) override
+    {
+        return Interaction::calcDepthFromMeshBounds(ids);
+    }
+};
+
+WorkspaceRecommendContext& workspaceRecommendContext()
+{
+    static WorkspaceRecommendContext context;
+    return context;
+}
+
+} // namespace
+
+void RecommendContextBinding::bind()
+{
+    RecommendContext::install(&workspaceRecommendContext());
+}
+
+void RecommendContextBinding::unbind()
+{
+    RecommendContext::uninstall(&workspaceRecommendContext());
+}
