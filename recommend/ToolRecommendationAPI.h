@@ -1,8 +1,13 @@
 #pragma once
-// The entrance to the cutter recommendation. For now: the failure records
-// with their standard messages, the validity test of a response and the
-// chuck table; the request entries join later.
+// The entrance to the cutter recommendation: three request entries, each
+// over its own rule set (general, 2D drawings, 3D features), the failure
+// records with their standard messages, the validity test of a response and
+// the chuck table. Failures are values in the response, never exceptions,
+// and nothing is shown from here. User-interface thread only: the engine
+// caches are not guarded.
 
+#include "Feature3DRecommendParams.h"
+#include "Graph2DRecommendParams.h"
 #include "ToolRecommendationFailureInfo.h"
 #include "ToolRecommendationResponse.h"
 #include "ToolRecommendationStatus.h"
@@ -15,6 +20,21 @@
 class ToolRecommendationAPI
 {
 public:
+    // A generic operation judged by the general rule set, from the
+    // project's material, chucks, stock and model size; "operation" is sent
+    // only when not empty.
+    static ToolRecommendationResponse recommend(const QString& toolpathName, const QString& stage,
+                                                const QString& operation);
+    // A 2D contour, pocket (two tool roles, one result) or pocket roughing
+    // on the selected drawings; the request is completed from the project.
+    static ToolRecommendationResponse recommendGraph2D(Graph2DRecommendParams params);
+    // An operation on 3D features; the request is completed from the
+    // project and its box measured from its model meshes or selection.
+    static ToolRecommendationResponse recommend3DFeature(Feature3DRecommendParams params);
+    // The general entry's results when it recommended a cutter, else none.
+    static QList<RecommendedToolResult> getRecommendation(const QString& toolpathName,
+                                                          const QString& stage);
+
     // A failure record whose message is the status's standard text,
     // translated in the context "ToolRecommendationAPI".
     static ToolRecommendationFailureInfo makeFailureInfo(ToolRecommendationStatus status,

@@ -1,0 +1,231 @@
+// The three request entries of ToolRecommendationAPI: check the request,
+// write the job record, run the entry's rule engine over the candidate
+// cutters and read its answer back.
+#include "ToolRecommendationAPI.h"
+
+#include "Feature3DToolStrategy.h"
+#include "Graph2DToolStrategy.h"
+#include "RecommendJobRecords.h"
+#include "ToolFilter.h"
+#include "ToolRecommendationHandler.h"
+#include "ToolRecommender.h"
+
+#include "CutterLibraryStore.h"
+#include "ProjectManager.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace {
+
+// One engine per rule set, loaded on first use and kept for the process,
+// a failed load included: a broken rule set is not read again.
+struct EngineCache
+{
+    std::unique_ptr<ToolRecommender> engine;
+    QString path;
+};
+
+ToolRecommender& cachedEngine(EngineCache& cache, const QString& path)
+{
+    if (!cache.engine || cache.path != path) {
+        cache.engine = std::make_unique<ToolRecommender>(path);
+        cache.path = path;
+    }
+    return *cache.engine;
+}
+
+ToolRecommender& generalEngine()
+{
+    static EngineCache cache;
+    return cachedEngine(cache, QStringLiteral(":/config/production_rules.dat"));
+}
+
+ToolRecommender& graph2DEngine()
+{
+    static EngineCache cache;
+    return cachedEngine(cache, QStringLiteral(":/config/production_rules_2d.dat"));
+}
+
+ToolRecommender& feature3DEngine()
+{
+    static EngineCache cache;
+    return cachedEngine(cache, QStringLiteral(":/config/production_rules_3d.dat"));
+}
+
+QString frontEndText(const char* text)
+{
+    return QCoreApplication::translate("ToolRecommendationAPI", text);
+}
+
+ToolRecommendationResponse startedResponse(const QString& toolpathName, const QString& stage)
+{
+    ToolRecommendationResponse response;
+    response.failure.toolpathName = toolpathName;
+    response.failure.stage = stage;
+    return response;
+}
+
+void fail(ToolRecommendationResponse& response, ToolRecommendationStatus status, int libraryCount,
+          int rejectedCount, const QStringList& reasons, const QString& message = QString())
+{
+    response.status = status;
+    response.failure = ToolRecommendationAPI::makeFailureInfo(status, response.failure.toolpathName,
+                                                              response.failure.stage, libraryCount,
+                                                              rejectedCount, reasons);
+    if (!message.isEmpty())
+        response.failure.message = message;
+}
+
+// The material and chuck check both request entries begin with.
+bool projectFactsMissing(const QString& materialId, const QList<double>& chucks,
+                         ToolRecommendationResponse& response)
+{
+    if (!materialId.isEmpty() && !chucks.isEmpty())
+        return false;
+    fail(response, ToolRecommendationStatus::InvalidInput, 0, 0, {},
+         materialId.isEmpty()
+             ? frontEndText("Workpiece material is not set. Please configure material in "
+                            "project settings first.")
+             : frontEndText("Chuck diameter is not set. Please configure chuck diameter in "
+                            "project settings first."));
+    return true;
+}
+
+// Runs the engine and parses its answer; false when it could not be read.
+bool runEngine(ToolRecommender& engine, const QJsonObject& job, const QList<Tool>& tools,
+               QVector<ToolRecommendationParseOutcome>& outcomes)
+{
+    ToolRecommendationHandler handler;
+    if (!handler.loadFromJsonData(engine.process(job, tools)))
+        return false;
+    outcomes = handler.getParseOutcomes();
+    return true;
+}
+
+const char* const kNoObjectsMessage =
+    "No valid machining objects selected. Please select objects for this toolpath first.";
+
+} // namespace
+
+ToolRecommendationResponse ToolRecommendationAPI::recommend(const QString& toolpathName,
+                                                            const QString& stage,
+                                                            const QString& operation)
+{
+    ToolRecommendationResponse response = startedResponse(toolpathName, stage);
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    const QString materialId = project.stStockInfo.materialobj.materialId;
+    const QList<double> diameters = chuckDiametersFromCodes(project.vecClamDiameter);
+    if (materialId.isEmpty() || diameters.isEmpty()) {
+        fail(response, ToolRecommendationStatus::InvalidInput, 0, 0, {});
+        return response;
+    }
+    ToolRecommender& engine = generalEngine();
+    if (!engine.isRulesLoaded()) {
+        fail(response, ToolRecommendationStatus::RulesUnavailable, 0, 0, {});
+        return response;
+    }
+    const QJsonObject job = RecommendJob::general(project, toolpathName, stage, operation);
+    const QList<Tool> tools =
+        CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial(diameters, materialId);
+    QVector<ToolRecommendationParseOutcome> outcomes;
+    if (!runEngine(engine, job, tools, outcomes)) {
+        fail(response, ToolRecommendationStatus::ParseError, tools.size(), 0, {});
+        return response;
+    }
+    RecommendJob::answerGeneral(outcomes, tools.size(), response);
+    return response;
+}
+
+ToolRecommendationResponse ToolRecommendationAPI::recommendGraph2D(Graph2DRecommendParams params)
+{
+    ToolRecommendationResponse response = startedResponse(params.toolpathName, QString());
+    Graph2DToolStrategy::fillProjectContext(params);
+    if (projectFactsMissing(params.materialId, params.chuckDiameters, response))
+        return response;
+    const SelectionBounds bounds = Graph2DToolStrategy::computeSelectionBounds(params.objectIds);
+    if (!bounds.valid) {
+        fail(response, ToolRecommendationStatus::InvalidInput, 0, 0,
+             {QStringLiteral("No valid selection bounding box for 2D tool recommendation.")},
+             frontEndText(kNoObjectsMessage));
+        return response;
+    }
+    ToolRecommender& engine = graph2DEngine();
+    if (!engine.isRulesLoaded()) {
+        fail(response, ToolRecommendationStatus::RulesUnavailable, 0, 0, {});
+        return response;
+    }
+    const QJsonObject job = RecommendJob::graph2D(
+        ProjectManager::getInstance().getProjectInfo().stStockInfo, params, bounds);
+    const QList<Tool> tools = ToolFilter::initialTools(params.materialId, params.chuckDiameters);
+    QVector<ToolRecommendationParseOutcome> outcomes;
+    if (!runEngine(engine, job, tools, outcomes)) {
+        fail(response, ToolRecommendationStatus::ParseError, tools.size(), 0, {});
+        return response;
+    }
+    RecommendJob::answerGraph2D(outcomes, tools.size(), params.isPocket, response);
+    return response;
+}
+
+ToolRecommendationResponse
+ToolRecommendationAPI::recommend3DFeature(Feature3DRecommendParams params)
+{
+    ToolRecommendationResponse response = startedResponse(params.toolpathName, params.stage);
+    Feature3DToolStrategy::fillProjectContext(params);
+    if (projectFactsMissing(params.materialId, params.chuckDiameters, response))
+        return response;
+    if (params.machiningDepth <= 0.0 && params.operation != QLatin1String("3d_feature_finishing")) {
+        fail(response, ToolRecommendationStatus::InvalidInput, 0, 0,
+             {QStringLiteral("machiningEndDepth must be derived from max vertical face height.")},
+             frontEndText("Machining depth is invalid. Please verify the selected objects or "
+                          "faces."));
+        return response;
+    }
+    const SelectionBounds bounds = Graph2DToolStrategy::computeSelectionBounds(
+        Feature3DToolStrategy::resolveMeshIdsForBounds(params));
+    const QJsonObject model = RecommendJob::feature3DModel(bounds, params.minCornerRadius);
+    if (model.isEmpty()) {
+        fail(response, ToolRecommendationStatus::InvalidInput, 0, 0,
+             {QStringLiteral("No valid selection bounding box for 3D tool recommendation.")},
+             frontEndText(kNoObjectsMessage));
+        return response;
+    }
+    ToolRecommender& engine = feature3DEngine();
+    if (!engine.isRulesLoaded()) {
+        fail(response, ToolRecommendationStatus::RulesUnavailable, 0, 0, {},
+             frontEndText("Recommendation rules file is missing or invalid."));
+        return response;
+    }
+    const QJsonObject job = RecommendJob::feature3D(
+        ProjectManager::getInstance().getProjectInfo().stStockInfo, params, model);
+    QList<Tool> tools = ToolFilter::initialTools(params.materialId, params.chuckDiameters);
+    if (params.metalDutyFilter == 0 || params.metalDutyFilter == 1) {
+        const int before = tools.size();
+        QList<Tool> kept;
+        for (const Tool& tool : tools)
+            if (tool.getMetalDuty() == params.metalDutyFilter)
+                kept << tool;
+        if (kept.isEmpty() && before > 0) {
+            fail(response, ToolRecommendationStatus::NoMatchingTool, before, before,
+                 {QStringLiteral("No tools match the required workpiece material duty.")},
+                 frontEndText("No tools match the workpiece material type for this toolpath."));
+            return response;
+        }
+        tools = kept;
+    }
+    QVector<ToolRecommendationParseOutcome> outcomes;
+    if (!runEngine(engine, job, tools, outcomes)) {
+        fail(response, ToolRecommendationStatus::ParseError, tools.size(), 0, {});
+        return response;
+    }
+    RecommendJob::answerFeature3D(outcomes, tools.size(), response);
+    return response;
+}
+
+QList<RecommendedToolResult> ToolRecommendationAPI::getRecommendation(const QString& toolpathName,
+                                                                      const QString& stage)
+{
+    const ToolRecommendationResponse response = recommend(toolpathName, stage, QString());
+    return hasValidRecommendedTool(response) ? response.results : QList<RecommendedToolResult>{};
+}

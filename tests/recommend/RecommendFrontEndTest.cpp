@@ -1,0 +1,411 @@
+// The three request entries: what they check before the engine runs, the job
+// records they write, how the engine's outcomes become a response, and the
+// road through the built rule sets over a library and a scene made in code.
+#include "../workspace/FeatureScene.h"
+#include "strategies/StrategyLibrary.h"
+
+#include "RecommendContextBinding.h"
+#include "RecommendJobRecords.h"
+#include "ToolFilter.h"
+#include "ToolRecommendationAPI.h"
+
+#include "ProjectManager.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using featurescene::FeatureScene;
+using featurescene::rectangleRing;
+using strategytest::ArrangedLibrary;
+using strategytest::cutter;
+using strategytest::cuttingData;
+using strategytest::group;
+
+QByteArray compact(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+// The open project's facts for one test, restored on exit.
+class FrontEndProject
+{
+public:
+    FrontEndProject() : saved(ProjectManager::getInstance().getProjectInfo())
+    {
+        info().lstClamDiameter = {};
+        info().vecClamDiameter = {1, 3};
+        info().stStockInfo.StockShape = StockShapeType::Square;
+        info().stStockInfo.length = 200.0;
+        info().stStockInfo.width = 120.0;
+        info().stStockInfo.height = 20.0;
+        info().stStockInfo.diameter = 50.0;
+        info().stStockInfo.material.metalDuty = 0;
+        info().stStockInfo.materialobj.materialId = QStringLiteral("alu");
+        info().stStockInfo.materialobj.materialSubcategoryName = QStringLiteral("MDF");
+        info().stModelInfo = ModelInfo();
+        ToolFilter::invalidateInitialToolsCache();
+    }
+    ~FrontEndProject()
+    {
+        info() = saved;
+        ToolFilter::invalidateInitialToolsCache();
+    }
+    FrontEndProject(const FrontEndProject&) = delete;
+    FrontEndProject& operator=(const FrontEndProject&) = delete;
+
+    static ProjectInfo& info() { return ProjectManager::getInstance().getProjectInfo(); }
+
+private:
+    ProjectInfo saved;
+};
+
+ToolRecommendationParseOutcome outcome(bool success, const QString& status, int library,
+                                       int rejected, const QStringList& reasons = {},
+                                       const QString& toolName = QString())
+{
+    ToolRecommendationParseOutcome o;
+    o.success = success;
+    o.engineStatus = status;
+    o.libraryCount = library;
+    o.rejectedCount = rejected;
+    o.topRejectReasons = reasons;
+    if (!toolName.isEmpty()) {
+        o.recommendation.tool.setToolName(toolName);
+        o.recommendation.candidates << ToolCandidate{o.recommendation.tool, 10};
+    }
+    return o;
+}
+
+ToolRecommendationResponse started(const QString& name, const QString& stage = QString())
+{
+    ToolRecommendationResponse response;
+    response.failure.toolpathName = name;
+    response.failure.stage = stage;
+    return response;
+}
+
+TEST(RecommendFrontEnd, GeneralJobRecord)
+{
+    FrontEndProject project;
+    ProjectInfo& info = FrontEndProject::info();
+    info.stModelInfo.modelLength = 80.0f;
+    info.stModelInfo.modelWidth = 40.0f;
+    info.stModelInfo.modelHeight = 10.0f;
+    info.stModelInfo.requiredCutDepth = 5.5f;
+    info.stStockInfo.material.metalDuty = 1;
+    EXPECT_EQ(compact(RecommendJob::general(info, "Rough 1", "roughing", "")),
+              QByteArray("{\"blank\":{\"height\":20,\"length\":200,\"width\":120},"
+                         "\"material\":{\"name\":\"MDF\"},"
+                         "\"model\":{\"height\":10,\"length\":80,\"width\":40},"
+                         "\"toolpaths\":[{\"name\":\"Rough 1\",\"requiredCutDepth\":5.5,"
+                         "\"stage\":\"roughing\",\"zReserveThickness\":0.10000000149011612}]}"));
+
+    // Any other duty, an operation, and a round stock measured by its diameter.
+    info.stStockInfo.material.metalDuty = 0;
+    info.stStockInfo.StockShape = StockShapeType::RoundBar;
+    const QJsonObject job = RecommendJob::general(info, "Finish", "finishing", "3d_finish");
+    EXPECT_EQ(compact(job["blank"].toObject()),
+              QByteArray("{\"height\":50,\"length\":200,\"width\":50}"));
+    EXPECT_EQ(compact(job["toolpaths"].toArray()[0].toObject()),
+              QByteArray("{\"name\":\"Finish\",\"operation\":\"3d_finish\",\"requiredCutDepth\":"
+                         "5.5,\"stage\":\"finishing\",\"zReserveThickness\":0.4000000059604645}"));
+}
+
+TEST(RecommendFrontEnd, Graph2DAnd3DJobRecords)
+{
+    FrontEndProject project;
+    const StockInfo& stock = FrontEndProject::info().stStockInfo;
+    SelectionBounds bounds{true, 100.0, 50.0, 0.0};
+
+    Graph2DRecommendParams pocket;
+    pocket.toolpathName = "Pocket 1";
+    pocket.isPocket = true;
+    pocket.operation = "ignored for a pocket";
+    pocket.machiningEndDepth = 3.0;
+    pocket.minCornerRadius = 2.0f;
+    pocket.materialName = "MDF";
+    EXPECT_EQ(
+        compact(RecommendJob::graph2D(stock, pocket, bounds)),
+        QByteArray(
+            "{\"blank\":{\"height\":20,\"length\":200,\"width\":120},\"material\":{\"name\":"
+            "\"MDF\"},\"model\":{\"boundingBoxX\":100,\"boundingBoxY\":50,\"height\":0,\"length\":"
+            "100,\"minCornerRadius\":2,\"width\":50},\"toolpaths\":[{\"machiningEndDepth\":3,"
+            "\"name\":\"Pocket 1\",\"operation\":\"2d_pocket\",\"toolRoles\":[{"
+            "\"machiningEndDepth\":3,\"operation\":\"2d_pocket_roughing\",\"role\":"
+            "\"roughing_main_tool\",\"zReserveThickness\":0},{\"machiningEndDepth\":3,"
+            "\"operation\":\"2d_pocket_cleanup\",\"role\":\"cleanup_small_tool\","
+            "\"zReserveThickness\":0}],\"zReserveThickness\":0}]}"));
+
+    Graph2DRecommendParams contour;
+    contour.toolpathName = "Contour";
+    contour.minLineSpacing = 1.5f;
+    QJsonObject job = RecommendJob::graph2D(stock, contour, bounds);
+    EXPECT_FALSE(job["toolpaths"].toArray()[0].toObject().contains("operation"));
+    EXPECT_FALSE(job["toolpaths"].toArray()[0].toObject().contains("stage"));
+    EXPECT_EQ(job["model"].toObject()["minLineSpacing"].toDouble(), 1.5);
+    EXPECT_FALSE(job["model"].toObject().contains("minCornerRadius"));
+    contour.operation = "2d_contour";
+    job = RecommendJob::graph2D(stock, contour, bounds);
+    EXPECT_EQ(job["toolpaths"].toArray()[0].toObject()["operation"].toString(), "2d_contour");
+
+    Feature3DRecommendParams feature;
+    feature.toolpathName = "Hole";
+    feature.stage = "roughing";
+    feature.operation = "3d_feature_roughing";
+    feature.machiningDepth = 7.5;
+    feature.zReserveThickness = 0.2;
+    EXPECT_TRUE(RecommendJob::feature3DModel(SelectionBounds{}, -1.0f).isEmpty());
+    EXPECT_EQ(compact(RecommendJob::feature3DModel(SelectionBounds{}, 0.0f)),
+              QByteArray("{\"minCornerRadius\":0}"));
+    job = RecommendJob::feature3D(stock, feature, RecommendJob::feature3DModel(bounds, -1.0f));
+    EXPECT_FALSE(job["model"].toObject().contains("minLineSpacing"));
+    EXPECT_EQ(compact(job["toolpaths"].toArray()[0].toObject()),
+              QByteArray("{\"machiningEndDepth\":-7.5,\"name\":\"Hole\",\"operation\":"
+                         "\"3d_feature_roughing\",\"stage\":\"roughing\",\"zReserveThickness\":"
+                         "0.2}"));
+    feature.contourMode = "boundary";
+    job = RecommendJob::feature3D(stock, feature, {});
+    EXPECT_EQ(job["toolpaths"].toArray()[0].toObject()["contourMode"].toString(), "boundary");
+}
+
+TEST(RecommendFrontEnd, EngineStatusWords)
+{
+    using S = ToolRecommendationStatus;
+    struct Case
+    {
+        const char* word;
+        int count;
+        S status;
+    };
+    const Case cases[] = {
+        {"ok", 3, S::Success},
+        {"ok", 0, S::EmptyLibrary},
+        {"empty_library", 3, S::EmptyLibrary},
+        {"all_rejected", 3, S::NoMatchingTool},
+        {"below_min_score", 3, S::NoMatchingTool},
+        {"something new", 3, S::NoMatchingTool},
+        {"all_rejected", -1, S::EmptyLibrary},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RecommendJob::statusOf(c.word, c.count), c.status) << c.word << " " << c.count;
+}
+
+TEST(RecommendFrontEnd, OkWithoutALibraryCutterIsAnUnreadableAnswer)
+{
+    // The engine said "ok" but the library lacks its cutter: the card must
+    // hear of a failure, not an empty success.
+    const QVector<ToolRecommendationParseOutcome> lost = {outcome(false, "ok", 4, 1, {"r"})};
+    ToolRecommendationResponse general = started("T", "roughing");
+    RecommendJob::answerGeneral(lost, 4, general);
+    EXPECT_EQ(general.status, ToolRecommendationStatus::ParseError);
+    EXPECT_EQ(general.failure.message,
+              ToolRecommendationAPI::standardMessage(ToolRecommendationStatus::ParseError));
+    EXPECT_EQ(general.failure.libraryCount, 4);
+    EXPECT_EQ(general.failure.rejectedCount, 1);
+    EXPECT_EQ(general.failure.stage, "roughing");
+    EXPECT_FALSE(ToolRecommendationAPI::hasValidRecommendedTool(general));
+
+    ToolRecommendationResponse flat = started("T");
+    RecommendJob::answerGraph2D(lost, 6, false, flat);
+    EXPECT_EQ(flat.status, ToolRecommendationStatus::ParseError);
+    EXPECT_EQ(flat.failure.libraryCount, 6);
+
+    ToolRecommendationResponse solid = started("T", "roughing");
+    RecommendJob::answerFeature3D(lost, 4, solid);
+    EXPECT_EQ(solid.status, ToolRecommendationStatus::ParseError);
+
+    // No outcome at all reads the same way, with the number of cutters sent.
+    ToolRecommendationResponse none = started("T", "roughing");
+    RecommendJob::answerFeature3D({}, 7, none);
+    EXPECT_EQ(none.status, ToolRecommendationStatus::ParseError);
+    EXPECT_EQ(none.failure.libraryCount, 7);
+    EXPECT_EQ(none.failure.stage, "roughing");
+}
+
+TEST(RecommendFrontEnd, PocketKeepsTheFirstRoleWithACutter)
+{
+    const auto main = outcome(true, "ok", 5, 0, {}, "main cutter");
+    const auto cleanup = outcome(true, "ok", 5, 0, {}, "cleanup cutter");
+    const auto failedMain = outcome(false, "all_rejected", 5, 5, {"too wide"});
+    struct Case
+    {
+        QVector<ToolRecommendationParseOutcome> outcomes;
+        QString kept;
+    };
+    for (const Case& c :
+         {Case{{main, cleanup}, "main cutter"}, Case{{failedMain, cleanup}, "cleanup cutter"}}) {
+        ToolRecommendationResponse response = started("Pocket 1");
+        RecommendJob::answerGraph2D(c.outcomes, 5, true, response);
+        EXPECT_EQ(response.status, ToolRecommendationStatus::Success);
+        ASSERT_EQ(response.results.size(), 1);
+        EXPECT_EQ(response.results[0].tool.getToolName(), c.kept);
+        EXPECT_EQ(response.results[0].alternatives.size(), 1);
+    }
+    // Not a pocket: every outcome's result stays.
+    ToolRecommendationResponse both = started("Contour");
+    RecommendJob::answerGraph2D({failedMain, cleanup}, 5, false, both);
+    EXPECT_EQ(both.results.size(), 2);
+}
+
+TEST(RecommendFrontEnd, NoRoleSucceededReportsTheFirstStatusWithSums)
+{
+    auto first = outcome(false, "all_rejected", 9, 4, {"too wide", "flute short"});
+    first.recommendation.toolpathName = "";
+    const auto second = outcome(false, "below_min_score", 9, 3, {"flute short", "duty"});
+    ToolRecommendationResponse response = started("Pocket 1");
+    RecommendJob::answerGraph2D({first, second}, 6, true, response);
+    EXPECT_EQ(response.status, ToolRecommendationStatus::NoMatchingTool);
+    EXPECT_EQ(response.failure.toolpathName, "Pocket 1");
+    EXPECT_TRUE(response.failure.stage.isEmpty());
+    EXPECT_EQ(response.failure.libraryCount, 6); // cutters sent, not the engine's count
+    EXPECT_EQ(response.failure.rejectedCount, 7);
+    EXPECT_EQ(response.failure.reasons, QStringList({"too wide", "flute short", "duty"}));
+    EXPECT_EQ(response.results.size(), 2); // kept, without cutters
+    EXPECT_TRUE(response.results[0].tool.getToolName().isEmpty());
+}
+
+// The road through the entries: a project, a cutter library, the headless
+// workspace's scene and the built rule sets.
+class RecommendFrontEndRoad : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RecommendContextBinding::bind();
+        library.official({group("g", "Flat", "",
+                                {cutter("f6", 1, 6, 6, {alu}), cutter("f3", 1, 3.175, 3.175, {alu}),
+                                 cutter("b3", 0, 3, 3.175, {alu})})});
+        plate = work.outline(rectangleRing(100.0f, 50.0f, 0.0f, glm::vec3(50, 25, 0)));
+    }
+    void TearDown() override { RecommendContextBinding::unbind(); }
+
+    Graph2DRecommendParams pocketRequest() const
+    {
+        Graph2DRecommendParams request;
+        request.toolpathName = "Pocket 1";
+        request.isPocket = true;
+        request.machiningEndDepth = 3.0;
+        request.objectIds = {plate->uuid};
+        return request;
+    }
+
+    Feature3DRecommendParams featureRequest(const QString& operation, double depth) const
+    {
+        Feature3DRecommendParams request;
+        request.toolpathName = "Feature";
+        request.stage = "roughing";
+        request.operation = operation;
+        request.machiningDepth = depth;
+        request.objectIds = {plate->uuid};
+        return request;
+    }
+
+    // The workspace starts the project afresh: it comes first.
+    FeatureScene work;
+    const ToolProperties alu = cuttingData("p-alu", "alu", 1000);
+    FrontEndProject project;
+    ArrangedLibrary library;
+    Mesh* plate = nullptr;
+};
+
+TEST_F(RecommendFrontEndRoad, MissingProjectFactsStopBeforeTheEngine)
+{
+    ProjectInfo& info = FrontEndProject::info();
+    const QString incomplete =
+        ToolRecommendationAPI::standardMessage(ToolRecommendationStatus::InvalidInput);
+    const QString noChuck =
+        "Chuck diameter is not set. Please configure chuck diameter in project settings first.";
+    const QString noMaterial =
+        "Workpiece material is not set. Please configure material in project settings first.";
+
+    info.lstClamDiameter = {};
+    info.vecClamDiameter = {9}; // outside the chuck table: no diameter
+    ToolRecommendationResponse r = ToolRecommendationAPI::recommend("T", "roughing", "");
+    EXPECT_EQ(r.status, ToolRecommendationStatus::InvalidInput);
+    EXPECT_EQ(r.failure.message, incomplete);
+    EXPECT_EQ(r.failure.stage, "roughing");
+    r = ToolRecommendationAPI::recommendGraph2D(pocketRequest());
+    EXPECT_EQ(r.failure.message, noChuck);
+    r = ToolRecommendationAPI::recommend3DFeature(featureRequest("3d_feature_roughing", 5));
+    EXPECT_EQ(r.failure.message, noChuck);
+    EXPECT_EQ(r.failure.stage, "roughing");
+
+    info.vecClamDiameter = {1};
+    info.stStockInfo.materialobj.materialId.clear();
+    r = ToolRecommendationAPI::recommend("T", "roughing", "");
+    EXPECT_EQ(r.status, ToolRecommendationStatus::InvalidInput);
+    EXPECT_EQ(r.failure.libraryCount, 0);
+    EXPECT_EQ(r.failure.rejectedCount, 0);
+    r = ToolRecommendationAPI::recommendGraph2D(pocketRequest());
+    EXPECT_EQ(r.failure.message, noMaterial);
+    EXPECT_TRUE(r.failure.reasons.isEmpty());
+    EXPECT_TRUE(ToolRecommendationAPI::getRecommendation("T", "roughing").isEmpty());
+}
+
+TEST_F(RecommendFrontEndRoad, SelectionAndDepthChecks)
+{
+    const QString noObjects =
+        "No valid machining objects selected. Please select objects for this toolpath first.";
+    Graph2DRecommendParams request = pocketRequest();
+    request.objectIds = {"no such mesh"};
+    ToolRecommendationResponse r = ToolRecommendationAPI::recommendGraph2D(request);
+    EXPECT_EQ(r.status, ToolRecommendationStatus::InvalidInput);
+    EXPECT_EQ(r.failure.message, noObjects);
+    EXPECT_EQ(r.failure.reasons,
+              QStringList{"No valid selection bounding box for 2D tool recommendation."});
+
+    // Depth 0 is fine for finishing only.
+    r = ToolRecommendationAPI::recommend3DFeature(featureRequest("3d_feature_roughing", 0));
+    EXPECT_EQ(r.status, ToolRecommendationStatus::InvalidInput);
+    EXPECT_EQ(r.failure.message, "Machining depth is invalid. Please verify the selected objects "
+                                 "or faces.");
+    Feature3DRecommendParams finishing = featureRequest("3d_feature_finishing", 0);
+    finishing.objectIds = {};
+    r = ToolRecommendationAPI::recommend3DFeature(finishing);
+    EXPECT_EQ(r.failure.message, noObjects);
+    EXPECT_EQ(r.failure.reasons,
+              QStringList{"No valid selection bounding box for 3D tool recommendation."});
+    r = ToolRecommendationAPI::recommend3DFeature(featureRequest("3d_feature_finishing", 0));
+    EXPECT_NE(r.failure.message, noObjects); // measured, so it reached the engine
+}
+
+TEST_F(RecommendFrontEndRoad, PocketAndGeneralThroughTheRuleSets)
+{
+    const ToolRecommendationResponse pocket =
+        ToolRecommendationAPI::recommendGraph2D(pocketRequest());
+    ASSERT_EQ(pocket.status, ToolRecommendationStatus::Success)
+        << pocket.failure.message.toStdString();
+    ASSERT_EQ(pocket.results.size(), 1);
+    EXPECT_FALSE(pocket.results[0].tool.getToolName().isEmpty());
+    EXPECT_EQ(pocket.results[0].role, "roughing_main_tool");
+    EXPECT_EQ(pocket.results[0].tool.getToolType(), 1); // roughing takes flat ends only
+
+    const QList<RecommendedToolResult> general =
+        ToolRecommendationAPI::getRecommendation("Rough", "roughing");
+    ASSERT_FALSE(general.isEmpty());
+    EXPECT_FALSE(general[0].tool.getId().isEmpty());
+    EXPECT_TRUE(general[0].role.isEmpty());
+}
+
+TEST_F(RecommendFrontEndRoad, MetalDutyFilterAndEmptyLibrary)
+{
+    Feature3DRecommendParams request = featureRequest("3d_feature_roughing", 5);
+    request.metalDutyFilter = 1; // every cutter here is non-metal
+    ToolRecommendationResponse r = ToolRecommendationAPI::recommend3DFeature(request);
+    EXPECT_EQ(r.status, ToolRecommendationStatus::NoMatchingTool);
+    EXPECT_EQ(r.failure.libraryCount, 3);
+    EXPECT_EQ(r.failure.rejectedCount, 3);
+    EXPECT_EQ(r.failure.message, "No tools match the workpiece material type for this toolpath.");
+
+    // With no cutter at all the engine itself reports the empty library.
+    library.official({});
+    ToolFilter::invalidateInitialToolsCache();
+    r = ToolRecommendationAPI::recommend3DFeature(request);
+    EXPECT_EQ(r.status, ToolRecommendationStatus::EmptyLibrary);
+    EXPECT_EQ(r.failure.libraryCount, 0);
+}
+
+} // namespace
