@@ -1,0 +1,210 @@
+// The finishing collision profile of a tapered cutter and the reachability
+// of atoms against the material near their layer.
+
+#include "CollisionAccessibility.h"
+#include "FinishPlanner.h"
+#include "TaperedCollisionProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/common.hpp>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+FourAxis::ContourAtom collisionEdge(glm::vec3 a, glm::vec3 b, glm::vec3 normal = {1, 0, 0})
+{
+    FourAxis::ContourAtom atom;
+    atom.startPoint = a;
+    atom.endPoint = b;
+    atom.contactPoint = 0.5f * (a + b);
+    atom.toolPoint = atom.contactPoint;
+    atom.normal = normal;
+    return atom;
+}
+
+ToolGeometry taperedTool(int kind, double tipRadius, double shankRadius, double angle)
+{
+    ToolGeometry tool;
+    tool.kind = kind;
+    tool.tipDiameter = 2.0 * tipRadius;
+    tool.shankDiameter = 2.0 * shankRadius;
+    tool.overallLength = 40.0;
+    tool.cuttingLength = 20.0;
+    tool.taperHalfAngle = angle;
+    return tool;
+}
+
+FinishPath4d::Planner collisionPlanner(const ToolGeometry& tool, bool pruning = true)
+{
+    FinishPath4d::PlannerParameters p;
+    p.cutting_tool = tool;
+    p.collision_tool = tool;
+    p.layer_height_mm = 0.5f;
+    p.atomic_spacing_mm = 0.1f;
+    p.tool_tip_radius_mm = float(tool.tipDiameter / 2.0);
+    p.tool_shank_radius_mm = float(tool.shankDiameter / 2.0);
+    p.tool_length_mm = 40.0f;
+    p.reach_length_mm = 20.0f;
+    p.profile_pruning = pruning;
+    return FinishPath4d::Planner(p);
+}
+
+bool reaches(const FourAxis::ContourAtom& atom, int direction)
+{
+    for (const auto& arc : atom.arcs)
+        if (arc.directions.Test(direction))
+            return true;
+    return false;
+}
+
+int reachableCount(const FourAxis::ContourAtom& atom)
+{
+    int n = 0;
+    for (const auto& arc : atom.arcs)
+        n += arc.directions.Count();
+    return n;
+}
+
+TEST(FinishCollisionProfile, ProfileShapes)
+{
+    EXPECT_FALSE(FinishPath4d::BuildTaperedCollisionProfile(taperedTool(1, 1, 1, 0), 20, 0));
+    EXPECT_FALSE(FinishPath4d::BuildTaperedCollisionProfile(taperedTool(0, 1, 2, 0), 20, 0));
+
+    // A flat taper: no ball, the cone from height 0 at the tip radius.
+    const auto flat = FinishPath4d::BuildTaperedCollisionProfile(taperedTool(3, 0.5, 3, 45), 20, 0);
+    ASSERT_TRUE(flat);
+    EXPECT_FALSE(flat->ball);
+    EXPECT_EQ(flat->taperStartHeight, 0.0);
+    EXPECT_EQ(flat->taperStartRadius, 0.5);
+    EXPECT_NEAR(flat->taperEndHeight, 2.5, 1e-12);
+    EXPECT_NEAR(FinishPath4d::ProfileRadiusUpTo(*flat, 1.0), 1.5, 1e-12);
+    EXPECT_EQ(FinishPath4d::ProfileRadiusUpTo(*flat, 10.0), 3.0);
+    EXPECT_EQ(FinishPath4d::ProfileRadiusUpTo(*flat, 0.0), 0.0);
+
+    // A tapered ball: tangent cone whatever the variant.
+    ToolGeometry ballTool = taperedTool(2, 1, 3, 30);
+    ballTool.variant = 2;
+    const auto ball = FinishPath4d::BuildTaperedCollisionProfile(ballTool, 20, 0);
+    ASSERT_TRUE(ball);
+    EXPECT_TRUE(ball->ball);
+    EXPECT_NEAR(ball->taperStartHeight, 0.5, 1e-12);
+    EXPECT_NEAR(ball->taperStartRadius, std::cos(M_PI / 6), 1e-12);
+    EXPECT_NEAR(FinishPath4d::ProfileRadiusUpTo(*ball, 0.5), std::sqrt(0.75), 1e-12);
+
+    // Cut below the cone's end: no shank, the cone ends at the limit.
+    const auto cut = FinishPath4d::BuildTaperedCollisionProfile(taperedTool(3, 0.5, 3, 45), 1.0, 0);
+    EXPECT_EQ(cut->topHeight, 1.0);
+    EXPECT_NEAR(cut->topRadius, 1.5, 1e-12);
+    FinishPath4d::ProfileQuery q = FinishPath4d::MakeProfileQuery(*cut, {0, 0, 0}, {1, 0, 0}, 3);
+    const auto edge = collisionEdge({1.5f, -2.8f, 0}, {1.5f, 2.8f, 0});
+    const glm::vec3 lo = glm::min(edge.startPoint, edge.endPoint);
+    const glm::vec3 hi = glm::max(edge.startPoint, edge.endPoint);
+    EXPECT_FALSE(FinishPath4d::ProfileHitsSegment(edge, q, lo, hi)); // past the limit
+    q = FinishPath4d::MakeProfileQuery(*flat, {0, 0, 0}, {1, 0, 0}, 3);
+    EXPECT_TRUE(FinishPath4d::ProfileHitsSegment(edge, q, lo, hi)); // the cone goes on
+    q = FinishPath4d::MakeProfileQuery(*flat, {0, 0, 0}, {0, 0, 0}, 3);
+    EXPECT_TRUE(FinishPath4d::ProfileHitsSegment(edge, q, lo, hi)); // no direction: contact
+}
+
+// The atom at the origin facing +x and the material edges of its layer.
+struct AccessCase
+{
+    const char* what;
+    FourAxis::ContourAtom edge;
+    bool blocksPlusX;
+};
+
+TEST(FinishCollisionProfile, ExclusionSphereAndSlices)
+{
+    const ToolGeometry vee = taperedTool(3, 0.1, 3, 30);
+    const FinishPath4d::Planner planner = collisionPlanner(vee);
+    const auto profile = FinishPath4d::BuildTaperedCollisionProfile(vee, 20, 0.0001f);
+    const std::vector<AccessCase> cases = {
+        {"own-slice edge wholly inside the sphere", collisionEdge({0, -0.05f, 0}, {0, 0.05f, 0}),
+         false},
+        {"own-slice edge through the sphere, out along the probe",
+         collisionEdge({-0.05f, 0, 0}, {5, 0, 0}), true},
+        {"a short edge ahead, inside the sphere, in the own slice",
+         collisionEdge({0.05f, -0.05f, 0.001f}, {0.05f, 0.05f, 0.001f}), false},
+        {"the same edge one slice up, tested whole",
+         collisionEdge({0.05f, -0.05f, 0.05f}, {0.05f, 0.05f, 0.05f}), true},
+        {"a wall ahead", collisionEdge({8, -1, 0}, {8, 1, 0}), true},
+        {"a wall behind", collisionEdge({-8, -1, 0}, {-8, 1, 0}), false},
+    };
+    for (const AccessCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FourAxis::LayerAtoms material;
+        material.contours = {{c.edge}};
+        FinishPath4d::AtomTree tree;
+        FinishPath4d::BuildAtomTree(tree, material);
+        FourAxis::LayerAtoms layer;
+        layer.contours = {{collisionEdge({0, -0.001f, 0}, {0, 0.001f, 0})}};
+        layer.contours[0][0].toolPoint = {0.01f, 0, 0};
+        FinishPath4d::CollisionTreeCounters counters;
+        FinishPath4d::ComputeCollisionAccessibility(layer, tree, planner, profile, &counters);
+        EXPECT_EQ(!reaches(layer.contours[0][0], 0), c.blocksPlusX);
+        EXPECT_GT(counters.visitedNodes, 0u);
+    }
+
+    // An untapered cutter has no profile: far edges go to the finishing
+    // solid's own test.
+    const ToolGeometry flat = taperedTool(0, 0.5, 0.5, 0);
+    EXPECT_FALSE(FinishPath4d::BuildTaperedCollisionProfile(flat, 20, 0.0001f));
+    for (const float wallX : {8.0f, -8.0f}) {
+        FourAxis::LayerAtoms material;
+        material.contours = {{collisionEdge({wallX, -1, 0}, {wallX, 1, 0})}};
+        FinishPath4d::AtomTree tree;
+        FinishPath4d::BuildAtomTree(tree, material);
+        FourAxis::LayerAtoms layer;
+        layer.contours = {{collisionEdge({0, -0.001f, 0}, {0, 0.001f, 0})}};
+        layer.contours[0][0].toolPoint = {0.5f, 0, 0};
+        FinishPath4d::ComputeCollisionAccessibility(layer, tree, collisionPlanner(flat),
+                                                    std::nullopt, nullptr);
+        EXPECT_EQ(reaches(layer.contours[0][0], 0), wallX < 0.0f);
+    }
+}
+
+TEST(FinishCollisionProfile, PruningChangesNoAnswerAndEmptyTreesLeaveTheNormalTest)
+{
+    const ToolGeometry vee = taperedTool(3, 0.1, 3, 30);
+    const auto profile = FinishPath4d::BuildTaperedCollisionProfile(vee, 20, 0.0001f);
+    // A ring of material edges round the atom, some near, some far.
+    FourAxis::LayerAtoms material;
+    std::vector<FourAxis::ContourAtom> ring;
+    for (int i = 0; i < 200; ++i) {
+        const float a0 = float(i) * 0.0314159f, a1 = float(i + 1) * 0.0314159f;
+        const float r = 4.0f + float(i % 7);
+        ring.push_back(collisionEdge({r * std::cos(a0), r * std::sin(a0), float(i % 3) * 0.5f},
+                                     {r * std::cos(a1), r * std::sin(a1), float(i % 3) * 0.5f}));
+    }
+    material.contours = {ring};
+    FinishPath4d::AtomTree tree;
+    FinishPath4d::BuildAtomTree(tree, material);
+    FourAxis::LayerAtoms layer;
+    layer.contours = {{collisionEdge({0, -0.001f, 0}, {0, 0.001f, 0})}};
+
+    FourAxis::LayerAtoms pruned = layer, unpruned = layer;
+    FinishPath4d::CollisionTreeCounters withPruning, withoutPruning;
+    FinishPath4d::ComputeCollisionAccessibility(pruned, tree, collisionPlanner(vee, true), profile,
+                                                &withPruning);
+    FinishPath4d::ComputeCollisionAccessibility(unpruned, tree, collisionPlanner(vee, false),
+                                                profile, &withoutPruning);
+    EXPECT_EQ(reachableCount(pruned.contours[0][0]), reachableCount(unpruned.contours[0][0]));
+    EXPECT_GT(withPruning.prunedNodes, 0u);
+    EXPECT_EQ(withoutPruning.prunedNodes, 0u);
+    EXPECT_GT(withoutPruning.exactTests, 0u);
+    EXPECT_LE(withPruning.exactTests, withoutPruning.exactTests);
+
+    // No material: only the directions off the surface, in fast mode.
+    FinishPath4d::AtomTree empty;
+    FourAxis::LayerAtoms free = layer;
+    FinishPath4d::ComputeCollisionAccessibility(free, empty, collisionPlanner(vee), profile,
+                                                nullptr);
+    EXPECT_EQ(reachableCount(free.contours[0][0]), 35); // -85 to 85 degrees
+}
+
+} // namespace

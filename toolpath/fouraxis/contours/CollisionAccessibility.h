@@ -1,0 +1,63 @@
+#pragma once
+// Finishing reachability with collision: every atom and tool direction tested
+// against the material near the layer (the collision tree of edges), with
+// the tapered cutter's solid where there is one, and outside fast mode
+// against the workpiece mesh. Edges next to the atom are only tested where
+// they leave a sphere about its contact point.
+
+#include "AtomTree.h"
+#include "LayerAtoms.h"
+#include "MdsPose.h"
+#include "TaperedCollisionProfile.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace FinishPath4d {
+
+class Planner;
+
+// Owned by the caller, one set per layer.
+struct CollisionTreeCounters
+{
+    std::uint64_t visitedNodes = 0;
+    std::uint64_t prunedNodes = 0;
+    std::uint64_t exactTests = 0;
+};
+
+struct CollisionTraversalContext
+{
+    const FourAxis::ContourAtom* atom = nullptr;
+    const Planner* planner = nullptr;
+    float exclusionRadiusSquared = 0.0f;
+    const TaperedCollisionProfile* profile = nullptr;
+    FourAxis::MdsPose pose;
+    const ProfileQuery* query = nullptr;
+    glm::vec3 boxMin{0.0f};
+    glm::vec3 boxMax{0.0f};
+};
+
+// Contact of the part of edge between parameters s0 and s1 (none when s0 >= s1).
+bool SegmentPieceHits(const FourAxis::ContourAtom& edge, const CollisionTraversalContext& context,
+                      float s0, float s1);
+
+// The finishing solid's test of edge at pose, probing length along it.
+bool ProbeHitsSegment(const FourAxis::ContourAtom& edge, const FourAxis::MdsPose& pose,
+                      const Planner& planner, float length);
+
+// True when no edge under node blocks the tool. Pruning by the profile takes
+// effect only when a query is given.
+bool ToolClearOfCollisionTree(const FourAxis::AtomTree& tree, std::int32_t node,
+                              const glm::vec3& queryMin, const glm::vec3& queryMax,
+                              const glm::vec3& origin, const glm::vec3& vector,
+                              float vectorLengthSquared, float margin,
+                              const CollisionTraversalContext& context, const ProfileQuery* query,
+                              CollisionTreeCounters* counters, bool pruning);
+
+// Rewrites every atom's arcs of layer.
+void ComputeCollisionAccessibility(FourAxis::LayerAtoms& layer, const FourAxis::AtomTree& tree,
+                                   const Planner& planner,
+                                   const std::optional<TaperedCollisionProfile>& profile,
+                                   CollisionTreeCounters* counters);
+
+} // namespace FinishPath4d
