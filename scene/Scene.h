@@ -56,6 +56,9 @@ public:
     // releaseRetiredMeshes or its own end, because an undo step or the
     // clipboard recorded before may still point at it.
     void retire(Mesh* mesh);
+    // Takes a mesh off the retired list: an undone deletion put it back, and
+    // the scene owns it through its tree again.
+    void unretire(Mesh* mesh);
     // Destroys the retired meshes nothing can reach any more: those not back
     // in the scene, not selected and not on the clipboard. Call once the
     // history that could put them back is cleared.
@@ -104,6 +107,8 @@ public:
     // Hangs the mesh below the active coordinate system; null when there is
     // none (the caller keeps the mesh).
     Mesh* addToCoordinate(Mesh* mesh);
+    // With all false the coordinate systems' models and attached previews
+    // are retired (see retire), the systems themselves stay.
     void clear(bool all);
 
     // --- scene file ---

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -249,9 +250,15 @@ bool Scene::load(const std::string& path, std::string* error)
         return fail(error, e.what());
     }
 
-    // Everything checked: replace the coordinate systems' contents.
+    // Everything checked: replace the coordinate systems' contents. The old
+    // systems and what they held are retired, for the history may still
+    // point at them.
     clear(false);
+    const std::vector<Mesh*> previous = coordinateLayer();
     installCoordinates(coordinateLayer(), staged.records.roots);
+    for (Mesh* old : previous)
+        if (std::find(retiredMeshes.begin(), retiredMeshes.end(), old) == retiredMeshes.end())
+            retiredMeshes.push_back(old);
     if (stepFaceCacheRebuilder())
         for (auto& entry : layers)
             for (Mesh* top : entry.second)

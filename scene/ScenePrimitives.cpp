@@ -123,11 +123,22 @@ void logAbandoned(const std::vector<Mesh*>& coordinateLayer)
               << " cumulativeNonZeroVaos=" << totals.vertexArrays << '\n';
 }
 
-// Empties every coordinate system, keeping the systems themselves.
-void emptyCoordinateSystems(const std::vector<Mesh*>& coordinateLayer)
+// Empties every coordinate system, keeping the systems themselves, and
+// hands what they held to `retired` once each: the scene destroys it when
+// the history, the selection and the clipboard no longer reach it.
+void emptyCoordinateSystems(const std::vector<Mesh*>& coordinateLayer, std::vector<Mesh*>& retired)
 {
+    std::set<Mesh*> known(retired.begin(), retired.end());
+    const auto retire = [&](Mesh* mesh) {
+        if (mesh && known.insert(mesh).second)
+            retired.push_back(mesh);
+    };
     for (Mesh* entry : coordinateLayer) {
         if (auto* node = dynamic_cast<AxisNodeMesh*>(entry)) {
+            for (Mesh* child : node->children)
+                retire(child);
+            for (Mesh* attachedMesh : node->attached)
+                retire(attachedMesh);
             node->children.clear();
             node->attached.clear();
             node->markBoundsDirty();
@@ -196,7 +207,7 @@ void Scene::clear(bool all)
         const std::vector<Mesh*> none;
         const std::vector<Mesh*>& coordinates = found != layers.end() ? found->second : none;
         logAbandoned(coordinates);
-        emptyCoordinateSystems(coordinates);
+        emptyCoordinateSystems(coordinates, retiredMeshes);
     }
     selectedMeshes.clear();
     clipboardMeshes.clear();

@@ -51,6 +51,11 @@ void destroyRetiredMeshes(Scene& scene, const std::vector<Mesh*>& held)
     for (Mesh* mesh : doomed)
         for (Mesh* child : mesh->children)
             child->traverse([&belowDoomed](Mesh* node) { belowDoomed.insert(node); });
+    // The pick filter's reference must not outlive its mesh.
+    if (scene.pickReference &&
+        (belowDoomed.count(scene.pickReference) ||
+         std::find(doomed.begin(), doomed.end(), scene.pickReference) != doomed.end()))
+        scene.pickReference = nullptr;
     for (Mesh* mesh : doomed)
         if (!belowDoomed.count(mesh))
             delete mesh;
@@ -63,6 +68,12 @@ void Scene::retire(Mesh* mesh)
     remove(mesh);
     if (std::find(retiredMeshes.begin(), retiredMeshes.end(), mesh) == retiredMeshes.end())
         retiredMeshes.push_back(mesh);
+}
+
+void Scene::unretire(Mesh* mesh)
+{
+    retiredMeshes.erase(std::remove(retiredMeshes.begin(), retiredMeshes.end(), mesh),
+                        retiredMeshes.end());
 }
 
 void Scene::releaseRetiredMeshes()

@@ -5,6 +5,7 @@
 
 #include "WorkLayers.h"
 
+#include "AxisNodeMesh.h"
 #include "ChangeGridCommand.h"
 #include "CommandManager.h"
 #include "ProjectManager.h"
@@ -23,6 +24,8 @@ void Interaction::clearScene()
     CommandManager::instance()->clearHistory();
     if (Scene* scene = getScene()) {
         scene->clear(false);
+        // The gizmo would otherwise keep the meshes the release destroys.
+        WorkspaceServices::get().bindGizmo({});
         scene->releaseRetiredMeshes();
     }
 }
@@ -80,8 +83,13 @@ void Interaction::changeCoordinateCenter(std::string uuid, const glm::vec3& orig
 
 void Interaction::deleteCoordinateSystemMesh(std::string uuid)
 {
-    if (Scene* scene = getScene())
-        scene->removeCoordinate(uuid);
+    Scene* scene = getScene();
+    if (!scene)
+        return;
+    // Retired rather than only taken out, so the scene destroys the node.
+    Mesh* node = scene->getCoordinateById(uuid);
+    if (node && scene->removeCoordinate(uuid))
+        scene->retire(node);
 }
 
 void Interaction::activeCoordinateSystem(std::string uuid)

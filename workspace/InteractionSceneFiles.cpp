@@ -75,8 +75,10 @@ bool Interaction::loadScene(QString path, QString* error)
         return sceneFileFailure(error, QString::fromStdString(why));
     // The history's commands refer to meshes that are gone now.
     CommandManager::instance()->clearHistory();
-    if (Scene* scene = getScene())
+    if (Scene* scene = getScene()) {
+        WorkspaceServices::get().bindGizmo({});
         scene->releaseRetiredMeshes();
+    }
     return true;
 }
 

@@ -88,20 +88,13 @@ void releaseScene(Scene& scene)
 }
 
 // Loads as the program does once its undo history is cleared: a load that
-// succeeds takes what the systems' layer held and the systems' contents out
-// of the scene, and they are freed here.
+// succeeds retires what the systems' layer held and the systems' contents,
+// and they are released here.
 bool load(Scene& scene, const std::string& path, std::string& error)
 {
-    std::vector<Mesh*> tops = scene.layers[scene.coordinateLayerName], contents;
-    for (Mesh* top : tops)
-        if (auto* node = dynamic_cast<AxisNodeMesh*>(top)) {
-            contents.insert(contents.end(), node->children.begin(), node->children.end());
-            contents.insert(contents.end(), node->attached.begin(), node->attached.end());
-        }
     if (!scene.load(path, &error))
         return false;
-    release(contents);
-    release(tops);
+    scene.releaseRetiredMeshes();
     return true;
 }
 

@@ -173,23 +173,13 @@ protected:
 };
 
 // Loads as the program does once its undo history is cleared: what the load
-// takes out of the scene (the old systems and their contents) is freed here.
+// takes out of the scene (the old systems and their contents) is retired
+// and released here.
 bool loadFreeing(Scene& scene, const std::string& file, std::string& error)
 {
-    std::vector<Mesh*> systems, contents;
-    for (AxisNodeMesh* node : scene.getCoordinates()) {
-        if (!node)
-            continue;
-        systems.push_back(node);
-        contents.insert(contents.end(), node->children.begin(), node->children.end());
-        contents.insert(contents.end(), node->attached.begin(), node->attached.end());
-    }
     if (!scene.load(file, &error))
         return false;
-    for (Mesh* mesh : contents)
-        delete mesh;
-    for (Mesh* node : systems)
-        delete node;
+    scene.releaseRetiredMeshes();
     return true;
 }
 

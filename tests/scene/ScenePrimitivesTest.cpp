@@ -70,7 +70,7 @@ TEST(ScenePrimitives, NamesTypesAndPlacement)
     EXPECT_EQ(placed->name, "pyramidmesh3");
 }
 
-TEST(ScenePrimitives, ClearCountsSharedMeshesOnceAndKeepsTheSystems)
+TEST(ScenePrimitives, ClearCountsAndRetiresSharedMeshesOnceAndKeepsTheSystems)
 {
     Scene scene;
     const std::string a = scene.addCoordinate({0, 0, 0}, {0, 1, 0}, {0, 0, 1}, "");
@@ -107,6 +107,7 @@ TEST(ScenePrimitives, ClearCountsSharedMeshesOnceAndKeepsTheSystems)
     EXPECT_TRUE(scene.selectedMeshes.empty());
     EXPECT_TRUE(scene.clipboardMeshes.empty());
     EXPECT_TRUE(scene.meshGroups.empty());
-    delete shared;
-    delete path;
+    // What the systems let go is retired once each, not lost: the scene
+    // destroys it at its end.
+    EXPECT_EQ(scene.retiredMeshes, (std::vector<Mesh*>{shared, path}));
 }

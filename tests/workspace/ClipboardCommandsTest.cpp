@@ -461,3 +461,25 @@ TEST_F(ClipboardCommands, GroupsOfFoundMeshesOnly)
     EXPECT_EQ(s.facade().makeMeshGroup({"none", one->uuid}), 0);
     EXPECT_EQ(s.scene().meshGroups.at(0), std::vector<Mesh*>{one});
 }
+
+TEST_F(ClipboardCommands, DeletedMeshesStayRetiredUntilUndoneAndGoWithAClearedScene)
+{
+    Mesh* model = s.node(MeshType::Model, "model");
+    const auto retired = [this](const Mesh* mesh) {
+        const std::vector<Mesh*>& list = s.scene().retiredMeshes;
+        return std::count(list.begin(), list.end(), mesh);
+    };
+    s.select({model});
+    s.facade().deleteSelection();
+    EXPECT_EQ(retired(model), 1);
+    s.facade().undo();
+    EXPECT_EQ(retired(model), 0) << "back in the scene, the scene's tree owns it";
+    EXPECT_TRUE(s.inScene(model));
+    s.facade().redo();
+    EXPECT_EQ(retired(model), 1);
+
+    s.workspace.bindGizmo({model});
+    s.facade().clearScene();
+    EXPECT_TRUE(s.scene().retiredMeshes.empty());
+    EXPECT_TRUE(s.workspace.gizmoBound.empty()) << "the gizmo must not keep a destroyed mesh";
+}

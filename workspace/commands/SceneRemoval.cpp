@@ -26,7 +26,12 @@ MeshPlacement takeOutOfScene(Scene& scene, Mesh* mesh)
         placement.layer = scene.findMeshName(mesh);
     }
     mesh->show(false);
-    scene.remove(mesh);
+    // A mesh taken out of the scene is retired: the scene destroys it once
+    // no undo step can put it back. One that was nowhere is not the scene's.
+    if (placement.parent || !placement.layer.empty())
+        scene.retire(mesh);
+    else
+        scene.remove(mesh);
     return placement;
 }
 
@@ -34,6 +39,7 @@ void putBackIntoScene(Scene& scene, Mesh* mesh, const MeshPlacement& placement)
 {
     if (!mesh)
         return;
+    scene.unretire(mesh);
     mesh->show(true);
     if (placement.parent) {
         if (!parentLists(*placement.parent, mesh))

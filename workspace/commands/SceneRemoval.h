@@ -1,8 +1,9 @@
 #pragma once
 // Taking meshes out of the scene and putting them back where they were, for
 // the delete, cut and paste commands, and their reports of the project's 3D
-// model layers to the hub. A mesh taken out stays allocated and keeps its
-// parent pointer; the commands never destroy it.
+// model layers to the hub. A mesh taken out keeps its parent pointer and is
+// retired to the scene, which destroys it once the history is cleared and
+// nothing holds it; the commands never destroy it.
 
 #include <glm/vec3.hpp>
 
@@ -26,10 +27,12 @@ struct MeshPlacement
 // its parent pointer, so the pointer alone does not say).
 bool parentLists(const Mesh& parent, const Mesh* child);
 
-// Records where the mesh sits, hides it and takes it out of the scene.
+// Records where the mesh sits, hides it and takes it out of the scene,
+// retiring it when the scene held it.
 MeshPlacement takeOutOfScene(Scene& scene, Mesh* mesh);
-// Shows the mesh and puts it back: under its recorded parent (once), else
-// into its recorded layer; a mesh that was nowhere stays detached.
+// Takes the mesh off the retired list, shows it and puts it back: under its
+// recorded parent (once), else into its recorded layer; a mesh that was
+// nowhere stays detached.
 void putBackIntoScene(Scene& scene, Mesh* mesh, const MeshPlacement& placement);
 
 // Model layers as the commands name them to the hub: id -> name, with one

@@ -27,7 +27,9 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -305,8 +307,14 @@ void CutterPathDesignArea::__onAlignSecondPick(Mesh* mesh)
         return;
     float dx = static_cast<float>(m_alignSecondCenter.x - m_alignFirstCenter.x);
     const float dy = static_cast<float>(m_alignSecondCenter.y - m_alignFirstCenter.y);
-    // A work system on the underside sees X mirrored.
-    if (m_pAlignFirstCoordinate && m_pAlignFirstCoordinate->getPosWorld().z < 0.0f)
+    // A work system on the underside sees X mirrored. The first pick's
+    // system is read only while the scene still holds it: a cleared scene
+    // may have destroyed it since.
+    const std::vector<AxisNodeMesh*> systems = m_pInteraction->getScene()->getCoordinates();
+    const bool firstSystemAlive =
+        m_pAlignFirstCoordinate &&
+        std::find(systems.begin(), systems.end(), m_pAlignFirstCoordinate) != systems.end();
+    if (firstSystemAlive && m_pAlignFirstCoordinate->getPosWorld().z < 0.0f)
         dx = -dx;
     m_pInteraction->setTransformType(true, false, false);
     m_pInteraction->setTransform(dx, dy, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);

@@ -84,6 +84,10 @@ TEST_F(EditActions, ContextMenuEntriesFollowTheSelectionAndTheCopyBuffer)
     }
     scene()->clipboardMeshes.clear();
     scene()->selectedMeshes.clear();
+    // A toolpath preview hangs in the system's attached list, which the
+    // scene does not own: its maker frees it.
+    scene()->remove(toolpath);
+    delete toolpath;
 }
 
 TEST_F(EditActions, LayerEntriesShowTheNameAfterTheLastSlashAndMoveTheSelection)
