@@ -208,3 +208,56 @@ TEST(FinishCollisionProfile, PruningChangesNoAnswerAndEmptyTreesLeaveTheNormalTe
 }
 
 } // namespace
+
+namespace {
+
+TEST(FinishCollisionProfile, SweepPoseSkipsOnlyEdgesNextToTheMoveEnds)
+{
+    const ToolGeometry vee = taperedTool(3, 0.1, 3, 30);
+    const FinishPath4d::Planner planner = collisionPlanner(vee);
+    const auto profile = FinishPath4d::BuildTaperedCollisionProfile(vee, 40, 0.0001f);
+    FinishPath4d::SweepTraversalContext context;
+    context.first.contactPoint = {0, 0, 0};
+    context.last.contactPoint = {0, 2, 0};
+    context.sliceTolerance = 0.005f;
+    context.exclusionRadiusSquared = 0.11f * 0.11f;
+    context.sample.toolPoint = {0.01f, 2, 0}; // the move's last sample
+    context.sample.toolDirection = {1, 0, 0};
+    context.planner = &planner;
+    context.profile = &*profile;
+    const glm::vec3 origin = context.sample.toolPoint;
+    const glm::vec3 vector = 40.0f * context.sample.toolDirection;
+    const float margin = 3.0f - 0.0001f;
+    const FinishPath4d::ProfileQuery query =
+        FinishPath4d::MakeProfileQuery(*profile, origin, context.sample.toolDirection, margin);
+    context.query = &query;
+    context.boxMin = query.boxMin;
+    context.boxMax = query.boxMax;
+
+    const std::vector<AccessCase> cases = {
+        {"next to the last contact, own slice",
+         collisionEdge({0.05f, 1.95f, 0.001f}, {0.05f, 2.05f, 0.001f}), false},
+        {"next to the last contact, one slice up",
+         collisionEdge({0.05f, 1.95f, 0.05f}, {0.05f, 2.05f, 0.05f}), true},
+        {"a wall ahead of the sample", collisionEdge({8, 0, 0}, {8, 2, 0}), true},
+        {"a wall behind the sample", collisionEdge({-8, 0, 0}, {-8, 2, 0}), false},
+    };
+    for (const AccessCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FourAxis::LayerAtoms material;
+        material.contours = {{c.edge}};
+        FinishPath4d::AtomTree tree;
+        FinishPath4d::BuildAtomTree(tree, material);
+        for (const bool withProfile : {true, false}) {
+            FinishPath4d::SweepTraversalContext probe = context;
+            probe.query = withProfile ? &query : nullptr;
+            probe.profile = withProfile ? &*profile : nullptr;
+            const bool clear = FinishPath4d::SweepPoseClearOfCollisionTree(
+                tree, tree.root, query.boxMin, query.boxMax, origin, vector,
+                glm::dot(vector, vector), margin, probe, probe.query, nullptr, withProfile);
+            EXPECT_EQ(!clear, c.blocksPlusX) << (withProfile ? "profile" : "finishing solid");
+        }
+    }
+}
+
+} // namespace

@@ -93,6 +93,46 @@ bool leafClear(const FourAxis::AtomTreeLeaf& leaf, const glm::vec3& queryMin,
                                    queryMin, queryMax, p.reach_length_mm);
 }
 
+// Box, profile pruning and the sphere grown by margin before any leaf; the
+// leaf test decides for the edges.
+template <typename LeafClear>
+bool clearOfCollisionTree(const FourAxis::AtomTree& tree, std::int32_t node,
+                          const glm::vec3& queryMin, const glm::vec3& queryMax,
+                          const glm::vec3& origin, const glm::vec3& vector,
+                          float vectorLengthSquared, float margin, const ProfileQuery* query,
+                          CollisionTreeCounters* counters, bool pruning, const LeafClear& leafTest)
+{
+    for (;;) {
+        if (counters != nullptr)
+            ++counters->visitedNodes;
+        const FourAxis::AtomTreeNode& n = tree.nodes[std::size_t(node)];
+        if (collisionBoxesDisjoint(n.boxMin, n.boxMax, queryMin, queryMax))
+            return true;
+        if (pruning && query != nullptr && prunedByProfile(n, *query)) {
+            if (counters != nullptr)
+                ++counters->prunedNodes;
+            return true;
+        }
+        const float s =
+            vectorLengthSquared > 1e-16f
+                ? std::clamp(glm::dot(n.centre - origin, vector) / vectorLengthSquared, 0.0f, 1.0f)
+                : 0.0f;
+        const glm::vec3 gap = origin + s * vector - n.centre;
+        if (glm::dot(gap, gap) > (n.radius + margin) * (n.radius + margin))
+            return true;
+        if (n.left < 0) {
+            for (std::uint64_t i = n.first; i < n.end; ++i)
+                if (!leafTest(tree.leaves[std::size_t(i)]))
+                    return false;
+            return true;
+        }
+        if (!clearOfCollisionTree(tree, n.left, queryMin, queryMax, origin, vector,
+                                  vectorLengthSquared, margin, query, counters, pruning, leafTest))
+            return false;
+        node = n.right;
+    }
+}
+
 } // namespace
 
 bool SegmentPieceHits(const FourAxis::ContourAtom& edge, const CollisionTraversalContext& context,
@@ -132,37 +172,42 @@ bool ToolClearOfCollisionTree(const FourAxis::AtomTree& tree, std::int32_t node,
                               const CollisionTraversalContext& context, const ProfileQuery* query,
                               CollisionTreeCounters* counters, bool pruning)
 {
-    for (;;) {
-        if (counters != nullptr)
-            ++counters->visitedNodes;
-        const FourAxis::AtomTreeNode& n = tree.nodes[std::size_t(node)];
-        if (collisionBoxesDisjoint(n.boxMin, n.boxMax, queryMin, queryMax))
-            return true;
-        if (pruning && query != nullptr && prunedByProfile(n, *query)) {
+    return clearOfCollisionTree(
+        tree, node, queryMin, queryMax, origin, vector, vectorLengthSquared, margin, query,
+        counters, pruning, [&](const FourAxis::AtomTreeLeaf& leaf) {
+            return leafClear(leaf, queryMin, queryMax, context, query, counters);
+        });
+}
+
+bool SweepPoseClearOfCollisionTree(const FourAxis::AtomTree& tree, std::int32_t node,
+                                   const glm::vec3& queryMin, const glm::vec3& queryMax,
+                                   const glm::vec3& origin, const glm::vec3& vector,
+                                   float vectorLengthSquared, float margin,
+                                   const SweepTraversalContext& context, const ProfileQuery* query,
+                                   CollisionTreeCounters* counters, bool pruning)
+{
+    return clearOfCollisionTree(
+        tree, node, queryMin, queryMax, origin, vector, vectorLengthSquared, margin, query,
+        counters, pruning, [&](const FourAxis::AtomTreeLeaf& leaf) {
+            if (collisionBoxesDisjoint(leaf.boxMin, leaf.boxMax, queryMin, queryMax))
+                return true;
             if (counters != nullptr)
-                ++counters->prunedNodes;
-            return true;
-        }
-        const float s =
-            vectorLengthSquared > 1e-16f
-                ? std::clamp(glm::dot(n.centre - origin, vector) / vectorLengthSquared, 0.0f, 1.0f)
-                : 0.0f;
-        const glm::vec3 gap = origin + s * vector - n.centre;
-        if (glm::dot(gap, gap) > (n.radius + margin) * (n.radius + margin))
-            return true;
-        if (n.left < 0) {
-            for (std::uint64_t i = n.first; i < n.end; ++i)
-                if (!leafClear(tree.leaves[std::size_t(i)], queryMin, queryMax, context, query,
-                               counters))
-                    return false;
-            return true;
-        }
-        if (!ToolClearOfCollisionTree(tree, n.left, queryMin, queryMax, origin, vector,
-                                      vectorLengthSquared, margin, context, query, counters,
-                                      pruning))
-            return false;
-        node = n.right;
-    }
+                ++counters->exactTests;
+            const FourAxis::ContourAtom& edge = *leaf.atom;
+            const glm::vec3 a = context.first.contactPoint, b = context.last.contactPoint;
+            const bool sameSlice = std::fabs(edge.contactPoint.z - a.z) <= context.sliceTolerance;
+            const auto near = [&](const glm::vec3& c) {
+                return FourAxis::ClosestPointsBetweenSegments(
+                           c, c, edge.startPoint, edge.endPoint) <= context.exclusionRadiusSquared;
+            };
+            if (sameSlice && (near(a) || near(b)))
+                return true;
+            if (query != nullptr)
+                return !ProfileHitsSegment(edge, *query, leaf.boxMin, leaf.boxMax);
+            return !ToolProfileHitsSegment(edge, context.sample, *context.planner, leaf.boxMin,
+                                           leaf.boxMax, queryMin, queryMax,
+                                           context.planner->Parameters().tool_length_mm);
+        });
 }
 
 void ComputeCollisionAccessibility(FourAxis::LayerAtoms& layer, const FourAxis::AtomTree& tree,

@@ -37,6 +37,21 @@ struct CollisionTraversalContext
     glm::vec3 boxMax{0.0f};
 };
 
+// One sample pose of a move from first to last, against the material edges.
+struct SweepTraversalContext
+{
+    FourAxis::MdsPose first;
+    float sliceTolerance = 0.0f;
+    float exclusionRadiusSquared = 0.0f;
+    FourAxis::MdsPose last;
+    const TaperedCollisionProfile* profile = nullptr;
+    const ProfileQuery* query = nullptr;
+    FourAxis::MdsPose sample;
+    const Planner* planner = nullptr;
+    glm::vec3 boxMin{0.0f};
+    glm::vec3 boxMax{0.0f};
+};
+
 // Contact of the part of edge between parameters s0 and s1 (none when s0 >= s1).
 bool SegmentPieceHits(const FourAxis::ContourAtom& edge, const CollisionTraversalContext& context,
                       float s0, float s1);
@@ -53,6 +68,17 @@ bool ToolClearOfCollisionTree(const FourAxis::AtomTree& tree, std::int32_t node,
                               float vectorLengthSquared, float margin,
                               const CollisionTraversalContext& context, const ProfileQuery* query,
                               CollisionTreeCounters* counters, bool pruning);
+
+// As ToolClearOfCollisionTree for a move's sample pose: edges of the first
+// pose's slice within the exclusion radius of either end's contact point are
+// skipped, every other edge is tested whole (without a profile by the
+// finishing solid over tool_length_mm).
+bool SweepPoseClearOfCollisionTree(const FourAxis::AtomTree& tree, std::int32_t node,
+                                   const glm::vec3& queryMin, const glm::vec3& queryMax,
+                                   const glm::vec3& origin, const glm::vec3& vector,
+                                   float vectorLengthSquared, float margin,
+                                   const SweepTraversalContext& context, const ProfileQuery* query,
+                                   CollisionTreeCounters* counters, bool pruning);
 
 // Rewrites every atom's arcs of layer.
 void ComputeCollisionAccessibility(FourAxis::LayerAtoms& layer, const FourAxis::AtomTree& tree,
