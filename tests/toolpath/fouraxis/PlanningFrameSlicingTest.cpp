@@ -244,6 +244,47 @@ TEST(PlanningFrameSlicing, RefusesUnusableSettingsAndTooManyLayers)
                  std::invalid_argument);
 }
 
+// A closed cylinder of radius 10 about Z from 0 to 10 whose one inner vertex
+// ring lies at ringHeight; the caps are fans about their centres.
+std::vector<Triangle> cylinderWithRingAt(float ringHeight, int facets = 64)
+{
+    const float heights[3] = {0.0f, ringHeight, 10.0f};
+    const auto at = [&](int ring, int facet) {
+        const double a = 2.0 * M_PI * (facet % facets) / facets;
+        return glm::vec3(float(10.0 * std::cos(a)), float(10.0 * std::sin(a)), heights[ring]);
+    };
+    std::vector<Triangle> triangles;
+    for (int l = 0; l < facets; ++l) {
+        triangles.push_back({{0, 0, 0}, at(0, l + 1), at(0, l)});
+        triangles.push_back({{0, 0, 10}, at(2, l), at(2, l + 1)});
+        for (int r = 0; r < 2; ++r) {
+            triangles.push_back({at(r, l), at(r + 1, l), at(r + 1, l + 1)});
+            triangles.push_back({at(r, l), at(r + 1, l + 1), at(r, l + 1)});
+        }
+    }
+    return triangles;
+}
+
+TEST(PlanningFrameSlicing, PlaneBesideAVertexRingStillGivesClosedLayers)
+{
+    // The ring lies just below or above the plane at 5, nearer than the
+    // tolerance (1e-4) on the triangles with one corner on it: their
+    // crossings are too short to keep, and the ends of their neighbours'
+    // segments snap to different grid points on either side of them.
+    for (const float ring : {5.00035f, 4.99965f, 5.00002f}) {
+        const auto layers =
+            Path4d::SliceTrianglesByLayer(sliceSettings(1.0f), cylinderWithRingAt(ring));
+        ASSERT_EQ(layers.size(), 9u) << ring;
+        for (const auto& [layer, contours] : layers) {
+            ASSERT_EQ(contours.size(), 1u) << ring << " layer " << layer;
+            EXPECT_TRUE(closedContour(contours[0])) << ring << " layer " << layer;
+            EXPECT_GT(twiceArea(contours[0]), 0.0) << ring << " layer " << layer;
+            for (const glm::vec3& p : contours[0])
+                EXPECT_NEAR(std::hypot(p.x, p.y), 10.0f, 0.1f) << ring << " layer " << layer;
+        }
+    }
+}
+
 TEST(PlanningFrameSlicing, SameLayersAtOneAndFourThreads)
 {
     const auto shaft = shapes::shaftTriangles(shapes::steppedShaftShape(90));

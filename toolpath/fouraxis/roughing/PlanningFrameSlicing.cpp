@@ -92,11 +92,21 @@ std::vector<float> LayerHeights(const SliceSettings& settings, float minimumHeig
 bool IntersectTriangleAtHeight(const Triangle& triangle, float height, float tolerance,
                                SliceSegment& segment)
 {
+    SliceSegment found;
+    if (CrossTriangleAtHeight(triangle, height, tolerance, found) != TriangleCrossing::Segment)
+        return false;
+    segment = found;
+    return true;
+}
+
+TriangleCrossing CrossTriangleAtHeight(const Triangle& triangle, float height, float tolerance,
+                                       SliceSegment& segment)
+{
     const glm::vec3* corners[3] = {&triangle.v0, &triangle.v1, &triangle.v2};
     const float lowest = std::min({triangle.v0.z, triangle.v1.z, triangle.v2.z});
     const float highest = std::max({triangle.v0.z, triangle.v1.z, triangle.v2.z});
     if (!(lowest < height && height < highest))
-        return false;
+        return TriangleCrossing::None;
     glm::vec3 crossings[2];
     int found = 0;
     for (int edge = 0; edge < 3; ++edge) {
@@ -115,11 +125,13 @@ bool IntersectTriangleAtHeight(const Triangle& triangle, float height, float tol
             crossings[found] = glm::vec3(p.x + t * (q.x - p.x), p.y + t * (q.y - p.y), height);
         ++found;
     }
-    if (found != 2 || squaredLength(crossings[1] - crossings[0]) <= tolerance * tolerance)
-        return false;
+    if (found != 2)
+        return TriangleCrossing::None;
     segment.First = crossings[0];
     segment.Second = crossings[1];
-    return true;
+    return squaredLength(crossings[1] - crossings[0]) <= tolerance * tolerance
+               ? TriangleCrossing::TooShort
+               : TriangleCrossing::Segment;
 }
 
 SlicedLayers SliceTrianglesByLayer(const SliceSettings& settings,
@@ -171,15 +183,23 @@ SlicedLayers SliceTrianglesByLayer(const SliceSettings& settings,
     std::vector<std::vector<SliceContour>> layers(heights.size());
     FourAxis::ParallelForLowestError(std::int64_t(heights.size()), 1, [&](std::int64_t k) {
         const std::size_t layer = std::size_t(k);
-        std::vector<SliceSegment> segments;
+        std::vector<SliceSegment> segments, joins;
         segments.reserve(buckets[layer].size());
         SliceSegment segment;
-        for (const std::uint32_t i : buckets[layer])
-            if (IntersectTriangleAtHeight(local[i], heights[layer], tolerance, segment))
+        for (const std::uint32_t i : buckets[layer]) {
+            const TriangleCrossing crossing =
+                CrossTriangleAtHeight(local[i], heights[layer], tolerance, segment);
+            if (crossing == TriangleCrossing::Segment)
                 segments.push_back(segment);
+            else if (crossing == TriangleCrossing::TooShort)
+                joins.push_back(segment);
+        }
         if (segments.empty())
             return;
-        std::vector<SliceContour> contours = ChainSegmentsIntoContours(segments, tolerance);
+        // A plane within the tolerance of a vertex cuts the triangles around
+        // it in crossings too short to keep; their ends still join the
+        // neighbours' segments, which may snap to neighbouring grid points.
+        std::vector<SliceContour> contours = ChainSegmentsIntoContours(segments, joins, tolerance);
         OrientClosedContours(contours, tolerance);
         std::vector<SliceContour>& out = layers[layer];
         for (SliceContour& contour : contours) {

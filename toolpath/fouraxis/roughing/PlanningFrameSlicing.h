@@ -55,9 +55,27 @@ std::vector<float> LayerHeights(const SliceSettings& settings, float minimumHeig
 bool IntersectTriangleAtHeight(const GeometryProcess::MeshSlicer::Triangle& triangle, float height,
                                float tolerance, SliceSegment& segment);
 
+enum class TriangleCrossing {
+    None,
+    Segment,  // longer than the tolerance
+    TooShort, // two crossings no farther apart than the tolerance
+};
+
+// As IntersectTriangleAtHeight, but also fills segment with a crossing too
+// short to keep: near a vertex that lies close to the plane, its two ends are
+// the points where the neighbouring triangles' segments meet.
+TriangleCrossing CrossTriangleAtHeight(const GeometryProcess::MeshSlicer::Triangle& triangle,
+                                       float height, float tolerance, SliceSegment& segment);
+
 // Joins segments whose ends snap to the same grid point (spacing tolerance)
 // into chains; a closed chain repeats its first point.
 std::vector<SliceContour> ChainSegmentsIntoContours(const std::vector<SliceSegment>& segments,
+                                                    float tolerance);
+
+// As above, and the two ends of each join (a crossing too short to keep)
+// count as one grid point, even where they snap to neighbouring ones.
+std::vector<SliceContour> ChainSegmentsIntoContours(const std::vector<SliceSegment>& segments,
+                                                    const std::vector<SliceSegment>& joins,
                                                     float tolerance);
 
 // Orients the closed contours of one layer (slicing-frame coordinates, in

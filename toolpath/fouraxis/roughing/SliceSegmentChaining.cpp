@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 
 namespace Path4d {
 
@@ -123,10 +124,42 @@ float signedArea(const SliceContour& contour)
 std::vector<SliceContour> ChainSegmentsIntoContours(const std::vector<SliceSegment>& segments,
                                                     float tolerance)
 {
-    ChainTable table(segments.size());
-    for (const SliceSegment& s : segments) {
-        const std::uint32_t a = table.node(s.First, tolerance);
-        const std::uint32_t b = table.node(s.Second, tolerance);
+    return ChainSegmentsIntoContours(segments, {}, tolerance);
+}
+
+std::vector<SliceContour> ChainSegmentsIntoContours(const std::vector<SliceSegment>& segments,
+                                                    const std::vector<SliceSegment>& joins,
+                                                    float tolerance)
+{
+    ChainTable table(segments.size() + joins.size());
+    // The segments' ends first, so that the nodes, and with them the order
+    // chains start in, are those of the segments alone.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ends;
+    ends.reserve(segments.size());
+    for (const SliceSegment& s : segments)
+        ends.emplace_back(table.node(s.First, tolerance), table.node(s.Second, tolerance));
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> joined;
+    joined.reserve(joins.size());
+    for (const SliceSegment& s : joins)
+        joined.emplace_back(table.node(s.First, tolerance), table.node(s.Second, tolerance));
+
+    // Joined nodes stand for the earliest one of their group.
+    std::vector<std::uint32_t> parent(table.nodes().size());
+    for (std::size_t i = 0; i < parent.size(); ++i)
+        parent[i] = std::uint32_t(i);
+    const auto root = [&parent](std::uint32_t i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    for (const auto& [first, second] : joined) {
+        const std::uint32_t a = root(first), b = root(second);
+        if (a != b)
+            parent[std::max(a, b)] = std::min(a, b);
+    }
+
+    for (const auto& [first, second] : ends) {
+        const std::uint32_t a = root(first), b = root(second);
         if (a == b)
             continue;
         table.nodes()[a].neighbours.push_back(b);
