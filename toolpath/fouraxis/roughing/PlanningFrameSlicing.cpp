@@ -118,11 +118,15 @@ TriangleCrossing CrossTriangleAtHeight(const Triangle& triangle, float height, f
         const float dz = q.z - p.z;
         if (!(height >= lo && height < hi && std::fabs(dz) > tolerance))
             continue;
-        const float t = (height - p.z) / dz;
+        // From the edge's lower end, so that the two triangles sharing the
+        // edge, which run it in opposite directions, give the same point.
+        const glm::vec3& a = p.z < q.z ? p : q;
+        const glm::vec3& b = p.z < q.z ? q : p;
+        const float t = (height - a.z) / (b.z - a.z);
         if (t < -tolerance || t > 1.0f + tolerance)
             continue;
         if (found < 2)
-            crossings[found] = glm::vec3(p.x + t * (q.x - p.x), p.y + t * (q.y - p.y), height);
+            crossings[found] = glm::vec3(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), height);
         ++found;
     }
     if (found != 2)
