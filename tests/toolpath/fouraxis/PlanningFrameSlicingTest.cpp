@@ -285,6 +285,22 @@ TEST(PlanningFrameSlicing, PlaneBesideAVertexRingStillGivesClosedLayers)
     }
 }
 
+TEST(PlanningFrameSlicing, TrianglesSharingASlantedEdgeCrossItAtOnePoint)
+{
+    // Neighbouring faces run each slanted edge in opposite directions; at
+    // several of these heights the two ways round give points on either side
+    // of a grid line.
+    const glm::vec3 a{0, 0, 0}, b{40, 0, 0}, c{0, 40, 0}, apex{5, 7.226f, 40};
+    const std::vector<Triangle> tetrahedron{{a, c, b}, {a, b, apex}, {b, c, apex}, {c, a, apex}};
+    const auto layers = Path4d::SliceTrianglesByLayer(sliceSettings(1.0f), tetrahedron);
+    ASSERT_EQ(layers.size(), 39u);
+    for (const auto& [layer, contours] : layers) {
+        ASSERT_EQ(contours.size(), 1u) << layer;
+        EXPECT_TRUE(closedContour(contours[0])) << layer;
+        EXPECT_EQ(contours[0].size(), 4u) << layer;
+    }
+}
+
 TEST(PlanningFrameSlicing, SameLayersAtOneAndFourThreads)
 {
     const auto shaft = shapes::shaftTriangles(shapes::steppedShaftShape(90));
