@@ -1,0 +1,24 @@
+#pragma once
+// The slice direction a mesh-driven planner chooses when none is given: of
+// candidates spread over the upper half sphere, the one most surface runs
+// along (normals perpendicular to it), weighted by triangle area.
+
+#include "MeshSlicerTriangle.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace FourAxis {
+
+// candidateCount <= 0 gives (0, 0, 1). Ties keep the earlier candidate, so a
+// mesh without scoring triangles gives candidate 0.
+glm::vec3 BestSliceDirection(const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles,
+                             std::int32_t candidateCount);
+
+} // namespace FourAxis
+
+namespace FinishPath4d {
+using FourAxis::BestSliceDirection;
+} // namespace FinishPath4d
