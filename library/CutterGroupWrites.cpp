@@ -69,6 +69,34 @@ bool insertCuttingData(UserWriteSession& session, const ToolProperties& entry,
     return query.numRowsAffected() > 0;
 }
 
+// Inserts or replaces one cutting-data entry of the cutter, keeping the
+// entry's own date; true when a row was stored.
+bool replaceCuttingData(UserWriteSession& session, const ToolProperties& entry,
+                        const QString& cutterId)
+{
+    QSqlQuery query = session.run(
+        QStringLiteral("INSERT OR REPLACE INTO t_CustomerCutterProperties (propertiesId, "
+                       "materialId, cutterId, spindleSpeed, feedRate, plungeFeedRate, stepDown, "
+                       "stepOver, stepOverPercent, coolant, lastUpdateDate) VALUES "
+                       "(:propertiesId, :materialId, :cutterId, :spindleSpeed, :feedRate, "
+                       ":plungeFeedRate, :stepDown, :stepOver, :stepOverPercent, :coolant, "
+                       ":lastUpdateDate)"),
+        {{QStringLiteral(":propertiesId"), entry.propertiesId},
+         {QStringLiteral(":materialId"), entry.materialId},
+         {QStringLiteral(":cutterId"), cutterId},
+         {QStringLiteral(":spindleSpeed"), entry.spindleSpeed},
+         {QStringLiteral(":feedRate"), entry.feedRate},
+         {QStringLiteral(":plungeFeedRate"), entry.plungeFeedRate},
+         {QStringLiteral(":stepDown"), entry.stepDown},
+         {QStringLiteral(":stepOver"), entry.stepOver},
+         {QStringLiteral(":stepOverPercent"), entry.stepOverPercent},
+         {QStringLiteral(":coolant"), entry.coolant},
+         {QStringLiteral(":lastUpdateDate"), entry.lastUpdateDate}},
+        "Error: Fail to INSERT OR REPLACE INTO t_CustomerCutterProperties. ");
+    qDebug().noquote() << "INSERT OR REPLACE INTO t_CustomerCutterProperties Data. ";
+    return query.numRowsAffected() > 0;
+}
+
 // Inserts a user group row; NULL parent under the user root. True when a
 // row was stored.
 bool insertGroupRow(UserWriteSession& session, const Tools& group, const QString& stamp)
@@ -356,6 +384,46 @@ Outcome insertCutter(const Tool& tool, const QString& groupId, const QDateTime& 
             session.stamp(when);
         return changed;
     });
+}
+
+Outcome updateCutter(Tool& tool, const QDateTime& when)
+{
+    Tool stored = tool;
+    const Outcome outcome = inUserWrite([&](UserWriteSession& session) {
+        QSqlQuery update = session.query();
+        BindUpdateSQL(update, stored);
+        session.exec(update, "Error: Fail to update data t_CustomCutterList. ");
+        qDebug().noquote() << "Success: update data tool_cutter.";
+        bool changed = update.numRowsAffected() > 0;
+        QList<ToolProperties> entries = stored.getToolProperties();
+        for (ToolProperties& entry : entries) {
+            if (entry.deleted) {
+                const int removed =
+                    session
+                        .run(QStringLiteral("DELETE FROM t_CustomerCutterProperties WHERE "
+                                            "propertiesId=:id"),
+                             {{QStringLiteral(":id"), entry.propertiesId}},
+                             "Error: Fail to DELETE t_CustomerCutterProperties. ")
+                        .numRowsAffected();
+                if (removed > 0) {
+                    session.enqueue(QStringLiteral("t_CustomerCutterProperties"),
+                                    QStringLiteral("propertiesId"), entry.propertiesId, when);
+                    changed = true;
+                }
+                continue;
+            }
+            if (entry.propertiesId.isEmpty())
+                entry.propertiesId = newUserRowId();
+            changed = replaceCuttingData(session, entry, stored.getId()) || changed;
+        }
+        stored.setToolProperties(entries);
+        if (changed)
+            session.stamp(when);
+        return changed;
+    });
+    if (outcome.ok)
+        tool = stored;
+    return outcome;
 }
 
 Outcome deleteCutter(const QString& cutterId, const QDateTime& when)

@@ -69,6 +69,12 @@ Outcome deleteGroups(const QStringList& groupIds, const QDateTime& when);
 // entries marked deleted are not stored.
 Outcome insertCutter(const Tool& tool, const QString& groupId, const QDateTime& when);
 
+// Stores the edited cutter: its row dated `when`, each entry marked
+// deleted removed (and queued when it was stored), every other entry
+// inserted or replaced with its own date; an entry without an id gets a
+// fresh one, written back into `tool` when the write committed.
+Outcome updateCutter(Tool& tool, const QDateTime& when);
+
 // Deletes one user cutter with its cutting data; only the cutter's row is
 // queued (other installations drop its cutting data with it).
 Outcome deleteCutter(const QString& cutterId, const QDateTime& when);

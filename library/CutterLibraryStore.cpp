@@ -402,6 +402,25 @@ void CutterLibraryStore::appendUserCutter(const QString& groupId, const Tool& to
     ++changes;
 }
 
+void CutterLibraryStore::replaceUserCutter(const QString& groupId, const Tool& tool)
+{
+    QList<Tools> list = tool_list_customer.getTool_list();
+    for (Tools& group : list) {
+        if (!groupId.isEmpty() && group.getId() == groupId) {
+            Tool shown = tool;
+            applyCuttingDataForMaterial(shown, StockMaterial::materialId());
+            QList<Tool> tools = group.getTools();
+            for (Tool& cached : tools)
+                if (cached.getId() == tool.getId())
+                    cached = shown;
+            group.setTools(tools);
+            tool_list_customer.setTool_list(list);
+            break;
+        }
+    }
+    ++changes;
+}
+
 void CutterLibraryStore::removeUserCutter(const QString& groupId, const QString& cutterId)
 {
     QList<Tools> list = tool_list_customer.getTool_list();

@@ -88,6 +88,8 @@ public:
     // changes in the lists for an empty or unknown id.
     void appendUserCutter(const QString& groupId, const Tool& tool);
     void removeUserCutter(const QString& groupId, const QString& cutterId);
+    // The cached user cutter of the tool's id in that group becomes the tool.
+    void replaceUserCutter(const QString& groupId, const Tool& tool);
     // Deleted groups leave the user's groups (each id given).
     void removeUserGroups(const QStringList& groupIds);
 

@@ -133,6 +133,8 @@ private slots:
     void on_tableWidget_tool_itemSelectionChanged();
     void on_btnTxtMainChoose_clicked();
     void on_pushButton_cancel_clicked();
+    void on_btnBrdrAddTool_clicked();
+    void on_btnBrdrEditTool_clicked();
     void on_btnBrdrCopyTool_clicked();
     void on_btnBrdrDuplicateTool_clicked();
     void on_btnBrdrPasteTool_clicked();
@@ -171,6 +173,9 @@ private:
     // The cutter's cutting data in the material table, one row per entry
     // not marked deleted.
     void fillMaterialTable(const Tool& tool);
+    // Selects the cutting-data rows of the open project's stock material
+    // (the last match stays), else the first row.
+    void selectProjectMaterialRow();
     // Stores a copy of the cutter (fresh ids) in the item's group and lists
     // it; false (warned) when the write failed.
     bool storeCutterCopy(const Tool& source, QTreeWidgetItem* groupItem);
