@@ -159,3 +159,43 @@ TEST_F(CutterEditCommands, EditReplacesTheRowAndQueuesADisabledMaterial)
 }
 
 } // namespace cuttereditcommandstest
+
+namespace cuttereditcommandstest {
+
+// A library that refuses cutting data: Add and Edit warn once each after the
+// editor, and neither the file, the page nor the store changes.
+TEST_F(CutterEditCommands, ARefusedWriteWarnsOnceAndChangesNothing)
+{
+    arrange();
+    file.exec({"CREATE TRIGGER no_insert BEFORE INSERT ON t_CustomerCutterProperties BEGIN "
+               "SELECT RAISE(ABORT, 'read-only'); END"});
+    choose(group(1, "u3"));
+    ASSERT_TRUE(chooseTool("uc"));
+    const std::uint64_t revision = CutterLibraryStore::instance().revision();
+    const int rows = tools()->rowCount();
+    const QString warning = "The tool library could not be saved. Nothing was changed.";
+
+    editWith([](CutterEditDlg& editor) { setText(editor, "lineEdit", "Refused edit"); });
+    button("btnBrdrEditTool")->click();
+    editWith([](CutterEditDlg& editor) {
+        setText(editor, "lineEdit", "Refused add");
+        chooseAluminium(editor);
+        QMetaObject::invokeMethod(&editor, "on_action_enable_material_triggered");
+        QMetaObject::invokeMethod(&editor, "on_pushButtonApply_clicked");
+    });
+    button("btnBrdrAddTool")->click();
+
+    ASSERT_EQ(script.boxes.size(), 4u);
+    EXPECT_EQ(script.boxes[1].text, warning);
+    EXPECT_EQ(script.boxes[3].text, warning);
+    EXPECT_TRUE(cuttersNamed("Refused edit").isEmpty());
+    EXPECT_TRUE(cuttersNamed("Refused add").isEmpty());
+    EXPECT_EQ(cuttersNamed("Deep user"), QStringList{"uc|u3"});
+    EXPECT_EQ(dataOf("uc").size(), 2);
+    EXPECT_EQ(stamp(), "old");
+    EXPECT_EQ(tools()->rowCount(), rows);
+    EXPECT_EQ(tools()->item(0, 0)->text(), "Deep user");
+    EXPECT_EQ(CutterLibraryStore::instance().revision(), revision);
+}
+
+} // namespace cuttereditcommandstest
