@@ -1,9 +1,12 @@
-// The mesh-driven planner's choice of slice direction.
+// The mesh-driven planner's choice of slice direction and its planning frame.
 
 #include "BestSliceDirection.h"
+#include "RotationBetweenDirections.h"
+#include "TransformMeshToFrame.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -53,6 +56,41 @@ TEST(MeshDrivenPlanner, BestSliceDirection)
     EXPECT_EQ(FourAxis::BestSliceDirection({}, 4), spiralCandidate(0, 4));
     const MeshTriangles flat = {{glm::vec3(0), glm::vec3(1, 0, 0), glm::vec3(2, 0, 0)}};
     EXPECT_EQ(FourAxis::BestSliceDirection(flat, 4), spiralCandidate(0, 4));
+}
+
+TEST(MeshDrivenPlanner, TransformMeshToFrameCentresOnTheAxis)
+{
+    // A box 2 x 4 x 6 standing at (10, 20, 30), sliced along +X.
+    FourAxis::TriangleMesh box;
+    box.vertices = {{10, 20, 30}, {12, 24, 36}, {12, 20, 30}};
+    box.triangles = {{{10, 20, 30}, {12, 24, 36}, {12, 20, 30}}};
+    const glm::mat3 r = FourAxis::RotationBetweenDirections({1, 0, 0}, {0, 0, 1});
+    glm::vec3 t(99.0f);
+    const FourAxis::TriangleMesh moved = FourAxis::TransformMeshToFrame(box, r, t);
+    float loX = 1e9f, hiX = -1e9f, loY = 1e9f, hiY = -1e9f, loZ = 1e9f;
+    for (const glm::vec3& v : moved.vertices) {
+        loX = std::min(loX, v.x);
+        hiX = std::max(hiX, v.x);
+        loY = std::min(loY, v.y);
+        hiY = std::max(hiY, v.y);
+        loZ = std::min(loZ, v.z);
+    }
+    EXPECT_NEAR(loX + hiX, 0.0f, 1e-4);
+    EXPECT_NEAR(loY + hiY, 0.0f, 1e-4);
+    EXPECT_NEAR(loZ, 0.0f, 1e-4);
+    ASSERT_EQ(moved.triangles.size(), 1u);
+    EXPECT_EQ(moved.triangles[0].v1, r * box.triangles[0].v1 + t); // corners in order
+    EXPECT_EQ(moved.vertices[1], r * box.vertices[1] + t);
+
+    // Without vertices the triangle corners give the same frame.
+    FourAxis::TriangleMesh cornersOnly = box;
+    cornersOnly.vertices.clear();
+    glm::vec3 fromCorners(0.0f);
+    FourAxis::TransformMeshToFrame(cornersOnly, r, fromCorners);
+    EXPECT_EQ(fromCorners, t);
+    glm::vec3 none(5.0f);
+    EXPECT_TRUE(FourAxis::TransformMeshToFrame({}, r, none).triangles.empty());
+    EXPECT_EQ(none, glm::vec3(0.0f));
 }
 
 } // namespace
