@@ -9,6 +9,7 @@
 #include "ModalScript.h"
 #include "UnitDoubleSpinBox.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionViewItem>
+#include <QTest>
 #include <QValidator>
 
 #include <gtest/gtest.h>
@@ -384,6 +386,46 @@ TEST_F(CutterEditor, MaterialRowsArePaintedWithIconsAndDarkText)
         }
     EXPECT_LE(std::abs(darkestColour.red() - 0x1D), 24);
     EXPECT_LE(std::abs(darkestColour.blue() - 0x21), 24);
+}
+
+} // namespace cuttereditortest
+
+namespace cuttereditortest {
+
+// Only the user's edits move OK and Apply: a general input enables OK, a
+// cutting-data input trades it for Apply, and the dialog's own writes
+// (here the recomputed millimetres) move neither.
+TEST_F(CutterEditor, UserEditsDecideBetweenOkAndApply)
+{
+    Tool tool;
+    dialog->loadTool(&tool);
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    auto typeInto = [](QWidget* input, const QString& text) {
+        QWidget* field = input->findChild<QAbstractSpinBox*>();
+        if (!field)
+            field = input;
+        field->setFocus();
+        QTest::keyClicks(field, text);
+    };
+    ASSERT_FALSE(ok()->isEnabled());
+    input("lineEdit_diameter")->setText("5"); // not the user's
+    EXPECT_FALSE(ok()->isEnabled());
+    typeInto(child<QLineEdit>("lineEdit"), "Typed");
+    ASSERT_EQ(QApplication::focusWidget(), child<QLineEdit>("lineEdit"));
+    EXPECT_TRUE(ok()->isEnabled());
+
+    chooseMaterial("m-oak");
+    invoke("on_action_enable_material_triggered");
+    invoke("on_pushButtonApply_clicked");
+    ASSERT_TRUE(ok()->isEnabled());
+    typeInto(input("lineEdit_step_over"), "5");
+    EXPECT_FALSE(ok()->isEnabled());
+    EXPECT_TRUE(apply()->isEnabled());
+    EXPECT_NE(input("lineEdit_step_over_mm")->text(), "0.000"); // recomputed while typing
+    invoke("on_pushButtonApply_clicked");
+    EXPECT_TRUE(ok()->isEnabled());
+    EXPECT_FALSE(apply()->isEnabled());
 }
 
 } // namespace cuttereditortest
