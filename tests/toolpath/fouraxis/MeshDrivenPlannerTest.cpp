@@ -1,8 +1,10 @@
 // The mesh-driven planner's choice of slice direction and its planning frame.
 
 #include "BestSliceDirection.h"
+#include "LayersFromMesh.h"
 #include "RotationBetweenDirections.h"
 #include "TransformMeshToFrame.h"
+#include "fouraxis/ContourPlanners.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,34 @@ TEST(MeshDrivenPlanner, TransformMeshToFrameCentresOnTheAxis)
     glm::vec3 none(5.0f);
     EXPECT_TRUE(FourAxis::TransformMeshToFrame({}, r, none).triangles.empty());
     EXPECT_EQ(none, glm::vec3(0.0f));
+}
+
+TEST(MeshDrivenPlanner, LayersFromAMeshInItsFrame)
+{
+    FourAxis::TriangleMesh mesh;
+    mesh.triangles = closedCylinder();
+    for (const auto& t : mesh.triangles)
+        mesh.vertices.push_back(t.v0);
+    FourAxis::LayerBuildTimings middleTimes, finishTimes;
+    const std::vector<FourAxis::LayerAtoms> middle = FourAxis::BuildLayersFromMesh(
+        mesh, brenwick::test::fouraxis::middlePlanner(0.1f, 0.5f), &middleTimes);
+    const std::vector<FourAxis::LayerAtoms> finish = FinishPath4d::BuildLayersFromMesh(
+        mesh, brenwick::test::fouraxis::finishPlanner(0.5f, 0.5f, 0), &finishTimes);
+    for (const auto* layers : {&middle, &finish}) {
+        ASSERT_GT(layers->size(), 10u);
+        for (std::size_t i = 0; i < layers->size(); ++i) {
+            EXPECT_FALSE((*layers)[i].contours.empty());
+            if (i > 0) {
+                EXPECT_LT((*layers)[i - 1].layer, (*layers)[i].layer);
+            }
+        }
+    }
+    EXPECT_EQ(middle.size(), finish.size());
+    EXPECT_GT(middleTimes.build_seconds, 0.0);
+    EXPECT_GT(finishTimes.extraction_seconds, 0.0);
+    EXPECT_TRUE(FourAxis::BuildLayersFromMesh(
+                    {}, brenwick::test::fouraxis::middlePlanner(0.1f, 0.5f), nullptr)
+                    .empty());
 }
 
 } // namespace

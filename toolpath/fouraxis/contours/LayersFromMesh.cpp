@@ -1,0 +1,76 @@
+#include "LayersFromMesh.h"
+
+#include "ContourAtoms.h"
+#include "FinishPlanner.h"
+#include "FourAxisPlanner.h"
+#include "ProfileContraction.h"
+#include "RobustOuterContours.h"
+#include "SteadySeconds.h"
+#include "ToolSafeContours.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace FourAxis {
+namespace {
+
+template <typename StagePlanner, typename Unite, typename Build>
+std::vector<LayerAtoms> layersFromMesh(const TriangleMesh& mesh, const StagePlanner& planner,
+                                       LayerBuildTimings* timings, Unite unite, Build build)
+{
+    const auto& p = planner.Parameters();
+    const SteadyClock::time_point start = SteadyClock::now();
+    const LayerContourMap sliced = outline::ExtractRobustOuterContours(
+        mesh.triangles, glm::vec3(0.0f, 0.0f, 1.0f), p.layer_height_mm,
+        std::max(p.collision_allowance_mm, 0.0001f), nullptr, false, 0.0f);
+    const LayerContourMap united = unite(sliced);
+    if (timings != nullptr)
+        timings->extraction_seconds = SecondsSince(start);
+
+    const SteadyClock::time_point buildStart = SteadyClock::now();
+    std::vector<LayerAtoms> out;
+    for (const auto& [index, contours] : united) {
+        LayerAtoms layer;
+        build(layer, index, contours, planner,
+              timings != nullptr ? &timings->compensation_seconds : nullptr,
+              timings != nullptr ? &timings->atom_mapping_seconds : nullptr);
+        if (!layer.contours.empty())
+            out.push_back(std::move(layer));
+    }
+    if (timings != nullptr)
+        timings->build_seconds = SecondsSince(buildStart);
+    return out;
+}
+
+} // namespace
+
+std::vector<LayerAtoms> BuildLayersFromMesh(const TriangleMesh& mesh, const Planner& planner,
+                                            LayerBuildTimings* timings)
+{
+    return layersFromMesh(
+        mesh, planner, timings,
+        [](const LayerContourMap& sliced) { return UnionLayerContours(sliced, 1); },
+        [](LayerAtoms& layer, std::int32_t index, const LayerContourMap::mapped_type& contours,
+           const Planner& stage, double* sampling,
+           double* mapping) { BuildLayerAtoms(layer, index, contours, stage, sampling, mapping); });
+}
+
+} // namespace FourAxis
+
+namespace FinishPath4d {
+
+std::vector<FourAxis::LayerAtoms> BuildLayersFromMesh(const FourAxis::TriangleMesh& mesh,
+                                                      const Planner& planner,
+                                                      LayerBuildTimings* timings)
+{
+    return FourAxis::layersFromMesh(
+        mesh, planner, timings,
+        [](const LayerContourMap& sliced) {
+            return ContractByToolProfile(sliced, 1, std::nullopt, nullptr, nullptr, 0.2f, true);
+        },
+        [](FourAxis::LayerAtoms& layer, std::int32_t index,
+           const LayerContourMap::mapped_type& contours, const Planner& stage, double* sampling,
+           double* mapping) { BuildLayerAtoms(layer, index, contours, stage, sampling, mapping); });
+}
+
+} // namespace FinishPath4d

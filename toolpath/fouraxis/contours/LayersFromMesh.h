@@ -1,0 +1,45 @@
+#pragma once
+// The first steps of the mesh-driven planner on a mesh already in its
+// planning frame: sliced across +Z into outer contours, each layer united
+// with its two neighbours, and the atoms of every layer that gives any.
+
+#include "LayerAtoms.h"
+#include "TriangleMesh.h"
+
+#include <vector>
+
+namespace FourAxis {
+class Planner;
+}
+namespace FinishPath4d {
+class Planner;
+}
+
+namespace FourAxis {
+
+// Seconds of the phases; the two atom-building times are added to.
+struct LayerBuildTimings
+{
+    double extraction_seconds = 0.0;
+    double compensation_seconds = 0.0;
+    double atom_mapping_seconds = 0.0;
+    double build_seconds = 0.0;
+};
+
+// Non-empty layers in ascending order; timings may be null.
+std::vector<LayerAtoms> BuildLayersFromMesh(const TriangleMesh& mesh, const Planner& planner,
+                                            LayerBuildTimings* timings);
+
+} // namespace FourAxis
+
+namespace FinishPath4d {
+
+using FourAxis::LayerBuildTimings;
+
+// As the middle stage's with the finishing planner; the neighbours are
+// united one layer after another.
+std::vector<FourAxis::LayerAtoms> BuildLayersFromMesh(const FourAxis::TriangleMesh& mesh,
+                                                      const Planner& planner,
+                                                      LayerBuildTimings* timings);
+
+} // namespace FinishPath4d
