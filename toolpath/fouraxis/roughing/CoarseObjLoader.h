@@ -1,0 +1,17 @@
+#pragma once
+// The roughing planner's way to read its workpiece from a Wavefront OBJ file.
+// It is the contour planner's reader under the roughing planner's names: the
+// same records are read, the same errors thrown, no partial mesh returned.
+
+#include "CoarseTriangleMesh.h"
+
+#include <filesystem>
+
+namespace CoarsePath4d {
+
+struct ObjLoader
+{
+    static TriangleMesh Load(const std::filesystem::path& path);
+};
+
+} // namespace CoarsePath4d
