@@ -3,6 +3,7 @@
 #include "ContractionCache.h"
 #include "ContractionReport.h"
 #include "FourAxisParallel.h"
+#include "LayerPaths.h"
 #include "SteadySeconds.h"
 #include "clipper2/Clipper2.h"
 
@@ -17,18 +18,6 @@ namespace {
 using FourAxis::SecondsSince;
 using FourAxis::SteadyClock;
 using Contours = std::vector<std::vector<glm::vec3>>;
-
-// Half the shoelace sum: positive for a counter-clockwise path.
-double profileSignedArea(const Clipper2Lib::PathD& path)
-{
-    double sum = 0.0;
-    const Clipper2Lib::PointD* prev = &path.back();
-    for (const Clipper2Lib::PointD& cur : path) {
-        sum += (prev->x - cur.x) * (prev->y + cur.y);
-        prev = &cur;
-    }
-    return sum * 0.5;
-}
 
 float layerItemHeight(std::int32_t index, const Contours& contours, float layerHeight)
 {
@@ -47,7 +36,7 @@ Contours unitedOutlines(const Clipper2Lib::PathsD& collected, float z)
     clipper.Execute(Clipper2Lib::ClipType::Union, Clipper2Lib::FillRule::NonZero, united);
     Contours kept;
     for (const Clipper2Lib::PathD& path : united) {
-        if (path.size() < 3 || !(profileSignedArea(path) >= 0.0))
+        if (path.size() < 3 || !(FourAxis::SignedPathArea(path) >= 0.0))
             continue;
         std::vector<glm::vec3> contour;
         contour.reserve(path.size() + 1);
@@ -235,30 +224,7 @@ double ToolHeightAtRadius(const ToolGeometry& tool, double radius)
 Clipper2Lib::PathsD LayerToPaths(const std::vector<std::vector<glm::vec3>>& contours)
 {
     Clipper2Lib::PathsD paths;
-    for (const std::vector<glm::vec3>& contour : contours) {
-        Clipper2Lib::PathD path;
-        path.reserve(contour.size());
-        for (const glm::vec3& p : contour) {
-            const Clipper2Lib::PointD q{double(p.x), double(p.y)};
-            if (!path.empty()) {
-                const double dx = q.x - path.back().x, dy = q.y - path.back().y;
-                if (dx * dx + dy * dy <= 1e-16)
-                    continue;
-            }
-            path.push_back(q);
-        }
-        if (path.size() > 1) {
-            const double dx = path.front().x - path.back().x;
-            const double dy = path.front().y - path.back().y;
-            if (dx * dx + dy * dy <= 1e-16)
-                path.pop_back();
-        }
-        if (path.size() < 3)
-            continue;
-        if (profileSignedArea(path) < 0.0)
-            std::reverse(path.begin(), path.end());
-        paths.push_back(std::move(path));
-    }
+    FourAxis::AppendLayerPaths(contours, paths);
     return paths;
 }
 

@@ -1,6 +1,7 @@
 #include "ToolSafeContours.h"
 
 #include "FourAxisParallel.h"
+#include "LayerPaths.h"
 #include "RotationBetweenDirections.h"
 #include "clipper2/Clipper2.h"
 
@@ -19,46 +20,6 @@ namespace {
 
 using Contours = std::vector<std::vector<glm::vec3>>;
 
-// Half the shoelace sum: positive for a counter-clockwise path.
-double windowSignedArea(const Clipper2Lib::PathD& path)
-{
-    double sum = 0.0;
-    const Clipper2Lib::PointD* prev = &path.back();
-    for (const Clipper2Lib::PointD& cur : path) {
-        sum += (prev->x - cur.x) * (prev->y + cur.y);
-        prev = &cur;
-    }
-    return sum * 0.5;
-}
-
-void collectWindowPaths(const Contours& contours, Clipper2Lib::PathsD& paths)
-{
-    for (const std::vector<glm::vec3>& contour : contours) {
-        Clipper2Lib::PathD path;
-        path.reserve(contour.size());
-        for (const glm::vec3& p : contour) {
-            const Clipper2Lib::PointD q{double(p.x), double(p.y)};
-            if (!path.empty()) {
-                const double dx = q.x - path.back().x, dy = q.y - path.back().y;
-                if (dx * dx + dy * dy <= 1e-16)
-                    continue;
-            }
-            path.push_back(q);
-        }
-        if (path.size() > 1) {
-            const double dx = path.front().x - path.back().x;
-            const double dy = path.front().y - path.back().y;
-            if (dx * dx + dy * dy <= 1e-16)
-                path.pop_back();
-        }
-        if (path.size() < 3)
-            continue;
-        if (!(windowSignedArea(path) >= 0.0))
-            std::reverse(path.begin(), path.end());
-        paths.push_back(std::move(path));
-    }
-}
-
 Contours unitedWindow(const LayerContourMap& layers, std::int32_t index, std::int32_t window,
                       const Contours& own)
 {
@@ -66,7 +27,7 @@ Contours unitedWindow(const LayerContourMap& layers, std::int32_t index, std::in
     const std::int64_t low = std::int64_t(index) - window, high = std::int64_t(index) + window;
     for (auto it = layers.lower_bound(std::int32_t(std::max<std::int64_t>(low, INT32_MIN)));
          it != layers.end() && it->first <= high; ++it)
-        collectWindowPaths(it->second, paths);
+        AppendLayerPaths(it->second, paths);
     if (paths.empty())
         return {};
 
@@ -80,7 +41,7 @@ Contours unitedWindow(const LayerContourMap& layers, std::int32_t index, std::in
     const float z = !own.empty() && !own.front().empty() ? own.front().front().z : 0.0f;
     Contours kept;
     for (const Clipper2Lib::PathD& path : united) {
-        if (path.size() < 3 || !(windowSignedArea(path) >= 0.0))
+        if (path.size() < 3 || !(SignedPathArea(path) >= 0.0))
             continue;
         std::vector<glm::vec3> contour;
         contour.reserve(path.size() + 1);
