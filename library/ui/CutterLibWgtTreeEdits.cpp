@@ -49,6 +49,17 @@ bool insertUserGroup(const QString& id, const QString& name, const QVariant& par
     return query.numRowsAffected() > 0;
 }
 
+// A stored new group joins the store, so that cutters added to it are
+// offered by the tool selectors without a reload.
+void addNewGroupToStore(const QString& id, const QString& name, const QString& parentId)
+{
+    Tools group;
+    group.setId(id);
+    group.setName(name);
+    group.setParentId(parentId);
+    CutterLibraryStore::instance().addUserGroups({group});
+}
+
 } // namespace
 
 void CutterLibWgt::recordChange(QSqlDatabase& database)
@@ -118,8 +129,10 @@ void CutterLibWgt::on_action_new_tools_triggered()
         qDebug().noquote() << "contains tables.";
         // Under the user root the parent is NULL.
         const QVariant parent = parentId.isEmpty() ? QVariant(QVariant::String) : parentId;
-        if (insertUserGroup(id, name, parent))
+        if (insertUserGroup(id, name, parent)) {
             recordChange(CutterLibraryDatabase::handle());
+            addNewGroupToStore(id, name, parentId);
+        }
     }
     CutterLibraryDatabase::close();
 }
@@ -182,8 +195,10 @@ void CutterLibWgt::on_action_new_tools_top_triggered()
         else
             qDebug().noquote() << "Error: Fail to create table. " << create.lastError().text();
     }
-    if (insertUserGroup(id, name, QStringLiteral("")))
+    if (insertUserGroup(id, name, QStringLiteral(""))) {
         recordChange(database);
+        addNewGroupToStore(id, name, QStringLiteral(""));
+    }
     CutterLibraryDatabase::close();
 }
 
