@@ -92,17 +92,19 @@ void ReportContraction(const ContractionReportInput& input)
         stats.peakLivePoints.load(), peakBytes, double(peakBytes) / 1048576.0, input.budgetBytes,
         double(input.budgetBytes) / 1048576.0, stats.bypassKeys.load(), stats.bypassCalls.load()));
     if (terminalCalls > 0)
-        contractionLine(fmt::format("  terminal contractions: calls={}, cpu={:.2f}s, output_paths={}, "
-                         "output_points={}\n",
-                         terminalCalls, terminalSeconds, terminalPaths, terminalPoints));
+        contractionLine(
+            fmt::format("  terminal contractions: calls={}, cpu={:.2f}s, output_paths={}, "
+                        "output_points={}\n",
+                        terminalCalls, terminalSeconds, terminalPaths, terminalPoints));
     contractionLine("  top contraction deltas by estimated saved CPU:\n");
     for (std::size_t k = 0; k < std::min<std::size_t>(10, sorted.size()); ++k) {
         const DeltaSummary& s = sorted[k];
-        contractionLine(fmt::format("    delta={}, candidate_keys={}, accepted_keys={}, cache_hits={}, "
-                         "avoided_calls={}, compute_cpu={:.2f}s, estimated_saved={:.2f}s, "
-                         "cache_paths={}, cache_points={}\n",
-                         s.delta, s.candidateKeys, s.acceptedKeys, s.cacheHits, s.avoidedCalls,
-                         s.computeSeconds, s.savedSeconds, s.cachePaths, s.cachePoints));
+        contractionLine(
+            fmt::format("    delta={}, candidate_keys={}, accepted_keys={}, cache_hits={}, "
+                        "avoided_calls={}, compute_cpu={:.2f}s, estimated_saved={:.2f}s, "
+                        "cache_paths={}, cache_points={}\n",
+                        s.delta, s.candidateKeys, s.acceptedKeys, s.cacheHits, s.avoidedCalls,
+                        s.computeSeconds, s.savedSeconds, s.cachePaths, s.cachePoints));
     }
     for (const std::size_t top : {1, 2, 3, 5, 10}) {
         DeltaSummary sum;
@@ -113,13 +115,15 @@ void ReportContraction(const ContractionReportInput& input)
             sum.acceptedKeys += sorted[k].acceptedKeys;
         }
         contractionLine(fmt::format("  cache_top_{}: saved_cpu={:.2f}s, paths={}, points={}, "
-                         "accepted_keys={}\n",
-                         top, sum.savedSeconds, sum.cachePaths, sum.cachePoints, sum.acceptedKeys));
+                                    "accepted_keys={}\n",
+                                    top, sum.savedSeconds, sum.cachePaths, sum.cachePoints,
+                                    sum.acceptedKeys));
     }
-    contractionLine(fmt::format("Finish profile boundary timing: prepare_transform={:.2f}s, "
-                     "contraction_cpu={:.2f}s, union_cpu={:.2f}s, wall={:.2f}s, layers={}\n",
-                     input.prepareSeconds, contractionSeconds, unionSeconds,
-                     FourAxis::SecondsSince(input.start), input.layers.size()));
+    contractionLine(
+        fmt::format("Finish profile boundary timing: prepare_transform={:.2f}s, "
+                    "contraction_cpu={:.2f}s, union_cpu={:.2f}s, wall={:.2f}s, layers={}\n",
+                    input.prepareSeconds, contractionSeconds, unionSeconds,
+                    FourAxis::SecondsSince(input.start), input.layers.size()));
 }
 
 } // namespace FinishPath4d
