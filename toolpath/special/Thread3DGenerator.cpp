@@ -2,6 +2,7 @@
 
 #include "OutlineReading.h"
 #include "SpecialPreview.h"
+#include "ThreadWallPoints.h"
 
 #include "ClipperHelper.h"
 #include "PathHelper.h"
@@ -25,6 +26,13 @@ glm::polygon Thread3DGenerator::GetPolygonFromMesh(Mesh* mesh, bool toActiveFram
     if (scene == nullptr)
         return {};
     return SpecialPaths::stepFaceOutline(*scene, mesh, toActiveFrame);
+}
+
+std::vector<glm::vec3> Thread3DGenerator::GetPointsFromMesh(Mesh* mesh)
+{
+    if (scene == nullptr)
+        return {};
+    return SpecialPaths::threadWallPoints(*scene, mesh);
 }
 
 void Thread3DGenerator::GenGCodeGeometryToScene(ContourParam param)

@@ -14,6 +14,8 @@
 #include "PathVertex.h"
 #include "Polygon.h"
 
+#include <glm/vec3.hpp>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +58,9 @@ public:
     // of `mesh` (see OutlineReading.h), in the active work coordinates when
     // `toActiveFrame` is set.
     glm::polygon GetPolygonFromMesh(Mesh* mesh, bool toActiveFrame);
+    // The points of one picked wall in the active work coordinates (see
+    // ThreadWallPoints.h); empty without a scene.
+    std::vector<glm::vec3> GetPointsFromMesh(Mesh* mesh);
     // Publishes the helper's vertex list as a preview (see SpecialPreview.h).
     void GenGCodeGeometryToScene(ContourParam param);
     double getEstimatedProcessingTimeFromPathvertex(const std::vector<PathVertex>& vertices,

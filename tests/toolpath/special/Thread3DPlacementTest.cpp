@@ -1,0 +1,206 @@
+// Placement of 3D threads on picked walls: the points a wall gives for
+// measuring, in the active work coordinates.
+
+#include "SpecialScene.h"
+
+#include "Thread3DGenerator.h"
+#include "ThreadWallMeasure.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using namespace specialtest;
+
+// Two triangles, face 1 at z 0 and face 2 at z 1, the first indexed twice
+// (once reversed) so that shared corners repeat.
+Geometry* twoFaceGeometry(bool withIndices, bool withFaceIds)
+{
+    auto* geometry = new Geometry();
+    geometry->position.data = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {5, 5, 1}, {6, 5, 1}, {6, 6, 1}};
+    if (withIndices)
+        geometry->indices.data = {0, 1, 2, 3, 4, 5, 2, 1, 0};
+    if (withFaceIds)
+        geometry->face_id.data = {1, 1, 1, 2, 2, 2};
+    return geometry;
+}
+
+TEST(Thread3DPlacement, WallPointsFollowTheSelectedFacesInWorkCoordinates)
+{
+    brenwick::test::EngineScene world;
+    Thread3DGenerator generator(&world.scene);
+    // The model sits 10 below the work frame: every point is carried down.
+    const glm::mat4 lowered = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -10.0f));
+
+    const std::vector<glm::vec3> a = {{0, 0, -10}, {1, 0, -10}, {1, 1, -10}};
+    const std::vector<glm::vec3> b = {{5, 5, -9}, {6, 5, -9}, {6, 6, -9}};
+    const std::vector<glm::vec3> aBack = {{1, 1, -10}, {1, 0, -10}, {0, 0, -10}};
+    const auto join = [](std::vector<std::vector<glm::vec3>> parts) {
+        std::vector<glm::vec3> all;
+        for (const auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+
+    struct Case
+    {
+        const char* name;
+        int32_t kind;
+        bool indices;
+        bool faceIds;
+        std::vector<int32_t> committed;
+        int32_t current;
+        std::vector<glm::vec3> points;
+    };
+    const std::vector<Case> cases = {
+        {"nothing selected: every index entry",
+         MeshType::StepModel,
+         true,
+         true,
+         {},
+         0,
+         join({a, b, aBack})},
+        {"a committed face", MeshType::StepModel, true, true, {2}, -1, b},
+        {"the current face alone", MeshType::StepModel, true, true, {}, 1, join({a, aBack})},
+        {"committed and current", MeshType::StepModel, true, true, {2}, 1, join({a, b, aBack})},
+        {"ids below 1 select nothing",
+         MeshType::StepModel,
+         true,
+         true,
+         {0, -3},
+         0,
+         join({a, b, aBack})},
+        {"no face ids: every index entry",
+         MeshType::StepModel,
+         true,
+         false,
+         {2},
+         -1,
+         join({a, b, aBack})},
+        {"no index list: every vertex", MeshType::StepModel, false, true, {2}, -1, join({a, b})},
+        {"another kind ignores indices and faces",
+         MeshType::Vector2D,
+         true,
+         true,
+         {2},
+         -1,
+         join({a, b})},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Mesh> mesh(
+            new Mesh(twoFaceGeometry(c.indices, c.faceIds), nullptr, MeshType::Model));
+        mesh->kind = c.kind;
+        mesh->worldMatrix = lowered;
+        mesh->selectedFaces = c.committed;
+        mesh->pickedFace = c.current;
+        EXPECT_EQ(generator.GetPointsFromMesh(mesh.get()), c.points) << c.name;
+    }
+}
+
+TEST(Thread3DPlacement, NoWallPointsWithoutVerticesOrScene)
+{
+    brenwick::test::EngineScene world;
+    Thread3DGenerator generator(&world.scene);
+    EXPECT_TRUE(generator.GetPointsFromMesh(nullptr).empty());
+    std::unique_ptr<Mesh> node(new Mesh("node", nullptr, MeshType::Model));
+    EXPECT_TRUE(generator.GetPointsFromMesh(node.get()).empty());
+    std::unique_ptr<Mesh> empty(new Mesh(new Geometry(), nullptr, MeshType::Model));
+    empty->kind = MeshType::StepModel;
+    EXPECT_TRUE(generator.GetPointsFromMesh(empty.get()).empty());
+
+    std::unique_ptr<Mesh> wall(new Mesh(twoFaceGeometry(true, true), nullptr, MeshType::Model));
+    Thread3DGenerator unbound;
+    EXPECT_TRUE(unbound.GetPointsFromMesh(wall.get()).empty());
+}
+
+// Points on an arc of a wall of radius r round (cx, cy), from angle a0 to
+// a1 (degrees, `steps` intervals), at every height of `heights`.
+std::vector<glm::vec3> uprightWall(double cx, double cy, double r, double a0, double a1, int steps,
+                                   const std::vector<float>& heights)
+{
+    std::vector<glm::vec3> points;
+    for (float z : heights)
+        for (int k = 0; k <= steps; ++k) {
+            const double a = (a0 + (a1 - a0) * k / steps) * M_PI / 180.0;
+            points.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a), z);
+        }
+    return points;
+}
+
+TEST(Thread3DPlacement, WallCircleFromItsPoints)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<glm::vec3> points;
+        glm::vec3 meshCentre;
+        glm::vec3 centre;
+        double diameter;
+    };
+    // A wall lying along Y: a circle r 4 round (3, z -5) in the XZ plane at
+    // y 0 and y 2.
+    std::vector<glm::vec3> alongY;
+    for (float y : {0.0f, 2.0f})
+        for (int k = 0; k < 36; ++k) {
+            const double a = k * 10.0 * M_PI / 180.0;
+            alongY.emplace_back(3.0 + 4.0 * std::cos(a), y, -5.0 + 4.0 * std::sin(a));
+        }
+    const std::vector<Case> cases = {
+        {"full wall: least-squares circle, height from the mesh centre",
+         uprightWall(1.0, 2.0, 5.0, 0.0, 350.0, 35, {-10.0f, -5.0f, 0.0f}),
+         {1.0f, 2.0f, -7.0f},
+         {1.0f, 2.0f, -7.0f},
+         10.0},
+        // 0 to 180 degrees: box 12 by 6, the pair is the diameter's ends.
+        {"half wall: farthest pair",
+         uprightWall(4.0, 1.0, 6.0, 0.0, 180.0, 36, {-3.0f, 0.0f}),
+         {0.0f, 0.0f, 0.0f},
+         {4.0f, 1.0f, -1.5f},
+         12.0},
+        {"wall along Y: fitted in the XZ plane",
+         alongY,
+         {3.0f, 1.0f, -5.0f},
+         {3.0f, 1.0f, -5.0f},
+         8.0},
+    };
+    for (const Case& c : cases) {
+        const SpecialPaths::WallCircle circle =
+            SpecialPaths::measureWallCircle(c.points, c.meshCentre);
+        EXPECT_NEAR(circle.diameter, c.diameter, 1e-3) << c.name;
+        EXPECT_NEAR(circle.centre.x, c.centre.x, 1e-3) << c.name;
+        EXPECT_NEAR(circle.centre.y, c.centre.y, 1e-3) << c.name;
+        EXPECT_NEAR(circle.centre.z, c.centre.z, 1e-3) << c.name;
+    }
+}
+
+TEST(Thread3DPlacement, FarthestPairSearchBelowAndFromAThousandAndOnePoints)
+{
+    // 1000 points of an upright wall r 5: every pair, measured across XY.
+    const std::vector<glm::vec3> upright =
+        uprightWall(0.0, 0.0, 5.0, 0.0, 359.0, 99, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    ASSERT_EQ(upright.size(), 1000u);
+    EXPECT_FALSE(SpecialPaths::wallLiesAlongY(upright));
+    const SpecialPaths::WallPair all = SpecialPaths::farthestWallPair(upright, false);
+    EXPECT_NEAR(all.distance, 10.0, 2e-3);
+    EXPECT_LT(all.first, all.second);
+
+    // 1001 points on a round XZ section: the linear search, across XZ.
+    std::vector<glm::vec3> section;
+    for (int k = 0; k < 1001; ++k) {
+        const double a = 2.0 * M_PI * k / 1001.0;
+        section.emplace_back(5.0 * std::cos(a), float(k % 2) * 2.0f, 5.0 * std::sin(a));
+    }
+    EXPECT_TRUE(SpecialPaths::wallLiesAlongY(section));
+    const SpecialPaths::WallPair linear = SpecialPaths::farthestWallPair(section, true);
+    EXPECT_NEAR(linear.distance, 10.0, 0.01);
+
+    // Two y values but too few heights: not along Y.
+    EXPECT_FALSE(SpecialPaths::wallLiesAlongY(
+        {{0, 0, 0}, {1, 2, 1}, {2, 0, 2}, {3, 2, 3}, {4, 0, 4}, {5, 2, 4}}));
+}
+
+} // namespace
