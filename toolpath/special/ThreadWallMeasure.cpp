@@ -6,6 +6,8 @@
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/vec4.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -142,6 +144,50 @@ WallCircle measureWallCircle(const std::vector<glm::vec3>& points, const glm::ve
             circle.centre = boxCentre;
     }
     return circle;
+}
+
+bool centreOnWallAxis(const float axisPoint[3], const float axisDirection[3], double radius,
+                      const glm::mat4& toWork, float zMid, WallCircle& circle)
+{
+    const auto finite = [](const glm::dvec3& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    };
+    // Within one degree of the work Z axis.
+    constexpr double kUpright = 0.9998476951563913;
+    if (!std::isfinite(radius) || radius <= 0.01)
+        return false;
+    const glm::dmat4 frame(toWork);
+    const glm::dmat3 linear(frame);
+    const glm::dvec3 n =
+        glm::normalize(glm::dvec3(axisDirection[0], axisDirection[1], axisDirection[2]));
+    if (!finite(n))
+        return false;
+    const glm::dvec3 p(frame * glm::dvec4(axisPoint[0], axisPoint[1], axisPoint[2], 1.0));
+    if (!finite(p))
+        return false;
+    const glm::dvec3 w = linear * n;
+    const double length = glm::length(w);
+    if (!std::isfinite(length) || length <= 1e-8)
+        return false;
+    const double upright = w.z / length;
+    if (std::abs(upright) < kUpright)
+        return false;
+    const glm::dvec3 helper = std::abs(n.z) >= 0.9 ? glm::dvec3(1, 0, 0) : glm::dvec3(0, 0, 1);
+    const glm::dvec3 e1 = glm::normalize(glm::cross(n, helper));
+    const glm::dvec3 e2 = glm::normalize(glm::cross(n, e1));
+    const double r1 = radius * glm::length(linear * e1);
+    const double r2 = radius * glm::length(linear * e2);
+    if (!std::isfinite(r1) || !std::isfinite(r2) || r1 <= 0.01 || r2 <= 0.01)
+        return false;
+    if (std::abs(r2 - r1) > std::max(0.001 * std::max(r1, r2), 0.01))
+        return false;
+    const double t = (double(zMid) - p.z) / upright;
+    const glm::dvec3 x = p + t * w / length;
+    if (!finite(x))
+        return false;
+    circle.centre = glm::vec3(float(x.x), float(x.y), zMid);
+    circle.diameter = r1 + r2;
+    return true;
 }
 
 } // namespace SpecialPaths

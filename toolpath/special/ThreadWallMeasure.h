@@ -4,6 +4,7 @@
 // and its centre and diameter, fitted or, for half walls and failed fits,
 // taken from the pair and the box.
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include <vector>
@@ -40,5 +41,14 @@ struct WallCircle
 // distance with the box centre or `meshCentre` (the mesh's bounds centre in
 // work coordinates). `points` must not be empty.
 WallCircle measureWallCircle(const std::vector<glm::vec3>& points, const glm::vec3& meshCentre);
+
+// Where the wall's own axis (`axisPoint` and `axisDirection` in the mesh's
+// coordinates, `toWork` carrying them into work coordinates) meets the
+// height `zMid`: the centre, and twice the radius as the axis frame scales
+// it the diameter. False, `circle` untouched, unless the radius is usable
+// (finite, above 0.01), the axis is finite and within one degree of the
+// work Z axis, and the frame scales the radius alike across the axis.
+bool centreOnWallAxis(const float axisPoint[3], const float axisDirection[3], double radius,
+                      const glm::mat4& toWork, float zMid, WallCircle& circle);
 
 } // namespace SpecialPaths

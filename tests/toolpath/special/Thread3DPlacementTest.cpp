@@ -203,4 +203,97 @@ TEST(Thread3DPlacement, FarthestPairSearchBelowAndFromAThousandAndOnePoints)
         {{0, 0, 0}, {1, 2, 1}, {2, 0, 2}, {3, 2, 3}, {4, 0, 4}, {5, 2, 4}}));
 }
 
+TEST(Thread3DPlacement, WallAxisMeetsTheMidHeightPlane)
+{
+    const double lean = 0.5 * M_PI / 180.0;
+    const double steep = 2.0 * M_PI / 180.0;
+    const glm::mat4 identity(1.0f);
+    const glm::mat4 moved = glm::translate(identity, glm::vec3(10.0f, 0.0f, -20.0f));
+    struct Case
+    {
+        const char* name;
+        glm::vec3 point;
+        glm::vec3 direction;
+        double radius;
+        glm::mat4 toWork;
+        float zMid;
+        bool taken;
+        glm::vec3 centre;
+        double diameter;
+    };
+    const double nan = std::nan("");
+    const std::vector<Case> cases = {
+        {"upright", {2, 3, 0}, {0, 0, 1}, 5.0, identity, -4.0f, true, {2, 3, -4}, 10.0},
+        {"downward axis", {2, 3, 7}, {0, 0, -2}, 5.0, identity, -4.0f, true, {2, 3, -4}, 10.0},
+        {"carried by the mesh frame",
+         {2, 3, 0},
+         {0, 0, 1},
+         5.0,
+         moved,
+         -4.0f,
+         true,
+         {12, 3, -4},
+         10.0},
+        {"scaled alike across the axis",
+         {1, 0, 0},
+         {0, 0, 1},
+         5.0,
+         glm::scale(identity, glm::vec3(2.0f)),
+         0.0f,
+         true,
+         {2, 0, 0},
+         20.0},
+        {"leaning half a degree",
+         {0, 0, 0},
+         {float(std::sin(lean)), 0, float(std::cos(lean))},
+         5.0,
+         identity,
+         10.0f,
+         true,
+         {float(10.0 * std::tan(lean)), 0, 10},
+         10.0},
+        {"leaning two degrees",
+         {0, 0, 0},
+         {float(std::sin(steep)), 0, float(std::cos(steep))},
+         5.0,
+         identity,
+         10.0f,
+         false,
+         {},
+         0.0},
+        {"radius too small", {0, 0, 0}, {0, 0, 1}, 0.01, identity, 0.0f, false, {}, 0.0},
+        {"radius not finite", {0, 0, 0}, {0, 0, 1}, nan, identity, 0.0f, false, {}, 0.0},
+        {"no direction", {0, 0, 0}, {0, 0, 0}, 5.0, identity, 0.0f, false, {}, 0.0},
+        {"stretched across the axis",
+         {0, 0, 0},
+         {0, 0, 1},
+         5.0,
+         glm::scale(identity, glm::vec3(2.0f, 1.0f, 1.0f)),
+         0.0f,
+         false,
+         {},
+         0.0},
+    };
+    for (const Case& c : cases) {
+        const float point[3] = {c.point.x, c.point.y, c.point.z};
+        const float direction[3] = {c.direction.x, c.direction.y, c.direction.z};
+        SpecialPaths::WallCircle circle;
+        circle.centre = glm::vec3(-7.0f);
+        circle.diameter = -7.0;
+        ASSERT_EQ(
+            SpecialPaths::centreOnWallAxis(point, direction, c.radius, c.toWork, c.zMid, circle),
+            c.taken)
+            << c.name;
+        if (!c.taken) {
+            EXPECT_EQ(circle.centre, glm::vec3(-7.0f)) << c.name;
+            EXPECT_EQ(circle.diameter, -7.0) << c.name;
+            continue;
+        }
+        EXPECT_NEAR(circle.diameter, c.diameter, 1e-4) << c.name;
+        EXPECT_NEAR(circle.centre.x, c.centre.x, 1e-4) << c.name;
+        EXPECT_NEAR(circle.centre.y, c.centre.y, 1e-4) << c.name;
+        EXPECT_EQ(circle.centre.z, c.zMid) << c.name;
+    }
+}
+
 } // namespace
