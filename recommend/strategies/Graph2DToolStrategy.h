@@ -6,6 +6,7 @@
 
 #include "Graph2DRecommendParams.h"
 #include "SelectionBounds.h"
+#include "ToolRecommendationResponse.h"
 
 #include "Aabb.h"
 
@@ -15,6 +16,16 @@
 class Graph2DToolStrategy
 {
 public:
+    // The cards' entries: each sends a copy of `request` to the front end
+    // with the pocket flag and engine operation of its kind, so the card's
+    // own request stays as it was. A pocket keeps the card's operation, as
+    // the front end sends it with its two tool roles; a contour and pocket
+    // roughing (the thread card's pilot hole) name their operation.
+    static ToolRecommendationResponse recommendPocket(const Graph2DRecommendParams& request);
+    static ToolRecommendationResponse recommendContour(const Graph2DRecommendParams& request);
+    static ToolRecommendationResponse
+    recommendPocketRoughing(const Graph2DRecommendParams& request);
+
     // Fills materialName, materialId and chuckDiameters from the open
     // project: its clamp diameters, or else its chuck codes through the
     // chuck table.

@@ -1,9 +1,11 @@
 // The three request entries: what they check before the engine runs, the job
 // records they write, how the engine's outcomes become a response, and the
-// road through the built rule sets over a library and a scene made in code.
+// road through the built rule sets over a library and a scene made in code,
+// and the 2D cards' entries that hand their requests to it.
 #include "../workspace/FeatureScene.h"
 #include "strategies/StrategyLibrary.h"
 
+#include "Graph2DToolStrategy.h"
 #include "RecommendContextBinding.h"
 #include "RecommendJobRecords.h"
 #include "ToolFilter.h"
@@ -406,6 +408,68 @@ TEST_F(RecommendFrontEndRoad, MetalDutyFilterAndEmptyLibrary)
     r = ToolRecommendationAPI::recommend3DFeature(request);
     EXPECT_EQ(r.status, ToolRecommendationStatus::EmptyLibrary);
     EXPECT_EQ(r.failure.libraryCount, 0);
+}
+
+// The 2D cards' entries on the same road: each answers exactly as the front
+// end answers the request with its kind's pocket flag and operation, and the
+// card's request is left as it was.
+class FeatureStrategies : public RecommendFrontEndRoad
+{
+};
+
+TEST_F(FeatureStrategies, Graph2DEntriesSendTheirKindAndLeaveTheCardsRequest)
+{
+    using Entry = ToolRecommendationResponse (*)(const Graph2DRecommendParams&);
+    struct Case
+    {
+        const char* name;
+        Entry entry;
+        bool cardPocket;
+        QString cardOperation;
+        bool sentPocket;
+        QString sentOperation;
+    };
+    const Case cases[] = {
+        // A pocket keeps the card's operation and sets only the flag.
+        {"pocket", &Graph2DToolStrategy::recommendPocket, false, "2d_contour", true, "2d_contour"},
+        {"pocket, empty", &Graph2DToolStrategy::recommendPocket, false, "", true, ""},
+        // A contour names its operation whatever the card carried.
+        {"contour", &Graph2DToolStrategy::recommendContour, true, "2d_pocket_roughing", false,
+         "2d_contour"},
+        {"contour, empty", &Graph2DToolStrategy::recommendContour, false, "", false, "2d_contour"},
+        {"pocket roughing", &Graph2DToolStrategy::recommendPocketRoughing, true, "2d_contour",
+         false, "2d_pocket_roughing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Graph2DRecommendParams card = pocketRequest();
+        card.isPocket = c.cardPocket;
+        card.operation = c.cardOperation;
+        const ToolRecommendationResponse got = c.entry(card);
+        ASSERT_EQ(got.status, ToolRecommendationStatus::Success)
+            << got.failure.message.toStdString();
+        ASSERT_FALSE(got.results.isEmpty());
+        // The pocket comes back by its roles, the others by their operation.
+        EXPECT_EQ(got.results[0].role, c.sentPocket ? "roughing_main_tool" : "");
+        if (!c.sentPocket)
+            EXPECT_EQ(got.results[0].operation, c.sentOperation);
+
+        EXPECT_EQ(card.isPocket, c.cardPocket);
+        EXPECT_EQ(card.operation, c.cardOperation);
+
+        Graph2DRecommendParams sent = pocketRequest();
+        sent.isPocket = c.sentPocket;
+        sent.operation = c.sentOperation;
+        const ToolRecommendationResponse want = ToolRecommendationAPI::recommendGraph2D(sent);
+        ASSERT_EQ(got.status, want.status) << got.failure.message.toStdString();
+        EXPECT_EQ(got.failure.message, want.failure.message);
+        ASSERT_EQ(got.results.size(), want.results.size());
+        for (int i = 0; i < got.results.size(); ++i) {
+            EXPECT_EQ(got.results[i].tool.getId(), want.results[i].tool.getId());
+            EXPECT_EQ(got.results[i].role, want.results[i].role);
+            EXPECT_EQ(got.results[i].operation, want.results[i].operation);
+        }
+    }
 }
 
 } // namespace
