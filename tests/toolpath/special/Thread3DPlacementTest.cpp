@@ -5,6 +5,7 @@
 
 #include "Thread3DGenerator.h"
 #include "ThreadWallMeasure.h"
+#include "ThreadWallSide.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -293,6 +294,55 @@ TEST(Thread3DPlacement, WallAxisMeetsTheMidHeightPlane)
         EXPECT_NEAR(circle.centre.x, c.centre.x, 1e-4) << c.name;
         EXPECT_NEAR(circle.centre.y, c.centre.y, 1e-4) << c.name;
         EXPECT_EQ(circle.centre.z, c.zMid) << c.name;
+    }
+}
+
+TEST(Thread3DPlacement, RayDownTheWallDecidesItsSide)
+{
+    using SpecialPaths::ThreadWallSide;
+    const glm::mat4 identity(1.0f);
+    // Work Z pointing down in the world (half a turn about X), the work
+    // origin 50 up.
+    const glm::mat4 flipped = glm::scale(glm::translate(identity, glm::vec3(0.0f, 0.0f, 50.0f)),
+                                         glm::vec3(1.0f, -1.0f, -1.0f));
+    const std::vector<glm::vec3> wall =
+        uprightWall(3.0, 4.0, 5.0, 0.0, 350.0, 35, {-10.0f, -6.0f, 0.0f});
+    const float none = std::nanf("");
+    struct Case
+    {
+        const char* name;
+        std::vector<glm::vec3> points;
+        glm::mat4 activeWorld;
+        float surface; // work height of the one horizontal surface, NaN for none
+        ThreadWallSide side;
+    };
+    const std::vector<Case> cases = {
+        {"through hole: the ray misses", wall, identity, none, SpecialPaths::Inner},
+        {"blind hole: floor below mid height", wall, identity, -8.0f, SpecialPaths::Inner},
+        {"boss: its top is hit", wall, identity, 0.0f, SpecialPaths::Outer},
+        {"a hit at mid height", wall, identity, -5.0f, SpecialPaths::Outer},
+        {"work Z pointing down: the ray still comes from above the wall", wall, flipped, 0.0f,
+         SpecialPaths::Outer},
+        {"a wall of no height", uprightWall(3.0, 4.0, 5.0, 0.0, 350.0, 35, {-2.0f}), identity, 0.0f,
+         SpecialPaths::Undetermined},
+        {"no points", {}, identity, 0.0f, SpecialPaths::Undetermined},
+    };
+    for (const Case& c : cases) {
+        std::vector<glm::vec3> origins;
+        const auto cast = [&](const glm::vec3& origin, const glm::vec3& direction, float& t) {
+            EXPECT_EQ(direction, glm::vec3(0.0f, 0.0f, -1.0f));
+            origins.push_back(origin);
+            if (std::isnan(c.surface) || origin.z < c.surface)
+                return false;
+            t = origin.z - c.surface;
+            return true;
+        };
+        EXPECT_EQ(SpecialPaths::rayWallSide(c.points, c.activeWorld, cast), c.side) << c.name;
+        for (const glm::vec3& origin : origins) {
+            EXPECT_NEAR(origin.x, 3.0f, 1e-3) << c.name;
+            EXPECT_NEAR(origin.y, 4.0f, 1e-3) << c.name;
+            EXPECT_GT(origin.z, 1000.0f) << c.name;
+        }
     }
 }
 
