@@ -1,12 +1,16 @@
 #pragma once
 // Which side of a picked wall a 3D thread goes: inside a hole or outside a
-// boss, decided here by a ray cast straight down the wall's middle.
+// boss, from the STEP face records of the wall or by a ray cast straight
+// down its middle, and the radius the wall is checked against the tool.
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
+
+struct StepFaceRecord;
 
 namespace SpecialPaths {
 
@@ -29,5 +33,20 @@ using WallRayCast =
 // without points or for a wall of no height.
 ThreadWallSide rayWallSide(const std::vector<glm::vec3>& points, const glm::mat4& activeWorld,
                            const WallRayCast& cast);
+
+// The side from the current face records of a STEP model: every face of
+// `faceIds` must have a record (the first of its id) of an upright round
+// wall (a cylinder, or a cone under one degree, no blend, radius above
+// 0.01, axis within one degree of the work Z axis) as concave as the first
+// face; then a concave wall is Inner, a convex one Outer. False, `side`
+// untouched, when any face fails or there are no faces.
+bool recordWallSide(const std::vector<StepFaceRecord>& records, const std::vector<int32_t>& faceIds,
+                    ThreadWallSide& side);
+
+// The radius of the first face of `faceIds` whose record gives a usable one
+// (finite, above 0.01): its hole's radius when it lies in a hole whose
+// radius is above 0.01, else its own. False, `radius` untouched, when none.
+bool recordWallRadius(const std::vector<StepFaceRecord>& records,
+                      const std::vector<int32_t>& faceIds, double& radius);
 
 } // namespace SpecialPaths

@@ -7,10 +7,13 @@
 #include "ThreadWallMeasure.h"
 #include "ThreadWallSide.h"
 
+#include "StepFaceCache.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -343,6 +346,152 @@ TEST(Thread3DPlacement, RayDownTheWallDecidesItsSide)
             EXPECT_NEAR(origin.y, 4.0f, 1e-3) << c.name;
             EXPECT_GT(origin.z, 1000.0f) << c.name;
         }
+    }
+}
+
+// A face record of an upright cylinder of radius r.
+StepFaceRecord uprightCylinder(int32_t id, double r, bool concave)
+{
+    StepFaceRecord record;
+    record.faceIndex = id;
+    record.surfaceKind = 1;
+    record.axis = glm::vec3(0.0f, 0.0f, 1.0f);
+    record.radius = r;
+    record.isInternal = concave;
+    return record;
+}
+
+TEST(Thread3DPlacement, FaceRecordsDecideTheSideAndTheCheckRadius)
+{
+    using SpecialPaths::ThreadWallSide;
+    const double halfDegree = 0.5 * M_PI / 180.0;
+    const double twoDegrees = 2.0 * M_PI / 180.0;
+    const auto with = [](StepFaceRecord record, const std::function<void(StepFaceRecord&)>& edit) {
+        edit(record);
+        return record;
+    };
+    const StepFaceRecord hole = uprightCylinder(3, 5.0, true);
+    const StepFaceRecord boss = uprightCylinder(4, 5.0, false);
+    struct Case
+    {
+        const char* name;
+        std::vector<StepFaceRecord> records;
+        std::vector<int32_t> faces;
+        bool decided;
+        ThreadWallSide side;
+    };
+    const std::vector<Case> cases = {
+        {"concave cylinder", {hole}, {3}, true, SpecialPaths::Inner},
+        {"convex cylinder", {boss}, {4}, true, SpecialPaths::Outer},
+        {"downward axis",
+         {with(boss, [](StepFaceRecord& r) { r.axis.z = -3.0f; })},
+         {4},
+         true,
+         SpecialPaths::Outer},
+        {"cone under one degree",
+         {with(hole, [](StepFaceRecord& r) { r.surfaceKind = 3, r.semiAngle = 0.017; })},
+         {3},
+         true,
+         SpecialPaths::Inner},
+        {"cone of one degree",
+         {with(hole, [](StepFaceRecord& r) { r.surfaceKind = 3, r.semiAngle = M_PI / 180.0; })},
+         {3},
+         false,
+         SpecialPaths::Undetermined},
+        {"axis leaning half a degree",
+         {with(hole,
+               [&](StepFaceRecord& r) {
+                   r.axis =
+                       glm::vec3(float(std::sin(halfDegree)), 0.0f, float(std::cos(halfDegree)));
+               })},
+         {3},
+         true,
+         SpecialPaths::Inner},
+        {"axis leaning two degrees",
+         {with(hole,
+               [&](StepFaceRecord& r) {
+                   r.axis =
+                       glm::vec3(float(std::sin(twoDegrees)), 0.0f, float(std::cos(twoDegrees)));
+               })},
+         {3},
+         false,
+         SpecialPaths::Undetermined},
+        {"a blend face",
+         {with(hole, [](StepFaceRecord& r) { r.blendRole = 2; })},
+         {3},
+         false,
+         SpecialPaths::Undetermined},
+        {"radius 0.01",
+         {with(hole, [](StepFaceRecord& r) { r.radius = 0.01; })},
+         {3},
+         false,
+         SpecialPaths::Undetermined},
+        {"no axis",
+         {with(hole, [](StepFaceRecord& r) { r.axis = glm::vec3(0.0f); })},
+         {3},
+         false,
+         SpecialPaths::Undetermined},
+        {"a plane",
+         {with(hole, [](StepFaceRecord& r) { r.surfaceKind = 0; })},
+         {3},
+         false,
+         SpecialPaths::Undetermined},
+        {"a face without record", {hole}, {3, 9}, false, SpecialPaths::Undetermined},
+        {"concave and convex mixed",
+         {hole, with(boss, [](StepFaceRecord& r) { r.faceIndex = 5; })},
+         {3, 5},
+         false,
+         SpecialPaths::Undetermined},
+        {"the first record of an id counts",
+         {hole, with(hole, [](StepFaceRecord& r) { r.surfaceKind = 0; })},
+         {3},
+         true,
+         SpecialPaths::Inner},
+        {"no faces", {hole}, {}, false, SpecialPaths::Undetermined},
+    };
+    for (const Case& c : cases) {
+        ThreadWallSide side = SpecialPaths::Undetermined;
+        EXPECT_EQ(SpecialPaths::recordWallSide(c.records, c.faces, side), c.decided) << c.name;
+        EXPECT_EQ(side, c.side) << c.name;
+    }
+
+    struct RadiusCase
+    {
+        const char* name;
+        std::vector<StepFaceRecord> records;
+        std::vector<int32_t> faces;
+        bool found;
+        double radius;
+    };
+    const StepFaceRecord inHole = with(hole, [](StepFaceRecord& r) {
+        r.inClosedHole = true;
+        r.closedHoleRadius = 6.5;
+    });
+    const std::vector<RadiusCase> radii = {
+        {"the face's own radius", {hole}, {3}, true, 5.0},
+        {"its hole's radius", {inHole}, {3}, true, 6.5},
+        {"a hole radius of 0.01 falls back to the face's",
+         {with(inHole, [](StepFaceRecord& r) { r.closedHoleRadius = 0.01; })},
+         {3},
+         true,
+         5.0},
+        {"a face without record is passed over", {boss}, {9, 4}, true, 5.0},
+        {"an unusable radius is passed over",
+         {with(hole, [](StepFaceRecord& r) { r.radius = std::nan(""); }),
+          with(boss, [](StepFaceRecord& r) { r.radius = 2.0; })},
+         {3, 4},
+         true,
+         2.0},
+        {"none usable",
+         {with(hole, [](StepFaceRecord& r) { r.radius = 0.005; })},
+         {3},
+         false,
+         -1.0},
+    };
+    for (const RadiusCase& c : radii) {
+        double radius = -1.0;
+        EXPECT_EQ(SpecialPaths::recordWallRadius(c.records, c.faces, radius), c.found) << c.name;
+        EXPECT_EQ(radius, c.radius) << c.name;
     }
 }
 
