@@ -1,48 +1,23 @@
 #include "Chamfer2DToolStrategy.h"
 #include "Drill2DToolStrategy.h"
 
+#include "FixedRuleResponses.h"
 #include "ToolFilter.h"
 #include "ToolRecommendationAPI.h"
 
-#include <QCoreApplication>
-
 namespace {
+
+using FixedRule::firstCandidate;
 
 QString strategyText(const char* text)
 {
-    return QCoreApplication::translate("QObject", text);
+    return FixedRule::text(text);
 }
 
-// A failure whose first reason, when given, is also its message.
 ToolRecommendationResponse fixedRuleFailure(ToolRecommendationStatus status, const QString& label,
                                             int libraryCount, const QStringList& reasons = {})
 {
-    ToolRecommendationResponse response;
-    response.status = status;
-    response.failure =
-        ToolRecommendationAPI::makeFailureInfo(status, label, QString(), libraryCount, 0, reasons);
-    if (!reasons.isEmpty())
-        response.failure.message = reasons.first();
-    return response;
-}
-
-// The first candidate, with the others as its alternatives; a cutter
-// without an id is no answer.
-ToolRecommendationResponse firstCandidate(const QList<Tool>& candidates, const QString& label,
-                                          int libraryCount)
-{
-    const Tool& chosen = candidates.first();
-    if (chosen.getId().isEmpty())
-        return fixedRuleFailure(ToolRecommendationStatus::NoMatchingTool, label, libraryCount);
-    RecommendedToolResult result;
-    result.tool = chosen;
-    for (const Tool& tool : candidates)
-        if (tool.getId() != chosen.getId())
-            result.alternatives << tool;
-    ToolRecommendationResponse response;
-    response.status = ToolRecommendationStatus::Success;
-    response.results = {result};
-    return response;
+    return FixedRule::failure(status, label, libraryCount, reasons);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
-// Chamfer and drill cutters chosen by fixed rules from the project's
+// Chamfer, drill and thread cutters chosen by fixed rules from the project's
 // initial tool list: filters, order, alternatives and the failure texts.
 #include "Chamfer2DToolStrategy.h"
 #include "Drill2DToolStrategy.h"
 #include "StrategyLibrary.h"
+#include "Thread2DToolStrategy.h"
 #include "ToolFilter.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,186 @@ TEST_F(DeterministicStrategies, DrillChecksTheHoleBeforeTheLibrary)
     EXPECT_TRUE(r.failure.message.startsWith("No hole object selected"));
     r = Drill2DToolStrategy::recommend(drill(0, 6.0));
     EXPECT_EQ(r.status, ToolRecommendationStatus::EmptyLibrary);
+}
+
+Tool threadMill(const QString& id, double spec, double pitch, double drill, double flute = 12)
+{
+    Tool t = cutter(id, 6, spec, 6, {cuttingData("p", "alu", 1000)}, flute);
+    t.setThreadSpecification(spec);
+    t.setPitch(pitch);
+    t.setDrillDiameter(drill);
+    return t;
+}
+
+Thread2DRecommendParams threadRequest()
+{
+    Thread2DRecommendParams p;
+    p.materialId = "alu";
+    p.chuckDiameters = {6.0};
+    return p;
+}
+
+const char* const kDifferentSpecs =
+    "The selected objects have different specifications, automatic tool recommendation is not "
+    "available! Please re-select the object or manually select a tool.";
+const char* const kNoFittingThread =
+    "No threading tool meets the following conditions: its flute length is greater than the "
+    "machining depth, and its diameter matches the selected hole(s).";
+
+TEST_F(DeterministicStrategies, ThreadMillFitsTheHoleWindow)
+{
+    // An M3 mill; two M4 mills told apart by their pilot drill; one whose
+    // drill exceeds its specification and has no pitch, with the shortest
+    // flute, which no hole can match.
+    library.official({group("t", "Threads", "",
+                            {threadMill("m4a", 4, 0.7, 3.3), threadMill("m3", 3, 0.5, 2.5),
+                             threadMill("m4b", 4, 0.7, 3.2), threadMill("odd", 2, 0, 3, 10)})});
+    ToolFilter::invalidateInitialToolsCache();
+    struct Case
+    {
+        const char* name;
+        QList<double> holes;
+        bool internal;
+        bool nonCircular;
+        double depth;
+        QString chosen; // empty: NoMatchingTool
+        QStringList alternatives;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"internal low edge", {2.45}, true, false, 0, "m3", {}, ""},
+        {"internal high edge", {3.05}, true, false, 0, "m3", {}, ""},
+        {"internal below", {2.44}, true, false, 0, "", {}, kNoFittingThread},
+        {"internal above", {3.06}, true, false, 0, "", {}, kNoFittingThread},
+        {"external minor edge", {2.41}, false, false, 0, "m3", {}, ""},
+        {"external below", {2.40}, false, false, 0, "", {}, kNoFittingThread},
+        {"smaller pilot first", {3.5}, true, false, 0, "m4b", {"m4a"}, ""},
+        {"two sizes", {3.0, 6.0}, true, false, 0, "", {}, kDifferentSpecs},
+        {"unusable mill never fits", {2.0}, true, false, 0, "", {}, kNoFittingThread},
+        {"no hole: smallest specification", {}, true, false, 0, "odd", {"m3", "m4b", "m4a"}, ""},
+        {"flute equal to depth is short", {}, true, false, 10, "m3", {"m4b", "m4a"}, ""},
+        {"not a circle, holes", {3.0}, true, true, 0, "", {}, kDifferentSpecs},
+        {"not a circle, no hole",
+         {},
+         true,
+         true,
+         0,
+         "",
+         {},
+         "No hole object selected, automatic tool recommendation is not available! Please "
+         "re-select the object or manually select a tool."},
+        {"every flute short",
+         {3.0},
+         true,
+         false,
+         12,
+         "",
+         {},
+         "No thread tool has flute length greater than machining depth."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Thread2DRecommendParams p = threadRequest();
+        p.holeDiameters = c.holes;
+        p.internalDiameterWindow = c.internal;
+        p.isInternalThread = c.internal;
+        p.hasNonCircularSelection = c.nonCircular;
+        p.machiningDepth = c.depth;
+        const ToolRecommendationResponse r = Thread2DToolStrategy::recommendThreadSpec(p);
+        if (c.chosen.isEmpty()) {
+            EXPECT_EQ(r.status, ToolRecommendationStatus::NoMatchingTool);
+            EXPECT_EQ(r.failure.message, c.message);
+            EXPECT_EQ(r.failure.libraryCount, 4);
+            EXPECT_EQ(r.failure.toolpathName, "2D Thread");
+            continue;
+        }
+        ASSERT_EQ(r.status, ToolRecommendationStatus::Success) << r.failure.message.toStdString();
+        EXPECT_EQ(r.results[0].tool.getId(), c.chosen);
+        EXPECT_EQ(fixedRuleIds(r.results[0].alternatives), c.alternatives);
+    }
+
+    Thread2DRecommendParams unnamed = threadRequest();
+    unnamed.toolpathName.clear();
+    unnamed.holeDiameters = {9.0};
+    EXPECT_EQ(Thread2DToolStrategy::recommendThreadSpec(unnamed).failure.toolpathName, "2D Thread");
+    unnamed.materialId.clear();
+    EXPECT_EQ(Thread2DToolStrategy::recommendThreadSpec(unnamed).status,
+              ToolRecommendationStatus::InvalidInput);
+}
+
+TEST_F(DeterministicStrategies, PilotHoleDrillAndMillingCutter)
+{
+    const ToolProperties alu = cuttingData("p", "alu", 1000);
+    library.official(
+        {group("d", "Drills", "",
+               {cutter("d255", 5, 2.55, 6, {alu}, 20), cutter("d25", 5, 2.5, 6, {alu}, 20),
+                cutter("d21", 5, 2.1, 6, {alu}, 20)})});
+    ToolFilter::invalidateInitialToolsCache();
+    const QString inactive = "Opening tool slot is not active for the current thread settings.";
+    const QString noPilot = "Pre-drill diameter is unavailable. Select a thread tool first.";
+    struct Case
+    {
+        const char* name;
+        bool internal;
+        bool milling;
+        double pilot;
+        QString chosen; // empty: InvalidInput with `message`
+        QString message;
+    };
+    const Case cases[] = {
+        {"pilot 2.5", true, false, 2.5, "d25", ""},
+        {"pilot 2.05 rounds up", true, false, 2.05, "d21", ""},
+        {"external", false, false, 2.5, "", inactive},
+        {"milled", true, true, 2.5, "", "Milling opening tool should use ToolRecommendationAPI."},
+        {"no pilot", true, false, 0, "", noPilot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Thread2DRecommendParams p = threadRequest();
+        p.isInternalThread = c.internal;
+        p.openingPathEnabled = true;
+        p.millingOpening = c.milling;
+        p.pilotDiameter = c.pilot;
+        const ToolRecommendationResponse r = Thread2DToolStrategy::recommendOpeningTool(p);
+        if (c.chosen.isEmpty()) {
+            EXPECT_EQ(r.status, ToolRecommendationStatus::InvalidInput);
+            EXPECT_EQ(r.failure.message, c.message);
+            continue;
+        }
+        ASSERT_EQ(r.status, ToolRecommendationStatus::Success) << r.failure.message.toStdString();
+        EXPECT_EQ(r.results[0].tool.getId(), c.chosen);
+        EXPECT_TRUE(r.results[0].alternatives.isEmpty());
+    }
+
+    // Milling the pilot hole: only cutters smaller than the pilot stay.
+    ToolRecommendationResponse milling;
+    milling.status = ToolRecommendationStatus::Success;
+    RecommendedToolResult answer;
+    answer.tool = cutter("f25", 1, 2.5, 6);
+    answer.alternatives = {answer.tool, cutter("f2", 1, 2, 6), cutter("f1", 1, 1, 6, {}, 3)};
+    milling.results = {answer};
+    Thread2DRecommendParams p = threadRequest();
+    p.millingOpening = true;
+    p.pilotDiameter = 2.5;
+    p.machiningDepth = 5;
+    ToolRecommendationResponse r =
+        Thread2DToolStrategy::refineMillingOpeningRecommendation(milling, p);
+    ASSERT_EQ(r.status, ToolRecommendationStatus::Success);
+    EXPECT_EQ(r.results[0].tool.getId(), "f2");
+    EXPECT_TRUE(r.results[0].alternatives.isEmpty());
+
+    ToolRecommendationResponse failed;
+    failed.status = ToolRecommendationStatus::NoMatchingTool;
+    failed.failure.message = "kept";
+    r = Thread2DToolStrategy::refineMillingOpeningRecommendation(failed, p);
+    EXPECT_EQ(r.status, ToolRecommendationStatus::NoMatchingTool);
+    EXPECT_EQ(r.failure.message, "kept");
+
+    p.pilotDiameter = 1.0;
+    r = Thread2DToolStrategy::refineMillingOpeningRecommendation(milling, p);
+    EXPECT_EQ(r.status, ToolRecommendationStatus::NoMatchingTool);
+    EXPECT_EQ(r.failure.message, "No milling tool has flute length greater than machining depth "
+                                 "and diameter less than pre-drill diameter.");
 }
 
 } // namespace

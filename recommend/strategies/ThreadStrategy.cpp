@@ -1,0 +1,183 @@
+#include "Thread2DToolStrategy.h"
+
+#include "FixedRuleResponses.h"
+#include "ToolFilter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Status = ToolRecommendationStatus;
+
+QString threadLabel(const Thread2DRecommendParams& params)
+{
+    return params.toolpathName.isEmpty() ? QStringLiteral("2D Thread") : params.toolpathName;
+}
+
+bool relativelyEqual(double a, double b)
+{
+    return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
+}
+
+// Ascending specification; equal specifications by ascending pilot drill.
+QList<Tool> inThreadOrder(QList<Tool> tools)
+{
+    std::sort(tools.begin(), tools.end(), [](const Tool& a, const Tool& b) {
+        const double sa = a.getThreadSpecification();
+        const double sb = b.getThreadSpecification();
+        if (!relativelyEqual(sa, sb))
+            return sa < sb;
+        return a.getDrillDiameter() < b.getDrillDiameter();
+    });
+    return tools;
+}
+
+double cutterSize(const Tool& tool)
+{
+    return tool.getDiameter() > 0.0 ? tool.getDiameter() : tool.getDrillDiameter();
+}
+
+// Whether every hole lies within the cutter's diameter window, widened by
+// 0.05 mm either side.
+bool fitsHoles(const Tool& tool, const QList<double>& holes, bool internalWindow)
+{
+    const double drill = tool.getDrillDiameter();
+    const double pitch = tool.getPitch();
+    const double spec = tool.getThreadSpecification();
+    if (!(drill > 0.0 && pitch > 0.0 && spec > 0.0 && drill <= spec))
+        return false;
+    const double hi = spec;
+    // Else the basic minor diameter of a metric thread.
+    const double lo = internalWindow ? drill : spec - 1.0825 * pitch;
+    if (!(lo < hi))
+        return false;
+    for (double hole : holes)
+        if (!(hole > 0.0 && hole >= lo - 0.05 && hole <= hi + 0.05))
+            return false;
+    return true;
+}
+
+QString pilotUnavailable()
+{
+    return FixedRule::text("Pre-drill diameter is unavailable. Select a thread tool first.");
+}
+
+} // namespace
+
+ToolRecommendationResponse
+Thread2DToolStrategy::recommendThreadSpec(const Thread2DRecommendParams& params)
+{
+    const QString label = threadLabel(params);
+    if (params.materialId.isEmpty() || params.chuckDiameters.isEmpty())
+        return FixedRule::failure(Status::InvalidInput, label, 0);
+    const QList<Tool> tools = ToolFilter::initialTools(params.materialId, params.chuckDiameters);
+    if (tools.isEmpty())
+        return FixedRule::failure(Status::EmptyLibrary, label, 0);
+    const QList<Tool> threads = ToolFilter::filterByFluteLengthGreaterThan(
+        inThreadOrder(ToolFilter::filterThreadTools(tools)), params.machiningDepth);
+    if (threads.isEmpty())
+        return FixedRule::failure(
+            Status::NoMatchingTool, label, tools.size(),
+            {FixedRule::text("No thread tool has flute length greater than machining depth.")});
+    const QString differentSpecs =
+        FixedRule::text("The selected objects have different specifications, automatic tool "
+                        "recommendation is not available! Please re-select the object or "
+                        "manually select a tool.");
+    if (params.hasNonCircularSelection)
+        return FixedRule::failure(
+            Status::NoMatchingTool, label, tools.size(), {},
+            params.holeDiameters.isEmpty()
+                ? FixedRule::text("No hole object selected, automatic tool recommendation is not "
+                                  "available! Please re-select the object or manually select a "
+                                  "tool.")
+                : differentSpecs);
+    if (params.holeDiameters.isEmpty())
+        return FixedRule::firstCandidate(threads, label, tools.size());
+    QList<Tool> matching;
+    for (const Tool& tool : threads)
+        if (fitsHoles(tool, params.holeDiameters, params.internalDiameterWindow))
+            matching << tool;
+    if (matching.isEmpty())
+        return FixedRule::failure(
+            Status::NoMatchingTool, label, tools.size(), {},
+            params.holeDiameters.size() >= 2
+                ? differentSpecs
+                : FixedRule::text("No threading tool meets the following conditions: its flute "
+                                  "length is greater than the machining depth, and its diameter "
+                                  "matches the selected hole(s)."));
+    return FixedRule::firstCandidate(inThreadOrder(matching), label, tools.size());
+}
+
+ToolRecommendationResponse
+Thread2DToolStrategy::recommendOpeningTool(const Thread2DRecommendParams& params)
+{
+    const QString label = threadLabel(params);
+    if (!params.isInternalThread || !params.openingPathEnabled)
+        return FixedRule::failure(
+            Status::InvalidInput, label, 0,
+            {FixedRule::text("Opening tool slot is not active for the current thread settings.")});
+    if (params.millingOpening)
+        return FixedRule::failure(
+            Status::InvalidInput, label, 0,
+            {FixedRule::text("Milling opening tool should use ToolRecommendationAPI.")});
+    if (params.materialId.isEmpty() || params.chuckDiameters.isEmpty())
+        return FixedRule::failure(Status::InvalidInput, label, 0);
+    if (params.pilotDiameter <= 0.0)
+        return FixedRule::failure(Status::InvalidInput, label, 0, {pilotUnavailable()});
+    const QList<Tool> tools = ToolFilter::initialTools(params.materialId, params.chuckDiameters);
+    if (tools.isEmpty())
+        return FixedRule::failure(Status::EmptyLibrary, label, 0);
+    // The pilot rounded up to a tenth; the tiny offset keeps 2.5 at 2.5.
+    const double target = std::ceil(params.pilotDiameter * 10.0 - 1e-9) / 10.0;
+    QList<Tool> drills;
+    if (target > 0.0)
+        for (const Tool& tool : ToolFilter::filterDrillTools(tools)) {
+            const double size = cutterSize(tool);
+            if (size > 0.0 && relativelyEqual(size, target))
+                drills << tool;
+        }
+    drills = ToolFilter::filterByFluteLengthGreaterThan(ToolFilter::sortByDiameter(drills, true),
+                                                        params.machiningDepth);
+    if (drills.isEmpty())
+        return FixedRule::failure(Status::NoMatchingTool, label, tools.size(),
+                                  {FixedRule::text("No drill tool matches pre-drill diameter and "
+                                                   "flute length requirements.")});
+    return FixedRule::firstCandidate(drills, label, tools.size());
+}
+
+ToolRecommendationResponse Thread2DToolStrategy::refineMillingOpeningRecommendation(
+    const ToolRecommendationResponse& millingResponse, const Thread2DRecommendParams& params)
+{
+    if (!params.millingOpening)
+        return millingResponse;
+    const QString label = threadLabel(params);
+    if (params.pilotDiameter <= 0.0)
+        return FixedRule::failure(Status::InvalidInput, label, 0, {pilotUnavailable()});
+    const bool anyCutter =
+        std::any_of(millingResponse.results.begin(), millingResponse.results.end(),
+                    [](const RecommendedToolResult& r) { return !r.tool.getId().isEmpty(); });
+    if (millingResponse.status != Status::Success || !anyCutter)
+        return millingResponse;
+    const RecommendedToolResult& first = millingResponse.results.first();
+    QList<Tool> candidates;
+    if (!first.tool.getId().isEmpty())
+        candidates << first.tool;
+    for (const Tool& tool : first.alternatives)
+        if (!ToolFilter::containsToolId(candidates, tool.getId()))
+            candidates << tool;
+    QList<Tool> kept;
+    for (const Tool& tool : candidates) {
+        const double size = cutterSize(tool);
+        const bool longEnough =
+            params.machiningDepth <= 0.0 || tool.getFluteLength() > params.machiningDepth;
+        if (!tool.getId().isEmpty() && size > 0.0 && size < params.pilotDiameter && longEnough)
+            kept << tool;
+    }
+    if (kept.isEmpty())
+        return FixedRule::failure(
+            Status::NoMatchingTool, label, millingResponse.failure.libraryCount,
+            {FixedRule::text("No milling tool has flute length greater than machining depth and "
+                             "diameter less than pre-drill diameter.")});
+    return FixedRule::firstCandidate(kept, label, millingResponse.failure.libraryCount);
+}
