@@ -3,6 +3,7 @@
 
 #include "SpecialScene.h"
 
+#include "SavedFaceSelections.h"
 #include "Thread3DGenerator.h"
 #include "ThreadWallMeasure.h"
 #include "ThreadWallSide.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -493,6 +495,48 @@ TEST(Thread3DPlacement, FaceRecordsDecideTheSideAndTheCheckRadius)
         EXPECT_EQ(SpecialPaths::recordWallRadius(c.records, c.faces, radius), c.found) << c.name;
         EXPECT_EQ(radius, c.radius) << c.name;
     }
+}
+
+TEST(Thread3DPlacement, FaceSelectionsComeBackOnEveryWayOut)
+{
+    std::unique_ptr<Mesh> model(new Mesh(twoFaceGeometry(true, true), nullptr, MeshType::Model));
+    model->kind = MeshType::StepModel;
+    std::unique_ptr<Mesh> outline(new Mesh(twoFaceGeometry(true, true), nullptr, MeshType::Model));
+    outline->kind = MeshType::Vector2D;
+    const auto reset = [&] {
+        model->selectedFaces = {7, 8};
+        model->pickedFace = 8;
+        outline->selectedFaces = {1};
+        outline->pickedFace = 1;
+    };
+    const auto check = [&](const char* way) {
+        EXPECT_EQ(model->selectedFaces, (std::vector<int32_t>{7, 8})) << way;
+        EXPECT_EQ(model->pickedFace, 8) << way;
+    };
+
+    reset();
+    {
+        SpecialPaths::SavedFaceSelections guard({model.get(), nullptr, outline.get()});
+        guard.select(model.get(), {3, 4, 5});
+        EXPECT_EQ(model->selectedFaces, (std::vector<int32_t>{3, 4, 5}));
+        EXPECT_EQ(model->pickedFace, 5);
+        // Only STEP models are pointed at walls.
+        guard.select(outline.get(), {2});
+        EXPECT_EQ(outline->pickedFace, 1);
+        // A whole-object unit leaves the selection as it is.
+        guard.select(model.get(), {});
+        EXPECT_EQ(model->pickedFace, 5);
+    }
+    check("normal end");
+
+    reset();
+    try {
+        SpecialPaths::SavedFaceSelections guard({model.get()});
+        guard.select(model.get(), {2});
+        throw std::invalid_argument("stop");
+    } catch (const std::invalid_argument&) {
+    }
+    check("exception");
 }
 
 } // namespace
