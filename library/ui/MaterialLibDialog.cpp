@@ -30,7 +30,7 @@ constexpr int kDlgIdRole = ExpandableListWidget::IdRole; // both lists
 constexpr int kDlgLevelRole = ExpandableListWidget::LevelRole;
 constexpr int kDlgOfficialRole = ExpandableListWidget::OfficialRole;
 constexpr int kDlgNameRole = ExpandableListWidget::NameRole;
-// Of the specification list: the size's official flag.
+// Of the stock size list: the size's official flag.
 constexpr int kSpecOfficialRole = Qt::UserRole + 1;
 
 const QString kNewSpecName = QStringLiteral("new material specifications");
@@ -341,9 +341,8 @@ bool MaterialLibDialog::__deleteSpec(const QString& specId)
     updateMaterialData();
     if (outcome.ok)
         return true;
-    MyMessageBox::warning(
-        this, tr("Warning"),
-        tr("The material specification could not be deleted: %1").arg(outcome.error));
+    MyMessageBox::warning(this, tr("Warning"),
+                          tr("The stock size could not be deleted: %1").arg(outcome.error));
     // The size list is refilled from the cache, the size still current.
     if (QListWidgetItem* material = ui->listWidget->currentItem())
         __fillSpecList(material->data(kDlgIdRole).toString(), specId);
@@ -447,9 +446,8 @@ void MaterialLibDialog::on_btnMainApply_clicked()
     updateMaterialData();
     if (!outcome.ok) {
         // Stays in editing: the values are still there to save again.
-        MyMessageBox::warning(
-            this, tr("Warning"),
-            tr("The material specification could not be saved: %1").arg(outcome.error));
+        MyMessageBox::warning(this, tr("Warning"),
+                              tr("The stock size could not be saved: %1").arg(outcome.error));
         return;
     }
     ui->pushButton_cancel->hide();

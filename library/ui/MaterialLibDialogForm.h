@@ -1,9 +1,9 @@
 #pragma once
 // The material library dialog's form, built in code with the object names
 // that the dialog's slots (bound by name) and the style sheet address: the
-// header row (list caption, Add, Edit, Delete, specifications caption), the
-// material list, the specification list, and the panel of one
-// specification's fields with its Edit, Cancel and Apply buttons.
+// header row (list caption, Add, Edit, Delete, stock sizes caption), the
+// material list, the stock size list, and the panel of one
+// stock size's fields with its Edit, Cancel and Apply buttons.
 
 class CusComboBox;
 class ExpandableListWidget;

@@ -9,7 +9,7 @@ struct Thread2DRecommendParams
     QString materialId;
     QList<double> chuckDiameters; // mm
     bool isInternalThread = true; // only internal threads have a pilot hole
-    // Match holes against the drill-to-specification window of internal
+    // Match holes against the drill-to-thread-size window of internal
     // threads, else against the basic minor-to-major window.
     bool internalDiameterWindow = false;
     bool openingPathEnabled = false; // the card's pilot-hole path is on

@@ -20,7 +20,7 @@ bool relativelyEqual(double a, double b)
     return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
 }
 
-// Ascending specification; equal specifications by ascending pilot drill.
+// Ascending thread size; equal sizes by ascending pilot drill.
 QList<Tool> inThreadOrder(QList<Tool> tools)
 {
     std::sort(tools.begin(), tools.end(), [](const Tool& a, const Tool& b) {

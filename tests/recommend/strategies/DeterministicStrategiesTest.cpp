@@ -172,7 +172,7 @@ const char* const kNoFittingThread =
 TEST_F(DeterministicStrategies, ThreadMillFitsTheHoleWindow)
 {
     // An M3 mill; two M4 mills told apart by their pilot drill; one whose
-    // drill exceeds its specification and has no pitch, with the shortest
+    // drill exceeds its thread size and has no pitch, with the shortest
     // flute, which no hole can match.
     library.official({group("t", "Threads", "",
                             {threadMill("m4a", 4, 0.7, 3.3), threadMill("m3", 3, 0.5, 2.5),
@@ -199,7 +199,7 @@ TEST_F(DeterministicStrategies, ThreadMillFitsTheHoleWindow)
         {"smaller pilot first", {3.5}, true, false, 0, "m4b", {"m4a"}, ""},
         {"two sizes", {3.0, 6.0}, true, false, 0, "", {}, kDifferentSpecs},
         {"unusable mill never fits", {2.0}, true, false, 0, "", {}, kNoFittingThread},
-        {"no hole: smallest specification", {}, true, false, 0, "odd", {"m3", "m4b", "m4a"}, ""},
+        {"no hole: smallest thread size", {}, true, false, 0, "odd", {"m3", "m4b", "m4a"}, ""},
         {"flute equal to depth is short", {}, true, false, 10, "m3", {"m4b", "m4a"}, ""},
         {"not a circle, holes", {3.0}, true, true, 0, "", {}, kDifferentSpecs},
         {"not a circle, no hole",
