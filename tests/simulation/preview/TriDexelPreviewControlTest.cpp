@@ -51,14 +51,18 @@ TEST(TriDexelPreviewControl, StartCutWhileLoadingOrAtTheEnd)
         return preview.GetCurrentProgress() == 1.0f && !preview.IsCutting();
     }));
 
-    // At the end, a slow replay starts over from the first move.
+    // At the end, a slow replay starts over from the first move. The replay
+    // itself is issued by the per-frame update, so without one the engine
+    // rests at the start: waiting there sees the rewind however fast the
+    // replay runs afterwards.
     preview.SetSimulationSpeedLevel(0);
     preview.StartCut();
     EXPECT_TRUE(preview.IsCutting());
-    float lowest = 1.0f;
+    ASSERT_TRUE(testwait::pollUntil("the rewind to the first move",
+                                    [&] { return preview.GetCurrentProgress() == 0.0f; }));
+    EXPECT_TRUE(preview.IsCutting());
     ASSERT_TRUE(pumpPreview(preview, "the end again", [&] {
-        lowest = std::min(lowest, preview.GetCurrentProgress());
-        return lowest < 1.0f && preview.GetCurrentProgress() == 1.0f && !preview.IsCutting();
+        return preview.GetCurrentProgress() == 1.0f && !preview.IsCutting();
     }));
 }
 
