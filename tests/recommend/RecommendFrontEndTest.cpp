@@ -2,13 +2,10 @@
 // records they write, how the engine's outcomes become a response, and the
 // road through the built rule sets over a library and a scene made in code,
 // and the 2D cards' entries that hand their requests to it.
-#include "../workspace/FeatureScene.h"
-#include "strategies/StrategyLibrary.h"
+#include "FrontEndRoad.h"
 
 #include "Graph2DToolStrategy.h"
-#include "RecommendContextBinding.h"
 #include "RecommendJobRecords.h"
-#include "ToolFilter.h"
 #include "ToolRecommendationAPI.h"
 
 #include "ProjectManager.h"
@@ -19,50 +16,14 @@
 
 namespace {
 
-using featurescene::FeatureScene;
-using featurescene::rectangleRing;
-using strategytest::ArrangedLibrary;
-using strategytest::cutter;
-using strategytest::cuttingData;
-using strategytest::group;
+using frontendroad::FeatureStrategies;
+using frontendroad::FrontEndProject;
+using frontendroad::RecommendFrontEndRoad;
 
 QByteArray compact(const QJsonObject& object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
-
-// The open project's facts for one test, restored on exit.
-class FrontEndProject
-{
-public:
-    FrontEndProject() : saved(ProjectManager::getInstance().getProjectInfo())
-    {
-        info().lstClamDiameter = {};
-        info().vecClamDiameter = {1, 3};
-        info().stStockInfo.StockShape = StockShapeType::Square;
-        info().stStockInfo.length = 200.0;
-        info().stStockInfo.width = 120.0;
-        info().stStockInfo.height = 20.0;
-        info().stStockInfo.diameter = 50.0;
-        info().stStockInfo.material.metalDuty = 0;
-        info().stStockInfo.materialobj.materialId = QStringLiteral("alu");
-        info().stStockInfo.materialobj.materialSubcategoryName = QStringLiteral("MDF");
-        info().stModelInfo = ModelInfo();
-        ToolFilter::invalidateInitialToolsCache();
-    }
-    ~FrontEndProject()
-    {
-        info() = saved;
-        ToolFilter::invalidateInitialToolsCache();
-    }
-    FrontEndProject(const FrontEndProject&) = delete;
-    FrontEndProject& operator=(const FrontEndProject&) = delete;
-
-    static ProjectInfo& info() { return ProjectManager::getInstance().getProjectInfo(); }
-
-private:
-    ProjectInfo saved;
-};
 
 ToolRecommendationParseOutcome outcome(bool success, const QString& status, int library,
                                        int rejected, const QStringList& reasons = {},
@@ -269,50 +230,6 @@ TEST(RecommendFrontEnd, NoRoleSucceededReportsTheFirstStatusWithSums)
     EXPECT_TRUE(response.results[0].tool.getToolName().isEmpty());
 }
 
-// The road through the entries: a project, a cutter library, the headless
-// workspace's scene and the built rule sets.
-class RecommendFrontEndRoad : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        RecommendContextBinding::bind();
-        library.official({group("g", "Flat", "",
-                                {cutter("f6", 1, 6, 6, {alu}), cutter("f3", 1, 3.175, 3.175, {alu}),
-                                 cutter("b3", 0, 3, 3.175, {alu})})});
-        plate = work.outline(rectangleRing(100.0f, 50.0f, 0.0f, glm::vec3(50, 25, 0)));
-    }
-    void TearDown() override { RecommendContextBinding::unbind(); }
-
-    Graph2DRecommendParams pocketRequest() const
-    {
-        Graph2DRecommendParams request;
-        request.toolpathName = "Pocket 1";
-        request.isPocket = true;
-        request.machiningEndDepth = 3.0;
-        request.objectIds = {plate->uuid};
-        return request;
-    }
-
-    Feature3DRecommendParams featureRequest(const QString& operation, double depth) const
-    {
-        Feature3DRecommendParams request;
-        request.toolpathName = "Feature";
-        request.stage = "roughing";
-        request.operation = operation;
-        request.machiningDepth = depth;
-        request.objectIds = {plate->uuid};
-        return request;
-    }
-
-    // The workspace starts the project afresh: it comes first.
-    FeatureScene work;
-    const ToolProperties alu = cuttingData("p-alu", "alu", 1000);
-    FrontEndProject project;
-    ArrangedLibrary library;
-    Mesh* plate = nullptr;
-};
-
 TEST_F(RecommendFrontEndRoad, MissingProjectFactsStopBeforeTheEngine)
 {
     ProjectInfo& info = FrontEndProject::info();
@@ -413,10 +330,6 @@ TEST_F(RecommendFrontEndRoad, MetalDutyFilterAndEmptyLibrary)
 // The 2D cards' entries on the same road: each answers exactly as the front
 // end answers the request with its kind's pocket flag and operation, and the
 // card's request is left as it was.
-class FeatureStrategies : public RecommendFrontEndRoad
-{
-};
-
 TEST_F(FeatureStrategies, Graph2DEntriesSendTheirKindAndLeaveTheCardsRequest)
 {
     using Entry = ToolRecommendationResponse (*)(const Graph2DRecommendParams&);

@@ -1,0 +1,238 @@
+// The pocket roughing's engine-backed roles: the main tool, its narrowing
+// to the diameters that fit every model, and the small-hole tool.
+#include "PocketRoughToolStrategy.h"
+
+#include "Feature3DToolStrategy.h"
+#include "FixedRuleResponses.h"
+#include "PocketRoughResponses.h"
+#include "ToolRecommendationAPI.h"
+
+#include "MaxVerticalToolMetric.h"
+#include "PocketRoughSmallHoleMetrics.h"
+#include "ProjectManager.h"
+#include "Tool.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Status = ToolRecommendationStatus;
+using PocketRoughAnswer::usable;
+
+constexpr double kDepthTolerance = 1e-6;
+constexpr double kDiameterTolerance = 0.001;
+
+int stockMetalDuty()
+{
+    return ProjectManager::getInstance().getProjectInfo().stStockInfo.material.metalDuty;
+}
+
+// The walls the main tool must reach: those of the rough faces, leaving out
+// the holes' own faces and walls that span the whole model.
+StepFaceSelection::VerticalToolMetric roughWallMetric(const Feature3DRecommendParams& request,
+                                                      const PocketRoughFacts& facts)
+{
+    StepFaceSelection::StepVerticalFaceFilterOptions options;
+    options.minConcaveDiameter = 3.2;
+    options.excludeFullHeightWalls = true;
+    options.excludedFaceIds = facts.holeAnalysisFaceSelection;
+    options.requireAnchorContact = true;
+    options.anchorFaceIds = facts.roughFaceSelection;
+    if (!request.faceSelection.empty())
+        return StepFaceSelection::getMaxVerticalToolMetricFromFaceSelection(request.faceSelection,
+                                                                           options);
+    if (!request.objectIds.empty())
+        return StepFaceSelection::getMaxVerticalToolMetricFromObjects(request.objectIds, options);
+    return {};
+}
+
+double mainToolDepth(const StepFaceSelection::VerticalToolMetric& metric,
+                     const PocketRoughFacts& facts)
+{
+    double depth = metric.found && usable(metric.maxHeight) ? std::max(metric.maxHeight, 0.0) : 0.0;
+    if (facts.hasLargeHoles)
+        depth = std::max(depth, facts.largeHoleDepth);
+    if (facts.topFacingDepthValid) {
+        if (usable(facts.topFacingDepth) && facts.topFacingDepth > 0.0)
+            depth = std::max(depth, facts.topFacingDepth);
+        // Flat surfaces below the stock top: their drop is the depth.
+        if ((!usable(depth) || depth <= kDepthTolerance) && usable(facts.topFacingOffset) &&
+            facts.topFacingOffset < -kDepthTolerance)
+            depth = -facts.topFacingOffset;
+    }
+    return depth;
+}
+
+bool positive(double value)
+{
+    return usable(value) && value > 0.0;
+}
+
+} // namespace
+
+QString PocketRoughToolStrategy::roleLabel(const QString& toolpathName, const QString& role)
+{
+    QString label;
+    if (role == QLatin1String("roughing"))
+        label = FixedRule::text("Main Tool");
+    else if (role == QLatin1String("small_hole"))
+        label = FixedRule::text("Small Hole Tool");
+    else if (role == QLatin1String("top_clearance"))
+        label = FixedRule::text("Top Clearance Tool");
+    else
+        return toolpathName;
+    QString base = toolpathName;
+    const int dash = base.lastIndexOf(QLatin1Char('-'));
+    if (dash >= 0) {
+        bool number = false;
+        base.mid(dash + 1).trimmed().toLongLong(&number, 10);
+        if (number)
+            base = base.left(dash).trimmed();
+    }
+    return base.isEmpty() ? label : QStringLiteral("%1 / %2").arg(base, label);
+}
+
+ToolRecommendationResponse
+PocketRoughToolStrategy::recommendMainTool(Feature3DRecommendParams& request,
+                                           const PocketRoughToolRecommendationBuildResult& analysis)
+{
+    const PocketRoughFacts facts = pocketRoughFacts(analysis);
+    const QString role = QStringLiteral("roughing");
+    const auto fail = [&](const char* message) {
+        return PocketRoughAnswer::failure(Status::InvalidInput, request.toolpathName, role, 0,
+                                          FixedRule::text(message));
+    };
+    Feature3DRecommendParams working = request;
+    working.stage = role;
+    working.operation = QStringLiteral("3d_feature_roughing");
+    if (!facts.analysisValid)
+        return fail("Unable to analyze Pocket Rough hole features.");
+    if (!facts.holesClassified)
+        return fail("Some holes could not be classified reliably. Please check overlapping or "
+                    "ambiguous hole geometry.");
+    if (facts.hasLargeHoles) {
+        if (!facts.largeHoleMinSizeValid || !positive(facts.largeHoleMinSize))
+            return fail("Unable to determine the minimum size of the large-hole group.");
+        if (!facts.largeHoleDepthValid || !positive(facts.largeHoleDepth))
+            return fail("Unable to determine the machining depth of the large-hole group.");
+    }
+
+    float corner = Feature3DToolStrategy::computeMinCornerRadius(working);
+    if (facts.hasLargeHoles) {
+        // The main tool must also enter the narrowest large hole.
+        const float half = static_cast<float>(facts.largeHoleMinSize) * 0.5f;
+        corner = corner >= 0.0f ? std::min(corner, half) : half;
+    }
+    working.minCornerRadius = corner;
+
+    const StepFaceSelection::VerticalToolMetric metric = roughWallMetric(working, facts);
+    if (facts.hasTopFacingFeature && !facts.topFacingDepthValid)
+        return fail("Unable to determine the machining depth of the Pocket Rough processing "
+                    "surfaces.");
+    const double depth = mainToolDepth(metric, facts);
+    if (!positive(depth))
+        return fail(facts.hasTopFacingFeature
+                        ? "The selected top-facing surfaces have no material removal depth "
+                          "relative to the stock top."
+                        : "No top-facing Pocket Rough machining feature was found for the "
+                          "current selection.");
+
+    working.machiningDepth = depth;
+    working.zReserveThickness =
+        Feature3DToolStrategy::resolveZReserveThickness(QStringLiteral("3d_feature_roughing"));
+    working.metalDutyFilter = stockMetalDuty();
+    request = working;
+    return ToolRecommendationAPI::recommend3DFeature(working);
+}
+
+ToolRecommendationResponse PocketRoughToolStrategy::refineMainToolBySuitableDiameters(
+    const ToolRecommendationResponse& response, const std::vector<float>& diameters,
+    bool diametersKnown, const QString& toolpathName)
+{
+    if (!ToolRecommendationAPI::hasValidRecommendedTool(response))
+        return response;
+    const RecommendedToolResult& first = response.results.first();
+    QList<Tool> candidates;
+    for (const Tool& tool : QList<Tool>{first.tool} + first.alternatives) {
+        const bool seen = std::any_of(candidates.begin(), candidates.end(), [&](const Tool& c) {
+            return c.getId() == tool.getId();
+        });
+        if (!tool.getId().isEmpty() && !seen)
+            candidates << tool;
+    }
+    const QString role = QStringLiteral("roughing");
+    if (!diametersKnown)
+        return PocketRoughAnswer::failure(
+            Status::InvalidInput, toolpathName, role, candidates.size(),
+            FixedRule::text("Unable to determine suitable Main Tool diameters for all selected "
+                            "models."));
+    QList<Tool> kept;
+    for (const Tool& tool : candidates) {
+        const double d = tool.getDiameter();
+        const bool fits = positive(d) && std::any_of(diameters.begin(), diameters.end(), [d](float s) {
+                              return usable(s) && std::abs(d - static_cast<double>(s)) <= kDiameterTolerance;
+                          });
+        if (fits)
+            kept << tool;
+    }
+    if (kept.isEmpty()) {
+        ToolRecommendationResponse none = PocketRoughAnswer::failure(
+            Status::NoMatchingTool, toolpathName, role, candidates.size(),
+            FixedRule::text("No recommended Main Tool diameter can machine all selected models."));
+        none.failure.rejectedCount = candidates.size();
+        return none;
+    }
+    const Tool chosen = kept.takeFirst();
+    return PocketRoughAnswer::success(chosen, kept, first.role, first.operation);
+}
+
+ToolRecommendationResponse PocketRoughToolStrategy::recommendSmallHoleTool(
+    const Feature3DRecommendParams& request, const PocketRoughToolRecommendationBuildResult& analysis)
+{
+    const PocketRoughFacts facts = pocketRoughFacts(analysis);
+    const QString role = QStringLiteral("small_hole");
+    const auto fail = [&](const char* message) {
+        return PocketRoughAnswer::failure(Status::InvalidInput, request.toolpathName, role, 0,
+                                          FixedRule::text(message));
+    };
+    if (!facts.analysisValid)
+        return fail("Unable to analyze small-hole features.");
+    if (!facts.holesClassified)
+        return fail("Some holes could not be classified reliably.");
+    if (!facts.hasUnselectedSmallHoles || !facts.smallHoleToolNeeded)
+        return fail("No unselected small holes require a separate tool.");
+    if (!facts.smallHoleGeometryComplete || !facts.smallHoleSelectionComplete)
+        return fail("Some small-hole machining geometry is incomplete. Please check the model and "
+                    "hole selection.");
+    if (!facts.smallHoleMinSizeValid || !positive(facts.smallHoleMinSize))
+        return fail("Unable to determine the minimum small-hole size.");
+    if (!facts.smallHoleDepthValid || !positive(facts.smallHoleDepth))
+        return fail("Unable to determine the machining depth of the small holes.");
+    if (!positive(facts.smallHoleFitDiameter))
+        return fail("The smallest hole is too small for contour machining.");
+
+    Feature3DRecommendParams working = request;
+    Feature3DToolStrategy::fillProjectContext(working);
+    if (working.materialId.isEmpty())
+        return fail("Workpiece material is not set. Please configure material in project settings "
+                    "first.");
+    if (working.chuckDiameters.isEmpty())
+        return fail("Chuck diameter is not set. Please configure chuck diameter in project "
+                    "settings first.");
+    working.metalDutyFilter = stockMetalDuty();
+    working.minCornerRadius = static_cast<float>(facts.smallHoleFitDiameter) * 0.5f;
+    working.machiningDepth = facts.smallHoleDepth;
+
+    ToolRecommendationResponse answer = Feature3DToolStrategy::recommendHoleMilling(working);
+    if (ToolRecommendationAPI::hasValidRecommendedTool(answer)) {
+        for (RecommendedToolResult& result : answer.results) {
+            result.role = QStringLiteral("small_hole_tool");
+            result.operation = QStringLiteral("3d_feature_hole_milling");
+        }
+        return answer;
+    }
+    answer.failure.toolpathName = roleLabel(working.toolpathName, role);
+    answer.failure.stage = role;
+    return answer;
+}

@@ -1,0 +1,115 @@
+#include "ReliefFinishingToolStrategy.h"
+
+#include "ToolType.h"
+
+#include "CutterLibraryStore.h"
+#include "ProjectManager.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kTipTolerance = 0.01;
+constexpr double kNonMetalTip = 0.3;
+constexpr double kMetalFirstTip = 0.5;
+constexpr double kMetalFirstBallMax = 2.0;
+constexpr double kMetalSecondTip = 0.3;
+constexpr double kMetalSecondEngravingTipBelow = 0.5;
+constexpr double kMetalSecondBalls[] = {1.5, 1.0};
+
+constexpr auto kBallNose = static_cast<std::int32_t>(ToolType::BallNose);
+constexpr auto kEngraving = static_cast<std::int32_t>(ToolType::Engraving);
+
+QString projectMaterialId()
+{
+    return ProjectManager::getInstance().getProjectInfo().stStockInfo.materialobj.materialId;
+}
+
+} // namespace
+
+ReliefFinishingToolStrategy::ReliefFinishingToolStrategy(QObject* parent) : QObject(parent) {}
+
+QList<Tool> ReliefFinishingToolStrategy::getInitialToolList(const QList<double>& handleDiameters,
+                                                           const QString& materialId) const
+{
+    return CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial(handleDiameters,
+                                                                               materialId);
+}
+
+Tool ReliefFinishingToolStrategy::findToolByTipDiameter(const QList<Tool>& tools, double tip,
+                                                        bool /*flag*/) const
+{
+    for (const Tool& tool : tools)
+        if (tool.getToolType() == kEngraving &&
+            std::abs(tool.getTipDiameter() - tip) < kTipTolerance)
+            return tool;
+    return Tool();
+}
+
+QList<Tool> ReliefFinishingToolStrategy::filterBallEndTools(const QList<Tool>& tools,
+                                                           double maxDiameter) const
+{
+    QList<Tool> kept;
+    for (const Tool& tool : tools)
+        if (tool.getToolType() == kBallNose &&
+            (!(maxDiameter > 0.0) || tool.getDiameter() <= maxDiameter))
+            kept << tool;
+    return kept;
+}
+
+QList<Tool> ReliefFinishingToolStrategy::filterFlatEndTools(const QList<Tool>& tools,
+                                                           double tipLimit) const
+{
+    QList<Tool> kept;
+    for (const Tool& tool : tools)
+        if (tool.getToolType() == kEngraving &&
+            (!(tipLimit > 0.0) || tool.getTipDiameter() < tipLimit))
+            kept << tool;
+    return kept;
+}
+
+RecommendedToolResult
+ReliefFinishingToolStrategy::getNonMetalRecommendation(const QList<double>& handleDiameters) const
+{
+    const QList<Tool> tools = getInitialToolList(handleDiameters, projectMaterialId());
+    RecommendedToolResult result;
+    result.tool = findToolByTipDiameter(tools, kNonMetalTip);
+    result.alternatives = filterBallEndTools(tools, 0.0) + filterFlatEndTools(tools, 0.0);
+    return result;
+}
+
+RecommendedToolResult
+ReliefFinishingToolStrategy::getMetalFirstRecommendation(const QList<double>& handleDiameters) const
+{
+    const QList<Tool> tools = getInitialToolList(handleDiameters, projectMaterialId());
+    RecommendedToolResult result;
+    result.tool = findToolByTipDiameter(tools, kMetalFirstTip);
+    result.alternatives = filterBallEndTools(tools, kMetalFirstBallMax);
+    return result;
+}
+
+RecommendedToolResult
+ReliefFinishingToolStrategy::getMetalSecondRecommendation(const QList<double>& handleDiameters) const
+{
+    const QList<Tool> tools = getInitialToolList(handleDiameters, projectMaterialId());
+    RecommendedToolResult result;
+    result.tool = findToolByTipDiameter(tools, kMetalSecondTip);
+    result.alternatives = filterFlatEndTools(tools, kMetalSecondEngravingTipBelow);
+    for (const Tool& ball : filterBallEndTools(tools, 0.0))
+        for (double size : kMetalSecondBalls)
+            if (std::abs(ball.getDiameter() - size) <= kTipTolerance) {
+                result.alternatives << ball;
+                break;
+            }
+    return result;
+}
+
+QList<RecommendedToolResult>
+ReliefFinishingToolStrategy::getRecommendations(const QList<double>& handleDiameters,
+                                                const QString& /*material*/) const
+{
+    if (ProjectManager::getInstance().getProjectInfo().stStockInfo.material.metalDuty == 1)
+        return {getMetalFirstRecommendation(handleDiameters),
+                getMetalSecondRecommendation(handleDiameters)};
+    return {getNonMetalRecommendation(handleDiameters)};
+}
