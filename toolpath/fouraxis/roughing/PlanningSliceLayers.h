@@ -1,0 +1,39 @@
+#pragma once
+// The roughing plan's layers: the planning-frame slices of the part turned
+// into contours of short pieces. Roughing alone keeps the sliced contours as
+// they are; with finishing, the contours are first grown by the finishing
+// tool's radius, resampled, and each piece of the grown contour stands for
+// the nearest point of the part.
+
+#include "CoarsePlannerParameters.h"
+#include "MeshSlicerTriangle.h"
+#include "PlanningFrameSlicing.h"
+#include "RoughingLayer.h"
+
+#include <vector>
+
+namespace CoarsePath4d {
+
+// One piece per pair of consecutive points, the last closing back to the
+// first; pieces of squared length <= 1e-14 are skipped, contours without a
+// piece and slices without a contour dropped. Height: the first point's Z.
+std::vector<RoughingLayer> UnoffsetLayersFromSlices(const Path4d::SlicedLayers& slices);
+
+// The offset form: outward by ToolTipRadius + 0.002 (round joins), resampled
+// at AtomicSpacing; Start, End and SurfacePoint are the nearest points of the
+// slice's own contours, CentrePoint the grown piece's midpoint, Normal the
+// unit vector between them. Contours of at most 2 pieces are dropped.
+std::vector<RoughingLayer> OffsetLayersFromSlices(const Path4d::SlicedLayers& slices,
+                                                  const PlannerParameters& parameters);
+
+// Slices planning triangles across +Z at layerHeight (raised to at least
+// minimumHeight) with the tolerance GeometryTolerance (at least 0.0001).
+Path4d::SlicedLayers
+SlicePlanningTriangles(const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles,
+                       float layerHeight, float minimumHeight, float geometryTolerance);
+
+// The axial strategy's collision slicing step: a quarter of the segment
+// spacing, of the tool radius and the layer height at most, 0.02 at least.
+float CollisionSliceSpacing(const PlannerParameters& parameters);
+
+} // namespace CoarsePath4d
