@@ -1,0 +1,75 @@
+#include "BackboneSplit.h"
+
+#include "BackboneTransition.h"
+#include "CuttingDirection.h"
+#include "FinishPlanner.h"
+
+#include <algorithm>
+
+namespace FinishPath4d {
+namespace {
+
+// The collision checks stand for the cutter itself only when the collision
+// tool is the cutting tool (its cutting length aside).
+bool sameCutter(const ToolGeometry& a, const ToolGeometry& b)
+{
+    return a.kind == b.kind && a.variant == b.variant && a.tipDiameter == b.tipDiameter &&
+           a.shankDiameter == b.shankDiameter && a.overallLength == b.overallLength &&
+           a.taperHalfAngle == b.taperHalfAngle;
+}
+
+MdsSegment splitPiece(const MdsSegment& segment, std::size_t first, std::size_t end,
+                      const PlannerParameters& p)
+{
+    MdsSegment piece;
+    piece.layer = segment.layer;
+    piece.contour = segment.contour;
+    piece.atoms.assign(segment.atoms.begin() + std::ptrdiff_t(first),
+                       segment.atoms.begin() + std::ptrdiff_t(end));
+    piece.arcs.assign(segment.arcs.begin() + std::ptrdiff_t(first),
+                      segment.arcs.begin() + std::ptrdiff_t(end));
+    const bool singleDirections =
+        std::all_of(piece.arcs.begin(), piece.arcs.end(), [](const FourAxis::DirectionArc& arc) {
+            return arc.directions.Count() == 1;
+        });
+    piece.mesh_verified = !p.fast_mode && p.collision_mesh != nullptr &&
+                          sameCutter(p.collision_tool, p.cutting_tool) && singleDirections;
+    piece.fast_verified = p.fast_mode && singleDirections;
+    return piece;
+}
+
+} // namespace
+
+void SplitBackboneSegments(std::vector<MdsSegment>& pieces, const FourAxis::LayerAtoms& layer,
+                           const std::vector<MdsSegment>& segments, const Planner& planner,
+                           const FourAxis::AtomTree& tree, const TaperedCollisionProfile* profile,
+                           CollisionTreeCounters* counters)
+{
+    const PlannerParameters& p = planner.Parameters();
+    std::vector<FourAxis::MdsPose> poses;
+    for (const MdsSegment& segment : segments) {
+        if (segment.atoms.size() < 2)
+            continue;
+        CheckCuttingDirection(poses, layer, segment, false, planner, false);
+        const std::size_t count = poses.size();
+        std::size_t first = 0;
+        bool split = false;
+        for (std::size_t i = 1; i < count; ++i) {
+            if (TransitionClear(poses[i - 1], poses[i], tree, planner, profile, counters))
+                continue;
+            if (i - first >= 2)
+                pieces.push_back(splitPiece(segment, first, i, p));
+            split = true;
+            first = i;
+        }
+        if (count - first >= 2) {
+            MdsSegment last = splitPiece(segment, first, count, p);
+            last.closed_loop = segment.closed_loop && !split &&
+                               TransitionClear(poses.back(), poses.front(), tree, planner, profile,
+                                               counters);
+            pieces.push_back(std::move(last));
+        }
+    }
+}
+
+} // namespace FinishPath4d

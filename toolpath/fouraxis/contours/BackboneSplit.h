@@ -1,0 +1,28 @@
+#pragma once
+// Finishing backbone segments cut where the move between two neighbouring
+// poses is not clear, each piece marked as closed, mesh-checked or checked
+// in fast mode.
+
+#include "AtomTree.h"
+#include "CollisionAccessibility.h"
+#include "LayerAtoms.h"
+#include "MdsSegment.h"
+#include "TaperedCollisionProfile.h"
+
+#include <vector>
+
+namespace FinishPath4d {
+
+class Planner;
+
+// Appends the pieces of every segment of at least two atoms to pieces: a
+// failed move ends a piece before it and starts the next after it, pieces of
+// one atom are dropped. A closed segment stays closed only unsplit and when
+// the move from its last pose back to its first is clear. Errors of
+// CheckCuttingDirection pass through. profile and counters may be null.
+void SplitBackboneSegments(std::vector<MdsSegment>& pieces, const FourAxis::LayerAtoms& layer,
+                           const std::vector<MdsSegment>& segments, const Planner& planner,
+                           const FourAxis::AtomTree& tree, const TaperedCollisionProfile* profile,
+                           CollisionTreeCounters* counters);
+
+} // namespace FinishPath4d

@@ -1,0 +1,30 @@
+#pragma once
+// Whether the finishing cutter may move straight from one backbone pose to
+// the next: in fast mode by distance and turn alone, otherwise sampled
+// against the material near the layer and the workpiece mesh.
+
+#include "AtomTree.h"
+#include "CollisionAccessibility.h"
+#include "MdsPose.h"
+#include "TaperedCollisionProfile.h"
+
+#include "ToolGeometry.h"
+
+#include <cstdint>
+
+namespace FinishPath4d {
+
+class Planner;
+
+// The pose at s (0 at a, 1 at b) of the move from a to b. With motion 0 the
+// ends are a's and b's tool points, and a tapered ball of variant 1 keeps
+// its ball centre on the line between the two ends' centres.
+void InterpolatePose(FourAxis::MdsPose& out, const FourAxis::MdsPose& a, const FourAxis::MdsPose& b,
+                     std::int32_t motion, const ToolGeometry& cuttingTool, float s);
+
+// True when the move from a to b is clear. profile and counters may be null.
+bool TransitionClear(const FourAxis::MdsPose& a, const FourAxis::MdsPose& b,
+                     const FourAxis::AtomTree& tree, const Planner& planner,
+                     const TaperedCollisionProfile* profile, CollisionTreeCounters* counters);
+
+} // namespace FinishPath4d

@@ -1,0 +1,206 @@
+#include "CuttingDirection.h"
+
+#include "BackboneRuns.h"
+#include "FinishPlanner.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace FinishPath4d {
+namespace {
+
+using FourAxis::DirectionArc;
+using FourAxis::kBackboneDirectionStep;
+using FourAxis::kToolDirectionCount;
+using FourAxis::ReducedAngle;
+using FourAxis::WrappedAngle;
+
+constexpr float kWholeCircle = 6.2831755f; // an arc at least this wide allows every angle
+
+float directionAngle(int k)
+{
+    return float(k) * kBackboneDirectionStep;
+}
+
+glm::vec3 directionVector(int k)
+{
+    return {std::cos(directionAngle(k)), std::sin(directionAngle(k)), 0.0f};
+}
+
+// The arc's direction nearest angle, lowest index among equals; 0 without any.
+int nearestDirection(const DirectionArc& arc, float angle)
+{
+    int best = 0;
+    float nearest = std::numeric_limits<float>::infinity();
+    for (int k = 0; k < kToolDirectionCount; ++k) {
+        if (!arc.directions.Test(k))
+            continue;
+        const float delta = std::fabs(WrappedAngle(directionAngle(k) - angle));
+        if (delta < nearest) {
+            nearest = delta;
+            best = k;
+        }
+    }
+    return best;
+}
+
+// One direction per arc, the turns between neighbours squared and summed
+// least, the first arc drawn weakly towards its centre.
+std::vector<float> openChainAngles(const std::vector<DirectionArc>& arcs)
+{
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const std::size_t m = arcs.size();
+    std::vector<FourAxis::DirectionCosts> cost(m);
+    std::vector<std::array<int, kToolDirectionCount>> back(m);
+    for (std::size_t i = 0; i < m; ++i) {
+        cost[i].fill(kInfinity);
+        back[i].fill(-1);
+    }
+    const float centre =
+        arcs[0].width < kWholeCircle ? ReducedAngle(arcs[0].start + arcs[0].width / 2.0f) : 0.0f;
+    for (int k = 0; k < kToolDirectionCount; ++k)
+        if (arcs[0].directions.Test(k)) {
+            const float d = WrappedAngle(directionAngle(k) - centre);
+            cost[0][std::size_t(k)] = 0.001f * d * d;
+        }
+    for (std::size_t i = 1; i < m; ++i)
+        for (int k = 0; k < kToolDirectionCount; ++k) {
+            if (!arcs[i].directions.Test(k))
+                continue;
+            for (int j = 0; j < kToolDirectionCount; ++j) {
+                const float previous = cost[i - 1][std::size_t(j)];
+                if (!(previous < kInfinity))
+                    continue;
+                const float candidate = previous + FourAxis::DirectionTransitionCost(j, k);
+                if (candidate < cost[i][std::size_t(k)]) {
+                    cost[i][std::size_t(k)] = candidate;
+                    back[i][std::size_t(k)] = j;
+                }
+            }
+        }
+    const FourAxis::DirectionCosts& last = cost[m - 1];
+    int k = int(std::min_element(last.begin(), last.end()) - last.begin());
+    std::vector<float> angles(m, 0.0f);
+    for (std::size_t i = m; i-- > 0;) {
+        // An arc without directions breaks the chain; its atom fails the
+        // outward test below.
+        if (k < 0)
+            k = 0;
+        angles[i] = directionAngle(k);
+        k = back[i][std::size_t(k)];
+    }
+    return angles;
+}
+
+// Each sweep moves every angle to the mean direction of itself and its two
+// neighbours where its arc allows it, from the previous sweep's angles.
+void smoothAngles(std::vector<float>& angles, const std::vector<DirectionArc>& arcs, bool closed,
+                  int iterations)
+{
+    const std::size_t m = angles.size();
+    for (int sweep = 0; sweep < iterations; ++sweep) {
+        const std::vector<float> old = angles;
+        float change = 0.0f;
+        const std::size_t first = closed ? 0 : 1, end = closed ? m : m - 1;
+        for (std::size_t i = first; i < end; ++i) {
+            const float a = old[(i + m - 1) % m], b = old[i], c = old[(i + 1) % m];
+            const float x = std::cos(a) + std::cos(b) + std::cos(c);
+            const float y = std::sin(a) + std::sin(b) + std::sin(c);
+            const float candidate = x * x + y * y < 1e-12f ? b : ReducedAngle(std::atan2(y, x));
+            const DirectionArc& arc = arcs[i];
+            if (arc.width >= kWholeCircle ||
+                ReducedAngle(candidate - arc.start) <= arc.width + 1e-5f)
+                angles[i] = candidate;
+            change += std::fabs(WrappedAngle(angles[i] - b));
+        }
+        if (change * 57.29578f < 1.0f)
+            break;
+    }
+}
+
+} // namespace
+
+void CheckCuttingDirection(std::vector<FourAxis::MdsPose>& poses, const FourAxis::LayerAtoms& layer,
+                           const MdsSegment& segment, bool reverse, const Planner& planner,
+                           bool close)
+{
+    poses.clear();
+    std::vector<std::int32_t> atoms = segment.atoms;
+    std::vector<DirectionArc> arcs = segment.arcs;
+    if (reverse) {
+        std::reverse(atoms.begin(), atoms.end());
+        std::reverse(arcs.begin(), arcs.end());
+    }
+    if (arcs.size() != atoms.size())
+        throw std::invalid_argument("Backbone segment needs one arc per atom");
+    if (atoms.empty())
+        return;
+    const std::vector<FourAxis::ContourAtom>& contour =
+        layer.contours.at(std::size_t(segment.contour));
+    const bool wholeLoop = atoms.size() == contour.size();
+    const PlannerParameters& p = planner.Parameters();
+
+    std::vector<float> angles;
+    if (wholeLoop) {
+        for (std::size_t i = 0; i < atoms.size(); ++i)
+            angles.push_back(directionAngle(nearestDirection(
+                arcs[i], FourAxis::AtomNormalAngle(contour.at(std::size_t(atoms[i]))))));
+        if (angles.size() >= 3)
+            smoothAngles(angles, arcs, true, p.direction_smoothing_iterations);
+    } else {
+        angles = openChainAngles(arcs);
+        if (angles.size() > 2)
+            smoothAngles(angles, arcs, false, p.direction_smoothing_iterations);
+    }
+
+    const ToolGeometry& tool = p.cutting_tool;
+    const bool ballShift = tool.kind == 2 && tool.variant == 1;
+    const float ballRadius = float(tool.tipDiameter / 2.0);
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+        const FourAxis::ContourAtom& atom = contour.at(std::size_t(atoms[i]));
+        int chosen = -1;
+        float nearest = std::numeric_limits<float>::infinity();
+        for (int k = 0; k < kToolDirectionCount; ++k) {
+            if (!arcs[i].directions.Test(k) || !(glm::dot(directionVector(k), atom.normal) > 1e-4f))
+                continue;
+            const float delta = std::fabs(WrappedAngle(angles[i] - directionAngle(k)));
+            if (delta < nearest) {
+                nearest = delta;
+                chosen = k;
+            }
+        }
+        if (chosen < 0)
+            throw std::runtime_error("Cutting direction points into the model");
+        FourAxis::MdsPose pose;
+        pose.layer = layer.layer;
+        pose.contactPoint = atom.contactPoint;
+        pose.toolDirection = directionVector(chosen);
+        pose.toolPoint = atom.toolPoint;
+        if (ballShift)
+            pose.toolPoint +=
+                ballRadius * (glm::normalize(atom.normal) - glm::normalize(pose.toolDirection));
+        pose.angle = ReducedAngle(directionAngle(chosen));
+        pose.unwrappedAngle = pose.angle;
+        poses.push_back(pose);
+    }
+
+    if (close && wholeLoop) {
+        const bool shareDirection = arcs.front().directions.Overlap(arcs.back().directions) > 0;
+        if (shareDirection &&
+            std::fabs(WrappedAngle(poses.front().angle - poses.back().angle)) <= 0.17453294f) {
+            poses.push_back(poses.front());
+        } else if (poses.size() >= 2) {
+            const std::vector<FourAxis::MdsPose> forward = poses;
+            poses.insert(poses.end(), forward.rbegin() + 1, forward.rend());
+        }
+    }
+    for (std::size_t i = 1; i < poses.size(); ++i)
+        poses[i].unwrappedAngle =
+            poses[i - 1].unwrappedAngle + WrappedAngle(poses[i].angle - poses[i - 1].angle);
+}
+
+} // namespace FinishPath4d
