@@ -220,8 +220,8 @@ TEST(FinishBackbone, SmoothingFollowsTheIterationCount)
         FinishPath4d::PlannerParameters p = backboneParameters(0.2f, true);
         p.direction_smoothing_iterations = iterations;
         std::vector<FourAxis::MdsPose> poses;
-        FinishPath4d::CheckCuttingDirection(poses, layer, segment, false,
-                                            FinishPath4d::Planner(p), false);
+        FinishPath4d::CheckCuttingDirection(poses, layer, segment, false, FinishPath4d::Planner(p),
+                                            false);
         ASSERT_EQ(poses.size(), 4u);
         if (iterations == 0) {
             EXPECT_NEAR(poses[0].angle, 0.0f, 1e-6f);

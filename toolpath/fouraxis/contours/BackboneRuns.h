@@ -150,7 +150,8 @@ void CollectBackboneSegments(std::vector<Segment>& segments, const LayerAtoms& l
         Segment segment;
         segment.layer = layer.layer;
         segment.contour = std::int32_t(c);
-        segment.arcs = closed ? closedLoop(layer.contours[c], run) : openRun(layer.contours[c], run);
+        segment.arcs =
+            closed ? closedLoop(layer.contours[c], run) : openRun(layer.contours[c], run);
         segment.atoms = std::move(run);
         segment.closed_loop = closed;
         segments.push_back(std::move(segment));

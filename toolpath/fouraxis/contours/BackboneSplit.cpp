@@ -29,9 +29,8 @@ MdsSegment splitPiece(const MdsSegment& segment, std::size_t first, std::size_t 
     piece.arcs.assign(segment.arcs.begin() + std::ptrdiff_t(first),
                       segment.arcs.begin() + std::ptrdiff_t(end));
     const bool singleDirections =
-        std::all_of(piece.arcs.begin(), piece.arcs.end(), [](const FourAxis::DirectionArc& arc) {
-            return arc.directions.Count() == 1;
-        });
+        std::all_of(piece.arcs.begin(), piece.arcs.end(),
+                    [](const FourAxis::DirectionArc& arc) { return arc.directions.Count() == 1; });
     piece.mesh_verified = !p.fast_mode && p.collision_mesh != nullptr &&
                           sameCutter(p.collision_tool, p.cutting_tool) && singleDirections;
     piece.fast_verified = p.fast_mode && singleDirections;
@@ -64,9 +63,9 @@ void SplitBackboneSegments(std::vector<MdsSegment>& pieces, const FourAxis::Laye
         }
         if (count - first >= 2) {
             MdsSegment last = splitPiece(segment, first, count, p);
-            last.closed_loop = segment.closed_loop && !split &&
-                               TransitionClear(poses.back(), poses.front(), tree, planner, profile,
-                                               counters);
+            last.closed_loop =
+                segment.closed_loop && !split &&
+                TransitionClear(poses.back(), poses.front(), tree, planner, profile, counters);
             pieces.push_back(std::move(last));
         }
     }

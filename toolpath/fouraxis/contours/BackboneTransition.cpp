@@ -73,9 +73,8 @@ bool TransitionClear(const FourAxis::MdsPose& a, const FourAxis::MdsPose& b,
 
     const float exclusion = std::max(1.1f * p.tool_tip_radius_mm, 0.01f);
     const float sliceTolerance = std::max(0.01f * p.layer_height_mm, 1e-5f);
-    const float grow =
-        std::max(std::max(p.tool_tip_radius_mm, p.tool_shank_radius_mm) - p.collision_allowance_mm,
-                 0.0f);
+    const float grow = std::max(
+        std::max(p.tool_tip_radius_mm, p.tool_shank_radius_mm) - p.collision_allowance_mm, 0.0f);
     const float margin = std::max(p.tool_shank_radius_mm - p.collision_allowance_mm, 0.0f);
     for (int i = 0; i <= n; ++i) {
         FourAxis::MdsPose sample;
@@ -102,8 +101,8 @@ bool TransitionClear(const FourAxis::MdsPose& a, const FourAxis::MdsPose& b,
             query = MakeProfileQuery(*profile, t, sample.toolDirection, grow);
         context.query = query ? &*query : nullptr;
         if (!SweepPoseClearOfCollisionTree(tree, tree.root, context.boxMin, context.boxMax, t, e,
-                                           glm::dot(e, e), margin, context, context.query,
-                                           counters, p.profile_pruning))
+                                           glm::dot(e, e), margin, context, context.query, counters,
+                                           p.profile_pruning))
             return false;
     }
     if (p.collision_mesh == nullptr)

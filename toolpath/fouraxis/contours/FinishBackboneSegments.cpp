@@ -20,8 +20,8 @@ std::vector<DirectionArc> finishRunDirections(const std::vector<ContourAtom>& co
 {
     std::vector<float> steps(run.size(), 0.0f);
     for (std::size_t t = 1; t < run.size(); ++t)
-        steps[t] = AtomStepLength(contour.at(std::size_t(run[t - 1])),
-                                  contour.at(std::size_t(run[t])));
+        steps[t] =
+            AtomStepLength(contour.at(std::size_t(run[t - 1])), contour.at(std::size_t(run[t])));
     return FourAxis::CheapestDirectionPath(
         contour, run, 0.01f, [&](float previous, std::size_t t, int j, int k, float offNormal) {
             const float length = steps[t];
@@ -48,8 +48,8 @@ std::vector<DirectionArc> finishClosedLoopDirections(const std::vector<ContourAt
         offNormal[p] = FourAxis::OffNormalSquares(theta);
         float nearest = std::numeric_limits<float>::infinity();
         for (int k = 0; k < kToolDirectionCount; ++k) {
-            const float delta =
-                std::fabs(FourAxis::WrappedAngle(float(k) * FourAxis::kBackboneDirectionStep - theta));
+            const float delta = std::fabs(
+                FourAxis::WrappedAngle(float(k) * FourAxis::kBackboneDirectionStep - theta));
             if (allowed[p].Test(k) && delta < nearest) {
                 nearest = delta;
                 choice[p] = k;

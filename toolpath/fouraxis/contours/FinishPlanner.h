@@ -28,6 +28,19 @@ public:
                                             glm::vec3 sliceNormal,
                                             const PlanningFrame* frame) const;
 
+    // The finishing backbone of every layer of closedContours whose index
+    // safeContours holds: atoms tested against the material near the layer
+    // (for a tapered cutter outside fast mode, every slice of sliceContours
+    // within a layer height plus half the shank), one direction per atom,
+    // and for a tapered cutter the segments split at moves that are not
+    // clear. Prints its report; throws on empty input, a zero normal, no
+    // point or no usable layer, and then returns nothing.
+    PlanningResult ComputeClosedBackboneContours(const LayerContourMap& closedContours,
+                                                 const LayerContourMap& safeContours,
+                                                 const LayerContourMap& sliceContours,
+                                                 glm::vec3 sliceNormal,
+                                                 const PlanningFrame* frame) const;
+
 private:
     PlannerParameters parameters_;
 };

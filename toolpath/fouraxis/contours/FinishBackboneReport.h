@@ -1,0 +1,13 @@
+#pragma once
+// The closing report of the finishing closed backbone: its phase times, the
+// collision tree's counters and the slowest layer, fifteen lines.
+
+#include "FinishPlanningResult.h"
+
+#include <string>
+
+namespace FinishPath4d {
+
+std::string FinishBackboneReport(const PlanningResult& result);
+
+} // namespace FinishPath4d
