@@ -23,8 +23,8 @@ class FinishReports : public ::testing::Test
 protected:
     FinishReports()
     {
-        previous_ = FourAxis::SetReportSink(
-            [this](FourAxis::ReportStream stream, const std::string& text) {
+        previous_ =
+            FourAxis::SetReportSink([this](FourAxis::ReportStream stream, const std::string& text) {
                 EXPECT_EQ(stream, FourAxis::ReportStream::Output);
                 lines.push_back(text);
             });
@@ -106,20 +106,61 @@ TEST_F(ClosedBackboneFinish, MessagesInTheOrderOfTheChecks)
         std::string message;
     };
     const std::vector<Case> cases{
-        {"no closed", 0, {}, s.safe, s.slices, {0, 0, 1}, nullptr,
+        {"no closed",
+         0,
+         {},
+         s.safe,
+         s.slices,
+         {0, 0, 1},
+         nullptr,
          "Closed backbone contours are empty"},
-        {"no safe", 0, s.closed, {}, s.slices, {0, 0, 0}, nullptr,
+        {"no safe",
+         0,
+         s.closed,
+         {},
+         s.slices,
+         {0, 0, 0},
+         nullptr,
          "Closed backbone contours are empty"},
-        {"tapered without slices", 2, s.closed, s.safe, {}, {0, 0, 1}, nullptr,
+        {"tapered without slices",
+         2,
+         s.closed,
+         s.safe,
+         {},
+         {0, 0, 1},
+         nullptr,
          "Closed backbone contours are empty"},
-        {"zero normal", 0, s.closed, s.safe, {}, {0, 0, 0}, nullptr,
+        {"zero normal",
+         0,
+         s.closed,
+         s.safe,
+         {},
+         {0, 0, 0},
+         nullptr,
          "sliceNormal cannot be the zero vector"},
-        {"no point, with a frame", 0, {{0, {{}}}}, s.safe, {}, {0, 0, 1}, &frame,
+        {"no point, with a frame",
+         0,
+         {{0, {{}}}},
+         s.safe,
+         {},
+         {0, 0, 1},
+         &frame,
          "Closed backbone contours contain no points"},
-        {"no safe layer of the index", 0, s.closed, {{7, s.safe.at(0)}}, {}, {0, 0, 1}, nullptr,
+        {"no safe layer of the index",
+         0,
+         s.closed,
+         {{7, s.safe.at(0)}},
+         {},
+         {0, 0, 1},
+         nullptr,
          "Closed contours produced no valid backbone layers"},
-        {"tapered, no slice near", 2, s.closed, s.safe,
-         {{50, {finishBackboneKit::rectangleContour(0, 0, 10, 10, 50)}}}, {0, 0, 1}, nullptr,
+        {"tapered, no slice near",
+         2,
+         s.closed,
+         s.safe,
+         {{50, {finishBackboneKit::rectangleContour(0, 0, 10, 10, 50)}}},
+         {0, 0, 1},
+         nullptr,
          "Closed contours produced no valid backbone layers"},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // The mesh-driven planner's choice of slice direction and its planning frame.
 
 #include "BestSliceDirection.h"
+#include "FourAxisReport.h"
 #include "LayersFromMesh.h"
 #include "RotationBetweenDirections.h"
 #include "TransformMeshToFrame.h"
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -121,6 +124,141 @@ TEST(MeshDrivenPlanner, LayersFromAMeshInItsFrame)
     EXPECT_TRUE(FourAxis::BuildLayersFromMesh(
                     {}, brenwick::test::fouraxis::middlePlanner(0.1f, 0.5f), nullptr)
                     .empty());
+}
+
+class MeshPlannerReports : public ::testing::Test
+{
+protected:
+    MeshPlannerReports()
+    {
+        previous_ =
+            FourAxis::SetReportSink([this](FourAxis::ReportStream stream, const std::string& text) {
+                EXPECT_EQ(stream, FourAxis::ReportStream::Output);
+                lines.push_back(text);
+            });
+    }
+    ~MeshPlannerReports() override { FourAxis::SetReportSink(previous_); }
+    std::vector<std::string> lines;
+
+private:
+    FourAxis::ReportSink previous_;
+};
+
+using MeshDrivenPlannerReachable = MeshPlannerReports;
+
+FourAxis::TriangleMesh cylinderMesh()
+{
+    FourAxis::TriangleMesh mesh;
+    mesh.triangles = closedCylinder();
+    for (const auto& t : mesh.triangles)
+        mesh.vertices.push_back(t.v0);
+    return mesh;
+}
+
+template <typename Planner>
+std::string meshPlannerError(const Planner& planner, const FourAxis::TriangleMesh& mesh)
+{
+    try {
+        planner.ComputeReachableContours(mesh);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return {};
+}
+
+TEST_F(MeshDrivenPlannerReachable, EmptyMeshGivesNoContours)
+{
+    EXPECT_EQ(meshPlannerError(brenwick::test::fouraxis::middlePlanner(0.3f, 0.5f, 0.5f), {}),
+              "Mesh slicing produced no valid contours");
+    EXPECT_EQ(meshPlannerError(brenwick::test::fouraxis::finishPlanner(0.3f, 0.5f, 0), {}),
+              "Mesh slicing produced no valid contours");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Computing per-layer reachable contours...\n");
+}
+
+// Layer height 0.5 along the cylinder's axis, every atom reachable from
+// outside, and the report in its order: start, processing, progress at
+// the last position (fewer than 50 layers), the closing nine lines.
+TEST_F(MeshDrivenPlannerReachable, BothStagesPlanACylinderAlongItsAxis)
+{
+    FourAxis::PlannerParameters middle =
+        brenwick::test::fouraxis::middlePlanner(0.3f, 0.5f, 0.5f).Parameters();
+    middle.requested_slice_direction = {0, 0, 1};
+    FinishPath4d::PlannerParameters finish =
+        brenwick::test::fouraxis::finishPlanner(0.3f, 0.5f, 0).Parameters();
+    finish.requested_slice_direction = {0, 0, 1};
+    finish.cutting_tool.shankDiameter = finish.collision_tool.shankDiameter = 1.0;
+    finish.tool_shank_radius_mm = 0.5f;
+    finish.layer_height_mm = middle.layer_height_mm;
+    const FourAxis::PlanningResult a =
+        FourAxis::Planner(middle).ComputeReachableContours(cylinderMesh());
+    const std::vector<std::string> middleLines = lines;
+    lines.clear();
+    const FinishPath4d::PlanningResult b =
+        FinishPath4d::Planner(finish).ComputeReachableContours(cylinderMesh());
+
+    EXPECT_EQ(a.layers.size(), b.layers.size());
+    EXPECT_EQ(b.slowest_layer, -1);
+    EXPECT_EQ(b.slowest_layer_seconds, 0.0);
+    const std::vector<std::string>* reports[] = {&middleLines, &lines};
+    for (const std::vector<std::string>* report : reports) {
+        ASSERT_EQ(report->size(), 4u);
+        EXPECT_EQ((*report)[0], "Computing per-layer reachable contours...\n");
+        EXPECT_EQ((*report)[1].rfind(
+                      "Processing " + std::to_string(a.layers.size()) + " layers with ", 0),
+                  0u);
+        EXPECT_EQ((*report)[2].rfind("Layer " + std::to_string(a.layers.size()) + "/" +
+                                         std::to_string(a.layers.size()) + " (slice ",
+                                     0),
+                  0u);
+        const std::string& closing = (*report)[3];
+        EXPECT_EQ(closing.rfind("Reachable contours complete: " + std::to_string(a.layers.size()) +
+                                    " layers in ",
+                                0),
+                  0u);
+        EXPECT_EQ(std::count(closing.begin(), closing.end(), '\n'), 9);
+        for (const char* label :
+             {"\n  preparation (transform + slice): ", "\n    contour extraction: ",
+              "\n    contour compensation + sampling: ",
+              "\n    atom construction + nearest contour mapping: ",
+              "\n    layer/MDS construction: ", "\n  accessibility CPU sum: ",
+              "\n  decomposition CPU sum: ", "\n  slowest layer: "})
+            EXPECT_NE(closing.find(label), std::string::npos) << label;
+    }
+    for (const FourAxis::PlanningResult* r : {&a}) {
+        EXPECT_EQ(r->selected_rotation_axis, glm::vec3(0, 0, 1));
+        EXPECT_EQ(r->rotation, glm::mat3(1.0f));
+        EXPECT_GT(r->layers.size(), 10u);
+        EXPECT_EQ(r->layer_segments.size(), r->layers.size());
+        EXPECT_GT(r->preparation_seconds, 0.0);
+        EXPECT_EQ(r->preparation_seconds >= r->build_seconds, true);
+    }
+    for (std::size_t i = 0; i < a.layers.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a.layer_stats[i].unmachinable, 0u);
+        EXPECT_EQ(b.layer_stats[i].unmachinable, 0u);
+        EXPECT_EQ(a.layer_stats[i].layer, b.layer_stats[i].layer);
+        EXPECT_FALSE(a.layer_segments[i].empty());
+    }
+}
+
+TEST_F(MeshDrivenPlannerReachable, SearchedOrientationTurnsTheMeshOntoIt)
+{
+    FourAxis::PlannerParameters p =
+        brenwick::test::fouraxis::middlePlanner(0.3f, 0.5f, 0.5f).Parameters();
+    p.optimize_orientation = true;
+    p.orientation_candidates = 8;
+    const FourAxis::PlanningResult r =
+        FourAxis::Planner(p).ComputeReachableContours(cylinderMesh());
+    const glm::vec3 chosen = spiralCandidate(7, 8);
+    EXPECT_EQ(r.selected_rotation_axis, chosen);
+    const glm::vec3 turned = r.rotation * chosen;
+    EXPECT_NEAR(turned.z, 1.0f, 1e-5f);
+    // The lowest vertex of the turned mesh at height 0.
+    float lowest = 1e30f;
+    for (const glm::vec3& v : cylinderMesh().vertices)
+        lowest = std::min(lowest, (r.rotation * v + r.planning_translation).z);
+    EXPECT_NEAR(lowest, 0.0f, 1e-4f);
 }
 
 } // namespace

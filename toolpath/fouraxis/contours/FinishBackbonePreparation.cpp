@@ -16,10 +16,9 @@ std::vector<CollisionSlice> OrderedCollisionSlices(const LayerContourMap& slices
     for (const auto& [index, contours] : slices)
         if (!contours.empty() && !contours.front().empty())
             ordered.push_back({contours.front().front().z, &contours});
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const CollisionSlice& a, const CollisionSlice& b) {
-                         return a.height < b.height;
-                     });
+    std::stable_sort(
+        ordered.begin(), ordered.end(),
+        [](const CollisionSlice& a, const CollisionSlice& b) { return a.height < b.height; });
     return ordered;
 }
 
@@ -57,8 +56,7 @@ void PrepareBackboneLayer(PreparedLayer& slot, std::int32_t index,
 
     t = SteadyClock::now();
     FourAxis::LayerAtoms planning;
-    BuildLayerAtoms(planning, index, moved, planner, &slot.sampling_seconds,
-                    &slot.mapping_seconds);
+    BuildLayerAtoms(planning, index, moved, planner, &slot.sampling_seconds, &slot.mapping_seconds);
     stats.planning_layer_seconds = SecondsSince(t);
     for (const auto& atoms : planning.contours)
         stats.atoms += atoms.size();

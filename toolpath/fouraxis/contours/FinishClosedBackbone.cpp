@@ -148,8 +148,8 @@ PlanningResult Planner::ComputeClosedBackboneContours(const LayerContourMap& clo
     LayerContourMap movedSlices;
     if (tapered)
         for (const auto& [index, contours] : sliceContours)
-            movedSlices[index] = FourAxis::detail::TransformedContours(
-                contours, result.rotation, result.planning_translation);
+            movedSlices[index] = FourAxis::detail::TransformedContours(contours, result.rotation,
+                                                                       result.planning_translation);
     result.collision_transform_seconds = SecondsSince(t);
     t = SteadyClock::now();
     const std::vector<detail::CollisionSlice> slices = detail::OrderedCollisionSlices(movedSlices);
@@ -162,9 +162,8 @@ PlanningResult Planner::ComputeClosedBackboneContours(const LayerContourMap& clo
     std::vector<detail::PreparedLayer> slots(entries.size());
     FourAxis::ParallelForLowestError(std::int64_t(entries.size()), 1, [&](std::int64_t k) {
         const auto i = std::size_t(k);
-        detail::PrepareBackboneLayer(slots[i], entries[i]->first, entries[i]->second,
-                                     safeContours, slices, result.rotation,
-                                     result.planning_translation, *this);
+        detail::PrepareBackboneLayer(slots[i], entries[i]->first, entries[i]->second, safeContours,
+                                     slices, result.rotation, result.planning_translation, *this);
     });
     std::vector<FourAxis::LayerAtoms> collisionLayers;
     std::vector<detail::PreparationStatistics> kept;

@@ -6,6 +6,7 @@
 #include "FinishPlanningResult.h"
 #include "LayerContourMap.h"
 #include "PlanningFrame.h"
+#include "TriangleMesh.h"
 
 #include <glm/vec3.hpp>
 
@@ -27,6 +28,10 @@ public:
     PlanningResult ComputeReachableContours(const LayerContourMap& safeContours,
                                             glm::vec3 sliceNormal,
                                             const PlanningFrame* frame) const;
+
+    // As the middle stage's from a mesh, the neighbours united one layer
+    // after another; the result's slowest layer is reported, not kept.
+    PlanningResult ComputeReachableContours(const FourAxis::TriangleMesh& mesh) const;
 
     // The finishing backbone of every layer of closedContours whose index
     // safeContours holds: atoms tested against the material near the layer

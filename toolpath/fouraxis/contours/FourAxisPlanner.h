@@ -6,6 +6,7 @@
 #include "LayerContourMap.h"
 #include "PlannerParameters.h"
 #include "PlanningResult.h"
+#include "TriangleMesh.h"
 
 #include <glm/vec3.hpp>
 
@@ -38,6 +39,14 @@ public:
     PlanningResult ComputeClosedBackboneContours(const LayerContourMap& closedContours,
                                                  const LayerContourMap& safeContours,
                                                  glm::vec3 sliceNormal) const;
+
+    // The reachable contours straight from a mesh (model coordinates): the
+    // slice direction searched when optimize_orientation is set, else the
+    // requested one; the mesh turned onto it and centred, sliced at the
+    // layer height, each layer united with its two neighbours. Throws
+    // std::runtime_error "Mesh slicing produced no valid contours" when no
+    // layer gives atoms.
+    PlanningResult ComputeReachableContours(const TriangleMesh& mesh) const;
 
 private:
     PlannerParameters parameters_;

@@ -4,6 +4,7 @@
 #include "FourAxisPlanner.h"
 #include "FourAxisReport.h"
 #include "PlanningFrameSetup.h"
+#include "ReachableLayerPhase.h"
 #include "SteadySeconds.h"
 
 #include <fmt/format.h>
@@ -16,60 +17,6 @@
 namespace FourAxis::detail {
 
 namespace {
-
-// Loop 2 of both stages: reachability, segments and the short filter per
-// layer, with statistics and progress at every 50th position and the last.
-template <typename Result, typename StagePlanner>
-void reachableLayerPhase(Result& result, const StagePlanner& planner)
-{
-    const std::size_t n = result.layers.size();
-    result.layer_segments.resize(n);
-    result.layer_stats.resize(n);
-    Report(ReportStream::Output, fmt::format("Processing {} safe-contour layers with {} OpenMP "
-                                             "workers...\n",
-                                             n, result.openmp_workers));
-    ParallelForLowestError(std::int64_t(n), 1, [&](std::int64_t k) {
-        const auto i = std::size_t(k);
-        LayerAtoms& layer = result.layers[i];
-        const SteadyClock::time_point t0 = SteadyClock::now();
-        StageReachability(layer, planner);
-        const double accessibility = SecondsSince(t0);
-
-        const SteadyClock::time_point t1 = SteadyClock::now();
-        using Segment = typename decltype(result.layer_segments)::value_type::value_type;
-        std::vector<Segment> raw;
-        std::uint64_t unmachinable = 0;
-        StageSegments(raw, layer, unmachinable);
-        BasicMdsFilterResult<Segment> filtered;
-        StageFilter(filtered, layer, raw, planner);
-        result.layer_segments[i] = filtered.kept;
-        const double decomposition = SecondsSince(t1);
-
-        auto& stats = result.layer_stats[i];
-        stats.layer = layer.layer;
-        stats.contours = layer.contours.size();
-        for (const auto& contour : layer.contours)
-            stats.atomic_segments += contour.size();
-        stats.unmachinable = unmachinable;
-        stats.path_segments = filtered.kept.size();
-        stats.raw_path_segments = raw.size();
-        stats.filtered_short_segments = filtered.droppedCount;
-        stats.filtered_short_cut_length_mm = filtered.droppedLength;
-        stats.accessibility_seconds = accessibility;
-        stats.decomposition_seconds = decomposition;
-        stats.layer_seconds = SecondsSince(t0);
-
-        const std::size_t position = i + 1;
-        if (position % 50 == 0 || position == n)
-            Report(ReportStream::Output,
-                   fmt::format("Safe layer {}/{} (slice {}) reachable in {:.3f} s\n", position, n,
-                               layer.layer, stats.layer_seconds));
-    });
-    for (const auto& stats : result.layer_stats) {
-        result.accessibility_cpu_seconds += stats.accessibility_seconds;
-        result.decomposition_cpu_seconds += stats.decomposition_seconds;
-    }
-}
 
 template <typename Result>
 Result startReachableResult(const LayerContourMap& safeContours, const glm::vec3& sliceNormal,
@@ -126,7 +73,7 @@ PlanningResult Planner::ComputeReachableContours(const LayerContourMap& safeCont
     if (result.layers.empty())
         throw std::runtime_error("Safe outer contours produced no valid MDS layers");
 
-    detail::reachableLayerPhase(result, *this);
+    detail::ReachableLayerPhase(result, *this, "safe-contour layers", "Safe layer");
     result.total_seconds = SecondsSince(entry);
     Report(ReportStream::Output,
            fmt::format("Safe-contour MDS complete: {} layers in {:.3f} s (build {:.3f} s, "
@@ -171,7 +118,7 @@ PlanningResult Planner::ComputeReachableContours(const LayerContourMap& safeCont
     if (result.layers.empty())
         throw std::runtime_error("Safe outer contours produced no valid MDS layers");
 
-    FourAxis::detail::reachableLayerPhase(result, *this);
+    FourAxis::detail::ReachableLayerPhase(result, *this, "safe-contour layers", "Safe layer");
     result.total_seconds = SecondsSince(entry);
     FourAxis::Report(FourAxis::ReportStream::Output,
                      fmt::format("Safe-contour MDS complete: {} layers in {:.3f} s\n",

@@ -1,0 +1,101 @@
+// The mesh-driven reachable contours of both stages: the slice direction
+// chosen or taken, the mesh moved into the planning frame, sliced into
+// layers of atoms, then the per-layer loop of the map-driven operation.
+
+#include "BestSliceDirection.h"
+#include "FinishPlanner.h"
+#include "FourAxisPlanner.h"
+#include "FourAxisReport.h"
+#include "LayersFromMesh.h"
+#include "ReachableLayerPhase.h"
+#include "RotationBetweenDirections.h"
+#include "SteadySeconds.h"
+#include "TransformMeshToFrame.h"
+
+#include <fmt/format.h>
+#include <omp.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace FourAxis::detail {
+namespace {
+
+template <typename Result>
+std::string meshReachableReport(const Result& r, std::int32_t slowestLayer, double slowestSeconds)
+{
+    return fmt::format("Reachable contours complete: {} layers in {:.3f} s\n"
+                       "  preparation (transform + slice): {:.3f} s\n"
+                       "    contour extraction: {:.3f} s\n"
+                       "    contour compensation + sampling: {:.3f} s\n"
+                       "    atom construction + nearest contour mapping: {:.3f} s\n"
+                       "    layer/MDS construction: {:.3f} s\n"
+                       "  accessibility CPU sum: {:.3f} s\n"
+                       "  decomposition CPU sum: {:.3f} s\n"
+                       "  slowest layer: {} ({:.3f} s)\n",
+                       r.layers.size(), r.total_seconds, r.preparation_seconds,
+                       r.extraction_seconds, r.compensation_seconds, r.atom_mapping_seconds,
+                       r.build_seconds, r.accessibility_cpu_seconds, r.decomposition_cpu_seconds,
+                       slowestLayer, slowestSeconds);
+}
+
+template <typename Result, typename StagePlanner>
+Result meshReachableContours(const StagePlanner& planner, const TriangleMesh& mesh)
+{
+    const SteadyClock::time_point entry = SteadyClock::now();
+    const SteadyClock::time_point preparation = SteadyClock::now();
+    const auto& p = planner.Parameters();
+    Result result;
+    result.openmp_workers = omp_get_max_threads();
+    const glm::vec3 direction = p.optimize_orientation
+                                    ? BestSliceDirection(mesh.triangles, p.orientation_candidates)
+                                    : p.requested_slice_direction;
+    result.selected_rotation_axis = direction;
+    result.rotation = RotationBetweenDirections(direction, glm::vec3(0.0f, 0.0f, 1.0f));
+    const TriangleMesh moved = TransformMeshToFrame(mesh, result.rotation,
+                                                    result.planning_translation);
+    Report(ReportStream::Output, "Computing per-layer reachable contours...\n");
+
+    LayerBuildTimings timings;
+    result.layers = BuildLayersFromMesh(moved, planner, &timings);
+    if (result.layers.empty())
+        throw std::runtime_error("Mesh slicing produced no valid contours");
+    result.preparation_seconds = SecondsSince(preparation);
+    result.extraction_seconds = timings.extraction_seconds;
+    result.compensation_seconds = timings.compensation_seconds;
+    result.atom_mapping_seconds = timings.atom_mapping_seconds;
+    result.build_seconds = timings.build_seconds;
+
+    ReachableLayerPhase(result, planner, "layers", "Layer");
+    std::int32_t slowestLayer = -1;
+    double slowestSeconds = 0.0;
+    for (const auto& stats : result.layer_stats)
+        if (stats.layer_seconds > slowestSeconds) {
+            slowestSeconds = stats.layer_seconds;
+            slowestLayer = stats.layer;
+        }
+    result.total_seconds = SecondsSince(entry);
+    Report(ReportStream::Output, meshReachableReport(result, slowestLayer, slowestSeconds));
+    return result;
+}
+
+} // namespace
+} // namespace FourAxis::detail
+
+namespace FourAxis {
+
+PlanningResult Planner::ComputeReachableContours(const TriangleMesh& mesh) const
+{
+    return detail::meshReachableContours<PlanningResult>(*this, mesh);
+}
+
+} // namespace FourAxis
+
+namespace FinishPath4d {
+
+PlanningResult Planner::ComputeReachableContours(const FourAxis::TriangleMesh& mesh) const
+{
+    return FourAxis::detail::meshReachableContours<PlanningResult>(*this, mesh);
+}
+
+} // namespace FinishPath4d
