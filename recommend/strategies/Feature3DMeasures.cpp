@@ -35,10 +35,10 @@ Feature3DToolStrategy::computeVerticalToolMetric(const Feature3DRecommendParams&
     }
     if (!faces.empty())
         return StepFaceSelection::getMaxVerticalToolMetricFromFaceSelection(faces,
-                                                                           kVerticalFaceThreshold);
+                                                                            kVerticalFaceThreshold);
     if (!request.objectIds.empty())
         return StepFaceSelection::getMaxVerticalToolMetricFromObjects(request.objectIds,
-                                                                     kVerticalFaceThreshold);
+                                                                      kVerticalFaceThreshold);
     return {};
 }
 
@@ -78,6 +78,7 @@ double Feature3DToolStrategy::resolveZReserveThickness(const QString& operation)
 {
     if (operation != QLatin1String("3d_feature_roughing"))
         return 0.0;
-    const int metalDuty = ProjectManager::getInstance().getProjectInfo().stStockInfo.material.metalDuty;
+    const int metalDuty =
+        ProjectManager::getInstance().getProjectInfo().stStockInfo.material.metalDuty;
     return metalDuty == 1 ? 0.1 : 0.4;
 }

@@ -94,8 +94,8 @@ ToolRecommendationResponse Feature3DToolStrategy::recommendPocket(Feature3DRecom
     if (!(metric.found && metric.maxHeight > 0.0) && !finishing)
         return featureFailure(working, stage, noVerticalFace());
 
-    working.operation = finishing ? QStringLiteral("3d_feature_finishing")
-                                  : QStringLiteral("3d_feature_roughing");
+    working.operation =
+        finishing ? QStringLiteral("3d_feature_finishing") : QStringLiteral("3d_feature_roughing");
     working.zReserveThickness = resolveZReserveThickness(working.operation);
     working.minCornerRadius = corner;
     working.machiningDepth = depth;
@@ -116,7 +116,8 @@ Feature3DToolStrategy::recommendHoleMilling(Feature3DRecommendParams& request)
         return failed;
     if (!(working.machiningDepth > 0.0))
         return featureFailure(
-            working, stage, FixedRule::text("Unable to compute hole depth from the current selection."));
+            working, stage,
+            FixedRule::text("Unable to compute hole depth from the current selection."));
     // A radius of exactly 0 is a measured hole; negative or NaN is none.
     if (!(working.minCornerRadius >= 0.0f))
         return featureFailure(

@@ -41,7 +41,7 @@ StepFaceSelection::VerticalToolMetric roughWallMetric(const Feature3DRecommendPa
     options.anchorFaceIds = facts.roughFaceSelection;
     if (!request.faceSelection.empty())
         return StepFaceSelection::getMaxVerticalToolMetricFromFaceSelection(request.faceSelection,
-                                                                           options);
+                                                                            options);
     if (!request.objectIds.empty())
         return StepFaceSelection::getMaxVerticalToolMetricFromObjects(request.objectIds, options);
     return {};
@@ -155,9 +155,8 @@ ToolRecommendationResponse PocketRoughToolStrategy::refineMainToolBySuitableDiam
     const RecommendedToolResult& first = response.results.first();
     QList<Tool> candidates;
     for (const Tool& tool : QList<Tool>{first.tool} + first.alternatives) {
-        const bool seen = std::any_of(candidates.begin(), candidates.end(), [&](const Tool& c) {
-            return c.getId() == tool.getId();
-        });
+        const bool seen = std::any_of(candidates.begin(), candidates.end(),
+                                      [&](const Tool& c) { return c.getId() == tool.getId(); });
         if (!tool.getId().isEmpty() && !seen)
             candidates << tool;
     }
@@ -170,9 +169,10 @@ ToolRecommendationResponse PocketRoughToolStrategy::refineMainToolBySuitableDiam
     QList<Tool> kept;
     for (const Tool& tool : candidates) {
         const double d = tool.getDiameter();
-        const bool fits = positive(d) && std::any_of(diameters.begin(), diameters.end(), [d](float s) {
-                              return usable(s) && std::abs(d - static_cast<double>(s)) <= kDiameterTolerance;
-                          });
+        const bool fits =
+            positive(d) && std::any_of(diameters.begin(), diameters.end(), [d](float s) {
+                return usable(s) && std::abs(d - static_cast<double>(s)) <= kDiameterTolerance;
+            });
         if (fits)
             kept << tool;
     }
@@ -188,7 +188,8 @@ ToolRecommendationResponse PocketRoughToolStrategy::refineMainToolBySuitableDiam
 }
 
 ToolRecommendationResponse PocketRoughToolStrategy::recommendSmallHoleTool(
-    const Feature3DRecommendParams& request, const PocketRoughToolRecommendationBuildResult& analysis)
+    const Feature3DRecommendParams& request,
+    const PocketRoughToolRecommendationBuildResult& analysis)
 {
     const PocketRoughFacts facts = pocketRoughFacts(analysis);
     const QString role = QStringLiteral("small_hole");

@@ -93,7 +93,9 @@ PocketRoughToolStrategy::recommendTopClearancePocketTool(const Feature3DRecommen
                     FixedRule::text("The available 3.175 mm Flat End tools do not have enough "
                                     "flute length. A flute length of at least %1 mm is required.")
                         .arg(QString::number(depth, 'f', 3)));
-    std::stable_sort(reaching.begin(), reaching.end(), &PocketRoughToolStrategy::topClearanceBefore);
-    return PocketRoughAnswer::success(reaching.first(), reaching, QStringLiteral("top_clearance_tool"),
+    std::stable_sort(reaching.begin(), reaching.end(),
+                     &PocketRoughToolStrategy::topClearanceBefore);
+    return PocketRoughAnswer::success(reaching.first(), reaching,
+                                      QStringLiteral("top_clearance_tool"),
                                       QStringLiteral("3d_feature_contour"));
 }

@@ -27,10 +27,12 @@ QString projectMaterialId()
 
 } // namespace
 
-ReliefFinishingToolStrategy::ReliefFinishingToolStrategy(QObject* parent) : QObject(parent) {}
+ReliefFinishingToolStrategy::ReliefFinishingToolStrategy(QObject* parent) : QObject(parent)
+{
+}
 
 QList<Tool> ReliefFinishingToolStrategy::getInitialToolList(const QList<double>& handleDiameters,
-                                                           const QString& materialId) const
+                                                            const QString& materialId) const
 {
     return CutterLibraryStore::instance().getToolsByHandleDiametersAndMaterial(handleDiameters,
                                                                                materialId);
@@ -47,7 +49,7 @@ Tool ReliefFinishingToolStrategy::findToolByTipDiameter(const QList<Tool>& tools
 }
 
 QList<Tool> ReliefFinishingToolStrategy::filterBallEndTools(const QList<Tool>& tools,
-                                                           double maxDiameter) const
+                                                            double maxDiameter) const
 {
     QList<Tool> kept;
     for (const Tool& tool : tools)
@@ -58,7 +60,7 @@ QList<Tool> ReliefFinishingToolStrategy::filterBallEndTools(const QList<Tool>& t
 }
 
 QList<Tool> ReliefFinishingToolStrategy::filterFlatEndTools(const QList<Tool>& tools,
-                                                           double tipLimit) const
+                                                            double tipLimit) const
 {
     QList<Tool> kept;
     for (const Tool& tool : tools)
@@ -88,8 +90,8 @@ ReliefFinishingToolStrategy::getMetalFirstRecommendation(const QList<double>& ha
     return result;
 }
 
-RecommendedToolResult
-ReliefFinishingToolStrategy::getMetalSecondRecommendation(const QList<double>& handleDiameters) const
+RecommendedToolResult ReliefFinishingToolStrategy::getMetalSecondRecommendation(
+    const QList<double>& handleDiameters) const
 {
     const QList<Tool> tools = getInitialToolList(handleDiameters, projectMaterialId());
     RecommendedToolResult result;

@@ -42,8 +42,7 @@ brenwick::test::shapes::TriangleSoup roundedPocketWalls(double radius)
     const double sharp[4] = {0, 0, 0, 0};
     const double round[4] = {radius, radius, radius, radius};
     addWalls(soup, roundedRectangleRing(0, 0, 60, 40, sharp, 1, 0.3), 0.0f, 10.0f);
-    addWalls(soup, reversedRing(roundedRectangleRing(15, 10, 30, 20, round, 24, 0.3)), 0.0f,
-             10.0f);
+    addWalls(soup, reversedRing(roundedRectangleRing(15, 10, 30, 20, round, 24, 0.3)), 0.0f, 10.0f);
     return soup;
 }
 
@@ -246,10 +245,10 @@ TEST_F(FeatureStrategies3D, MissingProjectFactsComeFirst)
     FrontEndProject::info().stStockInfo.materialobj.materialId.clear();
     Feature3DRecommendParams request = card("roughing", walls);
     using Entry = ToolRecommendationResponse (*)(Feature3DRecommendParams&);
-    for (Entry entry : {&Feature3DToolStrategy::recommendPocket,
-                        &Feature3DToolStrategy::recommendHoleMilling,
-                        &Feature3DToolStrategy::recommendRoughingOpening,
-                        &Feature3DToolStrategy::recommendContour}) {
+    for (Entry entry :
+         {&Feature3DToolStrategy::recommendPocket, &Feature3DToolStrategy::recommendHoleMilling,
+          &Feature3DToolStrategy::recommendRoughingOpening,
+          &Feature3DToolStrategy::recommendContour}) {
         const ToolRecommendationResponse got = entry(request);
         EXPECT_EQ(got.status, ToolRecommendationStatus::InvalidInput);
         EXPECT_EQ(got.failure.message, "Workpiece material is not set. Please configure material "

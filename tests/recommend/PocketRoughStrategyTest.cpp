@@ -125,7 +125,11 @@ TEST_F(FeatureStrategiesPocketRough, MainToolChecksInTheOrderTheUserSeesThem)
         QString message;
     };
     const Case cases[] = {
-        {"not analysed", [](auto& a) { a.analyzed = false; a.holeSetsConsistent = false; },
+        {"not analysed",
+         [](auto& a) {
+             a.analyzed = false;
+             a.holeSetsConsistent = false;
+         },
          "Unable to analyze Pocket Rough hole features."},
         {"holes unclassified", [](auto& a) { a.holeSetsConsistent = false; },
          "Some holes could not be classified reliably. Please check overlapping or ambiguous "
@@ -190,7 +194,8 @@ TEST_F(FeatureStrategiesPocketRough, MainToolSendsTheDepthBelowTheStockTop)
     EXPECT_EQ(request.minCornerRadius, -1.0f);
     // Every cutter here is non-metal: the front end's own answer.
     EXPECT_EQ(got.status, ToolRecommendationStatus::NoMatchingTool);
-    EXPECT_EQ(got.failure.message, ToolRecommendationAPI::recommend3DFeature(request).failure.message);
+    EXPECT_EQ(got.failure.message,
+              ToolRecommendationAPI::recommend3DFeature(request).failure.message);
 
     // A real processing depth wins over the offset.
     PocketRoughToolRecommendationBuildResult deep = sunkenFloor();
@@ -206,8 +211,7 @@ TEST_F(FeatureStrategiesPocketRough, LargeHolesBoundTheCornerAndTheDepth)
     const double sharp[4] = {0, 0, 0, 0};
     const double round[4] = {5, 5, 5, 5};
     addWalls(soup, roundedRectangleRing(0, 0, 60, 40, sharp, 1, 0.3), 0.0f, 10.0f);
-    addWalls(soup, reversedRing(roundedRectangleRing(15, 10, 30, 20, round, 24, 0.3)), 0.0f,
-             10.0f);
+    addWalls(soup, reversedRing(roundedRectangleRing(15, 10, 30, 20, round, 24, 0.3)), 0.0f, 10.0f);
     Mesh* block = work.mesh(MeshType::Model, soup.positions, nullptr, soup.indices);
 
     PocketRoughToolRecommendationBuildResult holes = cleanAnalysis();
@@ -266,7 +270,7 @@ TEST(FeatureStrategiesRefinement, KeepsTheMainToolsThatFitEveryModel)
     EXPECT_EQ(got.failure.toolpathName, "Pocket / Main Tool");
 
     got = PocketRoughToolStrategy::refineMainToolBySuitableDiameters(engine, {4.0f}, false,
-                                                                    "Pocket-1");
+                                                                     "Pocket-1");
     EXPECT_EQ(got.status, ToolRecommendationStatus::InvalidInput);
     EXPECT_EQ(got.failure.message,
               "Unable to determine suitable Main Tool diameters for all selected models.");
@@ -279,7 +283,7 @@ TEST(FeatureStrategiesRefinement, KeepsTheMainToolsThatFitEveryModel)
     failed.failure.rejectedCount = 5;
     for (bool known : {true, false}) {
         got = PocketRoughToolStrategy::refineMainToolBySuitableDiameters(failed, {4.0f}, known,
-                                                                        "Pocket-1");
+                                                                         "Pocket-1");
         EXPECT_EQ(got.status, ToolRecommendationStatus::NoMatchingTool);
         EXPECT_EQ(got.failure.message, "engine said no");
         EXPECT_EQ(got.failure.rejectedCount, 5);
@@ -296,7 +300,8 @@ TEST_F(FeatureStrategiesPocketRough, SmallHoleToolChecksThenMillsTheHoles)
         QString message;
     };
     const Case cases[] = {
-        {"not analysed", [](auto& a) { a.analyzed = false; }, "Unable to analyze small-hole features."},
+        {"not analysed", [](auto& a) { a.analyzed = false; },
+         "Unable to analyze small-hole features."},
         {"unclassified", [](auto& a) { a.holeSetsConsistent = false; },
          "Some holes could not be classified reliably."},
         {"all selected", [](auto& a) { a.hasSmallHoles = false; },
@@ -310,7 +315,8 @@ TEST_F(FeatureStrategiesPocketRough, SmallHoleToolChecksThenMillsTheHoles)
          "Unable to determine the minimum small-hole size."},
         {"no depth", [](auto& a) { a.smallHoleDepthValid = false; },
          "Unable to determine the machining depth of the small holes."},
-        {"nothing fits", [](auto& a) { a.smallHoleRequirement.fitMetric.recommendedDiameter = -0.001; },
+        {"nothing fits",
+         [](auto& a) { a.smallHoleRequirement.fitMetric.recommendedDiameter = -0.001; },
          "The smallest hole is too small for contour machining."},
     };
     for (const Case& c : cases) {
@@ -327,12 +333,14 @@ TEST_F(FeatureStrategiesPocketRough, SmallHoleToolChecksThenMillsTheHoles)
 
     // A 2 mm cutter enters a hole that a 2.999 mm one just fits.
     const ToolProperties data = strategytest::cuttingData("p", "alu", 800);
-    library.official({group("g", "Flat", "",
-                            {cutter("f3", 1, 3.175, 3.175, {data}), cutter("f2", 1, 2, 3.175, {data})})});
+    library.official(
+        {group("g", "Flat", "",
+               {cutter("f3", 1, 3.175, 3.175, {data}), cutter("f2", 1, 2, 3.175, {data})})});
     ToolFilter::invalidateInitialToolsCache();
     const ToolRecommendationResponse milled =
         PocketRoughToolStrategy::recommendSmallHoleTool(card(plate), smallHoles(2.999));
-    ASSERT_EQ(milled.status, ToolRecommendationStatus::Success) << milled.failure.message.toStdString();
+    ASSERT_EQ(milled.status, ToolRecommendationStatus::Success)
+        << milled.failure.message.toStdString();
     EXPECT_EQ(milled.results[0].tool.getId(), "f2");
     EXPECT_EQ(milled.results[0].role, "small_hole_tool");
     EXPECT_EQ(milled.results[0].operation, "3d_feature_hole_milling");
@@ -369,8 +377,8 @@ TEST_F(FeatureStrategiesPocketRough, TopClearanceTakesTheShortestFluteThatReache
 TEST_F(FeatureStrategiesPocketRough, TopClearanceFailures)
 {
     const ToolProperties data = strategytest::cuttingData("p", "alu", 800);
-    const QList<Tools> flats = {
-        group("g", "Flat", "", {cutter("f15", 1, 3.175, 6, {data}, 15), cutter("f6", 1, 6, 6, {data})})};
+    const QList<Tools> flats = {group(
+        "g", "Flat", "", {cutter("f15", 1, 3.175, 6, {data}, 15), cutter("f6", 1, 6, 6, {data})})};
     using S = ToolRecommendationStatus;
     struct Case
     {
@@ -387,14 +395,23 @@ TEST_F(FeatureStrategiesPocketRough, TopClearanceFailures)
          "Unable to determine the machining depth of the top-clearance pocket."},
         {"depth NaN", kNaN, flats, 0, S::InvalidInput, 0,
          "Unable to determine the machining depth of the top-clearance pocket."},
-        {"empty library", 5, {}, 0, S::EmptyLibrary, 0,
+        {"empty library",
+         5,
+         {},
+         0,
+         S::EmptyLibrary,
+         0,
          "No tools found for the current chuck diameter and workpiece material. Please check "
          "project settings or add tools in the tool library."},
         {"metal stock", 5, flats, 1, S::NoMatchingTool, 2,
          "No Flat End tools match the workpiece material type for the top-clearance pocket."},
-        {"no 3.175", 5,
+        {"no 3.175",
+         5,
          {group("g", "Flat", "", {cutter("f6", 1, 6, 6, {data}), cutter("f4", 1, 4, 6, {data})})},
-         0, S::NoMatchingTool, 2, "No 3.175 mm Flat End tool is available for the top-clearance pocket."},
+         0,
+         S::NoMatchingTool,
+         2,
+         "No 3.175 mm Flat End tool is available for the top-clearance pocket."},
         {"flutes too short", 30.25, flats, 0, S::NoMatchingTool, 2,
          "The available 3.175 mm Flat End tools do not have enough flute length. A flute length "
          "of at least 30.250 mm is required."},
@@ -416,8 +433,9 @@ TEST_F(FeatureStrategiesPocketRough, TopClearanceFailures)
     }
 
     FrontEndProject::info().stStockInfo.materialobj.materialId.clear();
-    EXPECT_EQ(PocketRoughToolStrategy::recommendTopClearancePocketTool(card(plate), 5).failure.message,
-              "Workpiece material is not set. Please configure material in project settings first.");
+    EXPECT_EQ(
+        PocketRoughToolStrategy::recommendTopClearancePocketTool(card(plate), 5).failure.message,
+        "Workpiece material is not set. Please configure material in project settings first.");
 }
 
 } // namespace

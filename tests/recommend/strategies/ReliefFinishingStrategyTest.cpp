@@ -63,7 +63,8 @@ TEST_F(DeterministicStrategiesRelief, TipSearchAndFilters)
     EXPECT_EQ(strategy.findToolByTipDiameter(tools, 0.3).getId(), "e305")
         << "0.32 lies 0.02 off, 0.305 within 0.01";
     EXPECT_TRUE(strategy.findToolByTipDiameter(tools, 0.7).getToolName().isEmpty());
-    EXPECT_EQ(reliefIds(strategy.filterBallEndTools(tools, 1.5)), (QStringList{"b12", "b1005", "b15"}));
+    EXPECT_EQ(reliefIds(strategy.filterBallEndTools(tools, 1.5)),
+              (QStringList{"b12", "b1005", "b15"}));
     EXPECT_EQ(reliefIds(strategy.filterFlatEndTools(tools, 0.45)), (QStringList{"e32", "e305"}));
     EXPECT_EQ(strategy.filterFlatEndTools(tools, 0).size(), 4);
     // Only the shanks given are read; chuck codes are not turned into them.

@@ -58,7 +58,7 @@ private:
 // clockwise, cut into pieces of length step, each offset outwards by
 // offset (its tool centre) with the outward normal.
 inline std::vector<CoarsePath4d::AtomicSegment> squareContour(float h, float z, float step,
-                                                               float offset)
+                                                              float offset)
 {
     std::vector<CoarsePath4d::AtomicSegment> pieces;
     const glm::vec3 corners[] = {{-h, -h, z}, {h, -h, z}, {h, h, z}, {-h, h, z}};
@@ -94,9 +94,9 @@ inline CoarsePath4d::RoughingLayer squareLayer(std::int32_t slice, float z, floa
 }
 
 // A finishing pose at p whose tool points along angle (planning X-Y).
-inline CoarsePath4d::ToolPose finishingPose(std::int32_t slice, const glm::vec3& p, float angle,
-                                            CoarsePath4d::PoseMotion motion =
-                                                CoarsePath4d::PoseMotion::Cut)
+inline CoarsePath4d::ToolPose
+finishingPose(std::int32_t slice, const glm::vec3& p, float angle,
+              CoarsePath4d::PoseMotion motion = CoarsePath4d::PoseMotion::Cut)
 {
     CoarsePath4d::ToolPose pose;
     pose.Slice = slice;

@@ -73,7 +73,8 @@ TEST(RoughingPlan, FrameTurnsTheSliceDirectionOntoZAndCentresThePart)
     CaughtReports quiet;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.direction.x);
-        const PlanningResult r = CoarsePath4d::Planner(unroughedParameters(c.direction)).Plan(box, true);
+        const PlanningResult r =
+            CoarsePath4d::Planner(unroughedParameters(c.direction)).Plan(box, true);
         expectNear(r.SelectedRotationAxis, glm::normalize(c.direction));
         // The turned box, centred in X and Y and standing on Z = 0.
         glm::vec3 tlo(1e9f), thi(-1e9f);
@@ -334,13 +335,12 @@ TEST(RoughingPlan, RotaryStrategyCutsClosedLoopsAroundTheFinishingCircuits)
     for (const auto& layer : result.Layers) {
         circuits.emplace_back();
         for (const auto& s : layer.Contours[0])
-            circuits.back().push_back(finishingPose(layer.Slice, s.CentrePoint,
-                                                    std::atan2(s.Normal.y, s.Normal.x)));
+            circuits.back().push_back(
+                finishingPose(layer.Slice, s.CentrePoint, std::atan2(s.Normal.y, s.Normal.x)));
     }
     const CoarsePath4d::PlanSegmentIndex index = CoarsePath4d::IndexLayerSegments(result.Layers);
     const auto components = CoarsePath4d::PlanRotaryRoughing(result, roughing, circuits, index);
-    EXPECT_FALSE(
-        reports.startingWith("Generating closed offset roughing loops with ").empty());
+    EXPECT_FALSE(reports.startingWith("Generating closed offset roughing loops with ").empty());
     ASSERT_EQ(components.size(), 3u);
     for (std::size_t i = 0; i < components.size(); ++i) {
         SCOPED_TRACE(i);

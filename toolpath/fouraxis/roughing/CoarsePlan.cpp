@@ -29,8 +29,8 @@ void sliceIntoLayers(PlanningResult& result, const PlanningMesh& planning,
 {
     Report(ReportStream::Output, "Slicing mesh...\n");
     if (roughingOnly) {
-        result.Layers = UnoffsetLayersFromSlices(SlicePlanningTriangles(
-            planning.Triangles, p.LayerHeight, 0.001f, p.GeometryTolerance));
+        result.Layers = UnoffsetLayersFromSlices(
+            SlicePlanningTriangles(planning.Triangles, p.LayerHeight, 0.001f, p.GeometryTolerance));
     } else {
         result.Layers = OffsetLayersFromSlices(
             SlicePlanningTriangles(planning.Triangles, p.LayerHeight, 0.0001f, p.GeometryTolerance),

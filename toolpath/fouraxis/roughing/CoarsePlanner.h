@@ -6,6 +6,8 @@
 #include "CoarsePlanningResult.h"
 #include "CoarseTriangleMesh.h"
 
+#include <filesystem>
+
 namespace CoarsePath4d {
 
 class Planner
@@ -27,6 +29,23 @@ public:
     // to generate a collision-free transfer between slice <a> and slice
     // <b>", and the errors of the stages it runs; no partial result.
     PlanningResult Plan(const TriangleMesh& mesh, bool roughingOnly) const;
+
+    // Writes the poses of kind as a four-axis program (simultaneous: A
+    // about machine +X, turning moves split into short blocks; else
+    // planning coordinates with the direction angle as A). Throws
+    // std::runtime_error "Unable to write G-code file: <path>", "Requested
+    // toolpath kind has no poses: <path>", "Roughing program has a
+    // non-finite coordinate", "Roughing feed must be a finite positive
+    // number" and "Failed writing G-code: <path>"; on any of them the file
+    // keeps what it held before.
+    static void WriteGCode(const PlanningResult& result, const PlannerParameters& parameters,
+                           const std::filesystem::path& path, ToolpathKind kind, bool simultaneous);
+
+    // Writes the plan's key lines and per-layer table. Throws
+    // std::runtime_error "Unable to write summary file: <path>" when the
+    // file cannot be written whole; it then keeps what it held before.
+    static void WriteSummary(const PlanningResult& result, const PlannerParameters& parameters,
+                             const std::filesystem::path& path);
 
 private:
     PlannerParameters parameters_;

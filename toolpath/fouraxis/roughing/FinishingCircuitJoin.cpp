@@ -23,8 +23,8 @@ void followPose(std::vector<ToolPose>& circuit, const ToolPose& last)
 }
 
 Path4d::TransferPlan transferInto(const PlanningResult& result, const PlannerParameters& p,
-                                  const CircuitJoinInputs& inputs, std::size_t from,
-                                  std::size_t to, const ToolPose& target)
+                                  const CircuitJoinInputs& inputs, std::size_t from, std::size_t to,
+                                  const ToolPose& target)
 {
     const ToolPose& last = result.Poses.back();
     const Path4d::LoopToolParameters tool(p);

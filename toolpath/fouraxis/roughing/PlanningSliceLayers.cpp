@@ -197,9 +197,9 @@ SlicePlanningTriangles(const std::vector<GeometryProcess::MeshSlicer::Triangle>&
 
 float CollisionSliceSpacing(const PlannerParameters& parameters)
 {
-    return std::max(0.02f, std::min(0.25f * parameters.RoughingSegmentSpacing,
-                                    std::min(0.25f * parameters.RoughingToolRadius,
-                                             parameters.LayerHeight)));
+    return std::max(
+        0.02f, std::min(0.25f * parameters.RoughingSegmentSpacing,
+                        std::min(0.25f * parameters.RoughingToolRadius, parameters.LayerHeight)));
 }
 
 } // namespace CoarsePath4d

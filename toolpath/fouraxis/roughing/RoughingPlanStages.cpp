@@ -22,8 +22,8 @@ PlanSegmentIndex IndexLayerSegments(const std::vector<RoughingLayer>& layers)
             for (const AtomicSegment& s : contour) {
                 index.All.push_back(&s);
                 index.PerLayer[i].push_back(&s);
-                index.LargestAtomRadius =
-                    std::max(index.LargestAtomRadius, std::hypot(s.SurfacePoint.x, s.SurfacePoint.y));
+                index.LargestAtomRadius = std::max(index.LargestAtomRadius,
+                                                   std::hypot(s.SurfacePoint.x, s.SurfacePoint.y));
                 index.LargestAtomHeight = std::max(index.LargestAtomHeight, s.BoundsMax.z);
             }
     index.Tree = Path4d::SegmentBvh(index.All);
@@ -43,9 +43,10 @@ PlanRotaryRoughing(const PlanningResult& result, const PlannerParameters& roughi
                    const std::vector<std::vector<ToolPose>>& circuits,
                    const PlanSegmentIndex& index)
 {
-    FourAxis::Report(FourAxis::ReportStream::Output,
-                     fmt::format("Generating closed offset roughing loops with {} OpenMP workers...\n",
-                                 result.OpenMpWorkers));
+    FourAxis::Report(
+        FourAxis::ReportStream::Output,
+        fmt::format("Generating closed offset roughing loops with {} OpenMP workers...\n",
+                    result.OpenMpWorkers));
     const Path4d::SliceLoopParameters loop(roughing);
     std::vector<std::vector<ToolPose>> components(result.Layers.size());
     FourAxis::ParallelForLowestError(std::int64_t(result.Layers.size()), 1, [&](std::int64_t k) {
@@ -71,9 +72,8 @@ PlanAxialRoughing(PlanningResult& result, const PlannerParameters& planner,
     const float spacing = CollisionSliceSpacing(planner);
     const std::vector<RoughingLayer> collision = UnoffsetLayersFromSlices(
         SlicePlanningTriangles(planningTriangles, spacing, 0.001f, planner.GeometryTolerance));
-    Report(ReportStream::Output,
-           fmt::format("  collision slice spacing: {:g} mm ({} slices)\n", spacing,
-                       collision.size()));
+    Report(ReportStream::Output, fmt::format("  collision slice spacing: {:g} mm ({} slices)\n",
+                                             spacing, collision.size()));
     Report(ReportStream::Output, "Generating radial Z x A coverage roughing paths...\n");
 
     RadialCoverageResult coverage = PlanRadialCoverage(result.Layers, collision, planningVertices,

@@ -1,0 +1,15 @@
+#pragma once
+// The text of a roughing plan's summary: forty key lines (settings, frame,
+// roughing counters and times) and a table of the per-layer counters. Six
+// decimals for every floating-point value, whatever the locale.
+
+#include "CoarsePlannerParameters.h"
+#include "CoarsePlanningResult.h"
+
+#include <string>
+
+namespace CoarsePath4d {
+
+std::string RoughingSummaryText(const PlanningResult& result, const PlannerParameters& parameters);
+
+} // namespace CoarsePath4d
