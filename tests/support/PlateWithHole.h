@@ -1,8 +1,8 @@
 #pragma once
 // A drawn part for end-to-end tests: a 200 x 150 plate outline with its
-// corner at the origin of a work coordinate system, and a round hole of
-// radius 20 at (100, 75), both as 2D line meshes under that system. Made in
-// code; the scene owns the meshes.
+// corner at the origin of a work coordinate system (or at a given corner),
+// and a round hole of radius 20 at (100, 75) from that corner, both as 2D
+// line meshes under that system. Made in code; the scene owns the meshes.
 
 #include "Geometry.h"
 #include "Mesh.h"
@@ -22,12 +22,13 @@ struct PlateWithHole
 {
     std::string coordinate; // the work coordinate system, active
     Mesh* plate = nullptr;  // the outline, 200 x 150
-    Mesh* hole = nullptr;   // the circle, radius 20 about (100, 75)
+    Mesh* hole = nullptr;   // the circle, radius 20 about corner + (100, 75)
+    glm::vec3 corner{0.0f}; // the outline's first corner in the system
 
     static constexpr float kLength = 200.0f;
     static constexpr float kWidth = 150.0f;
     static constexpr float kHoleRadius = 20.0f;
-    static glm::vec3 holeCentre() { return {100.0f, 75.0f, 0.0f}; }
+    glm::vec3 holeCentre() const { return corner + glm::vec3(100.0f, 75.0f, 0.0f); }
 };
 
 // A closed outline of line segments through the points, as a 2D mesh.
@@ -45,22 +46,22 @@ inline Mesh* outlineMesh(const std::vector<glm::vec3>& points, const std::string
     return mesh;
 }
 
-inline PlateWithHole addPlateWithHole(Scene& scene)
+inline PlateWithHole addPlateWithHole(Scene& scene, const glm::vec3& corner = glm::vec3(0.0f))
 {
     PlateWithHole part;
+    part.corner = corner;
     part.coordinate = scene.addCoordinate(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f),
                                           glm::vec3(0.0f, 0.0f, 1.0f), "Work");
     scene.activateCoordinate(part.coordinate);
-    part.plate = outlineMesh({{0, 0, 0},
-                              {PlateWithHole::kLength, 0, 0},
-                              {PlateWithHole::kLength, PlateWithHole::kWidth, 0},
-                              {0, PlateWithHole::kWidth, 0}},
+    part.plate = outlineMesh({corner, corner + glm::vec3(PlateWithHole::kLength, 0, 0),
+                              corner + glm::vec3(PlateWithHole::kLength, PlateWithHole::kWidth, 0),
+                              corner + glm::vec3(0, PlateWithHole::kWidth, 0)},
                              "plate");
     std::vector<glm::vec3> circle;
     const int steps = 72;
     for (int i = 0; i < steps; ++i) {
         const double a = 2.0 * M_PI * i / steps;
-        circle.push_back(PlateWithHole::holeCentre() +
+        circle.push_back(part.holeCentre() +
                          glm::vec3(static_cast<float>(PlateWithHole::kHoleRadius * std::cos(a)),
                                    static_cast<float>(PlateWithHole::kHoleRadius * std::sin(a)),
                                    0.0f));

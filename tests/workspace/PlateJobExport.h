@@ -3,7 +3,8 @@
 // gets a 2D contour with automatic holding tabs around the plate and a
 // two-tool pocket in the hole through the generation facade, and the job is
 // exported to a G-code file (header, two toolpaths, thumbnail block). Used
-// by the tests that read that file back, line by line or through libcutsim.
+// by the tests that read that file back, line by line or through libcutsim;
+// the preview road generates the same operations in its own workspace.
 
 #include "Application.h"
 #include "Contour2DPath.h"
@@ -38,30 +39,33 @@ inline Tool* plateJobCutter(int number, double diameter, double stepDown)
     return tool;
 }
 
-// Generates and exports the job to `file`; fails the calling test (use
-// ASSERT_NO_FATAL_FAILURE) when a step fails. The project record is reset
-// afterwards.
-inline void exportPlateJob(const QString& file)
+// The project record of the plate job: the machine and a block of
+// aluminium of `length` x `width` x 10, its origin at the top front left.
+inline void setPlateJobProject(double length = 200.0, double width = 150.0)
 {
-    EngineHeightsGuard saved;
     ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     project.machine.g_ID = "m-9";
     project.machine.model = "DV1";
     project.machine.maxFeedRate = 5000.0;
     project.stStockInfo.StockShape = Square;
-    project.stStockInfo.length = 200.0;
-    project.stStockInfo.width = 150.0;
+    project.stStockInfo.length = length;
+    project.stStockInfo.width = width;
     project.stStockInfo.height = 10.0;
     project.stStockInfo.material.name = "Aluminium";
     project.emOriginPoint = 0;
+}
 
-    Application app(800, 600);
-    const PlateWithHole part = addPlateWithHole(*app.getScene());
-    QImage picture(16, 12, QImage::Format_RGB32);
-    picture.fill(qRgb(200, 200, 200));
-    app.onOffscreenRequest = [&app, &picture] { app.takeOffscreenRequest().done(picture); };
+// Generates the job's two operations through the facade in `app`'s scene,
+// on a plate whose first corner lies at `corner`: a contour outside the
+// plate with automatic tabs and a two-tool pocket in the hole. Fails the
+// calling test (use ASSERT_NO_FATAL_FAILURE) when a generation fails.
+inline void generatePlateJob(Application& app, const glm::vec3& corner, Contour2DPath& contour,
+                             Pocket2DPath& pocket, PlateWithHole* placed = nullptr)
+{
+    const PlateWithHole part = addPlateWithHole(*app.getScene(), corner);
+    if (placed)
+        *placed = part;
 
-    Contour2DPath contour;
     contour.setType(PathType::Contour2D);
     contour.setPathName("Outline");
     contour.appendTool(plateJobCutter(1, 6.0, 1.5));
@@ -77,7 +81,6 @@ inline void exportPlateJob(const QString& file)
     tab.setTabsHeight(1.0);
     contour.setTab(tab);
 
-    Pocket2DPath pocket;
     pocket.setType(PathType::Pocket2D);
     pocket.setPathName("Hole");
     pocket.appendTool(plateJobCutter(1, 6.0, 1.5));
@@ -90,9 +93,32 @@ inline void exportPlateJob(const QString& file)
     ASSERT_EQ(facade.generateContourPath(&contour), 0);
     ASSERT_EQ(facade.generate2DPocketPath(&pocket), 0);
     ASSERT_FALSE(contour.getSupportList().isEmpty());
+}
+
+// Generates and exports the job to `file`; fails the calling test (use
+// ASSERT_NO_FATAL_FAILURE) when a step fails. The project record is reset
+// afterwards.
+inline void exportPlateJob(const QString& file)
+{
+    EngineHeightsGuard saved;
+    setPlateJobProject();
+
+    Application app(800, 600);
+    QImage picture(16, 12, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 200, 200));
+    app.onOffscreenRequest = [&app, &picture] { app.takeOffscreenRequest().done(picture); };
+
+    Contour2DPath contour;
+    Pocket2DPath pocket;
+    generatePlateJob(app, glm::vec3(0.0f), contour, pocket);
+    if (::testing::Test::HasFatalFailure()) {
+        ProjectManager::getInstance().resetProjectInfo();
+        return;
+    }
 
     QString error;
-    const bool exported = facade.exportToolPaths({&contour, &pocket}, file, false, &error);
+    const bool exported =
+        Interaction::getInstance()->exportToolPaths({&contour, &pocket}, file, false, &error);
     ProjectManager::getInstance().resetProjectInfo();
     ASSERT_TRUE(exported) << error.toStdString();
 }
