@@ -1,11 +1,47 @@
 #include "Thread3DGenerator.h"
 
 #include "OutlineReading.h"
+#include "SavedFaceSelections.h"
 #include "SpecialPreview.h"
+#include "ThreadCircles.h"
+#include "ThreadPasses.h"
+#include "ThreadWallPlan.h"
 #include "ThreadWallPoints.h"
 
+#include "StepFaceProcessingUnit.h"
+#include "ThreadWalls.h"
+
+#include "Bvh.h"
 #include "ClipperHelper.h"
 #include "PathHelper.h"
+#include "Pocket3DGenerator.h"
+
+namespace {
+
+constexpr int kThreadWallsGoOn = 1;
+
+// The record checks, before anything is touched: 0 when there is nothing to
+// cut, a negative code, or kThreadWallsGoOn.
+int threadWallRecordCheck(const std::vector<Mesh*>& meshes, const Thread3DPara& para)
+{
+    if (meshes.empty() || !(para.toolRadius > 0.0f))
+        return 0;
+    if (para.drillDiameter > para.threadSpecification)
+        return -8;
+    if (para.toolRadius > para.drillDiameter * 0.5)
+        return -7;
+    return kThreadWallsGoOn;
+}
+
+std::vector<Mesh*> unitMeshes(const std::vector<StepFaceSelection::StepFaceProcessingUnit>& units)
+{
+    std::vector<Mesh*> meshes;
+    for (const auto& unit : units)
+        meshes.push_back(unit.mesh);
+    return meshes;
+}
+
+} // namespace
 
 Thread3DGenerator::Thread3DGenerator() = default;
 
@@ -16,9 +52,101 @@ Thread3DGenerator::Thread3DGenerator(Scene* scene)
 
 Thread3DGenerator::~Thread3DGenerator() = default;
 
-int Thread3DGenerator::CreateThreadMesh(Thread3DPara&)
+int Thread3DGenerator::CreateThreadMesh(Thread3DPara& param)
 {
-    return kNotAvailable;
+    // The walls are placed first: a pitch too small for a wall's depth is
+    // refused before the earlier previews go. The previews are no models,
+    // so taking them out changes no placement.
+    const SpecialPaths::ThreadWallPlan plan = planThread(selectedMeshes, param);
+    SpecialPaths::removePreviousPreviews(scene, gcodeMeshesUuidMap);
+    threadParam = param;
+    const int code = threadFromPlan(plan, param, param.repeatLastLayer);
+    threadParam = param;
+    return code;
+}
+
+int Thread3DGenerator::CreateThreadMesh_Auto(std::vector<Mesh*> meshes, Thread3DPara& para,
+                                             bool repeatLastLayer)
+{
+    const SpecialPaths::ThreadWallPlan plan = planThread(meshes, para);
+    return threadFromPlan(plan, para, repeatLastLayer);
+}
+
+SpecialPaths::ThreadWallPlan Thread3DGenerator::planThread(const std::vector<Mesh*>& meshes,
+                                                           const Thread3DPara& para)
+{
+    using namespace SpecialPaths;
+    ThreadWallPlan plan;
+    const int check = threadWallRecordCheck(meshes, para);
+    if (check != kThreadWallsGoOn) {
+        plan.code = check;
+        return plan;
+    }
+    SavedFaceSelections selections(meshes);
+    const std::vector<StepFaceSelection::StepFaceProcessingUnit> units =
+        StepFaceSelection::buildThreadWallProcessingUnits(meshes);
+
+    // One hierarchy over every model of the scene, shared by all walls.
+    std::shared_ptr<BVHImp::BVH> models;
+    if (scene != nullptr) {
+        Pocket3DGenerator scan(scene);
+        models = BVHImp::BVH::createFrom(scene, scan.getAll3DMeshesFromScene());
+    }
+    if (!models || models->triangleCount() == 0) {
+        plan.code = -10;
+        return plan;
+    }
+    const WallRayCast cast = [&models](const glm::vec3& origin, const glm::vec3& direction,
+                                       float& distance) {
+        return models->IntersectCPU(glm::ray{origin, direction}, &distance);
+    };
+    const std::vector<ThreadWallSide> sides = threadWallSides(*scene, units, cast, selections);
+    return planThreadWalls(*scene, units, sides, para, selections);
+}
+
+int Thread3DGenerator::threadFromPlan(const SpecialPaths::ThreadWallPlan& plan, Thread3DPara& para,
+                                      bool repeat)
+{
+    using namespace SpecialPaths;
+    if (plan.depthsSet) {
+        para.startDepth = plan.startDepth;
+        para.endDepth = plan.endDepth;
+    }
+    if (plan.abandoned || scene == nullptr)
+        return plan.code;
+
+    std::vector<ThreadPass> passes;
+    for (size_t k = 0; k < plan.holes.size(); ++k) {
+        const ThreadWallHole& hole = plan.holes[k];
+        const bool inner = hole.side == Inner;
+        ThreadShape shape = threadShape(para, inner);
+        shape.startDepth = hole.startDepth;
+        shape.endDepth = hole.endDepth;
+        const HoleLayers layers =
+            inner ? innerHoleLayers(hole.centre.x, hole.centre.y, shape)
+                  : outerHoleLayers(hole.centre.x, hole.centre.y, hole.radius, shape);
+        appendHolePasses(passes, layers, k == 0, k + 1 == plan.holes.size(), repeat, shape.startZ);
+    }
+
+    outlinePolygons.clear();
+    {
+        SavedFaceSelections selections(unitMeshes(plan.visited));
+        for (const auto& unit : plan.visited) {
+            selections.select(unit.mesh, unit.faceIds);
+            glm::polygon outline = GetPolygonFromMesh(unit.mesh, true);
+            if (!outline.points.empty())
+                outlinePolygons.push_back(std::move(outline));
+        }
+    }
+    if (outlinePolygons.empty())
+        return plan.code;
+    resetThreadHelper(pathHelper);
+    cleanThreadPasses(passes);
+    // Every wall takes the inner thread's move kinds, bosses included.
+    const std::vector<PathVertex> vertices = threadPassVertices(passes, para.startZ, true);
+    pathHelper->vertices.insert(pathHelper->vertices.end(), vertices.begin(), vertices.end());
+    GenGCodeGeometryToScene(static_cast<const ContourParam&>(para));
+    return plan.code;
 }
 
 glm::polygon Thread3DGenerator::GetPolygonFromMesh(Mesh* mesh, bool toActiveFrame)

@@ -1,13 +1,14 @@
 #pragma once
-// The 3D thread milling generator: cuts a thread at each selected STEP hole or boss with
-// the record's cutter and thread fields. Owned by the workspace, bound to
-// its main scene; main thread only.
+// The 3D thread milling generator: cuts a thread into each wall picked on
+// the selected STEP models (or whole models), inside a hole or round a
+// boss, with the record's cutter and thread fields. Owned by the workspace,
+// bound to its main scene; main thread only, synchronous.
 //
-// The placement of threads on cylindrical walls is not built yet: a run
-// changes nothing and reports kNotAvailable with no preview. The frame it
-// shares with the 2D thread (the outline of the selected faces, the preview
-// and its time) is in place. The members are virtual so that the
-// workspace's tests can record what a generation hands over.
+// The class is a facade: the walls are split into units by the STEP face
+// selection, placed in ThreadWallPlan.h (side, order, centre, diameter,
+// depths) and cut with the passes of ThreadPasses.h, shared with the 2D
+// thread. The members are virtual so that the workspace's tests can record
+// what a generation hands over.
 
 #include "ThreadParams.h"
 
@@ -25,6 +26,9 @@
 class Mesh;
 class PathHelper;
 class Scene;
+namespace SpecialPaths {
+struct ThreadWallPlan;
+}
 namespace Utility {
 class ClipperHelper;
 }
@@ -33,7 +37,6 @@ class Thread3DGenerator
 {
 public:
     using PreviewMap = std::map<int, std::vector<std::string>>;
-    static constexpr int kNotAvailable = -5;
 
     // Nothing uses the generator without a scene; it makes no helper.
     Thread3DGenerator();
@@ -42,8 +45,11 @@ public:
     Thread3DGenerator& operator=(const Thread3DGenerator&) = delete;
     virtual ~Thread3DGenerator();
 
-    // Replaces the meshes of the kept map with the thread's preview meshes
-    // and fills the map; 0 or a negative code from the thread's checks.
+    // Takes the meshes of the kept map out of the scene and threads the
+    // selected walls (see CreateThreadMesh_Auto). Throws
+    // std::invalid_argument, before anything changes, when the pitch is so
+    // small for a wall's depth that a layer's helix would need more than
+    // 10 000 000 points.
     virtual int CreateThreadMesh(Thread3DPara& param);
     virtual void SetContourFParamList(Thread3DPara param) { threadParam = std::move(param); }
     virtual double getProcessingTime() const { return processingTime; }
@@ -53,6 +59,17 @@ public:
     }
     virtual void setGcodeMeshesUuidMap(const PreviewMap& map) { gcodeMeshesUuidMap = map; }
     virtual PreviewMap getGcodeMeshesUuidMap() const { return gcodeMeshesUuidMap; }
+
+    // One whole generation over the walls of `meshes`: 0, or -8 / -7 from the
+    // record's drill and tool checks, -10 when the scene holds no 3D model
+    // to cast rays at, -14 when a wall lies outside the thread's radial
+    // limits (nothing is made), else the last of -9 (an inner wall narrower
+    // than the tool), -12 (a wall with no depth) and -13 (a flat wall), those
+    // walls dropped and the others threaded. `para`'s depths become those
+    // of the last wall measured; the meshes' face selections are as they
+    // were, on every way out. Throws as CreateThreadMesh does, before any
+    // pass is made.
+    int CreateThreadMesh_Auto(std::vector<Mesh*> meshes, Thread3DPara& para, bool repeatLastLayer);
 
     // The vertices of the selected faces of the STEP model in the subtree
     // of `mesh` (see OutlineReading.h), in the active work coordinates when
@@ -66,6 +83,10 @@ public:
     double getEstimatedProcessingTimeFromPathvertex(const std::vector<PathVertex>& vertices,
                                                     ContourParam param) const;
 
+    const std::vector<glm::polygon>& getOutlinePolygons() const { return outlinePolygons; }
+    const std::shared_ptr<PathHelper>& getPathHelper() const { return pathHelper; }
+    const Thread3DPara& getThreadParam() const { return threadParam; }
+
 protected:
     Scene* scene = nullptr; // borrowed
     std::vector<Mesh*> selectedMeshes;
@@ -75,4 +96,11 @@ protected:
     std::shared_ptr<PathHelper> pathHelper;
     std::vector<glm::polygon> outlinePolygons;
     std::shared_ptr<Utility::ClipperHelper> clipperHelper;
+
+private:
+    // The record checks and the placement of every wall, without passes.
+    SpecialPaths::ThreadWallPlan planThread(const std::vector<Mesh*>& meshes,
+                                            const Thread3DPara& para);
+    // The passes, outlines and preview of a plan; its code.
+    int threadFromPlan(const SpecialPaths::ThreadWallPlan& plan, Thread3DPara& para, bool repeat);
 };

@@ -1,5 +1,7 @@
 // Placement of 3D threads on picked walls: the points a wall gives for
-// measuring, in the active work coordinates.
+// measuring, in the active work coordinates, its circle, side and check
+// radius, and whole generations over walls made in code (STEP model
+// meshes without face records, each one unit; rays cast at the scene).
 
 #include "SpecialScene.h"
 
@@ -10,9 +12,12 @@
 
 #include "StepFaceCache.h"
 
+#include "PathHelper.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -537,6 +542,397 @@ TEST(Thread3DPlacement, FaceSelectionsComeBackOnEveryWayOut)
     } catch (const std::invalid_argument&) {
     }
     check("exception");
+}
+
+} // namespace
+
+namespace {
+
+using namespace specialtest;
+
+// A round wall of radius r about (cx, cy) from z0 up to z1 made in code:
+// `rings` rings of `segments` vertices over the arc a0 .. a1 (degrees; a
+// full turn is not closed twice), quads between the rings unless
+// `unindexed`. A STEP model mesh without face records or selection, so one
+// unit of its own: its points are its index entries, or all its vertices
+// when it has no index list.
+Mesh* roundWall(double cx, double cy, double r, float z0, float z1, int segments = 72,
+                int rings = 2, double a0 = 0.0, double a1 = 360.0, bool unindexed = false)
+{
+    auto* geometry = new Geometry();
+    const bool full = a1 - a0 >= 360.0;
+    const int columns = full ? segments : segments + 1;
+    for (int ring = 0; ring < rings; ++ring) {
+        const float z = z0 + (z1 - z0) * float(ring) / float(rings - 1);
+        for (int k = 0; k < columns; ++k) {
+            const double a = (a0 + (a1 - a0) * k / segments) * M_PI / 180.0;
+            geometry->position.data.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a), z);
+        }
+    }
+    for (int ring = 0; ring + 1 < rings; ++ring)
+        for (int k = 0; k < segments; ++k) {
+            const uint32_t a = uint32_t(ring * columns + k);
+            const uint32_t b = uint32_t(ring * columns + (k + 1) % columns);
+            const uint32_t c = b + uint32_t(columns), d = a + uint32_t(columns);
+            for (uint32_t i : {a, b, c, a, c, d})
+                if (!unindexed)
+                    geometry->indices.data.push_back(i);
+        }
+    auto* mesh = new Mesh(geometry, new MeshBasicMaterial(glm::vec3(1.0f), ""), MeshType::Model);
+    mesh->kind = MeshType::StepModel;
+    return mesh;
+}
+
+// A flat disc (a fan of 72 triangles) of radius r about (cx, cy) at z:
+// a hole's floor or a boss's top.
+Mesh* flatDisc(double cx, double cy, double r, float z)
+{
+    auto* geometry = new Geometry();
+    geometry->position.data.emplace_back(cx, cy, z);
+    for (int k = 0; k < 72; ++k) {
+        const double a = 2.0 * M_PI * k / 72;
+        geometry->position.data.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a), z);
+    }
+    for (uint32_t k = 0; k < 72; ++k)
+        for (uint32_t i : {0u, 1 + k, 1 + (k + 1) % 72})
+            geometry->indices.data.push_back(i);
+    return new Mesh(geometry, new MeshBasicMaterial(glm::vec3(1.0f), ""), MeshType::Model);
+}
+
+// A 2 mm cutter for an M6 thread in a 5 mm pilot, pitch 1, one layer.
+Thread3DPara m6Record()
+{
+    Thread3DPara para;
+    para.toolRadius = 2.0f;
+    para.threadSpecification = 6.0;
+    para.drillDiameter = 5.0;
+    para.pitch = 1.0;
+    para.startZ = 15.0f;
+    para.safeZ = 15.0f;
+    return para;
+}
+
+// The places the tool comes down at, in order: the x and y of every run of
+// vertices at start Z (15).
+std::vector<glm::dvec2> approaches(const std::vector<PathVertex>& vertices)
+{
+    std::vector<glm::dvec2> out;
+    for (size_t k = 0; k < vertices.size(); ++k) {
+        const PathVertex& v = vertices[k];
+        if (v.z != 15.0)
+            continue;
+        const glm::dvec2 p(v.x, v.y);
+        if (k > 0 && vertices[k - 1].z == 15.0 && out.back() == p)
+            continue;
+        out.push_back(p);
+    }
+    return out;
+}
+
+void expectPlaces(const std::vector<glm::dvec2>& seen, const std::vector<glm::dvec2>& expected,
+                  const char* name)
+{
+    ASSERT_EQ(seen.size(), expected.size()) << name;
+    for (size_t k = 0; k < seen.size(); ++k) {
+        EXPECT_NEAR(seen[k].x, expected[k].x, 1e-3) << name << " " << k;
+        EXPECT_NEAR(seen[k].y, expected[k].y, 1e-3) << name << " " << k;
+    }
+}
+
+// The largest distance of a cutting vertex below start Z from (cx, cy).
+double widestCut(const std::vector<PathVertex>& vertices, double cx, double cy)
+{
+    double widest = 0.0;
+    for (const PathVertex& v : vertices)
+        if (v.z < 15.0 && v.moveKind == PathVertex::kCut)
+            widest = std::max(widest, std::hypot(v.x - cx, v.y - cy));
+    return widest;
+}
+
+TEST(Thread3DPlacement, GenerationCodesOnCodeBuiltWalls)
+{
+    brenwick::test::EngineScene world;
+    Scene& scene = world.scene;
+    // Through holes r 5 and r 1, a boss r 1 and a boss r 4 with their
+    // tops, a flat patch, and a 2 deep hole.
+    Mesh* hole = scene.addToCoordinate(roundWall(20, 20, 5, -10, 0));
+    Mesh* narrow = scene.addToCoordinate(roundWall(40, 20, 1, -10, 0));
+    Mesh* boss = scene.addToCoordinate(roundWall(60, 20, 1, -5, 0));
+    scene.addToCoordinate(flatDisc(60, 20, 1, 0));
+    Mesh* wideBoss = scene.addToCoordinate(roundWall(10, 10, 4, -5, 0));
+    scene.addToCoordinate(flatDisc(10, 10, 4, 0));
+    Mesh* patch = scene.addToCoordinate(flatDisc(80, 20, 3, 0));
+    Mesh* shallow = scene.addToCoordinate(roundWall(20, 50, 5, -2, 0));
+    ASSERT_NE(shallow, nullptr);
+
+    struct Case
+    {
+        const char* name;
+        std::vector<Mesh*> meshes;
+        std::function<void(Thread3DPara&)> edit;
+        int code;
+        std::vector<glm::dvec2> threaded; // places at start Z, in order
+    };
+    const auto same = [](Thread3DPara&) {};
+    const std::vector<Case> cases = {
+        {"no meshes", {}, same, 0, {}},
+        {"no tool", {hole}, [](Thread3DPara& p) { p.toolRadius = 0.0f; }, 0, {}},
+        {"pilot wider than the thread",
+         {hole},
+         [](Thread3DPara& p) { p.drillDiameter = 6.5; },
+         -8,
+         {}},
+        {"tool wider than the pilot",
+         {hole},
+         [](Thread3DPara& p) { p.drillDiameter = 3.9; },
+         -7,
+         {}},
+        {"a hole narrower than the tool is left out",
+         {narrow, hole},
+         same,
+         -9,
+         {{20, 20}, {20, 20}}},
+        // Down just outside the boss, up where the helix ends.
+        {"a boss of that size is threaded outside",
+         {boss},
+         [](Thread3DPara& p) { p.offsetXY = -1.5; },
+         0,
+         {{63, 20}, {62.95875, 20}}},
+        {"a flat patch is left out", {patch, hole}, same, -13, {{20, 20}, {20, 20}}},
+        {"a depth offset beyond a wall's height",
+         {shallow, hole},
+         [](Thread3DPara& p) { p.offset = -3.0; },
+         -12,
+         {{20, 20}, {20, 20}}},
+        {"no room for the inner thread: nothing at all",
+         {hole},
+         [](Thread3DPara& p) { p.offsetXY = 1.5; },
+         -14,
+         {}},
+        {"a boss the thread does not fit, after one it fits", {wideBoss, boss}, same, -14, {}},
+    };
+    for (const Case& c : cases) {
+        Thread3DGenerator generator(&scene);
+        Thread3DPara para = m6Record();
+        c.edit(para);
+        EXPECT_EQ(generator.CreateThreadMesh_Auto(c.meshes, para, false), c.code) << c.name;
+        if (c.threaded.empty()) {
+            EXPECT_TRUE(generator.getGcodeMeshesUuidMap().empty()) << c.name;
+            EXPECT_EQ(generator.getProcessingTime(), 3210.0) << c.name;
+            EXPECT_FALSE(generator.getPathHelper()) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(generator.getPathHelper()) << c.name;
+        expectPlaces(approaches(generator.getPathHelper()->vertices), c.threaded, c.name);
+        EXPECT_EQ(previewMeshes(scene, generator.getGcodeMeshesUuidMap()).size(), 1u) << c.name;
+    }
+
+    // Without a model in the scene no ray can be cast.
+    brenwick::test::EngineScene empty;
+    std::unique_ptr<Mesh> loose(roundWall(20, 20, 5, -10, 0));
+    Thread3DGenerator generator(&empty.scene);
+    Thread3DPara para = m6Record();
+    EXPECT_EQ(generator.CreateThreadMesh_Auto({loose.get()}, para, false), -10);
+    EXPECT_TRUE(generator.getGcodeMeshesUuidMap().empty());
+}
+
+TEST(Thread3DPlacement, WallSidesCentresAndDepthsOfCodeBuiltWalls)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<Mesh*(Scene&)> build; // adds the wall (returned) and its neighbours
+        double offsetXY;
+        glm::dvec2 centre;
+        double helixRadius;
+        float startDepth, endDepth;
+    };
+    const std::vector<Case> cases = {
+        {"through hole: the ray misses, inner thread",
+         [](Scene& s) { return s.addToCoordinate(roundWall(20, 20, 5, -10, 0)); },
+         0.0,
+         {20, 20},
+         1.0,
+         0.0f,
+         10.0f},
+        {"blind hole: its floor lies below mid height",
+         [](Scene& s) {
+             s.addToCoordinate(flatDisc(20, 20, 5, -10));
+             return s.addToCoordinate(roundWall(20, 20, 5, -10, 0));
+         },
+         0.0,
+         {20, 20},
+         1.0,
+         0.0f,
+         10.0f},
+        {"boss: its top is hit, outer thread from radius 3 in to 2.96",
+         [](Scene& s) {
+             s.addToCoordinate(flatDisc(20, 20, 1, 3));
+             return s.addToCoordinate(roundWall(20, 20, 1, -4, 3));
+         },
+         -1.5,
+         {20, 20},
+         3.0,
+         -3.0f,
+         4.0f},
+        {"1000 wall points: every pair",
+         [](Scene& s) {
+             return s.addToCoordinate(roundWall(-7, 12, 4, -6, -1, 100, 10, 0, 360, true));
+         },
+         0.0,
+         {-7, 12},
+         1.0,
+         1.0f,
+         6.0f},
+        {"1001 wall points: the principal-direction search",
+         [](Scene& s) {
+             return s.addToCoordinate(roundWall(-7, 12, 4, -6, -1, 143, 7, 0, 360, true));
+         },
+         0.0,
+         {-7, 12},
+         1.0,
+         1.0f,
+         6.0f},
+        {"half wall twice as long as wide: the farthest pair's middle",
+         [](Scene& s) { return s.addToCoordinate(roundWall(5, 5, 3, -8, 0, 36, 2, 0, 180)); },
+         0.0,
+         {5, 5},
+         1.0,
+         0.0f,
+         8.0f},
+    };
+    for (const Case& c : cases) {
+        brenwick::test::EngineScene world;
+        Mesh* wall = c.build(world.scene);
+        Thread3DGenerator generator(&world.scene);
+        Thread3DPara para = m6Record();
+        para.offsetXY = c.offsetXY;
+        ASSERT_EQ(generator.CreateThreadMesh_Auto({wall}, para, false), 0) << c.name;
+        EXPECT_EQ(para.startDepth, c.startDepth) << c.name;
+        EXPECT_EQ(para.endDepth, c.endDepth) << c.name;
+        ASSERT_TRUE(generator.getPathHelper()) << c.name;
+        const std::vector<PathVertex>& vertices = generator.getPathHelper()->vertices;
+        const bool outer = c.helixRadius > 1.5;
+        const std::vector<glm::dvec2> down = approaches(vertices);
+        ASSERT_FALSE(down.empty()) << c.name;
+        // An inner thread comes down at the centre, an outer one just
+        // outside the boss.
+        EXPECT_NEAR(down.front().x, c.centre.x + (outer ? c.helixRadius : 0.0), 2e-3) << c.name;
+        EXPECT_NEAR(down.front().y, c.centre.y, 2e-3) << c.name;
+        EXPECT_NEAR(widestCut(vertices, c.centre.x, c.centre.y), c.helixRadius, 2e-3) << c.name;
+        // The helix climbs from the wall's foot (less the offset) to its top.
+        double low = 1e9, high = -1e9;
+        for (const PathVertex& v : vertices)
+            if (v.moveKind == PathVertex::kCut) {
+                low = std::min(low, v.z);
+                high = std::max(high, v.z);
+            }
+        EXPECT_NEAR(low, -c.endDepth, 1e-4) << c.name;
+        EXPECT_LE(high, 15.0) << c.name;
+    }
+}
+
+TEST(Thread3DPlacement, WallsAreVisitedNearestFirst)
+{
+    brenwick::test::EngineScene world;
+    Scene& scene = world.scene;
+    Mesh* east = scene.addToCoordinate(roundWall(30, 0, 5, -10, 0));
+    Mesh* north = scene.addToCoordinate(roundWall(0, 20, 5, -10, 0));
+    Mesh* tieA = scene.addToCoordinate(roundWall(40, 60, 5, -10, 0));
+    Mesh* tieB = scene.addToCoordinate(roundWall(60, 40, 5, -10, 0));
+    Mesh* shallow = scene.addToCoordinate(roundWall(0, 5, 3, -2, 0));
+    struct Case
+    {
+        const char* name;
+        std::vector<Mesh*> meshes;
+        std::function<void(Thread3DPara&)> edit;
+        std::vector<glm::dvec2> order;
+    };
+    const std::vector<Case> cases = {
+        {"from the origin", {east, north}, [](Thread3DPara&) {}, {{0, 20}, {30, 0}}},
+        {"from the start point",
+         {east, north},
+         [](Thread3DPara& p) {
+             p.useStartPoint = true;
+             p.startX = 30.0f;
+             p.startY = 5.0f;
+         },
+         {{30, 0}, {0, 20}}},
+        {"equally far: in unit order", {tieB, tieA}, [](Thread3DPara&) {}, {{60, 40}, {40, 60}}},
+        // The nearest wall is dropped (-12): the next one takes the own
+        // approach pass and keeps its cuts.
+        {"the first wall dropped",
+         {north, shallow},
+         [](Thread3DPara& p) { p.offset = -3.0; },
+         {{0, 20}}},
+    };
+    for (const Case& c : cases) {
+        Thread3DGenerator generator(&scene);
+        Thread3DPara para = m6Record();
+        c.edit(para);
+        generator.CreateThreadMesh_Auto(c.meshes, para, false);
+        ASSERT_TRUE(generator.getPathHelper()) << c.name;
+        const std::vector<PathVertex>& vertices = generator.getPathHelper()->vertices;
+        // Each wall: down at its centre and up there again (the final pass
+        // rises where the last one ended).
+        std::vector<glm::dvec2> expected;
+        for (const glm::dvec2& p : c.order)
+            expected.insert(expected.end(), {p, p});
+        expectPlaces(approaches(vertices), expected, c.name);
+        // The first pass is the lone approach, rapid; the first wall's
+        // helix is cut.
+        ASSERT_GE(vertices.size(), 3u) << c.name;
+        EXPECT_EQ(vertices[0].moveKind, PathVertex::kRapid) << c.name;
+        EXPECT_EQ(vertices[2].moveKind, PathVertex::kCut) << c.name;
+        EXPECT_EQ(vertices.back().moveKind, PathVertex::kCut) << c.name;
+    }
+}
+
+TEST(Thread3DPlacement, APitchTooSmallForTheWallIsRefusedBeforeAnythingChanges)
+{
+    brenwick::test::EngineScene world;
+    Mesh* hole = world.scene.addToCoordinate(roundWall(20, 20, 5, -10, 0));
+    Thread3DGenerator generator(&world.scene);
+    generator.setSelectedMeshes({hole});
+    Thread3DPara para = m6Record();
+    ASSERT_EQ(generator.CreateThreadMesh(para), 0);
+    const auto map = generator.getGcodeMeshesUuidMap();
+    ASSERT_EQ(previewMeshes(world.scene, map).size(), 1u);
+    const auto points = [&generator] {
+        std::vector<glm::dvec3> out;
+        for (const PathVertex& v : generator.getPathHelper()->vertices)
+            out.emplace_back(v.x, v.y, v.z);
+        return out;
+    };
+    const std::vector<glm::dvec3> before = points();
+    const double time = generator.getProcessingTime();
+
+    // 10 mm at 1e-6 a turn is 3.6e9 points a layer.
+    Thread3DPara fine = m6Record();
+    fine.pitch = 1e-6;
+    fine.startDepth = 1.0f;
+    fine.endDepth = 2.0f;
+    for (const bool automatic : {false, true}) {
+        try {
+            if (automatic)
+                generator.CreateThreadMesh_Auto({hole}, fine, false);
+            else
+                generator.CreateThreadMesh(fine);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), "The thread pitch is too small for the thread depth.");
+        }
+        EXPECT_EQ(fine.startDepth, 1.0f);
+        EXPECT_EQ(fine.endDepth, 2.0f);
+        EXPECT_EQ(generator.getGcodeMeshesUuidMap(), map);
+        EXPECT_NE(previewMeshes(world.scene, map).front(), nullptr);
+        EXPECT_EQ(points(), before);
+        EXPECT_EQ(generator.getProcessingTime(), time);
+        EXPECT_EQ(generator.getThreadParam().pitch, 1.0);
+    }
+    // A pitch of 0 makes no helix and is no error.
+    fine.pitch = 0.0;
+    EXPECT_EQ(generator.CreateThreadMesh(fine), 0);
 }
 
 } // namespace

@@ -1,0 +1,231 @@
+#include "ThreadWallPlan.h"
+
+#include "SpecialPreview.h"
+#include "ThreadCircles.h"
+#include "ThreadPasses.h"
+#include "ThreadWallMeasure.h"
+#include "ThreadWallPoints.h"
+
+#include "StepFaceCache.h"
+#include "StepFaceQueries.h"
+
+#include "ActiveCoordinate.h"
+#include "Mesh.h"
+#include "MeshType.h"
+
+#include <glm/common.hpp>
+#include <glm/matrix.hpp>
+#include <glm/vec4.hpp>
+
+#include <cmath>
+
+namespace SpecialPaths {
+
+namespace {
+
+using StepFaceSelection::StepFaceProcessingUnit;
+
+bool hasWallFaces(const StepFaceProcessingUnit& unit)
+{
+    return unit.mesh != nullptr && unit.mesh->kind == MeshType::StepModel &&
+           !unit.faceIds.empty();
+}
+
+// Points a STEP unit's mesh at the unit's faces; other units keep theirs.
+void selectUnit(SavedFaceSelections& selections, const StepFaceProcessingUnit& unit)
+{
+    if (hasWallFaces(unit))
+        selections.select(unit.mesh, unit.faceIds);
+}
+
+double roundPlan2(double value)
+{
+    return std::round(value * 100.0) / 100.0;
+}
+
+struct WallBox
+{
+    glm::vec3 lo{0.0f};
+    glm::vec3 hi{0.0f};
+};
+
+WallBox boxOf(const std::vector<glm::vec3>& points)
+{
+    WallBox box{points.front(), points.front()};
+    for (const glm::vec3& p : points) {
+        box.lo = glm::min(box.lo, p);
+        box.hi = glm::max(box.hi, p);
+    }
+    return box;
+}
+
+// The unit with its side and the point it is visited by.
+struct AcceptedWall
+{
+    size_t unit = 0;
+    glm::vec3 orderPoint{0.0f};
+};
+
+// The check radius of a wall: its face records' radius when they tell one,
+// else half the wider extent of its points, rounded to 0.01.
+double checkRadius(const StepFaceProcessingUnit& unit, ThreadWallSide side, double dx, double dy)
+{
+    double radius = 0.0;
+    if (hasWallFaces(unit) && side != Undetermined &&
+        StepFaceSelection::ensureCurrentStepFaceSignatures(unit.mesh) &&
+        recordWallRadius(unit.mesh->stepFaceCache.stepFaceWorldRecords, unit.faceIds, radius))
+        return radius;
+    return roundPlan2((dx > dy ? dx : dy) / 2.0);
+}
+
+// The midpoint of the points lowest and highest along the wider of x and y
+// (the first such point on ties).
+glm::vec3 wideAxisMidpoint(const std::vector<glm::vec3>& points, bool alongX)
+{
+    size_t low = 0, high = 0;
+    for (size_t k = 1; k < points.size(); ++k) {
+        const float v = alongX ? points[k].x : points[k].y;
+        if (v < (alongX ? points[low].x : points[low].y))
+            low = k;
+        if (v > (alongX ? points[high].x : points[high].y))
+            high = k;
+    }
+    return glm::vec3((points[low].x + points[high].x) / 2.0f,
+                     (points[low].y + points[high].y) / 2.0f, 0.0f);
+}
+
+} // namespace
+
+std::vector<ThreadWallSide> threadWallSides(Scene& scene,
+                                            const std::vector<StepFaceProcessingUnit>& units,
+                                            const WallRayCast& cast,
+                                            SavedFaceSelections& selections)
+{
+    const glm::mat4 activeWorld = OffsetEngine::activeCoordinateMatrix(scene);
+    std::vector<ThreadWallSide> sides;
+    sides.reserve(units.size());
+    for (const StepFaceProcessingUnit& unit : units) {
+        if (unit.mesh == nullptr) {
+            sides.push_back(Undetermined);
+            continue;
+        }
+        ThreadWallSide side = Undetermined;
+        if (hasWallFaces(unit)) {
+            selectUnit(selections, unit);
+            if (StepFaceSelection::ensureCurrentStepFaceSignatures(unit.mesh) &&
+                recordWallSide(unit.mesh->stepFaceCache.stepFaceWorldRecords, unit.faceIds,
+                               side)) {
+                sides.push_back(side);
+                continue;
+            }
+        }
+        sides.push_back(rayWallSide(threadWallPoints(scene, unit.mesh), activeWorld, cast));
+    }
+    return sides;
+}
+
+ThreadWallPlan planThreadWalls(Scene& scene, const std::vector<StepFaceProcessingUnit>& units,
+                               const std::vector<ThreadWallSide>& sides, const Thread3DPara& para,
+                               SavedFaceSelections& selections)
+{
+    ThreadWallPlan plan;
+
+    // Screening: walls too flat to measure and holes too narrow for the
+    // tool are dropped with their codes.
+    std::vector<AcceptedWall> accepted;
+    for (size_t k = 0; k < units.size(); ++k) {
+        const StepFaceProcessingUnit& unit = units[k];
+        if (unit.mesh == nullptr)
+            continue;
+        selectUnit(selections, unit);
+        const std::vector<glm::vec3> points = threadWallPoints(scene, unit.mesh);
+        if (points.empty())
+            continue;
+        const WallBox box = boxOf(points);
+        const glm::vec3 extent = box.hi - box.lo;
+        if (extent.x <= 1e-6f || extent.y <= 1e-6f || extent.z <= 1e-6f) {
+            plan.code = -13;
+            continue;
+        }
+        const double dx = double(box.hi.x) - double(box.lo.x);
+        const double dy = double(box.hi.y) - double(box.lo.y);
+        const glm::vec3 m = wideAxisMidpoint(points, dx >= dy);
+        if (sides[k] == Inner && para.toolRadius > checkRadius(unit, sides[k], dx, dy)) {
+            plan.code = -9;
+            continue;
+        }
+        accepted.push_back({k, glm::vec3(unit.mesh->localMatrix * glm::vec4(m.x, m.y, 0.0f, 1.0f))});
+    }
+
+    std::vector<glm::vec3> orderPoints;
+    for (const AcceptedWall& wall : accepted)
+        orderPoints.push_back(wall.orderPoint);
+    const glm::vec3 start = para.useStartPoint ? glm::vec3(para.startX, para.startY, para.safeZ)
+                                               : glm::vec3(0.0f, 0.0f, para.safeZ);
+    const glm::mat4 fromWorld = toActiveFrame(scene);
+
+    for (size_t index : nearestNeighbourOrder(orderPoints, start)) {
+        const size_t k = accepted[index].unit;
+        const StepFaceProcessingUnit& unit = units[k];
+        plan.visited.push_back(unit);
+        selectUnit(selections, unit);
+        const glm::mat4 toWork = fromWorld * unit.mesh->worldMatrix;
+        const std::vector<glm::vec3> points = threadWallPoints(scene, unit.mesh);
+        if (points.empty())
+            continue;
+        const WallBox box = boxOf(points);
+        const glm::vec3 meshCentre(toWork * glm::vec4(unit.mesh->getCenterToOrigin(), 1.0f));
+        WallCircle circle = measureWallCircle(points, meshCentre);
+        // Units whose consumer flag is set keep the measured circle.
+        if (unit.hasAxis && !unit.ignoreAxis)
+            centreOnWallAxis(unit.axisOrigin, unit.axisDirection, unit.radius, toWork,
+                             circle.centre.z, circle);
+
+        float startDepth = -box.hi.z;
+        float endDepth = -box.lo.z;
+        if (para.offset < 0.0)
+            endDepth = float(endDepth + para.offset);
+        plan.depthsSet = true;
+        plan.startDepth = startDepth;
+        plan.endDepth = endDepth;
+        if (startDepth >= endDepth - 1e-6) {
+            plan.code = -12;
+            continue;
+        }
+        if (sides[k] == Undetermined)
+            continue;
+
+        const double tool = para.toolRadius;
+        const double rc = roundPlan2(circle.diameter / 2.0);
+        if (sides[k] == Inner) {
+            if (para.threadSpecification / 2.0 - tool - para.offsetXY < 0.0) {
+                plan.abandoned = true;
+                plan.code = -14;
+                return plan;
+            }
+        } else {
+            const double rs = rc + tool;
+            const double re =
+                (para.threadSpecification - 1.0825 * para.pitch) / 2.0 + tool + para.offsetXY;
+            if (re > rs) {
+                plan.abandoned = true;
+                plan.code = -14;
+                return plan;
+            }
+        }
+        ThreadWallHole hole;
+        hole.centre = circle.centre;
+        hole.radius = rc;
+        hole.side = sides[k];
+        hole.startDepth = startDepth;
+        hole.endDepth = endDepth;
+        ThreadShape shape = threadShape(para, hole.side == Inner);
+        shape.startDepth = startDepth;
+        shape.endDepth = endDepth;
+        checkHelixSize(shape);
+        plan.holes.push_back(hole);
+    }
+    return plan;
+}
+
+} // namespace SpecialPaths
