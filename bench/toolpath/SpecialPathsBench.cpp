@@ -3,7 +3,8 @@
 // every part and its preview, beside raw Clipper 1 clipping the same hatch
 // lines against the same 5 000 regions in one run. Clipper 1 only clips: it
 // neither groups, orders, links nor builds previews, so the ratio is an upper
-// bound of what the laser's own work costs. Prints both times and the ratio.
+// bound of what the laser's own work costs. Prints both times and the ratio,
+// and those of the 3D thread job of Thread3DWallsBench.cpp.
 #include "LaserPathGenerator.h"
 #include "PathContant.h"
 
@@ -146,6 +147,13 @@ int main(int argc, char** argv)
         std::printf("laser fill of 5000 parts %.1f ms, Clipper 1 hatch clip %.1f ms, "
                     "ratio laser / clip %.2f\n",
                     laser, clip, laser / clip);
+    const double job = reporter.timeOf("BM_Thread3DTwentyBores");
+    const double ours = reporter.timeOf("BM_Thread3DRaysOurs");
+    const double embree = reporter.timeOf("BM_Thread3DRaysEmbree");
+    if (job > 0.0 && ours > 0.0 && embree > 0.0)
+        std::printf("3D thread job of 20 bores %.1f ms; its 20 rays with the hierarchy built: "
+                    "ours %.1f ms, Embree %.1f ms; ratios job / Embree %.2f, ours / Embree %.2f\n",
+                    job, ours, embree, job / embree, ours / embree);
     benchmark::Shutdown();
     return 0;
 }

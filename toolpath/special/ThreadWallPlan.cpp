@@ -27,8 +27,7 @@ using StepFaceSelection::StepFaceProcessingUnit;
 
 bool hasWallFaces(const StepFaceProcessingUnit& unit)
 {
-    return unit.mesh != nullptr && unit.mesh->kind == MeshType::StepModel &&
-           !unit.faceIds.empty();
+    return unit.mesh != nullptr && unit.mesh->kind == MeshType::StepModel && !unit.faceIds.empty();
 }
 
 // Points a STEP unit's mesh at the unit's faces; other units keep theirs.
@@ -113,8 +112,7 @@ std::vector<ThreadWallSide> threadWallSides(Scene& scene,
         if (hasWallFaces(unit)) {
             selectUnit(selections, unit);
             if (StepFaceSelection::ensureCurrentStepFaceSignatures(unit.mesh) &&
-                recordWallSide(unit.mesh->stepFaceCache.stepFaceWorldRecords, unit.faceIds,
-                               side)) {
+                recordWallSide(unit.mesh->stepFaceCache.stepFaceWorldRecords, unit.faceIds, side)) {
                 sides.push_back(side);
                 continue;
             }
@@ -154,7 +152,8 @@ ThreadWallPlan planThreadWalls(Scene& scene, const std::vector<StepFaceProcessin
             plan.code = -9;
             continue;
         }
-        accepted.push_back({k, glm::vec3(unit.mesh->localMatrix * glm::vec4(m.x, m.y, 0.0f, 1.0f))});
+        accepted.push_back(
+            {k, glm::vec3(unit.mesh->localMatrix * glm::vec4(m.x, m.y, 0.0f, 1.0f))});
     }
 
     std::vector<glm::vec3> orderPoints;
