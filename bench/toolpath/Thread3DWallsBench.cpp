@@ -66,8 +66,8 @@ Mesh* fixtureSurface()
     const double size = kHolePitch * kHoleColumns, step = size / kTableCells;
     for (int j = 0; j <= kTableCells; ++j)
         for (int i = 0; i <= kTableCells; ++i)
-            geometry->position.data.emplace_back(i * step, j * step,
-                                                 -20.0 + 0.2 * std::sin(i * 0.1) * std::cos(j * 0.1));
+            geometry->position.data.emplace_back(
+                i * step, j * step, -20.0 + 0.2 * std::sin(i * 0.1) * std::cos(j * 0.1));
     const uint32_t row = kTableCells + 1;
     for (uint32_t j = 0; j < uint32_t(kTableCells); ++j)
         for (uint32_t i = 0; i < uint32_t(kTableCells); ++i) {

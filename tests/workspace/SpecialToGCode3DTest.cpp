@@ -53,8 +53,8 @@ protected:
         ProjectManager::getInstance().getProjectInfo().machine.maxFeedRate = 3000.0;
         Interaction::setThumbnailWaitLimit(0);
         scene = app.getScene();
-        const std::string work = scene->addCoordinate(
-            glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f), "Work");
+        const std::string work = scene->addCoordinate(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f),
+                                                      glm::vec3(0.0f, 0.0f, 1.0f), "Work");
         scene->activateCoordinate(work);
     }
     void TearDown() override

@@ -43,13 +43,13 @@ TEST(WorkspaceFacadeTest, WorkspaceIsPublishedForItsLifetime)
     EXPECT_EQ(Interaction::getInstance()->getScene(), nullptr);
 }
 
-TEST(WorkspaceFacadeTest, GeneratorsWithoutAnEngineReportFailureAndNoPreview)
+TEST(WorkspaceFacadeTest, GeneratorsWithNothingSelectedReportSuccessAndNoPreview)
 {
     Application app(800, 600);
     ContourParam param;
     int result = 0;
-    // The relief, the 3D pocket and the rotary relief have their engines:
-    // with nothing selected they make no preview and report success.
+    // The relief, the 3D pocket, the rotary relief and the 3D thread: with
+    // nothing selected they make no preview and report success.
     result = -1;
     EXPECT_TRUE(app.reliefGenerator->generateToScene(param, result, false).empty());
     EXPECT_EQ(result, 0);
@@ -66,7 +66,8 @@ TEST(WorkspaceFacadeTest, GeneratorsWithoutAnEngineReportFailureAndNoPreview)
     EXPECT_TRUE(app.rotation4dGenerator->generateToSceneForNew4d(param, result, false).empty());
     EXPECT_EQ(result, 0);
     Thread3DPara thread;
-    EXPECT_EQ(app.thread3DGenerator->CreateThreadMesh(thread), -5);
+    EXPECT_EQ(app.thread3DGenerator->CreateThreadMesh(thread), 0);
+    EXPECT_TRUE(app.thread3DGenerator->getGcodeMeshesUuidMap().empty());
 }
 
 TEST(WorkspaceFacadeTest, SpecialGeneratorsWithNothingSelectedPlaceNothing)

@@ -51,15 +51,15 @@ protected:
         // bore r 4 and 6 deep at (30, 20), a boss r 4 and 5 high at
         // (48, 20), and a through bore r 3 at (12, 34) leaning 2 degrees.
         TopoDS_Shape plate = boxWithBores(60, 40, 10, {{12, 20, 5, 0}, {30, 20, 4, 6}});
-        plate = BRepAlgoAPI_Fuse(
-                    plate,
-                    BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(48, 20, 10), gp::DZ()), 4, 5).Shape())
-                    .Shape();
+        plate =
+            BRepAlgoAPI_Fuse(
+                plate, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(48, 20, 10), gp::DZ()), 4, 5).Shape())
+                .Shape();
         const double lean = 2.0 * M_PI / 180.0;
-        plate = cut(plate, BRepPrimAPI_MakeCylinder(
-                               gp_Ax2(gp_Pnt(12, 34, -1), gp_Dir(std::sin(lean), 0, std::cos(lean))),
-                               3, 12)
-                               .Shape());
+        plate = cut(
+            plate, BRepPrimAPI_MakeCylinder(
+                       gp_Ax2(gp_Pnt(12, 34, -1), gp_Dir(std::sin(lean), 0, std::cos(lean))), 3, 12)
+                       .Shape());
         gp_Trsf down;
         down.SetTranslation(gp_Vec(0, 0, -10));
         plate = BRepBuilderAPI_Transform(plate, down, true).Shape();
