@@ -93,6 +93,54 @@ glm::vec3 wideAxisMidpoint(const std::vector<glm::vec3>& points, bool alongX)
                      (points[low].y + points[high].y) / 2.0f, 0.0f);
 }
 
+// Walls too flat to measure (-13) and holes narrower than the tool (-9)
+// are dropped, `code` set; the others kept in unit order.
+std::vector<AcceptedWall> screenWalls(Scene& scene,
+                                      const std::vector<StepFaceProcessingUnit>& units,
+                                      const std::vector<ThreadWallSide>& sides,
+                                      const Thread3DPara& para, SavedFaceSelections& selections,
+                                      int& code)
+{
+    std::vector<AcceptedWall> accepted;
+    for (size_t k = 0; k < units.size(); ++k) {
+        const StepFaceProcessingUnit& unit = units[k];
+        if (unit.mesh == nullptr)
+            continue;
+        selectUnit(selections, unit);
+        const std::vector<glm::vec3> points = threadWallPoints(scene, unit.mesh);
+        if (points.empty())
+            continue;
+        const WallBox box = boxOf(points);
+        const glm::vec3 extent = box.hi - box.lo;
+        if (extent.x <= 1e-6f || extent.y <= 1e-6f || extent.z <= 1e-6f) {
+            code = -13;
+            continue;
+        }
+        const double dx = double(box.hi.x) - double(box.lo.x);
+        const double dy = double(box.hi.y) - double(box.lo.y);
+        const glm::vec3 m = wideAxisMidpoint(points, dx >= dy);
+        if (sides[k] == Inner && para.toolRadius > checkRadius(unit, sides[k], dx, dy)) {
+            code = -9;
+            continue;
+        }
+        accepted.push_back(
+            {k, glm::vec3(unit.mesh->localMatrix * glm::vec4(m.x, m.y, 0.0f, 1.0f))});
+    }
+    return accepted;
+}
+
+// Room for the thread: inside, the final radius is not negative; outside,
+// the final radius lies within the start radius (the boss's plus the tool's).
+bool withinRadialLimits(ThreadWallSide side, double rc, const Thread3DPara& para)
+{
+    const double tool = para.toolRadius;
+    if (side == Inner)
+        return !(para.threadSpecification / 2.0 - tool - para.offsetXY < 0.0);
+    const double rs = rc + tool;
+    const double re = (para.threadSpecification - 1.0825 * para.pitch) / 2.0 + tool + para.offsetXY;
+    return !(re > rs);
+}
+
 } // namespace
 
 std::vector<ThreadWallSide> threadWallSides(Scene& scene,
@@ -127,35 +175,8 @@ ThreadWallPlan planThreadWalls(Scene& scene, const std::vector<StepFaceProcessin
                                SavedFaceSelections& selections)
 {
     ThreadWallPlan plan;
-
-    // Screening: walls too flat to measure and holes too narrow for the
-    // tool are dropped with their codes.
-    std::vector<AcceptedWall> accepted;
-    for (size_t k = 0; k < units.size(); ++k) {
-        const StepFaceProcessingUnit& unit = units[k];
-        if (unit.mesh == nullptr)
-            continue;
-        selectUnit(selections, unit);
-        const std::vector<glm::vec3> points = threadWallPoints(scene, unit.mesh);
-        if (points.empty())
-            continue;
-        const WallBox box = boxOf(points);
-        const glm::vec3 extent = box.hi - box.lo;
-        if (extent.x <= 1e-6f || extent.y <= 1e-6f || extent.z <= 1e-6f) {
-            plan.code = -13;
-            continue;
-        }
-        const double dx = double(box.hi.x) - double(box.lo.x);
-        const double dy = double(box.hi.y) - double(box.lo.y);
-        const glm::vec3 m = wideAxisMidpoint(points, dx >= dy);
-        if (sides[k] == Inner && para.toolRadius > checkRadius(unit, sides[k], dx, dy)) {
-            plan.code = -9;
-            continue;
-        }
-        accepted.push_back(
-            {k, glm::vec3(unit.mesh->localMatrix * glm::vec4(m.x, m.y, 0.0f, 1.0f))});
-    }
-
+    const std::vector<AcceptedWall> accepted =
+        screenWalls(scene, units, sides, para, selections, plan.code);
     std::vector<glm::vec3> orderPoints;
     for (const AcceptedWall& wall : accepted)
         orderPoints.push_back(wall.orderPoint);
@@ -194,23 +215,11 @@ ThreadWallPlan planThreadWalls(Scene& scene, const std::vector<StepFaceProcessin
         if (sides[k] == Undetermined)
             continue;
 
-        const double tool = para.toolRadius;
         const double rc = roundPlan2(circle.diameter / 2.0);
-        if (sides[k] == Inner) {
-            if (para.threadSpecification / 2.0 - tool - para.offsetXY < 0.0) {
-                plan.abandoned = true;
-                plan.code = -14;
-                return plan;
-            }
-        } else {
-            const double rs = rc + tool;
-            const double re =
-                (para.threadSpecification - 1.0825 * para.pitch) / 2.0 + tool + para.offsetXY;
-            if (re > rs) {
-                plan.abandoned = true;
-                plan.code = -14;
-                return plan;
-            }
+        if (!withinRadialLimits(sides[k], rc, para)) {
+            plan.abandoned = true;
+            plan.code = -14;
+            return plan;
         }
         ThreadWallHole hole;
         hole.centre = circle.centre;
