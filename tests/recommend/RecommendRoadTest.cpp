@@ -161,9 +161,9 @@ TEST_F(RecommendRoad, AnAluminiumPocketGetsSeedCuttersForBothRoles)
     // The engine's answer behind it: both roles found a seed cutter, the
     // clean-up one small enough for the corners.
     Graph2DRecommendParams sent = card;
-    const QJsonObject job = RecommendJob::graph2D(
-        ProjectManager::getInstance().getProjectInfo().stStockInfo, sent,
-        Graph2DToolStrategy::computeSelectionBounds(sent.objectIds));
+    const QJsonObject job =
+        RecommendJob::graph2D(ProjectManager::getInstance().getProjectInfo().stStockInfo, sent,
+                              Graph2DToolStrategy::computeSelectionBounds(sent.objectIds));
     ToolRecommender engine(":/config/production_rules_2d.dat");
     ToolRecommendationHandler handler;
     ASSERT_TRUE(handler.loadFromJsonData(

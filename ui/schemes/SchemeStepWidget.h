@@ -16,6 +16,7 @@
 #include <vector>
 
 class Paths;
+class ToolRecommendationSession;
 
 // What a strategy says a page is: its scheme, the kind of operation it
 // creates, the variant (the second stage of a two-stage kind, such as the
@@ -80,6 +81,16 @@ public:
         (void)parent;
         return true;
     }
+    // Refreshes the recommended cutters of the page's cards, reporting their
+    // failures into `session` (may be null; the page never keeps it). The
+    // page has no cards yet: it counts the calls and whether a session came.
+    void updateRecommendedTools(ToolRecommendationSession* session)
+    {
+        ++toolUpdates;
+        toolUpdateHadSession = session != nullptr;
+    }
+    int toolUpdateCount() const { return toolUpdates; }
+    bool lastToolUpdateHadSession() const { return toolUpdateHadSession; }
     // Shows the item (a failed generation points the user at it).
     void activateSchemeItem(int index) { activatedItem = index; }
     int activatedSchemeItem() const { return activatedItem; }
@@ -113,4 +124,6 @@ private:
     bool roughCoverageAccepted = true;
     int coverageQuestions = 0;
     int activatedItem = -1;
+    int toolUpdates = 0;
+    bool toolUpdateHadSession = false;
 };

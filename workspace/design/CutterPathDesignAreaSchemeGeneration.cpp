@@ -29,6 +29,7 @@
 #include "SchemeStrategyFactory.h"
 #include "SchemeToolpathTexts.h"
 #include "ScopedAutoSavePause.h"
+#include "ToolRecommendationSession.h"
 #include "ToolpathGenerationTransaction.h"
 #include "WorkspaceServices.h"
 
@@ -130,8 +131,18 @@ bool CutterPathDesignArea::__schemeSetupStep()
 
     sltEnableMenuList(false);
     __autoSelectSchemeModels();
-    if (scheme == SchemeType::Relief4D)
+    if (scheme == SchemeType::Relief4D) {
         __generateSupport();
+    } else {
+        // One session for every page, so that their cards' failures are
+        // explained together in one warning.
+        ToolRecommendationSession session;
+        QStackedWidget* pages = ui->stackedWidgetScheme;
+        for (int i = 1; i < pages->count(); ++i)
+            if (auto* step = qobject_cast<SchemeStepWidget*>(pages->widget(i)))
+                step->updateRecommendedTools(&session);
+        session.flush(this, true);
+    }
     advanceSchemePage(ui->stackedWidgetScheme, *m_pPCBWorkflowController,
                       scheme == SchemeType::PCB);
     return true;

@@ -5,10 +5,12 @@
 #include "HoleBottomContours.h"
 #include "Interaction.h"
 #include "Mesh.h"
+#include "PocketRoughToolStrategy.h"
 #include "SchemeContourPreviewScene.h"
 #include "SchemeStrategy.h"
 #include "SchemeToolpathTexts.h"
 #include "Tool.h"
+#include "ToolRecommendationAPI.h"
 
 #include <QObject>
 
@@ -25,6 +27,24 @@ constexpr double kLeastClearedDepth = 0.001;
 
 using DepthMap = std::unordered_map<std::string, double>;
 
+// The cutter library's 3.175 mm flat end for the pocket, or null with the
+// recommendation's reason.
+std::unique_ptr<Tool> recommendTopClearanceCutter(const QString& pocketName, double depth,
+                                                  QString& message)
+{
+    Feature3DRecommendParams request;
+    request.toolpathName = pocketName;
+    request.stage = QStringLiteral("top_clearance");
+    request.operation = QStringLiteral("3d_contour_pocket");
+    const ToolRecommendationResponse response =
+        PocketRoughToolStrategy::recommendTopClearancePocketTool(request, depth);
+    if (!ToolRecommendationAPI::hasValidRecommendedTool(response)) {
+        message = response.failure.message;
+        return nullptr;
+    }
+    return std::make_unique<Tool>(response.results.first().tool);
+}
+
 SchemeGenerationServices programServices()
 {
     SchemeGenerationServices services;
@@ -32,10 +52,7 @@ SchemeGenerationServices programServices()
     services.buildTopContours = &PocketRoughBuilder::buildTopClearanceContours;
     services.resolveRoots = &PocketRoughBuilder::resolveTopClearanceRootMeshIds;
     services.buildThroughContours = &PocketRoughBuilder::buildPreparedThroughContours;
-    // No cutter library is consulted yet: no recommendation.
-    services.recommendTopClearanceTool = [](const QString&, double, QString&) {
-        return std::unique_ptr<Tool>();
-    };
+    services.recommendTopClearanceTool = &recommendTopClearanceCutter;
     services.collectHoleBottoms = [](const StepFaceSelectionMap& faces) {
         std::vector<std::vector<glm::vec3>> outlines;
         for (const auto& hole : StepFaceSelection::collectSelectedClosedHoleBottomContours(faces)) {

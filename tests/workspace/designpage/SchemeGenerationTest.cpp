@@ -18,6 +18,8 @@
 #include "SchemeToolpathTexts.h"
 #include "StepMeshFixture.h"
 #include "Tool.h"
+#include "ToolFilter.h"
+#include "strategies/StrategyLibrary.h"
 
 #include <QPushButton>
 #include <QStackedWidget>
@@ -487,6 +489,17 @@ TEST_F(SchemeGeneration, NextOnTheSetupAndInnerPages)
     pressFrom(0);
     EXPECT_EQ(pages->currentIndex(), 1);
     EXPECT_TRUE(ProjectManager::getInstance().getIsProjectChanged());
+    // Every scheme page refreshed its cutters into the one session.
+    const auto toolUpdates = [&] {
+        std::vector<int> counts;
+        for (int i = 1; i < pages->count(); ++i) {
+            auto* step = qobject_cast<SchemeStepWidget*>(pages->widget(i));
+            counts.push_back(step->toolUpdateCount());
+            EXPECT_TRUE(step->lastToolUpdateHadSession());
+        }
+        return counts;
+    };
+    EXPECT_EQ(toolUpdates(), (std::vector<int>{1, 1, 1}));
 
     // An inner page moves on.
     pressFrom(1);
@@ -504,6 +517,7 @@ TEST_F(SchemeGeneration, NextOnTheSetupAndInnerPages)
     pressFrom(0);
     EXPECT_EQ(boxes->boxes.size(), 1u);
     EXPECT_EQ(pages->currentIndex(), 1);
+    EXPECT_EQ(toolUpdates(), (std::vector<int>{1, 1, 1})) << "the relief page fills its own";
     QStringList supports;
     for (const Graphics* entry : project().lst3DModels)
         if (entry->getType() == GraphicsType(4))
@@ -678,6 +692,41 @@ TEST_F(SchemeGeneration, DrillMillingReadsTheHoleBottomsOfTheFaceSelection)
         EXPECT_NEAR(std::hypot(p.x - 4.0, p.y - 5.0), 3.0, 1e-4);
         EXPECT_NEAR(p.z, 0.0, 1e-6);
     }
+}
+
+// The program's table asks the cutter library for the top-clearance
+// pocket's cutter: the 3.175 mm flat end with the shortest flute that
+// reaches the depth, or the recommendation's reason.
+TEST(SchemeGenerationServicesTable, TopClearanceCutterFromTheLibrary)
+{
+    using namespace strategytest;
+    SchemeGenerationServices::set({});
+    ProjectInfo& info = ProjectManager::getInstance().getProjectInfo();
+    const ProjectInfo saved = info;
+    ArrangedLibrary library;
+    info.stStockInfo.materialobj.materialId = "alu";
+    info.stStockInfo.material.metalDuty = 0;
+    const ToolProperties data = cuttingData("p", "alu", 800);
+    library.official(
+        {group("g", "Flat", "",
+               {cutter("long", 1, 3.175, 6, {data}, 22), cutter("short", 1, 3.175, 6, {data}, 12),
+                cutter("wide", 1, 6, 6, {data}, 12)})});
+    ToolFilter::invalidateInitialToolsCache();
+
+    const auto& recommend = SchemeGenerationServices::get().recommendTopClearanceTool;
+    QString message;
+    std::unique_ptr<Tool> tool = recommend("Top Clearance", 10.0, message);
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(tool->getId(), "short");
+    EXPECT_TRUE(message.isEmpty());
+
+    tool = recommend("Top Clearance", 30.0, message);
+    EXPECT_FALSE(tool);
+    EXPECT_EQ(message, "The available 3.175 mm Flat End tools do not have enough flute length. A "
+                       "flute length of at least 30.000 mm is required.");
+
+    ToolFilter::invalidateInitialToolsCache();
+    info = saved;
 }
 
 TEST(SchemeGenerationTexts, DisplayNamesAndFailureMessages)
