@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 
 #include <clocale>
-#include <cstdio>
-#include <functional>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -26,8 +26,8 @@ using CoarsePath4d::Planner;
 using CoarsePath4d::PlannerParameters;
 using CoarsePath4d::PlanningResult;
 using CoarsePath4d::PoseMotion;
-using CoarsePath4d::ToolPose;
 using CoarsePath4d::ToolpathKind;
+using CoarsePath4d::ToolPose;
 
 constexpr float kDegree = 0.017453292f;
 
@@ -136,11 +136,14 @@ TEST_F(RoughingProgram, NothingOfTheKindOrAnUnopenablePathWritesNoFile)
     EXPECT_FALSE(std::ifstream(file).good());
 
     // An earlier program stays whole.
-    { std::ofstream(file) << "old\n"; }
+    {
+        std::ofstream(file) << "old\n";
+    }
     PlanningResult result;
     result.Poses = finishing;
-    EXPECT_THROW(Planner::WriteGCode(result, programParameters(), file, ToolpathKind::Roughing, true),
-                 std::runtime_error);
+    EXPECT_THROW(
+        Planner::WriteGCode(result, programParameters(), file, ToolpathKind::Roughing, true),
+        std::runtime_error);
     EXPECT_EQ(readText(file), "old\n");
 
     const std::string missing = path("no/such/folder/coarse.gcode");
@@ -219,8 +222,8 @@ TEST_F(RoughingProgram, TurnsAreSplitIntoBlocksOfAtMostTwoDegrees)
     const std::vector<ToolPose> onAxis{programPose({0, 0, 5}, 0.0f), programPose({0, 0, 5}, -9.0f)};
     EXPECT_EQ(motionLines(program(onAxis, programParameters())),
               (std::vector<std::string>{"G0 X5.00000 Y0.00000 Z0.00000 A90.00000",
-                                        "G1 A91.80000 F1200.00000", "G1 A93.60000",
-                                        "G1 A95.40000", "G1 A97.20000", "G1 A99.00000"}));
+                                        "G1 A91.80000 F1200.00000", "G1 A93.60000", "G1 A95.40000",
+                                        "G1 A97.20000", "G1 A99.00000"}));
     EXPECT_EQ(motionLines(program(onAxis, programParameters(), ToolpathKind::Roughing, false)),
               (std::vector<std::string>{"G0 X0.00000 Y0.00000 Z5.00000 A0.00000",
                                         "G1 A-9.00000 F1200.00000"}));
@@ -250,11 +253,13 @@ TEST_F(RoughingProgram, TurnsAreSplitIntoBlocksOfAtMostTwoDegrees)
 TEST_F(RoughingProgram, OnlyChangedWordsAreWrittenAndTheFeedOnce)
 {
     // Direction 90 degrees is A 0: machine Y is planning X, Z planning Y.
-    const std::vector<ToolPose> poses{
-        programPose({5, 1, 10}, 90.0f),  programPose({5, 2, 10}, 90.0f),
-        programPose({5, 2, 10}, 90.0f),  programPose({5, 2, 10.000004f}, 90.0f),
-        programPose({5, 3, 10}, 90.0f, PoseMotion::Transfer),
-        programPose({6, 3, 10}, 90.0f, PoseMotion::Retract), programPose({6, 4, 10}, 90.0f)};
+    const std::vector<ToolPose> poses{programPose({5, 1, 10}, 90.0f),
+                                      programPose({5, 2, 10}, 90.0f),
+                                      programPose({5, 2, 10}, 90.0f),
+                                      programPose({5, 2, 10.000004f}, 90.0f),
+                                      programPose({5, 3, 10}, 90.0f, PoseMotion::Transfer),
+                                      programPose({6, 3, 10}, 90.0f, PoseMotion::Retract),
+                                      programPose({6, 4, 10}, 90.0f)};
     EXPECT_EQ(motionLines(program(poses, programParameters())),
               (std::vector<std::string>{"G0 X10.00000 Y5.00000 Z1.00000 A0.00000",
                                         "G1 Z2.00000 F1200.00000", "G0 Z3.00000", "G0 Y6.00000",
@@ -383,11 +388,11 @@ TEST_F(RoughingProgram, NonFiniteCoordinatesAndFeedsAreRefusedBeforeWriting)
     // Rapids alone carry no feed, so none is needed.
     PlannerParameters p = programParameters();
     p.FeedRate = 0.0f;
-    EXPECT_EQ(program({programPose({1, 0, 0}, 0.0f),
-                       programPose({1, 0, 3}, 0.0f, PoseMotion::Transfer)},
-                      p)
-                  .rfind("; Simultaneous", 0),
-              0u);
+    EXPECT_EQ(
+        program({programPose({1, 0, 0}, 0.0f), programPose({1, 0, 3}, 0.0f, PoseMotion::Transfer)},
+                p)
+            .rfind("; Simultaneous", 0),
+        0u);
 }
 
 PlanningResult summaryResult()
@@ -498,8 +503,8 @@ TEST_F(RoughingSummary, StrategyWords)
         const std::vector<std::string> lines =
             linesOf(summaryOf(path("summary.txt"), summaryResult(), p));
         EXPECT_EQ(lines[0], std::string("connection_strategy=") + c.connectionWord);
-        EXPECT_EQ(lines[1], c.connection == 1 ? "orientation_mode=optimized"
-                                              : "orientation_mode=forced");
+        EXPECT_EQ(lines[1],
+                  c.connection == 1 ? "orientation_mode=optimized" : "orientation_mode=forced");
         EXPECT_EQ(lines[14], std::string("roughing_strategy=") + c.roughingWord);
     }
     const std::string missing = path("none/summary.txt");

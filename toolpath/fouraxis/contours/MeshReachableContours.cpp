@@ -52,8 +52,8 @@ Result meshReachableContours(const StagePlanner& planner, const TriangleMesh& me
                                     : p.requested_slice_direction;
     result.selected_rotation_axis = direction;
     result.rotation = RotationBetweenDirections(direction, glm::vec3(0.0f, 0.0f, 1.0f));
-    const TriangleMesh moved = TransformMeshToFrame(mesh, result.rotation,
-                                                    result.planning_translation);
+    const TriangleMesh moved =
+        TransformMeshToFrame(mesh, result.rotation, result.planning_translation);
     Report(ReportStream::Output, "Computing per-layer reachable contours...\n");
 
     LayerBuildTimings timings;

@@ -22,9 +22,10 @@ std::string RoughingSummaryText(const PlanningResult& r, const PlannerParameters
     const auto plain = [&out](const char* key, const auto& value) {
         out += fmt::format("{}={}\n", key, value);
     };
-    plain("connection_strategy", p.ConnectionStrategy == LayerConnectionStrategy::Path4dClosedContours
-                                     ? "path4d_closed_contours"
-                                     : "figure9_endpoint_tsp");
+    plain("connection_strategy",
+          p.ConnectionStrategy == LayerConnectionStrategy::Path4dClosedContours
+              ? "path4d_closed_contours"
+              : "figure9_endpoint_tsp");
     plain("orientation_mode", p.OptimizeOrientation ? "optimized" : "forced");
     plain("requested_slice_direction", vectorText(p.SliceDirection));
     plain("selected_rotation_axis", vectorText(r.SelectedRotationAxis));
@@ -38,7 +39,8 @@ std::string RoughingSummaryText(const PlanningResult& r, const PlannerParameters
     real("tool_length_mm", p.ToolLength);
     real("retract_distance_mm", p.RetractDistance);
     plain("roughing_enabled", p.RoughingEnabled ? 1 : 0);
-    plain("roughing_strategy", p.RoughingStrategy == RoughingStrategyKind::Axial ? "axial" : "rotary");
+    plain("roughing_strategy",
+          p.RoughingStrategy == RoughingStrategyKind::Axial ? "axial" : "rotary");
     real("cylinder_stock_radius_mm", r.CylinderStockRadius);
     real("cylinder_stock_cutter_radius_mm", r.CylinderStockCutterRadius);
     real("roughing_finish_allowance_mm", p.RoughingFinishAllowance);
