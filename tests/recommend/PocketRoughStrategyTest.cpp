@@ -204,6 +204,65 @@ TEST_F(FeatureStrategiesPocketRough, MainToolSendsTheDepthBelowTheStockTop)
     EXPECT_DOUBLE_EQ(request.machiningDepth, 6.0);
 }
 
+TEST_F(FeatureStrategiesPocketRough, MainToolReachesTheWallsOnTheRoughFacesOnly)
+{
+    showSceneToFaceQueries();
+    const auto wall = [](int32_t id, double high) {
+        StepFaceRecord r;
+        r.faceIndex = id;
+        r.surfaceKind = StepSurfaceKind::Plane;
+        r.axis = {1.0f, 0.0f, 0.0f};
+        r.centroid = {0.0f, 0.0f, static_cast<float>(high / 2)};
+        r.zMax = high;
+        return r;
+    };
+    const auto upright = [](float face, float x, float high) {
+        return frontendroad::StepQuad{face, {{{x, 0, 0}, {x, 4, 0}, {x, 4, high}, {x, 0, high}}}};
+    };
+    StepFaceRecord floor;
+    floor.faceIndex = 3;
+    floor.surfaceKind = StepSurfaceKind::Plane;
+    floor.axis = {0.0f, 0.0f, 1.0f};
+    // Walls 2, 5 (the model's whole height) and 3 high on one floor; the
+    // 3 mm wall does not touch it.
+    Mesh* part = stepModel({wall(1, 2), wall(2, 5), floor, wall(4, 3)},
+                           {upright(1, 0, 2),
+                            upright(2, 30, 5),
+                            {3.0f, {{{0, 0, 0}, {30, 0, 0}, {30, 4, 0}, {0, 4, 0}}}},
+                            upright(4, 15, 3)});
+    part->stepFaceCache.stepFaceNeighbours = {{3}, {3}, {1, 2}, {}};
+    struct Case
+    {
+        const char* what;
+        StepFaceSelectionMap rough;
+        StepFaceSelectionMap holes;
+        double depth; // 0: none found
+    };
+    const Case cases[] = {
+        {"walls on the rough floor", {{part->uuid, {3}}}, {}, 2.0},
+        {"that wall a hole's own", {{part->uuid, {3}}}, {{part->uuid, {1}}}, 0.0},
+        {"no rough faces", {}, {}, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PocketRoughToolRecommendationBuildResult analysis = cleanAnalysis();
+        analysis.roughFaceSelection = c.rough;
+        analysis.roughExcludedOwnFaceSelection = c.holes;
+        Feature3DRecommendParams request = card(part);
+        const ToolRecommendationResponse got =
+            PocketRoughToolStrategy::recommendMainTool(request, analysis);
+        if (c.depth > 0.0) {
+            EXPECT_DOUBLE_EQ(request.machiningDepth, c.depth);
+        } else {
+            EXPECT_EQ(got.failure.message, "No top-facing Pocket Rough machining feature was "
+                                           "found for the current selection.");
+        }
+    }
+    // The 3D feature strategy's own measure takes every wall.
+    Feature3DRecommendParams pocket = card(part);
+    EXPECT_DOUBLE_EQ(Feature3DToolStrategy::computeVerticalToolMetric(pocket).maxHeight, 5.0);
+}
+
 TEST_F(FeatureStrategiesPocketRough, LargeHolesBoundTheCornerAndTheDepth)
 {
     using namespace brenwick::test::shapes;
