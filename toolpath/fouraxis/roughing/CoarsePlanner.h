@@ -47,6 +47,12 @@ public:
     static void WriteSummary(const PlanningResult& result, const PlannerParameters& parameters,
                              const std::filesystem::path& path);
 
+    // The rest planner's middle offsets in this planner's own way, kept
+    // beside the plan with no caller: every slice with poses of any kind is
+    // planned in roughing mode, one after another, with the input's stock
+    // cutter radius as the stock. Offset poses first, then the input poses.
+    PlanningResult BuildMiddleOffsets(const PlanningResult& input) const;
+
 private:
     PlannerParameters parameters_;
 };

@@ -1,0 +1,14 @@
+#include "RestPlanner.h"
+
+#include "PlannerFieldRules.h"
+
+#include <utility>
+
+namespace Path4d {
+
+Planner::Planner(PlannerParameters parameters) : parameters_(std::move(parameters))
+{
+    CoarsePath4d::detail::ApplySharedPlannerRules(parameters_);
+}
+
+} // namespace Path4d
