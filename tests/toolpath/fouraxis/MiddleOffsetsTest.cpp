@@ -37,7 +37,8 @@ Path4d::PlannerParameters middleParameters()
 // tool coming from outside.
 void addBlockSlice(PlanningResult& result, int slice, float z, float x0)
 {
-    result.Layers.push_back(rt::sliceLayer(slice, z, {rt::boxOutline(x0 + 0.5f, -1.5f, x0 + 3.5f, 1.5f)}));
+    result.Layers.push_back(
+        rt::sliceLayer(slice, z, {rt::boxOutline(x0 + 0.5f, -1.5f, x0 + 3.5f, 1.5f)}));
     for (const ToolPose& p : rt::finishingLoop(slice, rt::boxOutline(x0, -2, x0 + 4, 2), z, 8))
         result.Poses.push_back(p);
 }
@@ -140,8 +141,8 @@ TEST(MiddleOffsets, TheSetChoosesTheSlicesAndInputPosesFollow)
     ASSERT_GT(all.RoughingPoseCount, 0u);
     EXPECT_EQ(all.FinishingPoseCount, input.Poses.size());
     ASSERT_EQ(all.Poses.size(), all.RoughingPoseCount + input.Poses.size());
-    EXPECT_TRUE(samePoses({all.Poses.begin() + std::ptrdiff_t(all.RoughingPoseCount), all.Poses.end()},
-                          input.Poses));
+    EXPECT_TRUE(samePoses(
+        {all.Poses.begin() + std::ptrdiff_t(all.RoughingPoseCount), all.Poses.end()}, input.Poses));
     // Slice after slice, every offset pose a roughing pose; the offset
     // loops' stretches lie in the hidden wedge x < 10, and the innermost
     // contour (the highest loop number) runs round the whole block.
@@ -185,8 +186,8 @@ TEST(MiddleOffsets, TheSetChoosesTheSlicesAndInputPosesFollow)
 
     // Roughing poses of the input take no part in the loops but are copied.
     PlanningResult withRoughing = input;
-    withRoughing.Poses.push_back(rt::pose(3, {30, 0, 1}, {1, 0, 0}, PoseMotion::Cut,
-                                          ToolpathKind::Roughing, 2));
+    withRoughing.Poses.push_back(
+        rt::pose(3, {30, 0, 1}, {1, 0, 0}, PoseMotion::Cut, ToolpathKind::Roughing, 2));
     const PlanningResult again = planner.BuildMiddleOffsets(withRoughing, nullptr);
     EXPECT_TRUE(samePoses(offsetsOf(again), offsetsOf(all)));
     EXPECT_EQ(again.FinishingPoseCount, withRoughing.Poses.size());
@@ -240,8 +241,8 @@ TEST(MiddleOffsets, TheRoughingVariantPlansEverySliceWithPosesFromTheStock)
 
     ASSERT_GT(out.RoughingPoseCount, 0u);
     EXPECT_EQ(out.FinishingPoseCount, input.Poses.size());
-    EXPECT_TRUE(samePoses({out.Poses.begin() + std::ptrdiff_t(out.RoughingPoseCount), out.Poses.end()},
-                          input.Poses));
+    EXPECT_TRUE(samePoses(
+        {out.Poses.begin() + std::ptrdiff_t(out.RoughingPoseCount), out.Poses.end()}, input.Poses));
     const std::vector<ToolPose> offsets = offsetsOf(out);
     // Slice 0's path first, each starting on the stock loop (level 0) at the
     // stock cutter radius, then the offsets down to the allowance loop.
