@@ -401,15 +401,22 @@ TEST(FinishBackbone, ClosedLoopSurvivesOnlyUnsplitAndClearRound)
     EXPECT_EQ(pieces[1].atoms, (std::vector<std::int32_t>{4, 5}));
     EXPECT_FALSE(pieces[0].closed_loop || pieces[1].closed_loop);
 
-    // A ring of 72 atoms 5 degrees apart passes every move, but its poses'
-    // unwrapped angles end a whole turn from the first: in fast mode the way
-    // back is no single step, so the ring is kept whole but open.
+    // A ring of 72 atoms 5 degrees apart: its poses turn once round, and the
+    // way back from the last to the first is one more 5-degree step on, not
+    // the whole turn unwound, so the ring stays closed.
     layer.contours = {finishRing(std::vector<bool>(72, true), 5.0f)};
     FinishPath4d::BuildClosedBackboneSegments(segments, layer, unreachable);
     ASSERT_EQ(segments.size(), 1u);
     pieces = splitOf(layer, segments[0], backboneParameters(0.2f, true), FourAxis::AtomTree{});
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_EQ(pieces[0].atoms.size(), 72u);
+    EXPECT_TRUE(pieces[0].closed_loop);
+    // Pull the first atom out: dropped, and the rest is open.
+    layer.contours[0][0].toolPoint *= 1.2f;
+    pieces = splitOf(layer, segments[0], backboneParameters(0.2f, true), FourAxis::AtomTree{});
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0].atoms.size(), 71u);
+    EXPECT_EQ(pieces[0].atoms.front(), 1);
     EXPECT_FALSE(pieces[0].closed_loop);
 }
 

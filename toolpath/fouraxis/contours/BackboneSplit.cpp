@@ -1,5 +1,6 @@
 #include "BackboneSplit.h"
 
+#include "BackboneRuns.h"
 #include "BackboneTransition.h"
 #include "CuttingDirection.h"
 #include "FinishPlanner.h"
@@ -63,9 +64,15 @@ void SplitBackboneSegments(std::vector<MdsSegment>& pieces, const FourAxis::Laye
         }
         if (count - first >= 2) {
             MdsSegment last = splitPiece(segment, first, count, p);
-            last.closed_loop =
-                segment.closed_loop && !split &&
-                TransitionClear(poses.back(), poses.front(), tree, planner, profile, counters);
+            if (segment.closed_loop && !split) {
+                // Closing the loop continues the turn past the last pose, it
+                // does not unwind the whole turn the poses made round it.
+                FourAxis::MdsPose closing = poses.front();
+                closing.unwrappedAngle = poses.back().unwrappedAngle +
+                                         FourAxis::WrappedAngle(closing.angle - poses.back().angle);
+                last.closed_loop =
+                    TransitionClear(poses.back(), closing, tree, planner, profile, counters);
+            }
             pieces.push_back(std::move(last));
         }
     }
