@@ -1,14 +1,170 @@
 #include "FinishingCircuits.h"
 
+#include "CoarseMdsSegments.h"
+#include "FinishingMoves.h"
+#include "FourAxisParallel.h"
+#include "FourAxisReport.h"
+#include "LayerConnectionStrategies.h"
+#include "LoopTransfers.h"
+#include "PoseContact.h"
+#include "ReachIntervals.h"
+#include "RotaryAngles.h"
+#include "SteadySeconds.h"
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace CoarsePath4d {
 
-void PlanFinishingLayers(PlanningResult&, const PlannerParameters&,
-                         std::vector<std::vector<ToolPose>>&)
+namespace {
+
+float squaredGap(const ToolPose& a, const ToolPose& b)
 {
-    // The circuits' reach, segment and connection stages are not built yet.
-    throw std::logic_error("Per-layer finishing circuits are not available yet");
+    const glm::vec3 d = a.ToolPosition - b.ToolPosition;
+    return glm::dot(d, d);
+}
+
+std::runtime_error sliceFailure(const char* text, const RoughingLayer& layer)
+{
+    return std::runtime_error(text + std::to_string(layer.Slice));
+}
+
+} // namespace
+
+void CloseCircuit(std::vector<ToolPose>& circuit, const RoughingLayer& layer,
+                  const PlannerParameters& p)
+{
+    if (circuit.empty())
+        return;
+    std::size_t r = 0;
+    if (circuit.front().Motion != PoseMotion::Cut) {
+        ToolPose cut = circuit.front();
+        cut.Motion = PoseMotion::Cut;
+        cut.EndpointConnection = 0;
+        circuit.insert(circuit.begin() + 1, cut);
+        r = 1;
+    }
+    const ToolPose last = circuit.back();
+    ToolPose closing = circuit[r];
+    closing.Motion = PoseMotion::Cut;
+    closing.EndpointConnection = 1;
+    closing.UnwrappedAngle =
+        last.UnwrappedAngle +
+        Path4d::SignedTurn(closing.Angle - Path4d::WrapAngle(last.UnwrappedAngle));
+
+    if (squaredGap(closing, last) <= 1e-12f &&
+        std::fabs(Path4d::SignedTurn(closing.Angle - last.Angle)) <= 1e-5f) {
+        circuit.back() = closing;
+    } else {
+        const Path4d::LoopToolParameters tool(p);
+        const auto nearLast = Path4d::ContactObstacles(layer, last, tool);
+        const auto nearClosing = Path4d::ContactObstacles(layer, closing, tool);
+        std::vector<const AtomicSegment*> common;
+        for (const AtomicSegment* s : nearLast)
+            if (std::find(nearClosing.begin(), nearClosing.end(), s) != nearClosing.end())
+                common.push_back(s);
+        const SegmentTransition direct = PlanSegmentTransition(last, closing, common, p);
+        if (direct.Valid && direct.Motion == PoseMotion::Transfer &&
+            DirectLinkClear(last, closing, common, p)) {
+            for (ToolPose pose : direct.Poses) {
+                pose.Motion = PoseMotion::Cut;
+                pose.EndpointConnection = 1;
+                circuit.push_back(pose);
+            }
+        } else {
+            const Path4d::TransferPlan lifted =
+                Path4d::PlanLiftedTransfer(last, closing, nearLast, nearClosing, LayerPieces(layer),
+                                           -1.0f, tool, nullptr, Path4d::PlannerVariant::Roughing);
+            if (!lifted.Succeeded)
+                throw sliceFailure("Unable to close milling path in slice ", layer);
+            circuit.insert(circuit.end(), lifted.Poses.begin(), lifted.Poses.end());
+        }
+        circuit.push_back(closing);
+    }
+    if (squaredGap(circuit.back(), circuit[r]) > 1e-12f)
+        throw sliceFailure("Layer milling path did not close in slice ", layer);
+}
+
+void CountCircuitMoves(const std::vector<ToolPose>& q, LayerStatistics& row)
+{
+    bool open = false;
+    glm::vec3 leaving(0.0f);
+    for (std::size_t k = 1; k < q.size(); ++k) {
+        const PoseMotion a = q[k - 1].Motion;
+        const PoseMotion b = q[k].Motion;
+        if (b != PoseMotion::Cut && a == PoseMotion::Cut) {
+            ++row.Transfers;
+            leaving = q[k - 1].ToolDirection;
+            open = true;
+        }
+        if (b == PoseMotion::Retract && a != PoseMotion::Retract)
+            ++row.Retracts;
+        if (a == PoseMotion::Cut && b == PoseMotion::Cut)
+            continue;
+        row.TransferLength += glm::length(q[k].ToolPosition - q[k - 1].ToolPosition);
+        row.RotaryTravel += std::fabs(q[k].UnwrappedAngle - q[k - 1].UnwrappedAngle);
+        if (b == PoseMotion::Cut && a != PoseMotion::Cut) {
+            if (open && glm::dot(leaving, q[k].ToolDirection) < 0.0f)
+                ++row.SideSwitches;
+            open = false;
+        }
+    }
+}
+
+void PlanFinishingLayer(std::size_t i, PlanningResult& result, const PlannerParameters& p,
+                        std::vector<std::vector<ToolPose>>& circuits)
+{
+    const auto start = FourAxis::SteadyClock::now();
+    RoughingLayer& layer = result.Layers[i];
+    ComputeReachIntervals(layer, p);
+    const MdsSegmentList mds = BuildMdsSegments(layer);
+    const std::vector<MdsSegment> segments = SplitUnsafeSweeps(layer, mds.Segments, p);
+
+    std::vector<ToolPose> circuit;
+    switch (p.ConnectionStrategy) {
+    case LayerConnectionStrategy::Path4dClosedContours:
+        circuit = ConnectClosedContours(layer, segments, p);
+        break;
+    case LayerConnectionStrategy::Figure9EndpointTsp:
+        circuit = ConnectFigure9Tour(layer, segments, p);
+        break;
+    default:
+        throw std::runtime_error("Unknown layer connection strategy");
+    }
+    if (circuit.size() >= 2)
+        circuit = RepairUnsafeMotions(circuit, layer, p);
+    CloseCircuit(circuit, layer, p);
+
+    LayerStatistics row;
+    row.Layer = layer.Slice;
+    row.Contours = layer.Contours.size();
+    for (const auto& contour : layer.Contours)
+        row.AtomicSegments += contour.size();
+    row.Unmachinable = mds.Unmachinable;
+    row.PathSegments = segments.size();
+    CountCircuitMoves(circuit, row);
+    row.Seconds = FourAxis::SecondsSince(start);
+    result.LayerStatistics[i] = row;
+    circuits[i] = std::move(circuit);
+
+    FourAxis::Report(FourAxis::ReportStream::Output,
+                     fmt::format("Layer {}/{} (slice {}) completed in {:.3f} s\n", i + 1,
+                                 result.Layers.size(), layer.Slice, row.Seconds));
+}
+
+void PlanFinishingLayers(PlanningResult& result, const PlannerParameters& p,
+                         std::vector<std::vector<ToolPose>>& circuits)
+{
+    // The lowest failing layer's error is kept whatever the schedule, and
+    // no failure flag is shared without synchronisation.
+    FourAxis::ParallelForLowestError(std::int64_t(result.Layers.size()), 1, [&](std::int64_t k) {
+        PlanFinishingLayer(std::size_t(k), result, p, circuits);
+    });
 }
 
 } // namespace CoarsePath4d

@@ -1,6 +1,7 @@
 #pragma once
 // The per-layer finishing work of a roughing plan without the roughing-only
-// flag: every layer's contour pieces become one closed finishing circuit.
+// flag: every layer's contour pieces become one closed finishing circuit,
+// with its statistics row and a progress line.
 
 #include "CoarsePlannerParameters.h"
 #include "CoarsePlanningResult.h"
@@ -10,8 +11,27 @@
 namespace CoarsePath4d {
 
 // circuits and result.LayerStatistics are sized to result.Layers; layer i
-// writes only slot i of both and its own pieces' reach and use.
+// writes only slot i of both and its own pieces' reach and use. Layers run
+// in parallel; a failing layer stops the layers above it and the lowest
+// failing layer's error is rethrown.
 void PlanFinishingLayers(PlanningResult& result, const PlannerParameters& parameters,
                          std::vector<std::vector<ToolPose>>& circuits);
+
+// One layer's work (position i of result.Layers). Throws std::runtime_error
+// "Unknown layer connection strategy", "Unable to close milling path in
+// slice <n>", "Layer milling path did not close in slice <n>" and the
+// errors of the stages it runs.
+void PlanFinishingLayer(std::size_t i, PlanningResult& result, const PlannerParameters& parameters,
+                        std::vector<std::vector<ToolPose>>& circuits);
+
+// Ends the circuit where its first cutting pose is: by overwriting the last
+// pose when it already stands there, else by a direct link or a lifted
+// transfer. Throws the two closing errors above.
+void CloseCircuit(std::vector<ToolPose>& circuit, const RoughingLayer& layer,
+                  const PlannerParameters& parameters);
+
+// The counters of a finished circuit (Layer, Contours, AtomicSegments,
+// Unmachinable, PathSegments and Seconds are the caller's).
+void CountCircuitMoves(const std::vector<ToolPose>& circuit, LayerStatistics& row);
 
 } // namespace CoarsePath4d

@@ -10,10 +10,10 @@ namespace CoarsePath4d {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kBlockTurn = 0.03490658503988659; // 2 degrees
-constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kProgramPi = 3.14159265358979323846;
+constexpr double kProgramTwoPi = 2.0 * kProgramPi;
+constexpr double kProgramBlockTurn = 0.03490658503988659; // 2 degrees
+constexpr double kProgramDegreesPerRadian = 57.29577951308232;
 
 // B lies on the straight line from A to C (or one of the two steps is too
 // short to have a direction). NaNs fail every comparison: the pose stays.
@@ -73,22 +73,22 @@ const char* toolTypeWord(std::int32_t kind)
     }
 }
 
-double planarRadius(const glm::vec3& p)
+double programPlanarRadius(const glm::vec3& p)
 {
     return std::hypot(double(p.x), double(p.y));
 }
 
 // The writer's memory between blocks: the last motion line's values, each
 // rounded to 1e-5 (kept as doubles, so no value is out of range).
-struct ModalState
+struct ProgramModalState
 {
     bool written = false;
     double last[4] = {0, 0, 0, 0};
     bool feedWritten = false;
 };
 
-void appendBlock(std::string& out, ModalState& state, const double (&value)[4], bool rapid,
-                 float feedRate)
+void appendProgramBlock(std::string& out, ProgramModalState& state, const double (&value)[4],
+                        bool rapid, float feedRate)
 {
     double rounded[4];
     for (int k = 0; k < 4; ++k) {
@@ -215,7 +215,7 @@ std::string RoughingProgramMotion(const std::vector<const ToolPose*>& poses, Too
                                   bool simultaneous, float feedRate)
 {
     std::string out;
-    ModalState state;
+    ProgramModalState state;
     std::int32_t lastLevel = -1;
     double accumulator = 0.0;
     double previousTarget = 0.0;
@@ -233,7 +233,7 @@ std::string RoughingProgramMotion(const std::vector<const ToolPose*>& poses, Too
         }
         const double direction =
             std::atan2(double(pose.ToolDirection.y), double(pose.ToolDirection.x));
-        const double target = simultaneous ? kPi / 2.0 - direction : direction;
+        const double target = simultaneous ? kProgramPi / 2.0 - direction : direction;
         const glm::dvec3 here(pose.ToolPosition);
 
         double turn = 0.0;
@@ -243,11 +243,11 @@ std::string RoughingProgramMotion(const std::vector<const ToolPose*>& poses, Too
             accumulator = target;
             previous = here;
         } else {
-            turn = std::remainder(target - previousTarget, kTwoPi);
+            turn = std::remainder(target - previousTarget, kProgramTwoPi);
             if (simultaneous) {
-                const double byAngle = std::ceil(std::fabs(turn) / kBlockTurn);
-                const double r = std::max(planarRadius(poses[k - 1]->ToolPosition),
-                                          planarRadius(pose.ToolPosition));
+                const double byAngle = std::ceil(std::fabs(turn) / kProgramBlockTurn);
+                const double r = std::max(programPlanarRadius(poses[k - 1]->ToolPosition),
+                                          programPlanarRadius(pose.ToolPosition));
                 const double d = std::hypot(here.x - previous.x, here.y - previous.y);
                 const double byChord =
                     std::ceil(std::sqrt((2.0 * std::fabs(turn) * d + turn * turn * r) / 0.072));
@@ -262,7 +262,7 @@ std::string RoughingProgramMotion(const std::vector<const ToolPose*>& poses, Too
             const double t = double(i) / double(blocks);
             const glm::dvec3 point = k == 0 ? here : previous * (1.0 - t) + here * t;
             const double a = previousTarget + t * turn;
-            const double aWord = (accumulator + t * turn) * kDegreesPerRadian;
+            const double aWord = (accumulator + t * turn) * kProgramDegreesPerRadian;
             double value[4];
             if (simultaneous) {
                 const double angle = k == 0 ? target : a;
@@ -276,7 +276,7 @@ std::string RoughingProgramMotion(const std::vector<const ToolPose*>& poses, Too
             }
             value[3] = aWord;
             const bool rapid = (k == 0 && i == 1) || pose.Motion != PoseMotion::Cut;
-            appendBlock(out, state, value, rapid, feedRate);
+            appendProgramBlock(out, state, value, rapid, feedRate);
         }
         accumulator += turn;
         previousTarget = target;

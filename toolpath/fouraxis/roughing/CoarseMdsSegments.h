@@ -1,0 +1,42 @@
+#pragma once
+// MDS segments of a layer: runs of consecutive contour pieces whose chosen
+// direction intervals chain into each other, taken longest first, so that
+// one segment is machined without turning the tool off its reachable
+// directions.
+
+#include "DirectionInterval.h"
+#include "RoughingLayer.h"
+
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace CoarsePath4d {
+
+struct MdsSegment
+{
+    std::int32_t Slice = 0;
+    std::int32_t Contour = 0;
+    std::vector<std::int32_t> Atoms; // piece indices in walking order
+    std::vector<DirectionInterval> Intervals; // one per entry of Atoms
+};
+
+struct MdsSegmentList
+{
+    std::vector<MdsSegment> Segments;
+    std::uint64_t Unmachinable = 0; // pieces no direction reaches or no run takes
+};
+
+// Walks from piece start by step (+1 or -1) around the contour while the
+// next piece is free, not visited and shares directions with the current
+// set, taking the interval that shares most (then the larger, then the
+// earlier). Nothing for a contour of fewer than 2 pieces.
+std::vector<std::pair<std::int32_t, DirectionInterval>>
+GrowSegmentRun(const std::vector<AtomicSegment>& contour, std::int32_t start,
+               const DirectionInterval& interval, int step, const std::set<std::int32_t>& visited);
+
+// Sets Used on every piece it takes or gives up.
+MdsSegmentList BuildMdsSegments(RoughingLayer& layer);
+
+} // namespace CoarsePath4d

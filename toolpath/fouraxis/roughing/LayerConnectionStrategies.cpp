@@ -1,0 +1,345 @@
+#include "LayerConnectionStrategies.h"
+
+#include "FourAxisReport.h"
+#include "LoopTransfers.h"
+#include "PoseContact.h"
+#include "RotaryAngles.h"
+#include "SegmentPoses.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+namespace CoarsePath4d {
+
+namespace {
+
+std::size_t nodeNumber(const TourNode& node)
+{
+    return 2 * std::size_t(node.Segment) + std::size_t(node.Direction);
+}
+
+// The tour's cost with its closing edge; none when an edge is missing.
+std::optional<float> tourCost(const EndpointGraph& graph, const std::vector<TourNode>& nodes)
+{
+    float cost = 0.0f;
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        const auto& edge = graph.Edge(nodes[k], nodes[(k + 1) % nodes.size()]);
+        if (!edge)
+            return std::nullopt;
+        cost += edge->Cost;
+    }
+    return cost;
+}
+
+struct TourSearch
+{
+    TourSearch(const EndpointGraph& graph, std::uint64_t budget) : Graph(graph), Budget(budget) {}
+
+    const EndpointGraph& Graph;
+    std::uint64_t Budget;
+    std::uint64_t Expansions = 0;
+    bool OutOfBudget = false;
+    std::vector<TourNode> Partial;
+    std::vector<bool> Visited;
+    float BestCost = std::numeric_limits<float>::infinity();
+    std::vector<TourNode> Best;
+
+    void search(float cost)
+    {
+        if (OutOfBudget || ++Expansions > Budget) {
+            OutOfBudget = true;
+            return;
+        }
+        if (!(cost < BestCost))
+            return;
+        const std::int32_t n = Graph.SegmentCount;
+        if (std::int32_t(Partial.size()) == n) {
+            const auto& closing = Graph.Edge(Partial.back(), Partial.front());
+            if (closing && cost + closing->Cost < BestCost) {
+                BestCost = cost + closing->Cost;
+                Best = Partial;
+            }
+            return;
+        }
+        for (std::int32_t s = 1; s < n; ++s) {
+            if (Visited[std::size_t(s)])
+                continue;
+            for (std::int32_t d = 0; d < 2; ++d) {
+                const TourNode next{s, d};
+                const auto& edge = Graph.Edge(Partial.back(), next);
+                if (!edge)
+                    continue;
+                Visited[std::size_t(s)] = true;
+                Partial.push_back(next);
+                search(cost + edge->Cost);
+                Partial.pop_back();
+                Visited[std::size_t(s)] = false;
+                if (OutOfBudget)
+                    return;
+            }
+        }
+    }
+};
+
+std::optional<EndpointTour> greedyTrial(const EndpointGraph& graph, TourNode start)
+{
+    const std::int32_t n = graph.SegmentCount;
+    std::vector<TourNode> tour{start};
+    std::vector<bool> visited(std::size_t(n), false);
+    visited[std::size_t(start.Segment)] = true;
+    while (std::int32_t(tour.size()) < n) {
+        const TourNode tail = tour.back();
+        const TourNode head = tour.front();
+        bool found = false, prepend = false;
+        TourNode chosen;
+        float best = 0.0f;
+        for (std::int32_t s = 0; s < n; ++s) {
+            if (visited[std::size_t(s)])
+                continue;
+            for (std::int32_t d = 0; d < 2; ++d) {
+                const TourNode node{s, d};
+                const std::optional<SegmentTransition>* candidates[2] = {
+                    &graph.Edge(tail, node), &graph.Edge(node, head)};
+                for (int side = 0; side < 2; ++side) {
+                    const auto& edge = *candidates[side];
+                    if (edge && (!found || edge->Cost < best)) {
+                        found = true;
+                        best = edge->Cost;
+                        chosen = node;
+                        prepend = side == 1;
+                    }
+                }
+            }
+        }
+        if (!found)
+            return std::nullopt;
+        if (prepend)
+            tour.insert(tour.begin(), chosen);
+        else
+            tour.push_back(chosen);
+        visited[std::size_t(chosen.Segment)] = true;
+    }
+    const auto cost = tourCost(graph, tour);
+    if (!cost)
+        return std::nullopt;
+    return EndpointTour{tour, *cost};
+}
+
+// The transition and then the pose list, the first pose continued.
+void appendLinked(std::vector<ToolPose>& path, const SegmentTransition& transition,
+                  std::vector<ToolPose> poses, PoseMotion motion, std::uint8_t endpoint)
+{
+    for (ToolPose pose : transition.Poses) {
+        pose.Motion = PoseMotion::Cut;
+        pose.EndpointConnection = 1;
+        path.push_back(pose);
+    }
+    poses.front().Motion = motion;
+    poses.front().EndpointConnection = endpoint;
+    path.insert(path.end(), poses.begin(), poses.end());
+}
+
+} // namespace
+
+const std::optional<SegmentTransition>& EndpointGraph::Edge(const TourNode& from,
+                                                            const TourNode& to) const
+{
+    return Edges[nodeNumber(from) * 2 * std::size_t(SegmentCount) + nodeNumber(to)];
+}
+
+void ShiftToFollow(std::vector<ToolPose>& poses, const ToolPose& last)
+{
+    if (poses.empty())
+        return;
+    const float start = last.UnwrappedAngle +
+                        Path4d::SignedTurn(poses.front().Angle - Path4d::WrapAngle(last.UnwrappedAngle));
+    const float shift = start - poses.front().UnwrappedAngle;
+    for (ToolPose& pose : poses)
+        pose.UnwrappedAngle += shift;
+}
+
+std::optional<EndpointTour> SolveEndpointTspExhaustive(const EndpointGraph& graph,
+                                                       std::uint64_t maxExpansions)
+{
+    if (graph.SegmentCount <= 0)
+        return std::nullopt;
+    TourSearch search(graph, maxExpansions);
+    search.Visited.assign(std::size_t(graph.SegmentCount), false);
+    search.Visited[0] = true;
+    for (std::int32_t d = 0; d < 2 && !search.OutOfBudget; ++d) {
+        search.Partial = {TourNode{0, d}};
+        search.search(0.0f);
+    }
+    std::optional<EndpointTour> best;
+    if (!search.Best.empty())
+        best = EndpointTour{search.Best, search.BestCost};
+    if (!search.OutOfBudget)
+        return best;
+    // Cut short: the greedy tour unless the search already found a cheaper one.
+    const std::optional<EndpointTour> greedy = SolveEndpointTspGreedy(graph);
+    if (best && (!greedy || best->Cost < greedy->Cost))
+        return best;
+    return greedy;
+}
+
+std::optional<EndpointTour> SolveEndpointTspGreedy(const EndpointGraph& graph)
+{
+    const std::int32_t n = graph.SegmentCount;
+    if (n <= 0)
+        return std::nullopt;
+    std::mt19937 generator(0);
+    const std::int32_t s0 = std::uniform_int_distribution<std::int32_t>(0, n - 1)(generator);
+    std::optional<EndpointTour> best;
+    for (std::int32_t d = 0; d < 2; ++d) {
+        const auto trial = greedyTrial(graph, TourNode{s0, d});
+        if (trial && (!best || trial->Cost < best->Cost))
+            best = trial;
+    }
+    return best;
+}
+
+std::optional<EndpointTour> SolveEndpointTour(const EndpointGraph& graph)
+{
+    return graph.SegmentCount <= 30 ? SolveEndpointTspExhaustive(graph)
+                                    : SolveEndpointTspGreedy(graph);
+}
+
+std::vector<std::size_t> ClosedContourOrder(const std::vector<MdsSegment>& segments)
+{
+    std::vector<std::size_t> order(segments.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const MdsSegment& x = segments[a];
+        const MdsSegment& y = segments[b];
+        if (x.Contour != y.Contour)
+            return x.Contour < y.Contour;
+        return x.Atoms.front() < y.Atoms.front();
+    });
+    return order;
+}
+
+std::vector<ToolPose> ConnectClosedContours(const RoughingLayer& layer,
+                                            const std::vector<MdsSegment>& segments,
+                                            const PlannerParameters& p)
+{
+    const std::vector<const AtomicSegment*> pieces = LayerPieces(layer);
+    const std::vector<std::size_t> order = ClosedContourOrder(segments);
+    std::vector<std::vector<ToolPose>> forward, backward;
+    for (const MdsSegment& segment : segments) {
+        forward.push_back(BuildSegmentPoses(layer, segment, 0, p, false));
+        backward.push_back(BuildSegmentPoses(layer, segment, 1, p, false));
+    }
+
+    const Path4d::LoopToolParameters tool(p);
+    std::vector<ToolPose> path;
+    for (const std::size_t s : order) {
+        const auto& f = forward[s];
+        const auto& r = backward[s];
+        bool reverse = false;
+        if (!path.empty() && !f.empty() && !r.empty()) {
+            const glm::vec3& at = path.back().ToolPosition;
+            reverse = glm::length(r.front().ToolPosition - at) <
+                      glm::length(f.front().ToolPosition - at);
+        }
+        std::vector<ToolPose> next = reverse ? r : f;
+        if (next.empty())
+            continue;
+        if (path.empty()) {
+            next.front().Motion = PoseMotion::Transfer;
+            next.front().EndpointConnection = 0;
+            path = std::move(next);
+            continue;
+        }
+        const ToolPose last = path.back();
+        ShiftToFollow(next, last);
+        const SegmentTransition direct = PlanSegmentTransition(last, next.front(), pieces, p);
+        if (direct.Valid && direct.Motion == PoseMotion::Transfer &&
+            DirectLinkClear(last, next.front(), pieces, p)) {
+            appendLinked(path, direct, std::move(next), PoseMotion::Cut, 1);
+            continue;
+        }
+        const Path4d::TransferPlan lifted = Path4d::PlanLiftedTransfer(
+            last, next.front(), Path4d::ContactObstacles(layer, last, tool),
+            Path4d::ContactObstacles(layer, next.front(), tool), pieces, -1.0f, tool, nullptr,
+            Path4d::PlannerVariant::Roughing);
+        if (!lifted.Succeeded) {
+            FourAxis::Report(FourAxis::ReportStream::Error,
+                             "Skipping finishing layer " + std::to_string(layer.Slice) +
+                                 ": sequential components cannot be connected safely.\n");
+            return {};
+        }
+        path.insert(path.end(), lifted.Poses.begin(), lifted.Poses.end());
+        next.front().Motion = PoseMotion::Transfer;
+        next.front().EndpointConnection = 0;
+        path.insert(path.end(), next.begin(), next.end());
+    }
+    return path;
+}
+
+std::vector<ToolPose> ConnectFigure9Tour(const RoughingLayer& layer,
+                                         const std::vector<MdsSegment>& segments,
+                                         const PlannerParameters& p)
+{
+    const std::int32_t n = std::int32_t(segments.size());
+    if (n == 0)
+        return {};
+    const std::vector<const AtomicSegment*> pieces = LayerPieces(layer);
+    EndpointGraph graph;
+    graph.SegmentCount = n;
+    for (const MdsSegment& segment : segments)
+        for (int d = 0; d < 2; ++d)
+            graph.SegmentPoses.push_back(BuildSegmentPoses(layer, segment, d, p, true));
+    const std::size_t nodes = 2 * std::size_t(n);
+    graph.Edges.resize(nodes * nodes);
+    for (std::size_t a = 0; a < nodes; ++a) {
+        if (graph.SegmentPoses[a].empty())
+            continue;
+        for (std::size_t b = 0; b < nodes; ++b) {
+            if (graph.SegmentPoses[b].empty() || (n > 1 && a / 2 == b / 2))
+                continue;
+            SegmentTransition edge = PlanSegmentTransition(graph.SegmentPoses[a].back(),
+                                                           graph.SegmentPoses[b].front(), pieces, p);
+            if (edge.Valid)
+                graph.Edges[a * nodes + b] = std::move(edge);
+        }
+    }
+
+    const std::optional<EndpointTour> tour = SolveEndpointTour(graph);
+    if (!tour)
+        throw std::runtime_error("Unable to solve the Figure 9 endpoint TSP in layer " +
+                                 std::to_string(layer.Slice));
+
+    std::vector<ToolPose> path = graph.SegmentPoses[nodeNumber(tour->Nodes.front())];
+    for (std::size_t k = 1; k < tour->Nodes.size(); ++k) {
+        std::vector<ToolPose> next = graph.SegmentPoses[nodeNumber(tour->Nodes[k])];
+        ShiftToFollow(next, path.back());
+        const SegmentTransition edge = PlanSegmentTransition(path.back(), next.front(), pieces, p);
+        if (!edge.Valid)
+            throw std::runtime_error("Figure 9 transfer edge became invalid during reconstruction");
+        path.insert(path.end(), edge.Poses.begin(), edge.Poses.end());
+        path.insert(path.end(), next.begin(), next.end());
+    }
+
+    std::vector<ToolPose> closing{path.front()};
+    ShiftToFollow(closing, path.back());
+    const ToolPose& last = path.back();
+    const glm::vec3 gap = last.ToolPosition - closing.front().ToolPosition;
+    if (glm::dot(gap, gap) <= 1e-10f &&
+        std::fabs(Path4d::SignedTurn(closing.front().Angle - last.Angle)) <= 1e-5f)
+        return path;
+    const SegmentTransition edge = PlanSegmentTransition(last, closing.front(), pieces, p);
+    if (!edge.Valid)
+        throw std::runtime_error("Unable to close the Figure 9 layer circuit");
+    path.insert(path.end(), edge.Poses.begin(), edge.Poses.end());
+    closing.front().Motion = PoseMotion::Transfer;
+    path.push_back(closing.front());
+    return path;
+}
+
+} // namespace CoarsePath4d
