@@ -19,7 +19,7 @@ bool taperedBallOfVariantOne(const ToolGeometry& tool)
     return tool.kind == 2 && tool.variant == 1;
 }
 
-ToolCollision::Pose collisionPose(const FourAxis::MdsPose& pose)
+ToolCollision::Pose transitionCollisionPose(const FourAxis::MdsPose& pose)
 {
     ToolCollision::Pose out;
     out.position = glm::dvec3(pose.toolPoint);
@@ -80,7 +80,8 @@ bool TransitionClear(const FourAxis::MdsPose& a, const FourAxis::MdsPose& b,
         FourAxis::MdsPose sample;
         InterpolatePose(sample, a, b, 0, p.cutting_tool, float(i) / float(n));
         if (p.collision_mesh != nullptr &&
-            p.collision_mesh->Collides(p.collision_tool, collisionPose(sample), 0.0, 1e-4))
+            p.collision_mesh->Collides(p.collision_tool, transitionCollisionPose(sample), 0.0,
+                                       1e-4))
             return false;
         if (tree.root < 0)
             continue;
@@ -108,8 +109,8 @@ bool TransitionClear(const FourAxis::MdsPose& a, const FourAxis::MdsPose& b,
     if (p.collision_mesh == nullptr)
         return true;
     const bool ball = taperedBallOfVariantOne(p.cutting_tool) && p.cutting_tool.tipDiameter > 0.0;
-    return p.collision_mesh->PlanningSweepClear(p.collision_tool, collisionPose(a),
-                                                collisionPose(b), ball, 1024);
+    return p.collision_mesh->PlanningSweepClear(p.collision_tool, transitionCollisionPose(a),
+                                                transitionCollisionPose(b), ball, 1024);
 }
 
 } // namespace FinishPath4d

@@ -21,14 +21,14 @@ using FourAxis::WrappedAngle;
 
 constexpr float kWholeCircle = 6.2831755f; // an arc at least this wide allows every angle
 
-float directionAngle(int k)
+float cuttingDirectionAngle(int k)
 {
     return float(k) * kBackboneDirectionStep;
 }
 
-glm::vec3 directionVector(int k)
+glm::vec3 cuttingDirectionVector(int k)
 {
-    return {std::cos(directionAngle(k)), std::sin(directionAngle(k)), 0.0f};
+    return {std::cos(cuttingDirectionAngle(k)), std::sin(cuttingDirectionAngle(k)), 0.0f};
 }
 
 // The arc's direction nearest angle, lowest index among equals; 0 without any.
@@ -39,7 +39,7 @@ int nearestDirection(const DirectionArc& arc, float angle)
     for (int k = 0; k < kToolDirectionCount; ++k) {
         if (!arc.directions.Test(k))
             continue;
-        const float delta = std::fabs(WrappedAngle(directionAngle(k) - angle));
+        const float delta = std::fabs(WrappedAngle(cuttingDirectionAngle(k) - angle));
         if (delta < nearest) {
             nearest = delta;
             best = k;
@@ -64,7 +64,7 @@ std::vector<float> openChainAngles(const std::vector<DirectionArc>& arcs)
         arcs[0].width < kWholeCircle ? ReducedAngle(arcs[0].start + arcs[0].width / 2.0f) : 0.0f;
     for (int k = 0; k < kToolDirectionCount; ++k)
         if (arcs[0].directions.Test(k)) {
-            const float d = WrappedAngle(directionAngle(k) - centre);
+            const float d = WrappedAngle(cuttingDirectionAngle(k) - centre);
             cost[0][std::size_t(k)] = 0.001f * d * d;
         }
     for (std::size_t i = 1; i < m; ++i)
@@ -90,7 +90,7 @@ std::vector<float> openChainAngles(const std::vector<DirectionArc>& arcs)
         // outward test below.
         if (k < 0)
             k = 0;
-        angles[i] = directionAngle(k);
+        angles[i] = cuttingDirectionAngle(k);
         k = back[i][std::size_t(k)];
     }
     return angles;
@@ -147,7 +147,7 @@ void CheckCuttingDirection(std::vector<FourAxis::MdsPose>& poses, const FourAxis
     std::vector<float> angles;
     if (wholeLoop) {
         for (std::size_t i = 0; i < atoms.size(); ++i)
-            angles.push_back(directionAngle(nearestDirection(
+            angles.push_back(cuttingDirectionAngle(nearestDirection(
                 arcs[i], FourAxis::AtomNormalAngle(contour.at(std::size_t(atoms[i]))))));
         if (angles.size() >= 3)
             smoothAngles(angles, arcs, true, p.direction_smoothing_iterations);
@@ -165,9 +165,10 @@ void CheckCuttingDirection(std::vector<FourAxis::MdsPose>& poses, const FourAxis
         int chosen = -1;
         float nearest = std::numeric_limits<float>::infinity();
         for (int k = 0; k < kToolDirectionCount; ++k) {
-            if (!arcs[i].directions.Test(k) || !(glm::dot(directionVector(k), atom.normal) > 1e-4f))
+            if (!arcs[i].directions.Test(k) ||
+                !(glm::dot(cuttingDirectionVector(k), atom.normal) > 1e-4f))
                 continue;
-            const float delta = std::fabs(WrappedAngle(angles[i] - directionAngle(k)));
+            const float delta = std::fabs(WrappedAngle(angles[i] - cuttingDirectionAngle(k)));
             if (delta < nearest) {
                 nearest = delta;
                 chosen = k;
@@ -178,12 +179,12 @@ void CheckCuttingDirection(std::vector<FourAxis::MdsPose>& poses, const FourAxis
         FourAxis::MdsPose pose;
         pose.layer = layer.layer;
         pose.contactPoint = atom.contactPoint;
-        pose.toolDirection = directionVector(chosen);
+        pose.toolDirection = cuttingDirectionVector(chosen);
         pose.toolPoint = atom.toolPoint;
         if (ballShift)
             pose.toolPoint +=
                 ballRadius * (glm::normalize(atom.normal) - glm::normalize(pose.toolDirection));
-        pose.angle = ReducedAngle(directionAngle(chosen));
+        pose.angle = ReducedAngle(cuttingDirectionAngle(chosen));
         pose.unwrappedAngle = pose.angle;
         poses.push_back(pose);
     }
