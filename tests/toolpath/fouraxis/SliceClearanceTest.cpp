@@ -41,14 +41,14 @@ TEST(SliceClearance, InsideIsEvenOddWithTheOutlineOutside)
         bool inside;
     };
     const Case cases[] = {
-        {1, 1, true},         // between the outlines
-        {5, 5, false},        // in the hole
-        {11, 5, false},       // outside
-        {0, 5, false},        // on the outline
-        {5e-7f, 5, false},    // within 1e-6 of it
-        {1e-5f, 5, true},     // just inside
-        {3, 5, false},        // on the hole's outline
-        {2.99999f, 5, true},  // 1e-5 before it
+        {1, 1, true},        // between the outlines
+        {5, 5, false},       // in the hole
+        {11, 5, false},      // outside
+        {0, 5, false},       // on the outline
+        {5e-7f, 5, false},   // within 1e-6 of it
+        {1e-5f, 5, true},    // just inside
+        {3, 5, false},       // on the hole's outline
+        {2.99999f, 5, true}, // 1e-5 before it
     };
     for (const Case& c : cases)
         EXPECT_EQ(Path4d::PointInSliceRegion(holed.Contours, c.x, c.y), c.inside)
@@ -165,9 +165,8 @@ TEST(SliceClearance, NearestMoveEqualsALinearScanWithTiesToTheLowerPose)
         for (std::size_t c = 0; c + 1 < poses.size(); ++c) {
             const glm::vec3 a = poses[c].ToolPosition, b = poses[c + 1].ToolPosition;
             const float abx = b.x - a.x, aby = b.y - a.y;
-            const float t = std::clamp(((x - a.x) * abx + (y - a.y) * aby) /
-                                           (abx * abx + aby * aby),
-                                       0.0f, 1.0f);
+            const float t = std::clamp(
+                ((x - a.x) * abx + (y - a.y) * aby) / (abx * abx + aby * aby), 0.0f, 1.0f);
             const float ex = a.x + t * abx - x, ey = a.y + t * aby - y;
             if (ex * ex + ey * ey < bestDistance) {
                 bestDistance = ex * ex + ey * ey;

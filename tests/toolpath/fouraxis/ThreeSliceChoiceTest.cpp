@@ -86,7 +86,8 @@ TEST(ThreeSliceChoice, SlicesNeedALayerAndFinishingPoses)
     // Layers 2 and 4 (no poses on 2), statistics, roughing counters: only 4
     // is kept, with the header members copied and the cell counts dropped.
     PlanningResult input = wallSlice();
-    input.Layers.insert(input.Layers.begin(), rt::sliceLayer(2, 1.0f, {rt::boxOutline(0, 0, 1, 1)}));
+    input.Layers.insert(input.Layers.begin(),
+                        rt::sliceLayer(2, 1.0f, {rt::boxOutline(0, 0, 1, 1)}));
     input.LayerStatistics.resize(2);
     input.LayerStatistics[0].Layer = 2;
     input.LayerStatistics[1].Layer = 4;
@@ -152,8 +153,8 @@ TEST(ThreeSliceChoice, OffsetPosesTakeTheFinishingDirectionAndAreRepairedWhenBlo
     EXPECT_GT(i, 1);
     const Path4d::SliceBoundary boundary(input.Layers[0]);
     const auto clear = [&](float b) {
-        return Path4d::ToolAxisClearOfSlice(boundary, nullptr, 5.0f, 1.5f, std::cos(b),
-                                            std::sin(b), kRadius, kLength);
+        return Path4d::ToolAxisClearOfSlice(boundary, nullptr, 5.0f, 1.5f, std::cos(b), std::sin(b),
+                                            kRadius, kLength);
     };
     EXPECT_TRUE(clear(a - float(i) * step));
     for (int j = 1; j < i; ++j) {
@@ -310,7 +311,8 @@ TEST(ThreeSliceChoice, EqualAtOneAndFourThreads)
     PlanningResult input = wallSlice();
     for (int loop = 1; loop <= 2; ++loop)
         for (int k = 0; k < 1000; ++k)
-            input.Poses.push_back(offsetPose(4, {float(k % 100) * 0.1f, 1.0f + 0.1f * float(loop + k / 100 % 3), 0}, loop));
+            input.Poses.push_back(offsetPose(
+                4, {float(k % 100) * 0.1f, 1.0f + 0.1f * float(loop + k / 100 % 3), 0}, loop));
     const int threads = omp_get_max_threads();
     omp_set_num_threads(1);
     const ThreeSliceSelection one = selectQuietly(input, true);

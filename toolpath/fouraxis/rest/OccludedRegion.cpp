@@ -1,5 +1,6 @@
 #include "OccludedRegion.h"
 
+#include "RestRegions.h"
 #include "clipper2/Clipper2.h"
 
 #include <glm/geometric.hpp>
@@ -70,24 +71,9 @@ bool insideRegion(const Clipper2Lib::PathsD& region, double x, double y)
 
 Clipper2Lib::PathsD OccludedRegion(const Clipper2Lib::PathD& sliceLoop)
 {
-    const Clipper2Lib::PathsD loop = regionBoolean(Clipper2Lib::ClipType::Union, {sliceLoop}, {});
-    Clipper2Lib::PathsD fan;
-    for (const auto& path : loop)
-        for (std::size_t i = 0; i < path.size(); ++i) {
-            const auto& a = path[i];
-            const auto& b = path[(i + 1) % path.size()];
-            const double twice = cross2(a.x, a.y, b.x, b.y);
-            if (std::fabs(twice / 2.0) <= 1e-12)
-                continue;
-            if (twice > 0.0)
-                fan.push_back({{0.0, 0.0}, a, b});
-            else
-                fan.push_back({{0.0, 0.0}, b, a});
-        }
-    if (fan.empty())
-        return {};
-    const Clipper2Lib::PathsD swept = regionBoolean(Clipper2Lib::ClipType::Union, fan, {});
-    return regionBoolean(Clipper2Lib::ClipType::Difference, swept, loop);
+    // The loop united with itself first, which normalises its orientation
+    // and any self-crossing; then the rest between the axis and it.
+    return RadialEnvelopeRest(regionBoolean(Clipper2Lib::ClipType::Union, {sliceLoop}, {}));
 }
 
 std::vector<ToolPose> OccludedLoopPieces(const RoughingLayer& layer, const LoopContour& contour,

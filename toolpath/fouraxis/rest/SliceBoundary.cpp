@@ -57,9 +57,8 @@ bool PointInSliceRegion(const std::vector<std::vector<SliceEdge>>& contours, flo
             if (pointEdgeSquaredDistance(x, y, e) <= 1e-12f)
                 return false;
             if ((y < e.y1) != (y < e.y0)) {
-                const double crossing = (double(y) - e.y0) * (double(e.x1) - e.x0) /
-                                            (double(e.y1) - e.y0) +
-                                        e.x0;
+                const double crossing =
+                    (double(y) - e.y0) * (double(e.x1) - e.x0) / (double(e.y1) - e.y0) + e.x0;
                 if (double(x) < crossing)
                     parity = !parity;
             }

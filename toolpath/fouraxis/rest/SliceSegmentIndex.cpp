@@ -26,14 +26,13 @@ std::int32_t buildSliceSegmentNodes(SliceSegmentIndex& index, std::uint64_t firs
     const bool alongY = (node.MaxY - node.MinY) > (node.MaxX - node.MinX);
     const std::uint64_t mid = first + (end - first) / 2;
     const auto& segments = index.Segments;
-    std::nth_element(index.Order.begin() + std::ptrdiff_t(first),
-                     index.Order.begin() + std::ptrdiff_t(mid),
-                     index.Order.begin() + std::ptrdiff_t(end),
-                     [&](std::uint64_t a, std::uint64_t b) {
-                         const float ca = alongY ? segments[a].CentreY : segments[a].CentreX;
-                         const float cb = alongY ? segments[b].CentreY : segments[b].CentreX;
-                         return ca < cb || (ca == cb && a < b);
-                     });
+    std::nth_element(
+        index.Order.begin() + std::ptrdiff_t(first), index.Order.begin() + std::ptrdiff_t(mid),
+        index.Order.begin() + std::ptrdiff_t(end), [&](std::uint64_t a, std::uint64_t b) {
+            const float ca = alongY ? segments[a].CentreY : segments[a].CentreX;
+            const float cb = alongY ? segments[b].CentreY : segments[b].CentreX;
+            return ca < cb || (ca == cb && a < b);
+        });
     const std::int32_t left = buildSliceSegmentNodes(index, first, mid);
     const std::int32_t right = buildSliceSegmentNodes(index, mid, end);
     index.Nodes[std::size_t(number)].Left = left;

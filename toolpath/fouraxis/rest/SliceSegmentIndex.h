@@ -31,7 +31,7 @@ struct SliceSegmentIndex
 {
     // One entry per pair of consecutive cuts on one slice, in list order.
     std::vector<SliceCuttingSegment> Segments;
-    std::vector<std::uint64_t> Order; // entry numbers, arranged by the build
+    std::vector<std::uint64_t> Order;    // entry numbers, arranged by the build
     std::vector<SliceSegmentNode> Nodes; // node 0 is the root; none without segments
     const std::vector<ToolPose>* Poses = nullptr;
 };

@@ -25,8 +25,7 @@ void appendPoint(fmt::memory_buffer& out, const glm::vec3& p)
 
 void appendEdge(fmt::memory_buffer& out, const SliceEdge& e)
 {
-    fmt::format_to(std::back_inserter(out), ",{:.6f},{:.6f},{:.6f},{:.6f}", e.x0, e.y0, e.x1,
-                   e.y1);
+    fmt::format_to(std::back_inserter(out), ",{:.6f},{:.6f},{:.6f},{:.6f}", e.x0, e.y0, e.x1, e.y1);
 }
 
 // The first listed slice of each pose, found the way the file's reader

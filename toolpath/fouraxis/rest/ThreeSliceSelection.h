@@ -22,8 +22,8 @@ struct OffsetSafetyRecord
     std::int32_t Layer = 0;
     std::int32_t OffsetLevel = 0; // the pose's level, not its loop number
     glm::vec3 ToolPosition{0.0f};
-    glm::vec3 ToolDirection{0.0f}; // as checked
-    float MinimumClearance = 0.0f; // never measured: always 0
+    glm::vec3 ToolDirection{0.0f};  // as checked
+    float MinimumClearance = 0.0f;  // never measured: always 0
     bool CenterInsideSlice = false; // never measured: always false
     bool EndpointConnection = false;
 };

@@ -1,0 +1,21 @@
+#pragma once
+// The rest intersections with what their file writer needs besides the
+// result: every slice's kept polygons, in kept order.
+
+#include "MiddleIntersection.h"
+#include "ThreeSliceSelection.h"
+
+#include <vector>
+
+namespace Path4d {
+
+struct ThreeSliceRestWork
+{
+    ThreeSliceRestIntersections Intersections;
+    std::vector<Clipper2Lib::PathsD> KeptPolygons; // per slice position
+};
+
+ThreeSliceRestWork ComputeThreeSliceRest(const ThreeSliceSelection& selection,
+                                         const RestPolygonsByLayer* restPolygonsByLayer);
+
+} // namespace Path4d
