@@ -25,11 +25,6 @@ using Path4d::ThreeSliceSelection;
 using Path4d::ToolpathKind;
 using Path4d::ToolPose;
 
-Clipper2Lib::PathD box(double x0, double y0, double x1, double y1)
-{
-    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-}
-
 // Slice 2 selected and retained, its finishing path a closed loop round the
 // block [10, 14] x [-2, 2] beside the axis.
 ThreeSliceSelection blockSelection()
@@ -46,8 +41,9 @@ TEST(RestIntersections, RestPolygonsFromTheMapOrFromTheFinishingLoops)
     const ThreeSliceSelection s = blockSelection();
     // No map, or a map without the slice: the wedge between the axis and
     // the block, derived from the closed finishing loop.
-    const RestPolygonsByLayer other{{5, {box(0, 0, 1, 1)}}};
-    for (const RestPolygonsByLayer* map : {static_cast<const RestPolygonsByLayer*>(nullptr), &other}) {
+    const RestPolygonsByLayer other{{5, {rt::boxPath(0, 0, 1, 1)}}};
+    for (const RestPolygonsByLayer* map :
+         {static_cast<const RestPolygonsByLayer*>(nullptr), &other}) {
         const auto out = MiddleToolThreeSliceRest::BuildIntersections(s, 0.5f, map);
         EXPECT_EQ(out.RestPolygonCount, std::vector<std::uint64_t>{1});
         EXPECT_EQ(out.KeptPolygonCount, std::vector<std::uint64_t>{1});
@@ -80,7 +76,7 @@ TEST(RestIntersections, RestPolygonsFromTheMapOrFromTheFinishingLoops)
         MiddleToolThreeSliceRest::BuildIntersections(unretained, 0.5f, nullptr).RestPolygonCount,
         std::vector<std::uint64_t>{0});
     // Round about the axis, there is no rest.
-    EXPECT_TRUE(Path4d::RadialEnvelopeRest({box(-5, -5, 5, 5)}).empty());
+    EXPECT_TRUE(Path4d::RadialEnvelopeRest({rt::boxPath(-5, -5, 5, 5)}).empty());
 
     const auto nothing =
         MiddleToolThreeSliceRest::BuildIntersections(ThreeSliceSelection(), 0.5f, nullptr);
@@ -101,25 +97,48 @@ TEST(RestIntersections, ClippingOneMove)
         std::vector<int> polygonIds;
     };
     const Case cases[] = {
-        {"across a square", {-1, 0.5f, 0}, {2, 0.5f, 0}, {box(0, 0, 1, 1)}, {{1 / 3.0f, 2 / 3.0f}}, {0}},
-        {"touching a corner from outside", {-1, 1, 0}, {1, -1, 0}, {box(0, 0, 1, 1)}, {}, {}},
-        {"along the top, 0.0005 above", {0.2f, 1.0005f, 0}, {0.8f, 1.0005f, 0}, {box(0, 0, 1, 1)},
-         {{0, 1}}, {0}},
-        {"along the top, 0.002 above", {0.2f, 1.002f, 0}, {0.8f, 1.002f, 0}, {box(0, 0, 1, 1)}, {}, {}},
+        {"across a square",
+         {-1, 0.5f, 0},
+         {2, 0.5f, 0},
+         {rt::boxPath(0, 0, 1, 1)},
+         {{1 / 3.0f, 2 / 3.0f}},
+         {0}},
+        {"touching a corner from outside",
+         {-1, 1, 0},
+         {1, -1, 0},
+         {rt::boxPath(0, 0, 1, 1)},
+         {},
+         {}},
+        {"along the top, 0.0005 above",
+         {0.2f, 1.0005f, 0},
+         {0.8f, 1.0005f, 0},
+         {rt::boxPath(0, 0, 1, 1)},
+         {{0, 1}},
+         {0}},
+        {"along the top, 0.002 above",
+         {0.2f, 1.002f, 0},
+         {0.8f, 1.002f, 0},
+         {rt::boxPath(0, 0, 1, 1)},
+         {},
+         {}},
         {"through a hole: even inside it",
          {0.5f, 2, 0},
          {3.5f, 2, 0},
-         {box(0, 0, 4, 4), box(1, 1, 3, 3)},
+         {rt::boxPath(0, 0, 4, 4), rt::boxPath(1, 1, 3, 3)},
          {{0, 1 / 6.0f}, {5 / 6.0f, 1}},
          {0, 0}},
         {"a crossing closer than 1e-6 to the end splits nothing",
          {0.5f, 0.5f, 0},
          {1.0000001f, 0.5f, 0},
-         {box(0, 0, 1, 1)},
+         {rt::boxPath(0, 0, 1, 1)},
          {{0, 1}},
          {0}},
-        {"the second of two squares", {4, 0.5f, 0}, {6, 0.5f, 0}, {box(0, 0, 1, 1), box(5, 0, 7, 1)},
-         {{0.5f, 1}}, {1}},
+        {"the second of two squares",
+         {4, 0.5f, 0},
+         {6, 0.5f, 0},
+         {rt::boxPath(0, 0, 1, 1), rt::boxPath(5, 0, 7, 1)},
+         {{0.5f, 1}},
+         {1}},
         {"no polygons", {0, 0, 0}, {1, 0, 0}, {}, {}, {}},
     };
     for (const Case& c : cases) {
@@ -143,7 +162,8 @@ TEST(RestIntersections, ClippingOneMove)
 struct TwoSquares
 {
     ThreeSliceSelection s;
-    RestPolygonsByLayer map{{2, {box(3, 0, 3.2, 0.2), box(0, 0, 2, 2), box(5, 0, 7, 2)}}};
+    RestPolygonsByLayer map{
+        {2, {rt::boxPath(3, 0, 3.2, 0.2), rt::boxPath(0, 0, 2, 2), rt::boxPath(5, 0, 7, 2)}}};
 
     TwoSquares()
     {
@@ -229,8 +249,11 @@ TEST(RestIntersections, ValuesAreTheirSixDecimalText)
     {
         double value, rounded;
     };
-    const Case cases[] = {{1.0000004, 1.0}, {0.1234567, 0.123457}, {-4e-7, -0.0},
-                          {2.5e-7, 0.0},    {123456.7, 123456.7}};
+    const Case cases[] = {{1.0000004, 1.0},
+                          {0.1234567, 0.123457},
+                          {-4e-7, -0.0},
+                          {2.5e-7, 0.0},
+                          {123456.7, 123456.7}};
     for (const Case& c : cases) {
         const double r = Path4d::RoundToSixDecimals(c.value);
         EXPECT_EQ(r, c.rounded) << c.value;
@@ -244,7 +267,7 @@ TEST(RestIntersections, ValuesAreTheirSixDecimalText)
     s.Result.Layers.push_back(rt::sliceLayer(2, 0.1f, {}));
     s.Result.Poses = {rt::pose(2, {0, 0.3333333f, 0.1f}, {1, 0, 0}),
                       rt::pose(2, {4, 0.3333333f, 0.1f}, {-1, 0, 0})};
-    const RestPolygonsByLayer map{{2, {box(1, 0, 2, 1)}}};
+    const RestPolygonsByLayer map{{2, {rt::boxPath(1, 0, 2, 1)}}};
     const auto out = MiddleToolThreeSliceRest::BuildIntersections(s, 0.5f, &map);
     ASSERT_EQ(out.Segments.size(), 1u);
     const auto& segment = out.Segments[0];

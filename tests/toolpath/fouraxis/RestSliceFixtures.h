@@ -4,12 +4,17 @@
 
 #include "RestPlanningResult.h"
 #include "RotaryAngles.h"
+#include "clipper2/Clipper2Core.h"
 
 #include <glm/common.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace brenwick::test::rest {
@@ -98,6 +103,20 @@ inline std::vector<ToolPose> finishingLoop(int slice, const std::vector<glm::vec
         }
     }
     return poses;
+}
+
+// The same rectangle as a Clipper path.
+inline Clipper2Lib::PathD boxPath(double x0, double y0, double x1, double y1)
+{
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+inline std::string readText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 } // namespace brenwick::test::rest

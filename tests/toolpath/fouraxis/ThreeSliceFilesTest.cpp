@@ -32,14 +32,6 @@ const char* const kBridgeHeader =
     "ae_dir_x,ae_dir_y,ae_dir_z,bs_dir_x,bs_dir_y,bs_dir_z,ae_hit_x0,ae_hit_y0,ae_hit_x1,"
     "ae_hit_y1,bs_hit_x0,bs_hit_y0,bs_hit_x1,bs_hit_y1\n";
 
-std::string readText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 using Writer = void (*)(const ThreeSliceSelection&, const std::filesystem::path&);
 
 TEST(ThreeSliceFiles, EmptySelectionsGiveTheHeaderOnly)
@@ -59,9 +51,9 @@ TEST(ThreeSliceFiles, EmptySelectionsGiveTheHeaderOnly)
     unlisted.RotaryOffsets.push_back(rt::pose(3, {1, 2, 3}));
     for (const auto& file : files) {
         file.write(ThreeSliceSelection(), folder / "out.csv");
-        EXPECT_EQ(readText(folder / "out.csv"), file.header);
+        EXPECT_EQ(rt::readText(folder / "out.csv"), file.header);
         file.write(unlisted, folder / "out.csv");
-        EXPECT_EQ(readText(folder / "out.csv"), file.header);
+        EXPECT_EQ(rt::readText(folder / "out.csv"), file.header);
     }
 }
 
@@ -86,7 +78,7 @@ TEST(ThreeSliceFiles, RotaryOffsetRowsByLevel)
     // Without OffsetsOnly the highest loop of each slice (level 0) is left
     // out, so indices 0 and 2 are missing.
     MiddleToolThreeSliceData::WriteRotaryOffsetCsv(s, path);
-    EXPECT_EQ(readText(path),
+    EXPECT_EQ(rt::readText(path),
               std::string(kRotaryHeader) +
                   "1,4,1,transfer,1.500000,-0.250000,2.000000,-1.000000,0.000000,0.000000,"
                   "0.000000,360.000000\n"
@@ -94,7 +86,7 @@ TEST(ThreeSliceFiles, RotaryOffsetRowsByLevel)
                   "-90.000000,270.000000\n");
     s.OffsetsOnly = true;
     MiddleToolThreeSliceData::WriteRotaryOffsetCsv(s, path);
-    const std::string text = readText(path);
+    const std::string text = rt::readText(path);
     EXPECT_NE(text.find("\n0,4,1,cut,1.500000,-0.250000,2.000000,-1.000000,0.000000,0.000000,"
                         "180.000000,540.000000\n"),
               std::string::npos)
@@ -119,7 +111,7 @@ TEST(ThreeSliceFiles, SafetyRows)
     r.EndpointConnection = true;
     s.OffsetSafety.push_back(r);
     MiddleToolThreeSliceData::WriteOffsetSafetyCsv(s, folder / "safety.csv");
-    EXPECT_EQ(readText(folder / "safety.csv"),
+    EXPECT_EQ(rt::readText(folder / "safety.csv"),
               std::string(kSafetyHeader) +
                   "18446744073709551615,-2,3,1.500000,-0.250000,0.000000,0.000000,1.000000,"
                   "0.000000,0.000000,0,1\n");
@@ -137,7 +129,7 @@ TEST(ThreeSliceFiles, SafetyRows)
     b.GapStartHit = {0.5f, 1.5f, 2.5f, 3.5f};
     s.BridgeSafety.push_back(b);
     MiddleToolThreeSliceData::WriteBridgeSafetyCsv(s, folder / "bridge.csv");
-    EXPECT_EQ(readText(folder / "bridge.csv"),
+    EXPECT_EQ(rt::readText(folder / "bridge.csv"),
               std::string(kBridgeHeader) +
                   "7,4,1,50,1.000000,2.000000,3.000000,4.000000,5.000000,6.000000,7.000000,"
                   "8.000000,9.000000,1.000000,0.000000,0.000000,0.000000,1.000000,0.000000,"

@@ -7,8 +7,7 @@ namespace Path4d {
 
 namespace {
 
-bool nearPolygonEdge(const Clipper2Lib::PointD& p, const Clipper2Lib::PointD& q, double x,
-                     double y)
+bool nearPolygonEdge(const Clipper2Lib::PointD& p, const Clipper2Lib::PointD& q, double x, double y)
 {
     const double dx = q.x - p.x, dy = q.y - p.y;
     const double squared = dx * dx + dy * dy;

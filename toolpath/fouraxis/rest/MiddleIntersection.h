@@ -31,7 +31,7 @@ struct MiddleIntersectionSegment
 
 struct ThreeSliceRestStatistics
 {
-    std::vector<std::int32_t> DexelZIndex; // filled only by the contour file writer
+    std::vector<std::int32_t> DexelZIndex;       // filled only by the contour file writer
     std::vector<std::uint64_t> RestPolygonCount; // per slice, before the area filter
     std::vector<std::uint64_t> KeptPolygonCount;
     std::vector<std::uint64_t> SegmentCount;

@@ -52,8 +52,7 @@ Clipper2Lib::PathsD RadialEnvelopeRest(const Clipper2Lib::PathsD& contours)
         }
     if (triangles.empty())
         return {};
-    const Clipper2Lib::PathsD envelope =
-        restBoolean(Clipper2Lib::ClipType::Union, triangles, {});
+    const Clipper2Lib::PathsD envelope = restBoolean(Clipper2Lib::ClipType::Union, triangles, {});
     return restBoolean(Clipper2Lib::ClipType::Difference, envelope, contours);
 }
 

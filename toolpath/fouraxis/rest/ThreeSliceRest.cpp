@@ -125,8 +125,7 @@ ThreeSliceRestWork ComputeThreeSliceRest(const ThreeSliceSelection& selection,
                     (entries[k - 1].Unsafe || entries[k].Unsafe))
                     for (const ClippedPiece& piece :
                          ClipSegmentToPolygons(entries[k - 1].Pose->ToolPosition,
-                                               entries[k].Pose->ToolPosition,
-                                               work.KeptPolygons[i]))
+                                               entries[k].Pose->ToolPosition, work.KeptPolygons[i]))
                         excluded.emplace(selection.SliceLayers[i], piece.PolygonIndex);
     out.ExcludedPolygonCount = excluded.size();
 
@@ -164,8 +163,9 @@ ThreeSliceRestWork ComputeThreeSliceRest(const ThreeSliceSelection& selection,
     return work;
 }
 
-ThreeSliceRestIntersections MiddleToolThreeSliceRest::BuildIntersections(
-    const ThreeSliceSelection& selection, float, const RestPolygonsByLayer* restPolygonsByLayer)
+ThreeSliceRestIntersections
+MiddleToolThreeSliceRest::BuildIntersections(const ThreeSliceSelection& selection, float,
+                                             const RestPolygonsByLayer* restPolygonsByLayer)
 {
     return ComputeThreeSliceRest(selection, restPolygonsByLayer).Intersections;
 }
