@@ -4,8 +4,8 @@
 // planner's closed backbone with the collision mesh, in fast mode and
 // without; every pose as a machine position, judged by the oracle.
 
-#include "BackboneTransition.h"
 #include "BackboneRuns.h"
+#include "BackboneTransition.h"
 #include "CuttingDirection.h"
 #include "FinishLocalLink.h"
 #include "FinishPlanner.h"
@@ -136,8 +136,9 @@ FinishPath4d::PlanningResult finishRoadBackbone(const FinishPath4d::Planner& pla
 // the next atom along the contour fails, and the moves inside them pass
 // (every stride-th of them checked); every pose clear of the shaft as a
 // machine position, every oracleStride-th also by the oracle.
-void checkFinishRoad(const FinishPath4d::PlanningResult& result, const FinishPath4d::Planner& planner,
-                     std::size_t stride, std::size_t oracleStride)
+void checkFinishRoad(const FinishPath4d::PlanningResult& result,
+                     const FinishPath4d::Planner& planner, std::size_t stride,
+                     std::size_t oracleStride)
 {
     const FinishPath4d::PlannerParameters& p = planner.Parameters();
     const ToolCollision::Mesh& mesh = *finishRoadMesh();
@@ -183,12 +184,12 @@ void checkFinishRoad(const FinishPath4d::PlanningResult& result, const FinishPat
                     EXPECT_EQ(piece.closed_loop, FinishPath4d::TransitionClear(
                                                      a, b, noTree, planner, nullptr, nullptr));
                 } else if (!sameRun) {
-                    EXPECT_FALSE(FinishPath4d::TransitionClear(a, b, noTree, planner, nullptr,
-                                                               nullptr))
+                    EXPECT_FALSE(
+                        FinishPath4d::TransitionClear(a, b, noTree, planner, nullptr, nullptr))
                         << "split at " << atom << " after a clear move";
                 } else if (atom % stride == 0) {
-                    EXPECT_TRUE(FinishPath4d::TransitionClear(a, b, noTree, planner, nullptr,
-                                                              nullptr))
+                    EXPECT_TRUE(
+                        FinishPath4d::TransitionClear(a, b, noTree, planner, nullptr, nullptr))
                         << atom;
                 }
 

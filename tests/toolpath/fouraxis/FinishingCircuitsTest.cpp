@@ -2,13 +2,13 @@
 // tool directions, the moves, transitions and repair, the two connection
 // strategies with the endpoint tour, and the closed circuits of a plan.
 
+#include "FinishingCircuits.h"
 #include "CoarseMdsSegments.h"
 #include "CoarsePlanFixtures.h"
 #include "CoarsePlanner.h"
-#include "FinishingCircuits.h"
 #include "FinishingMoves.h"
-#include "PlanningSliceLayers.h"
 #include "LayerConnectionStrategies.h"
+#include "PlanningSliceLayers.h"
 #include "ReachIntervals.h"
 #include "RotaryAngles.h"
 #include "SegmentPoses.h"
@@ -19,8 +19,8 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <cmath>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -46,7 +46,6 @@ PlannerParameters finishingParameters()
     p.RoughingEnabled = false;
     return CoarsePath4d::Planner(p).Parameters();
 }
-
 
 constexpr float kStep = Path4d::kDirectionBinStep;
 
@@ -120,8 +119,10 @@ TEST(ReachIntervals, RunsOfReachableDirections)
     } cases[] = {
         {"none", reachOf({}), {}, {}, {}},
         {"across zero", reachOf({70, 71, 0, 1}), {{0, 1, 70, 71}}, {6.065019f}, {0.34906587f}},
-        {"two runs", reachOf({20, 5, 6, 7}), {{5, 6, 7}, {20}}, {5 * kStep - 0.043633234f,
-                                                                     20 * kStep - 0.043633234f},
+        {"two runs",
+         reachOf({20, 5, 6, 7}),
+         {{5, 6, 7}, {20}},
+         {5 * kStep - 0.043633234f, 20 * kStep - 0.043633234f},
          {3 * kStep, kStep}},
     };
     for (const auto& c : cases) {
@@ -202,11 +203,10 @@ TEST(ReachIntervals, SegmentsTakeTheLongestRunsFirst)
     for (const float longer : {5.000008f, 5.001f}) {
         SCOPED_TRACE(longer);
         CoarsePath4d::RoughingLayer layer;
-        layer.Contours.push_back({pieceAt({0, 0, 0}, 0.0f, {0, 1, 2}, 5.0f),
-                                  pieceAt({1, 0, 0}, 0.0f, {0, 1, 2}, 5.0f),
-                                  pieceAt({2, 0, 0}, 0.0f, {36}, 5.0f),
-                                  pieceAt({3, 0, 0}, 0.0f, {36}, longer),
-                                  pieceAt({4, 0, 0}, 0.0f, {})});
+        layer.Contours.push_back(
+            {pieceAt({0, 0, 0}, 0.0f, {0, 1, 2}, 5.0f), pieceAt({1, 0, 0}, 0.0f, {0, 1, 2}, 5.0f),
+             pieceAt({2, 0, 0}, 0.0f, {36}, 5.0f), pieceAt({3, 0, 0}, 0.0f, {36}, longer),
+             pieceAt({4, 0, 0}, 0.0f, {})});
         const auto list = CoarsePath4d::BuildMdsSegments(layer);
         ASSERT_EQ(list.Segments.size(), 2u);
         EXPECT_EQ(list.Segments[0].Atoms, longer < 5.0001f ? (std::vector<std::int32_t>{0, 1})
@@ -289,8 +289,9 @@ TEST(SegmentDirections, WholeContoursStayNearTheNormalsAndFigure9ComesBack)
     CoarsePath4d::RoughingLayer two;
     two.Contours.push_back({pieceAt({0, 0, 0}, 0.0f, {0, 1, 2, 3, 4, 5}),
                             pieceAt({1, 0, 0}, 25.0f, {0, 1, 2, 3, 4, 5})});
-    EXPECT_EQ(anglesOf(CoarsePath4d::BuildSegmentPoses(two, wholeSegment(two), 0, smoothing, false)),
-              (std::vector<float>{0, 5}));
+    EXPECT_EQ(
+        anglesOf(CoarsePath4d::BuildSegmentPoses(two, wholeSegment(two), 0, smoothing, false)),
+        (std::vector<float>{0, 5}));
 
     // A direction the interval holds only behind the normal: refused.
     CoarsePath4d::RoughingLayer wrong;
@@ -397,7 +398,8 @@ TEST(PoseMoves, TransitionsAndCandidateDirections)
     EXPECT_NEAR(direct.Cost, 35.0f * std::sqrt(2.0f), 1e-3f);
 
     // Nearest to the reference first; 5 degrees either side tie.
-    const auto order = CoarsePath4d::CandidateDirections({directions({36}), directions({1, 71})}, 0.0f);
+    const auto order =
+        CoarsePath4d::CandidateDirections({directions({36}), directions({1, 71})}, 0.0f);
     ASSERT_EQ(order.size(), 3u);
     EXPECT_EQ(order.back(), 36);
     EXPECT_EQ(std::min(order[0], order[1]), 1);
@@ -459,7 +461,8 @@ void setEdge(CoarsePath4d::EndpointGraph& g, CoarsePath4d::TourNode a, CoarsePat
     CoarsePath4d::SegmentTransition t;
     t.Valid = true;
     t.Cost = cost;
-    g.Edges[(2 * std::size_t(a.Segment) + std::size_t(a.Direction)) * 2 * std::size_t(g.SegmentCount) +
+    g.Edges[(2 * std::size_t(a.Segment) + std::size_t(a.Direction)) * 2 *
+                std::size_t(g.SegmentCount) +
             2 * std::size_t(b.Segment) + std::size_t(b.Direction)] = t;
 }
 
@@ -619,13 +622,12 @@ TEST(FinishingCircuits, ClosingAndCounting)
     EXPECT_EQ(one[1].EndpointConnection, 1);
 
     // Leaving the side pointing +X, a retract, coming back pointing -X.
-    const std::vector<ToolPose> moves{
-        finishingPose(2, {0, 0, 0}, 0.0f),
-        finishingPose(2, {1, 0, 0}, 0.0f),
-        finishingPose(2, {4, 0, 0}, 0.0f, PoseMotion::Transfer),
-        finishingPose(2, {4, 4, 0}, 1.0f, PoseMotion::Retract),
-        finishingPose(2, {4, 4, 3}, 1.0f, PoseMotion::Retract),
-        finishingPose(2, {4, 4, 3}, 3.1415927f)};
+    const std::vector<ToolPose> moves{finishingPose(2, {0, 0, 0}, 0.0f),
+                                      finishingPose(2, {1, 0, 0}, 0.0f),
+                                      finishingPose(2, {4, 0, 0}, 0.0f, PoseMotion::Transfer),
+                                      finishingPose(2, {4, 4, 0}, 1.0f, PoseMotion::Retract),
+                                      finishingPose(2, {4, 4, 3}, 1.0f, PoseMotion::Retract),
+                                      finishingPose(2, {4, 4, 3}, 3.1415927f)};
     CoarsePath4d::LayerStatistics row;
     CoarsePath4d::CountCircuitMoves(moves, row);
     EXPECT_EQ(row.Transfers, 1u);
@@ -674,9 +676,9 @@ TEST(FinishingCircuits, LayersWithoutContoursAndFailingLayers)
 TEST(FinishingCircuits, EveryLayerOfACylinderGetsAClosedCircuit)
 {
     CaughtReports reports;
-    const PlanningResult r = CoarsePath4d::Planner(finishingParameters())
-                                 .Plan(meshOf(shapes::shaftTriangles(shapes::cylinderShape(96))),
-                                       false);
+    const PlanningResult r =
+        CoarsePath4d::Planner(finishingParameters())
+            .Plan(meshOf(shapes::shaftTriangles(shapes::cylinderShape(96))), false);
     ASSERT_FALSE(r.Layers.empty());
     EXPECT_GT(r.FinishingPoseCount, 0u);
     for (const auto& [stream, text] : reports.lines)
@@ -690,8 +692,9 @@ TEST(FinishingCircuits, EveryLayerOfACylinderGetsAClosedCircuit)
         EXPECT_GT(row.AtomicSegments, 100u);
         EXPECT_GT(row.PathSegments, 0u);
         EXPECT_EQ(row.Unmachinable, 0u);
-        EXPECT_FALSE(reports.startingWith("Layer " + std::to_string(i + 1) + "/" +
-                                          std::to_string(r.Layers.size()) + " (slice ")
+        EXPECT_FALSE(reports
+                         .startingWith("Layer " + std::to_string(i + 1) + "/" +
+                                       std::to_string(r.Layers.size()) + " (slice ")
                          .empty());
     }
     // Every piece was reached and taken.

@@ -18,7 +18,7 @@ struct MdsSegment
 {
     std::int32_t Slice = 0;
     std::int32_t Contour = 0;
-    std::vector<std::int32_t> Atoms; // piece indices in walking order
+    std::vector<std::int32_t> Atoms;          // piece indices in walking order
     std::vector<DirectionInterval> Intervals; // one per entry of Atoms
 };
 

@@ -99,8 +99,9 @@ bool turnAroundUnsafeMove(std::vector<ToolPose>& path, std::size_t j, const Roug
     };
     if (j + 1 < path.size() && path[j + 1].Motion == PoseMotion::Cut) {
         if (const auto piece = NearestPiece(layer, path[j])) {
-            const auto& reach = layer.Contours[std::size_t(piece->Contour)][std::size_t(piece->Piece)]
-                                    .ReachIntervals;
+            const auto& reach =
+                layer.Contours[std::size_t(piece->Contour)][std::size_t(piece->Piece)]
+                    .ReachIntervals;
             for (const int k : CandidateDirections(reach, path[j - 1].Angle)) {
                 const ToolPose q = turned(path[j], k, path[j - 1]);
                 if (MoveClearNearContour(path[j - 1], q, layer, p) &&
@@ -114,8 +115,9 @@ bool turnAroundUnsafeMove(std::vector<ToolPose>& path, std::size_t j, const Roug
     }
     if (j >= 2 && path[j - 1].Motion == PoseMotion::Cut) {
         if (const auto piece = NearestPiece(layer, path[j - 1])) {
-            const auto& reach = layer.Contours[std::size_t(piece->Contour)][std::size_t(piece->Piece)]
-                                    .ReachIntervals;
+            const auto& reach =
+                layer.Contours[std::size_t(piece->Contour)][std::size_t(piece->Piece)]
+                    .ReachIntervals;
             for (const int k : CandidateDirections(reach, path[j].Angle)) {
                 const ToolPose q = turned(path[j - 1], k, path[j - 2]);
                 if (MoveClearNearContour(path[j - 2], q, layer, p) &&
@@ -201,8 +203,8 @@ bool SweepClearAlongContour(const ToolPose& from, const ToolPose& to, const Roug
         sample.Kind = ToolpathKind::Finishing;
         sample.ToolPosition = sample.ContactPoint =
             (1.0f - t) * from.ToolPosition + t * to.ToolPosition;
-        sample = directionPose(sample, from.UnwrappedAngle +
-                                           t * (to.UnwrappedAngle - from.UnwrappedAngle));
+        sample = directionPose(sample,
+                               from.UnwrappedAngle + t * (to.UnwrappedAngle - from.UnwrappedAngle));
         for (const AtomicSegment* s : obstacles)
             if (Path4d::PoseHitsSegment(*s, sample, tool))
                 return false;
@@ -217,8 +219,7 @@ bool MoveClearNearContour(const ToolPose& from, const ToolPose& to, const Roughi
 }
 
 bool DirectLinkClear(const ToolPose& from, const ToolPose& to,
-                     const std::vector<const AtomicSegment*>& obstacles,
-                     const PlannerParameters& p)
+                     const std::vector<const AtomicSegment*>& obstacles, const PlannerParameters& p)
 {
     const Path4d::LoopToolParameters tool(p);
     glm::vec3 lo, hi;
@@ -282,8 +283,7 @@ SegmentTransition PlanSegmentTransition(const ToolPose& from, const ToolPose& to
         Path4d::AppendTransitionPoses(transition.Poses, r2, target, PoseMotion::Transfer, tool,
                                       false, variant);
         transition.Motion = PoseMotion::Retract;
-        transition.Cost =
-            2.0f * p.RetractDistance + glm::length(r2.ToolPosition - r1.ToolPosition);
+        transition.Cost = 2.0f * p.RetractDistance + glm::length(r2.ToolPosition - r1.ToolPosition);
         transition.Valid = true;
     }
     return transition;
@@ -349,7 +349,8 @@ std::vector<ToolPose> RepairUnsafeMotions(const std::vector<ToolPose>& input,
     std::size_t passes = 0;
     std::size_t j = 1;
     while (j < path.size()) {
-        while (j < path.size() && (!checkedMove(path[j]) || safeMove(path[j - 1], path[j], layer, p)))
+        while (j < path.size() &&
+               (!checkedMove(path[j]) || safeMove(path[j - 1], path[j], layer, p)))
             ++j;
         if (j >= path.size() || passes == limit)
             break;
@@ -367,10 +368,10 @@ std::vector<ToolPose> RepairUnsafeMotions(const std::vector<ToolPose>& input,
             out.push_back(path[k]);
             continue;
         }
-        const Path4d::TransferPlan transfer = Path4d::PlanLiftedTransfer(
-            last, path[k], Path4d::ContactObstacles(layer, last, tool),
-            Path4d::ContactObstacles(layer, path[k], tool), pieces, -1.0f, tool, nullptr,
-            Path4d::PlannerVariant::Roughing);
+        const Path4d::TransferPlan transfer =
+            Path4d::PlanLiftedTransfer(last, path[k], Path4d::ContactObstacles(layer, last, tool),
+                                       Path4d::ContactObstacles(layer, path[k], tool), pieces,
+                                       -1.0f, tool, nullptr, Path4d::PlannerVariant::Roughing);
         if (!transfer.Succeeded)
             throw std::runtime_error(
                 "Unable to replace an unsafe continuous cutting motion in slice " +

@@ -17,7 +17,7 @@ namespace CoarsePath4d {
 
 struct SegmentTransition
 {
-    std::vector<ToolPose> Poses; // strictly between the two ends
+    std::vector<ToolPose> Poses;              // strictly between the two ends
     PoseMotion Motion = PoseMotion::Transfer; // Transfer: direct; Retract: lifted
     float Cost = 0.0f;                        // mm
     bool Valid = false;

@@ -104,8 +104,8 @@ std::optional<EndpointTour> greedyTrial(const EndpointGraph& graph, TourNode sta
                 continue;
             for (std::int32_t d = 0; d < 2; ++d) {
                 const TourNode node{s, d};
-                const std::optional<SegmentTransition>* candidates[2] = {
-                    &graph.Edge(tail, node), &graph.Edge(node, head)};
+                const std::optional<SegmentTransition>* candidates[2] = {&graph.Edge(tail, node),
+                                                                         &graph.Edge(node, head)};
                 for (int side = 0; side < 2; ++side) {
                     const auto& edge = *candidates[side];
                     if (edge && (!found || edge->Cost < best)) {
@@ -157,8 +157,9 @@ void ShiftToFollow(std::vector<ToolPose>& poses, const ToolPose& last)
 {
     if (poses.empty())
         return;
-    const float start = last.UnwrappedAngle +
-                        Path4d::SignedTurn(poses.front().Angle - Path4d::WrapAngle(last.UnwrappedAngle));
+    const float start =
+        last.UnwrappedAngle +
+        Path4d::SignedTurn(poses.front().Angle - Path4d::WrapAngle(last.UnwrappedAngle));
     const float shift = start - poses.front().UnwrappedAngle;
     for (ToolPose& pose : poses)
         pose.UnwrappedAngle += shift;
@@ -244,8 +245,8 @@ std::vector<ToolPose> ConnectClosedContours(const RoughingLayer& layer,
         bool reverse = false;
         if (!path.empty() && !f.empty() && !r.empty()) {
             const glm::vec3& at = path.back().ToolPosition;
-            reverse = glm::length(r.front().ToolPosition - at) <
-                      glm::length(f.front().ToolPosition - at);
+            reverse =
+                glm::length(r.front().ToolPosition - at) < glm::length(f.front().ToolPosition - at);
         }
         std::vector<ToolPose> next = reverse ? r : f;
         if (next.empty())
@@ -303,8 +304,8 @@ std::vector<ToolPose> ConnectFigure9Tour(const RoughingLayer& layer,
         for (std::size_t b = 0; b < nodes; ++b) {
             if (graph.SegmentPoses[b].empty() || (n > 1 && a / 2 == b / 2))
                 continue;
-            SegmentTransition edge = PlanSegmentTransition(graph.SegmentPoses[a].back(),
-                                                           graph.SegmentPoses[b].front(), pieces, p);
+            SegmentTransition edge = PlanSegmentTransition(
+                graph.SegmentPoses[a].back(), graph.SegmentPoses[b].front(), pieces, p);
             if (edge.Valid)
                 graph.Edges[a * nodes + b] = std::move(edge);
         }

@@ -42,9 +42,9 @@ struct EndpointTour
 // on a tie. Past maxExpansions searched nodes it stops and answers the
 // greedy tour, or the best tour found when that is cheaper.
 constexpr std::uint64_t kEndpointTourBudget = 2000000;
-std::optional<EndpointTour> SolveEndpointTspExhaustive(const EndpointGraph& graph,
-                                                       std::uint64_t maxExpansions =
-                                                           kEndpointTourBudget);
+std::optional<EndpointTour>
+SolveEndpointTspExhaustive(const EndpointGraph& graph,
+                           std::uint64_t maxExpansions = kEndpointTourBudget);
 
 // The better of two double-ended nearest-neighbour tours from one segment
 // drawn by a generator seeded with 0.

@@ -56,8 +56,8 @@ ContourArc ContourArcOf(const std::vector<AtomicSegment>& contour)
     const std::size_t n = contour.size();
     arc.Positions.resize(n, 0.0f);
     for (std::size_t k = 1; k < n; ++k)
-        arc.Positions[k] = arc.Positions[k - 1] +
-                           glm::length(contour[k].CentrePoint - contour[k - 1].CentrePoint);
+        arc.Positions[k] =
+            arc.Positions[k - 1] + glm::length(contour[k].CentrePoint - contour[k - 1].CentrePoint);
     if (n > 0)
         arc.Length = arc.Positions[n - 1] +
                      glm::length(contour.front().CentrePoint - contour.back().CentrePoint);
@@ -85,7 +85,8 @@ std::vector<DirectionInterval> IntervalsFromReach(const std::array<bool, 72>& re
 {
     constexpr int n = Path4d::kDirectionBins;
     std::vector<DirectionInterval> intervals;
-    const int unreachable = int(std::find(reachable.begin(), reachable.end(), false) - reachable.begin());
+    const int unreachable =
+        int(std::find(reachable.begin(), reachable.end(), false) - reachable.begin());
     if (unreachable == n) {
         DirectionInterval all;
         for (int k = 0; k < n; ++k)
@@ -147,8 +148,9 @@ void ComputeReachIntervals(RoughingLayer& layer, const PlannerParameters& p)
                 pose.Angle = pose.UnwrappedAngle = a;
                 const glm::vec3 top = pose.ToolPosition + tool.ToolLength * pose.ToolDirection;
                 bool touched = false;
-                for (const AtomicSegment* s : tree.Query(
-                         glm::min(pose.ToolPosition, top) - reach, glm::max(pose.ToolPosition, top) + reach)) {
+                for (const AtomicSegment* s :
+                     tree.Query(glm::min(pose.ToolPosition, top) - reach,
+                                glm::max(pose.ToolPosition, top) + reach)) {
                     const PiecePlace place = placeOf(layer, s);
                     if (place.Contour == c && arc.Distance(i, place.Piece) <= exclusion)
                         continue;

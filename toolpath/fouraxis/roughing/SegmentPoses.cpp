@@ -145,8 +145,8 @@ std::vector<ToolPose> BuildSegmentPoses(const RoughingLayer& layer, const MdsSeg
         for (std::size_t m = 0; m < n; ++m) {
             const glm::vec3& normal = contour[std::size_t(atoms[m])].Normal;
             const float normalAngle = WrapAngle(std::atan2(normal.y, normal.x));
-            angles[m] = binAngle(
-                std::max(nearestIntervalDirection(intervals[m], normalAngle, [](int) { return true; }), 0));
+            angles[m] = binAngle(std::max(
+                nearestIntervalDirection(intervals[m], normalAngle, [](int) { return true; }), 0));
         }
     } else {
         angles = ShortestDirectionPath(intervals);
@@ -176,10 +176,9 @@ std::vector<ToolPose> BuildSegmentPoses(const RoughingLayer& layer, const MdsSeg
     }
 
     if (figure9 && whole) {
-        const bool closes = !poses.empty() &&
-                            SharedDirections(intervals.front(), intervals.back()) > 0 &&
-                            std::fabs(SignedTurn(poses.back().Angle - poses.front().Angle)) <=
-                                0.17453294f;
+        const bool closes =
+            !poses.empty() && SharedDirections(intervals.front(), intervals.back()) > 0 &&
+            std::fabs(SignedTurn(poses.back().Angle - poses.front().Angle)) <= 0.17453294f;
         if (closes) {
             poses.push_back(poses.front());
         } else if (poses.size() >= 2) {
