@@ -49,10 +49,10 @@ TEST(RestFiles, DexelMapConstructionAndLookups)
         int rings, rays;
     };
     const Case cases[] = {
-        {0, 10, 3, 10, 1, 5, 63},      // 10 / 3 rounds up, 62.8 rays round up
-        {2, 2, 1, 10, 1, 1, 63},       // equal bounds: one ring
-        {0, 0.01f, 0, 1, 1, 11, 7},    // a zero step is raised to 0.001
-        {0, 1, 1, 0.001f, 1, 2, 3},    // at least 3 rays
+        {0, 10, 3, 10, 1, 5, 63},   // 10 / 3 rounds up, 62.8 rays round up
+        {2, 2, 1, 10, 1, 1, 63},    // equal bounds: one ring
+        {0, 0.01f, 0, 1, 1, 11, 7}, // a zero step is raised to 0.001
+        {0, 1, 1, 0.001f, 1, 2, 3}, // at least 3 rays
         {0, 1, 1, 36, 6.2831855f, 2, 36},
     };
     for (const Case& c : cases) {
@@ -153,7 +153,8 @@ TEST(RestFiles, ClosedContoursOfTheRingsWithMaterial)
     // Material on slice 5's ring: its missing layer is now an error; a
     // slice without a cutting pose fails before its ring is looked at.
     analysis.DexelMap.rays[3 * analysis.DexelMap.angle_count].count = 2;
-    EXPECT_EQ(closedContoursError(analysis, s, path), "Selected slice geometry was not retained: 5");
+    EXPECT_EQ(closedContoursError(analysis, s, path),
+              "Selected slice geometry was not retained: 5");
     ThreeSliceSelection uncut = s;
     uncut.Result.Poses[0].Motion = Path4d::PoseMotion::Transfer;
     EXPECT_EQ(closedContoursError(analysis, uncut, path),
@@ -173,8 +174,8 @@ TEST(RestFiles, ClosedContoursOfTheRingsWithMaterial)
 struct FilteredRest
 {
     ThreeSliceSelection s;
-    RestPolygonsByLayer map{{2, {rt::boxPath(0, 0, 2, 2), rt::boxPath(3, 0, 3.1, 0.1),
-                                 rt::boxPath(5, 0, 7, 2)}}};
+    RestPolygonsByLayer map{
+        {2, {rt::boxPath(0, 0, 2, 2), rt::boxPath(3, 0, 3.1, 0.1), rt::boxPath(5, 0, 7, 2)}}};
     FilteredRest()
     {
         s.SliceLayers = {2};
@@ -217,12 +218,21 @@ TEST(RestFiles, FilteredContoursAndIntersectionsReadBackAsBuilt)
         ASSERT_EQ(fields.size(), 17u);
         const auto& s = built.Segments[i];
         EXPECT_EQ(fields[0], "layer");
-        EXPECT_EQ(fields[1] + "," + fields[2] + "," + fields[3] + "," + fields[4],
-                  fmt::format("{},{},{},{}", s.SliceLayer, s.PolygonId, s.OffsetLevel, s.SegmentId));
-        const double values[] = {s.Start.x,          s.Start.y,          s.Start.z,
-                                 s.End.x,            s.End.y,            s.End.z,
-                                 s.StartDirection.x, s.StartDirection.y, s.StartDirection.z,
-                                 s.EndDirection.x,   s.EndDirection.y,   s.EndDirection.z};
+        EXPECT_EQ(
+            fields[1] + "," + fields[2] + "," + fields[3] + "," + fields[4],
+            fmt::format("{},{},{},{}", s.SliceLayer, s.PolygonId, s.OffsetLevel, s.SegmentId));
+        const double values[] = {s.Start.x,
+                                 s.Start.y,
+                                 s.Start.z,
+                                 s.End.x,
+                                 s.End.y,
+                                 s.End.z,
+                                 s.StartDirection.x,
+                                 s.StartDirection.y,
+                                 s.StartDirection.z,
+                                 s.EndDirection.x,
+                                 s.EndDirection.y,
+                                 s.EndDirection.z};
         for (std::size_t k = 0; k < 12; ++k)
             EXPECT_EQ(parsed(fields[5 + k]), values[k]) << fields[5 + k];
     }

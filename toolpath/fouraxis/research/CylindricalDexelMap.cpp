@@ -19,8 +19,8 @@ void checkDexelRing(const CylindricalDexelMap& map, std::int32_t ring)
 
 } // namespace
 
-CylindricalDexelMap::CylindricalDexelMap(float zMin, float zMax, float zStep,
-                                         float referenceRadius, float arcSpacing)
+CylindricalDexelMap::CylindricalDexelMap(float zMin, float zMax, float zStep, float referenceRadius,
+                                         float arcSpacing)
     : z_min(zMin), z_max(zMax), z_step(std::max(zStep, 0.001f)),
       reference_radius(std::max(referenceRadius, 0.001f)),
       arc_spacing(std::max(arcSpacing, 0.001f)), angle_step(0.0f), z_count(0), angle_count(0)

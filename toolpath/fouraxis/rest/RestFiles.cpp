@@ -154,9 +154,8 @@ ThreeSliceRestStatistics MiddleToolThreeSliceRest::WriteFilteredContoursAndInter
                        "layer,{},{},{},{},{:.6f},{:.6f},{:.6f},{:.6f},{:.6f},{:.6f},{:.6f},{:.6f},"
                        "{:.6f},{:.6f},{:.6f},{:.6f}\n",
                        s.SliceLayer, s.PolygonId, s.OffsetLevel, s.SegmentId, s.Start.x, s.Start.y,
-                       s.Start.z, s.End.x, s.End.y, s.End.z, s.StartDirection.x,
-                       s.StartDirection.y, s.StartDirection.z, s.EndDirection.x, s.EndDirection.y,
-                       s.EndDirection.z);
+                       s.Start.z, s.End.x, s.End.y, s.End.z, s.StartDirection.x, s.StartDirection.y,
+                       s.StartDirection.z, s.EndDirection.x, s.EndDirection.y, s.EndDirection.z);
     if (!writeWhole(contours, contourText) || !writeWhole(intersections, segmentText))
         throw std::runtime_error(error);
     return work.Intersections;
