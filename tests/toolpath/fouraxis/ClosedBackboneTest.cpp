@@ -1,5 +1,6 @@
 // The middle stage's closed backbone contours.
 
+#include "AtomReachability.h"
 #include "BackboneDirections.h"
 #include "BackboneReachability.h"
 #include "FourAxisReport.h"
