@@ -119,12 +119,22 @@ std::vector<ReadBlock> readMotion(const std::string& text)
             const auto parsed = std::from_chars(word.data() + 1, word.data() + word.size(), value);
             EXPECT_EQ(parsed.ec, std::errc()) << line;
             switch (word[0]) {
-            case 'X': b.x = value; break;
-            case 'Y': b.y = value; break;
-            case 'Z': b.z = value; break;
-            case 'A': b.a = value; break;
-            case 'F': break;
-            default: ADD_FAILURE() << "unexpected word " << word;
+            case 'X':
+                b.x = value;
+                break;
+            case 'Y':
+                b.y = value;
+                break;
+            case 'Z':
+                b.z = value;
+                break;
+            case 'A':
+                b.a = value;
+                break;
+            case 'F':
+                break;
+            default:
+                ADD_FAILURE() << "unexpected word " << word;
             }
         }
         modal = b;
@@ -215,8 +225,8 @@ TEST_F(CoarseProgramRoad, SteppedShaftProgramStaysOffThePartAndClearsTheStock)
         // allowance (less a hair for the facets), touch nothing.
         for (const double t : {0.5, 1.0}) {
             const glm::dvec3 at = glm::mix(blocks[i - 1].position, blocks[i].position, t);
-            const glm::dvec3 along = glm::normalize(
-                glm::mix(blocks[i - 1].direction, blocks[i].direction, t));
+            const glm::dvec3 along =
+                glm::normalize(glm::mix(blocks[i - 1].direction, blocks[i].direction, t));
             const ToolCollision::Pose pose{at, along};
             ASSERT_FALSE(road::oracleTouches(mesh.triangles, cutter, pose, kAllowance - 1e-3, 0.25))
                 << "line " << i << " at " << at.x << " " << at.y << " " << at.z;
@@ -247,12 +257,13 @@ TEST_F(CoarseProgramRoad, SteppedShaftProgramStaysOffThePartAndClearsTheStock)
                 const double r = std::hypot(at.x, at.y);
                 if (std::fabs(at.z - z) > kCutterRadius || r < 1e-6)
                     continue;
-                const double turn = std::fabs(std::remainder(std::atan2(at.y, at.x) - theta, 2.0 * pi));
+                const double turn =
+                    std::fabs(std::remainder(std::atan2(at.y, at.x) - theta, 2.0 * pi));
                 if (turn * r <= kCutterRadius)
                     deepest = std::min(deepest, r);
             }
-            EXPECT_LE(deepest, envelopeRadius(z, float(kCutterRadius)) + kAllowance + kStepover +
-                                   1e-3)
+            EXPECT_LE(deepest,
+                      envelopeRadius(z, float(kCutterRadius)) + kAllowance + kStepover + 1e-3)
                 << "z " << z << " angle " << k * 10;
         }
 }

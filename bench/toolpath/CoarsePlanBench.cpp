@@ -1,0 +1,223 @@
+// The roughing plan at size: Plan (roughing only, the pipeline's settings)
+// on a stepped shaft of 50 000 triangles on one thread and on every core,
+// with the surface-field, grid, path-search and assembly seconds the plan
+// reports beside the whole; and the axial roughing's surface field beside
+// the same samples taken by radial ray casts through the triangle BVH, with
+// the values compared. Its own main prints the times and the ratios.
+
+#include "RatioReporter.h"
+
+#include "Bvh.h"
+#include "CoarsePlanner.h"
+#include "FourAxisReport.h"
+#include "PlanningSliceLayers.h"
+#include "RadialCoverage.h"
+#include "RadialSurfaceField.h"
+#include "RoughingPlanFrame.h"
+#include "RoughingPlanStages.h"
+#include "SteppedShaftShape.h"
+
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr float kStock = 22.0f;
+
+CoarsePath4d::TriangleMesh shaftMesh()
+{
+    brenwick::test::ShaftShape shape;
+    shape.sections = {{20.0f, 10.0f}, {20.0f, 15.0f}, {20.0f, 20.0f}};
+    shape.facets = 4200; // 12 triangles a facet: 50 400
+    std::vector<glm::vec3> corners;
+    std::vector<std::uint32_t> indices;
+    brenwick::test::steppedShaftSoup(shape, corners, indices);
+    CoarsePath4d::TriangleMesh mesh;
+    mesh.Vertices = corners;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+        mesh.Triangles.push_back({corners[indices[i]], corners[indices[i + 1]],
+                                  corners[indices[i + 2]]});
+    return mesh;
+}
+
+const CoarsePath4d::TriangleMesh& shaft()
+{
+    static const CoarsePath4d::TriangleMesh mesh = shaftMesh();
+    return mesh;
+}
+
+// The job pipeline's settings for a 6 mm flat cutter.
+CoarsePath4d::PlannerParameters pipelineSettings()
+{
+    CoarsePath4d::PlannerParameters p;
+    p.RoughingTool.kind = 0;
+    p.RoughingTool.tipDiameter = p.RoughingTool.shankDiameter = 6.0;
+    p.RoughingTool.overallLength = p.RoughingTool.cuttingLength = 30.0;
+    p.LayerHeight = 2.0f;
+    p.RoughingToolRadius = 3.0f;
+    p.ToolLength = 30.0f;
+    p.FeedRate = 1000.0f;
+    p.CylinderStockRadius = kStock;
+    p.RoughingFinishAllowance = 0.5f;
+    p.RoughingEndTurnExtension = 0.2f;
+    p.RoughingStepover = 2.0f;
+    return CoarsePath4d::Planner(p).Parameters();
+}
+
+struct PlanTimes
+{
+    double surface = 0, grid = 0, search = 0, assembly = 0, whole = 0;
+    std::uint64_t poses = 0;
+};
+std::map<int, PlanTimes> planTimes;
+
+void BM_PlanRoughing(benchmark::State& state)
+{
+    const int threads = int(state.range(0));
+    const int before = omp_get_max_threads();
+    omp_set_num_threads(threads);
+    const FourAxis::ReportSink previous =
+        FourAxis::SetReportSink([](FourAxis::ReportStream, const std::string&) {});
+    const CoarsePath4d::Planner planner(pipelineSettings());
+    for (auto _ : state) {
+        const CoarsePath4d::PlanningResult r = planner.Plan(shaft(), true);
+        planTimes[threads] = {r.RoughingSurfaceSeconds, r.RoughingGridSeconds,
+                              r.RoughingPathSearchSeconds, r.RoughingAssemblySeconds,
+                              r.PlanningSeconds, r.RoughingPoseCount};
+    }
+    FourAxis::SetReportSink(previous);
+    omp_set_num_threads(before);
+}
+
+// The collision slices and planning vertices the axial strategy samples.
+struct FieldInput
+{
+    std::vector<CoarsePath4d::RoughingLayer> layers;
+    CoarsePath4d::PlanningMesh planning;
+    std::int32_t samples = 0;
+};
+
+const FieldInput& fieldInput()
+{
+    static const FieldInput input = [] {
+        FieldInput in;
+        const CoarsePath4d::PlannerParameters p = pipelineSettings();
+        in.planning = CoarsePath4d::MoveIntoPlanningFrame(shaft(), p.SliceDirection);
+        in.layers = CoarsePath4d::UnoffsetLayersFromSlices(CoarsePath4d::SlicePlanningTriangles(
+            in.planning.Triangles, CoarsePath4d::CollisionSliceSpacing(p), 0.001f,
+            p.GeometryTolerance));
+        in.samples = CoarsePath4d::ComputeRadialCoverageSizes(
+                         CoarsePath4d::RoughingToolParameters(p), kStock)
+                         .FieldSamples;
+        return in;
+    }();
+    return input;
+}
+
+std::vector<float> fieldRadii, rayRadii;
+
+void BM_SurfaceField(benchmark::State& state)
+{
+    const FieldInput& in = fieldInput();
+    for (auto _ : state)
+        fieldRadii =
+            CoarsePath4d::BuildRadialSurfaceField(in.layers, in.planning.Vertices, in.samples).Radii;
+}
+
+// One ray per slice and column from outside the stock towards the axis:
+// the first hit is the part's largest radius in that direction.
+void BM_RadialRayCasts(benchmark::State& state)
+{
+    const FieldInput& in = fieldInput();
+    std::vector<glm::vec3> corners;
+    for (const auto& t : in.planning.Triangles)
+        corners.insert(corners.end(), {t.v0, t.v1, t.v2});
+    BVHImp::BVH tree(corners);
+    tree.Build();
+    const float outside = kStock + 10.0f;
+    std::vector<glm::ray> rays;
+    for (const auto& layer : in.layers)
+        for (std::int32_t j = 0; j < in.samples; ++j) {
+            const float theta = float(j) * 6.2831855f / float(in.samples);
+            const glm::vec3 towards(std::cos(theta), std::sin(theta), 0.0f);
+            rays.push_back({outside * towards + glm::vec3(0, 0, layer.Height), -towards});
+        }
+    std::vector<float> distances(rays.size());
+    for (auto _ : state) {
+        tree.IntersectCPUArray(rays, distances.data());
+        rayRadii.resize(distances.size());
+        for (std::size_t i = 0; i < distances.size(); ++i)
+            rayRadii[i] = distances[i] < 0.0f ? 0.0f : outside - distances[i];
+    }
+    state.counters["rays"] = double(rays.size());
+}
+
+BENCHMARK(BM_PlanRoughing)
+    ->Arg(1)
+    ->Arg(omp_get_max_threads())
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_SurfaceField)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RadialRayCasts)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("Shaft of %zu triangles\n", shaft().Triangles.size());
+    for (const auto& [threads, t] : planTimes)
+        std::printf("Plan on %d thread(s): %.3f s whole (surface field %.3f s, grids %.3f s, path "
+                    "search %.3f s, assembly %.3f s), %llu roughing poses\n",
+                    threads, t.whole, t.surface, t.grid, t.search, t.assembly,
+                    static_cast<unsigned long long>(t.poses));
+    if (planTimes.size() == 2)
+        std::printf("Plan speed-up on %d threads: %.2f\n", planTimes.rbegin()->first,
+                    planTimes.begin()->second.whole / planTimes.rbegin()->second.whole);
+    const double field = reporter.timeOf("BM_SurfaceField");
+    const double rays = reporter.timeOf("BM_RadialRayCasts");
+    if (field > 0.0 && rays > 0.0 && fieldRadii.size() == rayRadii.size()) {
+        // A ray that slips between two triangles at the near side hits the
+        // far side (a radius below 0): counted apart, not compared.
+        double largest = 0.0, sum = 0.0;
+        std::size_t compared = 0, apart = 0, fieldHigher = 0, slipped = 0, nearSteps = 0;
+        const FieldInput& in = fieldInput();
+        const float spacing = CoarsePath4d::CollisionSliceSpacing(pipelineSettings());
+        for (std::size_t i = 0; i < fieldRadii.size(); ++i) {
+            if (rayRadii[i] < 0.0f) {
+                ++slipped;
+                continue;
+            }
+            const double d = double(fieldRadii[i]) - double(rayRadii[i]);
+            ++compared;
+            largest = std::max(largest, std::fabs(d));
+            sum += std::fabs(d);
+            apart += std::fabs(d) > 0.01;
+            fieldHigher += d > 0.01;
+            // The field also raises each slice to the mesh vertices nearest
+            // to it: at a step or an end the next section's rim.
+            const float h = in.layers[i / std::size_t(in.samples)].Height;
+            const float step = std::fmod(h + 0.5f * spacing, 20.0f) - 0.5f * spacing;
+            nearSteps += std::fabs(d) > 0.01 && std::fabs(step) <= spacing;
+        }
+        std::printf("Surface field %.3f ms, BVH radial rays %.3f ms for %zu samples, ratio %.3f\n"
+                    "Compared %zu samples: largest difference %.5f mm, mean %.6f mm, %zu apart by "
+                    "more than 0.01 mm (%zu higher in the field, %zu on a slice within a "
+                    "collision spacing of a step or an end); %zu rays slipped through to the "
+                    "far side\n",
+                    field, rays, fieldRadii.size(), field / rays, compared, largest,
+                    compared ? sum / double(compared) : 0.0, apart, fieldHigher, nearSteps,
+                    slipped);
+    }
+    return 0;
+}
