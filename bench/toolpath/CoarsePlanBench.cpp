@@ -41,8 +41,8 @@ CoarsePath4d::TriangleMesh shaftMesh()
     CoarsePath4d::TriangleMesh mesh;
     mesh.Vertices = corners;
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
-        mesh.Triangles.push_back({corners[indices[i]], corners[indices[i + 1]],
-                                  corners[indices[i + 2]]});
+        mesh.Triangles.push_back(
+            {corners[indices[i]], corners[indices[i + 1]], corners[indices[i + 2]]});
     return mesh;
 }
 
@@ -87,9 +87,9 @@ void BM_PlanRoughing(benchmark::State& state)
     const CoarsePath4d::Planner planner(pipelineSettings());
     for (auto _ : state) {
         const CoarsePath4d::PlanningResult r = planner.Plan(shaft(), true);
-        planTimes[threads] = {r.RoughingSurfaceSeconds, r.RoughingGridSeconds,
+        planTimes[threads] = {r.RoughingSurfaceSeconds,    r.RoughingGridSeconds,
                               r.RoughingPathSearchSeconds, r.RoughingAssemblySeconds,
-                              r.PlanningSeconds, r.RoughingPoseCount};
+                              r.PlanningSeconds,           r.RoughingPoseCount};
     }
     FourAxis::SetReportSink(previous);
     omp_set_num_threads(before);
@@ -127,7 +127,8 @@ void BM_SurfaceField(benchmark::State& state)
     const FieldInput& in = fieldInput();
     for (auto _ : state)
         fieldRadii =
-            CoarsePath4d::BuildRadialSurfaceField(in.layers, in.planning.Vertices, in.samples).Radii;
+            CoarsePath4d::BuildRadialSurfaceField(in.layers, in.planning.Vertices, in.samples)
+                .Radii;
 }
 
 // One ray per slice and column from outside the stock towards the axis:

@@ -69,14 +69,18 @@ TEST(PassProximity, CutOffDistances)
         double expected; // negative: anything above the cut-off
     };
     const Case cases[] = {
-        {"parallel overlap 0.5 apart", line({0, 0, 0}, {4, 0, 0}, 4), line({1, 0.5, 0}, {5, 0.5, 0}, 4),
-         false, 1.0, 0.5},
+        {"parallel overlap 0.5 apart", line({0, 0, 0}, {4, 0, 0}, 4),
+         line({1, 0.5, 0}, {5, 0.5, 0}, 4), false, 1.0, 0.5},
         {"crossing in plan, 50 apart in z, plan only", line({0, -1, 0}, {0, 1, 0}, 1),
          line({-1, 0, 50}, {1, 0, 50}, 1), true, 1.0, 0.0},
         {"the same in space", line({0, -1, 0}, {0, 1, 0}, 1), line({-1, 0, 50}, {1, 0, 50}, 1),
          false, 1.0, -1},
-        {"a point 0.3 off a segment", {{2, 0.3, 0}, {2, 0.3, 0}}, line({0, 0, 0}, {4, 0, 0}, 1),
-         false, 1.0, 0.3},
+        {"a point 0.3 off a segment",
+         {{2, 0.3, 0}, {2, 0.3, 0}},
+         line({0, 0, 0}, {4, 0, 0}, 1),
+         false,
+         1.0,
+         0.3},
         {"beyond the cut-off", line({0, 0, 0}, {1, 0, 0}, 1), line({0, 1.5, 0}, {1, 1.5, 0}, 1),
          false, 1.0, -1},
         {"skew in space", line({0, 0, 0}, {2, 0, 0}, 1), line({1, -1, 0.7}, {1, 1, 0.7}, 1), false,
@@ -84,16 +88,17 @@ TEST(PassProximity, CutOffDistances)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const double d = Path4d::PassDistance(passThrough(c.a), passThrough(c.b), c.planOnly, c.cutOff);
+        const double d =
+            Path4d::PassDistance(passThrough(c.a), passThrough(c.b), c.planOnly, c.cutOff);
         if (c.expected < 0)
             EXPECT_GT(d, c.cutOff);
         else
             EXPECT_NEAR(d, c.expected, 1e-12);
     }
     // Bounds apart on x: +infinity at once.
-    EXPECT_TRUE(std::isinf(Path4d::PassDistance(passThrough(line({0, 0, 0}, {1, 0, 0}, 1)),
-                                                passThrough(line({3, 0, 0}, {4, 0, 0}, 1)), true,
-                                                1.0)));
+    EXPECT_TRUE(
+        std::isinf(Path4d::PassDistance(passThrough(line({0, 0, 0}, {1, 0, 0}, 1)),
+                                        passThrough(line({3, 0, 0}, {4, 0, 0}, 1)), true, 1.0)));
 }
 
 TEST(PassProximity, TheHierarchyChangesNoAnswerWithinTheCutOff)
@@ -107,7 +112,8 @@ TEST(PassProximity, TheHierarchyChangesNoAnswerWithinTheCutOff)
             b.push_back({0.3 * i + wobble(random), 1.0 + wobble(random), 0.1 * wobble(random)});
         }
         for (const bool planOnly : {false, true}) {
-            const RegionPass pa = passThrough(a), with = passThrough(b), without = passThrough(b, false);
+            const RegionPass pa = passThrough(a), with = passThrough(b),
+                             without = passThrough(b, false);
             ASSERT_FALSE(with.Nodes.empty());
             const double tree = Path4d::PassDistance(pa, with, planOnly, 1.0);
             const double scan = Path4d::PassDistance(pa, without, planOnly, 1.0);

@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -117,6 +118,15 @@ private:
 
 using RoughingProgram = RoughingFiles;
 using RoughingSummary = RoughingFiles;
+
+// The number of a word such as "Y19.69615", read whatever the locale.
+double wordValue(const std::string& word, char letter)
+{
+    double value = std::nan("");
+    if (!word.empty() && word[0] == letter)
+        std::from_chars(word.data() + 1, word.data() + word.size(), value);
+    return value;
+}
 
 std::string headerValue(const std::string& text, const std::string& label)
 {
@@ -243,11 +253,13 @@ TEST_F(RoughingProgram, TurnsAreSplitIntoBlocksOfAtMostTwoDegrees)
     ASSERT_EQ(lines.size(), 1u + 5u + 1u); // sqrt(0.1745^2 * 20 / 0.072) = 2.9 < 5: 5 blocks
     EXPECT_EQ(lines.front(), "G0 X5.00000 Y20.00000 Z0.00000 A0.00000");
     // 20 (cos 10, sin 10), within the float direction's rounding.
-    float y = 0.0f, z = 0.0f, a = 0.0f;
-    ASSERT_EQ(std::sscanf(lines.back().c_str(), "G1 Y%f Z%f A%f", &y, &z, &a), 3);
-    EXPECT_NEAR(y, 19.69615f, 2e-5f);
-    EXPECT_NEAR(z, 3.47296f, 2e-5f);
-    EXPECT_NEAR(a, 10.0f, 2e-5f);
+    std::istringstream words(lines.back());
+    std::string g, y, z, a;
+    words >> g >> y >> z >> a;
+    EXPECT_EQ(g, "G1");
+    EXPECT_NEAR(wordValue(y, 'Y'), 19.69615, 2e-5);
+    EXPECT_NEAR(wordValue(z, 'Z'), 3.47296, 2e-5);
+    EXPECT_NEAR(wordValue(a, 'A'), 10.0, 2e-5);
 }
 
 TEST_F(RoughingProgram, OnlyChangedWordsAreWrittenAndTheFeedOnce)

@@ -142,7 +142,8 @@ TEST(Stage4RegionFiles, BadFilesAndFields)
     };
     const Case cases[] = {
         {"-1", true, "Middle intersections number out of range at line 2, column 5"},
-        {"18446744073709551616", true, "Middle intersections number out of range at line 2, column 5"},
+        {"18446744073709551616", true,
+         "Middle intersections number out of range at line 2, column 5"},
         {"12x", false, "Middle intersections field is not a number at line 2, column 5"},
         {"", false, "Middle intersections field is not a number at line 2, column 5"},
         {"abc", false, "Middle intersections field is not a number at line 2, column 5"},

@@ -103,9 +103,9 @@ TEST(Stage4Regions, PassesAreRunsOfMeetingSegmentsInInputOrder)
 {
     const std::vector<MiddleIntersectionSegment> input{
         piece(0, 0, 0, {0, 0, 0}, {1, 0, 0}),
-        piece(0, 0, 0, {1 + 0.5e-4, 0, 0}, {2, 0, 0}),  // continues
-        piece(0, 0, 0, {2 + 2e-4, 0, 0}, {3, 0, 0}),    // opens the next pass
-        piece(0, 1, 0, {3, 0, 0}, {4, 0, 0}),           // another polygon
+        piece(0, 0, 0, {1 + 0.5e-4, 0, 0}, {2, 0, 0}),   // continues
+        piece(0, 0, 0, {2 + 2e-4, 0, 0}, {3, 0, 0}),     // opens the next pass
+        piece(0, 1, 0, {3, 0, 0}, {4, 0, 0}),            // another polygon
         piece(0, 0, 0, {3, 0, 0}, {5, 0, 0}, {0, 0, 0}), // back on polygon 0: a new pass
     };
     RegionReportLines report;
@@ -140,16 +140,16 @@ TEST(Stage4Regions, PassesAreRunsOfMeetingSegmentsInInputOrder)
 TEST(Stage4Regions, SpatialRegionsAcrossConsecutiveLayers)
 {
     // Layers 3 and 5 without 4: never matched.
-    const auto gap = build({piece(3, 0, 0, {0, 0, 3}, {1, 0, 3}), piece(5, 0, 0, {0, 0, 5}, {1, 0, 5})});
+    const auto gap =
+        build({piece(3, 0, 0, {0, 0, 3}, {1, 0, 3}), piece(5, 0, 0, {0, 0, 5}, {1, 0, 5})});
     EXPECT_EQ(gap.SpatialRegionCount, 2u);
 
     // One group on layer 0 within reach of two on layer 1: the nearer
     // joins; the other may still join the second group of layer 0.
-    const auto pick = build({piece(0, 0, 0, {0, 0, 0}, {1, 0, 0}),
-                             piece(0, 1, 0, {0, 3, 0}, {1, 3, 0}),
-                             piece(1, 0, 0, {0, 0.9, 1}, {1, 0.9, 1}),
-                             piece(1, 1, 0, {0, 0.2, 1}, {1, 0.2, 1}),
-                             piece(1, 2, 0, {0, 2.5, 1}, {1, 2.5, 1})});
+    const auto pick =
+        build({piece(0, 0, 0, {0, 0, 0}, {1, 0, 0}), piece(0, 1, 0, {0, 3, 0}, {1, 3, 0}),
+               piece(1, 0, 0, {0, 0.9, 1}, {1, 0.9, 1}), piece(1, 1, 0, {0, 0.2, 1}, {1, 0.2, 1}),
+               piece(1, 2, 0, {0, 2.5, 1}, {1, 2.5, 1})});
     EXPECT_EQ(pick.SpatialRegionCount, 3u);
     EXPECT_EQ(pick.Segments[0].SpatialRegionId, pick.Segments[3].SpatialRegionId);
     EXPECT_NE(pick.Segments[0].SpatialRegionId, pick.Segments[2].SpatialRegionId);
@@ -159,14 +159,14 @@ TEST(Stage4Regions, SpatialRegionsAcrossConsecutiveLayers)
     // link is made.
     Stage4RegionSettings flat;
     flat.LinkAdjacentLayers = false;
-    const auto alone = build({piece(0, 0, 0, {0, 0, 0}, {1, 0, 0}),
-                              piece(1, 0, 0, {0, 0, 1}, {1, 0, 1}, towards(20))},
-                             flat);
+    const auto alone = build(
+        {piece(0, 0, 0, {0, 0, 0}, {1, 0, 0}), piece(1, 0, 0, {0, 0, 1}, {1, 0, 1}, towards(20))},
+        flat);
     EXPECT_EQ(alone.SpatialRegionCount, 2u);
     EXPECT_EQ(alone.TurnLinkCount, 0u);
     EXPECT_EQ(alone.MachiningRegionCount, 2);
-    const auto linked = build({piece(0, 0, 0, {0, 0, 0}, {1, 0, 0}),
-                               piece(1, 0, 0, {0, 0, 1}, {1, 0, 1}, towards(20))});
+    const auto linked = build(
+        {piece(0, 0, 0, {0, 0, 0}, {1, 0, 0}), piece(1, 0, 0, {0, 0, 1}, {1, 0, 1}, towards(20))});
     EXPECT_EQ(linked.SpatialRegionCount, 1u);
     EXPECT_EQ(linked.TurnLinkCount, 1u);
     EXPECT_EQ(linked.MachiningRegionCount, 1);
@@ -192,14 +192,14 @@ TEST(Stage4Regions, MachiningRegionsGrowFromTheLongestPass)
 
     // On one layer and polygon: levels 2 apart are never linked, however
     // close.
-    const auto apart = build({piece(0, 0, 0, {0, 0, 0}, {4, 0, 0}),
-                              piece(0, 0, 2, {0, 0.1, 0}, {3, 0.1, 0})});
+    const auto apart =
+        build({piece(0, 0, 0, {0, 0, 0}, {4, 0, 0}), piece(0, 0, 2, {0, 0.1, 0}, {3, 0.1, 0})});
     EXPECT_EQ(apart.MachiningRegionCount, 2);
     // Passes of one (layer, level) never share a region even when linked;
     // levels 0 and 1 side by side do.
-    const auto levels = build({piece(0, 0, 0, {0, 0, 0}, {4, 0, 0}),
-                               piece(0, 0, 0, {0, -0.5, 0}, {2, -0.5, 0}),
-                               piece(0, 0, 1, {0, 0.3, 0}, {1, 0.3, 0})});
+    const auto levels =
+        build({piece(0, 0, 0, {0, 0, 0}, {4, 0, 0}), piece(0, 0, 0, {0, -0.5, 0}, {2, -0.5, 0}),
+               piece(0, 0, 1, {0, 0.3, 0}, {1, 0.3, 0})});
     EXPECT_EQ(levels.MachiningRegionCount, 2);
     EXPECT_EQ(levels.Segments[0].MachiningRegionId, 0); // the longest pass first
     EXPECT_EQ(levels.Segments[2].MachiningRegionId, 0);

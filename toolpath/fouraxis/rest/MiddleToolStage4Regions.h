@@ -40,7 +40,7 @@ struct Stage4RegionSegment
     glm::dvec3 Start{0.0};
     glm::dvec3 End{0.0};
     glm::dvec3 Direction{1.0, 0.0, 0.0}; // unit tool direction of the segment
-    std::uint64_t SourceSegment = 0;    // the input's SegmentId
+    std::uint64_t SourceSegment = 0;     // the input's SegmentId
 };
 
 struct Stage4RegionResult

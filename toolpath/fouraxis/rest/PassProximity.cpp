@@ -50,9 +50,8 @@ std::int32_t buildPassNodes(RegionPass& pass, std::uint64_t first, std::uint64_t
     if (end - first <= 8)
         return number;
     const std::uint64_t mid = (first + end) / 2;
-    const int axis = (node.BoundsMax.y - node.BoundsMin.y) > (node.BoundsMax.x - node.BoundsMin.x)
-                         ? 1
-                         : 0;
+    const int axis =
+        (node.BoundsMax.y - node.BoundsMin.y) > (node.BoundsMax.x - node.BoundsMin.x) ? 1 : 0;
     const auto key = [&](std::uint64_t i) {
         return pass.Segments[i].Start[axis] + pass.Segments[i].End[axis];
     };

@@ -26,7 +26,8 @@ constexpr std::string_view kIntersectionsHeader =
 // A whole field as one number of type T: leading blanks and one trailing
 // carriage return are allowed, nothing else; a sign on an unsigned field is
 // out of range.
-template <typename T> T intersectionField(std::string_view field, std::size_t line, std::size_t column)
+template <typename T>
+T intersectionField(std::string_view field, std::size_t line, std::size_t column)
 {
     std::size_t begin = 0;
     while (begin < field.size() && (field[begin] == ' ' || field[begin] == '\t'))

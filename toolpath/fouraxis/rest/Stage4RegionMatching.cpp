@@ -101,8 +101,8 @@ std::uint64_t MatchSpatialRegions(std::vector<PolygonGroup>& groups,
                         continue;
                     double distance = 0.0;
                     if (groupsWithinReach(groups[g1], groups[g2], passes, d, distance))
-                        candidates.push_back({g1, g2, distance,
-                                              groups[g1].PolygonId == groups[g2].PolygonId});
+                        candidates.push_back(
+                            {g1, g2, distance, groups[g1].PolygonId == groups[g2].PolygonId});
                 }
         }
         // Distances within 1e-9 count as equal; a merge sort never leaves

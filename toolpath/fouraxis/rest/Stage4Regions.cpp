@@ -1,8 +1,8 @@
 #include "FourAxisReport.h"
 #include "MiddleToolStage4Regions.h"
-#include "SteadySeconds.h"
 #include "Stage4RegionMessages.h"
 #include "Stage4RegionSteps.h"
+#include "SteadySeconds.h"
 
 #include <fmt/format.h>
 
