@@ -362,14 +362,29 @@ TEST(RoughingPlan, RotaryStrategyCutsClosedLoopsAroundTheFinishingCircuits)
         EXPECT_GT(components[i].back().OffsetLevel, 1);
     }
 
-    // Roughing alone has no circuits, so the strategy finds no loop.
-    PlannerParameters alone = p;
-    alone.LayerHeight = 5.0f;
-    alone.CylinderStockRadius = 16.0f;
-    const PlanningResult r = CoarsePath4d::Planner(alone).Plan(
-        meshOf(shapes::boxTriangles({0, -10, -10}, {20, 10, 10})), true);
-    EXPECT_EQ(r.Layers.size(), 3u);
-    EXPECT_EQ(r.RoughingPoseCount, 0u);
+    // Through the plan: roughing alone has no circuits, so the strategy
+    // finds no loop; with finishing the loops go round the circuits, and
+    // the circuits follow the roughing.
+    PlannerParameters planned = p;
+    planned.LayerHeight = 5.0f;
+    planned.CylinderStockRadius = 16.0f;
+    planned.AtomicSpacing = 0.5f;
+    const CoarsePath4d::TriangleMesh box =
+        meshOf(shapes::boxTriangles({0, -10, -10}, {20, 10, 10}));
+    const PlanningResult alone = CoarsePath4d::Planner(planned).Plan(box, true);
+    EXPECT_EQ(alone.Layers.size(), 3u);
+    EXPECT_EQ(alone.RoughingPoseCount, 0u);
+
+    const PlanningResult both = CoarsePath4d::Planner(planned).Plan(box, false);
+    ASSERT_GT(both.RoughingPoseCount, 0u);
+    ASSERT_GT(both.FinishingPoseCount, 0u);
+    EXPECT_EQ(both.RoughingPoseCount + both.FinishingPoseCount, both.Poses.size());
+    for (std::size_t i = 0; i < both.RoughingPoseCount; ++i) {
+        const ToolPose& pose = both.Poses[i];
+        ASSERT_EQ(pose.Kind, CoarsePath4d::ToolpathKind::Roughing) << i;
+        if (pose.Motion == PoseMotion::Cut)
+            EXPECT_GT(outsideSquare(pose.ToolPosition, 10.0f), 1.0f - 1e-3f) << i;
+    }
 }
 
 // Two square slices and a roughing pose outside the first.
