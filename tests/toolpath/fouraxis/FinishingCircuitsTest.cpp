@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -671,6 +673,43 @@ TEST(FinishingCircuits, LayersWithoutContoursAndFailingLayers)
     for (const auto& row : result.LayerStatistics)
         EXPECT_EQ(row.Layer, 0);
     EXPECT_TRUE(quiet.startingWith("Layer ").empty());
+}
+
+// A square tube's slice: outside the outer wall and inside around an
+// island, with a tool too short to reach the walls from the island: the
+// island's segment cannot be linked with the outside one.
+CoarsePath4d::RoughingLayer tubeSlice(std::int32_t slice, float z)
+{
+    CoarsePath4d::RoughingLayer layer = squareLayer(slice, z);
+    layer.Contours.push_back(squareContour(2.0f, z, 0.5f, 0.2f));
+    return layer;
+}
+
+TEST(FinishingCircuits, TheLowestFailingLayersErrorIsKept)
+{
+    PlannerParameters p = finishingParameters();
+    p.ToolLength = 2.0f;
+    p.ConnectionStrategy = CoarsePath4d::LayerConnectionStrategy::Figure9EndpointTsp;
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(4);
+    for (int run = 0; run < 4; ++run) {
+        PlanningResult result;
+        result.Layers = {squareLayer(1, 0.0f), tubeSlice(3, 5.0f), squareLayer(5, 10.0f),
+                         tubeSlice(8, 15.0f)};
+        result.LayerStatistics.assign(4, CoarsePath4d::LayerStatistics{});
+        std::vector<std::vector<ToolPose>> circuits(4);
+        CaughtReports quiet;
+        try {
+            CoarsePath4d::PlanFinishingLayers(result, p, circuits);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Unable to solve the Figure 9 endpoint TSP in layer 3");
+        }
+        // The layer below the failure ran to its end.
+        EXPECT_EQ(result.LayerStatistics[0].Layer, 1);
+        EXPECT_FALSE(circuits[0].empty());
+    }
+    omp_set_num_threads(threads);
 }
 
 TEST(FinishingCircuits, EveryLayerOfACylinderGetsAClosedCircuit)
