@@ -15,6 +15,7 @@ namespace {
 
 constexpr float kProbeStep = 0.05f;
 constexpr float kLongEdge = 2.0f;
+constexpr float kNoLength = 0.000001f;
 constexpr float kPathExtent = 100.0f;
 constexpr float kSegmentExtent = 5.0f;
 constexpr float kPathThreshold = 0.5f;     // squared: about 0.707
@@ -35,6 +36,24 @@ float gapOf(const std::vector<Point_LineIndex_CL>& points, const std::vector<Lin
     const detect::GapSearchResult found =
         detect::smallestCountedDistance(points, lines, extent, threshold, device);
     return found.smallestSquared < kNoGapSquared ? std::sqrt(found.smallestSquared) : 0.0f;
+}
+
+// The edge where the visit of a closed path starts. A run of short edges
+// that wraps round the first point would otherwise be cut in two with an
+// index each; each half then meets the long edge beside the other half with
+// no shared point to rule the pair out, and a chord of a drawn arc counts
+// as a gap. Such a path is visited from the run's first edge instead.
+size_t firstEdgeOfVisit(const std::vector<float>& lengths)
+{
+    size_t firstCounted = 0;
+    while (firstCounted < lengths.size() && lengths[firstCounted] < kNoLength)
+        ++firstCounted;
+    if (firstCounted == lengths.size() || !(lengths[firstCounted] < kLongEdge))
+        return 0;
+    for (size_t i = lengths.size(); i-- > 0;)
+        if (!(lengths[i] < kLongEdge))
+            return (i + 1) % lengths.size();
+    return 0; // short edges only: one run however it is visited
 }
 
 } // namespace
@@ -65,14 +84,21 @@ void NarrowestDetector::setPointLineIndex(const std::vector<Clipper2Lib::PathD>&
             continue; // nothing of it can be measured
         const Clipper2Lib::PathD simple = Clipper2Lib::SimplifyPath(path, 0.05, true);
         const size_t n = simple.size();
+        std::vector<glm::vec3> corners;
+        corners.reserve(n);
+        for (const Clipper2Lib::PointD& p : simple)
+            corners.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y), 0.0f);
+        std::vector<float> lengths(n);
+        for (size_t i = 0; i < n; ++i)
+            lengths[i] = glm::length(corners[(i + 1) % n] - corners[i]);
+        const size_t first = firstEdgeOfVisit(lengths);
         bool shortRun = false;
-        for (size_t i = 0; i < n; ++i) {
-            const glm::vec3 a(static_cast<float>(simple[i].x), static_cast<float>(simple[i].y),
-                              0.0f);
-            const glm::vec3 b(static_cast<float>(simple[(i + 1) % n].x),
-                              static_cast<float>(simple[(i + 1) % n].y), 0.0f);
-            const float length = glm::length(b - a);
-            if (length < 0.000001f)
+        for (size_t e = 0; e < n; ++e) {
+            const size_t i = (first + e) % n;
+            const glm::vec3& a = corners[i];
+            const glm::vec3& b = corners[(i + 1) % n];
+            const float length = lengths[i];
+            if (length < kNoLength)
                 continue;
             if (length < kLongEdge) {
                 points.push_back(probe(a.x, a.y, 0.0f, index));

@@ -45,8 +45,9 @@ public:
     // Probe points every 0.05 along each edge of 2 or more (with its own
     // index) and at both ends of shorter edges (a run of them shares one
     // index), and one segment per long edge, over the paths simplified at
-    // 0.05. The index counter runs across the paths; a path with a point
-    // that is not finite is left out.
+    // 0.05. A run that wraps round a path's first point is visited whole,
+    // from its first edge. The index counter runs across the paths; a path
+    // with a point that is not finite is left out.
     void setPointLineIndex(const std::vector<Clipper2Lib::PathD>& paths,
                            std::vector<Point_LineIndex_CL>& points,
                            std::vector<LineData_CL>& segments);

@@ -25,6 +25,15 @@ struct NarrowGapCase
     float expected; // -1: nothing measured
 };
 
+// A 20 x 6 slot whose corners are quarter circles of `radius` drawn as two
+// chords of 45 degrees each, starting at its lower left corner's first point
+// (on the left end).
+inline Ring roundedSlotRing(double radius)
+{
+    const double radii[4] = {radius, radius, radius, radius};
+    return roundedRectangleRing(0, 0, 20, 6, radii, 2, 200);
+}
+
 inline std::vector<NarrowGapCase> narrowGapCases()
 {
     const glm::mat4 moved = glm::translate(glm::mat4(1.0f), glm::vec3(13.0f, 0.0f, 0.0f));
@@ -55,6 +64,20 @@ inline std::vector<NarrowGapCase> narrowGapCases()
          {{rectangleRing(0, 0, 10, 10)}, {rectangleRing(0, 0, 10, 10), moved}},
          true,
          3.0f},
+        // Corners of 2.5: each end is one run of short edges (the chords and
+        // the end's own 1), which wraps round the drawing's first point; only
+        // the sides count.
+        {"slot with round ends", {{roundedSlotRing(2.5)}}, false, 6.0f},
+        // Corners of 2, drawn from a corner's middle: the corner's two chords
+        // are one run whichever point the drawing starts at. The 2 long ends
+        // are stretches of their own, 2 * sqrt(2) from the sides across the
+        // corners.
+        {"slot from a corner's middle", {{startedAt(roundedSlotRing(2.0), 1)}}, false, 2.8284f},
+        // A short bottom joins the walls of a narrow notch: they still count.
+        {"notch with a short bottom",
+         {{{{0, 0}, {20, 0}, {20, 10}, {10.75, 10}, {10.75, 5}, {9.25, 5}, {9.25, 10}, {0, 10}}}},
+         false,
+         1.5f},
     };
 }
 

@@ -56,6 +56,28 @@ TEST(NarrowestGapCpu, Paths)
     EXPECT_NEAR(detector.detect({gapPath(slot)}), 4.0f, 1e-3);
 }
 
+// A closed outline measures the same from whichever of its points it is
+// drawn: a run of short edges stays one stretch even when it wraps round the
+// first point.
+TEST(NarrowestGapCpu, AnyFirstPointOfAnOutline)
+{
+    NarrowestDetector detector(detect::GapDevice::Processor);
+    const struct
+    {
+        const char* name;
+        Ring ring;
+        float expected;
+    } cases[] = {
+        {"slot with corners of 2", roundedSlotRing(2.0), 2.8284f},
+        {"slot with round ends", roundedSlotRing(2.5), 6.0f},
+        {"slot with round ends, reversed", reversedRing(roundedSlotRing(2.5)), 6.0f},
+    };
+    for (const auto& c : cases)
+        for (size_t first = 0; first < c.ring.size(); ++first)
+            EXPECT_NEAR(detector.detect({gapPath(startedAt(c.ring, first))}), c.expected, 1e-3)
+                << c.name << ", drawn from point " << first;
+}
+
 TEST(NarrowestGapCpu, Segments)
 {
     NarrowestDetector detector(detect::GapDevice::Processor);

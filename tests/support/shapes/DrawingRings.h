@@ -1,7 +1,7 @@
 #pragma once
 // Closed point rings for 2D detector tests (counter-clockwise unless said):
 // rectangles, a pair of squares joined by a bridge, a rounded rectangle and
-// a ring that turns both ways.
+// a ring that turns both ways, and any ring drawn from another point.
 
 #include <glm/vec2.hpp>
 
@@ -21,6 +21,15 @@ inline Ring rectangleRing(double x0, double y0, double width, double height)
 inline Ring reversedRing(Ring ring)
 {
     return Ring(ring.rbegin(), ring.rend());
+}
+
+// The same closed ring drawn from its point `first`.
+inline Ring startedAt(const Ring& ring, size_t first)
+{
+    Ring turned(ring.begin() + static_cast<std::ptrdiff_t>(first % ring.size()), ring.end());
+    turned.insert(turned.end(), ring.begin(),
+                  ring.begin() + static_cast<std::ptrdiff_t>(first % ring.size()));
+    return turned;
 }
 
 // Two 10 x 10 squares side by side with a gap of `gap`, joined across the
