@@ -119,6 +119,10 @@ void NarrowestDetector::setPointLineIndex(const std::vector<Clipper2Lib::PathD>&
             segments.push_back(segment);
             ++index;
         }
+        // A trailing run keeps its index to itself: shared with the next
+        // path's first segment, it would never be measured against it.
+        if (shortRun)
+            ++index;
     }
 }
 

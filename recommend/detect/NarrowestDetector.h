@@ -46,8 +46,9 @@ public:
     // index) and at both ends of shorter edges (a run of them shares one
     // index), and one segment per long edge, over the paths simplified at
     // 0.05. A run that wraps round a path's first point is visited whole,
-    // from its first edge. The index counter runs across the paths; a path
-    // with a point that is not finite is left out.
+    // from its first edge. The index counter runs across the paths, and a
+    // run that ends a path keeps its index to itself; a path with a point
+    // that is not finite is left out.
     void setPointLineIndex(const std::vector<Clipper2Lib::PathD>& paths,
                            std::vector<Point_LineIndex_CL>& points,
                            std::vector<LineData_CL>& segments);

@@ -78,6 +78,13 @@ inline std::vector<NarrowGapCase> narrowGapCases()
          {{{{0, 0}, {20, 0}, {20, 10}, {10.75, 10}, {10.75, 5}, {9.25, 5}, {9.25, 10}, {0, 10}}}},
          false,
          1.5f},
+        // An outline of short chords only (first, being the larger) is
+        // measured against every side of the square after it, the first
+        // one included.
+        {"chorded circle beside a square, outside",
+         {{circleRing(0, 0, 8, 40)}, {rectangleRing(-5, 9, 10, 10)}},
+         true,
+         1.0f},
     };
 }
 

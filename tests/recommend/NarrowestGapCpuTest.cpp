@@ -101,7 +101,7 @@ TEST(NarrowestGapCpu, ProbePointsAndSegments)
         {gapPath(rectangleRing(0, 0, 10, 1)), gapPath(rectangleRing(20, 0, 10, 10))}, points,
         segments);
     ASSERT_EQ(segments.size(), 6u);
-    const int32_t segmentIndices[] = {0, 2, 3, 4, 5, 6};
+    const int32_t segmentIndices[] = {0, 2, 4, 5, 6, 7};
     for (size_t i = 0; i < segments.size(); ++i) {
         EXPECT_EQ(segments[i].line_index, segmentIndices[i]) << i;
         EXPECT_EQ(segments[i].a.line_index, segmentIndices[i]) << i;
@@ -113,10 +113,11 @@ TEST(NarrowestGapCpu, ProbePointsAndSegments)
     EXPECT_EQ(points[200].line_index, 1);
     EXPECT_EQ(points[201].line_index, 1);
     EXPECT_EQ(points[202].line_index, 2);
-    // The trailing short edge keeps index 3, which the next outline's
-    // first segment takes as well.
+    // The trailing short edge keeps index 3 to itself; the next outline
+    // starts at 4.
     EXPECT_EQ(points[402].line_index, 3);
-    EXPECT_EQ(points[404].line_index, 3);
+    EXPECT_EQ(points[403].line_index, 3);
+    EXPECT_EQ(points[404].line_index, 4);
 }
 
 TEST(NarrowestGapCpu, SampleLine)
