@@ -5,14 +5,19 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace cpu_pathplan {
 namespace {
 
+// Clamped into 32 bits, so a far or non-finite point lands in an edge cell.
 std::int32_t cellOf(float x, float cellSize)
 {
-    return std::int32_t(std::floor(x / cellSize));
+    const float cell = std::floor(x / cellSize);
+    if (!(cell > -2147483520.0f))
+        return INT32_MIN;
+    return cell < 2147483520.0f ? std::int32_t(cell) : INT32_MAX;
 }
 
 float cross2(const glm::vec2& a, const glm::vec2& b)
@@ -52,7 +57,8 @@ ContourIndex BuildContourIndex(const std::vector<glm::vec3>& points3D, const Lay
         for (std::size_t i = 1; i < n; ++i)
             index.arcLength[i] =
                 index.arcLength[i - 1] + glm::length(index.points[i] - index.points[i - 1]);
-        index.perimeter = index.arcLength.back() + glm::length(index.points.front() - index.points.back());
+        index.perimeter =
+            index.arcLength.back() + glm::length(index.points.front() - index.points.back());
     }
     for (std::size_t i = 0; i < n; ++i) {
         const glm::vec2 a = index.points[i], b = index.points[(i + 1) % n];
@@ -127,7 +133,7 @@ bool BypassClearOfContour(const std::vector<MdsPose>& poses, float stepParameter
         if (!(k >= 2.0f))
             k = 1.0f;
         k = std::max(k, std::ceil(glm::length(pose.position - prev.position) / step));
-        const std::int64_t steps = std::int64_t(k);
+        const std::int64_t steps = std::int64_t(std::min(k, 1e7f)); // k >= 1
         for (std::int64_t i = 0; i <= steps; ++i) {
             const float t = float(i) / float(steps);
             const glm::vec3 d = SlerpDirection(prev.toolDirection, pose.toolDirection, t);

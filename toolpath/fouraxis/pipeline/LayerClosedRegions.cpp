@@ -152,8 +152,9 @@ LayerRegion buildRegion(const LayerContours::value_type& entry, const LayerFrame
                     break;
                 radius += 1.0;
             }
-            PathsD opened = unionPaths(inflate(Clipper2Lib::SimplifyPaths(closed, kClosingSimplifyEpsilon),
-                                               -radius, Clipper2Lib::EndType::Polygon));
+            PathsD opened =
+                unionPaths(inflate(Clipper2Lib::SimplifyPaths(closed, kClosingSimplifyEpsilon),
+                                   -radius, Clipper2Lib::EndType::Polygon));
             if (!opened.empty())
                 united = std::move(opened);
             region.closingRadius = radius;
@@ -177,8 +178,8 @@ LayerRegion buildRegion(const LayerContours::value_type& entry, const LayerFrame
             break;
         // The layer's open-path band is |delta| wide in all, so the full
         // width gives a capsule as wide as the bridge.
-        const PathsD capsule =
-            inflate(PathsD{PathD{nearest.onA, nearest.onB}}, bridgeWidth, Clipper2Lib::EndType::Round);
+        const PathsD capsule = inflate(PathsD{PathD{nearest.onA, nearest.onB}}, bridgeWidth,
+                                       Clipper2Lib::EndType::Round);
         if (capsule.empty())
             break;
         PathsD joined = united;

@@ -141,8 +141,8 @@ void SelectLargestLayerContours(LayerContours& out, const LayerContours& in,
     }
 }
 
-void OffsetLayerContours(LayerContours& out, const LayerContours& in,
-                         const glm::vec3& sliceNormal, double delta)
+void OffsetLayerContours(LayerContours& out, const LayerContours& in, const glm::vec3& sliceNormal,
+                         double delta)
 {
     out.clear();
     const LayerFrame frame = MakeLayerFrame(sliceNormal);

@@ -15,7 +15,7 @@ void SelectLargestLayerContours(LayerContours& out, const LayerContours& in,
 // largest outer result as the layer's one closed contour, at the height of
 // the layer's first point. Layers run in parallel; the lowest failing
 // layer's exception is rethrown and out is then left empty.
-void OffsetLayerContours(LayerContours& out, const LayerContours& in,
-                         const glm::vec3& sliceNormal, double delta);
+void OffsetLayerContours(LayerContours& out, const LayerContours& in, const glm::vec3& sliceNormal,
+                         double delta);
 
 } // namespace cpu_pathplan

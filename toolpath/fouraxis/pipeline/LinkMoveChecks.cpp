@@ -47,14 +47,6 @@ glm::vec3 unitOr(const glm::vec3& d, const glm::vec3& fallback)
 
 } // namespace
 
-ToolCollision::Pose PlanningPoseOf(const LinkContext& context, const MdsPose& pose)
-{
-    ToolCollision::Pose planning;
-    planning.position = glm::dvec3(context.rotation * pose.position + context.translation);
-    planning.direction = glm::dvec3(context.rotation * pose.toolDirection);
-    return planning;
-}
-
 bool LinkSweepClear(const LinkContext& context, const MdsPose& a, const MdsPose& b)
 {
     if (!context.hasModel())
@@ -124,9 +116,9 @@ bool LinkMoveHitsContours(const LinkContext& context, const MdsPose& a, const Md
     float n = std::ceil(glm::length(b.position - a.position) / 0.1f);
     if (!(n >= 3.0f))
         n = 2.0f;
-    n = std::max(n, std::ceil(std::acos(std::clamp(glm::dot(dA, dB), -1.0f, 1.0f)) /
-                              kLinkTwoDegrees));
-    const std::int64_t steps = std::int64_t(n);
+    n = std::max(n,
+                 std::ceil(std::acos(std::clamp(glm::dot(dA, dB), -1.0f, 1.0f)) / kLinkTwoDegrees));
+    const std::int64_t steps = LinkStepCount(n);
     for (std::int64_t i = 1; i < steps; ++i) {
         const float t = float(i) / float(steps);
         const glm::vec3 p = (1.0f - t) * a.position + t * b.position;
@@ -156,8 +148,8 @@ std::uint16_t CheckLinkMove(const LinkContext& context, const MdsPose& a, const 
         const glm::vec3 s = a.position + f * (b.position - a.position);
         const glm::vec3 e = a.position + (1.0f - f) * (b.position - a.position);
         const glm::vec2 s2 = planar(context, s), e2 = planar(context, e);
-        const std::int64_t k = std::max<std::int64_t>(
-            1, std::int64_t(std::ceil(glm::length(e2 - s2) / std::max(1e-4f, context.linkStep))));
+        const std::int64_t k =
+            LinkStepCount(glm::length(e2 - s2) / std::max(1e-4f, context.linkStep));
         for (std::int64_t i = 0; i <= k && !crosses; ++i) {
             const glm::vec2 q = s2 + (float(i) / float(k)) * (e2 - s2);
             for (const std::vector<glm::vec2>& contour : context.contours2D)

@@ -85,7 +85,8 @@ public:
     }
 
     // Calls visit(j) for every edge whose box may lie within bound² of box.
-    template <typename Visit> void query(const EdgeBox& box, const double& bound, Visit&& visit) const
+    template <typename Visit>
+    void query(const EdgeBox& box, const double& bound, Visit&& visit) const
     {
         std::vector<std::int32_t> stack{0};
         while (!stack.empty()) {
@@ -134,12 +135,12 @@ private:
             return index;
         const bool alongX = box.x1 - box.x0 >= box.y1 - box.y0;
         const std::size_t middle = first + (end - first) / 2;
-        std::nth_element(edges_.begin() + std::ptrdiff_t(first), edges_.begin() + std::ptrdiff_t(middle),
-                         edges_.begin() + std::ptrdiff_t(end), [&](std::size_t l, std::size_t r) {
-                             const EdgeBox bl = edgeBox(path_, l), br = edgeBox(path_, r);
-                             return alongX ? bl.x0 + bl.x1 < br.x0 + br.x1
-                                           : bl.y0 + bl.y1 < br.y0 + br.y1;
-                         });
+        std::nth_element(
+            edges_.begin() + std::ptrdiff_t(first), edges_.begin() + std::ptrdiff_t(middle),
+            edges_.begin() + std::ptrdiff_t(end), [&](std::size_t l, std::size_t r) {
+                const EdgeBox bl = edgeBox(path_, l), br = edgeBox(path_, r);
+                return alongX ? bl.x0 + bl.x1 < br.x0 + br.x1 : bl.y0 + bl.y1 < br.y0 + br.y1;
+            });
         const std::int32_t left = build(first, middle);
         const std::int32_t right = build(middle, end);
         nodes_[std::size_t(index)].left = left;

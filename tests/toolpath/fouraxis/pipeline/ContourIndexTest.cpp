@@ -52,7 +52,11 @@ TEST(ContourIndex, SlerpBetweenDirections)
         {"two zero vectors", {0, 0, 0}, {0, 0, 0}, 0.3f, {0, 0, 1}},
         {"one zero vector", {0, 0, 0}, {0, 3, 0}, 0.3f, {0, 1, 0}},
         {"a right angle halved", {2, 0, 0}, {0, 2, 0}, 0.5f, {h, h, 0}},
-        {"nearly equal, linear", {1, 0, 0}, {1, 0.01f, 0}, 0.5f, glm::normalize(glm::vec3(1, 0.005f, 0))},
+        {"nearly equal, linear",
+         {1, 0, 0},
+         {1, 0.01f, 0},
+         0.5f,
+         glm::normalize(glm::vec3(1, 0.005f, 0))},
     };
     for (const Case& c : cases)
         expectNear(SlerpDirection(c.a, c.b, c.t), c.expected, c.name);
@@ -88,7 +92,8 @@ TEST(ContourIndex, NearestPointsWithinTheNineCells)
     EXPECT_EQ(onEdge.tangent, glm::vec2(0, 1));
 
     // at the start: 0, not the perimeter
-    const ContourProjection start = NearestContourPoint(glm::vec3(-0.1f, -0.1f, 0), index, kPlaneFrame);
+    const ContourProjection start =
+        NearestContourPoint(glm::vec3(-0.1f, -0.1f, 0), index, kPlaneFrame);
     EXPECT_FLOAT_EQ(start.arcPosition, 0.0f);
     // two cells away from every edge: nothing found
     const ContourProjection far = NearestContourPoint(glm::vec3(2.0f, 6.5f, 0), index, kPlaneFrame);

@@ -18,7 +18,9 @@ using Contour = std::vector<glm::vec3>;
 Contour layerSquare(float x0, float y0, float size, float height, bool clockwise = false,
                     bool closed = true)
 {
-    Contour c{{x0, y0, height}, {x0 + size, y0, height}, {x0 + size, y0 + size, height},
+    Contour c{{x0, y0, height},
+              {x0 + size, y0, height},
+              {x0 + size, y0 + size, height},
               {x0, y0 + size, height}};
     if (clockwise)
         std::reverse(c.begin(), c.end());

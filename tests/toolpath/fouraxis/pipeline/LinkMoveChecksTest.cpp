@@ -99,7 +99,8 @@ TEST(LinkMoveChecks, LengthAndTurnLimitsWithAModel)
     EXPECT_TRUE(LinkSweepClear(context, a, cases[0].b));
 
     // a move through the block is refused by the sweep
-    const MdsPose in = linkPose({100.5f, 99.0f, 100.5f}), through = linkPose({100.5f, 100.5f, 100.5f});
+    const MdsPose in = linkPose({100.5f, 99.0f, 100.5f}),
+                  through = linkPose({100.5f, 100.5f, 100.5f});
     EXPECT_FALSE(LinkSweepClear(context, in, through));
     EXPECT_EQ(CheckLinkMove(context, in, through), kLinkBlocked);
 }

@@ -149,8 +149,9 @@ TEST(LayerRegions, ClosestPointsEqualTheWalkOverAllEdgePairs)
             a.push_back(onGrid ? Clipper2Lib::PointD{double(cell(random)), double(cell(random))}
                                : Clipper2Lib::PointD{any(random), any(random)});
         for (int k = 0; k < 40 + nb; ++k)
-            b.push_back(onGrid ? Clipper2Lib::PointD{double(cell(random)) + 13, double(cell(random))}
-                               : Clipper2Lib::PointD{any(random) + 3, any(random)});
+            b.push_back(onGrid
+                            ? Clipper2Lib::PointD{double(cell(random)) + 13, double(cell(random))}
+                            : Clipper2Lib::PointD{any(random) + 3, any(random)});
         const ClosestPolygonPoints fast = ClosestPointsBetweenPolygons(a, b);
         const ClosestPolygonPoints all = ClosestPointsBetweenPolygonsByAllPairs(a, b);
         ASSERT_EQ(fast.squaredDistance, all.squaredDistance) << round;
