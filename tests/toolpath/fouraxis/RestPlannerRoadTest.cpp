@@ -284,7 +284,8 @@ TEST(RestPlannerRoad, CProfileRestIsCutSafelyAndCoveredOrExcluded)
             continue;
         const Clipper2Lib::PathsD polygons = run.kept(a.Slice);
         for (int k = 1; k < 200; ++k) {
-            const glm::vec3 p = a.ToolPosition + (float(k) / 200.0f) * (b.ToolPosition - a.ToolPosition);
+            const glm::vec3 p =
+                a.ToolPosition + (float(k) / 200.0f) * (b.ToolPosition - a.ToolPosition);
             for (std::size_t i = 0; i < polygons.size(); ++i)
                 if (Clipper2Lib::PointInPolygon(Clipper2Lib::PointD(p.x, p.y), polygons[i]) ==
                     Clipper2Lib::PointInPolygonResult::IsInside)
