@@ -162,13 +162,14 @@ void BM_BuildIntersections(benchmark::State& state)
 }
 
 // Every cutting move of the finishing path and of each offset loop, sampled
-// every 0.01 mm, each sample tested against every kept rest polygon.
+// every 0.01 mm, each sample tested against every kept rest polygon (the
+// polygons made once, outside the timing).
 void BM_BruteForceSampleClassification(benchmark::State& state)
 {
     const CProfileRest& rest = cProfileRest();
     const auto& s = rest.selection;
+    const Path4d::RestPolygonsByLayer polygons = rest.restPolygons();
     for (auto _ : state) {
-        const Path4d::RestPolygonsByLayer polygons = rest.restPolygons();
         std::size_t inside = 0;
         const auto classify = [&](const std::vector<ToolPose>& poses) {
             for (std::size_t k = 1; k < poses.size(); ++k) {

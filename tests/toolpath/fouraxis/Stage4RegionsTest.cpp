@@ -101,13 +101,14 @@ TEST(Stage4Regions, SettingsAreCheckedFirst)
 
 TEST(Stage4Regions, PassesAreRunsOfMeetingSegmentsInInputOrder)
 {
-    const std::vector<MiddleIntersectionSegment> input{
+    std::vector<MiddleIntersectionSegment> input{
         piece(0, 0, 0, {0, 0, 0}, {1, 0, 0}),
         piece(0, 0, 0, {1 + 0.5e-4, 0, 0}, {2, 0, 0}),   // continues
         piece(0, 0, 0, {2 + 2e-4, 0, 0}, {3, 0, 0}),     // opens the next pass
         piece(0, 1, 0, {3, 0, 0}, {4, 0, 0}),            // another polygon
-        piece(0, 0, 0, {3, 0, 0}, {5, 0, 0}, {0, 0, 0}), // back on polygon 0: a new pass
+        piece(0, 0, 0, {3, 0, 0}, {5, 0, 0}, {0, 1, 0}), // back on polygon 0: a new pass
     };
+    input[4].EndDirection = {0, -1, 0}; // the two ends cancel
     RegionReportLines report;
     const Stage4RegionResult r = MiddleToolStage4Regions::Build(input, {});
     ASSERT_EQ(r.Segments.size(), input.size());
@@ -118,7 +119,7 @@ TEST(Stage4Regions, PassesAreRunsOfMeetingSegmentsInInputOrder)
         EXPECT_EQ(r.Segments[i].Start, input[i].Start);
     }
     EXPECT_EQ(r.PassCount, 4u);
-    // Cancelling (here: zero) end directions give +X.
+    // Cancelling end directions give +X.
     EXPECT_EQ(r.Segments[4].Direction, glm::dvec3(1, 0, 0));
     ASSERT_EQ(report.lines.size(), 1u);
     EXPECT_EQ(report.lines[0].rfind("Middle region timing: prepare=", 0), 0u);
