@@ -152,7 +152,8 @@ void AppendSegmentPoses(LinkContext& context, const std::vector<MdsPose>& segmen
     }
 }
 
-void ConnectLayerSegments(MdsLayer& layer, const std::vector<std::vector<glm::vec3>>* obstacleContours,
+void ConnectLayerSegments(MdsLayer& layer,
+                          const std::vector<std::vector<glm::vec3>>* obstacleContours,
                           const MdsLayerSet& header, const LayerFrame& frame, bool contourChecks,
                           bool forceDetour, float spacing, float toolLength, float safeRadius,
                           std::shared_ptr<const ToolCollision::Mesh> mesh, const ToolGeometry* tool,
@@ -163,9 +164,9 @@ void ConnectLayerSegments(MdsLayer& layer, const std::vector<std::vector<glm::ve
     layer.safetyRetracts = 0;
     if (layer.segments.empty())
         return;
-    LinkContext context = makeContext(layer, obstacleContours, header, frame, contourChecks,
-                                      forceDetour, spacing, toolLength, safeRadius, std::move(mesh),
-                                      tool, fast);
+    LinkContext context =
+        makeContext(layer, obstacleContours, header, frame, contourChecks, forceDetour, spacing,
+                    toolLength, safeRadius, std::move(mesh), tool, fast);
     std::vector<std::size_t> order;
     for (std::size_t s = 0; s < layer.segments.size(); ++s)
         if (!layer.segments[s].empty())
@@ -190,7 +191,8 @@ void ConnectLayerSegments(MdsLayer& layer, const std::vector<std::vector<glm::ve
         PlanSegmentLink(context, layer.segments[kept[k - 1]].back(), segment.front());
         AppendSegmentPoses(context, segment, 1, flagOf(kept[k]));
     }
-    PlanSegmentLink(context, layer.segments[kept.back()].back(), layer.segments[kept.front()].front());
+    PlanSegmentLink(context, layer.segments[kept.back()].back(),
+                    layer.segments[kept.front()].front());
     for (std::size_t k = 0; k < order.size(); ++k)
         if (dropped[k])
             layer.segments[order[k]].clear();

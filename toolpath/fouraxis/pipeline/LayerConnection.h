@@ -16,7 +16,8 @@ namespace cpu_pathplan {
 // safetyRetracts start from 0. obstacleContours, mesh and tool may be null.
 // Raises nothing of its own: a link that cannot be planned otherwise is a
 // full retract.
-void ConnectLayerSegments(MdsLayer& layer, const std::vector<std::vector<glm::vec3>>* obstacleContours,
+void ConnectLayerSegments(MdsLayer& layer,
+                          const std::vector<std::vector<glm::vec3>>* obstacleContours,
                           const MdsLayerSet& header, const LayerFrame& frame, bool contourChecks,
                           bool forceDetour, float spacing, float toolLength, float safeRadius,
                           std::shared_ptr<const ToolCollision::Mesh> mesh, const ToolGeometry* tool,

@@ -47,7 +47,8 @@ void appendLeg(LinkContext& context, const glm::vec3& from, const glm::vec3& to,
     const std::int64_t n = LinkStepCount(glm::length(to - from) / std::max(1e-4f, context.legStep));
     for (std::int64_t i = 1; i <= n; ++i) {
         const float t = float(i) / float(n);
-        AppendPathPose(*context.layer, detourPose(from + t * (to - from), SlerpDirection(d0, d1, t)));
+        AppendPathPose(*context.layer,
+                       detourPose(from + t * (to - from), SlerpDirection(d0, d1, t)));
     }
 }
 
@@ -57,8 +58,7 @@ void appendTurn(LinkContext& context, const glm::vec3& at, const glm::vec3& d0, 
     const std::int64_t m =
         LinkStepCount(std::acos(std::clamp(glm::dot(d0, d1), -1.0f, 1.0f)) / kFiveDegrees);
     for (std::int64_t i = 1; i <= m; ++i)
-        AppendPathPose(*context.layer,
-                       detourPose(at, SlerpDirection(d0, d1, float(i) / float(m))));
+        AppendPathPose(*context.layer, detourPose(at, SlerpDirection(d0, d1, float(i) / float(m))));
 }
 
 struct DetourFrame
@@ -88,7 +88,8 @@ DetourFrame detourFrame(const LinkContext& context, const MdsPose& a, const MdsP
     };
     const auto radialOf = [&](const glm::vec3& x) {
         const glm::vec3 w = x - f.m;
-        return glm::normalize(context.u * glm::dot(context.u, w) + context.v * glm::dot(context.v, w));
+        return glm::normalize(context.u * glm::dot(context.u, w) +
+                              context.v * glm::dot(context.v, w));
     };
     f.angA = angleOf(f.aFar);
     f.delta = angleOf(f.bFar) - f.angA;
@@ -105,8 +106,8 @@ bool tryLocalLink(LinkContext& context, const MdsPose& a, const MdsPose& b)
 {
     const FinishLocalLink link = FinishLocal::Plan(
         *context.mesh, *context.tool, PlanningPoseOf(context, a), PlanningPoseOf(context, b),
-        glm::dvec3(context.rotation * a.surfaceNormal), glm::dvec3(context.rotation * b.surfaceNormal),
-        0.5, 2.0, true);
+        glm::dvec3(context.rotation * a.surfaceNormal),
+        glm::dvec3(context.rotation * b.surfaceNormal), 0.5, 2.0, true);
     if (link.poses.empty())
         return false;
     for (std::size_t i = 1; i < link.poses.size(); ++i) {
@@ -153,7 +154,8 @@ bool tryLiftedDetour(LinkContext& context, const MdsPose& a, const MdsPose& b, c
 
 // Appended without a check: the stage that exports the path proves or
 // refuses every such move.
-void appendFullRetract(LinkContext& context, const MdsPose& a, const MdsPose& b, const DetourFrame& f)
+void appendFullRetract(LinkContext& context, const MdsPose& a, const MdsPose& b,
+                       const DetourFrame& f)
 {
     appendLeg(context, a.position, f.aFar, a.toolDirection, f.dA);
     appendTurn(context, f.aFar, f.dA, f.rA);
@@ -218,7 +220,8 @@ bool LiftedDetourClear(const LinkContext& context, const MdsPose& a, const glm::
 
 void AppendInterpolatedMove(LinkContext& context, const MdsPose& a, const MdsPose& b, float step)
 {
-    const std::int64_t n = LinkStepCount(glm::length(b.position - a.position) / std::max(1e-4f, step));
+    const std::int64_t n =
+        LinkStepCount(glm::length(b.position - a.position) / std::max(1e-4f, step));
     const bool pivotAtBall = context.tool != nullptr && context.tool->kind == 2 &&
                              context.tool->variant == 1 && context.tool->tipDiameter * 0.5 != 0.0;
     const float r = pivotAtBall ? float(context.tool->tipDiameter * 0.5) : 0.0f;

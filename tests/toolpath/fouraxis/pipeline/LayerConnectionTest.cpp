@@ -149,7 +149,8 @@ TEST(LayerConnection, TurnsBeyondFiveDegreesInsideASegmentBecomeLinks)
     for (const Case& k : cases) {
         const float a = k.degrees * 3.14159265f / 180.0f;
         MdsLayer layer;
-        layer.segments = {{linePose(5, 0, {1, 0, 0}), linePose(5, 0.05f, {std::cos(a), std::sin(a), 0})}};
+        layer.segments = {
+            {linePose(5, 0, {1, 0, 0}), linePose(5, 0.05f, {std::cos(a), std::sin(a), 0})}};
         Connection c;
         c.connect(layer, &none, true, mesh, &tool);
         EXPECT_EQ(layer.safetyRetracts, k.retracts) << k.degrees;

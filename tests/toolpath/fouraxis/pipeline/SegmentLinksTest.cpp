@@ -1,5 +1,5 @@
-#include "LinkMoveChecks.h"
 #include "SegmentLinks.h"
+#include "LinkMoveChecks.h"
 #include "fouraxis/FourAxisShapes.h"
 
 #include <gtest/gtest.h>
@@ -165,7 +165,8 @@ TEST(SegmentLinks, FullRetractTakesTheShorterArc)
 
     LinkFixture unit;
     unit.context.forceDetour = true; // safe radius 0: a cylinder of radius 1
-    PlanSegmentLink(unit.context, segPose({0.5f, 0, 0}, {1, 0, 0}), segPose({0, 0.5f, 0}, {0, 1, 0}));
+    PlanSegmentLink(unit.context, segPose({0.5f, 0, 0}, {1, 0, 0}),
+                    segPose({0, 0.5f, 0}, {0, 1, 0}));
     float outermost = 0.0f;
     for (const MdsPose& p : unit.layer.path)
         outermost = std::max(outermost, radiusOf(p.position));
