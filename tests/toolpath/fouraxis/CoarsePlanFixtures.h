@@ -7,6 +7,7 @@
 #include "FourAxisReport.h"
 #include "fouraxis/FourAxisShapes.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include <string>

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/common.hpp>
+
 #include <cmath>
 #include <stdexcept>
 #include <string>

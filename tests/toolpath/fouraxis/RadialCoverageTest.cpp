@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/common.hpp>
+
 #include <algorithm>
 #include <cmath>
 
