@@ -1,0 +1,255 @@
+#include "CombineGCode.h"
+
+#include "PipelineMessages.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+namespace cpu_pathplan {
+namespace {
+
+constexpr const char* kBlank = " \t\n\v\f\r";
+
+std::string trimmed(const std::string& line)
+{
+    const std::size_t first = line.find_first_not_of(kBlank);
+    if (first == std::string::npos)
+        return {};
+    return line.substr(first, line.find_last_not_of(kBlank) - first + 1);
+}
+
+bool isToolChange(const std::string& t)
+{
+    if (t.empty() || t[0] != 'T')
+        return false;
+    std::size_t i = 1;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+        ++i;
+    while (i < t.size() && std::strchr(kBlank, t[i]) != nullptr)
+        ++i;
+    return t.compare(i, std::string::npos, "M6") == 0;
+}
+
+// A decimal number filling the whole text; an optional '+' is accepted.
+std::optional<double> wholeNumber(const char* begin, const char* end,
+                                  std::size_t* consumed = nullptr)
+{
+    const char* p = begin;
+    if (p != end && *p == '+')
+        ++p;
+    double value = 0.0;
+    const auto [stop, error] = std::from_chars(p, end, value, std::chars_format::general);
+    if (error != std::errc() || p == end)
+        return std::nullopt;
+    if (consumed != nullptr)
+        *consumed = std::size_t(stop - begin);
+    else if (stop != end)
+        return std::nullopt;
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+struct MotionWords
+{
+    bool given[4] = {false, false, false, false};
+};
+
+// Reads the X, Y, Z, A words of a motion line into the modal values.
+MotionWords readMotionWords(const std::string& trimmedLine, MachineAxes& modal)
+{
+    MotionWords words;
+    std::istringstream in(trimmedLine.substr(3));
+    std::string word;
+    while (in >> word) {
+        if (word[0] == ';' || word[0] == '(')
+            break;
+        const char* axes = "XYZA";
+        const char* axis = std::strchr(axes, word[0]);
+        if (axis == nullptr)
+            continue;
+        const std::optional<double> value = wholeNumber(word.data() + 1, word.data() + word.size());
+        if (!value)
+            throw std::runtime_error(std::string(messages::kInvalidCoordinate) + word);
+        const std::size_t k = std::size_t(axis - axes);
+        modal[k] = *value;
+        words.given[k] = true;
+    }
+    return words;
+}
+
+// The first A word's number of the untrimmed line, shifted.
+std::string shiftedA(const std::string& line, double shift)
+{
+    const std::size_t end = std::min(line.find(';'), line.find('('));
+    const std::size_t a = line.find('A');
+    if (a == std::string::npos || a >= end)
+        return line;
+    std::size_t consumed = 0;
+    const std::optional<double> value =
+        wholeNumber(line.data() + a + 1, line.data() + line.size(), &consumed);
+    if (!value)
+        return line;
+    return line.substr(0, a + 1) + fmt::format("{:.5f}", *value + shift) +
+           line.substr(a + 1 + consumed);
+}
+
+std::string renumberedTool(const std::string& line, std::int32_t toolNumber)
+{
+    const std::size_t at = line.find("number=");
+    if (at == std::string::npos)
+        return line;
+    const std::size_t digits = at + 7;
+    std::size_t end = digits;
+    while (end < line.size() && line[end] >= '0' && line[end] <= '9')
+        ++end;
+    return line.substr(0, digits) + std::to_string(toolNumber) + line.substr(end);
+}
+
+class Combination
+{
+public:
+    Combination(const GCodeSafety& safety)
+        : safety_(safety), handoffHeight_(std::ceil(safety.safeHeight * 100000.0) / 100000.0)
+    {
+    }
+
+    std::string run(const std::vector<GCodeTextSection>& sections)
+    {
+        line("; Combined rough / rest / finish four-axis program");
+        line("G21");
+        line("G90");
+        line("G94");
+        for (std::size_t n = 1; n <= sections.size(); ++n) {
+            const GCodeTextSection& section = sections[n - 1];
+            out_ += '\n';
+            line(fmt::format(";@KSW|TOOLPATH|number={}|tool_number={}|name={}", n,
+                             section.toolNumber, section.name));
+            line("; ===== BEGIN " + section.name + " =====");
+            line(fmt::format(";@KSW|TOOLPATH_START|toolpath_number={}", n));
+            line(fmt::format("T{} M6", section.toolNumber));
+            runSection(section);
+            if (hasPosition_) {
+                line("; Stage-end safety retract before tool change/end");
+                MachineAxes up = current_;
+                up[2] = std::max(current_[2], handoffHeight_);
+                checkedRapid(section.toolNumber, up, false);
+            }
+            line("M5");
+            line("M9");
+            line("; ===== END " + section.name + " =====");
+        }
+        line("M30");
+        return std::move(out_);
+    }
+
+private:
+    void line(const std::string& text) { out_ += CompactGCodeNumbers(text) + '\n'; }
+
+    void checkedRapid(int toolNumber, const MachineAxes& target, bool allAxes)
+    {
+        if (target == current_ && !allAxes)
+            return;
+        if (!safety_.transitionCheck(toolNumber, current_, target))
+            throw std::runtime_error(messages::kHandoffRefused);
+        std::string text = "G0";
+        const char letters[] = {'X', 'Y', 'Z', 'A'};
+        for (std::size_t k = 0; k < 4; ++k)
+            if (allAxes || target[k] != current_[k])
+                text += fmt::format(" {}{:.5f}", letters[k], target[k]);
+        line(text);
+        current_ = target;
+    }
+
+    void runSection(const GCodeTextSection& section)
+    {
+        MachineAxes modal{0.0, 0.0, 0.0, 0.0};
+        double shift = 0.0;
+        bool firstPending = true;
+        std::istringstream in(section.text);
+        std::string raw;
+        while (std::getline(in, raw)) {
+            const std::string t = trimmed(raw);
+            if (t == "G21" || t == "G90" || t == "G94" || t == "M30" || isToolChange(t))
+                continue;
+            const bool motion = t.rfind("G0 ", 0) == 0 || t.rfind("G1 ", 0) == 0;
+            if (motion) {
+                const MotionWords words = readMotionWords(t, modal);
+                if (firstPending) {
+                    firstPending = false;
+                    const bool full =
+                        words.given[0] && words.given[1] && words.given[2] && words.given[3];
+                    if (t.rfind("G0 ", 0) != 0 || !full)
+                        throw std::runtime_error(messages::kFirstMotionNotFullRapid);
+                    if (hasPosition_) {
+                        handoff(section.toolNumber, modal, shift);
+                        continue;
+                    }
+                    current_ = modal;
+                } else {
+                    const double a = modal[3] + shift;
+                    if (hasPosition_ && std::fabs(a - current_[3]) > 180.00001)
+                        throw std::runtime_error(messages::kBlockTurnsTooFar);
+                    current_ = {modal[0], modal[1], modal[2], a};
+                }
+                hasPosition_ = true;
+                line(shift != 0.0 ? shiftedA(raw, shift) : raw);
+                continue;
+            }
+            if (raw.rfind(";@KSW|TOOL|", 0) == 0) {
+                line(renumberedTool(raw, section.toolNumber));
+                continue;
+            }
+            line(raw);
+        }
+    }
+
+    // Retract, turn, cross and plunge onto the stage's opening pose, its A
+    // shifted by whole turns to within half a turn of where the machine is.
+    void handoff(int toolNumber, const MachineAxes& opening, double& shift)
+    {
+        const double turns = (current_[3] - opening[3]) / 360.0;
+        shift =
+            360.0 * std::trunc(turns + (turns < 0.0 ? -0.49999999999999994 : 0.49999999999999994));
+        const MachineAxes target{opening[0], opening[1], opening[2], opening[3] + shift};
+        line(fmt::format("; Safe tool handoff; A shift degrees: {:.0f}", shift));
+        MachineAxes pose = current_;
+        pose[2] = std::max({target[2], current_[2], handoffHeight_});
+        checkedRapid(toolNumber, pose, true);
+        pose[3] = target[3];
+        checkedRapid(toolNumber, pose, false);
+        pose[0] = target[0];
+        pose[1] = target[1];
+        checkedRapid(toolNumber, pose, false);
+        checkedRapid(toolNumber, target, false);
+    }
+
+    const GCodeSafety& safety_;
+    const double handoffHeight_;
+    MachineAxes current_{0.0, 0.0, 0.0, 0.0};
+    bool hasPosition_ = false;
+    std::string out_;
+};
+
+} // namespace
+
+std::string CombineGCode(const std::vector<GCodeTextSection>& sections, const GCodeSafety& safety)
+{
+    if (!std::isfinite(safety.safeHeight) || !(safety.safeHeight > 0.0) || !safety.transitionCheck)
+        throw std::invalid_argument(messages::kCombineNeedsSafety);
+    if (sections.empty())
+        throw std::invalid_argument(messages::kCombineNeedsSection);
+    for (const GCodeTextSection& section : sections)
+        if (section.toolNumber < 1)
+            throw std::invalid_argument(messages::kToolNumberNotPositive);
+    return Combination(safety).run(sections);
+}
+
+} // namespace cpu_pathplan

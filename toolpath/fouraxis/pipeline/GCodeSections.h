@@ -1,0 +1,44 @@
+#pragma once
+// The stage programs the combination joins, and the safety every tool
+// handoff between them is checked against.
+
+#include "ToolCollisionMesh.h"
+#include "ToolGeometry.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace cpu_pathplan {
+
+struct GCodeTextSection
+{
+    std::string name; // "ROUGHING", "REST_MILLING", "FINISHING"
+    std::string text; // line-feed separated stage program
+    std::int32_t toolNumber = 1;
+};
+
+// X, Y, Z, A in program coordinates (mm, degrees).
+using MachineAxes = std::array<double, 4>;
+
+struct GCodeSafety
+{
+    double safeHeight = 0.0; // program Z at or above which a move is clear of the part
+    std::function<bool(int toolNumber, const MachineAxes& from, const MachineAxes& to)>
+        transitionCheck;
+    // What the pipeline's check is built from (BindTransitionCheck), kept as
+    // data so that a recombination can renumber the tools and bind again.
+    std::shared_ptr<const ToolCollision::Mesh> mesh;
+    std::array<ToolGeometry, 3> tools{}; // roughing, middle, finishing
+    std::array<std::int32_t, 3> toolNumbers{{1, 1, 3}};
+};
+
+// Sets transitionCheck from the safety's data: clear when both ends are at
+// or above the safe height; otherwise the first stage tool with that number
+// swept from one end to the other (1024 samples), never clear for a number
+// no stage has or without a model.
+void BindTransitionCheck(GCodeSafety& safety);
+
+} // namespace cpu_pathplan
