@@ -225,11 +225,13 @@ struct ExportLists
           layers(targets.size(), 7)
     {
     }
-    std::vector<std::uint8_t> run(bool fast) const
+    // The model as the planning model or, as the stage hands it to the
+    // program validation of every cutter kind, as the validation model only.
+    std::vector<std::uint8_t> run(bool fast, bool validationOnly = false) const
     {
         cpu_pathplan::FinishExportSettings settings;
         settings.fastValidation = fast;
-        settings.collisionMesh = exportCylinder();
+        (validationOnly ? settings.validationMesh : settings.collisionMesh) = exportCylinder();
         const ToolGeometry tool = exportBall();
         return cpu_pathplan::CheckExportSweeps(targets, {continuous, required, settings, tool},
                                                layers);
@@ -290,18 +292,20 @@ TEST(FinishMachineMoves, EndPointCollisionNamesTheLowestBlockAtAnyThreadCount)
     lists.targets[150] = {9.0, 0.0, 10.0, 0.0};
     lists.layers[40] = 3;
     const std::string expected =
-        "精刀导出端点碰撞：层 3，名义运动 40，起点 8.90000,0.00000,40.00000,"
-        "0.00000，终点 9.00000,0.50000,10.00000,30.00000";
+        "Finishing export end-point collision: layer 3, nominal move 40, start "
+        "8.90000,0.00000,40.00000,0.00000, end 9.00000,0.50000,10.00000,30.00000";
     const ReportCapture capture;
     for (const int count : {1, 4}) {
-        omp_set_num_threads(count);
-        std::string message;
-        try {
-            lists.run(false);
-        } catch (const std::runtime_error& e) {
-            message = e.what();
+        for (const bool validationOnly : {false, true}) {
+            omp_set_num_threads(count);
+            std::string message;
+            try {
+                lists.run(false, validationOnly);
+            } catch (const std::runtime_error& e) {
+                message = e.what();
+            }
+            EXPECT_EQ(message, expected) << count << " " << validationOnly;
         }
-        EXPECT_EQ(message, expected) << count;
     }
     omp_set_num_threads(threads);
     EXPECT_TRUE(capture.lines.empty());

@@ -1,4 +1,5 @@
 #include "ExportSweepChecks.h"
+#include "FinishStageMessages.h"
 #include "FourAxisParallel.h"
 #include "FourAxisReport.h"
 
@@ -23,7 +24,7 @@ std::uint8_t CheckExportSweep(const std::vector<glm::dvec4>& targets,
                               const ExportSweepChecks& checks,
                               const std::vector<std::int32_t>& layerIndices, std::uint64_t i)
 {
-    const ToolCollision::Mesh& mesh = *checks.settings.collisionMesh;
+    const ToolCollision::Mesh& mesh = *ProgramValidationMesh(checks.settings);
     const glm::dvec4& from = targets[i == 0 ? 0 : i - 1];
     const glm::dvec4& to = targets[i];
     MachineSweepResult result;
@@ -37,9 +38,9 @@ std::uint8_t CheckExportSweep(const std::vector<glm::dvec4>& targets,
         result = mesh.CheckMachineSweep(checks.tool, from, to, 1024, 0.0);
     }
     if (result.endpointCollision)
-        throw std::runtime_error(
-            fmt::format("精刀导出端点碰撞：层 {}，名义运动 {}，起点 {}，终点 {}", layerIndices[i],
-                        i, machineText(from), machineText(to)));
+        throw std::runtime_error(fmt::format(FinishStageMessages::EndPointCollision,
+                                             layerIndices[i], i, machineText(from),
+                                             machineText(to)));
     if (sampled)
         return result.status == 3 ? kProvenSampled : kNotProven;
     return result.status == 0 ? kProvenContinuous : kNotProven;
@@ -49,7 +50,7 @@ std::vector<std::uint8_t> CheckExportSweeps(const std::vector<glm::dvec4>& targe
                                             const ExportSweepChecks& checks,
                                             const std::vector<std::int32_t>& layerIndices)
 {
-    if (!checks.settings.collisionMesh)
+    if (!ProgramValidationMesh(checks.settings))
         throw std::invalid_argument("Export sweep checks need a collision model");
     if (layerIndices.size() != targets.size())
         throw std::invalid_argument("Export target/layer counts differ");

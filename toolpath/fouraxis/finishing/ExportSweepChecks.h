@@ -38,10 +38,11 @@ std::uint8_t CheckExportSweep(const std::vector<glm::dvec4>& targets,
                               const ExportSweepChecks& checks,
                               const std::vector<std::int32_t>& layerIndices, std::uint64_t i);
 
-// Every block's verdict, checked in parallel (32 blocks per chunk), with a
-// progress line to the error stream every 50000 blocks and at the last.
-// Throws std::invalid_argument without a collision model or when the lists'
-// lengths differ; rethrows the lowest failing block's exception.
+// Every block's verdict against the settings' validation model, checked in
+// parallel (32 blocks per chunk), with a progress line to the error stream
+// every 50000 blocks and at the last. Throws std::invalid_argument without a
+// model or when the lists' lengths differ; rethrows the lowest failing
+// block's exception.
 std::vector<std::uint8_t> CheckExportSweeps(const std::vector<glm::dvec4>& targets,
                                             const ExportSweepChecks& checks,
                                             const std::vector<std::int32_t>& layerIndices);

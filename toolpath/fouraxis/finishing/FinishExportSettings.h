@@ -1,7 +1,9 @@
 #pragma once
 // The finishing export's settings, filled by the finishing stage right before
-// the export. The machine-move checks read the fields below.
+// the export: the route's link and radius rules, the G1 thinning and how the
+// written program is proven against the workpiece.
 
+#include "LayerContourMap.h"
 #include "ToolCollisionMesh.h"
 
 #include <memory>
@@ -13,9 +15,32 @@ struct FinishExportSettings
     // FAST validation: sampled checks of every 32nd and every flagged block,
     // single-subdivision merge proofs. FULL proves every block continuously.
     bool fastValidation = false;
-    std::shared_ptr<ToolCollision::Mesh> collisionMesh; // may be empty
+    // The model the route is planned with (links, entries, radii, retract
+    // shortening); the stage sets it for tapered cutters only. May be empty.
+    std::shared_ptr<ToolCollision::Mesh> collisionMesh;
     bool g1Simplification = false;
     float g1ChordTolerance = 0.004f; // mm
+    bool adaptiveLayerLinks = false;
+    float adaptiveLinkMaxDistance = 0.0f; // mm
+    float adaptiveLinkMaxAngle = 0.0f;    // degrees
+    bool dynamicSafetyRadius = false;
+    float safetyClearance = 0.0f; // mm
+    // Obstacle contours by layer index in model coordinates; may be null.
+    const LayerContourMap* layerContours = nullptr;
+    // The model every written block is proven against, for every cutter
+    // kind, so that a program that would gouge is never written. When empty,
+    // collisionMesh proves the program; with neither nothing is proven and
+    // the header says so.
+    std::shared_ptr<ToolCollision::Mesh> validationMesh;
 };
+
+// The model that proves the program: validationMesh, else collisionMesh;
+// null when the program is written unproven.
+inline const ToolCollision::Mesh* ProgramValidationMesh(const FinishExportSettings& settings)
+{
+    if (settings.validationMesh)
+        return settings.validationMesh.get();
+    return settings.collisionMesh.get();
+}
 
 } // namespace cpu_pathplan

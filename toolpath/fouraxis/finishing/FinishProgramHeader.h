@@ -1,0 +1,57 @@
+#pragma once
+// The finishing program's header: what the program is for, the route's
+// link, radius and thinning figures, the tool, and which validation proved
+// the blocks. Numbers are fixed with three decimals, counts plain integers.
+
+#include "FinishExportSettings.h"
+#include "FinishRetraction.h"
+#include "SteadySeconds.h"
+#include "ToolGeometry.h"
+
+#include <cstdint>
+#include <string>
+
+namespace cpu_pathplan {
+
+// The artificial-bridge cleanup's tally, as the finishing stage keeps it.
+struct FinishBridgeCounts
+{
+    std::uint64_t candidates = 0;
+    std::uint64_t accepted = 0;
+    std::uint64_t skippedShort = 0;
+    std::uint64_t skippedClearance = 0;
+    std::uint64_t skippedDirection = 0;
+};
+
+// The figures of the route the header reports, gathered by the export.
+struct FinishProgramReport
+{
+    float fallbackRadius = 150.0f; // mm
+    float retractRadiusMin = 0.0f; // mm, all 0 without retract links
+    float retractRadiusAvg = 0.0f;
+    float retractRadiusMax = 0.0f;
+    std::uint64_t sourceCuttingPoses = 0;
+    std::uint64_t retainedCuttingPoses = 0;
+    std::uint64_t directLayerLinks = 0;
+    std::uint64_t retractLayerLinks = 0;
+    std::uint64_t reselectedEntries = 0;
+    FinishRetractionStats shortenedRetracts;
+    FinishBridgeCounts bridges;
+    // Timing line: the G1 thinning, and the start of the route assembly
+    // (measured up to the end of the header).
+    double simplifySeconds = 0.0;
+    FourAxis::SteadyClock::time_point routeStart = FourAxis::SteadyClock::now();
+};
+
+// The tool type's name in the tool line.
+const char* FinishToolTypeName(std::int32_t kind);
+
+// The header from its first line through "T1 M6".
+std::string FinishProgramHeader(const FinishExportSettings& settings, const ToolGeometry& tool,
+                                const FinishProgramReport& report);
+
+// The three lines before the first block. validated: a model proves the
+// blocks (the FULL or FAST line), else the line says nothing was proven.
+std::string FinishValidationHeader(const FinishExportSettings& settings, bool validated);
+
+} // namespace cpu_pathplan
