@@ -1,0 +1,343 @@
+#include "FinishExportRoute.h"
+#include "FinishProgramExport.h"
+#include "fouraxis/FourAxisShapes.h"
+#include "fouraxis/ReportCapture.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace exportRouteShapes = brenwick::test::fouraxis;
+using exportRouteShapes::ReportCapture;
+
+ToolGeometry exportRouteBall()
+{
+    ToolGeometry tool;
+    tool.kind = 1;
+    tool.tipDiameter = 6.0;
+    tool.shankDiameter = 6.0;
+    tool.overallLength = 30.0;
+    tool.cuttingLength = 20.0;
+    return tool;
+}
+
+// Radius 20 about the planning z axis, z from 0 to 60.
+std::shared_ptr<ToolCollision::Mesh> exportRouteCylinder()
+{
+    static const auto mesh = std::make_shared<ToolCollision::Mesh>(
+        exportRouteShapes::shaftTriangles(exportRouteShapes::cylinderShape(360)),
+        exportRouteShapes::rotaryAxisFrame());
+    return mesh;
+}
+
+// A closed ring of cutting poses at radius r and height z, pointing away from
+// the axis, every 10 degrees from startDegrees.
+std::vector<cpu_pathplan::MdsPose> ringPath(float r, float z, float startDegrees = 0.0f)
+{
+    std::vector<cpu_pathplan::MdsPose> path;
+    for (int k = 0; k <= 36; ++k) {
+        const float a = (startDegrees + 10.0f * float(k % 36)) * 0.017453292f;
+        cpu_pathplan::MdsPose pose;
+        pose.position = {r * std::cos(a), r * std::sin(a), z};
+        pose.toolDirection = {std::cos(a), std::sin(a), 0.0f};
+        path.push_back(pose);
+    }
+    return path;
+}
+
+std::vector<glm::vec3> contourCircle(float r, float z)
+{
+    std::vector<glm::vec3> c;
+    for (int k = 0; k <= 72; ++k) {
+        const float a = 6.2831855f * float(k % 72) / 72.0f;
+        c.push_back({r * std::cos(a), r * std::sin(a), z});
+    }
+    return c;
+}
+
+// Pipeline coordinates equal to the planning frame: slices across z.
+cpu_pathplan::MdsLayerSet ringSet(int layers, float firstZ = 20.0f, float step = 1.0f)
+{
+    cpu_pathplan::MdsLayerSet set;
+    set.valid = true;
+    for (int i = 0; i < layers; ++i) {
+        cpu_pathplan::MdsLayer layer;
+        layer.layerIndex = i;
+        layer.path = ringPath(23.0f, firstZ + step * float(i));
+        set.layers.push_back(layer);
+    }
+    return set;
+}
+
+std::string exportFailure(const cpu_pathplan::MdsLayerSet& set,
+                          const cpu_pathplan::FinishExportSettings& settings,
+                          const ToolGeometry& tool = exportRouteBall())
+{
+    QTemporaryDir dir;
+    const std::filesystem::path path =
+        std::filesystem::path(dir.path().toStdString()) / "finish_toolpath.gcode";
+    const ReportCapture capture;
+    cpu_pathplan::FinishExportStats stats;
+    stats.programBlocks = 12345;
+    try {
+        cpu_pathplan::ExportFinishProgram(stats, set, path, tool, settings, 800.0f);
+    } catch (const std::exception& e) {
+        EXPECT_EQ(stats.programBlocks, 12345u);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        return e.what();
+    }
+    EXPECT_TRUE(std::filesystem::exists(path));
+    return "";
+}
+
+TEST(FinishExport, SettingsAndResultAreCheckedBeforeAnythingIsWritten)
+{
+    const cpu_pathplan::MdsLayerSet set = ringSet(2);
+    cpu_pathplan::MdsLayerSet unfinished = set;
+    unfinished.valid = false;
+    EXPECT_EQ(exportFailure(unfinished, {}), "The current MDS result is not complete");
+    cpu_pathplan::MdsLayerSet empty = set;
+    for (cpu_pathplan::MdsLayer& layer : empty.layers)
+        layer.path.clear();
+    EXPECT_EQ(exportFailure(empty, {}),
+              "The displayed result has no exportable combined MDS tool positions");
+    ToolGeometry bad = exportRouteBall();
+    bad.tipDiameter = 8.0;
+    EXPECT_EQ(exportFailure(set, {}, bad),
+              "Tool tip diameter cannot be greater than shank diameter.");
+
+    const std::string links =
+        "The adjacent-layer direct-link distance and angle parameters are invalid";
+    const std::string chord = "The in-layer G1 chord error must lie between 0 and 0.01 mm";
+    const std::string margin = "The dynamic safety radius margin must be a finite positive number";
+    struct Case
+    {
+        bool adaptive;
+        float distance, angle;
+        bool g1;
+        float tolerance;
+        bool dynamic;
+        float clearance;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {true, 2.0f, 180.0f, false, 0.0f, false, 0.0f, ""},
+        {true, 2.0f, 180.5f, false, 0.0f, false, 0.0f, links},
+        {true, 2.0f, 0.0f, false, 0.0f, false, 0.0f, links},
+        {true, 0.0f, 15.0f, false, 0.0f, false, 0.0f, links},
+        {true, std::nanf(""), 15.0f, false, 0.0f, false, 0.0f, links},
+        {false, 0.0f, 720.0f, false, 0.0f, false, 0.0f, ""}, // not checked when off
+        {false, 0.0f, 0.0f, true, 0.004f, false, 0.0f, ""},
+        {false, 0.0f, 0.0f, true, 0.01f, false, 0.0f, chord},
+        {false, 0.0f, 0.0f, true, 0.0f, false, 0.0f, chord},
+        {false, 0.0f, 0.0f, false, 0.0f, false, 0.0f, ""},
+        {false, 0.0f, 0.0f, false, 0.0f, true, 0.0f, margin},
+        {false, 0.0f, 0.0f, false, 0.0f, true, 0.5f, ""},
+    };
+    for (const Case& c : cases) {
+        cpu_pathplan::FinishExportSettings settings;
+        settings.adaptiveLayerLinks = c.adaptive;
+        settings.adaptiveLinkMaxDistance = c.distance;
+        settings.adaptiveLinkMaxAngle = c.angle;
+        settings.g1Simplification = c.g1;
+        settings.g1ChordTolerance = c.tolerance;
+        settings.dynamicSafetyRadius = c.dynamic;
+        settings.safetyClearance = c.clearance;
+        EXPECT_EQ(exportFailure(set, settings), c.expected)
+            << c.adaptive << " " << c.angle << " " << c.g1 << " " << c.tolerance;
+    }
+}
+
+TEST(FinishExport, SafetyExitsMeetTheCylinderAlongTheTool)
+{
+    FinishLayer::Pose pose;
+    pose.position = {0, 0, 7};
+    pose.direction = {0, 0, 0};
+    const FinishLayer::Pose axis = cpu_pathplan::FinishSafetyExit(pose, 50.0f);
+    EXPECT_EQ(axis.position, glm::vec3(50, 0, 7));
+    EXPECT_TRUE(axis.rapid);
+    pose.position = {0, 10, 3};
+    pose.direction = {1, 0, 0};
+    EXPECT_NEAR(cpu_pathplan::FinishSafetyExit(pose, 26.0f).position.x, 24.0f, 1e-4f);
+    // Beyond the cylinder already: straight out from the axis onto it.
+    pose.position = {0, 40, 3};
+    EXPECT_NEAR(cpu_pathplan::FinishSafetyExit(pose, 26.0f).position.y, 26.0f, 1e-4f);
+}
+
+struct AssembledRoute
+{
+    cpu_pathplan::FinishRoute route;
+    std::vector<std::string> entryLines;
+};
+
+AssembledRoute assemble(const cpu_pathplan::MdsLayerSet& set,
+                        const cpu_pathplan::FinishExportSettings& settings)
+{
+    const ReportCapture capture;
+    const cpu_pathplan::FinishRouteLayers lists = cpu_pathplan::BuildFinishLayerLists(set);
+    const cpu_pathplan::FinishRadiusInputs radii =
+        cpu_pathplan::FinishExportRadii(set, lists, settings, exportRouteBall());
+    AssembledRoute out;
+    out.route = cpu_pathplan::AssembleFinishRoute(lists, set, settings, exportRouteBall(), radii);
+    out.entryLines = capture.linesStartingWith("Finish layer entries: ");
+    return out;
+}
+
+TEST(FinishExport, ASingleLayerIsApproachedCutAndLeft)
+{
+    const AssembledRoute one = assemble(ringSet(1), {});
+    const std::vector<FinishLayer::Pose>& poses = one.route.poses;
+    ASSERT_EQ(poses.size(), 2u + 37u + 1u);
+    // The exit on the 150 mm fallback cylinder, then the plunge, both rapid.
+    EXPECT_TRUE(poses[0].rapid && poses[1].rapid);
+    EXPECT_NEAR(poses[0].position.x, 150.0f, 1e-3f);
+    EXPECT_EQ(poses[1].position, poses[2].position);
+    EXPECT_FALSE(poses[2].rapid);
+    EXPECT_TRUE(poses.back().rapid);
+    EXPECT_NEAR(std::hypot(poses.back().position.x, poses.back().position.y), 150.0f, 1e-3f);
+    EXPECT_EQ(one.route.directLayerLinks + one.route.retractLayerLinks, 0u);
+    EXPECT_EQ(one.route.retractRadiusMin + one.route.retractRadiusAvg + one.route.retractRadiusMax,
+              0.0f);
+    EXPECT_EQ(one.entryLines, (std::vector<std::string>{
+                                  "Finish layer entries: reselected=0; candidate checks=0\n"}));
+}
+
+TEST(FinishExport, FullRetractsGoRoundTheCylinderInPiecesOfAtMost2mm)
+{
+    cpu_pathplan::MdsLayerSet set = ringSet(2);
+    set.layers[1].path = ringPath(23.0f, 21.0f, 90.0f); // enters 90 degrees further on
+    // With contours for layer 0 only the short retract is not tried.
+    const LayerContourMap contours = {{0, {contourCircle(20, 20)}}};
+    cpu_pathplan::FinishExportSettings settings;
+    settings.layerContours = &contours;
+    const AssembledRoute assembled = assemble(set, settings);
+    const cpu_pathplan::FinishRoute& route = assembled.route;
+    EXPECT_EQ(route.retractLayerLinks, 1u);
+    EXPECT_EQ(route.directLayerLinks, 0u);
+    EXPECT_FLOAT_EQ(route.retractRadiusMin, 150.0f);
+    EXPECT_FLOAT_EQ(route.retractRadiusMax, 150.0f);
+    EXPECT_FLOAT_EQ(route.retractRadiusAvg, 150.0f);
+    std::size_t arc = 0;
+    for (const FinishLayer::Pose& pose : route.poses) {
+        if (pose.rapid && pose.link) {
+            ++arc;
+            EXPECT_NEAR(std::hypot(pose.position.x, pose.position.y), 150.0f, 1e-3f);
+            EXPECT_EQ(pose.layer, 1);
+        }
+    }
+    EXPECT_EQ(arc, 117u); // ceil(pi/2 * 150 / 2) = 118 pieces
+}
+
+TEST(FinishExport, ShortRetractsLiftOnlyAsFarAsTheContoursAsk)
+{
+    const cpu_pathplan::MdsLayerSet set = ringSet(2);
+    const LayerContourMap contours = {{0, {contourCircle(20, 20)}}, {1, {contourCircle(20, 21)}}};
+    cpu_pathplan::FinishExportSettings settings;
+    settings.layerContours = &contours;
+    const cpu_pathplan::FinishRoute route = assemble(set, settings).route;
+    EXPECT_EQ(route.retractLayerLinks, 1u);
+    // Nothing stands in the way: 1/16 of the way to the 150 mm cylinder
+    // passes, and five halvings towards 0 pass as well.
+    EXPECT_NEAR(route.retractRadiusMax, 23.0f + (150.0f - 23.0f) / 512.0f, 1e-3f);
+    // Adaptive links with the contours alone: the layers are joined directly.
+    settings.adaptiveLayerLinks = true;
+    settings.adaptiveLinkMaxDistance = 2.0f;
+    settings.adaptiveLinkMaxAngle = 15.0f;
+    const cpu_pathplan::FinishRoute direct = assemble(set, settings).route;
+    EXPECT_EQ(direct.directLayerLinks, 1u);
+    EXPECT_EQ(direct.retractLayerLinks, 0u);
+}
+
+TEST(FinishExport, ClosedLayersAreEnteredAtTheBestCandidate)
+{
+    cpu_pathplan::FinishExportSettings settings;
+    settings.adaptiveLayerLinks = true;
+    settings.adaptiveLinkMaxDistance = 2.0f;
+    settings.adaptiveLinkMaxAngle = 15.0f;
+    settings.collisionMesh = exportRouteCylinder();
+    const LayerContourMap contours = {{0, {contourCircle(20, 20)}}, {1, {contourCircle(20, 21)}}};
+    settings.layerContours = &contours;
+
+    // Entered at its first pose: no rotation, no reselection.
+    const AssembledRoute straight = assemble(ringSet(2), settings);
+    EXPECT_EQ(straight.route.directLayerLinks, 1u);
+    EXPECT_EQ(
+        straight.entryLines,
+        (std::vector<std::string>{"Finish layer entries: reselected=0; candidate checks=1\n"}));
+
+    // The second ring starts 90 degrees on: it is rotated to start above the
+    // end of the first.
+    cpu_pathplan::MdsLayerSet turned = ringSet(2);
+    turned.layers[1].path = ringPath(23.0f, 21.0f, 90.0f);
+    const AssembledRoute rotated = assemble(turned, settings);
+    EXPECT_EQ(rotated.route.directLayerLinks, 1u);
+    EXPECT_EQ(rotated.entryLines, (std::vector<std::string>{
+                                      "Finish layer entries: reselected=1; candidate checks=1\n"}));
+    const std::vector<FinishLayer::Pose>& poses = rotated.route.poses;
+    const std::size_t entry = 2 + 37; // approach, plunge, the first ring
+    ASSERT_GT(poses.size(), entry + 37);
+    EXPECT_FALSE(poses[entry].rapid);
+    EXPECT_NEAR(poses[entry].position.x, 23.0f, 1e-4f);
+    EXPECT_NEAR(poses[entry].position.y, 0.0f, 1e-4f);
+    EXPECT_EQ(poses[entry].layer, 1);
+    EXPECT_EQ(poses[entry + 36].position, poses[entry].position); // still closed
+}
+
+std::string readProgram(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(FinishExport, ProgramOfThreeRingsIsWrittenWithItsFigures)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path path =
+        std::filesystem::path(dir.path().toStdString()) / "finish" / "finish_toolpath.gcode";
+    cpu_pathplan::MdsLayerSet set = ringSet(3);
+    set.bridgeCandidates = 4;
+    set.bridgesAccepted = 1;
+    cpu_pathplan::FinishExportSettings settings;
+    settings.validationMesh = exportRouteCylinder();
+    cpu_pathplan::FinishExportStats stats;
+    const ReportCapture capture;
+    cpu_pathplan::ExportFinishProgram(stats, set, path, exportRouteBall(), settings, 800.0f);
+    EXPECT_EQ(stats.exportedLayers, 3u);
+    EXPECT_EQ(stats.sourceCuttingPoses, 3u * 37u); // closed rings repeat their first pose
+    EXPECT_EQ(stats.retainedCuttingPoses, stats.sourceCuttingPoses);
+    EXPECT_EQ(stats.retractLayerLinks, 2u);
+    EXPECT_FLOAT_EQ(stats.retractRadiusMax, 150.0f);
+    const std::string text = readProgram(path);
+    EXPECT_NE(text.find("; Safety-cylinder fallback radius mm: 150.000 (manual)\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("; Conservative artificial-bridge cleanup: candidates 4; accepted 1;"),
+              std::string::npos);
+    EXPECT_NE(text.find("T1 M6\n; Finish validation: FULL; continuous mesh sweeps\n"),
+              std::string::npos);
+    EXPECT_EQ(text.find(";@KSW|LAYER|index=0\nG0 "), text.find(";@KSW|LAYER|index=0\n"));
+    EXPECT_EQ(capture
+                  .linesStartingWith("Finish short retracts: direct=0; lowered=0; original "
+                                     "fallback=0; wall=")
+                  .size(),
+              1u);
+    EXPECT_EQ(capture
+                  .linesStartingWith("Finish mesh sweep validation: checked " +
+                                     std::to_string(stats.programBlocks) + " exported poses")
+                  .size(),
+              1u);
+}
+
+} // namespace

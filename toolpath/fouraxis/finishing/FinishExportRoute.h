@@ -1,0 +1,54 @@
+#pragma once
+// The first half of the finishing export: the connected layer paths turned
+// into planning-frame poses, the safety radii, and the one route over all
+// layers: the approach, direct links between neighbouring layers where a
+// check allows them, short or full retracts over the safety cylinder
+// otherwise, and the final retract.
+
+#include "FinishExportSettings.h"
+#include "FinishLayerG1.h"
+#include "FinishLayerPose.h"
+#include "FinishRouteChecks.h"
+#include "MdsLayerSet.h"
+#include "ToolGeometry.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace cpu_pathplan {
+
+// One list of route poses per layer with a path, in layer order: positions
+// and directions in the planning frame (directions flattened to the planning
+// xy plane, (1, 0, 0) when nothing is left), repeats dropped.
+FinishRouteLayers BuildFinishLayerLists(const MdsLayerSet& result);
+
+// The safety radii of the export: the per-layer contour extents, the
+// fallback radius (automatic envelope or 150 mm, never below the model's
+// envelope in FAST validation) and the tool radius.
+FinishRadiusInputs FinishExportRadii(const MdsLayerSet& result, const FinishRouteLayers& layers,
+                                     const FinishExportSettings& settings,
+                                     const ToolGeometry& tool);
+
+// The pose where the move out of pose along its tool direction meets the
+// cylinder of radius about the rotary axis (z kept), as a rapid pose.
+FinishLayer::Pose FinishSafetyExit(const FinishLayer::Pose& pose, float radius);
+
+struct FinishRoute
+{
+    std::vector<FinishLayer::Pose> poses;
+    std::uint64_t directLayerLinks = 0;
+    std::uint64_t retractLayerLinks = 0;
+    std::uint64_t reselectedEntries = 0;
+    std::uint64_t candidateChecks = 0;
+    float retractRadiusMin = 0.0f; // 0 without retract links
+    float retractRadiusMax = 0.0f;
+    float retractRadiusAvg = 0.0f;
+};
+
+// The route over every layer list (not empty), in order. Reports the
+// "Finish layer entries" line.
+FinishRoute AssembleFinishRoute(FinishRouteLayers layers, const MdsLayerSet& result,
+                                const FinishExportSettings& settings, const ToolGeometry& tool,
+                                const FinishRadiusInputs& radii);
+
+} // namespace cpu_pathplan

@@ -1,0 +1,106 @@
+#include "FinishProgramExport.h"
+#include "FinishExportRoute.h"
+#include "FinishLayerG1.h"
+#include "FinishProgramWriter.h"
+#include "FinishRetraction.h"
+#include "FinishStageMessages.h"
+#include "FourAxisReport.h"
+#include "SteadySeconds.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace cpu_pathplan {
+
+namespace {
+
+void checkExport(const MdsLayerSet& result, const ToolGeometry& tool,
+                 const FinishExportSettings& settings)
+{
+    ValidateToolGeometry(tool);
+    if (!result.valid)
+        throw std::runtime_error(FinishStageMessages::ResultIncomplete);
+    const auto positive = [](float v) { return std::isfinite(v) && v > 0.0f; };
+    if (settings.adaptiveLayerLinks &&
+        (!positive(settings.adaptiveLinkMaxDistance) || !positive(settings.adaptiveLinkMaxAngle) ||
+         settings.adaptiveLinkMaxAngle > 180.0f))
+        throw std::runtime_error(FinishStageMessages::DirectLinkLimits);
+    if (settings.dynamicSafetyRadius && !positive(settings.safetyClearance))
+        throw std::runtime_error(FinishStageMessages::SafetyMargin);
+    if (settings.g1Simplification &&
+        (!positive(settings.g1ChordTolerance) || settings.g1ChordTolerance >= 0.01f))
+        throw std::runtime_error(FinishStageMessages::ChordTolerance);
+}
+
+std::uint64_t cuttingPoses(const FinishRouteLayers& layers)
+{
+    std::uint64_t count = 0;
+    for (const std::vector<FinishLayer::Pose>& list : layers)
+        for (const FinishLayer::Pose& pose : list)
+            count += pose.rapid ? 0 : 1;
+    return count;
+}
+
+} // namespace
+
+void ExportFinishProgram(FinishExportStats& stats, const MdsLayerSet& result,
+                         const std::filesystem::path& path, const ToolGeometry& tool,
+                         const FinishExportSettings& settings, float feedRate)
+{
+    checkExport(result, tool, settings);
+    FinishRouteLayers layers = BuildFinishLayerLists(result);
+    if (layers.empty())
+        throw std::runtime_error(FinishStageMessages::NoExportablePoses);
+
+    FinishProgramReport report;
+    const FourAxis::SteadyClock::time_point simplifyStart = FourAxis::SteadyClock::now();
+    report.sourceCuttingPoses = cuttingPoses(layers);
+    SimplifyFinishLayersG1(layers, settings, tool);
+    report.retainedCuttingPoses = cuttingPoses(layers);
+    report.simplifySeconds = FourAxis::SecondsSince(simplifyStart);
+
+    report.routeStart = FourAxis::SteadyClock::now();
+    const std::uint64_t exportedLayers = layers.size();
+    const FinishRadiusInputs radii = FinishExportRadii(result, layers, settings, tool);
+    FinishRoute route = AssembleFinishRoute(std::move(layers), result, settings, tool, radii);
+
+    const FourAxis::SteadyClock::time_point shortenStart = FourAxis::SteadyClock::now();
+    if (settings.collisionMesh)
+        report.shortenedRetracts = FinishRetraction::Shorten(
+            route.poses, *settings.collisionMesh, tool,
+            settings.fastValidation || settings.g1Simplification ? 0.005 : 0.009);
+    FourAxis::Report(FourAxis::ReportStream::Error,
+                     fmt::format("Finish short retracts: direct={}; lowered={}; original "
+                                 "fallback={}; wall={:g}s\n",
+                                 report.shortenedRetracts.direct, report.shortenedRetracts.lowered,
+                                 report.shortenedRetracts.originalFallback,
+                                 FourAxis::SecondsSince(shortenStart)));
+
+    report.fallbackRadius = radii.fallbackRadius;
+    report.retractRadiusMin = route.retractRadiusMin;
+    report.retractRadiusAvg = route.retractRadiusAvg;
+    report.retractRadiusMax = route.retractRadiusMax;
+    report.directLayerLinks = route.directLayerLinks;
+    report.retractLayerLinks = route.retractLayerLinks;
+    report.reselectedEntries = route.reselectedEntries;
+    report.bridges = {result.bridgeCandidates, result.bridgesAccepted, result.bridgesSkippedShort,
+                      result.bridgesSkippedClearance, result.bridgesSkippedDirection};
+    const std::uint64_t blocks =
+        WriteFinishProgram(route.poses, path, tool, feedRate, settings, report);
+
+    FinishExportStats filled;
+    filled.exportedLayers = exportedLayers;
+    filled.programBlocks = blocks;
+    filled.sourceCuttingPoses = report.sourceCuttingPoses;
+    filled.retainedCuttingPoses = report.retainedCuttingPoses;
+    filled.directLayerLinks = route.directLayerLinks;
+    filled.retractLayerLinks = route.retractLayerLinks;
+    filled.retractRadiusMin = route.retractRadiusMin;
+    filled.retractRadiusMax = route.retractRadiusMax;
+    filled.retractRadiusAvg = route.retractRadiusAvg;
+    stats = filled;
+}
+
+} // namespace cpu_pathplan
