@@ -210,4 +210,27 @@ TEST(Stage4Regions, MachiningRegionsGrowFromTheLongestPass)
         EXPECT_GE(levels.Segments[i].PassId, levels.Segments[i - 1].PassId);
 }
 
+TEST(Stage4Regions, NonFiniteCoordinatesLoseNoSegment)
+{
+    // Passes of 12 segments, some with NaN or infinite coordinates (as a
+    // file may hold): every segment still comes back, in order.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<MiddleIntersectionSegment> input;
+    for (int pass = 0; pass < 20; ++pass)
+        for (int k = 0; k < 12; ++k) {
+            const double x = (pass % 3 == 0 && k % 4 == 1) ? nan : (pass % 5 == 0 ? inf : k);
+            input.push_back(piece(pass % 4, pass % 2, pass % 3, {x, 0.1 * pass, pass % 4},
+                                  {k + 1.0, 0.1 * pass, pass % 4}, towards(7.0 * pass)));
+        }
+    const Stage4RegionResult r = build(input);
+    ASSERT_EQ(r.Segments.size(), input.size());
+    for (std::size_t i = 0; i < input.size(); ++i)
+        EXPECT_EQ(r.Segments[i].SourceSegment, input[i].SegmentId);
+    for (const auto& s : r.Segments) {
+        EXPECT_GE(s.MachiningRegionId, 0);
+        EXPECT_LT(s.MachiningRegionId, r.MachiningRegionCount);
+    }
+}
+
 } // namespace

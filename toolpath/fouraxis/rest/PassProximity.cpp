@@ -52,8 +52,10 @@ std::int32_t buildPassNodes(RegionPass& pass, std::uint64_t first, std::uint64_t
     const std::uint64_t mid = (first + end) / 2;
     const int axis =
         (node.BoundsMax.y - node.BoundsMin.y) > (node.BoundsMax.x - node.BoundsMin.x) ? 1 : 0;
+    // A NaN key sorts as +infinity, so the order stays total.
     const auto key = [&](std::uint64_t i) {
-        return pass.Segments[i].Start[axis] + pass.Segments[i].End[axis];
+        const double sum = pass.Segments[i].Start[axis] + pass.Segments[i].End[axis];
+        return std::isnan(sum) ? std::numeric_limits<double>::infinity() : sum;
     };
     std::nth_element(pass.SegmentOrder.begin() + std::ptrdiff_t(first),
                      pass.SegmentOrder.begin() + std::ptrdiff_t(mid),

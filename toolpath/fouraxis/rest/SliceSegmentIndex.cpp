@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 namespace Path4d {
 
@@ -29,8 +30,13 @@ std::int32_t buildSliceSegmentNodes(SliceSegmentIndex& index, std::uint64_t firs
     std::nth_element(
         index.Order.begin() + std::ptrdiff_t(first), index.Order.begin() + std::ptrdiff_t(mid),
         index.Order.begin() + std::ptrdiff_t(end), [&](std::uint64_t a, std::uint64_t b) {
-            const float ca = alongY ? segments[a].CentreY : segments[a].CentreX;
-            const float cb = alongY ? segments[b].CentreY : segments[b].CentreX;
+            // A NaN centre sorts as +infinity: the order must stay total, or
+            // the selection may run past the range.
+            const auto centre = [&](std::uint64_t i) {
+                const float c = alongY ? segments[i].CentreY : segments[i].CentreX;
+                return std::isnan(c) ? INFINITY : c;
+            };
+            const float ca = centre(a), cb = centre(b);
             return ca < cb || (ca == cb && a < b);
         });
     const std::int32_t left = buildSliceSegmentNodes(index, first, mid);

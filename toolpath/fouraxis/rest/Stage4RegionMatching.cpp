@@ -261,9 +261,15 @@ std::int64_t GrowMachiningRegions(std::vector<RegionPass>& passes,
     std::vector<std::uint64_t> order(passes.size());
     for (std::size_t p = 0; p < passes.size(); ++p)
         order[p] = p;
+    // A pass of NaN length (a non-finite coordinate read from a file) sorts
+    // as the shortest, so the order stays total.
+    const auto length = [&](std::uint64_t p) {
+        return std::isnan(passes[p].Length) ? -std::numeric_limits<double>::infinity()
+                                            : passes[p].Length;
+    };
     std::sort(order.begin(), order.end(), [&](std::uint64_t a, std::uint64_t b) {
-        if (passes[a].Length != passes[b].Length)
-            return passes[a].Length > passes[b].Length;
+        if (length(a) != length(b))
+            return length(a) > length(b);
         return passes[a].PassId < passes[b].PassId;
     });
     std::int32_t regions = 0;
