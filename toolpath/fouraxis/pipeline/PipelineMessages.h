@@ -16,4 +16,32 @@ inline constexpr const char* kBlockTurnsTooFar =
 inline constexpr const char* kHandoffRefused =
     "Four-axis tool handoff failed its continuous collision check";
 
+inline constexpr const char* kIncompleteTriangles =
+    "Four-axis planning requires complete mesh triangles";
+inline constexpr const char* kNoStage = "Select at least one four-axis stage";
+inline constexpr const char* kSpacingNotPositive =
+    "Four-axis sampling and layer height must be positive";
+inline constexpr const char* kToolNumbersAndFeeds =
+    "Four-axis tool numbers and feeds must be positive";
+inline constexpr const char* kToolNumbersNotDistinct =
+    "Rough, middle and finish require different tool numbers";
+inline constexpr const char* kRoughMiddleShape =
+    "Rough and middle cutters must be flat-end or ball-nose";
+inline constexpr const char* kNonFiniteModel = "Non-finite model coordinate";
+inline constexpr const char* kUnsupportedShape = "Unsupported four-axis cutter shape";
+inline constexpr const char* kWorkDirectory = "Cannot create four-axis working directory";
+inline constexpr const char* kStockTooSmall =
+    "The stock radius is smaller than the model's largest radial size";
+inline constexpr const char* kNoRoughing = "Roughing produced no toolpath";
+inline constexpr const char* kMiddleNoContours = "Middle slicing produced no contours";
+inline constexpr const char* kCannotReadStage = "Cannot read generated four-axis stage";
+inline constexpr const char* kCannotFinishReadingStage = "Cannot finish reading four-axis stage";
+inline constexpr const char* kMiddleSizesNotPositive =
+    "Tool sizes, stepovers, sampling spacings and feeds must be finite positive numbers";
+inline constexpr const char* kStockNegative = "The stock radius and allowances cannot be negative";
+inline constexpr const char* kRestToolTooLarge =
+    "The rest tool's diameter cannot be larger than the roughing tool's";
+inline constexpr const char* kMiddleStageMissing = "Four-axis middle stage is not available";
+inline constexpr const char* kFinishStageMissing = "Four-axis finishing stage is not available";
+
 } // namespace cpu_pathplan::messages

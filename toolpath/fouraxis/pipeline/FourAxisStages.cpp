@@ -1,0 +1,24 @@
+#include "FourAxisStages.h"
+
+#include "PipelineMessages.h"
+
+#include <stdexcept>
+
+namespace cpu_pathplan {
+
+MiddleStageResult RunMiddleStage(const FourAxisMesh&, const SlicedContours&,
+                                 const FinishStageSettings&, const MiddleStageSettings&,
+                                 const PlanningFrame&, const std::filesystem::path&)
+{
+    throw std::runtime_error(messages::kMiddleStageMissing);
+}
+
+FinishStageResult RunFinishStage(const SlicedContours&,
+                                 const std::vector<GeometryProcess::MeshSlicer::Triangle>&,
+                                 const FinishStageSettings&, const PlanningFrame&,
+                                 const std::filesystem::path&)
+{
+    throw std::runtime_error(messages::kFinishStageMissing);
+}
+
+} // namespace cpu_pathplan

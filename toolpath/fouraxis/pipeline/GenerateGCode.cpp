@@ -1,0 +1,282 @@
+#include "GenerateConfig.h"
+
+#include "CoarsePlanner.h"
+#include "CombineGCode.h"
+#include "FourAxisStages.h"
+#include "PipelineMessages.h"
+#include "ProgramDisplay.h"
+#include "RobustOuterContours.h"
+#include "StageWorkDirectory.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+namespace cpu_pathplan {
+namespace {
+
+constexpr int kProgressSteps = 6;
+
+bool positiveFinite(float x)
+{
+    return std::isfinite(x) && x > 0.0f;
+}
+
+void validateJob(const GenerateConfig& c)
+{
+    if (c.vertices.empty() || c.vertices.size() % 3 != 0)
+        throw std::invalid_argument(messages::kIncompleteTriangles);
+    if (!c.runRough && !c.runMiddle && !c.runFinish)
+        throw std::invalid_argument(messages::kNoStage);
+    if (!positiveFinite(c.sampleSpacing) || !positiveFinite(c.layerHeight))
+        throw std::invalid_argument(messages::kSpacingNotPositive);
+    const auto& n = c.toolNumbers;
+    const auto& f = c.feedRates;
+    if (n[0] < 1 || !positiveFinite(f[0]) || n[1] < 1 || !positiveFinite(f[1]))
+        throw std::invalid_argument(messages::kToolNumbersAndFeeds);
+    if (n[1] == n[0])
+        throw std::invalid_argument(messages::kToolNumbersNotDistinct);
+    if (n[2] < 1 || !positiveFinite(f[2]))
+        throw std::invalid_argument(messages::kToolNumbersAndFeeds);
+    if (n[2] == n[0] || n[2] == n[1])
+        throw std::invalid_argument(messages::kToolNumbersNotDistinct);
+    if (std::uint32_t(c.roughToolShape) > 1u || std::uint32_t(c.middleToolShape) > 1u)
+        throw std::invalid_argument(messages::kRoughMiddleShape);
+}
+
+double toolLength(const GenerateConfig& c, std::size_t stage)
+{
+    return c.toolStickouts[stage] > 0.0f ? double(c.toolStickouts[stage])
+                                         : double(c.defaultToolLength);
+}
+
+ToolGeometry plainTool(std::int32_t kind, float diameter, double length)
+{
+    return ToolGeometry{kind, 1, double(diameter), double(diameter), length, length, 0.0};
+}
+
+std::array<ToolGeometry, 3> jobTools(const GenerateConfig& c)
+{
+    std::array<ToolGeometry, 3> tools{
+        plainTool(c.roughToolShape, c.roughToolDiameter, toolLength(c, 0)),
+        plainTool(c.middleToolShape, c.middleToolDiameter, toolLength(c, 1)),
+        plainTool(c.finishToolShape, c.finishTipDiameter, toolLength(c, 2))};
+    if (c.finishToolShape == 2 || c.finishToolShape == 3) {
+        tools[2].shankDiameter = double(c.finishShankDiameter);
+        tools[2].taperHalfAngle = double(c.finishIncludedAngle) * 0.5;
+    }
+    for (const ToolGeometry& tool : tools)
+        if (std::uint32_t(tool.kind) > 3u)
+            throw std::invalid_argument(messages::kUnsupportedShape);
+    for (const ToolGeometry& tool : tools)
+        ValidateToolGeometry(tool);
+    return tools;
+}
+
+FourAxisMesh jobMesh(const GenerateConfig& c)
+{
+    FourAxisMesh mesh;
+    for (const glm::vec3& v : c.vertices)
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+            throw std::invalid_argument(messages::kNonFiniteModel);
+    mesh.vertices = c.vertices;
+    mesh.triangles.reserve(c.vertices.size() / 3);
+    for (std::size_t i = 0; i + 2 < c.vertices.size(); i += 3)
+        mesh.triangles.push_back({c.vertices[i], c.vertices[i + 1], c.vertices[i + 2]});
+    return mesh;
+}
+
+// The largest distance of a vertex from the centre of the model's box seen
+// along X.
+float modelRadius(const std::vector<glm::vec3>& vertices)
+{
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (const glm::vec3& v : vertices) {
+        const glm::vec2 q(-v.z, v.y);
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+    }
+    const glm::vec2 centre = 0.5f * (lo + hi);
+    float radius = 0.0f;
+    for (const glm::vec3& v : vertices)
+        radius = std::max(radius, glm::length(glm::vec2(-v.z, v.y) - centre));
+    return radius;
+}
+
+CoarsePath4d::PlannerParameters roughingParameters(const GenerateConfig& c,
+                                                   const std::array<ToolGeometry, 3>& tools,
+                                                   float stockRadius)
+{
+    CoarsePath4d::PlannerParameters p;
+    // The planner's own finishing cutter: a 0.4 mm ball end, 20 mm long.
+    p.FinishingTool = ToolGeometry{1, 0, 0.4, 0.4, 20.0, 20.0, 0.0};
+    p.RoughingTool = tools[0];
+    p.LayerHeight = c.layerHeight;
+    p.AtomicSpacing = 0.2f;
+    p.DirectionStepDegrees = 5.0f;
+    p.ToolTipRadius = 0.2f;
+    p.ToolShankRadius = 0.2f;
+    p.RoughingToolRadius = float(0.5 * tools[0].tipDiameter);
+    p.MinimumToolLength = 0.001f;
+    p.ToolLength = float(tools[0].overallLength);
+    p.RetractDistance = 35.0f;
+    p.GeometryTolerance = 1e-4f;
+    p.FeedRate = c.feedRates[0];
+    p.RoughingEnabled = true;
+    p.RoughingStrategy = CoarsePath4d::RoughingStrategyKind::Axial;
+    p.CylinderStockRadius = stockRadius;
+    p.RoughingFinishAllowance = c.finishAllowance;
+    p.RoughingEndTurnExtension = float(0.5 * tools[2].shankDiameter);
+    p.RoughingStepover = c.roughStepover;
+    p.AxialRoughingSingleLayer = false;
+    p.RoughingSegmentSpacing = 0.75f;
+    p.RoughingSafeClearance = 1.0f;
+    p.SkipUnorientableLoops = false;
+    p.MiddleToolInnermostContour = false;
+    p.OrientationCandidateCount = 2000;
+    p.DirectionSmoothingIterations = 50;
+    p.SliceDirection = glm::vec3(1.0f, 0.0f, 0.0f);
+    p.OptimizeOrientation = false;
+    p.ConnectionStrategy = CoarsePath4d::LayerConnectionStrategy::Path4dClosedContours;
+    return p;
+}
+
+SlicedContours sliceAlongX(const FourAxisMesh& mesh, float spacing)
+{
+    SlicedContours sliced;
+    sliced.spacing = spacing;
+    sliced.layers = outline::ExtractRobustOuterContours(mesh.triangles, sliced.direction, spacing,
+                                                        1e-5f, nullptr, false, 0.0f);
+    return sliced;
+}
+
+std::string stagePrefix(const GenerateConfig& c, std::size_t stage)
+{
+    std::string prefix;
+    if (c.spindleSpeeds[stage] > 0)
+        prefix += "S" + std::to_string(c.spindleSpeeds[stage]) + " M3\n";
+    prefix += c.coolant[stage] ? "M8\n" : "M9\n";
+    return prefix;
+}
+
+GenerateResult generateGCodeImpl(const GenerateConfig& c)
+{
+    validateJob(c);
+    const auto start = std::chrono::steady_clock::now();
+    const auto report = [&](const char* text, int step) {
+        if (c.progress)
+            c.progress(text, step, kProgressSteps,
+                       double(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                  std::chrono::steady_clock::now() - start)
+                                  .count()) /
+                           1e9);
+    };
+    report("Preparing four-axis mesh", 1);
+    const FourAxisMesh mesh = jobMesh(c);
+    const std::array<ToolGeometry, 3> tools = jobTools(c);
+
+    MiddleStageSettings middle;
+    middle.roughTool = tools[0];
+    middle.stockRadius = c.stockRadius;
+    middle.finishAllowance = c.finishAllowance;
+    middle.roughStepover = c.roughStepover;
+    middle.roughFeedRate = c.feedRates[0];
+    middle.middleTool = tools[1];
+    middle.middleFeedRate = c.feedRates[1];
+    ValidateMiddleStageSettings(middle);
+    FinishStageSettings finish;
+    finish.fastValidation = !c.fullValidation;
+    finish.layerSpacing = c.sampleSpacing;
+    finish.atomicSpacing = c.sampleSpacing;
+    finish.g1Simplification = c.finishG1Simplification;
+    finish.finishTool = tools[2];
+    finish.toolLength = float(toolLength(c, 2));
+    finish.feedRate = c.feedRates[2];
+
+    const ScopedWorkDirectory work;
+    GenerateResult result;
+
+    report("Generating roughing toolpath and shared frame", 2);
+    ValidateMiddleStageSettings(middle);
+    ValidateToolGeometry(tools[2]);
+    const float radius = modelRadius(mesh.vertices);
+    const float stockRadius = c.stockRadius > 0.0f ? c.stockRadius : middle.stockMargin + radius;
+    if (radius > stockRadius + 1e-5f)
+        throw std::invalid_argument(messages::kStockTooSmall);
+    const CoarsePath4d::PlannerParameters parameters = roughingParameters(c, tools, stockRadius);
+    PlanningFrame frame;
+    {
+        const CoarsePath4d::Planner planner(parameters);
+        const CoarsePath4d::PlanningResult plan =
+            planner.Plan(CoarsePath4d::TriangleMesh{mesh.vertices, mesh.triangles}, true);
+        if (plan.RoughingPoseCount == 0)
+            throw std::runtime_error(messages::kNoRoughing);
+        const std::filesystem::path roughDirectory = work.path() / "rough";
+        std::filesystem::create_directories(roughDirectory);
+        CoarsePath4d::Planner::WriteGCode(plan, planner.Parameters(),
+                                          roughDirectory / "coarse.gcode",
+                                          CoarsePath4d::ToolpathKind::Roughing, true);
+        frame = plan.Frame;
+        if (c.runRough)
+            result.roughGCode = ReadStageProgram(roughDirectory / "coarse.gcode");
+    }
+
+    if (c.runMiddle) {
+        report("Generating middle-tool rest material", 3);
+        const SlicedContours sliced = sliceAlongX(mesh, float(0.5 * tools[1].tipDiameter));
+        if (sliced.layers.empty())
+            throw std::runtime_error(messages::kMiddleNoContours);
+        const MiddleStageResult stage =
+            RunMiddleStage(mesh, sliced, finish, middle, frame, work.path() / "middle");
+        if (!stage.programPath.empty())
+            result.middleGCode = ReadStageProgram(stage.programPath);
+    }
+    if (c.runFinish) {
+        report("Generating finishing and checked local links", 4);
+        const SlicedContours sliced = sliceAlongX(mesh, finish.layerSpacing);
+        const FinishStageResult stage =
+            RunFinishStage(sliced, mesh.triangles, finish, frame, work.path() / "finish");
+        result.finishGCode = ReadStageProgram(stage.programPath);
+    }
+
+    report("Combining safe four-axis tool handoffs", 5);
+    GCodeSafety& safety = result.safety;
+    safety.mesh = std::make_shared<const ToolCollision::Mesh>(mesh.triangles, frame);
+    safety.safeHeight =
+        std::max({tools[0].shankDiameter, tools[1].shankDiameter, tools[2].shankDiameter}) * 0.5 +
+        safety.mesh->maxRadius + 1.0;
+    safety.tools = tools;
+    safety.toolNumbers = c.toolNumbers;
+    BindTransitionCheck(safety);
+
+    std::vector<GCodeTextSection> sections;
+    std::string* programs[3] = {&result.roughGCode, &result.middleGCode, &result.finishGCode};
+    const char* names[3] = {"ROUGHING", "REST_MILLING", "FINISHING"};
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (programs[k]->empty())
+            continue;
+        *programs[k] = stagePrefix(c, k) + *programs[k];
+        sections.push_back({names[k], *programs[k], c.toolNumbers[k]});
+    }
+    result.triangleCount = mesh.triangles.size();
+    if (!sections.empty())
+        result.gcode = CombineGCode(sections, safety);
+
+    result.simulationTransform = SimulationTransformOf(frame);
+    result.gcode = SimulationTransformLine(result.simulationTransform) + "\n" + result.gcode;
+    AppendDisplayLines(result.gcode, result.simulationTransform, c.toolNumbers, result);
+    report("Four-axis toolpath ready", 6);
+    return result;
+}
+
+} // namespace
+
+GenerateResult GenerateGCode(const GenerateConfig& config)
+{
+    return generateGCodeImpl(config);
+}
+
+} // namespace cpu_pathplan
