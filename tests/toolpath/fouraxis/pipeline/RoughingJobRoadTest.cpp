@@ -1,0 +1,217 @@
+// The roughing job's road through the whole pipeline: the stepped shaft as a
+// job's triangle soup, roughing only, to the final program. Every motion line
+// is turned back by its A and carried through the result's simulation
+// transform into world coordinates, where the brute-force oracle judges it
+// against the shaft itself; the stock is cut down to the allowance, the
+// display lines follow the moves, and the program's bytes do not depend on
+// the thread count or the locale.
+#include "../CoarsePlanFixtures.h"
+#include "GenerateConfig.h"
+#include "ToolCollisionMesh.h"
+#include "fouraxis/ContactOracle.h"
+#include "fouraxis/FourAxisShapes.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <omp.h>
+
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstring>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace cpu_pathplan;
+
+namespace {
+
+namespace road = brenwick::test::fouraxis;
+
+constexpr float kJobStock = 22.0f;
+constexpr float kJobAllowance = 0.5f;
+constexpr float kJobStepover = 2.0f;
+constexpr double kJobCutterRadius = 3.0;
+
+GenerateConfig shaftJob(const road::Triangles& model)
+{
+    GenerateConfig config;
+    for (const auto& t : model)
+        for (const glm::vec3& corner : {t.v0, t.v1, t.v2})
+            config.vertices.push_back(corner);
+    config.runMiddle = false;
+    config.runFinish = false;
+    config.roughToolDiameter = float(2.0 * kJobCutterRadius);
+    config.toolStickouts = {30.0f, 0.0f, 0.0f};
+    config.stockRadius = kJobStock;
+    config.finishAllowance = kJobAllowance;
+    config.roughStepover = kJobStepover;
+    config.layerHeight = 2.0f;
+    config.feedRates = {1000.0f, 800.0f, 800.0f};
+    return config;
+}
+
+struct WorldBlock
+{
+    bool rapid = false;
+    glm::dvec3 position{0.0};  // world tool point
+    glm::dvec3 direction{0.0}; // world tool axis
+    glm::dvec3 planning{0.0};  // (Y, Z, X) turned back by A: the planning point
+};
+
+// Modal X, Y, Z, A of every motion line, turned back by A and through m.
+std::vector<WorldBlock> worldBlocks(const std::string& gcode, const glm::mat4& m)
+{
+    std::vector<WorldBlock> blocks;
+    double axes[4] = {0, 0, 0, 0};
+    std::istringstream in(gcode);
+    for (std::string line; std::getline(in, line);) {
+        const bool rapid = line.rfind("G0 ", 0) == 0;
+        if (!rapid && line.rfind("G1 ", 0) != 0)
+            continue;
+        std::istringstream words(line.substr(3));
+        for (std::string word; words >> word;) {
+            const char* letters = "XYZA";
+            const char* at = std::strchr(letters, word[0]);
+            if (at == nullptr)
+                continue;
+            const auto parsed =
+                std::from_chars(word.data() + 1, word.data() + word.size(), axes[at - letters]);
+            EXPECT_EQ(parsed.ec, std::errc()) << line;
+        }
+        const double a = axes[3] * 3.14159265358979323846 / 180.0;
+        const double y = std::cos(a) * axes[1] + std::sin(a) * axes[2];
+        const double z = std::cos(a) * axes[2] - std::sin(a) * axes[1];
+        WorldBlock b;
+        b.rapid = rapid;
+        b.position = glm::dvec3(m * glm::vec4(float(axes[0]), float(y), float(z), 1.0f));
+        b.direction = glm::normalize(
+            glm::dvec3(glm::mat3(m) * glm::vec3(0.0f, float(std::sin(a)), float(std::cos(a)))));
+        b.planning = glm::dvec3(y, z, axes[0]);
+        blocks.push_back(b);
+    }
+    return blocks;
+}
+
+std::string maskedTimes(const std::string& text)
+{
+    std::string out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("seconds: ") != std::string::npos || line.rfind("; OpenMP workers", 0) == 0)
+            line = line.substr(0, line.find(':')) + ": (masked)";
+        out += line + '\n';
+    }
+    return out;
+}
+
+float jobSectionRadius(float z)
+{
+    return z < 20.0f ? 10.0f : (z < 40.0f ? 15.0f : 20.0f);
+}
+
+float jobEnvelopeRadius(float z, float reach)
+{
+    return std::max({jobSectionRadius(std::max(z - reach, 0.0f)), jobSectionRadius(z),
+                     jobSectionRadius(std::min(z + reach, 59.999f))});
+}
+
+} // namespace
+
+TEST(RoughingJobRoad, SteppedShaftThroughThePipeline)
+{
+    const road::Triangles model = road::shaftTriangles(road::steppedShaftShape(96));
+    brenwick::test::coarse::CaughtReports quiet;
+    const GenerateResult result = GenerateGCode(shaftJob(model));
+    const std::string& gcode = result.gcode;
+
+    ASSERT_EQ(gcode.rfind(";@KSW|TRIDEXEL_TRANSFORM|", 0), 0u);
+    EXPECT_EQ(gcode.find(";@KSW|TOOLPATH|number="), gcode.rfind(";@KSW|TOOLPATH|number="));
+    EXPECT_NE(gcode.find(";@KSW|TOOLPATH|number=1|tool_number=1|name=ROUGHING\n"),
+              std::string::npos);
+    const std::string ending = "M5\nM9\n; ===== END ROUGHING =====\nM30\n";
+    ASSERT_GT(gcode.size(), ending.size());
+    EXPECT_EQ(gcode.substr(gcode.size() - ending.size()), ending);
+
+    const std::vector<WorldBlock> blocks = worldBlocks(gcode, result.simulationTransform);
+    ASSERT_GT(blocks.size(), 100u);
+    EXPECT_EQ(result.moveCount, blocks.size());
+    EXPECT_EQ(result.toolpathLines.size() + 1, blocks.size());
+
+    // The oracle works on the shaft as it is, in world coordinates.
+    const ToolCollision::Mesh world(model, PlanningFrame{});
+    ToolGeometry cutter{0, 1, 2.0 * kJobCutterRadius, 2.0 * kJobCutterRadius, 30.0, 30.0, 0.0};
+    for (std::size_t i = 1; i < blocks.size(); ++i) {
+        if (blocks[i].rapid)
+            continue;
+        for (const double t : {0.5, 1.0}) {
+            const glm::dvec3 at = glm::mix(blocks[i - 1].position, blocks[i].position, t);
+            const glm::dvec3 along =
+                glm::normalize(glm::mix(blocks[i - 1].direction, blocks[i].direction, t));
+            ASSERT_FALSE(road::oracleTouches(world.triangles, cutter,
+                                             ToolCollision::Pose{at, along}, kJobAllowance - 1e-3,
+                                             0.25))
+                << "motion " << i << " at " << at.x << " " << at.y << " " << at.z;
+        }
+    }
+    // The handoff height and the end retract lie outside the stock.
+    EXPECT_GT(result.safety.safeHeight, double(kJobStock));
+    EXPECT_GE(std::hypot(blocks.back().position.y, blocks.back().position.z),
+              result.safety.safeHeight - 1e-4);
+
+    // Coverage: every stock sample (axial position and angle) has a cut within
+    // one stepover of the allowance surface under its footprint.
+    std::vector<glm::dvec3> cuts;
+    for (std::size_t i = 1; i < blocks.size(); ++i) {
+        if (blocks[i].rapid)
+            continue;
+        const glm::dvec3& a = blocks[i - 1].planning;
+        const glm::dvec3& b = blocks[i].planning;
+        const int steps = std::max(1, int(std::ceil(glm::length(b - a) / 0.5)));
+        for (int s = 0; s <= steps; ++s)
+            cuts.push_back(glm::mix(a, b, double(s) / steps));
+    }
+    constexpr double pi = 3.14159265358979323846;
+    for (float z = 1.0f; z < 59.5f; z += 2.5f)
+        for (int k = 0; k < 36; ++k) {
+            const double theta = k * 10.0 * pi / 180.0;
+            double deepest = kJobStock + 1.0;
+            for (const glm::dvec3& at : cuts) {
+                const double r = std::hypot(at.x, at.y);
+                if (std::fabs(at.z - z) > kJobCutterRadius || r < 1e-6)
+                    continue;
+                const double turn =
+                    std::fabs(std::remainder(std::atan2(at.y, at.x) - theta, 2.0 * pi));
+                if (turn * r <= kJobCutterRadius)
+                    deepest = std::min(deepest, r);
+            }
+            EXPECT_LE(deepest, jobEnvelopeRadius(z, float(kJobCutterRadius)) + kJobAllowance +
+                                   kJobStepover + 1e-3)
+                << "z " << z << " angle " << k * 10;
+        }
+}
+
+TEST(RoughingJobRoad, SameBytesOnOneAndFourThreadsAndInAnyLocale)
+{
+    const road::Triangles model = road::shaftTriangles(road::steppedShaftShape(48));
+    brenwick::test::coarse::CaughtReports quiet;
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(1);
+    const std::string one = GenerateGCode(shaftJob(model)).gcode;
+    omp_set_num_threads(4);
+    const std::string four = GenerateGCode(shaftJob(model)).gcode;
+    omp_set_num_threads(threads);
+    EXPECT_EQ(maskedTimes(one), maskedTimes(four));
+
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    const std::locale previous = std::locale::global(std::locale("de_DE.UTF-8"));
+    const std::string german = GenerateGCode(shaftJob(model)).gcode;
+    std::locale::global(previous);
+    std::setlocale(LC_ALL, before.c_str());
+    EXPECT_EQ(maskedTimes(german), maskedTimes(one));
+}
