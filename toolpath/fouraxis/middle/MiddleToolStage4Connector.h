@@ -1,13 +1,21 @@
 #pragma once
-// The middle tool's stage-4 connector: its collision checks and the
-// connections over the safety cylinder. A thin facade; the work is done by
-// the free functions of the headers below.
+// The middle tool's stage-4 connector and its program: the connector turns the stage-4 region
+// segments into one continuous middle-tool path (passes grouped, colliding ones dropped, each
+// region's passes ordered outside in and oriented, the regions ordered round the rotary axis,
+// everything linked by checked direct moves or retract connections), and the writer makes the
+// middle-tool program of that path. A thin facade; the work is done by the free functions of the
+// headers below and of Stage4ConnectorSteps.h.
 
+#include "MiddleProgram.h"
+#include "MiddleToolStage4Regions.h"
+#include "RestPlanningResult.h"
 #include "Stage4CollisionContext.h"
 #include "Stage4Connection.h"
 #include "Stage4SafetyCylinder.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +24,33 @@ namespace Path4d {
 class MiddleToolStage4Connector
 {
 public:
+    // Throws std::invalid_argument for settings out of range (in the order of
+    // their fields) and for the tool (ValidateToolGeometry), std::runtime_error
+    // for input that cannot be connected; nothing partial is returned.
+    // Parallel loops inside; the result does not depend on the thread count.
+    static Stage4ConnectionResult Build(std::vector<Stage4RegionSegment> segments,
+                                        const TriangleMesh& mesh, const ToolGeometry& tool,
+                                        const Stage4ConnectionSettings& settings);
+
+    // The same from a regions file to a connected-path file (replaced whole,
+    // and only after the connection succeeded).
+    static Stage4ConnectionResult Build(const std::filesystem::path& regionsPath,
+                                        const std::filesystem::path& connectedPath,
+                                        const TriangleMesh& mesh, const ToolGeometry& tool,
+                                        const Stage4ConnectionSettings& settings);
+
+    // The middle-tool program (WriteMiddleProgram); returns its move blocks.
+    static std::size_t WriteGCode(const std::vector<Stage4ConnectedSegment>& segments,
+                                  const std::filesystem::path& output, const ToolGeometry& tool,
+                                  double feed, bool simultaneous)
+    {
+        return WriteMiddleProgram(segments, output, tool, feed, simultaneous);
+    }
+    // The same from a connected-path file.
+    static std::size_t WriteGCode(const std::filesystem::path& connectedPath,
+                                  const std::filesystem::path& output, const ToolGeometry& tool,
+                                  double feed, bool simultaneous);
+
     static bool PassSweepClear(const Stage4CollisionContext& context, const Stage4Pass& pass)
     {
         return Stage4PassSweepClear(context, pass);
