@@ -13,12 +13,4 @@ MiddleStageResult RunMiddleStage(const FourAxisMesh&, const SlicedContours&,
     throw std::runtime_error(messages::kMiddleStageMissing);
 }
 
-FinishStageResult RunFinishStage(const SlicedContours&,
-                                 const std::vector<GeometryProcess::MeshSlicer::Triangle>&,
-                                 const FinishStageSettings&, const PlanningFrame&,
-                                 const std::filesystem::path&)
-{
-    throw std::runtime_error(messages::kFinishStageMissing);
-}
-
 } // namespace cpu_pathplan

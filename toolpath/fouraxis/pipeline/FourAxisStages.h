@@ -1,9 +1,9 @@
 #pragma once
 // The middle (rest) and finishing stages as the pipeline calls them. Only
-// the written program's path is read here; the stages' own issues complete
-// their results. Until those stages exist both calls throw
-// std::runtime_error.
+// the written program's path is read here. Until the middle stage exists its
+// call throws std::runtime_error; the finishing stage lives in finishing/.
 
+#include "MdsLayerSet.h"
 #include "PlanningFrame.h"
 #include "StageSettings.h"
 
@@ -18,7 +18,8 @@ struct MiddleStageResult
 
 struct FinishStageResult
 {
-    std::filesystem::path programPath;
+    std::filesystem::path programPath; // <directory>/finish_toolpath.gcode
+    MdsLayerSet assembly;              // the connected layers that were exported
 };
 
 MiddleStageResult RunMiddleStage(const FourAxisMesh& mesh, const SlicedContours& slices,
@@ -26,6 +27,10 @@ MiddleStageResult RunMiddleStage(const FourAxisMesh& mesh, const SlicedContours&
                                  const MiddleStageSettings& middle, const PlanningFrame& frame,
                                  const std::filesystem::path& directory);
 
+// Plans and writes the finishing program into directory (created only after
+// planning succeeded). Throws std::runtime_error "The finishing slices are
+// empty", "The closed MDS produced no valid material boundary" or "... no
+// exportable toolpath", and passes on the planners' and the export's errors.
 FinishStageResult
 RunFinishStage(const SlicedContours& slices,
                const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles,

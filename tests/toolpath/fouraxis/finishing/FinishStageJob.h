@@ -1,0 +1,42 @@
+#pragma once
+// The finishing stage's job for tests: a cylinder of radius 20 about model X,
+// 60 long, sliced every 6 mm, in the pipeline's planning frame, and a
+// finishing cutter of each kind.
+
+#include "FourAxisStages.h"
+#include "RobustOuterContours.h"
+#include "fouraxis/FourAxisShapes.h"
+
+#include <cstdint>
+
+namespace brenwick::test::fouraxis {
+
+inline ToolGeometry stageTool(std::int32_t kind)
+{
+    ToolGeometry tool;
+    tool.kind = kind;
+    tool.tipDiameter = kind >= 2 ? 2.0 : 6.0;
+    tool.shankDiameter = 6.0;
+    tool.overallLength = 30.0;
+    tool.cuttingLength = 20.0;
+    tool.taperHalfAngle = kind >= 2 ? 10.0 : 0.0;
+    return tool;
+}
+
+struct StageJob
+{
+    StageJob() : triangles(shaftTriangles(cylinderShape(72))), frame(rotaryAxisFrame())
+    {
+        slices.spacing = 6.0f;
+        slices.layers =
+            outline::ExtractRobustOuterContours(triangles, slices.direction, slices.spacing, 1e-5f);
+        settings.layerSpacing = 6.0f;
+        settings.atomicSpacing = 1.5f;
+    }
+    Triangles triangles;
+    PlanningFrame frame;
+    cpu_pathplan::SlicedContours slices;
+    cpu_pathplan::FinishStageSettings settings;
+};
+
+} // namespace brenwick::test::fouraxis

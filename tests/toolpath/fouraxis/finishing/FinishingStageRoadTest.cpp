@@ -1,0 +1,65 @@
+#include "FinishStageHooks.h"
+#include "FinishStageJob.h"
+#include "FourAxisStages.h"
+#include "RobustOuterContours.h"
+#include "fouraxis/FourAxisShapes.h"
+#include "fouraxis/ReportCapture.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace stageShapes = brenwick::test::fouraxis;
+
+using stageShapes::StageJob;
+using stageShapes::stageTool;
+
+TEST(FinishingStageRoad, AGougingLayerFailsTheExportForEveryCutterKind)
+{
+    for (const std::int32_t kind : {0, 1, 2, 3}) {
+        StageJob job;
+        job.settings.finishTool = stageTool(kind);
+        std::int32_t pushed = -1;
+        const cpu_pathplan::FinishExportHook previous =
+            cpu_pathplan::SetFinishExportHook([&pushed, kind](cpu_pathplan::MdsLayerSet& set) {
+                cpu_pathplan::MdsLayer& layer = set.layers[set.layers.size() / 2];
+                pushed = layer.layerIndex;
+                // The paths run a tip radius off the surface: 0.5 mm below it.
+                const float depth = 0.5f * float(stageTool(kind).tipDiameter) + 0.5f;
+                for (cpu_pathplan::MdsPose& pose : layer.path)
+                    pose.position -= depth * pose.toolDirection;
+            });
+        QTemporaryDir dir;
+        const std::filesystem::path finish =
+            std::filesystem::path(dir.path().toStdString()) / "finish";
+        std::string message = "no exception";
+        {
+            const stageShapes::ReportCapture capture;
+            try {
+                cpu_pathplan::RunFinishStage(job.slices, job.triangles, job.settings, job.frame,
+                                             finish);
+            } catch (const std::runtime_error& e) {
+                message = e.what();
+            }
+        }
+        cpu_pathplan::SetFinishExportHook(previous);
+        const bool named = message.rfind("Finishing export end-point collision: layer " +
+                                             std::to_string(pushed) + ",",
+                                         0) == 0 ||
+                           message.rfind("Finishing mesh sweep re-check failed: layer " +
+                                             std::to_string(pushed) + ",",
+                                         0) == 0;
+        EXPECT_TRUE(named) << kind << ": " << message;
+        EXPECT_FALSE(std::filesystem::exists(finish / "finish_toolpath.gcode")) << kind;
+    }
+}
+
+} // namespace

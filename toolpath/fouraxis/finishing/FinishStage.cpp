@@ -1,0 +1,273 @@
+// The finishing stage: tool-safe contours and closed regions per layer, the
+// finishing planner's closed backbone (assembled with its reachable
+// contours for untapered cutters), the bridge cleanup, the connections and
+// the export. The collision model is built for every cutter: the planning
+// and routing use it for tapered cutters only, the program validation for
+// every kind, so no finishing program is written unproven.
+
+#include "BridgeCleanup.h"
+#include "FinishConnections.h"
+#include "FinishMdsLayerSets.h"
+#include "FinishPlanner.h"
+#include "FinishProgramExport.h"
+#include "FinishStageHooks.h"
+#include "FinishStageMessages.h"
+#include "FinishStageSteps.h"
+#include "FinishToolSafeContours.h"
+#include "FourAxisReport.h"
+#include "FourAxisStages.h"
+#include "LayerClosedRegions.h"
+#include "LayerContourSelection.h"
+#include "MdsAssembly.h"
+#include "RobustOuterContours.h"
+#include "SteadySeconds.h"
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+namespace cpu_pathplan {
+
+namespace {
+
+bool taperedKind(const ToolGeometry& tool)
+{
+    return tool.kind == 2 || tool.kind == 3;
+}
+
+void reportBackbone(const FinishPath4d::PlanningResult& backbone)
+{
+    std::uint64_t withPaths = 0, unmachinable = 0, atoms = 0;
+    for (std::size_t i = 0; i < backbone.layer_stats.size(); ++i) {
+        if (i < backbone.layer_segments.size() && !backbone.layer_segments[i].empty())
+            ++withPaths;
+        unmachinable += backbone.layer_stats[i].unmachinable;
+        atoms += backbone.layer_stats[i].atomic_segments;
+    }
+    FourAxis::Report(FourAxis::ReportStream::Error,
+                     fmt::format("Finish MDS backbone: input layers={}, layers with paths={}, "
+                                 "inaccessible atoms={}/{}\n",
+                                 backbone.layers.size(), withPaths, unmachinable, atoms));
+}
+
+std::uint64_t segmentPoses(const MdsLayerSet& set)
+{
+    std::uint64_t poses = 0;
+    for (const MdsLayer& layer : set.layers)
+        for (const std::vector<MdsPose>& segment : layer.segments)
+            poses += segment.size();
+    return poses;
+}
+
+} // namespace
+
+FinishStageResult
+RunFinishStage(const SlicedContours& slices,
+               const std::vector<GeometryProcess::MeshSlicer::Triangle>& triangles,
+               const FinishStageSettings& settings, const PlanningFrame& frame,
+               const std::filesystem::path& directory)
+{
+    if (slices.layers.empty())
+        throw std::runtime_error(FinishStageMessages::SlicesEmpty);
+    const FourAxis::SteadyClock::time_point stageStart = FourAxis::SteadyClock::now();
+    const ToolGeometry& tool = settings.finishTool;
+    const bool tapered = taperedKind(tool);
+    const float tipRadius = float(0.5 * tool.tipDiameter);
+    const float toolLength = float(tool.overallLength);
+    const glm::vec3 sliceNormal = slices.direction;
+
+    // Tapered collision profile: the mesh sliced half a shank either side.
+    LayerContours minusSlices, plusSlices;
+    if (tapered) {
+        const float r = float(0.5 * tool.shankDiameter);
+        minusSlices = outline::ExtractRobustOuterContours(
+            triangles, sliceNormal, settings.layerSpacing, 1e-5f, nullptr, false, -r);
+        plusSlices = outline::ExtractRobustOuterContours(
+            triangles, sliceNormal, settings.layerSpacing, 1e-5f, nullptr, false, r);
+        FourAxis::Report(FourAxis::ReportStream::Error,
+                         fmt::format("Finish tapered collision profile: radius={:g} mm, included "
+                                     "angle={:g} deg\n",
+                                     r, 2.0 * tool.taperHalfAngle));
+    }
+    const double profileSeconds = FourAxis::SecondsSince(stageStart);
+
+    // Tool-safe contours, closed regions, backbone input, material boundary.
+    const FourAxis::SteadyClock::time_point regionStart = FourAxis::SteadyClock::now();
+    const LayerContours toolSafe =
+        tool.kind == 1 ? FinishPath4d::BuildToolSafeContours(slices.layers, sliceNormal, tipRadius,
+                                                             settings.layerSpacing)
+                       : FinishPath4d::BuildToolSafeContours(slices.layers, sliceNormal, tool,
+                                                             settings.layerSpacing, &minusSlices,
+                                                             &plusSlices, true);
+    const LayerFrame layerFrame = MakeLayerFrame(sliceNormal);
+    std::vector<const LayerContours::value_type*> entries;
+    for (const auto& entry : toolSafe)
+        entries.push_back(&entry);
+    std::vector<LayerRegion> regions;
+    BuildLayerRegions(entries, layerFrame, double(0.1f), regions);
+    std::vector<RegionBridge> bridges;
+    LayerContours closedRegions;
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        bridges.insert(bridges.end(), regions[i].bridges.begin(), regions[i].bridges.end());
+        if (!regions[i].contours.empty())
+            closedRegions[entries[i]->first] = regions[i].contours;
+    }
+    LayerContours backboneInput, materialBoundary;
+    SelectLargestLayerContours(backboneInput, closedRegions, sliceNormal);
+    if (!tapered)
+        OffsetLayerContours(materialBoundary, backboneInput, sliceNormal, double(tipRadius));
+    if (backboneInput.empty() || (!tapered && materialBoundary.empty()))
+        throw std::runtime_error(FinishStageMessages::NoMaterialBoundary);
+    const double regionSeconds = FourAxis::SecondsSince(regionStart);
+
+    // The model of the workpiece: planning and routing for tapered cutters,
+    // program validation for every cutter.
+    const auto model = std::make_shared<ToolCollision::Mesh>(triangles, frame);
+    const std::shared_ptr<ToolCollision::Mesh> planningMesh = tapered ? model : nullptr;
+    const FinishPath4d::Planner planner(
+        FinishStagePlannerParameters(settings, sliceNormal, planningMesh));
+
+    const FourAxis::SteadyClock::time_point backboneStart = FourAxis::SteadyClock::now();
+    const FinishPath4d::PlanningResult backbone = planner.ComputeClosedBackboneContours(
+        backboneInput, toolSafe, slices.layers, sliceNormal, &frame);
+    reportBackbone(backbone);
+    const double backboneSeconds = FourAxis::SecondsSince(backboneStart);
+
+    MdsLayerSet assembled;
+    double reachableSeconds = 0.0;
+    if (tapered) {
+        AssembleTaperedFinishLayerSet(assembled, backbone, sliceNormal, tool);
+    } else {
+        const FourAxis::SteadyClock::time_point reachableStart = FourAxis::SteadyClock::now();
+        const FinishPath4d::PlanningResult reachable =
+            planner.ComputeReachableContours(toolSafe, sliceNormal, &frame);
+        reachableSeconds = FourAxis::SecondsSince(reachableStart);
+        MdsLayerSet backboneSet, reachableSet;
+        BuildFinishMdsLayerSet(backboneSet, backbone, sliceNormal, false);
+        BuildFinishMdsLayerSet(reachableSet, reachable, sliceNormal, false);
+        AssembleMdsLayers(assembled, backboneSet, reachableSet, materialBoundary, toolSafe,
+                          sliceNormal, settings.atomicSpacing, tipRadius, toolLength);
+    }
+
+    const FourAxis::SteadyClock::time_point checkStart = FourAxis::SteadyClock::now();
+    if (!assembled.valid)
+        throw std::runtime_error(FinishStageMessages::NoExportableToolpath);
+    const auto prepared = std::count_if(assembled.layers.begin(), assembled.layers.end(),
+                                        [](const MdsLayer& l) { return !l.segments.empty(); });
+    FourAxis::Report(FourAxis::ReportStream::Error,
+                     fmt::format("Finish MDS assembly: prepared layers={}/{}\n", prepared,
+                                 assembled.layers.size()));
+    assembled.profileSlicingSeconds = profileSeconds;
+    assembled.regionSeconds = regionSeconds;
+    assembled.backboneSeconds = backboneSeconds;
+    assembled.reachableSeconds = reachableSeconds;
+    assembled.assemblyCheckSeconds = FourAxis::SecondsSince(checkStart);
+
+    const FourAxis::SteadyClock::time_point bridgeStart = FourAxis::SteadyClock::now();
+    if (!tapered) {
+        const FinishBridgeCounts counts = CleanUpFinishBridges(
+            assembled, bridges, toolSafe, settings.atomicSpacing, tipRadius, toolLength);
+        assembled.bridgeCandidates = counts.candidates;
+        assembled.bridgesAccepted = counts.accepted;
+        assembled.bridgesSkippedShort = counts.skippedShort;
+        assembled.bridgesSkippedClearance = counts.skippedClearance;
+        assembled.bridgesSkippedDirection = counts.skippedDirection;
+    }
+    assembled.bridgeCleanupSeconds = FourAxis::SecondsSince(bridgeStart);
+
+    // Connections on a working copy.
+    const FourAxis::SteadyClock::time_point connectionStart = FourAxis::SteadyClock::now();
+    MdsLayerSet working = assembled;
+    working.poseCount = 0;
+    const glm::vec3 centre = -(glm::transpose(working.rotation) * working.translation);
+    FinishConnectionSettings connection;
+    connection.fastValidation = settings.fastValidation;
+    connection.collisionMesh = planningMesh;
+    connection.tool = &tool;
+    connection.layerContours = &toolSafe;
+    connection.fallbackRadius = 150.0f;
+    connection.dynamicSafetyRadius = settings.dynamicSafetyRadius;
+    connection.axisOrigin = centre;
+    connection.layerFrame = layerFrame;
+    connection.safetyClearance = settings.safetyClearance;
+    connection.globalSafetyRadius = FinishStageSafetyRadius(working, toolSafe, settings,
+                                                            planningMesh.get(), centre, layerFrame);
+    connection.atomicSpacing = settings.atomicSpacing;
+    connection.toolLength = toolLength;
+    connection.taperedTool = tapered;
+    ConnectFinishLayers(working, connection);
+
+    std::uint64_t reused = 0, dropped = 0, repaired = 0, stable = 0, bypassed = 0, direct = 0,
+                  lifted = 0, retracts = 0;
+    for (const MdsLayer& layer : working.layers) {
+        reused += layer.reusedChainEdges;
+        dropped += layer.droppedContacts;
+        repaired += layer.repairedContacts;
+        stable += layer.stableAxisContacts;
+        bypassed += layer.bypassedCornerEdges;
+        direct += layer.directLinks;
+        lifted += layer.liftedLinks;
+        retracts += layer.safetyRetracts;
+    }
+    FourAxis::Report(FourAxis::ReportStream::Error,
+                     fmt::format("Finish planning sweeps reused: {} chain edges\n", reused));
+    if (settings.fastValidation) {
+        FourAxis::Report(FourAxis::ReportStream::Error,
+                         fmt::format("Finish FAST selected-contact filter: dropped {} contacts; "
+                                     "repaired {}; stable-axis contacts {}; bypassed {} corner "
+                                     "edges\n",
+                                     dropped, repaired, stable, bypassed));
+        FourAxis::Report(FourAxis::ReportStream::Error,
+                         fmt::format("Finish FAST local links: direct {}; lifted {}; safety "
+                                     "retracts {}\n",
+                                     direct, lifted, retracts));
+    }
+    working.poseCount = segmentPoses(working);
+    assembled = std::move(working);
+    assembled.connectionSeconds = FourAxis::SecondsSince(connectionStart);
+
+    std::filesystem::create_directories(directory);
+    FinishStageResult result;
+    result.programPath = directory / "finish_toolpath.gcode";
+
+    FinishExportSettings exportSettings;
+    exportSettings.fastValidation = settings.fastValidation;
+    exportSettings.collisionMesh = planningMesh;
+    exportSettings.g1Simplification = tapered && settings.g1Simplification;
+    exportSettings.g1ChordTolerance = 0.004f;
+    exportSettings.adaptiveLayerLinks = settings.adaptiveLayerLinks;
+    exportSettings.adaptiveLinkMaxDistance = settings.adaptiveLinkMaxDistance;
+    exportSettings.adaptiveLinkMaxAngle = settings.adaptiveLinkMaxAngle;
+    exportSettings.dynamicSafetyRadius = settings.dynamicSafetyRadius;
+    exportSettings.safetyClearance = settings.safetyClearance;
+    exportSettings.layerContours = &toolSafe;
+    exportSettings.validationMesh = model;
+    RunFinishExportHook(assembled);
+
+    const FourAxis::SteadyClock::time_point exportStart = FourAxis::SteadyClock::now();
+    FinishExportStats stats;
+    ExportFinishProgram(stats, assembled, result.programPath, tool, exportSettings,
+                        settings.feedRate);
+    assembled.exportSeconds = FourAxis::SecondsSince(exportStart);
+    assembled.directLayerLinks = stats.directLayerLinks;
+    assembled.retractLayerLinks = stats.retractLayerLinks;
+    assembled.retractRadiusMin = stats.retractRadiusMin;
+    assembled.retractRadiusMax = stats.retractRadiusMax;
+    assembled.retractRadiusAvg = stats.retractRadiusAvg;
+    FourAxis::Report(FourAxis::ReportStream::Error,
+                     fmt::format("Finish in-layer G1 simplification: retained {}/{} cutting poses "
+                                 "({})\n",
+                                 stats.retainedCuttingPoses, stats.sourceCuttingPoses,
+                                 exportSettings.g1Simplification
+                                     ? "enabled, 0.004 mm chord tolerance"
+                                     : "disabled"));
+    result.assembly = std::move(assembled);
+    return result;
+}
+
+} // namespace cpu_pathplan

@@ -1,0 +1,21 @@
+#pragma once
+// A seam for tests of the finishing stage: a function that sees the
+// connected layers right before the export, so that a test can push a path
+// into the workpiece and watch the export refuse it. The program installs
+// none.
+
+#include "MdsLayerSet.h"
+
+#include <functional>
+
+namespace cpu_pathplan {
+
+using FinishExportHook = std::function<void(MdsLayerSet& connected)>;
+
+// Installs hook (an empty one removes it) and returns the one it replaces.
+FinishExportHook SetFinishExportHook(FinishExportHook hook);
+
+// Calls the installed hook, if any, on connected.
+void RunFinishExportHook(MdsLayerSet& connected);
+
+} // namespace cpu_pathplan

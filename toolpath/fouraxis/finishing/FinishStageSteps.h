@@ -1,0 +1,31 @@
+#pragma once
+// Two steps of the finishing stage with rules of their own: the finishing
+// planner's settings record and the stage-wide safety radius.
+
+#include "FinishPlannerParameters.h"
+#include "LayerFrame.h"
+#include "MdsLayerSet.h"
+#include "StageSettings.h"
+#include "ToolCollisionMesh.h"
+
+#include <memory>
+
+namespace cpu_pathplan {
+
+// The planner's record from the stage settings: the collision view of a
+// tapered flat end is a tapered ball, negative counts become 0.
+FinishPath4d::PlannerParameters
+FinishStagePlannerParameters(const FinishStageSettings& settings, const glm::vec3& sliceNormal,
+                             const std::shared_ptr<ToolCollision::Mesh>& planningMesh);
+
+// The radius of the cylinder the connections retract to: the largest reach
+// from the rotary axis (through centre, in the layer frame) of the tool-safe
+// contours and the segment poses when the radius is dynamic, at least the
+// planning model's reach plus half the shank in FAST validation, plus the
+// clearance (at least 0.1); 150 when nothing reaches out.
+float FinishStageSafetyRadius(const MdsLayerSet& set, const LayerContours& toolSafe,
+                              const FinishStageSettings& settings,
+                              const ToolCollision::Mesh* planningMesh, const glm::vec3& centre,
+                              const LayerFrame& frame);
+
+} // namespace cpu_pathplan
