@@ -1,0 +1,199 @@
+// The finishing program's pre-check: CheckExportSweeps over the nominal
+// blocks of the stepped shaft's finishing route (a 6 mm ball, layers 1 mm
+// apart), FULL and FAST, on one thread and on every core, beside a brute
+// force that tests each block with Collides every 0.01 mm and 0.1 degree.
+// Its own main prints blocks per second, the verdicts and the ratios.
+
+#include "ExportSweepChecks.h"
+#include "FinishExportRoute.h"
+#include "FinishProgramBlocks.h"
+#include "FourAxisReport.h"
+#include "FourAxisStages.h"
+#include "RatioReporter.h"
+#include "RobustOuterContours.h"
+#include "fouraxis/FourAxisShapes.h"
+
+#include <benchmark/benchmark.h>
+#include <glm/geometric.hpp>
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+namespace benchShapes = brenwick::test::fouraxis;
+
+ToolGeometry benchBall()
+{
+    ToolGeometry tool;
+    tool.kind = 1;
+    tool.tipDiameter = 6.0;
+    tool.shankDiameter = 6.0;
+    tool.overallLength = 30.0;
+    tool.cuttingLength = 20.0;
+    return tool;
+}
+
+struct ShaftBlocks
+{
+    std::shared_ptr<ToolCollision::Mesh> mesh;
+    cpu_pathplan::FinishNominalBlocks nominal;
+};
+
+// The finishing stage on the stepped shaft, its route rebuilt from the
+// connected layers and cut into the program's nominal blocks.
+const ShaftBlocks& shaftBlocks()
+{
+    static const ShaftBlocks blocks = [] {
+        const FourAxis::ReportSink previous =
+            FourAxis::SetReportSink([](FourAxis::ReportStream, const std::string&) {});
+        const benchShapes::Triangles triangles =
+            benchShapes::shaftTriangles(benchShapes::steppedShaftShape(360));
+        const PlanningFrame frame = benchShapes::rotaryAxisFrame();
+        cpu_pathplan::SlicedContours slices;
+        slices.spacing = 1.0f;
+        slices.layers =
+            outline::ExtractRobustOuterContours(triangles, slices.direction, slices.spacing, 1e-5f);
+        cpu_pathplan::FinishStageSettings settings;
+        settings.finishTool = benchBall();
+        settings.layerSpacing = 1.0f;
+        settings.atomicSpacing = 0.5f;
+        const std::filesystem::path directory =
+            std::filesystem::temp_directory_path() /
+            ("brenwick-finish-bench-" + std::to_string(::getpid()));
+        const cpu_pathplan::FinishStageResult stage =
+            cpu_pathplan::RunFinishStage(slices, triangles, settings, frame, directory);
+        std::filesystem::remove_all(directory);
+
+        ShaftBlocks out;
+        out.mesh = std::make_shared<ToolCollision::Mesh>(triangles, frame);
+        cpu_pathplan::FinishExportSettings exportSettings;
+        exportSettings.validationMesh = out.mesh;
+        const cpu_pathplan::FinishRouteLayers lists =
+            cpu_pathplan::BuildFinishLayerLists(stage.assembly);
+        const cpu_pathplan::FinishRadiusInputs radii = cpu_pathplan::FinishExportRadii(
+            stage.assembly, lists, exportSettings, settings.finishTool);
+        const cpu_pathplan::FinishRoute route = cpu_pathplan::AssembleFinishRoute(
+            lists, stage.assembly, exportSettings, settings.finishTool, radii);
+        out.nominal = cpu_pathplan::BuildFinishNominalBlocks(
+            route.poses, cpu_pathplan::FinishBlockMoves(route.poses, exportSettings),
+            settings.finishTool);
+        FourAxis::SetReportSink(previous);
+        return out;
+    }();
+    return blocks;
+}
+
+std::size_t unproven[2] = {0, 0};
+std::size_t bruteCollisions = 0;
+std::uint64_t bruteSamples = 0;
+
+void BM_CheckExportSweeps(benchmark::State& state)
+{
+    const bool fast = state.range(0) != 0;
+    const int threads = int(state.range(1));
+    const ShaftBlocks& blocks = shaftBlocks();
+    cpu_pathplan::FinishExportSettings settings;
+    settings.fastValidation = fast;
+    settings.validationMesh = blocks.mesh;
+    const ToolGeometry tool = benchBall();
+    const FourAxis::ReportSink previous =
+        FourAxis::SetReportSink([](FourAxis::ReportStream, const std::string&) {});
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(threads);
+    for (auto _ : state) {
+        const std::vector<std::uint8_t> verdicts = cpu_pathplan::CheckExportSweeps(
+            blocks.nominal.targets,
+            {blocks.nominal.continuousCheck, blocks.nominal.checkRequired, settings, tool},
+            blocks.nominal.layers);
+        unproven[fast ? 1 : 0] =
+            std::size_t(std::count(verdicts.begin(), verdicts.end(), cpu_pathplan::kNotProven));
+        benchmark::DoNotOptimize(verdicts);
+    }
+    omp_set_num_threads(saved);
+    FourAxis::SetReportSink(previous);
+    state.counters["blocks"] = double(blocks.nominal.targets.size());
+}
+
+// Every block sampled in machine coordinates at most 0.01 mm and 0.1 degree
+// apart, each sample tested on its own.
+void BM_BruteForceSamples(benchmark::State& state)
+{
+    const ShaftBlocks& blocks = shaftBlocks();
+    const ToolGeometry tool = benchBall();
+    const std::vector<glm::dvec4>& targets = blocks.nominal.targets;
+    for (auto _ : state) {
+        bruteCollisions = 0;
+        bruteSamples = 0;
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            const glm::dvec4 from = targets[i == 0 ? 0 : i - 1], to = targets[i];
+            const double travel = glm::length(glm::dvec3(to) - glm::dvec3(from));
+            const double n = std::max(
+                {1.0, std::ceil(travel / 0.01), std::ceil(std::fabs(to.w - from.w) / 0.1)});
+            bool hit = false;
+            for (double k = 0; k <= n && !hit; ++k) {
+                const glm::dvec4 m = from + (k / n) * (to - from);
+                hit = blocks.mesh->Collides(tool, ToolCollision::Mesh::MachinePose(m), 0.0, 1e-4);
+                ++bruteSamples;
+            }
+            bruteCollisions += hit ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(bruteCollisions);
+    }
+}
+
+int allCores()
+{
+    return omp_get_num_procs();
+}
+
+} // namespace
+
+BENCHMARK(BM_CheckExportSweeps)
+    ->ArgsProduct({{0, 1}, {1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckExportSweeps)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        b->Args({0, allCores()})->Args({1, allCores()});
+    })
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BruteForceSamples)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double blocks = double(shaftBlocks().nominal.targets.size());
+    const double brute = reporter.timeOf("BM_BruteForceSamples");
+    for (const int fast : {0, 1}) {
+        for (const int threads : {1, allCores()}) {
+            const double ms = reporter.timeOf("BM_CheckExportSweeps/" + std::to_string(fast) + "/" +
+                                              std::to_string(threads));
+            if (ms <= 0.0)
+                continue;
+            std::printf("CheckExportSweeps %s on %d thread(s): %.0f blocks/s (%.1f ms for %.0f "
+                        "blocks)%s\n",
+                        fast ? "FAST" : "FULL", threads, blocks / (ms / 1000.0), ms, blocks,
+                        brute > 0.0
+                            ? (", brute force / this = " + std::to_string(brute / ms)).c_str()
+                            : "");
+        }
+    }
+    if (brute > 0.0)
+        std::printf("Brute force (0.01 mm, 0.1 degree): %.0f blocks/s, %llu samples, %zu "
+                    "blocks touching; pre-check left %zu unproven (FULL), %zu (FAST)\n",
+                    blocks / (brute / 1000.0), static_cast<unsigned long long>(bruteSamples),
+                    bruteCollisions, unproven[0], unproven[1]);
+}
