@@ -1,0 +1,205 @@
+#include "MiddleRestBoundaries.h"
+
+#include "FourAxisParallel.h"
+#include "MiddleStageMessages.h"
+
+#include <fmt/format.h>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace cpu_pathplan {
+
+namespace {
+
+Clipper2Lib::PathsD boundaryBoolean(Clipper2Lib::ClipType type, const Clipper2Lib::PathsD& subject,
+                                    const Clipper2Lib::PathsD& clip)
+{
+    Clipper2Lib::ClipperD clipper(6);
+    clipper.AddSubject(subject);
+    if (!clip.empty())
+        clipper.AddClip(clip);
+    Clipper2Lib::PathsD out;
+    clipper.Execute(type, Clipper2Lib::FillRule::NonZero, out);
+    return out;
+}
+
+double shoelaceArea(const Clipper2Lib::PathD& path)
+{
+    if (path.size() < 3)
+        return 0.0;
+    double sum = 0.0;
+    for (std::size_t k = 0; k < path.size(); ++k) {
+        const Clipper2Lib::PointD& a = path[k];
+        const Clipper2Lib::PointD& b = path[(k + 1) % path.size()];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return std::fabs(sum) / 2.0;
+}
+
+Path4d::AtomicSegment contourSegment(const glm::vec3& a, const glm::vec3& b)
+{
+    Path4d::AtomicSegment s;
+    s.Start = a;
+    s.End = b;
+    s.BoundsMin = glm::min(a, b);
+    s.BoundsMax = glm::max(a, b);
+    s.SurfacePoint = (a + b) * 0.5f;
+    return s;
+}
+
+RestBoundaryLayer restBoundaryOf(std::int32_t layer, const RestLoopMap& loops)
+{
+    const auto found = loops.find(layer);
+    if (found == loops.end() || found->second.size() < 4)
+        throw std::runtime_error(fmt::format(MiddleStageMessages::NoClosedContour, layer));
+    Clipper2Lib::PathD loop = found->second;
+    if (loop.back().x == loop.front().x && loop.back().y == loop.front().y)
+        loop.pop_back();
+    if (loop.size() < 3)
+        throw std::runtime_error(fmt::format(MiddleStageMessages::DegenerateContour, layer));
+    RestBoundaryLayer result;
+    result.layerIndex = layer;
+    const Clipper2Lib::PathsD material = boundaryBoolean(Clipper2Lib::ClipType::Union, {loop}, {});
+    if (material.empty())
+        throw std::runtime_error(fmt::format(MiddleStageMessages::NoMaterialRegion, layer));
+    Clipper2Lib::PathsD fan;
+    for (const Clipper2Lib::PathD& path : material)
+        for (std::size_t k = 0; k < path.size(); ++k) {
+            const Clipper2Lib::PointD& a = path[k];
+            const Clipper2Lib::PointD& b = path[(k + 1) % path.size()];
+            const double area = (a.x * b.y - b.x * a.y) / 2.0;
+            if (std::fabs(area) <= 1e-12)
+                continue;
+            if (area > 0.0)
+                fan.push_back({{0.0, 0.0}, a, b});
+            else
+                fan.push_back({{0.0, 0.0}, b, a});
+        }
+    const Clipper2Lib::PathsD envelope =
+        fan.empty() ? Clipper2Lib::PathsD{}
+                    : boundaryBoolean(Clipper2Lib::ClipType::Union, fan, {});
+    if (envelope.empty())
+        throw std::runtime_error(fmt::format(MiddleStageMessages::NoRadialEnvelope, layer));
+    result.restPaths = boundaryBoolean(Clipper2Lib::ClipType::Difference, envelope, material);
+    result.valid = true;
+    return result;
+}
+
+} // namespace
+
+std::vector<RestBoundaryLayer> BuildRestBoundaries(const Path4d::PlanningResult& planningInput,
+                                                   const RestLoopMap& loops)
+{
+    std::vector<RestBoundaryLayer> results(planningInput.Layers.size());
+    FourAxis::ParallelForLowestError(std::int64_t(results.size()), 1, [&](std::int64_t i) {
+        const std::size_t k = std::size_t(i);
+        results[k] = restBoundaryOf(planningInput.Layers[k].Slice, loops);
+    });
+    return results;
+}
+
+MiddleRestBoundaries BuildMiddleRestBoundaries(const MdsLayerSet& boundaryA,
+                                               const SlicedContours& slices,
+                                               const PlanningFrame& frame, const FourAxisMesh& mesh,
+                                               const MiddleStageSettings& settings)
+{
+    const glm::mat3& r = frame.rotation;
+    const glm::vec3& t = frame.translation;
+    float stockRadius = settings.stockRadius;
+    if (!(stockRadius > 0.0f)) {
+        float reach = 0.0f;
+        for (const glm::vec3& v : mesh.vertices) {
+            const glm::vec3 p = r * v + t;
+            reach = std::max(reach, std::sqrt(p.x * p.x + p.y * p.y));
+        }
+        stockRadius = settings.stockMargin + reach;
+    }
+
+    MiddleRestBoundaries out;
+    Path4d::PlanningResult& input = out.planningInput;
+    input.Frame = frame;
+    input.SelectedRotationAxis = slices.direction;
+    input.CylinderStockRadius = stockRadius;
+    input.CylinderStockCutterRadius =
+        stockRadius + float(0.5 * settings.middleTool.tipDiameter) + 0.002f;
+    if (boundaryA.layers.empty())
+        throw std::runtime_error(MiddleStageMessages::NoUsableLayer);
+
+    for (const MdsLayer& layer : boundaryA.layers) {
+        if (layer.path.size() < 3)
+            continue;
+        const auto contours = slices.layers.find(layer.layerIndex);
+        if (contours == slices.layers.end() || contours->second.empty())
+            throw std::runtime_error(fmt::format(MiddleStageMessages::MissingSliceContour,
+                                                 layer.layerIndex, layer.height));
+        Path4d::RoughingLayer entry;
+        entry.Slice = layer.layerIndex;
+        for (const std::vector<glm::vec3>& contour : contours->second) {
+            if (contour.size() < 2)
+                continue;
+            std::vector<Path4d::AtomicSegment> segments;
+            for (std::size_t j = 1; j <= contour.size(); ++j) {
+                const glm::vec3 a = r * contour[j - 1] + t;
+                const glm::vec3 b = r * contour[j % contour.size()] + t;
+                const glm::vec3 d = b - a;
+                if (glm::dot(d, d) < 1e-14f)
+                    continue;
+                segments.push_back(contourSegment(a, b));
+            }
+            if (!segments.empty())
+                entry.Contours.push_back(std::move(segments));
+        }
+        for (const MdsPose& pose : layer.path) {
+            Path4d::ToolPose p;
+            p.Slice = layer.layerIndex;
+            p.OffsetLevel = -1;
+            p.Motion = Path4d::PoseMotion::Cut;
+            p.Kind = Path4d::ToolpathKind::Finishing;
+            p.ToolPosition = p.ContactPoint = r * pose.position + t;
+            const glm::vec3 d = r * pose.toolDirection;
+            p.ToolDirection = d / glm::length(d);
+            p.Angle = p.UnwrappedAngle = std::atan2(p.ToolDirection.y, p.ToolDirection.x);
+            input.Poses.push_back(p);
+            entry.Height = p.ToolPosition.z;
+        }
+        input.Layers.push_back(std::move(entry));
+    }
+    if (input.Layers.empty())
+        throw std::runtime_error(MiddleStageMessages::NoUsableLayer);
+
+    RestLoopMap loops;
+    loops.max_load_factor(1.0f);
+    loops.reserve(input.Layers.size());
+    for (const Path4d::ToolPose& p : input.Poses) {
+        if (p.Motion != Path4d::PoseMotion::Cut || p.Kind != Path4d::ToolpathKind::Finishing)
+            continue;
+        Clipper2Lib::PathD& loop = loops[p.Slice];
+        const Clipper2Lib::PointD point(double(p.ToolPosition.x), double(p.ToolPosition.y));
+        if (loop.empty() || loop.back().x != point.x || loop.back().y != point.y)
+            loop.push_back(point);
+    }
+
+    const std::vector<RestBoundaryLayer> results = BuildRestBoundaries(input, loops);
+    out.restPaths.max_load_factor(1.0f);
+    for (const RestBoundaryLayer& result : results)
+        if (result.valid)
+            out.restPaths.emplace(result.layerIndex, result.restPaths);
+    if (out.restPaths.empty())
+        throw std::runtime_error(MiddleStageMessages::NoUsableLayer);
+    out.restLayers.max_load_factor(1.0f);
+    out.restLayers.reserve(out.restPaths.size());
+    for (const auto& [layer, paths] : out.restPaths)
+        for (const Clipper2Lib::PathD& path : paths)
+            if (shoelaceArea(path) >= 0.05) {
+                out.restLayers.insert(layer);
+                break;
+            }
+    return out;
+}
+
+} // namespace cpu_pathplan
