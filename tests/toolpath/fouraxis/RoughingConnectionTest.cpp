@@ -63,7 +63,9 @@ TEST(RoughingConnection, AxialComponentsBehindArcTransfers)
     EXPECT_EQ(f.result.Poses[0].ToolPosition, f.result.Poses[1].ToolPosition);
     EXPECT_EQ(f.assembly.LayerPosition, 1u);
 
-    // Same angle and radius: retract, one swing pose, approach.
+    // Same angle and radius: retract, one swing pose, approach. The rapids
+    // keep to the safe circle; the way in from it is fed, since it ends in
+    // stock that this component is still to cut.
     CoarsePath4d::ConnectRoughingComponent(f.assembly, {componentPose(22, 10, 0.5f, 2)});
     ASSERT_EQ(f.result.Poses.size(), 3u + 3u + 2u);
     EXPECT_EQ(f.result.Poses[3].Motion, PoseMotion::Retract);
@@ -71,7 +73,9 @@ TEST(RoughingConnection, AxialComponentsBehindArcTransfers)
                 12.0f, 1e-4f);
     EXPECT_EQ(f.result.Poses[3].ToolPosition.z, 1.0f);
     EXPECT_EQ(f.result.Poses[4].ToolPosition.z, 2.0f); // at the target's height
-    EXPECT_EQ(f.result.Poses[5].Motion, PoseMotion::Transfer);
+    EXPECT_EQ(f.result.Poses[4].Motion, PoseMotion::Retract);
+    EXPECT_EQ(f.result.Poses[5].Motion, PoseMotion::Cut);
+    EXPECT_EQ(f.result.Poses[5].ToolPosition, f.result.Poses[6].ToolPosition);
     EXPECT_EQ(f.assembly.LayerPosition, 2u);
 
     // 170 degrees at R 10, Rsafe 12: three swing steps of about 56.7.

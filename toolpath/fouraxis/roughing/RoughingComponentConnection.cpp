@@ -39,6 +39,10 @@ ToolPose onSafeCircle(float radius, float angle, float unwrapped, float z, const
 
 // Retract onto the safe circle, swing round it the shorter way in steps the
 // stock's chord allows, and come back in at the component's first point.
+// That way in ends at the component's first cut, in stock the component
+// itself is still to clear (a stepover below what any earlier layer left),
+// so it is fed like a cut; the rapids are the retract out of cut material
+// and the swing on the safe circle.
 std::vector<ToolPose> arcTransfer(const RoughingAssembly& a, const ToolPose& last,
                                   const ToolPose& first)
 {
@@ -66,7 +70,7 @@ std::vector<ToolPose> arcTransfer(const RoughingAssembly& a, const ToolPose& las
             onSafeCircle(safe, Path4d::WrapAngle(u), u, z, first, last.EndpointConnection));
     }
     ToolPose approach = first;
-    approach.Motion = PoseMotion::Transfer;
+    approach.Motion = PoseMotion::Cut;
     approach.Kind = ToolpathKind::Roughing;
     approach.UnwrappedAngle = uL + turn;
     poses.push_back(approach);

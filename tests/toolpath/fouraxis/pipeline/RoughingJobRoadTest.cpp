@@ -2,18 +2,21 @@
 // job's triangle soup, roughing only, to the final program. Every motion line
 // is turned back by its A and carried through the result's simulation
 // transform into world coordinates, where the brute-force oracle judges it
-// against the shaft itself; the stock is cut down to the allowance, the
-// display lines follow the moves, and the program's bytes do not depend on
-// the thread count or the locale.
+// against the shaft itself; every rapid is judged against the stock that the
+// program's cuts before it have left; the stock is cut down to the
+// allowance, the display lines follow the moves, and the program's bytes do
+// not depend on the thread count or the locale.
 #include "../CoarsePlanFixtures.h"
 #include "GenerateConfig.h"
 #include "ToolCollisionMesh.h"
 #include "fouraxis/ContactOracle.h"
 #include "fouraxis/FourAxisShapes.h"
+#include "fouraxis/StockRemovalOracle.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 #include <omp.h>
 
 #include <charconv>
@@ -161,6 +164,25 @@ TEST(RoughingJobRoad, SteppedShaftThroughThePipeline)
     EXPECT_GT(result.safety.safeHeight, double(kJobStock));
     EXPECT_GE(std::hypot(blocks.back().position.y, blocks.back().position.z),
               result.safety.safeHeight - 1e-4);
+
+    // Every rapid lies outside the stock or crosses only stock that earlier
+    // cuts of the program have removed: the program played over a voxel
+    // stock (0.5 mm, the part's length along the axis), the cutter grown by
+    // 0.3 mm where it cuts and shrunk by as much where it rapids.
+    const glm::mat4 toProgram = glm::inverse(result.simulationTransform);
+    double axialMin = HUGE_VAL, axialMax = -HUGE_VAL;
+    for (const auto& t : model)
+        for (const glm::vec3& corner : {t.v0, t.v1, t.v2}) {
+            const double x = (toProgram * glm::vec4(corner, 1.0f)).x;
+            axialMin = std::min(axialMin, x);
+            axialMax = std::max(axialMax, x);
+        }
+    road::StockVoxels stock(kJobStock, axialMin, axialMax, 0.5);
+    for (const road::UncutRapid& r :
+         road::rapidsThroughUncutStock(gcode, stock, kJobCutterRadius, 0.3, 0.25))
+        ADD_FAILURE() << "rapid at motion " << r.motion << " meets " << r.voxels
+                      << " uncut voxels, deepest at tip radius " << r.tipRadius << ", X "
+                      << r.axial;
 
     // Coverage: every stock sample (axial position and angle) has a cut within
     // one stepover of the allowance surface under its footprint.
