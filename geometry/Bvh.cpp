@@ -142,11 +142,12 @@ bool BVH::Intersect(Ray& ray) const
     const BVHNode* node = &bvhNode_[0];
     const BVHNode* stack[64];
     unsigned sp = 0;
+    const WatertightRay frame = makeWatertightRay(ray.D);
     for (;;) {
         if (node->isLeaf()) {
             for (uint32_t k = 0; k < node->triCount; ++k) {
                 const uint32_t idx = triIdx_[node->leftFirst + k];
-                IntersectTri(ray, tri_[idx], idx);
+                IntersectTri(ray, frame, tri_[idx], idx);
             }
             if (sp == 0)
                 break;

@@ -12,25 +12,74 @@
 
 namespace BVHImp {
 
-// Moller-Trumbore; records t, u, v and instPrim on a nearer hit beyond 0.0001.
-inline void IntersectTri(Ray& ray, const Tri& tri, uint32_t instPrim)
+// Watertight ray-triangle test: the corners are moved into a frame where
+// the ray runs along +Z from the origin (a permutation that puts the ray's
+// largest component last, then a shear), and the hit is decided by the signs
+// of the three 2D edge functions there. Neighbours compute the function of a
+// shared edge from the same two transformed corners with the same products,
+// only subtracted the other way round, so their values are exact negatives:
+// a ray through a shared edge or vertex is taken by one or both triangles,
+// never by neither (a slipped ray is a hole a cutter plunges into). Zero
+// counts as inside; a function that rounds to zero is recomputed in double,
+// where the products are exact. The edge functions must not be contracted
+// into fused multiply-adds, which would break the exact negation.
+struct WatertightRay
 {
-    const glm::vec3 edge1 = tri.v1 - tri.v0;
-    const glm::vec3 edge2 = tri.v2 - tri.v0;
-    const glm::vec3 h = glm::cross(ray.D, edge2);
-    const float a = glm::dot(edge1, h);
-    if (std::fabs(a) < 0.00001f)
-        return; // parallel to the triangle
-    const float f = 1.0f / a;
-    const glm::vec3 s = ray.O - tri.v0;
-    const float u = f * glm::dot(s, h);
-    if (u < 0.0f || u > 1.0f)
-        return;
-    const glm::vec3 q = glm::cross(s, edge1);
-    const float v = f * glm::dot(ray.D, q);
-    if (v < 0.0f || u + v > 1.0f)
-        return;
-    const float t = f * glm::dot(edge2, q);
+    int kx = 0, ky = 1, kz = 2;
+    float sx = 0.0f, sy = 0.0f, sz = 1.0f;
+};
+
+inline WatertightRay makeWatertightRay(const glm::vec3& d)
+{
+    WatertightRay w;
+    const glm::vec3 a(std::fabs(d.x), std::fabs(d.y), std::fabs(d.z));
+    w.kz = a.x > a.y ? (a.x > a.z ? 0 : 2) : (a.y > a.z ? 1 : 2);
+    w.kx = (w.kz + 1) % 3;
+    w.ky = (w.kx + 1) % 3;
+    w.sx = d[w.kx] / d[w.kz];
+    w.sy = d[w.ky] / d[w.kz];
+    w.sz = 1.0f / d[w.kz];
+    return w;
+}
+
+// The ray's parameter t at the triangle, or a negative value off the triangle
+// (or for a ray in the triangle's plane); u and v are the weights of v1, v2.
+inline float watertightHit(const glm::vec3& origin, const WatertightRay& w, const Tri& tri,
+                           float& u, float& v)
+{
+    const glm::vec3 a = tri.v0 - origin;
+    const glm::vec3 b = tri.v1 - origin;
+    const glm::vec3 c = tri.v2 - origin;
+    const float ax = a[w.kx] - w.sx * a[w.kz], ay = a[w.ky] - w.sy * a[w.kz];
+    const float bx = b[w.kx] - w.sx * b[w.kz], by = b[w.ky] - w.sy * b[w.kz];
+    const float cx = c[w.kx] - w.sx * c[w.kz], cy = c[w.ky] - w.sy * c[w.kz];
+    float e0 = cx * by - cy * bx; // edge v1-v2: the weight of v0
+    float e1 = ax * cy - ay * cx; // edge v2-v0: the weight of v1
+    float e2 = bx * ay - by * ax; // edge v0-v1: the weight of v2
+    if (e0 == 0.0f || e1 == 0.0f || e2 == 0.0f) {
+        e0 = float(double(cx) * double(by) - double(cy) * double(bx));
+        e1 = float(double(ax) * double(cy) - double(ay) * double(cx));
+        e2 = float(double(bx) * double(ay) - double(by) * double(ax));
+    }
+    if ((e0 < 0.0f || e1 < 0.0f || e2 < 0.0f) && (e0 > 0.0f || e1 > 0.0f || e2 > 0.0f))
+        return -1.0f;
+    const float det = e0 + e1 + e2;
+    if (det == 0.0f)
+        return -1.0f; // the ray lies in the triangle's plane, or the triangle is degenerate
+    // The depth at the hit, measured from the first corner's: exact on a face
+    // square to the ray's main axis, as a floor is to a vertical drop.
+    const float az = w.sz * a[w.kz];
+    const float t = az + (e1 * (w.sz * b[w.kz] - az) + e2 * (w.sz * c[w.kz] - az)) / det;
+    u = e1 / det;
+    v = e2 / det;
+    return t;
+}
+
+// Records t, u, v and instPrim on a nearer hit beyond 0.0001.
+inline void IntersectTri(Ray& ray, const WatertightRay& w, const Tri& tri, uint32_t instPrim)
+{
+    float u = 0.0f, v = 0.0f;
+    const float t = watertightHit(ray.O, w, tri, u, v);
     if (t > 0.0001f && t < ray.hit.t) {
         ray.hit.t = t;
         ray.hit.u = u;
@@ -38,6 +87,19 @@ inline void IntersectTri(Ray& ray, const Tri& tri, uint32_t instPrim)
         ray.hit.instPrim = instPrim;
     }
 }
+
+// One triangle on its own; a traversal makes the ray's frame once instead.
+inline void IntersectTri(Ray& ray, const Tri& tri, uint32_t instPrim)
+{
+    IntersectTri(ray, makeWatertightRay(ray.D), tri, instPrim);
+}
+
+// Each slab distance (b - O) * (1 / D) carries three roundings, so a ray
+// through a box edge or corner (where a triangle edge on the box's border
+// lies) can come out with its exit an ulp before its entry. Widening the exit
+// by 1 + 2 gamma(3) (gamma(n) = n u / (1 - n u), u = 2^-24) keeps every box
+// the exact ray touches.
+constexpr float kSlabExitWidening = 1.0f + 2.0f * (3.0f * 0x1p-24f) / (1.0f - 3.0f * 0x1p-24f);
 
 // Slab test on boxes whose fourth lanes are zero; entry distance or kNoHit.
 // A ray parallel to an axis that lies exactly in one of the box's planes
@@ -61,7 +123,7 @@ inline float IntersectAABB_SSE(const Ray& ray, const __m128& bmin4, const __m128
     _mm_store_ps(lo, lo4);
     _mm_store_ps(hi, hi4);
     const float tmin = std::max(lo[0], std::max(lo[1], lo[2]));
-    const float tmax = std::min(hi[0], std::min(hi[1], hi[2]));
+    const float tmax = std::min(hi[0], std::min(hi[1], hi[2])) * kSlabExitWidening;
     if (tmax >= tmin && tmax > 0.0f && tmin < ray.hit.t)
         return tmin;
     return kNoHit;

@@ -7,6 +7,9 @@ namespace BVHImp {
 // by 0.001, which only adds node visits.
 const char* const query_kernel = R"CLC(
 #pragma OPENCL FP_CONTRACT OFF
+#ifdef cl_khr_fp64
+#pragma OPENCL EXTENSION cl_khr_fp64 : enable
+#endif
 #define NO_HIT 1e30f
 #define STACK_SIZE 32
 
@@ -30,29 +33,61 @@ Ray makeRay(float3 o, float3 d)
     return r;
 }
 
-void intersectTri(Ray* ray, __global const Tri* tri, uint idx)
+/* The watertight triangle test of BvhIntersect.h: the ray's largest
+   component last, the corners sheared so that the ray runs along +Z, the hit
+   decided by the signs of the three edge functions (zero inside), a function
+   that rounds to zero recomputed in double where the device has it. */
+typedef struct { int kx, ky, kz; float sx, sy, sz; } WatertightRay;
+
+float component(float3 v, int k)
 {
-    const float3 v0 = tri->v0;
-    const float3 edge1 = tri->v1 - v0;
-    const float3 edge2 = tri->v2 - v0;
-    const float3 h = cross(ray->D, edge2);
-    const float a = dot(edge1, h);
-    if (fabs(a) < 0.00001f)
+    return k == 0 ? v.x : (k == 1 ? v.y : v.z);
+}
+
+WatertightRay makeWatertightRay(float3 d)
+{
+    WatertightRay w;
+    const float3 a = fabs(d);
+    w.kz = a.x > a.y ? (a.x > a.z ? 0 : 2) : (a.y > a.z ? 1 : 2);
+    w.kx = (w.kz + 1) % 3;
+    w.ky = (w.kx + 1) % 3;
+    const float dz = component(d, w.kz);
+    w.sx = component(d, w.kx) / dz;
+    w.sy = component(d, w.ky) / dz;
+    w.sz = 1.0f / dz;
+    return w;
+}
+
+void intersectTri(Ray* ray, const WatertightRay* w, __global const Tri* tri, uint idx)
+{
+    const float3 a = tri->v0 - ray->O;
+    const float3 b = tri->v1 - ray->O;
+    const float3 c = tri->v2 - ray->O;
+    const float az = component(a, w->kz), bz = component(b, w->kz), cz = component(c, w->kz);
+    const float ax = component(a, w->kx) - w->sx * az, ay = component(a, w->ky) - w->sy * az;
+    const float bx = component(b, w->kx) - w->sx * bz, by = component(b, w->ky) - w->sy * bz;
+    const float cx = component(c, w->kx) - w->sx * cz, cy = component(c, w->ky) - w->sy * cz;
+    float e0 = cx * by - cy * bx;
+    float e1 = ax * cy - ay * cx;
+    float e2 = bx * ay - by * ax;
+#ifdef cl_khr_fp64
+    if (e0 == 0.0f || e1 == 0.0f || e2 == 0.0f) {
+        e0 = (float)((double)cx * (double)by - (double)cy * (double)bx);
+        e1 = (float)((double)ax * (double)cy - (double)ay * (double)cx);
+        e2 = (float)((double)bx * (double)ay - (double)by * (double)ax);
+    }
+#endif
+    if ((e0 < 0.0f || e1 < 0.0f || e2 < 0.0f) && (e0 > 0.0f || e1 > 0.0f || e2 > 0.0f))
         return;
-    const float f = 1.0f / a;
-    const float3 s = ray->O - v0;
-    const float u = f * dot(s, h);
-    if (u < 0.0f || u > 1.0f)
+    const float det = e0 + e1 + e2;
+    if (det == 0.0f)
         return;
-    const float3 q = cross(s, edge1);
-    const float v = f * dot(ray->D, q);
-    if (v < 0.0f || u + v > 1.0f)
-        return;
-    const float t = f * dot(edge2, q);
+    const float da = w->sz * az;
+    const float t = da + (e1 * (w->sz * bz - da) + e2 * (w->sz * cz - da)) / det;
     if (t > 0.0001f && t < ray->hit.t) {
         ray->hit.t = t;
-        ray->hit.u = u;
-        ray->hit.v = v;
+        ray->hit.u = e1 / det;
+        ray->hit.v = e2 / det;
         ray->hit.instPrim = idx;
     }
 }
@@ -68,7 +103,8 @@ float intersectAABB(const Ray* ray, __global const BVHNode* n)
     const float3 lo = select(fmin(t1, t2), (float3)(-INFINITY), inSlabPlane);
     const float3 hi = select(fmax(t1, t2), (float3)(INFINITY), inSlabPlane);
     const float tmin = fmax(fmax(lo.x, lo.y), lo.z);
-    const float tmax = fmin(fmin(hi.x, hi.y), hi.z);
+    /* Widened as on the processor (kSlabExitWidening). */
+    const float tmax = fmin(fmin(hi.x, hi.y), hi.z) * 1.00000036f;
     if (tmax >= tmin && tmax > 0.0f && tmin < ray->hit.t)
         return tmin;
     return NO_HIT;
@@ -81,11 +117,12 @@ void traverse(Ray* ray, __global const BVHNode* nodes, __global const Tri* tris,
     __global const BVHNode* node = nodes;
     __global const BVHNode* stack[STACK_SIZE];
     uint sp = 0;
+    const WatertightRay frame = makeWatertightRay(ray->D);
     while (1) {
         if (node->triCount > 0) {
             for (uint k = 0; k < node->triCount; ++k) {
                 const uint i = triIdx[node->leftFirst + k];
-                intersectTri(ray, tris + i, i);
+                intersectTri(ray, &frame, tris + i, i);
             }
             if (sp == 0)
                 break;

@@ -3,6 +3,7 @@
 
 #include "Bvh.h"
 #include "BvhIntersect.h"
+#include "SteppedShaftShape.h"
 
 #include <glm/geometric.hpp>
 
@@ -122,6 +123,55 @@ inline std::vector<glm::ray> randomRays(int count, unsigned seed)
         rays.push_back({glm::vec3(pos(rng), pos(rng), pos(rng)), glm::normalize(d)});
     }
     return rays;
+}
+
+// A closed faceted cylinder of radius 20 and length 60 along +X from x = 0:
+// its corners (the x = 0 ring first, then the cap centre, then the x = 60
+// ring and its cap centre), triangle indices and the soup they make.
+struct FacetedCylinder
+{
+    int facets = 0;
+    std::vector<glm::vec3> corners;
+    std::vector<uint32_t> indices;
+    std::vector<glm::vec3> soup; // three corners a triangle, as a tree is loaded
+};
+
+inline FacetedCylinder facetedCylinder(int facets)
+{
+    brenwick::test::ShaftShape shape;
+    shape.sections = {{60.0f, 20.0f}};
+    shape.facets = facets;
+    FacetedCylinder f;
+    f.facets = facets;
+    brenwick::test::steppedShaftSoup(shape, f.corners, f.indices);
+    for (uint32_t i : f.indices)
+        f.soup.push_back(f.corners[i]);
+    return f;
+}
+
+// Per corner of the x = 0 ring, rays from radius outside towards the axis
+// that run through that corner's side edge in the reals, at x = h - 0.375 for
+// h = 1..59: the float rounding of corners and directions puts them on
+// either side of the edge, a hair from it.
+inline std::vector<glm::ray> raysThroughSideEdges(const FacetedCylinder& f, float outside)
+{
+    std::vector<glm::ray> rays;
+    for (int i = 0; i < f.facets; ++i) {
+        const glm::vec3& c = f.corners[size_t(i)];
+        const glm::vec3 towards = glm::normalize(glm::vec3(0.0f, c.y, c.z));
+        for (int h = 1; h < 60; ++h)
+            rays.push_back(
+                {glm::vec3(float(h) - 0.375f, 0.0f, 0.0f) + outside * towards, -towards});
+    }
+    return rays;
+}
+
+// Is d the distance from radius outside to the near side of the cylinder,
+// which lies within the facets' sag below radius 20?
+inline bool reachesNearSide(const FacetedCylinder& f, float outside, float d)
+{
+    const float sag = 20.0f * (1.0f - float(std::cos(M_PI / f.facets)));
+    return d >= outside - 20.0f - 1e-3f && d <= outside - 20.0f + sag + 1e-3f;
 }
 
 } // namespace geometry_test

@@ -154,6 +154,29 @@ TEST_F(BvhOcl, DeepTreeFitsTheKernelStack)
         EXPECT_NEAR(gpu[i], bruteForceDistance(deep, rays[i]), 1e-4f * std::max(1.0f, gpu[i])) << i;
 }
 
+TEST_F(BvhOcl, RadialRaysThroughSideEdgesHitTheNearSide)
+{
+    // The kernel's triangle and box tests are the processor's: a ray through
+    // a shared edge of a closed cylinder never slips through to the far side.
+    const float outside = 30.0f;
+    for (int facets : {720, 4200}) {
+        const FacetedCylinder f = facetedCylinder(facets);
+        BVH tree(f.soup);
+        tree.initGPU();
+        const std::vector<ray> rays = raysThroughSideEdges(f, outside);
+        std::vector<float> gpu(rays.size(), 0.0f), cpu(rays.size(), 0.0f);
+        EXPECT_TRUE(tree.IntersectGPUArray(rays, gpu.data()));
+        tree.IntersectCPUArray(rays, cpu.data());
+        int slipped = 0;
+        for (size_t i = 0; i < rays.size(); ++i) {
+            if (!reachesNearSide(f, outside, gpu[i]) && slipped++ == 0)
+                ADD_FAILURE() << facets << " facets, ray " << i << ": distance " << gpu[i];
+        }
+        EXPECT_EQ(slipped, 0) << facets << " facets";
+        expectClose(gpu, cpu, 1e-4f);
+    }
+}
+
 TEST_F(BvhOcl, ReleaseAndReinitialise)
 {
     const std::vector<ray> rays = downwardGrid(5, 20.0f, 10.0f);
