@@ -132,7 +132,8 @@ void BM_SurfaceField(benchmark::State& state)
 }
 
 // One ray per slice and column from outside the stock towards the axis:
-// the first hit is the part's largest radius in that direction.
+// the first hit is the part's largest radius in that direction. The part is
+// closed, so a miss (NaN) slipped through both the near and the far side.
 void BM_RadialRayCasts(benchmark::State& state)
 {
     const FieldInput& in = fieldInput();
@@ -154,7 +155,7 @@ void BM_RadialRayCasts(benchmark::State& state)
         tree.IntersectCPUArray(rays, distances.data());
         rayRadii.resize(distances.size());
         for (std::size_t i = 0; i < distances.size(); ++i)
-            rayRadii[i] = distances[i] < 0.0f ? 0.0f : outside - distances[i];
+            rayRadii[i] = distances[i] < 0.0f ? std::nanf("") : outside - distances[i];
     }
     state.counters["rays"] = double(rays.size());
 }
@@ -189,12 +190,18 @@ int main(int argc, char** argv)
     const double rays = reporter.timeOf("BM_RadialRayCasts");
     if (field > 0.0 && rays > 0.0 && fieldRadii.size() == rayRadii.size()) {
         // A ray that slips between two triangles at the near side hits the
-        // far side (a radius below 0): counted apart, not compared.
+        // far side (a radius below 0), or misses the part when it slips
+        // through both: counted apart, not compared.
         double largest = 0.0, sum = 0.0;
-        std::size_t compared = 0, apart = 0, fieldHigher = 0, slipped = 0, nearSteps = 0;
+        std::size_t compared = 0, apart = 0, fieldHigher = 0, slipped = 0, missed = 0,
+                    nearSteps = 0;
         const FieldInput& in = fieldInput();
         const float spacing = CoarsePath4d::CollisionSliceSpacing(pipelineSettings());
         for (std::size_t i = 0; i < fieldRadii.size(); ++i) {
+            if (std::isnan(rayRadii[i])) {
+                ++missed;
+                continue;
+            }
             if (rayRadii[i] < 0.0f) {
                 ++slipped;
                 continue;
@@ -215,10 +222,10 @@ int main(int argc, char** argv)
                     "Compared %zu samples: largest difference %.5f mm, mean %.6f mm, %zu apart by "
                     "more than 0.01 mm (%zu higher in the field, %zu on a slice within a "
                     "collision spacing of a step or an end); %zu rays slipped through to the "
-                    "far side\n",
+                    "far side, %zu missed the part\n",
                     field, rays, fieldRadii.size(), field / rays, compared, largest,
-                    compared ? sum / double(compared) : 0.0, apart, fieldHigher, nearSteps,
-                    slipped);
+                    compared ? sum / double(compared) : 0.0, apart, fieldHigher, nearSteps, slipped,
+                    missed);
     }
     return 0;
 }
