@@ -2,6 +2,7 @@
 
 #include "FourAxisParallel.h"
 #include "MiddleStageMessages.h"
+#include "RestRegions.h"
 
 #include <fmt/format.h>
 
@@ -26,19 +27,6 @@ Clipper2Lib::PathsD boundaryBoolean(Clipper2Lib::ClipType type, const Clipper2Li
     Clipper2Lib::PathsD out;
     clipper.Execute(type, Clipper2Lib::FillRule::NonZero, out);
     return out;
-}
-
-double shoelaceArea(const Clipper2Lib::PathD& path)
-{
-    if (path.size() < 3)
-        return 0.0;
-    double sum = 0.0;
-    for (std::size_t k = 0; k < path.size(); ++k) {
-        const Clipper2Lib::PointD& a = path[k];
-        const Clipper2Lib::PointD& b = path[(k + 1) % path.size()];
-        sum += a.x * b.y - b.x * a.y;
-    }
-    return std::fabs(sum) / 2.0;
 }
 
 Path4d::AtomicSegment contourSegment(const glm::vec3& a, const glm::vec3& b)
@@ -67,25 +55,8 @@ RestBoundaryLayer restBoundaryOf(std::int32_t layer, const RestLoopMap& loops)
     const Clipper2Lib::PathsD material = boundaryBoolean(Clipper2Lib::ClipType::Union, {loop}, {});
     if (material.empty())
         throw std::runtime_error(fmt::format(MiddleStageMessages::NoMaterialRegion, layer));
-    Clipper2Lib::PathsD fan;
-    for (const Clipper2Lib::PathD& path : material)
-        for (std::size_t k = 0; k < path.size(); ++k) {
-            const Clipper2Lib::PointD& a = path[k];
-            const Clipper2Lib::PointD& b = path[(k + 1) % path.size()];
-            const double area = (a.x * b.y - b.x * a.y) / 2.0;
-            if (std::fabs(area) <= 1e-12)
-                continue;
-            if (area > 0.0)
-                fan.push_back({{0.0, 0.0}, a, b});
-            else
-                fan.push_back({{0.0, 0.0}, b, a});
-        }
-    const Clipper2Lib::PathsD envelope =
-        fan.empty() ? Clipper2Lib::PathsD{}
-                    : boundaryBoolean(Clipper2Lib::ClipType::Union, fan, {});
-    if (envelope.empty())
-        throw std::runtime_error(fmt::format(MiddleStageMessages::NoRadialEnvelope, layer));
-    result.restPaths = boundaryBoolean(Clipper2Lib::ClipType::Difference, envelope, material);
+    // The rest is what lies between the axis and the loop but outside it.
+    result.restPaths = Path4d::RadialEnvelopeRest(material);
     result.valid = true;
     return result;
 }
@@ -195,7 +166,7 @@ MiddleRestBoundaries BuildMiddleRestBoundaries(const MdsLayerSet& boundaryA,
     out.restLayers.reserve(out.restPaths.size());
     for (const auto& [layer, paths] : out.restPaths)
         for (const Clipper2Lib::PathD& path : paths)
-            if (shoelaceArea(path) >= 0.05) {
+            if (std::fabs(Clipper2Lib::Area(path)) >= 0.05) {
                 out.restLayers.insert(layer);
                 break;
             }

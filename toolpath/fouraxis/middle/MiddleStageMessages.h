@@ -14,7 +14,5 @@ constexpr const char* DegenerateContour =
     "The middle tool's MDS closed contour is degenerate at layer {}";
 constexpr const char* NoMaterialRegion =
     "The middle tool's MDS produced no valid material region at layer {}";
-constexpr const char* NoRadialEnvelope =
-    "The middle tool's MDS produced no valid radial envelope at layer {}";
 
 } // namespace cpu_pathplan::MiddleStageMessages
