@@ -31,7 +31,6 @@ public:
     using SpindleParam = SpecialPaths::SpindleParam;
     using SpindleMove = SpecialPaths::SpindleMove;
     using SpindleMoveType = SpecialPaths::SpindleMoveType;
-    static constexpr int kNotAvailable = -5;
 
     explicit BladeGenerator(Scene* scene) : scene(scene) {}
     BladeGenerator(const BladeGenerator&) = delete;

@@ -33,7 +33,6 @@ class LaserPathGenerator
 {
 public:
     using PreviewMap = std::map<int, std::vector<std::string>>;
-    static constexpr int kNotAvailable = -5;
 
     LaserPathGenerator();
     explicit LaserPathGenerator(Scene* scene);

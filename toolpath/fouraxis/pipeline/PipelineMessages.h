@@ -42,6 +42,5 @@ inline constexpr const char* kStockNegative = "The stock radius and allowances c
 inline constexpr const char* kRestToolTooLarge =
     "The rest tool's diameter cannot be larger than the roughing tool's";
 inline constexpr const char* kMiddleStageMissing = "Four-axis middle stage is not available";
-inline constexpr const char* kFinishStageMissing = "Four-axis finishing stage is not available";
 
 } // namespace cpu_pathplan::messages
