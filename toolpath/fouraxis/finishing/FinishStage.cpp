@@ -105,18 +105,9 @@ RunFinishStage(const SlicedContours& slices,
                                                              settings.layerSpacing, &minusSlices,
                                                              &plusSlices, true);
     const LayerFrame layerFrame = MakeLayerFrame(sliceNormal);
-    std::vector<const LayerContours::value_type*> entries;
-    for (const auto& entry : toolSafe)
-        entries.push_back(&entry);
-    std::vector<LayerRegion> regions;
-    BuildLayerRegions(entries, layerFrame, double(0.1f), regions);
     std::vector<RegionBridge> bridges;
-    LayerContours closedRegions;
-    for (std::size_t i = 0; i < regions.size(); ++i) {
-        bridges.insert(bridges.end(), regions[i].bridges.begin(), regions[i].bridges.end());
-        if (!regions[i].contours.empty())
-            closedRegions[entries[i]->first] = regions[i].contours;
-    }
+    const LayerContours closedRegions =
+        BuildClosedRegionContours(toolSafe, layerFrame, double(0.1f), &bridges);
     LayerContours backboneInput, materialBoundary;
     SelectLargestLayerContours(backboneInput, closedRegions, sliceNormal);
     if (!tapered)

@@ -4,6 +4,19 @@
 
 namespace cpu_pathplan::MiddleStageMessages {
 
+// Boundary A, the middle tool's layer paths assembled without retracts.
+constexpr const char* BoundaryAEmpty =
+    "Boundary A (the middle tool's no-retract combined MDS) is empty";
+constexpr const char* BoundaryLayerWithoutSlice =
+    "The middle tool's MDS has no matching slice outer contour at layer {}";
+constexpr const char* BoundaryAUnclosed =
+    "Boundary A has an unclosed slice; the rest-material boundary computation stops";
+
+// The selection's collision gate.
+constexpr const char* BasePathCollides =
+    "The middle tool's base contour or offset path collides: base {}, offset {} (offset "
+    "anomalies are discarded as rest regions), bridges {}; no machining program was generated";
+
 // The rest boundaries.
 constexpr const char* NoUsableLayer = "The middle tool's MDS has no usable layer";
 constexpr const char* MissingSliceContour =

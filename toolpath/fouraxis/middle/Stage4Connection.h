@@ -24,9 +24,10 @@ struct Stage4ConnectionSettings
     bool shortRetractTrial = false;
 };
 
-struct Stage4ConnectionResult
+// What the connector counted and timed; the middle stage keeps these beside
+// the segments it moves on.
+struct Stage4ConnectionCounters
 {
-    std::vector<Stage4ConnectedSegment> segments;
     std::size_t regionCount = 0; // machining regions after the pass filter
     std::size_t directionGroupCount = 0;
     std::size_t regionLayerCount = 0; // (region, layer) groups
@@ -49,6 +50,11 @@ struct Stage4ConnectionResult
     std::size_t shortRetracts = 0;
     double safetyCylinderRadius = 0.0;
     bool valid = false; // true in every returned result
+};
+
+struct Stage4ConnectionResult : Stage4ConnectionCounters
+{
+    std::vector<Stage4ConnectedSegment> segments;
 };
 
 } // namespace Path4d

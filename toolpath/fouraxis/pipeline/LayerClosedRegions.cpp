@@ -229,4 +229,23 @@ void BuildLayerRegions(const std::vector<const LayerContours::value_type*>& entr
     regions = std::move(built);
 }
 
+LayerContours BuildClosedRegionContours(const LayerContours& contours, const LayerFrame& frame,
+                                        double bridgeWidth, std::vector<RegionBridge>* bridges)
+{
+    std::vector<const LayerContours::value_type*> entries;
+    entries.reserve(contours.size());
+    for (const auto& entry : contours)
+        entries.push_back(&entry);
+    std::vector<LayerRegion> regions;
+    BuildLayerRegions(entries, frame, bridgeWidth, regions);
+    LayerContours closed;
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        if (bridges != nullptr)
+            bridges->insert(bridges->end(), regions[i].bridges.begin(), regions[i].bridges.end());
+        if (!regions[i].contours.empty())
+            closed[entries[i]->first] = std::move(regions[i].contours);
+    }
+    return closed;
+}
+
 } // namespace cpu_pathplan

@@ -42,4 +42,12 @@ void BuildLayerRegions(const std::vector<const LayerContours::value_type*>& entr
                        const LayerFrame& frame, double bridgeWidth,
                        std::vector<LayerRegion>& regions);
 
+// The closed region of every layer of contours (BuildLayerRegions over the
+// layers in ascending order), keyed by layer; layers whose region came out
+// empty get no entry. The bridges of every layer, in layer order, are
+// appended to bridges when it is given.
+LayerContours BuildClosedRegionContours(const LayerContours& contours, const LayerFrame& frame,
+                                        double bridgeWidth,
+                                        std::vector<RegionBridge>* bridges = nullptr);
+
 } // namespace cpu_pathplan

@@ -41,6 +41,5 @@ inline constexpr const char* kMiddleSizesNotPositive =
 inline constexpr const char* kStockNegative = "The stock radius and allowances cannot be negative";
 inline constexpr const char* kRestToolTooLarge =
     "The rest tool's diameter cannot be larger than the roughing tool's";
-inline constexpr const char* kMiddleStageMissing = "Four-axis middle stage is not available";
 
 } // namespace cpu_pathplan::messages

@@ -215,9 +215,4 @@ TEST_F(FourAxisPipelineJob, FailuresLeaveNothingBehind)
     small.stockRadius = 4.99998f; // the bar's radius is 5
     EXPECT_EQ(failureOf(small), messages::kStockTooSmall);
     EXPECT_TRUE(tempIsEmpty());
-
-    GenerateConfig middle = roughingJob();
-    middle.runMiddle = true;
-    EXPECT_EQ(failureOf(middle), messages::kMiddleStageMissing);
-    EXPECT_TRUE(tempIsEmpty());
 }

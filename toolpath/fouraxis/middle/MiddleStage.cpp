@@ -1,0 +1,154 @@
+// The middle (rest) stage: the middle tool's closed no-retract path round
+// every slice (boundary A, from the contour planner's closed backbone and
+// reachable contours), the undercuts it leaves between itself and the axis,
+// the rest planner's offsets, selection, intersections and regions on those
+// layers, and the stage-4 connector and program. Without rest material it
+// ends without a program, so the job goes on to finishing.
+
+#include "FourAxisPlanner.h"
+#include "FourAxisReport.h"
+#include "FourAxisStages.h"
+#include "LayerClosedRegions.h"
+#include "LayerContourSelection.h"
+#include "MdsAssembly.h"
+#include "MdsLayerSetBuild.h"
+#include "MiddleRestBoundaries.h"
+#include "MiddleStageSteps.h"
+#include "MiddleToolStage4Connector.h"
+#include "MiddleToolStage4Regions.h"
+#include "MiddleToolThreeSliceData.h"
+#include "MiddleToolThreeSliceRest.h"
+#include "RestPlanner.h"
+#include "ToolSafeContours.h"
+
+#include <utility>
+
+namespace cpu_pathplan {
+
+namespace {
+
+// Steps 5 to 13: the middle tool's assembled, checked boundary A. Every
+// contour map and planner result it builds is released on return.
+MdsLayerSet middleBoundaryA(const SlicedContours& slices, const FinishStageSettings& finish,
+                            const MiddleStageSettings& middle)
+{
+    const ToolGeometry& tool = middle.middleTool;
+    const float tipRadius = float(0.5 * tool.tipDiameter);
+    const float toolLength = float(tool.overallLength);
+    const glm::vec3 sliceNormal = slices.direction;
+
+    const LayerContours safe =
+        FourAxis::BuildToolSafeContours(slices.layers, slices.direction, tipRadius, slices.spacing);
+    LayerContours largest, offset;
+    {
+        const LayerContours regions =
+            BuildClosedRegionContours(safe, MakeLayerFrame(sliceNormal), double(0.1f));
+        SelectLargestLayerContours(largest, regions, sliceNormal);
+    }
+    OffsetLayerContours(offset, largest, sliceNormal, double(tipRadius));
+
+    const FourAxis::Planner planner(MiddleContourPlannerParameters(slices, finish, middle));
+    MdsLayerSet backbone, reachable;
+    BuildMdsLayerSet(backbone,
+                     planner.ComputeClosedBackboneContours(largest, safe, slices.direction),
+                     sliceNormal);
+    BuildMdsLayerSet(reachable, planner.ComputeReachableContours(safe, slices.direction),
+                     sliceNormal);
+
+    MdsLayerSet boundaryA;
+    AssembleMdsLayers(boundaryA, backbone, reachable, offset, safe, sliceNormal,
+                      finish.atomicSpacing, tipRadius, toolLength);
+    CheckBoundaryA(boundaryA, slices);
+    return boundaryA;
+}
+
+} // namespace
+
+MiddleStageResult ReportNoRestRegions(MiddleStageResult& working,
+                                      FourAxis::SteadyClock::time_point start)
+{
+    working.programPath.clear();
+    FourAxis::Report(FourAxis::ReportStream::Error,
+                     "Rest milling: no toolpath regions; skipping T2 and continuing to "
+                     "finishing\n");
+    working.totalSeconds = FourAxis::SecondsSince(start);
+    return working;
+}
+
+MiddleStageResult RunMiddleStage(const FourAxisMesh& mesh, const SlicedContours& slices,
+                                 const FinishStageSettings& finish,
+                                 const MiddleStageSettings& middle, const PlanningFrame& frame,
+                                 const std::filesystem::path& directory)
+{
+    ValidateMiddleStageSettings(middle);
+    const FourAxis::SteadyClock::time_point start = FourAxis::SteadyClock::now();
+    MiddleStageResult working;
+    working.programPath = directory / "middle.gcode";
+    std::filesystem::create_directories(directory);
+    const ToolGeometry& tool = middle.middleTool;
+    const float tipRadius = float(0.5 * tool.tipDiameter);
+    const float toolLength = float(tool.overallLength);
+
+    MiddleRestBoundaries rest;
+    {
+        const MdsLayerSet boundaryA = middleBoundaryA(slices, finish, middle);
+        rest = BuildMiddleRestBoundaries(boundaryA, slices, frame, mesh, middle);
+    }
+    working.boundarySeconds = FourAxis::SecondsSince(start);
+    if (rest.restLayers.empty())
+        return ReportNoRestRegions(working, start);
+
+    const FourAxis::SteadyClock::time_point offsetStart = FourAxis::SteadyClock::now();
+    const Path4d::Planner restPlanner(MiddleRestPlannerParameters(middle));
+    Path4d::PlanningResult offsets =
+        restPlanner.BuildMiddleOffsets(rest.planningInput, &rest.restLayers);
+    KeepRestLayerPoses(offsets, rest.restLayers);
+    working.offsetSeconds = FourAxis::SecondsSince(offsetStart);
+
+    const FourAxis::SteadyClock::time_point selectStart = FourAxis::SteadyClock::now();
+    const Path4d::ThreeSliceSelection selection = Path4d::MiddleToolThreeSliceData::Select(
+        std::move(offsets), Path4d::TriangleMesh{mesh.vertices, mesh.triangles}, tipRadius,
+        toolLength, true);
+    working.selectSeconds = FourAxis::SecondsSince(selectStart);
+    CheckMiddleSelection(selection);
+
+    const FourAxis::SteadyClock::time_point intersectionStart = FourAxis::SteadyClock::now();
+    Path4d::ThreeSliceRestIntersections intersections =
+        Path4d::MiddleToolThreeSliceRest::BuildIntersections(selection, tipRadius, &rest.restPaths);
+    working.intersectionSeconds = FourAxis::SecondsSince(intersectionStart);
+
+    const FourAxis::SteadyClock::time_point regionStart = FourAxis::SteadyClock::now();
+    Path4d::Stage4RegionSettings regionSettings;
+    regionSettings.LocalOrientationTolerance = 15.0;
+    regionSettings.MaxContinuousTurn = 30.0;
+    regionSettings.RegionAdjacencyDistance = 1.0;
+    regionSettings.LinkAdjacentLayers = true;
+    Path4d::Stage4RegionResult regions =
+        Path4d::MiddleToolStage4Regions::Build(std::move(intersections.Segments), regionSettings);
+    working.regionSeconds = FourAxis::SecondsSince(regionStart);
+    if (regions.MachiningRegionCount == 0)
+        return ReportNoRestRegions(working, start);
+
+    const FourAxis::SteadyClock::time_point connectionStart = FourAxis::SteadyClock::now();
+    Path4d::Stage4ConnectionSettings connectionSettings;
+    connectionSettings.sameDirectionToleranceDeg = 15.0;
+    connectionSettings.safetyMargin = 1.0;
+    connectionSettings.sweepStep = 0.02;
+    connectionSettings.maxDirectLinkLength = 2.0;
+    connectionSettings.shortRetractTrial = middle.shortRetracts;
+    Path4d::Stage4ConnectionResult connection = Path4d::MiddleToolStage4Connector::Build(
+        std::move(regions.Segments), MeshInPlanningFrame(mesh, frame), tool, connectionSettings);
+    working.connectedSegments = std::move(connection.segments);
+    working.connectionStats = static_cast<const Path4d::Stage4ConnectionCounters&>(connection);
+    ReportMiddleConnection(working.connectionStats, middle.shortRetracts);
+    working.connectionSeconds = FourAxis::SecondsSince(connectionStart);
+
+    const FourAxis::SteadyClock::time_point writeStart = FourAxis::SteadyClock::now();
+    Path4d::MiddleToolStage4Connector::WriteGCode(working.connectedSegments, working.programPath,
+                                                  tool, double(middle.middleFeedRate), true);
+    working.writeSeconds = FourAxis::SecondsSince(writeStart);
+    working.totalSeconds = FourAxis::SecondsSince(start);
+    return working;
+}
+
+} // namespace cpu_pathplan

@@ -1,0 +1,54 @@
+#pragma once
+// The steps of the middle stage with rules of their own: the two planners'
+// settings records, the checks of boundary A, the pose filter after the
+// middle offsets, the collision gate after the selection, the mesh in the
+// planning frame for the connector and the connector's statistics lines.
+
+#include "FourAxisStages.h"
+#include "MdsLayerSet.h"
+#include "PlannerParameters.h"
+#include "RestPlannerParameters.h"
+#include "RestPlanningResult.h"
+#include "Stage4Connection.h"
+#include "StageSettings.h"
+#include "ThreeSliceSelection.h"
+
+#include <cstdint>
+#include <unordered_set>
+
+namespace cpu_pathplan {
+
+// The contour planner's record for the middle tool: layers at the slice
+// spacing, the reach of the finishing settings' tool length.
+FourAxis::PlannerParameters MiddleContourPlannerParameters(const SlicedContours& slices,
+                                                           const FinishStageSettings& finish,
+                                                           const MiddleStageSettings& middle);
+
+// The rest planner's record: the middle tool in both tool slots, rotary
+// closed loops at the middle stepover and segment spacing.
+Path4d::PlannerParameters MiddleRestPlannerParameters(const MiddleStageSettings& middle);
+
+// Throws BoundaryAEmpty when boundary A is not valid or has no pose. Then,
+// layer by layer, every non-empty path is moved onto the plane of its
+// slice's first contour point (stored as the layer's height) and must be
+// closed: at least 4 poses, the last within 1e-3 mm of the first
+// (BoundaryLayerWithoutSlice, BoundaryAUnclosed). Empty paths are skipped.
+void CheckBoundaryA(MdsLayerSet& boundaryA, const SlicedContours& slices);
+
+// Drops the poses of layers that hold no rest, keeping the order, and
+// recounts the finishing poses.
+void KeepRestLayerPoses(Path4d::PlanningResult& offsets,
+                        const std::unordered_set<std::int32_t>& restLayers);
+
+// A colliding base pose or bridge stops the stage (BasePathCollides);
+// colliding offset poses alone are left to the rest regions.
+void CheckMiddleSelection(const Path4d::ThreeSliceSelection& selection);
+
+// The job's mesh with every vertex and corner in the planning frame.
+Path4d::TriangleMesh MeshInPlanningFrame(const FourAxisMesh& mesh, const PlanningFrame& frame);
+
+// "Middle layer links: ..." and, when short retracts were tried, "Middle
+// short retracts: ...", through the four-axis report sink (standard error).
+void ReportMiddleConnection(const Path4d::Stage4ConnectionCounters& counters, bool shortRetracts);
+
+} // namespace cpu_pathplan
