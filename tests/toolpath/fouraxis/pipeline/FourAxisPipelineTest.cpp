@@ -216,3 +216,51 @@ TEST_F(FourAxisPipelineJob, FailuresLeaveNothingBehind)
     EXPECT_EQ(failureOf(small), messages::kStockTooSmall);
     EXPECT_TRUE(tempIsEmpty());
 }
+
+TEST_F(FourAxisPipelineJob, AllStagesReportSixStepsAndJoinThreePrograms)
+{
+    // A short C-profile: its opening round the axis holds rest material.
+    GenerateConfig config;
+    config.vertices = soupOf(shapes::cProfile(12.0f, 16.0f, 3.0f, 3.0f));
+    config.roughToolDiameter = 3.0f;
+    config.middleToolDiameter = 2.0f;
+    config.finishToolShape = 1;
+    config.finishTipDiameter = 2.0f;
+    config.finishShankDiameter = 2.0f;
+    config.defaultToolLength = 30.0f;
+    config.sampleSpacing = 1.0f;
+    config.layerHeight = 1.0f;
+    config.roughStepover = 1.0f;
+    config.feedRates = {1200.0f, 700.0f, 500.0f};
+    std::vector<std::pair<std::string, int>> progress;
+    config.progress = [&progress](const std::string& text, int step, int count, double seconds) {
+        EXPECT_EQ(count, 6);
+        EXPECT_GE(seconds, 0.0);
+        progress.emplace_back(text, step);
+    };
+    const GenerateResult result = GenerateGCode(config);
+
+    const std::vector<std::pair<std::string, int>> expected{
+        {"Preparing four-axis mesh", 1},
+        {"Generating roughing toolpath and shared frame", 2},
+        {"Generating middle-tool rest material", 3},
+        {"Generating finishing and checked local links", 4},
+        {"Combining safe four-axis tool handoffs", 5},
+        {"Four-axis toolpath ready", 6}};
+    EXPECT_EQ(progress, expected);
+    EXPECT_FALSE(result.roughGCode.empty());
+    EXPECT_FALSE(result.middleGCode.empty());
+    EXPECT_FALSE(result.finishGCode.empty());
+    const std::size_t rough = result.gcode.find("name=ROUGHING\n");
+    const std::size_t middle = result.gcode.find("name=REST_MILLING\n");
+    const std::size_t finish = result.gcode.find("name=FINISHING\n");
+    ASSERT_NE(rough, std::string::npos);
+    ASSERT_NE(middle, std::string::npos);
+    ASSERT_NE(finish, std::string::npos);
+    EXPECT_LT(rough, middle);
+    EXPECT_LT(middle, finish);
+    // the rest section carries the middle tool's feed
+    EXPECT_NE(result.gcode.find(" F700", middle), std::string::npos);
+    EXPECT_LT(result.gcode.find(" F700", middle), finish);
+    EXPECT_TRUE(tempIsEmpty());
+}
