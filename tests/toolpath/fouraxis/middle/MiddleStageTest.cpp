@@ -315,6 +315,7 @@ TEST(MiddleStage, ATurnedPartLeavesNoRestAndNoProgram)
         EXPECT_EQ(later, 0.0);
     EXPECT_TRUE(r.connectedSegments.empty());
     EXPECT_FALSE(r.connectionStats.valid);
+    std::filesystem::remove_all(directory.parent_path());
 }
 
 namespace {
@@ -334,11 +335,14 @@ struct CProfileRun
         linkLines = errorLines(capture, "Middle layer links: ");
         shortLines = errorLines(capture, "Middle short retracts: ");
         restLines = errorLines(capture, "Rest milling: ");
+        written = std::filesystem::is_regular_file(result.programPath);
         program = fileText(result.programPath);
+        std::filesystem::remove_all(result.programPath.parent_path().parent_path());
     }
     MiddleJob job;
     MiddleStageResult result;
     std::vector<std::string> linkLines, shortLines, restLines;
+    bool written = false;
     std::string program;
 };
 
@@ -355,7 +359,7 @@ TEST(MiddleStage, AnOverhangGivesTheMiddleProgramAtTheMiddleFeed)
     const CProfileRun& run = cProfileRun();
     const MiddleStageResult& r = run.result;
     ASSERT_EQ(r.programPath.filename(), "middle.gcode");
-    EXPECT_TRUE(std::filesystem::is_regular_file(r.programPath));
+    EXPECT_TRUE(run.written);
     EXPECT_NE(run.program.find("; Feed rate mm/min: 777.000\n"), std::string::npos);
     EXPECT_NE(run.program.find(" F777.00000\n"), std::string::npos);
     EXPECT_EQ(run.program.find(" F1500"), std::string::npos);
