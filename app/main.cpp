@@ -1,5 +1,7 @@
 #include "BrenwickStartup.h"
 #include "BrenwickVersion.h"
+#include "FourAxisDriver.h"
+#include "GCodeJobInterface.h"
 #include "Interaction.h"
 #include "MyMessageBox.h"
 
@@ -39,6 +41,9 @@ int main(int argc, char* argv[])
     Interaction::setWarningReporter([](const QString& title, const QString& text) {
         MyMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
     });
+    // The four-axis operation computes through the engine's synchronous job
+    // call; the driver knows the engine only as a callable.
+    FourAxisDriver::install(path4d::GenerateGCode);
     // The facade answers the project files' scene and picture from the
     // start; it is made once the application object exists.
     StartupOptions options;

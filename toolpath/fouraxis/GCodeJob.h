@@ -1,9 +1,9 @@
 #pragma once
 // The records of a four-axis job: what the caller asks for (stages, cutters,
-// stock, the model as a triangle soup) and what the pipeline gives back (one
+// stock, the model as a triangle soup), what the pipeline gives back (one
 // combined program, its display segments and the frame that places the
-// program on the model). Plain data; the pipeline that fills a result lives
-// beside them.
+// program on the model) and a background job's state as its poller sees it.
+// Plain data; the job interface that fills them is pipeline/GCodeJobInterface.h.
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -66,6 +66,28 @@ struct GCodeJobResult
     std::vector<ToolpathLine> toolpathLines; // in program order
     // Program coordinates at A = 0 to the frame of `vertices`.
     glm::mat4 simulationTransform{1.0f};
+};
+
+// A snapshot of the background job. While a job runs, both times are the
+// live time since its start.
+struct GCodeJobStatus
+{
+    bool running = false;     // a job is queued or running
+    bool finished = false;    // the last job has ended, well or not
+    bool succeeded = false;   // the last job ended well
+    bool hasToolpath = false; // display lines of the last good job wait to be consumed
+    bool hasGCode = false;    // at least one stage program is stored
+    std::string status = "Ready";
+    std::string message; // text of the last progress report
+    int32_t step = 0;    // of the last progress report, 1 to stepCount
+    int32_t stepCount = 0;
+    double elapsedSeconds = 0.0; // at the last progress report
+    double totalSeconds = 0.0;   // the job's duration once finished
+    uint64_t triangleCount = 0;
+    uint64_t moveCount = 0; // G0 and G1 lines of the last good job's program
+    bool hasRough = false;  // a stored program per stage
+    bool hasMiddle = false;
+    bool hasFinish = false;
 };
 
 } // namespace path4d

@@ -1,0 +1,106 @@
+#include "GCodeJobInterface.h"
+#include "GCodeJobStore.h"
+
+#include <exception>
+#include <thread>
+#include <utility>
+
+namespace path4d {
+namespace {
+
+double jobSecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+JobOutcome jobFailure(std::string status, std::uint64_t triangles, double seconds)
+{
+    JobOutcome failure;
+    failure.status = std::move(status);
+    failure.triangleCount = triangles;
+    failure.seconds = seconds;
+    return failure;
+}
+
+void startDetachedJobThread(std::function<void()> body)
+{
+    std::thread(std::move(body)).detach();
+}
+
+} // namespace
+
+void RunGCodeJob(GCodeJobConfig config)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::uint64_t triangles = config.vertices.size() / 3;
+    try {
+        try {
+            cpu_pathplan::GenerateConfig generate = ToGenerateConfig(config);
+            generate.progress = ReportJobProgress;
+            cpu_pathplan::GenerateResult result = cpu_pathplan::GenerateGCode(generate);
+            triangles = result.triangleCount;
+            JobOutcome outcome;
+            outcome.status = "Generated toolpath.";
+            outcome.succeeded = true;
+            outcome.triangleCount = result.triangleCount;
+            outcome.moveCount = result.moveCount;
+            outcome.programs = {std::move(result.roughGCode), std::move(result.middleGCode),
+                                std::move(result.finishGCode)};
+            outcome.stagesAsked = {generate.runRough, generate.runMiddle, generate.runFinish};
+            outcome.toolpathLines = std::move(result.toolpathLines);
+            outcome.simulationTransform = result.simulationTransform;
+            outcome.safety = std::move(result.safety);
+            outcome.fingerprint = FingerprintOf(generate.vertices, result.simulationTransform);
+            outcome.seconds = jobSecondsSince(start);
+            StoreJobOutcome(std::move(outcome));
+        } catch (const std::exception& e) {
+            StoreJobOutcome(
+                jobFailure(std::string("Failed: ") + e.what(), triangles, jobSecondsSince(start)));
+        } catch (...) {
+            StoreJobOutcome(
+                jobFailure("Failed: unknown error.", triangles, jobSecondsSince(start)));
+        }
+    } catch (...) {
+        // Not even the failure could be stored (no memory left); a thread
+        // body lets nothing out.
+    }
+}
+
+bool StartGCodeJob(const GCodeJobConfig& config)
+{
+    GCodeJobStore& store = JobStore();
+    JobThreadStarter startThread;
+    const std::uint64_t triangles = config.vertices.size() / 3;
+    {
+        const std::lock_guard<std::mutex> lock(store.mutex);
+        GCodeJobStatus& s = store.status;
+        if (s.running)
+            return false;
+        s = GCodeJobStatus{};
+        s.running = true;
+        s.status = "Queued";
+        s.triangleCount = triangles;
+        RefreshStageFlags(store);
+        store.toolpathLines.clear();
+        store.startTime = std::chrono::steady_clock::now();
+        startThread = store.startThread;
+    }
+    try {
+        std::function<void()> body = [copy = config]() mutable { RunGCodeJob(std::move(copy)); };
+        if (startThread)
+            startThread(std::move(body));
+        else
+            startDetachedJobThread(std::move(body));
+    } catch (const std::exception& e) {
+        // Nothing else would ever clear `running`, and no later job could
+        // start.
+        StoreJobOutcome(jobFailure(std::string("Failed: ") + e.what(), triangles, 0.0));
+        throw;
+    } catch (...) {
+        StoreJobOutcome(jobFailure("Failed: unknown error.", triangles, 0.0));
+        throw;
+    }
+    return true;
+}
+
+} // namespace path4d
