@@ -392,6 +392,11 @@ TEST_F(FourAxisJob, StagesOfSeparateJobsRecombine)
     EXPECT_EQ(gcode.find("TRIDEXEL_TRANSFORM"), std::string::npos);
     EXPECT_EQ(gcode.rfind(";@KSW|BEGIN\n;@KSW|SCHEMA|v=1.0.0\n", 0), 0u);
 
+    ASSERT_TRUE(path4d::GetGeneratedGCode(";@KSW|BEGIN\n;@KSW|MACHINE|m\n", {1}, gcode, error));
+    EXPECT_EQ(gcode.rfind(";@KSW|BEGIN\n;@KSW|MACHINE|m\n;@KSW|TOOL|", 0), 0u)
+        << "the caller's header";
+    EXPECT_NE(gcode.find("|name=ROUGHING\n;@KSW|END\n\n; Combined"), std::string::npos);
+
     ASSERT_TRUE(path4d::GetGeneratedGCode("", {3, 1, 1}, gcode, error));
     EXPECT_EQ(linesBeginning(gcode, ";@KSW|TOOLPATH|"),
               (std::vector<std::string>{";@KSW|TOOLPATH|number=1|tool_number=3|name=FINISHING",
