@@ -455,14 +455,22 @@ TEST_F(FourAxisJob, ANewModelDropsTheStagesOfTheOldOne)
               path4d::FingerprintOf(moved, glm::mat4(1.0f)));
 }
 
-TEST_F(FourAxisJob, AStageAskedForWithoutAProgramClearsItsStoredOne)
+// The bar is round, so roughing leaves the middle tool nothing: the job
+// stores an empty middle program over the one an earlier job stored there.
+TEST_F(FourAxisJob, AMiddleOnlyJobWithoutRestMaterialClearsItsStage)
 {
-    path4d::StoreJobOutcome(outcomeOf(1, stageText("G0 X0 Y0 Z20 A0"), kModelA, flatOf(1.0)));
+    const path4d::JobFingerprint bar = path4d::FingerprintOf(
+        jobSoup(jobBar()), path4d::GenerateGCode(barJob(0)).simulationTransform);
+    path4d::StoreJobOutcome(outcomeOf(0, stageText("G0 X0 Y0 Z20 A0"), bar, flatOf(1.0)));
+    path4d::StoreJobOutcome(outcomeOf(1, stageText("G0 X0 Y0 Z20 A0"), bar, flatOf(1.0)));
     ASSERT_TRUE(path4d::GetGCodeJobStatus().hasMiddle);
-    path4d::StoreJobOutcome(outcomeOf(1, "", kModelA, flatOf(1.0)));
+
+    ASSERT_TRUE(path4d::StartGCodeJob(barJob(1)));
+    ASSERT_TRUE(waitForTheJob());
     const path4d::GCodeJobStatus s = path4d::GetGCodeJobStatus();
-    EXPECT_TRUE(s.succeeded);
-    EXPECT_FALSE(s.hasMiddle || s.hasGCode);
+    EXPECT_TRUE(s.succeeded) << s.status;
+    EXPECT_FALSE(s.hasMiddle);
+    EXPECT_TRUE(s.hasRough) << "the job ran on the model the roughing program was made on";
 }
 
 // On the bar of radius 5 the finishing stage opens at Y4 Z4: a 1 mm flat end
