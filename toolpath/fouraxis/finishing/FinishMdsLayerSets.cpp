@@ -1,17 +1,14 @@
 #include "FinishMdsLayerSets.h"
-#include "MdsLayerSetBuild.h"
+#include "MdsLayerSetFill.h"
 
 #include <glm/geometric.hpp>
-#include <glm/matrix.hpp>
 
 #include <cmath>
-#include <map>
 
 namespace cpu_pathplan {
 
 namespace {
 
-constexpr float kFinishFullSpan = 6.2831755f;
 constexpr float kFinishTurn = 6.2831855f;
 constexpr float kFinishBin = 0.0872664675f; // 5 degrees
 
@@ -44,14 +41,9 @@ MdsPose finishAtomPose(const MdsLayerSet& set, const FourAxis::ContourAtom& atom
                        const FourAxis::DirectionArc* span, const PoseRules& rules,
                        bool fastVerified)
 {
-    const glm::mat3 back = glm::transpose(set.rotation);
     glm::vec3 planning = atom.normal;
     if (span != nullptr) {
-        float a = span->width >= kFinishFullSpan ? std::atan2(atom.normal.y, atom.normal.x)
-                                                 : span->start + span->width / 2.0f;
-        a = std::fmod(a, kFinishTurn);
-        if (a < 0.0f)
-            a += kFinishTurn;
+        float a = AtomSpanAngle(atom, *span);
         if (rules.snap)
             a = snappedAngle(a, span->directions);
         planning = glm::vec3(std::cos(a), std::sin(a), 0.0f);
@@ -59,73 +51,21 @@ MdsPose finishAtomPose(const MdsLayerSet& set, const FourAxis::ContourAtom& atom
     glm::vec3 toolPoint = atom.toolPoint;
     if (rules.ballShift != 0.0f && span != nullptr)
         toolPoint += rules.ballShift * (glm::normalize(atom.normal) - glm::normalize(planning));
-    MdsPose pose;
-    pose.position = back * (toolPoint - set.translation);
-    pose.toolDirection = glm::normalize(back * planning);
-    pose.surfaceNormal = glm::normalize(back * atom.normal);
-    pose.adjusted = fastVerified ? 0 : 1;
-    FourAxis::DirectionSet mask;
-    for (const FourAxis::DirectionArc& arc : atom.arcs)
-        mask |= arc.directions;
-    pose.directionMask = DirectionMaskWords(mask);
-    return pose;
+    return PipelineAtomPose(set, atom, toolPoint, planning, fastVerified ? 0 : 1);
 }
 
 void buildSet(MdsLayerSet& out, const FinishPath4d::PlanningResult& in,
               const glm::vec3& sliceNormal, const PoseRules& rules)
 {
-    out = MdsLayerSet{};
-    out.valid = true;
-    out.sliceNormal = sliceNormal;
-    out.rotation = in.rotation;
-    out.translation = in.planning_translation;
-
-    std::map<std::int32_t, MdsLayer> layers;
-    for (const FourAxis::LayerAtoms& planned : in.layers) {
-        MdsLayer& layer = layers.try_emplace(planned.layer).first->second;
-        layer.layerIndex = planned.layer;
-        double sum = 0.0;
-        std::uint64_t count = 0;
-        for (const std::vector<FourAxis::ContourAtom>& contour : planned.contours)
-            for (const FourAxis::ContourAtom& atom : contour) {
-                sum += glm::dot(sliceNormal, MapPlanningPoint(out, atom.contactPoint));
-                ++count;
-            }
-        layer.height = count == 0 ? 0.0f : float(sum / double(count));
-    }
-
-    const std::size_t planned = std::min(in.layers.size(), in.layer_segments.size());
-    for (std::size_t i = 0; i < planned; ++i) {
-        const std::vector<std::vector<FourAxis::ContourAtom>>& contours = in.layers[i].contours;
-        for (const FinishPath4d::MdsSegment& segment : in.layer_segments[i]) {
-            std::vector<MdsPose> poses;
-            if (segment.contour >= 0 && std::size_t(segment.contour) < contours.size()) {
-                const std::vector<FourAxis::ContourAtom>& atoms =
-                    contours[std::size_t(segment.contour)];
-                for (std::size_t k = 0; k < segment.atoms.size(); ++k) {
-                    const std::int32_t a = segment.atoms[k];
-                    if (a < 0 || std::size_t(a) >= atoms.size())
-                        break;
-                    poses.push_back(
-                        finishAtomPose(out, atoms[std::size_t(a)],
-                                       k < segment.arcs.size() ? &segment.arcs[k] : nullptr, rules,
-                                       segment.fast_verified));
-                }
-            }
-            if (segment.closed_loop && poses.size() >= 2)
-                poses.push_back(poses.front());
-            if (poses.size() < 2)
-                continue;
-            MdsLayer& layer = layers.try_emplace(segment.layer).first->second;
-            layer.segments.push_back(std::move(poses));
-            layer.segmentContours.push_back(segment.contour);
-            layer.segmentFlags.push_back(rules.snap &&
-                                         (segment.mesh_verified || segment.fast_verified));
-        }
-    }
-    out.layers.reserve(layers.size());
-    for (auto& entry : layers)
-        out.layers.push_back(std::move(entry.second));
+    FillMdsLayerSet(
+        out, in, sliceNormal,
+        [&rules](const MdsLayerSet& set, const FourAxis::ContourAtom& atom,
+                 const FourAxis::DirectionArc* span, const FinishPath4d::MdsSegment& segment) {
+            return finishAtomPose(set, atom, span, rules, segment.fast_verified);
+        },
+        [&rules](const FinishPath4d::MdsSegment& segment) {
+            return rules.snap && (segment.mesh_verified || segment.fast_verified);
+        });
 }
 
 } // namespace

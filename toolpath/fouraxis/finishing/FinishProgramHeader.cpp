@@ -1,5 +1,7 @@
 #include "FinishProgramHeader.h"
 
+#include "FourAxisToolLine.h"
+
 #include <fmt/format.h>
 
 namespace cpu_pathplan {
@@ -12,22 +14,6 @@ const char* onOff(bool enabled)
 }
 
 } // namespace
-
-const char* FinishToolTypeName(std::int32_t kind)
-{
-    switch (kind) {
-    case 0:
-        return "Flat End";
-    case 1:
-        return "Ball End";
-    case 2:
-        return "Tapered Ball End";
-    case 3:
-        return "Tapered Flat End";
-    default:
-        return "Unknown";
-    }
-}
 
 std::string FinishProgramHeader(const FinishExportSettings& settings, const ToolGeometry& tool,
                                 const FinishProgramReport& report)
@@ -68,13 +54,9 @@ std::string FinishProgramHeader(const FinishExportSettings& settings, const Tool
          report.bridges.skippedClearance, report.bridges.skippedDirection);
     line("; Calibrate axis signs, rotary zero and fixture offsets before machining.");
     line("; Tool length mm: {:.3f}", tool.overallLength);
-    const double cornerRadius = tool.kind == 1 || tool.kind == 2 ? tool.tipDiameter / 2.0 : 0.0;
-    line(";@KSW|TOOL|number=1|id=closed_mds_fine|name=Closed MDS Fine|type={}|handlediameter={:.3f}"
-         "|sticklength={:.3f}|shoulderlength={:.3f}|flutelength={:.3f}|diameter={:.3f}"
-         "|tipdiameter={:.3f}|cornerradius={:.3f}|angle={:.3f}|halfAngle={:.3f}",
-         FinishToolTypeName(tool.kind), tool.shankDiameter, tool.overallLength, tool.overallLength,
-         tool.overallLength, tool.shankDiameter, tool.tipDiameter, cornerRadius,
-         2.0 * tool.taperHalfAngle, tool.taperHalfAngle);
+    const std::string toolLine =
+        FourAxis::FourAxisToolLine("closed_mds_fine", "Closed MDS Fine", tool, tool.overallLength);
+    out.append(toolLine.data(), toolLine.data() + toolLine.size());
     line("G21");
     line("G90");
     line("G94");

@@ -43,9 +43,6 @@ struct FinishProgramReport
     FourAxis::SteadyClock::time_point routeStart = FourAxis::SteadyClock::now();
 };
 
-// The tool type's name in the tool line.
-const char* FinishToolTypeName(std::int32_t kind);
-
 // The header from its first line through "T1 M6".
 std::string FinishProgramHeader(const FinishExportSettings& settings, const ToolGeometry& tool,
                                 const FinishProgramReport& report);

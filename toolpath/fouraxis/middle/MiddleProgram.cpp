@@ -1,5 +1,6 @@
 #include "MiddleProgram.h"
 
+#include "FourAxisToolLine.h"
 #include "MiddleCoordinate.h"
 #include "SafeFileWrite.h"
 #include "Stage4Messages.h"
@@ -31,22 +32,6 @@ struct ProgramSegment
     bool rapid = false;
     bool shortTransfer = false;
 };
-
-const char* kindName(std::int32_t kind)
-{
-    switch (kind) {
-    case 0:
-        return "Flat End";
-    case 1:
-        return "Ball End";
-    case 2:
-        return "Tapered Ball End";
-    case 3:
-        return "Tapered Flat End";
-    default:
-        return "Unknown";
-    }
-}
 
 std::vector<ProgramSegment> checkedSegments(const std::vector<Stage4ConnectedSegment>& input,
                                             bool simultaneous)
@@ -103,15 +88,9 @@ void writeHeader(fmt::memory_buffer& out, const ToolGeometry& tool, double feed,
                    "; Tool length mm: {:.3f}\n; Tool diameter mm: {:.3f}\n"
                    "; Feed rate mm/min: {:.3f}\n",
                    tool.overallLength, tool.tipDiameter, feed);
-    const double corner = (tool.kind == 1 || tool.kind == 2) ? tool.tipDiameter / 2.0 : 0.0;
-    fmt::format_to(to,
-                   ";@KSW|TOOL|number=1|id=four_axis_cylindrical|name=Middle_Milling|type={}"
-                   "|handlediameter={:.3f}|sticklength={:.3f}|shoulderlength={:.3f}"
-                   "|flutelength={:.3f}|diameter={:.3f}|tipdiameter={:.3f}|cornerradius={:.3f}"
-                   "|angle={:.3f}|halfAngle={:.3f}\n",
-                   kindName(tool.kind), tool.shankDiameter, tool.overallLength, tool.overallLength,
-                   tool.overallLength, tool.shankDiameter, tool.tipDiameter, corner,
-                   2.0 * tool.taperHalfAngle, tool.taperHalfAngle);
+    fmt::format_to(to, "{}",
+                   FourAxis::FourAxisToolLine("four_axis_cylindrical", "Middle_Milling", tool,
+                                              tool.overallLength));
     fmt::format_to(to, "G21\nG90\nG94\nT1 M6\n"
                        "; Modal output: unchanged X/Y/Z/A coordinates and repeated feed are "
                        "omitted\n");

@@ -1,19 +1,17 @@
 // The stage-4 region builder from an intersections file to a regions file.
 
+#include "CsvFields.h"
 #include "MiddleToolStage4Regions.h"
 #include "SafeFileWrite.h"
 #include "Stage4RegionMessages.h"
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <type_traits>
 
 namespace Path4d {
 
@@ -23,46 +21,19 @@ constexpr std::string_view kIntersectionsHeader =
     "slice_role,slice_layer,polygon_id,offset_level,segment_id,x0_mm,y0_mm,z0_mm,x1_mm,y1_mm,"
     "z1_mm,dir0_x,dir0_y,dir0_z,dir1_x,dir1_y,dir1_z";
 
-// A whole field as one number of type T: leading blanks and one trailing
-// carriage return are allowed, nothing else; a sign on an unsigned field is
-// out of range.
+// A whole field as one number of type T, or the intersections file's own
+// message naming where it failed.
 template <typename T>
 T intersectionField(std::string_view field, std::size_t line, std::size_t column)
 {
-    std::size_t begin = 0;
-    while (begin < field.size() && (field[begin] == ' ' || field[begin] == '\t'))
-        ++begin;
-    std::size_t end = field.size();
-    if (end > begin && field[end - 1] == '\r')
-        --end;
-    const char* first = field.data() + begin;
-    const char* last = field.data() + end;
-    const std::string where = fmt::format("line {}, column {}", line, column);
-    if (std::is_unsigned_v<T> && first != last && *first == '-')
-        throw std::out_of_range("Middle intersections number out of range at " + where);
     T value{};
-    const std::from_chars_result read = std::from_chars(first, last, value);
-    if (read.ec == std::errc::result_out_of_range)
+    const CsvNumberStatus status = ReadCsvNumber(field, value);
+    if (status == CsvNumberStatus::Read)
+        return value;
+    const std::string where = fmt::format("line {}, column {}", line, column);
+    if (status == CsvNumberStatus::OutOfRange)
         throw std::out_of_range("Middle intersections number out of range at " + where);
-    if (read.ec != std::errc() || read.ptr != last || first == last)
-        throw std::invalid_argument("Middle intersections field is not a number at " + where);
-    return value;
-}
-
-std::vector<std::string_view> splitFields(std::string_view line)
-{
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = line.find(',', start);
-        if (comma == std::string_view::npos) {
-            if (start < line.size() || fields.empty())
-                fields.push_back(line.substr(start));
-            return fields;
-        }
-        fields.push_back(line.substr(start, comma - start));
-        start = comma + 1;
-    }
+    throw std::invalid_argument("Middle intersections field is not a number at " + where);
 }
 
 std::vector<MiddleIntersectionSegment> readIntersections(const std::filesystem::path& path)
@@ -75,7 +46,7 @@ std::vector<MiddleIntersectionSegment> readIntersections(const std::filesystem::
         throw std::runtime_error("Invalid middle intersections header");
     std::vector<MiddleIntersectionSegment> segments;
     for (std::size_t number = 2; std::getline(in, line); ++number) {
-        const std::vector<std::string_view> f = splitFields(line);
+        const std::vector<std::string_view> f = SplitCsvFields(line);
         if (f.size() != 17)
             continue;
         MiddleIntersectionSegment s;

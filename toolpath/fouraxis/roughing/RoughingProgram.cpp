@@ -1,5 +1,7 @@
 #include "RoughingProgram.h"
 
+#include "FourAxisToolLine.h"
+
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
@@ -55,22 +57,6 @@ const char* toolName(ToolpathKind kind)
         return "Finishing Tool";
     }
     return "Unknown Tool";
-}
-
-const char* toolTypeWord(std::int32_t kind)
-{
-    switch (kind) {
-    case 0:
-        return "Flat End";
-    case 1:
-        return "Ball End";
-    case 2:
-        return "Tapered Ball End";
-    case 3:
-        return "Tapered Flat End";
-    default:
-        return "Unknown";
-    }
 }
 
 double programPlanarRadius(const glm::vec3& p)
@@ -197,15 +183,7 @@ std::string RoughingProgramHeader(const PlanningResult& r, const PlannerParamete
                        p.RoughingStrategy == RoughingStrategyKind::Axial ? "axial" : "rotary");
 
     const ToolGeometry& tool = kind == ToolpathKind::Roughing ? p.RoughingTool : p.FinishingTool;
-    const double corner = tool.kind == 1 || tool.kind == 2 ? tool.tipDiameter / 2.0 : 0.0;
-    const double length = p.ToolLength;
-    out += fmt::format(";@KSW|TOOL|number=1|id=four_axis_cylindrical|name={}|type={}"
-                       "|handlediameter={:.3f}|sticklength={:.3f}|shoulderlength={:.3f}"
-                       "|flutelength={:.3f}|diameter={:.3f}|tipdiameter={:.3f}|cornerradius={:.3f}"
-                       "|angle={:.3f}|halfAngle={:.3f}\n",
-                       toolName(kind), toolTypeWord(tool.kind), tool.shankDiameter, length, length,
-                       length, tool.shankDiameter, tool.tipDiameter, corner,
-                       2.0 * tool.taperHalfAngle, tool.taperHalfAngle);
+    out += FourAxis::FourAxisToolLine("four_axis_cylindrical", toolName(kind), tool, p.ToolLength);
     out += "G21\nG90\nG94\nT1 M6\n"
            "; Modal output: unchanged X/Y/Z/A coordinates and repeated feed are omitted\n";
     return out;
