@@ -21,6 +21,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -72,10 +73,13 @@ struct MiddleJob
     PlanningFrame frame;
 };
 
+// One folder per test process: ctest runs the tests of this program side by
+// side, and two of them run the same C-profile stage.
 std::filesystem::path stageFolder(const std::string& name)
 {
     const std::filesystem::path folder =
-        std::filesystem::path(::testing::TempDir()) / ("middle-stage-" + name);
+        std::filesystem::path(::testing::TempDir()) /
+        ("middle-stage-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(folder);
     return folder / "middle";
 }
