@@ -1,0 +1,550 @@
+// The four-axis operation's road: a job of all three stages on the C-profile
+// (roughing, rest milling of its undercut, finishing) and on the stepped
+// shaft (nothing hidden from the roughing, so no rest section), as the
+// operation runs it. The combined program is played as the machine moves:
+// every block, turned back by its A and carried through the simulation
+// transform into world coordinates, is judged by the brute-force oracle
+// with its own section's cutter (roughing against the part grown by the
+// allowance, the later stages against the part itself), tool handoffs
+// included; the roughing's rapids are judged against the stock its cuts
+// before them have left; each stage covers what is its to cut; the bytes do
+// not depend on the thread count.
+#include "GCodeJobInterface.h"
+#include "ToolCollisionMesh.h"
+#include "fouraxis/ContactOracle.h"
+#include "fouraxis/FourAxisShapes.h"
+#include "fouraxis/ReportCapture.h"
+#include "fouraxis/StockRemovalOracle.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+#include <omp.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace opRoad = brenwick::test::fouraxis;
+
+constexpr double kOpPi = 3.14159265358979323846;
+constexpr float kOpStock = 22.0f;
+constexpr float kOpAllowance = 0.5f;
+constexpr float kOpStepover = 0.5f;
+// Rough and middle flat ends, a ball-nose finish: diameters and reach.
+constexpr double kOpRough = 6.0, kOpMiddle = 4.0, kOpFinish = 2.0, kOpLength = 30.0;
+
+path4d::GCodeJobConfig operationJob(const opRoad::Triangles& model)
+{
+    path4d::GCodeJobConfig config;
+    for (const auto& t : model)
+        for (const glm::vec3& corner : {t.v0, t.v1, t.v2})
+            config.vertices.push_back(corner);
+    config.mode = 3;
+    config.roughToolShape = 0;
+    config.middleToolShape = 0;
+    config.finishToolShape = 1;
+    config.roughToolDiameter = float(kOpRough);
+    config.middleToolDiameter = float(kOpMiddle);
+    config.finishTipDiameter = float(kOpFinish);
+    config.finishShankDiameter = float(kOpFinish);
+    config.toolStickouts = {float(kOpLength), float(kOpLength), float(kOpLength)};
+    config.stockRadius = kOpStock;
+    config.finishAllowance = kOpAllowance;
+    config.roughStepover = kOpStepover;
+    config.layerHeight = 2.0f;
+    config.sampleSpacing = 1.0f; // the finishing tip radius: layers a radius apart
+    config.feedRates = {1000.0f, 800.0f, 800.0f};
+    return config;
+}
+
+// The job through the job interface, its report lines kept from the log.
+path4d::GCodeJobResult runOperation(const path4d::GCodeJobConfig& job)
+{
+    const opRoad::ReportCapture quiet;
+    return path4d::GenerateGCode(job);
+}
+
+ToolGeometry flatOrBall(std::int32_t kind, double diameter)
+{
+    return {kind, 1, diameter, diameter, kOpLength, kOpLength, 0.0};
+}
+
+// The program with the lines that report run times or worker counts
+// blanked.
+std::string withoutTimes(const std::string& text)
+{
+    std::string out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("seconds") != std::string::npos ||
+            line.find("OpenMP workers") != std::string::npos)
+            line = line.substr(0, line.find(':')) + ": (masked)";
+        out += line + '\n';
+    }
+    return out;
+}
+
+// One motion line of the combined program: its section (index into the
+// program's sections), machine axes after it, and what kind of move it is.
+struct OpBlock
+{
+    std::size_t section = 0;
+    bool rapid = false;
+    bool handoff = false; // a tool handoff or a stage-end retract
+    std::array<double, 4> axes{};
+};
+
+struct OpSection
+{
+    std::string name;
+    int toolNumber = 0;
+    std::string text; // from its toolpath line to its end line
+};
+
+struct OpProgram
+{
+    std::vector<OpSection> sections;
+    std::vector<OpBlock> blocks;
+};
+
+OpProgram readProgram(const std::string& gcode)
+{
+    OpProgram program;
+    std::array<double, 4> axes{};
+    bool handoff = false;
+    std::istringstream in(gcode);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(";@KSW|TOOLPATH|number=", 0) == 0) {
+            OpSection section;
+            const std::size_t tool = line.find("|tool_number=") + 13;
+            section.toolNumber = std::stoi(line.substr(tool));
+            section.name = line.substr(line.find("|name=") + 6);
+            program.sections.push_back(section);
+        }
+        if (!program.sections.empty())
+            program.sections.back().text += line + '\n';
+        if (line.rfind("; Safe tool handoff", 0) == 0 || line.rfind("; Stage-end safety", 0) == 0)
+            handoff = true;
+        const bool rapid = line.rfind("G0 ", 0) == 0;
+        if (!rapid && line.rfind("G1 ", 0) != 0) {
+            if (line.rfind(";", 0) != 0)
+                handoff = false;
+            continue;
+        }
+        std::istringstream words(line.substr(3));
+        for (std::string word; words >> word;) {
+            const char* at = std::strchr("XYZA", word[0]);
+            if (at == nullptr || word.size() < 2)
+                continue;
+            const auto parsed = std::from_chars(word.data() + 1, word.data() + word.size(),
+                                                axes[std::size_t(at - "XYZA")]);
+            EXPECT_EQ(parsed.ec, std::errc()) << line;
+        }
+        handoff = handoff && rapid;
+        program.blocks.push_back({program.sections.size() - 1, rapid, handoff, axes});
+    }
+    return program;
+}
+
+// The tool's world pose at machine axes, A turned back and through m.
+ToolCollision::Pose worldPose(const std::array<double, 4>& axes, const glm::mat4& m)
+{
+    const double a = axes[3] * kOpPi / 180.0;
+    const double y = std::cos(a) * axes[1] + std::sin(a) * axes[2];
+    const double z = std::cos(a) * axes[2] - std::sin(a) * axes[1];
+    const glm::dvec3 at(m * glm::vec4(float(axes[0]), float(y), float(z), 1.0f));
+    const glm::dvec3 along = glm::normalize(
+        glm::dvec3(glm::mat3(m) * glm::vec3(0.0f, float(std::sin(a)), float(std::cos(a)))));
+    return {at, along};
+}
+
+// Machine axes a fraction t of the way between two blocks.
+std::array<double, 4> between(const std::array<double, 4>& a, const std::array<double, 4>& b,
+                              double t)
+{
+    std::array<double, 4> x{};
+    for (std::size_t c = 0; c < 4; ++c)
+        x[c] = a[c] + t * (b[c] - a[c]);
+    return x;
+}
+
+// The model's cross-section at axial x (world): one 2D (y, z) segment per
+// triangle the plane cuts.
+std::vector<std::array<glm::dvec2, 2>> sectionAt(const opRoad::Triangles& model, double x)
+{
+    std::vector<std::array<glm::dvec2, 2>> section;
+    for (const auto& t : model) {
+        const glm::dvec3 v[3] = {t.v0, t.v1, t.v2};
+        std::vector<glm::dvec2> points;
+        for (int e = 0; e < 3; ++e) {
+            const glm::dvec3 a = v[e], b = v[(e + 1) % 3];
+            if ((a.x - x) * (b.x - x) < 0.0) {
+                const glm::dvec3 p = a + (x - a.x) / (b.x - a.x) * (b - a);
+                points.emplace_back(p.y, p.z);
+            }
+        }
+        if (points.size() == 2)
+            section.push_back({points[0], points[1]});
+    }
+    return section;
+}
+
+// What one job produced, read back.
+struct OperationRun
+{
+    opRoad::Triangles model;
+    path4d::GCodeJobResult result;
+    OpProgram program;
+
+    explicit OperationRun(opRoad::Triangles part)
+        : model(std::move(part)), result(runOperation(operationJob(model))),
+          program(readProgram(result.gcode))
+    {
+    }
+
+    ToolGeometry toolOf(const OpSection& section) const
+    {
+        if (section.name == "ROUGHING")
+            return flatOrBall(0, kOpRough);
+        if (section.name == "REST_MILLING")
+            return flatOrBall(0, kOpMiddle);
+        return flatOrBall(1, kOpFinish);
+    }
+
+    std::vector<std::string> sectionNames() const
+    {
+        std::vector<std::string> names;
+        for (const OpSection& s : program.sections)
+            names.push_back(s.name);
+        return names;
+    }
+
+    // The axial positions (world x) at which ten or more of a section's
+    // cutting blocks end: its layers.
+    std::vector<double> layers(const std::string& name) const
+    {
+        std::map<long, int> ends;
+        for (const OpBlock& b : program.blocks)
+            if (!b.rapid && program.sections[b.section].name == name)
+                ++ends[std::lround(worldPose(b.axes, result.simulationTransform).position.x *
+                                   100.0)];
+        std::vector<double> out;
+        for (const auto& [x, count] : ends)
+            if (count >= 10)
+                out.push_back(double(x) / 100.0);
+        return out;
+    }
+
+    // The world poses of a section's cutting blocks, sampled along their
+    // moves at most step apart.
+    std::vector<ToolCollision::Pose> cuts(const std::string& name, double step) const
+    {
+        std::vector<ToolCollision::Pose> poses;
+        for (std::size_t i = 1; i < program.blocks.size(); ++i) {
+            const OpBlock& b = program.blocks[i];
+            if (b.rapid || program.sections[b.section].name != name)
+                continue;
+            const glm::dvec3 from =
+                worldPose(program.blocks[i - 1].axes, result.simulationTransform).position;
+            const glm::dvec3 to = worldPose(b.axes, result.simulationTransform).position;
+            const int n = std::max(1, int(std::ceil(glm::length(to - from) / step)));
+            for (int s = 0; s <= n; ++s)
+                poses.push_back(
+                    worldPose(between(program.blocks[i - 1].axes, b.axes, double(s) / n),
+                              result.simulationTransform));
+        }
+        return poses;
+    }
+};
+
+// Every block judged by the oracle with its section's cutter: cuts at their
+// middle and end, rapids and handoffs every 0.5 mm and degree of the move.
+void expectClearOfThePart(const OperationRun& run)
+{
+    const ToolCollision::Mesh world(run.model, PlanningFrame{});
+    const std::vector<OpBlock>& blocks = run.program.blocks;
+    std::size_t judged = 0;
+    for (std::size_t i = 1; i < blocks.size(); ++i) {
+        const OpBlock& b = blocks[i];
+        const OpSection& section = run.program.sections[b.section];
+        const ToolGeometry tool = run.toolOf(section);
+        const double margin = section.name == "ROUGHING" ? kOpAllowance - 1e-3 : -1e-3;
+        const std::array<double, 4>& from = blocks[i - 1].axes;
+        std::vector<double> at{0.5, 1.0};
+        if (b.rapid) {
+            const double length =
+                std::hypot(b.axes[0] - from[0], b.axes[1] - from[1], b.axes[2] - from[2]);
+            const int n = std::max(
+                {1, int(std::ceil(length / 0.5)), int(std::ceil(std::fabs(b.axes[3] - from[3])))});
+            at.clear();
+            for (int s = 1; s <= n; ++s)
+                at.push_back(double(s) / n);
+        }
+        for (const double t : at) {
+            const ToolCollision::Pose pose =
+                worldPose(between(from, b.axes, t), run.result.simulationTransform);
+            ++judged;
+            ASSERT_FALSE(opRoad::oracleTouches(world.triangles, tool, pose, margin, 0.25))
+                << section.name << (b.handoff ? " handoff" : (b.rapid ? " rapid" : " cut"))
+                << " block " << i << " at " << pose.position.x << " " << pose.position.y << " "
+                << pose.position.z;
+        }
+    }
+    EXPECT_GT(judged, blocks.size());
+}
+
+// The roughing section played over a voxel stock of the cylinder: none of
+// its rapids meets stock that its cuts before it have left. The later
+// stages' rapids are judged against the part alone (above): their planners
+// prove their moves against the part, not against the stock the roughing
+// leaves.
+void expectRoughingRapidsThroughCutStock(const OperationRun& run)
+{
+    const glm::mat4 toProgram = glm::inverse(run.result.simulationTransform);
+    double axialMin = HUGE_VAL, axialMax = -HUGE_VAL;
+    for (const auto& t : run.model)
+        for (const glm::vec3& corner : {t.v0, t.v1, t.v2}) {
+            const double x = (toProgram * glm::vec4(corner, 1.0f)).x;
+            axialMin = std::min(axialMin, x);
+            axialMax = std::max(axialMax, x);
+        }
+    opRoad::StockVoxels stock(kOpStock, axialMin, axialMax, 0.5);
+    ASSERT_EQ(run.program.sections.at(0).name, "ROUGHING");
+    for (const opRoad::UncutRapid& r : opRoad::rapidsThroughUncutStock(
+             run.program.sections[0].text, stock, kOpRough / 2.0, 0.3, 0.25))
+        ADD_FAILURE() << "rapid at motion " << r.motion << " meets " << r.voxels
+                      << " uncut voxels, deepest at tip radius " << r.tipRadius << ", X "
+                      << r.axial;
+}
+
+// The display lines follow the moves: one per motion line after the first
+// of each section, in the section's tool.
+void expectDisplayLines(const OperationRun& run)
+{
+    const std::vector<path4d::ToolpathLine>& lines = run.result.toolpathLines;
+    ASSERT_EQ(lines.size() + run.program.sections.size(), run.program.blocks.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < run.program.blocks.size(); ++i) {
+        const OpBlock& b = run.program.blocks[i];
+        if (i == 0 || run.program.blocks[i - 1].section != b.section)
+            continue;
+        ASSERT_EQ(lines[k].toolNumber, run.program.sections[b.section].toolNumber) << i;
+        EXPECT_EQ(lines[k].rapid, b.rapid) << i;
+        const glm::vec3 end(worldPose(b.axes, run.result.simulationTransform).position);
+        EXPECT_LT(glm::length(lines[k].end - end), 1e-3f) << i;
+        ++k;
+    }
+}
+
+// Roughing coverage: at every stock sample (axial x, angle) some roughing
+// cut comes within one stepover of the allowance surface under a flat end's
+// footprint on that ray (the highest part point there). Rays on which the
+// cutter would pass the axis are left to the later stages.
+void expectRoughingCoverage(const OperationRun& run, double x0, double x1)
+{
+    const double radius = kOpRough / 2.0;
+    std::vector<glm::dvec3> surface;
+    for (const auto& t : run.model) {
+        const glm::dvec3 a(t.v0), b(t.v1), c(t.v2);
+        const double longest =
+            std::max({glm::length(b - a), glm::length(c - a), glm::length(c - b)});
+        const int n = std::max(1, int(std::ceil(longest / 0.25)));
+        for (int i = 0; i <= n; ++i)
+            for (int j = 0; i + j <= n; ++j)
+                surface.push_back(a + (double(i) / n) * (b - a) + (double(j) / n) * (c - a));
+    }
+    const std::vector<ToolCollision::Pose> cuts = run.cuts("ROUGHING", 0.5);
+    ASSERT_FALSE(cuts.empty());
+    std::size_t judged = 0;
+    for (double x = x0; x <= x1; x += 2.5)
+        for (int k = 0; k < 36; ++k) {
+            const double theta = k * 10.0 * kOpPi / 180.0;
+            const glm::dvec2 ray(std::cos(theta), std::sin(theta)), across(-ray.y, ray.x);
+            double highest = -1.0;
+            for (const glm::dvec3& p : surface) {
+                const glm::dvec2 q(p.y, p.z);
+                if (std::fabs(p.x - x) <= radius && std::fabs(glm::dot(q, across)) <= radius &&
+                    glm::dot(q, ray) > 0.0)
+                    highest = std::max(highest, glm::length(q));
+            }
+            if (highest < 0.0)
+                continue;
+            double deepest = kOpStock + 1.0;
+            for (const ToolCollision::Pose& cut : cuts) {
+                const glm::dvec2 q(cut.position.y, cut.position.z);
+                const double r = glm::length(q);
+                if (std::fabs(cut.position.x - x) > radius || r < 1e-6)
+                    continue;
+                const double turn =
+                    std::fabs(std::remainder(std::atan2(q.y, q.x) - theta, 2.0 * kOpPi));
+                if (turn * r <= radius)
+                    deepest = std::min(deepest, r);
+            }
+            ++judged;
+            EXPECT_LE(deepest, highest + kOpAllowance + kOpStepover + 1e-3)
+                << "x " << x << " angle " << k * 10;
+        }
+    EXPECT_GT(judged, 100u);
+}
+
+// Whether the segment from a to b crosses one of the edges.
+bool crossesAny(const std::vector<std::array<glm::dvec2, 2>>& edges, glm::dvec2 a, glm::dvec2 b)
+{
+    const auto side = [](glm::dvec2 p, glm::dvec2 q, glm::dvec2 r) {
+        return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    };
+    return std::any_of(edges.begin(), edges.end(), [&](const std::array<glm::dvec2, 2>& e) {
+        return side(a, b, e[0]) * side(a, b, e[1]) <= 0.0 &&
+               side(e[0], e[1], a) * side(e[0], e[1], b) < 0.0;
+    });
+}
+
+// How often the segment from a to b crosses the edges (strictly).
+std::size_t crossings(const std::vector<std::array<glm::dvec2, 2>>& edges, glm::dvec2 a,
+                      glm::dvec2 b)
+{
+    const auto side = [](glm::dvec2 p, glm::dvec2 q, glm::dvec2 r) {
+        return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    };
+    return std::size_t(std::count_if(edges.begin(), edges.end(), [&](const auto& e) {
+        return side(a, b, e[0]) * side(a, b, e[1]) < 0.0 &&
+               side(e[0], e[1], a) * side(e[0], e[1], b) < 0.0;
+    }));
+}
+
+// Finishing coverage: on every finishing layer, each point of the part's
+// section that a ball on that layer can reach from outside along its radius
+// (nothing of the part on the way out, in this layer or a tip radius either
+// side) has a finishing tool point within the tip radius of it.
+void expectFinishingCoverage(const OperationRun& run)
+{
+    const double tip = kOpFinish / 2.0;
+    const std::vector<ToolCollision::Pose> cuts = run.cuts("FINISHING", 0.25);
+    ASSERT_FALSE(cuts.empty());
+    const std::vector<double> layers = run.layers("FINISHING");
+    std::size_t judged = 0;
+    for (const double x : layers) {
+        const auto section = sectionAt(run.model, x);
+        const auto below = sectionAt(run.model, x - tip - 0.05);
+        const auto above = sectionAt(run.model, x + tip + 0.05);
+        std::vector<glm::dvec2> near;
+        for (const ToolCollision::Pose& cut : cuts)
+            if (std::fabs(cut.position.x - x) < 0.01)
+                near.emplace_back(cut.position.y, cut.position.z);
+        for (const auto& edge : section) {
+            const int n = std::max(1, int(std::ceil(glm::distance(edge[0], edge[1]) / 0.5)));
+            for (int s = 0; s <= n; ++s) {
+                const glm::dvec2 p = glm::mix(edge[0], edge[1], double(s) / n);
+                const glm::dvec2 out = p + 1e-3 * glm::normalize(p);
+                const glm::dvec2 far = p * (2.0 * kOpStock / glm::length(p));
+                if (crossesAny(section, out, far) || crossesAny(below, out, far) ||
+                    crossesAny(above, out, far))
+                    continue;
+                double nearest = HUGE_VAL;
+                for (const glm::dvec2& q : near)
+                    nearest = std::min(nearest, glm::distance(q, p));
+                ++judged;
+                EXPECT_LE(nearest, tip + 0.1) << "x " << x << " at " << p.x << " " << p.y;
+            }
+        }
+    }
+    EXPECT_GT(judged, 100u);
+}
+
+// Rest-milling coverage: on every layer the middle tool cuts, each point of
+// the stock that the part hides from outside along its radius (the rest the
+// roughing cannot see) and that the middle tool fits beside the part lies
+// under some rest-milling cut: within a tool radius of its axis, on the
+// shank's side of its end.
+void expectRestCoverage(const OperationRun& run)
+{
+    const double radius = kOpMiddle / 2.0;
+    const std::vector<ToolCollision::Pose> cuts = run.cuts("REST_MILLING", 0.25);
+    ASSERT_FALSE(cuts.empty());
+    const std::vector<double> layers = run.layers("REST_MILLING");
+    std::size_t judged = 0;
+    for (const double x : layers) {
+        const auto section = sectionAt(run.model, x);
+        for (double y = -kOpStock; y <= kOpStock; y += 0.5)
+            for (double z = -kOpStock; z <= kOpStock; z += 0.5) {
+                const glm::dvec2 q(y + 0.25, z + 0.25); // off the outline's corners
+                if (glm::length(q) < 1e-6 || glm::length(q) > kOpStock)
+                    continue;
+                const glm::dvec2 far = q * (2.0 * kOpStock / glm::length(q));
+                const std::size_t crossed = crossings(section, q, far);
+                if (crossed == 0 || crossed % 2 == 1)
+                    continue; // seen from outside, or inside the part
+                double wall = HUGE_VAL;
+                for (const auto& e : section) {
+                    const glm::dvec2 d = e[1] - e[0];
+                    const double t = std::clamp(glm::dot(q - e[0], d) / glm::dot(d, d), 0.0, 1.0);
+                    wall = std::min(wall, glm::distance(q, e[0] + t * d));
+                }
+                if (wall < 2.0 * radius)
+                    continue;
+                ++judged;
+                const bool cut =
+                    std::any_of(cuts.begin(), cuts.end(), [&](const ToolCollision::Pose& c) {
+                        if (std::fabs(c.position.x - x) > radius)
+                            return false;
+                        const glm::dvec2 u =
+                            glm::normalize(glm::dvec2(c.direction.y, c.direction.z));
+                        const glm::dvec2 v = q - glm::dvec2(c.position.y, c.position.z);
+                        const double along = glm::dot(v, u);
+                        return along >= -0.3 && glm::length(v - along * u) <= radius + 0.3;
+                    });
+                EXPECT_TRUE(cut) << "x " << x << " at " << q.x << " " << q.y;
+            }
+    }
+    EXPECT_GT(judged, 1000u);
+}
+
+} // namespace
+
+TEST(FourAxisOperationRoad, CProfileAllThreeStages)
+{
+    const OperationRun run(opRoad::cProfile());
+    EXPECT_EQ(run.sectionNames(),
+              (std::vector<std::string>{"ROUGHING", "REST_MILLING", "FINISHING"}));
+    expectDisplayLines(run);
+    expectClearOfThePart(run);
+    expectRoughingRapidsThroughCutStock(run);
+    expectRoughingCoverage(run, 1.0, 39.0);
+    expectRestCoverage(run);
+    expectFinishingCoverage(run);
+}
+
+TEST(FourAxisOperationRoad, SteppedShaftHasNoRestSection)
+{
+    const OperationRun run(opRoad::shaftTriangles(opRoad::steppedShaftShape(48)));
+    EXPECT_EQ(run.sectionNames(), (std::vector<std::string>{"ROUGHING", "FINISHING"}));
+    expectDisplayLines(run);
+    expectClearOfThePart(run);
+    expectRoughingRapidsThroughCutStock(run);
+    expectRoughingCoverage(run, 1.0, 59.0);
+    expectFinishingCoverage(run);
+}
+
+TEST(FourAxisOperationRoad, SameBytesOnOneAndFourThreads)
+{
+    const opRoad::Triangles model = opRoad::cProfile(20.0f, 30.0f, 5.0f, 12.0f);
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(1);
+    const path4d::GCodeJobResult one = runOperation(operationJob(model));
+    omp_set_num_threads(4);
+    const path4d::GCodeJobResult four = runOperation(operationJob(model));
+    omp_set_num_threads(threads);
+    EXPECT_NE(one.gcode.find("|name=REST_MILLING\n"), std::string::npos);
+    EXPECT_EQ(withoutTimes(one.gcode), withoutTimes(four.gcode));
+    EXPECT_EQ(one.toolpathLines.size(), four.toolpathLines.size());
+}
