@@ -1,0 +1,187 @@
+// The four-axis operation computed through the real engine: a short
+// C-profile in a scene made in code, under a coordinate system moved off the
+// world origin, and a RotationV4DPath with its three stage tools. Without a
+// calculator it refuses; bound to the job interface as the program binds it
+// at start, it computes a program of three sections behind the display frame
+// (the work frame times the engine's transform) and puts one preview mesh per
+// stage into the scene; a changed tool makes the program stale.
+#include "FourAxisDriver.h"
+#include "GCodeJobInterface.h"
+
+#include "FourAxisReport.h"
+#include "Mesh.h"
+#include "ProjectManager.h"
+#include "RotationV4DPath.h"
+#include "Scene.h"
+#include "SceneTriangleMesh.h"
+#include "fouraxis/FourAxisShapes.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace opScene = brenwick::test::fouraxis;
+
+// The model's place in the world: the work frame's origin.
+const glm::vec3 kWorkOrigin(0.0f, 0.0f, 5.0f);
+
+// Sixteen "|m<c><r>=" values of the program's display-frame line.
+glm::mat4 displayFrameOf(const std::string& program)
+{
+    const std::size_t at = program.find(";@KSW|TRIDEXEL_TRANSFORM|");
+    EXPECT_NE(at, std::string::npos);
+    glm::mat4 m(0.0f);
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            const std::string key = "|m" + std::to_string(c) + std::to_string(r) + "=";
+            const std::size_t k = program.find(key, at) + key.size();
+            std::from_chars(program.data() + k, program.data() + program.size(), m[c][r]);
+        }
+    return m;
+}
+
+// World tool points of every motion line of the section named `name`, turned
+// back by A and through `display`.
+std::vector<glm::vec3> sectionPoints(const std::string& program, const std::string& name,
+                                     const glm::mat4& display)
+{
+    std::vector<glm::vec3> points;
+    double axes[4] = {0, 0, 0, 0};
+    bool inside = false;
+    std::istringstream in(program);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(";@KSW|TOOLPATH|number=", 0) == 0)
+            inside = line.size() > name.size() &&
+                     line.compare(line.size() - name.size(), name.size(), name) == 0;
+        if (line.rfind("G0 ", 0) != 0 && line.rfind("G1 ", 0) != 0)
+            continue;
+        std::istringstream words(line.substr(3));
+        for (std::string word; words >> word;) {
+            const char* letter = std::strchr("XYZA", word[0]);
+            if (letter != nullptr && word.size() > 1)
+                std::from_chars(word.data() + 1, word.data() + word.size(), axes[letter - "XYZA"]);
+        }
+        if (!inside || line.rfind("G1 ", 0) != 0)
+            continue;
+        const double a = axes[3] * 3.14159265358979323846 / 180.0;
+        const double y = std::cos(a) * axes[1] + std::sin(a) * axes[2];
+        const double z = std::cos(a) * axes[2] - std::sin(a) * axes[1];
+        points.emplace_back(display * glm::vec4(float(axes[0]), float(y), float(z), 1.0f));
+    }
+    return points;
+}
+
+class FourAxisOperationScene : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StockInfo& stock = ProjectManager::getInstance().getProjectInfo().stStockInfo;
+        stock.StockShape = RoundBar;
+        stock.length = 6.0;
+        stock.diameter = 24.0;
+
+        scene.addCoordinate(kWorkOrigin, {0, 1, 0}, {0, 0, 1}, "");
+        // The C-profile about the X axis of the work frame, placed in the world.
+        Utility::GeometryHelper::TriangleMesh record;
+        for (const auto& t : opScene::cProfile(12.0f, 16.0f, 3.0f, 3.0f)) {
+            const auto first = std::uint32_t(record.vertices.size());
+            for (const glm::vec3& corner : {t.v0, t.v1, t.v2})
+                record.vertices.push_back(corner + kWorkOrigin);
+            record.triangles.emplace_back(first, first + 1, first + 2);
+        }
+        ASSERT_NE(part =
+                      Utility::GeometryHelper::CreateTriangleMesh(record, glm::vec3(1.0f), "part"),
+                  nullptr);
+        scene.add("Models", part);
+
+        path.setPathName("Rotary");
+        path.initializeStageTools();
+        path.setSelectedMeshesUuid({part->uuid});
+        // Flat ends of 3 and 2 mm, a 2 mm ball to finish; 30 mm out.
+        const int types[3] = {1, 1, 0};
+        const double diameters[3] = {3.0, 2.0, 2.0};
+        for (int stage = 0; stage < 3; ++stage) {
+            Tool& tool = *path.getTools()[stage];
+            tool.setToolType(types[stage]);
+            tool.setDiameter(diameters[stage]);
+            tool.setHandleDiameter(diameters[stage]);
+            tool.setTipDiameter(diameters[stage]);
+            tool.setStickoutLength(30.0);
+        }
+        previousSink = FourAxis::SetReportSink([](FourAxis::ReportStream, const std::string&) {});
+    }
+    void TearDown() override
+    {
+        FourAxis::SetReportSink(previousSink);
+        RotationV4DPath::setCalculator(nullptr);
+        ProjectManager::getInstance().resetProjectInfo();
+    }
+
+    Scene scene;
+    Mesh* part = nullptr;
+    RotationV4DPath path;
+    FourAxis::ReportSink previousSink;
+};
+
+TEST_F(FourAxisOperationScene, ComputesThroughTheJobInterface)
+{
+    RotationV4DPath::setCalculator(nullptr);
+    EXPECT_EQ(path.calculate(), -1);
+    EXPECT_EQ(path.getErrorText().toStdString(), "Four-axis generation is not available.");
+    EXPECT_TRUE(path.program().isEmpty());
+
+    // The binding the program installs at start, over this scene.
+    RotationV4DPath::setCalculator(
+        FourAxisDriver::makeCalculator(path4d::GenerateGCode, [this] { return &scene; }));
+    ASSERT_EQ(path.calculate(), 0) << path.getErrorText().toStdString();
+    const std::string program = path.program().toStdString();
+    ASSERT_FALSE(program.empty());
+
+    // One display-frame line, the stock line after it, three sections.
+    const std::size_t frame = program.find(";@KSW|TRIDEXEL_TRANSFORM|");
+    ASSERT_NE(frame, std::string::npos);
+    EXPECT_EQ(program.find(";@KSW|TRIDEXEL_TRANSFORM|", frame + 1), std::string::npos);
+    EXPECT_EQ(program.find(";@KSW|TRIDEXEL_STOCK|", frame), program.find('\n', frame) + 1);
+    for (const char* name : {"|name=ROUGHING\n", "|name=REST_MILLING\n", "|name=FINISHING\n"})
+        EXPECT_NE(program.find(name), std::string::npos) << name;
+    EXPECT_EQ(program.find(";@KSW|TOOLPATH|number=4|"), std::string::npos);
+
+    // The display frame carries the program into the world, where the part
+    // lies: every finishing cut within the cutter's reach of the part's box
+    // (the work frame's offset left out, they would miss it by 5 mm).
+    const glm::mat4 display = displayFrameOf(program);
+    const std::vector<glm::vec3> finish = sectionPoints(program, "FINISHING", display);
+    ASSERT_GT(finish.size(), 20u);
+    const glm::vec3 low = glm::vec3(0.0f, -6.0f, -8.0f) + kWorkOrigin;
+    const glm::vec3 high = glm::vec3(3.0f, 6.0f, 8.0f) + kWorkOrigin;
+    for (const glm::vec3& p : finish) {
+        const glm::vec3 outside = glm::max(glm::max(low - p, p - high), glm::vec3(0.0f));
+        EXPECT_LE(glm::length(outside), 1.5f) << p.x << " " << p.y << " " << p.z;
+    }
+
+    // One preview mesh per stage in the scene.
+    const Paths::GcodeMeshesUuidMap previews = path.getMapGcodeMeshesUuid();
+    ASSERT_EQ(previews.size(), 3u);
+    for (int stage = 0; stage < 3; ++stage) {
+        ASSERT_EQ(previews.count(stage), 1u) << stage;
+        Mesh* mesh = scene.getMeshById(previews.at(stage).at(0));
+        ASSERT_NE(mesh, nullptr) << stage;
+        EXPECT_EQ(mesh->name, "Rotary stage " + std::to_string(stage + 1));
+    }
+
+    // A changed tool makes the program stale.
+    path.getTools()[1]->setFeedrate(650);
+    EXPECT_TRUE(path.program().isEmpty());
+}
+
+} // namespace
