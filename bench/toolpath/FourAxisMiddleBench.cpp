@@ -1,18 +1,28 @@
-// The stage-4 pass sweep at size: the C-profile (each face split into 64
-// triangles) in the planning frame, with passes of a ball end all round it,
-// swept through the connector's own triangle hierarchy beside a loop over
-// every triangle with the same exact distance test. Its own main prints the
-// times, the ratio and the verdicts of both, which must agree.
+// The middle tool at size, in two halves. The stage-4 pass sweep: the
+// C-profile (each face split into 64 triangles) in the planning frame, with
+// passes of a ball end all round it, swept through the connector's own
+// triangle hierarchy beside a loop over every triangle with the same exact
+// distance test. The whole job: path4d::GenerateGCode with all three stages
+// on a C-profile of 49 920 triangles, FAST and FULL validation, on one
+// thread and on every core, each stage timed from the progress reports. Its
+// own main prints the times, the ratios and the verdicts of the sweeps,
+// which must agree.
 
 #include "RatioReporter.h"
 
+#include "FourAxisReport.h"
+#include "GCodeJobStore.h"
 #include "MiddleToolStage4Connector.h"
 #include "fouraxis/FourAxisShapes.h"
 
 #include <benchmark/benchmark.h>
+#include <omp.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -133,6 +143,85 @@ void BM_PassSweepClearAllTriangles(benchmark::State& state)
 BENCHMARK(BM_PassSweepClearTree)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PassSweepClearAllTriangles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The C-profile with its sides in 48 steps along the axis and every face
+// split three times: (16 * 48 + 12) * 64 = 49 920 triangles.
+const std::vector<glm::vec3>& jobModel()
+{
+    static const std::vector<glm::vec3> soup = [] {
+        std::vector<glm::vec3> v;
+        for (const auto& t : split(road::cProfile(20.0f, 30.0f, 5.0f, 40.0f, 48), 3))
+            v.insert(v.end(), {t.v0, t.v1, t.v2});
+        return v;
+    }();
+    return soup;
+}
+
+// All three stages: flat ends of 6 and 4 mm, a 2 mm ball to finish, layers
+// and samples 1 mm apart.
+path4d::GCodeJobConfig jobConfig(bool full)
+{
+    path4d::GCodeJobConfig config;
+    config.vertices = jobModel();
+    config.mode = 3;
+    config.roughToolShape = 0;
+    config.middleToolShape = 0;
+    config.finishToolShape = 1;
+    config.roughToolDiameter = 6.0f;
+    config.middleToolDiameter = 4.0f;
+    config.finishTipDiameter = 2.0f;
+    config.finishShankDiameter = 2.0f;
+    config.toolStickouts = {30.0f, 30.0f, 30.0f};
+    config.stockRadius = 22.0f;
+    config.finishAllowance = 0.5f;
+    config.roughStepover = 0.5f;
+    config.layerHeight = 2.0f;
+    config.sampleSpacing = 1.0f;
+    config.fullValidation = full;
+    return config;
+}
+
+// Seconds of preparation, roughing, middle, finishing and combination,
+// from the elapsed seconds of the progress steps 1 to 6.
+struct StageTimes
+{
+    std::array<double, 5> seconds{};
+    std::size_t programBytes = 0;
+};
+std::map<std::string, StageTimes> jobTimes;
+
+void BM_GenerateGCode(benchmark::State& state)
+{
+    const bool full = state.range(0) != 0;
+    const int threads = state.range(1) != 0 ? omp_get_num_procs() : 1;
+    const int before = omp_get_max_threads();
+    omp_set_num_threads(threads);
+    const FourAxis::ReportSink previous =
+        FourAxis::SetReportSink([](FourAxis::ReportStream, const std::string&) {});
+    // The job interface's own conversion, then the pipeline with a progress
+    // callback (the synchronous call has none) whose elapsed seconds time
+    // the stages.
+    path4d::GCodeJobConfig job = jobConfig(full);
+    cpu_pathplan::GenerateConfig config = path4d::ToGenerateConfig(job);
+    std::array<double, 7> at{};
+    config.progress = [&at](const std::string&, int step, int, double elapsed) {
+        at[std::size_t(step)] = elapsed;
+    };
+    StageTimes times;
+    for (auto _ : state) {
+        const cpu_pathplan::GenerateResult result = cpu_pathplan::GenerateGCode(config);
+        times.programBytes = result.gcode.size();
+        benchmark::DoNotOptimize(result.gcode.data());
+    }
+    // Steps: 1 preparing, 2 roughing, 3 middle, 4 finishing, 5 combining, 6 ready.
+    for (std::size_t stage = 0; stage < 5; ++stage)
+        times.seconds[stage] = at[stage + 2] - at[stage + 1];
+    FourAxis::SetReportSink(previous);
+    omp_set_num_threads(before);
+    jobTimes[std::string(full ? "FULL" : "FAST") + "/" + std::to_string(threads)] = times;
+}
+
+BENCHMARK(BM_GenerateGCode)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kSecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -149,5 +238,35 @@ int main(int argc, char** argv)
                     "%.3f ms, ratio %.5f; clear passes %zu and %zu\n",
                     setup().passes.size(), setup().planning.size(), tree, loop, tree / loop,
                     treeClear, loopClear);
+    const char* stages[5] = {"preparing", "roughing", "middle", "finishing", "combining"};
+    for (const char* validation : {"FAST", "FULL"}) {
+        const std::string key = std::string(validation) + "/";
+        const auto one = jobTimes.find(key + "1");
+        const auto all = jobTimes.find(key + std::to_string(omp_get_num_procs()));
+        for (const auto& entry : {one, all}) {
+            if (entry == jobTimes.end())
+                continue;
+            double whole = 0.0;
+            std::printf("GenerateGCode %s on %zu triangles, %s threads:", validation,
+                        jobModel().size() / 3, entry->first.substr(key.size()).c_str());
+            for (std::size_t k = 0; k < 5; ++k) {
+                std::printf(" %s %.3f s", stages[k], entry->second.seconds[k]);
+                whole += entry->second.seconds[k];
+            }
+            std::printf("; whole %.3f s; program %zu bytes\n", whole, entry->second.programBytes);
+        }
+        if (one != jobTimes.end() && all != jobTimes.end() && one != all) {
+            std::printf("GenerateGCode %s, one thread over all cores:", validation);
+            for (std::size_t k = 0; k < 5; ++k)
+                if (all->second.seconds[k] > 0.0)
+                    std::printf(" %s %.2f", stages[k],
+                                one->second.seconds[k] / all->second.seconds[k]);
+            std::printf("\n");
+        }
+    }
+    const auto fast = jobTimes.find("FAST/1"), full = jobTimes.find("FULL/1");
+    if (fast != jobTimes.end() && full != jobTimes.end() && fast->second.seconds[3] > 0.0)
+        std::printf("Finishing FULL over FAST on one thread: %.2f\n",
+                    full->second.seconds[3] / fast->second.seconds[3]);
     return 0;
 }

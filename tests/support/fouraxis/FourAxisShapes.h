@@ -67,21 +67,26 @@ inline ShaftShape steppedShaftShape(int facets = 720)
 }
 
 // A closed prism: the counter-clockwise outline (u, v) with its cap
-// triangulation, swept from w0 to w1; place(u, v, w) gives the model point.
+// triangulation, swept from w0 to w1 (its sides in `segments` equal steps);
+// place(u, v, w) gives the model point.
 template <typename Place>
 Triangles prism(const std::vector<glm::vec2>& outline,
                 const std::vector<std::array<int, 3>>& capTriangles, float w0, float w1,
-                Place place)
+                Place place, int segments = 1)
 {
     Triangles out;
     const std::size_t n = outline.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const glm::vec2 a = outline[i];
-        const glm::vec2 b = outline[(i + 1) % n];
-        const glm::vec3 a0 = place(a.x, a.y, w0), b0 = place(b.x, b.y, w0);
-        const glm::vec3 a1 = place(a.x, a.y, w1), b1 = place(b.x, b.y, w1);
-        out.push_back({a0, b0, b1});
-        out.push_back({a0, b1, a1});
+    for (int k = 0; k < segments; ++k) {
+        const float s0 = k == 0 ? w0 : w0 + (w1 - w0) * float(k) / float(segments);
+        const float s1 = k + 1 == segments ? w1 : w0 + (w1 - w0) * float(k + 1) / float(segments);
+        for (std::size_t i = 0; i < n; ++i) {
+            const glm::vec2 a = outline[i];
+            const glm::vec2 b = outline[(i + 1) % n];
+            const glm::vec3 a0 = place(a.x, a.y, s0), b0 = place(b.x, b.y, s0);
+            const glm::vec3 a1 = place(a.x, a.y, s1), b1 = place(b.x, b.y, s1);
+            out.push_back({a0, b0, b1});
+            out.push_back({a0, b1, a1});
+        }
     }
     for (const auto& t : capTriangles) {
         const glm::vec2 p = outline[std::size_t(t[0])], q = outline[std::size_t(t[1])],
@@ -106,9 +111,10 @@ inline Triangles unitCube()
 }
 
 // A C-profile in the YZ plane, open towards +Y, extruded along X from 0 to
-// length: width w, height h, wall t. Its inner faces are an undercut for a
-// cutter coming from outside.
-inline Triangles cProfile(float w = 20.0f, float h = 30.0f, float t = 5.0f, float length = 40.0f)
+// length (its sides in `segments` steps): width w, height h, wall t. Its
+// inner faces are an undercut for a cutter coming from outside.
+inline Triangles cProfile(float w = 20.0f, float h = 30.0f, float t = 5.0f, float length = 40.0f,
+                          int segments = 1)
 {
     const float y0 = -w / 2.0f, z0 = -h / 2.0f;
     const std::vector<glm::vec2> outline{
@@ -117,8 +123,9 @@ inline Triangles cProfile(float w = 20.0f, float h = 30.0f, float t = 5.0f, floa
         {y0 + w, z0 + h}, {y0, z0 + h}};
     const std::vector<std::array<int, 3>> caps{{0, 1, 2}, {0, 2, 3}, {0, 3, 4},
                                                {0, 4, 7}, {4, 5, 6}, {4, 6, 7}};
-    return prism(outline, caps, 0.0f, length,
-                 [](float u, float v, float w) { return glm::vec3(w, u, v); });
+    return prism(
+        outline, caps, 0.0f, length, [](float u, float v, float w) { return glm::vec3(w, u, v); },
+        segments);
 }
 
 // A square block [-outer, outer]^2 x [0, height] with a square through hole
