@@ -9,6 +9,7 @@
 // included; the roughing's rapids are judged against the stock its cuts
 // before them have left; each stage covers what is its to cut; the bytes do
 // not depend on the thread count.
+#include "FourAxisParallel.h"
 #include "GCodeJobInterface.h"
 #include "ToolCollisionMesh.h"
 #include "fouraxis/ContactOracle.h"
@@ -267,40 +268,51 @@ struct OperationRun
     }
 };
 
-// Every block judged by the oracle with its section's cutter: cuts at their
-// middle and end, rapids and handoffs every 0.5 mm and degree of the move.
+// Every block judged by the oracle with its section's cutter, at its middle
+// and end and every 2 mm and degree of the move; rapids and handoffs every
+// 0.5 mm. The samples are judged in parallel and reported in program order.
 void expectClearOfThePart(const OperationRun& run)
 {
     const ToolCollision::Mesh world(run.model, PlanningFrame{});
     const std::vector<OpBlock>& blocks = run.program.blocks;
-    std::size_t judged = 0;
+    struct Sample
+    {
+        std::size_t block;
+        ToolCollision::Pose pose;
+    };
+    std::vector<Sample> samples;
     for (std::size_t i = 1; i < blocks.size(); ++i) {
         const OpBlock& b = blocks[i];
-        const OpSection& section = run.program.sections[b.section];
-        const ToolGeometry tool = run.toolOf(section);
-        const double margin = section.name == "ROUGHING" ? kOpAllowance - 1e-3 : -1e-3;
         const std::array<double, 4>& from = blocks[i - 1].axes;
-        std::vector<double> at{0.5, 1.0};
-        if (b.rapid) {
-            const double length =
-                std::hypot(b.axes[0] - from[0], b.axes[1] - from[1], b.axes[2] - from[2]);
-            const int n = std::max(
-                {1, int(std::ceil(length / 0.5)), int(std::ceil(std::fabs(b.axes[3] - from[3])))});
-            at.clear();
-            for (int s = 1; s <= n; ++s)
-                at.push_back(double(s) / n);
-        }
-        for (const double t : at) {
-            const ToolCollision::Pose pose =
-                worldPose(between(from, b.axes, t), run.result.simulationTransform);
-            ++judged;
-            ASSERT_FALSE(opRoad::oracleTouches(world.triangles, tool, pose, margin, 0.25))
-                << section.name << (b.handoff ? " handoff" : (b.rapid ? " rapid" : " cut"))
-                << " block " << i << " at " << pose.position.x << " " << pose.position.y << " "
-                << pose.position.z;
-        }
+        const double length =
+            std::hypot(b.axes[0] - from[0], b.axes[1] - from[1], b.axes[2] - from[2]);
+        const int n = std::max({2, int(std::ceil(length / (b.rapid ? 0.5 : 2.0))),
+                                int(std::ceil(std::fabs(b.axes[3] - from[3])))});
+        for (int s = 1; s <= n; ++s)
+            samples.push_back({i, worldPose(between(from, b.axes, double(s) / n),
+                                            run.result.simulationTransform)});
     }
-    EXPECT_GT(judged, blocks.size());
+    std::vector<char> touches(samples.size(), 0);
+    FourAxis::ParallelForLowestError(std::int64_t(samples.size()), 64, [&](std::int64_t k) {
+        const Sample& sample = samples[std::size_t(k)];
+        const OpSection& section = run.program.sections[blocks[sample.block].section];
+        const double margin = section.name == "ROUGHING" ? kOpAllowance - 1e-3 : -1e-3;
+        touches[std::size_t(k)] =
+            opRoad::oracleTouches(world.triangles, run.toolOf(section), sample.pose, margin, 0.25);
+    });
+    std::size_t reported = 0;
+    for (std::size_t k = 0; k < samples.size() && reported < 5; ++k) {
+        if (!touches[k])
+            continue;
+        ++reported;
+        const OpBlock& b = blocks[samples[k].block];
+        const glm::dvec3& at = samples[k].pose.position;
+        ADD_FAILURE() << run.program.sections[b.section].name
+                      << (b.handoff ? " handoff" : (b.rapid ? " rapid" : " cut")) << " block "
+                      << samples[k].block << " touches the part at " << at.x << " " << at.y << " "
+                      << at.z;
+    }
+    EXPECT_GT(samples.size(), blocks.size());
 }
 
 // The roughing section played over a voxel stock of the cylinder: none of
@@ -353,30 +365,25 @@ void expectDisplayLines(const OperationRun& run)
 void expectRoughingCoverage(const OperationRun& run, double x0, double x1)
 {
     const double radius = kOpRough / 2.0;
-    std::vector<glm::dvec3> surface;
-    for (const auto& t : run.model) {
-        const glm::dvec3 a(t.v0), b(t.v1), c(t.v2);
-        const double longest =
-            std::max({glm::length(b - a), glm::length(c - a), glm::length(c - b)});
-        const int n = std::max(1, int(std::ceil(longest / 0.25)));
-        for (int i = 0; i <= n; ++i)
-            for (int j = 0; i + j <= n; ++j)
-                surface.push_back(a + (double(i) / n) * (b - a) + (double(j) / n) * (c - a));
-    }
     const std::vector<ToolCollision::Pose> cuts = run.cuts("ROUGHING", 0.5);
     ASSERT_FALSE(cuts.empty());
     std::size_t judged = 0;
-    for (double x = x0; x <= x1; x += 2.5)
+    for (double x = x0; x <= x1; x += 2.5) {
+        // The part under the footprint: its sections every 0.25 mm across it.
+        std::vector<glm::dvec2> part;
+        for (double w = x - radius; w <= x + radius + 1e-9; w += 0.25)
+            for (const auto& edge : sectionAt(run.model, w)) {
+                const int n = std::max(1, int(std::ceil(glm::distance(edge[0], edge[1]) / 0.25)));
+                for (int s = 0; s <= n; ++s)
+                    part.push_back(glm::mix(edge[0], edge[1], double(s) / n));
+            }
         for (int k = 0; k < 36; ++k) {
             const double theta = k * 10.0 * kOpPi / 180.0;
             const glm::dvec2 ray(std::cos(theta), std::sin(theta)), across(-ray.y, ray.x);
             double highest = -1.0;
-            for (const glm::dvec3& p : surface) {
-                const glm::dvec2 q(p.y, p.z);
-                if (std::fabs(p.x - x) <= radius && std::fabs(glm::dot(q, across)) <= radius &&
-                    glm::dot(q, ray) > 0.0)
+            for (const glm::dvec2& q : part)
+                if (std::fabs(glm::dot(q, across)) <= radius && glm::dot(q, ray) > 0.0)
                     highest = std::max(highest, glm::length(q));
-            }
             if (highest < 0.0)
                 continue;
             double deepest = kOpStock + 1.0;
@@ -394,6 +401,7 @@ void expectRoughingCoverage(const OperationRun& run, double x0, double x1)
             EXPECT_LE(deepest, highest + kOpAllowance + kOpStepover + 1e-3)
                 << "x " << x << " angle " << k * 10;
         }
+    }
     EXPECT_GT(judged, 100u);
 }
 
