@@ -2,10 +2,13 @@
 // shaft (roughing planned for the frame only): for every cutter kind the
 // finishing program's motion lines, turned back by A and carried through the
 // simulation transform, are judged by the brute-force oracle against the
-// shaft itself; a layer pushed into the shaft before the export fails the
-// job; the program's bytes do not depend on the thread count.
+// shaft itself and against its layers' surface, which the tool must reach; a
+// layer pushed into the shaft before the export fails the job; the program's
+// bytes do not depend on the thread count or the locale. Each job runs once
+// and is shared by the checks.
 #include "FinishStageHooks.h"
 #include "GenerateConfig.h"
+#include "RobustOuterContours.h"
 #include "ToolCollisionMesh.h"
 #include "fouraxis/ContactOracle.h"
 #include "fouraxis/FourAxisShapes.h"
@@ -16,28 +19,49 @@
 #include <glm/geometric.hpp>
 #include <omp.h>
 
+#include <algorithm>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstring>
+#include <locale>
+#include <map>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
 
 namespace jobRoad = brenwick::test::fouraxis;
 
+// Layers and atoms `spacing` apart. For the flat end and ball nose 3 mm:
+// the ball's window of neighbouring layers (a whole number of layers at
+// least its radius) then reaches exactly its 3 mm radius, so no layer before
+// a shoulder is kept off the smaller section for the next one. The tapered
+// cutters plan every vertex of their grown contours (tens of thousands a
+// layer), so their jobs take 6 mm layers.
 struct JobCutter
 {
     std::int32_t kind;
     float tip;
+    float spacing;
 };
 
-cpu_pathplan::GenerateConfig finishingJob(const jobRoad::Triangles& model, const JobCutter& cutter,
-                                          bool full)
+const JobCutter kJobCutters[] = {
+    {0, 6.0f, 3.0f}, {1, 6.0f, 3.0f}, {2, 1.0f, 6.0f}, {3, 1.0f, 6.0f}};
+
+const jobRoad::Triangles& jobShaft()
+{
+    static const jobRoad::Triangles model = jobRoad::shaftTriangles(jobRoad::steppedShaftShape(48));
+    return model;
+}
+
+cpu_pathplan::GenerateConfig finishingJob(const JobCutter& cutter, bool full, float spacing)
 {
     cpu_pathplan::GenerateConfig config;
-    for (const auto& t : model)
+    for (const auto& t : jobShaft())
         for (const glm::vec3& corner : {t.v0, t.v1, t.v2})
             config.vertices.push_back(corner);
     config.runRough = false;
@@ -51,10 +75,26 @@ cpu_pathplan::GenerateConfig finishingJob(const jobRoad::Triangles& model, const
     config.toolStickouts = {30.0f, 30.0f, 30.0f};
     config.stockRadius = 22.0f;
     config.layerHeight = 2.0f;
-    config.sampleSpacing = 2.0f;
+    config.sampleSpacing = spacing;
     config.fullValidation = full;
     config.feedRates = {1000.0f, 800.0f, 800.0f};
     return config;
+}
+
+// One job per cutter and validation mode, run on first use.
+const cpu_pathplan::GenerateResult& finishedJob(const JobCutter& cutter, bool full)
+{
+    static std::map<std::pair<std::int32_t, bool>, cpu_pathplan::GenerateResult> jobs;
+    const auto key = std::make_pair(cutter.kind, full);
+    auto found = jobs.find(key);
+    if (found == jobs.end()) {
+        const jobRoad::ReportCapture quiet;
+        found =
+            jobs.emplace(key,
+                         cpu_pathplan::GenerateGCode(finishingJob(cutter, full, cutter.spacing)))
+                .first;
+    }
+    return found->second;
 }
 
 struct JobBlock
@@ -102,19 +142,20 @@ ToolGeometry jobTool(const JobCutter& cutter)
             30.0,        30.0, tapered ? 10.0 : 0.0};
 }
 
-const JobCutter kJobCutters[] = {{0, 6.0f}, {1, 6.0f}, {2, 2.0f}, {3, 1.0f}};
+// The modes each cutter is judged in: FULL too for the flat end and ball nose.
+std::vector<bool> judgedModes(const JobCutter& cutter)
+{
+    if (cutter.kind >= 2)
+        return {false};
+    return {false, true};
+}
 
 TEST(FinishingJobRoad, EveryCutterKindsProgramKeepsOffTheShaft)
 {
-    const jobRoad::Triangles model = jobRoad::shaftTriangles(jobRoad::steppedShaftShape(48));
-    const ToolCollision::Mesh world(model, PlanningFrame{});
+    const ToolCollision::Mesh world(jobShaft(), PlanningFrame{});
     for (const JobCutter& cutter : kJobCutters) {
-        for (const bool full : {false, true}) {
-            if (full && cutter.kind >= 2)
-                continue; // the tapered cutters' FULL runs take much longer
-            const jobRoad::ReportCapture quiet;
-            const cpu_pathplan::GenerateResult result =
-                cpu_pathplan::GenerateGCode(finishingJob(model, cutter, full));
+        for (const bool full : judgedModes(cutter)) {
+            const cpu_pathplan::GenerateResult& result = finishedJob(cutter, full);
             EXPECT_NE(result.gcode.find("|name=FINISHING\n"), std::string::npos) << cutter.kind;
             EXPECT_NE(result.finishGCode.find(full ? "; Finish validation: FULL;"
                                                    : "; Finish validation: FAST;"),
@@ -123,37 +164,183 @@ TEST(FinishingJobRoad, EveryCutterKindsProgramKeepsOffTheShaft)
             const std::vector<JobBlock> blocks =
                 jobBlocks(result.finishGCode, result.simulationTransform);
             ASSERT_GT(blocks.size(), 100u) << cutter.kind;
+            // Every block's end and middle, in interleaved shares on a few
+            // threads; the first touching block is named.
             const ToolGeometry tool = jobTool(cutter);
-            for (std::size_t i = 1; i < blocks.size(); i += 3) {
-                for (const double t : {0.5, 1.0}) {
-                    const glm::dvec3 at = glm::mix(blocks[i - 1].position, blocks[i].position, t);
-                    const glm::dvec3 along =
-                        glm::normalize(glm::mix(blocks[i - 1].direction, blocks[i].direction, t));
-                    ASSERT_FALSE(jobRoad::oracleTouches(
-                        world.triangles, tool, ToolCollision::Pose{at, along}, -1e-3, 0.25))
-                        << "kind " << cutter.kind << " block " << i << " at " << at.x << " " << at.y
-                        << " " << at.z;
-                }
+            const std::size_t count = blocks.size();
+            const std::size_t shares =
+                std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+            std::vector<std::size_t> firstTouching(shares, count);
+            std::vector<std::thread> workers;
+            for (std::size_t share = 0; share < shares; ++share)
+                workers.emplace_back([&, share] {
+                    for (std::size_t i = 1 + share; i < count; i += shares) {
+                        for (const double t : {0.5, 1.0}) {
+                            const glm::dvec3 at =
+                                glm::mix(blocks[i - 1].position, blocks[i].position, t);
+                            const glm::dvec3 along = glm::normalize(
+                                glm::mix(blocks[i - 1].direction, blocks[i].direction, t));
+                            if (jobRoad::oracleTouches(world.triangles, tool,
+                                                       ToolCollision::Pose{at, along}, -1e-3, 0.25))
+                                firstTouching[share] = std::min(firstTouching[share], i);
+                        }
+                        if (firstTouching[share] < count)
+                            return;
+                    }
+                });
+            for (std::thread& worker : workers)
+                worker.join();
+            const std::size_t touching =
+                *std::min_element(firstTouching.begin(), firstTouching.end());
+            if (touching < count) {
+                const glm::dvec3& at = blocks[touching].position;
+                ADD_FAILURE() << "kind " << cutter.kind << (full ? " FULL" : " FAST") << " block "
+                              << touching << " at " << at.x << " " << at.y << " " << at.z;
             }
         }
     }
 }
 
+// Points every half millimetre on the shaft's layer contours (the end
+// layers excluded) with their outward normals in the layer plane, kept where
+// the cutter standing on the normal reaches them without touching the shaft
+// elsewhere (a shoulder beside a layer keeps its foot out of reach).
+struct SurfaceSample
+{
+    glm::dvec3 point{0.0};
+    glm::dvec3 normal{0.0};
+};
+
+std::vector<SurfaceSample> reachableLayerSamples(const ToolCollision::Mesh& world,
+                                                 const ToolGeometry& tool, float spacing)
+{
+    const auto layers = outline::ExtractRobustOuterContours(jobShaft(), glm::vec3(1.0f, 0.0f, 0.0f),
+                                                            spacing, 1e-5f);
+    std::vector<SurfaceSample> samples;
+    if (layers.size() < 3)
+        return samples;
+    for (auto layer = std::next(layers.begin()); layer != std::prev(layers.end()); ++layer) {
+        for (const auto& contour : layer->second) {
+            for (std::size_t i = 0; i < contour.size(); ++i) {
+                const glm::dvec3 a(contour[i]), b(contour[(i + 1) % contour.size()]);
+                const double length = glm::length(b - a);
+                if (length < 1e-9)
+                    continue;
+                glm::dvec3 normal = glm::normalize(glm::dvec3(0.0, b.z - a.z, a.y - b.y));
+                if (glm::dot(normal, glm::dvec3(0.0, a.y + b.y, a.z + b.z)) < 0.0)
+                    normal = -normal;
+                for (double s = 0.0; s < length; s += 0.5) {
+                    const glm::dvec3 p = a + (s / length) * (b - a);
+                    if (!world.Collides(tool, ToolCollision::Pose{p + 0.01 * normal, normal}, 0.0,
+                                        1e-4))
+                        samples.push_back({p, normal});
+                }
+            }
+        }
+    }
+    return samples;
+}
+
+// True when p lies within m of the cutter standing at tip along d: within m
+// of the solid of revolution of radius ToolRadiusAtHeight over the length.
+bool withinOfCutter(const ToolGeometry& tool, const glm::dvec3& tip, const glm::dvec3& d,
+                    const glm::dvec3& p, double m)
+{
+    const glm::dvec3 v = p - tip;
+    const double h = glm::dot(v, d);
+    const double across = glm::length(v - h * d);
+    const double length = tool.overallLength;
+    const double widest = 0.5 * std::max(tool.tipDiameter, tool.shankDiameter);
+    if (h < -m || h > length + m || across > widest + m)
+        return false;
+    if (h >= 0.0 && h <= length && across <= ToolRadiusAtHeight(tool, h) + m)
+        return true;
+    for (double at = std::max(0.0, h - m); at <= std::min(length, h + m); at += 0.01) {
+        const double out = std::max(0.0, across - ToolRadiusAtHeight(tool, at));
+        if ((h - at) * (h - at) + out * out <= m * m)
+            return true;
+    }
+    return false;
+}
+
+// The cutter passes every reachable sample: at some point of a cutting move
+// (moves walked every 0.1 mm and 0.5 degrees) it comes within the tip radius
+// + 0.01 mm of the sample. The tool point the program writes is the tip, and
+// the finishing route's points are the contour engine's tool centres, a tip
+// radius off the surface: so the cutter's end passes a tip radius (and the
+// engine's 0.002 mm) off every sample, and no sample is skipped.
+TEST(FinishingJobRoad, EveryCutterPassesItsLayersSurface)
+{
+    const ToolCollision::Mesh world(jobShaft(), PlanningFrame{});
+    for (const JobCutter& cutter : kJobCutters) {
+        const ToolGeometry tool = jobTool(cutter);
+        const double reach = 0.5 * cutter.tip + 0.01;
+        const std::vector<SurfaceSample> samples =
+            reachableLayerSamples(world, tool, cutter.spacing);
+        ASSERT_GT(samples.size(), 1000u) << cutter.kind;
+        for (const bool full : judgedModes(cutter)) {
+            const cpu_pathplan::GenerateResult& result = finishedJob(cutter, full);
+            const std::vector<JobBlock> blocks =
+                jobBlocks(result.finishGCode, result.simulationTransform);
+            // The cutter along every cutting move, by the axial position of its tip.
+            std::multimap<double, std::pair<glm::dvec3, glm::dvec3>> poses;
+            for (std::size_t i = 1; i < blocks.size(); ++i) {
+                if (blocks[i].rapid)
+                    continue;
+                const JobBlock &a = blocks[i - 1], &b = blocks[i];
+                const double turn =
+                    std::acos(std::clamp(glm::dot(a.direction, b.direction), -1.0, 1.0));
+                const int steps =
+                    std::max({1, int(std::ceil(glm::length(b.position - a.position) / 0.1)),
+                              int(std::ceil(turn / 0.0087))});
+                for (int k = 0; k <= steps; ++k) {
+                    const double t = double(k) / steps;
+                    const glm::dvec3 tip = glm::mix(a.position, b.position, t);
+                    poses.emplace(
+                        tip.x,
+                        std::make_pair(tip, glm::normalize(glm::mix(a.direction, b.direction, t))));
+                }
+            }
+            const double axialReach = 0.5 * tool.shankDiameter + reach;
+            std::size_t missed = 0;
+            glm::dvec3 firstMissed(0.0);
+            for (const SurfaceSample& s : samples) {
+                bool passed = false;
+                const auto last = poses.upper_bound(s.point.x + axialReach);
+                for (auto q = poses.lower_bound(s.point.x - axialReach); q != last && !passed; ++q)
+                    passed =
+                        withinOfCutter(tool, q->second.first, q->second.second, s.point, reach);
+                if (!passed && missed++ == 0)
+                    firstMissed = s.point;
+            }
+            EXPECT_EQ(missed, 0u) << "kind " << cutter.kind << (full ? " FULL" : " FAST") << ": of "
+                                  << samples.size() << ", first at " << firstMissed.x << " "
+                                  << firstMissed.y << " " << firstMissed.z;
+        }
+    }
+}
+
+// Layers twice as far apart: the export's proof does not depend on their number.
 TEST(FinishingJobRoad, AGougingLayerFailsTheJobForEveryCutterKind)
 {
-    const jobRoad::Triangles model = jobRoad::shaftTriangles(jobRoad::steppedShaftShape(48));
     for (const JobCutter& cutter : kJobCutters) {
+        // Half a millimetre into the shaft from a tip radius off it.
         const float depth = 0.5f * cutter.tip + 0.5f;
         const cpu_pathplan::FinishExportHook previous =
             cpu_pathplan::SetFinishExportHook([depth](cpu_pathplan::MdsLayerSet& set) {
-                for (cpu_pathplan::MdsPose& pose : set.layers[set.layers.size() / 2].path)
-                    pose.position -= depth * pose.toolDirection;
+                // The first layer with a path from the middle on.
+                for (std::size_t i = set.layers.size() / 2; i < set.layers.size(); ++i) {
+                    for (cpu_pathplan::MdsPose& pose : set.layers[i].path)
+                        pose.position -= depth * pose.toolDirection;
+                    if (!set.layers[i].path.empty())
+                        break;
+                }
             });
         std::string message = "no exception";
         {
             const jobRoad::ReportCapture quiet;
             try {
-                cpu_pathplan::GenerateGCode(finishingJob(model, cutter, false));
+                cpu_pathplan::GenerateGCode(finishingJob(cutter, false, 2.0f * cutter.spacing));
             } catch (const std::runtime_error& e) {
                 message = e.what();
             }
@@ -165,20 +352,29 @@ TEST(FinishingJobRoad, AGougingLayerFailsTheJobForEveryCutterKind)
     }
 }
 
-TEST(FinishingJobRoad, SameBytesOnOneAndFourThreads)
+// The ball nose's FAST job on coarser layers, at 1 and 4 threads and under a
+// comma-decimal locale.
+TEST(FinishingJobRoad, SameBytesOnOneAndFourThreadsAndInAnyLocale)
 {
-    const jobRoad::Triangles model = jobRoad::shaftTriangles(jobRoad::steppedShaftShape(48));
     const jobRoad::ReportCapture quiet;
+    const cpu_pathplan::GenerateConfig job = finishingJob({1, 6.0f, 6.0f}, false, 6.0f);
     const int threads = omp_get_max_threads();
     omp_set_num_threads(1);
-    const std::string one =
-        cpu_pathplan::GenerateGCode(finishingJob(model, {1, 6.0f}, false)).finishGCode;
+    const std::string one = cpu_pathplan::GenerateGCode(job).finishGCode;
     omp_set_num_threads(4);
-    const std::string four =
-        cpu_pathplan::GenerateGCode(finishingJob(model, {1, 6.0f}, false)).finishGCode;
+    const std::string four = cpu_pathplan::GenerateGCode(job).finishGCode;
     omp_set_num_threads(threads);
-    EXPECT_FALSE(one.empty());
+    EXPECT_NE(one.find("G1 "), std::string::npos);
     EXPECT_EQ(one, four);
+
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    const std::locale previous = std::locale::global(std::locale("de_DE.UTF-8"));
+    const std::string german = cpu_pathplan::GenerateGCode(job).finishGCode;
+    std::locale::global(previous);
+    std::setlocale(LC_ALL, before.c_str());
+    EXPECT_EQ(german, one);
 }
 
 } // namespace
