@@ -5,7 +5,7 @@
 // shaft itself and against its layers' surface, which the tool must reach; a
 // layer pushed into the shaft before the export fails the job; the program's
 // bytes do not depend on the thread count or the locale. Each job runs once
-// and is shared by the checks.
+// for all the checks of its cutter and mode.
 #include "FinishStageHooks.h"
 #include "GenerateConfig.h"
 #include "RobustOuterContours.h"
@@ -26,6 +26,7 @@
 #include <cstring>
 #include <locale>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -48,6 +49,13 @@ struct JobCutter
     float tip;
     float spacing;
 };
+
+// gtest's name for a cutter in messages.
+void PrintTo(const JobCutter& cutter, std::ostream* out)
+{
+    *out << "kind " << cutter.kind << ", tip " << cutter.tip << " mm, spacing " << cutter.spacing
+         << " mm";
+}
 
 const JobCutter kJobCutters[] = {
     {0, 6.0f, 3.0f}, {1, 6.0f, 3.0f}, {2, 1.0f, 6.0f}, {3, 1.0f, 6.0f}};
@@ -81,20 +89,10 @@ cpu_pathplan::GenerateConfig finishingJob(const JobCutter& cutter, bool full, fl
     return config;
 }
 
-// One job per cutter and validation mode, run on first use.
-const cpu_pathplan::GenerateResult& finishedJob(const JobCutter& cutter, bool full)
+cpu_pathplan::GenerateResult finishedJob(const JobCutter& cutter, bool full)
 {
-    static std::map<std::pair<std::int32_t, bool>, cpu_pathplan::GenerateResult> jobs;
-    const auto key = std::make_pair(cutter.kind, full);
-    auto found = jobs.find(key);
-    if (found == jobs.end()) {
-        const jobRoad::ReportCapture quiet;
-        found =
-            jobs.emplace(key,
-                         cpu_pathplan::GenerateGCode(finishingJob(cutter, full, cutter.spacing)))
-                .first;
-    }
-    return found->second;
+    const jobRoad::ReportCapture quiet;
+    return cpu_pathplan::GenerateGCode(finishingJob(cutter, full, cutter.spacing));
 }
 
 struct JobBlock
@@ -150,12 +148,13 @@ std::vector<bool> judgedModes(const JobCutter& cutter)
     return {false, true};
 }
 
-TEST(FinishingJobRoad, EveryCutterKindsProgramKeepsOffTheShaft)
+// The program's section and validation line, and every block's end and
+// middle judged by the oracle.
+void expectProgramKeepsOffTheShaft(const ToolCollision::Mesh& world, const JobCutter& cutter,
+                                   bool full, const cpu_pathplan::GenerateResult& result)
 {
-    const ToolCollision::Mesh world(jobShaft(), PlanningFrame{});
-    for (const JobCutter& cutter : kJobCutters) {
-        for (const bool full : judgedModes(cutter)) {
-            const cpu_pathplan::GenerateResult& result = finishedJob(cutter, full);
+    {
+        {
             EXPECT_NE(result.gcode.find("|name=FINISHING\n"), std::string::npos) << cutter.kind;
             EXPECT_NE(result.finishGCode.find(full ? "; Finish validation: FULL;"
                                                    : "; Finish validation: FAST;"),
@@ -269,17 +268,16 @@ bool withinOfCutter(const ToolGeometry& tool, const glm::dvec3& tip, const glm::
 // the finishing route's points are the contour engine's tool centres, a tip
 // radius off the surface: so the cutter's end passes a tip radius (and the
 // engine's 0.002 mm) off every sample, and no sample is skipped.
-TEST(FinishingJobRoad, EveryCutterPassesItsLayersSurface)
+void expectCutterPassesItsLayersSurface(const ToolCollision::Mesh& world, const JobCutter& cutter,
+                                        bool full, const cpu_pathplan::GenerateResult& result)
 {
-    const ToolCollision::Mesh world(jobShaft(), PlanningFrame{});
-    for (const JobCutter& cutter : kJobCutters) {
+    {
         const ToolGeometry tool = jobTool(cutter);
         const double reach = 0.5 * cutter.tip + 0.01;
         const std::vector<SurfaceSample> samples =
             reachableLayerSamples(world, tool, cutter.spacing);
         ASSERT_GT(samples.size(), 1000u) << cutter.kind;
-        for (const bool full : judgedModes(cutter)) {
-            const cpu_pathplan::GenerateResult& result = finishedJob(cutter, full);
+        {
             const std::vector<JobBlock> blocks =
                 jobBlocks(result.finishGCode, result.simulationTransform);
             // The cutter along every cutting move, by the axial position of its tip.
@@ -320,8 +318,34 @@ TEST(FinishingJobRoad, EveryCutterPassesItsLayersSurface)
     }
 }
 
+// Each cutter's job in each mode it is judged in, run once for all checks.
+class FinishingJobRoad : public ::testing::TestWithParam<JobCutter>
+{
+};
+
+TEST_P(FinishingJobRoad, ProgramKeepsOffAndPassesTheShaftsSurface)
+{
+    const JobCutter cutter = GetParam();
+    const ToolCollision::Mesh world(jobShaft(), PlanningFrame{});
+    for (const bool full : judgedModes(cutter)) {
+        SCOPED_TRACE(full ? "FULL" : "FAST");
+        const cpu_pathplan::GenerateResult result = finishedJob(cutter, full);
+        expectProgramKeepsOffTheShaft(world, cutter, full, result);
+        expectCutterPassesItsLayersSurface(world, cutter, full, result);
+    }
+}
+
+std::string cutterName(const ::testing::TestParamInfo<JobCutter>& info)
+{
+    static const char* const names[] = {"FlatEnd", "BallNose", "TaperedBallNose", "TaperedFlatEnd"};
+    return names[info.param.kind];
+}
+
+INSTANTIATE_TEST_SUITE_P(CutterKinds, FinishingJobRoad, ::testing::ValuesIn(kJobCutters),
+                         cutterName);
+
 // Layers twice as far apart: the export's proof does not depend on their number.
-TEST(FinishingJobRoad, AGougingLayerFailsTheJobForEveryCutterKind)
+TEST(FinishingJobRoadFailures, AGougingLayerFailsTheJobForEveryCutterKind)
 {
     for (const JobCutter& cutter : kJobCutters) {
         // Half a millimetre into the shaft from a tip radius off it.
@@ -354,7 +378,7 @@ TEST(FinishingJobRoad, AGougingLayerFailsTheJobForEveryCutterKind)
 
 // The ball nose's FAST job on coarser layers, at 1 and 4 threads and under a
 // comma-decimal locale.
-TEST(FinishingJobRoad, SameBytesOnOneAndFourThreadsAndInAnyLocale)
+TEST(FinishingJobRoadBytes, SameBytesOnOneAndFourThreadsAndInAnyLocale)
 {
     const jobRoad::ReportCapture quiet;
     const cpu_pathplan::GenerateConfig job = finishingJob({1, 6.0f, 6.0f}, false, 6.0f);
