@@ -44,6 +44,17 @@ GenerateConfig roughingJob()
     return config;
 }
 
+// A progress callback that keeps each report's text and step; every report
+// counts six steps and a non-negative time.
+ProgressCallback recordProgress(std::vector<std::pair<std::string, int>>& progress)
+{
+    return [&progress](const std::string& text, int step, int count, double seconds) {
+        EXPECT_EQ(count, 6);
+        EXPECT_GE(seconds, 0.0);
+        progress.emplace_back(text, step);
+    };
+}
+
 std::string failureOf(const GenerateConfig& config)
 {
     try {
@@ -176,11 +187,7 @@ TEST_F(FourAxisPipelineJob, RoughingOnly)
     config.spindleSpeeds = {12000, 0, 0};
     config.coolant = {true, false, false};
     std::vector<std::pair<std::string, int>> progress;
-    config.progress = [&progress](const std::string& text, int step, int count, double seconds) {
-        EXPECT_EQ(count, 6);
-        EXPECT_GE(seconds, 0.0);
-        progress.emplace_back(text, step);
-    };
+    config.progress = recordProgress(progress);
     const GenerateResult result = GenerateGCode(config);
 
     EXPECT_EQ(result.triangleCount, config.vertices.size() / 3);
@@ -233,11 +240,7 @@ TEST_F(FourAxisPipelineJob, AllStagesReportSixStepsAndJoinThreePrograms)
     config.roughStepover = 1.0f;
     config.feedRates = {1200.0f, 700.0f, 500.0f};
     std::vector<std::pair<std::string, int>> progress;
-    config.progress = [&progress](const std::string& text, int step, int count, double seconds) {
-        EXPECT_EQ(count, 6);
-        EXPECT_GE(seconds, 0.0);
-        progress.emplace_back(text, step);
-    };
+    config.progress = recordProgress(progress);
     const GenerateResult result = GenerateGCode(config);
 
     const std::vector<std::pair<std::string, int>> expected{
