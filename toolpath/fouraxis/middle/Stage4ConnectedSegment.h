@@ -16,7 +16,9 @@ struct Stage4ConnectedSegment
     std::int32_t directionGroupId = 0;
     std::int32_t sliceLayer = 0;
     std::int32_t passId = 0;
-    bool rapid = false; // G0; false for feed moves (G1)
+    // G0; false for feed moves (G1), the descents onto a pass entry
+    // ("safe_approach", "short_approach") included
+    bool rapid = false;
     // "cut", "zigzag_connect", "direct_layer_connect", "safe_approach",
     // "safe_final_retract", "safe_retract", "safe_transfer", "short_retract",
     // "short_retract_feed", "short_transfer", "short_approach",

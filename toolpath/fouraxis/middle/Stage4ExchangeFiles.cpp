@@ -25,14 +25,18 @@ constexpr const char* kConnectedHeader =
 constexpr const char* kRegionsFile = "the middle regions";
 constexpr const char* kConnectedFile = "the connected middle path";
 
+// The motions the connector writes as feed moves; the descents onto a pass
+// entry among them, as the connector makes them.
 bool feedMotion(const std::string& motion)
 {
     static const std::set<std::string> feed{"cut",
                                             "zigzag_connect",
                                             "layer_connect",
                                             "direct_layer_connect",
+                                            "safe_approach",
                                             "short_transfer",
                                             "short_retract_feed",
+                                            "short_approach",
                                             "short_approach_feed"};
     return feed.count(motion) != 0;
 }

@@ -53,8 +53,10 @@ void AssembleStage4Path(const std::vector<Stage4Region>& regions,
                 const glm::dvec3 q = Stage4CylinderPoint(ends.entry, ends.entryDirection, radius);
                 if (glm::length(q - ends.entry) > toolLength)
                     throw std::runtime_error(Stage4Messages::FirstApproachTooLong);
+                // Fed like every way in onto a pass entry: it may cross
+                // stock the roughing left (see ConnectStage4ViaSafetyCylinder).
                 AppendStage4Segment(out, pass.machiningRegionId, group, pass.sliceLayer,
-                                    pass.passId, true, "safe_approach", q, ends.entry,
+                                    pass.passId, false, "safe_approach", q, ends.entry,
                                     ends.entryDirection);
             } else if (previous->machiningRegionId != pass.machiningRegionId) {
                 retract();

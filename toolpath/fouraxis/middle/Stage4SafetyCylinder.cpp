@@ -198,8 +198,7 @@ void ConnectStage4ViaSafetyCylinder(Stage4ConnectionResult& result, const Stage4
                             false, "short_transfer", route.exitLift, route.entryLift,
                             link.entryDirection);
         AppendStage4Segment(out, after.machiningRegionId, group, after.sliceLayer, after.passId,
-                            route.descentPureZ,
-                            route.descentPureZ ? "short_approach" : "short_approach_feed",
+                            false, route.descentPureZ ? "short_approach" : "short_approach_feed",
                             route.entryLift, link.entryPoint, link.entryDirection);
         ++result.retractConnections;
         ++result.totalRetracts;
@@ -232,7 +231,7 @@ void ConnectStage4ViaSafetyCylinder(Stage4ConnectionResult& result, const Stage4
                             {std::cos(theta), std::sin(theta), 0.0});
         previous = step;
     }
-    AppendStage4Segment(out, after.machiningRegionId, group, after.sliceLayer, after.passId, true,
+    AppendStage4Segment(out, after.machiningRegionId, group, after.sliceLayer, after.passId, false,
                         "safe_approach", m, link.entryPoint, link.entryDirection);
     ++result.retractConnections;
     ++result.totalRetracts;

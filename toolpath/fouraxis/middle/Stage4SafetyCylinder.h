@@ -57,8 +57,12 @@ glm::dvec3 Stage4CylinderPoint(const glm::dvec3& p, const glm::dvec3& t, double 
 glm::dvec4 Stage4MachinePosition(const glm::dvec3& point, const glm::dvec3& direction);
 
 // Appends the motions of one connection to result.segments and counts it.
-// Throws std::runtime_error when the way out or in is longer than the tool
-// length L (the validated shank length).
+// The way in (the descent from the cylinder or the lift height onto the
+// next pass's entry) is a feed move: the sweeps prove it against the part,
+// not against stock the roughing may have left over that entry; the way out
+// of cut material and the moves across stay as marked. Throws
+// std::runtime_error when the way out or in is longer than the tool length
+// L (the validated shank length).
 void ConnectStage4ViaSafetyCylinder(Stage4ConnectionResult& result, const Stage4CylinderLink& link,
                                     double radius, double toolLength,
                                     const Stage4ConnectionSettings& settings,

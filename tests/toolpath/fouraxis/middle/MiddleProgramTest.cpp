@@ -139,14 +139,15 @@ TEST_F(MiddleProgram, TurningMovesAreCutIntoBlocksOfTwoDegrees)
 
 TEST_F(MiddleProgram, TheNonSimultaneousFormWritesPlanningCoordinates)
 {
-    const std::string text =
-        program({move("safe_approach", {12, 0, 1}, {10, 0, 1}, {1, 0, 0}, true),
-                 move("cut", {10, 0, 1}, {10, 0, 3}, {0, 1, 0})},
-                false);
+    const std::string text = program({move("safe_approach", {12, 0, 1}, {10, 0, 1}, {1, 0, 0}),
+                                      move("cut", {10, 0, 1}, {10, 0, 3}, {0, 1, 0})},
+                                     false);
     EXPECT_EQ(text.rfind("; Non-simultaneous workpiece-coordinate toolpath\n", 0), 0u);
+    // The approach is a feed move as the connector makes it (it may cross
+    // uncut stock), so the feed word comes with it.
     EXPECT_EQ(blocksOf(text),
-              (std::vector<std::string>{"G0 X12.00000 Y0.00000 Z1.00000 A0.00000", "G0 X10.00000",
-                                        "G1 Z3.00000 A90.00000 F1200.00000"}));
+              (std::vector<std::string>{"G0 X12.00000 Y0.00000 Z1.00000 A0.00000",
+                                        "G1 X10.00000 F1200.00000", "G1 Z3.00000 A90.00000"}));
 }
 
 TEST_F(MiddleProgram, PathsThatCannotBeWrittenAreRefusedBeforeTheFileIsTouched)
@@ -305,7 +306,8 @@ TEST_F(MiddleProgram, RegionsFilesAreReadWholeFieldByField)
 TEST_F(MiddleProgram, ConnectedPathsRoundTripAndTheirRowsAreChecked)
 {
     const std::vector<Stage4ConnectedSegment> path0{
-        move("safe_approach", {12.25, 0, 1}, {10.5, 0, 1}, {1, 0, 0}, true),
+        // Fed, as the connector makes every way in onto a pass.
+        move("safe_approach", {12.25, 0, 1}, {10.5, 0, 1}, {1, 0, 0}),
         move("cut", {10.5, 0, 1}, {10.5, 0.1234567, 2}, {0.6, 0.8, 0}),
         move("short_retract_feed", {10.5, 0.1234567, 2}, {11, 0, 2}, {1, 0, 0}),
         move("layer_connect", {11, 0, 2}, {11, 0, 3}, {1, 0, 0}),
@@ -386,6 +388,52 @@ TEST_F(MiddleProgram, TheConnectorRunsFromItsFiles)
     EXPECT_EQ(MiddleToolStage4Connector::WriteGCode(path("connected.csv"), path("b.gcode"),
                                                     programTool(), 1200.0, true),
               blocks);
+    EXPECT_EQ(readAll(path("b.gcode")), direct);
+}
+
+// The runs of rapid (0) and feed (1) blocks of a program, in order.
+std::string rapidFeedRuns(const std::string& program)
+{
+    std::string runs;
+    for (const std::string& block : blocksOf(program)) {
+        const char kind = block.rfind("G0", 0) == 0 ? '0' : '1';
+        if (runs.empty() || runs.back() != kind)
+            runs += kind;
+    }
+    return runs;
+}
+
+// A descent onto a pass entry may cross stock the roughing left, which the
+// connector's checks against the part cannot see: every way in is fed, from
+// the first approach on, and only the way out and round the cylinder is
+// rapid; the program written through the connected-path file says the same.
+TEST_F(MiddleProgram, TheWaysInToThePassesAreFedAndTheWaysOutRapid)
+{
+    const std::string regions = path("regions.csv");
+    // Two regions, one pass each, at 0 and 90 degrees about the axis.
+    writeText(regions, std::string(kRegionsHeaderLine) +
+                           "\n0,0,1,1,0,0,0,0,10.5,0,0,10.5,0,2,1,0,0\n"
+                           "0,0,2,2,0,0,0,1,0,10.5,0,0,10.5,2,0,1,0\n");
+    TriangleMesh mesh;
+    mesh.Triangles = shapes::boxTriangles({-1, -1, -101}, {1, 1, -100});
+    const Stage4ConnectionResult r = MiddleToolStage4Connector::Build(
+        regions, path("connected.csv"), mesh, programTool(), Stage4ConnectionSettings{});
+    std::vector<std::string> motions;
+    for (const Stage4ConnectedSegment& s : r.segments) {
+        if (motions.empty() || motions.back() != s.motion)
+            motions.push_back(s.motion);
+        EXPECT_EQ(s.rapid, s.motion != "safe_approach" && s.motion != "cut") << s.motion;
+    }
+    ASSERT_EQ(motions,
+              (std::vector<std::string>{"safe_approach", "cut", "safe_retract", "safe_transfer",
+                                        "safe_approach", "cut", "safe_final_retract"}));
+    const std::string direct = program(r.segments, true);
+    // The opening rapid onto the cylinder, in and cut, out and across, in
+    // and cut, out.
+    EXPECT_EQ(rapidFeedRuns(direct), "01010");
+    EXPECT_EQ(blocksOf(direct).at(1).rfind("G1 ", 0), 0u);
+    MiddleToolStage4Connector::WriteGCode(path("connected.csv"), path("b.gcode"), programTool(),
+                                          1200.0, true);
     EXPECT_EQ(readAll(path("b.gcode")), direct);
 }
 

@@ -110,10 +110,13 @@ TEST(SafetyCylinder, EqualAnglesGoStraightAcrossInOneStep)
     EXPECT_EQ(r.segments[0].sliceLayer, 2);
     EXPECT_EQ(r.segments[1].passId, 6);
     EXPECT_EQ(r.segments[2].machiningRegionId, 4);
-    for (const Stage4ConnectedSegment& s : r.segments) {
-        EXPECT_TRUE(s.rapid);
+    // Out and across rapid; the way in is fed, for it may cross stock the
+    // roughing left over the entry.
+    EXPECT_TRUE(r.segments[0].rapid);
+    EXPECT_TRUE(r.segments[1].rapid);
+    EXPECT_FALSE(r.segments[2].rapid);
+    for (const Stage4ConnectedSegment& s : r.segments)
         EXPECT_EQ(s.directionGroupId, 7);
-    }
     EXPECT_EQ(r.retractConnections, 1u);
     EXPECT_EQ(r.totalRetracts, 1u);
     EXPECT_EQ(r.shortRetracts, 0u);
@@ -203,9 +206,11 @@ TEST_F(SafetyCylinderShortRoute, TheFlatEndCrossesLowWhenThatIsShorter)
     const Stage4ConnectionResult r = connect(cylinderTool(0), l, 30.0, true);
     ASSERT_EQ(motions(r),
               (std::vector<std::string>{"short_retract", "short_transfer", "short_approach"}));
+    // The pure machine-Z lift stays rapid; the descent onto the entry, pure
+    // machine-Z too, is fed like every way in.
     EXPECT_TRUE(r.segments[0].rapid);
     EXPECT_FALSE(r.segments[1].rapid);
-    EXPECT_TRUE(r.segments[2].rapid);
+    EXPECT_FALSE(r.segments[2].rapid);
     EXPECT_EQ(r.segments[0].start, l.exitPoint);
     EXPECT_EQ(r.segments[2].end, l.entryPoint);
     EXPECT_EQ(r.segments[1].start, r.segments[0].end);

@@ -138,6 +138,9 @@ TEST(Stage4Connector, OneSegmentIsApproachedCutAndRetracted)
     // Shank radius, the reach of the passes (10 mm) and the margin.
     EXPECT_NEAR(r.safetyCylinderRadius, 1.0 + 10.0 + 1.0, 1e-6);
     EXPECT_NEAR(r.segments[0].start.y, 12.0, 1e-6);
+    // In at the feed (it may meet stock the roughing left), out rapid.
+    EXPECT_FALSE(r.segments[0].rapid);
+    EXPECT_TRUE(r.segments[2].rapid);
     EXPECT_EQ(r.segments[0].end, r.segments[1].start);
     EXPECT_EQ(r.segments[1].end, r.segments[2].start);
     for (const Stage4ConnectedSegment& s : r.segments) {

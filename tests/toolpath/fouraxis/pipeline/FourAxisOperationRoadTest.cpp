@@ -6,9 +6,9 @@
 // transform into world coordinates, is judged by the brute-force oracle
 // with its own section's cutter (roughing against the part grown by the
 // allowance, the later stages against the part itself), tool handoffs
-// included; the roughing's rapids are judged against the stock its cuts
-// before them have left; each stage covers what is its to cut; the bytes do
-// not depend on the thread count.
+// included; the roughing's and the rest milling's rapids are judged against
+// the stock the cuts before them have left; each stage covers what is its
+// to cut; the bytes do not depend on the thread count.
 #include "FourAxisParallel.h"
 #include "GCodeJobInterface.h"
 #include "ToolCollisionMesh.h"
@@ -315,12 +315,11 @@ void expectClearOfThePart(const OperationRun& run)
     EXPECT_GT(samples.size(), blocks.size());
 }
 
-// The roughing section played over a voxel stock of the cylinder: none of
-// its rapids meets stock that its cuts before it have left. The later
-// stages' rapids are judged against the part alone (above): their planners
-// prove their moves against the part, not against the stock the roughing
-// leaves.
-void expectRoughingRapidsThroughCutStock(const OperationRun& run)
+// The roughing and rest-milling sections played in turn over one voxel
+// stock of the cylinder, each with its own flat end: none of their rapids
+// (the rest section's handoff into it included) meets stock that the cuts
+// before it have left. The finishing ball is left to the part check above.
+void expectRapidsThroughCutStock(const OperationRun& run)
 {
     const glm::mat4 toProgram = glm::inverse(run.result.simulationTransform);
     double axialMin = HUGE_VAL, axialMax = -HUGE_VAL;
@@ -332,11 +331,16 @@ void expectRoughingRapidsThroughCutStock(const OperationRun& run)
         }
     opRoad::StockVoxels stock(kOpStock, axialMin, axialMax, 0.5);
     ASSERT_EQ(run.program.sections.at(0).name, "ROUGHING");
-    for (const opRoad::UncutRapid& r : opRoad::rapidsThroughUncutStock(
-             run.program.sections[0].text, stock, kOpRough / 2.0, 0.3, 0.25))
-        ADD_FAILURE() << "rapid at motion " << r.motion << " meets " << r.voxels
-                      << " uncut voxels, deepest at tip radius " << r.tipRadius << ", X "
-                      << r.axial;
+    for (const OpSection& section : run.program.sections) {
+        if (section.name != "ROUGHING" && section.name != "REST_MILLING")
+            continue;
+        const double radius = (section.name == "ROUGHING" ? kOpRough : kOpMiddle) / 2.0;
+        for (const opRoad::UncutRapid& r :
+             opRoad::rapidsThroughUncutStock(section.text, stock, radius, 0.3, 0.25))
+            ADD_FAILURE() << section.name << " rapid at motion " << r.motion << " meets "
+                          << r.voxels << " uncut voxels, deepest at tip radius " << r.tipRadius
+                          << ", X " << r.axial;
+    }
 }
 
 // The display lines follow the moves: one per motion line after the first
@@ -526,7 +530,7 @@ TEST(FourAxisOperationRoad, CProfileAllThreeStages)
               (std::vector<std::string>{"ROUGHING", "REST_MILLING", "FINISHING"}));
     expectDisplayLines(run);
     expectClearOfThePart(run);
-    expectRoughingRapidsThroughCutStock(run);
+    expectRapidsThroughCutStock(run);
     expectRoughingCoverage(run, 1.0, 39.0);
     expectRestCoverage(run);
     expectFinishingCoverage(run);
@@ -538,7 +542,7 @@ TEST(FourAxisOperationRoad, SteppedShaftHasNoRestSection)
     EXPECT_EQ(run.sectionNames(), (std::vector<std::string>{"ROUGHING", "FINISHING"}));
     expectDisplayLines(run);
     expectClearOfThePart(run);
-    expectRoughingRapidsThroughCutStock(run);
+    expectRapidsThroughCutStock(run);
     expectRoughingCoverage(run, 1.0, 59.0);
     expectFinishingCoverage(run);
 }
