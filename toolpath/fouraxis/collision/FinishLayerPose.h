@@ -16,6 +16,7 @@ struct Pose
     std::int32_t layer = 0;                // finishing layer index
     bool link = false;                     // a linking move: always checked on export
     bool continuousCheck = false;          // prove the move in by a continuous sweep
+    bool straightFeed = false;             // fed, but the tip runs straight as on a rapid
 };
 
 } // namespace FinishLayer

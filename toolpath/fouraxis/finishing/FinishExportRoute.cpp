@@ -27,6 +27,19 @@ bool sameClosedEnds(const std::vector<FinishLayer::Pose>& run)
            run.front().direction == run.back().direction;
 }
 
+// The move into pose fed at the finishing feed: a way down onto a layer or a
+// crossing close over it runs through the allowance that layers not yet
+// finished still carry, where a rapid must not go. Its tip keeps the
+// straight line the link checks proved, and as a link the export always
+// proves it against the mesh.
+FinishLayer::Pose fedLink(FinishLayer::Pose pose)
+{
+    pose.rapid = false;
+    pose.link = true;
+    pose.straightFeed = true;
+    return pose;
+}
+
 ToolCollision::Pose routeCollisionPose(const FinishLayer::Pose& pose)
 {
     return {glm::dvec3(pose.position), glm::dvec3(pose.direction)};
@@ -266,9 +279,7 @@ FinishRoute AssembleFinishRoute(FinishRouteLayers layers, const MdsLayerSet& res
 
     const FinishLayer::Pose& first = layers.front().front();
     AppendExportPose(route, FinishSafetyExit(first, poseRadius(context, first)));
-    FinishLayer::Pose plunge = first;
-    plunge.rapid = true;
-    AppendExportPose(route, plunge);
+    AppendExportPose(route, fedLink(first));
     appendFrom(route, layers.front(), 0);
 
     double radiusSum = 0.0;
@@ -355,21 +366,18 @@ FinishRoute AssembleFinishRoute(FinishRouteLayers layers, const MdsLayerSet& res
         float linkRadius = 0.0f;
         const ShortRetractQuery query{previous,       entry,  exitA.position,
                                       exitB.position, result, obstacles};
+        // The lift out of the surface just finished stays rapid; the short
+        // retract's crossing runs low over the next layer and is fed, as is
+        // every way down onto the layer.
         if (!obstacles.lists.empty() && shortRetract(query, liftedA, liftedB)) {
             AppendExportPose(route, liftedA);
-            AppendExportPose(route, liftedB);
-            FinishLayer::Pose in = entry;
-            in.rapid = true;
-            AppendExportPose(route, in);
-            appendFrom(route, run, 0);
+            AppendExportPose(route, fedLink(liftedB));
             linkRadius = std::max(radialOf(liftedA.position), radialOf(liftedB.position));
         } else {
             linkRadius = fullRetract(context, route, previous, entry, layer);
-            FinishLayer::Pose in = entry;
-            in.rapid = true;
-            AppendExportPose(route, in);
-            appendFrom(route, run, 0);
         }
+        AppendExportPose(route, fedLink(entry));
+        appendFrom(route, run, 0);
         ++out.retractLayerLinks;
         radiusSum += double(linkRadius);
         radiusMin = std::min(radiusMin, linkRadius);

@@ -77,7 +77,7 @@ std::vector<FinishBlockMove> FinishBlockMoves(const std::vector<FinishLayer::Pos
             move.from = glm::dvec3(p.position);
             move.startAngle = poseAngle(p);
             move.turn = std::remainder(poseAngle(q) - move.startAngle, 2.0 * kBlockPi);
-            move.straight = q.rapid;
+            move.straight = q.rapid || q.straightFeed;
             move.blocks = FinishBlockCount(p, q, settings);
             if (move.blocks == 0)
                 throw std::runtime_error(fmt::format(FinishStageMessages::UnwritablePose, i));

@@ -1,4 +1,5 @@
 #include "FinishExportRoute.h"
+#include "FinishProgramBlocks.h"
 #include "FinishProgramExport.h"
 #include "fouraxis/FourAxisShapes.h"
 #include "fouraxis/ReportCapture.h"
@@ -198,12 +199,16 @@ TEST(FinishExport, ASingleLayerIsApproachedCutAndLeft)
 {
     const AssembledRoute one = assemble(ringSet(1), {});
     const std::vector<FinishLayer::Pose>& poses = one.route.poses;
-    ASSERT_EQ(poses.size(), 2u + 37u + 1u);
-    // The exit on the 150 mm fallback cylinder, then the plunge, both rapid.
-    EXPECT_TRUE(poses[0].rapid && poses[1].rapid);
+    ASSERT_EQ(poses.size(), 1u + 37u + 1u);
+    // The exit on the 150 mm fallback cylinder is rapid; the way down onto
+    // the ring ends in the stock the finish is still to cut, so it is fed
+    // (and the ring's first pose, the same cutting pose, is not repeated).
+    EXPECT_TRUE(poses[0].rapid);
     EXPECT_NEAR(poses[0].position.x, 150.0f, 1e-3f);
-    EXPECT_EQ(poses[1].position, poses[2].position);
-    EXPECT_FALSE(poses[2].rapid);
+    EXPECT_FALSE(poses[1].rapid);
+    EXPECT_TRUE(poses[1].link && poses[1].straightFeed);
+    EXPECT_NEAR(poses[1].position.x, 23.0f, 1e-4f);
+    EXPECT_FALSE(poses[2].rapid || poses[2].link);
     EXPECT_TRUE(poses.back().rapid);
     EXPECT_NEAR(std::hypot(poses.back().position.x, poses.back().position.y), 150.0f, 1e-3f);
     EXPECT_EQ(one.route.directLayerLinks + one.route.retractLayerLinks, 0u);
@@ -259,6 +264,60 @@ TEST(FinishExport, ShortRetractsLiftOnlyAsFarAsTheContoursAsk)
     EXPECT_EQ(direct.retractLayerLinks, 0u);
 }
 
+// A layer change lifts out of the ring just finished as a rapid; what runs
+// low over the next ring (the short retract's crossing) and the way down
+// onto it are fed, tip on the straight line the link checks proved, and
+// flagged as links so the export always proves them. The full retract keeps
+// its rapids on the cylinder and feeds only its way down.
+TEST(FinishExport, LayerChangesAreFedWhereTheyMeetTheNextLayersStock)
+{
+    const LayerContourMap both = {{0, {contourCircle(20, 20)}}, {1, {contourCircle(20, 21)}}};
+    const LayerContourMap firstOnly = {{0, {contourCircle(20, 20)}}};
+    struct Case
+    {
+        const char* name;
+        const LayerContourMap* contours;
+        bool shortRetract;
+        float entryDegrees;
+    };
+    for (const Case& c :
+         {Case{"short", &both, true, 0.0f}, Case{"full", &firstOnly, false, 90.0f}}) {
+        cpu_pathplan::MdsLayerSet set = ringSet(2);
+        set.layers[1].path = ringPath(23.0f, 21.0f, c.entryDegrees);
+        const glm::vec3 start = set.layers[1].path.front().position;
+        cpu_pathplan::FinishExportSettings settings;
+        settings.layerContours = c.contours;
+        const std::vector<FinishLayer::Pose> poses = assemble(set, settings).route.poses;
+        std::size_t last = 0; // the ring just finished ends here
+        while (poses[last + 1].layer == 0)
+            ++last;
+        std::size_t entry = last + 1; // the next ring's first pose
+        while (glm::length(poses[entry].position - start) > 1e-3f)
+            ++entry;
+        ASSERT_LT(entry + 1, poses.size()) << c.name;
+        EXPECT_TRUE(poses[last + 1].rapid) << c.name; // out of the finished surface
+        EXPECT_FALSE(poses[entry].rapid) << c.name;
+        EXPECT_TRUE(poses[entry].link && poses[entry].straightFeed) << c.name;
+        EXPECT_FALSE(poses[entry + 1].rapid || poses[entry + 1].straightFeed) << c.name;
+        if (c.shortRetract) {
+            ASSERT_EQ(entry, last + 3) << c.name;
+            EXPECT_FALSE(poses[last + 2].rapid) << c.name;
+            EXPECT_TRUE(poses[last + 2].link && poses[last + 2].straightFeed) << c.name;
+            EXPECT_LT(std::hypot(poses[last + 2].position.x, poses[last + 2].position.y), 30.0f);
+        } else {
+            for (std::size_t k = last + 1; k < entry; ++k) {
+                EXPECT_TRUE(poses[k].rapid) << c.name << " " << k;
+                EXPECT_GE(std::hypot(poses[k].position.x, poses[k].position.y), 23.0f) << k;
+            }
+        }
+        // The program's blocks run the fed link straight, as they did the rapid.
+        const std::vector<cpu_pathplan::FinishBlockMove> moves =
+            cpu_pathplan::FinishBlockMoves(poses, settings);
+        EXPECT_TRUE(moves[entry].straight && moves[last + 2].straight) << c.name;
+        EXPECT_FALSE(moves[entry + 1].straight) << c.name;
+    }
+}
+
 TEST(FinishExport, ClosedLayersAreEnteredAtTheBestCandidate)
 {
     cpu_pathplan::FinishExportSettings settings;
@@ -285,7 +344,7 @@ TEST(FinishExport, ClosedLayersAreEnteredAtTheBestCandidate)
     EXPECT_EQ(rotated.entryLines, (std::vector<std::string>{
                                       "Finish layer entries: reselected=1; candidate checks=1\n"}));
     const std::vector<FinishLayer::Pose>& poses = rotated.route.poses;
-    const std::size_t entry = 2 + 37; // approach, plunge, the first ring
+    const std::size_t entry = 1 + 37; // approach, the first ring from its fed start
     ASSERT_GT(poses.size(), entry + 37);
     EXPECT_FALSE(poses[entry].rapid);
     EXPECT_NEAR(poses[entry].position.x, 23.0f, 1e-4f);

@@ -7,8 +7,9 @@
 // with its own section's cutter (roughing against the part grown by the
 // allowance, the later stages against the part itself), tool handoffs
 // included; the roughing's and the rest milling's rapids are judged against
-// the stock the cuts before them have left; each stage covers what is its
-// to cut; the bytes do not depend on the thread count.
+// the stock the cuts before them have left, and the finishing's against what
+// the whole program before them has left; each stage covers what is its to
+// cut; the bytes do not depend on the thread count.
 #include "FourAxisParallel.h"
 #include "GCodeJobInterface.h"
 #include "ToolCollisionMesh.h"
@@ -318,7 +319,7 @@ void expectClearOfThePart(const OperationRun& run)
 // The roughing and rest-milling sections played in turn over one voxel
 // stock of the cylinder, each with its own flat end: none of their rapids
 // (the rest section's handoff into it included) meets stock that the cuts
-// before it have left. The finishing ball is left to the part check above.
+// before it have left. The finishing ball is judged on a finer stock below.
 void expectRapidsThroughCutStock(const OperationRun& run)
 {
     const glm::mat4 toProgram = glm::inverse(run.result.simulationTransform);
@@ -341,6 +342,48 @@ void expectRapidsThroughCutStock(const OperationRun& run)
                           << r.voxels << " uncut voxels, deepest at tip radius " << r.tipRadius
                           << ", X " << r.axial;
     }
+}
+
+// The stock cylinder in voxels of cell mm over the part's axial extent in
+// program coordinates.
+opRoad::StockVoxels stockAbout(const OperationRun& run, double cell)
+{
+    const glm::mat4 toProgram = glm::inverse(run.result.simulationTransform);
+    double axialMin = HUGE_VAL, axialMax = -HUGE_VAL;
+    for (const auto& t : run.model)
+        for (const glm::vec3& corner : {t.v0, t.v1, t.v2}) {
+            const double x = (toProgram * glm::vec4(corner, 1.0f)).x;
+            axialMin = std::min(axialMin, x);
+            axialMax = std::max(axialMax, x);
+        }
+    return opRoad::StockVoxels(kOpStock, axialMin, axialMax, cell);
+}
+
+// The whole program played over a finer voxel stock, each section with its
+// own cutter: the roughing and rest milling remove what they sweep, and none
+// of the finishing's rapids meets stock still there when it runs: the
+// allowance of the layers it has yet to finish, or anything the earlier
+// stages left. The ball is judged as the flat cutter around it, shrunk by a
+// tenth of a millimetre, so a rapid skimming the part through the allowance
+// is caught.
+void expectFinishingRapidsThroughUnfinishedStock(const OperationRun& run)
+{
+    opRoad::StockVoxels stock = stockAbout(run, 0.25);
+    bool finishing = false;
+    for (const OpSection& section : run.program.sections) {
+        if (section.name != "FINISHING") {
+            const double radius = (section.name == "ROUGHING" ? kOpRough : kOpMiddle) / 2.0;
+            opRoad::rapidsThroughUncutStock(section.text, stock, radius, 0.0, 0.5);
+            continue;
+        }
+        finishing = true;
+        for (const opRoad::UncutRapid& r :
+             opRoad::rapidsThroughUncutStock(section.text, stock, kOpFinish / 2.0, 0.1, 0.25))
+            ADD_FAILURE() << "finishing rapid at motion " << r.motion << " meets " << r.voxels
+                          << " unfinished voxels, deepest at tip radius " << r.tipRadius << ", X "
+                          << r.axial;
+    }
+    EXPECT_TRUE(finishing);
 }
 
 // The display lines follow the moves: one per motion line after the first
@@ -531,6 +574,7 @@ TEST(FourAxisOperationRoad, CProfileAllThreeStages)
     expectDisplayLines(run);
     expectClearOfThePart(run);
     expectRapidsThroughCutStock(run);
+    expectFinishingRapidsThroughUnfinishedStock(run);
     expectRoughingCoverage(run, 1.0, 39.0);
     expectRestCoverage(run);
     expectFinishingCoverage(run);
@@ -543,6 +587,7 @@ TEST(FourAxisOperationRoad, SteppedShaftHasNoRestSection)
     expectDisplayLines(run);
     expectClearOfThePart(run);
     expectRapidsThroughCutStock(run);
+    expectFinishingRapidsThroughUnfinishedStock(run);
     expectRoughingCoverage(run, 1.0, 59.0);
     expectFinishingCoverage(run);
 }
