@@ -316,34 +316,6 @@ void expectClearOfThePart(const OperationRun& run)
     EXPECT_GT(samples.size(), blocks.size());
 }
 
-// The roughing and rest-milling sections played in turn over one voxel
-// stock of the cylinder, each with its own flat end: none of their rapids
-// (the rest section's handoff into it included) meets stock that the cuts
-// before it have left. The finishing ball is judged on a finer stock below.
-void expectRapidsThroughCutStock(const OperationRun& run)
-{
-    const glm::mat4 toProgram = glm::inverse(run.result.simulationTransform);
-    double axialMin = HUGE_VAL, axialMax = -HUGE_VAL;
-    for (const auto& t : run.model)
-        for (const glm::vec3& corner : {t.v0, t.v1, t.v2}) {
-            const double x = (toProgram * glm::vec4(corner, 1.0f)).x;
-            axialMin = std::min(axialMin, x);
-            axialMax = std::max(axialMax, x);
-        }
-    opRoad::StockVoxels stock(kOpStock, axialMin, axialMax, 0.5);
-    ASSERT_EQ(run.program.sections.at(0).name, "ROUGHING");
-    for (const OpSection& section : run.program.sections) {
-        if (section.name != "ROUGHING" && section.name != "REST_MILLING")
-            continue;
-        const double radius = (section.name == "ROUGHING" ? kOpRough : kOpMiddle) / 2.0;
-        for (const opRoad::UncutRapid& r :
-             opRoad::rapidsThroughUncutStock(section.text, stock, radius, 0.3, 0.25))
-            ADD_FAILURE() << section.name << " rapid at motion " << r.motion << " meets "
-                          << r.voxels << " uncut voxels, deepest at tip radius " << r.tipRadius
-                          << ", X " << r.axial;
-    }
-}
-
 // The stock cylinder in voxels of cell mm over the part's axial extent in
 // program coordinates.
 opRoad::StockVoxels stockAbout(const OperationRun& run, double cell)
@@ -357,6 +329,26 @@ opRoad::StockVoxels stockAbout(const OperationRun& run, double cell)
             axialMax = std::max(axialMax, x);
         }
     return opRoad::StockVoxels(kOpStock, axialMin, axialMax, cell);
+}
+
+// The roughing and rest-milling sections played in turn over one voxel
+// stock of the cylinder, each with its own flat end: none of their rapids
+// (the rest section's handoff into it included) meets stock that the cuts
+// before it have left. The finishing ball is judged on a finer stock below.
+void expectRapidsThroughCutStock(const OperationRun& run)
+{
+    opRoad::StockVoxels stock = stockAbout(run, 0.5);
+    ASSERT_EQ(run.program.sections.at(0).name, "ROUGHING");
+    for (const OpSection& section : run.program.sections) {
+        if (section.name != "ROUGHING" && section.name != "REST_MILLING")
+            continue;
+        const double radius = (section.name == "ROUGHING" ? kOpRough : kOpMiddle) / 2.0;
+        for (const opRoad::UncutRapid& r :
+             opRoad::rapidsThroughUncutStock(section.text, stock, radius, 0.3, 0.25))
+            ADD_FAILURE() << section.name << " rapid at motion " << r.motion << " meets "
+                          << r.voxels << " uncut voxels, deepest at tip radius " << r.tipRadius
+                          << ", X " << r.axial;
+    }
 }
 
 // The whole program played over a finer voxel stock, each section with its
