@@ -98,8 +98,11 @@ private:
                   j1 = first(high.y, acrossOrigin, across_ - 1);
         const int k0 = first(low.z, axialMin_, along_), k1 = first(high.z, axialMin_, along_ - 1);
         for (int k = k0; k <= k1; ++k)
-            for (int j = j0; j <= j1; ++j)
-                for (int i = i0; i <= i1; ++i) {
+            for (int j = j0; j <= j1; ++j) {
+                int from = i0, to = i1;
+                if (axis.z == 0.0)
+                    rowSpan(tip, axis, r, face, j, k, from, to);
+                for (int i = from; i <= to; ++i) {
                     const glm::dvec3 p(centre(i, across_), centre(j, across_),
                                        axialMin_ + (k + 0.5) * cell_);
                     const glm::dvec3 v = p - tip;
@@ -108,6 +111,61 @@ private:
                     if (h >= face && glm::dot(side, side) <= r * r)
                         f(state_[index(i, j, k)]);
                 }
+            }
+    }
+
+    // Narrows the columns [from, to] of row j in slice k to those that can
+    // pass the cutter test of visit, for an axis across the rotary axis: there
+    // the distance from the axis line splits into the slice's offset and the
+    // offset across the axis in the row's plane, and both it and the height
+    // along the axis are linear in the column's centre. One column of margin
+    // each side keeps the exact test in visit the judge.
+    void rowSpan(const glm::dvec3& tip, const glm::dvec3& axis, double r, double face, int j, int k,
+                 int& from, int& to) const
+    {
+        const double dz = axialMin_ + (k + 0.5) * cell_ - tip.z;
+        const double across = r * r - dz * dz;
+        if (across < 0.0) {
+            to = from - 1;
+            return;
+        }
+        const double w = std::sqrt(across);
+        const double vy = centre(j, across_) - tip.y;
+        double low = -HUGE_VAL, high = HUGE_VAL;
+        // |vx * nx + vy * ny| <= w with n = (-axis.y, axis.x), the normal
+        // across the axis in the plane.
+        const double nx = -axis.y, ny = axis.x;
+        if (std::fabs(nx) > 1e-12) {
+            const double e0 = (-w - vy * ny) / nx, e1 = (w - vy * ny) / nx;
+            low = std::max(low, std::min(e0, e1));
+            high = std::min(high, std::max(e0, e1));
+        } else if (std::fabs(vy * ny) > w) {
+            to = from - 1;
+            return;
+        }
+        // vx * axis.x + vy * axis.y >= face
+        if (std::fabs(axis.x) > 1e-12) {
+            const double e = (face - vy * axis.y) / axis.x;
+            if (axis.x > 0.0)
+                low = std::max(low, e);
+            else
+                high = std::min(high, e);
+        } else if (vy * axis.y < face) {
+            to = from - 1;
+            return;
+        }
+        if (low > high) {
+            to = from - 1;
+            return;
+        }
+        // centre(i) - tip.x = (i + 0.5 - 0.5 * across_) * cell_ - tip.x
+        const double base = (0.5 - 0.5 * across_) * cell_ - tip.x;
+        const double first = std::floor((low - base) / cell_) - 1.0;
+        const double last = std::ceil((high - base) / cell_) + 1.0;
+        if (first > double(from))
+            from = int(std::min(first, double(to) + 1.0));
+        if (last < double(to))
+            to = int(std::max(last, double(from) - 1.0));
     }
 
     double radius_, axialMin_, cell_;
