@@ -51,11 +51,7 @@ std::vector<ProgramSegment> checkedSegments(const std::vector<Stage4ConnectedSeg
         ProgramSegment p;
         p.start = {v[0], v[1], v[2]};
         p.end = {v[3], v[4], v[5]};
-        const double squared = v[6] * v[6] + v[7] * v[7];
-        if (squared > 1e-18) {
-            const double length = std::sqrt(squared);
-            p.direction = {v[6] / length, v[7] / length, 0.0};
-        }
+        p.direction = Stage4PlanarUnit({v[6], v[7], 0.0});
         p.rapid = s.rapid;
         p.shortTransfer = s.motion == "short_transfer";
         if (p.shortTransfer && !simultaneous)

@@ -17,18 +17,6 @@ namespace cpu_pathplan {
 
 namespace {
 
-Clipper2Lib::PathsD boundaryBoolean(Clipper2Lib::ClipType type, const Clipper2Lib::PathsD& subject,
-                                    const Clipper2Lib::PathsD& clip)
-{
-    Clipper2Lib::ClipperD clipper(6);
-    clipper.AddSubject(subject);
-    if (!clip.empty())
-        clipper.AddClip(clip);
-    Clipper2Lib::PathsD out;
-    clipper.Execute(type, Clipper2Lib::FillRule::NonZero, out);
-    return out;
-}
-
 Path4d::AtomicSegment contourSegment(const glm::vec3& a, const glm::vec3& b)
 {
     Path4d::AtomicSegment s;
@@ -52,7 +40,8 @@ RestBoundaryLayer restBoundaryOf(std::int32_t layer, const RestLoopMap& loops)
         throw std::runtime_error(fmt::format(MiddleStageMessages::DegenerateContour, layer));
     RestBoundaryLayer result;
     result.layerIndex = layer;
-    const Clipper2Lib::PathsD material = boundaryBoolean(Clipper2Lib::ClipType::Union, {loop}, {});
+    const Clipper2Lib::PathsD material =
+        Path4d::RestBoolean(Clipper2Lib::ClipType::Union, {loop}, {});
     if (material.empty())
         throw std::runtime_error(fmt::format(MiddleStageMessages::NoMaterialRegion, layer));
     // The rest is what lies between the axis and the loop but outside it.

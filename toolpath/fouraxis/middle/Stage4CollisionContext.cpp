@@ -1,5 +1,6 @@
 #include "Stage4CollisionContext.h"
 
+#include "MiddleCoordinate.h"
 #include "ToolProfile.h"
 
 #include <glm/geometric.hpp>
@@ -14,18 +15,9 @@ namespace {
 constexpr double kStage4TwoPi = 6.283185307179586;
 constexpr double kStage4HalfDegree = 0.008726646259971648;
 
-glm::dvec3 planarUnit(const glm::dvec3& d)
-{
-    const double squared = d.x * d.x + d.y * d.y;
-    if (squared <= 1e-18)
-        return {1.0, 0.0, 0.0};
-    const double length = std::sqrt(squared);
-    return {d.x / length, d.y / length, 0.0};
-}
-
 bool segmentSweepHits(const Stage4CollisionContext& context, const Stage4PassSegment& segment)
 {
-    const glm::dvec3 d = planarUnit(segment.direction);
+    const glm::dvec3 d = Stage4PlanarUnit(segment.direction);
     if (context.meshBuilt) {
         const ToolCollision::Pose from{segment.start, d};
         const ToolCollision::Pose to{segment.end, d};

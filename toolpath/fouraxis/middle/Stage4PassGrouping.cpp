@@ -16,20 +16,6 @@ namespace Path4d {
 
 namespace {
 
-glm::dvec3 stage4PlanarUnit(double x, double y)
-{
-    const double squared = x * x + y * y;
-    if (squared <= 1e-18)
-        return {1.0, 0.0, 0.0};
-    const double length = std::sqrt(squared);
-    return {x / length, y / length, 0.0};
-}
-
-glm::dvec3 roundedStage4Point(const glm::dvec3& p)
-{
-    return {RoundMiddleCoordinate(p.x), RoundMiddleCoordinate(p.y), RoundMiddleCoordinate(p.z)};
-}
-
 } // namespace
 
 void CheckStage4Settings(const Stage4ConnectionSettings& s)
@@ -60,9 +46,9 @@ std::vector<Stage4Pass> GroupStage4Passes(std::vector<Stage4RegionSegment> segme
             pass.offsetLevel = s.OffsetLevel;
             passes.push_back(std::move(pass));
         }
-        const glm::dvec3 d = roundedStage4Point(s.Direction);
+        const glm::dvec3 d = RoundMiddlePoint(s.Direction);
         passes[it->second].segments.push_back(
-            {roundedStage4Point(s.Start), roundedStage4Point(s.End), stage4PlanarUnit(d.x, d.y)});
+            {RoundMiddlePoint(s.Start), RoundMiddlePoint(s.End), Stage4PlanarUnit(d)});
     }
     return passes;
 }
@@ -107,7 +93,7 @@ void MeasureStage4Passes(std::vector<Stage4Pass>& passes)
             y += std::max(l, 1e-9) * s.direction.y;
         }
         pass.length = length;
-        pass.meanDirection = stage4PlanarUnit(x, y);
+        pass.meanDirection = Stage4PlanarUnit({x, y, 0.0});
     }
 }
 

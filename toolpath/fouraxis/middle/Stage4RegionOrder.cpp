@@ -67,11 +67,7 @@ std::vector<std::size_t> OrderStage4Regions(std::vector<Stage4Region>& regions,
                 difference = kOrderTwoPi - difference;
             if (difference <= tolerance) {
                 groups.back().push_back(r);
-                const glm::dvec3 sum = groupDirection + regions[r].direction;
-                const double squared = sum.x * sum.x + sum.y * sum.y;
-                groupDirection = squared <= 1e-18
-                                     ? glm::dvec3(1.0, 0.0, 0.0)
-                                     : glm::dvec3(sum.x, sum.y, 0.0) / std::sqrt(squared);
+                groupDirection = Stage4PlanarUnit(groupDirection + regions[r].direction);
                 continue;
             }
         }

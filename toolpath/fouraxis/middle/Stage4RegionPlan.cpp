@@ -57,15 +57,6 @@ double foldedTurn(const glm::dvec3& a, const glm::dvec3& b)
     return d;
 }
 
-glm::dvec3 planarUnitOf(const glm::dvec3& d)
-{
-    const double squared = d.x * d.x + d.y * d.y;
-    if (squared <= 1e-18)
-        return {1.0, 0.0, 0.0};
-    const double length = std::sqrt(squared);
-    return {d.x / length, d.y / length, 0.0};
-}
-
 // flags[k][2 * previous reversed + this reversed], k >= 1.
 using TransitionFlags = std::vector<std::array<Transition, 4>>;
 
@@ -238,7 +229,7 @@ Stage4Region PlanStage4Region(std::int32_t regionId,
     checkOutsideIn(region, passes, outermost, innermost, order.size());
 
     region.direction = totalLength <= 1e-18 ? passes[region.plan.front().pass].meanDirection
-                                            : planarUnitOf(directionSum);
+                                            : Stage4PlanarUnit(directionSum);
     region.angle = angleOf(region.direction);
     return region;
 }

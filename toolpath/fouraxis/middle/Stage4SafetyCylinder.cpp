@@ -16,24 +16,10 @@ namespace {
 constexpr double kStage4Pi = 3.141592653589793;
 constexpr double kStage4FiveDegrees = 0.08726646259971647;
 
-glm::dvec3 unitInPlane(const glm::dvec3& d)
-{
-    const double squared = d.x * d.x + d.y * d.y;
-    if (squared <= 1e-18)
-        return {1.0, 0.0, 0.0};
-    const double length = std::sqrt(squared);
-    return {d.x / length, d.y / length, 0.0};
-}
-
 double roundToMachineStep(double value)
 {
     const double half = value < 0.0 ? -0.49999999999999994 : 0.49999999999999994;
     return std::trunc(value * 100000.0 + half) / 100000.0;
-}
-
-glm::dvec3 roundedMiddlePoint(const glm::dvec3& p)
-{
-    return {RoundMiddleCoordinate(p.x), RoundMiddleCoordinate(p.y), RoundMiddleCoordinate(p.z)};
 }
 
 // Machine A (radians) and the unrounded X, Y, Z of a rounded planning point.
@@ -72,10 +58,10 @@ bool planShortRoute(const Stage4CylinderLink& link, const glm::dvec3& o, const g
         return mesh.CheckMachineSweep(tool, from, to, 1024, clearance).status == 0;
     };
 
-    const glm::dvec3 exitR = roundedMiddlePoint(link.exitPoint);
-    const glm::dvec3 entryR = roundedMiddlePoint(link.entryPoint);
-    const glm::dvec3 te = unitInPlane(roundedMiddlePoint(link.exitDirection));
-    const glm::dvec3 tn = unitInPlane(roundedMiddlePoint(link.entryDirection));
+    const glm::dvec3 exitR = RoundMiddlePoint(link.exitPoint);
+    const glm::dvec3 entryR = RoundMiddlePoint(link.entryPoint);
+    const glm::dvec3 te = Stage4PlanarUnit(RoundMiddlePoint(link.exitDirection));
+    const glm::dvec3 tn = Stage4PlanarUnit(RoundMiddlePoint(link.entryDirection));
     const glm::dvec4 exitM = Stage4MachinePosition(link.exitPoint, link.exitDirection);
     const glm::dvec4 entryFirst = Stage4MachinePosition(link.entryPoint, link.entryDirection);
     const double ae = exitM.w;
@@ -143,7 +129,7 @@ void AppendStage4Segment(std::vector<Stage4ConnectedSegment>& out, std::int32_t 
     s.motion = motion;
     s.start = start;
     s.end = end;
-    s.direction = unitInPlane(direction);
+    s.direction = Stage4PlanarUnit(direction);
     out.push_back(std::move(s));
 }
 
@@ -166,7 +152,7 @@ glm::dvec3 Stage4CylinderPoint(const glm::dvec3& p, const glm::dvec3& t, double 
 
 glm::dvec4 Stage4MachinePosition(const glm::dvec3& point, const glm::dvec3& direction)
 {
-    const glm::dvec4 m = machineUnrounded(roundedMiddlePoint(point), roundedMiddlePoint(direction));
+    const glm::dvec4 m = machineUnrounded(RoundMiddlePoint(point), RoundMiddlePoint(direction));
     return {roundToMachineStep(m.x), roundToMachineStep(m.y), roundToMachineStep(m.z),
             roundToMachineStep(m.w * 180.0 / kStage4Pi)};
 }

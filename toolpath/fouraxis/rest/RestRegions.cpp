@@ -6,9 +6,7 @@
 
 namespace Path4d {
 
-namespace {
-
-Clipper2Lib::PathsD restBoolean(Clipper2Lib::ClipType type, const Clipper2Lib::PathsD& subject,
+Clipper2Lib::PathsD RestBoolean(Clipper2Lib::ClipType type, const Clipper2Lib::PathsD& subject,
                                 const Clipper2Lib::PathsD& clip)
 {
     Clipper2Lib::ClipperD clipper(6);
@@ -19,6 +17,8 @@ Clipper2Lib::PathsD restBoolean(Clipper2Lib::ClipType type, const Clipper2Lib::P
     clipper.Execute(type, Clipper2Lib::FillRule::NonZero, out);
     return out;
 }
+
+namespace {
 
 void closeCuttingRun(Clipper2Lib::PathD& run, Clipper2Lib::PathsD& closed)
 {
@@ -52,8 +52,8 @@ Clipper2Lib::PathsD RadialEnvelopeRest(const Clipper2Lib::PathsD& contours)
         }
     if (triangles.empty())
         return {};
-    const Clipper2Lib::PathsD envelope = restBoolean(Clipper2Lib::ClipType::Union, triangles, {});
-    return restBoolean(Clipper2Lib::ClipType::Difference, envelope, contours);
+    const Clipper2Lib::PathsD envelope = RestBoolean(Clipper2Lib::ClipType::Union, triangles, {});
+    return RestBoolean(Clipper2Lib::ClipType::Difference, envelope, contours);
 }
 
 Clipper2Lib::PathsD SliceCuttingRegion(const std::vector<ToolPose>& poses, std::int32_t slice)
@@ -70,7 +70,7 @@ Clipper2Lib::PathsD SliceCuttingRegion(const std::vector<ToolPose>& poses, std::
     closeCuttingRun(run, closed);
     if (closed.empty())
         return {};
-    return restBoolean(Clipper2Lib::ClipType::Union, closed, {});
+    return RestBoolean(Clipper2Lib::ClipType::Union, closed, {});
 }
 
 } // namespace Path4d

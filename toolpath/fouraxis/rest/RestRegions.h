@@ -12,6 +12,11 @@
 
 namespace Path4d {
 
+// subject op clip (no clip when it is empty) at precision 6 with the
+// non-zero rule: the one boolean every rest-material region is made with.
+Clipper2Lib::PathsD RestBoolean(Clipper2Lib::ClipType type, const Clipper2Lib::PathsD& subject,
+                                const Clipper2Lib::PathsD& clip);
+
 // The envelope of the contours (a counter-clockwise triangle from the axis
 // over every edge, united) less the contours, both at precision 6 with the
 // non-zero rule. Round contours about the axis leave nothing.
