@@ -11,6 +11,7 @@
 #include "FourAxisStages.h"
 #include "RatioReporter.h"
 #include "RobustOuterContours.h"
+#include "fouraxis/BallOverCylinder.h"
 #include "fouraxis/FourAxisShapes.h"
 
 #include <benchmark/benchmark.h>
@@ -29,17 +30,6 @@
 namespace {
 
 namespace benchShapes = brenwick::test::fouraxis;
-
-ToolGeometry benchBall()
-{
-    ToolGeometry tool;
-    tool.kind = 1;
-    tool.tipDiameter = 6.0;
-    tool.shankDiameter = 6.0;
-    tool.overallLength = 30.0;
-    tool.cuttingLength = 20.0;
-    return tool;
-}
 
 struct ShaftBlocks
 {
@@ -62,7 +52,7 @@ const ShaftBlocks& shaftBlocks()
         slices.layers =
             outline::ExtractRobustOuterContours(triangles, slices.direction, slices.spacing, 1e-5f);
         cpu_pathplan::FinishStageSettings settings;
-        settings.finishTool = benchBall();
+        settings.finishTool = benchShapes::sixMillimetreBall();
         settings.layerSpacing = 1.0f;
         settings.atomicSpacing = 0.5f;
         const std::filesystem::path directory =
@@ -103,7 +93,7 @@ void BM_CheckExportSweeps(benchmark::State& state)
     cpu_pathplan::FinishExportSettings settings;
     settings.fastValidation = fast;
     settings.validationMesh = blocks.mesh;
-    const ToolGeometry tool = benchBall();
+    const ToolGeometry tool = benchShapes::sixMillimetreBall();
     const FourAxis::ReportSink previous =
         FourAxis::SetReportSink([](FourAxis::ReportStream, const std::string&) {});
     const int saved = omp_get_max_threads();
@@ -127,7 +117,7 @@ void BM_CheckExportSweeps(benchmark::State& state)
 void BM_BruteForceSamples(benchmark::State& state)
 {
     const ShaftBlocks& blocks = shaftBlocks();
-    const ToolGeometry tool = benchBall();
+    const ToolGeometry tool = benchShapes::sixMillimetreBall();
     const std::vector<glm::dvec4>& targets = blocks.nominal.targets;
     for (auto _ : state) {
         bruteCollisions = 0;

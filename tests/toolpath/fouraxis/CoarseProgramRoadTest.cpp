@@ -13,6 +13,7 @@
 #include "ToolCollisionMesh.h"
 #include "fouraxis/ContactOracle.h"
 #include "fouraxis/FourAxisShapes.h"
+#include "fouraxis/RoughingCoverage.h"
 
 #include <gtest/gtest.h>
 
@@ -238,30 +239,14 @@ TEST_F(CoarseProgramRoad, SteppedShaftProgramStaysOffThePartAndClearsTheStock)
     // reaches within one stepover of the allowance surface under its
     // footprint. The cuts are sampled every 0.5 mm along their moves (a
     // merged axial run is one line).
-    std::vector<glm::dvec3> cuts;
-    for (std::size_t i = 1; i < blocks.size(); ++i) {
-        if (blocks[i].rapid)
-            continue;
-        const glm::dvec3& a = blocks[i - 1].position;
-        const glm::dvec3& b = blocks[i].position;
-        const int steps = std::max(1, int(std::ceil(glm::length(b - a) / 0.5)));
-        for (int s = 0; s <= steps; ++s)
-            cuts.push_back(glm::mix(a, b, double(s) / steps));
-    }
+    const std::vector<glm::dvec3> cuts = road::sampledCuts(
+        blocks, [](const auto& block) { return block.position; }, 0.5);
     constexpr double pi = 3.14159265358979323846;
     for (float z = 1.0f; z < 59.5f; z += 2.5f)
         for (int k = 0; k < 36; ++k) {
             const double theta = k * 10.0 * pi / 180.0;
-            double deepest = kStock + 1.0;
-            for (const glm::dvec3& at : cuts) {
-                const double r = std::hypot(at.x, at.y);
-                if (std::fabs(at.z - z) > kCutterRadius || r < 1e-6)
-                    continue;
-                const double turn =
-                    std::fabs(std::remainder(std::atan2(at.y, at.x) - theta, 2.0 * pi));
-                if (turn * r <= kCutterRadius)
-                    deepest = std::min(deepest, r);
-            }
+            const double deepest =
+                road::deepestCutUnder(cuts, z, theta, kCutterRadius, kStock + 1.0);
             EXPECT_LE(deepest,
                       envelopeRadius(z, float(kCutterRadius)) + kAllowance + kStepover + 1e-3)
                 << "z " << z << " angle " << k * 10;

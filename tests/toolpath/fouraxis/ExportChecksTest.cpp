@@ -3,6 +3,7 @@
 #include "FinishLayerG1.h"
 #include "FourAxisParallel.h"
 #include "FourAxisReport.h"
+#include "fouraxis/BallOverCylinder.h"
 #include "fouraxis/FourAxisShapes.h"
 
 #include <gtest/gtest.h>
@@ -21,26 +22,6 @@
 namespace {
 
 namespace exportShapes = brenwick::test::fouraxis;
-
-ToolGeometry exportBall()
-{
-    ToolGeometry tool;
-    tool.kind = 1;
-    tool.tipDiameter = 6.0;
-    tool.shankDiameter = 6.0;
-    tool.overallLength = 30.0;
-    tool.cuttingLength = 20.0;
-    return tool;
-}
-
-// Radius 20 about the planning z axis, z from 0 to 60.
-std::shared_ptr<ToolCollision::Mesh> exportCylinder()
-{
-    static const auto mesh = std::make_shared<ToolCollision::Mesh>(
-        exportShapes::shaftTriangles(exportShapes::cylinderShape(360)),
-        exportShapes::rotaryAxisFrame());
-    return mesh;
-}
 
 // Cutting poses pointing +x at radius r, from z0 in steps of 0.5 mm.
 std::vector<FinishLayer::Pose> straightRun(double r, double z0, int count, int layer = 0)
@@ -73,7 +54,7 @@ cpu_pathplan::FinishExportSettings g1Settings(bool withMesh)
     cpu_pathplan::FinishExportSettings settings;
     settings.g1Simplification = true;
     if (withMesh)
-        settings.collisionMesh = exportCylinder();
+        settings.collisionMesh = exportShapes::radiusTwentyCylinderMesh();
     return settings;
 }
 
@@ -128,8 +109,8 @@ TEST(FinishMachineMoves, G1LayersKeepTheSimplifiersPosesWhereNothingIsChecked)
 
     cpu_pathplan::FinishExportSettings off = g1Settings(true);
     off.g1Simplification = false;
-    cpu_pathplan::SimplifyFinishLayersG1(layers, off, exportBall());
-    cpu_pathplan::SimplifyFinishLayerG1(layers, 0, off, exportBall());
+    cpu_pathplan::SimplifyFinishLayersG1(layers, off, exportShapes::sixMillimetreBall());
+    cpu_pathplan::SimplifyFinishLayerG1(layers, 0, off, exportShapes::sixMillimetreBall());
     EXPECT_TRUE(sameLayer(layers[0], before[0]));
 
     std::vector<FinishG1::Sample> samples;
@@ -138,7 +119,8 @@ TEST(FinishMachineMoves, G1LayersKeepTheSimplifiersPosesWhereNothingIsChecked)
     const std::vector<std::uint64_t> kept =
         FinishG1::SimplifyFixedDirectionCuttingRuns(samples, 0.004f, 0.001f).kept;
     ASSERT_EQ(kept, (std::vector<std::uint64_t>{0, 1, 11}));
-    cpu_pathplan::SimplifyFinishLayersG1(layers, g1Settings(false), exportBall());
+    cpu_pathplan::SimplifyFinishLayersG1(layers, g1Settings(false),
+                                         exportShapes::sixMillimetreBall());
     ASSERT_EQ(layers[0].size(), kept.size());
     for (std::size_t k = 0; k < kept.size(); ++k)
         EXPECT_TRUE(sameLayer({layers[0][k]}, {before[0][kept[k]]})) << k;
@@ -149,14 +131,16 @@ TEST(FinishMachineMoves, G1MergesAreProvenOrGiveTheirPosesBack)
 {
     // 5 mm off the cylinder and straight: the chord stands as it is.
     cpu_pathplan::FinishRouteLayers layers = {straightRun(25, 10, 11)};
-    cpu_pathplan::SimplifyFinishLayerG1(layers, 0, g1Settings(true), exportBall());
+    cpu_pathplan::SimplifyFinishLayerG1(layers, 0, g1Settings(true),
+                                        exportShapes::sixMillimetreBall());
     ASSERT_EQ(layers[0].size(), 2u);
     EXPECT_FALSE(layers[0][1].link || layers[0][1].continuousCheck);
 
     // 0.5 mm inside the cylinder: the planning sweep fails, every pose returns.
     const std::vector<FinishLayer::Pose> gouging = straightRun(19.5, 10, 11);
     layers = {gouging};
-    cpu_pathplan::SimplifyFinishLayerG1(layers, 0, g1Settings(true), exportBall());
+    cpu_pathplan::SimplifyFinishLayerG1(layers, 0, g1Settings(true),
+                                        exportShapes::sixMillimetreBall());
     EXPECT_TRUE(sameLayer(layers[0], gouging));
 
     // A pose 0.003 off the chord: within the thinning's 0.004 but beyond the
@@ -164,7 +148,8 @@ TEST(FinishMachineMoves, G1MergesAreProvenOrGiveTheirPosesBack)
     std::vector<FinishLayer::Pose> bent = straightRun(25, 10, 5);
     bent[2].position.x += 0.003f;
     layers = {bent};
-    cpu_pathplan::SimplifyFinishLayerG1(layers, 0, g1Settings(true), exportBall());
+    cpu_pathplan::SimplifyFinishLayerG1(layers, 0, g1Settings(true),
+                                        exportShapes::sixMillimetreBall());
     ASSERT_EQ(layers[0].size(), 2u);
     EXPECT_EQ(layers[0][1].position, bent[4].position);
     EXPECT_TRUE(layers[0][1].link && layers[0][1].continuousCheck);
@@ -181,9 +166,9 @@ TEST(FinishMachineMoves, G1LayersAreTheSameAtOneAndFourThreadsAndAllOrNothing)
     }
     cpu_pathplan::FinishRouteLayers one = route, four = route;
     omp_set_num_threads(1);
-    cpu_pathplan::SimplifyFinishLayersG1(one, g1Settings(true), exportBall());
+    cpu_pathplan::SimplifyFinishLayersG1(one, g1Settings(true), exportShapes::sixMillimetreBall());
     omp_set_num_threads(4);
-    cpu_pathplan::SimplifyFinishLayersG1(four, g1Settings(true), exportBall());
+    cpu_pathplan::SimplifyFinishLayersG1(four, g1Settings(true), exportShapes::sixMillimetreBall());
     ASSERT_EQ(one.size(), four.size());
     for (std::size_t k = 0; k < one.size(); ++k)
         EXPECT_TRUE(sameLayer(one[k], four[k])) << k;
@@ -231,8 +216,9 @@ struct ExportLists
     {
         cpu_pathplan::FinishExportSettings settings;
         settings.fastValidation = fast;
-        (validationOnly ? settings.validationMesh : settings.collisionMesh) = exportCylinder();
-        const ToolGeometry tool = exportBall();
+        (validationOnly ? settings.validationMesh : settings.collisionMesh) =
+            exportShapes::radiusTwentyCylinderMesh();
+        const ToolGeometry tool = exportShapes::sixMillimetreBall();
         return cpu_pathplan::CheckExportSweeps(targets, {continuous, required, settings, tool},
                                                layers);
     }
@@ -358,7 +344,7 @@ TEST(FinishMachineMoves, ExportChecksRefuseInconsistentInput)
     flags.required.pop_back();
     EXPECT_THROW(flags.run(true), std::invalid_argument);
     cpu_pathplan::FinishExportSettings noMesh;
-    const ToolGeometry tool = exportBall();
+    const ToolGeometry tool = exportShapes::sixMillimetreBall();
     EXPECT_THROW(cpu_pathplan::CheckExportSweeps(flags.targets,
                                                  {flags.continuous, flags.continuous, noMesh, tool},
                                                  flags.layers),

@@ -1,5 +1,6 @@
 #include "FinishLocalLink.h"
 #include "FinishRetraction.h"
+#include "fouraxis/BallOverCylinder.h"
 #include "fouraxis/FourAxisShapes.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,6 @@
 namespace {
 
 namespace retractShapes = brenwick::test::fouraxis;
-
-ToolGeometry retractBall()
-{
-    ToolGeometry tool;
-    tool.kind = 1;
-    tool.tipDiameter = 6.0;
-    tool.shankDiameter = 6.0;
-    tool.overallLength = 30.0;
-    tool.cuttingLength = 20.0;
-    return tool;
-}
 
 // Radii 10, 15 and 20 over z 0-20, 20-40 and 40-60 about the planning z axis.
 const ToolCollision::Mesh& retractShaft()
@@ -97,7 +87,7 @@ TEST(FinishRetraction, RunsBecomeDirectLoweredOrStay)
     std::vector<FinishLayer::Pose> poses = threeRunRoute();
     const std::vector<FinishLayer::Pose> before = poses;
     const FinishRetractionStats stats =
-        FinishRetraction::Shorten(poses, retractShaft(), retractBall(), 0.005);
+        FinishRetraction::Shorten(poses, retractShaft(), retractShapes::sixMillimetreBall(), 0.005);
     EXPECT_EQ(stats.direct, 1u);
     EXPECT_EQ(stats.lowered, 1u);
     EXPECT_EQ(stats.originalFallback, 1u);
@@ -135,8 +125,8 @@ TEST(FinishRetraction, ListsWithoutRunsAreUntouched)
     };
     for (const std::vector<FinishLayer::Pose>& route : routes) {
         std::vector<FinishLayer::Pose> poses = route;
-        const FinishRetractionStats stats =
-            FinishRetraction::Shorten(poses, retractShaft(), retractBall(), 0.005);
+        const FinishRetractionStats stats = FinishRetraction::Shorten(
+            poses, retractShaft(), retractShapes::sixMillimetreBall(), 0.005);
         EXPECT_EQ(stats.direct + stats.lowered + stats.originalFallback, 0u);
         EXPECT_TRUE(sameRoute(poses, route));
     }
@@ -215,10 +205,10 @@ TEST(FinishRetraction, SameRouteAtOneAndFourThreads)
     std::vector<FinishLayer::Pose> one = route, four = route;
     omp_set_num_threads(1);
     const FinishRetractionStats a =
-        FinishRetraction::Shorten(one, retractShaft(), retractBall(), 0.005);
+        FinishRetraction::Shorten(one, retractShaft(), retractShapes::sixMillimetreBall(), 0.005);
     omp_set_num_threads(4);
     const FinishRetractionStats b =
-        FinishRetraction::Shorten(four, retractShaft(), retractBall(), 0.005);
+        FinishRetraction::Shorten(four, retractShaft(), retractShapes::sixMillimetreBall(), 0.005);
     omp_set_num_threads(threads);
     EXPECT_TRUE(sameRoute(one, four));
     EXPECT_EQ(a.direct, b.direct);

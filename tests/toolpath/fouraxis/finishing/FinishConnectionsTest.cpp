@@ -1,4 +1,5 @@
 #include "FinishConnections.h"
+#include "fouraxis/BallOverCylinder.h"
 #include "fouraxis/FourAxisShapes.h"
 #include "fouraxis/ReportCapture.h"
 
@@ -14,26 +15,6 @@ namespace {
 
 namespace connectShapes = brenwick::test::fouraxis;
 constexpr float kConnectTestDegree = 0.017453292f;
-
-ToolGeometry connectBall()
-{
-    ToolGeometry tool;
-    tool.kind = 1;
-    tool.tipDiameter = 6.0;
-    tool.shankDiameter = 6.0;
-    tool.overallLength = 30.0;
-    tool.cuttingLength = 20.0;
-    return tool;
-}
-
-// Radius 20 about the planning z axis, z from 0 to 60.
-std::shared_ptr<ToolCollision::Mesh> connectCylinder()
-{
-    static const auto mesh = std::make_shared<ToolCollision::Mesh>(
-        connectShapes::shaftTriangles(connectShapes::cylinderShape(720)),
-        connectShapes::rotaryAxisFrame());
-    return mesh;
-}
 
 // A pose with every direction reachable, its tool at degrees in the plane.
 cpu_pathplan::MdsPose contact(float x, float y, float z, float degrees)
@@ -54,7 +35,7 @@ struct Connection
         header.valid = true;
         header.sliceNormal = {0, 0, 1};
         settings.fastValidation = true;
-        settings.collisionMesh = connectCylinder();
+        settings.collisionMesh = connectShapes::radiusTwentyCylinderMesh(720);
         settings.tool = &tool;
         settings.layerFrame = cpu_pathplan::MakeLayerFrame(header.sliceNormal);
         settings.globalSafetyRadius = 77.0f;
@@ -70,7 +51,7 @@ struct Connection
         cpu_pathplan::FilterSelectedContacts(layer, header, settings);
         return layer;
     }
-    ToolGeometry tool = connectBall();
+    ToolGeometry tool = connectShapes::sixMillimetreBall();
     cpu_pathplan::MdsLayerSet header;
     cpu_pathplan::FinishConnectionSettings settings;
 };
@@ -194,11 +175,11 @@ TEST(FinishConnections, RotaryStepsFollowTheTurnAndTheChord)
     EXPECT_EQ(cpu_pathplan::RotaryStepCount(pose(0, 0), pose(1e-7 * 180 / 3.141592653589793, 0)),
               1);
     EXPECT_GT(cpu_pathplan::RotaryStepCount(pose(0, 23), pose(5, 23)), 3);
-    const ToolGeometry tool = connectBall();
-    EXPECT_TRUE(
-        cpu_pathplan::RotaryStepsClear(*connectCylinder(), tool, pose(0, 23), pose(30, 23)));
-    EXPECT_FALSE(
-        cpu_pathplan::RotaryStepsClear(*connectCylinder(), tool, pose(0, 23), pose(30, 19.5)));
+    const ToolGeometry tool = connectShapes::sixMillimetreBall();
+    EXPECT_TRUE(cpu_pathplan::RotaryStepsClear(*connectShapes::radiusTwentyCylinderMesh(720), tool,
+                                               pose(0, 23), pose(30, 23)));
+    EXPECT_FALSE(cpu_pathplan::RotaryStepsClear(*connectShapes::radiusTwentyCylinderMesh(720), tool,
+                                                pose(0, 23), pose(30, 19.5)));
 }
 
 TEST(FinishConnections, LayerRadiusIsFixedDynamicOrTheModelsReach)

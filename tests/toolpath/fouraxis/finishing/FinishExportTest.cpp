@@ -1,6 +1,7 @@
 #include "FinishExportRoute.h"
 #include "FinishProgramBlocks.h"
 #include "FinishProgramExport.h"
+#include "fouraxis/BallOverCylinder.h"
 #include "fouraxis/FourAxisShapes.h"
 #include "fouraxis/ReportCapture.h"
 
@@ -21,26 +22,6 @@ namespace {
 
 namespace exportRouteShapes = brenwick::test::fouraxis;
 using exportRouteShapes::ReportCapture;
-
-ToolGeometry exportRouteBall()
-{
-    ToolGeometry tool;
-    tool.kind = 1;
-    tool.tipDiameter = 6.0;
-    tool.shankDiameter = 6.0;
-    tool.overallLength = 30.0;
-    tool.cuttingLength = 20.0;
-    return tool;
-}
-
-// Radius 20 about the planning z axis, z from 0 to 60.
-std::shared_ptr<ToolCollision::Mesh> exportRouteCylinder()
-{
-    static const auto mesh = std::make_shared<ToolCollision::Mesh>(
-        exportRouteShapes::shaftTriangles(exportRouteShapes::cylinderShape(360)),
-        exportRouteShapes::rotaryAxisFrame());
-    return mesh;
-}
 
 // A closed ring of cutting poses at radius r and height z, pointing away from
 // the axis, every 10 degrees from startDegrees.
@@ -83,7 +64,7 @@ cpu_pathplan::MdsLayerSet ringSet(int layers, float firstZ = 20.0f, float step =
 
 std::string exportFailure(const cpu_pathplan::MdsLayerSet& set,
                           const cpu_pathplan::FinishExportSettings& settings,
-                          const ToolGeometry& tool = exportRouteBall())
+                          const ToolGeometry& tool = exportRouteShapes::sixMillimetreBall())
 {
     QTemporaryDir dir;
     const std::filesystem::path path =
@@ -113,7 +94,7 @@ TEST(FinishExport, SettingsAndResultAreCheckedBeforeAnythingIsWritten)
         layer.path.clear();
     EXPECT_EQ(exportFailure(empty, {}),
               "The displayed result has no exportable combined MDS tool positions");
-    ToolGeometry bad = exportRouteBall();
+    ToolGeometry bad = exportRouteShapes::sixMillimetreBall();
     bad.tipDiameter = 8.0;
     EXPECT_EQ(exportFailure(set, {}, bad),
               "Tool tip diameter cannot be greater than shank diameter.");
@@ -187,10 +168,11 @@ AssembledRoute assemble(const cpu_pathplan::MdsLayerSet& set,
 {
     const ReportCapture capture;
     const cpu_pathplan::FinishRouteLayers lists = cpu_pathplan::BuildFinishLayerLists(set);
-    const cpu_pathplan::FinishRadiusInputs radii =
-        cpu_pathplan::FinishExportRadii(set, lists, settings, exportRouteBall());
+    const cpu_pathplan::FinishRadiusInputs radii = cpu_pathplan::FinishExportRadii(
+        set, lists, settings, exportRouteShapes::sixMillimetreBall());
     AssembledRoute out;
-    out.route = cpu_pathplan::AssembleFinishRoute(lists, set, settings, exportRouteBall(), radii);
+    out.route = cpu_pathplan::AssembleFinishRoute(lists, set, settings,
+                                                  exportRouteShapes::sixMillimetreBall(), radii);
     out.entryLines = capture.linesStartingWith("Finish layer entries: ");
     return out;
 }
@@ -324,7 +306,7 @@ TEST(FinishExport, ClosedLayersAreEnteredAtTheBestCandidate)
     settings.adaptiveLayerLinks = true;
     settings.adaptiveLinkMaxDistance = 2.0f;
     settings.adaptiveLinkMaxAngle = 15.0f;
-    settings.collisionMesh = exportRouteCylinder();
+    settings.collisionMesh = exportRouteShapes::radiusTwentyCylinderMesh();
     const LayerContourMap contours = {{0, {contourCircle(20, 20)}}, {1, {contourCircle(20, 21)}}};
     settings.layerContours = &contours;
 
@@ -370,10 +352,11 @@ TEST(FinishExport, ProgramOfThreeRingsIsWrittenWithItsFigures)
     set.bridgeCandidates = 4;
     set.bridgesAccepted = 1;
     cpu_pathplan::FinishExportSettings settings;
-    settings.validationMesh = exportRouteCylinder();
+    settings.validationMesh = exportRouteShapes::radiusTwentyCylinderMesh();
     cpu_pathplan::FinishExportStats stats;
     const ReportCapture capture;
-    cpu_pathplan::ExportFinishProgram(stats, set, path, exportRouteBall(), settings, 800.0f);
+    cpu_pathplan::ExportFinishProgram(stats, set, path, exportRouteShapes::sixMillimetreBall(),
+                                      settings, 800.0f);
     EXPECT_EQ(stats.exportedLayers, 3u);
     EXPECT_EQ(stats.sourceCuttingPoses, 3u * 37u); // closed rings repeat their first pose
     EXPECT_EQ(stats.retainedCuttingPoses, stats.sourceCuttingPoses);

@@ -2,6 +2,7 @@
 #include "FinishProgramBlocks.h"
 #include "FinishProgramHeader.h"
 #include "FinishProgramWriter.h"
+#include "fouraxis/BallOverCylinder.h"
 #include "fouraxis/FourAxisShapes.h"
 #include "fouraxis/ReportCapture.h"
 
@@ -38,26 +39,6 @@ FinishLayer::Pose programPose(float x, float y, float z, double aDegrees, bool r
     return pose;
 }
 
-ToolGeometry programBall()
-{
-    ToolGeometry tool;
-    tool.kind = 1;
-    tool.tipDiameter = 6.0;
-    tool.shankDiameter = 6.0;
-    tool.overallLength = 30.0;
-    tool.cuttingLength = 20.0;
-    return tool;
-}
-
-// Radius 20 about the planning z axis, z from 0 to 60.
-std::shared_ptr<ToolCollision::Mesh> programCylinder()
-{
-    static const auto mesh = std::make_shared<ToolCollision::Mesh>(
-        programShapes::shaftTriangles(programShapes::cylinderShape(360)),
-        programShapes::rotaryAxisFrame());
-    return mesh;
-}
-
 std::string blocksOf(const std::vector<FinishLayer::Pose>& route,
                      const cpu_pathplan::FinishExportSettings& settings = {},
                      const cpu_pathplan::FinishProgramProof* proof = nullptr,
@@ -65,8 +46,8 @@ std::string blocksOf(const std::vector<FinishLayer::Pose>& route,
 {
     std::string text;
     const cpu_pathplan::FinishBlockTally counted = cpu_pathplan::WriteFinishBlocks(
-        text, route, cpu_pathplan::FinishBlockMoves(route, settings), programBall(), 800.0f,
-        settings, proof);
+        text, route, cpu_pathplan::FinishBlockMoves(route, settings),
+        programShapes::sixMillimetreBall(), 800.0f, settings, proof);
     if (tally)
         *tally = counted;
     return text;
@@ -144,7 +125,8 @@ TEST(FinishProgram, TurningMovesAreSplitByTurnAndChord)
         EXPECT_EQ(moves[0].blocks, 1);
         EXPECT_EQ(moves[1].blocks, c.blocks);
         // The last block of the move lands on the pose itself.
-        const glm::dvec4 end = cpu_pathplan::FinishBlockPosition(programBall(), moves[1], 1.0);
+        const glm::dvec4 end =
+            cpu_pathplan::FinishBlockPosition(programShapes::sixMillimetreBall(), moves[1], 1.0);
         EXPECT_NEAR(end.w, 9.0, 1e-5);
     }
     // No turn and no travel: one block.
@@ -158,7 +140,9 @@ TEST(FinishProgram, TheProgramsAStaysContinuousPastAFullTurn)
         route.push_back(programPose(0, 0, 5, 10.0 * k, false));
     const std::vector<cpu_pathplan::FinishBlockMove> moves =
         cpu_pathplan::FinishBlockMoves(route, {});
-    EXPECT_NEAR(cpu_pathplan::FinishBlockPosition(programBall(), moves.back(), 1.0).w, 400.0, 1e-5);
+    EXPECT_NEAR(
+        cpu_pathplan::FinishBlockPosition(programShapes::sixMillimetreBall(), moves.back(), 1.0).w,
+        400.0, 1e-5);
 }
 
 TEST(FinishProgram, RouteThatCannotBeWrittenIsRefused)
@@ -192,8 +176,9 @@ struct ProvenRoute
 {
     ProvenRoute()
         : route{programPose(0, 22, 0, 0, false, 3), programPose(0, 22, 100, 0, false, 3)},
-          nominal(cpu_pathplan::BuildFinishNominalBlocks(
-              route, cpu_pathplan::FinishBlockMoves(route, {}), programBall())),
+          nominal(cpu_pathplan::BuildFinishNominalBlocks(route,
+                                                         cpu_pathplan::FinishBlockMoves(route, {}),
+                                                         programShapes::sixMillimetreBall())),
           verdicts{cpu_pathplan::kProvenContinuous, cpu_pathplan::kNotProven}
     {
     }
@@ -296,7 +281,7 @@ TEST(FinishProgram, HeaderNamesTheToolOfEveryKind)
          "halfAngle=0.000\n"},
     };
     for (const Case& c : cases) {
-        ToolGeometry tool = programBall();
+        ToolGeometry tool = programShapes::sixMillimetreBall();
         tool.kind = c.kind;
         tool.tipDiameter = c.tip;
         tool.shankDiameter = c.shank;
@@ -331,7 +316,8 @@ TEST(FinishProgram, HeaderReportsTheRouteAndTheValidationThatRan)
     report.reselectedEntries = 3;
     report.shortenedRetracts = {1, 2, 1};
     report.bridges = {6, 2, 1, 2, 1};
-    const std::string header = cpu_pathplan::FinishProgramHeader(settings, programBall(), report);
+    const std::string header =
+        cpu_pathplan::FinishProgramHeader(settings, programShapes::sixMillimetreBall(), report);
     EXPECT_EQ(header.substr(0, header.find(";@KSW|TOOL")),
               "; Closed-MDS simultaneous four-axis toolpath (X axis, Z up)\n"
               "; Connection mode: safe_retract\n"
@@ -352,7 +338,7 @@ TEST(FinishProgram, HeaderReportsTheRouteAndTheValidationThatRan)
               "1; skipped clearance 2; skipped direction 1\n"
               "; Calibrate axis signs, rotary zero and fixture offsets before machining.\n"
               "; Tool length mm: 30.000\n");
-    EXPECT_NE(cpu_pathplan::FinishProgramHeader({}, programBall(), {})
+    EXPECT_NE(cpu_pathplan::FinishProgramHeader({}, programShapes::sixMillimetreBall(), {})
                   .find("; Safety-cylinder fallback radius mm: 150.000 (manual)\n"
                         "; Dynamic safety radius: disabled;"),
               std::string::npos);
@@ -405,7 +391,8 @@ ProgramRun runProgram(const std::vector<FinishLayer::Pose>& route,
         std::filesystem::path(dir.path().toStdString()) / "finish" / "finish_toolpath.gcode";
     const ReportCapture capture;
     ProgramRun run;
-    run.blocks = cpu_pathplan::WriteFinishProgram(route, path, programBall(), 800.0f, settings, {});
+    run.blocks = cpu_pathplan::WriteFinishProgram(route, path, programShapes::sixMillimetreBall(),
+                                                  800.0f, settings, {});
     run.text = readAll(path);
     run.lines = capture.lines();
     return run;
@@ -420,7 +407,8 @@ std::string programFailure(const std::vector<FinishLayer::Pose>& route,
     std::string message = "no exception";
     const ReportCapture capture;
     try {
-        cpu_pathplan::WriteFinishProgram(route, path, programBall(), 800.0f, settings, {});
+        cpu_pathplan::WriteFinishProgram(route, path, programShapes::sixMillimetreBall(), 800.0f,
+                                         settings, {});
     } catch (const std::runtime_error& e) {
         message = e.what();
     }
@@ -453,7 +441,7 @@ TEST(FinishProgram, ProgramIsProvenAgainstTheModelInEitherModeAndNamesIt)
         cpu_pathplan::FinishExportSettings settings;
         settings.fastValidation = c.fast;
         if (c.mesh)
-            settings.validationMesh = programCylinder();
+            settings.validationMesh = programShapes::radiusTwentyCylinderMesh();
         const ProgramRun run = runProgram(route, settings);
         EXPECT_NE(run.text.find(std::string("T1 M6\n") + c.validation), std::string::npos)
             << run.text;
@@ -488,7 +476,7 @@ TEST(FinishProgram, ProgramIsProvenAgainstTheModelInEitherModeAndNamesIt)
     }
     // The same program text whatever the validation: only the header line differs.
     cpu_pathplan::FinishExportSettings full;
-    full.validationMesh = programCylinder();
+    full.validationMesh = programShapes::radiusTwentyCylinderMesh();
     std::string proven = runProgram(route, full).text;
     const std::string fullLine = "; Finish validation: FULL; continuous mesh sweeps\n";
     proven.replace(proven.find(fullLine), fullLine.size(),
@@ -502,7 +490,7 @@ TEST(FinishProgram, ProgramTextIsTheSameAtOneAndFourThreads)
     for (const bool fast : {false, true}) {
         cpu_pathplan::FinishExportSettings settings;
         settings.fastValidation = fast;
-        settings.collisionMesh = programCylinder();
+        settings.collisionMesh = programShapes::radiusTwentyCylinderMesh();
         omp_set_num_threads(1);
         const std::string one = runProgram(ringRoute(23.0f), settings).text;
         omp_set_num_threads(4);
@@ -514,7 +502,7 @@ TEST(FinishProgram, ProgramTextIsTheSameAtOneAndFourThreads)
 TEST(FinishProgram, GougingProgramsFailAndLeaveNoFile)
 {
     cpu_pathplan::FinishExportSettings settings;
-    settings.validationMesh = programCylinder();
+    settings.validationMesh = programShapes::radiusTwentyCylinderMesh();
     bool fileLeft = true;
     // A plunge 0.5 mm into the cylinder: the pre-check finds the colliding end.
     const std::string plunge = programFailure(ringRoute(19.5f), settings, fileLeft);
@@ -548,18 +536,19 @@ TEST(FinishProgram, FileThatCannotBeWrittenFailsBeforeAnyCheck)
     QTemporaryDir dir;
     const std::filesystem::path folder(dir.path().toStdString());
     cpu_pathplan::FinishExportSettings settings;
-    settings.validationMesh = programCylinder();
+    settings.validationMesh = programShapes::radiusTwentyCylinderMesh();
     const ReportCapture capture;
     try {
-        cpu_pathplan::WriteFinishProgram(ringRoute(19.5f), folder, programBall(), 800.0f, settings,
-                                         {});
+        cpu_pathplan::WriteFinishProgram(ringRoute(19.5f), folder,
+                                         programShapes::sixMillimetreBall(), 800.0f, settings, {});
         ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot write the G-code: " + folder.string());
     }
     EXPECT_TRUE(capture.lines().empty());
     EXPECT_THROW(cpu_pathplan::WriteFinishProgram(ringRoute(23.0f), folder / "p.gcode",
-                                                  programBall(), std::nanf(""), {}, {}),
+                                                  programShapes::sixMillimetreBall(), std::nanf(""),
+                                                  {}, {}),
                  std::runtime_error);
     EXPECT_FALSE(std::filesystem::exists(folder / "p.gcode"));
 }

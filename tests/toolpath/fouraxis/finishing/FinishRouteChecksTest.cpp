@@ -1,4 +1,5 @@
 #include "FinishRouteChecks.h"
+#include "fouraxis/BallOverCylinder.h"
 #include "fouraxis/FourAxisShapes.h"
 
 #include <gtest/gtest.h>
@@ -22,26 +23,6 @@ FinishLayer::Pose routePose(glm::vec3 position, glm::vec3 direction, int layer =
     pose.layer = layer;
     pose.rapid = rapid;
     return pose;
-}
-
-ToolGeometry routeBall()
-{
-    ToolGeometry tool;
-    tool.kind = 1;
-    tool.tipDiameter = 6.0;
-    tool.shankDiameter = 6.0;
-    tool.overallLength = 30.0;
-    tool.cuttingLength = 20.0;
-    return tool;
-}
-
-// Radius 20 about the planning z axis, z from 0 to 60.
-std::shared_ptr<ToolCollision::Mesh> routeCylinder()
-{
-    static const auto mesh = std::make_shared<ToolCollision::Mesh>(
-        routeShapes::shaftTriangles(routeShapes::cylinderShape(360)),
-        routeShapes::rotaryAxisFrame());
-    return mesh;
 }
 
 // A closed circle about the z axis at height z.
@@ -85,7 +66,7 @@ TEST(FinishRouteChecks, SafetyRadiusFollowsTheModelTheContoursOrTheFallback)
     dynamic.layerContours = &contours;
     cpu_pathplan::FinishExportSettings fast = dynamic;
     fast.fastValidation = true;
-    fast.collisionMesh = routeCylinder();
+    fast.collisionMesh = routeShapes::radiusTwentyCylinderMesh();
     cpu_pathplan::FinishExportSettings manual = dynamic;
     manual.dynamicSafetyRadius = false;
     cpu_pathplan::FinishExportSettings noContours = dynamic;
@@ -110,9 +91,9 @@ TEST(FinishRouteChecks, SafetyRadiusFollowsTheModelTheContoursOrTheFallback)
     };
     for (const Case& c : cases) {
         const FinishLayer::Pose pose = routePose({0, c.radius, 30}, {0, 1, 0}, c.layer);
-        EXPECT_NEAR(
-            cpu_pathplan::DynamicSafetyRadius(inputs, *c.settings, routeBall(), c.layer, pose),
-            c.expected, 1e-3f)
+        EXPECT_NEAR(cpu_pathplan::DynamicSafetyRadius(
+                        inputs, *c.settings, routeShapes::sixMillimetreBall(), c.layer, pose),
+                    c.expected, 1e-3f)
             << c.layer << " " << c.radius;
     }
 }
@@ -230,7 +211,7 @@ TEST(FinishRouteChecks, DirectLinksJoinOnlyNeighbouringLayersThatStayClear)
     settings.layerContours = &contours;
     const cpu_pathplan::MdsLayerSet set = identitySet();
     const cpu_pathplan::LayerFrame frame = cpu_pathplan::MakeLayerFrame(set.sliceNormal);
-    const ToolGeometry tool = routeBall();
+    const ToolGeometry tool = routeShapes::sixMillimetreBall();
     const glm::vec3 up(0, 1, 0);
     const FinishLayer::Pose a = routePose({0, 23, 10}, up, 0);
     const auto clear = [&](const cpu_pathplan::FinishExportSettings& s,
@@ -263,7 +244,7 @@ TEST(FinishRouteChecks, DirectLinksJoinOnlyNeighbouringLayersThatStayClear)
 
     // With a planning model the sweep decides too.
     cpu_pathplan::FinishExportSettings modelled = settings;
-    modelled.collisionMesh = routeCylinder();
+    modelled.collisionMesh = routeShapes::radiusTwentyCylinderMesh();
     EXPECT_TRUE(clear(modelled, routePose({0, 23, 11}, up, 1)));
     const FinishLayer::Pose inside = routePose({0, 19.5f, 10}, up, 0);
     EXPECT_FALSE(cpu_pathplan::AdjacentLayerDirectLinkClear(

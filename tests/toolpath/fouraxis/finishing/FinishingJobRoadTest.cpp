@@ -13,6 +13,7 @@
 #include "fouraxis/ContactOracle.h"
 #include "fouraxis/FourAxisShapes.h"
 #include "fouraxis/ReportCapture.h"
+#include "fouraxis/WorldBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -95,44 +96,6 @@ cpu_pathplan::GenerateResult finishedJob(const JobCutter& cutter, bool full)
     return cpu_pathplan::GenerateGCode(finishingJob(cutter, full, cutter.spacing));
 }
 
-struct JobBlock
-{
-    bool rapid = false;
-    glm::dvec3 position{0.0};
-    glm::dvec3 direction{0.0};
-};
-
-// Modal X, Y, Z, A of every motion line, turned back by A and through m.
-std::vector<JobBlock> jobBlocks(const std::string& gcode, const glm::mat4& m)
-{
-    std::vector<JobBlock> blocks;
-    double axes[4] = {0, 0, 0, 0};
-    std::istringstream in(gcode);
-    for (std::string line; std::getline(in, line);) {
-        const bool rapid = line.rfind("G0 ", 0) == 0;
-        if (!rapid && line.rfind("G1 ", 0) != 0)
-            continue;
-        std::istringstream words(line.substr(3));
-        for (std::string word; words >> word;) {
-            const char* letters = "XYZA";
-            const char* at = std::strchr(letters, word[0]);
-            if (at == nullptr)
-                continue;
-            std::from_chars(word.data() + 1, word.data() + word.size(), axes[at - letters]);
-        }
-        const double a = axes[3] * 3.14159265358979323846 / 180.0;
-        const double y = std::cos(a) * axes[1] + std::sin(a) * axes[2];
-        const double z = std::cos(a) * axes[2] - std::sin(a) * axes[1];
-        JobBlock b;
-        b.rapid = rapid;
-        b.position = glm::dvec3(m * glm::vec4(float(axes[0]), float(y), float(z), 1.0f));
-        b.direction = glm::normalize(
-            glm::dvec3(glm::mat3(m) * glm::vec3(0.0f, float(std::sin(a)), float(std::cos(a)))));
-        blocks.push_back(b);
-    }
-    return blocks;
-}
-
 ToolGeometry jobTool(const JobCutter& cutter)
 {
     const bool tapered = cutter.kind >= 2;
@@ -160,8 +123,8 @@ void expectProgramKeepsOffTheShaft(const ToolCollision::Mesh& world, const JobCu
                                                    : "; Finish validation: FAST;"),
                       std::string::npos)
                 << cutter.kind;
-            const std::vector<JobBlock> blocks =
-                jobBlocks(result.finishGCode, result.simulationTransform);
+            const std::vector<jobRoad::WorldBlock> blocks =
+                jobRoad::worldBlocks(result.finishGCode, result.simulationTransform);
             ASSERT_GT(blocks.size(), 100u) << cutter.kind;
             // Every block's end and middle, in interleaved shares on a few
             // threads; the first touching block is named.
@@ -278,14 +241,14 @@ void expectCutterPassesItsLayersSurface(const ToolCollision::Mesh& world, const 
             reachableLayerSamples(world, tool, cutter.spacing);
         ASSERT_GT(samples.size(), 1000u) << cutter.kind;
         {
-            const std::vector<JobBlock> blocks =
-                jobBlocks(result.finishGCode, result.simulationTransform);
+            const std::vector<jobRoad::WorldBlock> blocks =
+                jobRoad::worldBlocks(result.finishGCode, result.simulationTransform);
             // The cutter along every cutting move, by the axial position of its tip.
             std::multimap<double, std::pair<glm::dvec3, glm::dvec3>> poses;
             for (std::size_t i = 1; i < blocks.size(); ++i) {
                 if (blocks[i].rapid)
                     continue;
-                const JobBlock &a = blocks[i - 1], &b = blocks[i];
+                const jobRoad::WorldBlock &a = blocks[i - 1], &b = blocks[i];
                 const double turn =
                     std::acos(std::clamp(glm::dot(a.direction, b.direction), -1.0, 1.0));
                 const int steps =

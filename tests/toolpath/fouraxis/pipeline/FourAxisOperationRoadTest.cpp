@@ -16,6 +16,7 @@
 #include "fouraxis/ContactOracle.h"
 #include "fouraxis/FourAxisShapes.h"
 #include "fouraxis/ReportCapture.h"
+#include "fouraxis/RoughingCoverage.h"
 #include "fouraxis/StockRemovalOracle.h"
 
 #include <gtest/gtest.h>
@@ -404,8 +405,12 @@ void expectDisplayLines(const OperationRun& run)
 void expectRoughingCoverage(const OperationRun& run, double x0, double x1)
 {
     const double radius = kOpRough / 2.0;
-    const std::vector<ToolCollision::Pose> cuts = run.cuts("ROUGHING", 0.5);
-    ASSERT_FALSE(cuts.empty());
+    const std::vector<ToolCollision::Pose> poses = run.cuts("ROUGHING", 0.5);
+    ASSERT_FALSE(poses.empty());
+    // In planning order: across the axis, then along it.
+    std::vector<glm::dvec3> cuts;
+    for (const ToolCollision::Pose& cut : poses)
+        cuts.emplace_back(cut.position.y, cut.position.z, cut.position.x);
     std::size_t judged = 0;
     for (double x = x0; x <= x1; x += 2.5) {
         // The part under the footprint: its sections every 0.25 mm across it.
@@ -425,17 +430,7 @@ void expectRoughingCoverage(const OperationRun& run, double x0, double x1)
                     highest = std::max(highest, glm::length(q));
             if (highest < 0.0)
                 continue;
-            double deepest = kOpStock + 1.0;
-            for (const ToolCollision::Pose& cut : cuts) {
-                const glm::dvec2 q(cut.position.y, cut.position.z);
-                const double r = glm::length(q);
-                if (std::fabs(cut.position.x - x) > radius || r < 1e-6)
-                    continue;
-                const double turn =
-                    std::fabs(std::remainder(std::atan2(q.y, q.x) - theta, 2.0 * kOpPi));
-                if (turn * r <= radius)
-                    deepest = std::min(deepest, r);
-            }
+            const double deepest = opRoad::deepestCutUnder(cuts, x, theta, radius, kOpStock + 1.0);
             ++judged;
             EXPECT_LE(deepest, highest + kOpAllowance + kOpStepover + 1e-3)
                 << "x " << x << " angle " << k * 10;

@@ -11,7 +11,9 @@
 #include "ToolCollisionMesh.h"
 #include "fouraxis/ContactOracle.h"
 #include "fouraxis/FourAxisShapes.h"
+#include "fouraxis/RoughingCoverage.h"
 #include "fouraxis/StockRemovalOracle.h"
+#include "fouraxis/WorldBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -57,48 +59,6 @@ GenerateConfig shaftJob(const road::Triangles& model)
     return config;
 }
 
-struct WorldBlock
-{
-    bool rapid = false;
-    glm::dvec3 position{0.0};  // world tool point
-    glm::dvec3 direction{0.0}; // world tool axis
-    glm::dvec3 planning{0.0};  // (Y, Z, X) turned back by A: the planning point
-};
-
-// Modal X, Y, Z, A of every motion line, turned back by A and through m.
-std::vector<WorldBlock> worldBlocks(const std::string& gcode, const glm::mat4& m)
-{
-    std::vector<WorldBlock> blocks;
-    double axes[4] = {0, 0, 0, 0};
-    std::istringstream in(gcode);
-    for (std::string line; std::getline(in, line);) {
-        const bool rapid = line.rfind("G0 ", 0) == 0;
-        if (!rapid && line.rfind("G1 ", 0) != 0)
-            continue;
-        std::istringstream words(line.substr(3));
-        for (std::string word; words >> word;) {
-            const char* letters = "XYZA";
-            const char* at = std::strchr(letters, word[0]);
-            if (at == nullptr)
-                continue;
-            const auto parsed =
-                std::from_chars(word.data() + 1, word.data() + word.size(), axes[at - letters]);
-            EXPECT_EQ(parsed.ec, std::errc()) << line;
-        }
-        const double a = axes[3] * 3.14159265358979323846 / 180.0;
-        const double y = std::cos(a) * axes[1] + std::sin(a) * axes[2];
-        const double z = std::cos(a) * axes[2] - std::sin(a) * axes[1];
-        WorldBlock b;
-        b.rapid = rapid;
-        b.position = glm::dvec3(m * glm::vec4(float(axes[0]), float(y), float(z), 1.0f));
-        b.direction = glm::normalize(
-            glm::dvec3(glm::mat3(m) * glm::vec3(0.0f, float(std::sin(a)), float(std::cos(a)))));
-        b.planning = glm::dvec3(y, z, axes[0]);
-        blocks.push_back(b);
-    }
-    return blocks;
-}
-
 std::string maskedTimes(const std::string& text)
 {
     std::string out;
@@ -139,7 +99,8 @@ TEST(RoughingJobRoad, SteppedShaftThroughThePipeline)
     ASSERT_GT(gcode.size(), ending.size());
     EXPECT_EQ(gcode.substr(gcode.size() - ending.size()), ending);
 
-    const std::vector<WorldBlock> blocks = worldBlocks(gcode, result.simulationTransform);
+    const std::vector<road::WorldBlock> blocks =
+        road::worldBlocks(gcode, result.simulationTransform);
     ASSERT_GT(blocks.size(), 100u);
     EXPECT_EQ(result.moveCount, blocks.size());
     EXPECT_EQ(result.toolpathLines.size() + 1, blocks.size());
@@ -186,30 +147,14 @@ TEST(RoughingJobRoad, SteppedShaftThroughThePipeline)
 
     // Coverage: every stock sample (axial position and angle) has a cut within
     // one stepover of the allowance surface under its footprint.
-    std::vector<glm::dvec3> cuts;
-    for (std::size_t i = 1; i < blocks.size(); ++i) {
-        if (blocks[i].rapid)
-            continue;
-        const glm::dvec3& a = blocks[i - 1].planning;
-        const glm::dvec3& b = blocks[i].planning;
-        const int steps = std::max(1, int(std::ceil(glm::length(b - a) / 0.5)));
-        for (int s = 0; s <= steps; ++s)
-            cuts.push_back(glm::mix(a, b, double(s) / steps));
-    }
+    const std::vector<glm::dvec3> cuts = road::sampledCuts(
+        blocks, [](const auto& block) { return block.planning; }, 0.5);
     constexpr double pi = 3.14159265358979323846;
     for (float z = 1.0f; z < 59.5f; z += 2.5f)
         for (int k = 0; k < 36; ++k) {
             const double theta = k * 10.0 * pi / 180.0;
-            double deepest = kJobStock + 1.0;
-            for (const glm::dvec3& at : cuts) {
-                const double r = std::hypot(at.x, at.y);
-                if (std::fabs(at.z - z) > kJobCutterRadius || r < 1e-6)
-                    continue;
-                const double turn =
-                    std::fabs(std::remainder(std::atan2(at.y, at.x) - theta, 2.0 * pi));
-                if (turn * r <= kJobCutterRadius)
-                    deepest = std::min(deepest, r);
-            }
+            const double deepest =
+                road::deepestCutUnder(cuts, z, theta, kJobCutterRadius, kJobStock + 1.0);
             EXPECT_LE(deepest, jobEnvelopeRadius(z, float(kJobCutterRadius)) + kJobAllowance +
                                    kJobStepover + 1e-3)
                 << "z " << z << " angle " << k * 10;
