@@ -4,6 +4,7 @@
 #include "FinishProgramWriter.h"
 #include "FinishRetraction.h"
 #include "FinishStageMessages.h"
+#include "FinishTipPlacement.h"
 #include "FourAxisReport.h"
 #include "SteadySeconds.h"
 
@@ -77,6 +78,16 @@ void ExportFinishProgram(FinishExportStats& stats, const MdsLayerSet& result,
                                  report.shortenedRetracts.direct, report.shortenedRetracts.lowered,
                                  report.shortenedRetracts.originalFallback,
                                  FourAxis::SecondsSince(shortenStart)));
+
+    // The route is planned with the cutter a tip radius out; the program
+    // moves the tip, and only a model can say how far down it may go.
+    if (const ToolCollision::Mesh* model = ProgramValidationMesh(settings)) {
+        const FinishTipPlacement tips = PlaceFinishToolTips(route.poses, *model, tool, settings);
+        FourAxis::Report(FourAxis::ReportStream::Error,
+                         fmt::format("Finish tool tips on the part: lowered={}; partly={}; "
+                                     "blocked={}\n",
+                                     tips.lowered, tips.partial, tips.unchanged));
+    }
 
     report.fallbackRadius = radii.fallbackRadius;
     report.retractRadiusMin = route.retractRadiusMin;

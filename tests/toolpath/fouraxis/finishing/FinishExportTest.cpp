@@ -375,6 +375,13 @@ TEST(FinishExport, ProgramOfThreeRingsIsWrittenWithItsFigures)
                                      "fallback=0; wall=")
                   .size(),
               1u);
+    // The rings stand a tip radius off the cylinder, 10 degrees apart: the
+    // cuts come down onto it, short of where their chords would cut it.
+    const std::vector<std::string> tips =
+        capture.linesStartingWith("Finish tool tips on the part: lowered=");
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_NE(tips[0].find("; blocked=0"), std::string::npos) << tips[0];
+    EXPECT_EQ(tips[0].find("partly=0;"), std::string::npos) << tips[0];
     EXPECT_EQ(capture
                   .linesStartingWith("Finish mesh sweep validation: checked " +
                                      std::to_string(stats.programBlocks) + " exported poses")

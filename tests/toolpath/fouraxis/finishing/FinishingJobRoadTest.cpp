@@ -226,17 +226,21 @@ bool withinOfCutter(const ToolGeometry& tool, const glm::dvec3& tip, const glm::
 }
 
 // The cutter passes every reachable sample: at some point of a cutting move
-// (moves walked every 0.1 mm and 0.5 degrees) it comes within the tip radius
-// + 0.01 mm of the sample. The tool point the program writes is the tip, and
-// the finishing route's points are the contour engine's tool centres, a tip
-// radius off the surface: so the cutter's end passes a tip radius (and the
-// engine's 0.002 mm) off every sample, and no sample is skipped.
+// (moves walked every 0.1 mm and 0.5 degrees) it comes within 0.2 mm of the
+// sample. The route is planned a tip radius (0.5 or 3 mm) off the part and
+// lowered onto it before it is written, so a program left at the planned
+// points misses every sample. What remains is the chord of the layers'
+// points, 3 or 6 mm apart on a shaft of 48 facets: a move across a facet's
+// corner stands off the facets beside it by up to 1.5 mm x sin 3.75 degrees
+// (0.1 mm), and both its ends are raised until it clears the corner.
+constexpr double kCoverageReach = 0.2; // mm
+
 void expectCutterPassesItsLayersSurface(const ToolCollision::Mesh& world, const JobCutter& cutter,
                                         bool full, const cpu_pathplan::GenerateResult& result)
 {
     {
         const ToolGeometry tool = jobTool(cutter);
-        const double reach = 0.5 * cutter.tip + 0.01;
+        const double reach = kCoverageReach;
         const std::vector<SurfaceSample> samples =
             reachableLayerSamples(world, tool, cutter.spacing);
         ASSERT_GT(samples.size(), 1000u) << cutter.kind;
@@ -311,7 +315,8 @@ INSTANTIATE_TEST_SUITE_P(CutterKinds, FinishingJobRoad, ::testing::ValuesIn(kJob
 TEST(FinishingJobRoadFailures, AGougingLayerFailsTheJobForEveryCutterKind)
 {
     for (const JobCutter& cutter : kJobCutters) {
-        // Half a millimetre into the shaft from a tip radius off it.
+        // Half a millimetre into the shaft from the planned points, which
+        // stand a tip radius off it: lowering them cannot take it back.
         const float depth = 0.5f * cutter.tip + 0.5f;
         const cpu_pathplan::FinishExportHook previous =
             cpu_pathplan::SetFinishExportHook([depth](cpu_pathplan::MdsLayerSet& set) {

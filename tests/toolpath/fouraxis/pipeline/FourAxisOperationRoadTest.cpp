@@ -467,7 +467,9 @@ std::size_t crossings(const std::vector<std::array<glm::dvec2, 2>>& edges, glm::
 // Finishing coverage: on every finishing layer, each point of the part's
 // section that a ball on that layer can reach from outside along its radius
 // (nothing of the part on the way out, in this layer or a tip radius either
-// side) has a finishing tool point within the tip radius of it.
+// side) lies within 0.1 mm of the finishing ball at some cut: the tool
+// point the program writes is the tip, so a program left a tip radius off
+// the part (where the route is planned) fails.
 void expectFinishingCoverage(const OperationRun& run)
 {
     const double tip = kOpFinish / 2.0;
@@ -479,10 +481,12 @@ void expectFinishingCoverage(const OperationRun& run)
         const auto section = sectionAt(run.model, x);
         const auto below = sectionAt(run.model, x - tip - 0.05);
         const auto above = sectionAt(run.model, x + tip + 0.05);
-        std::vector<glm::dvec2> near;
+        std::vector<glm::dvec2> centres; // of the ball, in the layer's plane
         for (const ToolCollision::Pose& cut : cuts)
             if (std::fabs(cut.position.x - x) < 0.01)
-                near.emplace_back(cut.position.y, cut.position.z);
+                centres.push_back(glm::dvec2(cut.position.y, cut.position.z) +
+                                  tip *
+                                      glm::normalize(glm::dvec2(cut.direction.y, cut.direction.z)));
         for (const auto& edge : section) {
             const int n = std::max(1, int(std::ceil(glm::distance(edge[0], edge[1]) / 0.5)));
             for (int s = 0; s <= n; ++s) {
@@ -493,10 +497,10 @@ void expectFinishingCoverage(const OperationRun& run)
                     crossesAny(above, out, far))
                     continue;
                 double nearest = HUGE_VAL;
-                for (const glm::dvec2& q : near)
-                    nearest = std::min(nearest, glm::distance(q, p));
+                for (const glm::dvec2& c : centres)
+                    nearest = std::min(nearest, glm::distance(c, p) - tip);
                 ++judged;
-                EXPECT_LE(nearest, tip + 0.1) << "x " << x << " at " << p.x << " " << p.y;
+                EXPECT_LE(nearest, 0.1) << "x " << x << " at " << p.x << " " << p.y;
             }
         }
     }

@@ -1,0 +1,147 @@
+// Lowering the planned finishing route onto the part: the planned points
+// stand a tip radius out (the layer contours are grown by it), the program
+// moves the tip.
+#include "FinishTipPlacement.h"
+#include "FinishPoseTransition.h"
+#include "fouraxis/BallOverCylinder.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+namespace shapes = brenwick::test::fouraxis;
+
+// Cutting poses about the radius-20 cylinder's axis at radius r and height
+// 30, pointing away from it, every step degrees over a quarter turn.
+std::vector<FinishLayer::Pose> arcOfPoses(float r, float stepDegrees)
+{
+    std::vector<FinishLayer::Pose> poses;
+    for (float a = 0.0f; a <= 90.0f + 1e-3f; a += stepDegrees) {
+        const float t = a * 0.017453292f;
+        FinishLayer::Pose pose;
+        pose.direction = {std::cos(t), std::sin(t), 0.0f};
+        pose.position = glm::vec3(r * pose.direction.x, r * pose.direction.y, 30.0f);
+        poses.push_back(pose);
+    }
+    return poses;
+}
+
+float radialOf(const FinishLayer::Pose& pose)
+{
+    return std::hypot(pose.position.x, pose.position.y);
+}
+
+bool sameBits(const FinishLayer::Pose& a, const FinishLayer::Pose& b)
+{
+    return std::memcmp(&a.position, &b.position, sizeof a.position) == 0 &&
+           std::memcmp(&a.direction, &b.direction, sizeof a.direction) == 0;
+}
+
+// The route keeps one pose for the way down onto a layer and the layer's
+// first cut (the same point): the way down stays, the cut gets its pose back.
+TEST(FinishTipPlacement, FedPosesComeDownByTheTipRadiusAndTheWaysInAndOutStay)
+{
+    const ToolGeometry ball = shapes::sixMillimetreBall();
+    std::vector<FinishLayer::Pose> route = arcOfPoses(23.01f, 1.0f);
+    route[10].link = true; // an adjusted pose is cut like any other
+    FinishLayer::Pose& down = route.front();
+    down.link = down.straightFeed = true;
+    FinishLayer::Pose rapid = down;
+    rapid.position *= glm::vec3(2.0f, 2.0f, 1.0f);
+    rapid.rapid = true;
+    rapid.link = rapid.straightFeed = false;
+    route.insert(route.begin(), rapid);
+    FinishLayer::Pose lift = route.back();
+    lift.position += 5.0f * lift.direction;
+    lift.rapid = true;
+    route.push_back(lift);
+    std::vector<FinishLayer::Pose> planned = route;
+
+    const cpu_pathplan::FinishTipPlacement placement = cpu_pathplan::PlaceFinishToolTips(
+        route, *shapes::radiusTwentyCylinderMesh(), ball, cpu_pathplan::FinishExportSettings{});
+    ASSERT_EQ(route.size(), planned.size() + 1);
+    EXPECT_EQ(placement.lowered, 91u);
+    EXPECT_EQ(placement.partial, 0u);
+    EXPECT_EQ(placement.unchanged, 0u);
+    EXPECT_TRUE(sameBits(route[0], planned[0]));
+    EXPECT_TRUE(sameBits(route[1], planned[1]));
+    EXPECT_TRUE(route[1].straightFeed);
+    EXPECT_FALSE(route[2].straightFeed);
+    EXPECT_TRUE(sameBits(route.back(), planned.back()));
+    planned.insert(planned.begin() + 2, planned[1]);
+    for (std::size_t i = 2; i + 1 < route.size(); ++i) {
+        const glm::vec3 expected = planned[i].position - 3.0f * planned[i].direction;
+        EXPECT_EQ(route[i].position, expected) << i;
+        EXPECT_EQ(route[i].direction, planned[i].direction) << i;
+    }
+}
+
+// Points 10 degrees apart a tip radius off the cylinder: lowered whole, the
+// straight cut between two of them would dip 0.09 mm into it.
+TEST(FinishTipPlacement, MovesThatWouldCutTheChordAreRaisedUntilTheyClear)
+{
+    const ToolGeometry ball = shapes::sixMillimetreBall();
+    const auto mesh = shapes::radiusTwentyCylinderMesh();
+    std::vector<FinishLayer::Pose> route = arcOfPoses(23.0f, 10.0f);
+    const cpu_pathplan::FinishTipPlacement placement =
+        cpu_pathplan::PlaceFinishToolTips(route, *mesh, ball, cpu_pathplan::FinishExportSettings{});
+    EXPECT_EQ(placement.lowered + placement.partial, route.size());
+    EXPECT_GT(placement.partial, 0u);
+    for (std::size_t i = 0; i < route.size(); ++i) {
+        EXPECT_GT(radialOf(route[i]), 20.002f) << i;
+        EXPECT_LT(radialOf(route[i]), 20.2f) << i;
+    }
+    for (std::size_t i = 1; i < route.size(); ++i) {
+        double length = 0.0;
+        EXPECT_TRUE(
+            FinishPoseTransitionClear(*mesh, ball, route[i - 1], route[i], length, true, 0.009))
+            << i;
+    }
+}
+
+TEST(FinishTipPlacement, ATiltedFlatEndComesDownUntilItsRimMeetsThePart)
+{
+    ToolGeometry flat = shapes::sixMillimetreBall();
+    flat.kind = 0;
+    const auto mesh = shapes::radiusTwentyCylinderMesh();
+    FinishLayer::Pose pose;
+    const float tilt = 30.0f * 0.017453292f;
+    pose.direction = {std::cos(tilt), std::sin(tilt), 0.0f};
+    pose.position = {23.002f, 0.0f, 30.0f};
+    std::vector<FinishLayer::Pose> route{pose};
+    const cpu_pathplan::FinishTipPlacement placement =
+        cpu_pathplan::PlaceFinishToolTips(route, *mesh, flat, cpu_pathplan::FinishExportSettings{});
+    EXPECT_EQ(placement.partial, 1u);
+    const float drop = glm::length(pose.position - route[0].position);
+    EXPECT_GT(drop, 0.0f);
+    EXPECT_LT(drop, 3.0f);
+    const auto collides = [&](float by) {
+        return mesh->Collides(
+            flat, {glm::dvec3(pose.position - by * pose.direction), glm::dvec3(pose.direction)},
+            cpu_pathplan::kFinishTipClearance, 1e-4);
+    };
+    EXPECT_FALSE(collides(drop));
+    EXPECT_TRUE(collides(drop + 0.002f));
+}
+
+// A route that already cuts into the part is not moved: the program's proof
+// refuses it.
+TEST(FinishTipPlacement, PlannedPointsThatTouchArePassedOnUnchanged)
+{
+    std::vector<FinishLayer::Pose> route = arcOfPoses(19.5f, 5.0f);
+    const std::vector<FinishLayer::Pose> planned = route;
+    const cpu_pathplan::FinishTipPlacement placement = cpu_pathplan::PlaceFinishToolTips(
+        route, *shapes::radiusTwentyCylinderMesh(), shapes::sixMillimetreBall(),
+        cpu_pathplan::FinishExportSettings{});
+    EXPECT_EQ(placement.unchanged, route.size());
+    for (std::size_t i = 0; i < route.size(); ++i)
+        EXPECT_TRUE(sameBits(route[i], planned[i])) << i;
+}
+
+} // namespace
