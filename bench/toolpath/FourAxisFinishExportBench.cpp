@@ -1,12 +1,14 @@
 // The finishing program's pre-check: CheckExportSweeps over the nominal
 // blocks of the stepped shaft's finishing route (a 6 mm ball, layers 1 mm
-// apart), FULL and FAST, on one thread and on every core, beside a brute
-// force that tests each block with Collides every 0.01 mm and 0.1 degree.
+// apart) lowered onto the part as the export writes it, FULL and FAST, on
+// one thread and on every core, beside a brute force that tests each block
+// with Collides every 0.01 mm and 0.1 degree; and the lowering itself.
 // Its own main prints blocks per second, the verdicts and the ratios.
 
 #include "ExportSweepChecks.h"
 #include "FinishExportRoute.h"
 #include "FinishProgramBlocks.h"
+#include "FinishTipPlacement.h"
 #include "FourAxisReport.h"
 #include "FourAxisStages.h"
 #include "RatioReporter.h"
@@ -34,6 +36,7 @@ namespace benchShapes = brenwick::test::fouraxis;
 struct ShaftBlocks
 {
     std::shared_ptr<ToolCollision::Mesh> mesh;
+    std::vector<FinishLayer::Pose> planned; // the route before it is lowered
     cpu_pathplan::FinishNominalBlocks nominal;
 };
 
@@ -70,8 +73,11 @@ const ShaftBlocks& shaftBlocks()
             cpu_pathplan::BuildFinishLayerLists(stage.assembly);
         const cpu_pathplan::FinishRadiusInputs radii = cpu_pathplan::FinishExportRadii(
             stage.assembly, lists, exportSettings, settings.finishTool);
-        const cpu_pathplan::FinishRoute route = cpu_pathplan::AssembleFinishRoute(
+        cpu_pathplan::FinishRoute route = cpu_pathplan::AssembleFinishRoute(
             lists, stage.assembly, exportSettings, settings.finishTool, radii);
+        out.planned = route.poses;
+        cpu_pathplan::PlaceFinishToolTips(route.poses, *out.mesh, settings.finishTool,
+                                          exportSettings);
         out.nominal = cpu_pathplan::BuildFinishNominalBlocks(
             route.poses, cpu_pathplan::FinishBlockMoves(route.poses, exportSettings),
             settings.finishTool);
@@ -139,6 +145,28 @@ void BM_BruteForceSamples(benchmark::State& state)
     }
 }
 
+// The route's fed poses lowered onto the part and its moves proven.
+void BM_PlaceFinishToolTips(benchmark::State& state)
+{
+    const ShaftBlocks& blocks = shaftBlocks();
+    const ToolGeometry tool = benchShapes::sixMillimetreBall();
+    cpu_pathplan::FinishExportSettings settings;
+    settings.validationMesh = blocks.mesh;
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(int(state.range(0)));
+    for (auto _ : state) {
+        std::vector<FinishLayer::Pose> route = blocks.planned;
+        const cpu_pathplan::FinishTipPlacement placement =
+            cpu_pathplan::PlaceFinishToolTips(route, *blocks.mesh, tool, settings);
+        state.counters["whole"] = double(placement.lowered);
+        state.counters["partly"] = double(placement.partial);
+        state.counters["blocked"] = double(placement.unchanged);
+        benchmark::DoNotOptimize(route);
+    }
+    omp_set_num_threads(saved);
+    state.counters["poses"] = double(blocks.planned.size());
+}
+
 int allCores()
 {
     return omp_get_num_procs();
@@ -157,6 +185,10 @@ BENCHMARK(BM_CheckExportSweeps)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BruteForceSamples)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaceFinishToolTips)
+    ->Apply([](benchmark::internal::Benchmark* b) { b->Arg(1)->Arg(allCores()); })
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

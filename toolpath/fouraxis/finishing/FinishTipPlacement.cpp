@@ -2,6 +2,7 @@
 #include "FinishProgramBlocks.h"
 #include "FourAxisParallel.h"
 
+#include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
 #include <algorithm>
@@ -15,6 +16,8 @@ namespace {
 constexpr double kCollisionTolerance = 1e-4;
 constexpr float kResolution = 0.001f; // mm
 constexpr int kMoveRounds = 8;
+constexpr double kSampleSpacing = 0.05;    // mm
+constexpr double kSampleTurnDegrees = 0.1; // of A
 
 bool cuttingPose(const FinishLayer::Pose& pose)
 {
@@ -52,8 +55,12 @@ public:
             kFinishTipClearance, kCollisionTolerance);
     }
 
-    // The move from a into b as the program writes and proves it: every
-    // block's end clear and every block's sweep continuously clear.
+    // The move from a into b as the machine makes it: the program's blocks,
+    // each straight in X, Y, Z and A, tested every 0.05 mm and 0.1 degree
+    // with the poses' clearance. Between two samples clear by that much the
+    // cutter cannot dip further than its own curvature allows over 0.05 mm,
+    // a small part of the clearance, so the program's continuous proof of
+    // the same blocks agrees; it stays the judge.
     bool moveClear(const FinishLayer::Pose& a, const FinishLayer::Pose& b) const
     {
         const std::vector<FinishBlockMove> moves = FinishBlockMoves({a, b}, settings_);
@@ -62,10 +69,16 @@ public:
         for (std::int64_t k = 1; k <= move.blocks; ++k) {
             const glm::dvec4 target =
                 FinishBlockPosition(tool_, move, double(k) / double(move.blocks));
-            if (model_.Collides(tool_, ToolCollision::Mesh::MachinePose(target), 0.0,
-                                kCollisionTolerance) ||
-                !model_.MachineSweepClear(tool_, previous, target, 1024))
-                return false;
+            const double travel = glm::length(glm::dvec3(target) - glm::dvec3(previous));
+            const double samples =
+                std::max({1.0, std::ceil(travel / kSampleSpacing),
+                          std::ceil(std::fabs(target.w - previous.w) / kSampleTurnDegrees)});
+            for (double j = 1.0; j <= samples; ++j) {
+                const glm::dvec4 at = previous + (j / samples) * (target - previous);
+                if (model_.Collides(tool_, ToolCollision::Mesh::MachinePose(at),
+                                    kFinishTipClearance, kCollisionTolerance))
+                    return false;
+            }
             previous = target;
         }
         return true;

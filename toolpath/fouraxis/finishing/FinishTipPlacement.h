@@ -35,8 +35,8 @@ inline constexpr double kFinishTipClearance = 0.002;
 // above, judged by model, after giving each layer's first cut its own pose
 // behind the straight feed down onto it: each pose by the most (to within a
 // micrometre, found by bisection) that keeps kFinishTipClearance, then the
-// moves touching a lowered pose are proven block by block as the program's
-// FULL validation proves them (settings give the blocks), and the ends of a
+// moves touching a lowered pose are tested along the program's blocks
+// (settings give them) with the same clearance, and the ends of a
 // move that touches are raised together until it is clear. A pose whose
 // planned point already touches is left for the program's proof to refuse.
 // Every check of a round runs in parallel and is applied in route order, so
