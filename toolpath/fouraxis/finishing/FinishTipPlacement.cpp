@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 namespace cpu_pathplan {
@@ -24,7 +25,7 @@ bool cuttingPose(const FinishLayer::Pose& pose)
     return !pose.rapid && !pose.straightFeed;
 }
 
-// The cutting poses' planned points and how far each is lowered.
+// The route's planned poses, which of them are fed, and how far each is lowered.
 struct Lowering
 {
     std::vector<FinishLayer::Pose> planned;
@@ -63,7 +64,12 @@ public:
     // the same blocks agrees; it stays the judge.
     bool moveClear(const FinishLayer::Pose& a, const FinishLayer::Pose& b) const
     {
-        const std::vector<FinishBlockMove> moves = FinishBlockMoves({a, b}, settings_);
+        std::vector<FinishBlockMove> moves;
+        try {
+            moves = FinishBlockMoves({a, b}, settings_);
+        } catch (const std::runtime_error&) {
+            return false; // a pose the program cannot write: the writer names it
+        }
         const FinishBlockMove& move = moves[1];
         glm::dvec4 previous = FinishBlockPosition(tool_, move, 0.0);
         for (std::int64_t k = 1; k <= move.blocks; ++k) {

@@ -135,6 +135,8 @@ TEST(FinishTipPlacement, ATiltedFlatEndComesDownUntilItsRimMeetsThePart)
 TEST(FinishTipPlacement, PlannedPointsThatTouchArePassedOnUnchanged)
 {
     std::vector<FinishLayer::Pose> route = arcOfPoses(19.5f, 5.0f);
+    // A pose that cannot be written at all stays too, for the writer to name.
+    route[3].position.x = std::nanf("");
     const std::vector<FinishLayer::Pose> planned = route;
     const cpu_pathplan::FinishTipPlacement placement = cpu_pathplan::PlaceFinishToolTips(
         route, *shapes::radiusTwentyCylinderMesh(), shapes::sixMillimetreBall(),
@@ -142,6 +144,15 @@ TEST(FinishTipPlacement, PlannedPointsThatTouchArePassedOnUnchanged)
     EXPECT_EQ(placement.unchanged, route.size());
     for (std::size_t i = 0; i < route.size(); ++i)
         EXPECT_TRUE(sameBits(route[i], planned[i])) << i;
+
+    // Beside a pose that cannot be written the others still come down.
+    std::vector<FinishLayer::Pose> clear = arcOfPoses(23.01f, 1.0f);
+    clear[3].position.x = std::nanf("");
+    const cpu_pathplan::FinishTipPlacement around = cpu_pathplan::PlaceFinishToolTips(
+        clear, *shapes::radiusTwentyCylinderMesh(), shapes::sixMillimetreBall(),
+        cpu_pathplan::FinishExportSettings{});
+    EXPECT_EQ(around.unchanged, 3u); // the pose and its two neighbours
+    EXPECT_EQ(around.lowered, clear.size() - 3u);
 }
 
 } // namespace
