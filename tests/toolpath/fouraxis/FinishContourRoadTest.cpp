@@ -247,8 +247,9 @@ TEST(FinishContourRoad, FastModeKeepsOffTheShaft)
         const FinishPath4d::Planner planner = finishRoadPlanner(kind, true);
         const FinishPath4d::PlanningResult four = finishRoadBackbone(planner, maps, 4);
         ASSERT_EQ(four.layers.size(), 2u);
-        if (kind == 2)
+        if (kind == 2) {
             EXPECT_TRUE(sameBackbone(finishRoadBackbone(planner, maps, 1), four));
+        }
         checkFinishRoad(four, planner, 1, 211);
     }
 }

@@ -382,8 +382,9 @@ TEST(RoughingPlan, RotaryStrategyCutsClosedLoopsAroundTheFinishingCircuits)
     for (std::size_t i = 0; i < both.RoughingPoseCount; ++i) {
         const ToolPose& pose = both.Poses[i];
         ASSERT_EQ(pose.Kind, CoarsePath4d::ToolpathKind::Roughing) << i;
-        if (pose.Motion == PoseMotion::Cut)
+        if (pose.Motion == PoseMotion::Cut) {
             EXPECT_GT(outsideSquare(pose.ToolPosition, 10.0f), 1.0f - 1e-3f) << i;
+        }
     }
 }
 

@@ -163,9 +163,11 @@ TEST(CylinderMapFinish, RingsTurnOneWayAndCloseAWholeTurnLater)
     EXPECT_EQ(e.pathFlags.back(), 1000 + rings * 360000);
     EXPECT_EQ(e.angleBaseNext, uint32_t((rings + 1) * 360000));
     // Only the first ring runs at the reduced speed.
-    for (std::size_t k = 1; k < e.pathVertex.size(); ++k)
-        if (e.pathFlags[k] != 1000 + 360000)
+    for (std::size_t k = 1; k < e.pathVertex.size(); ++k) {
+        if (e.pathFlags[k] != 1000 + 360000) {
             EXPECT_EQ(e.speeds[k], e.pathFlags[k] < 1000 + 360000 ? 0.3 : 1.0) << k;
+        }
+    }
 }
 
 TEST(CylinderMapFinish, DepthLimitKeepsTheTipOffTheAxis)
