@@ -294,8 +294,9 @@ TEST_F(GroupCutterLoad, CuttersCarryTheirRowAndCuttingData)
     const QList<ToolProperties> official = window->getSelectedTool().getToolProperties();
     ASSERT_EQ(official.size(), 2);
     for (const ToolProperties& e : official) {
-        if (e.materialId == "a1")
+        if (e.materialId == "a1") {
             EXPECT_EQ(e.lastUpdateDate, "2020-02-02T00:00:00Z"); // the material's date
+        }
     }
 
     choose(root(1));

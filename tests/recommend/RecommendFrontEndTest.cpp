@@ -364,8 +364,9 @@ TEST_F(FeatureStrategies, Graph2DEntriesSendTheirKindAndLeaveTheCardsRequest)
         ASSERT_FALSE(got.results.isEmpty());
         // The pocket comes back by its roles, the others by their operation.
         EXPECT_EQ(got.results[0].role, c.sentPocket ? "roughing_main_tool" : "");
-        if (!c.sentPocket)
+        if (!c.sentPocket) {
             EXPECT_EQ(got.results[0].operation, c.sentOperation);
+        }
 
         EXPECT_EQ(card.isPocket, c.cardPocket);
         EXPECT_EQ(card.operation, c.cardOperation);

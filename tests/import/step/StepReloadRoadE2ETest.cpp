@@ -77,8 +77,9 @@ protected:
 
         std::string error;
         ASSERT_TRUE(workspace.mainScene->save(sceneFile, &error)) << error;
-        if (deleteSource)
+        if (deleteSource) {
             ASSERT_EQ(std::remove(stepFile.c_str()), 0);
+        }
         ASSERT_TRUE(workspace.mainScene->load(sceneFile, &error)) << error;
         reloaded = faceMesh();
         ASSERT_NE(reloaded, nullptr);
