@@ -20,17 +20,16 @@ constexpr int kMoveRounds = 8;
 constexpr double kSampleSpacing = 0.05;    // mm
 constexpr double kSampleTurnDegrees = 0.1; // of A
 
-bool cuttingPose(const FinishLayer::Pose& pose)
+bool fedPose(const FinishLayer::Pose& pose)
 {
     return !pose.rapid && !pose.straightFeed;
 }
 
-// The route's planned poses, which of them are fed, and how far each is lowered.
+// The route's planned poses and how far each is lowered.
 struct Lowering
 {
     std::vector<FinishLayer::Pose> planned;
     std::vector<float> drop;
-    std::vector<std::uint8_t> cutting;
 
     FinishLayer::Pose at(std::size_t i, float by) const
     {
@@ -183,7 +182,7 @@ void restoreEntryCuts(std::vector<FinishLayer::Pose>& route)
     for (std::size_t i = 0; i < route.size(); ++i) {
         out.push_back(route[i]);
         const FinishLayer::Pose& way = route[i];
-        if (way.straightFeed && i + 1 < route.size() && cuttingPose(route[i + 1]) &&
+        if (way.straightFeed && i + 1 < route.size() && fedPose(route[i + 1]) &&
             route[i + 1].position != way.position) {
             out.push_back(way);
             out.back().straightFeed = false;
@@ -204,18 +203,15 @@ FinishTipPlacement PlaceFinishToolTips(std::vector<FinishLayer::Pose>& route,
         return placement;
     restoreEntryCuts(route);
     const TipChecks checks(model, tool, settings);
-    Lowering lowering{route, std::vector<float>(route.size(), 0.0f),
-                      std::vector<std::uint8_t>(route.size(), 0)};
+    Lowering lowering{route, std::vector<float>(route.size(), 0.0f)};
     FourAxis::ParallelForLowestError(std::int64_t(route.size()), 16, [&](std::int64_t k) {
         const std::size_t i = std::size_t(k);
-        if (!cuttingPose(route[i]))
-            return;
-        lowering.cutting[i] = 1;
-        lowering.drop[i] = poseDrop(checks, lowering, i, radius);
+        if (fedPose(route[i]))
+            lowering.drop[i] = poseDrop(checks, lowering, i, radius);
     });
     clearMoves(checks, lowering);
     for (std::size_t i = 0; i < route.size(); ++i) {
-        if (!lowering.cutting[i])
+        if (!fedPose(route[i]))
             continue;
         const float drop = lowering.drop[i];
         route[i] = lowering.at(i, drop);
