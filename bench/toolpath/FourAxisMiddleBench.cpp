@@ -147,12 +147,8 @@ BENCHMARK(BM_PassSweepClearAllTriangles)->Unit(benchmark::kMillisecond)->Iterati
 // split three times: (16 * 48 + 12) * 64 = 49 920 triangles.
 const std::vector<glm::vec3>& jobModel()
 {
-    static const std::vector<glm::vec3> soup = [] {
-        std::vector<glm::vec3> v;
-        for (const auto& t : split(road::cProfile(20.0f, 30.0f, 5.0f, 40.0f, 48), 3))
-            v.insert(v.end(), {t.v0, t.v1, t.v2});
-        return v;
-    }();
+    static const std::vector<glm::vec3> soup =
+        road::cornerSoup(split(road::cProfile(20.0f, 30.0f, 5.0f, 40.0f, 48), 3));
     return soup;
 }
 

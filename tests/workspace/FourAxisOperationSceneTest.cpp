@@ -15,6 +15,7 @@
 #include "Scene.h"
 #include "SceneTriangleMesh.h"
 #include "fouraxis/FourAxisShapes.h"
+#include "fouraxis/MachineAxes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,27 +55,16 @@ std::vector<glm::vec3> sectionPoints(const std::string& program, const std::stri
                                      const glm::mat4& display)
 {
     std::vector<glm::vec3> points;
-    double axes[4] = {0, 0, 0, 0};
+    opScene::MachineAxes axes{};
     bool inside = false;
     std::istringstream in(program);
     for (std::string line; std::getline(in, line);) {
         if (line.rfind(";@KSW|TOOLPATH|number=", 0) == 0)
             inside = line.size() > name.size() &&
                      line.compare(line.size() - name.size(), name.size(), name) == 0;
-        if (line.rfind("G0 ", 0) != 0 && line.rfind("G1 ", 0) != 0)
-            continue;
-        std::istringstream words(line.substr(3));
-        for (std::string word; words >> word;) {
-            const char* letter = std::strchr("XYZA", word[0]);
-            if (letter != nullptr && word.size() > 1)
-                std::from_chars(word.data() + 1, word.data() + word.size(), axes[letter - "XYZA"]);
-        }
-        if (!inside || line.rfind("G1 ", 0) != 0)
-            continue;
-        const double a = axes[3] * 3.14159265358979323846 / 180.0;
-        const double y = std::cos(a) * axes[1] + std::sin(a) * axes[2];
-        const double z = std::cos(a) * axes[2] - std::sin(a) * axes[1];
-        points.emplace_back(display * glm::vec4(float(axes[0]), float(y), float(z), 1.0f));
+        const opScene::MotionLine read = opScene::readMotionLine(line, axes);
+        if (inside && read.motion && !read.rapid)
+            points.emplace_back(opScene::worldPose(axes, display).position);
     }
     return points;
 }

@@ -40,6 +40,17 @@ inline Triangles trianglesFromSoup(const std::vector<glm::vec3>& v,
     return out;
 }
 
+// Every triangle's three corners in order: the vertex soup the four-axis
+// job interfaces take.
+inline std::vector<glm::vec3> cornerSoup(const Triangles& triangles)
+{
+    std::vector<glm::vec3> soup;
+    soup.reserve(3 * triangles.size());
+    for (const auto& t : triangles)
+        soup.insert(soup.end(), {t.v0, t.v1, t.v2});
+    return soup;
+}
+
 inline Triangles shaftTriangles(const ShaftShape& shape)
 {
     std::vector<glm::vec3> v;

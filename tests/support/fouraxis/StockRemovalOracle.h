@@ -8,14 +8,14 @@
 // lies inside the cutter on its way. Program coordinates are turned back by
 // A into the frame the stock stands in: (Y', Z') across the axis, X along it.
 
+#include "MachineAxes.h"
+
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -193,33 +193,17 @@ inline std::vector<UncutRapid> rapidsThroughUncutStock(const std::string& progra
                                                        double tolerance, double step)
 {
     std::vector<UncutRapid> found;
-    double axes[4] = {0, 0, 0, 0};
-    double previous[4] = {0, 0, 0, 0};
+    MachineAxes axes{}, previous{};
     std::size_t motion = 0;
-    const auto pose = [](const double* x, glm::dvec3& tip, glm::dvec3& axis) {
-        const double a = x[3] * 3.14159265358979323846 / 180.0;
-        tip = glm::dvec3(std::cos(a) * x[1] + std::sin(a) * x[2],
-                         std::cos(a) * x[2] - std::sin(a) * x[1], x[0]);
-        axis = glm::dvec3(std::sin(a), std::cos(a), 0.0);
-    };
     std::istringstream in(program);
     for (std::string line; std::getline(in, line);) {
-        const bool rapid = line.rfind("G0 ", 0) == 0;
-        if (!rapid && line.rfind("G1 ", 0) != 0)
+        const MotionLine read = readMotionLine(line, axes);
+        if (!read.motion)
             continue;
-        std::istringstream words(line.substr(3));
-        for (std::string word; words >> word;) {
-            if (word[0] == ';' || word[0] == '(')
-                break;
-            const char* letters = "XYZA";
-            const char* at = std::strchr(letters, word[0]);
-            if (at != nullptr && word.size() > 1)
-                std::from_chars(word.data() + 1, word.data() + word.size(), axes[at - letters]);
-        }
+        const bool rapid = read.rapid;
         ++motion;
-        glm::dvec3 from, to, axis;
-        pose(previous, from, axis);
-        pose(axes, to, axis);
+        const glm::dvec3 from = planningPose(previous).position;
+        const glm::dvec3 to = planningPose(axes).position;
         const int samples =
             motion == 1 ? 1
                         : std::max({1, int(std::ceil(glm::length(to - from) / step)),
@@ -228,11 +212,12 @@ inline std::vector<UncutRapid> rapidsThroughUncutStock(const std::string& progra
         // A cut also removes at its start (after a rapid nothing did there).
         for (int s = motion == 1 ? samples : (rapid ? 1 : 0); s <= samples; ++s) {
             const double t = double(s) / samples;
-            double x[4];
-            for (int c = 0; c < 4; ++c)
+            MachineAxes x{};
+            for (std::size_t c = 0; c < 4; ++c)
                 x[c] = previous[c] + t * (axes[c] - previous[c]);
-            glm::dvec3 tip;
-            pose(x, tip, axis);
+            const ToolCollision::Pose at = planningPose(x);
+            const glm::dvec3& tip = at.position;
+            const glm::dvec3& axis = at.direction;
             if (!rapid) {
                 stock.cut(tip, axis, cutterRadius, tolerance);
                 continue;
@@ -246,7 +231,7 @@ inline std::vector<UncutRapid> rapidsThroughUncutStock(const std::string& progra
         }
         if (worst.voxels > 0)
             found.push_back(worst);
-        std::copy(axes, axes + 4, previous);
+        previous = axes;
     }
     return found;
 }

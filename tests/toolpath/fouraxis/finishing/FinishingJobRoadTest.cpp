@@ -70,9 +70,7 @@ const jobRoad::Triangles& jobShaft()
 cpu_pathplan::GenerateConfig finishingJob(const JobCutter& cutter, bool full, float spacing)
 {
     cpu_pathplan::GenerateConfig config;
-    for (const auto& t : jobShaft())
-        for (const glm::vec3& corner : {t.v0, t.v1, t.v2})
-            config.vertices.push_back(corner);
+    config.vertices = jobRoad::cornerSoup(jobShaft());
     config.runRough = false;
     config.runMiddle = false;
     config.runFinish = true;

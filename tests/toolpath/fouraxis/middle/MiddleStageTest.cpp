@@ -46,9 +46,7 @@ struct MiddleJob
     explicit MiddleJob(const stageShapes::Triangles& triangles)
         : frame(stageShapes::rotaryAxisFrame())
     {
-        for (const auto& t : triangles)
-            for (const glm::vec3& corner : {t.v0, t.v1, t.v2})
-                mesh.vertices.push_back(corner);
+        mesh.vertices = stageShapes::cornerSoup(triangles);
         mesh.triangles = triangles;
         middle.roughTool = flatTool(6.0, 40.0);
         middle.middleTool = flatTool(2.0, 30.0);

@@ -46,19 +46,10 @@ jobShapes::Triangles jobBar()
     return jobShapes::shaftTriangles(bar);
 }
 
-std::vector<glm::vec3> jobSoup(const jobShapes::Triangles& triangles)
-{
-    std::vector<glm::vec3> soup;
-    for (const auto& t : triangles)
-        for (const glm::vec3& corner : {t.v0, t.v1, t.v2})
-            soup.push_back(corner);
-    return soup;
-}
-
 path4d::GCodeJobConfig barJob(int mode)
 {
     path4d::GCodeJobConfig config;
-    config.vertices = jobSoup(jobBar());
+    config.vertices = jobShapes::cornerSoup(jobBar());
     config.mode = mode;
     config.layerHeight = 1.0f;
     config.roughStepover = 1.0f;
@@ -252,7 +243,8 @@ TEST_F(FourAxisJob, SynchronousCallAndTheSameJobInTheBackground)
     const path4d::GCodeJobResult sync = path4d::GenerateGCode(config);
     EXPECT_EQ(sync.gcode.rfind(";@KSW|TRIDEXEL_TRANSFORM|m00=", 0), 0u);
     EXPECT_FALSE(sync.toolpathLines.empty());
-    EXPECT_EQ(config.vertices.size(), jobSoup(jobBar()).size()) << "the caller's model is kept";
+    EXPECT_EQ(config.vertices.size(), jobShapes::cornerSoup(jobBar()).size())
+        << "the caller's model is kept";
     glm::mat4 transform(2.0f);
     EXPECT_FALSE(path4d::GetGeneratedSimulationTransform(transform)) << "the call stores nothing";
     EXPECT_EQ(transform, glm::mat4(2.0f));
@@ -446,11 +438,11 @@ TEST_F(FourAxisJob, ANewModelDropsTheStagesOfTheOldOne)
     EXPECT_TRUE(s.hasRough);
     EXPECT_FALSE(s.hasMiddle);
 
-    const std::vector<glm::vec3> soup = jobSoup(jobBar());
+    const std::vector<glm::vec3> soup = jobShapes::cornerSoup(jobBar());
     std::vector<glm::vec3> moved = soup;
     moved[5].y += 1e-4f;
     EXPECT_EQ(path4d::FingerprintOf(soup, glm::mat4(1.0f)),
-              path4d::FingerprintOf(jobSoup(jobBar()), glm::mat4(1.0f)));
+              path4d::FingerprintOf(jobShapes::cornerSoup(jobBar()), glm::mat4(1.0f)));
     EXPECT_NE(path4d::FingerprintOf(soup, glm::mat4(1.0f)),
               path4d::FingerprintOf(moved, glm::mat4(1.0f)));
 }
@@ -460,7 +452,7 @@ TEST_F(FourAxisJob, ANewModelDropsTheStagesOfTheOldOne)
 TEST_F(FourAxisJob, AMiddleOnlyJobWithoutRestMaterialClearsItsStage)
 {
     const path4d::JobFingerprint bar = path4d::FingerprintOf(
-        jobSoup(jobBar()), path4d::GenerateGCode(barJob(0)).simulationTransform);
+        jobShapes::cornerSoup(jobBar()), path4d::GenerateGCode(barJob(0)).simulationTransform);
     path4d::StoreJobOutcome(outcomeOf(0, stageText("G0 X0 Y0 Z20 A0"), bar, flatOf(1.0)));
     path4d::StoreJobOutcome(outcomeOf(1, stageText("G0 X0 Y0 Z20 A0"), bar, flatOf(1.0)));
     ASSERT_TRUE(path4d::GetGCodeJobStatus().hasMiddle);

@@ -15,6 +15,7 @@
 #include "ToolCollisionMesh.h"
 #include "fouraxis/ContactOracle.h"
 #include "fouraxis/FourAxisShapes.h"
+#include "fouraxis/MachineAxes.h"
 #include "fouraxis/ReportCapture.h"
 #include "fouraxis/RoughingCoverage.h"
 #include "fouraxis/StockRemovalOracle.h"
@@ -27,9 +28,7 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -49,9 +48,7 @@ constexpr double kOpRough = 6.0, kOpMiddle = 4.0, kOpFinish = 2.0, kOpLength = 3
 path4d::GCodeJobConfig operationJob(const opRoad::Triangles& model)
 {
     path4d::GCodeJobConfig config;
-    for (const auto& t : model)
-        for (const glm::vec3& corner : {t.v0, t.v1, t.v2})
-            config.vertices.push_back(corner);
+    config.vertices = opRoad::cornerSoup(model);
     config.mode = 3;
     config.roughToolShape = 0;
     config.middleToolShape = 0;
@@ -138,38 +135,20 @@ OpProgram readProgram(const std::string& gcode)
             program.sections.back().text += line + '\n';
         if (line.rfind("; Safe tool handoff", 0) == 0 || line.rfind("; Stage-end safety", 0) == 0)
             handoff = true;
-        const bool rapid = line.rfind("G0 ", 0) == 0;
-        if (!rapid && line.rfind("G1 ", 0) != 0) {
+        const opRoad::MotionLine read = opRoad::readMotionLine(line, axes);
+        if (!read.motion) {
             if (line.rfind(";", 0) != 0)
                 handoff = false;
             continue;
         }
-        std::istringstream words(line.substr(3));
-        for (std::string word; words >> word;) {
-            const char* at = std::strchr("XYZA", word[0]);
-            if (at == nullptr || word.size() < 2)
-                continue;
-            const auto parsed = std::from_chars(word.data() + 1, word.data() + word.size(),
-                                                axes[std::size_t(at - "XYZA")]);
-            EXPECT_EQ(parsed.ec, std::errc()) << line;
-        }
-        handoff = handoff && rapid;
-        program.blocks.push_back({program.sections.size() - 1, rapid, handoff, axes});
+        EXPECT_TRUE(read.readable) << line;
+        handoff = handoff && read.rapid;
+        program.blocks.push_back({program.sections.size() - 1, read.rapid, handoff, axes});
     }
     return program;
 }
 
-// The tool's world pose at machine axes, A turned back and through m.
-ToolCollision::Pose worldPose(const std::array<double, 4>& axes, const glm::mat4& m)
-{
-    const double a = axes[3] * kOpPi / 180.0;
-    const double y = std::cos(a) * axes[1] + std::sin(a) * axes[2];
-    const double z = std::cos(a) * axes[2] - std::sin(a) * axes[1];
-    const glm::dvec3 at(m * glm::vec4(float(axes[0]), float(y), float(z), 1.0f));
-    const glm::dvec3 along = glm::normalize(
-        glm::dvec3(glm::mat3(m) * glm::vec3(0.0f, float(std::sin(a)), float(std::cos(a)))));
-    return {at, along};
-}
+using opRoad::worldPose;
 
 // Machine axes a fraction t of the way between two blocks.
 std::array<double, 4> between(const std::array<double, 4>& a, const std::array<double, 4>& b,

@@ -20,15 +20,6 @@ namespace shapes = brenwick::test::fouraxis;
 
 namespace {
 
-std::vector<glm::vec3> soupOf(const shapes::Triangles& triangles)
-{
-    std::vector<glm::vec3> soup;
-    for (const auto& t : triangles)
-        for (const glm::vec3& corner : {t.v0, t.v1, t.v2})
-            soup.push_back(corner);
-    return soup;
-}
-
 // A radius-5 bar along X, coarse enough to plan in a moment.
 GenerateConfig roughingJob()
 {
@@ -36,7 +27,7 @@ GenerateConfig roughingJob()
     bar.sections = {{10.0f, 5.0f}};
     bar.facets = 48;
     GenerateConfig config;
-    config.vertices = soupOf(shapes::shaftTriangles(bar));
+    config.vertices = shapes::cornerSoup(shapes::shaftTriangles(bar));
     config.runMiddle = false;
     config.runFinish = false;
     config.layerHeight = 1.0f;
@@ -228,7 +219,7 @@ TEST_F(FourAxisPipelineJob, AllStagesReportSixStepsAndJoinThreePrograms)
 {
     // A short C-profile: its opening round the axis holds rest material.
     GenerateConfig config;
-    config.vertices = soupOf(shapes::cProfile(12.0f, 16.0f, 3.0f, 3.0f));
+    config.vertices = shapes::cornerSoup(shapes::cProfile(12.0f, 16.0f, 3.0f, 3.0f));
     config.roughToolDiameter = 3.0f;
     config.middleToolDiameter = 2.0f;
     config.finishToolShape = 1;

@@ -44,9 +44,7 @@ constexpr double kJobCutterRadius = 3.0;
 GenerateConfig shaftJob(const road::Triangles& model)
 {
     GenerateConfig config;
-    for (const auto& t : model)
-        for (const glm::vec3& corner : {t.v0, t.v1, t.v2})
-            config.vertices.push_back(corner);
+    config.vertices = road::cornerSoup(model);
     config.runMiddle = false;
     config.runFinish = false;
     config.roughToolDiameter = float(2.0 * kJobCutterRadius);
