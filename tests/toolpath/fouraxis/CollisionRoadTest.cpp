@@ -80,6 +80,14 @@ glm::dvec4 machineVertex(const FinishLayer::Pose& pose)
         {glm::dvec3(pose.position), glm::dvec3(pose.direction)});
 }
 
+std::vector<glm::dvec4> machineRoute(const std::vector<FinishLayer::Pose>& poses)
+{
+    std::vector<ToolCollision::Pose> route;
+    for (const FinishLayer::Pose& pose : poses)
+        route.push_back({glm::dvec3(pose.position), glm::dvec3(pose.direction)});
+    return FinishLocal::RoundedMachineRoute(route);
+}
+
 // Whether the oracle finds the cutter, shrunk by the model's 1e-4 side
 // tolerance, touching the shaft at any of the interior samples of the
 // machine motion from a to b.
@@ -132,24 +140,23 @@ TEST(FourAxisCollisionRoad, RingMovesAreProvenClearOrRefused)
             rings.push_back(finishingRing(z, int(rings.size())));
         int proven = 0;
         for (const std::vector<FinishLayer::Pose>& ring : rings) {
+            // A along the ring as the program writes it: continuous through
+            // the direction's wrap at 180 degrees.
+            const std::vector<glm::dvec4> machine = machineRoute(ring);
             for (std::size_t k = 0; k < ring.size(); ++k) {
                 // Machine vertex and pose are one another's inverse.
-                const ToolCollision::Pose back =
-                    ToolCollision::Mesh::MachinePose(machineVertex(ring[k]));
+                const ToolCollision::Pose back = ToolCollision::Mesh::MachinePose(machine[k]);
                 EXPECT_NEAR(glm::length(back.position - glm::dvec3(ring[k].position)), 0.0, 2e-5);
                 if (k == 0)
                     continue;
-                const glm::dvec4 from = machineVertex(ring[k - 1]);
-                const glm::dvec4 to = machineVertex(ring[k]);
+                const glm::dvec4& from = machine[k - 1];
+                const glm::dvec4& to = machine[k];
+                EXPECT_NEAR(to.w - from.w, -1.0, 1e-4) << tapered << " move " << k;
                 const MachineSweepResult result =
                     shaftMesh().CheckMachineSweep(tool, from, to, 256, 0.0);
-                if (result.status != 0) {
-                    // Only where A jumps between -90 and 270 degrees: more
-                    // than half a turn is refused as undetermined.
-                    EXPECT_EQ(result.status, 2) << tapered << " move " << k;
-                    EXPECT_GT(std::fabs(to.w - from.w), 180.0) << tapered << " move " << k;
+                EXPECT_EQ(result.status, 0) << tapered << " move " << k;
+                if (result.status != 0)
                     continue;
-                }
                 ++proven;
                 // The oracle is slow: two moves round each ring.
                 if (k % 180 == 45) {
@@ -158,8 +165,9 @@ TEST(FourAxisCollisionRoad, RingMovesAreProvenClearOrRefused)
                 }
             }
         }
-        // Turning about the axis at a fixed distance is provable a degree at a time.
-        EXPECT_EQ(proven, 3 * 359) << tapered;
+        // Turning about the axis at a fixed distance is provable a degree at
+        // a time, the wrap included.
+        EXPECT_EQ(proven, 3 * 360) << tapered;
 
         // Straight across the shoulders from the small section to the big one.
         const MachineSweepResult across = shaftMesh().CheckMachineSweep(

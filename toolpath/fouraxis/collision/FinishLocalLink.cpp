@@ -141,6 +141,30 @@ glm::dvec4 RoundedMachinePosition(const ToolCollision::Pose& pose)
             FourAxis::RoundMachineCoordinate(beta * 180.0 / kLinkPi)};
 }
 
+glm::dvec4 RoundedMachinePosition(const ToolCollision::Pose& pose, double previousA)
+{
+    glm::dvec4 machine = RoundedMachinePosition(pose);
+    machine.w = FourAxis::UnwrapMachineAngle(machine.w, previousA);
+    return machine;
+}
+
+std::vector<glm::dvec4> RoundedMachineRoute(const std::vector<ToolCollision::Pose>& route)
+{
+    std::vector<glm::dvec4> machine;
+    machine.reserve(route.size());
+    for (const ToolCollision::Pose& pose : route)
+        machine.push_back(machine.empty() ? RoundedMachinePosition(pose)
+                                          : RoundedMachinePosition(pose, machine.back().w));
+    return machine;
+}
+
+glm::dvec4 MachineMidpoint(const glm::dvec4& a, const glm::dvec4& b)
+{
+    glm::dvec4 to = b;
+    to.w = FourAxis::UnwrapMachineAngle(b.w, a.w);
+    return (a + to) * 0.5;
+}
+
 bool ValidateChain(const ChainContext& context, const FinishLocalLink& link)
 {
     const std::vector<ToolCollision::Pose>& poses = link.poses;
@@ -169,9 +193,9 @@ bool ValidateChain(const ChainContext& context, const FinishLocalLink& link)
             const double t = double(h) / double(n);
             const double theta = thetaP + t * turn;
             const ToolCollision::Pose pose{basePoint(p, q, t, theta, offset), turned(theta)};
-            const glm::dvec4 current = RoundedMachinePosition(pose);
+            const glm::dvec4 current = RoundedMachinePosition(pose, previous.w);
             if (!machinePoseClear(context.mesh, context.tool, current) ||
-                !machinePoseClear(context.mesh, context.tool, (previous + current) * 0.5))
+                !machinePoseClear(context.mesh, context.tool, MachineMidpoint(previous, current)))
                 return false;
             previous = current;
         }
@@ -229,11 +253,12 @@ FinishLocalLink Plan(const ToolCollision::Mesh& mesh, const ToolGeometry& tool,
             w = planar > 1e-10 ? glm::dvec3(w.x / planar, w.y / planar, 0.0) : turned(theta);
             const ToolCollision::Pose pose{
                 basePoint(a, b, s, theta, offset) + 4.0 * s * (1.0 - s) * lift * w, turned(theta)};
-            const glm::dvec4 rounded = RoundedMachinePosition(pose);
+            const glm::dvec4 rounded =
+                k == 0 ? RoundedMachinePosition(pose) : RoundedMachinePosition(pose, previous.w);
             const bool endpoint = k == 0 || k == intervals;
             if (!(endpointsChecked && endpoint) && !machinePoseClear(mesh, tool, rounded))
                 blocked = true;
-            else if (k >= 1 && !machinePoseClear(mesh, tool, (previous + rounded) * 0.5))
+            else if (k >= 1 && !machinePoseClear(mesh, tool, MachineMidpoint(previous, rounded)))
                 blocked = true;
             previous = rounded;
             arch.push_back(pose);
