@@ -33,6 +33,10 @@ void checkExport(const MdsLayerSet& result, const ToolGeometry& tool,
     if (settings.g1Simplification &&
         (!positive(settings.g1ChordTolerance) || settings.g1ChordTolerance >= 0.01f))
         throw std::runtime_error(FinishStageMessages::ChordTolerance);
+    // The route stands a tip radius off the part; without a model the tool
+    // cannot be brought down onto it, and that program would cut air.
+    if (!ProgramValidationMesh(settings))
+        throw std::runtime_error(FinishStageMessages::NeedsModel);
 }
 
 std::uint64_t cuttingPoses(const FinishRouteLayers& layers)
@@ -80,14 +84,13 @@ void ExportFinishProgram(FinishExportStats& stats, const MdsLayerSet& result,
                                  FourAxis::SecondsSince(shortenStart)));
 
     // The route is planned with the cutter a tip radius out; the program
-    // moves the tip, and only a model can say how far down it may go.
-    if (const ToolCollision::Mesh* model = ProgramValidationMesh(settings)) {
-        const FinishTipPlacement tips = PlaceFinishToolTips(route.poses, *model, tool, settings);
-        FourAxis::Report(FourAxis::ReportStream::Error,
-                         fmt::format("Finish tool tips on the part: lowered={}; partly={}; "
-                                     "blocked={}\n",
-                                     tips.lowered, tips.partial, tips.unchanged));
-    }
+    // moves the tip, and only the model can say how far down it may go.
+    const FinishTipPlacement tips =
+        PlaceFinishToolTips(route.poses, *ProgramValidationMesh(settings), tool, settings);
+    FourAxis::Report(FourAxis::ReportStream::Error,
+                     fmt::format("Finish tool tips on the part: lowered={}; partly={}; "
+                                 "blocked={}\n",
+                                 tips.lowered, tips.partial, tips.unchanged));
 
     report.fallbackRadius = radii.fallbackRadius;
     report.retractRadiusMin = route.retractRadiusMin;

@@ -27,8 +27,10 @@ struct FinishExportStats
 
 // Writes the finishing program of result to path. Checks the tool, the
 // result and the settings before anything is written (std::invalid_argument
-// for the tool, std::runtime_error otherwise); stats is filled only on
-// success. Reports the layer entries, the short retracts and the program
+// for the tool, std::runtime_error otherwise; "A finishing program needs a
+// model to place the tool." when settings give no model at all, since the
+// route stands a tip radius off the part until the model places the tool);
+// stats is filled only on success. Reports the layer entries, the short retracts and the program
 // writer's lines.
 void ExportFinishProgram(FinishExportStats& stats, const MdsLayerSet& result,
                          const std::filesystem::path& path, const ToolGeometry& tool,

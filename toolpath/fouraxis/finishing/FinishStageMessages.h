@@ -16,6 +16,7 @@ constexpr const char* DirectLinkLimits =
 constexpr const char* SafetyMargin =
     "The dynamic safety radius margin must be a finite positive number";
 constexpr const char* ChordTolerance = "The in-layer G1 chord error must lie between 0 and 0.01 mm";
+constexpr const char* NeedsModel = "A finishing program needs a model to place the tool.";
 constexpr const char* NoExportablePoses =
     "The displayed result has no exportable combined MDS tool positions";
 

@@ -83,6 +83,15 @@ std::string exportFailure(const cpu_pathplan::MdsLayerSet& set,
     return "";
 }
 
+// The settings of an export whose program is proven against (and whose
+// tool is placed on) the radius-20 cylinder under the rings.
+cpu_pathplan::FinishExportSettings modelledExport()
+{
+    cpu_pathplan::FinishExportSettings settings;
+    settings.validationMesh = exportRouteShapes::radiusTwentyCylinderMesh();
+    return settings;
+}
+
 TEST(FinishExport, SettingsAndResultAreCheckedBeforeAnythingIsWritten)
 {
     const cpu_pathplan::MdsLayerSet set = ringSet(2);
@@ -92,7 +101,7 @@ TEST(FinishExport, SettingsAndResultAreCheckedBeforeAnythingIsWritten)
     cpu_pathplan::MdsLayerSet empty = set;
     for (cpu_pathplan::MdsLayer& layer : empty.layers)
         layer.path.clear();
-    EXPECT_EQ(exportFailure(empty, {}),
+    EXPECT_EQ(exportFailure(empty, modelledExport()),
               "The displayed result has no exportable combined MDS tool positions");
     ToolGeometry bad = exportRouteShapes::sixMillimetreBall();
     bad.tipDiameter = 8.0;
@@ -128,7 +137,7 @@ TEST(FinishExport, SettingsAndResultAreCheckedBeforeAnythingIsWritten)
         {false, 0.0f, 0.0f, false, 0.0f, true, 0.5f, ""},
     };
     for (const Case& c : cases) {
-        cpu_pathplan::FinishExportSettings settings;
+        cpu_pathplan::FinishExportSettings settings = modelledExport();
         settings.adaptiveLayerLinks = c.adaptive;
         settings.adaptiveLinkMaxDistance = c.distance;
         settings.adaptiveLinkMaxAngle = c.angle;
@@ -139,6 +148,33 @@ TEST(FinishExport, SettingsAndResultAreCheckedBeforeAnythingIsWritten)
         EXPECT_EQ(exportFailure(set, settings), c.expected)
             << c.adaptive << " " << c.angle << " " << c.g1 << " " << c.tolerance;
     }
+}
+
+// Without a model nothing can bring the tool down from a tip radius off
+// the part onto it: the export is refused before anything is written, and
+// the planning model alone places the tool as the validation model does.
+TEST(FinishWithoutModel, ExportIsRefusedOrPlacedFromThePlanningModel)
+{
+    const cpu_pathplan::MdsLayerSet set = ringSet(2);
+    EXPECT_EQ(exportFailure(set, {}), "A finishing program needs a model to place the tool.");
+
+    cpu_pathplan::FinishExportSettings planning;
+    planning.collisionMesh = exportRouteShapes::radiusTwentyCylinderMesh();
+    QTemporaryDir dir;
+    const std::filesystem::path path =
+        std::filesystem::path(dir.path().toStdString()) / "finish_toolpath.gcode";
+    const ReportCapture capture;
+    cpu_pathplan::FinishExportStats stats;
+    cpu_pathplan::ExportFinishProgram(stats, set, path, exportRouteShapes::sixMillimetreBall(),
+                                      planning, 800.0f);
+    const std::vector<std::string> tips =
+        capture.linesStartingWith("Finish tool tips on the part: ");
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_NE(tips[0], "Finish tool tips on the part: lowered=0; partly=0; blocked=0\n");
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().find("validation: none"), std::string::npos);
 }
 
 TEST(FinishExport, SafetyExitsMeetTheCylinderAlongTheTool)
