@@ -167,6 +167,8 @@ path4d::GCodeJobConfig stageConfig(const QList<Tool*>& tools, const StockInfo& s
         config.spindleSpeeds[stage] = tool.getSpindleSpeed();
         config.coolant[stage] = tool.getCoolant() != 0;
     }
+    // The roughing plunges from its transfers into the stock at the tool's plunge feed.
+    config.roughPlungeFeedRate = static_cast<float>(rough.getPlungeFeedrate());
 
     const double radius =
         stock.StockShape == RoundBar

@@ -150,6 +150,7 @@ TEST_F(FourAxisDriverTest, JobRecordFromTheStageTools)
     tool(2).setAngle(20.0);
     tool(0).setStickoutLength(30.0);
     tool(1).setFeedrate(1200);
+    tool(0).setPlungeFeedrate(250);
     tool(2).setSpindleSpeed(24000);
     tool(2).setCoolant(2);
     tool(1).setToolNumber(5);
@@ -165,6 +166,7 @@ TEST_F(FourAxisDriverTest, JobRecordFromTheStageTools)
     EXPECT_EQ(seen.toolNumbers, (std::array<int32_t, 3>{1, 5, 3}));
     EXPECT_EQ(seen.toolStickouts, (std::array<float, 3>{30.0f, 200.0f, 200.0f}));
     EXPECT_EQ(seen.feedRates, (std::array<float, 3>{800.0f, 1200.0f, 800.0f}));
+    EXPECT_EQ(seen.roughPlungeFeedRate, 250.0f);
     EXPECT_EQ(seen.spindleSpeeds, (std::array<int32_t, 3>{12000, 12000, 24000}));
     EXPECT_EQ(seen.coolant, (std::array<bool, 3>{false, false, true}));
     EXPECT_EQ(seen.mode, 3);

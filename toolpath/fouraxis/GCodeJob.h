@@ -41,6 +41,9 @@ struct GCodeJobConfig
     std::array<int32_t, 3> toolNumbers{1, 2, 3};
     std::array<float, 3> toolStickouts{0.0f, 0.0f, 0.0f};
     std::array<float, 3> feedRates{800.0f, 800.0f, 800.0f};
+    // The roughing tool's plunge feed into stock from a transfer; 0: the
+    // tool record has none, the roughing feed applies.
+    float roughPlungeFeedRate = 0.0f;
     std::array<int32_t, 3> spindleSpeeds{0, 0, 0}; // <= 0: no spindle line
     std::array<bool, 3> coolant{false, false, false};
     // The model: three consecutive points per triangle.

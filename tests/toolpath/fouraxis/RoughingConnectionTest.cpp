@@ -91,6 +91,36 @@ TEST(RoughingConnection, AxialComponentsBehindArcTransfers)
     EXPECT_NEAR(f.result.Poses.back().UnwrappedAngle, 0.5f + turn, 1e-4f);
 }
 
+// The arc transfer's way in from the safe circle plunges into stock the
+// component is still to cut: marked so, and only it; every transfer of
+// either strategy counted for the summary.
+TEST(StageEngagementTransfers, ArcTransfersEndInAPlungeAndAreCounted)
+{
+    AssemblyFixture f(CoarsePath4d::RoughingStrategyKind::Axial);
+    CoarsePath4d::ConnectRoughingComponent(
+        f.assembly, {componentPose(20, 10, 0.5f, 0), componentPose(21, 10, 0.5f, 1)});
+    EXPECT_EQ(f.result.RoughingTransferCount, 0u);
+    CoarsePath4d::ConnectRoughingComponent(f.assembly, {componentPose(22, 10, 0.5f, 2)});
+    CoarsePath4d::ConnectRoughingComponent(f.assembly, {componentPose(23, 10, 2.5f, 3)});
+    EXPECT_EQ(f.result.RoughingTransferCount, 2u);
+    std::vector<std::size_t> plunges;
+    for (std::size_t k = 0; k < f.result.Poses.size(); ++k)
+        if (f.result.Poses[k].Plunge)
+            plunges.push_back(k);
+    ASSERT_EQ(plunges.size(), 2u);
+    for (const std::size_t k : plunges) {
+        EXPECT_EQ(f.result.Poses[k].Motion, PoseMotion::Cut) << k;
+        EXPECT_EQ(f.result.Poses[k - 1].Motion, PoseMotion::Retract) << k;
+    }
+    EXPECT_EQ(f.result.Poses[plunges[0]].ToolPosition, componentPose(22, 10, 0.5f, 2).ToolPosition);
+
+    AssemblyFixture rotary(CoarsePath4d::RoughingStrategyKind::Rotary);
+    rotary.assembly.LayerSegments = {{}, {}, {}, {}};
+    CoarsePath4d::ConnectRoughingComponent(rotary.assembly, {componentPose(20, 10, 0, 0)});
+    CoarsePath4d::ConnectRoughingComponent(rotary.assembly, {componentPose(21, 10, 1.0f, 0)});
+    EXPECT_EQ(rotary.result.RoughingTransferCount, 1u);
+}
+
 TEST(RoughingConnection, AnglesContinueTheShortWay)
 {
     AssemblyFixture f(CoarsePath4d::RoughingStrategyKind::Axial);

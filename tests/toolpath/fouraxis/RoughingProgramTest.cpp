@@ -278,6 +278,46 @@ TEST_F(RoughingProgram, OnlyChangedWordsAreWrittenAndTheFeedOnce)
                                         "G1 Z4.00000"}));
 }
 
+using StageEngagementPlungeFeed = RoughingFiles;
+
+// A transfer's way into the stock is a plunge: at the tool's plunge feed
+// where its record has one, the next cut back at the roughing feed; with
+// none, the roughing feed throughout, written once.
+TEST_F(StageEngagementPlungeFeed, PlungeFromATransferRunsAtThePlungeFeed)
+{
+    // Two transfers: up to 30, across, and down into the stock at 10.
+    const auto plungeTo = [](const glm::vec3& p) {
+        ToolPose pose = programPose(p, 90.0f);
+        pose.Plunge = true;
+        return pose;
+    };
+    const std::vector<ToolPose> poses{programPose({5, 1, 10}, 90.0f),
+                                      programPose({5, 1, 30}, 90.0f, PoseMotion::Retract),
+                                      programPose({5, 2, 30}, 90.0f, PoseMotion::Retract),
+                                      plungeTo({5, 2, 10}),
+                                      programPose({5, 2, 8}, 90.0f),
+                                      programPose({5, 2, 30}, 90.0f, PoseMotion::Retract),
+                                      programPose({5, 3, 30}, 90.0f, PoseMotion::Retract),
+                                      plungeTo({5, 3, 10}),
+                                      programPose({5, 3, 8}, 90.0f)};
+    PlannerParameters p = programParameters();
+    p.PlungeFeedRate = 300.0f;
+    EXPECT_EQ(motionLines(program(poses, p)),
+              (std::vector<std::string>{"G0 X10.00000 Y5.00000 Z1.00000 A0.00000", "G0 X30.00000",
+                                        "G0 Z2.00000", "G1 X10.00000 F300.00000",
+                                        "G1 X8.00000 F1200.00000", "G0 X30.00000", "G0 Z3.00000",
+                                        "G1 X10.00000 F300.00000", "G1 X8.00000 F1200.00000"}));
+    for (const float none : {0.0f, -5.0f}) {
+        p.PlungeFeedRate = none;
+        EXPECT_EQ(motionLines(program(poses, p)),
+                  (std::vector<std::string>{
+                      "G0 X10.00000 Y5.00000 Z1.00000 A0.00000", "G0 X30.00000", "G0 Z2.00000",
+                      "G1 X10.00000 F1200.00000", "G1 X8.00000", "G0 X30.00000", "G0 Z3.00000",
+                      "G1 X10.00000", "G1 X8.00000"}))
+            << none;
+    }
+}
+
 TEST_F(RoughingProgram, HeaderAndToolLineFollowTheResultAndTheKind)
 {
     PlanningResult result;
@@ -295,6 +335,7 @@ TEST_F(RoughingProgram, HeaderAndToolLineFollowTheResultAndTheKind)
     result.RoughingCoveredCellCount = 900;
     result.RoughingObstacleCellCount = 12;
     result.RoughingRetractComponentCount = 1;
+    result.RoughingTransferCount = 3;
     PlannerParameters p = programParameters();
     p.RoughingTool.kind = 5;
     p.RoughingTool.taperHalfAngle = -0.0001;
@@ -329,6 +370,7 @@ TEST_F(RoughingProgram, HeaderAndToolLineFollowTheResultAndTheKind)
               "; Roughing obstacle cells: 12\n"
               "; Roughing unreachable cells: 0\n"
               "; Roughing retract components: 1\n"
+              "; Roughing transfers: 3\n"
               "; Collinear same-angle poses merged: 0\n"
               "; Roughing strategy: axial\n"
               ";@KSW|TOOL|number=1|id=four_axis_cylindrical|name=Roughing Tool|type=Unknown"
@@ -465,6 +507,7 @@ TEST_F(RoughingSummary, KeyLinesAndTheLayerTable)
               "roughing_obstacle_cell_count=0\n"
               "roughing_unreachable_cell_count=0\n"
               "roughing_retract_component_count=0\n"
+              "roughing_transfer_count=0\n"
               "roughing_pose_count=40\n"
               "finishing_pose_count=2\n"
               "tool_pose_count=42\n"
@@ -491,9 +534,9 @@ TEST_F(RoughingSummary, KeyLinesAndTheLayerTable)
     row.Seconds = 9.0;
     r.LayerStatistics = {row, CoarsePath4d::LayerStatistics{}};
     const std::vector<std::string> lines = linesOf(summaryOf(path("summary.txt"), r, p));
-    ASSERT_EQ(lines.size(), 43u);
-    EXPECT_EQ(lines[41], "7,2,300,4,5,3,1,1,-12.500000,180.000000");
-    EXPECT_EQ(lines[42], "0,0,0,0,0,0,0,0,0.000000,0.000000");
+    ASSERT_EQ(lines.size(), 44u);
+    EXPECT_EQ(lines[42], "7,2,300,4,5,3,1,1,-12.500000,180.000000");
+    EXPECT_EQ(lines[43], "0,0,0,0,0,0,0,0,0.000000,0.000000");
 }
 
 TEST_F(RoughingSummary, StrategyWords)

@@ -35,6 +35,7 @@ cpu_pathplan::GenerateConfig ToGenerateConfig(GCodeJobConfig& config)
     out.toolNumbers = config.toolNumbers;
     out.toolStickouts = config.toolStickouts;
     out.feedRates = config.feedRates;
+    out.roughPlungeFeedRate = config.roughPlungeFeedRate;
     out.spindleSpeeds = config.spindleSpeeds;
     out.coolant = config.coolant;
     // Written so that a NaN height takes the half diameter as well.

@@ -44,6 +44,7 @@ struct GenerateConfig
     std::array<std::int32_t, 3> toolNumbers{{1, 2, 3}};
     std::array<float, 3> toolStickouts{{0.0f, 0.0f, 0.0f}}; // not positive: defaultToolLength
     std::array<float, 3> feedRates{{800.0f, 800.0f, 800.0f}};
+    float roughPlungeFeedRate = 0.0f;                     // 0: none, the roughing feed applies
     std::array<std::int32_t, 3> spindleSpeeds{{0, 0, 0}}; // not positive: no spindle line
     std::array<bool, 3> coolant{{false, false, false}};
     ProgressCallback progress;

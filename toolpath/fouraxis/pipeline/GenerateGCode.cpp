@@ -43,6 +43,8 @@ void validateJob(const GenerateConfig& c)
         throw std::invalid_argument(messages::kToolNumbersAndFeeds);
     if (n[2] == n[0] || n[2] == n[1])
         throw std::invalid_argument(messages::kToolNumbersNotDistinct);
+    if (!(c.roughPlungeFeedRate == 0.0f || positiveFinite(c.roughPlungeFeedRate)))
+        throw std::invalid_argument(messages::kToolNumbersAndFeeds);
     if (std::uint32_t(c.roughToolShape) > 1u || std::uint32_t(c.middleToolShape) > 1u)
         throw std::invalid_argument(messages::kRoughMiddleShape);
 }
@@ -125,6 +127,7 @@ CoarsePath4d::PlannerParameters roughingParameters(const GenerateConfig& c,
     p.RetractDistance = 35.0f;
     p.GeometryTolerance = 1e-4f;
     p.FeedRate = c.feedRates[0];
+    p.PlungeFeedRate = c.roughPlungeFeedRate;
     p.RoughingEnabled = true;
     p.RoughingStrategy = CoarsePath4d::RoughingStrategyKind::Axial;
     p.CylinderStockRadius = stockRadius;

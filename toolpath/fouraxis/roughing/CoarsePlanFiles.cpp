@@ -25,7 +25,8 @@ void Planner::WriteGCode(const PlanningResult& result, const PlannerParameters& 
     if (poses.empty())
         throw std::runtime_error("Requested toolpath kind has no poses: " + name);
     std::string text = RoughingProgramHeader(result, parameters, kind, simultaneous, merged);
-    text += RoughingProgramMotion(poses, kind, simultaneous, parameters.FeedRate);
+    text += RoughingProgramMotion(poses, kind, simultaneous, parameters.FeedRate,
+                                  parameters.PlungeFeedRate);
     text += "M30\n";
     if (!file.write(text.data(), text.size()) || !file.commit())
         throw std::runtime_error("Failed writing G-code: " + name);

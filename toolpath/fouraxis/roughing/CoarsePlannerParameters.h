@@ -38,6 +38,9 @@ struct PlannerParameters
     // tests; never negative, or every clearance shrinks into the part.
     float GeometryTolerance = 0.0001f;
     float FeedRate = 0.0f;
+    // The roughing tool's plunge feed for the moves from a transfer into
+    // stock; not positive: the tool record has none and FeedRate applies.
+    float PlungeFeedRate = 0.0f;
     bool RoughingEnabled = true;
     RoughingStrategyKind RoughingStrategy = RoughingStrategyKind::Axial;
     float CylinderStockRadius = 0.0f; // 0: derived from the model

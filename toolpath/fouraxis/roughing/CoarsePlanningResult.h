@@ -34,6 +34,8 @@ struct PlanningResult
     std::uint64_t RoughingObstacleCellCount = 0;
     std::uint64_t RoughingUnreachableCellCount = 0;
     std::uint64_t RoughingRetractComponentCount = 0; // components - 1
+    // The transfers the assembly put between roughing components, either strategy.
+    std::uint64_t RoughingTransferCount = 0;
     float CylinderStockRadius = 0.0f;
     // Stock radius + roughing tool radius + 0.002: the tool centre's radius
     // when it touches the stock.

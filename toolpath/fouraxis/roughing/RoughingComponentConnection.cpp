@@ -41,8 +41,9 @@ ToolPose onSafeCircle(float radius, float angle, float unwrapped, float z, const
 // stock's chord allows, and come back in at the component's first point.
 // That way in ends at the component's first cut, in stock the component
 // itself is still to clear (a stepover below what any earlier layer left),
-// so it is fed like a cut; the rapids are the retract out of cut material
-// and the swing on the safe circle.
+// so it is fed, as a plunge (through whatever layers it crosses, cut or
+// not); the rapids are the retract out of cut material and the swing on
+// the safe circle.
 std::vector<ToolPose> arcTransfer(const RoughingAssembly& a, const ToolPose& last,
                                   const ToolPose& first)
 {
@@ -72,6 +73,7 @@ std::vector<ToolPose> arcTransfer(const RoughingAssembly& a, const ToolPose& las
     ToolPose approach = first;
     approach.Motion = PoseMotion::Cut;
     approach.Kind = ToolpathKind::Roughing;
+    approach.Plunge = true;
     approach.UnwrappedAngle = uL + turn;
     poses.push_back(approach);
     return poses;
@@ -132,6 +134,7 @@ void ConnectRoughingComponent(RoughingAssembly& a, std::vector<ToolPose> compone
                 throw std::runtime_error("Unable to connect roughing path components");
             result.Poses.insert(result.Poses.end(), plan.Poses.begin(), plan.Poses.end());
         }
+        ++result.RoughingTransferCount;
     }
     result.Poses.insert(result.Poses.end(), component.begin(), component.end());
     a.LayerPosition = FindLayerPosition(result.Layers, component.back().Slice);

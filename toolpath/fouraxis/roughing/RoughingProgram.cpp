@@ -25,6 +25,9 @@ bool collinearRun(const ToolPose& a, const ToolPose& b, const ToolPose& c)
         return false;
     if (b.Motion != PoseMotion::Cut || c.Motion != PoseMotion::Cut || b.EndpointConnection != 0)
         return false;
+    // A plunge keeps its own feed, and the cut after it its end.
+    if (b.Plunge || c.Plunge)
+        return false;
     if (!(std::fabs(a.UnwrappedAngle - b.UnwrappedAngle) <= 1e-6f) ||
         !(std::fabs(b.UnwrappedAngle - c.UnwrappedAngle) <= 1e-6f))
         return false;
@@ -71,6 +74,7 @@ struct ProgramModalState
     bool written = false;
     double last[4] = {0, 0, 0, 0};
     bool feedWritten = false;
+    float feed = 0.0f; // the F word in force once one is written
 };
 
 void appendProgramBlock(std::string& out, ProgramModalState& state, const double (&value)[4],
@@ -87,7 +91,7 @@ void appendProgramBlock(std::string& out, ProgramModalState& state, const double
         same = rounded[k] == state.last[k];
     if (same)
         return;
-    const bool feed = !rapid && !state.feedWritten;
+    const bool feed = !rapid && (!state.feedWritten || state.feed != feedRate);
     if (feed && !(std::isfinite(feedRate) && feedRate > 0.0f))
         throw std::runtime_error("Roughing feed must be a finite positive number");
 
@@ -99,6 +103,7 @@ void appendProgramBlock(std::string& out, ProgramModalState& state, const double
     if (feed) {
         out += fmt::format(" F{:.5f}", double(feedRate));
         state.feedWritten = true;
+        state.feed = feedRate;
     }
     out += '\n';
     state.written = true;
@@ -178,6 +183,7 @@ std::string RoughingProgramHeader(const PlanningResult& r, const PlannerParamete
     count("Roughing obstacle cells", r.RoughingObstacleCellCount);
     count("Roughing unreachable cells", r.RoughingUnreachableCellCount);
     count("Roughing retract components", r.RoughingRetractComponentCount);
+    count("Roughing transfers", r.RoughingTransferCount);
     count("Collinear same-angle poses merged", merged);
     out += fmt::format("; Roughing strategy: {}\n",
                        p.RoughingStrategy == RoughingStrategyKind::Axial ? "axial" : "rotary");
@@ -190,8 +196,10 @@ std::string RoughingProgramHeader(const PlanningResult& r, const PlannerParamete
 }
 
 std::string RoughingProgramMotion(const std::vector<const ToolPose*>& poses, ToolpathKind kind,
-                                  bool simultaneous, float feedRate)
+                                  bool simultaneous, float feedRate, float plungeFeedRate)
 {
+    const float plunge =
+        plungeFeedRate > 0.0f && std::isfinite(plungeFeedRate) ? plungeFeedRate : feedRate;
     std::string out;
     ProgramModalState state;
     std::int32_t lastLevel = -1;
@@ -254,7 +262,7 @@ std::string RoughingProgramMotion(const std::vector<const ToolPose*>& poses, Too
             }
             value[3] = aWord;
             const bool rapid = (k == 0 && i == 1) || pose.Motion != PoseMotion::Cut;
-            appendProgramBlock(out, state, value, rapid, feedRate);
+            appendProgramBlock(out, state, value, rapid, pose.Plunge ? plunge : feedRate);
         }
         accumulator += turn;
         previousTarget = target;

@@ -30,8 +30,9 @@ std::string RoughingProgramHeader(const PlanningResult& result, const PlannerPar
 // The motion lines of poses (not empty), without the closing M30. Throws
 // std::runtime_error "Roughing program has a non-finite coordinate" and,
 // on the first cutting block, "Roughing feed must be a finite positive
-// number".
+// number". Cuts marked Plunge run at plungeFeedRate where it is positive,
+// the cut after them at feedRate again.
 std::string RoughingProgramMotion(const std::vector<const ToolPose*>& poses, ToolpathKind kind,
-                                  bool simultaneous, float feedRate);
+                                  bool simultaneous, float feedRate, float plungeFeedRate = 0.0f);
 
 } // namespace CoarsePath4d

@@ -57,6 +57,7 @@ std::string RoughingSummaryText(const PlanningResult& r, const PlannerParameters
     plain("roughing_obstacle_cell_count", r.RoughingObstacleCellCount);
     plain("roughing_unreachable_cell_count", r.RoughingUnreachableCellCount);
     plain("roughing_retract_component_count", r.RoughingRetractComponentCount);
+    plain("roughing_transfer_count", r.RoughingTransferCount);
     plain("roughing_pose_count", r.RoughingPoseCount);
     plain("finishing_pose_count", r.FinishingPoseCount);
     plain("tool_pose_count", r.Poses.size());

@@ -32,6 +32,9 @@ struct ToolPose
     float UnwrappedAngle = 0.0f;
     // Nonzero on a pose of an endpoint connection; merges keep such poses.
     std::uint8_t EndpointConnection = 0;
+    // A cut whose move plunges from a transfer into stock: written at the
+    // tool's plunge feed where it has one.
+    bool Plunge = false;
 };
 
 } // namespace CoarsePath4d

@@ -112,6 +112,8 @@ TEST(FourAxisPipeline, ConfigurationChecks)
         {"a non-finite vertex", good, messages::kNonFiniteModel},
         {"a tip wider than the shank", good,
          "Tool tip diameter cannot be greater than shank diameter."},
+        {"a negative roughing plunge feed", good, messages::kToolNumbersAndFeeds},
+        {"a NaN roughing plunge feed", good, messages::kToolNumbersAndFeeds},
     };
     cases[0].config.vertices.resize(4);
     cases[1].config.vertices.clear();
@@ -126,6 +128,8 @@ TEST(FourAxisPipeline, ConfigurationChecks)
     cases[8].config.finishToolShape = 4;
     cases[9].config.vertices[4].y = std::numeric_limits<float>::infinity();
     cases[10].config.finishTipDiameter = 4.0f;
+    cases[11].config.roughPlungeFeedRate = -1.0f;
+    cases[12].config.roughPlungeFeedRate = std::nanf("");
     for (const Case& c : cases)
         EXPECT_EQ(failureOf(c.config), c.message) << c.name;
 }
