@@ -116,10 +116,7 @@ std::string renumberedTool(const std::string& line, std::int32_t toolNumber)
 class Combination
 {
 public:
-    Combination(const GCodeSafety& safety)
-        : safety_(safety), handoffHeight_(std::ceil(safety.safeHeight * 100000.0) / 100000.0)
-    {
-    }
+    Combination(const GCodeSafety& safety) : safety_(safety) {}
 
     std::string run(const std::vector<GCodeTextSection>& sections)
     {
@@ -139,7 +136,7 @@ public:
             if (hasPosition_) {
                 line("; Stage-end safety retract before tool change/end");
                 MachineAxes up = current_;
-                up[2] = std::max(current_[2], handoffHeight_);
+                up[2] = std::max(current_[2], handoffHeight(section.toolNumber));
                 checkedRapid(section.toolNumber, up, false);
             }
             line("M5");
@@ -152,6 +149,12 @@ public:
 
 private:
     void line(const std::string& text) { out_ += CompactGCodeNumbers(text) + '\n'; }
+
+    // The height of the section's own tool, on the program's grid.
+    double handoffHeight(int toolNumber) const
+    {
+        return std::ceil(ToolSafeHeight(safety_, toolNumber) * 100000.0) / 100000.0;
+    }
 
     void checkedRapid(int toolNumber, const MachineAxes& target, bool allAxes)
     {
@@ -221,7 +224,7 @@ private:
         const MachineAxes target{opening[0], opening[1], opening[2], opening[3] + shift};
         line(fmt::format("; Safe tool handoff; A shift degrees: {:.0f}", shift));
         MachineAxes pose = current_;
-        pose[2] = std::max({target[2], current_[2], handoffHeight_});
+        pose[2] = std::max({target[2], current_[2], handoffHeight(toolNumber)});
         checkedRapid(toolNumber, pose, true);
         pose[3] = target[3];
         checkedRapid(toolNumber, pose, false);
@@ -232,7 +235,6 @@ private:
     }
 
     const GCodeSafety& safety_;
-    const double handoffHeight_;
     MachineAxes current_{0.0, 0.0, 0.0, 0.0};
     bool hasPosition_ = false;
     std::string out_;

@@ -248,9 +248,9 @@ GenerateResult generateGCodeImpl(const GenerateConfig& c)
     report("Combining safe four-axis tool handoffs", 5);
     GCodeSafety& safety = result.safety;
     safety.mesh = std::make_shared<const ToolCollision::Mesh>(mesh.triangles, frame);
-    safety.safeHeight =
-        std::max({tools[0].shankDiameter, tools[1].shankDiameter, tools[2].shankDiameter}) * 0.5 +
-        safety.mesh->maxRadius + 1.0;
+    safety.safeHeight = 0.0;
+    for (const ToolGeometry& tool : tools)
+        safety.safeHeight = std::max(safety.safeHeight, ToolSafeHeight(*safety.mesh, tool));
     safety.tools = tools;
     safety.toolNumbers = c.toolNumbers;
     BindTransitionCheck(safety);

@@ -13,6 +13,7 @@
 #include "ToolCollisionMesh.h"
 #include "WaitFor.h"
 #include "fouraxis/FourAxisShapes.h"
+#include "fouraxis/MachineAxes.h"
 #include "fouraxis/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -489,6 +490,43 @@ TEST_F(FourAxisJob, EachSectionIsCheckedWithTheToolOfItsOwnStage)
     path4d::StoreJobOutcome(outcomeOf(2, finish, kModelA, flatOf(1.0)));
     ASSERT_TRUE(path4d::GetGeneratedGCode("", {1, 3}, gcode, error));
     EXPECT_EQ(linesBeginning(gcode, ";@KSW|TOOLPATH|").size(), 2u);
+}
+
+// Each section's handoff stands at its own tool's safe height over the bar
+// of radius 5 (the tool's radius, the bar, a millimetre), not at the last
+// job's: the finishing program stored from a job with a 12 mm cutter needs
+// Z 12 to turn and cross, the later roughing job's 1 mm cutter Z 6.5.
+class HandoffSafeHeight : public FourAxisJob
+{
+protected:
+    // The Z of the first motion line after the comment that opens a move.
+    static double zAfter(const std::string& gcode, const std::string& comment)
+    {
+        const std::vector<std::string> lines = jobLines(gcode);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].rfind(comment, 0) != 0)
+                continue;
+            jobShapes::MachineAxes axes{0.0, 0.0, -1.0, 0.0};
+            for (std::size_t k = i + 1; k < lines.size(); ++k)
+                if (jobShapes::readMotionLine(lines[k], axes).motion)
+                    return axes[2];
+        }
+        return std::nan("");
+    }
+};
+
+TEST_F(HandoffSafeHeight, EachSectionUsesItsOwnToolsHeight)
+{
+    path4d::StoreJobOutcome(
+        outcomeOf(2, "M9\nG0 X5.00000 Y0.00000 Z8.00000 A0.00000\nG1 X6.00000 F500\n", kModelA,
+                  flatOf(12.0)));
+    path4d::StoreJobOutcome(
+        outcomeOf(0, "M9\nG0 X0.00000 Y0.00000 Z20.00000 A0.00000\nG1 Z6.00000 F500\nG1 X6.00000\n",
+                  kModelA, flatOf(1.0)));
+    std::string gcode, error;
+    ASSERT_TRUE(path4d::GetGeneratedGCode("", {1, 3}, gcode, error)) << error;
+    EXPECT_NEAR(zAfter(gcode, "; Stage-end safety retract"), 6.5, 1e-4) << gcode;
+    EXPECT_NEAR(zAfter(gcode, "; Safe tool handoff"), 12.0, 1e-4) << gcode;
 }
 
 TEST_F(FourAxisJob, NothingToExport)
