@@ -105,6 +105,9 @@ void MyGerberParser::render(const GStruct& layer, std::vector<ShapeData>& out)
         case GCommandKind::Polarity:
             builder.clearPolarity = c.value != 0;
             break;
+        case GCommandKind::Quadrant:
+            builder.singleQuadrant = c.value == 0;
+            break;
         default:
             break;
         }

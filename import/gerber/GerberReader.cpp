@@ -105,15 +105,16 @@ private:
                 gerber::toDouble(piece);
         } else if (startsWith(c, "ADD")) {
             apertureDefinition(c);
-        } else if (c == "G75" || c == "G74") {
-            return;
+        } else if (startsWith(c, "SR")) {
+            stepAndRepeat(c.substr(2));
         } else if (startsWith(c, "LP")) {
             if (c.size() > 2 && c[2] == 'C')
                 g.clearPolarity = true;
             else if (c.size() > 2 && c[2] == 'D')
                 g.clearPolarity = false;
+            // The selected aperture stays selected: a clear flash after
+            // %LPC*% uses it.
             append(GCommand::marker(GCommandKind::Polarity, g.clearPolarity ? 1 : 0));
-            g.currentAperture = -1;
         } else if (startsWith(c, "G54")) {
             generalParse(c.substr(3));
         } else if (startsWith(c, "G70")) {
@@ -129,6 +130,76 @@ private:
         } else {
             generalParse(c);
         }
+    }
+
+public:
+    // The end of the file closes an open step and repeat block.
+    void finish() { closeRepeat(); }
+
+private:
+    // "SRX<n>Y<n>I<step>J<step>" opens a block of n by n copies; "SR" alone,
+    // the next SR or the end of the file closes it.
+    void stepAndRepeat(const std::string& text)
+    {
+        closeRepeat();
+        long long columns = 1;
+        long long rows = 1;
+        double stepX = 0.0;
+        double stepY = 0.0;
+        std::string rest = text;
+        while (!rest.empty()) {
+            const char letter = rest[0];
+            rest.erase(0, 1);
+            const std::string number = findFirstNumString(rest);
+            if (letter == 'X')
+                columns = gerber::toInt(number);
+            else if (letter == 'Y')
+                rows = gerber::toInt(number);
+            else if (letter == 'I')
+                stepX = gerber::checkedValue(gerber::toDouble(number), "step distance");
+            else if (letter == 'J')
+                stepY = gerber::checkedValue(gerber::toDouble(number), "step distance");
+            else
+                throw std::runtime_error(
+                    fmt::format("Step and repeat \"SR{}\" is not understood", text));
+        }
+        if (columns < 1 || rows < 1 || columns * rows > gerber::kMaxRepeatCount)
+            throw std::runtime_error(fmt::format(
+                "A step and repeat of {} by {} copies is outside the limits 1 to {} copies",
+                columns, rows, gerber::kMaxRepeatCount));
+        if (columns * rows == 1)
+            return;
+        repeat = Repeat{g.commands.size(), columns, rows, stepX, stepY, g.clearPolarity};
+        repeating = true;
+    }
+
+    // Each further copy starts in the polarity the block started in; the
+    // first copy is the block as read.
+    void closeRepeat()
+    {
+        if (!repeating)
+            return;
+        repeating = false;
+        const std::vector<GCommand> block(g.commands.begin() +
+                                              static_cast<std::ptrdiff_t>(repeat.firstCommand),
+                                          g.commands.end());
+        if (block.empty())
+            return;
+        for (long long row = 0; row < repeat.rows; ++row)
+            for (long long column = 0; column < repeat.columns; ++column) {
+                if (row == 0 && column == 0)
+                    continue;
+                const double dx = gerber::checkedValue(column * repeat.stepX, "coordinate");
+                const double dy = gerber::checkedValue(row * repeat.stepY, "coordinate");
+                append(GCommand::marker(GCommandKind::Polarity, repeat.clear ? 1 : 0));
+                for (GCommand command : block) {
+                    if (command.kind == GCommandKind::Operation) {
+                        command.x = gerber::checkedValue(command.x + dx, "coordinate");
+                        command.y = gerber::checkedValue(command.y + dy, "coordinate");
+                    }
+                    append(command);
+                }
+            }
     }
 
     void append(const GCommand& command)
@@ -196,12 +267,16 @@ private:
         const std::string number = findFirstNumString(t);
         const std::string name = findStringEndByComma(t);
         std::vector<std::string> texts;
-        if (name.size() == 1 && (name == "C" || name == "c")) {
+        // C takes a diameter, R and O two sizes, each then the optional
+        // diameter of a round hole.
+        const bool circle = name == "C" || name == "c";
+        const bool box = name == "R" || name == "r" || name == "O" || name == "o";
+        if (circle || box) {
             texts.push_back(findFirstNumString(t));
-        } else if (name.size() == 1 && (name == "R" || name == "r" || name == "O" || name == "o")) {
-            texts.push_back(findFirstNumString(t));
-            findFirstNotnumString(t);
-            texts.push_back(findFirstNumString(t));
+            for (int k = box ? 2 : 1; k > 0; --k) {
+                findFirstNotnumString(t);
+                texts.push_back(findFirstNumString(t));
+            }
         } else {
             std::size_t from = 0;
             while (true) {
@@ -327,7 +402,19 @@ private:
         append(command);
     }
 
+    struct Repeat
+    {
+        std::size_t firstCommand = 0;
+        long long columns = 1;
+        long long rows = 1;
+        double stepX = 0.0;
+        double stepY = 0.0;
+        bool clear = false;
+    };
+
     GStruct& g;
+    Repeat repeat;
+    bool repeating = false;
 };
 
 // The X2 drill layer holds nothing but moves and dark flashes of circles
@@ -416,5 +503,6 @@ bool MyGerberParser::readGerber(const std::string& text)
         Sigs::get()->sigLoadProgress(4);
         interpreter.block(commands);
     });
+    interpreter.finish();
     return !isGerberDrill || onlyDrillFlashes(g);
 }

@@ -15,6 +15,9 @@ struct ShapeData
     std::vector<glm::vec3> points;
     bool isClear = false; // started under clear polarity
     bool isFlash = false; // (part of) a flashed aperture's outline
+    // A hole of the object before it (an aperture's hole, a cleared part of
+    // a macro): it cuts that object only, not the copper under it.
+    bool isHole = false;
     // The aperture's template name on the first shape of a flash,
     // "DRILL_SLOT" on the first shape started by a move, else empty.
     std::string name;

@@ -1,6 +1,9 @@
 #include "ShapeDataManager.h"
 
+#include <glm/geometric.hpp>
+
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -27,8 +30,10 @@ void ShapeDataManager::reset()
     flashShapes.clear();
     current.points.clear();
     current.isFlash = false;
-    needStartPoint = false;
+    // A draw before any move starts at the origin.
+    needStartPoint = true;
     clearPolarity = false;
+    singleQuadrant = false;
     g = nullptr;
     lastPoint = glm::dvec2(0.0, 0.0);
 }
@@ -59,10 +64,12 @@ void ShapeDataManager::endPoly()
     finished.name = std::move(current.name);
     finished.isClear = current.isClear;
     finished.isFlash = current.isFlash;
+    finished.isHole = current.isHole;
     finished.radius = current.radius;
     shapes.push_back(std::move(finished));
     current.points.clear();
     current.name.clear();
+    current.isHole = false;
 }
 
 void ShapeDataManager::splitAtMiddle()
@@ -73,6 +80,7 @@ void ShapeDataManager::splitAtMiddle()
     ShapeData tail;
     tail.isClear = current.isClear;
     tail.isFlash = current.isFlash;
+    tail.isHole = current.isHole;
     tail.name = current.name;
     tail.radius = current.radius;
     tail.points.assign(current.points.begin() + static_cast<std::ptrdiff_t>(n / 2),
@@ -152,6 +160,38 @@ void ShapeDataManager::appendArc(const glm::vec2& centre, double r, double a0, d
         splitAtMiddle();
 }
 
+bool ShapeDataManager::quadrantOffset(const glm::dvec2& start, const glm::dvec2& end, bool ccw,
+                                      glm::dvec2& offset)
+{
+    // Of the four centres the unsigned offsets allow, the one whose arc in
+    // the move's direction spans at most a quarter turn, with the start and
+    // end nearest to one radius.
+    const glm::dvec2 size(std::fabs(offset.x), std::fabs(offset.y));
+    double best = std::numeric_limits<double>::infinity();
+    bool found = false;
+    for (const glm::dvec2 sign :
+         {glm::dvec2(1, 1), glm::dvec2(-1, 1), glm::dvec2(1, -1), glm::dvec2(-1, -1)}) {
+        const glm::dvec2 candidate = size * sign;
+        const glm::dvec2 centre = start + candidate;
+        const double a0 = std::atan2(start.y - centre.y, start.x - centre.x);
+        const double a1 = std::atan2(end.y - centre.y, end.x - centre.x);
+        double sweep = std::fmod(ccw ? a1 - a0 : a0 - a1, kArcFullTurn);
+        if (sweep < 0.0)
+            sweep += kArcFullTurn;
+        if (sweep > kArcFullTurn - 1e-9)
+            sweep = 0.0;
+        if (sweep > 0.25 * kArcFullTurn + 1e-6)
+            continue;
+        const double mismatch = std::fabs(glm::length(start - centre) - glm::length(end - centre));
+        if (mismatch < best) {
+            best = mismatch;
+            offset = candidate;
+            found = sweep > 0.0;
+        }
+    }
+    return found;
+}
+
 GAperture ShapeDataManager::macroPrimitive(const GAperture& aperture, int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) > aperture.extraNames.size())
@@ -211,12 +251,19 @@ void ShapeDataManager::addPt(const glm::dvec4& pt, int aperture, int operation, 
         if (current.isFlash && !current.points.empty())
             flashShapes.push_back(current);
         current.isFlash = false;
-        if (interpolation == 2 || interpolation == 3) {
-            const glm::dvec2 centre = lastPoint + glm::dvec2(pt.z, pt.w);
-            const double a0 = std::atan2(-pt.w, -pt.z);
-            const double a1 = std::atan2(target.y - centre.y, target.x - centre.x);
-            const double r = std::sqrt(pt.z * pt.z + pt.w * pt.w);
-            const bool ccw = interpolation == 3;
+        const bool ccw = interpolation == 3;
+        glm::dvec2 offset(pt.z, pt.w);
+        const bool arc = (interpolation == 2 || interpolation == 3) &&
+                         (!singleQuadrant || quadrantOffset(lastPoint, target, ccw, offset));
+        if (arc) {
+            const glm::dvec2 centre = lastPoint + offset;
+            // 0.0 - v, not -v: a start due west of the centre reads +pi, never -pi.
+            const double a0 = std::atan2(0.0 - offset.y, 0.0 - offset.x);
+            // An arc that ends on its start is a full circle from any start
+            // (equal angles make appendArc go all the way round).
+            const double a1 =
+                target == lastPoint ? a0 : std::atan2(target.y - centre.y, target.x - centre.x);
+            const double r = std::sqrt(offset.x * offset.x + offset.y * offset.y);
             const glm::vec2 c(static_cast<float>(centre.x), static_cast<float>(centre.y));
             if (aperture >= 0 && !region && w > 0.0) {
                 if (current.points.size() < 2)

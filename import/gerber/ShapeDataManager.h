@@ -47,7 +47,8 @@ public:
 
     // The layer's output outlines (see ShapeOutput.cpp): drill mode keeps
     // holes and strokes slots, outline mode chains board edges, otherwise
-    // tracks are stroked and dark minus clear is united. flashSelect -1
+    // tracks are stroked and dark and clear objects are applied in
+    // drawing order. flashSelect -1
     // takes every shape, 1 flash shapes only, 0 the others.
     std::vector<ShapeData> outData(bool drill, bool outline, int flashSelect);
 
@@ -56,6 +57,8 @@ public:
     ShapeData current;
     bool needStartPoint = false;
     bool clearPolarity = false;
+    // G74: arc offsets are unsigned and the move picks the quadrant.
+    bool singleQuadrant = false;
     const GStruct* g = nullptr;
     glm::dvec2 lastPoint{0.0, 0.0};
 
@@ -66,6 +69,14 @@ private:
     void appendVertex(const glm::dvec2& fileUnits, double width);
     void flashOutline(const GAperture& aperture, const glm::dvec2& at);
     void macroOutline(const GAperture& aperture, const glm::dvec2& at);
+    // The round hole of a standard aperture, as a hole ring of the flash;
+    // nothing for a diameter of 0 (none given).
+    void holeOutline(double diameter, const glm::dvec2& at);
+    // The signed centre offset of a single-quadrant arc from `start` to
+    // `end` (into `offset`); false when it spans no angle, so it is drawn
+    // as a straight line.
+    static bool quadrantOffset(const glm::dvec2& start, const glm::dvec2& end, bool ccw,
+                               glm::dvec2& offset);
     // Drops the lone start vertex of an unfinished track, or files it.
     void fileOrDropCurrent();
 };

@@ -1,7 +1,9 @@
 // The outlines of flashed apertures: circles, rectangles, obrounds, regular
-// polygons and the primitives of aperture macros.
+// polygons (each with its optional round hole) and aperture macros
+// (MacroShapes.h).
 
 #include "GerberLimits.h"
+#include "MacroShapes.h"
 #include "ObroundPoints.h"
 #include "ShapeDataManager.h"
 
@@ -40,6 +42,7 @@ void ShapeDataManager::flashOutline(const GAperture& aperture, const glm::dvec2&
     if (name == "C") {
         current.radius = 0.5 * param(p, 0);
         appendArc(centre, 0.5 * param(p, 0), 0.0, kFullTurnFloat, 0.0, true);
+        holeOutline(param(p, 1), at);
     } else if (name == "R") {
         const double hw = param(p, 0) / 2.0;
         const double hh = param(p, 1) / 2.0;
@@ -48,6 +51,7 @@ void ShapeDataManager::flashOutline(const GAperture& aperture, const glm::dvec2&
         appendVertex(at + glm::dvec2(hw, hh), 0.0);
         appendVertex(at + glm::dvec2(-hw, hh), 0.0);
         appendVertex(at + glm::dvec2(-hw, -hh), 0.0);
+        holeOutline(param(p, 2), at);
     } else if (name == "O") {
         const std::vector<glm::dvec2> outline =
             obroundOutline(at.x, at.y, param(p, 0), param(p, 1), 1.0);
@@ -55,6 +59,7 @@ void ShapeDataManager::flashOutline(const GAperture& aperture, const glm::dvec2&
             appendVertex(q, 0.0);
         if (!outline.empty() && glm::distance(outline.back(), outline.front()) > 0.001)
             appendVertex(outline.front(), 0.0);
+        holeOutline(param(p, 2), at);
     } else if (name == "P") {
         const double count = param(p, 1);
         // A polygon of too few or too many vertices flashes nothing.
@@ -66,6 +71,7 @@ void ShapeDataManager::flashOutline(const GAperture& aperture, const glm::dvec2&
         const float degrees = static_cast<float>(param(p, 2));
         for (const glm::vec2& q : points)
             appendVertex(rotated(glm::dvec2(q), degrees, glm::dvec2(0.0)) + at, 0.0);
+        holeOutline(param(p, 3), at);
     } else if (!name.empty() && name[0] == 'M') {
         macroOutline(aperture, at);
     }
@@ -73,62 +79,24 @@ void ShapeDataManager::flashOutline(const GAperture& aperture, const glm::dvec2&
 
 void ShapeDataManager::macroOutline(const GAperture& aperture, const glm::dvec2& at)
 {
-    const int count = static_cast<int>(aperture.extraNames.size());
-    for (int k = 0; k <= count; ++k) {
-        const std::vector<double> q = macroPrimitive(aperture, k).params;
-        const int code = static_cast<int>(param(q, 0) + 0.5);
-        switch (code) {
-        case 1: {
-            const glm::dvec2 c = glm::dvec2(param(q, 3), param(q, 4)) + at;
-            appendArc(glm::vec2(static_cast<float>(c.x), static_cast<float>(c.y)),
-                      static_cast<float>(0.5 * param(q, 2)), 0.0, kFullTurnFloat, 0.0, true);
-            break;
-        }
-        case 20:
-            appendVertex(glm::dvec2(param(q, 3), param(q, 4)) + at, param(q, 2));
-            appendVertex(glm::dvec2(param(q, 5), param(q, 6)) + at, param(q, 2));
-            break;
-        case 21: {
-            const double hw = param(q, 2) / 2.0;
-            const double hh = param(q, 3) / 2.0;
-            const glm::dvec2 c = glm::dvec2(param(q, 4), param(q, 5)) + at;
-            const glm::dvec2 corners[] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}, {-hw, -hh}};
-            const double rotation = param(q, 6);
-            for (const glm::dvec2& corner : corners)
-                appendVertex(rotation == 0.0 ? c + corner
-                                             : rotated(c + corner, static_cast<float>(rotation), c),
-                             0.0);
-            break;
-        }
-        case 4: {
-            const double wanted = param(q, 2);
-            std::vector<glm::dvec2> points;
-            // Coordinate pairs from q3 up to the rotation, the last value.
-            for (std::size_t i = 3; i + 1 < q.size() && static_cast<double>(points.size()) < wanted;
-                 i += 2)
-                points.push_back(glm::dvec2(q[i], q[i + 1]) + at);
-            if (points.empty()) {
-                points.push_back(glm::dvec2(param(q, 3), param(q, 4)) + at);
-            } else if (glm::distance(points.front(), points.back()) >= 0.001) {
-                points.push_back(points.front());
-            }
-            const double rotation = q.size() > 3 ? q.back() : 0.0;
-            if (rotation != 0.0 && points.size() > 1) {
-                glm::dvec2 mean(0.0);
-                for (std::size_t i = 0; i + 1 < points.size(); ++i)
-                    mean += points[i];
-                mean /= static_cast<double>(points.size() - 1);
-                for (glm::dvec2& p : points)
-                    p = rotated(p, static_cast<float>(rotation), mean);
-            }
-            for (const glm::dvec2& p : points)
-                appendVertex(p, 0.0);
-            break;
-        }
-        default:
-            std::printf("not supported type:%d\n", code);
-            break;
-        }
+    std::vector<int> unknown;
+    for (const gerber::MacroRing& ring : gerber::macroRings(aperture, unknown)) {
+        current.isHole = ring.hole;
+        for (const glm::dvec2& p : ring.points)
+            appendVertex(p + at, 0.0);
         endPoly();
     }
+    for (int code : unknown)
+        std::printf("not supported type:%d\n", code);
+}
+
+void ShapeDataManager::holeOutline(double diameter, const glm::dvec2& at)
+{
+    if (!(diameter > 0.0))
+        return;
+    endPoly();
+    current.isHole = true;
+    const glm::vec2 centre(static_cast<float>(at.x), static_cast<float>(at.y));
+    appendArc(centre, 0.5 * diameter, 0.0, kFullTurnFloat, 0.0, true);
+    endPoly();
 }

@@ -1,11 +1,11 @@
 // ShapeDataManager::outData: the last stage of the shape builder. Drill
 // layers keep their hole outlines and stroke their slots, outline layers
 // chain their board-edge segments, every other layer strokes its tracks and
-// unites dark copper with the clear shapes cut out.
+// applies dark and clear objects in drawing order (CopperImage.h).
 
 #include "ClipperHelper.h"
+#include "CopperImage.h"
 #include "ShapeDataManager.h"
-#include "TiledUnion.h"
 
 #include <cmath>
 #include <cstdint>
@@ -134,6 +134,7 @@ ShapeData shapeLike(const ShapeData& source, const Utility::Ring& ring, double d
     ShapeData shape;
     shape.isClear = source.isClear;
     shape.isFlash = source.isFlash;
+    shape.isHole = source.isHole;
     shape.name = source.name;
     shape.radius = source.radius;
     shape.points.reserve(ring.size());
@@ -182,6 +183,9 @@ std::vector<ShapeData> ShapeDataManager::outData(bool drill, bool outline, int f
         work = chainOutlines(work);
 
     std::vector<ShapeData> stroked;
+    // The stroke width (mm) each stroked outline came from, 0 for outlines
+    // drawn as they are.
+    std::vector<double> strokeWidths;
     for (const ShapeData& shape : work) {
         if (shape.points.empty())
             continue;
@@ -189,6 +193,7 @@ std::vector<ShapeData> ShapeDataManager::outData(bool drill, bool outline, int f
             static_cast<double>(shape.points[shape.points.size() > 1 ? 1 : 0].z) * unitScale;
         if (w == 0.0) {
             stroked.push_back(shape);
+            strokeWidths.push_back(0.0);
             continue;
         }
         const double f = w <= kThinTrack ? 100.0 : 1.0;
@@ -198,10 +203,13 @@ std::vector<ShapeData> ShapeDataManager::outData(bool drill, bool outline, int f
             path.emplace_back(static_cast<double>(p.x) * f, static_cast<double>(p.y) * f);
         if (outline) {
             stroked.push_back(shapeLike(shape, path, f));
+            strokeWidths.push_back(std::fabs(w));
             continue;
         }
-        for (const Utility::Ring& contour : clipper->genContourSimple(path, w * f))
+        for (const Utility::Ring& contour : clipper->genContourSimple(path, w * f)) {
             stroked.push_back(shapeLike(shape, contour, f));
+            strokeWidths.push_back(std::fabs(w));
+        }
     }
 
     if (drill || outline) {
@@ -209,24 +217,30 @@ std::vector<ShapeData> ShapeDataManager::outData(bool drill, bool outline, int f
         return result;
     }
 
-    Utility::RingList dark;
-    Utility::RingList clear;
-    for (const ShapeData& shape : stroked) {
+    // Drawing order decides what a clear object erases; the narrowest
+    // feature bounds how far the united outline may be simplified.
+    std::vector<gerber::ImageRing> objects;
+    objects.reserve(stroked.size());
+    double narrowest = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < stroked.size(); ++k) {
+        const ShapeData& shape = stroked[k];
         if (shape.points.empty())
             continue;
-        Utility::Ring ring;
-        ring.reserve(shape.points.size());
+        gerber::ImageRing object;
+        object.clear = shape.isClear;
+        object.hole = shape.isHole;
+        object.ring.reserve(shape.points.size());
         for (const glm::vec3& p : shape.points)
-            ring.emplace_back(p.x, p.y);
-        (shape.isClear ? clear : dark).push_back(std::move(ring));
+            object.ring.emplace_back(p.x, p.y);
+        const double width =
+            strokeWidths[k] > 0.0 ? strokeWidths[k] : gerber::ringWidth(object.ring);
+        if (width > 0.0)
+            narrowest = std::min(narrowest, width);
+        objects.push_back(std::move(object));
     }
-    const int darkCount = static_cast<int>(dark.size());
-    dark.insert(dark.end(), std::make_move_iterator(clear.begin()),
-                std::make_move_iterator(clear.end()));
-    // The same union as ClipperHelper::unionMeshes(dark, darkCount), tile by
-    // tile: a board of crossing tracks in one sweep takes minutes and gigabytes.
     const ShapeData plain;
-    for (const Utility::Ring& ring : Utility::contour::unionBodiesTiled(dark, darkCount))
+    for (const Utility::Ring& ring :
+         gerber::composeCopper(objects, gerber::copperTolerance(narrowest)))
         if (!ring.empty())
             result.push_back(shapeLike(plain, ring, 1.0));
     return result;

@@ -32,13 +32,13 @@ TEST_F(GerberReader, ApertureTableKeepsEachTemplatesParameters)
     ASSERT_EQ(table.size(), 6u);
     EXPECT_EQ(table[0].name, "O");
     EXPECT_EQ(table[0].params, (std::vector<double>{1.5, 0.5}));
-    EXPECT_EQ(table[1].params, (std::vector<double>{1, 2}));
+    EXPECT_EQ(table[1].params, (std::vector<double>{1, 2, 0.3})); // the hole is kept
     EXPECT_EQ(table[2].params, (std::vector<double>{2, 6, 30}));
     EXPECT_EQ(table[3].name, "c");
     EXPECT_TRUE(table[4].name.empty());
     EXPECT_TRUE(table[4].params.empty());
     EXPECT_EQ(table[5].name, "C");
-    EXPECT_EQ(table[5].params, (std::vector<double>{0.5}));
+    EXPECT_EQ(table[5].params, (std::vector<double>{0.5, 0.2}));
 
     ASSERT_TRUE(read("b.gbr", gerberLayer("%ADD15C,0.5*%\n")));
     EXPECT_EQ(layer().apertures.size(), 6u);
@@ -126,19 +126,22 @@ TEST_F(GerberReader, PolarityQuadrantAndRegionMarkers)
     ASSERT_TRUE(read("p.gbr", gerberLayer("%ADD10C,1*%\nD10*\n%LPC*%\nX0Y0D03*\n%LPD*%\n"
                                           "G75*\nG74*\nG75X1*\nG36*\nX1Y1D02*\nX2Y1D01*\nG37*\n")));
     const auto& c = commands();
-    ASSERT_EQ(c.size(), 8u);
+    ASSERT_EQ(c.size(), 10u);
     EXPECT_EQ(c[0].kind, GCommandKind::Polarity);
     EXPECT_EQ(c[0].value, 1);
-    EXPECT_EQ(c[1].aperture, -1); // LPC clears the selection
-    EXPECT_EQ(c[1].value, 1);     // and the flash carries the clear polarity
+    EXPECT_EQ(c[1].aperture, 0); // LPC keeps the selection
+    EXPECT_EQ(c[1].value, 1);    // and the flash carries the clear polarity
     EXPECT_EQ(c[2].kind, GCommandKind::Polarity);
     EXPECT_EQ(c[2].value, 0);
-    EXPECT_EQ(c[3].kind, GCommandKind::Quadrant);
-    EXPECT_EQ(c[3].value, 1);
-    EXPECT_EQ(c[4].kind, GCommandKind::Region);
-    EXPECT_EQ(c[4].value, 1);
-    EXPECT_EQ(c[7].kind, GCommandKind::Region);
-    EXPECT_EQ(c[7].value, 0);
+    // G75, G74 and G75 again, each its own marker.
+    for (int k : {3, 4, 5}) {
+        EXPECT_EQ(c[k].kind, GCommandKind::Quadrant);
+        EXPECT_EQ(c[k].value, k == 4 ? 0 : 1);
+    }
+    EXPECT_EQ(c[6].kind, GCommandKind::Region);
+    EXPECT_EQ(c[6].value, 1);
+    EXPECT_EQ(c[9].kind, GCommandKind::Region);
+    EXPECT_EQ(c[9].value, 0);
 }
 
 TEST_F(GerberReader, MacroInstancesEvaluateTheirFields)

@@ -106,13 +106,14 @@ TEST_F(GerberShapes, StraightTracksRegionsAndThePen)
     EXPECT_EQ(builder.shapes[0].points.size(), 5u);
     EXPECT_EQ(builder.shapes[0].points[2].z, 0.0f);
 
-    // The very first draw of a layer adds only its target; a draw after a
+    // The very first draw of a layer starts at the origin; a draw after a
     // flash starts at the flash point.
     bind();
     draw(3, 3, -1);
     builder.endPoly();
     ASSERT_EQ(builder.shapes.size(), 1u);
-    EXPECT_EQ(builder.shapes[0].points.size(), 1u);
+    ASSERT_EQ(builder.shapes[0].points.size(), 2u);
+    EXPECT_TRUE(near2(builder.shapes[0].points[0], 0, 0));
     bind();
     flash(5, 5, aperture("R", {1, 1}));
     draw(6, 5, ap);
@@ -209,34 +210,32 @@ TEST_F(GerberShapes, MacroPrimitivesAndUnitScale)
 {
     g.unitScale = 25.4;
     GAperture m;
-    addApertureItem(m, "M", {1, 1, 0.5, 1, 0});                    // circle at (1, 0)
-    addApertureItem(m, "M", {20, 1, 0.1, 0, 0, 2, 0, 0});          // vector line
-    addApertureItem(m, "M", {21, 1, 2, 1, 0, 0, 90});              // centre line, turned upright
-    addApertureItem(m, "M", {4, 1, 3, 0, 0, 1, 0, 1, 1, 0, 0, 0}); // triangle
-    addApertureItem(m, "M", {7, 1, 1, 0.5, 0.1, 0});               // thermal: not supported
+    addApertureItem(m, "M", {1, 1, 1, 1, 0});            // circle at (1, 0)
+    addApertureItem(m, "M", {9, 1, 1, 0, 0});            // no such primitive
+    addApertureItem(m, "M", {21, 1, 1, 1, 5, 0, 0});     // a square at (5, 0)
+    addApertureItem(m, "M", {21, 0, 0.5, 0.5, 5, 0, 0}); // and a hole in it
     g.apertures.push_back(m);
     ::testing::internal::CaptureStdout();
     flash(1, 1, 0);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "not supported type:7\n");
-    ASSERT_EQ(builder.shapes.size(), 4u);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "not supported type:9\n");
+    ASSERT_EQ(builder.shapes.size(), 3u);
     const double mm2 = 25.4 * 25.4;
     for (const ShapeData& s : builder.shapes)
         EXPECT_TRUE(s.isFlash);
     EXPECT_EQ(builder.shapes[0].name, "M");
-    EXPECT_NEAR(std::fabs(boardtest::signedArea(builder.shapes[0].points)), kPi * 0.0625 * mm2,
-                0.01 * mm2);
-    const auto& line = builder.shapes[1].points;
-    ASSERT_EQ(line.size(), 2u);
-    EXPECT_TRUE(near2(line[1], 3 * 25.4, 25.4, 1e-4));
-    EXPECT_EQ(line[0].z, 0.1f); // widths stay in file units
-    const auto& rect = builder.shapes[2].points;
-    ASSERT_EQ(rect.size(), 5u);
-    EXPECT_TRUE(near2(rect[0], 1.5 * 25.4, 0.0, 1e-3)); // (-1, -0.5) turned by 90 about (1, 1)
-    EXPECT_NEAR(std::fabs(boardtest::signedArea(builder.shapes[3].points)), 0.5 * mm2, 1e-3);
-    EXPECT_EQ(builder.shapes[3].points.size(), 4u);
+    double copper = 0.0;
+    int holes = 0;
+    for (const ShapeData& s : builder.shapes) {
+        const double a = std::fabs(boardtest::signedArea(s.points));
+        copper += s.isHole ? -a : a;
+        holes += s.isHole ? 1 : 0;
+        EXPECT_LE(glm::distance(s.points.front(), s.points.back()), 1e-4f);
+    }
+    EXPECT_EQ(holes, 1);
+    EXPECT_NEAR(copper, (kPi * 0.25 + 0.75) * mm2, 0.005 * mm2);
 
-    EXPECT_THROW(ShapeDataManager::macroPrimitive(m, 6), std::runtime_error);
-    EXPECT_EQ(ShapeDataManager::macroPrimitive(m, 4).params.front(), 7.0);
+    EXPECT_THROW(ShapeDataManager::macroPrimitive(m, 4), std::runtime_error);
+    EXPECT_EQ(ShapeDataManager::macroPrimitive(m, 2).params.front(), 21.0);
 }
 
 TEST_F(GerberShapes, UnboundBuilderRefuses)
@@ -295,8 +294,8 @@ TEST_F(GerberOutput, CopperIsDarkMinusClear)
         EXPECT_FALSE(s.isClear || s.isFlash);
         EXPECT_EQ(s.radius, 0.0);
     }
-    // The pads alone: the clear circle by itself.
-    EXPECT_EQ(builder.outData(false, false, 1).size(), 1u);
+    // The pads alone: a clear circle with nothing before it erases nothing.
+    EXPECT_TRUE(builder.outData(false, false, 1).empty());
 }
 
 TEST_F(GerberOutput, TracksAreStrokedAndUnited)
