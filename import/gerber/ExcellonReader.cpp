@@ -1,6 +1,7 @@
 // MyGerberParser::loadDrill: Excellon drill text into a layer whose tool
 // table is the aperture table (tool n at index n, every tool a circle) and
-// whose holes, repeats, routed lines and slots are operation commands.
+// whose holes, repeats, routed lines and arcs and slots are operation
+// commands.
 
 #include "GerberLimits.h"
 #include "GerberScan.h"
@@ -9,6 +10,11 @@
 
 #include <fmt/format.h>
 
+#include <glm/vec2.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace {
@@ -162,7 +168,6 @@ private:
 
     void record(double x, double y, int operation, bool hole)
     {
-        gerber::checkCommandCount(g.commands.size());
         GCommand command;
         command.kind = GCommandKind::Operation;
         command.x = x;
@@ -170,7 +175,81 @@ private:
         command.aperture = g.currentAperture;
         command.operation = operation;
         command.hole = hole;
+        record(command);
+    }
+
+    void record(const GCommand& command)
+    {
+        gerber::checkCommandCount(g.commands.size());
+        // Each hole and each routed piece becomes an outline and a mesh: a
+        // few repeat codes must not ask for more than a board holds.
+        if (++features > gerber::kMaxDrillFeatures)
+            throw std::runtime_error(fmt::format(
+                "The drill file holds more than the limit of {} holes and routed pieces",
+                gerber::kMaxDrillFeatures));
         g.commands.push_back(command);
+    }
+
+    // "G02" (clockwise) or "G03": a routed arc from the current point to X, Y
+    // about the centre at offset I, J from the start, or of radius A (the
+    // shorter way round).
+    void routedArc(const std::string& text)
+    {
+        const bool ccw = text[2] == '3';
+        std::string rest = text.substr(3);
+        glm::dvec2 end(g.currentX, g.currentY);
+        glm::dvec2 offset(0.0);
+        double radius = 0.0;
+        bool byRadius = false;
+        while (!rest.empty()) {
+            const char letter = rest[0];
+            if (letter != 'X' && letter != 'Y' && letter != 'I' && letter != 'J' && letter != 'A')
+                break;
+            const double value = readCoordinate(rest);
+            if (letter == 'X')
+                end.x = value;
+            else if (letter == 'Y')
+                end.y = value;
+            else if (letter == 'I')
+                offset.x = value;
+            else if (letter == 'J')
+                offset.y = value;
+            else {
+                radius = std::fabs(value);
+                byRadius = true;
+            }
+        }
+        const glm::dvec2 start(g.currentX, g.currentY);
+        if (byRadius)
+            offset = centreByRadius(start, end, radius, ccw) - start;
+        GCommand command;
+        command.kind = GCommandKind::Operation;
+        command.x = end.x;
+        command.y = end.y;
+        command.i = offset.x;
+        command.j = offset.y;
+        command.aperture = g.currentAperture;
+        command.operation = 1;
+        command.interpolation = ccw ? 3 : 2;
+        record(command);
+        g.currentX = end.x;
+        g.currentY = end.y;
+    }
+
+    static glm::dvec2 centreByRadius(const glm::dvec2& start, const glm::dvec2& end, double radius,
+                                     bool ccw)
+    {
+        const glm::dvec2 chord = end - start;
+        const double length = std::hypot(chord.x, chord.y);
+        if (!(length > 0.0) || length > 2.0 * radius * (1.0 + 1e-9))
+            throw std::runtime_error(fmt::format(
+                "A routed arc of radius {:g} cannot run from ({:g}, {:g}) to ({:g}, {:g})", radius,
+                start.x, start.y, end.x, end.y));
+        const double rise = std::sqrt(std::max(0.0, radius * radius - 0.25 * length * length));
+        // The centre lies left of the chord for a counter-clockwise arc
+        // shorter than half a turn, right of it for a clockwise one.
+        const glm::dvec2 left = glm::dvec2(-chord.y, chord.x) / length;
+        return 0.5 * (start + end) + (ccw ? rise : -rise) * left;
     }
 
     void body(std::string text)
@@ -193,6 +272,10 @@ private:
                 g.currentY = gerber::checkedValue(g.currentY + dy, "coordinate");
                 record(g.currentX, g.currentY, 3, true);
             }
+            return;
+        }
+        if (beginsWith(text, "G02") || beginsWith(text, "G03")) {
+            routedArc(text);
             return;
         }
         int operation = 3;
@@ -226,6 +309,7 @@ private:
 
     GStruct& g;
     bool formatGiven = false;
+    std::int64_t features = 0;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // per hole size for drill layers.
 
 #include "AxisGeometry.h"
+#include "Geometry.h"
 #include "LineGeometry.h"
 #include "Mesh.h"
 #include "MeshInstanceLineMaterial.h"
@@ -55,6 +56,19 @@ OwnedMesh lineMesh(std::unique_ptr<Geometry> geometry)
     auto material = std::make_unique<MeshInstanceLineMaterial>(glm::vec3(1.0f), std::string());
     auto mesh = std::make_unique<Mesh>(geometry.release(), material.release(), MeshType::Vector2D);
     mesh->kind = MeshType::Vector2D;
+    return mesh;
+}
+
+// One hole of a drill group: its outline and material only. The group
+// above it holds the tool's holes; a bounds node for each of tens of
+// thousands of holes would cost more than the holes themselves.
+OwnedMesh holeMesh(std::unique_ptr<Geometry> geometry, const std::string& name)
+{
+    auto mesh = std::make_unique<Mesh>(name, nullptr, MeshType::Vector2D);
+    mesh->geometry = geometry.release();
+    mesh->geometry->generate(true, false);
+    mesh->material = new MeshInstanceLineMaterial(glm::vec3(1.0f), std::string());
+    mesh->markBoundsDirty();
     return mesh;
 }
 
@@ -152,9 +166,8 @@ std::vector<Mesh*> MyGerberParser::toMeshes()
                 const std::vector<glm::vec3> segments = segmentList(shape.points);
                 if (!segments.empty())
                     geometry->setPos(segments);
-                OwnedMesh child = lineMesh(std::move(geometry));
-                child->name = gerber::drillHoleLabel(diameter);
-                groups.back()->add(child.release());
+                groups.back()->add(
+                    holeMesh(std::move(geometry), gerber::drillHoleLabel(diameter)).release());
             }
         } else {
             groups.push_back(outlineGroup("basic", outlines));

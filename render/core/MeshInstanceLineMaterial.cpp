@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -134,7 +135,12 @@ MeshInstanceLineMaterial::~MeshInstanceLineMaterial()
 
 void MeshInstanceLineMaterial::generate()
 {
-    setProgram(kMeshInstanceLineVertex, kMeshInstanceLineFragment);
+    // One copy of the texts for every line material: a drill layer makes
+    // one per hole.
+    static const auto sources = std::make_shared<const ShaderSources>(
+        ShaderSources{kMeshInstanceLineVertex, kMeshInstanceLineFragment, std::string()});
+    delete program;
+    program = new ShaderProgram(sources);
 }
 
 Material* MeshInstanceLineMaterial::clone()

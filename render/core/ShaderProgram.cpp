@@ -50,6 +50,11 @@ ShaderProgram::ShaderProgram(const std::string& vertexSource, const std::string&
     load(vertexSource, fragmentSource, geometrySource);
 }
 
+ShaderProgram::ShaderProgram(std::shared_ptr<const ShaderSources> sources)
+{
+    load(std::move(sources));
+}
+
 ShaderProgram::~ShaderProgram()
 {
     dropProgramObject();
@@ -65,10 +70,14 @@ void ShaderProgram::dropProgramObject()
 bool ShaderProgram::load(const std::string& vertexSource, const std::string& fragmentSource,
                          const std::string& geometrySource)
 {
+    return load(std::make_shared<const ShaderSources>(
+        ShaderSources{vertexSource, fragmentSource, geometrySource}));
+}
+
+bool ShaderProgram::load(std::shared_ptr<const ShaderSources> sources)
+{
     dropProgramObject();
-    vertexText = vertexSource;
-    fragmentText = fragmentSource;
-    geometryText = geometrySource;
+    texts = sources ? std::move(sources) : std::make_shared<const ShaderSources>();
     return buildOrDefer();
 }
 
@@ -119,7 +128,7 @@ bool ShaderProgram::loadGlsl(const std::string& path)
 
 bool ShaderProgram::buildOrDefer()
 {
-    if (vertexText.empty() && fragmentText.empty() && geometryText.empty()) {
+    if (texts->vertex.empty() && texts->fragment.empty() && texts->geometry.empty()) {
         std::printf("invalid shader source");
         std::fflush(stdout);
         pending = false;
@@ -146,9 +155,9 @@ uint32_t ShaderProgram::build()
         const char* failure;
     };
     const Stage stages[] = {
-        {&vertexText, GL_VERTEX_SHADER, "Vertex shader compilation failed:\n"},
-        {&fragmentText, GL_FRAGMENT_SHADER, "Fragment shader compilation failed:\n"},
-        {&geometryText, GL_GEOMETRY_SHADER, "Geometry shader compilation failed:\n"},
+        {&texts->vertex, GL_VERTEX_SHADER, "Vertex shader compilation failed:\n"},
+        {&texts->fragment, GL_FRAGMENT_SHADER, "Fragment shader compilation failed:\n"},
+        {&texts->geometry, GL_GEOMETRY_SHADER, "Geometry shader compilation failed:\n"},
     };
     GLuint shaders[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {

@@ -14,9 +14,19 @@
 #include <glm/vec4.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class QOpenGLContext;
+
+// The source texts of one program. A material made by the thousand (the line
+// material of drill holes) gives all its programs one shared copy.
+struct ShaderSources
+{
+    std::string vertex;
+    std::string fragment;
+    std::string geometry;
+};
 
 class ShaderProgram
 {
@@ -27,6 +37,8 @@ public:
     ShaderProgram() = default;
     ShaderProgram(const std::string& vertexSource, const std::string& fragmentSource,
                   const std::string& geometrySource);
+    // Holds the given texts without copying them.
+    explicit ShaderProgram(std::shared_ptr<const ShaderSources> sources);
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
     ~ShaderProgram();
@@ -35,6 +47,9 @@ public:
     // sources are empty or, with a context current, when the build fails.
     bool load(const std::string& vertexSource, const std::string& fragmentSource,
               const std::string& geometrySource);
+    bool load(std::shared_ptr<const ShaderSources> sources);
+    // The texts the program is built from (never null).
+    const ShaderSources& sourceTexts() const { return *texts; }
     // Reads a vertex and a fragment file; false when one is missing.
     bool loadFromFile(const std::string& vertexPath, const std::string& fragmentPath);
     // Reads one file whose stages follow the marker lines "vertex:",
@@ -71,9 +86,7 @@ private:
     // Gives the current program object back (deferred) before a rebuild.
     void dropProgramObject();
 
-    std::string vertexText;
-    std::string fragmentText;
-    std::string geometryText;
+    std::shared_ptr<const ShaderSources> texts = std::make_shared<const ShaderSources>();
     bool pending = false;
     // The context the program object was made in, where it is deleted.
     QOpenGLContext* builtContext = nullptr;

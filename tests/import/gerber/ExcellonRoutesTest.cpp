@@ -1,0 +1,127 @@
+// Excellon routes and holes: routed arcs, the hole meshes of a tool and the
+// bounds on what a small file may ask for.
+
+#include "BoardFiles.h"
+#include "Geometry.h"
+#include "Material.h"
+#include "Mesh.h"
+#include "ShaderProgram.h"
+
+#include <glm/geometric.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using boardtest::errorOf;
+
+constexpr double kRoutePi = 3.141592653589793;
+
+class ExcellonRoutesAndHoles : public boardtest::BoardFileTest
+{
+protected:
+    std::vector<ShapeData> outlines(const std::string& text)
+    {
+        reader.layers.clear();
+        reader.isDrill = true;
+        EXPECT_TRUE(reader.loadDrill(text));
+        std::vector<ShapeData> out;
+        reader.render(reader.layers.back(), out);
+        return out;
+    }
+};
+
+TEST_F(ExcellonRoutesAndHoles, RoutedArcsRunFromTheCurrentPointAtTheRoutedWidth)
+{
+    // A quarter turn of radius 10 about the origin, 0.2 wide, from (10, 0)
+    // to (0, 10): by radius counter-clockwise, by centre offset clockwise
+    // the other way.
+    const std::string header = "M48\nMETRIC\nT1C0.2\n%\nT1\n";
+    const struct
+    {
+        const char* what;
+        std::string route;
+    } cases[] = {
+        {"G03 by radius", "G00X10.0Y0.0\nM15\nG03X0.0Y10.0A10.0\nM16\n"},
+        {"G02 by centre", "G00X0.0Y10.0\nM15\nG02X10.0Y0.0I0.0J-10.0\nM16\n"},
+    };
+    const double area = 0.25 * 2 * kRoutePi * 10 * 0.2 + kRoutePi * 0.01;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<ShapeData> out = outlines(header + c.route + "M30\n");
+        double total = 0.0;
+        for (const ShapeData& s : out) {
+            total += std::fabs(boardtest::signedArea(s.points));
+            for (const glm::vec3& p : s.points) {
+                const double r = glm::length(glm::dvec2(p.x, p.y));
+                // Chords of five degrees inside, the stroke's grid of 0.01 outside.
+                EXPECT_GE(r, 9.9 - 0.012);
+                EXPECT_LE(r, 10.1 + 0.01);
+                EXPECT_GE(p.x, -0.1 - 0.01);
+                EXPECT_GE(p.y, -0.1 - 0.01);
+            }
+        }
+        EXPECT_NEAR(total, area, 0.01 * area);
+    }
+    // A radius too short for the chord is refused.
+    EXPECT_EQ(errorOf([&] { reader.loadDrill(header + "G00X0Y0\nG03X10.0Y0A2.0\n"); }),
+              "A routed arc of radius 2 cannot run from (0, 0) to (10, 0)");
+}
+
+TEST_F(ExcellonRoutesAndHoles, HolesOfOneToolShareAParentAndTheShaderText)
+{
+    reader.layers.clear();
+    reader.isDrill = true;
+    ASSERT_TRUE(reader.loadDrill("M48\nMETRIC\nT1C0.8\nT2C1.0\n%\nT1\nX1.0Y1.0\nX2.0Y1.0\n"
+                                 "X3.0Y1.0\nT2\nX1.0Y5.0\nX2.0Y5.0\nM30\n"));
+    const std::vector<Mesh*> groups = reader.toMeshes();
+    std::vector<std::unique_ptr<Mesh>> owned(groups.begin(), groups.end());
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0]->name, "0.800 mm");
+    EXPECT_EQ(groups[1]->name, "1.000 mm");
+    const ShaderSources* texts = nullptr;
+    std::size_t holes = 0;
+    for (const Mesh* group : groups) {
+        EXPECT_EQ(group->geometry, nullptr);
+        for (const Mesh* hole : group->children) {
+            ++holes;
+            ASSERT_NE(hole->geometry, nullptr);
+            EXPECT_FALSE(hole->geometry->position.data.empty());
+            EXPECT_EQ(hole->boundingMesh, nullptr);
+            ASSERT_TRUE(hole->material && hole->material->program);
+            const ShaderSources* mine = &hole->material->program->sourceTexts();
+            if (!texts)
+                texts = mine;
+            EXPECT_EQ(mine, texts);
+        }
+    }
+    EXPECT_EQ(holes, 5u);
+}
+
+TEST_F(ExcellonRoutesAndHoles, HugeCountsAndSpansFailWithTheirBound)
+{
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"repeats past the hole total", "M48\n%\nX0Y0\nR100000X1\nR100000X1\nR100000X1\n"},
+        {"routes past the total", "M48\n%\nX0Y0\nR100000X1\nR99999X1\n" +
+                                      std::string("G00X0Y0\nG01X5Y5\nG01X9Y9\nG01X1Y1\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOf([&] { reader.loadDrill(c.text); }),
+                  "The drill file holds more than the limit of 200000 holes and routed pieces");
+        EXPECT_TRUE(reader.layers.empty());
+    }
+    // Up to the bound the file is read.
+    reader.layers.clear();
+    EXPECT_TRUE(reader.loadDrill("M48\n%\nX0Y0\nR100000X1\nR99999X1\n"));
+    EXPECT_EQ(reader.layers.back().commands.size(), 200000u);
+}
+
+} // namespace
