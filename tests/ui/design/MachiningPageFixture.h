@@ -4,7 +4,7 @@
 // the project's current work coordinate system on the workspace's. Modal
 // boxes are answered and recorded by `boxes`. Links design_page.
 
-#include "../BridgeFixture.h"
+#include "../../workspace/BridgeFixture.h"
 
 #include "Coordinates.h"
 #include "CutterPathDesignArea.h"
