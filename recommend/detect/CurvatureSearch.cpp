@@ -177,8 +177,12 @@ void vertexCurvatureTwin(const Point_CL& p, const NearInfo_CL& info, float& mean
         m11 += r1 * r1, m12 += r1 * r2, m22 += r2 * r2;
         b0 += r0 * z, b1 += r1 * z, b2 += r2 * z;
     }
+    // The processor's limit: it shrinks with the cube of the trace below a
+    // trace of 1, so a fine mesh is measured like a coarse one.
+    const float trace = m00 + m11 + m22;
+    const float limit = 1e-12f * std::min(1.0f, trace * trace * trace);
     const float det = det3f(m00, m01, m02, m01, m11, m12, m02, m12, m22);
-    if (!(std::fabs(det) >= 1e-12f)) {
+    if (!(std::fabs(det) >= limit && det != 0.0f)) {
         mean = gauss = std::numeric_limits<float>::quiet_NaN();
         return;
     }

@@ -95,6 +95,46 @@ TEST(CurvatureOcl, DeviceValuesEqualTheTwins)
     EXPECT_NEAR(radii[10 * 21 + 10], 10.0f, 0.5f);
 }
 
+TEST(CurvatureFineMesh, EveryPathMeasuresAFineCapAlike)
+{
+    // A dimple of radius 1 meshed 0.01 apart: the fit's entries are near
+    // 1e-8 and its determinant far below any fixed limit.
+    const std::vector<Triangle> triangles = trianglesOf(heightField(20, 0.1f, concaveCap(1.0f)));
+    RoundCornerDetector detector;
+    const TopoTriangleMap map = detector.createTopoTriangleMap(triangles);
+    std::vector<Point_CL> points;
+    std::vector<NearInfo_CL> infos;
+    for (const TvTopoPoint* p : map.points) {
+        Point_CL q;
+        q.x = p->position.x, q.y = p->position.y, q.z = p->position.z;
+        points.push_back(q);
+        infos.push_back(detect::nearInfoOf(*p));
+    }
+    const detect::CurvatureTable device =
+        detect::vertexCurvatureTable(points, infos, detect::GapDevice::Automatic);
+    const detect::CurvatureTable twin =
+        detect::vertexCurvatureTable(points, infos, detect::GapDevice::Processor);
+    ASSERT_TRUE(device.onDevice) << device.deviceError;
+    ASSERT_EQ(map.points.size(), 21u * 21u);
+    int inner = 0;
+    for (size_t i = 0; i < map.points.size(); ++i) {
+        const glm::vec3 at = map.points[i]->position;
+        if (std::abs(at.x) > 0.09f || std::abs(at.y) > 0.09f)
+            continue; // the rim's points have half a neighbourhood
+        ++inner;
+        float H = 0.0f, K = 0.0f;
+        ASSERT_TRUE(detector.calcVertexCurvature(map.points[i], H, K)) << i;
+        // 1 / H is twice the radius on every path.
+        EXPECT_NEAR(1.0f / H, 2.0f, 0.05f) << i;
+        EXPECT_NEAR(1.0f / twin.mean[i], 1.0f / H, 0.01f) << i;
+        EXPECT_TRUE(sameValue(device.mean[i], twin.mean[i])) << i;
+        EXPECT_TRUE(sameValue(device.gauss[i], twin.gauss[i])) << i;
+    }
+    EXPECT_EQ(inner, 19 * 19);
+    const std::vector<float> radii = detector.detect_gpu(triangles);
+    EXPECT_NEAR(radii[10 * 21 + 10], 2.0f, 0.05f);
+}
+
 TEST(CurvatureOcl, TriangleSearchInBatches)
 {
     // 150 triangles: 450 corner points in batches of 200, 200 and 50.

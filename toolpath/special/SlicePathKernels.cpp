@@ -97,8 +97,10 @@ __kernel void calcVertexCurvature(__global const Point_CL* points,
         m11 += r1 * r1; m12 += r1 * r2; m22 += r2 * r2;
         b0 += r0 * rhs[i]; b1 += r1 * rhs[i]; b2 += r2 * rhs[i];
     }
+    float trace = m00 + m11 + m22;
+    float limit = 1e-12f * fmin(1.0f, trace * trace * trace);
     float det = det3(m00, m01, m02, m01, m11, m12, m02, m12, m22);
-    if (!(fabs(det) >= 1e-12f)) {
+    if (!(fabs(det) >= limit && det != 0.0f)) {
         mean_curvature[idx] = NAN;
         gauss_curvature[idx] = NAN;
         return;
