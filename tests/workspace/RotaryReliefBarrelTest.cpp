@@ -32,6 +32,7 @@
 
 #ifndef ROTARY_BARREL_SUITE
 #define ROTARY_BARREL_SUITE RotaryReliefBarrel
+#define ROTARY_DEFAULT_HEIGHTS_SUITE RotaryDefaultHeights
 #endif
 
 namespace {
@@ -150,8 +151,9 @@ protected:
     }
 
     // Roughs and finishes the barrel in the direction (0 lines along the
-    // axis, 1 rings); returns the finishing preview's geometry.
-    const GCodeGeometry* generate(int direction)
+    // axis, 1 rings), at start and safe heights of 30 or at the program's
+    // defaults; returns the finishing preview's geometry.
+    const GCodeGeometry* generate(int direction, bool defaultHeights = false)
     {
         path.appendTool(cutter(1, 4.0, 50.0));
         path.appendTool(cutter(0, 4.0, kFinishStepOverPercent));
@@ -162,10 +164,12 @@ protected:
         path.setIsSquareStockShape(true);
         path.setSelectedMeshesUuid({barrel});
         // Start and safe heights above the stock's reach round the axis.
-        SafePosition safe = path.getSafePosition();
-        safe.setStartZ(30.0);
-        safe.setSafeZ(30.0);
-        path.setSafePosition(safe);
+        if (!defaultHeights) {
+            SafePosition safe = path.getSafePosition();
+            safe.setStartZ(30.0);
+            safe.setSafeZ(30.0);
+            path.setSafePosition(safe);
+        }
         EXPECT_EQ(Interaction::getInstance()->generateRotationReliefPath(&path), 0);
         const auto map = path.getMapGcodeMeshesUuid();
         EXPECT_EQ(map.size(), 2u);
@@ -270,6 +274,44 @@ TEST_F(ROTARY_BARREL_SUITE, RingsTurnOneWayAndFollowTheBarrel)
         EXPECT_LE(*it - *std::prev(it), 400 + 10) << *it;
     const std::vector<long> angles = checkWriter(*g);
     EXPECT_EQ(*std::max_element(angles.begin(), angles.end()), long(rings) * 360000);
+}
+
+// The barrel at the program's default heights (start and safe height 0, on
+// the axis, so below the part): every finishing pass, the one at angle 0
+// among them, follows the barrel as at heights above the stock.
+using ROTARY_DEFAULT_HEIGHTS_SUITE = ROTARY_BARREL_SUITE;
+
+// The angle-0 vertices over the ball's middle lie on it, not on the axis.
+void checkAngleZeroOnBarrel(const GCodeGeometry& g, const glm::vec3& centre)
+{
+    ASSERT_EQ(g.vertexCodes.size(), g.position.data.size());
+    int onCrown = 0;
+    for (std::size_t k = 0; k < g.position.data.size(); ++k) {
+        const glm::vec3& p = g.position.data[k];
+        if (g.vertexCodes[k] % 360000 != 0 || std::fabs(p.x - centre.x) > 10.0f)
+            continue;
+        ++onCrown;
+        const float ball = std::sqrt(kBall * kBall - (p.x - centre.x) * (p.x - centre.x));
+        EXPECT_GE(fromAxis(p), ball - kTolerance) << k << " at x " << p.x;
+    }
+    EXPECT_GT(onCrown, 10);
+}
+
+TEST_F(ROTARY_DEFAULT_HEIGHTS_SUITE, LinesFollowTheBarrelAtAngleZero)
+{
+    ASSERT_EQ(path.getSafePosition().getStartZ(), 0.0);
+    const GCodeGeometry* g = generate(0, true);
+    ASSERT_NE(g, nullptr);
+    checkSurface(*g);
+    checkAngleZeroOnBarrel(*g, centre);
+}
+
+TEST_F(ROTARY_DEFAULT_HEIGHTS_SUITE, RingsFollowTheBarrelAtAngleZero)
+{
+    const GCodeGeometry* g = generate(1, true);
+    ASSERT_NE(g, nullptr);
+    checkSurface(*g);
+    checkAngleZeroOnBarrel(*g, centre);
 }
 
 } // namespace

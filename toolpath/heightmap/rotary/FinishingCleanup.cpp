@@ -1,7 +1,7 @@
 // The last stage of the finishing cylinder map: the entry ramp in front of
 // the first cut, the thinning of exactly straight runs and the safe-height
-// limit in the y = 0 plane. Ramps are laid out unrolled (axial position,
-// arc length, height above the surface) and placed round the axis.
+// limit in the y = 0 plane where that height clears the part. Ramps are laid out unrolled (axial
+// position, arc length, height above the surface) and placed round the axis.
 #include "FinishingPasses.h"
 
 #include "RotaryCells.h"
@@ -149,6 +149,24 @@ bool straightThrough(const glm::vec4& a, const glm::vec4& b, const glm::vec4& c)
     return u * (1.0f / lu) == v * (1.0f / lv);
 }
 
+// The highest the tip stands above the axis anywhere on the part (the
+// tool map's shallowest surface cell); below the axis when no cell meets
+// the part.
+double partTop(const FBVH& e, const HeightMap<glm::vec3>& tool)
+{
+    const double half = e.cylinderDiameter * 0.5;
+    double shallowest = HUGE_VAL;
+    for (const glm::vec3& cell : tool.data) {
+        double d = double(cell.z);
+        if (!(d <= 10000.0))
+            continue; // no surface under this cell
+        if (e.capHeights)
+            d = std::min(d, half + double(e.heightCapMargin));
+        shallowest = std::min(shallowest, d);
+    }
+    return double(e.cylinderOrigin.z) + half - shallowest;
+}
+
 } // namespace
 
 void finishPath(FBVH& e, const HeightMap<glm::vec3>& tool, bool alongAxis)
@@ -173,9 +191,13 @@ void finishPath(FBVH& e, const HeightMap<glm::vec3>& tool, bool alongAxis)
             out.keep(e, k);
     out.keep(e, n - 1);
 
-    for (glm::vec4& v : out.vertices)
-        if (std::fabs(v.y) < 1e-8f)
-            v.z = std::min(v.z, e.safeHeight);
+    // The start and entry stay at or below the safe height, but only where
+    // it clears the part: a safe height below the part's top (the default
+    // of 0 lies on the axis) would flatten the angle-0 pass through it.
+    if (double(e.safeHeight) >= partTop(e, tool))
+        for (glm::vec4& v : out.vertices)
+            if (std::fabs(v.y) < 1e-8f)
+                v.z = std::min(v.z, e.safeHeight);
     e.pathVertex = std::move(out.vertices);
     e.pathFlags = std::move(out.codes);
     e.pathZFlags = std::move(out.zFlags);

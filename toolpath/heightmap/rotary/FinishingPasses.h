@@ -32,8 +32,9 @@ void recordAroundAxis(FBVH& e, HeightMap<glm::vec3>& tool, int stride, int minRo
 // The finishing stage: sets rotaryAxisPoint; with three vertices or more
 // sets angleBaseNext (the last code rounded up to whole turns), puts the
 // entry ramp after the first vertex (when ramping), drops the interior
-// points of exactly straight runs and keeps vertices in the y = 0 plane at
-// or below safeHeight. locationIndexes is left as the passes wrote it.
+// points of exactly straight runs and, when safeHeight clears the part's
+// top, keeps vertices in the y = 0 plane at or below it. locationIndexes is
+// left as the passes wrote it.
 void finishPath(FBVH& e, const HeightMap<glm::vec3>& tool, bool alongAxis);
 
 } // namespace fbvh::finishing
