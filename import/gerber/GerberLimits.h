@@ -14,8 +14,9 @@ constexpr std::int64_t kMinDCode = 10;
 constexpr std::int64_t kMaxDCode = 99999;
 constexpr std::int64_t kMaxToolNumber = 9999;
 constexpr std::int64_t kMaxRepeatCount = 100000;
-// Holes and routed pieces of one drill file, repeats included.
-constexpr std::int64_t kMaxDrillFeatures = 200000;
+// Holes and routed pieces of one drill file, repeats included: each becomes
+// a mesh of its own, and the largest boards hold some forty thousand.
+constexpr std::int64_t kMaxDrillFeatures = 50000;
 constexpr int kMaxDigits = 9;
 constexpr std::size_t kMaxCommands = 10000000;
 constexpr int kMinPolygonVertices = 3;

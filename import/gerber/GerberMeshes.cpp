@@ -64,9 +64,10 @@ OwnedMesh lineMesh(std::unique_ptr<Geometry> geometry)
 // thousands of holes would cost more than the holes themselves.
 OwnedMesh holeMesh(std::unique_ptr<Geometry> geometry, const std::string& name)
 {
+    // The geometry was filled just now: its upload is pending and its
+    // bounds are current.
     auto mesh = std::make_unique<Mesh>(name, nullptr, MeshType::Vector2D);
     mesh->geometry = geometry.release();
-    mesh->geometry->generate(true, false);
     mesh->material = new MeshInstanceLineMaterial(glm::vec3(1.0f), std::string());
     mesh->markBoundsDirty();
     return mesh;

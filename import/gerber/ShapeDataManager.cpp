@@ -143,6 +143,7 @@ void ShapeDataManager::appendArc(const glm::vec2& centre, double r, double a0, d
     }
 
     const int n = static_cast<int>(std::fabs(sweep / step));
+    current.points.reserve(current.points.size() + static_cast<std::size_t>(n) + 2);
     glm::vec3 previous = current.points.empty() ? glm::vec3(-10000.0f) : current.points.back();
     double angle = a0;
     for (int k = 0; k <= n; ++k) {

@@ -108,20 +108,20 @@ TEST_F(ExcellonRoutesAndHoles, HugeCountsAndSpansFailWithTheirBound)
         const char* what;
         std::string text;
     } cases[] = {
-        {"repeats past the hole total", "M48\n%\nX0Y0\nR100000X1\nR100000X1\nR100000X1\n"},
-        {"routes past the total", "M48\n%\nX0Y0\nR100000X1\nR99999X1\n" +
-                                      std::string("G00X0Y0\nG01X5Y5\nG01X9Y9\nG01X1Y1\n")},
+        {"repeats past the hole total", "M48\n%\nX0Y0\nR30000X1\nR30000X1\n"},
+        {"routes past the total", "M48\n%\nX0Y0\nR49998X1\nG00X0Y0\nG01X5Y5\n"},
+        {"routed arcs past the total", "M48\n%\nX0Y0\nR49998X1\nG00X0Y0\nG03X2Y0A1\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(errorOf([&] { reader.loadDrill(c.text); }),
-                  "The drill file holds more than the limit of 200000 holes and routed pieces");
+                  "The drill file holds more than the limit of 50000 holes and routed pieces");
         EXPECT_TRUE(reader.layers.empty());
     }
     // Up to the bound the file is read.
     reader.layers.clear();
-    EXPECT_TRUE(reader.loadDrill("M48\n%\nX0Y0\nR100000X1\nR99999X1\n"));
-    EXPECT_EQ(reader.layers.back().commands.size(), 200000u);
+    EXPECT_TRUE(reader.loadDrill("M48\n%\nX0Y0\nR49998X1\nG00X0Y0\n"));
+    EXPECT_EQ(reader.layers.back().commands.size(), 50000u);
 }
 
 } // namespace
