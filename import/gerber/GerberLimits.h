@@ -22,6 +22,11 @@ constexpr std::size_t kMaxCommands = 10000000;
 constexpr int kMinPolygonVertices = 3;
 constexpr int kMaxPolygonVertices = 1000;
 constexpr int kMaxMacroNesting = 64;
+// Rings of one moire primitive (real ones have a handful).
+constexpr int kMaxMoireRings = 100;
+// Copies of one step and repeat block, and the commands all copies add.
+constexpr std::int64_t kMaxStepRepeatCopies = 10000;
+constexpr std::size_t kMaxRepeatedCommands = 2000000;
 // Coordinates, sizes and macro values are finite and below this magnitude
 // in file units: the polygon layer works on integer grids that larger
 // values would overflow.

@@ -7,6 +7,7 @@
 #include "GerberScan.h"
 #include "GerberTextPasses.h"
 #include "MacroEval.h"
+#include "MacroShapes.h"
 #include "MyGerberParser.h"
 #include "Sigs.h"
 
@@ -163,10 +164,10 @@ private:
                 throw std::runtime_error(
                     fmt::format("Step and repeat \"SR{}\" is not understood", text));
         }
-        if (columns < 1 || rows < 1 || columns * rows > gerber::kMaxRepeatCount)
+        if (columns < 1 || rows < 1 || columns * rows > gerber::kMaxStepRepeatCopies)
             throw std::runtime_error(fmt::format(
                 "A step and repeat of {} by {} copies is outside the limits 1 to {} copies",
-                columns, rows, gerber::kMaxRepeatCount));
+                columns, rows, gerber::kMaxStepRepeatCopies));
         if (columns * rows == 1)
             return;
         repeat = Repeat{g.commands.size(), columns, rows, stepX, stepY, g.clearPolarity};
@@ -185,6 +186,14 @@ private:
                                           g.commands.end());
         if (block.empty())
             return;
+        // Every copy is drawn: a short file must not ask for more than a
+        // panel of boards holds.
+        repeatedCommands +=
+            (block.size() + 1) * static_cast<std::size_t>(repeat.columns * repeat.rows - 1);
+        if (repeatedCommands > gerber::kMaxRepeatedCommands)
+            throw std::runtime_error(
+                fmt::format("Step and repeat copies more than the limit of {} commands",
+                            gerber::kMaxRepeatedCommands));
         for (long long row = 0; row < repeat.rows; ++row)
             for (long long column = 0; column < repeat.columns; ++column) {
                 if (row == 0 && column == 0)
@@ -298,6 +307,7 @@ private:
                     variables[static_cast<int>(k) + 1] =
                         gerber::checkedValue(gerber::toDouble(texts[k]), "macro parameter");
             entry = gerber::instantiateMacro(macro->second, std::move(variables));
+            gerber::checkMacroBounds(entry);
         } else {
             entry.name = name;
             for (const std::string& text : texts)
@@ -415,6 +425,7 @@ private:
     GStruct& g;
     Repeat repeat;
     bool repeating = false;
+    std::size_t repeatedCommands = 0;
 };
 
 // The X2 drill layer holds nothing but moves and dark flashes of circles

@@ -4,8 +4,11 @@
 #include "ShapeDataManager.h"
 #include "clipper2/Clipper2Engine.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace gerber {
 
@@ -128,7 +131,7 @@ Paths64 moire(const std::vector<double>& q)
     const double hairLength = field(q, 8);
     const double degrees = field(q, 9);
     Paths64 paths;
-    for (int k = 0; k < maxRings && k < kMaxPolygonVertices; ++k) {
+    for (int k = 0; k < maxRings && k < kMaxMoireRings; ++k) {
         const double d = outer - 2.0 * k * (thickness + gap);
         if (!(d > 0.0) || !(thickness > 0.0))
             break;
@@ -231,6 +234,17 @@ Paths64 primitiveArea(int code, const std::vector<double>& q, bool& known)
 }
 
 } // namespace
+
+void checkMacroBounds(const GAperture& aperture)
+{
+    const int count = static_cast<int>(aperture.extraNames.size());
+    for (int k = 0; k <= count; ++k) {
+        const std::vector<double> q = ShapeDataManager::macroPrimitive(aperture, k).params;
+        if (std::lround(field(q, 0)) == 6 && field(q, 6) > kMaxMoireRings)
+            throw std::runtime_error(fmt::format("A moire of {:g} rings is above the limit of {}",
+                                                 field(q, 6), kMaxMoireRings));
+    }
+}
 
 std::vector<MacroRing> macroRings(const GAperture& aperture, std::vector<int>& unknown)
 {

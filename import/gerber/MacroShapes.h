@@ -25,4 +25,8 @@ struct MacroRing
 // nothing; their codes are added to `unknown` in order.
 std::vector<MacroRing> macroRings(const GAperture& aperture, std::vector<int>& unknown);
 
+// Throws std::runtime_error when a primitive of the instance asks for more
+// than the bounds allow (a moire of more than kMaxMoireRings rings).
+void checkMacroBounds(const GAperture& aperture);
+
 } // namespace gerber

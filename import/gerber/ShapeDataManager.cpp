@@ -35,6 +35,7 @@ void ShapeDataManager::reset()
     clearPolarity = false;
     singleQuadrant = false;
     g = nullptr;
+    macroCache.clear();
     lastPoint = glm::dvec2(0.0, 0.0);
 }
 

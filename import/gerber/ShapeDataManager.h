@@ -9,11 +9,13 @@
 // for callers that name it. Not thread-safe on its own.
 
 #include "GerberModel.h"
+#include "MacroShapes.h"
 #include "ShapeData.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,11 @@ public:
     static ShapeDataManager* Instance();
 
     // The layer whose aperture table and unit scale are used; not owned.
-    void bindG(const GStruct* layer) { g = layer; }
+    void bindG(const GStruct* layer)
+    {
+        g = layer;
+        macroCache.clear();
+    }
     // Empties everything and unbinds the layer.
     void reset();
 
@@ -77,6 +83,9 @@ private:
     // as a straight line.
     static bool quadrantOffset(const glm::dvec2& start, const glm::dvec2& end, bool ccw,
                                glm::dvec2& offset);
+    // The outline of each macro aperture of the bound table (by index),
+    // composed at its first flash: a layer flashes one macro many times.
+    std::map<std::size_t, std::vector<gerber::MacroRing>> macroCache;
     // Drops the lone start vertex of an unfinished track, or files it.
     void fileOrDropCurrent();
 };

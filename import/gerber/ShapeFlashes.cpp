@@ -79,15 +79,21 @@ void ShapeDataManager::flashOutline(const GAperture& aperture, const glm::dvec2&
 
 void ShapeDataManager::macroOutline(const GAperture& aperture, const glm::dvec2& at)
 {
-    std::vector<int> unknown;
-    for (const gerber::MacroRing& ring : gerber::macroRings(aperture, unknown)) {
+    // Flashed apertures come from the bound table; their index keys the cache.
+    const auto index = static_cast<std::size_t>(&aperture - g->apertures.data());
+    auto cached = macroCache.find(index);
+    if (cached == macroCache.end()) {
+        std::vector<int> unknown;
+        cached = macroCache.emplace(index, gerber::macroRings(aperture, unknown)).first;
+        for (int code : unknown)
+            std::printf("not supported type:%d\n", code);
+    }
+    for (const gerber::MacroRing& ring : cached->second) {
         current.isHole = ring.hole;
         for (const glm::dvec2& p : ring.points)
             appendVertex(p + at, 0.0);
         endPoly();
     }
-    for (int code : unknown)
-        std::printf("not supported type:%d\n", code);
 }
 
 void ShapeDataManager::holeOutline(double diameter, const glm::dvec2& at)

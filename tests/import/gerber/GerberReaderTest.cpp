@@ -228,6 +228,13 @@ TEST_F(GerberReader, RefusedFeaturesAndBoundsFailWithTheirErrorAndLeaveNoLayer)
         {"%AMX*1,1,$1x,0,0*%\n%ADD10X,1*%\n",
          "Aperture macro field \"$1x\" is not a valid expression"},
         {"%FSLAX*%\n", "The format statement gives no digit counts"},
+        {"%AMM*6,0,0,5,0.01,0.01,101,0,0,0*%\n%ADD10M*%\n",
+         "A moire of 101 rings is above the limit of 100"},
+        {"%SRX101Y100I1J1*%\n", "A step and repeat of 101 by 100 copies is outside the limits 1 "
+                                "to 10000 copies"},
+        {"%SRX0Y1*%\n", "A step and repeat of 0 by 1 copies is outside the limits 1 to 10000 "
+                        "copies"},
+        {"%SRX1Y2Q1*%\n", "Step and repeat \"SRX1Y2Q1\" is not understood"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
@@ -238,6 +245,13 @@ TEST_F(GerberReader, RefusedFeaturesAndBoundsFailWithTheirErrorAndLeaveNoLayer)
             EXPECT_TRUE(reader.layers.empty());
         }
     }
+    // All copies of step and repeat blocks count against their own bound.
+    std::string block = "%SRX100Y100I1J1*%\n";
+    for (int k = 1; k <= 200; ++k)
+        block += "X" + std::to_string(k) + "D03*\n";
+    EXPECT_EQ(errorOf([&] { reader.load(write("copies.gbr", gerberLayer(block + "%SR*%\n"))); }),
+              "Step and repeat copies more than the limit of 2000000 commands");
+    EXPECT_TRUE(reader.layers.empty());
     EXPECT_EQ(errorOf([&] { reader.load(path("missing.gbr")); }),
               "Could not open file: " + path("missing.gbr"));
 }
