@@ -86,8 +86,8 @@ TEST(FinishRetraction, RunsBecomeDirectLoweredOrStay)
 {
     std::vector<FinishLayer::Pose> poses = threeRunRoute();
     const std::vector<FinishLayer::Pose> before = poses;
-    const FinishRetractionStats stats =
-        FinishRetraction::Shorten(poses, retractShaft(), retractShapes::sixMillimetreBall(), 0.005);
+    const FinishRetractionStats stats = FinishRetraction::Shorten(
+        poses, retractShaft(), retractShapes::sixMillimetreBall(), 0.005, 0.0);
     EXPECT_EQ(stats.direct, 1u);
     EXPECT_EQ(stats.lowered, 1u);
     EXPECT_EQ(stats.originalFallback, 1u);
@@ -116,6 +116,37 @@ TEST(FinishRetraction, RunsBecomeDirectLoweredOrStay)
         EXPECT_TRUE(samePose(poses[k], before[k + 2])) << k;
 }
 
+// A hop over the big section from a cut 0.3 mm off it to the run's last
+// rapid, which stands low over the next layer. Proven against the part
+// alone every hop is shortened; against the stock still standing (the part
+// grown by the 0.2 mm the next layer carries) a hop ending inside that
+// allowance keeps its full retract.
+TEST(StandingStockRapids, ShortenedRetractsClearTheAllowanceStillToFinish)
+{
+    const struct
+    {
+        double endRadius, allowance;
+        bool direct;
+    } cases[] = {
+        {20.15, 0.0, true},
+        {20.15, 0.2, false},
+        {20.5, 0.2, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<FinishLayer::Pose> poses = {
+            rapidAt(60, 45, 0), cutAt(20.3, 45, 0),          rapidAt(60, 45, 0),
+            rapidAt(60, 55, 0), rapidAt(c.endRadius, 55, 1), cutAt(c.endRadius, 55, 1)};
+        const std::vector<FinishLayer::Pose> before = poses;
+        const FinishRetractionStats stats = FinishRetraction::Shorten(
+            poses, retractShaft(), retractShapes::sixMillimetreBall(), 0.005, c.allowance);
+        EXPECT_EQ(stats.direct, c.direct ? 1u : 0u) << c.endRadius << " " << c.allowance;
+        if (!c.direct) {
+            EXPECT_EQ(stats.originalFallback, 1u);
+            EXPECT_TRUE(sameRoute(poses, before));
+        }
+    }
+}
+
 TEST(FinishRetraction, ListsWithoutRunsAreUntouched)
 {
     const std::vector<std::vector<FinishLayer::Pose>> routes = {
@@ -126,7 +157,7 @@ TEST(FinishRetraction, ListsWithoutRunsAreUntouched)
     for (const std::vector<FinishLayer::Pose>& route : routes) {
         std::vector<FinishLayer::Pose> poses = route;
         const FinishRetractionStats stats = FinishRetraction::Shorten(
-            poses, retractShaft(), retractShapes::sixMillimetreBall(), 0.005);
+            poses, retractShaft(), retractShapes::sixMillimetreBall(), 0.005, 0.0);
         EXPECT_EQ(stats.direct + stats.lowered + stats.originalFallback, 0u);
         EXPECT_TRUE(sameRoute(poses, route));
     }
@@ -204,11 +235,11 @@ TEST(FinishRetraction, SameRouteAtOneAndFourThreads)
     }
     std::vector<FinishLayer::Pose> one = route, four = route;
     omp_set_num_threads(1);
-    const FinishRetractionStats a =
-        FinishRetraction::Shorten(one, retractShaft(), retractShapes::sixMillimetreBall(), 0.005);
+    const FinishRetractionStats a = FinishRetraction::Shorten(
+        one, retractShaft(), retractShapes::sixMillimetreBall(), 0.005, 0.0);
     omp_set_num_threads(4);
-    const FinishRetractionStats b =
-        FinishRetraction::Shorten(four, retractShaft(), retractShapes::sixMillimetreBall(), 0.005);
+    const FinishRetractionStats b = FinishRetraction::Shorten(
+        four, retractShaft(), retractShapes::sixMillimetreBall(), 0.005, 0.0);
     omp_set_num_threads(threads);
     EXPECT_TRUE(sameRoute(one, four));
     EXPECT_EQ(a.direct, b.direct);

@@ -106,12 +106,14 @@ void decideRun(const std::vector<FinishLayer::Pose>& poses, const TransitionChec
 
 FinishRetractionStats Shorten(std::vector<FinishLayer::Pose>& poses,
                               const ToolCollision::Mesh& model, const ToolGeometry& cutter,
-                              double tolerance)
+                              double tolerance, double standingAllowance)
 {
-    return Shorten(
-        poses, [&](const FinishLayer::Pose& from, const FinishLayer::Pose& to, double& length) {
-            return FinishPoseTransitionClear(model, cutter, from, to, length, false, tolerance);
-        });
+    const double clearance = std::max(0.0, standingAllowance);
+    return Shorten(poses,
+                   [&](const FinishLayer::Pose& from, const FinishLayer::Pose& to, double& length) {
+                       return FinishPoseTransitionClear(model, cutter, from, to, length, false,
+                                                        tolerance, clearance);
+                   });
 }
 
 FinishRetractionStats Shorten(std::vector<FinishLayer::Pose>& poses, const TransitionCheck& clear)

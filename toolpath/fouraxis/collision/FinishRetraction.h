@@ -23,9 +23,13 @@ namespace FinishRetraction {
 // Decides every run in parallel and rewrites poses once, at the end. When a
 // run's checks throw, the exception of the earliest such run is rethrown
 // after all runs were decided and poses is left unchanged. Prints nothing.
+// A shortened move runs low over layers not yet finished, so it is proven
+// clear of the stock standing there: the part grown by standingAllowance
+// (what those layers still carry over it). Where that fails the full
+// retract stays.
 FinishRetractionStats Shorten(std::vector<FinishLayer::Pose>& poses,
                               const ToolCollision::Mesh& model, const ToolGeometry& cutter,
-                              double tolerance);
+                              double tolerance, double standingAllowance);
 
 // Whether the move from one pose to the next is clear, adding its machine
 // length to the total; FinishPoseTransitionClear without its pose tests.

@@ -1,5 +1,6 @@
 #include "FinishExportRoute.h"
 #include "FinishLocalLink.h"
+#include "FinishPoseTransition.h"
 #include "FourAxisReport.h"
 #include "LayerFrame.h"
 
@@ -83,9 +84,30 @@ struct RouteContext
     float tipDiameter;
 };
 
+// Every radius a rapid runs on about the part: outside the stock as well.
+float outsideStock(const RouteContext& context, float radius)
+{
+    return std::max(radius, StockSafetyRadius(context.settings));
+}
+
 float poseRadius(const RouteContext& context, const FinishLayer::Pose& pose)
 {
-    return DynamicSafetyRadius(context.radii, context.settings, context.tool, pose.layer, pose);
+    return outsideStock(context, DynamicSafetyRadius(context.radii, context.settings, context.tool,
+                                                     pose.layer, pose));
+}
+
+// A rapid of a retract proven clear of the stock standing where it runs:
+// the part grown by the allowance the unfinished layers carry. Without a
+// model nothing can be proven and the move is fed.
+bool rapidClearOfStandingStock(const RouteContext& context, const FinishLayer::Pose& from,
+                               const FinishLayer::Pose& to)
+{
+    const ToolCollision::Mesh* model = ProgramValidationMesh(context.settings);
+    if (!model)
+        return false;
+    double length = 0.0;
+    return FinishPoseTransitionClear(*model, context.tool, from, to, length, false, 0.005,
+                                     std::max(0.0, double(context.settings.standingAllowance)));
 }
 
 // The contour lists about the two layers of a link; empty when either layer
@@ -139,12 +161,14 @@ bool shortRetract(const ShortRetractQuery& query, FinishLayer::Pose& liftedA,
 // the cylinder in pieces of at most 2 mm, in along E's direction. Returns
 // the cylinder's radius.
 float fullRetract(const RouteContext& context, std::vector<FinishLayer::Pose>& route,
-                  const FinishLayer::Pose& p, const FinishLayer::Pose& e, std::int32_t layer)
+                  const FinishLayer::Pose& p, const FinishLayer::Pose& e, std::int32_t layer,
+                  std::uint64_t& fed)
 {
-    float radius = context.radii.fallbackRadius;
+    float radius = outsideStock(context, context.radii.fallbackRadius);
     if (context.settings.collisionMesh)
         radius = std::max(radius, float(context.settings.collisionMesh->maxRadius) +
                                       context.radii.toolRadius + context.settings.safetyClearance);
+    const std::size_t first = route.size();
     const glm::vec3 dP = p.direction, dE = e.direction;
     const auto rapidAt = [layer](const FinishLayer::Pose& flags, const glm::vec3& position,
                                  const glm::vec3& direction) {
@@ -175,6 +199,13 @@ float fullRetract(const RouteContext& context, std::vector<FinishLayer::Pose>& r
     AppendExportPose(route, rapidAt(e, {radius * dE.x, radius * dE.y, p.position.z}, dE));
     AppendExportPose(route, rapidAt(e, {radius * dE.x, radius * dE.y, e.position.z}, dE));
     AppendExportPose(route, rapidAt(e, e.position + (radius - glm::dot(e.position, dE)) * dE, dE));
+    // Checked like every other rapid: a leg that cannot be proven clear of
+    // the standing stock is fed.
+    for (std::size_t k = std::max<std::size_t>(first, 1); k < route.size(); ++k)
+        if (route[k].rapid && !rapidClearOfStandingStock(context, route[k - 1], route[k])) {
+            route[k] = fedLink(route[k]);
+            ++fed;
+        }
     return radius;
 }
 
@@ -234,7 +265,8 @@ FinishRadiusInputs FinishExportRadii(const MdsLayerSet& result, const FinishRout
     if (settings.dynamicSafetyRadius)
         radii.fallbackRadius =
             std::max(routeMax, radii.largestExtent + radii.toolRadius) + settings.safetyClearance;
-    radii.fallbackRadius = std::max(radii.fallbackRadius, meshEnvelope);
+    radii.fallbackRadius =
+        std::max({radii.fallbackRadius, meshEnvelope, StockSafetyRadius(settings)});
     return radii;
 }
 
@@ -351,9 +383,10 @@ FinishRoute AssembleFinishRoute(FinishRouteLayers layers, const MdsLayerSet& res
             const float low = std::min(previous.position.z, entry.position.z) - shank;
             const float high = std::max(previous.position.z, entry.position.z) + shank;
             const float reach = float(settings.collisionMesh->RadialExtentInSlab(low, high));
-            radius = std::max(radialOf(entry.position),
-                              std::max(radialOf(previous.position), reach + radii.toolRadius)) +
-                     settings.safetyClearance;
+            radius = outsideStock(
+                context, std::max(radialOf(entry.position),
+                                  std::max(radialOf(previous.position), reach + radii.toolRadius)) +
+                             settings.safetyClearance);
         } else {
             radius = std::max(poseRadius(context, previous), poseRadius(context, entry));
         }
@@ -374,7 +407,7 @@ FinishRoute AssembleFinishRoute(FinishRouteLayers layers, const MdsLayerSet& res
             AppendExportPose(route, fedLink(liftedB));
             linkRadius = std::max(radialOf(liftedA.position), radialOf(liftedB.position));
         } else {
-            linkRadius = fullRetract(context, route, previous, entry, layer);
+            linkRadius = fullRetract(context, route, previous, entry, layer, out.fedRetractMoves);
         }
         AppendExportPose(route, fedLink(entry));
         appendFrom(route, run, 0);
@@ -386,6 +419,16 @@ FinishRoute AssembleFinishRoute(FinishRouteLayers layers, const MdsLayerSet& res
     FourAxis::Report(FourAxis::ReportStream::Error,
                      fmt::format("Finish layer entries: reselected={}; candidate checks={}\n",
                                  out.reselectedEntries, out.candidateChecks));
+    if (settings.stockRadius > 0.0f)
+        FourAxis::Report(FourAxis::ReportStream::Error,
+                         fmt::format("Finish safety cylinder: at least {:g} mm (stock radius {:g} "
+                                     "+ clearance {:g})\n",
+                                     StockSafetyRadius(settings), settings.stockRadius,
+                                     settings.safetyClearance));
+    FourAxis::Report(FourAxis::ReportStream::Error,
+                     fmt::format("Finish full-retract rapids fed, not proven clear of the "
+                                 "standing stock: {}\n",
+                                 out.fedRetractMoves));
     const FinishLayer::Pose last = route.back();
     AppendExportPose(route, FinishSafetyExit(last, poseRadius(context, last)));
     if (out.retractLayerLinks > 0) {

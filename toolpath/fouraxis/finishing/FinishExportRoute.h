@@ -40,7 +40,8 @@ struct FinishRoute
     std::uint64_t retractLayerLinks = 0;
     std::uint64_t reselectedEntries = 0;
     std::uint64_t candidateChecks = 0;
-    float retractRadiusMin = 0.0f; // 0 without retract links
+    std::uint64_t fedRetractMoves = 0; // full-retract rapids not proven clear, fed
+    float retractRadiusMin = 0.0f;     // 0 without retract links
     float retractRadiusMax = 0.0f;
     float retractRadiusAvg = 0.0f;
 };

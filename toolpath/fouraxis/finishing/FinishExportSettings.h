@@ -25,6 +25,13 @@ struct FinishExportSettings
     float adaptiveLinkMaxAngle = 0.0f;    // degrees
     bool dynamicSafetyRadius = false;
     float safetyClearance = 0.0f; // mm
+    // The stock's outer radius about the rotary axis (0: not known). Every
+    // rapid over the safety cylinder runs at least safetyClearance outside
+    // it: the finishing may be the first stage to meet the bar.
+    float stockRadius = 0.0f;
+    // What the layers not yet finished still carry over the part (the
+    // roughing allowance): the stock a rapid low over them must clear.
+    float standingAllowance = 0.0f;
     // Obstacle contours by layer index in model coordinates; may be null.
     const LayerContourMap* layerContours = nullptr;
     // The model every written block is proven against, for every cutter
@@ -33,6 +40,13 @@ struct FinishExportSettings
     // the header says so.
     std::shared_ptr<ToolCollision::Mesh> validationMesh;
 };
+
+// The radius no rapid over the safety cylinder may run inside: the stock's
+// outer radius plus the clearance; 0 when the stock is not known.
+inline float StockSafetyRadius(const FinishExportSettings& settings)
+{
+    return settings.stockRadius > 0.0f ? settings.stockRadius + settings.safetyClearance : 0.0f;
+}
 
 // The model that proves the program: validationMesh, else collisionMesh;
 // null when the program is written unproven.

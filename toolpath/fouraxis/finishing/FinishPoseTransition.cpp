@@ -99,7 +99,7 @@ std::int64_t TransitionStepCount(const FinishLayer::Pose& a, const FinishLayer::
 
 bool FinishPoseTransitionClear(const ToolCollision::Mesh& mesh, const ToolGeometry& tool,
                                const FinishLayer::Pose& a, const FinishLayer::Pose& b,
-                               double& length, bool checkPoses, double tolerance)
+                               double& length, bool checkPoses, double tolerance, double clearance)
 {
     const std::int64_t n = cpu_pathplan::TransitionStepCount(a, b, tolerance);
     if (n == 0)
@@ -121,7 +121,7 @@ bool FinishPoseTransitionClear(const ToolCollision::Mesh& mesh, const ToolGeomet
         if (checkPoses &&
             mesh.Collides(tool, ToolCollision::Mesh::MachinePose(current), 1e-4, 1e-4))
             return false;
-        if (mesh.CheckMachineSweep(tool, previous, current, 256, 0.0).status != 0)
+        if (mesh.CheckMachineSweep(tool, previous, current, 256, clearance).status != 0)
             return false;
         length += glm::length(glm::dvec3(current) - glm::dvec3(previous));
         previous = current;

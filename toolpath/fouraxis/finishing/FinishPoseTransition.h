@@ -43,7 +43,10 @@ std::int64_t TransitionStepCount(const FinishLayer::Pose& a, const FinishLayer::
 // step pose must also be clear on its own. Adds the machine X, Y, Z path
 // length of the steps to length. Poses that cannot be judged (non-finite,
 // zero direction, no finite step count) give false. Exceptions of the
-// collision model pass through.
+// collision model pass through. A positive clearance keeps the cutter that
+// far off the model: the allowance that stock still standing carries over
+// the part.
 bool FinishPoseTransitionClear(const ToolCollision::Mesh& mesh, const ToolGeometry& tool,
                                const FinishLayer::Pose& a, const FinishLayer::Pose& b,
-                               double& length, bool checkPoses, double tolerance);
+                               double& length, bool checkPoses, double tolerance,
+                               double clearance = 0.0);

@@ -75,7 +75,8 @@ void ExportFinishProgram(FinishExportStats& stats, const MdsLayerSet& result,
     if (settings.collisionMesh)
         report.shortenedRetracts = FinishRetraction::Shorten(
             route.poses, *settings.collisionMesh, tool,
-            settings.fastValidation || settings.g1Simplification ? 0.005 : 0.009);
+            settings.fastValidation || settings.g1Simplification ? 0.005 : 0.009,
+            settings.standingAllowance);
     FourAxis::Report(FourAxis::ReportStream::Error,
                      fmt::format("Finish short retracts: direct={}; lowered={}; original "
                                  "fallback={}; wall={:g}s\n",

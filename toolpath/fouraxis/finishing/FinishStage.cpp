@@ -236,6 +236,8 @@ RunFinishStage(const SlicedContours& slices,
     exportSettings.adaptiveLinkMaxAngle = settings.adaptiveLinkMaxAngle;
     exportSettings.dynamicSafetyRadius = settings.dynamicSafetyRadius;
     exportSettings.safetyClearance = settings.safetyClearance;
+    exportSettings.stockRadius = settings.stockRadius;
+    exportSettings.standingAllowance = settings.standingAllowance;
     exportSettings.layerContours = &toolSafe;
     exportSettings.validationMesh = model;
     RunFinishExportHook(assembled);

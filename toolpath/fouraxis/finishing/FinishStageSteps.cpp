@@ -69,7 +69,12 @@ float FinishStageSafetyRadius(const MdsLayerSet& set, const LayerContours& toolS
     if (settings.fastValidation && planningMesh)
         envelope = std::max(
             envelope, float(0.5 * settings.finishTool.shankDiameter + planningMesh->maxRadius));
-    return envelope > 0.0f ? envelope + std::max(0.1f, settings.safetyClearance) : 150.0f;
+    const float radius =
+        envelope > 0.0f ? envelope + std::max(0.1f, settings.safetyClearance) : 150.0f;
+    // Connections over the cylinder are rapids: outside the stock too.
+    return settings.stockRadius > 0.0f
+               ? std::max(radius, settings.stockRadius + std::max(0.1f, settings.safetyClearance))
+               : radius;
 }
 
 } // namespace cpu_pathplan

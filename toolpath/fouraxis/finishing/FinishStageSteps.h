@@ -22,7 +22,8 @@ FinishStagePlannerParameters(const FinishStageSettings& settings, const glm::vec
 // from the rotary axis (through centre, in the layer frame) of the tool-safe
 // contours and the segment poses when the radius is dynamic, at least the
 // planning model's reach plus half the shank in FAST validation, plus the
-// clearance (at least 0.1); 150 when nothing reaches out.
+// clearance (at least 0.1); 150 when nothing reaches out. Never inside the
+// stock's outer radius plus that clearance, where the stock is known.
 float FinishStageSafetyRadius(const MdsLayerSet& set, const LayerContours& toolSafe,
                               const FinishStageSettings& settings,
                               const ToolCollision::Mesh* planningMesh, const glm::vec3& centre,

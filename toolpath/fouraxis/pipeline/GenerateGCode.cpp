@@ -210,6 +210,8 @@ GenerateResult generateGCodeImpl(const GenerateConfig& c)
     if (radius > stockRadius + 1e-5f)
         throw std::invalid_argument(messages::kStockTooSmall);
     const CoarsePath4d::PlannerParameters parameters = roughingParameters(c, tools, stockRadius);
+    finish.stockRadius = stockRadius;
+    finish.standingAllowance = c.finishAllowance;
     PlanningFrame frame;
     {
         const CoarsePath4d::Planner planner(parameters);

@@ -49,6 +49,8 @@ struct FinishStageSettings
     float adaptiveLinkMaxAngle = 5.0f;
     bool dynamicSafetyRadius = true;
     float safetyClearance = 1.0f;
+    float stockRadius = 0.0f;       // the stock's outer radius; 0: not known
+    float standingAllowance = 0.0f; // the roughing allowance the layers carry
 };
 
 // The job's model: its vertices and one triangle per three of them.

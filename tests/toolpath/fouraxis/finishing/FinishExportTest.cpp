@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -244,6 +245,7 @@ TEST(FinishExport, FullRetractsGoRoundTheCylinderInPiecesOfAtMost2mm)
     const LayerContourMap contours = {{0, {contourCircle(20, 20)}}};
     cpu_pathplan::FinishExportSettings settings;
     settings.layerContours = &contours;
+    settings.validationMesh = exportRouteShapes::radiusTwentyCylinderMesh(); // proves the rapids
     const AssembledRoute assembled = assemble(set, settings);
     const cpu_pathplan::FinishRoute& route = assembled.route;
     EXPECT_EQ(route.retractLayerLinks, 1u);
@@ -260,6 +262,66 @@ TEST(FinishExport, FullRetractsGoRoundTheCylinderInPiecesOfAtMost2mm)
         }
     }
     EXPECT_EQ(arc, 117u); // ceil(pi/2 * 150 / 2) = 118 pieces
+}
+
+// The rings stand 3 mm off a radius-20 part in a 30 mm bar. The dynamic
+// safety cylinder (the contours' reach, the tool, the clearance: 24 mm)
+// would run its rapids through the bar: the approach, the full retract
+// round the cylinder and the final exit stay a clearance outside it.
+TEST(RetractCylinderRadius, RapidsOverTheCylinderRunOutsideTheStock)
+{
+    cpu_pathplan::MdsLayerSet set = ringSet(2);
+    set.layers[1].path = ringPath(23.0f, 21.0f, 90.0f);
+    const LayerContourMap contours = {{0, {contourCircle(20, 20)}}};
+    cpu_pathplan::FinishExportSettings settings;
+    settings.layerContours = &contours;
+    settings.dynamicSafetyRadius = true;
+    settings.safetyClearance = 1.0f;
+    settings.validationMesh = exportRouteShapes::radiusTwentyCylinderMesh();
+    settings.stockRadius = 30.0f;
+    const AssembledRoute assembled = assemble(set, settings);
+    const cpu_pathplan::FinishRoute& route = assembled.route;
+    ASSERT_EQ(route.retractLayerLinks, 1u);
+    EXPECT_GE(route.retractRadiusMin, 31.0f - 1e-3f);
+    const auto radius = [](const FinishLayer::Pose& p) {
+        return std::hypot(p.position.x, p.position.y);
+    };
+    EXPECT_GE(radius(route.poses.front()), 31.0f - 1e-3f);
+    EXPECT_GE(radius(route.poses.back()), 31.0f - 1e-3f);
+    std::size_t arc = 0;
+    for (const FinishLayer::Pose& pose : route.poses)
+        if (pose.rapid && pose.link) {
+            ++arc;
+            EXPECT_GE(radius(pose), 31.0f - 1e-3f);
+        }
+    EXPECT_GT(arc, 0u);
+    EXPECT_EQ(route.fedRetractMoves, 0u);
+}
+
+// The full retract is proven like every other rapid, against the stock
+// still standing: with an allowance deeper than the 3 mm the ring stands
+// off the part, the lift out of it cannot be proven and is fed; the rapids
+// on the cylinder stay.
+TEST(RetractCylinderRadius, FullRetractLegsNotProvenClearAreFed)
+{
+    cpu_pathplan::MdsLayerSet set = ringSet(2);
+    set.layers[1].path = ringPath(23.0f, 21.0f, 90.0f);
+    const LayerContourMap contours = {{0, {contourCircle(20, 20)}}};
+    for (const float allowance : {0.5f, 3.5f}) {
+        cpu_pathplan::FinishExportSettings settings;
+        settings.layerContours = &contours;
+        settings.validationMesh = exportRouteShapes::radiusTwentyCylinderMesh();
+        settings.standingAllowance = allowance;
+        const cpu_pathplan::FinishRoute route = assemble(set, settings).route;
+        std::size_t last = 0;
+        while (route.poses[last + 1].layer == 0)
+            ++last;
+        const FinishLayer::Pose& lift = route.poses[last + 1];
+        EXPECT_EQ(lift.rapid, allowance < 3.0f) << allowance;
+        EXPECT_EQ(route.fedRetractMoves, allowance < 3.0f ? 0u : 1u) << allowance;
+        EXPECT_TRUE(std::any_of(route.poses.begin(), route.poses.end(),
+                                [](const FinishLayer::Pose& p) { return p.rapid && p.link; }));
+    }
 }
 
 TEST(FinishExport, ShortRetractsLiftOnlyAsFarAsTheContoursAsk)
@@ -305,6 +367,7 @@ TEST(FinishExport, LayerChangesAreFedWhereTheyMeetTheNextLayersStock)
         const glm::vec3 start = set.layers[1].path.front().position;
         cpu_pathplan::FinishExportSettings settings;
         settings.layerContours = c.contours;
+        settings.validationMesh = exportRouteShapes::radiusTwentyCylinderMesh();
         const std::vector<FinishLayer::Pose> poses = assemble(set, settings).route.poses;
         std::size_t last = 0; // the ring just finished ends here
         while (poses[last + 1].layer == 0)
