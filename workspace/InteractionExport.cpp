@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -155,8 +156,13 @@ std::string Interaction::exportPathsToGcode(QList<Paths*> paths, bool preview, b
     if (app)
         sources.contentBox = app->getContentBoundingBox();
 
-    JobExport::Job job =
-        JobExport::assemble(paths, getMetadataHeader(paths, preview), preview, arcFitting, sources);
+    JobExport::Job job;
+    try {
+        job = JobExport::assemble(paths, getMetadataHeader(paths, preview), preview, arcFitting,
+                                  sources);
+    } catch (const std::invalid_argument& error) {
+        job.error = QString::fromUtf8(error.what());
+    }
     if (job.text.empty()) {
         if (job.refusedFourAxis)
             reportWarning(JobExport::fourAxisTitle(), job.error);

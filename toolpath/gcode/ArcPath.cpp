@@ -1,6 +1,7 @@
 #include "ArcPath.h"
 
 #include "ArcFitter.h"
+#include "FiniteInput.h"
 #include "GCodeGenerator.h"
 #include "GCodeGeometry.h"
 #include "GCodeNumbers.h"
@@ -289,6 +290,9 @@ std::string writeArcPath(GCodeGenerator& state, const GCodeGeometry* geometry,
     if (!laser && param.isDrill)
         return writePlainPath(state, geometry, param, lastPath);
     const ToolpathVertices vertices = readVertices(geometry, false);
+    requireFiniteSettings(param);
+    if (param.isThread)
+        requireFinite(param.threadPitch, "thread pitch");
     // The fitter reads the geometry as pairs of points, one pair per move.
     if (vertices.colours->size() != vertices.size())
         throw std::invalid_argument(

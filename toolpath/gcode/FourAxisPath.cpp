@@ -1,6 +1,7 @@
 // The four-axis writer: a rotary carving toolpath about the X axis written
 // as X (along the axis), Z (signed distance from the axis) and A (rotation)
 // words, the moves collected as lines and thinned before they are appended.
+#include "FiniteInput.h"
 #include "FourAxisLines.h"
 #include "GCodeGenerator.h"
 #include "GCodeGeometry.h"
@@ -65,6 +66,8 @@ RotaryVertices readRotaryVertices(const GCodeGeometry* geometry)
         requireCovers(v.sideFlags.size(), n, "side flag");
     if (!v.feedFactors.empty())
         requireCovers(v.feedFactors.size(), n, "feed factor");
+    gcode::requireFinitePositions(v.positions);
+    gcode::requireFiniteValues(v.feedFactors, n, "feed factor");
     return v;
 }
 
@@ -255,6 +258,10 @@ std::string GCodeGenerator::getGCodeForAaxis(GCodeGeometry* geometry, const Cont
                                              bool /*last*/, const glm::AABB& contentBox)
 {
     const RotaryVertices vertices = readRotaryVertices(geometry);
+    gcode::requireFiniteSettings(param);
+    const glm::vec3 d = contentBox.getDiagonal();
+    gcode::requireFinite(d.y, "content box");
+    gcode::requireFinite(d.z, "content box");
     std::string out;
     FourAxisWriter writer(*this, param, vertices);
     writer.opening(out);
@@ -269,7 +276,6 @@ std::string GCodeGenerator::getGCodeForAaxis(GCodeGeometry* geometry, const Cont
     out += gcode::rapidZLine(gcode::gridValueDouble(param.safeZ));
     currentZ = param.safeZ;
     // Clear of the work: half the box's extent across the axis, plus 5.
-    const glm::vec3 d = contentBox.getDiagonal();
     const double half =
         std::sqrt(static_cast<double>(d.y) * d.y + static_cast<double>(d.z) * d.z) / 2.0;
     out += gcode::rapidYLine(gcode::gridValueDouble(half) + 5.0);

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <cmath>
+#include <stdexcept>
 
 namespace gcode {
 
@@ -23,14 +25,56 @@ double gridAngle(double angle)
     return static_cast<double>(std::round(product)) / 100.0;
 }
 
+namespace {
+
+// The shortest round-trip digits of fmt, with an exponent ("1e-05",
+// "1.5e+16") spelt out as a plain decimal; -0 loses its sign. A controller
+// reads neither an exponent nor "-0" the way it was meant.
+template <typename Real> std::string plainDecimal(Real value)
+{
+    if (!std::isfinite(value))
+        throw std::invalid_argument(fmt::format("A G-code number must be finite, not {}.", value));
+    if (value == Real(0))
+        return "0";
+    const std::string shortest = fmt::format("{}", value);
+    const std::size_t e = shortest.find('e');
+    if (e == std::string::npos)
+        return shortest;
+    const bool negative = shortest[0] == '-';
+    const std::string mantissa = shortest.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
+    int exponent = 0;
+    std::from_chars(shortest.data() + e + 1 + (shortest[e + 1] == '+' ? 1 : 0),
+                    shortest.data() + shortest.size(), exponent);
+    std::string digits;
+    for (char c : mantissa)
+        if (c != '.')
+            digits += c;
+    const std::size_t point = mantissa.find('.');
+    // Where the decimal point falls in `digits` once the exponent is applied.
+    const long places = static_cast<long>(point == std::string::npos ? mantissa.size() : point) +
+                        static_cast<long>(exponent);
+    std::string text;
+    if (places <= 0) {
+        text = "0." + std::string(static_cast<std::size_t>(-places), '0') + digits;
+    } else if (static_cast<std::size_t>(places) >= digits.size()) {
+        text = digits + std::string(static_cast<std::size_t>(places) - digits.size(), '0');
+    } else {
+        text = digits.substr(0, static_cast<std::size_t>(places)) + "." +
+               digits.substr(static_cast<std::size_t>(places));
+    }
+    return negative ? "-" + text : text;
+}
+
+} // namespace
+
 std::string numberText(double value)
 {
-    return fmt::format("{}", value);
+    return plainDecimal(value);
 }
 
 std::string floatText(float value)
 {
-    return fmt::format("{}", value);
+    return plainDecimal(value);
 }
 
 std::string printableName(const std::string& name)

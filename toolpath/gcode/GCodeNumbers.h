@@ -1,7 +1,8 @@
 #pragma once
 // The number text of every G-code line: values brought to a grid of 0.01 and
-// printed in the shortest form that reads back to the same double. The text
-// never depends on the process locale.
+// printed with the shortest digits that read back to the same value, always
+// as a plain decimal (no exponent, no "-0"). The text never depends on the
+// process locale.
 
 #include <string>
 
@@ -15,9 +16,12 @@ double gridValueDouble(double value);
 // The rotary angle: multiplied by 100 in double precision, rounded in single.
 double gridAngle(double angle);
 
-// Shortest round-trip text of a double: 12, 12.5, -0.25, -0, 1e+16.
+// Shortest round-trip digits of a double as a plain decimal: 12, 12.5,
+// -0.25, 0 (for -0), 0.00001, 10000000000000000. Throws
+// std::invalid_argument for NaN or an infinity; the writers refuse those
+// before they write anything, so this is the last guard.
 std::string numberText(double value);
-// Shortest round-trip text of a float as a float (feeds, spindle speeds).
+// The same for a float read as a float (feeds, spindle speeds).
 std::string floatText(float value);
 
 // A name printed into a comment: CR, LF and every other control character

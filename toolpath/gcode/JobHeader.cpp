@@ -4,17 +4,31 @@
 #include "Paths.h"
 #include "Tool.h"
 
+#include "GCodeNumbers.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
 #include <vector>
 
 namespace {
 
-// %g with six significant digits; fmt never reads the locale.
+// Six significant digits (as %g rounds them), written as a plain decimal
+// like every number of the job: 1e-05 is "0.00001", 1.23457e+06 is
+// "1234570", -0 is "0". fmt never reads the locale. A value that is not
+// finite makes no job.
 std::string headerReal(double value)
 {
-    return fmt::format("{:.6g}", value);
+    if (!std::isfinite(value))
+        throw std::invalid_argument(fmt::format(
+            "A size, feed or time for the job header is {}, not a finite number.", value));
+    const std::string general = fmt::format("{:.6g}", value);
+    double rounded = 0.0;
+    std::from_chars(general.data(), general.data() + general.size(), rounded);
+    return gcode::numberText(rounded);
 }
 
 // UTF-8 with every control character (C0, DEL, C1) and the Unicode line and

@@ -56,7 +56,9 @@ struct JobHeaderOrigin
 };
 JobHeaderOrigin jobHeaderOrigin(int32_t code, double length, double width, double height);
 
-// The whole block, each line ended by a line feed, in UTF-8.
+// The whole block, each line ended by a line feed, in UTF-8; numbers as
+// plain decimals of six significant digits. Throws std::invalid_argument
+// for a size, feed or time that is not finite.
 std::string buildJobHeader(const JobHeaderProject& project, const QList<Paths*>& paths);
 
 // The program version from "setting.ini" in the server settings folder

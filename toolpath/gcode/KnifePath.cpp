@@ -1,6 +1,7 @@
 // The tangential knife writer: the knife is turned on the C axis to each
 // point's angle before it moves there, and lifted to the start height
 // before travels and where the generator marked a lift.
+#include "FiniteInput.h"
 #include "GCodeGenerator.h"
 #include "GCodeGeometry.h"
 #include "GCodeNumbers.h"
@@ -127,6 +128,9 @@ std::string writeKnifePath(GCodeGenerator& state, const GCodeGeometry* geometry,
 {
     const bool laser = param.toolType == -1;
     const ToolpathVertices vertices = readReliefVertices(geometry, !laser, !laser);
+    requireFiniteSettings(param);
+    if (!laser)
+        requireFiniteValues(geometry->vertexValues, vertices.size(), "knife angle");
     std::string out;
     if (laser) {
         writeReliefLaserPath(state, vertices, param, true, out);

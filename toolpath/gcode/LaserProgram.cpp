@@ -1,6 +1,8 @@
 // The whole-program writers over point lists and segment geometries.
+#include "FiniteInput.h"
 #include "GCodeGenerator.h"
 #include "GCodeGeometry.h"
+#include "GCodeNumbers.h"
 #include "ProgramText.h"
 
 #include <fmt/format.h>
@@ -13,6 +15,8 @@ void GCodeGenerator::WriteGcodeString2(std::string& out, double x, double y, int
     if (power < 0 || power > 9999)
         throw std::invalid_argument(
             fmt::format("A laser power of {} lies outside 0 to 9999.", power));
+    gcode::requireFinite(x, "laser point X");
+    gcode::requireFinite(y, "laser point Y");
     if (power == 0) {
         laserProgramCutting = false;
         out += "G0 X" + gcode::scaledText(x) + " Y" + gcode::scaledText(y) + " S0\n";
@@ -30,6 +34,10 @@ std::string GCodeGenerator::get(const std::vector<std::vector<glm::vec3>>& paths
 {
     if (paths.empty() || paths.front().empty())
         return {};
+    // Every point is checked before the first line and the remembered point
+    // change.
+    for (const std::vector<glm::vec3>& path : paths)
+        gcode::requireFinitePositions(path);
     std::string out = "G90\nG0 X0 Y0 F1\nM3 S0\n";
     // The program's X and Y are the points' x and z.
     const glm::vec3 first = paths.front().front();
@@ -74,6 +82,8 @@ std::string GCodeGenerator::get(const GCodeGeometry* geometry, const ContourPara
         throw std::invalid_argument(
             fmt::format("The segment program's colour list holds {} entries for {} positions.",
                         colours.size(), n));
+    gcode::requireFinitePositions(points);
+    gcode::requireFiniteSettings(param);
 
     std::string out = "G28\nG90\n";
     float previousY = 0.0f;
@@ -83,10 +93,13 @@ std::string GCodeGenerator::get(const GCodeGeometry* geometry, const ContourPara
         const bool rapid = isYellow(colour);
         const char* word = rapid ? "G0" : "G1";
         const float feed = rapid ? param.feedRate : param.plungeFeedRate;
+        using gcode::floatText;
         if (!first && std::fabs(static_cast<double>(p.y) - previousY) < 1e-7)
-            out += fmt::format("{} X{} Y{} F{}\n", word, p.x, p.z, feed);
+            out += fmt::format("{} X{} Y{} F{}\n", word, floatText(p.x), floatText(p.z),
+                               floatText(feed));
         else
-            out += fmt::format("{} X{} Y{} Z{} F{}\n", word, p.x, p.z, p.y, feed);
+            out += fmt::format("{} X{} Y{} Z{} F{}\n", word, floatText(p.x), floatText(p.z),
+                               floatText(p.y), floatText(feed));
         previousY = p.y;
     };
     for (std::size_t k = 0; 2 * k < n; ++k)

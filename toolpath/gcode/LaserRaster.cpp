@@ -1,5 +1,6 @@
 #include "LaserRaster.h"
 
+#include "FiniteInput.h"
 #include "GCodeGenerator.h"
 #include "GCodeNumbers.h"
 #include "MillingPath.h"
@@ -237,6 +238,11 @@ std::string writeLaserImage(GCodeGenerator& state, const PlaneGeometry* plane,
     // The second corner is the picture's origin: pixel (0, 0).
     const glm::vec3 origin = plane->position.data[1];
     const float pitch = param.toolRadius;
+    requireFiniteSettings(param);
+    requireFinite(pitch, "pixel pitch");
+    requireFinite(origin.x, "picture corner X");
+    requireFinite(origin.y, "picture corner Y");
+    requireFinite(origin.z, "picture corner Z");
     const bool rows = param.parallelAngle == -180.0f || param.parallelAngle == 0.0f ||
                       param.parallelAngle == 180.0f;
 

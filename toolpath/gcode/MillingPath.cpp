@@ -1,5 +1,6 @@
 #include "MillingPath.h"
 
+#include "FiniteInput.h"
 #include "GCodeGenerator.h"
 #include "GCodeGeometry.h"
 #include "GCodeNumbers.h"
@@ -239,6 +240,7 @@ ToolpathVertices readVertices(const GCodeGeometry* geometry, bool needRunStarts)
         throw std::invalid_argument(
             fmt::format("The toolpath's run-start list holds {} entries for {} positions.",
                         vertices.runStarts->size(), count));
+    requireFinitePositions(*vertices.positions);
     return vertices;
 }
 
@@ -341,6 +343,7 @@ std::string writePlainPath(GCodeGenerator& state, const GCodeGeometry* geometry,
     const bool laser = param.toolType == -1;
     const bool general = !laser && !param.isDrill && !param.isThread;
     const ToolpathVertices vertices = readVertices(geometry, general);
+    requireFiniteSettings(param);
     if (!laser && !param.isDrill && param.isThread && param.enableStartPosition &&
         vertices.size() > 0 && vertices.size() < 3)
         throw std::invalid_argument(

@@ -29,8 +29,9 @@ struct ToolpathVertices
 };
 
 // Reads the lists of a toolpath geometry. Throws std::invalid_argument for a
-// null geometry, and when the colour list (or, with `needRunStarts`, the
-// run-start list) holds fewer entries than the positions.
+// null geometry, when the colour list (or, with `needRunStarts`, the
+// run-start list) holds fewer entries than the positions, and for a position
+// that is not finite (naming its move).
 ToolpathVertices readVertices(const GCodeGeometry* geometry, bool needRunStarts);
 
 // Whole text of getGCode.

@@ -10,6 +10,9 @@ std::string scaledText(double value)
     const std::size_t point = text.find('.');
     if (point != std::string::npos && text.size() > point + 3)
         text.resize(point + 3);
+    // A value cut to zero keeps no sign: "-0.00" is no number to a machine.
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
     return text;
 }
 

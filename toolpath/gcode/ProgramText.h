@@ -7,8 +7,9 @@
 namespace gcode {
 
 // value * 100 in fixed notation, cut (not rounded) after two decimals:
-// 1.23456 -> "123.45", -0.001 -> "-0.10", 1 -> "100.00"; "nan" and "inf"
-// whole. Never depends on the locale.
+// 1.23456 -> "123.45", -0.001 -> "-0.10", 1 -> "100.00", -0.00001 -> "0.00"
+// (a zero has no sign); "nan" and "inf" whole, which the writers refuse
+// before they get here. Never depends on the locale.
 std::string scaledText(double value);
 
 // Replaces every occurrence of `from`, left to right; the inserted text is

@@ -1,5 +1,6 @@
 #include "ReliefPath.h"
 
+#include "FiniteInput.h"
 #include "GCodeGenerator.h"
 #include "GCodeGeometry.h"
 #include "GCodeNumbers.h"
@@ -65,6 +66,7 @@ std::string writeReliefPath(GCodeGenerator& state, const GCodeGeometry* geometry
 {
     const bool laser = param.toolType == -1;
     const ToolpathVertices vertices = readReliefVertices(geometry, !laser, false);
+    requireFiniteSettings(param);
     std::string out;
     if (laser) {
         writeReliefLaserPath(state, vertices, param, true, out);
@@ -81,6 +83,9 @@ std::string writeRotaryVReliefPath(GCodeGenerator& state, const GCodeGeometry* g
 {
     const bool laser = param.toolType == -1;
     const ToolpathVertices vertices = readReliefVertices(geometry, !laser, false);
+    requireFiniteSettings(param);
+    if (!laser)
+        requireFinite(geometry->rotary.rotaryAngle, "rotary angle");
     std::string out;
     if (laser) {
         writeReliefLaserPath(state, vertices, param, false, out);

@@ -1,6 +1,7 @@
 // The older milling writer: plain drill toolpaths, and milling toolpaths
 // whose cutting moves at the cutting feed are gathered and written through
 // the segment fitting, so runs on a circle become G2/G3 arcs.
+#include "FiniteInput.h"
 #include "FitSegList.h"
 #include "GCodeGenerator.h"
 #include "GCodeGeometry.h"
@@ -211,6 +212,7 @@ std::string GCodeGenerator::getGCodeNew(GCodeGeometry* geometry, const ContourPa
                                         bool last)
 {
     const gcode::ToolpathVertices vertices = gcode::readVertices(geometry, false);
+    gcode::requireFiniteSettings(param);
     std::string out;
     SegmentMillingWriter writer(*this, param, out);
     writer.opening();

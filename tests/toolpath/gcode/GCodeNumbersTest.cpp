@@ -41,7 +41,7 @@ TEST(GCodeNumbers, GridRoundsHalfAwayFromZeroInSinglePrecision)
     // 1.005f is stored as 1.00499999...; its single-precision product is
     // exactly 100.5, while the double product stays below it.
     const std::vector<NumberCase> cases = {
-        {gcode::gridValue(-0.004f), "-0"},    {gcode::gridValue(0.125f), "0.13"},
+        {gcode::gridValue(-0.004f), "0"},     {gcode::gridValue(0.125f), "0.13"},
         {gcode::gridValue(1.005f), "1.01"},   {gcode::gridValueDouble(1.005f), "1"},
         {gcode::gridValue(12.345f), "12.35"}, {gcode::gridValue(-12.345f), "-12.35"},
         {gcode::gridValue(12.0f), "12"},      {gcode::gridValue(-0.25f), "-0.25"},
@@ -51,11 +51,12 @@ TEST(GCodeNumbers, GridRoundsHalfAwayFromZeroInSinglePrecision)
         EXPECT_EQ(gcode::numberText(c.value), c.text) << c.value;
 }
 
-TEST(GCodeNumbers, ShortestTextSwitchesToExponentAtSixteenDigits)
+TEST(GCodeNumbers, ShortestDigitsNeverTakeAnExponent)
 {
     const std::vector<NumberCase> cases = {
-        {0.0001, "0.0001"}, {0.00001, "1e-05"}, {1e15, "1000000000000000"},
-        {1e16, "1e+16"},    {-0.0, "-0"},       {12345.67, "12345.67"},
+        {0.0001, "0.0001"},          {0.00001, "0.00001"}, {1e15, "1000000000000000"},
+        {1e16, "10000000000000000"}, {-0.0, "0"},          {12345.67, "12345.67"},
+        {1.5e-7, "0.00000015"},
     };
     for (const NumberCase& c : cases)
         EXPECT_EQ(gcode::numberText(c.value), c.text) << c.value;
@@ -70,7 +71,7 @@ TEST(GCodeNumbers, FixedPatternLinesKeepEveryDigit)
     EXPECT_EQ(gcode::spindleLine(1200000.0f), "S1200000 M3\n");
     EXPECT_EQ(gcode::rapidZLine(15.0), "G0 Z15\n");
     EXPECT_EQ(gcode::rapidZLine(-0.25), "G0 Z-0.25\n");
-    EXPECT_EQ(gcode::rapidZLine(-0.0), "G0 Z-0\n");
+    EXPECT_EQ(gcode::rapidZLine(-0.0), "G0 Z0\n");
     EXPECT_EQ(gcode::rapidXLine(gcode::gridValue(12345.67f)), "G0 X12345.67\n");
     EXPECT_EQ(gcode::rapidXYLine(1.5, -2.0), "G0 X1.5 Y-2\n");
     EXPECT_EQ(gcode::rapidXYZLine(1.0, 2.0, 3.5), "G0 X1 Y2 Z3.5\n");

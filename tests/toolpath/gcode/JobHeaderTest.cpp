@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -221,7 +223,7 @@ TEST(JobHeader, OriginTable)
     }
 }
 
-TEST(JobHeader, NumbersInGeneralNotationWithSixDigits)
+TEST(JobHeader, NumbersAsPlainDecimalsWithSixDigits)
 {
     JobHeaderProject project = plateProject();
     project.stockShape = 0; // a bar still writes every size
@@ -235,11 +237,15 @@ TEST(JobHeader, NumbersInGeneralNotationWithSixDigits)
     ops.add(PathType::Pocket2D, "P", {}, 1234567.0);
     const Lines all = lines(buildJobHeader(project, ops.list));
     EXPECT_EQ(all[4],
-              ";@KSW|STOCK|id=cylinder|length=12.5|width=0.2|height=1e-05|diameter=1.23457e+06");
+              ";@KSW|STOCK|id=cylinder|length=12.5|width=0.2|height=0.00001|diameter=1234570");
     // Half of 1e-05 in single precision, printed with six digits.
-    EXPECT_EQ(all[5], ";@KSW|ORIGIN|id=2|type_name=topCenter|x=0|y=0|z=5e-06");
+    EXPECT_EQ(all[5], ";@KSW|ORIGIN|id=2|type_name=topCenter|x=0|y=0|z=0.000005");
     EXPECT_EQ(all[8], ";@KSW|MAXFEEDRATE|value=2500.75");
-    EXPECT_EQ(all[9], ";@KSW|TIME|seconds=1.23457e+06");
+    EXPECT_EQ(all[9], ";@KSW|TIME|seconds=1234570");
+
+    // A size that is not a number makes no header, so no job.
+    project.length = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_THROW(buildJobHeader(project, ops.list), std::invalid_argument);
 }
 
 TEST(JobHeader, ValuesStayOnTheirLine)

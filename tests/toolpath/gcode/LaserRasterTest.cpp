@@ -111,20 +111,20 @@ TEST(LaserRaster, OpeningOnceRotaryPositionAndWhitePictures)
         double pathAngle;
         Lines expected;
     };
-    // A value that rounds to -0 keeps its sign.
+    // A value that rounds to -0 is written as 0: a zero has no sign.
     const std::vector<Case> cases = {
         {"one direction: a rapid per line",
          oneDirection,
          -1.0,
-         {"M321", "G0 Z0", "M3", "G0 X-0 Y0", "G0 X-0 Y-1", "G1 S0"}},
+         {"M321", "G0 Z0", "M3", "G0 X0 Y0", "G0 X0 Y-1", "G1 S0"}},
         {"back and forth: the one opening rapid",
          backAndForth,
          -1.0,
-         {"M321", "G0 Z0", "M3", "G0 X-0 Y0", "G1 S0"}},
+         {"M321", "G0 Z0", "M3", "G0 X0 Y0", "G1 S0"}},
         {"rotary position 0",
          backAndForth,
          0.0,
-         {"M321", "G0 Z0", "M3", "G0 Z17", "G92.4 A0 R0", "G0 X-0 Y0", "G1 S0"}},
+         {"M321", "G0 Z0", "M3", "G0 Z17", "G92.4 A0 R0", "G0 X0 Y0", "G1 S0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -151,7 +151,7 @@ TEST(ReliefWriter, MarkedLiftsAndModalWords)
                                     {{3, 2, -1}, reliefCut},
                                     {{5, 2, -1}, reliefCut, true}, // marked: lift first
                                     {{12.345f, 2, -0.004f}, reliefCut}});
-    const Lines expected = {"G1 X3 F1500", "G1 Y2", "G0 Z5", "G1 X5 Z-1", "G1 X12.35 Z-0", "G0 Z5"};
+    const Lines expected = {"G1 X3 F1500", "G1 Y2", "G0 Z5", "G1 X5 Z-1", "G1 X12.35 Z0", "G0 Z5"};
     EXPECT_EQ(reliefBody(writer.getGCodeRelief(path.get(), millingParam(), false), 9), expected);
 }
 

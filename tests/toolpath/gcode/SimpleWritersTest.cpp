@@ -199,7 +199,7 @@ TEST(SimpleWriters, SegmentMillingWritesFittedArcs)
     const Lines again = lines(writer.getGCodeNew(makeToolpath(clockwise).get(), slower, true));
     const Lines expectedAgain = {
         "S9000 M3",
-        "G0 X10 Y-0", // the mirrored 0 keeps its sign
+        "G0 X10 Y0", // the mirrored 0 loses its sign
         "G1 Z-1 F300", "G1 X9.96 Y-0.87 F1500", "G2 X0.87 Y-9.96 I-9.96 J0.87 F1500", "G1 X0 Y-10",
         "G0 Z15"};
     EXPECT_EQ(again, expectedAgain);
