@@ -63,13 +63,20 @@ public:
 
 private:
     // One C line per distinct angle on the 0.01 grid; the first point of a
-    // toolpath always states it.
+    // toolpath always states it. A turn is a feed move, so where no feed is
+    // in force yet (a fresh job, or after a travel that forgot it) the line
+    // states the cutting feed: a controller refuses a G1 before any F word.
     void turnKnife(double angle)
     {
         const double rounded = gridValueDouble(angle);
         if (angleWritten && std::abs(rounded - lastAngle) < 1e-9)
             return;
-        out += fmt::format("G1 C{}\n", numberText(rounded));
+        if (state.lastFeed == 0.0f) {
+            out += fmt::format("G1 C{} F{}\n", numberText(rounded), floatText(param.feedRate));
+            state.lastFeed = param.feedRate;
+        } else {
+            out += fmt::format("G1 C{}\n", numberText(rounded));
+        }
         lastAngle = rounded;
         angleWritten = true;
     }

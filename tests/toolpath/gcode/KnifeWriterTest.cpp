@@ -51,9 +51,11 @@ TEST(KnifeWriter, TurnsTheKnifeBeforeEachMoveAndTravelsLifted)
                                  {{20, 5, -1}, 180.0},
                                  {{25, 5, -1}, 180.0, false, true}}); // marked lift
     const Lines expected = {
-        "",          "; T1-Knife {0}", "",      "T1 M6",       "G1 C0",        "G0 X0 Y0",
-        "S12000 M3", "G0 Z15",         "G0 Z5", "G1 Z-1 F300", "G1 X10 F1500", "G1 C90",
-        "G1 Y5",     "G0 Z2",          "G0 Z5", "G0 X20",      "G1 C180",      "G1 Y5 Z-1 F1500",
+        // A turn with no feed in force (the job's first, one after a
+        // travel) states the cutting feed.
+        "",          "; T1-Knife {0}", "",      "T1 M6",       "G1 C0 F1500",   "G0 X0 Y0",
+        "S12000 M3", "G0 Z15",         "G0 Z5", "G1 Z-1 F300", "G1 X10 F1500",  "G1 C90",
+        "G1 Y5",     "G0 Z2",          "G0 Z5", "G0 X20",      "G1 C180 F1500", "G1 Y5 Z-1",
         "G0 Z5",     "G1 X25 Z-1",     "G0 Z5"};
     EXPECT_EQ(lines(writer.getGCodeTangentialCut(path.get(), param, false)), expected);
     EXPECT_EQ(writer.currentZ, 5.0f);
@@ -102,7 +104,7 @@ TEST(KnifeWriter, FloorLinkKeepsTheKnifeDownAndTheNextMoveComparesWithItsEnd)
                                  {{8, 0, -1}, 0.0, knifeRapid},
                                  {{8, 3, -1}, 0.0},
                                  {{8, 3, -2}, 0.0, knifeRapid}}); // lower in place: nothing
-    const Lines expected = {"G1 C0",       "G0 X0 Y0",  "G0 Z15", "G0 Z5", "G1 Z-1 F300",
+    const Lines expected = {"G1 C0 F1500", "G0 X0 Y0",  "G0 Z15", "G0 Z5", "G1 Z-1 F300",
                             "G1 X4 F1500", "G1 X8 Y0 ", "G1 Y3",  "G0 Z5"};
     EXPECT_EQ(lines(writer.getGCodeTangentialCut(path.get(), param, false)), expected);
 }
@@ -117,7 +119,7 @@ TEST(KnifeWriter, StartPositionWritesNoSpindleStart)
     param.startY = 2.0f;
     param.coolant = true;
     const auto path = knifePath({{{3, 4, 5}, 45.0}});
-    const Lines expected = {"M7",       "G0 X1 Y2", "G0 Z15", "G1 C45",
+    const Lines expected = {"M7",       "G0 X1 Y2", "G0 Z15", "G1 C45 F1500",
                             "G0 X3 Y4", "G0 Z5",    "G0 Z5",  "M9"};
     EXPECT_EQ(lines(writer.getGCodeTangentialCut(path.get(), param, false)), expected);
     EXPECT_EQ(writer.lastSpindle, 0.0f);
@@ -190,6 +192,55 @@ TEST(KnifeWriter, ShortSideListsAreRefusedBeforeAnythingChanges)
                 << error.what();
         }
         EXPECT_EQ(writer.lastToolNumber, 4);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The first line of `program` that feeds ("G1", "G2", "G3") while no F word
+// has been written yet; empty when every feed move has a feed in force.
+// Comments (the tool's name) hold no words.
+std::string feedMoveBeforeAnyFeed(const Lines& program)
+{
+    for (const std::string& line : program) {
+        if (line.rfind(";", 0) == 0)
+            continue;
+        const bool feeds =
+            line.rfind("G1", 0) == 0 || line.rfind("G2", 0) == 0 || line.rfind("G3", 0) == 0;
+        if (line.find('F') != std::string::npos)
+            return {};
+        if (feeds)
+            return line;
+    }
+    return {};
+}
+
+TEST(KnifeFirstFeed, NoKnifeTurnOrCutBeforeTheFeedIsInForce)
+{
+    struct Case
+    {
+        const char* name;
+        bool startPosition;
+        std::vector<KnifePoint> points;
+    };
+    const std::vector<Case> cases = {
+        {"plunge into the first point", false, {{{0, 0, -1}, 30.0}, {{10, 0, -1}, 30.0}}},
+        {"first point at the start height",
+         false,
+         {{{0, 0, 5}, 0.0}, {{0, 0, 5}, 90.0}, {{0, 8, 5}, 90.0}}},
+        {"from the start position", true, {{{3, 4, 5}, 45.0}, {{6, 4, 5}, 0.0}}},
+        {"a travel first", false, {{{0, 0, 5}, 0.0, knifeRapid}, {{4, 0, 5}, 10.0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GCodeGenerator writer;
+        ContourParam param = millingParam();
+        param.enableStartPosition = c.startPosition;
+        const auto path = knifePath(c.points);
+        const Lines program = lines(writer.getGCodeTangentialCut(path.get(), param, true));
+        EXPECT_EQ(feedMoveBeforeAnyFeed(program), "");
     }
 }
 
