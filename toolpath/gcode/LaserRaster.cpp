@@ -111,6 +111,9 @@ public:
         const RasterPixel origin = image.pixel(0, 0, true);
         out_ += fmt::format("G0 X{} Y{}\n", text(origin.x), text(origin.y));
         state_.lastFeed = 0.0f;
+        // The laser stands on the first line now: a dark pixel (0, 0) starts
+        // its run where it is, with no step onto the line at power.
+        rememberPixel(origin);
         RasterPixel lastDark;
         RasterPixel lastWhite;
         for (int line = 0; line < count; ++line) {
@@ -124,8 +127,8 @@ public:
                     if (inWhite) {
                         laserOffMove(lastWhite, p);
                     } else if (i == 0 && !onLineOf(p)) {
-                        // Onto a new line with the laser on: along the old
-                        // line to the pixel's scan position, then across.
+                        // Onto a new line with the laser on: the old line
+                        // ended at this pixel's scan position, so across.
                         stepOntoLine(p);
                     }
                     inDark = true;
@@ -210,10 +213,10 @@ private:
         rememberPixel(current);
     }
 
+    // A move along the old line first would stand still at power over its
+    // last pixel, which may be white.
     void stepOntoLine(const RasterPixel& p)
     {
-        out_ += fmt::format("G1 {}{} S{}\n", scanAxis(), text(scanOf(p)), power_);
-        rememberPixel(p);
         out_ += fmt::format("G1 {}{} S{}\n", crossAxis(), text(crossOf(p)), power_);
         rememberPixel(p);
     }

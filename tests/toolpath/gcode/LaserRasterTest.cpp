@@ -7,8 +7,11 @@
 
 #include <QImage>
 
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -143,8 +146,8 @@ TEST(LaserRaster, OpeningOnceRotaryPositionAndWhitePictures)
 
 // Back and forth along rows: a white run that ends a row is crossed with the
 // laser off, so the step onto the next row, made at power because that row
-// starts dark, does not burn along the white pixels; a dark run at a row's
-// end is burned.
+// starts dark, does not burn along the white pixels (nor stand at power on
+// the white pixel it leaves); a dark run at a row's end is burned.
 TEST(LaserRaster, BackAndForthRowsCloseTheirRuns)
 {
     GCodeGenerator writer;
@@ -157,15 +160,14 @@ TEST(LaserRaster, BackAndForthRowsCloseTheirRuns)
                             // row 0, forward: . # . .
                             "G1 X0 Y0 S0.0 F1000", "G1 X1 S50", "G1 X3 S0.0",
                             // row 1, backward from column 3: # . # #
-                            "G1 X3 S50", "G1 Y-1 S50", "G1 X3 S50", "G1 X2 S0.0", "G1 X0 S50",
-                            "G1 S0"};
+                            "G1 Y-1 S50", "G1 X3 S50", "G1 X2 S0.0", "G1 X0 S50", "G1 S0"};
     EXPECT_EQ(lines(writer.getGCode(&plane, param, picture({".#..", "##.#"}), false)), expected);
     EXPECT_EQ(writer.lastY, -1.0f);
 }
 
 // Back and forth along columns: the step onto a column that starts dark is
-// made like the rows' (along the old column, then across), so the dark run
-// at the top of the new column is burned along it.
+// made like the rows' (across from where the old column ended), so the dark
+// run at the top of the new column is burned along it.
 TEST(LaserRaster, BackAndForthColumnsBurnARunThatStartsAColumn)
 {
     GCodeGenerator writer;
@@ -178,7 +180,7 @@ TEST(LaserRaster, BackAndForthColumnsBurnARunThatStartsAColumn)
                             // column 0, downwards: all dark, burned at its end
                             "G1 X0 Y-2 S50 F1000",
                             // column 1, upwards from row 2: # # .
-                            "G1 Y-2 S50", "G1 X1 S50", "G1 Y-1 S50", "G1 S0"};
+                            "G1 X1 S50", "G1 Y-1 S50", "G1 S0"};
     EXPECT_EQ(lines(writer.getGCode(&plane, param, picture({"#.", "##", "##"}), false)), expected);
 }
 
@@ -198,6 +200,115 @@ TEST(LaserRaster, RefusedInputWritesNothing)
         writer.getGCode(static_cast<PlaneGeometry*>(nullptr), laser, picture({"#"}), false),
         std::invalid_argument);
     EXPECT_FALSE(writer.laserMode);
+}
+
+} // namespace
+
+namespace {
+
+// The laser's moves of a raster program read back: where each move at power
+// (S above 0) starts and ends. G0 moves never burn.
+struct PowerMove
+{
+    glm::vec2 from;
+    glm::vec2 to;
+    std::string line;
+};
+
+std::vector<PowerMove> powerMoves(const Lines& program)
+{
+    std::vector<PowerMove> moves;
+    glm::vec2 at(0.0f);
+    double power = 0.0;
+    for (const std::string& line : program) {
+        const bool feed = line.rfind("G1", 0) == 0;
+        const bool rapid = line.rfind("G0", 0) == 0;
+        if (!feed && !rapid)
+            continue;
+        glm::vec2 to = at;
+        std::size_t pos = 0;
+        while ((pos = line.find(' ', pos)) != std::string::npos) {
+            ++pos;
+            const char letter = line[pos];
+            double value = 0.0;
+            std::from_chars(line.data() + pos + 1, line.data() + line.size(), value);
+            if (letter == 'X')
+                to.x = static_cast<float>(value);
+            else if (letter == 'Y')
+                to.y = static_cast<float>(value);
+            else if (letter == 'S')
+                power = value;
+        }
+        if (feed && power > 0.0)
+            moves.push_back({at, to, line});
+        at = to;
+    }
+    return moves;
+}
+
+// A move at power burns the pixel centres it reaches and passes (not the one
+// it starts from); one that does not move burns where it stands. Each must
+// be dark: the laser never fires over white.
+std::string firstMoveOverWhite(const Lines& program, const std::vector<std::string>& rows,
+                               glm::vec2 origin, float pitch)
+{
+    for (const PowerMove& move : powerMoves(program)) {
+        const glm::vec2 d = move.to - move.from;
+        const float length = glm::length(d);
+        bool endsOnPixel = false;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (std::size_t c = 0; c < rows[r].size(); ++c) {
+                const glm::vec2 centre = origin + glm::vec2(static_cast<float>(c) * pitch,
+                                                            -static_cast<float>(r) * pitch);
+                bool burned = false;
+                if (length < 1e-4f) {
+                    burned = glm::length(centre - move.from) < 1e-4f;
+                } else {
+                    const float t = glm::dot(centre - move.from, d) / (length * length);
+                    const glm::vec2 foot = move.from + t * d;
+                    burned = t > 1e-4f && t <= 1.0f + 1e-4f && glm::length(centre - foot) < 1e-4f;
+                }
+                if (!burned)
+                    continue;
+                if (rows[r][c] == '.')
+                    return move.line;
+                endsOnPixel = endsOnPixel || glm::length(centre - move.to) < 1e-4f;
+            }
+        }
+        if (!endsOnPixel)
+            return move.line + " (between pixels)";
+    }
+    return {};
+}
+
+TEST(RasterLaserStart, NoPowerOverWhiteFromTheFirstMoveOn)
+{
+    // A 1 x 1 white picture, and every 3 x 3 picture with one dark pixel.
+    std::vector<std::vector<std::string>> pictures = {{"."}};
+    for (int dark = 0; dark < 9; ++dark) {
+        std::vector<std::string> rows(3, "...");
+        rows[static_cast<std::size_t>(dark / 3)][static_cast<std::size_t>(dark % 3)] = '#';
+        pictures.push_back(rows);
+    }
+    const glm::vec2 origin(10.0f, 20.0f);
+    for (const auto& rows : pictures) {
+        for (int contourType : {backAndForth, oneDirection}) {
+            for (float angle : {0.0f, 90.0f}) {
+                SCOPED_TRACE(::testing::Message()
+                             << rows[0] << "/" << (rows.size() > 1 ? rows[1] : "") << "/"
+                             << (rows.size() > 2 ? rows[2] : "") << " type " << contourType
+                             << " angle " << angle);
+                // A fresh writer: the last point it knows is not the picture's.
+                GCodeGenerator writer;
+                PlaneGeometry plane = planeAt({origin, 0.0f});
+                const Lines program = lines(writer.getGCode(
+                    &plane, laserImageParam(1.0f, contourType, angle), picture(rows), false));
+                EXPECT_EQ(firstMoveOverWhite(program, rows, origin, 1.0f), "");
+                const bool anyDark = rows.size() > 1;
+                EXPECT_EQ(powerMoves(program).empty(), !anyDark);
+            }
+        }
+    }
 }
 
 } // namespace
