@@ -26,10 +26,23 @@ void ArcFitter::trans_points_to_groups(const std::vector<glm::vec3>& points,
         std::cout << badPointCountMessage;
         return;
     }
-    // Connected segments of one colour join into runs.
+    // Connected segments of one colour join into runs. A colour change
+    // starts a new run at the point where it happens; where the points do
+    // not touch, the new run starts at the segment's own start (its end, for
+    // a change inside one segment, keeps the segment whole), so no move is
+    // ever dropped.
     std::vector<PointGroup> runs, runColors;
     PointGroup run{points[0], points[1]};
     PointGroup runColor{colors[0], colors[1]};
+    // A run of one point moves nowhere and is left out.
+    auto startRun = [&](PointGroup first, PointGroup firstColors) {
+        if (run.size() >= 2) {
+            runs.push_back(run);
+            runColors.push_back(runColor);
+        }
+        run = std::move(first);
+        runColor = std::move(firstColors);
+    };
     for (std::size_t i = 2; i < n; ++i) {
         const bool sameColor = colors[i] == colors[i - 1];
         const bool samePoint = points[i] == points[i - 1];
@@ -37,15 +50,14 @@ void ArcFitter::trans_points_to_groups(const std::vector<glm::vec3>& points,
             run.push_back(points[i]);
             runColor.push_back(colors[i]);
         } else if (!sameColor && samePoint) {
-            if (!run.empty()) {
-                runs.push_back(run);
-                runColors.push_back(runColor);
-            }
-            run = {points[i]};
-            runColor = {colors[i]};
+            startRun({points[i]}, {colors[i]});
+        } else if (!sameColor && i % 2 == 0) {
+            startRun({points[i]}, {colors[i]});
+        } else if (!sameColor) {
+            startRun({points[i - 1], points[i]}, {colors[i], colors[i]});
         }
     }
-    if (!run.empty()) {
+    if (run.size() >= 2) {
         runs.push_back(run);
         runColors.push_back(runColor);
     }
