@@ -207,39 +207,54 @@ private:
         state_.lastZ = p.z;
     }
 
-    bool aheadAtSameX(std::size_t i) const
+    // A vertex left out is taken up by the next one written, so the rules
+    // below look at the vertex that follows (i + 1, read with its own side
+    // flag): only when it too turns in place at this X and height does the
+    // merged move stay a turn. Were it a plunge or a step along X, the
+    // turn would be folded into that move and the tool would cut a diagonal
+    // the toolpath never had. The first two and the last two vertices are
+    // always written.
+    bool nextAtSameX(std::size_t i) const
     {
         return i >= 2 && i + 3 <= v_.size() &&
-               static_cast<float>(gridValue(v_.positions[i + 2].x)) == previousX_;
+               static_cast<float>(gridValue(v_.positions[i + 1].x)) == previousX_;
     }
 
-    // A turn in place: this vertex and the one two ahead stay within 0.05
-    // of the height, and this one is not at a whole turn.
+    // The angle keeps turning one way from the one written last over this
+    // vertex to the next: a turn that comes back is written where it turns
+    // (compared with the written angle, so a turning point that the segment
+    // form lists twice is not lost between its two copies).
+    bool turnsOneWay(std::size_t i) const
+    {
+        const double before = previousA_;
+        const double here = v_.angle(i);
+        const double after = v_.angle(i + 1);
+        return (before <= here && here <= after) || (before >= here && here >= after);
+    }
+
+    // A turn in place is written at every whole turn it passes.
+    static bool wholeTurn(double a) { return static_cast<int64_t>(a * 100.0) % 36000 == 0; }
+
+    // A turn in place: this vertex and the next stay within 0.05 of the
+    // height written last, and this one is not at a whole turn.
     bool heldTurn(std::size_t i, float r, double a) const
     {
-        if (std::fabs(previousZ_ - r) > 0.05f || !aheadAtSameX(i))
+        if (std::fabs(previousZ_ - r) > 0.05f || !nextAtSameX(i))
             return false;
-        const float ahead = v_.distance(i + 2, v_.negativeSide(i + 1));
-        if (std::fabs(previousZ_ - ahead) > 0.05f)
+        const float next = v_.distance(i + 1, v_.negativeSide(i + 1));
+        if (std::fabs(previousZ_ - next) > 0.05f || !turnsOneWay(i))
             return false;
-        return static_cast<int64_t>(a * 100.0) % 36000 != 0;
+        return !wholeTurn(a);
     }
 
-    // A level step whose angles keep turning one way over vertices i - 2,
-    // i and i + 2.
+    // A level step: the next vertex stays at this X and height on the 0.01
+    // grid and the angle keeps turning one way.
     bool heldHeight(std::size_t i, float z) const
     {
-        if (z != previousZ_ || !aheadAtSameX(i))
+        if (z != previousZ_ || !nextAtSameX(i) || wholeTurn(v_.angle(i)))
             return false;
-        const glm::vec3& c = v_.colours[i];
-        const bool red = c.x == 1.0f && c.y == 0.0f && c.z == 0.0f;
-        const float ahead = v_.distance(i + 2, !red);
-        if (static_cast<float>(gridValue(ahead)) != z)
-            return false;
-        const uint32_t before = v_.angleCode(i - 2);
-        const uint32_t here = v_.angleCode(i);
-        const uint32_t after = v_.angleCode(i + 2);
-        return (before <= here && here <= after) || (before >= here && here >= after);
+        const float next = v_.distance(i + 1, v_.negativeSide(i + 1));
+        return static_cast<float>(gridValue(next)) == z && turnsOneWay(i);
     }
 
     GCodeGenerator& state_;

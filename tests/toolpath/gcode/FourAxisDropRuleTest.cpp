@@ -1,0 +1,229 @@
+// The four-axis writer leaves out vertices inside a turn in place, and only
+// there: replaying the written program (X along the axis, Z the signed
+// distance from it, A the turn), with each position turned back onto the
+// cylinder, never leaves the toolpath by more than the writer's height
+// tolerance. A turn followed by a plunge or a step along X is never merged
+// into one diagonal move.
+#include "GCodeGenerator.h"
+#include "ProgramWords.h"
+#include "WriterFixtures.h"
+
+#include <glm/geometric.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using brenwick::test::lines;
+using brenwick::test::millingParam;
+using brenwick::test::programWords;
+
+// One vertex in machine terms: along the axis, signed distance, degrees.
+struct AxisState
+{
+    double x = 0.0;
+    double z = 0.0;
+    double a = 0.0;
+};
+
+// The tool's place on the workpiece: the distance turned by the angle.
+glm::dvec3 onCylinder(const AxisState& s)
+{
+    const double a = s.a * M_PI / 180.0;
+    return {s.x, s.z * std::cos(a), s.z * std::sin(a)};
+}
+
+std::unique_ptr<GCodeGeometry> rotaryToolpath(const std::vector<AxisState>& states)
+{
+    auto geometry = std::make_unique<GCodeGeometry>();
+    for (const AxisState& s : states) {
+        geometry->position.data.emplace_back(s.x, std::fabs(s.z), 0.0);
+        geometry->color.data.emplace_back(0, 0, 1);
+        geometry->vertexCodes.push_back(static_cast<int32_t>(std::lround(s.a * 1000.0)));
+        geometry->vertexFlags.push_back(s.z < 0.0 ? 1 : 0);
+        geometry->vertexValues.push_back(1.0);
+    }
+    return geometry;
+}
+
+// The machine states the program passes through, from the plunge onto the
+// first vertex up to (not including) the closing retract and move clear.
+std::vector<AxisState> replayed(const std::vector<std::string>& program)
+{
+    std::vector<AxisState> states;
+    AxisState at;
+    bool entered = false;
+    std::vector<std::string> motion;
+    for (const std::string& line : program)
+        if (line.rfind("G0", 0) == 0 || line.rfind("G1", 0) == 0)
+            motion.push_back(line);
+    for (std::size_t i = 0; i + 2 < motion.size(); ++i) {
+        auto words = programWords(motion[i]);
+        if (words.count('X'))
+            at.x = words['X'];
+        if (words.count('Z'))
+            at.z = words['Z'];
+        if (words.count('A'))
+            at.a = words['A'];
+        entered = entered || (motion[i].rfind("G1 Z", 0) == 0);
+        if (entered)
+            states.push_back(at);
+    }
+    return states;
+}
+
+double distanceToStretch(const glm::dvec3& p, const glm::dvec3& a, const glm::dvec3& b)
+{
+    const glm::dvec3 d = b - a;
+    const double length2 = glm::dot(d, d);
+    const double t = length2 > 0.0 ? std::clamp(glm::dot(p - a, d) / length2, 0.0, 1.0) : 0.0;
+    return glm::distance(p, a + t * d);
+}
+
+// Each machine move sampled in machine terms (how the axes move together)
+// and turned onto the cylinder.
+std::vector<glm::dvec3> sampledOnCylinder(const std::vector<AxisState>& states)
+{
+    std::vector<glm::dvec3> points;
+    for (std::size_t i = 0; i + 1 < states.size(); ++i) {
+        for (int s = 0; s < 20; ++s) {
+            const double t = s / 20.0;
+            const AxisState& a = states[i];
+            const AxisState& b = states[i + 1];
+            points.push_back(onCylinder(
+                {a.x + t * (b.x - a.x), a.z + t * (b.z - a.z), a.a + t * (b.a - a.a)}));
+        }
+    }
+    if (!states.empty())
+        points.push_back(onCylinder(states.back()));
+    return points;
+}
+
+// The farthest a point of `from` lies from the polyline `to`.
+double farthestFrom(const std::vector<glm::dvec3>& from, const std::vector<glm::dvec3>& to)
+{
+    double farthest = 0.0;
+    for (const glm::dvec3& p : from) {
+        double nearest = std::numeric_limits<double>::infinity();
+        for (std::size_t j = 0; j + 1 < to.size(); ++j)
+            nearest = std::min(nearest, distanceToStretch(p, to[j], to[j + 1]));
+        farthest = std::max(farthest, nearest);
+    }
+    return farthest;
+}
+
+// The farthest the program's tool strays from the toolpath.
+double farthestStray(const std::vector<AxisState>& toolpath, const std::vector<std::string>& program)
+{
+    return farthestFrom(sampledOnCylinder(replayed(program)), sampledOnCylinder(toolpath));
+}
+
+// The farthest a point of the toolpath lies from where the program goes:
+// a turn that comes back must not be cut short.
+double farthestMissed(const std::vector<AxisState>& toolpath,
+                      const std::vector<std::string>& program)
+{
+    return farthestFrom(sampledOnCylinder(toolpath), sampledOnCylinder(replayed(program)));
+}
+
+// The writer may merge moves whose heights lie 0.05 apart; the 0.01 grid
+// adds at most 0.005 along each axis.
+constexpr double strayTolerance = 0.05 + 0.01;
+
+TEST(FourAxisDropRule, TurnThenPlungeStaysTwoMoves)
+{
+    // A turn, a plunge at the end of it and a rise back: the vertex that
+    // ends the turn must be written before the plunge.
+    const std::vector<AxisState> toolpath = {{10, 10, 0},  {10, 10, 10}, {10, 10, 90}, {10, 5, 90},
+                                             {10, 10, 90}, {12, 10, 90}, {14, 10, 90}};
+    GCodeGenerator writer;
+    const auto geometry = rotaryToolpath(toolpath);
+    const std::vector<std::string> program = lines(writer.getGCodeForAaxis(
+        geometry.get(), millingParam(), true, glm::AABB(glm::vec3(0), glm::vec3(20))));
+    EXPECT_LE(farthestStray(toolpath, program), strayTolerance);
+}
+
+TEST(FourAxisDropRule, EachVertexIsReadWithItsOwnSideFlag)
+{
+    // A turn, a plunge, then a step across the axis: the vertex after the
+    // plunge lies at the turn's distance but on the other side (its own
+    // flag makes it negative), so nothing lets the turn merge into the
+    // plunge.
+    const std::vector<AxisState> toolpath = {{10, 10, 0}, {10, 10, 10},  {10, 10, 90},
+                                             {10, 5, 90}, {10, -10, 90}, {12, -10, 90},
+                                             {14, -10, 90}};
+    GCodeGenerator writer;
+    const auto geometry = rotaryToolpath(toolpath);
+    const std::vector<std::string> program = lines(writer.getGCodeForAaxis(
+        geometry.get(), millingParam(), true, glm::AABB(glm::vec3(0), glm::vec3(20))));
+    EXPECT_LE(farthestStray(toolpath, program), strayTolerance);
+}
+
+// Random toolpaths of turns in place (one way and back), plunges and rises,
+// steps along X and across the axis, as plain vertex lists and as the
+// preview's segment lists (each move's two ends, so every inner vertex
+// comes twice).
+TEST(FourAxisDropRule, ReplayedProgramStaysOnTheToolpath)
+{
+    std::mt19937 random(97);
+    auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    for (int trial = 0; trial < 100; ++trial) {
+        SCOPED_TRACE(trial);
+        std::vector<AxisState> states = {{10, 10, 90}};
+        const int moves = 4 + pick(12);
+        for (int m = 0; m < moves; ++m) {
+            AxisState next = states.back();
+            switch (pick(5)) {
+            case 0:
+            case 1: // a turn, sometimes back
+                next.a = std::max(0.0, next.a + uniform(-40, 60));
+                break;
+            case 2: // a plunge or rise, now and then barely one
+                next.z += pick(3) == 0 ? uniform(-0.04, 0.04) : uniform(-4, 3);
+                break;
+            case 3: // along the axis
+                next.x += uniform(-3, 3);
+                break;
+            default: // across the axis
+                next.z = -next.z;
+                break;
+            }
+            // Below the safe height, off the axis.
+            next.z = std::clamp(next.z, -12.0, 12.0);
+            if (std::fabs(next.z) < 1.0)
+                next.z = 1.0;
+            states.push_back(next);
+        }
+        for (const bool segmentForm : {false, true}) {
+            std::vector<AxisState> vertices;
+            if (segmentForm) {
+                for (std::size_t i = 0; i + 1 < states.size(); ++i) {
+                    vertices.push_back(states[i]);
+                    vertices.push_back(states[i + 1]);
+                }
+            } else {
+                vertices = states;
+            }
+            GCodeGenerator writer;
+            const auto geometry = rotaryToolpath(vertices);
+            const std::vector<std::string> program = lines(writer.getGCodeForAaxis(
+                geometry.get(), millingParam(), true, glm::AABB(glm::vec3(0), glm::vec3(20))));
+            const char* form = segmentForm ? "segment form" : "vertex list";
+            ASSERT_LE(farthestStray(states, program), strayTolerance) << form;
+            ASSERT_LE(farthestMissed(states, program), strayTolerance) << form;
+        }
+    }
+}
+
+} // namespace
