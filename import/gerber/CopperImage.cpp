@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace gerber {
 
@@ -52,6 +54,50 @@ Paths64 eraseFrom(const Paths64& image, const Paths64& clearObjects)
     return rest;
 }
 
+struct GridBox
+{
+    int64_t minX = std::numeric_limits<int64_t>::max();
+    int64_t minY = std::numeric_limits<int64_t>::max();
+    int64_t maxX = std::numeric_limits<int64_t>::min();
+    int64_t maxY = std::numeric_limits<int64_t>::min();
+
+    void add(const Clipper2Lib::Point64& p)
+    {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    bool meets(const GridBox& other) const
+    {
+        return minX <= other.maxX && other.minX <= maxX && minY <= other.maxY && other.minY <= maxY;
+    }
+};
+
+GridBox boxOf(const Paths64& paths)
+{
+    GridBox box;
+    for (const Path64& path : paths)
+        for (const Clipper2Lib::Point64& p : path)
+            box.add(p);
+    return box;
+}
+
+// Moves the rings of `image` whose box meets `box` out of it.
+Paths64 takeReached(Paths64& image, const GridBox& box)
+{
+    Paths64 reached;
+    Paths64 rest;
+    for (Path64& ring : image) {
+        GridBox own;
+        for (const Clipper2Lib::Point64& p : ring)
+            own.add(p);
+        (own.meets(box) ? reached : rest).push_back(std::move(ring));
+    }
+    image = std::move(rest);
+    return reached;
+}
+
 } // namespace
 
 double copperTolerance(double narrowest)
@@ -89,16 +135,25 @@ Utility::RingList composeCopper(const std::vector<ImageRing>& objects, double to
         for (; k < objects.size() && objects[k].clear == clear; ++k)
             if (objects[k].ring.size() >= 3)
                 run.push_back(orientedOnGrid(objects[k], scale));
-        if (clear) {
-            if (!image.empty())
-                image = eraseFrom(image, run);
+        if (run.empty() || (clear && image.empty()))
             continue;
+        // Only the rings of the image the run reaches take part, so a layer
+        // that changes polarity at every pad does not redo the whole board
+        // each time. A hole left out stays inside its outline, which the
+        // run cannot move past the hole's box.
+        Paths64 reached = takeReached(image, boxOf(run));
+        if (clear) {
+            if (!reached.empty())
+                reached = eraseFrom(reached, run);
+        } else {
+            // What the run reaches is one more body of the union: its holes
+            // are negative rings inside its positive outlines.
+            run.insert(run.end(), std::make_move_iterator(reached.begin()),
+                       std::make_move_iterator(reached.end()));
+            reached = Utility::unionPaths64Tiled(run);
         }
-        // The image so far is one more body of the union: its holes are
-        // negative rings inside its positive outlines.
-        run.insert(run.end(), std::make_move_iterator(image.begin()),
-                   std::make_move_iterator(image.end()));
-        image = Utility::unionPaths64Tiled(run);
+        image.insert(image.end(), std::make_move_iterator(reached.begin()),
+                     std::make_move_iterator(reached.end()));
     }
     const Clipper2Lib::PathsD simplified =
         Clipper2Lib::SimplifyPaths(Clipper2Lib::ScalePathsD(image, scale), tolerance, true);

@@ -88,6 +88,20 @@ TEST_F(GerberPolarityOrder, EachObjectActsOnWhatWasDrawnBeforeIt)
     }
 }
 
+TEST_F(GerberPolarityOrder, ALayerThatChangesPolarityAtEveryPad)
+{
+    // A 60 x 10 plane; ten clear 4 x 8 windows, each with a dark 2 x 2 pad
+    // drawn into it after it. The windows cut the plane each time, and the
+    // holes and pads before them stay as they were.
+    std::string body = squareRegion(0, 0, 60, 10);
+    for (int k = 0; k < 10; ++k)
+        body += "%LPC*%\n" + squareRegion(6 * k + 1, 1, 6 * k + 5, 9) + "%LPD*%\n" +
+                squareRegion(6 * k + 2, 2, 6 * k + 4, 4);
+    const std::vector<ShapeData> out = copper(body);
+    EXPECT_EQ(out.size(), 21u);
+    EXPECT_NEAR(copperSignedArea(out), 600 - 10 * 32 + 10 * 4, 1e-3);
+}
+
 TEST_F(GerberPolarityOrder, AClearFlashUsesTheApertureSelectedBeforeIt)
 {
     // %LPC*% leaves D10 selected: the flash clears a disc of diameter 2.
