@@ -79,6 +79,22 @@ bool segmentPolygonHits(const glm::polygon& polygon, double x0, double y0, doubl
     return any;
 }
 
+ScanLine joinStretches(const ScanLine& crossings)
+{
+    ScanLine joined;
+    for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+        const glm::dvec2& from = crossings[i];
+        const glm::dvec2& to = crossings[i + 1];
+        if (from == to)
+            continue; // a vertex the line only touches from outside
+        if (!joined.empty() && joined.back() == from)
+            joined.back() = to; // the stretches meet at a vertex touched from inside
+        else
+            joined.insert(joined.end(), {from, to});
+    }
+    return joined;
+}
+
 std::vector<ScanLine> sweepParallelLines(const glm::polygon& region, double angle, double spacing)
 {
     checkSweep(region, angle, spacing);
@@ -91,15 +107,18 @@ std::vector<ScanLine> sweepParallelLines(const glm::polygon& region, double angl
          f = static_cast<float>(static_cast<double>(f) + spacing)) {
         const glm::dvec2 centre = static_cast<double>(f) * frame.across;
         raw.clear();
-        collectHits(region, sweep.edgesAt(f), centre - kSweepLimit * frame.along,
-                    centre + kSweepLimit * frame.along, raw);
-        const std::vector<SegmentHit> kept = sortAndThin(raw);
-        if (kept.size() < 2)
-            continue;
+        // Half-open crossings, none thinned: a vertex the line only touches
+        // must not leave an odd crossing that shifts the pairing.
+        collectScanHits(region, sweep.edgesAt(f), centre - kSweepLimit * frame.along, frame.across,
+                        static_cast<double>(f), raw);
+        sortByDistance(raw);
         ScanLine line;
-        line.reserve(kept.size());
-        for (const SegmentHit& hit : kept)
+        line.reserve(raw.size());
+        for (const SegmentHit& hit : raw)
             line.push_back(hit.point);
+        line = joinStretches(line);
+        if (line.size() < 2)
+            continue;
         lines.push_back(std::move(line));
     }
     return lines;

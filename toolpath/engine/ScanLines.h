@@ -34,9 +34,17 @@ bool isOutlineEdge(const glm::polygon& polygon, size_t i);
 bool segmentPolygonHits(const glm::polygon& polygon, double x0, double y0, double x1, double y1,
                         std::vector<glm::dvec2>* hits);
 
+// The inside stretches of a line from its sorted crossings, read in pairs:
+// a stretch of no length goes, and stretches that meet become one.
+ScanLine joinStretches(const ScanLine& crossings);
+
 // Sweeps lines at `angle` degrees (direction (cos, -sin), sweep direction
 // (sin, cos)) every `spacing`, the running position kept in single
 // precision; keeps the lines with at least two crossings, in sweep order.
+// Crossings follow the half-open rule of collectScanHits, so they pair up
+// into the line's inside stretches even where the line meets a vertex; the
+// stretches are joined by joinStretches. A line exactly along an edge keeps
+// that edge only where the outline lies on its far side.
 std::vector<ScanLine> sweepParallelLines(const glm::polygon& region, double angle, double spacing);
 
 // One pass per stretch: mode 0 all lines one way, mode 1 every odd line

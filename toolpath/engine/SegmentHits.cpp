@@ -38,11 +38,32 @@ void collectHits(const glm::polygon& polygon, const std::vector<int>& edges, con
     }
 }
 
-std::vector<SegmentHit> sortAndThin(std::vector<SegmentHit>& raw)
+void collectScanHits(const glm::polygon& polygon, const std::vector<int>& edges,
+                     const glm::dvec2& start, const glm::dvec2& across, double level,
+                     std::vector<SegmentHit>& raw)
+{
+    for (const int k : edges) {
+        const glm::dvec2& p = polygon.points[static_cast<size_t>(k)];
+        const glm::dvec2& q = polygon.points[static_cast<size_t>(k) + 1];
+        const double sp = glm::dot(p, across) - level;
+        const double sq = glm::dot(q, across) - level;
+        if ((sp > 0.0) == (sq > 0.0))
+            continue;
+        const glm::dvec2 point = p + (sp / (sp - sq)) * (q - p);
+        raw.push_back(SegmentHit{glm::length(point - start), point, k});
+    }
+}
+
+void sortByDistance(std::vector<SegmentHit>& raw)
 {
     std::stable_sort(raw.begin(), raw.end(), [](const SegmentHit& a, const SegmentHit& b) {
         return a.distance < b.distance;
     });
+}
+
+std::vector<SegmentHit> sortAndThin(std::vector<SegmentHit>& raw)
+{
+    sortByDistance(raw);
     std::vector<SegmentHit> kept;
     double previous = 0.0;
     for (const SegmentHit& hit : raw) {

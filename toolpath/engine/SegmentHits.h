@@ -22,6 +22,20 @@ struct SegmentHit
 void collectHits(const glm::polygon& polygon, const std::vector<int>& edges, const glm::dvec2& s0,
                  const glm::dvec2& s1, std::vector<SegmentHit>& raw);
 
+// Appends the crossings of the scan line {x : dot(x, across) = level},
+// running from `start`, with the listed edges by the half-open rule: an edge
+// crosses when exactly one of its ends lies beyond the line (dot > level).
+// A vertex on the line thus counts once where the outline passes through
+// it and twice or not at all where the outline only touches the line, so
+// the crossings along the line always pair up into inside stretches. Edges
+// along the line never cross.
+void collectScanHits(const glm::polygon& polygon, const std::vector<int>& edges,
+                     const glm::dvec2& start, const glm::dvec2& across, double level,
+                     std::vector<SegmentHit>& raw);
+
+// Sorts the crossings by distance (ties keep edge order) and keeps them all.
+void sortByDistance(std::vector<SegmentHit>& raw);
+
 // Sorts the crossings by distance (ties keep edge order) and drops each one
 // within 1e-6 of the crossing before it, the first one counting from the
 // segment start. Returns the kept crossings.

@@ -300,10 +300,12 @@ TEST(OffsetPasses, UnlinkedLinesOfAPocketWithoutOffset)
         int type;
         std::vector<glm::dvec2> lines;
     };
-    // Lines at y = 0, 5, 10 over the square; zigzag reverses the middle one.
+    // Lines at y = 0 and 5 over the square (the line along the top edge has
+    // no square beyond it, and the contour cuts that edge); zigzag reverses
+    // the second one.
     const std::vector<Case> cases = {
-        {0, {{0, 0}, {10, 0}, {0, 5}, {10, 5}, {0, 10}, {10, 10}}},
-        {1, {{0, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 10}, {10, 10}}},
+        {0, {{0, 0}, {10, 0}, {0, 5}, {10, 5}}},
+        {1, {{0, 0}, {10, 0}, {10, 5}, {0, 5}}},
         {7, {}}, // no line mode: only the contour
     };
     for (const Case& k : cases) {

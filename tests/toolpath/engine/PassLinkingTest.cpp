@@ -97,11 +97,12 @@ TEST(PassLinking, AnOddCrossingCountDropsThePointWithoutPartner)
                 0.0);
     EXPECT_THROW(helper.getContinouseIntersectPts2Path({{b0, b1}, {}}, region), std::out_of_range);
 
-    // A square notched from the top, its tip (5, 4) touched by the line y = 4.
+    // A square notched from the top, its tip (5, 4) touched by the line y = 4:
+    // the sweep counts the tip twice, so that line is one full stretch.
     const glm::polygon notched(
         Points{{0, 0}, {10, 0}, {10, 10}, {6, 10}, {5, 4}, {4, 10}, {0, 10}, {0, 0}});
     const std::vector<ScanLine> lines = helper.genParallelLines(notched, 0.0, 1.0);
-    ASSERT_EQ(lines[4].size(), 3u);
+    ASSERT_EQ(lines[4], (Points{{0, 4}, {10, 4}}));
     std::vector<PathVertex> linked;
     EXPECT_NO_THROW(linked = helper.getContinouseIntersectPts2Path(lines, {notched}));
     EXPECT_FALSE(linked.empty());

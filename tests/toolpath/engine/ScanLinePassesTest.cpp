@@ -1,12 +1,16 @@
 // Scan-line sweeps, their crossing test and the unlinked passes.
+#include "ContourRings.h"
 #include "EngineTestSupport.h"
 #include "PathHelper.h"
+#include "ScanLines.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -15,7 +19,7 @@ using enginetest::square;
 using testing::HasSubstr;
 
 // A square with a notch from the top whose tip (5, 4) a line at y = 4 only
-// touches: three crossings on that line.
+// touches.
 glm::polygon notchedSquare()
 {
     return glm::polygon(
@@ -26,19 +30,25 @@ TEST(ScanLinePasses, SquareSweptAtZeroAndNinetyDegrees)
 {
     const PathHelper helper;
     const std::vector<ScanLine> across = helper.genParallelLines(square(0, 0, 10), 0.0, 1.0);
-    ASSERT_EQ(across.size(), 11u); // y = 0 ... 10, the lines along the edges included
+    // y = 0 ... 9: the line along the bottom edge has the square beyond it,
+    // the one along the top edge has not (the half-open crossing rule).
+    ASSERT_EQ(across.size(), 10u);
     for (size_t i = 0; i < across.size(); ++i) {
         const double y = static_cast<double>(i);
         EXPECT_EQ(across[i], (Points{{0, y}, {10, y}})) << "line " << i;
     }
 
+    // At 90 degrees the lines along the left and right edges meet the corners
+    // through the rounding of the direction: each gives a full line or none.
     const std::vector<ScanLine> down = helper.genParallelLines(square(0, 0, 10), 90.0, 1.0);
-    ASSERT_EQ(down.size(), 11u);
+    ASSERT_GE(down.size(), 9u);
+    ASSERT_LE(down.size(), 11u);
+    const double first = std::round(down[0][0].x);
     for (size_t i = 0; i < down.size(); ++i) {
         ASSERT_EQ(down[i].size(), 2u);
-        EXPECT_NEAR(down[i][0].x, static_cast<double>(i), 1e-9);
+        EXPECT_NEAR(down[i][0].x, first + static_cast<double>(i), 1e-9);
         EXPECT_NEAR(down[i][0].y, 10.0, 1e-9); // the lines run along -Y
-        EXPECT_NEAR(down[i][1].x, static_cast<double>(i), 1e-9);
+        EXPECT_NEAR(down[i][1].x, first + static_cast<double>(i), 1e-9);
         EXPECT_NEAR(down[i][1].y, 0.0, 1e-9);
     }
 }
@@ -57,6 +67,30 @@ glm::polygon star(int tips, double inner, double outer)
     return glm::polygon(points);
 }
 
+// Every edge of a closed outline against the line {dot(x, across) = level}
+// by the half-open rule, sorted from `start`: what the sweep must find.
+ScanLine halfOpenCrossings(const glm::polygon& region, const glm::dvec2& start,
+                           const glm::dvec2& across, double level)
+{
+    std::vector<std::pair<double, glm::dvec2>> hits;
+    for (size_t k = 0; k + 1 < region.points.size(); ++k) {
+        const glm::dvec2 p = region.points[k];
+        const glm::dvec2 q = region.points[k + 1];
+        const double sp = glm::dot(p, across) - level;
+        const double sq = glm::dot(q, across) - level;
+        if ((sp > 0.0) != (sq > 0.0)) {
+            const glm::dvec2 x = p + (sp / (sp - sq)) * (q - p);
+            hits.emplace_back(glm::length(x - start), x);
+        }
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    ScanLine line;
+    for (const auto& hit : hits)
+        line.push_back(hit.second);
+    return line;
+}
+
 TEST(ScanLinePasses, SweepMatchesTheSegmentTestOnEveryLine)
 {
     // The sweep tests each line only against the edges near it; its lines
@@ -72,10 +106,8 @@ TEST(ScanLinePasses, SweepMatchesTheSegmentTestOnEveryLine)
         for (float f = -5000.0f; f < 5000.0f;
              f = static_cast<float>(static_cast<double>(f) + 0.25)) {
             const glm::dvec2 c = static_cast<double>(f) * across;
-            ScanLine hits;
-            PathHelper::getSegmentPolygonIntersections(region, c.x - 5000 * along.x,
-                                                       c.y - 5000 * along.y, c.x + 5000 * along.x,
-                                                       c.y + 5000 * along.y, &hits);
+            ScanLine hits = OffsetEngine::joinStretches(
+                halfOpenCrossings(region, c - 5000.0 * along, across, f));
             if (hits.size() >= 2)
                 expected.push_back(hits);
             std::vector<int> edges;
@@ -191,10 +223,11 @@ TEST(ScanLinePasses, LinesBecomeOneWayOrZigzagPasses)
                                               {c0, PathVertex::kRapid}});
     EXPECT_TRUE(helper.linesToPathVertex(7, lines).empty());
 
-    // A line that touches the notch's tip has three crossings.
+    // A line that touches the notch's tip counts the tip twice: the two
+    // stretches that meet there become one.
     const std::vector<ScanLine> notched = helper.genParallelLines(notchedSquare(), 0.0, 1.0);
-    ASSERT_EQ(notched.size(), 11u);
-    EXPECT_EQ(notched[4], (Points{{0, 4}, {5, 4}, {10, 4}}));
+    ASSERT_EQ(notched.size(), 10u);
+    EXPECT_EQ(notched[4], (Points{{0, 4}, {10, 4}}));
 }
 
 TEST(ScanLinePasses, SegmentCrossingsOfAnOutline)
@@ -226,6 +259,82 @@ TEST(ScanLinePasses, SegmentCrossingsOfAnOutline)
     EXPECT_FALSE(PathHelper::getSegmentPolygonIntersections(runs, 0, 2, 2, 2, &hits));
     EXPECT_TRUE(PathHelper::getSegmentPolygonIntersections(runs, 0.5, -1, 0.5, 6, &hits));
     EXPECT_EQ(hits, (Points{{0.5, 0}, {0.5, 5}}));
+}
+
+// Distance from p to the segment a-b.
+double segmentDistance(const glm::dvec2& p, const glm::dvec2& a, const glm::dvec2& b)
+{
+    const glm::dvec2 d = b - a;
+    const double length2 = glm::dot(d, d);
+    const double t = length2 > 0.0 ? std::clamp(glm::dot(p - a, d) / length2, 0.0, 1.0) : 0.0;
+    return glm::distance(p, a + t * d);
+}
+
+TEST(ScanVertexTouch, EveryPointOfTheRegionLiesWithinTheToolOfAPass)
+{
+    // Vertices on the sweep positions of every spacing below: the diamond's
+    // side corners and the star's notches lie on scan lines, the tips just
+    // beyond one, so no tip is left further than a spacing from a line. The
+    // lines through the diamond's corners cross the outline there; those
+    // through the star's top notch (0, 2) and bottom notch (0, -2) only
+    // touch it.
+    struct Region
+    {
+        std::string name;
+        Points ring; // closed by its first point
+    };
+    const std::vector<Region> regions = {
+        {"diamond", {{0, -8.01}, {8, 0}, {0, 8.01}, {-8, 0}, {0, -8.01}}},
+        {"star",
+         {{2, 0},
+          {8, 8.01},
+          {0, 2},
+          {-8, 8.01},
+          {-2, 0},
+          {-8, -8.01},
+          {0, -2},
+          {8, -8.01},
+          {2, 0}}},
+    };
+    const enginetest::WorkingHeight height(-1.0);
+    const PathHelper helper;
+    for (const Region& region : regions) {
+        const glm::polygon outline(region.ring);
+        const MeshContours::Ring2 ring(region.ring.begin(), region.ring.end() - 1);
+        for (const double spacing : {0.5, 1.0, 2.0}) {
+            // A tool whose radius is three quarters of the spacing reaches
+            // every point between two passes of a full set of stretches.
+            const double toolRadius = 0.75 * spacing;
+            const std::vector<PathVertex> passes =
+                helper.linesToPathVertex(0, helper.genParallelLines(outline, 0.0, spacing));
+            std::vector<std::pair<glm::dvec2, glm::dvec2>> cuts;
+            for (size_t i = 1; i < passes.size(); ++i)
+                if (passes[i].moveKind == PathVertex::kCut)
+                    cuts.emplace_back(glm::dvec2(passes[i - 1].x, passes[i - 1].y),
+                                      glm::dvec2(passes[i].x, passes[i].y));
+            // Every stretch runs inside the region.
+            for (const auto& [a, b] : cuts)
+                EXPECT_TRUE(MeshContours::containsOrTouches(ring, 0.5 * (a + b)))
+                    << region.name << " spacing " << spacing << ": a pass at y " << a.y
+                    << " leaves the region";
+            int uncovered = 0;
+            std::string first;
+            for (double x = -8.0; x <= 8.0; x += 0.05) {
+                for (double y = -8.0; y <= 8.0; y += 0.05) {
+                    const glm::dvec2 p(x, y);
+                    if (!MeshContours::containsOrTouches(ring, p))
+                        continue;
+                    double nearest = std::numeric_limits<double>::infinity();
+                    for (const auto& [a, b] : cuts)
+                        nearest = std::min(nearest, segmentDistance(p, a, b));
+                    if (nearest > toolRadius && uncovered++ == 0)
+                        first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                }
+            }
+            EXPECT_EQ(uncovered, 0)
+                << region.name << " spacing " << spacing << ": first uncut point " << first;
+        }
+    }
 }
 
 } // namespace
