@@ -5,6 +5,7 @@
 #include "DepthLayerLoop.h"
 #include "GroupTabs.h"
 #include "LayerRules.h"
+#include "OutlineRegions.h"
 #include "PathContant.h"
 #include "PathGenerator.h"
 
@@ -169,9 +170,15 @@ void PathGenerator::GeneratePaths(const ContourParam& param, PathMode mode, Path
 
     if (mode == Contour && param.useHelix) {
         // Each outline is cut through all its layers before the next one.
+        // The offset reads one region (outer outline, then holes), so
+        // outlines that lie apart are offset one region at a time.
         Utility::ClipperHelper scratch;
-        const std::vector<glm::polygon> rings = PathHelper::offsetPolygonClipperBase(
-            scratch, polygons, 0.0, offset, nextToolRadius, climb, order, 1);
+        std::vector<glm::polygon> rings;
+        for (const std::vector<glm::polygon>& region : OffsetEngine::separateRegions(polygons)) {
+            const std::vector<glm::polygon> regionRings = PathHelper::offsetPolygonClipperBase(
+                scratch, region, 0.0, offset, nextToolRadius, climb, order, 1);
+            rings.insert(rings.end(), regionRings.begin(), regionRings.end());
+        }
         const DepthLayerLoop::Plan plan =
             groupLayerPlan(param, layerStep, layerCount, false, param.enableLastLayer, layerStep);
         for (const glm::polygon& ring : rings) {

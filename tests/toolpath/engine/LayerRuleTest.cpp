@@ -324,6 +324,46 @@ TEST_F(LayerRulePasses, PlainContourCutsLayerByLayerHelicalOutlineByOutline)
     EXPECT_LT(deepest->second, -1.5);
 }
 
+// Two squares that lie apart, cut as one helical contour inside them.
+struct HelicalTwoOutlines : LayerRulePasses
+{
+};
+
+TEST_F(HelicalTwoOutlines, EachOutlineGetsItsOwnHelixInsideIt)
+{
+    ContourParam p = toolRecord(0, 0, 1.0f, 2.0f);
+    p.useHelix = true;
+    generator.parseClipper_YK({outline(0, 0, 10, 10), outline(20, 0, 6, 6)}, p, 0.0f, false);
+    // Which square a cut lies in, and how far inside its outline.
+    struct Square
+    {
+        double x, y, side;
+    };
+    const Square squares[] = {{0, 0, 10}, {20, 0, 6}};
+    std::vector<int> passOf; // the square of each cut, in cutting order
+    for (const PathVertex& v : passes()) {
+        if (v.moveKind == PathVertex::kRapid || v.z > -0.01)
+            continue;
+        int inside = -1;
+        for (int k = 0; k < 2; ++k) {
+            const Square& s = squares[k];
+            const double depth =
+                std::min({v.x - s.x, s.x + s.side - v.x, v.y - s.y, s.y + s.side - v.y});
+            if (depth > 0.0) {
+                inside = k;
+                EXPECT_NEAR(depth, 1.0, 1e-3) << "a cut at (" << v.x << ", " << v.y << ")";
+            }
+        }
+        ASSERT_NE(inside, -1) << "a cut outside both squares at (" << v.x << ", " << v.y << ")";
+        if (passOf.empty() || passOf.back() != inside)
+            passOf.push_back(inside);
+    }
+    // One helical pass per square, all of one before the other.
+    EXPECT_EQ(passOf.size(), 2u);
+    EXPECT_NE(std::find(passOf.begin(), passOf.end(), 0), passOf.end());
+    EXPECT_NE(std::find(passOf.begin(), passOf.end(), 1), passOf.end());
+}
+
 TEST_F(LayerRulePasses, TabsCarryTheirBandAndSkipStrangers)
 {
     Mesh* square = outline(0, 0, 20, 20);
