@@ -1,5 +1,6 @@
-// Pocket passes of a region with holes, gathered into chains, with step
-// control: coverage halving, fallback on vanishing parts, progress stop.
+// Pocket passes of a region with holes, gathered into chains, each pass the
+// step asked inside the one before, with a fallback on vanishing parts and a
+// progress stop.
 #include "ClosedContourMap.h"
 
 #include "ClosedMapSteps.h"
@@ -17,14 +18,6 @@ using Clipper2Lib::PathD;
 using Clipper2Lib::PathsD;
 
 constexpr double kMinimumStep = 1e-4; // one grid step at precision 4
-
-// True when the next pass, grown back by h, covers what the previous pass
-// leaves after an opening by h: no uncut island between two passes.
-bool nextPassCovers(const PathsD& previous, const PathsD& next, double h)
-{
-    const PathsD left = passOffset(passOffset(passOffset(previous, -h), h), h);
-    return covers(passOffset(next, -h), left);
-}
 
 ContourMap chainsToMap(const std::vector<PathsD>& outerChains,
                        const std::vector<PathsD>& holeChains)
@@ -60,7 +53,6 @@ ContourMap closedContourMap(RingList& firstClines, const RingList& contours,
     ClosedMapRun run(pass);
     double current = 0.0;
     double base = offset;
-    const double ceiling = kFactor18 * offset_first;
     int stalls = 0;
     double step = offset_first != 0.0 ? offset_first : offset;
 
@@ -70,9 +62,7 @@ ContourMap closedContourMap(RingList& firstClines, const RingList& contours,
         } else if (offset_first == 0.0) {
             current = base;
         } else {
-            if ((step < 0 && ceiling < 0 && ceiling > step) ||
-                (step > 0 && ceiling > 0 && step > ceiling))
-                step = ceiling;
+            // Every later pass lies the step asked inside the one before.
             current = step;
         }
         if (isTooSmallForStep(pass, current)) {
@@ -82,11 +72,6 @@ ContourMap closedContourMap(RingList& firstClines, const RingList& contours,
         }
 
         PathsD next = passOffset(pass, step);
-        if (!run.firstPass && offset_first != 0.0 && !nextPassCovers(pass, next, 0.5 * ceiling)) {
-            step /= 2;
-            current = step;
-            next = passOffset(pass, step);
-        }
         const bool tiny = hasTinyRing(next);
         if (!next.empty() && !run.reference.set)
             run.reference.setTo(next.front());

@@ -8,10 +8,11 @@
 
 namespace Utility::contour {
 
-// Step control by coverage halving, fallback on vanishing parts and a stop
-// when passes make no progress. Keys are chain numbers (outer chains first,
-// then hole chains cut from their outermost ring inward); every ring in
-// closed form, in cutting order.
+// The first pass at offset_first (offset when 0), every later one `offset`
+// inside the one before; a shorter step from the pass on where the rings
+// vanish or split, and a stop when passes make no progress. Keys are chain numbers (outer chains
+// first, then hole chains cut from their outermost ring inward); every ring in closed form, in
+// cutting order.
 ContourMap closedContourMap(RingList& firstClines, const RingList& contours,
                             const std::vector<EdgeFlag>& edgeFlags, int maxcount, double offset,
                             double offset_first, double sencond_radio);

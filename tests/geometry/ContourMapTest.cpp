@@ -66,15 +66,58 @@ TEST(ContourMap, FastFormPrintsItsParameterLine)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
-TEST(ContourMap, LargeStepIsCappedThenHalvedWhenPassesLeaveIslands)
+// The distance from p to the nearest edge of a ring, in open or closed form.
+double distanceToRing(const glm::dvec2& p, const Ring& ring)
 {
-    // Step -3 is capped to 1.8 x -1 and then halved, since the corners the
-    // previous pass leaves would not be covered: 8, 6.2, 4.4.
-    ClipperHelper helper;
-    const ContourMap map =
-        helper.genContourClosedMap({square(0, 0, 10, 10)}, {EdgeFlagPositive}, 3, -3, -1, 0);
-    ASSERT_EQ(map.size(), 1u);
-    expectNestedSquares(map.at(0), {8, 6.2, 4.4});
+    double nearest = 1e300;
+    for (size_t i = 0; i < ring.size(); ++i)
+        nearest = std::min(nearest, distanceToSegment(p, ring[i], ring[(i + 1) % ring.size()]));
+    return nearest;
+}
+
+TEST(RingMapSpacing, ConsecutiveRingsLieTheStepApart)
+{
+    // A square and an L (whose inner corner the rings round off in arcs), at
+    // steps larger than, equal to and smaller than the first offset.
+    const Ring ell{{0, 0}, {30, 0}, {30, 12}, {12, 12}, {12, 30}, {0, 30}, {0, 0}};
+    struct Case
+    {
+        const char* name;
+        Ring outline;
+        double step;
+        double first;
+        int count;
+    };
+    const Case cases[] = {
+        {"square", square(0, 0, 20, 20), -2, -1, 4},
+        {"square", square(0, 0, 20, 20), -3, -1, 3},
+        {"square", square(0, 0, 20, 20), -1, -1, 5},
+        {"L", ell, -2, -1, 3},
+        {"L", ell, -1.5, -0.5, 4},
+    };
+    // The chord error of the arcs: far below a thousandth of a millimetre.
+    constexpr double kArcTolerance = 1e-3;
+    for (const Case& c : cases) {
+        ClipperHelper helper;
+        const ContourMap map = helper.genContourClosedMap({c.outline}, {EdgeFlagPositive}, c.count,
+                                                          c.step, c.first, 0);
+        ASSERT_EQ(map.size(), 1u) << c.name << " step " << c.step;
+        const RingList& chain = map.at(0);
+        ASSERT_EQ(chain.size(), static_cast<size_t>(c.count)) << c.name << " step " << c.step;
+        std::vector<Ring> rings{c.outline};
+        rings.insert(rings.end(), chain.begin(), chain.end());
+        for (size_t k = 1; k < rings.size(); ++k) {
+            const double expected = k == 1 ? std::abs(c.first) : std::abs(c.step);
+            // Every point of a ring, vertices and edge midpoints, lies the
+            // step from the ring before it.
+            const Ring& ring = rings[k];
+            for (size_t i = 0; i + 1 < ring.size(); ++i)
+                for (const glm::dvec2& p : {ring[i], 0.5 * (ring[i] + ring[i + 1])})
+                    EXPECT_NEAR(distanceToRing(p, rings[k - 1]), expected, kArcTolerance)
+                        << c.name << " step " << c.step << ", ring " << k << " at (" << p.x << ", "
+                        << p.y << ")";
+        }
+    }
 }
 
 TEST(ContourMap, RegionSmallerThanTheStepMakesNoPass)
