@@ -5,7 +5,6 @@
 #include "Contour3DPath.h"
 #include "GCodeMaterial.h"
 #include "Mesh.h"
-#include "PathGenerator.h"
 #include "Paths.h"
 #include "Scene.h"
 #include "WorkspaceServices.h"
@@ -64,17 +63,4 @@ void Interaction::clearSupportFromMeshes(Paths* path)
         scene->remove(marker);
         delete marker;
     }
-}
-
-void Interaction::SetGcodeStringToPath(Paths* path)
-{
-    Application* app = getApp();
-    if (!path || !app || !app->pathGenerator)
-        return;
-    std::string text;
-    for (const std::string& line : app->pathGenerator->getGCode()) {
-        text += line;
-        text += '\n';
-    }
-    path->setGcodeString(std::move(text));
 }

@@ -149,8 +149,11 @@ public:
     void showOrhideToolPathFastMove(const std::string& uuid, bool show);
     // Takes the operation's tab markers out of the scene and deletes them.
     void clearSupportFromMeshes(Paths* path);
-    // Stores the path generator's G-code lines in the operation as one text,
-    // each line ended by "\n".
+    // Stores in the operation the program its toolpath meshes give through
+    // the job export's writer (InteractionExport.cpp): the text the export
+    // writes for the operation alone between its start marker and the end
+    // lines. A toolpath the writer refuses stores an empty text and leaves
+    // the reason in lastExportError.
     void SetGcodeStringToPath(Paths* path);
 
     // --- Selection (InteractionSelection.cpp) ---

@@ -75,6 +75,19 @@ bool projectArcFitting()
     return ProjectManager::getInstance().getProjectInfo().bEnableArcFit;
 }
 
+// What the job export reads outside the operations: the scene's meshes, the
+// pictures of image meshes and the workspace's content box.
+JobExport::Sources jobSources(Application* app, Scene* scene)
+{
+    JobExport::Sources sources;
+    if (scene)
+        sources.findMesh = [scene](const std::string& id) { return scene->getMeshById(id); };
+    sources.imageOf = &ImageProgress::getImage;
+    if (app)
+        sources.contentBox = app->getContentBoundingBox();
+    return sources;
+}
+
 // The meshes the picture shows: the operations' own meshes, or, when they
 // name none, their toolpath meshes; with all meshes of their STEP models.
 std::vector<std::string> thumbnailMeshes(const QList<Paths*>& paths, Scene* scene)
@@ -145,16 +158,23 @@ std::string Interaction::getMetadataHeader(QList<Paths*> paths, bool /*flag*/)
     return buildJobHeader(currentHeaderProject(), paths);
 }
 
+void Interaction::SetGcodeStringToPath(Paths* path)
+{
+    if (!path)
+        return;
+    const JobExport::Job job =
+        JobExport::operationProgram(*path, projectArcFitting(), jobSources(getApp(), getScene()));
+    lastExportError = job.error;
+    if (!job.error.isEmpty())
+        qWarning().noquote() << "G-code of operation:" << job.error;
+    path->setGcodeString(job.text);
+}
+
 std::string Interaction::exportPathsToGcode(QList<Paths*> paths, bool preview, bool arcFitting)
 {
     Application* app = getApp();
     Scene* scene = getScene();
-    JobExport::Sources sources;
-    if (scene)
-        sources.findMesh = [scene](const std::string& id) { return scene->getMeshById(id); };
-    sources.imageOf = &ImageProgress::getImage;
-    if (app)
-        sources.contentBox = app->getContentBoundingBox();
+    const JobExport::Sources sources = jobSources(app, scene);
 
     JobExport::Job job;
     try {

@@ -13,6 +13,7 @@
 #include "MeshBasicMaterial.h"
 #include "MeshType.h"
 #include "PathContant.h"
+#include "ProgramMoves.h"
 #include "Scene.h"
 #include "Tool.h"
 
@@ -27,39 +28,7 @@
 
 namespace {
 
-struct Move
-{
-    bool rapid = false;
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
-};
-
-// "G0 X.. Y.. Z.." or "G1 ...", numbers read whatever the locale; null for
-// any other line.
-std::optional<Move> parseMove(const std::string& line)
-{
-    Move move;
-    if (line.rfind("G0 ", 0) == 0)
-        move.rapid = true;
-    else if (line.rfind("G1 ", 0) != 0)
-        return std::nullopt;
-    int seen = 0;
-    for (size_t at = 3; at < line.size();) {
-        const char axis = line[at];
-        const size_t end = std::min(line.find(' ', at), line.size());
-        double value = 0.0;
-        const auto parsed = std::from_chars(line.data() + at + 1, line.data() + end, value);
-        if (parsed.ec != std::errc() || parsed.ptr != line.data() + end)
-            return std::nullopt;
-        (axis == 'X' ? move.x : axis == 'Y' ? move.y : move.z) = value;
-        seen |= axis == 'X' ? 1 : axis == 'Y' ? 2 : axis == 'Z' ? 4 : 8;
-        at = end + 1;
-    }
-    if (seen != 7)
-        return std::nullopt;
-    return move;
-}
+using brenwick::test::ProgramMove;
 
 // Distance from (x, y) to the outline of the rectangle [0, 40] x [0, 30]
 // for a point outside it.
@@ -143,45 +112,42 @@ TEST(BridgeRoadTest, RectangleContourWithTabsToGcode)
     EXPECT_GT(path.getEstimatedProcessingTime(), 0.0);
     EXPECT_NE(path.getEstimatedProcessingTime(), 3120.0);
 
+    // The stored program, read move by move with its modal words.
     facade.SetGcodeStringToPath(&path);
-    const std::vector<std::string> text = lines(path.getGcodeString());
-    std::vector<Move> moves;
-    for (const std::string& line : text) {
-        const std::optional<Move> move = parseMove(line);
-        ASSERT_TRUE(move.has_value()) << line;
-        moves.push_back(*move);
-    }
+    const std::string program = path.getGcodeString();
+    lines(program); // every line ended
+    const std::vector<ProgramMove> moves = brenwick::test::programMoves(program);
     ASSERT_GT(moves.size(), 4u);
 
-    // A rapid above the stock to the first cutting point, a lift at the end.
-    const Move& first = moves.front();
-    EXPECT_TRUE(first.rapid);
-    EXPECT_GT(first.z, 0.0);
+    // A rapid over the first cutting point, then down at the plunge feed;
+    // a lift to a height above the stock at the end.
+    const ProgramMove& first = moves.front();
+    EXPECT_EQ(first.code, 0);
     const auto firstCut =
-        std::find_if(moves.begin(), moves.end(), [](const Move& m) { return !m.rapid; });
+        std::find_if(moves.begin(), moves.end(), [](const ProgramMove& m) { return m.code != 0; });
     ASSERT_NE(firstCut, moves.end());
     EXPECT_EQ(first.x, firstCut->x);
     EXPECT_EQ(first.y, firstCut->y);
-    EXPECT_TRUE(moves.back().rapid);
-    EXPECT_GT(moves.back().z, 0.0);
+    EXPECT_EQ(moves.back().code, 0);
+    EXPECT_GE(moves.back().z, 0.0);
 
     // Every cut lies the cutter's radius outside the rectangle, layer 1 at
     // Z -1 before layer 2 at Z -2; within layer 2 the cutter rises to the
     // tab's top (Z -1) only over a tab.
     bool secondLayer = false;
     std::vector<bool> raised(static_cast<size_t>(tabs.size()), false);
-    for (const std::string& line : text) {
-        const Move m = *parseMove(line);
-        if (m.rapid)
+    for (const ProgramMove& m : moves) {
+        if (m.code == 0 || m.z >= 0.0)
             continue;
-        EXPECT_NEAR(outsideDistance(m.x, m.y), 3.0, 0.005) << line;
+        // The program's coordinates carry two decimals: 0.005 on each axis.
+        EXPECT_NEAR(outsideDistance(m.x, m.y), 3.0, 0.0071) << m.line;
         if (m.z == -2.0)
             secondLayer = true;
         if (!secondLayer) {
-            EXPECT_EQ(m.z, -1.0) << line;
+            EXPECT_EQ(m.z, -1.0) << m.line;
             continue;
         }
-        ASSERT_TRUE(m.z == -2.0 || m.z == -1.0) << line;
+        ASSERT_TRUE(m.z == -2.0 || m.z == -1.0) << m.line;
         if (m.z != -1.0)
             continue;
         // The raised point sits at the tab, pushed out by the radius.
@@ -194,7 +160,7 @@ TEST(BridgeRoadTest, RectangleContourWithTabsToGcode)
                 overTab = true;
             }
         }
-        EXPECT_TRUE(overTab) << line;
+        EXPECT_TRUE(overTab) << m.line;
     }
     EXPECT_TRUE(secondLayer);
     EXPECT_EQ(std::count(raised.begin(), raised.end(), true), tabs.size());

@@ -138,17 +138,20 @@ TEST(WorkspaceFacadeTest, PreviewRapidsAndTabMarkersShownOrHidden)
     EXPECT_TRUE(marker->visibility());
 }
 
-TEST(WorkspaceFacadeTest, GcodeLinesAreStoredOnePerLine)
+TEST(WorkspaceFacadeTest, StoredProgramComesFromTheOperationsToolpaths)
 {
+    // The stored program is written from the operation's toolpath meshes, as
+    // the job export writes it; the generator's own line list takes no part.
     Application app(800, 600);
     Pocket2DPath path;
+    path.setGcodeString("old");
     Interaction::getInstance()->SetGcodeStringToPath(&path);
     EXPECT_EQ(path.getGcodeString(), "");
 
     app.pathGenerator->pathHelper = std::make_shared<PathHelper>();
     app.pathGenerator->pathHelper->gcodeLines = {"G0 X1 Y2", "G1 Z-1 F200"};
     Interaction::getInstance()->SetGcodeStringToPath(&path);
-    EXPECT_EQ(path.getGcodeString(), "G0 X1 Y2\nG1 Z-1 F200\n");
+    EXPECT_EQ(path.getGcodeString(), "");
 }
 
 } // namespace

@@ -120,6 +120,17 @@ void appendOperation(std::string& out, GCodeGenerator& writer, Paths& path, bool
     }
 }
 
+// The writer state a job starts in: no tool, spindle, height or feed in
+// force, out of laser mode.
+void startJob(GCodeGenerator& writer)
+{
+    writer.lastToolNumber = -1;
+    writer.lastSpindle = 0.0f;
+    writer.currentZ = 0.0f;
+    writer.lastFeed = 0.0f;
+    writer.laserMode = false;
+}
+
 } // namespace
 
 QString fourAxisTitle()
@@ -151,11 +162,7 @@ Job assemble(const QList<Paths*>& paths, const std::string& header, bool preview
 
     std::string out = header + "\nG90 G21\n";
     GCodeGenerator writer;
-    writer.lastToolNumber = -1;
-    writer.lastSpindle = 0.0f;
-    writer.currentZ = 0.0f;
-    writer.lastFeed = 0.0f;
-    writer.laserMode = false;
+    startJob(writer);
     try {
         for (int i = 0; i < paths.size(); ++i) {
             out += ";@KSW|TOOLPATH_START|toolpath_number=" + std::to_string(i + 1) + "\n";
@@ -170,6 +177,33 @@ Job assemble(const QList<Paths*>& paths, const std::string& header, bool preview
     if (!paths.isEmpty() && isLaserKind(paths.last()))
         out += "M05\nM322\n";
     out += "M05\nG28\nM02\n";
+    job.text = std::move(out);
+    return job;
+}
+
+Job operationProgram(Paths& path, bool arcFitting, const Sources& sources)
+{
+    Job job;
+    if (typeid(path) == typeid(RotationV4DPath)) {
+        const auto& fourAxis = static_cast<const RotationV4DPath&>(path);
+        const QByteArray program = fourAxis.program().toUtf8();
+        if (program.isEmpty() || fourAxis.getPathState() != PathState::Success) {
+            job.refusedFourAxis = true;
+            job.error = fourAxisRefusal();
+            return job;
+        }
+        job.text = std::string(program.constData(), static_cast<std::size_t>(program.size()));
+        return job;
+    }
+    GCodeGenerator writer;
+    startJob(writer);
+    std::string out;
+    try {
+        appendOperation(out, writer, path, true, false, arcFitting, sources);
+    } catch (const std::exception& error) {
+        job.error = QString::fromUtf8(error.what());
+        return job;
+    }
     job.text = std::move(out);
     return job;
 }

@@ -51,6 +51,12 @@ QString fourAxisRefusal();
 Job assemble(const QList<Paths*>& paths, const std::string& header, bool preview, bool arcFitting,
              const Sources& sources);
 
+// What the job export writes for `path` exported alone, between its start
+// marker and the end lines: the same writer, state and records, so the
+// operation's stored program is the program the machine gets. A four-axis
+// operation gives its stored program, or the refusal when it has none.
+Job operationProgram(Paths& path, bool arcFitting, const Sources& sources);
+
 // ";(thumbnail_image_begin)", the Base64 text in lines of ";" and at most
 // 100 characters, ";(thumbnail_image_end)". Empty for an empty text.
 std::string thumbnailBlock(const std::string& base64);
