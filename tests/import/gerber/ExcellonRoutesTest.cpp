@@ -101,7 +101,7 @@ TEST_F(ExcellonRoutesAndHoles, HolesOfOneToolShareAParentAndTheShaderText)
     EXPECT_EQ(holes, 5u);
 }
 
-TEST_F(ExcellonRoutesAndHoles, HugeCountsAndSpansFailWithTheirBound)
+TEST_F(ExcellonRoutesAndHoles, HolesAndRoutedPiecesPastTheTotalFail)
 {
     const struct
     {
