@@ -185,7 +185,8 @@ private:
 };
 
 // Every rapid of a one-cutter program that meets stock standing when it
-// runs, over a fresh stock (a StockCylinder or a StockBox) of voxels of
+// runs, over a fresh stock (a StockCylinder, StockOfRevolution or StockBox)
+// of voxels of
 // resolution mm.
 template <typename Stock>
 std::vector<RapidHit> rapidsThroughStandingStock(const std::string& program, const Stock& stock,

@@ -2,8 +2,9 @@
 // The stock of a four-axis or rotary job as voxels in the planning frame
 // (the rotary axis along z; x, y across it, as the program's Y, Z stand at
 // A = 0): each voxel centre inside the stock is material until a cutter
-// placed over it removes it. The stock is a cylinder about the rotary axis
-// or a box, both given in program coordinates at A = 0.
+// placed over it removes it. The stock is a cylinder about the rotary axis,
+// a solid of revolution about it or a box, given in program coordinates at
+// A = 0.
 
 #include "CutterShape.h"
 #include "MachineAxes.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -34,6 +36,16 @@ struct StockBox
     glm::dvec3 min{0.0}, max{0.0};
 };
 
+// A stock turned about the program's X axis, from xMin to xMax: at each X
+// it stands out to radius(x), never beyond outerRadius. A part roughed to
+// an allowance is one (its sections grown by the allowance).
+struct StockOfRevolution
+{
+    std::function<double(double x)> radius;
+    double outerRadius = 0.0;
+    double xMin = 0.0, xMax = 0.0;
+};
+
 class VoxelStock
 {
 public:
@@ -42,6 +54,18 @@ public:
     {
         outer_ = c.radius;
         fill([&](const glm::dvec3& p) { return std::hypot(p.x, p.y) <= c.radius; });
+    }
+
+    VoxelStock(const StockOfRevolution& t, double cell)
+        : VoxelStock({-t.outerRadius, -t.outerRadius, t.xMin},
+                     {t.outerRadius, t.outerRadius, t.xMax}, cell)
+    {
+        if (!t.radius)
+            throw std::invalid_argument("A stock of revolution needs its radius along X.");
+        outer_ = t.outerRadius;
+        fill([&](const glm::dvec3& p) {
+            return std::hypot(p.x, p.y) <= std::min(t.radius(p.z), t.outerRadius);
+        });
     }
 
     VoxelStock(const StockBox& b, double cell)

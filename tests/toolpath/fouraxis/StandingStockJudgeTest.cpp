@@ -83,6 +83,16 @@ TEST(StandingStockJudge, TurnsOfASweepTheCutterRoundTheAxis)
     const judge::StockBox square{{0.0, -10.0, -10.0}, {40.0, 10.0, 10.0}};
     const auto corners = judge::rapidsThroughStandingStock(over, square, judge::flatEnd(4.0), 0.25);
     EXPECT_EQ(corners.size(), 2u) << judge::describe(corners);
+
+    // A stock turned to radius 10 up to X 20 and to 6 beyond: the turn at
+    // Z 8 is clear over the thin end only.
+    const judge::StockOfRevolution stepped{[](double x) { return x < 20.0 ? 10.0 : 6.0; }, 10.0,
+                                           0.0, 40.0};
+    const std::string turns = "G0 X30 Y0 Z8 A0\nG0 A180\nG0 X10\nG0 A0\n";
+    const auto thick = judge::rapidsThroughStandingStock(turns, stepped, judge::flatEnd(2.0), 0.25);
+    ASSERT_EQ(thick.size(), 2u) << judge::describe(thick);
+    EXPECT_EQ(thick[0].text, "G0 X10");
+    EXPECT_EQ(thick[1].text, "G0 A0");
 }
 
 // Moves given as axes rather than text are judged alike.

@@ -13,6 +13,7 @@
 #include "fouraxis/ContactOracle.h"
 #include "fouraxis/FourAxisShapes.h"
 #include "fouraxis/ReportCapture.h"
+#include "fouraxis/StandingStock.h"
 #include "fouraxis/WorldBlocks.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,9 @@ void PrintTo(const JobCutter& cutter, std::ostream* out)
          << " mm";
 }
 
+// What roughing leaves over the shaft for the finishing to take.
+constexpr float kJobAllowance = 0.2f;
+
 const JobCutter kJobCutters[] = {
     {0, 6.0f, 3.0f}, {1, 6.0f, 3.0f}, {2, 1.0f, 6.0f}, {3, 1.0f, 6.0f}};
 
@@ -81,6 +85,7 @@ cpu_pathplan::GenerateConfig finishingJob(const JobCutter& cutter, bool full, fl
     config.finishIncludedAngle = 20.0f;
     config.toolStickouts = {30.0f, 30.0f, 30.0f};
     config.stockRadius = 22.0f;
+    config.finishAllowance = kJobAllowance;
     config.layerHeight = 2.0f;
     config.sampleSpacing = spacing;
     config.fullValidation = full;
@@ -283,6 +288,41 @@ void expectCutterPassesItsLayersSurface(const ToolCollision::Mesh& world, const 
     }
 }
 
+// The stock a finishing job stands in: the shaft roughed to the allowance
+// (its sections grown by it) inside the 22 mm bar, over the shaft's length
+// in program X.
+jobRoad::StockOfRevolution roughedShaft(const cpu_pathplan::GenerateResult& result)
+{
+    const glm::mat4 m = result.simulationTransform;
+    const auto worldX = [m](double x) { return double((m * glm::vec4(float(x), 0, 0, 1)).x); };
+    const double x0 = worldX(0.0), x1 = worldX(1.0);
+    const double a = (0.0 - x0) / (x1 - x0), b = (60.0 - x0) / (x1 - x0);
+    return {[worldX](double x) {
+                const double w = worldX(x);
+                return (w < 20.0 ? 10.0 : (w < 40.0 ? 15.0 : 20.0)) + double(kJobAllowance);
+            },
+            22.0, std::min(a, b), std::max(a, b)};
+}
+
+// No rapid of the program meets the allowance that the layers still to
+// finish carry: the program played over the roughed shaft in 0.25 mm
+// voxels, each move with the cutter's tip end (the tapered cutters as their
+// tip's ball or flat), grown by 0.1 mm where it cuts and shrunk by as much
+// where it rapids.
+void expectNoRapidThroughTheAllowance(const JobCutter& cutter, bool full,
+                                      const cpu_pathplan::GenerateResult& result)
+{
+    const bool ball = cutter.kind == 1 || cutter.kind == 2;
+    const jobRoad::CutterShape shape =
+        ball ? jobRoad::ballNose(cutter.tip) : jobRoad::flatEnd(cutter.tip);
+    jobRoad::StandingStock stock(roughedShaft(result), 0.25);
+    stock.setTolerance(0.1);
+    const auto hits = stock.play(result.gcode, shape);
+    EXPECT_TRUE(hits.empty()) << "kind " << cutter.kind << (full ? " FULL" : " FAST") << ": "
+                              << hits.size() << " rapids through standing stock\n"
+                              << jobRoad::describe(hits);
+}
+
 // Each cutter's job in each mode it is judged in, run once for all checks.
 class FinishingJobRoad : public ::testing::TestWithParam<JobCutter>
 {
@@ -297,6 +337,7 @@ TEST_P(FinishingJobRoad, ProgramKeepsOffAndPassesTheShaftsSurface)
         const cpu_pathplan::GenerateResult result = finishedJob(cutter, full);
         expectProgramKeepsOffTheShaft(world, cutter, full, result);
         expectCutterPassesItsLayersSurface(world, cutter, full, result);
+        expectNoRapidThroughTheAllowance(cutter, full, result);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "RobustOuterContours.h"
 #include "fouraxis/FourAxisShapes.h"
 #include "fouraxis/ReportCapture.h"
+#include "fouraxis/StandingStock.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -389,6 +390,23 @@ TEST(MiddleStage, AnOverhangGivesTheMiddleProgramAtTheMiddleFeed)
     EXPECT_GE(r.totalSeconds, r.boundarySeconds + r.offsetSeconds + r.selectSeconds +
                                   r.intersectionSeconds + r.regionSeconds + r.connectionSeconds +
                                   r.writeSeconds);
+}
+
+// No rapid of the middle program meets stock still standing when it runs.
+// What roughing leaves of the bar is at most the profile's 12 x 16 mm box
+// (here taken as a 16 mm square, whichever way the frame turns it), every
+// undercut of the opening still full: the program is played over that.
+TEST(MiddleStage, NoRapidThroughTheStockRoughingLeft)
+{
+    const CProfileRun& run = cProfileRun();
+    ASSERT_FALSE(run.program.empty());
+    const stageShapes::StockBox roughed{{0.0, -8.0, -8.0}, {3.0, 8.0, 8.0}};
+    stageShapes::StandingStock stock(roughed, 0.1);
+    const std::size_t before = stock.voxels().standing();
+    const auto hits = stock.play(run.program, stageShapes::flatEnd(2.0));
+    EXPECT_TRUE(hits.empty()) << hits.size() << " rapids through standing stock\n"
+                              << stageShapes::describe(hits);
+    EXPECT_LT(stock.voxels().standing(), before) << "the program cuts the opening";
 }
 
 TEST(MiddleStage, WithoutShortRetractsOnlyTheLinksLineIsPrinted)

@@ -18,7 +18,7 @@
 #include "fouraxis/MachineAxes.h"
 #include "fouraxis/ReportCapture.h"
 #include "fouraxis/RoughingCoverage.h"
-#include "fouraxis/StockRemovalOracle.h"
+#include "fouraxis/StandingStock.h"
 
 #include <gtest/gtest.h>
 
@@ -296,9 +296,8 @@ void expectClearOfThePart(const OperationRun& run)
     EXPECT_GT(samples.size(), blocks.size());
 }
 
-// The stock cylinder in voxels of cell mm over the part's axial extent in
-// program coordinates.
-opRoad::StockVoxels stockAbout(const OperationRun& run, double cell)
+// The stock cylinder over the part's axial extent in program coordinates.
+opRoad::StockCylinder stockAbout(const OperationRun& run)
 {
     const glm::mat4 toProgram = glm::inverse(run.result.simulationTransform);
     double axialMin = HUGE_VAL, axialMax = -HUGE_VAL;
@@ -308,26 +307,34 @@ opRoad::StockVoxels stockAbout(const OperationRun& run, double cell)
             axialMin = std::min(axialMin, x);
             axialMax = std::max(axialMax, x);
         }
-    return opRoad::StockVoxels(kOpStock, axialMin, axialMax, cell);
+    return {kOpStock, axialMin, axialMax};
+}
+
+opRoad::CutterShape cutterOf(const OpSection& section)
+{
+    if (section.name == "ROUGHING")
+        return opRoad::flatEnd(kOpRough);
+    if (section.name == "REST_MILLING")
+        return opRoad::flatEnd(kOpMiddle);
+    return opRoad::ballNose(kOpFinish);
 }
 
 // The roughing and rest-milling sections played in turn over one voxel
-// stock of the cylinder, each with its own flat end: none of their rapids
-// (the rest section's handoff into it included) meets stock that the cuts
-// before it have left. The finishing ball is judged on a finer stock below.
+// stock of the cylinder (the standing-stock judge), each with its own flat
+// end: none of their rapids (the rest section's handoff into it included)
+// meets stock that the cuts before it have left. The finishing ball is
+// judged on a finer stock below.
 void expectRapidsThroughCutStock(const OperationRun& run)
 {
-    opRoad::StockVoxels stock = stockAbout(run, 0.5);
+    opRoad::StandingStock stock(stockAbout(run), 0.5);
+    stock.setTolerance(0.3);
     ASSERT_EQ(run.program.sections.at(0).name, "ROUGHING");
     for (const OpSection& section : run.program.sections) {
         if (section.name != "ROUGHING" && section.name != "REST_MILLING")
             continue;
-        const double radius = (section.name == "ROUGHING" ? kOpRough : kOpMiddle) / 2.0;
-        for (const opRoad::UncutRapid& r :
-             opRoad::rapidsThroughUncutStock(section.text, stock, radius, 0.3, 0.25))
-            ADD_FAILURE() << section.name << " rapid at motion " << r.motion << " meets "
-                          << r.voxels << " uncut voxels, deepest at tip radius " << r.tipRadius
-                          << ", X " << r.axial;
+        const auto hits = stock.play(section.text, cutterOf(section));
+        EXPECT_TRUE(hits.empty()) << section.name << " rapids through standing stock:\n"
+                                  << opRoad::describe(hits);
     }
 }
 
@@ -335,25 +342,23 @@ void expectRapidsThroughCutStock(const OperationRun& run)
 // own cutter: the roughing and rest milling remove what they sweep, and none
 // of the finishing's rapids meets stock still there when it runs: the
 // allowance of the layers it has yet to finish, or anything the earlier
-// stages left. The ball is judged as the flat cutter around it, shrunk by a
-// tenth of a millimetre, so a rapid skimming the part through the allowance
-// is caught.
+// stages left. The ball shrunk by a tenth of a millimetre catches a rapid
+// skimming the part through the allowance.
 void expectFinishingRapidsThroughUnfinishedStock(const OperationRun& run)
 {
-    opRoad::StockVoxels stock = stockAbout(run, 0.25);
+    opRoad::StandingStock stock(stockAbout(run), 0.25);
     bool finishing = false;
     for (const OpSection& section : run.program.sections) {
         if (section.name != "FINISHING") {
-            const double radius = (section.name == "ROUGHING" ? kOpRough : kOpMiddle) / 2.0;
-            opRoad::rapidsThroughUncutStock(section.text, stock, radius, 0.0, 0.5);
+            stock.setTolerance(0.0);
+            stock.play(section.text, cutterOf(section));
             continue;
         }
         finishing = true;
-        for (const opRoad::UncutRapid& r :
-             opRoad::rapidsThroughUncutStock(section.text, stock, kOpFinish / 2.0, 0.1, 0.25))
-            ADD_FAILURE() << "finishing rapid at motion " << r.motion << " meets " << r.voxels
-                          << " unfinished voxels, deepest at tip radius " << r.tipRadius << ", X "
-                          << r.axial;
+        stock.setTolerance(0.1);
+        const auto hits = stock.play(section.text, cutterOf(section));
+        EXPECT_TRUE(hits.empty()) << "finishing rapids through unfinished stock:\n"
+                                  << opRoad::describe(hits);
     }
     EXPECT_TRUE(finishing);
 }

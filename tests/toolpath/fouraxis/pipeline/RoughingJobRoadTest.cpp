@@ -12,7 +12,7 @@
 #include "fouraxis/ContactOracle.h"
 #include "fouraxis/FourAxisShapes.h"
 #include "fouraxis/RoughingCoverage.h"
-#include "fouraxis/StockRemovalOracle.h"
+#include "fouraxis/StandingStock.h"
 #include "fouraxis/WorldBlocks.h"
 
 #include <gtest/gtest.h>
@@ -136,12 +136,10 @@ TEST(RoughingJobRoad, SteppedShaftThroughThePipeline)
             axialMin = std::min(axialMin, x);
             axialMax = std::max(axialMax, x);
         }
-    road::StockVoxels stock(kJobStock, axialMin, axialMax, 0.5);
-    for (const road::UncutRapid& r :
-         road::rapidsThroughUncutStock(gcode, stock, kJobCutterRadius, 0.3, 0.25))
-        ADD_FAILURE() << "rapid at motion " << r.motion << " meets " << r.voxels
-                      << " uncut voxels, deepest at tip radius " << r.tipRadius << ", X "
-                      << r.axial;
+    road::StandingStock stock(road::StockCylinder{kJobStock, axialMin, axialMax}, 0.5);
+    stock.setTolerance(0.3);
+    const auto hits = stock.play(gcode, road::flatEnd(2.0 * kJobCutterRadius));
+    EXPECT_TRUE(hits.empty()) << "rapids through standing stock:\n" << road::describe(hits);
 
     // Coverage: every stock sample (axial position and angle) has a cut within
     // one stepover of the allowance surface under its footprint.
