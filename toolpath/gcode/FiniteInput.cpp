@@ -39,8 +39,9 @@ void requireFiniteValues(const std::vector<double>& values, std::size_t count, c
 {
     for (std::size_t i = 0; i < count && i < values.size(); ++i) {
         if (!std::isfinite(values[i]))
-            throw std::invalid_argument(fmt::format(
-                "Move {} of the toolpath has a {} of {}, not a finite number.", i, what, values[i]));
+            throw std::invalid_argument(
+                fmt::format("Move {} of the toolpath has a {} of {}, not a finite number.", i, what,
+                            values[i]));
     }
 }
 

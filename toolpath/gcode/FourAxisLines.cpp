@@ -98,7 +98,9 @@ std::vector<std::string> thinXRuns(const std::vector<std::string>& lines)
 }
 
 // Pass 2: short X steps (at most 1 to either neighbour) while the last Z
-// written lies at the safe height.
+// written lies at the safe height. A step that also turns A stays: the
+// lines after it name A only where it changes again, so without it the
+// axis would stay at the old angle for the cuts that follow.
 std::vector<std::string> thinSafeSteps(const std::vector<std::string>& lines, float safeZ)
 {
     // The Z in force before each line.
@@ -116,7 +118,7 @@ std::vector<std::string> thinSafeSteps(const std::vector<std::string>& lines, fl
         runningZ[i] = z;
     }
     auto step = [](const std::string& line) {
-        return contains(line, "G1 X") && !containsAnyOf(line, "YZSF");
+        return contains(line, "G1 X") && !containsAnyOf(line, "YZASF");
     };
     return keepUnlessDropped(lines, [&](std::size_t i) {
         if (!step(lines[i - 1]) || !step(lines[i]) || !step(lines[i + 1]))
@@ -190,8 +192,18 @@ std::vector<std::string> simplifyLines(const std::vector<std::string>& lines, in
     }
     if (mode == 3) {
         const double floor = static_cast<double>(safeZ) - 0.01;
+        // Words are modal: a rapid whose X or A the next line does not name
+        // again would leave that axis where it was for what follows.
+        auto restated = [&](std::size_t i) {
+            for (char letter : {'X', 'A'}) {
+                if (lines[i].find(letter) != std::string::npos &&
+                    lines[i + 1].find(letter) == std::string::npos)
+                    return false;
+            }
+            return true;
+        };
         return keepUnlessDropped(lines, [&](std::size_t i) {
-            if (i < 2 || i + 2 >= lines.size())
+            if (i < 2 || i + 2 >= lines.size() || !restated(i))
                 return false;
             for (std::size_t j = i - 2; j <= i + 2; ++j) {
                 if (!contains(lines[j], "G0 ") ||

@@ -24,15 +24,16 @@ double wordValue(const std::string& line, char separator, char letter, double fa
 // Mode 2: a "G1 Z" line with an A word between two such lines is dropped
 // when its Z and A lie between theirs and about halfway; mode 3: a rapid
 // line in the middle of five rapids all at or above `safeZ` - 0.01 is
-// dropped; any other mode returns the lines unchanged. The first and the
+// dropped when the next line names again each of its X and A words; any
+// other mode returns the lines unchanged. The first and the
 // last line always stay, and a line whose values cannot be read stays.
 std::vector<std::string> simplifyLines(const std::vector<std::string>& lines, int mode,
                                        float safeZ);
 
 // The three passes the four-axis writer runs over its collected lines:
 // moves along X between two others in the same direction, short X steps
-// while the tool is at the safe height, and rapids at the safe height
-// (simplifyLines mode 3).
+// (without a turn) while the tool is at the safe height, and rapids at the
+// safe height (simplifyLines mode 3).
 std::vector<std::string> simplifyFourAxisLines(const std::vector<std::string>& lines, float safeZ);
 
 } // namespace gcode

@@ -63,8 +63,8 @@ struct RandomPath
                 const int steps = 3 + static_cast<int>(pick(8));
                 for (int s = 0; s < steps; ++s) {
                     angle += turn * static_cast<float>(10.0 * M_PI / 180.0);
-                    const glm::vec3 next = centre + radius * glm::vec3(std::cos(angle),
-                                                                      std::sin(angle), 0.0f);
+                    const glm::vec3 next =
+                        centre + radius * glm::vec3(std::cos(angle), std::sin(angle), 0.0f);
                     add(at, next, colour);
                     at = next;
                     if (chance(0.1))

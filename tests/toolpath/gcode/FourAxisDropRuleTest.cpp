@@ -98,8 +98,8 @@ std::vector<glm::dvec3> sampledOnCylinder(const std::vector<AxisState>& states)
             const double t = s / 20.0;
             const AxisState& a = states[i];
             const AxisState& b = states[i + 1];
-            points.push_back(onCylinder(
-                {a.x + t * (b.x - a.x), a.z + t * (b.z - a.z), a.a + t * (b.a - a.a)}));
+            points.push_back(
+                onCylinder({a.x + t * (b.x - a.x), a.z + t * (b.z - a.z), a.a + t * (b.a - a.a)}));
         }
     }
     if (!states.empty())
@@ -121,7 +121,8 @@ double farthestFrom(const std::vector<glm::dvec3>& from, const std::vector<glm::
 }
 
 // The farthest the program's tool strays from the toolpath.
-double farthestStray(const std::vector<AxisState>& toolpath, const std::vector<std::string>& program)
+double farthestStray(const std::vector<AxisState>& toolpath,
+                     const std::vector<std::string>& program)
 {
     return farthestFrom(sampledOnCylinder(replayed(program)), sampledOnCylinder(toolpath));
 }
@@ -157,14 +158,32 @@ TEST(FourAxisDropRule, EachVertexIsReadWithItsOwnSideFlag)
     // plunge lies at the turn's distance but on the other side (its own
     // flag makes it negative), so nothing lets the turn merge into the
     // plunge.
-    const std::vector<AxisState> toolpath = {{10, 10, 0}, {10, 10, 10},  {10, 10, 90},
-                                             {10, 5, 90}, {10, -10, 90}, {12, -10, 90},
+    const std::vector<AxisState> toolpath = {{10, 10, 0},  {10, 10, 10},  {10, 10, 90},
+                                             {10, 5, 90},  {10, -10, 90}, {12, -10, 90},
                                              {14, -10, 90}};
     GCodeGenerator writer;
     const auto geometry = rotaryToolpath(toolpath);
     const std::vector<std::string> program = lines(writer.getGCodeForAaxis(
         geometry.get(), millingParam(), true, glm::AABB(glm::vec3(0), glm::vec3(20))));
     EXPECT_LE(farthestStray(toolpath, program), strayTolerance);
+}
+
+// The thinning of short steps at the safe height leaves a step that turns:
+// the lines after it name A only where it changes again, so without it the
+// whole rest of the toolpath would run at the old angle.
+TEST(FourAxisDropRule, ATurnAmongStepsAtTheSafeHeightIsKept)
+{
+    // A rise to the safe height, steps along X there with a turn among
+    // them, and down again.
+    const std::vector<AxisState> toolpath = {
+        {10, 8, 0},   {10.5, 8, 0},   {10.5, 15, 0}, {11, 15, 0}, {11.5, 15, 0},
+        {12, 15, 30}, {12.5, 15, 30}, {13, 15, 30},  {13, 8, 30}, {16, 8, 30}};
+    GCodeGenerator writer;
+    const auto geometry = rotaryToolpath(toolpath);
+    const std::vector<std::string> program = lines(writer.getGCodeForAaxis(
+        geometry.get(), millingParam(), true, glm::AABB(glm::vec3(0), glm::vec3(20))));
+    EXPECT_LE(farthestStray(toolpath, program), strayTolerance);
+    EXPECT_LE(farthestMissed(toolpath, program), strayTolerance);
 }
 
 // Random toolpaths of turns in place (one way and back), plunges and rises,

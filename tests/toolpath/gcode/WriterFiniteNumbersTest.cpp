@@ -197,8 +197,8 @@ std::vector<Writer> allWriters()
         {"laser point list",
          {{Slot::Coordinate, "Move 1 "}},
          [](GCodeGenerator& w, Slot, double v) {
-             return w.get(std::vector<std::vector<glm::vec3>>{
-                 {{0, 0, 0}, {asFloat(v), 0, 2}, {4, 0, 2}}});
+             return w.get(
+                 std::vector<std::vector<glm::vec3>>{{{0, 0, 0}, {asFloat(v), 0, 2}, {4, 0, 2}}});
          }},
         {"laser line",
          {{Slot::Coordinate, "laser point X"}},
@@ -348,7 +348,8 @@ TEST(WriterFiniteNumbers, JobExportMakesNoJobFromANonFiniteMove)
         EXPECT_EQ(firstBadNumber(job.text), "");
 
         pocket->setMapGcodeMeshesUuid({{0, {good, bad}}});
-        const JobExport::Job refused = JobExport::assemble({pocket.get()}, "", false, arcs, sources);
+        const JobExport::Job refused =
+            JobExport::assemble({pocket.get()}, "", false, arcs, sources);
         EXPECT_EQ(refused.text, "");
         EXPECT_TRUE(refused.error.contains("Pocket")) << refused.error.toStdString();
         EXPECT_TRUE(refused.error.contains("Move 1 ")) << refused.error.toStdString();
