@@ -40,7 +40,8 @@ TEST(PreviewProgramText, StoredProgramIsTheExportedOperation)
     app.onOffscreenRequest = [&app, &picture] { app.takeOffscreenRequest().done(picture); };
     Contour2DPath contour;
     Pocket2DPath pocket;
-    ASSERT_NO_FATAL_FAILURE(brenwick::test::generatePlateJob(app, glm::vec3(0.0f), contour, pocket));
+    ASSERT_NO_FATAL_FAILURE(
+        brenwick::test::generatePlateJob(app, glm::vec3(0.0f), contour, pocket));
     Interaction& facade = *Interaction::getInstance();
     ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
 

@@ -4,6 +4,7 @@
 
 #include "OffsetPasses.h"
 #include "OffsetRings.h"
+#include "OutlineRegions.h"
 #include "PassLinking.h"
 #include "RampEntry.h"
 #include "ReliefPasses.h"
@@ -54,10 +55,19 @@ PathHelper::offsetPolygonClipperNew(const std::vector<glm::polygon>& region, dou
                                     double offset_first, double second_radio, bool direction,
                                     PathOrders order, int offset_count)
 {
-    Utility::ClipperHelper helper;
-    std::vector<glm::polygon> rings = offsetPolygonClipperBase(
-        helper, region, offset, offset_first, second_radio, direction, order, offset_count);
-    firstClines = helper.getFirstClines();
+    // The offset reads its input as one region (outer outline, then holes):
+    // outlines that lie apart are offset one region at a time.
+    std::vector<glm::polygon> rings;
+    Utility::RingList clines;
+    for (const std::vector<glm::polygon>& part : OffsetEngine::separateRegions(region)) {
+        Utility::ClipperHelper helper;
+        const std::vector<glm::polygon> partRings = offsetPolygonClipperBase(
+            helper, part, offset, offset_first, second_radio, direction, order, offset_count);
+        rings.insert(rings.end(), partRings.begin(), partRings.end());
+        const Utility::RingList partClines = helper.getFirstClines();
+        clines.insert(clines.end(), partClines.begin(), partClines.end());
+    }
+    firstClines = std::move(clines);
     return rings;
 }
 

@@ -53,7 +53,8 @@ public:
                                                    PathOrders order, int offset_count,
                                                    std::vector<glm::polygon>* lastRings = nullptr);
     // One polygon per ring, its direction from `direction` and the sign of
-    // offset_first. Replaces firstClines.
+    // offset_first, each region of the outlines (OutlineRegions.h) offset
+    // on its own. Replaces firstClines with those of every region.
     std::vector<glm::polygon> offsetPolygonClipperNew(const std::vector<glm::polygon>& region,
                                                       double offset, double offset_first,
                                                       double second_radio, bool direction,

@@ -324,44 +324,57 @@ TEST_F(LayerRulePasses, PlainContourCutsLayerByLayerHelicalOutlineByOutline)
     EXPECT_LT(deepest->second, -1.5);
 }
 
-// Two squares that lie apart, cut as one helical contour inside them.
-struct HelicalTwoOutlines : LayerRulePasses
+// Two squares that lie apart, given as one group to an inside contour.
+struct TwoOutlines : LayerRulePasses
+{
+    // The square of each run of cuts, in cutting order. Every cut lies in
+    // one of the squares, the cutter's radius 1 inside its outline.
+    std::vector<int> runsOverTwoSquares(bool helix)
+    {
+        ContourParam p = toolRecord(0, 0, 1.0f, 2.0f);
+        p.useHelix = helix;
+        generator.parseClipper_YK({outline(0, 0, 10, 10), outline(20, 0, 6, 6)}, p, 0.0f, false);
+        struct Square
+        {
+            double x, y, side;
+        };
+        const Square squares[] = {{0, 0, 10}, {20, 0, 6}};
+        std::vector<int> runs;
+        for (const PathVertex& v : passes()) {
+            if (v.moveKind == PathVertex::kRapid || v.z > -0.01)
+                continue;
+            int inside = -1;
+            for (int k = 0; k < 2; ++k) {
+                const Square& s = squares[k];
+                const double depth =
+                    std::min({v.x - s.x, s.x + s.side - v.x, v.y - s.y, s.y + s.side - v.y});
+                if (depth > 0.0) {
+                    inside = k;
+                    EXPECT_NEAR(depth, 1.0, 1e-3) << "a cut at (" << v.x << ", " << v.y << ")";
+                }
+            }
+            EXPECT_NE(inside, -1) << "a cut outside both squares at (" << v.x << ", " << v.y << ")";
+            if (runs.empty() || runs.back() != inside)
+                runs.push_back(inside);
+        }
+        return runs;
+    }
+};
+
+struct HelicalTwoOutlines : TwoOutlines
 {
 };
 
 TEST_F(HelicalTwoOutlines, EachOutlineGetsItsOwnHelixInsideIt)
 {
-    ContourParam p = toolRecord(0, 0, 1.0f, 2.0f);
-    p.useHelix = true;
-    generator.parseClipper_YK({outline(0, 0, 10, 10), outline(20, 0, 6, 6)}, p, 0.0f, false);
-    // Which square a cut lies in, and how far inside its outline.
-    struct Square
-    {
-        double x, y, side;
-    };
-    const Square squares[] = {{0, 0, 10}, {20, 0, 6}};
-    std::vector<int> passOf; // the square of each cut, in cutting order
-    for (const PathVertex& v : passes()) {
-        if (v.moveKind == PathVertex::kRapid || v.z > -0.01)
-            continue;
-        int inside = -1;
-        for (int k = 0; k < 2; ++k) {
-            const Square& s = squares[k];
-            const double depth =
-                std::min({v.x - s.x, s.x + s.side - v.x, v.y - s.y, s.y + s.side - v.y});
-            if (depth > 0.0) {
-                inside = k;
-                EXPECT_NEAR(depth, 1.0, 1e-3) << "a cut at (" << v.x << ", " << v.y << ")";
-            }
-        }
-        ASSERT_NE(inside, -1) << "a cut outside both squares at (" << v.x << ", " << v.y << ")";
-        if (passOf.empty() || passOf.back() != inside)
-            passOf.push_back(inside);
-    }
     // One helical pass per square, all of one before the other.
-    EXPECT_EQ(passOf.size(), 2u);
-    EXPECT_NE(std::find(passOf.begin(), passOf.end(), 0), passOf.end());
-    EXPECT_NE(std::find(passOf.begin(), passOf.end(), 1), passOf.end());
+    EXPECT_EQ(runsOverTwoSquares(true), (std::vector<int>{0, 1}));
+}
+
+TEST_F(TwoOutlines, PlainContourCutsEachOutlineOnEveryLayer)
+{
+    // Layer 1 of both squares, then layer 2 of both.
+    EXPECT_EQ(runsOverTwoSquares(false), (std::vector<int>{0, 1, 0, 1}));
 }
 
 TEST_F(LayerRulePasses, TabsCarryTheirBandAndSkipStrangers)
