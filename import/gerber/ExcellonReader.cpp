@@ -121,8 +121,8 @@ private:
         if (rest.empty() || c == std::string::npos)
             throw std::runtime_error("invalid drill");
         std::string size = rest.substr(c);
-        const double diameter =
-            gerber::checkedValue(gerber::toDouble(findFirstNumString(size)), "drill diameter");
+        const double diameter = gerber::checkApertureSize(
+            gerber::checkedValue(gerber::toDouble(findFirstNumString(size)), "drill diameter"));
         const auto index = static_cast<std::size_t>(n);
         if (g.apertures.size() <= index)
             g.apertures.resize(index + 1);

@@ -29,4 +29,12 @@ double checkedValue(double value, const char* what)
     return value;
 }
 
+double checkApertureSize(double size)
+{
+    if (!(std::fabs(size) <= kMaxApertureSize))
+        throw std::runtime_error(fmt::format(
+            "An aperture or tool size of {:g} is above the limit of {:g}", size, kMaxApertureSize));
+    return size;
+}
+
 } // namespace gerber

@@ -31,6 +31,10 @@ constexpr std::size_t kMaxRepeatedCommands = 2000000;
 // in file units: the polygon layer works on integer grids that larger
 // values would overflow.
 constexpr double kMaxMagnitude = 1e9;
+// Aperture and tool sizes in file units (millimetres or inches): a track
+// is stroked with round ends whose vertex count grows with the width, and
+// no board needs a pen wider than a metre or so.
+constexpr double kMaxApertureSize = 1000.0;
 
 // Throws std::runtime_error when the file text is larger than the bound.
 void checkFileSize(std::size_t bytes);
@@ -39,5 +43,7 @@ void checkCommandCount(std::size_t commands);
 // Throws std::runtime_error naming `what` unless the value is finite and
 // within kMaxMagnitude.
 double checkedValue(double value, const char* what);
+// Throws std::runtime_error unless |size| is within kMaxApertureSize.
+double checkApertureSize(double size);
 
 } // namespace gerber

@@ -314,6 +314,13 @@ private:
                 if (!text.empty())
                     entry.params.push_back(
                         gerber::checkedValue(gerber::toDouble(text), "aperture size"));
+            // Every size of C, R and O; the diameter and hole of P (not its
+            // vertex count and rotation); the first value of any other,
+            // which a draw takes as its width.
+            const bool polygon = name == "P" || name == "p";
+            for (std::size_t k = 0; k < entry.params.size(); ++k)
+                if (k == 0 || (!polygon && (circle || box)) || (polygon && k == 3))
+                    gerber::checkApertureSize(entry.params[k]);
         }
         const auto index = static_cast<std::size_t>(d - 10);
         if (g.apertures.size() <= index)

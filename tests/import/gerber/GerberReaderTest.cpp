@@ -228,6 +228,9 @@ TEST_F(GerberReader, RefusedFeaturesAndBoundsFailWithTheirErrorAndLeaveNoLayer)
         {"%AMX*1,1,$1x,0,0*%\n%ADD10X,1*%\n",
          "Aperture macro field \"$1x\" is not a valid expression"},
         {"%FSLAX*%\n", "The format statement gives no digit counts"},
+        {"%ADD10C,50000000*%\n", "An aperture or tool size of 5e+07 is above the limit of 1000"},
+        {"%ADD10R,1X1001*%\n", "An aperture or tool size of 1001 is above the limit of 1000"},
+        {"%ADD10P,1X2000X3000*%\n", ""}, // vertex count and rotation are no sizes
         {"%AMM*6,0,0,5,0.01,0.01,101,0,0,0*%\n%ADD10M*%\n",
          "A moire of 101 rings is above the limit of 100"},
         {"%SRX101Y100I1J1*%\n", "A step and repeat of 101 by 100 copies is outside the limits 1 "
