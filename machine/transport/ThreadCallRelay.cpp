@@ -6,9 +6,9 @@
 #include <deque>
 #include <mutex>
 
-namespace {
-
-struct Pending
+// A member type rather than a file-local one: Shared, a member of the class
+// with external linkage, holds pointers to it.
+struct ThreadCallRelay::Pending
 {
     enum State { Queued, Running, Done, Failed };
 
@@ -17,8 +17,6 @@ struct Pending
     const std::function<void()>& fn;
     State state = Queued;
 };
-
-} // namespace
 
 // Outlives the relay while a caller still waits on it.
 struct ThreadCallRelay::Shared

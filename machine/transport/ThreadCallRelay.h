@@ -46,6 +46,7 @@ private slots:
     void sltRunNext();
 
 private:
+    struct Pending;
     struct Shared;
     std::shared_ptr<Shared> m_shared;
 };

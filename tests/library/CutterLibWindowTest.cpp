@@ -343,7 +343,7 @@ TEST_F(CutterChooser, PreselectionShowsTheCutterItsGroupAndItsCuttingDataRow)
     EXPECT_EQ(rowIds().value(tools()->currentRow()), "uc");
     EXPECT_EQ(materials()->item(materials()->currentRow(), 0)->data(Qt::UserRole), "uc-a1");
 
-    for (const QString id : {QString(), QStringLiteral("nobody")}) {
+    for (const QString& id : {QString(), QStringLiteral("nobody")}) {
         choose(group(1, "u3"));
         window->setPreSelectedTool(id, QString());
         EXPECT_EQ(tree()->currentItem(), root(0)) << id.toStdString();

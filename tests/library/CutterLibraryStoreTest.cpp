@@ -292,8 +292,8 @@ TEST_F(CutterLookup, UnknownOrEmptyIdsLeaveTheToolAndCloseTheConnection)
     file.group(false, "u1", "Mine");
     file.cutter(false, {"Known", "u1"});
     reload(file);
-    for (const QString id : {QString(), QStringLiteral("unknown"), QStringLiteral("known"),
-                             QStringLiteral(" Known")}) {
+    for (const QString& id : {QString(), QStringLiteral("unknown"), QStringLiteral("known"),
+                              QStringLiteral(" Known")}) {
         SCOPED_TRACE(id.toStdString());
         Tool tool;
         tool.setToolName("Mine");

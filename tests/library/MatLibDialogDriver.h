@@ -110,8 +110,8 @@ public:
     // The top-left pixel of the category picture, 0 without one.
     QRgb roughImageColour() const
     {
-        const QPixmap* shown = ui->label_rough_image->pixmap();
-        return shown && !shown->isNull() ? shown->toImage().pixel(0, 0) : 0;
+        const QPixmap shown = ui->label_rough_image->pixmap(Qt::ReturnByValue);
+        return !shown.isNull() ? shown.toImage().pixel(0, 0) : 0;
     }
 
     bool editing() const

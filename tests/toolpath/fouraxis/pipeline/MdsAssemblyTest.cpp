@@ -50,7 +50,7 @@ struct AssemblyScene
     int bumpFrom = 31, bumpTo = 49;
     float bumpRadius = 10.2f;
     float firstEndTurn = 0.0f; // degrees, at the pose where the detour leaves
-    std::vector<int> backboneBreaks;
+    std::vector<int> backboneBreaks = {};
     int backboneFirst = 0, backboneEnd = kRingPoses;
 
     MdsLayerSet backbone() const
