@@ -243,7 +243,7 @@ void FitHelper::genVerticesAndGCode(const Run& run)
 
     GCodeGenerateHelper builder;
     builder.addRapid(first.x, first.y, PathContant::safe_height);
-    builder.addRapid(first.x, first.y, PathContant::working_height);
+    builder.addPlunge(first.x, first.y, PathContant::working_height);
     vertices.push_back(pathVertex(first, PathContant::safe_height, rapid));
     vertices.push_back(pathVertex(first, PathContant::working_height, rapid));
     int t = 1;

@@ -36,8 +36,12 @@ void GCodeGenerateHelper::addVertex(const PathVertex& vertex, bool first, bool l
             lines.push_back(rapidLine(vertex.x, vertex.y, safe));
         }
     } else if (vertex.moveKind == PathVertex::kCut) {
-        if (previous.moveKind != PathVertex::kCut) // move down where the tool is
-            lines.push_back(rapidLine(previous.x, previous.y, vertex.z));
+        // Coming from a rapid the tool goes down where it is at the feed (a
+        // rapid into the stock would crash it); a cut to that very point is
+        // the way down itself and is not written twice.
+        const bool inPlace = previous.x == vertex.x && previous.y == vertex.y;
+        if (previous.moveKind != PathVertex::kCut && !inPlace)
+            lines.push_back(feedLine(previous.x, previous.y, vertex.z));
         lines.push_back(feedLine(vertex.x, vertex.y, vertex.z));
     }
     // Ramp vertices write nothing: the cut after them moves down first.
@@ -49,6 +53,12 @@ void GCodeGenerateHelper::addVertex(const PathVertex& vertex, bool first, bool l
 void GCodeGenerateHelper::addRapid(double x, double y, double z)
 {
     lines.push_back(rapidLine(x, y, z));
+    lastPosition = glm::dvec3(x, y, z);
+}
+
+void GCodeGenerateHelper::addPlunge(double x, double y, double z)
+{
+    lines.push_back(feedLine(x, y, z));
     lastPosition = glm::dvec3(x, y, z);
 }
 

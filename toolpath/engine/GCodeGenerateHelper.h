@@ -1,7 +1,8 @@
 #pragma once
 // Plain G-code lines for the vertices of the offset engine's passes, one
 // vertex at a time: rapids lift to PathContant::safe_height, cuts run at the
-// vertex's height. Each builder remembers the vertex before, so builders on
+// vertex's height, and the tool goes down into the stock only by a feed
+// move, never writing the same cutting point twice. Each builder remembers the vertex before, so builders on
 // different threads never see each other's vertices; a caller flags the
 // first vertex of its list, which does not look back.
 
@@ -24,6 +25,8 @@ public:
     // The segment fitter's writers; each updates `lastPosition`.
     // "G0 X Y Z".
     void addRapid(double x, double y, double z);
+    // "G1 X Y Z": the way down into the stock, at the feed.
+    void addPlunge(double x, double y, double z);
     // "G1 X Y" at the current height.
     void addLine(const glm::dvec2& point);
     // A G1 to the arc's start when the tool is elsewhere, then "G2" (clockwise)

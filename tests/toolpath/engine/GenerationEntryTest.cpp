@@ -3,6 +3,7 @@
 // temporary meshes freed), the 3D drill entry's holes, and one outside
 // contour from an outline to its preview and G-code.
 #include "EngineMeshes.h"
+#include "PathContant.h"
 #include "PipelineScene.h"
 #include "ProgressLog.h"
 
@@ -394,14 +395,19 @@ TEST_F(GenerationEntry, OutsideContourFromOutlineToGCode)
     }
     EXPECT_GT(cuts, 8u);
 
-    // The G-code lines: every cut in order, first layer before the second.
+    // The G-code lines: every cut in order, first layer before the second;
+    // the only other feed lines go straight down where the tool is, and no
+    // rapid goes below the safe height.
     std::vector<PathVertex> expected;
     for (const PathVertex& v : generator.getVertices())
         if (v.moveKind == PathVertex::kCut)
             expected.push_back(v);
     std::vector<glm::dvec3> feeds;
+    glm::dvec3 tool(0.0);
+    size_t matched = 0;
     for (const std::string& line : generator.getGCode()) {
-        if (line.rfind("G1 ", 0) != 0)
+        const bool rapid = line.rfind("G0 ", 0) == 0;
+        if (!rapid && line.rfind("G1 ", 0) != 0)
             continue;
         std::istringstream in(line.substr(3));
         in.imbue(std::locale::classic());
@@ -409,13 +415,20 @@ TEST_F(GenerationEntry, OutsideContourFromOutlineToGCode)
         glm::dvec3 at(0.0);
         in >> word >> at.x >> word >> at.y >> word >> at.z;
         ASSERT_FALSE(in.fail()) << line;
-        feeds.push_back(at);
+        if (rapid) {
+            EXPECT_NEAR(at.z, PathContant::safe_height, 1e-6) << line;
+        } else if (matched < expected.size() &&
+                   glm::distance(at, glm::dvec3(expected[matched].x, expected[matched].y,
+                                                expected[matched].z)) < 1e-3) {
+            ++matched;
+            feeds.push_back(at);
+        } else {
+            EXPECT_EQ(glm::dvec2(at), glm::dvec2(tool)) << "not straight down: " << line;
+        }
+        tool = at;
     }
     ASSERT_EQ(feeds.size(), expected.size());
     for (size_t k = 0; k < feeds.size(); ++k) {
-        EXPECT_NEAR(feeds[k].x, expected[k].x, 1e-3) << k;
-        EXPECT_NEAR(feeds[k].y, expected[k].y, 1e-3) << k;
-        EXPECT_NEAR(feeds[k].z, expected[k].z, 1e-3) << k;
         EXPECT_NEAR(outsideBy(feeds[k].x, feeds[k].y), 2.0, 0.005) << k;
         if (k > 0) {
             EXPECT_LE(feeds[k].z, feeds[k - 1].z) << "the second layer follows the first";

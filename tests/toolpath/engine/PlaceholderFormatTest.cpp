@@ -101,14 +101,23 @@ TEST(GCodeLineWriter, WritesPassesAsTheLineRulesSay)
     moves.addVertex(vertex(0, 0, -1, rapid), true, false);
     moves.addVertex(vertex(1, 1, -1, rapid), false, false);
     moves.addVertex(vertex(3, 4, -1, rapid), false, false); // rapids collapse into one line
-    moves.addVertex(vertex(5, 4, -2, cut), false, false);   // down where the tool is, then feed
+    moves.addVertex(vertex(5, 4, -2, cut), false, false);   // fed down where the tool is, then on
     moves.addVertex(vertex(5, 6, -2, PathVertex::kRamp), false,
                     false); // a ramp vertex writes nothing
     moves.addVertex(vertex(7, 6, -2.5, cut), false, false);
     moves.addVertex(vertex(9, 9, -1, rapid), false, false); // lift where the tool is
-    EXPECT_EQ(moves.lines, (std::vector<std::string>{"G0 X3 Y4 Z5", "G0 X3 Y4 Z-2", "G1 X5 Y4 Z-2",
-                                                     "G0 X5 Y6 Z-2.5", "G1 X7 Y6 Z-2.5",
+    EXPECT_EQ(moves.lines, (std::vector<std::string>{"G0 X3 Y4 Z5", "G1 X3 Y4 Z-2", "G1 X5 Y4 Z-2",
+                                                     "G1 X5 Y6 Z-2.5", "G1 X7 Y6 Z-2.5",
                                                      "G0 X7 Y6 Z5", "G0 X9 Y9 Z5"}));
+
+    // A cut to the very point of the rapid before it is the way down itself:
+    // one line, at the feed.
+    GCodeGenerateHelper inPlace;
+    inPlace.addVertex(vertex(1, 1, -1, rapid), true, false);
+    inPlace.addVertex(vertex(1, 1, -1, cut), false, false);
+    inPlace.addVertex(vertex(2, 1, -1, cut), false, true);
+    EXPECT_EQ(inPlace.lines, (std::vector<std::string>{"G0 X1 Y1 Z5", "G1 X1 Y1 Z-1",
+                                                       "G1 X2 Y1 Z-1", "G0 X2 Y1 Z5"}));
     PathContant::safe_height = savedSafe;
 }
 
@@ -121,7 +130,7 @@ TEST(GCodeLineWriter, EachBuilderRemembersItsOwnVertex)
     a.addVertex(enginetest::vertex(1, 1, -1, PathVertex::kRapid), true, false);
     b.addVertex(enginetest::vertex(8, 8, -1, PathVertex::kCut), true, false);
     a.addVertex(enginetest::vertex(2, 1, -1, PathVertex::kCut), false, false);
-    EXPECT_EQ(a.lines, (std::vector<std::string>{"G0 X1 Y1 Z5", "G0 X1 Y1 Z-1", "G1 X2 Y1 Z-1"}));
+    EXPECT_EQ(a.lines, (std::vector<std::string>{"G0 X1 Y1 Z5", "G1 X1 Y1 Z-1", "G1 X2 Y1 Z-1"}));
     PathContant::safe_height = savedSafe;
 }
 

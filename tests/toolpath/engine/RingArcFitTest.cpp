@@ -62,12 +62,13 @@ TEST_F(RingArcFit, ARingOnACircleIsOneArc)
 
         GCodeGenerateHelper expected;
         expected.addRapid(ring[0].x, ring[0].y, 5.0);
-        expected.addRapid(ring[0].x, ring[0].y, -1.0);
+        expected.addPlunge(ring[0].x, ring[0].y, -1.0); // fed down, never a rapid
         expected.addArc(arcs[0]);
         expected.addLine(ring[n - 1]);
         expected.addRapid(ring[n - 1].x, ring[n - 1].y, 5.0);
         EXPECT_EQ(fitter.gcodeLines, expected.lines);
         ASSERT_EQ(fitter.gcodeLines.size(), 5u);
+        EXPECT_EQ(fitter.gcodeLines[1].substr(0, 3), "G1 ");
         EXPECT_EQ(fitter.gcodeLines[2].substr(0, 3), ccw ? "G3 " : "G2 ");
         EXPECT_EQ(fitter.gcodeLines[3].substr(0, 3), "G1 ");
 
