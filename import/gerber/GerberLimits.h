@@ -23,10 +23,22 @@ constexpr int kMinPolygonVertices = 3;
 constexpr int kMaxPolygonVertices = 1000;
 constexpr int kMaxMacroNesting = 64;
 // Rings of one moire primitive (real ones have a handful).
-constexpr int kMaxMoireRings = 100;
-// Copies of one step and repeat block, and the commands all copies add.
+constexpr int kMaxMoireRings = 20;
+// Copies of one step and repeat block, and the commands all copies add:
+// twenty for each byte of the file, at least ten thousand. A panel of
+// boards repeats what its file holds some tens of times; a few bytes must
+// not ask for millions of outlines.
 constexpr std::int64_t kMaxStepRepeatCopies = 10000;
-constexpr std::size_t kMaxRepeatedCommands = 2000000;
+constexpr std::size_t kRepeatedCommandsPerByte = 20;
+constexpr std::size_t kMinRepeatedCommands = 10000;
+
+// The bound on all commands step and repeat adds to a file of `bytes`.
+constexpr std::size_t maxRepeatedCommands(std::size_t bytes)
+{
+    return bytes > kMinRepeatedCommands / kRepeatedCommandsPerByte
+               ? bytes * kRepeatedCommandsPerByte
+               : kMinRepeatedCommands;
+}
 // Coordinates, sizes and macro values are finite and below this magnitude
 // in file units: the polygon layer works on integer grids that larger
 // values would overflow.

@@ -61,7 +61,12 @@ std::string lowerExtensionOf(const std::string& path)
 class GerberInterpreter
 {
 public:
-    explicit GerberInterpreter(GStruct& layer) : g(layer) {}
+    // `fileBytes`: the size of the file, which bounds what step and repeat
+    // may add.
+    GerberInterpreter(GStruct& layer, std::size_t fileBytes)
+        : g(layer), repeatLimit(gerber::maxRepeatedCommands(fileBytes))
+    {
+    }
 
     // The commands of one block; an aperture macro takes the rest of it.
     void block(const std::vector<std::string>& commands)
@@ -190,10 +195,11 @@ private:
         // panel of boards holds.
         repeatedCommands +=
             (block.size() + 1) * static_cast<std::size_t>(repeat.columns * repeat.rows - 1);
-        if (repeatedCommands > gerber::kMaxRepeatedCommands)
-            throw std::runtime_error(
-                fmt::format("Step and repeat copies more than the limit of {} commands",
-                            gerber::kMaxRepeatedCommands));
+        if (repeatedCommands > repeatLimit)
+            throw std::runtime_error(fmt::format(
+                "Step and repeat copies more than the limit of {} commands ({} for each byte "
+                "of the file, at least {})",
+                repeatLimit, gerber::kRepeatedCommandsPerByte, gerber::kMinRepeatedCommands));
         for (long long row = 0; row < repeat.rows; ++row)
             for (long long column = 0; column < repeat.columns; ++column) {
                 if (row == 0 && column == 0)
@@ -432,6 +438,7 @@ private:
     GStruct& g;
     Repeat repeat;
     bool repeating = false;
+    std::size_t repeatLimit;
     std::size_t repeatedCommands = 0;
 };
 
@@ -516,7 +523,7 @@ bool MyGerberParser::readGerber(const std::string& text)
     layers.emplace_back();
     currentLayer = static_cast<std::int32_t>(layers.size()) - 1;
     GStruct& g = layers.back();
-    GerberInterpreter interpreter(g);
+    GerberInterpreter interpreter(g, text.size());
     gerber::forEachCommandBlock(compact, [&](const std::vector<std::string>& commands) {
         Sigs::get()->sigLoadProgress(4);
         interpreter.block(commands);

@@ -231,8 +231,8 @@ TEST_F(GerberReader, RefusedFeaturesAndBoundsFailWithTheirErrorAndLeaveNoLayer)
         {"%ADD10C,50000000*%\n", "An aperture or tool size of 5e+07 is above the limit of 1000"},
         {"%ADD10R,1X1001*%\n", "An aperture or tool size of 1001 is above the limit of 1000"},
         {"%ADD10P,1X2000X3000*%\n", ""}, // vertex count and rotation are no sizes
-        {"%AMM*6,0,0,5,0.01,0.01,101,0,0,0*%\n%ADD10M*%\n",
-         "A moire of 101 rings is above the limit of 100"},
+        {"%AMM*6,0,0,5,0.01,0.01,21,0,0,0*%\n%ADD10M*%\n",
+         "A moire of 21 rings is above the limit of 20"},
         {"%SRX101Y100I1J1*%\n", "A step and repeat of 101 by 100 copies is outside the limits 1 "
                                 "to 10000 copies"},
         {"%SRX0Y1*%\n", "A step and repeat of 0 by 1 copies is outside the limits 1 to 10000 "
@@ -248,13 +248,21 @@ TEST_F(GerberReader, RefusedFeaturesAndBoundsFailWithTheirErrorAndLeaveNoLayer)
             EXPECT_TRUE(reader.layers.empty());
         }
     }
-    // All copies of step and repeat blocks count against their own bound.
-    std::string block = "%SRX100Y100I1J1*%\n";
+    // All copies of step and repeat blocks count against a bound that grows
+    // with the file: 10000 copies of two flashes pass the least bound (10000
+    // commands) in a short file, and 20 copies of 200 flashes stay within
+    // twenty commands a byte of a longer one.
+    const std::string small = gerberLayer("%SRX100Y100I1J1*%\nX1D03*\nX2D03*\n%SR*%\n");
+    EXPECT_EQ(errorOf([&] { reader.load(write("copies.gbr", small)); }),
+              "Step and repeat copies more than the limit of 10000 commands (20 for each byte "
+              "of the file, at least 10000)");
+    EXPECT_TRUE(reader.layers.empty());
+    std::string block = "%SRX5Y4I1J1*%\n";
     for (int k = 1; k <= 200; ++k)
         block += "X" + std::to_string(k) + "D03*\n";
-    EXPECT_EQ(errorOf([&] { reader.load(write("copies.gbr", gerberLayer(block + "%SR*%\n"))); }),
-              "Step and repeat copies more than the limit of 2000000 commands");
-    EXPECT_TRUE(reader.layers.empty());
+    EXPECT_EQ(errorOf([&] { reader.load(write("panel.gbr", gerberLayer(block + "%SR*%\n"))); }),
+              "");
+    EXPECT_EQ(reader.layers.at(0).commands.size(), 20u * 201 - 1);
     EXPECT_EQ(errorOf([&] { reader.load(path("missing.gbr")); }),
               "Could not open file: " + path("missing.gbr"));
 }
