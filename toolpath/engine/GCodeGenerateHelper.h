@@ -2,9 +2,10 @@
 // Plain G-code lines for the vertices of the offset engine's passes, one
 // vertex at a time: rapids lift to PathContant::safe_height, cuts run at the
 // vertex's height, and the tool goes down into the stock only by a feed
-// move, never writing the same cutting point twice. Each builder remembers the vertex before, so builders on
-// different threads never see each other's vertices; a caller flags the
-// first vertex of its list, which does not look back.
+// move, never writing the same cutting point twice. Each builder remembers
+// the vertex before, so builders on different threads never see each
+// other's vertices; a caller flags the first vertex of its list, which does
+// not look back.
 
 #include "PathVertex.h"
 

@@ -49,7 +49,9 @@ void collectScanHits(const glm::polygon& polygon, const std::vector<int>& edges,
         const double sq = glm::dot(q, across) - level;
         if ((sp > 0.0) == (sq > 0.0))
             continue;
-        const glm::dvec2 point = p + (sp / (sp - sq)) * (q - p);
+        // A vertex on the line is taken as it is, so the two edges meeting
+        // there give the very same point.
+        const glm::dvec2 point = sq == 0.0 ? q : p + (sp / (sp - sq)) * (q - p);
         raw.push_back(SegmentHit{glm::length(point - start), point, k});
     }
 }

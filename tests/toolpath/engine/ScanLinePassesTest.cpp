@@ -79,7 +79,7 @@ ScanLine halfOpenCrossings(const glm::polygon& region, const glm::dvec2& start,
         const double sp = glm::dot(p, across) - level;
         const double sq = glm::dot(q, across) - level;
         if ((sp > 0.0) != (sq > 0.0)) {
-            const glm::dvec2 x = p + (sp / (sp - sq)) * (q - p);
+            const glm::dvec2 x = sq == 0.0 ? q : p + (sp / (sp - sq)) * (q - p);
             hits.emplace_back(glm::length(x - start), x);
         }
     }
