@@ -5,6 +5,7 @@
 #include "AddKnifeTypeDlg.h"
 #include "Application.h"
 #include "CutterPathDesignAreaForm.h"
+#include "DesignPreviewPlayer.h"
 #include "Interaction.h"
 #include "KnifePathControl.h"
 #include "MainWidget.h"
@@ -26,8 +27,7 @@
 #include <QVBoxLayout>
 
 CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* parent)
-    : QWidget(parent), pixelRatio(devicePixelRatio), ui(new CutterPathDesignAreaForm),
-      m_pPreviewPrepareTimer(new QTimer), m_pPreviewPlayTimer(new QTimer)
+    : QWidget(parent), pixelRatio(devicePixelRatio), ui(new CutterPathDesignAreaForm)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
@@ -140,8 +140,7 @@ CutterPathDesignArea::~CutterPathDesignArea()
     // First: the hub outlives the page, and its subscribers reach the
     // page's widgets.
     m_hubConnections.clear();
-    __stopPreviewSimulation();
-    m_bPreviewActive = false;
+    m_pPreview->shutDown();
     qApp->removeEventFilter(this);
     delete ui;
     ui = nullptr;
@@ -163,8 +162,6 @@ CutterPathDesignArea::~CutterPathDesignArea()
     dispose(m_pTraceDlg);
     dispose(m_pObjectDlg);
     __destroyPCBWorkflow();
-    delete m_pPreviewPrepareTimer;
-    delete m_pPreviewPlayTimer;
 }
 
 void CutterPathDesignArea::resizeEvent(QResizeEvent* event)
@@ -176,7 +173,8 @@ void CutterPathDesignArea::resizeEvent(QResizeEvent* event)
         m_pMainWidget->resize(ui->widgetOpenGL->geometry().size());
     if (m_pMenuListWidget)
         m_pMenuListWidget->checkScrollButtonsVisibility(height() - m_pMenuListWidget->y() - 20);
-    __updatePreviewCtrlPosition();
+    if (m_pPreview)
+        m_pPreview->placeBar();
 }
 
 void CutterPathDesignArea::showEvent(QShowEvent* event)

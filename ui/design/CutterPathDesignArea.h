@@ -55,13 +55,11 @@ class MirrorDlg;
 class MoveDlg;
 class ObjectDlg;
 class PCBWorkflowController;
+class DesignPreviewPlayer;
 class PreviewFacade;
 class Contour3DPath;
 class SchemeStrategy;
-class QButtonGroup;
-class QLabel;
 class QPushButton;
-class QSlider;
 class Relief4DSchemeWgt;
 class QKeyEvent;
 class QProgressDialog;
@@ -101,7 +99,7 @@ public:
     virtual void saveProject();
     virtual void refreshProjectMaterialWidgets();
     // Whether the simulation preview is showing (the window leaves it on close).
-    virtual bool isPreviewActive() const { return m_bPreviewActive; }
+    virtual bool isPreviewActive() const;
 
     // --- Scheme context (CutterPathDesignAreaSchemeContext.cpp) ---
     void editCoordinate(bool showTop, bool fourAxis, OriginPoint origin) override;
@@ -417,21 +415,12 @@ protected:
     void __deleteSupportModel();
     Relief4DSchemeWgt* __findRelief4DSchemeWidget() const;
 
-    // --- Preview (CutterPathDesignAreaPreview.cpp) and show states
-    // (CutterPathDesignAreaShowState.cpp) ---
+    // --- Preview (CutterPathDesignAreaPreview.cpp, DesignPreviewPlayer.h)
+    // and show states (CutterPathDesignAreaShowState.cpp) ---
     void __initPreviewControl();
-    void __updatePreviewCtrlPosition();
-    void __syncPreviewSpeedButtonSelection(int level);
-    PreviewFacade* __previewFacade();
-    void __closePreviewProgress();
-    void __hidePreviewBar();
-    void __collectPreviewModelMeshIds(const QList<Paths*>& paths);
-    // The timers' and the playback bar's handlers.
+    // The polls' handlers.
     void __onPreviewLoadPoll();
-    void __onPreviewPlayToggle();
     void __onPreviewProgressTick();
-    void __onPreviewSeek(int value);
-    void __onPreviewSpeedSelected(int id);
     void __applyAll2DGraphicsShowState();
     void __applyAllToolPathShowState();
     // --- Scheme generation (CutterPathDesignAreaSchemeGeneration.cpp) ---
@@ -444,14 +433,11 @@ protected:
     // Shows the scheme page and item an operation came from.
     void __showSchemeFailedItem(const SchemeStrategy& strategy, const Paths* path);
 
-    QTimer* previewLoadTimer() const { return m_pPreviewPrepareTimer; }
-    QTimer* previewProgressTimer() const { return m_pPreviewPlayTimer; }
-    bool isPreviewPlaying() const { return m_bPreviewPlaying; }
-    int previewSpeedLevel() const { return m_nPreviewSpeedLevel; }
-    const std::unordered_set<std::string>& previewModelMeshIds() const
-    {
-        return m_setPreviewModelMeshIds;
-    }
+    QTimer* previewLoadTimer() const;
+    QTimer* previewProgressTimer() const;
+    bool isPreviewPlaying() const;
+    int previewSpeedLevel() const;
+    const std::unordered_set<std::string>& previewModelMeshIds() const;
 
 private slots:
     // Left-button modes of the view (form actions "W", "Z", "X", "A", Esc).
@@ -473,7 +459,6 @@ private:
     void __initPCBWorkflow();
     void __destroyPCBWorkflow();
     void __initBindSigsSignals();
-    void __stopPreviewSimulation();
     void __closeAllSubDialogs(bool keepObjectDlg);
     void __hideAllWidgets(bool keepObjectDlg);
     bool __isObjectListPickClick(const QWidget* widget) const;
@@ -541,9 +526,6 @@ private:
     AddKnifeTypeDlg* m_pAddKnifeTypeDlg = nullptr;
     QProgressDialog* m_pProgressDialog = nullptr;
     PCBWorkflowController* m_pPCBWorkflowController = nullptr;
-    // The preview's preparation and playback timers (no parent).
-    QTimer* m_pPreviewPrepareTimer = nullptr;
-    QTimer* m_pPreviewPlayTimer = nullptr;
     bool m_bMoveMode = false;
     bool m_bRotateMode = false;
     bool m_bScaleMode = false;
@@ -552,7 +534,6 @@ private:
     bool m_bChoosing = false;
     bool m_bMenuPolicyActive = false;
     bool m_bObjectListPickAllowed = false;
-    bool m_bPreviewActive = false;
     bool m_bSchemeGenerationRunning = false;
     bool m_bLoadProjecting = false;
 
@@ -590,20 +571,5 @@ private:
     // scheme generation ---
     QString __defaultJobFileName() const;
     JobClock m_jobClock;
-    PreviewFacadeSource m_previewFacadeSource;
-    // The adapter over the workspace's preview, and the preview it wraps.
-    std::unique_ptr<PreviewFacade> m_pDexelAdapter;
-    const void* m_pDexelForAdapter = nullptr;
-    bool m_bPreviewPlaying = false;
-    int m_nPreviewSpeedLevel = 4;
-    MachiningAngle m_emSavedMachiningAngle = MachiningAngle(0);
-    std::unordered_set<std::string> m_setPreviewModelMeshIds;
-    // The playback bar (children of the page).
-    QWidget* m_pPreviewCtrlWgt = nullptr;
-    QWidget* m_pPreviewPlaybackWgt = nullptr;
-    QWidget* m_pPreviewLoadingWgt = nullptr;
-    QPushButton* m_pPreviewPlayButton = nullptr;
-    QSlider* m_pPreviewSlider = nullptr;
-    QButtonGroup* m_pPreviewSpeedGroup = nullptr;
-    QLabel* m_pPreviewLoadingLabel = nullptr;
+    std::unique_ptr<DesignPreviewPlayer> m_pPreview;
 };

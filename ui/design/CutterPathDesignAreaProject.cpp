@@ -291,6 +291,6 @@ void CutterPathDesignArea::closeProject()
     }
     m_pPCBWorkflowController->updateMenuState(m_pMenuListWidget, ui->actionMove, -1);
     ui->PathListWidget->setBackBtnVisible(false);
-    if (m_bPreviewActive)
+    if (m_pPreview->isActive())
         sltExitPreview();
 }

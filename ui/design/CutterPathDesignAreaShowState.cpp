@@ -1,77 +1,10 @@
-// What is shown: the preview panel's display toggles while a preview is
-// open, and the stored show states of layers and operations applied to the
-// scene outside it.
+// What is shown: the stored show states of layers and operations applied to
+// the scene outside the preview.
 #include "CutterPathDesignArea.h"
 
 #include "Graphics.h"
 #include "Interaction.h"
-#include "PreviewFacade.h"
 #include "ProjectManager.h"
-
-void CutterPathDesignArea::sltShowToolPathChanged(bool bVisible)
-{
-    if (!m_bPreviewActive)
-        return;
-    if (PreviewFacade* preview = __previewFacade())
-        preview->SetPathLineVisible(bVisible);
-}
-
-void CutterPathDesignArea::sltShowMaterialChanged(bool bVisible)
-{
-    if (!m_bPreviewActive)
-        return;
-    if (PreviewFacade* preview = __previewFacade())
-        preview->SetVisible(bVisible);
-}
-
-void CutterPathDesignArea::sltShowToolChanged(bool bVisible)
-{
-    if (!m_bPreviewActive)
-        return;
-    if (PreviewFacade* preview = __previewFacade())
-        preview->SetToolVisible(bVisible);
-}
-
-void CutterPathDesignArea::sltShowTextureChanged(bool bVisible)
-{
-    if (!m_bPreviewActive)
-        return;
-    if (PreviewFacade* preview = __previewFacade())
-        preview->SetTextureVisible(bVisible);
-}
-
-void CutterPathDesignArea::sltShowSpeedChanged(bool bValue)
-{
-    if (!m_bPreviewActive)
-        return;
-    m_nPreviewSpeedLevel = bValue ? 4 : 0;
-    if (PreviewFacade* preview = __previewFacade())
-        preview->SetSimulationSpeedLevel(m_nPreviewSpeedLevel);
-    __syncPreviewSpeedButtonSelection(m_nPreviewSpeedLevel);
-}
-
-void CutterPathDesignArea::sltShowModelChanged(int state)
-{
-    if (!m_bPreviewActive || !m_pInteraction)
-        return;
-    const bool show = state == Qt::Checked;
-    // Unpickable either way: nothing is picked while the preview is open.
-    if (!m_setPreviewModelMeshIds.empty()) {
-        for (const std::string& id : m_setPreviewModelMeshIds)
-            m_pInteraction->showOrhideToolPath(id, show, 1);
-        return;
-    }
-    ProjectManager& projects = ProjectManager::getInstance();
-    for (const Graphics* model : projects.getProjectInfo().lst3DModels)
-        if (model)
-            for (const std::string& id : model->getMeshesUuidList())
-                m_pInteraction->showOrhideToolPath(id, show, 1);
-    if (const Coordinates* system = projects.getCurCoordinates())
-        for (const Graphics* layer : system->getGraphics())
-            if (layer)
-                for (const std::string& id : layer->getMeshesUuidList())
-                    m_pInteraction->showOrhideToolPath(id, show, 1);
-}
 
 void CutterPathDesignArea::__applyAll2DGraphicsShowState()
 {
