@@ -57,8 +57,6 @@ class ObjectDlg;
 class PCBWorkflowController;
 class DesignPreviewPlayer;
 class PreviewFacade;
-class Contour3DPath;
-class SchemeStrategy;
 class QPushButton;
 class Relief4DSchemeWgt;
 class QKeyEvent;
@@ -80,6 +78,8 @@ enum BasePosition3D : int32_t {};
 class CutterPathDesignArea : public QWidget, public ISchemeContext
 {
     Q_OBJECT
+    // The collaborators that do the page's work reach its widgets and state.
+    friend class SchemeGenerationRun;
 
 public:
     explicit CutterPathDesignArea(float devicePixelRatio, QWidget* parent = nullptr);
@@ -423,15 +423,6 @@ protected:
     void __onPreviewProgressTick();
     void __applyAll2DGraphicsShowState();
     void __applyAllToolPathShowState();
-    // --- Scheme generation (CutterPathDesignAreaSchemeGeneration.cpp) ---
-    bool __schemeSetupStep();
-    // Generate Path: true when the scheme became committed operations.
-    bool __generateSchemeToolpaths();
-    int __generateSchemeContour3D(Contour3DPath* path,
-                                  const std::vector<std::string>& initialModels,
-                                  const SchemeStrategy* strategy);
-    // Shows the scheme page and item an operation came from.
-    void __showSchemeFailedItem(const SchemeStrategy& strategy, const Paths* path);
 
     QTimer* previewLoadTimer() const;
     QTimer* previewProgressTimer() const;

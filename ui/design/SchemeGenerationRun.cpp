@@ -1,0 +1,417 @@
+#include "SchemeGenerationRun.h"
+
+#include "Contour3DPath.h"
+#include "CutterPathDesignArea.h"
+#include "CutterPathDesignAreaForm.h"
+#include "DrillMillingContours.h"
+#include "Graphics.h"
+#include "Interaction.h"
+#include "KnifePathControl.h"
+#include "Mesh.h"
+#include "MyMessageBox.h"
+#include "PCBWorkflowController.h"
+#include "PathGenerator.h"
+#include "ProjectDefaultConfigManager.h"
+#include "ProjectManager.h"
+#include "Relief3DPath.h"
+#include "Relief4DSchemeWgt.h"
+#include "RotationReliefPath.h"
+#include "Scene.h"
+#include "SchemeContourPreviewScene.h"
+#include "SchemeGenerationPasses.h"
+#include "SchemePageRules.h"
+#include "SchemeStepWidget.h"
+#include "SchemeStrategy.h"
+#include "SchemeStrategyFactory.h"
+#include "SchemeToolpathTexts.h"
+#include "ScopedAutoSavePause.h"
+#include "ToolRecommendationSession.h"
+#include "ToolpathGenerationTransaction.h"
+#include "WorkspaceServices.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QProgressDialog>
+#include <QStackedWidget>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kSchemeDoneListPage = 2;
+constexpr double kSchemeNoDepth = -99999.0;
+constexpr double kSchemeDepthsDiffer = 123456789.0;
+// The generators' answer when nothing was chosen to work on.
+constexpr int kSchemeNothingChosen = -6;
+
+bool listedIn(const std::vector<std::string>& ids, const std::string& id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// Next moves to the following page; the board wizard names its own next
+// page and stays where it names none.
+void advanceSchemePage(QStackedWidget* pages, const PCBWorkflowController& wizard, bool pcb)
+{
+    const int index = pages->currentIndex();
+    if (!pcb) {
+        pages->setCurrentIndex(index + 1);
+        return;
+    }
+    const int next = wizard.nextPageIndex(index);
+    if (next >= 0)
+        pages->setCurrentIndex(next);
+}
+
+} // namespace
+
+void SchemeGenerationRun::next()
+{
+    ProjectManager& projects = ProjectManager::getInstance();
+    ProjectInfo& project = projects.getProjectInfo();
+    QStackedWidget* pages = m_page.ui->stackedWidgetScheme;
+    const int index = pages->currentIndex();
+    const bool pcb = project.emSchemeType == SchemeType::PCB;
+    if (pcb && (!m_page.m_pPCBWorkflowController->canAdvance(index) ||
+                !m_page.m_pPCBWorkflowController->prepareToAdvance(index)))
+        return;
+    m_page.m_bSchemeGenerationRunning = true;
+
+    const bool last =
+        pcb ? m_page.m_pPCBWorkflowController->isTerminalPage(index) : index == pages->count() - 1;
+    if (index == 0) {
+        if (setupStep())
+            projects.setIsProjectChanged(true);
+    } else if (last) {
+        if (generateToolpaths())
+            projects.setIsProjectChanged(true);
+    } else {
+        if (!m_page.__checkCutterInvalid())
+            return;
+        if (auto* step = qobject_cast<SchemeStepWidget*>(pages->currentWidget())) {
+            if (!step->validateSchemeItems(&m_page))
+                return;
+            if (project.emSchemeType == SchemeType::CNC3D)
+                step->saveSchemeToPrj();
+        }
+        advanceSchemePage(pages, *m_page.m_pPCBWorkflowController, pcb);
+        projects.setIsProjectChanged(true);
+    }
+}
+
+bool SchemeGenerationRun::setupStep()
+{
+    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    const SchemeType scheme = project.emSchemeType;
+    if (scheme != SchemeType::Custom3D && scheme != SchemeType::Custom4D && !m_page.__hasModel()) {
+        MyMessageBox::warning(
+            &m_page, CutterPathDesignArea::tr("Tip"),
+            CutterPathDesignArea::tr(
+                "The workspace is empty. Please load a model before proceeding."));
+        return false;
+    }
+    std::vector<std::string> modelMeshes;
+    for (Graphics* model : project.lst3DModels) {
+        if (!model)
+            continue;
+        m_page.m_pInteraction->selectMeshes(model);
+        const std::vector<std::string> ids = model->getMeshesUuidList();
+        modelMeshes.insert(modelMeshes.end(), ids.begin(), ids.end());
+    }
+    project.stModelInfo.modelLength = m_page.m_selectionSize.x;
+    project.stModelInfo.modelWidth = m_page.m_selectionSize.y;
+    project.stModelInfo.modelHeight = m_page.m_selectionSize.z;
+    project.stModelInfo.requiredCutDepth =
+        static_cast<float>(m_page.m_pInteraction->getRequiredCutDepth(modelMeshes));
+    if (ProjectDefaultConfigManager* defaults = ProjectDefaultConfigManager::getInstance())
+        defaults->saveFromProjectInfo(project);
+
+    m_page.sltEnableMenuList(false);
+    m_page.__autoSelectSchemeModels();
+    if (scheme == SchemeType::Relief4D) {
+        m_page.__generateSupport();
+    } else {
+        // One session for every page, so that their cards' failures are
+        // explained together in one warning.
+        ToolRecommendationSession session;
+        QStackedWidget* pages = m_page.ui->stackedWidgetScheme;
+        for (int i = 1; i < pages->count(); ++i)
+            if (auto* step = qobject_cast<SchemeStepWidget*>(pages->widget(i)))
+                step->updateRecommendedTools(&session);
+        session.flush(&m_page, true);
+    }
+    advanceSchemePage(m_page.ui->stackedWidgetScheme, *m_page.m_pPCBWorkflowController,
+                      scheme == SchemeType::PCB);
+    return true;
+}
+
+void SchemeGenerationRun::showFailedItem(const SchemeStrategy& strategy, const Paths* path)
+{
+    SchemePathOrigin origin;
+    if (!path || !strategy.findSchemePathOrigin(path, origin))
+        return;
+    QStackedWidget* pages = m_page.ui->stackedWidgetScheme;
+    for (int i = 1; i < pages->count(); ++i) {
+        auto* step = qobject_cast<SchemeStepWidget*>(pages->widget(i));
+        if (!step || !step->matchesSchemePage(origin.pageType, origin.secondStage))
+            continue;
+        pages->setCurrentIndex(i);
+        step->activateSchemeItem(origin.itemIndex);
+        return;
+    }
+}
+
+bool SchemeGenerationRun::generateToolpaths()
+{
+    ProjectManager& projects = ProjectManager::getInstance();
+    ProjectInfo& project = projects.getProjectInfo();
+    if (!m_page.__checkCutterInvalid())
+        return false;
+    QStackedWidget* pages = m_page.ui->stackedWidgetScheme;
+    for (int i = 1; i < pages->count(); ++i)
+        if (auto* step = qobject_cast<SchemeStepWidget*>(pages->widget(i)))
+            if (!step->validateSchemeItems(&m_page))
+                return false;
+    m_page.saveProject();
+
+    const std::unique_ptr<SchemeStrategy> strategy(
+        SchemeStrategyFactory::createStrategy(project.emSchemeType));
+    if (!strategy) {
+        MyMessageBox::warning(&m_page, CutterPathDesignArea::tr("Warning"),
+                              CutterPathDesignArea::tr("Generate Toolpath Failed!"));
+        return false;
+    }
+    // The board strategy's run starts without the marks of a failed one.
+    if (strategy->schemeType() == SchemeType::PCB)
+        m_page.m_pPCBWorkflowController->clearGenerationErrors();
+    if (!strategy->prepareToolpathGeneration(&m_page, m_page.m_pInteraction)) {
+        MyMessageBox::warning(&m_page, CutterPathDesignArea::tr("Warning"),
+                              CutterPathDesignArea::tr("Generate Toolpath Failed!"));
+        return false;
+    }
+    Coordinates* system = projects.getCurCoordinates();
+    if (!system) {
+        qDebug() << "pCoordinates is nullptr";
+        strategy->restoreToolpathGenerationContext(&m_page, m_page.m_pInteraction);
+        return false;
+    }
+
+    const ScopedAutoSavePause pause;
+    const bool managed = strategy->managesCoordinatePathStorage();
+    m_page.m_pInteraction->sanitizeSchemeOrphanToolpathMeshes();
+    const bool cnc3D = project.emSchemeType == SchemeType::CNC3D;
+    if (cnc3D) {
+        m_page.m_pProgressDialog->setLabelText(
+            CutterPathDesignArea::tr("Calculation Processing..."));
+        m_page.m_pProgressDialog->setRange(0, 100);
+        m_page.m_pProgressDialog->setValue(30);
+        m_page.m_pProgressDialog->show();
+        QApplication::processEvents();
+    }
+
+    QList<Paths*> paths = strategy->convertSchemeToPaths(&m_page);
+    if (paths.isEmpty()) {
+        strategy->restoreToolpathGenerationContext(&m_page, m_page.m_pInteraction);
+        if (cnc3D)
+            m_page.m_pProgressDialog->close();
+        qDebug() << "pPathInfo->getSelectedMeshesUuid().empty()";
+        MyMessageBox::warning(&m_page, CutterPathDesignArea::tr("Warning"),
+                              CutterPathDesignArea::tr("Generate Toolpath Failed!"),
+                              QMessageBox::Yes);
+        return false;
+    }
+
+    ToolpathGenerationTransaction transaction(paths, m_page.m_pInteraction, [&] {
+        m_page.m_pProgressDialog->close();
+        strategy->restoreToolpathGenerationContext(&m_page, m_page.m_pInteraction);
+        m_page.update();
+    });
+    const auto failWith = [&](const QString& message, bool showItem) {
+        MyMessageBox::warning(&m_page, CutterPathDesignArea::tr("Warning"), message);
+        const int failed = transaction.lastFailedIndex();
+        if (showItem && failed >= 0 && failed < paths.size())
+            showFailedItem(*strategy, paths.at(failed));
+        return false;
+    };
+    const auto failItem = [&](int i) {
+        transaction.setLastFailedIndex(i, schemePathTypeDisplayName(paths.at(i)->getType()));
+        return failWith(schemeToolpathFailureMessage(i, paths.size(), transaction.lastFailedText()),
+                        true);
+    };
+
+    SchemePassFailure passFailure;
+    if (!runSchemeGenerationPasses(*strategy, paths, m_page.m_pInteraction, passFailure)) {
+        transaction.setLastFailedIndex(passFailure.index, passFailure.itemText);
+        return failWith(passFailure.message, true);
+    }
+    if (strategy->schemeType() == SchemeType::CNC3D)
+        SchemeStrategy::renumberPathToolsGlobally(paths);
+
+    for (int i = 0; i < paths.size(); ++i) {
+        Paths* path = paths.at(i);
+        if (!strategy->activateToolpathGenerationContext(path, m_page.m_pInteraction))
+            return failItem(i);
+        if (path->getSelectObjCount() < 1) {
+            qDebug() << "pPathInfo->getSelectedMeshesUuid().empty()";
+            return failItem(i);
+        }
+        const std::vector<std::string> initialModels = path->getSelectedMeshesUuid();
+        m_page.m_pInteraction->unSelectedMeshes();
+        m_page.m_pInteraction->selectedMeshes(path->getSelectedMeshesUuid());
+        int result = 0;
+        switch (path->getType()) {
+        case PathType::Relief3D:
+            result = m_page.m_pInteraction->generate3DReliefPath(static_cast<Relief3DPath*>(path));
+            break;
+        case PathType::Contour3D:
+            result =
+                generateContour3D(static_cast<Contour3DPath*>(path), initialModels, strategy.get());
+            break;
+        case PathType::RotationRelief:
+            result = m_page.m_pInteraction->generateRotationReliefPath(
+                static_cast<RotationReliefPath*>(path));
+            break;
+        default:
+            result = m_page.__calculateApplyPath(path);
+            break;
+        }
+        if (result != 0)
+            return failItem(i);
+    }
+
+    for (Paths* path : paths)
+        path->setPathState(PathState(1));
+    m_page.ui->PathListWidget->setNeedPreview(true);
+    m_page.sltEnableMenuList(true);
+    if (managed) {
+        if (!strategy->commitToolpathGeneration(paths, m_page.m_pInteraction))
+            return failWith(CutterPathDesignArea::tr("Generate Toolpath Failed!"), false);
+    } else {
+        // The former operations go only now, with their toolpath, contour
+        // and tab meshes.
+        while (!system->getPath().isEmpty()) {
+            Paths* old = system->getPath().first();
+            const int before = system->getPath().size();
+            m_page.sltDeleteToolPath(old->getId());
+            if (system->getPath().size() == before) {
+                QList<Paths*> rest = system->getPath();
+                rest.removeOne(old);
+                system->setPath(rest);
+                delete old;
+            }
+        }
+        system->setPath(paths);
+    }
+    transaction.commit();
+
+    if (cnc3D)
+        m_page.m_pInteraction->SetSelectIgnore(0);
+    project.bCurSchemeWidget = false;
+    m_page.ui->stackedWidget->setCurrentIndex(kSchemeDoneListPage);
+    m_page.ui->PathListWidget->openProject();
+    m_page.m_pProgressDialog->close();
+    project.emSchemeType = SchemePageRules::customModeFor(project.emSchemeType);
+    m_page.__updateUIProjectInfo();
+    return true;
+}
+
+int SchemeGenerationRun::generateContour3D(Contour3DPath* path,
+                                           const std::vector<std::string>& initialModels,
+                                           const SchemeStrategy* strategy)
+{
+    std::vector<std::string> selected = path->getSelectedMeshesUuid();
+    std::vector<std::string> contours = path->getContourMeshList();
+
+    if (DrillMillingContours::wanted(*path)) {
+        // The holes chosen by their faces are milled along their bottoms.
+        Scene* scene = m_page.m_pInteraction->getScene();
+        const std::vector<std::vector<glm::vec3>> outlines =
+            SchemeGenerationServices::get().collectHoleBottoms(path->getStepMeshFaceSelectionMap());
+        if (!scene || outlines.empty() ||
+            path->getSelectObjCount() != static_cast<int32_t>(outlines.size()))
+            return kSchemeNothingChosen;
+        contours.clear();
+        for (const Mesh* mesh : DrillMillingContours::addToScene(*scene, outlines))
+            contours.push_back(mesh->uuid);
+        if (contours.empty())
+            return kSchemeNothingChosen;
+        selected = contours;
+        path->setContourMeshList(contours);
+        path->setSelectedMeshesUuid(contours);
+        path->setSelectObjCount(static_cast<int32_t>(contours.size()));
+    }
+    bool projected = contours.empty() || selected.empty();
+    for (const std::string& id : selected)
+        projected = projected || !listedIn(contours, id);
+
+    if (projected) {
+        const std::vector<std::string> models =
+            path->getModelMeshList().empty() ? selected : path->getModelMeshList();
+        const std::vector<Mesh*> meshes = SchemeContourPreviewScene::getSceneMeshesByUUID(models);
+        contours.clear();
+        PathGenerator* generator = WorkspaceServices::get().pathGenerator();
+        if (generator && !meshes.empty()) {
+            const auto filter =
+                path->outerContourOnly ? PathGenerator::LargestContour : PathGenerator::AllContours;
+            for (Mesh* mesh : generator->generateContour2DByProjectMesh_DozIr(
+                     meshes, glm::vec3(1.0f, 0.0f, 0.0f), false, filter))
+                if (mesh)
+                    contours.push_back(mesh->uuid);
+        }
+        m_page.m_pInteraction->unSelectedMeshes();
+        m_page.m_pInteraction->selectedMeshes(contours);
+        m_page.update();
+        path->setSelectedMeshesUuid(contours);
+    } else {
+        for (const std::string& id : selected)
+            m_page.m_pInteraction->showOrhideToolPath(id, true, 0);
+        m_page.m_pInteraction->selectedMeshes(selected);
+        m_page.update();
+    }
+
+    double deepest = kSchemeNoDepth;
+    for (const std::string& id : contours) {
+        const double depth = Interaction::calcDepthFromMeshBounds({id});
+        if (depth != kSchemeNoDepth && depth != kSchemeDepthsDiffer)
+            deepest = std::max(deepest, depth);
+    }
+    if (deepest != kSchemeNoDepth) {
+        Depth depth = *path->getDepth();
+        depth.setEndDepth(deepest);
+        path->setDepth(depth);
+    }
+
+    if (isTopClearanceContourPocket(*path, strategy)) {
+        path->setSupportMeshesuuid({});
+        path->setSupportList({});
+    } else {
+        const Tab tab = path->getTab();
+        QList<support> supports;
+        m_page.m_pInteraction->addSupportToMeshesAuto(
+            1, m_page.m_pInteraction->getContour3DPathAddSupportMeshes(contours, true),
+            static_cast<int>(tab.getTabsShape()), static_cast<int>(tab.getTabsLayout()),
+            static_cast<float>(tab.getTabsDistance()), static_cast<float>(tab.tabsAutoNums),
+            static_cast<float>(tab.getTabsWidth()), static_cast<float>(tab.getTabsHeight()),
+            supports);
+        path->setSupportList(supports);
+    }
+
+    const int result = m_page.m_pInteraction->generate3DContourPath(path, false);
+    if (projected) {
+        path->setContourMeshList(contours);
+        path->setSelectedMeshesUuid(contours);
+        path->setModelObjCount(static_cast<int32_t>(initialModels.size()));
+        path->setSelectObjCount(static_cast<int32_t>(contours.size()));
+        path->setModelMeshList(initialModels);
+    } else {
+        path->setSelectedMeshesUuid(selected);
+        path->setSelectObjCount(static_cast<int32_t>(selected.size()));
+    }
+    path->setChooseType(2);
+    // An operation applied from its dialog keeps its contours in sight.
+    if (result != kSchemeNothingChosen && !path->isReturnedToList)
+        for (const std::string& id : contours)
+            m_page.m_pInteraction->showOrhideToolPath(id, false, 0);
+    return result;
+}
