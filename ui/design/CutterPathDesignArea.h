@@ -259,7 +259,7 @@ public slots:
     void slt3DBasePosChanged(BasePosition3D position);
 
     // --- Applying operations (CutterPathDesignAreaApply.cpp,
-    // CutterPathDesignAreaCalculate.cpp) ---
+    // OperationApplyChecks.h, CutterPathDesignAreaCalculate.cpp) ---
     // Checks, computes and records one operation: 0 computed, -1 refused
     // by the checks, otherwise the generator's code. Messages are shown
     // before it returns.
@@ -298,10 +298,6 @@ protected:
     bool __checkCutterInvalid();
 
 private:
-    bool __passesApplyCheck(Paths* path, const std::vector<std::string>& ids, BasePathWgt* dialog);
-    bool __passesReliefBoundCheck(Paths* path, const std::vector<std::string>& ids,
-                                  BasePathWgt* dialog);
-    bool __passesRotaryClearanceCheck(Paths* path, const std::vector<std::string>& ids);
     int __generateOperation(Paths* path);
     int __generateContour3D(Paths* path);
     int __generateChamfer3D(Paths* path);

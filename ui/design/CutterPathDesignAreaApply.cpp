@@ -1,48 +1,19 @@
-// Applying an operation: the checks that need no computation, the progress
-// dialog around the computation, the operation's state and card, and the
-// kind's saved defaults after a success.
+// Applying an operation: the checks (OperationApplyChecks), the progress
+// dialog around the computation (OperationCalculation), the operation's
+// state and card, and the kind's saved defaults after a success.
 #include "CutterPathDesignArea.h"
 
-#include "ApplyChecks.h"
 #include "BasePathWgt.h"
 #include "CutterPathDesignAreaForm.h"
 #include "Interaction.h"
 #include "KnifePathControl.h"
-#include "ModalSeam.h"
-#include "MyMessageBox.h"
+#include "OperationApplyChecks.h"
 #include "Paths.h"
 #include "ProjectManager.h"
-#include "Relief3DPath.h"
-#include "Relief4DSchemeWgt.h"
-#include "RotationReliefPath.h"
-#include "SchemeStepWidget.h"
 #include "ScopedAutoSavePause.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>
-#include <QStackedWidget>
-
-namespace {
-
-// Bound types of a 3D relief.
-constexpr int kModelBound = 0;
-constexpr int kVectorBound = 2;
-
-void warnApply(QWidget* parent, const QString& title, const QString& text)
-{
-    MyMessageBox::warning(parent, title, text, QMessageBox::Ok, QMessageBox::NoButton);
-}
-
-// The relief's notice with Continue and Cancel; true on Continue.
-bool confirmReliefBoundChange(const QString& text)
-{
-    MyMessageBox box(MyMessageBox::Information, CutterPathDesignArea::tr("Tips"), text);
-    box.addButton(CutterPathDesignArea::tr("Continue"), MyMessageBox::AcceptRole);
-    box.addButton(CutterPathDesignArea::tr("Cancel"), MyMessageBox::RejectRole);
-    return ModalSeam::execBox(box, box.modalRecord()) == MyMessageBox::AcceptRole;
-}
-
-} // namespace
 
 int CutterPathDesignArea::sltApplyPath(Paths* path)
 {
@@ -55,7 +26,8 @@ int CutterPathDesignArea::sltApplyPath(Paths* path)
         m_pInteraction->selectedMeshes(ids);
     if (m_pInteraction)
         m_pInteraction->clearPreviewArea();
-    const bool passed = __passesApplyCheck(path, ids, dialog);
+    const bool passed = OperationApplyChecks(this, m_pInteraction, ui->stackedWidgetScheme)
+                            .passes(path, ids, dialog);
     ui->PathListWidget->setNeedPreview(true);
     if (!passed) {
         path->setPathState(PathState::Failed);
@@ -100,187 +72,7 @@ void CutterPathDesignArea::sltRecalculatePaths(QList<Paths*> paths)
         sltApplyPath(path);
 }
 
-bool CutterPathDesignArea::__passesApplyCheck(Paths* path, const std::vector<std::string>& ids,
-                                              BasePathWgt* dialog)
-{
-    if (!m_pInteraction)
-        return false;
-    Interaction& facade = *m_pInteraction;
-    auto depthInOrder = [&] {
-        if (path->getDepth()->getStartDepth() > path->getDepth()->getEndDepth()) {
-            warnApply(this, tr("Tips"), tr("Data error, start depth is greater than end depth."));
-            return false;
-        }
-        return true;
-    };
-    auto vectorsInOrder = [&] {
-        if (!facade.isSelectedVector(ids)) {
-            warnApply(this, tr("error"), tr("No 2D vector graphics selected"));
-            return false;
-        }
-        return depthInOrder();
-    };
-
-    switch (path->getType()) {
-    case PathType::Pocket2D:
-    case PathType::Contour2D:
-    case PathType::Drill2D:
-    case PathType::LaserVector:
-        return vectorsInOrder();
-    case PathType::LaserImage:
-        if (!facade.isSelectedImage(ids)) {
-            warnApply(this, tr("error"), tr("No image has been selected!"));
-            return false;
-        }
-        return true;
-    case PathType::Relief3D:
-        return __passesReliefBoundCheck(path, ids, dialog);
-    case PathType::Pocket3D:
-        if (!facade.isSelectedStepMesh(ids)) {
-            warnApply(this, tr("error"), tr("No 3D surfaces has been selected!"));
-            return false;
-        }
-        return true;
-    case PathType::RotationRelief:
-        return __passesRotaryClearanceCheck(path, ids);
-    case PathType::VTool: {
-        if (!vectorsInOrder())
-            return false;
-        const QList<Tool*> tools = path->getTools();
-        switch (ApplyChecks::vToolRule(tools)) {
-        case ApplyChecks::VToolRule::Refuse:
-            MyMessageBox::information(nullptr, tr("Tips"), tr("VToolPath requires one VTool."),
-                                      QMessageBox::Ok, QMessageBox::NoButton);
-            return false;
-        case ApplyChecks::VToolRule::Swap:
-            path->setTools({tools[1], tools[0]});
-            return true;
-        case ApplyChecks::VToolRule::Pass:
-            return true;
-        }
-        return true;
-    }
-    default:
-        return true;
-    }
-}
-
-bool CutterPathDesignArea::__passesReliefBoundCheck(Paths* path,
-                                                    const std::vector<std::string>& ids,
-                                                    BasePathWgt* dialog)
-{
-    auto* relief = dynamic_cast<ReliefBasePath*>(path);
-    Interaction& facade = *m_pInteraction;
-    const bool models = facade.isSelected3DModel(ids) || facade.isSelectedStepMeshModel(ids);
-    if (!relief || (!models && !facade.isSelected3DModelAndVector(ids))) {
-        warnApply(this, tr("error"),
-                  tr("The selected object does not match the rules of the tool path!"));
-        return false;
-    }
-    const bool vectorBound = static_cast<int>(relief->getBoundType()) == kVectorBound;
-    if (models) {
-        if (!vectorBound)
-            return true;
-        if (!confirmReliefBoundChange(
-                tr("No 2D vector graphics in the selected object, the boundary in the parameters "
-                   "will be adjusted to the model boundary when calculating the tool path.")))
-            return false;
-        relief->setBoundType(BoundType(kModelBound));
-    } else {
-        if (vectorBound)
-            return true;
-        if (!confirmReliefBoundChange(tr(
-                "The selected object contains 2D vector graphics, the boundary in the parameters "
-                "will be adjusted to an appropriate graphic boundary when calculating the tool "
-                "path.")))
-            return false;
-        relief->setBoundType(BoundType(kVectorBound));
-        relief->setBoundOffset(0.0f);
-    }
-    if (dialog)
-        dialog->setPathInfo(path);
-    return true;
-}
-
-bool CutterPathDesignArea::__passesRotaryClearanceCheck(Paths* path,
-                                                        const std::vector<std::string>& ids)
-{
-    auto* rotary = dynamic_cast<RotationReliefPath*>(path);
-    if (!rotary)
-        return false;
-    const StockInfo stock = ProjectManager::getInstance().getPrjWorkblankInfo();
-    rotary->setIsSquareStockShape(static_cast<int>(stock.StockShape) == 1);
-    if (!m_pInteraction->isSelectedStepMeshOr3DModelOrVector(ids)) {
-        warnApply(this, tr("error"), tr("No 3D Model has been selected!"));
-        return false;
-    }
-    const float radius = ApplyChecks::rotaryStockRadius(stock);
-    const SafePosition safe = rotary->getSafePosition();
-    if (safe.getSafeZ() < radius) {
-        warnApply(nullptr, tr("error"),
-                  tr("To avoid tool collision, please ensure that the Clearance Height is higher "
-                     "than the surface height of the blank material."));
-        return false;
-    }
-    if (safe.getStartZ() < radius) {
-        warnApply(nullptr, tr("error"),
-                  tr("To avoid tool collision, please ensure that the Retract Height is higher "
-                     "than the surface height of the blank material."));
-        return false;
-    }
-    return true;
-}
-
 bool CutterPathDesignArea::__checkCutterInvalid()
 {
-    const SchemeType scheme = ProjectManager::getInstance().getProjectInfo().emSchemeType;
-    QStackedWidget* pages = ui->stackedWidgetScheme;
-    const int index = pages->currentIndex();
-    switch (scheme) {
-    case SchemeType::Relief3D: {
-        if (index <= 0)
-            return true;
-        auto* page = qobject_cast<SchemeStepWidget*>(pages->widget(index));
-        if (page && page->hasValidCutter())
-            return true;
-        warnApply(this, tr("Warning"),
-                  tr("At least one tool is required before proceeding.") + QStringLiteral("\n") +
-                      tr("Please calculate tools on the current scheme page first."));
-        return false;
-    }
-    case SchemeType::CNC3D: {
-        auto* page = index > 0 ? qobject_cast<SchemeStepWidget*>(pages->widget(index)) : nullptr;
-        if (!page)
-            return true;
-        QString error;
-        if (!page->validateRequiredInputs(&error)) {
-            warnApply(this, tr("Tip"),
-                      error.isEmpty()
-                          ? tr("Unable to generate the toolpath. Please check the required inputs.")
-                          : error);
-            return false;
-        }
-        return page->confirmPocketFinishingRoughCoverage(this);
-    }
-    case SchemeType::Relief4D: {
-        Relief4DSchemeWgt* relief = nullptr;
-        for (int i = 1; i < pages->count() && !relief; ++i)
-            relief = qobject_cast<Relief4DSchemeWgt*>(pages->widget(i));
-        if (!relief || !relief->hasRoughCutter()) {
-            warnApply(this, tr("Warning"),
-                      tr("At least one roughing tool is required before generating toolpaths.") +
-                          QStringLiteral("\n") +
-                          tr("Please calculate roughing tools on the scheme page first."));
-            return false;
-        }
-        if (!relief->hasSelectedObjects()) {
-            warnApply(this, tr("Warning"),
-                      tr("Please select objects before generating toolpaths."));
-            return false;
-        }
-        return true;
-    }
-    default:
-        return true;
-    }
+    return OperationApplyChecks(this, m_pInteraction, ui->stackedWidgetScheme).schemePageReady();
 }
