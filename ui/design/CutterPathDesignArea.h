@@ -259,7 +259,7 @@ public slots:
     void slt3DBasePosChanged(BasePosition3D position);
 
     // --- Applying operations (CutterPathDesignAreaApply.cpp,
-    // OperationApplyChecks.h, CutterPathDesignAreaCalculate.cpp) ---
+    // OperationApplyChecks.h, OperationCalculation.h) ---
     // Checks, computes and records one operation: 0 computed, -1 refused
     // by the checks, otherwise the generator's code. Messages are shown
     // before it returns.
@@ -296,15 +296,6 @@ protected:
     // Whether the shown scheme page is ready to generate; tells the user
     // what is missing otherwise.
     bool __checkCutterInvalid();
-
-private:
-    int __generateOperation(Paths* path);
-    int __generateContour3D(Paths* path);
-    int __generateChamfer3D(Paths* path);
-    int __refuseDifferingFaceDepths();
-    // The boxes of the STEP faces chosen on the operation's visible
-    // objects, in the active work coordinate system.
-    std::vector<glm::AABB> __chosenFaceBoxes(const Paths* path);
 
 public slots:
     // --- Choosing sessions (CutterPathDesignAreaChooseSessions.cpp) ---

@@ -1,0 +1,350 @@
+#include "OperationCalculation.h"
+
+#include "Chamfer2DPath.h"
+#include "Chamfer3DPath.h"
+#include "Contour2DPath.h"
+#include "Contour3DPath.h"
+#include "CutterPathDesignArea.h"
+#include "DepthMarks.h"
+#include "Drill2DPath.h"
+#include "Drill3DPath.h"
+#include "FaceDepthMeasures.h"
+#include "Interaction.h"
+#include "LaserImagePath.h"
+#include "LaserVectorPath.h"
+#include "Mesh.h"
+#include "MyMessageBox.h"
+#include "OperationWarnings.h"
+#include "Pocket2DPath.h"
+#include "Pocket3DPath.h"
+#include "Relief3DPath.h"
+#include "RotationReliefPath.h"
+#include "RotationV4DPath.h"
+#include "TangentialCutPath.h"
+#include "Thread2DPath.h"
+#include "Thread3DPath.h"
+#include "VToolPath.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <algorithm>
+#include <exception>
+#include <typeinfo>
+
+namespace {
+
+constexpr int kTabsNone = 0;
+constexpr int kTabsAuto = 1;
+// The generator found no contour to work on: the contours stay shown so
+// that the user sees what is missing.
+constexpr int kNoContourCode = -6;
+
+void warnCalculation(QWidget* parent, const QString& title, const QString& text)
+{
+    MyMessageBox::warning(parent, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+bool contains(const std::vector<std::string>& ids, const std::string& id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// Automatic tabs are placed afresh, "none" removes them, hand-placed tabs
+// stay as they are.
+template <class Op> void prepareHoldingTabs(Interaction& facade, Op& op)
+{
+    const int mode = static_cast<int>(op.getTab().getSupportTabs());
+    if (mode != kTabsAuto && mode != kTabsNone)
+        return;
+    facade.clearSupportFromMeshes(&op);
+    op.setSupportMeshesuuid({});
+    QList<support> supports;
+    if (mode == kTabsAuto) {
+        const Tab tab = op.getTab();
+        facade.addSupportToMeshesAuto(
+            kTabsAuto, facade.getMeshesByIds(op.getSelectedMeshesUuid()),
+            static_cast<int>(tab.getTabsShape()), static_cast<int>(tab.getTabsLayout()),
+            static_cast<float>(tab.getTabsDistance()), static_cast<float>(tab.tabsAutoNums),
+            static_cast<float>(tab.getTabsWidth()), static_cast<float>(tab.getTabsHeight()),
+            supports);
+    }
+    op.setSupportList(supports);
+}
+
+void showChosen(Interaction& facade, const std::vector<std::string>& ids)
+{
+    for (const std::string& id : ids)
+        facade.showOrhideToolPath(id, true, 0);
+}
+
+// Chosen ids that are contour meshes of the operation are hidden again.
+void hideChosenContours(Interaction& facade, const std::vector<std::string>& chosen,
+                        const std::vector<std::string>& contours)
+{
+    for (const std::string& id : chosen)
+        if (contains(contours, id))
+            facade.showOrhideToolPath(id, false, 0);
+}
+
+template <class Op> Op* as(Paths* path)
+{
+    return dynamic_cast<Op*>(path);
+}
+
+} // namespace
+
+int OperationCalculation::calculate(Paths* path)
+{
+    if (!path || !m_facade)
+        return -1;
+    try {
+        return generate(path);
+    } catch (const std::exception& error) {
+        // A generator's failure must not cross the slot that called it.
+        path->setPathState(PathState::Failed);
+        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
+                        QString::fromUtf8(error.what()));
+        return -1;
+    }
+}
+
+int OperationCalculation::generate(Paths* path)
+{
+    Interaction& facade = *m_facade;
+    auto warn = [this](WarningFamily family, int code) {
+        if (const char* text = operationWarningText(family, code))
+            warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
+                            CutterPathDesignArea::tr(text));
+    };
+    // An operation held as another class than its kind names never reaches
+    // a generator.
+    const int wrongClass = -1;
+
+    switch (path->getType()) {
+    case PathType::Pocket2D: {
+        auto* op = as<Pocket2DPath>(path);
+        if (!op)
+            return wrongClass;
+        const int r = facade.generate2DPocketPath(op);
+        warn(WarningFamily::Pocket2D, r);
+        return r;
+    }
+    case PathType::Contour2D: {
+        auto* op = as<Contour2DPath>(path);
+        if (!op)
+            return wrongClass;
+        prepareHoldingTabs(facade, *op);
+        const int r = facade.generateContourPath(op);
+        warn(WarningFamily::Contour2D, r);
+        return r;
+    }
+    case PathType::Drill2D: {
+        auto* op = as<Drill2DPath>(path);
+        return op ? facade.generate2DDrillPath(op) : wrongClass;
+    }
+    case PathType::LaserImage: {
+        auto* op = as<LaserImagePath>(path);
+        return op ? facade.generateLaserImagePath(op) : wrongClass;
+    }
+    case PathType::LaserVector: {
+        auto* op = as<LaserVectorPath>(path);
+        if (!op)
+            return wrongClass;
+        const int r = facade.generateLaserVectorPath(op);
+        warn(WarningFamily::LaserVector, r);
+        return r;
+    }
+    case PathType::Relief3D: {
+        auto* op = as<Relief3DPath>(path);
+        if (!op)
+            return wrongClass;
+        const int r = facade.generate3DReliefPath(op);
+        warn(WarningFamily::Relief3D, r);
+        return r;
+    }
+    case PathType::Pocket3D: {
+        auto* op = as<Pocket3DPath>(path);
+        if (!op)
+            return wrongClass;
+        const int r = facade.generate3DPocketPath(op);
+        warn(WarningFamily::Pocket3D, r);
+        return r;
+    }
+    case PathType::Contour3D:
+        return generateContour3D(path);
+    case PathType::Thread2D: {
+        auto* op = as<Thread2DPath>(path);
+        if (!op)
+            return wrongClass;
+        const int r = facade.generate2DThreadPath(op, false);
+        warn(WarningFamily::Thread2D, r);
+        return r;
+    }
+    case PathType::Drill3D: {
+        auto* op = as<Drill3DPath>(path);
+        if (!op)
+            return wrongClass;
+        Depth depth = *op->getDepth();
+        const double end = CutterPathDesignArea::DrillReceiveMouseMoveMain(chosenFaceBoxes(op));
+        if (end != FaceDepth::kNoValue)
+            depth.setEndDepth(end);
+        op->setDepth(depth);
+        const int r = facade.generate3DDrillPath(op, false);
+        if (r == -6)
+            warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
+                            CutterPathDesignArea::tr("No 3D surfaces has been selected!"));
+        else if (r == -5)
+            warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
+                            CutterPathDesignArea::tr("no tool selected"));
+        return r;
+    }
+    case PathType::RotationRelief: {
+        auto* op = as<RotationReliefPath>(path);
+        if (!op)
+            return wrongClass;
+        const int r = facade.generateRotationReliefPath(op);
+        warn(WarningFamily::Relief3D, r);
+        return r;
+    }
+    case PathType::Thread3D: {
+        auto* op = as<Thread3DPath>(path);
+        if (!op)
+            return wrongClass;
+        Depth depth = *op->getDepth();
+        CutterPathDesignArea::ThreadReceiveMouseMoveMain(chosenFaceBoxes(op), depth);
+        op->setDepth(depth);
+        if (isDepthNotSet(depth.getStartDepth()) || isDepthNotSet(depth.getEndDepth()))
+            return refuseDifferingFaceDepths();
+        const int r = facade.generate3DThreadPath(op, false);
+        warn(WarningFamily::Thread3D, r);
+        return r;
+    }
+    case PathType::Chamfer2D: {
+        auto* op = as<Chamfer2DPath>(path);
+        if (!op)
+            return wrongClass;
+        const int r = facade.generate2DChamferPath(op, false);
+        warn(WarningFamily::Chamfer2D, r);
+        return r;
+    }
+    case PathType::Chamfer3D:
+        return generateChamfer3D(path);
+    case PathType::Rotation4D: {
+        // Only the four-axis pipeline itself computes here; the rotary V
+        // relief and any other class under this kind fail silently.
+        if (typeid(*path) != typeid(RotationV4DPath)) {
+            path->setPathState(PathState::Failed);
+            return -1;
+        }
+        auto* op = static_cast<RotationV4DPath*>(path);
+        const int r = op->calculate();
+        op->setPathState(r != 0 ? PathState::Failed : PathState::Success);
+        if (r != 0)
+            warnCalculation(m_parent, CutterPathDesignArea::tr("4-Axis"), op->getErrorText());
+        return r;
+    }
+    case PathType::VTool: {
+        auto* op = as<VToolPath>(path);
+        return op ? facade.generate2DVToolPath(op) : wrongClass;
+    }
+    case PathType::TangentialCut: {
+        auto* op = as<TangentialCutPath>(path);
+        if (!op)
+            return wrongClass;
+        const int r = facade.generateTangentialCutPath(op);
+        warn(WarningFamily::Relief3D, r);
+        return r;
+    }
+    default:
+        // V-carving and unknown kinds have no generator: reporting success
+        // would show an empty toolpath as computed and save its defaults.
+        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
+                        CutterPathDesignArea::tr("This operation kind cannot be computed yet."));
+        return -1;
+    }
+}
+
+int OperationCalculation::generateContour3D(Paths* path)
+{
+    auto* op = as<Contour3DPath>(path);
+    if (!op)
+        return -1;
+    Interaction& facade = *m_facade;
+    const std::vector<std::string> chosen = op->getSelectedMeshesUuid();
+    showChosen(facade, chosen);
+    // The generator measures each object itself when the depths differ.
+    Depth depth = *op->getDepth();
+    const double end = Interaction::calcDepthFromMeshBounds(chosen);
+    if (end != Interaction::kNoDepth)
+        depth.setEndDepth(end);
+    op->setDepth(depth);
+    prepareHoldingTabs(facade, *op);
+    const int r = facade.generate3DContourPath(op, false);
+    if (const char* text = operationWarningText(WarningFamily::Contour3D, r))
+        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
+                        CutterPathDesignArea::tr(text));
+    if (r != kNoContourCode && !op->isReturnedToList)
+        hideChosenContours(facade, chosen, op->getContourMeshList());
+    return r;
+}
+
+int OperationCalculation::generateChamfer3D(Paths* path)
+{
+    auto* op = as<Chamfer3DPath>(path);
+    if (!op)
+        return -1;
+    Interaction& facade = *m_facade;
+    const std::vector<std::string> chosen = op->getSelectedMeshesUuid();
+    // Before the faces are gathered: their lookup takes visible meshes only.
+    if (op->getChooseType() != 0)
+        showChosen(facade, chosen);
+    Depth depth = *op->getDepth();
+    CutterPathDesignArea::ChamferReceiveMouseMoveMain(chosenFaceBoxes(op), depth,
+                                                      op->alreadyChamfer);
+    op->setDepth(depth);
+    if (isDepthNotSet(depth.getEndDepth()))
+        return refuseDifferingFaceDepths();
+    std::vector<Mesh*> edgeLines;
+    const int r = facade.generate3DChamferPath(op, false, edgeLines);
+    if (const char* text = operationWarningText(WarningFamily::Chamfer3D, r))
+        warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
+                        CutterPathDesignArea::tr(text));
+    if (op->getChooseType() != 0 && !op->isReturnedToList && r != kNoContourCode)
+        hideChosenContours(facade, chosen, op->getContourMeshList());
+    return r;
+}
+
+int OperationCalculation::refuseDifferingFaceDepths()
+{
+    // A not-set mark taken as a depth would be machined that deep.
+    warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
+                    CutterPathDesignArea::tr(
+                        "The chosen faces lie at different depths. Enter the depth to use."));
+    return -1;
+}
+
+std::vector<glm::AABB> OperationCalculation::chosenFaceBoxes(const Paths* path)
+{
+    std::vector<glm::AABB> all;
+    Interaction& facade = *m_facade;
+    const std::vector<Mesh*> meshes = facade.SelectMeshes(path->getSelectedMeshesUuid());
+    const glm::mat4 inverse = glm::inverse(facade.GetCurrentModelWorldTransform());
+    for (Mesh* mesh : meshes) {
+        if (!mesh)
+            continue;
+        std::vector<int> faces;
+        auto addFace = [&faces](int face) {
+            if (face > 0 && std::find(faces.begin(), faces.end(), face) == faces.end())
+                faces.push_back(face);
+        };
+        for (int32_t face : mesh->selectedFaces)
+            addFace(face);
+        addFace(mesh->pickedFace);
+        std::vector<std::vector<glm::vec3>> geoms;
+        std::vector<glm::AABB> boxes;
+        Interaction::getStepFaceGeomsAndBoxes(mesh, faces, inverse * mesh->worldMatrix, geoms,
+                                              boxes);
+        all.insert(all.end(), boxes.begin(), boxes.end());
+    }
+    return all;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Computing an operation's toolpath on the Design page: the preparation
+// some kinds need (holding tabs, depths measured from the chosen faces or
+// objects, contour meshes shown for the run), the kind's generation call,
+// and its messages. Nothing here throws to the caller: a generator's
+// exception becomes a message and a failure code.
+
+#include "Aabb.h"
+
+#include <vector>
+
+class Interaction;
+class Paths;
+class QWidget;
+
+class OperationCalculation
+{
+public:
+    // Messages go over `parent`; the toolpaths come from `facade` (none:
+    // every operation fails).
+    OperationCalculation(QWidget* parent, Interaction* facade) : m_parent(parent), m_facade(facade)
+    {
+    }
+
+    // Shows its own messages, sets the state only of four-axis operations
+    // (and of a generator that threw), deletes no old toolpath: 0 computed,
+    // otherwise the generator's code.
+    int calculate(Paths* path);
+
+private:
+    int generate(Paths* path);
+    int generateContour3D(Paths* path);
+    int generateChamfer3D(Paths* path);
+    int refuseDifferingFaceDepths();
+    // The boxes of the STEP faces chosen on the operation's visible
+    // objects, in the active work coordinate system.
+    std::vector<glm::AABB> chosenFaceBoxes(const Paths* path);
+
+    QWidget* m_parent;
+    Interaction* m_facade;
+};
