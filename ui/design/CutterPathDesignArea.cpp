@@ -7,6 +7,7 @@
 #include "CutterPathDesignAreaForm.h"
 #include "DesignPreviewPlayer.h"
 #include "Interaction.h"
+#include "JobExport.h"
 #include "KnifePathControl.h"
 #include "MainWidget.h"
 #include "MenuListWidget.h"
@@ -41,6 +42,8 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
             &CutterPathDesignArea::sltGLWidgetCustomContextMenuRequested);
 
     m_pInteraction = Interaction::getInstance(m_pMainWidget);
+    m_pJobExport = std::make_unique<JobExport>(
+        this, m_pInteraction, [this](const QString& path) { emit sigSendToMachine(path); });
     __initUiDlg();
     __initPCBWorkflow();
     __initBindSigsSignals();

@@ -56,6 +56,7 @@ class MoveDlg;
 class ObjectDlg;
 class PCBWorkflowController;
 class DesignPreviewPlayer;
+class JobExport;
 class PreviewFacade;
 class QPushButton;
 class Relief4DSchemeWgt;
@@ -547,7 +548,6 @@ private:
 
     // --- Export and send, preview, display toggles, rotary supports and
     // scheme generation ---
-    QString __defaultJobFileName() const;
-    JobClock m_jobClock;
+    std::unique_ptr<JobExport> m_pJobExport;
     std::unique_ptr<DesignPreviewPlayer> m_pPreview;
 };

@@ -1,0 +1,45 @@
+#pragma once
+// Export and send on the Design page: names the job file, has the facade
+// write it and hands a sent job on. A failed write is shown and never
+// announced, so the Device page never uploads a missing or stale file.
+
+#include <QList>
+#include <QString>
+#include <QTime>
+
+#include <functional>
+
+class Interaction;
+class Paths;
+class QWidget;
+
+class JobExport
+{
+public:
+    // The time of day that names job files; the wall clock when unset.
+    using Clock = std::function<QTime()>;
+    // Receives the file of a job written for the machine.
+    using Sent = std::function<void(const QString& path)>;
+
+    // Dialogs and messages go over `parent`; `facade` writes the jobs (none:
+    // every write fails).
+    JobExport(QWidget* parent, Interaction* facade, Sent sent)
+        : m_parent(parent), m_facade(facade), m_sent(std::move(sent))
+    {
+    }
+
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    // Asks where to save the current system's operations and writes them.
+    void exportPaths(const QList<Paths*>& paths);
+    // Writes the operations into the program's job folder and hands the
+    // file on.
+    void sendToMachine(const QList<Paths*>& paths);
+
+private:
+    QString defaultName() const;
+
+    QWidget* m_parent;
+    Interaction* m_facade;
+    Sent m_sent;
+    Clock m_clock;
+};
