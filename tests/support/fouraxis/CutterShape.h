@@ -24,18 +24,32 @@ struct CutterShape
     // h + d over the offset solid's tip.
     bool contains(double h, double s, double d = 0.0) const
     {
-        const CutterShape o = offset(d);
-        if (o.radius <= 0.0)
-            return false;
-        const double at = h + d;
-        if (at < 0.0 || s > o.radius)
-            return false;
-        const double c = std::min(o.cornerRadius, o.radius);
-        if (at >= c)
-            return true;
-        const double rise = c - at;
-        return s <= o.radius - c + std::sqrt(c * c - rise * rise);
+        return Solid(*this, d).contains(h, s * s);
     }
+
+    // The offset solid ready for many points: h over the real tip and the
+    // squared distance from the axis, so most points need no root.
+    struct Solid
+    {
+        Solid(const CutterShape& cutter, double d)
+            : shift(d), radius(cutter.radius + d),
+              corner(std::min(std::max(0.0, cutter.cornerRadius + d), std::max(0.0, radius))),
+              radiusSquared(radius * radius)
+        {
+        }
+        bool contains(double h, double sideSquared) const
+        {
+            const double at = h + shift;
+            if (radius <= 0.0 || at < 0.0 || sideSquared > radiusSquared)
+                return false;
+            if (at >= corner)
+                return true;
+            const double rise = corner - at;
+            const double reach = radius - corner + std::sqrt(corner * corner - rise * rise);
+            return sideSquared <= reach * reach;
+        }
+        double shift, radius, corner, radiusSquared;
+    };
 };
 
 inline CutterShape flatEnd(double diameter)

@@ -69,11 +69,12 @@ public:
     // resolution: the voxel edge (mm). Feed moves remove what their cutter
     // grown by the tolerance sweeps, rapids are judged with their cutter
     // shrunk by it, so the voxels' own roughness reads as no hit; moves are
-    // sampled at most half a resolution apart at the tip and on the stock's
-    // outer radius.
+    // sampled at most a resolution apart at the tip and on the stock's outer
+    // radius (what a cutter of radius r leaves between two samples, step^2 /
+    // 8r, lies well inside the tolerance for any cutter wider than a voxel).
     template <typename Stock>
     StandingStock(const Stock& stock, double resolution)
-        : stock_(stock, resolution), tolerance_(0.4 * resolution), step_(0.5 * resolution)
+        : stock_(stock, resolution), tolerance_(0.4 * resolution), step_(resolution)
     {
     }
 

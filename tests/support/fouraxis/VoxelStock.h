@@ -164,6 +164,7 @@ private:
             last[c] =
                 std::clamp(int(std::floor((high[c] - origin_[c]) / cell_)), -1, count_[c] - 1);
         }
+        const CutterShape::Solid solid(cutter, d);
         for (int k = first[2]; k <= last[2]; ++k)
             for (int j = first[1]; j <= last[1]; ++j) {
                 int from = first[0], to = last[0];
@@ -172,8 +173,7 @@ private:
                 for (int i = from; i <= to; ++i) {
                     const glm::dvec3 v = centre(i, j, k) - tip;
                     const double h = glm::dot(v, axis);
-                    const glm::dvec3 side = v - h * axis;
-                    if (cutter.contains(h, std::sqrt(glm::dot(side, side)), d))
+                    if (solid.contains(h, std::max(0.0, glm::dot(v, v) - h * h)))
                         f(material_[index(i, j, k)]);
                 }
             }
