@@ -2,11 +2,14 @@
 // by layer, put into the order the machine cuts them, with a link (lift to
 // the safe height, turn the axis, come back down) wherever the straight
 // move between two samples would cut into the model, change layer or jump
-// too far, and cutting samples filling the harmless gaps. The new lists
-// are built apart and replace the engine's only when all went well.
+// too far, and cutting samples filling the harmless gaps. A link's descent
+// is a rapid only as deep as it is proven clear of the stock still
+// standing (RotaryLinkDescent.h); the rest of it is fed. The new lists are
+// built apart and replace the engine's only when all went well.
 #include "Fbvh.h"
 
 #include "RotaryCells.h"
+#include "RotaryLinkDescent.h"
 
 #include <QtGlobal>
 
@@ -19,8 +22,13 @@ namespace fbvh {
 
 namespace {
 
+using rotary::ClearedRays;
 using rotary::RayCell;
 using rotary::rayCell;
+
+// Depths within this of a proven one count as proven (map depths are
+// floats).
+constexpr float kProofSlack = 1e-3f;
 
 int layerCount(const FBVH& e)
 {
@@ -60,6 +68,16 @@ void copySample(const FBVH& e, PathLists& out, const LocationIndex& l)
     const auto i = std::size_t(l.vertexIndex);
     out.add(e.pathVertex.at(i), e.pathFlags.at(i), e.pathZFlags.at(i), e.rayPathVertex.at(i),
             e.speeds.at(i));
+}
+
+// Where the sample just copied put the tip on its cell's ray.
+void recordStood(const FBVH& e, ClearedRays& cleared, const LocationIndex& l)
+{
+    if (l.column < 0 || l.row < 0)
+        return;
+    const RayCell cell = rayCell(e, l.column, l.row);
+    const glm::vec3 tip(e.pathVertex.at(std::size_t(l.vertexIndex)));
+    cleared.stood(l.column, l.row, glm::dot(tip - cell.start, cell.inward));
 }
 
 // The move from prev to cur cuts into the model where one of its samples
@@ -130,11 +148,14 @@ void FBVH::partitionProcessing(int direction, HeightMap<glm::vec3>& map)
         (direction == 0 ? l.column : l.row) /= l.step;
 
     PathLists out;
+    ClearedRays cleared(heightMap->width, heightMap->height);
+    const double reach = rotary::stockReach(*this);
     bool warned = false;
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         const LocationIndex& cur = ordered[i];
         if (i == 0 || neighbours(ordered[i - 1], cur, direction)) {
             copySample(*this, out, cur);
+            recordStood(*this, cleared, cur);
             continue;
         }
         const LocationIndex& prev = ordered[i - 1];
@@ -161,8 +182,9 @@ void FBVH::partitionProcessing(int direction, HeightMap<glm::vec3>& map)
             // The lift reaches the safe height about the axis; a safe
             // height inside the stock would turn the axis in the material.
             const glm::vec3& from = rayPathVertex.at(std::size_t(prev.vertexIndex));
-            double lift = double(safeHeight) -
-                          double(std::hypot(from.y - cylinderOrigin.y, from.z - cylinderOrigin.z));
+            const double fromRadius =
+                double(std::hypot(from.y - cylinderOrigin.y, from.z - cylinderOrigin.z));
+            double lift = double(safeHeight) - fromRadius;
             if (lift < 0.0) {
                 if (!warned)
                     qWarning("Safe height lies inside the sampling cylinder; links start at the "
@@ -170,6 +192,9 @@ void FBVH::partitionProcessing(int direction, HeightMap<glm::vec3>& map)
                 warned = true;
                 lift = 0.0;
             }
+            // Nor may the traverse pass inside the stock's reach.
+            if (std::isfinite(reach))
+                lift = std::max(lift, reach - fromRadius);
             for (std::size_t j = 0; j < moves.size(); ++j) {
                 int column = int(moves[j].x);
                 const int row = int(moves[j].y);
@@ -183,10 +208,24 @@ void FBVH::partitionProcessing(int direction, HeightMap<glm::vec3>& map)
             }
             LocationIndex above = cur;
             above.layer -= 1;
-            const glm::vec3 descent = partitionProcessingGetVertex(direction, map, above);
+            const auto descentDepth =
+                float(partitionProcessingGetCurrentHeight(direction, map, above));
+            const RayCell target = rayCell(*this, cur.column, cur.row);
+            const glm::vec3 descent = target.start + descentDepth * target.inward;
             const auto at = std::size_t(cur.vertexIndex);
+            const float clear =
+                rotary::provenClearDepth(*this, cleared, cur.column, cur.row, target.radius);
+            if (clear < descentDepth - kProofSlack && !out.vertices.empty()) {
+                // The rapid stops where the proof ends, the feed goes on.
+                if (clear > -float(lift) + kProofSlack)
+                    out.add(glm::vec4(target.start + clear * target.inward, 0.1f), pathFlags.at(at),
+                            0u, target.start, speeds.at(at));
+                else
+                    out.vertices.back().w = 0.1f;
+            }
             out.add(glm::vec4(descent, 0.1f), pathFlags.at(at), pathZFlags.at(at),
                     rayPathVertex.at(at), speeds.at(at));
+            cleared.stood(cur.column, cur.row, descentDepth);
         } else if (direction != 0) {
             for (std::size_t j = 0; j < moves.size(); ++j) {
                 const int column = int(moves[j].x);
@@ -198,9 +237,11 @@ void FBVH::partitionProcessing(int direction, HeightMap<glm::vec3>& map)
                 const bool pastAxis = double(glm::length(offset)) > cylinderDiameter / 2.0;
                 out.add(glm::vec4(cell.start + offset, 0.1f), int(angles[j].x), pastAxis ? 1u : 0u,
                         cell.start, 1.0);
+                cleared.stood(column, row, moves[j].z);
             }
         }
         copySample(*this, out, cur);
+        recordStood(*this, cleared, cur);
     }
 
     pathVertex = std::move(out.vertices);

@@ -223,6 +223,12 @@ private:
     bool ascending_ = true;
 };
 
+// A vertex with w above 0.5 starts a link (a rapid); any other a cut.
+bool startsLink(const glm::vec4& v)
+{
+    return v.w > 0.5f;
+}
+
 bool sameDirection(const glm::vec4& a, const glm::vec4& b, const glm::vec4& c)
 {
     const glm::vec3 u(b - a);
@@ -262,9 +268,13 @@ void finishRotaryPath(FBVH& e, const HeightMap<glm::vec3>& tool, int horizontal)
         speeds.push_back(e.speeds.at(k));
     };
     keep(0);
+    // A vertex where the move kind changes stays even on a straight run: a
+    // link's descent ends where the proof of its rapid ends, and dropping
+    // that vertex would carry the rapid on into the cut below it.
     if (n >= 3)
         for (std::size_t k = 1; k + 1 < n; ++k)
-            if (!sameDirection(e.pathVertex[k - 1], e.pathVertex[k], e.pathVertex[k + 1]))
+            if (startsLink(e.pathVertex[k - 1]) != startsLink(e.pathVertex[k]) ||
+                !sameDirection(e.pathVertex[k - 1], e.pathVertex[k], e.pathVertex[k + 1]))
                 keep(k);
     if (n >= 2)
         keep(n - 1);

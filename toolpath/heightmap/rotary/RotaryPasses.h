@@ -39,8 +39,9 @@ PassPoint classifyCell(const LayerCell& c, float d, int layer, int layers, doubl
 void recordRotaryPasses(FBVH& e, HeightMap<glm::vec3>& tool, int horizontal);
 
 // The entry ramp (when ramping) in front of the first point, then the
-// path without the interior points of exactly straight runs. Needs a
-// path of at least one point.
+// path without the interior points of exactly straight runs, except where
+// a link's rapid gives way to a cut or a cut to a link. Needs a path of at
+// least one point.
 void finishRotaryPath(FBVH& e, const HeightMap<glm::vec3>& tool, int horizontal);
 
 } // namespace fbvh

@@ -35,6 +35,8 @@ struct SyntheticCylinder
         e.stepDown = 5.0f;
         e.safeHeight = 30.0f;
         e.checkStockBox = false;
+        // A stock box reaching 9.9 from the axis, inside the cylinder.
+        e.localStockBox = glm::AABB(glm::vec3(0, -7, -7), glm::vec3(5, 7, 7));
         for (glm::vec3& cell : tool.data)
             cell.z = 8.0f; // the model 8 below the cylinder
     }
@@ -102,8 +104,9 @@ TEST(PartitionOrder, LayerChangeLinksOverTheSafeHeightAndDescendsToTheLayerAbove
     f.e.partitionProcessing(0, f.tool);
     const auto& v = f.e.pathVertex;
     // Layer 1, its last vertex starting the link; four link vertices
-    // (the move (3, 5) -> (4, 2) is three cells long); the descent; layer 2.
-    ASSERT_EQ(v.size(), 4u + 4u + 1u + 4u);
+    // (the move (3, 5) -> (4, 2) is three cells long); where the stock
+    // begins (layer 1 never cut at (4, 2)); the descent; layer 2.
+    ASSERT_EQ(v.size(), 4u + 4u + 1u + 1u + 4u);
     EXPECT_EQ(glm::vec3(v[3]), glm::vec3(lastOfLayer1));
     EXPECT_EQ(v[3].w, 0.8f);
     for (int i = 4; i < 8; ++i) {
@@ -112,11 +115,13 @@ TEST(PartitionOrder, LayerChangeLinksOverTheSafeHeightAndDescendsToTheLayerAbove
         EXPECT_EQ(f.e.pathFlags[std::size_t(i)], 135000 + (i - 4) * 15000);
         EXPECT_EQ(f.e.pathZFlags[std::size_t(i)], 0u);
     }
-    // The descent: cell (4, 2) at the depth of layer 1 (5 of the 10).
     EXPECT_EQ(v[8].w, 0.1f);
-    EXPECT_NEAR(radiusOf(v[8]), 5.0f, 1e-4);
-    EXPECT_EQ(f.e.pathFlags[8], 180000);
-    EXPECT_EQ(v[9], glm::vec4(f.start(4, 2) * 0.5f, 0.1f));
+    EXPECT_NEAR(radiusOf(v[8]), std::hypot(7.0f, 7.0f), 1e-4);
+    // The descent: cell (4, 2) at the depth of layer 1 (5 of the 10).
+    EXPECT_EQ(v[9].w, 0.1f);
+    EXPECT_NEAR(radiusOf(v[9]), 5.0f, 1e-4);
+    EXPECT_EQ(f.e.pathFlags[9], 180000);
+    EXPECT_EQ(v[10], glm::vec4(f.start(4, 2) * 0.5f, 0.1f));
 }
 
 TEST(PartitionOrder, DescentIntoLayerOneLiesOnTheRayStart)
@@ -277,4 +282,59 @@ TEST(PartitionOrder, FailureCommitsNothing)
     f.e.cylinderRays.clear();
     EXPECT_THROW(f.e.partitionProcessing(0, f.tool), std::invalid_argument);
     EXPECT_EQ(f.e.pathVertex, vertices);
+}
+
+namespace {
+
+// A pass along the axis at one column, every tip at `depth`.
+void recordAtDepth(SyntheticCylinder& f, int column, int layer, float depth)
+{
+    for (int r = 0; r < kHeight; ++r) {
+        const glm::vec3 s = f.start(column, r);
+        const glm::vec3 p = s * (1.0f - depth / 10.0f);
+        f.e.emplace_back_Data(0, p, 0.0, column * 45000, 0u, s, 1.0,
+                              LocationIndex{column, r, 0, layer, 1, 1});
+    }
+}
+
+} // namespace
+
+// A link down into layer 2 is a rapid only as deep as the cutter stood on
+// that ray before or as the stock's reach; it is fed below that.
+TEST(RotaryStandingStockRapids, LinkDescentRapidEndsWhereTheProofEnds)
+{
+    struct Case
+    {
+        const char* name;
+        int firstColumn;    // layer 1's pass, 5 deep
+        bool stockKnown;    // a stock box reaching 9.9
+        float rapidsReachR; // the deepest radius any rapid ends at
+    };
+    const Case cases[] = {
+        {"layer 1 cut this ray as deep", 4, true, 5.0f},
+        {"never cut: rapid to the stock", 0, true, std::hypot(7.0f, 7.0f)},
+        {"never cut, no stock: all fed", 0, false, 30.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SyntheticCylinder f;
+        if (!c.stockKnown)
+            f.e.localStockBox = glm::AABB();
+        recordAtDepth(f, c.firstColumn, 1, 5.0f);
+        recordAtDepth(f, 4, 2, 7.5f);
+        f.e.partitionProcessing(1, f.tool);
+        const auto& v = f.e.pathVertex;
+        // The first vertex of layer 2 (7.5 deep, 2.5 from the axis).
+        std::size_t second = 0;
+        while (second < v.size() && std::fabs(radiusOf(v[second]) - 2.5f) > 1e-4f)
+            ++second;
+        ASSERT_LT(second, v.size());
+        ASSERT_GT(second, 6u);
+        EXPECT_NEAR(radiusOf(v[second - 1]), 5.0f, 1e-4f) << "the descent";
+        float deepest = 1e9f;
+        for (std::size_t i = 6; i < second; ++i)
+            if (v[i - 1].w > 0.5f)
+                deepest = std::min(deepest, radiusOf(v[i]));
+        EXPECT_NEAR(deepest, c.rapidsReachR, 1e-4f);
+    }
 }

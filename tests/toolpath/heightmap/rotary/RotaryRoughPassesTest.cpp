@@ -281,6 +281,43 @@ TEST(RotaryRoughPasses, ThinningDropsOnlyExactlyStraightInteriorPoints)
     }
 }
 
+// Where a link's rapid gives way to a feed (or a cut to a link) the vertex
+// stays on a straight run: dropped, the rapid would run on down the ray
+// into the cut below the proven depth.
+TEST(RotaryStandingStockRapids, ThinningKeepsWhereTheMoveKindChanges)
+{
+    struct ThinCase
+    {
+        const char* name;
+        std::vector<glm::vec4> path;
+        std::vector<std::size_t> kept;
+    };
+    const ThinCase cases[] = {
+        {"rapid, fed descent, cut down one ray",
+         {{1, 0, 30, 0.8f}, {1, 0, 20, 0.1f}, {1, 0, 13, 0.1f}, {1, 0, 11, 0.1f}, {2, 0, 11, 0.1f}},
+         {0, 1, 3, 4}},
+        {"cut, then a link along the same line",
+         {{0, 0, 10, 0.1f}, {1, 0, 10, 0.8f}, {2, 0, 10, 0.8f}, {3, 0, 10, 0.8f}},
+         {0, 1, 3}},
+    };
+    for (const ThinCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SyntheticShaft f(12, 3.0f);
+        for (std::size_t i = 0; i < c.path.size(); ++i) {
+            f.e.pathVertex.push_back(c.path[i]);
+            f.e.pathFlags.push_back(int(i));
+            f.e.pathZFlags.push_back(0);
+            f.e.rayPathVertex.emplace_back(0.0f);
+            f.e.speeds.push_back(1.0);
+        }
+        fbvh::finishRotaryPath(f.e, f.tool, 0);
+        std::vector<std::size_t> kept;
+        for (const int flag : f.e.pathFlags)
+            kept.push_back(std::size_t(flag));
+        EXPECT_EQ(kept, c.kept);
+    }
+}
+
 TEST(RotaryRoughPasses, EntryRampGoesFirstOnlyWhenRamping)
 {
     for (const int horizontal : {0, 1}) {

@@ -1,10 +1,15 @@
 // Rotary roughing end to end: a stepped shaft (radius 10 over 30 mm, 6
 // over 20 mm) on the A axis in a square stock, a 3 mm ball, rings and
 // lines with ramps: the cylinder map, the footprint filter, the layers,
-// the partition and the entry ramp. Built once with the OpenCL platform
-// and once with none.
+// the partition and the entry ramp; its program played over a voxel
+// stock. Built once with the OpenCL platform and once with none.
 #include "RotaryPasses.h"
 #include "RotaryScene.h"
+
+#include "GCodeGenerator.h"
+#include "GCodeGeometry.h"
+#include "PreviewSegments.h"
+#include "fouraxis/StandingStock.h"
 
 #include <gtest/gtest.h>
 
@@ -143,5 +148,49 @@ TEST(ROTARY_SHAFT_SUITE, LayersStepDownAtMostOneStepAndPassesLieOneStepApart)
             for (auto it = std::next(passes.begin()); it != passes.end(); ++it)
                 ASSERT_LE(*it - *std::prev(it), step) << "layer " << layer;
         }
+    }
+}
+
+namespace {
+
+// The program the four-axis writer makes of the engine's result path, as
+// the generator's preview hands it over.
+std::string shaftProgram(const fbvh::FBVH& e)
+{
+    const ReliefPreview::Segments segments = ReliefPreview::buildSegments(
+        e.pathVertex, glm::vec3(1.0f, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+    const std::size_t n = e.pathVertex.size();
+    GCodeGeometry g;
+    g.position.data = segments.positions;
+    g.color.data = segments.colours;
+    g.vertexCodes = ReliefPreview::perEntry(e.pathFlags, segments, n, "flag");
+    const std::vector<unsigned> zFlags = ReliefPreview::perEntry(e.pathZFlags, segments, n, "Z");
+    g.vertexFlags.assign(zFlags.begin(), zFlags.end());
+    g.vertexValues = ReliefPreview::perEntry(e.speeds, segments, n, "speed");
+    ContourParam param;
+    param.toolNumber = 1;
+    param.safeZ = 30.0f;
+    param.startZ = 30.0f;
+    param.feedRate = 1000.0f;
+    param.plungeFeedRate = 300.0f;
+    GCodeGenerator writer;
+    return writer.getGCodeForAaxis(&g, param, true,
+                                   glm::AABB(glm::vec3(0, -12, -12), glm::vec3(50, 12, 12)));
+}
+
+} // namespace
+
+// No rapid of the roughing program meets stock its earlier moves left
+// standing, in the square stock box.
+TEST(ROTARY_SHAFT_SUITE, NoRapidMeetsStandingStock)
+{
+    namespace judge = brenwick::test::fouraxis;
+    for (const int horizontal : {0, 1}) {
+        SCOPED_TRACE(horizontal ? "lines" : "rings");
+        ShaftRun run(horizontal);
+        const auto hits = judge::rapidsThroughStandingStock(
+            shaftProgram(run.engine), judge::StockBox{{0, -12, -12}, {50, 12, 12}},
+            judge::ballNose(2.0 * kBall), 0.25);
+        EXPECT_TRUE(hits.empty()) << hits.size() << " rapids\n" << judge::describe(hits);
     }
 }
