@@ -8,6 +8,7 @@
 // the four-axis writer writes its A words from those codes.
 
 #include "../import/ImportFiles.h"
+#include "fouraxis/StandingStock.h"
 
 #include "Application.h"
 #include "GCodeGenerator.h"
@@ -36,6 +37,8 @@
 #endif
 
 namespace {
+
+namespace judge = brenwick::test::fouraxis;
 
 #ifdef BRENWICK_EMPTY_ICD_DIR
 const bool hideOpencl = [] {
@@ -204,6 +207,31 @@ protected:
         EXPECT_LE(crownHigh, kBall + 0.1f);
     }
 
+    // Every rapid of the two stages' programs, played in order over the
+    // stock box with each stage's cutter, that meets stock still standing.
+    std::vector<judge::RapidHit> rapidsThroughStandingStock()
+    {
+        const auto map = path.getMapGcodeMeshesUuid();
+        const std::vector<ContourParam> stages = app.rotation4dGenerator->getContourParams();
+        EXPECT_EQ(stages.size(), 2u);
+        judge::StandingStock standing(judge::StockBox{glm::dvec3(stock.min), glm::dvec3(stock.max)},
+                                      0.5);
+        const judge::CutterShape cutters[] = {judge::flatEnd(4.0), judge::ballNose(4.0)};
+        GCodeGenerator writer;
+        std::vector<judge::RapidHit> hits;
+        for (std::size_t k = 0; k < 2 && k < stages.size(); ++k) {
+            Mesh* mesh = app.getScene()->getMeshById(map.at(int(k)).at(0));
+            auto* g = mesh ? dynamic_cast<GCodeGeometry*>(mesh->geometry) : nullptr;
+            EXPECT_NE(g, nullptr) << k;
+            if (g == nullptr)
+                break;
+            const std::vector<judge::RapidHit> more =
+                standing.play(writer.getGCodeForAaxis(g, stages[k], k == 1, stock), cutters[k]);
+            hits.insert(hits.end(), more.begin(), more.end());
+        }
+        return hits;
+    }
+
     // The A words the four-axis writer writes are codes of the preview.
     std::vector<long> checkWriter(const GCodeGeometry& g)
     {
@@ -249,6 +277,8 @@ TEST_F(ROTARY_BARREL_SUITE, LinesAlongTheAxisFollowTheBarrel)
         EXPECT_LE(*it - *std::prev(it), stride + 1.0) << *it;
     EXPECT_LT(*angles.rbegin(), 360000);
     checkWriter(*g);
+    const std::vector<judge::RapidHit> hits = rapidsThroughStandingStock();
+    EXPECT_TRUE(hits.empty()) << hits.size() << " rapids\n" << judge::describe(hits);
 }
 
 TEST_F(ROTARY_BARREL_SUITE, RingsTurnOneWayAndFollowTheBarrel)
@@ -274,6 +304,8 @@ TEST_F(ROTARY_BARREL_SUITE, RingsTurnOneWayAndFollowTheBarrel)
         EXPECT_LE(*it - *std::prev(it), 400 + 10) << *it;
     const std::vector<long> angles = checkWriter(*g);
     EXPECT_EQ(*std::max_element(angles.begin(), angles.end()), long(rings) * 360000);
+    const std::vector<judge::RapidHit> hits = rapidsThroughStandingStock();
+    EXPECT_TRUE(hits.empty()) << hits.size() << " rapids\n" << judge::describe(hits);
 }
 
 // The barrel at the program's default heights (start and safe height 0, on
@@ -304,6 +336,8 @@ TEST_F(ROTARY_DEFAULT_HEIGHTS_SUITE, LinesFollowTheBarrelAtAngleZero)
     ASSERT_NE(g, nullptr);
     checkSurface(*g);
     checkAngleZeroOnBarrel(*g, centre);
+    const std::vector<judge::RapidHit> hits = rapidsThroughStandingStock();
+    EXPECT_TRUE(hits.empty()) << hits.size() << " rapids\n" << judge::describe(hits);
 }
 
 TEST_F(ROTARY_DEFAULT_HEIGHTS_SUITE, RingsFollowTheBarrelAtAngleZero)
@@ -312,6 +346,8 @@ TEST_F(ROTARY_DEFAULT_HEIGHTS_SUITE, RingsFollowTheBarrelAtAngleZero)
     ASSERT_NE(g, nullptr);
     checkSurface(*g);
     checkAngleZeroOnBarrel(*g, centre);
+    const std::vector<judge::RapidHit> hits = rapidsThroughStandingStock();
+    EXPECT_TRUE(hits.empty()) << hits.size() << " rapids\n" << judge::describe(hits);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -81,11 +82,26 @@ double gridAngleValue(double angle)
     return gridValue(static_cast<float>(angle));
 }
 
+// The height of the program's approach and closing retract: the safe
+// height, raised to the content box's farthest corner from the axis where
+// it lies inside that reach (Z is the distance from the axis, so a safe
+// height of 0 would run the rapids along the axis through the work).
+double clearHeight(double safeZ, const glm::AABB& box)
+{
+    if (box.isEmpty())
+        return safeZ;
+    const double y = std::max(std::fabs(double(box.min.y)), std::fabs(double(box.max.y)));
+    const double z = std::max(std::fabs(double(box.min.z)), std::fabs(double(box.max.z)));
+    // Up to the next hundredth, so the written height never rounds inside.
+    return std::max(safeZ, std::ceil(std::hypot(y, z) * 100.0) / 100.0);
+}
+
 class FourAxisWriter
 {
 public:
-    FourAxisWriter(GCodeGenerator& state, const ContourParam& param, const RotaryVertices& v)
-        : state_(state), param_(param), v_(v)
+    FourAxisWriter(GCodeGenerator& state, const ContourParam& param, const RotaryVertices& v,
+                   double clearZ)
+        : state_(state), param_(param), v_(v), clearZ_(clearZ)
     {
     }
 
@@ -117,11 +133,11 @@ public:
                 out += gcode::rapidYLine(gridValue(param_.startY));
             }
             out += gcode::spindleLine(param_.spindleSpeed);
-            out += gcode::rapidZLine(gridValue(param_.safeZ));
+            out += gcode::rapidZLine(gridValue(static_cast<float>(clearZ_)));
         } else {
             if (param_.enableStartPosition)
                 out += gcode::rapidXYZLine(gridValue(param_.startX), gridValue(param_.startY),
-                                           gridValue(param_.safeZ));
+                                           gridValue(static_cast<float>(clearZ_)));
             else
                 out += gcode::rapidXYZLine(gridValue(p.x), gridValue(p.y), gridValue(p.z));
             out += gcode::spindleLine(param_.spindleSpeed);
@@ -260,6 +276,7 @@ private:
     GCodeGenerator& state_;
     const ContourParam& param_;
     const RotaryVertices& v_;
+    double clearZ_ = 0.0;
     float previousX_ = 0.0f;
     float previousZ_ = 0.0f;
     double previousA_ = 0.0;
@@ -277,8 +294,9 @@ std::string GCodeGenerator::getGCodeForAaxis(GCodeGeometry* geometry, const Cont
     const glm::vec3 d = contentBox.getDiagonal();
     gcode::requireFinite(d.y, "content box");
     gcode::requireFinite(d.z, "content box");
+    const double clearZ = clearHeight(param.safeZ, contentBox);
     std::string out;
-    FourAxisWriter writer(*this, param, vertices);
+    FourAxisWriter writer(*this, param, vertices, clearZ);
     writer.opening(out);
     if (vertices.size() > 0) {
         writer.firstVertex(out);
@@ -288,8 +306,8 @@ std::string GCodeGenerator::getGCodeForAaxis(GCodeGeometry* geometry, const Cont
     for (const std::string& line : gcode::simplifyFourAxisLines(writer.lines(), param.safeZ))
         out += line;
 
-    out += gcode::rapidZLine(gcode::gridValueDouble(param.safeZ));
-    currentZ = param.safeZ;
+    out += gcode::rapidZLine(gcode::gridValueDouble(clearZ));
+    currentZ = static_cast<float>(clearZ);
     // Clear of the work: half the box's extent across the axis, plus 5.
     const double half =
         std::sqrt(static_cast<double>(d.y) * d.y + static_cast<double>(d.z) * d.z) / 2.0;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -121,6 +122,37 @@ TEST(FourAxisWriter, EmptyToolpathWritesOpeningAndClosingOnly)
     const Lines expected = {"",       "; T1-Flat 3", "",  "T1 M6", "M7", "G92.4 A0 R0",
                             "G0 Z15", "G0 Y19.14",   "M9"};
     EXPECT_EQ(lines(writer.getGCodeForAaxis(&empty, param, true, rotaryBox)), expected);
+}
+
+// Z is the distance from the axis: a safe height inside the work's reach
+// (0 is the default) would run the approach and the closing rapids through
+// it, so they rise to the box's farthest corner (14.14, up to 14.15).
+TEST(FourAxisWriter, ApproachAndRetractClearTheWorkWhateverTheSafeHeight)
+{
+    struct Case
+    {
+        float safeZ;
+        const char* written;
+    };
+    for (const Case c :
+         {Case{0.0f, "G0 Z14.15"}, Case{10.0f, "G0 Z14.15"}, Case{15.0f, "G0 Z15"}}) {
+        SCOPED_TRACE(c.safeZ);
+        ContourParam param = millingParam();
+        param.safeZ = c.safeZ;
+        const auto path = rotaryPath({{{3, 0, 12}, 0}, {{4, 0, 12}, 0}});
+        GCodeGenerator writer;
+        const Lines text = lines(writer.getGCodeForAaxis(path.get(), param, true, rotaryBox));
+        ASSERT_GE(text.size(), 2u);
+        EXPECT_EQ(std::count(text.begin(), text.end(), std::string(c.written)), 2) << c.written;
+        EXPECT_EQ(text[text.size() - 2], c.written);
+    }
+    // Without a box nothing is known to clear: the safe height as given.
+    ContourParam param = millingParam();
+    param.safeZ = 0.0f;
+    const auto path = rotaryPath({{{3, 0, 12}, 0}});
+    GCodeGenerator writer;
+    const Lines text = lines(writer.getGCodeForAaxis(path.get(), param, true, glm::AABB()));
+    EXPECT_EQ(std::count(text.begin(), text.end(), std::string("G0 Z0")), 2);
 }
 
 // A turn in place at one X and distance keeps its first two and last two
