@@ -236,6 +236,11 @@ private:
                static_cast<float>(gridValue(v_.positions[i + 1].x)) == previousX_;
     }
 
+    // The next vertex moves as this one does (both rapid or both fed): taken
+    // up by a rapid, a fed turn at cutting depth would run at full speed
+    // through the stock it was cutting.
+    bool nextSameKind(std::size_t i) const { return v_.isRapid(i) == v_.isRapid(i + 1); }
+
     // The angle keeps turning one way from the one written last over this
     // vertex to the next: a turn that comes back is written where it turns
     // (compared with the written angle, so a turning point that the segment
@@ -255,7 +260,7 @@ private:
     // height written last, and this one is not at a whole turn.
     bool heldTurn(std::size_t i, float r, double a) const
     {
-        if (std::fabs(previousZ_ - r) > 0.05f || !nextAtSameX(i))
+        if (std::fabs(previousZ_ - r) > 0.05f || !nextAtSameX(i) || !nextSameKind(i))
             return false;
         const float next = v_.distance(i + 1, v_.negativeSide(i + 1));
         if (std::fabs(previousZ_ - next) > 0.05f || !turnsOneWay(i))
@@ -267,7 +272,7 @@ private:
     // grid and the angle keeps turning one way.
     bool heldHeight(std::size_t i, float z) const
     {
-        if (z != previousZ_ || !nextAtSameX(i) || wholeTurn(v_.angle(i)))
+        if (z != previousZ_ || !nextAtSameX(i) || !nextSameKind(i) || wholeTurn(v_.angle(i)))
             return false;
         const float next = v_.distance(i + 1, v_.negativeSide(i + 1));
         return static_cast<float>(gridValue(next)) == z && turnsOneWay(i);

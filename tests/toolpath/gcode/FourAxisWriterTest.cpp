@@ -124,6 +124,31 @@ TEST(FourAxisWriter, EmptyToolpathWritesOpeningAndClosingOnly)
     EXPECT_EQ(lines(writer.getGCodeForAaxis(&empty, param, true, rotaryBox)), expected);
 }
 
+// A fed turn in place is never taken up by a rapid that follows it at the
+// same X and height: the rapid would turn through the stock being cut.
+TEST(FourAxisWriter, FedTurnIsNotFoldedIntoTheRapidAfterIt)
+{
+    const auto path = rotaryPath({
+        {{10, 12.5f, 0}, 0},
+        {{10, 12.5f, 0}, 30000},
+        {{10, 12.5f, 0}, 60000},
+        {{10, 12.5f, 0}, 90000},
+        {{10, 12.5f, 0}, 120000, true},
+        {{10, 20, 0}, 120000, true},
+        {{12, 20, 0}, 120000, true},
+        {{12, 12.5f, 0}, 120000},
+    });
+    GCodeGenerator writer;
+    const Lines text = lines(writer.getGCodeForAaxis(path.get(), millingParam(), true, rotaryBox));
+    const Lines body = collected(text);
+    const auto fedTo90 = std::find_if(body.begin(), body.end(), [](const std::string& line) {
+        return line.rfind("G1 ", 0) == 0 && line.find("A90 ") != std::string::npos;
+    });
+    EXPECT_NE(fedTo90, body.end()) << testing::PrintToString(body);
+    for (auto it = body.begin(); it != fedTo90 && it != body.end(); ++it)
+        EXPECT_NE(it->rfind("G0 ", 0), 0u) << *it;
+}
+
 // Z is the distance from the axis: a safe height inside the work's reach
 // (0 is the default) would run the approach and the closing rapids through
 // it, so they rise to the box's farthest corner (14.14, up to 14.15).
