@@ -191,11 +191,6 @@ private:
     void construct();
     void setupCallbacks();
     void connectManagers();
-    void connectConnectionManager();
-    void connectStateManager();
-    void connectReceiveParser();
-    void connectFileSystemManager();
-    void connectDispatcher();
     // The three steps after every successful opening.
     void afterOpened();
     void onInitSequenceFinishedForMaintenance(bool success);
