@@ -35,12 +35,13 @@ MainWindowPages MainWindowPages::standard()
 }
 
 MainWindow::MainWindow(Translator* translator, QWidget* parent, const MainWindowPages& pages)
-    : QMainWindow(parent), m_resumeTimer(this), m_pTranslator(translator), m_pages(pages)
+    : QMainWindow(parent), m_resumeTimer(this), m_pages(pages)
 {
     if (!m_pages.designArea || !m_pages.controlWidget || !m_pages.modeSelector)
         m_pages = MainWindowPages::standard();
     ui = new Ui::MainWindow;
     ui->setupUi(this, m_pages.controlWidget);
+    m_titleMenus = std::make_unique<TitleBarMenus>(this, ui, translator);
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_pScreen = QGuiApplication::primaryScreen();
@@ -61,7 +62,7 @@ MainWindow::MainWindow(Translator* translator, QWidget* parent, const MainWindow
     m_pMessageDrawer->hide();
     __initDatabase();
     ui->btnPriview->hide();
-    __initLanguageActions();
+    m_titleMenus->checkStoredLanguage();
 }
 
 MainWindow::~MainWindow()
@@ -82,7 +83,7 @@ HomeWidget* MainWindow::homeWidget() const
 
 void MainWindow::__initUI()
 {
-    __initMenus();
+    m_titleMenus->build();
     connect(ui->btnMessage, &QPushButton::clicked, this, &MainWindow::__sltbtnMsgDrawerClicked);
     ui->stackedWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     for (int i = 0; i < ui->stackedWidget->count(); ++i)
@@ -115,22 +116,6 @@ void MainWindow::__initConnect()
 void MainWindow::__initDatabase()
 {
     refreshMaterialCache(QStringLiteral("MainWidgetUI"));
-}
-
-void MainWindow::__initLanguageActions()
-{
-    if (!m_pTranslator)
-        return;
-    m_pTranslator->setUILangFromConfig();
-    const LANGUAGE_TYPE language = m_pTranslator->GetConfigLanguage();
-    QAction* actions[] = {ui->actionEnglish, ui->actionChinese, ui->actionChineseT,
-                          ui->actionJapanese};
-    for (QAction* action : actions) {
-        action->setCheckable(true);
-        action->setChecked(false);
-    }
-    if (language >= LANGUAGE_US_EN && language <= LANGUAGE_JA)
-        actions[language]->setChecked(true);
 }
 
 // --- Pages

@@ -8,7 +8,8 @@
 // screen it is moved to.
 //
 // The frame lives in MainWindow.cpp, the project commands in
-// MainWindowProjects.cpp, the menus and notices in MainWindowMenus.cpp.
+// MainWindowProjects.cpp, the title-bar menus in TitleBarMenus.h, what
+// their entries do and the notices in MainWindowMenus.cpp.
 // Every modal box and file dialog goes through ModalSeam. It deletes itself
 // when closed.
 
@@ -16,10 +17,13 @@
 #include "MainWindowPages.h"
 #include "MessageType.h"
 #include "ModeSelectorWidget.h"
+#include "TitleBarMenus.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+
+#include <memory>
 
 class ControlWidget;
 class CutterPathDesignArea;
@@ -28,7 +32,6 @@ class MessageDrawer;
 class MessageDrawerBox;
 class MessageItem;
 class QAction;
-class QActionGroup;
 class QJsonObject;
 class QMenu;
 class QScreen;
@@ -57,10 +60,10 @@ public:
     MessageDrawerBox* messageCentre() const { return m_pMessageDrawerBox; }
     MessageDrawer* messageDrawer() const { return m_pMessageDrawer; }
     ModeSelectorWidget* modeSelector() const { return m_pModeSelector; }
-    QMenu* projectMenu() const { return m_pProjectMenu; }
-    QMenu* settingsMenu() const { return m_pSettingsMenu; }
-    QMenu* languageMenu() const { return m_pLanguageMenu; }
-    QMenu* helpMenu() const { return m_pHelpMenu; }
+    QMenu* projectMenu() const { return m_titleMenus->project(); }
+    QMenu* settingsMenu() const { return m_titleMenus->settings(); }
+    QMenu* languageMenu() const { return m_titleMenus->language(); }
+    QMenu* helpMenu() const { return m_titleMenus->help(); }
     const QTimer& resumeTimer() const { return m_resumeTimer; }
     int pausedView() const { return m_nPausedView; }
     QScreen* currentScreen() const { return m_pScreen; }
@@ -122,9 +125,7 @@ protected:
 
 private:
     void __initUI();
-    void __initMenus();
     void __initConnect();
-    void __initLanguageActions();
     void __showPage(QWidget* page);
     void __resumePausedView();
     void __followScreen();
@@ -150,7 +151,6 @@ private:
     CutterPathDesignArea* m_pDesignArea = nullptr;
     MessageDrawer* m_pMessageDrawer = nullptr;
     MessageDrawerBox* m_pMessageDrawerBox = nullptr;
-    Translator* m_pTranslator = nullptr;
     QPointer<ModeSelectorWidget> m_pModeSelector;
     QString m_strPendingModelPath;
     bool m_bSchemeBusy = false;
@@ -159,10 +159,6 @@ private:
     UpdateManager* m_pUpdateManager = nullptr;
 
     MainWindowPages m_pages;
-    QMenu* m_pProjectMenu = nullptr;
-    QMenu* m_pSettingsMenu = nullptr;
-    QMenu* m_pLanguageMenu = nullptr;
-    QMenu* m_pHelpMenu = nullptr;
-    QActionGroup* m_pLanguageGroup = nullptr;
+    std::unique_ptr<TitleBarMenus> m_titleMenus;
     bool m_bCutterLibConnected = false;
 };

@@ -1,7 +1,8 @@
-// The title-bar menus of the main window and what their entries do besides
-// the project commands: the language for the next start, the help entries,
-// the message centre, the notices with their links, the update check and
-// the material and cutter libraries with the account check after a change.
+// What the title-bar menus' entries do besides the project commands (the
+// menus themselves are TitleBarMenus): the language for the next start, the
+// help entries, the message centre, the notices with their links, the
+// update check and the material and cutter libraries with the account check
+// after a change.
 #include "MainWindow.h"
 
 #include "AboutWidget.h"
@@ -14,17 +15,14 @@
 #include "MaterialLibDialog.h"
 #include "MessageDrawerBox.h"
 #include "ModalSeam.h"
-#include "MyMessageBox.h"
 #include "NetworkState.h"
 #include "NoticeText.h"
 #include "ProjectManager.h"
 #include "ScreenPlacement.h"
 #include "ToastNotification.h"
-#include "Translator.h"
 #include "UpdateManager.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QGuiApplication>
@@ -38,15 +36,6 @@
 namespace {
 
 const char* const kFirmwareLinkPrefix = "firmware://";
-
-QMenu* makeTitleMenu(QWidget* parent)
-{
-    auto* menu = new QMenu(parent);
-    menu->setAttribute(Qt::WA_TranslucentBackground);
-    menu->setWindowFlags(menu->windowFlags() | Qt::FramelessWindowHint |
-                         Qt::NoDropShadowWindowHint);
-    return menu;
-}
 
 // Help addresses are settings of setting.ini, empty until the maker's are
 // filled in; an empty one opens nothing.
@@ -63,65 +52,9 @@ void openHelpAddress(const char* key)
 
 } // namespace
 
-void MainWindow::__initMenus()
-{
-    m_pProjectMenu = makeTitleMenu(this);
-    m_pProjectMenu->setTitle(tr("Project"));
-    m_pProjectMenu->addAction(ui->actionNew);
-    m_pProjectMenu->addAction(ui->actionOpen);
-    m_pProjectMenu->addSeparator();
-    m_pProjectMenu->addAction(ui->actionSave);
-    m_pProjectMenu->addAction(ui->actionSaveAs);
-    m_pProjectMenu->addSeparator();
-    m_pProjectMenu->addAction(ui->actionMaterialLib);
-    m_pProjectMenu->addAction(ui->actionCutterLib);
-    ui->btnProjectMenu->setMenu(m_pProjectMenu);
-
-    m_pLanguageMenu = makeTitleMenu(this);
-    m_pLanguageMenu->setTitle(tr("Language"));
-    m_pLanguageMenu->setIcon(QIcon(QStringLiteral(":/images/menu/iconLanguage.svg")));
-    m_pLanguageGroup = new QActionGroup(this);
-    m_pLanguageGroup->setExclusive(true);
-    for (QAction* action :
-         {ui->actionEnglish, ui->actionChinese, ui->actionChineseT, ui->actionJapanese}) {
-        m_pLanguageGroup->addAction(action);
-        m_pLanguageMenu->addAction(action);
-    }
-    connect(m_pLanguageMenu, &QMenu::triggered, this, &MainWindow::__sltLanguageChanged);
-    m_pSettingsMenu = makeTitleMenu(this);
-    m_pSettingsMenu->addMenu(m_pLanguageMenu);
-    ui->btnSetting->setMenu(m_pSettingsMenu);
-
-    m_pHelpMenu = makeTitleMenu(this);
-    for (QAction* action :
-         {ui->actionGuide, ui->actionWiki, ui->actionDiscord, ui->actionFB, ui->actionAbout})
-        m_pHelpMenu->addAction(action);
-    ui->btnHelp->setMenu(m_pHelpMenu);
-}
-
 void MainWindow::__sltLanguageChanged(QAction* action)
 {
-    MyMessageBox box(MyMessageBox::Information, tr("Tips"),
-                     tr("The language setting will take effect the next time the application "
-                        "starts."),
-                     QMessageBox::Yes);
-    box.setButtonText(QMessageBox::Yes, tr("Yes"));
-    ModalSeam::execBox(box, box.modalRecord());
-
-    LANGUAGE_TYPE language = LANGUAGE_US_EN;
-    if (action == ui->actionChinese)
-        language = LANGUAGE_ZH_CN;
-    else if (action == ui->actionChineseT)
-        language = LANGUAGE_ZH_TW;
-    else if (action == ui->actionJapanese)
-        language = LANGUAGE_JA;
-    if (m_pTranslator)
-        m_pTranslator->saveLanguageToConfig(language);
-    for (QAction* each :
-         {ui->actionEnglish, ui->actionChinese, ui->actionChineseT, ui->actionJapanese})
-        each->setChecked(false);
-    if (action)
-        action->setChecked(true);
+    m_titleMenus->chooseLanguage(action);
 }
 
 void MainWindow::on_actionGuide_triggered()
