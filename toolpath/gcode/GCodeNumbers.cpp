@@ -77,6 +77,18 @@ std::string floatText(float value)
     return plainDecimal(value);
 }
 
+std::string fixedText(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        throw std::invalid_argument(fmt::format("A G-code number must be finite, not {}.", value));
+    std::string text = fmt::format("{:.{}f}", value, decimals);
+    // A value that rounds to zero from below prints as "-0.000..."; its sign
+    // means nothing to a controller and some read it wrongly.
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
 std::string printableName(const std::string& name)
 {
     std::string text;

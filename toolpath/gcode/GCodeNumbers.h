@@ -23,6 +23,10 @@ double gridAngle(double angle);
 std::string numberText(double value);
 // The same for a float read as a float (feeds, spindle speeds).
 std::string floatText(float value);
+// A value with a fixed count of decimals, trailing zeros kept (the four-axis
+// programs write five): 1.50000, 0.00000 (never -0.00000), 10000000000000000.00000.
+// Throws std::invalid_argument for NaN or an infinity, as numberText does.
+std::string fixedText(double value, int decimals);
 
 // A name printed into a comment: CR, LF and every other control character
 // become a blank, so a name can never start a line the machine runs.

@@ -11,6 +11,7 @@
 #include "Paths.h"
 #include "PlaneGeometry.h"
 #include "RotationV4DPath.h"
+#include "StoredProgramNumbers.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -42,6 +43,24 @@ RotationV4DPath* findFourAxis(const QList<Paths*>& paths)
         if (path && typeid(*path) == typeid(RotationV4DPath))
             return static_cast<RotationV4DPath*>(path);
     return nullptr;
+}
+
+// The stored four-axis program as the job carries it, or the reason it
+// cannot go to a machine (a number the writers would never print).
+bool storedProgram(const QByteArray& program, std::string& text, QString& error)
+{
+    try {
+        text = gcode::plainProgramNumbers(
+            std::string(program.constData(), static_cast<std::size_t>(program.size())));
+        return true;
+    } catch (const std::invalid_argument& fault) {
+        error = QCoreApplication::translate(
+                    "JobExport",
+                    "The stored 4-axis program cannot go to a machine: %1 Calculate the 4-axis "
+                    "scheme again.")
+                    .arg(QString::fromUtf8(fault.what()));
+        return false;
+    }
 }
 
 // The text of one toolpath mesh by the decision table of the kinds; an
@@ -156,7 +175,10 @@ Job assemble(const QList<Paths*>& paths, const std::string& header, bool preview
             job.error = fourAxisRefusal();
             return job;
         }
-        job.text = header + "\n" + std::string(program.constData(), program.size());
+        std::string text;
+        if (!storedProgram(program, text, job.error))
+            return job;
+        job.text = header + "\n" + text;
         return job;
     }
 
@@ -192,7 +214,7 @@ Job operationProgram(Paths& path, bool arcFitting, const Sources& sources)
             job.error = fourAxisRefusal();
             return job;
         }
-        job.text = std::string(program.constData(), static_cast<std::size_t>(program.size()));
+        storedProgram(program, job.text, job.error);
         return job;
     }
     GCodeGenerator writer;

@@ -106,7 +106,7 @@ protected:
         std::remove(file.c_str());
         try {
             Planner::WriteGCode(result, p, file, kind, simultaneous);
-        } catch (const std::runtime_error& e) {
+        } catch (const std::exception& e) {
             return std::string("error: ") + e.what();
         }
         return readText(file);
@@ -411,7 +411,11 @@ TEST_F(RoughingProgram, NonFiniteCoordinatesAndFeedsAreRefusedBeforeWriting)
 {
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     constexpr float inf = std::numeric_limits<float>::infinity();
-    const std::string coordinate = "error: Roughing program has a non-finite coordinate";
+    const auto coordinate = [](const char* position, const char* direction) {
+        return std::string("error: Move 1 of the roughing program lies at (") + position +
+               ") with tool direction (" + direction +
+               "), not at finite values; the program is not written.";
+    };
     const std::string feed = "error: Roughing feed must be a finite positive number";
     const struct
     {
@@ -421,9 +425,9 @@ TEST_F(RoughingProgram, NonFiniteCoordinatesAndFeedsAreRefusedBeforeWriting)
         float feed;
         std::string expected;
     } cases[] = {
-        {"NaN coordinate", {nan, 0, 0}, {1, 0, 0}, 100.0f, coordinate},
-        {"infinite height", {1, 0, inf}, {1, 0, 0}, 100.0f, coordinate},
-        {"NaN direction", {1, 0, 0}, {nan, 0, 0}, 100.0f, coordinate},
+        {"NaN coordinate", {nan, 0, 0}, {1, 0, 0}, 100.0f, coordinate("nan, 0, 0", "1, 0, 0")},
+        {"infinite height", {1, 0, inf}, {1, 0, 0}, 100.0f, coordinate("1, 0, inf", "1, 0, 0")},
+        {"NaN direction", {1, 0, 0}, {nan, 0, 0}, 100.0f, coordinate("1, 0, 0", "nan, 0, 0")},
         {"zero feed", {1, 0, 3}, {1, 0, 0}, 0.0f, feed},
         {"negative feed", {1, 0, 3}, {1, 0, 0}, -5.0f, feed},
         {"NaN feed", {1, 0, 3}, {1, 0, 0}, nan, feed},

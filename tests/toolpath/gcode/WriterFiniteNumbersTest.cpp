@@ -11,6 +11,7 @@
 #include "MeshType.h"
 #include "PlaneGeometry.h"
 #include "Pocket2DPath.h"
+#include "RotationV4DPath.h"
 #include "Tool.h"
 #include "WriterFixtures.h"
 
@@ -312,6 +313,68 @@ TEST(WriterFiniteNumbers, NumberTextIsAlwaysAPlainDecimal)
     EXPECT_THROW(gcode::numberText(std::numeric_limits<double>::quiet_NaN()),
                  std::invalid_argument);
     EXPECT_THROW(gcode::floatText(std::numeric_limits<float>::infinity()), std::invalid_argument);
+}
+
+TEST(WriterFiniteNumbers, FixedTextKeepsItsDecimalsAndNoSignOnZero)
+{
+    const std::vector<std::pair<double, std::string>> cases = {
+        {1.5, "1.50000"},          {-1e-7, "0.00000"},    {-0.0, "0.00000"},
+        {1e-7, "0.00000"},         {-2.5e-5, "-0.00003"}, {1e16, "10000000000000000.00000"},
+        {-12.345678, "-12.34568"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(gcode::fixedText(value, 5), text) << value;
+    EXPECT_EQ(gcode::fixedText(-0.004, 2), "0.00");
+    EXPECT_THROW(gcode::fixedText(std::numeric_limits<double>::quiet_NaN(), 5),
+                 std::invalid_argument);
+    EXPECT_THROW(gcode::fixedText(-std::numeric_limits<double>::infinity(), 5),
+                 std::invalid_argument);
+}
+
+// The four-axis operation keeps the program its engine wrote (and the project
+// file keeps it too): the export checks it before it makes a job of it.
+TEST(WriterFiniteNumbers, JobExportRefusesAStoredFourAxisProgramAMachineCannotRun)
+{
+    const struct
+    {
+        std::string stored;
+        std::string exported; // empty: refused, with the line in the reason
+        const char* line;
+    } cases[] = {
+        {";@KSW|TOOL|x=nan\nG0 X1 A0\nG1 X2.5 A90 F800\n",
+         ";@KSW|TOOL|x=nan\nG0 X1 A0\nG1 X2.5 A90 F800\n", nullptr},
+        {"G0 X-0 A-0.00000 (at -0)\nG1 X1\n", "G0 X0 A0.00000 (at -0)\nG1 X1\n", nullptr},
+        {"G0 X1 A0\nG1 Xnan A90\n", "", "Line 2 "},
+        {"G0 X1 A0\nG1 X1 Ainf\n", "", "Line 2 "},
+        {"G0 X1e+16 A0\n", "", "Line 1 "},
+        {"G0 X1 A0\nG1 X\n", "", "Line 2 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        RotationV4DPath::setCalculator([&c](RotationV4DPath&, std::string& program, QString&) {
+            program = c.stored;
+            return true;
+        });
+        RotationV4DPath fourAxis;
+        fourAxis.setPathName("Rotary job");
+        fourAxis.initializeStageTools();
+        ASSERT_EQ(fourAxis.calculate(), 0);
+        fourAxis.setPathState(PathState::Success);
+        const JobExport::Job job = JobExport::assemble({&fourAxis}, "H", false, false, {});
+        const JobExport::Job alone = JobExport::operationProgram(fourAxis, false, {});
+        if (c.line == nullptr) {
+            EXPECT_EQ(job.text, "H\n" + c.exported);
+            EXPECT_EQ(alone.text, c.exported);
+            EXPECT_TRUE(job.error.isEmpty()) << job.error.toStdString();
+            continue;
+        }
+        for (const JobExport::Job& refused : {job, alone}) {
+            EXPECT_EQ(refused.text, "");
+            EXPECT_TRUE(refused.error.contains("4-axis program")) << refused.error.toStdString();
+            EXPECT_TRUE(refused.error.contains(c.line)) << refused.error.toStdString();
+        }
+    }
+    RotationV4DPath::setCalculator(nullptr);
 }
 
 // The job export: a refused toolpath makes no job at all, with the

@@ -1,8 +1,10 @@
 #include "FinishProgramWriter.h"
 #include "ExportSweepChecks.h"
 #include "FinishStageMessages.h"
+#include "FourAxisFiniteMoves.h"
 #include "FourAxisReport.h"
 #include "SafeFileWrite.h"
+#include "toolpath/gcode/GCodeNumbers.h"
 
 #include <fmt/format.h>
 
@@ -35,11 +37,18 @@ void writeBlock(std::string& text, const FinishLayer::Pose& pose, const glm::dve
     static constexpr const char* words[4] = {" X", " Y", " Z", " A"};
     for (int c = 0; c < 4; ++c) {
         if (!last.any || units[c] != last.units[c])
-            fmt::format_to(out, "{}{:.5f}", words[c], position[c]);
+            fmt::format_to(out, "{}{}", words[c], gcode::fixedText(position[c], 5));
     }
     if (withFeed)
-        fmt::format_to(out, " F{:.5f}", feedRate);
+        fmt::format_to(out, " F{}", gcode::fixedText(feedRate, 5));
     text += '\n';
+}
+
+void requireFiniteRoute(const std::vector<FinishLayer::Pose>& route)
+{
+    for (std::size_t i = 0; i < route.size(); ++i)
+        FourAxis::RequireFiniteMove("the finishing program", i, route[i].position,
+                                    route[i].direction);
 }
 
 [[noreturn]] void throwMeshSweepFailed(const FinishLayer::Pose& pose, std::uint64_t blocks,
@@ -89,6 +98,7 @@ FinishBlockTally WriteFinishBlocks(std::string& text, const std::vector<FinishLa
                                    const FinishExportSettings& settings,
                                    const FinishProgramProof* proof)
 {
+    requireFiniteRoute(route);
     FinishBlockTally tally;
     WrittenBlock last;
     bool feedWritten = false;
@@ -152,6 +162,7 @@ std::uint64_t WriteFinishProgram(const std::vector<FinishLayer::Pose>& route,
                                  float feedRate, const FinishExportSettings& settings,
                                  const FinishProgramReport& report)
 {
+    requireFiniteRoute(route);
     if (path.has_parent_path())
         std::filesystem::create_directories(path.parent_path());
     Utility::SafeFileWrite file(path.string());

@@ -1,9 +1,11 @@
 #include "MiddleProgram.h"
 
+#include "FourAxisFiniteMoves.h"
 #include "FourAxisToolLine.h"
 #include "MiddleCoordinate.h"
 #include "SafeFileWrite.h"
 #include "Stage4Messages.h"
+#include "toolpath/gcode/GCodeNumbers.h"
 
 #include <fmt/format.h>
 
@@ -38,7 +40,10 @@ std::vector<ProgramSegment> checkedSegments(const std::vector<Stage4ConnectedSeg
 {
     std::vector<ProgramSegment> out;
     out.reserve(input.size());
-    for (const Stage4ConnectedSegment& s : input) {
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        const Stage4ConnectedSegment& s = input[i];
+        FourAxis::RequireFiniteMove("the middle-tool program", i, s.start, s.direction);
+        FourAxis::RequireFiniteMove("the middle-tool program", i, s.end, s.direction);
         std::array<double, 9> v{s.start.x, s.start.y,     s.start.z,     s.end.x,      s.end.y,
                                 s.end.z,   s.direction.x, s.direction.y, s.direction.z};
         bool finite = true;
@@ -161,9 +166,9 @@ private:
         static constexpr char letters[] = {'X', 'Y', 'Z', 'A'};
         for (std::size_t k = 0; k < 4; ++k)
             if (!modalValid_ || keys[k] != lastKeys_[k])
-                fmt::format_to(to, " {}{:.5f}", letters[k], axes[k]);
+                fmt::format_to(to, " {}{}", letters[k], gcode::fixedText(axes[k], 5));
         if (!g0 && !feedWritten_) {
-            fmt::format_to(to, " F{:.5f}", feed_);
+            fmt::format_to(to, " F{}", gcode::fixedText(feed_, 5));
             feedWritten_ = true;
         }
         fmt::format_to(to, "\n");

@@ -1,6 +1,7 @@
 #include "CombineGCode.h"
 
 #include "PipelineMessages.h"
+#include "toolpath/gcode/GCodeNumbers.h"
 
 #include <fmt/format.h>
 
@@ -97,7 +98,7 @@ std::string shiftedA(const std::string& line, double shift)
         wholeNumber(line.data() + a + 1, line.data() + line.size(), &consumed);
     if (!value)
         return line;
-    return line.substr(0, a + 1) + fmt::format("{:.5f}", *value + shift) +
+    return line.substr(0, a + 1) + gcode::fixedText(*value + shift, 5) +
            line.substr(a + 1 + consumed);
 }
 
@@ -166,7 +167,7 @@ private:
         const char letters[] = {'X', 'Y', 'Z', 'A'};
         for (std::size_t k = 0; k < 4; ++k)
             if (allAxes || target[k] != current_[k])
-                text += fmt::format(" {}{:.5f}", letters[k], target[k]);
+                text += fmt::format(" {}{}", letters[k], gcode::fixedText(target[k], 5));
         line(text);
         current_ = target;
     }

@@ -40,6 +40,9 @@ std::string CompactGCodeNumbers(const std::string& line)
             number.pop_back();
         if (number.empty() || number == "+" || number == "-")
             number += '0';
+        // "-0.00000" compacts to "-0": a zero has no sign on the machine.
+        if (number == "-0")
+            number = "0";
         out += number;
     }
     return out;

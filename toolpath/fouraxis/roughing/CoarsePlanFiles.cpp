@@ -3,6 +3,8 @@
 
 #include "CoarsePlanner.h"
 
+#include "FourAxisFiniteMoves.h"
+
 #include "RoughingProgram.h"
 #include "RoughingSummary.h"
 #include "SafeFileWrite.h"
@@ -14,6 +16,12 @@ namespace CoarsePath4d {
 void Planner::WriteGCode(const PlanningResult& result, const PlannerParameters& parameters,
                          const std::filesystem::path& path, ToolpathKind kind, bool simultaneous)
 {
+    // Named by the pose's place in the plan, before the merge renumbers them.
+    for (std::size_t i = 0; i < result.Poses.size(); ++i)
+        if (result.Poses[i].Kind == kind)
+            FourAxis::RequireFiniteMove(
+                kind == ToolpathKind::Roughing ? "the roughing program" : "the four-axis program",
+                i, result.Poses[i].ToolPosition, result.Poses[i].ToolDirection);
     const std::string name = path.string();
     Utility::SafeFileWrite file(name);
     if (!file.open())

@@ -1,6 +1,8 @@
 #include "RoughingProgram.h"
 
+#include "FourAxisFiniteMoves.h"
 #include "FourAxisToolLine.h"
+#include "toolpath/gcode/GCodeNumbers.h"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -99,9 +101,9 @@ void appendProgramBlock(std::string& out, ProgramModalState& state, const double
     static const char kAxes[4] = {'X', 'Y', 'Z', 'A'};
     for (int k = 0; k < 4; ++k)
         if (!state.written || rounded[k] != state.last[k])
-            out += fmt::format(" {}{:.5f}", kAxes[k], value[k]);
+            out += fmt::format(" {}{}", kAxes[k], gcode::fixedText(value[k], 5));
     if (feed) {
-        out += fmt::format(" F{:.5f}", double(feedRate));
+        out += fmt::format(" F{}", gcode::fixedText(double(feedRate), 5));
         state.feedWritten = true;
         state.feed = feedRate;
     }
@@ -200,6 +202,10 @@ std::string RoughingProgramMotion(const std::vector<const ToolPose*>& poses, Too
 {
     const float plunge =
         plungeFeedRate > 0.0f && std::isfinite(plungeFeedRate) ? plungeFeedRate : feedRate;
+    for (std::size_t k = 0; k < poses.size(); ++k)
+        FourAxis::RequireFiniteMove(kind == ToolpathKind::Roughing ? "the roughing program"
+                                                                   : "the four-axis program",
+                                    k, poses[k]->ToolPosition, poses[k]->ToolDirection);
     std::string out;
     ProgramModalState state;
     std::int32_t lastLevel = -1;

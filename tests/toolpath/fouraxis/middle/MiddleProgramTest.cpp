@@ -170,8 +170,9 @@ TEST_F(MiddleProgram, PathsThatCannotBeWrittenAreRefusedBeforeTheFileIsTouched)
         {{move("cut", {0, 10, 0}, {0, NAN, 5}, y)},
          1200.0,
          true,
-         Stage4Messages::NonFinitePath,
-         false},
+         "Move 0 of the middle-tool program lies at (0, nan, 5) with tool direction (0, 1, 0), "
+         "not at finite values; the program is not written.",
+         true},
         {{move("short_transfer", {0, 10, 0}, {0, 10, 5}, y)},
          1200.0,
          false,

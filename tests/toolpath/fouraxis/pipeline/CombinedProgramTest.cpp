@@ -215,9 +215,9 @@ TEST(CombinedProgram, ToolLinesRenumberedAndNumbersCompacted)
     } cases[] = {
         {"G1 X1.50000", "G1 X1.5"},
         {"G1 Z2.00000", "G1 Z2"},
-        {"G1 A-0.00000", "G1 A-0"},
+        {"G1 A-0.00000", "G1 A0"}, // a zero has no sign
         {"G1 X.000", "G1 X0"},
-        {"G1 X-.0", "G1 X-0"},
+        {"G1 X-.0", "G1 X0"},
         {"G1 F800", "G1 F800"},
         {"S12000 M3", "S12000 M3"},
         {"G1 X1.0 (X2.50)", "G1 X1 (X2.50)"},
