@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -14,6 +15,11 @@ namespace {
 constexpr double chordDeviation = 0.1205;
 
 } // namespace
+
+double deviationBound(double r)
+{
+    return std::min(chordDeviation * r, fittingTolerance);
+}
 
 EMovePathType ArcFitter::circle_by_3points(const glm::vec3& p1, const glm::vec3& p2,
                                            const glm::vec3& p3, glm::vec3& center, double& radius,
@@ -62,9 +68,11 @@ bool ArcFitter::try_circle_by_3points(const glm::vec3& p1, const glm::vec3& p2, 
     circle_by_3points(p1, p2, p3, center, radius, direction);
     if (radius == 0.0)
         return false;
-    const double bound = chordDeviation * radius;
-    if (is_over_deviation(p1, p2, center, radius, bound) ||
-        is_over_deviation(p2, p3, center, radius, bound)) {
+    const double bound = deviationBound(radius);
+    // In the plane, as the arc is written: a helix climbs along its axis.
+    const auto flat = [](const glm::vec3& q) { return glm::vec3(q.x, q.y, 0.0f); };
+    if (is_over_deviation(flat(p1), flat(p2), flat(center), radius, bound) ||
+        is_over_deviation(flat(p2), flat(p3), flat(center), radius, bound)) {
         reset_circle(center, radius, direction);
         return false;
     }

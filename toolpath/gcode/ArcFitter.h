@@ -43,6 +43,16 @@ using Pieces = std::vector<PathFittingData>;
 // Planar arcs only: an arc can start only at three points of one height.
 constexpr double planarPitch = 100000.0;
 
+// How far a fitted arc may stray from the points and chords it replaces, in
+// mm, whatever its radius: the bound of 0.1205 of the radius alone lets a
+// nearly straight run become an arc of hundreds of millimetres that leaves
+// the input by millimetres. The chords of 10-degree steps on a radius of 20
+// lie 0.076 inside their circle, so such runs still become arcs.
+constexpr double fittingTolerance = 0.1;
+// The deviation an arc of radius r may have: 0.1205 r, at most the fitting
+// tolerance.
+double deviationBound(double r);
+
 float square_distance_to_line(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b);
 bool is_over_deviation(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, double r,
                        double tol);

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 namespace Fitter {
 
 namespace {
 
-constexpr double arcDeviation = 0.1205;
 const glm::vec3 rapidColour(1.0f, 0.0f, 0.0f);
 
 PathFittingData linePiece(std::vector<glm::vec3> points)
@@ -30,16 +30,23 @@ void continueLine(Pieces& result, const glm::vec3& from, const glm::vec3& to)
         result.push_back(linePiece({from, to}));
 }
 
+// Deviations are measured in the plane: a thread's helix arc climbs along its
+// axis, which is no deviation from the circle.
+glm::vec3 flat(const glm::vec3& q)
+{
+    return {q.x, q.y, 0.0f};
+}
+
 // How far the arc that starts at b on the circle (centre, r) can grow.
 std::size_t growArc(const PointGroup& p, std::size_t b, const glm::vec3& centre, double r,
                     double pitch, EMovePathType& direction)
 {
     const std::size_t last = p.size() - 1;
-    const double dev = arcDeviation * r;
+    const double dev = deviationBound(r);
     std::size_t j = b + 2;
     while (last >= j + 1) {
         const glm::vec3& q = p[j + 1];
-        if (std::fabs(static_cast<double>(glm::distance(centre, q)) - r) > dev)
+        if (std::fabs(static_cast<double>(glm::distance(flat(centre), flat(q))) - r) > dev)
             break;
         if (!is_same_direction(p[j - 1], p[j], q))
             break;
@@ -50,14 +57,47 @@ std::size_t growArc(const PointGroup& p, std::size_t b, const glm::vec3& centre,
         ArcFitter::circle_by_3points(p[j - 1], p[j], q, centre2, r2, direction);
         if (r2 == 0.0)
             break;
-        const double d2 = arcDeviation * std::min(r2, r);
-        if (is_over_deviation(p[j], q, centre, r, d2))
+        const double d2 = deviationBound(std::min(r2, r));
+        if (is_over_deviation(flat(p[j]), flat(q), flat(centre), r, d2))
             break;
-        if (static_cast<double>(glm::distance(centre, centre2)) > d2)
+        if (static_cast<double>(glm::distance(flat(centre), flat(centre2))) > d2)
             break;
         ++j;
     }
     return j;
+}
+
+// The two inner points the written circle of p[b]..p[j] runs through (with
+// p[b]): the middle and the end, or the thirds of a whole ring.
+std::pair<std::size_t, std::size_t> circlePoints(const PointGroup& p, std::size_t b, std::size_t j)
+{
+    if (p[b] != p[j])
+        return {(b + j) / 2, j};
+    return {static_cast<std::size_t>(std::floor(static_cast<float>(2 * b + j) * 0.33333334f)),
+            static_cast<std::size_t>(std::floor(static_cast<float>(b + 2 * j) * 0.33333334f))};
+}
+
+// Every point of p[b]..p[j] and every chord between them lies within the
+// deviation bound of the circle the arc is written on. The growth tests
+// measure against the circle of the first three points; the written circle
+// runs through other points and can stray further on a long, flat run.
+bool writtenCircleFits(const PointGroup& p, std::size_t b, std::size_t j)
+{
+    const auto [u, v] = circlePoints(p, b, j);
+    glm::vec3 centre(0.0f);
+    double r = 0.0;
+    EMovePathType direction = EMovePathType::None;
+    ArcFitter::circle_by_3points(p[b], p[u], p[v], centre, r, direction);
+    if (r == 0.0)
+        return false;
+    const double bound = deviationBound(r);
+    for (std::size_t i = b; i <= j; ++i) {
+        if (std::fabs(static_cast<double>(glm::distance(flat(centre), flat(p[i]))) - r) > bound)
+            return false;
+        if (i < j && is_over_deviation(flat(p[i]), flat(p[i + 1]), flat(centre), r, bound))
+            return false;
+    }
+    return true;
 }
 
 // Appends the arc p[b]..p[j] on the circle through three of its points, or
@@ -113,21 +153,22 @@ Pieces ArcFitter::do_arc_fitting(const PointGroup& p, double pitch)
             ++b;
             continue;
         }
-        const std::size_t j = growArc(p, b, centre, radius, pitch, direction);
+        std::size_t j = growArc(p, b, centre, radius, pitch, direction);
+        // At b + 2 the written circle is the first one, which fits.
+        while (j > b + 2 && !writtenCircleFits(p, b, j))
+            --j;
         if (p[b] != p[j]) {
             const std::size_t mid = (b + j) / 2;
-            const double dev = arcDeviation * radius;
+            const double dev = deviationBound(radius);
             for (std::size_t i = b + 1; i < j; ++i) {
-                if (std::fabs(static_cast<double>(glm::distance(centre, p[i])) - radius) > dev)
+                if (std::fabs(static_cast<double>(glm::distance(flat(centre), flat(p[i]))) -
+                              radius) > dev)
                     std::cerr << "It should not run here in ArcFitter! Please upload this model!\n";
             }
             appendArc(result, p, b, j, mid, j, direction, false);
         } else {
-            const auto first =
-                static_cast<std::size_t>(std::floor(static_cast<float>(2 * b + j) * 0.33333334f));
-            const auto second =
-                static_cast<std::size_t>(std::floor(static_cast<float>(b + 2 * j) * 0.33333334f));
             // A whole ring: the circle through its start and two thirds of it.
+            const auto [first, second] = circlePoints(p, b, j);
             appendArc(result, p, b, j, first, second, direction, true);
         }
         b = j;

@@ -2,16 +2,19 @@
 // colour changes at random (where the points touch and where they do not),
 // the program written with fitted arcs, read back and sampled, passes over
 // every input cutting segment in order, within the fitting tolerance.
+#include "ArcFitter.h"
 #include "GCodeGenerator.h"
 #include "ProgramWords.h"
 #include "WriterFixtures.h"
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -145,7 +148,11 @@ std::vector<Segment> feedPieces(const std::vector<std::string>& program)
                 a1 += 2.0 * M_PI;
             if (motion == 2 && a1 >= a0)
                 a1 -= 2.0 * M_PI;
-            const int steps = std::max(1, static_cast<int>(std::fabs(a1 - a0) * 180.0 / M_PI));
+            // One step per degree and per 0.25 of arc length, so that a
+            // large radius is sampled finely too.
+            const double sweep = std::fabs(a1 - a0);
+            const int steps = std::max(
+                {1, static_cast<int>(sweep * 180.0 / M_PI), static_cast<int>(sweep * r0 / 0.25)});
             glm::vec3 previous = at;
             for (int s = 1; s <= steps; ++s) {
                 const double t = static_cast<double>(s) / steps;
@@ -205,6 +212,92 @@ TEST(ArcRunGrouping, EveryInputSegmentIsWrittenInOrder)
             lines(writer.getGCodeToArc(path.geometry.get(), millingParam(), true));
         ASSERT_EQ(firstUncovered(path.cuts, feedPieces(program), tolerance), "");
     }
+}
+
+// A nearly straight random polyline: equal steps of 1 to 4 whose heading
+// turns one way by under a degree a step, the turn swinging slowly by up to
+// a tenth about its mean, so that the points lie on circles of hundreds of
+// millimetres whose radius changes a little along the way.
+std::vector<Segment> nearlyStraightPath(unsigned seed, GCodeGeometry& geometry)
+{
+    std::mt19937 random(seed);
+    const auto uniform = [&random](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    std::vector<Segment> cuts;
+    glm::vec3 at(0.0f, 0.0f, -1.0f);
+    float heading = uniform(0.0f, 6.28f);
+    const float step = uniform(1.0f, 4.0f);
+    const float turn = (seed % 2 == 0 ? 1.0f : -1.0f) * uniform(0.003f, 0.012f);
+    const float swing = uniform(0.03f, 0.11f);
+    const float pace = uniform(0.02f, 0.08f);
+    const float phase = uniform(0.0f, 6.28f);
+    const int count = 60 + static_cast<int>(seed % 80);
+    for (int i = 0; i < count; ++i) {
+        heading += turn * (1.0f + swing * std::sin(phase + pace * static_cast<float>(i)));
+        const glm::vec3 next = at + step * glm::vec3(std::cos(heading), std::sin(heading), 0.0f);
+        geometry.position.data.push_back(at);
+        geometry.position.data.push_back(next);
+        geometry.color.data.push_back(runColours[0]);
+        geometry.color.data.push_back(runColours[0]);
+        cuts.push_back({at, next});
+        at = next;
+    }
+    return cuts;
+}
+
+// The farthest point of a written arc from the input polyline.
+float farthestArcPoint(const std::vector<std::string>& program, const std::vector<Segment>& cuts)
+{
+    float farthest = 0.0f;
+    std::vector<std::string> arcsOnly;
+    glm::vec3 at(0.0f);
+    for (const std::string& line : program) {
+        auto words = programWords(line);
+        const bool arc = words.count('G') != 0 && (words['G'] == 2.0 || words['G'] == 3.0);
+        if (arc) {
+            // The arc alone, from where the program stands.
+            const std::vector<std::string> piece = {fmt::format("G1 X{} Y{} Z{}", at.x, at.y, at.z),
+                                                    line};
+            for (const Segment& s : feedPieces(piece)) {
+                float nearest = std::numeric_limits<float>::max();
+                for (const Segment& cut : cuts)
+                    nearest = std::min(nearest, distanceToPiece(s.b, cut));
+                farthest = std::max(farthest, nearest);
+            }
+        }
+        if (words.count('G') != 0 && words['G'] <= 3.0) {
+            if (words.count('X'))
+                at.x = static_cast<float>(words['X']);
+            if (words.count('Y'))
+                at.y = static_cast<float>(words['Y']);
+            if (words.count('Z'))
+                at.z = static_cast<float>(words['Z']);
+        }
+    }
+    return farthest;
+}
+
+TEST(ArcRunGrouping, ArcsOnNearlyStraightRunsStayWithinTheFittingTolerance)
+{
+    // The fitting tolerance of the arcs, and what the 0.01 grid of the
+    // program text adds to the centre and the end points.
+    constexpr float tolerance = static_cast<float>(Fitter::fittingTolerance) + 0.015f;
+    int arcs = 0;
+    for (unsigned seed = 1; seed <= 150; ++seed) {
+        SCOPED_TRACE(seed);
+        GCodeGeometry geometry;
+        const std::vector<Segment> cuts = nearlyStraightPath(seed, geometry);
+        GCodeGenerator writer;
+        const std::vector<std::string> program =
+            lines(writer.getGCodeToArc(&geometry, millingParam(), true));
+        for (const std::string& line : program)
+            arcs += line.rfind("G2", 0) == 0 || line.rfind("G3", 0) == 0;
+        ASSERT_LE(farthestArcPoint(program, cuts), tolerance);
+        ASSERT_EQ(firstUncovered(cuts, feedPieces(program), tolerance), "");
+    }
+    // The runs still become arcs where the points allow it.
+    EXPECT_GT(arcs, 0);
 }
 
 // The smallest case: a cut, a colour change away from its end, a cut.
