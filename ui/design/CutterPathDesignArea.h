@@ -80,6 +80,7 @@ class CutterPathDesignArea : public QWidget, public ISchemeContext
 {
     Q_OBJECT
     // The collaborators that do the page's work reach its widgets and state.
+    friend class ChooseSession;
     friend class SchemeGenerationRun;
 
 public:
@@ -299,7 +300,7 @@ protected:
     bool __checkCutterInvalid();
 
 public slots:
-    // --- Choosing sessions (CutterPathDesignAreaChooseSessions.cpp) ---
+    // --- Choosing sessions (ChooseSession.h) ---
     // Starts a session for `widget` (a ChooseObjBtnWgt, or anything else
     // for none) with the objects chosen so far: -1 shows a 3D contour's or
     // chamfer's chosen contour again, 0 whole objects, 1 single STEP faces,
@@ -331,17 +332,12 @@ protected:
     // The session's selection widened to whole groups of equal 2D shapes;
     // true when the scene's selection was replaced.
     bool __process2DCNCSelectEndMeshes(const std::vector<Mesh*>& meshes);
-    bool __isChooseObjWidgetSessionFinished() const;
     bool __allowObjectListPickByPathType(PathType type) const;
-    bool __allowObjectListPick(const Paths* path) const;
     void __syncObjectDlgTabForChoose(Paths* path);
 
 private:
-    void __applyChoosePickMode(Paths* path, int emChooseType);
-    void __redisplayChosenContour(Paths* path);
     // The live update: hands the scene's selection to the choose button.
     void __onChooseSelectionChanged(const std::vector<Mesh*>& meshes);
-    bool __schemePageUp() const;
 
     // The highlight last applied; empty when none stands.
     ActivationHighlightTargets m_stActiveHighlightTargets;

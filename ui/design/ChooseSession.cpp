@@ -1,0 +1,485 @@
+#include "ChooseSession.h"
+
+#include "Application.h"
+#include "Chamfer3DPath.h"
+#include "ChooseObjBtnWgt.h"
+#include "ChooseObjStepFaceSelectionSession.h"
+#include "Contour3DPath.h"
+#include "CutterPathDesignArea.h"
+#include "CutterPathDesignAreaForm.h"
+#include "Interaction.h"
+#include "Mesh.h"
+#include "MeshType.h"
+#include "ObjectDlg.h"
+#include "ProjectManager.h"
+#include "Relief4DSchemeWgt.h"
+#include "SameGroupCompletion.h"
+#include "Scene.h"
+#include "SchemeContourPreviewScene.h"
+#include "SchemeStepWidget.h"
+#include "StepFaceChooseState.h"
+#include "StepFaceSelectionMaps.h"
+#include "WorkspaceServices.h"
+
+#include <QStackedWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kRedisplay = -1;
+constexpr int kWholeObjects = 0;
+constexpr int kSingleFaces = 1;
+constexpr int kContourCurves = 2;
+
+// The kinds that keep a face selection map.
+bool isFaceKind(const Paths* path)
+{
+    if (!path)
+        return false;
+    switch (path->getType()) {
+    case PathType::Pocket3D:
+    case PathType::Contour3D:
+    case PathType::Drill3D:
+    case PathType::RotationRelief:
+    case PathType::Thread3D:
+    case PathType::Chamfer3D:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::vector<std::string> contourListOf(const Paths* path)
+{
+    if (const auto* contour = dynamic_cast<const Contour3DPath*>(path))
+        return contour->getContourMeshList();
+    if (const auto* chamfer = dynamic_cast<const Chamfer3DPath*>(path))
+        return chamfer->getContourMeshList();
+    return {};
+}
+
+bool isContourOrChamfer3D(const Paths* path)
+{
+    return path &&
+           (path->getType() == PathType::Contour3D || path->getType() == PathType::Chamfer3D);
+}
+
+std::vector<std::string> uuidsOf(const std::vector<Mesh*>& meshes)
+{
+    std::vector<std::string> ids;
+    for (const Mesh* mesh : meshes)
+        if (mesh)
+            ids.push_back(mesh->uuid);
+    return ids;
+}
+
+// The count a choose button shows: the plain count, or the chosen faces
+// when the button counts faces (the face counting proper belongs to the
+// face selection; &m_page stands in for it).
+int chooseDisplayCount(StepFaceDisplayCountMode mode, const StepFaceSelectionMap& map, int count)
+{
+    if (mode == PlainCount || map.empty())
+        return count;
+    int faces = 0;
+    for (const auto& entry : map)
+        faces += static_cast<int>(entry.second.size());
+    return faces;
+}
+
+// Sets a flag for the length of a scope.
+class FlagScope
+{
+public:
+    FlagScope(bool& flag, bool on) : flag(flag), on(on)
+    {
+        if (on)
+            flag = true;
+    }
+    ~FlagScope()
+    {
+        if (on)
+            flag = false;
+    }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag;
+    bool on;
+};
+
+} // namespace
+
+void ChooseSession::start(std::vector<std::string> ids, QWidget* widget, int emChooseType)
+{
+    ProjectManager& projects = ProjectManager::getInstance();
+    m_page.m_pCurChooseWgt = qobject_cast<ChooseObjBtnWgt*>(widget);
+    const bool sameGroup = m_page.m_pCurChooseWgt &&
+                           static_cast<int>(m_page.m_pCurChooseWgt->getSameGroupPickMode()) != 0;
+    if (sameGroup) {
+        if (m_page.m_pInteraction)
+            m_page.m_pInteraction->buildSame2DGroupCache(
+                m_page.m_pCurChooseWgt->getSameGroupPickMode());
+        m_page.m_bApplyingSameGroupPick = false;
+    }
+    Paths* path = m_page.m_pCurChooseWgt ? m_page.m_pCurChooseWgt->getPathInfo() : nullptr;
+    if (path)
+        projects.setCurPath(path);
+    else
+        path = projects.getCurPath();
+    m_page.__enterChooseObjMenuPolicy(path);
+    if (emChooseType == kRedisplay) {
+        redisplayChosenContour(path);
+        return;
+    }
+    m_page.m_bChoosing = true;
+    if (!m_page.m_pInteraction)
+        return;
+    Interaction& facade = *m_page.m_pInteraction;
+    facade.setKeyShiftSimulation(true);
+    if (emChooseType == kContourCurves) {
+        FlagScope starting(m_page.m_bSelectingChooseStart, sameGroup);
+        facade.selectedMeshes(ids);
+    }
+    if (path)
+        applyPickMode(path, emChooseType);
+    if (emChooseType == kWholeObjects)
+        SchemeContourPreviewScene::clearStepFaceVisualState(ids);
+    if (emChooseType == kContourCurves) {
+        // The click that opened the session is picked again.
+        if (!path || path->getType() != PathType::Chamfer3D)
+            facade.SetMousePick(true);
+    } else {
+        FlagScope starting(m_page.m_bSelectingChooseStart, sameGroup);
+        facade.selectedMeshes(ids);
+    }
+
+    // The chosen faces come back onto the selected STEP models.
+    Paths* current = projects.getCurPath();
+    const Paths::FaceSelectionMap faces =
+        isFaceKind(current) ? current->getStepMeshFaceSelectionMap() : Paths::FaceSelectionMap();
+    if (!facade.getScene()) {
+        if (sameGroup)
+            m_page.m_lstSameGroupSelection.clear();
+        return;
+    }
+    for (Mesh* mesh : facade.getSelectedMeshes()) {
+        if (!mesh || mesh->kind != MeshType::StepModel)
+            continue;
+        const auto entry = faces.find(mesh->uuid);
+        if (faces.empty() || entry == faces.end() || entry->second.empty()) {
+            mesh->savedPickedFace = -1;
+            mesh->savedSelectedFaces.clear();
+            if (!faces.empty()) {
+                mesh->pickedFace = -1;
+                mesh->selectedFaces.clear();
+            }
+            continue;
+        }
+        mesh->savedSelectedFaces = entry->second;
+        mesh->selectedFaces = entry->second;
+        mesh->savedPickedFace = entry->second.back();
+        mesh->pickedFace = entry->second.back();
+    }
+    if (sameGroup) {
+        const std::vector<Mesh*> selection = facade.getSelectedMeshes();
+        m_page.m_lstSameGroupSelection = QList<Mesh*>(selection.begin(), selection.end());
+    }
+}
+
+void ChooseSession::applyPickMode(Paths* path, int emChooseType)
+{
+    Interaction& facade = *m_page.m_pInteraction;
+    facade.SetSelectIgnore(0);
+    auto wholeModels = [&facade] { facade.setStepSelectModeToAll(true, false); };
+    auto singleFaces = [&facade] { facade.setStepSelectModeToAll(false, false); };
+    auto contourPicking = [&] {
+        singleFaces();
+        // Clicks pass through the STEP models to the contour curves.
+        facade.SetSelectIgnore(MeshType::StepModel);
+        const std::vector<std::string> contours = contourListOf(path);
+        if (contours.empty())
+            return;
+        facade.showOrtransparentModel(path, false);
+        for (const std::string& id : contours)
+            facade.showOrhideToolPath(id, true, 0);
+    };
+    switch (path->getType()) {
+    case PathType::Pocket3D:
+        if (emChooseType == kSingleFaces)
+            singleFaces();
+        else if (emChooseType == kWholeObjects)
+            wholeModels();
+        break;
+    case PathType::Contour3D: {
+        auto* contour = dynamic_cast<Contour3DPath*>(path);
+        if (!contour)
+            break;
+        contour->setChooseType(emChooseType);
+        if (emChooseType == kContourCurves) {
+            contourPicking();
+        } else if (emChooseType == kSingleFaces) {
+            singleFaces();
+            contour->selectModel = false;
+        } else if (emChooseType == kWholeObjects) {
+            wholeModels();
+            contour->selectModel = true;
+        }
+        break;
+    }
+    case PathType::Drill3D:
+    case PathType::Thread3D:
+        singleFaces();
+        break;
+    case PathType::Chamfer3D: {
+        auto* chamfer = dynamic_cast<Chamfer3DPath*>(path);
+        if (!chamfer)
+            break;
+        chamfer->setChooseType(emChooseType);
+        if (emChooseType == kContourCurves) {
+            contourPicking();
+        } else if (emChooseType == kSingleFaces) {
+            singleFaces();
+            chamfer->alreadyChamfer = false;
+        } else if (emChooseType == kWholeObjects) {
+            wholeModels();
+            chamfer->alreadyChamfer = true;
+        }
+        break;
+    }
+    default:
+        wholeModels();
+        break;
+    }
+}
+
+void ChooseSession::redisplayChosenContour(Paths* path)
+{
+    if (!isContourOrChamfer3D(path))
+        return;
+    SchemeContourPreviewScene::clearSchemePagePreviewState(
+        m_page.ui->stackedWidgetScheme, m_page.m_pInteraction, m_page.m_lstSameGroupSelection,
+        m_page.m_bChoosing, m_page.m_bSelectingChooseStart);
+    const std::vector<std::string> chosen = path->getSelectedMeshesUuid();
+    if (chosen.empty() || !m_page.m_pInteraction)
+        return;
+    Interaction& facade = *m_page.m_pInteraction;
+    const auto* contour = dynamic_cast<const Contour3DPath*>(path);
+    facade.showOrtransparentModel(path, contour && contour->keepModelOpaque);
+    for (const std::string& id : chosen)
+        facade.showOrhideToolPath(id, true, 0);
+    facade.selectedMeshes(chosen);
+    for (const std::string& id : contourListOf(path))
+        if (std::find(chosen.begin(), chosen.end(), id) == chosen.end())
+            facade.showOrhideToolPath(id, false, 0);
+}
+
+void ChooseSession::onSelectionChanged(const std::vector<Mesh*>& meshes)
+{
+    if (m_page.__process2DCNCSelectEndMeshes(meshes))
+        return;
+    if (!m_page.m_bChoosing || !m_page.m_pInteraction)
+        return;
+    if (m_page.m_pCurChooseWgt && m_page.m_pCurChooseWgt->supportsSameGroupPick())
+        m_page.m_lstSameGroupSelection = QList<Mesh*>(meshes.begin(), meshes.end());
+    const std::vector<std::string> ids = uuidsOf(meshes);
+    int count = 0;
+    m_page.m_pInteraction->getMapSelectedMeshes(count);
+    Paths* path = m_page.m_pCurChooseWgt && m_page.m_pCurChooseWgt->getPathInfo()
+                      ? m_page.m_pCurChooseWgt->getPathInfo()
+                      : ProjectManager::getInstance().getCurPath();
+    const StepFaceDisplayCountMode mode =
+        ChooseObjStepFaceSelectionSession::stepFaceDisplayCountMode(m_page.m_pCurChooseWgt, path);
+    if (StepFaceSelection::isSimilarityChooseActive() || mode != PlainCount ||
+        StepFaceSelection::hasCurrentChooseFaceSelectionChanged())
+        count =
+            chooseDisplayCount(mode, StepFaceSelection::captureStepFaceSelectionMap(meshes), count);
+    m_page.__setObjectList(ids, count, false);
+}
+
+void ChooseSession::end(bool contour)
+{
+    m_page.m_bChoosing = false;
+    if (!m_page.m_pInteraction)
+        return;
+    Interaction& facade = *m_page.m_pInteraction;
+    facade.setKeyShiftSimulation(false);
+    const std::vector<Mesh*> meshes = facade.getSelectedMeshes();
+    const std::vector<std::string> ids = uuidsOf(meshes);
+    int count = 0;
+    facade.getMapSelectedMeshes(count);
+    Paths* path = ProjectManager::getInstance().getCurPath();
+    const StepFaceDisplayCountMode mode =
+        ChooseObjStepFaceSelectionSession::stepFaceDisplayCountMode(m_page.m_pCurChooseWgt, path);
+    if (mode != PlainCount || StepFaceSelection::hasCurrentChooseFaceSelectionChanged())
+        count = chooseDisplayCount(mode, StepFaceSelectionMap(), count);
+    if (m_page.m_pCurChooseWgt && m_page.m_pCurChooseWgt->supportsSameGroupPick()) {
+        facade.clearSame2DGroupCache();
+        m_page.m_lstSameGroupSelection.clear();
+    }
+    if (isFaceKind(path) && !contour) {
+        Paths::FaceSelectionMap map;
+        for (const Mesh* mesh : meshes) {
+            if (!mesh || mesh->kind != MeshType::StepModel)
+                continue;
+            std::vector<int32_t> faces;
+            for (int32_t face : mesh->selectedFaces)
+                if (face > 0 && std::find(faces.begin(), faces.end(), face) == faces.end())
+                    faces.push_back(face);
+            if (faces.empty() && mesh->pickedFace > 0)
+                faces.push_back(mesh->pickedFace);
+            if (!faces.empty())
+                map[mesh->uuid] = faces;
+        }
+        path->setStepMeshFaceSelectionMap(map);
+        if (!map.empty())
+            count = chooseDisplayCount(mode, map, count);
+    }
+    m_page.__setObjectList(ids, count, true);
+
+    if (contour && isContourOrChamfer3D(path)) {
+        for (const std::string& id : contourListOf(path))
+            facade.showOrhideToolPath(id, false, 0);
+        for (const std::string& id : path->getSelectedMeshesUuid())
+            facade.showOrhideToolPath(id, false, 0);
+        facade.showOrtransparentModel(path, true);
+    } else if (!contour && path &&
+               (path->getType() == PathType::Pocket3D || path->getType() == PathType::Drill3D ||
+                path->getType() == PathType::Thread3D)) {
+        // The choice is kept on the models for the next session.
+        for (Mesh* mesh : meshes) {
+            if (!mesh || mesh->kind != MeshType::StepModel)
+                continue;
+            if (!mesh->selectedFaces.empty()) {
+                mesh->pickedFace = mesh->selectedFaces.back();
+                mesh->savedSelectedFaces = mesh->selectedFaces;
+            } else {
+                mesh->savedSelectedFaces.clear();
+            }
+            mesh->savedPickedFace = mesh->pickedFace;
+        }
+    }
+    facade.setStepSelectModeToAll(true, false);
+    facade.SetSelectIgnore(0);
+    m_page.sltActivePathMeshHighlight(ProjectManager::getInstance().getCurPath());
+    m_page.__leaveChooseObjMenuPolicy(true);
+}
+
+void ChooseSession::clear()
+{
+    Paths* path = ProjectManager::getInstance().getCurPath();
+    if (path)
+        path->clearStepMeshFaceSelectionMap();
+    if (m_page.m_pInteraction) {
+        Interaction& facade = *m_page.m_pInteraction;
+        for (Mesh* mesh : facade.getSelectedMeshes()) {
+            if (!mesh || mesh->kind != MeshType::StepModel)
+                continue;
+            mesh->savedPickedFace = -1;
+            mesh->savedSelectedFaces.clear();
+        }
+        facade.unSelectedMeshes();
+        facade.setKeyShiftSimulation(false);
+        facade.clearSame2DGroupCache();
+    }
+    m_page.m_bChoosing = false;
+    m_page.m_lstSameGroupSelection.clear();
+    m_page.__setObjectList({}, 0, true);
+    if (m_page.m_pInteraction)
+        m_page.m_pInteraction->setStepSelectModeToAll(true, false);
+    m_page.sltActivePathMeshHighlight(path);
+    // While the button's popup stays open the restrictions stay with it.
+    if (isWidgetSessionFinished())
+        m_page.__leaveChooseObjMenuPolicy(true);
+}
+
+void ChooseSession::closeDialog(Paths* path)
+{
+    if (!path) {
+        ChooseObjStepFaceSelectionSession::endStepFaceSimilarityChooseSession();
+        return;
+    }
+    if (m_page.m_pInteraction) {
+        Interaction& facade = *m_page.m_pInteraction;
+        if (isContourOrChamfer3D(path))
+            for (const std::string& id : contourListOf(path))
+                facade.showOrhideToolPath(id, false, 0);
+        facade.showOrtransparentModel(path, true);
+        facade.setStepSelectModeToAll(true, false);
+        facade.SetSelectIgnore(0);
+        facade.unSelectedMeshes();
+    }
+    if (m_page.m_pCurChooseWgt && m_page.m_pCurChooseWgt->getPathInfo() == path) {
+        m_page.m_pCurChooseWgt = nullptr;
+        m_page.m_bChoosing = false;
+        if (m_page.m_pInteraction)
+            m_page.m_pInteraction->setKeyShiftSimulation(false);
+    }
+    m_page.__leaveChooseObjMenuPolicy(true);
+}
+
+bool ChooseSession::isWidgetSessionFinished() const
+{
+    if (!m_page.m_pCurChooseWgt)
+        return true;
+    if (m_page.m_pCurChooseWgt->isDialogOpen())
+        return false;
+    return m_page.m_pCurChooseWgt->getIsEndChoose();
+}
+
+bool ChooseSession::allowObjectListPickByPathType(PathType type)
+{
+    switch (type) {
+    case PathType::Pocket3D:
+    case PathType::Contour3D:
+    case PathType::Drill3D:
+    case PathType::Thread3D:
+    case PathType::Chamfer3D:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool ChooseSession::allowObjectListPick(const Paths* path) const
+{
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    if (project.emSchemeType == SchemeType::CNC3D)
+        return false;
+    if (schemePageUp())
+        return m_page.__currentSchemePageAllowsObjectList();
+    return path && allowObjectListPickByPathType(path->getType());
+}
+
+bool ChooseSession::schemePageUp() const
+{
+    return m_page.ui->stackedWidget->currentIndex() == 0 &&
+           m_page.ui->stackedWidgetScheme->currentIndex() >= 1;
+}
+
+void ChooseSession::syncObjectDlgTab(Paths* path)
+{
+    if (!m_page.m_pObjectDlg)
+        return;
+    constexpr int kModelsList = 0;
+    constexpr int kLayersList = 1;
+    int kind = -1;
+    if (path) {
+        kind = static_cast<int>(path->getType());
+    } else {
+        QWidget* page = m_page.ui->stackedWidgetScheme->currentWidget();
+        if (auto* step = qobject_cast<SchemeStepWidget*>(page))
+            kind = static_cast<int>(step->pagePathType());
+        else
+            kind = qobject_cast<Relief4DSchemeWgt*>(page) ? static_cast<int>(PathType::Rotation4D)
+                                                          : -1;
+    }
+    const SchemeType scheme = ProjectManager::getInstance().getProjectInfo().emSchemeType;
+    const bool models =
+        kind == static_cast<int>(PathType::Relief3D) ||
+        kind == static_cast<int>(PathType::RotationRelief) ||
+        kind == static_cast<int>(PathType::Rotation4D) ||
+        (kind == static_cast<int>(PathType::Contour3D) && scheme == SchemeType::Relief3D);
+    m_page.m_pObjectDlg->currentButtonClicked(models ? kModelsList : kLayersList);
+}
