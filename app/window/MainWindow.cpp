@@ -7,7 +7,6 @@
 #include "MainWindowForm.h"
 #include "MaterialCacheRefresh.h"
 #include "MessageDrawer.h"
-#include "MessageDrawerBox.h"
 #include "ModalSeam.h"
 #include "ModeSelectorWidget.h"
 #include "MyMessageBox.h"
@@ -42,6 +41,7 @@ MainWindow::MainWindow(Translator* translator, QWidget* parent, const MainWindow
     ui = new Ui::MainWindow;
     ui->setupUi(this, m_pages.controlWidget);
     m_titleMenus = std::make_unique<TitleBarMenus>(this, ui, translator);
+    m_notices = std::make_unique<WindowNotices>(this, ui);
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_pScreen = QGuiApplication::primaryScreen();
@@ -68,7 +68,7 @@ MainWindow::MainWindow(Translator* translator, QWidget* parent, const MainWindow
 MainWindow::~MainWindow()
 {
     delete ui;
-    delete m_pMessageDrawerBox;
+    m_notices.reset();
 }
 
 ControlWidget* MainWindow::controlWidget() const
@@ -89,9 +89,7 @@ void MainWindow::__initUI()
     for (int i = 0; i < ui->stackedWidget->count(); ++i)
         ui->stackedWidget->widget(i)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     ui->btnHome->click();
-    m_pMessageDrawerBox = new MessageDrawerBox(this);
-    connect(m_pMessageDrawerBox, &MessageDrawerBox::sigOneItemlinkClicked, this,
-            &MainWindow::__sltHandleMessageBoxLinkClicked);
+    m_notices->createMessageCentre();
 }
 
 void MainWindow::__initConnect()

@@ -9,7 +9,7 @@
 //
 // The frame lives in MainWindow.cpp, the project commands in
 // MainWindowProjects.cpp, the title-bar menus in TitleBarMenus.h, what
-// their entries do and the notices in MainWindowMenus.cpp.
+// their entries do in MainWindowMenus.cpp, the notices in WindowNotices.h.
 // Every modal box and file dialog goes through ModalSeam. It deletes itself
 // when closed.
 
@@ -18,6 +18,7 @@
 #include "MessageType.h"
 #include "ModeSelectorWidget.h"
 #include "TitleBarMenus.h"
+#include "WindowNotices.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -57,7 +58,7 @@ public:
     CutterPathDesignArea* designArea() const { return m_pDesignArea; }
     ControlWidget* controlWidget() const;
     HomeWidget* homeWidget() const;
-    MessageDrawerBox* messageCentre() const { return m_pMessageDrawerBox; }
+    MessageDrawerBox* messageCentre() const { return m_notices->messageCentre(); }
     MessageDrawer* messageDrawer() const { return m_pMessageDrawer; }
     ModeSelectorWidget* modeSelector() const { return m_pModeSelector; }
     QMenu* projectMenu() const { return m_titleMenus->project(); }
@@ -69,7 +70,7 @@ public:
     QScreen* currentScreen() const { return m_pScreen; }
     QString pendingModelPath() const { return m_strPendingModelPath; }
     bool isSchemeBusy() const { return m_bSchemeBusy; }
-    UpdateManager* updateManager() const { return m_pUpdateManager; }
+    UpdateManager* updateManager() const { return m_notices->updateManager(); }
 
     // Shows the Design page; always true.
     bool __enterDesignTab();
@@ -150,15 +151,14 @@ private:
     Ui::MainWindow* ui = nullptr;
     CutterPathDesignArea* m_pDesignArea = nullptr;
     MessageDrawer* m_pMessageDrawer = nullptr;
-    MessageDrawerBox* m_pMessageDrawerBox = nullptr;
     QPointer<ModeSelectorWidget> m_pModeSelector;
     QString m_strPendingModelPath;
     bool m_bSchemeBusy = false;
     QScreen* m_pScreen = nullptr;
     bool m_bFirstShow = true;
-    UpdateManager* m_pUpdateManager = nullptr;
 
     MainWindowPages m_pages;
     std::unique_ptr<TitleBarMenus> m_titleMenus;
+    std::unique_ptr<WindowNotices> m_notices;
     bool m_bCutterLibConnected = false;
 };

@@ -1,8 +1,7 @@
 // What the title-bar menus' entries do besides the project commands (the
 // menus themselves are TitleBarMenus): the language for the next start, the
-// help entries, the message centre, the notices with their links, the
-// update check and the material and cutter libraries with the account check
-// after a change.
+// help entries, the notices (forwarded to WindowNotices) and the material
+// and cutter libraries with the account check after a change.
 #include "MainWindow.h"
 
 #include "AboutWidget.h"
@@ -13,29 +12,20 @@
 #include "CutterPathDesignArea.h"
 #include "MainWindowForm.h"
 #include "MaterialLibDialog.h"
-#include "MessageDrawerBox.h"
 #include "ModalSeam.h"
 #include "NetworkState.h"
 #include "NoticeText.h"
 #include "ProjectManager.h"
-#include "ScreenPlacement.h"
-#include "ToastNotification.h"
-#include "UpdateManager.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QGuiApplication>
 #include <QJsonObject>
 #include <QMenu>
-#include <QMetaObject>
 #include <QPushButton>
-#include <QScreen>
 #include <QUrl>
 
 namespace {
-
-const char* const kFirmwareLinkPrefix = "firmware://";
 
 // Help addresses are settings of setting.ini, empty until the maker's are
 // filled in; an empty one opens nothing.
@@ -85,88 +75,43 @@ void MainWindow::on_actionAbout_triggered()
 
 void MainWindow::__sltbtnMsgDrawerClicked()
 {
-    if (!m_pMessageDrawerBox) {
-        m_pMessageDrawerBox = new MessageDrawerBox(this);
-        connect(m_pMessageDrawerBox, &MessageDrawerBox::sigOneItemlinkClicked, this,
-                &MainWindow::__sltHandleMessageBoxLinkClicked);
-    }
-    const QPoint corner = ui->btnMessage->mapToGlobal(QPoint(0, ui->btnMessage->height()));
-    QScreen* screen = QGuiApplication::screenAt(corner);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect();
-    const QRect button(ui->btnMessage->mapToGlobal(QPoint(0, 0)), ui->btnMessage->size());
-    m_pMessageDrawerBox->move(
-        ScreenPlacement::boxUnderButton(button, m_pMessageDrawerBox->size(), available));
-    m_pMessageDrawerBox->show();
-    m_pMessageDrawerBox->raise();
-    m_pMessageDrawerBox->activateWindow();
+    m_notices->showMessageCentre();
 }
 
 void MainWindow::__showMessageTip(const MessageType& type, const QString& text, const QString& link,
                                   const QString& linkText)
 {
-    auto* toast = new ToastNotification(type, text, link, linkText, this);
-    connect(toast, &ToastNotification::linkClicked, this,
-            &MainWindow::__sltHandleMessageLinkClicked);
-    toast->showNotification();
-    m_pMessageDrawerBox->addMessage(type, QStringLiteral("new version :"), text, link, linkText);
+    m_notices->showTip(type, text, link, linkText);
 }
 
 void MainWindow::__sltHandleMessageLinkClicked(const QString& link)
 {
-    if (link.startsWith(QLatin1String(kFirmwareLinkPrefix))) {
-        ui->btnControl->click();
-        QMetaObject::invokeMethod(ui->widgetControl, "setCurrentPage", Qt::QueuedConnection,
-                                  Q_ARG(int, ControlWidget::kFirmwarePage));
-        return;
-    }
-    // Notice links come from outside (update replies): only web addresses
-    // leave the program; the browser seam logs and drops the rest.
-    BrowserSeam::openUrl(QUrl(link));
+    m_notices->openLink(link);
 }
 
 void MainWindow::__sltHandleMessageBoxLinkClicked(const MessageItem&, const QString& link)
 {
-    __sltHandleMessageLinkClicked(link);
+    m_notices->openLink(link);
 }
 
 void MainWindow::__sltControlFirmwareUpdate()
 {
-    __showMessageTip(MsgInfo, tr("Firmware update is available."),
-                     QStringLiteral("firmware://update"), tr("Go to Update"));
+    m_notices->announceFirmwareUpdate();
 }
 
 void MainWindow::CheckUpdate()
 {
-    if (m_pUpdateManager)
-        return;
-    m_pUpdateManager = new UpdateManager(this);
-    connect(m_pUpdateManager, &UpdateManager::sigReplyFinished, this,
-            &MainWindow::__checkBrenwickUpdate);
+    m_notices->checkUpdate();
 }
 
 QString MainWindow::__getFileVersionInfo()
 {
-    const QString version =
-        AppSettings::openServerSettings()->value(QStringLiteral("Version/version")).toString();
-    qDebug() << "# strVersion" << version;
-    return version;
+    return m_notices->installedVersion();
 }
 
 void MainWindow::__checkBrenwickUpdate(const QJsonObject& reply)
 {
-    const QString version = __getFileVersionInfo();
-    ui->widgetControl->setControllerVersion(version);
-    const QString replyVersion = reply.value(QStringLiteral("Version")).toVariant().toString();
-    const QString url = reply.value(QStringLiteral("URL")).toVariant().toString();
-    if (url.isEmpty()) {
-        qDebug() << "# reply url is Empty!";
-        return;
-    }
-    if (replyVersion != version)
-        __showMessageTip(MsgInfo, tr("A new version of Brenwick is available."), url,
-                         tr("Go to Update"));
+    m_notices->onUpdateReply(reply);
 }
 
 void MainWindow::on_actionMaterialLib_triggered()
