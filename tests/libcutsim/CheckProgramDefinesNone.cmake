@@ -5,15 +5,21 @@
 #   cmake -DPROGRAM=<path> -P CheckProgramDefinesNone.cmake
 cmake_minimum_required(VERSION 3.25)
 find_program(NM nm REQUIRED)
-find_program(CXXFILT c++filt REQUIRED)
-execute_process(COMMAND ${NM} --defined-only ${PROGRAM}
-                COMMAND ${CXXFILT}
-                OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
+find_program(GREP grep REQUIRED)
+# grep picks the exports out of the program's symbols: a CMake regular
+# expression over the whole demangled list takes many seconds.
+execute_process(COMMAND ${NM} --defined-only --demangle ${PROGRAM}
+                COMMAND ${GREP} -E " cutsim::(CNC::|BuildToolProfile\\(|ValidateRevolutionProfile\\(|BuildRevolutionMesh\\(|CompressVolume::Remove\\(|BuildDexelMapsOpenCL\\(|BuildDexelMaps360OpenCL\\()"
+                OUTPUT_VARIABLE defined RESULTS_VARIABLE rcs)
+list(GET rcs 0 nm_rc)
+list(GET rcs 1 grep_rc)
+if(NOT nm_rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${PROGRAM}")
 endif()
-string(REGEX MATCHALL "[^\n]* cutsim::(CNC::|BuildToolProfile\\(|ValidateRevolutionProfile\\(|BuildRevolutionMesh\\(|CompressVolume::Remove\\(|BuildDexelMapsOpenCL\\(|BuildDexelMaps360OpenCL\\()[^\n]*"
-       defined "${symbols}")
+# grep: 0 when a line matched, 1 when none did, more on an error.
+if(grep_rc GREATER 1)
+  message(FATAL_ERROR "grep failed on the symbols of ${PROGRAM}")
+endif()
 if(defined)
   message(FATAL_ERROR "the program defines libcutsim exports itself: ${defined}")
 endif()
