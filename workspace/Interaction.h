@@ -155,6 +155,9 @@ public:
     // lines. A toolpath the writer refuses stores an empty text and leaves
     // the reason in lastExportError.
     void SetGcodeStringToPath(Paths* path);
+    // Why the job export cannot write the operation's program (a toolpath
+    // the writer refuses, such as a move at a NaN); empty when it can.
+    QString operationProgramError(Paths* path);
 
     // --- Selection (InteractionSelection.cpp) ---
     // The selection does not enter the undo history. Layer selections bind

@@ -170,6 +170,14 @@ void Interaction::SetGcodeStringToPath(Paths* path)
     path->setGcodeString(job.text);
 }
 
+QString Interaction::operationProgramError(Paths* path)
+{
+    if (!path)
+        return QString();
+    return JobExport::operationProgram(*path, projectArcFitting(), jobSources(getApp(), getScene()))
+        .error;
+}
+
 std::string Interaction::exportPathsToGcode(QList<Paths*> paths, bool preview, bool arcFitting)
 {
     Application* app = getApp();

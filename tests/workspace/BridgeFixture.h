@@ -5,6 +5,7 @@
 // answer with preview meshes, a code or an exception.
 
 #include "Application.h"
+#include "GCodeGeometry.h"
 #include "GCodeMaterial.h"
 #include "Geometry.h"
 #include "Mesh.h"
@@ -21,6 +22,7 @@
 
 #include <QList>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -36,6 +38,9 @@ using PreviewMap = std::map<int, std::vector<std::string>>;
 struct RunScript
 {
     int previews = 0;
+    // The previews are toolpaths in the writers' form whose second point
+    // lies at a NaN.
+    bool nonFinite = false;
     int code = 0;
     double seconds = 0.0;
     bool throws = false;
@@ -43,12 +48,19 @@ struct RunScript
 
 // Puts `count` toolpath previews (kind 4, toolpath material) into the scene
 // and returns their map.
-inline PreviewMap addPreviews(Scene* scene, int count)
+inline PreviewMap addPreviews(Scene* scene, int count, bool nonFinite = false)
 {
     PreviewMap map;
     for (int i = 0; i < count; ++i) {
-        auto* geometry = new Geometry();
+        GCodeGeometry* toolpath = nonFinite ? new GCodeGeometry() : nullptr;
+        Geometry* geometry = toolpath ? toolpath : new Geometry();
+        if (toolpath)
+            toolpath->vertexCodes = {1, 0}; // one run, starting at the first point
         geometry->position.data = {glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f)};
+        if (nonFinite) {
+            geometry->position.data[1].x = std::numeric_limits<float>::quiet_NaN();
+            geometry->color.data = {glm::vec3(0.0f, 0.0f, 1.0f), glm::vec3(0.0f, 0.0f, 1.0f)};
+        }
         auto* mesh = new Mesh(geometry, new GCodeMaterial(), MeshType::Toolpath);
         mesh->name = "gcode_polyline";
         scene->add("toolpath", mesh);
@@ -124,7 +136,7 @@ private:
         gcodeMeshesUuidMap.clear();
         if (script.throws)
             throw std::runtime_error("engine failure");
-        gcodeMeshesUuidMap = addPreviews(scene, script.previews);
+        gcodeMeshesUuidMap = addPreviews(scene, script.previews, script.nonFinite);
         processingTime = script.seconds;
         result = script.code;
         return gcodeMeshesUuidMap;

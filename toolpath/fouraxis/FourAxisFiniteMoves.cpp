@@ -21,11 +21,10 @@ void RequireFiniteMove(const char* program, std::size_t index, const glm::dvec3&
 {
     if (finite(position) && finite(direction))
         return;
-    throw std::invalid_argument(
-        fmt::format("Move {} of {} lies at ({}, {}, {}) with tool direction ({}, {}, {}), not "
-                    "at finite values; the program is not written.",
-                    index, program, position.x, position.y, position.z, direction.x, direction.y,
-                    direction.z));
+    throw std::invalid_argument(fmt::format(
+        "Move {} of {} lies at ({}, {}, {}) with tool direction ({}, {}, {}), not "
+        "at finite values; the program is not written.",
+        index, program, position.x, position.y, position.z, direction.x, direction.y, direction.z));
 }
 
 } // namespace FourAxis

@@ -98,7 +98,17 @@ int OperationCalculation::calculate(Paths* path)
     if (!path || !m_facade)
         return -1;
     try {
-        return generate(path);
+        const int result = generate(path);
+        if (result != 0)
+            return result;
+        // A toolpath the job export would refuse (a move at a NaN, say) is
+        // no computed operation: it fails now, not when the job is written.
+        const QString refusal = m_facade->operationProgramError(path);
+        if (refusal.isEmpty())
+            return 0;
+        path->setPathState(PathState::Failed);
+        warnCalculation(m_parent, CutterPathDesignArea::tr("error"), refusal);
+        return -1;
     } catch (const std::exception& error) {
         // A generator's failure must not cross the slot that called it.
         path->setPathState(PathState::Failed);

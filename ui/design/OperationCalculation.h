@@ -3,7 +3,8 @@
 // some kinds need (holding tabs, depths measured from the chosen faces or
 // objects, contour meshes shown for the run), the kind's generation call,
 // and its messages. Nothing here throws to the caller: a generator's
-// exception becomes a message and a failure code.
+// exception becomes a message and a failure code, and so does a toolpath
+// the job export's writer refuses.
 
 #include "Aabb.h"
 

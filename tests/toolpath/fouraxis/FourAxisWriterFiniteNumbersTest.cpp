@@ -94,8 +94,7 @@ void writeRoughing(double value, const std::string& file)
     p.RoughingToolRadius = 3.0f;
     p.RoughingTool.kind = 0;
     p.RoughingTool.tipDiameter = p.RoughingTool.shankDiameter = 6.0;
-    CoarsePath4d::Planner::WriteGCode(result, p, file, CoarsePath4d::ToolpathKind::Roughing,
-                                      false);
+    CoarsePath4d::Planner::WriteGCode(result, p, file, CoarsePath4d::ToolpathKind::Roughing, false);
 }
 
 const Writer kWriters[] = {
@@ -139,9 +138,9 @@ TEST(FourAxisWriterFiniteNumbers, EveryProgramWriterWritesPlainDecimalsOrRefuses
             EXPECT_NE(program.find("G1"), std::string::npos);
             EXPECT_EQ(badWords(program), std::vector<std::string>{});
         }
-        for (const double value : {std::numeric_limits<double>::quiet_NaN(),
-                                   std::numeric_limits<double>::infinity(),
-                                   -std::numeric_limits<double>::infinity()}) {
+        for (const double value :
+             {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+              -std::numeric_limits<double>::infinity()}) {
             SCOPED_TRACE(std::string(writer.name) + " refusing " + std::to_string(value));
             std::ofstream(file, std::ios::binary) << "old program\n";
             try {

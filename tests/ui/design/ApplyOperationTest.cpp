@@ -396,6 +396,30 @@ TEST_F(MachiningPageTest, ApplyOperationTurnsAGeneratorExceptionIntoAMessage)
     EXPECT_FALSE(ProjectManager::getInstance().isAutoSavePaused());
 }
 
+// Named with the writers' finite-number cases: the operation's program is
+// written as the job export writes it, and a refusal fails the operation.
+using WriterFiniteNumbersApply = MachiningPageTest;
+
+TEST_F(WriterFiniteNumbersApply, AToolpathAtANaNFailsTheOperationWithTheWritersReason)
+{
+    Mesh* outline = work->rectangle(0, 0, 10, 10);
+    work->paths->script.previews = 1;
+    work->paths->script.nonFinite = true;
+    auto path = contourOn(outline, 0.0, 1.0);
+    path->setPathName("Outline");
+    EXPECT_EQ(page->sltApplyPath(path.get()), -1);
+    EXPECT_EQ(path->getPathState(), PathState::Failed);
+    const QStringList shown = shownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.front().contains("Move 1 of the toolpath")) << shown.front().toStdString();
+    EXPECT_TRUE(shown.front().contains("\"Outline\"")) << shown.front().toStdString();
+
+    // The same operation with finite moves is computed.
+    work->paths->script.nonFinite = false;
+    EXPECT_EQ(page->sltApplyPath(path.get()), 0);
+    EXPECT_EQ(path->getPathState(), PathState::Success);
+}
+
 TEST_F(MachiningPageTest, ApplyOperationPausesAutoSaveWhileItComputes)
 {
     auto probe = std::make_unique<PauseProbe>(scene());
