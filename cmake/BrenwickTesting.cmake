@@ -9,6 +9,12 @@ include(GoogleTest)
 # Test units build at -O1: they are parsed far more than they run.
 set(BRENWICK_TEST_OPTIMIZE -O1)
 
+# The empty OpenCL vendor folder of the tests that run without a platform,
+# named relative to the folder ctest runs each test in (its build folder):
+# an absolute path on the command line would differ between clones and keep
+# ccache from reusing the unit that reads it.
+set(BRENWICK_EMPTY_ICD_DIR_DEFINITION "BRENWICK_EMPTY_ICD_DIR=\"empty-icd-vendors\"")
+
 # One precompiled header for every test executable, built once by a carrier
 # target whose compile options the test targets share (an executable, so it
 # is position independent the same way).
