@@ -18,6 +18,7 @@
 #include "ProjectBasicInfoWidget.h"
 #include "ProjectManager.h"
 #include "RenderRatePolicy.h"
+#include "StockFitting.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -31,6 +32,7 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
     : QWidget(parent), pixelRatio(devicePixelRatio), ui(new CutterPathDesignAreaForm)
 {
     ui->setupUi(this);
+    m_pStockFitting = std::make_unique<StockFitting>(*this);
     setAttribute(Qt::WA_StyledBackground);
     __showUnselectedObjectHint();
 

@@ -57,6 +57,7 @@ class ObjectDlg;
 class PCBWorkflowController;
 class DesignPreviewPlayer;
 class JobExport;
+class StockFitting;
 class PreviewFacade;
 class QPushButton;
 class Relief4DSchemeWgt;
@@ -82,6 +83,7 @@ class CutterPathDesignArea : public QWidget, public ISchemeContext
     // The collaborators that do the page's work reach its widgets and state.
     friend class ChooseSession;
     friend class SchemeGenerationRun;
+    friend class StockFitting;
 
 public:
     explicit CutterPathDesignArea(float devicePixelRatio, QWidget* parent = nullptr);
@@ -134,7 +136,7 @@ public:
     bool eventFilter(QObject* object, QEvent* event) override;
 
     // --- Objects: layers, transforms, stock fitting, scene events ---
-    // Refitting after a stock change (CutterPathDesignAreaStockFit.cpp);
+    // Refitting after a stock change (StockFitting.h);
     // no control of the page calls them.
     void syncGizmoPositionFromSelection();
     // The uniform factor from the recorded previous stock to this one.
@@ -250,7 +252,7 @@ public slots:
     void sltScaleObj(float dX, float dY, float dZ);
     void sltExitZoomMode();
 
-    // Stock fitting (CutterPathDesignAreaStockFit.cpp).
+    // Stock fitting (StockFitting.h).
     void sltStockSizeChanged(double dLength, double dWidth, double dHeight, double dDiameter = 0,
                              StockShapeType emShapeType = Square);
     void sltSelectAndSetAnchorMode(int nAnchorMode);
@@ -523,13 +525,7 @@ private:
     // system, and the selection's length, width and height.
     glm::vec3 m_selectionPosition{0.0f};
     glm::vec3 m_selectionSize{0.0f};
-    // The previous stock record for refitting (never changed after
-    // construction).
-    double m_prevStockLength = 0.0;
-    double m_prevStockWidth = 0.0;
-    double m_prevStockHeight = 0.0;
-    double m_prevStockDiameter = 0.0;
-    StockShapeType m_prevStockShape = Square;
+    std::unique_ptr<StockFitting> m_pStockFitting;
     // The override cursor a left-button mode set (at most one).
     bool m_bLeftModeCursor = false;
     // Centre-to-centre picks (not owned).

@@ -1,254 +1,59 @@
-// Stock fitting: the stock size from the project panels, the setup page's
-// alignment and scaling of the objects to the stock, the move dialog's
-// stock alignment, the 3D base position, and the refitting operations for
-// a changed stock.
+// Stock fitting, done by the page's StockFitting.
 #include "CutterPathDesignArea.h"
 
-#include "Coordinates.h"
-#include "GizmoMath.h"
-#include "Graphics.h"
-#include "Interaction.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "ProjectManager.h"
-#include "Scene.h"
-#include "StockAlignTarget.h"
-#include "WorkspaceServices.h"
-
-#include <algorithm>
-#include <cmath>
-
-namespace {
-
-// A round bar is built as the square inscribed in its section.
-constexpr double kSquareInBar = 1.4142135623730951;
-constexpr GraphicsType kSupportEntry = GraphicsType(4);
-
-bool isFlatLayer(const Graphics* entry)
-{
-    return entry && entry->getType() >= 0 && entry->getType() <= 2;
-}
-
-ProjectInfo& stockProject()
-{
-    return ProjectManager::getInstance().getProjectInfo();
-}
-
-// The stock's length, width and height as its mesh was built.
-glm::vec3 stockMeshSize()
-{
-    const glm::AABB box = WorkspaceServices::get().gridBox();
-    return box.isEmpty() ? glm::vec3(0.0f) : box.getDiagonal();
-}
-
-} // namespace
+#include "StockFitting.h"
 
 void CutterPathDesignArea::sltStockSizeChanged(double dLength, double dWidth, double dHeight,
                                                double dDiameter, StockShapeType emShapeType)
 {
-    ProjectManager::getInstance().setIsProjectChanged(true);
-    ProjectInfo& project = stockProject();
-    StockInfo& stock = project.stStockInfo;
-    stock.length = dLength;
-    stock.width = dWidth;
-    stock.height = dHeight;
-    stock.diameter = dDiameter;
-    stock.StockShape = emShapeType;
-    const bool cuboid = emShapeType != RoundBar;
-    const double side = dDiameter / kSquareInBar;
-    if (m_pInteraction) {
-        m_pInteraction->changeGrid(
-            static_cast<float>(dLength), static_cast<float>(cuboid ? dWidth : side),
-            static_cast<float>(cuboid ? dHeight : side), cuboid, !project.b4DType);
-        m_pInteraction->updateStockBoundaryRendering();
-    }
-    // The operation list shows stock-dependent values of four-axis work.
-    if (project.b4DType)
-        sltUpdatePathInfoList();
+    m_pStockFitting->setStockSize(dLength, dWidth, dHeight, dDiameter, emShapeType);
 }
-
 void CutterPathDesignArea::sltSelectAndSetAnchorMode(int nAnchorMode)
 {
-    if (!m_pInteraction)
-        return;
-    m_pInteraction->unSelectedMeshes();
-    for (Graphics* model : stockProject().lst3DModels)
-        if (model)
-            m_pInteraction->selectMeshes(model);
-    if (const Coordinates* system = ProjectManager::getInstance().getCurCoordinates())
-        for (Graphics* layer : system->getGraphics())
-            if (isFlatLayer(layer))
-                m_pInteraction->selectMeshes(layer);
-    m_pInteraction->setAnchorMode(nAnchorMode);
+    m_pStockFitting->selectAllAndSetAnchorMode(nAnchorMode);
 }
-
 void CutterPathDesignArea::slt3DReliefSchemeAlign()
 {
-    sltQuickAlign3DModelsToStock(0.5);
+    m_pStockFitting->alignForReliefScheme();
 }
-
 void CutterPathDesignArea::sltQuickAlign3DModelsToStock(double topOffset)
 {
-    if (!m_pInteraction)
-        return;
-    WorkspaceServices& workspace = WorkspaceServices::get();
-    workspace.setGizmoOperation(ImGuizmo::TRANSLATE);
-    if (m_pInteraction->isSelected2DShape())
-        return;
-    const glm::vec3 size = stockMeshSize();
-    const Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
-    if (!system)
-        return;
-    const int anchor = m_pInteraction->getAnchorMode();
-    const int origin = system->getOriginPoint();
-    glm::AABB stock;
-    glm::vec3 target;
-    if (origin <= 11 && StockAlign::stockBoxInWork(size.x, size.y, size.z, origin, stock) &&
-        StockAlign::anchorPoint(stock, anchor, target)) {
-        // Leave `topOffset` of stock above objects aligned by their top.
-        if (origin >= 0 && origin <= 9 && anchor >= 5 && anchor <= 9)
-            target.z = static_cast<float>(-topOffset);
-        const glm::vec3 move = target - m_selectionPosition;
-        m_pInteraction->setTransform(move.x, move.y, move.z, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
-        m_selectionPosition = target;
-    }
-    workspace.rebindGizmo();
+    m_pStockFitting->alignModelsToStock(topOffset);
 }
-
 void CutterPathDesignArea::sltAutoscaleModelsToStock()
 {
-    if (m_pInteraction)
-        m_pInteraction->autoScaleObjectToStockSize();
+    m_pStockFitting->autoscaleModelsToStock();
 }
-
 void CutterPathDesignArea::sltQuickAlignStock()
 {
-    if (!m_pInteraction)
-        return;
-    const Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
-    if (!system)
-        return;
-    const glm::vec3 size = stockMeshSize();
-    const int anchor = m_pInteraction->getAnchorMode();
-    int origin = system->getOriginPoint();
-    glm::AABB stock;
-    glm::vec3 target;
-    if (m_pInteraction->isSelected2DShape()) {
-        // Drawings keep their height: only the position part of the anchor.
-        if (origin >= 0 && origin <= 9 &&
-            StockAlign::stockBoxInWork(size.x, size.y, size.z, origin, stock) &&
-            StockAlign::anchorPoint(stock, ((anchor % 5) + 5) % 5, target)) {
-            m_pInteraction->setTransform(target.x - m_selectionPosition.x,
-                                         target.y - m_selectionPosition.y, 0.0f, 0.0f, 0.0f, 0.0f,
-                                         1.0f, 1.0f, 1.0f);
-            m_selectionPosition.x = target.x;
-            m_selectionPosition.y = target.y;
-        }
-    } else {
-        if (origin >= 12 && origin <= 14)
-            origin = 11;
-        if (origin <= 11 && StockAlign::stockBoxInWork(size.x, size.y, size.z, origin, stock) &&
-            StockAlign::anchorPoint(stock, anchor, target)) {
-            const glm::vec3 move = target - m_selectionPosition;
-            m_pInteraction->setTransform(move.x, move.y, move.z, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f,
-                                         1.0f);
-            m_selectionPosition = target;
-        }
-    }
-    WorkspaceServices::get().rebindGizmo();
+    m_pStockFitting->alignSelectionToStock();
 }
-
 void CutterPathDesignArea::slt3DBasePosChanged(BasePosition3D position)
 {
-    ProjectManager::getInstance().setIsProjectChanged(true);
-    stockProject().em3DBasePosition = position;
+    m_pStockFitting->setBasePosition(position);
 }
-
 void CutterPathDesignArea::syncGizmoPositionFromSelection()
 {
-    Scene* scene = m_pInteraction ? m_pInteraction->getScene() : nullptr;
-    if (!scene || !scene->getCoordinateById(scene->currentCoordinateId) ||
-        scene->selectedMeshes.empty())
-        return;
-    m_selectionPosition = m_pInteraction->getSelectedGizmoPositionInCoordinate();
+    m_pStockFitting->syncGizmoPositionFromSelection();
 }
-
 float CutterPathDesignArea::calcUniformStockScaleRatio(double length, double width, double height,
                                                        double diameter, StockShapeType shape) const
 {
-    const StockAlign::StockSize previous{m_prevStockLength, m_prevStockWidth, m_prevStockHeight,
-                                         m_prevStockDiameter, m_prevStockShape != RoundBar};
-    return StockAlign::uniformScaleRatio(previous,
-                                         {length, width, height, diameter, shape != RoundBar});
+    return m_pStockFitting->uniformScaleRatio(length, width, height, diameter, shape);
 }
-
 void CutterPathDesignArea::scaleAllModelsUniform(float ratio)
 {
-    const float d = ratio - 1.0f;
-    const Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
-    Scene* scene = m_pInteraction ? m_pInteraction->getScene() : nullptr;
-    if (!(std::fabs(d) >= 0.0001f) || !system || !m_pInteraction)
-        return;
-    const auto scaleSelection = [this, scene, d] {
-        if (!scene || scene->selectedMeshes.empty())
-            return;
-        m_pInteraction->setTransformType(false, false, true);
-        m_pInteraction->setTransform(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, d, d, d);
-    };
-    for (Graphics* layer : system->getGraphics()) {
-        if (!isFlatLayer(layer))
-            continue;
-        m_pInteraction->unSelectedMeshes();
-        m_pInteraction->selectMeshes(layer);
-        scaleSelection();
-    }
-    const QList<Graphics*> models = stockProject().lst3DModels;
-    if (!models.isEmpty()) {
-        m_pInteraction->unSelectedMeshes();
-        // Rotary supports keep their size.
-        for (Graphics* model : models)
-            if (model && model->getType() != kSupportEntry)
-                m_pInteraction->selectMeshes(model);
-        scaleSelection();
-    }
-    m_pInteraction->unSelectedMeshes();
+    m_pStockFitting->scaleAllModelsUniform(ratio);
 }
-
 int CutterPathDesignArea::resolveStockZAnchorMode() const
 {
-    Scene* scene = m_pInteraction ? m_pInteraction->getScene() : nullptr;
-    if (!scene)
-        return 0;
-    QList<const Graphics*> entries;
-    for (const Graphics* model : stockProject().lst3DModels)
-        if (model && model->getType() != kSupportEntry)
-            entries.append(model);
-    if (const Coordinates* system = ProjectManager::getInstance().getCurCoordinates())
-        for (const Graphics* layer : system->getGraphics())
-            if (isFlatLayer(layer))
-                entries.append(layer);
-    bool triangleModel = false;
-    for (const Graphics* entry : entries) {
-        for (const std::string& id : entry->getMeshesUuidList()) {
-            const Mesh* mesh = scene->getMeshById(id);
-            if (!mesh)
-                continue;
-            if (mesh->kind == MeshType::StepModel)
-                return 10;
-            triangleModel = triangleModel || mesh->kind == MeshType::Model;
-        }
-    }
-    return triangleModel ? 5 : 0;
+    return m_pStockFitting->stockZAnchorMode();
 }
-
 void CutterPathDesignArea::quickAlignAllModelsAfterStockChange()
 {
-    if (m_pInteraction)
-        m_pInteraction->quickAlignAllModelsToStockCenter();
+    m_pStockFitting->alignAllModelsAfterStockChange();
 }
-
 void CutterPathDesignArea::quickAlignGraphicsToStock(Graphics* entry)
 {
-    if (m_pInteraction)
-        m_pInteraction->quickAlignGraphicsToStockCenter(entry);
+    m_pStockFitting->alignEntryToStock(entry);
 }
