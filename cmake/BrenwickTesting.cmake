@@ -1,5 +1,5 @@
 # brenwick_add_test(<name> SOURCES ... [LIBS ...] [LABEL gl|opencl|e2e] [GUI]
-#                   [ENV VAR=value ...])
+#                   [SERIAL] [SLOW] [ENV VAR=value ...])
 #
 # One GoogleTest executable, registered with CTest test by test. GUI tests get
 # a main that creates a QApplication (needed for widgets and OpenGL); all
@@ -30,7 +30,7 @@ endfunction()
 
 function(brenwick_add_test name)
   # PARSE_ARGV keeps a list argument whole (LABEL "gl;e2e").
-  cmake_parse_arguments(PARSE_ARGV 1 T "GUI;SERIAL" "LABEL" "SOURCES;LIBS;ENV")
+  cmake_parse_arguments(PARSE_ARGV 1 T "GUI;SERIAL;SLOW" "LABEL" "SOURCES;LIBS;ENV")
   add_executable(${name} ${T_SOURCES})
   if(T_GUI)
     set(main brenwick_gui_test_main)
@@ -62,6 +62,12 @@ function(brenwick_add_test name)
   # windows on the display meanwhile.
   if(T_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
+  endif()
+  # SLOW: tests that take tens of seconds start first in a parallel run, so
+  # that they do not start last and run on alone (a fresh clone has no
+  # measured times for ctest to order by).
+  if(T_SLOW)
+    list(APPEND props COST 1000)
   endif()
   # Discovery at test time: listing a GL test needs no display at build time.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
