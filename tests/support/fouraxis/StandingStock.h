@@ -14,6 +14,8 @@
 // A program of several tools: StandingStock::play with a table of cutters
 // by tool number ("T<n> M6" lines switch), or one play per section on the
 // same StandingStock, which carries the stock and the machine's position on.
+// With setEngagementLimit, each play also lists its feed moves that bury the
+// cutter deeper in standing stock than the limit (deepFeeds()).
 
 #include "CutterShape.h"
 #include "MachineAxes.h"
@@ -55,6 +57,30 @@ inline std::string describe(const std::vector<RapidHit>& hits)
     return out.str();
 }
 
+// One feed move that engaged stock deeper, along its cutter's axis above
+// the tip, than the limit set for the play: the machine would bury the
+// cutter past what it can cut.
+struct DeepFeed
+{
+    std::size_t line = 0;   // its line in the program text played, from 1
+    std::size_t motion = 0; // its motion line, from 1 over everything played
+    std::string text;       // the line itself
+    double depth = 0.0;     // the deepest engagement along the move
+    double tipRadius = 0.0; // there: the tip's distance from the axis
+    double axial = 0.0;     // program X
+    double angle = 0.0;     // A (degrees)
+};
+
+inline std::string describe(const std::vector<DeepFeed>& feeds)
+{
+    std::ostringstream out;
+    for (const DeepFeed& f : feeds)
+        out << "line " << f.line << " (motion " << f.motion << ") \"" << f.text
+            << "\" engages stock " << f.depth << " mm deep at tip radius " << f.tipRadius << ", X "
+            << f.axial << ", A " << f.angle << '\n';
+    return out.str();
+}
+
 // A move of a program that is not text (a rotary planner's points): where
 // the machine's axes end and whether it is a rapid.
 struct ProgramMove
@@ -79,6 +105,13 @@ public:
     }
 
     void setTolerance(double tolerance) { tolerance_ = tolerance; }
+    // Feed moves of later plays that engage stock deeper than limit (along
+    // the cutter's axis above its tip) are listed by deepFeeds().
+    void setEngagementLimit(double limit) { limit_ = limit; }
+    // Of the last play: its feed moves deeper than the limit, and the
+    // deepest engagement of any of its feed moves (-1: none met stock).
+    const std::vector<DeepFeed>& deepFeeds() const { return deepFeeds_; }
+    double deepestEngagement() const { return deepest_; }
     VoxelStock& voxels() { return stock_; }
 
     // Plays the program with one cutter; the machine starts where the last
@@ -100,16 +133,24 @@ public:
     std::vector<RapidHit> play(const std::vector<ProgramMove>& moves, const CutterShape& cutter)
     {
         std::vector<RapidHit> hits;
+        startPlay();
         for (std::size_t i = 0; i < moves.size(); ++i)
             move(moves[i].rapid, moves[i].axes, cutter, i + 1, "", hits);
         return hits;
     }
 
 private:
+    void startPlay()
+    {
+        deepFeeds_.clear();
+        deepest_ = -1.0;
+    }
+
     std::vector<RapidHit> play(const std::string& program, const std::map<int, CutterShape>& tools,
                                const CutterShape* only)
     {
         std::vector<RapidHit> hits;
+        startPlay();
         const CutterShape* cutter = only;
         std::istringstream in(program);
         std::size_t number = 0;
@@ -154,6 +195,7 @@ private:
                                   : std::max({1, int(std::ceil(glm::length(b - a) / step_)),
                                               int(std::ceil(turn * stock_.outerRadius() / step_))});
         RapidHit hit{number, motions_, text, 0, 0.0, 0.0};
+        DeepFeed deep{number, motions_, text, -1.0, 0.0, 0.0, 0.0};
         // A feed move also removes at its start (after a rapid nothing did
         // there); a rapid's start was judged as the end of the move before.
         for (int s = first ? samples : (rapid ? 1 : 0); s <= samples; ++s) {
@@ -163,7 +205,13 @@ private:
                 x[c] = axes_[c] + t * (to[c] - axes_[c]);
             const ToolCollision::Pose at = planningPose(x);
             if (!rapid) {
-                stock_.cut(at, cutter, tolerance_);
+                const double depth = stock_.cut(at, cutter, tolerance_);
+                if (depth > deep.depth) {
+                    deep.depth = depth;
+                    deep.tipRadius = std::hypot(at.position.x, at.position.y);
+                    deep.axial = at.position.z;
+                    deep.angle = x[3];
+                }
                 continue;
             }
             const std::size_t met = stock_.standingUnder(at, cutter, tolerance_);
@@ -176,11 +224,16 @@ private:
         }
         if (hit.voxels > 0)
             hits.push_back(hit);
+        deepest_ = std::max(deepest_, deep.depth);
+        if (deep.depth > limit_)
+            deepFeeds_.push_back(deep);
         axes_ = to;
     }
 
     VoxelStock stock_;
     double tolerance_, step_;
+    double limit_ = HUGE_VAL, deepest_ = -1.0;
+    std::vector<DeepFeed> deepFeeds_;
     MachineAxes axes_{};
     std::size_t motions_ = 0;
 };

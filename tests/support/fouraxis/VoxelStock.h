@@ -82,10 +82,19 @@ public:
         return std::size_t(std::count(material_.begin(), material_.end(), std::uint8_t(1)));
     }
 
-    // Removes every voxel whose centre lies in the cutter grown by grow.
-    void cut(const ToolCollision::Pose& at, const CutterShape& cutter, double grow)
+    // Removes every voxel whose centre lies in the cutter grown by grow and
+    // answers how far along the cutter's axis above its tip the standing
+    // ones it removed reached (the depth of stock it engaged), -1 where it
+    // met none.
+    double cut(const ToolCollision::Pose& at, const CutterShape& cutter, double grow)
     {
-        visit(at, cutter, grow, [](std::uint8_t& m) { m = 0; });
+        double deepest = -1.0;
+        visit(at, cutter, grow, [&](std::uint8_t& m, double h) {
+            if (m)
+                deepest = std::max(deepest, std::max(0.0, h));
+            m = 0;
+        });
+        return deepest;
     }
 
     // The standing voxels whose centres lie in the cutter shrunk by shrink.
@@ -93,7 +102,7 @@ public:
                               double shrink)
     {
         std::size_t count = 0;
-        visit(at, cutter, -shrink, [&](std::uint8_t& m) { count += m; });
+        visit(at, cutter, -shrink, [&](std::uint8_t& m, double) { count += m; });
         return count;
     }
 
@@ -137,7 +146,8 @@ private:
                std::size_t(i);
     }
 
-    // Calls f on every voxel whose centre lies in the cutter offset by d.
+    // Calls f on every voxel whose centre lies in the cutter offset by d,
+    // with the centre's height along the cutter's axis above its tip.
     // The offset solid lies in the cylinder of its radius from d below the
     // tip outward; across the rotary axis that cylinder can meet the stock
     // only up to the stock's outer radius less the tip's own reach along
@@ -174,7 +184,7 @@ private:
                     const glm::dvec3 v = centre(i, j, k) - tip;
                     const double h = glm::dot(v, axis);
                     if (solid.contains(h, std::max(0.0, glm::dot(v, v) - h * h)))
-                        f(material_[index(i, j, k)]);
+                        f(material_[index(i, j, k)], h);
                 }
             }
     }

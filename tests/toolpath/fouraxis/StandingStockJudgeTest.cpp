@@ -130,4 +130,33 @@ TEST(StandingStockJudge, ToolTableAndRefusals)
                  std::invalid_argument);
 }
 
+// The depth of stock each feed move engages along its cutter's axis: a
+// plunge meets the stock above its tip, a pass along its own groove meets
+// none, a sideways pass at a deeper tip meets all that stands over it. Only
+// moves deeper than the limit are listed, with where they run.
+TEST(StageEngagementDepth, FeedMovesDeeperThanTheLimitAreListed)
+{
+    judge::StandingStock stock(kBar, 0.25);
+    stock.setEngagementLimit(4.0);
+    stock.play(kGroove, judge::flatEnd(4.0));
+    EXPECT_NEAR(stock.deepestEngagement(), 2.0, 0.3);
+    EXPECT_TRUE(stock.deepFeeds().empty()) << judge::describe(stock.deepFeeds());
+
+    stock.play("G0 X20 Z8\nG1 X30 F100\nG0 Z15\n", judge::flatEnd(4.0));
+    EXPECT_LT(stock.deepestEngagement(), 0.3);
+
+    // From outside the bar at X -5, along X into it with the tip 5 mm down.
+    const auto hits = stock.play("G0 X-5 Z15\nG1 Z5 F100\nG1 X10\nG0 Z15\n", judge::flatEnd(4.0));
+    EXPECT_TRUE(hits.empty()) << judge::describe(hits);
+    EXPECT_NEAR(stock.deepestEngagement(), 5.0, 0.3);
+    const std::vector<judge::DeepFeed>& deep = stock.deepFeeds();
+    ASSERT_EQ(deep.size(), 1u) << judge::describe(deep);
+    EXPECT_EQ(deep[0].line, 3u);
+    EXPECT_EQ(deep[0].text, "G1 X10");
+    EXPECT_NEAR(deep[0].tipRadius, 5.0, 0.2);
+    EXPECT_NEAR(deep[0].angle, 0.0, 1e-9);
+    EXPECT_NE(judge::describe(deep).find("tip radius 5"), std::string::npos)
+        << judge::describe(deep);
+}
+
 } // namespace

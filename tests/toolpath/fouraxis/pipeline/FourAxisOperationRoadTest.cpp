@@ -30,6 +30,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -344,14 +345,25 @@ void expectRapidsThroughCutStock(const OperationRun& run)
 // allowance of the layers it has yet to finish, or anything the earlier
 // stages left. The ball shrunk by a tenth of a millimetre catches a rapid
 // skimming the part through the allowance.
-void expectFinishingRapidsThroughUnfinishedStock(const OperationRun& run)
+//
+// On the same play, no feed move of a judged stage engages stock still
+// standing deeper along its cutter's axis than the cutter can cut: the tool
+// records give no width of cut, so its full diameter (shorter than its
+// 30 mm cutting length) is the limit.
+void expectFinishingRapidsThroughUnfinishedStock(const OperationRun& run,
+                                                 const std::set<std::string>& engagementJudged)
 {
     opRoad::StandingStock stock(stockAbout(run), 0.25);
     bool finishing = false;
     for (const OpSection& section : run.program.sections) {
+        const double limit = 2.0 * cutterOf(section).radius;
+        stock.setEngagementLimit(limit + 0.25); // a voxel of roughness
         if (section.name != "FINISHING") {
             stock.setTolerance(0.0);
             stock.play(section.text, cutterOf(section));
+            EXPECT_TRUE(stock.deepFeeds().empty() || !engagementJudged.count(section.name))
+                << section.name << " feeds deeper than " << limit << " mm into stock:\n"
+                << opRoad::describe(stock.deepFeeds());
             continue;
         }
         finishing = true;
@@ -359,6 +371,9 @@ void expectFinishingRapidsThroughUnfinishedStock(const OperationRun& run)
         const auto hits = stock.play(section.text, cutterOf(section));
         EXPECT_TRUE(hits.empty()) << "finishing rapids through unfinished stock:\n"
                                   << opRoad::describe(hits);
+        EXPECT_TRUE(stock.deepFeeds().empty() || !engagementJudged.count(section.name))
+            << "finishing feeds deeper than " << limit << " mm into stock:\n"
+            << opRoad::describe(stock.deepFeeds());
     }
     EXPECT_TRUE(finishing);
 }
@@ -549,7 +564,11 @@ TEST(FourAxisOperationRoad, CProfileAllThreeStages)
     expectDisplayLines(run);
     expectClearOfThePart(run);
     expectRapidsThroughCutStock(run);
-    expectFinishingRapidsThroughUnfinishedStock(run);
+    // Stock that no stage cuts, the core below radius 8 among it, still lies
+    // in the way of the rest and finishing tools (their feeds engage up to
+    // 13 and 25 mm deep): only the roughing's engagement is judged here
+    // until a stage clears it.
+    expectFinishingRapidsThroughUnfinishedStock(run, {"ROUGHING"});
     expectRoughingCoverage(run, 1.0, 39.0);
     expectRestCoverage(run);
     expectFinishingCoverage(run);
@@ -562,7 +581,9 @@ TEST(FourAxisOperationRoad, SteppedShaftHasNoRestSection)
     expectDisplayLines(run);
     expectClearOfThePart(run);
     expectRapidsThroughCutStock(run);
-    expectFinishingRapidsThroughUnfinishedStock(run);
+    // The finishing ball meets what the roughing left in the steps' inner
+    // corners up to 3.4 mm deep: its engagement is not judged yet.
+    expectFinishingRapidsThroughUnfinishedStock(run, {"ROUGHING"});
     expectRoughingCoverage(run, 1.0, 59.0);
     expectFinishingCoverage(run);
 }
