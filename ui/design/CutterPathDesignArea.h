@@ -58,6 +58,7 @@ class PCBWorkflowController;
 class DesignPreviewPlayer;
 class JobExport;
 class StockFitting;
+class RotarySupports;
 class PreviewFacade;
 class QPushButton;
 class Relief4DSchemeWgt;
@@ -395,11 +396,12 @@ protected:
     // The scheme run's flag as the scheme generation sets it.
     void __setSchemeGenerationRunning(bool running) { m_bSchemeGenerationRunning = running; }
 
-    // --- Rotary supports (CutterPathDesignAreaSupports.cpp) ---
+    // --- Rotary supports (RotarySupports.h) ---
     // Rebuilds the supports of a four-axis relief from the chosen objects.
     void __generateSupport();
     void __deleteSupportModel();
     Relief4DSchemeWgt* __findRelief4DSchemeWidget() const;
+    RotarySupports __rotarySupports() const;
 
     // --- Preview (CutterPathDesignAreaPreview.cpp, DesignPreviewPlayer.h)
     // and show states (CutterPathDesignAreaShowState.cpp) ---
