@@ -38,12 +38,12 @@ using PreviewMap = std::map<int, std::vector<std::string>>;
 struct RunScript
 {
     int previews = 0;
-    // The previews are toolpaths in the writers' form whose second point
-    // lies at a NaN.
-    bool nonFinite = false;
     int code = 0;
     double seconds = 0.0;
     bool throws = false;
+    // The previews are toolpaths in the writers' form whose second point
+    // lies at a NaN.
+    bool nonFinite = false;
 };
 
 // Puts `count` toolpath previews (kind 4, toolpath material) into the scene
