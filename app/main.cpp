@@ -1,9 +1,9 @@
-#include "BrenwickStartup.h"
 #include "BrenwickVersion.h"
-#include "FourAxisDriver.h"
-#include "GCodeJobInterface.h"
-#include "Interaction.h"
-#include "MyMessageBox.h"
+#include "app/widgets/MyMessageBox.h"
+#include "app/window/BrenwickStartup.h"
+#include "toolpath/fouraxis/pipeline/GCodeJobInterface.h"
+#include "workspace/FourAxisDriver.h"
+#include "workspace/Interaction.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "ApiClient.h"
+#include "cloud/ApiClient.h"
 
 ApiClient::ApiClient(QObject* parent) : QObject(parent)
 {

@@ -1,7 +1,7 @@
-#include "Auth0Manager.h"
+#include "cloud/Auth0Manager.h"
 
-#include "AppSettings.h"
-#include "NoticeText.h"
+#include "app/base/AppSettings.h"
+#include "app/widgets/NoticeText.h"
 
 #include <QCryptographicHash>
 #include <QDebug>

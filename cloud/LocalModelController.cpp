@@ -1,4 +1,4 @@
-#include "LocalModelController.h"
+#include "cloud/LocalModelController.h"
 
 #include <QDebug>
 #include <QMetaObject>

@@ -1,4 +1,4 @@
-#include "NetworkState.h"
+#include "cloud/NetworkState.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

@@ -1,4 +1,4 @@
-#include "ArrayMirror.h"
+#include "geometry/ArrayMirror.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -4,7 +4,7 @@
 // functions over plain values, so the facade only gathers the scene's
 // numbers and hands the results to the undo commands.
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>

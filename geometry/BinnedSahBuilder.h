@@ -3,7 +3,7 @@
 // box and a centroid per primitive. Shared by the triangle BVH and the
 // two-level hierarchies.
 
-#include "BvhTypes.h"
+#include "geometry/BvhTypes.h"
 
 #include <glm/common.hpp>
 

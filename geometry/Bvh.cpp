@@ -1,8 +1,8 @@
-#include "Bvh.h"
+#include "geometry/Bvh.h"
 
-#include "BinnedSahBuilder.h"
-#include "BvhIntersect.h"
-#include "ElapseTime.h"
+#include "geometry/BinnedSahBuilder.h"
+#include "geometry/BvhIntersect.h"
+#include "geometry/ElapseTime.h"
 
 #include <algorithm>
 #include <new>

@@ -2,9 +2,9 @@
 // Bounding-volume hierarchy over a triangle soup with nearest-hit and
 // drop-cutter ray queries on the processor and through OpenCL.
 
-#include "Aabb.h"
-#include "BvhTypes.h"
-#include "Primitives.h"
+#include "geometry/Aabb.h"
+#include "geometry/BvhTypes.h"
+#include "geometry/Primitives.h"
 
 #include <glm/vec3.hpp>
 

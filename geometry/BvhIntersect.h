@@ -1,7 +1,7 @@
 #pragma once
 // The triangle and box tests of the processor traversal.
 
-#include "BvhTypes.h"
+#include "geometry/BvhTypes.h"
 
 #include <glm/geometric.hpp>
 

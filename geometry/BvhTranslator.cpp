@@ -1,4 +1,4 @@
-#include "BvhTranslator.h"
+#include "geometry/BvhTranslator.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // Flattens a two-level hierarchy (one box hierarchy per mesh, one over the
 // mesh instances) into a single node array for a shader or kernel.
 
-#include "MeshInstance.h"
-#include "RadeonRaysBvh.h"
+#include "geometry/MeshInstance.h"
+#include "geometry/RadeonRaysBvh.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,22 +1,22 @@
 // The ClipperHelper facade: every member hands over to the free function
 // that holds the work, in the file named after its topic. Only the
 // first-contour cache is the class's own.
-#include "ClipperHelper.h"
+#include "geometry/ClipperHelper.h"
 
-#include "ClosedContourMap.h"
-#include "ContourConversion.h"
-#include "ContourOffset.h"
-#include "ContourRelations.h"
-#include "NestedGroups.h"
-#include "OpenContourMap.h"
-#include "ParallelUnion.h"
-#include "PathUtilities.h"
-#include "PointMath.h"
-#include "PolygonBoolean.h"
-#include "PolygonCrossing.h"
-#include "RecursiveOffset.h"
-#include "RibbonSplit.h"
-#include "StrokeOutline.h"
+#include "geometry/ClosedContourMap.h"
+#include "geometry/ContourConversion.h"
+#include "geometry/ContourOffset.h"
+#include "geometry/ContourRelations.h"
+#include "geometry/NestedGroups.h"
+#include "geometry/OpenContourMap.h"
+#include "geometry/ParallelUnion.h"
+#include "geometry/PathUtilities.h"
+#include "geometry/PointMath.h"
+#include "geometry/PolygonBoolean.h"
+#include "geometry/PolygonCrossing.h"
+#include "geometry/RecursiveOffset.h"
+#include "geometry/RibbonSplit.h"
+#include "geometry/StrokeOutline.h"
 
 #include <iostream>
 

@@ -13,8 +13,8 @@
 // a line is not joined back. Signed area is positive for counter-clockwise
 // order with y up; a ring of area >= 0 counts as positive (an outer boundary).
 
-#include "clipper2/Clipper2Core.h"
-#include "clipper2/Clipper2Engine.h"
+#include "geometry/clipper2/Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Engine.h"
 
 #include <glm/vec2.hpp>
 

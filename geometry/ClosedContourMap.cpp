@@ -1,11 +1,11 @@
 // Pocket passes of a region with holes, gathered into chains, each pass the
 // step asked inside the one before, with a fallback on vanishing parts and a
 // progress stop.
-#include "ClosedContourMap.h"
+#include "geometry/ClosedContourMap.h"
 
-#include "ClosedMapSteps.h"
-#include "ContourConversion.h"
-#include "ContourRelations.h"
+#include "geometry/ClosedMapSteps.h"
+#include "geometry/ContourConversion.h"
+#include "geometry/ContourRelations.h"
 
 #include <algorithm>
 #include <cmath>

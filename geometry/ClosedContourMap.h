@@ -4,7 +4,7 @@
 // one outer ring), and both append the first rings of a run to
 // `firstClines`, the first-contour cache of their caller.
 
-#include "ClipperHelper.h"
+#include "geometry/ClipperHelper.h"
 
 namespace Utility::contour {
 

@@ -1,8 +1,8 @@
 // The second closed contour map: step control by area change, and all outer
 // rings under key 0, all hole rings under key 1.
-#include "ClosedContourMap.h"
-#include "ClosedMapSteps.h"
-#include "ContourConversion.h"
+#include "geometry/ClosedContourMap.h"
+#include "geometry/ClosedMapSteps.h"
+#include "geometry/ContourConversion.h"
 
 #include <cmath>
 

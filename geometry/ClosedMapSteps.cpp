@@ -1,8 +1,8 @@
-#include "ClosedMapSteps.h"
+#include "geometry/ClosedMapSteps.h"
 
-#include "ContourConversion.h"
+#include "geometry/ContourConversion.h"
 
-#include "clipper2/Clipper2Engine.h"
+#include "geometry/clipper2/Clipper2Engine.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // too-small stop and the work of the first pass on the barrier and the
 // first-contour cache.
 
-#include "ContourLinking.h"
+#include "geometry/ContourLinking.h"
 
 namespace Utility::contour {
 

@@ -1,6 +1,6 @@
-#include "ContourContainmentTree.h"
+#include "geometry/ContourContainmentTree.h"
 
-#include "clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 // collects every node (getAllContourRelations from each root) and deletes
 // each one.
 
-#include "clipper2/Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
 
 #include <vector>
 

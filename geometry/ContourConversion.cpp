@@ -1,4 +1,4 @@
-#include "ContourConversion.h"
+#include "geometry/ContourConversion.h"
 
 #include <algorithm>
 #include <cmath>

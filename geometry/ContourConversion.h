@@ -2,7 +2,7 @@
 // Ring <-> Clipper2 path conversions and orientation rules shared by the
 // contour operations behind ClipperHelper.
 
-#include "ClipperHelper.h"
+#include "geometry/ClipperHelper.h"
 
 namespace Utility::contour {
 

@@ -1,8 +1,8 @@
-#include "ContourLinking.h"
+#include "geometry/ContourLinking.h"
 
-#include "ContourRelations.h"
-#include "clipper2/Clipper2Offset.h"
-#include "clipper2/Clipper2Simplify.h"
+#include "geometry/ContourRelations.h"
+#include "geometry/clipper2/Clipper2Offset.h"
+#include "geometry/clipper2/Clipper2Simplify.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // of a level's rings by a reference point, the split into outer and hole
 // rings, and the linking of a level into chains.
 
-#include "ClipperHelper.h"
+#include "geometry/ClipperHelper.h"
 
 namespace Utility::contour {
 

@@ -1,9 +1,9 @@
 // Layered contour offsets.
-#include "ContourOffset.h"
+#include "geometry/ContourOffset.h"
 
-#include "ContourConversion.h"
-#include "clipper2/Clipper2Offset.h"
-#include "clipper2/Clipper2Simplify.h"
+#include "geometry/ContourConversion.h"
+#include "geometry/clipper2/Clipper2Offset.h"
+#include "geometry/clipper2/Clipper2Simplify.h"
 
 #include <algorithm>
 #include <cmath>

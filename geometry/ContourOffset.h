@@ -1,7 +1,7 @@
 #pragma once
 // Layered offsets of rings and lines: level k is the offset of level k - 1.
 
-#include "ClipperHelper.h"
+#include "geometry/ClipperHelper.h"
 
 namespace Utility::contour {
 

@@ -1,8 +1,8 @@
 // How closed contours lie to each other, coverage, segment crossings and
 // ring rotation.
-#include "ContourRelations.h"
+#include "geometry/ContourRelations.h"
 
-#include "clipper2/Clipper2Engine.h"
+#include "geometry/clipper2/Clipper2Engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // How closed contours lie to each other, coverage, segment crossings and
 // ring rotation.
 
-#include "ClipperHelper.h"
+#include "geometry/ClipperHelper.h"
 
 namespace Utility::contour {
 

@@ -1,5 +1,5 @@
 // Convex hull of points through qhull's reentrant C++ interface.
-#include "GeometryHelper.h"
+#include "geometry/GeometryHelper.h"
 
 #include <libqhullcpp/Qhull.h>
 #include <libqhullcpp/QhullError.h>

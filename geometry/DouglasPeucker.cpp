@@ -1,4 +1,4 @@
-#include "DouglasPeucker.h"
+#include "geometry/DouglasPeucker.h"
 
 namespace {
 constexpr double kLineTolerance = 0.001;

@@ -1,4 +1,4 @@
-#include "ElapseTime.h"
+#include "geometry/ElapseTime.h"
 
 #include <QDebug>
 

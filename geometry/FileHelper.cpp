@@ -1,6 +1,6 @@
-#include "FileHelper.h"
+#include "geometry/FileHelper.h"
 
-#include "SafeFileWrite.h"
+#include "geometry/SafeFileWrite.h"
 
 #include <pystring/pystring.h>
 

@@ -3,8 +3,8 @@
 // simplification and the projected silhouette. Stateless functions; each
 // call owns all of its working data, so calls may run on any thread.
 
-#include "TriangleMesh.h"
-#include "clipper2/Clipper2Core.h"
+#include "geometry/TriangleMesh.h"
+#include "geometry/clipper2/Clipper2Core.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,4 +1,4 @@
-#include "GeometryTool.h"
+#include "geometry/GeometryTool.h"
 
 #include <glm/geometric.hpp>
 

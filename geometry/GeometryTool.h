@@ -3,7 +3,7 @@
 // cylinder or truncated cone, arrow) around the origin. Pure CPU data: the
 // caller turns the result into a drawable mesh.
 
-#include "PositionIndices.h"
+#include "geometry/PositionIndices.h"
 
 #include <cstdint>
 #include <vector>

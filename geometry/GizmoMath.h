@@ -2,7 +2,7 @@
 // The matrix composition and relative-transform maths of the transform
 // gizmo that the scene nodes use.
 
-#include "ObjectTransform.h"
+#include "geometry/ObjectTransform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>

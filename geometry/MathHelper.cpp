@@ -1,4 +1,4 @@
-#include "MathHelper.h"
+#include "geometry/MathHelper.h"
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>

@@ -1,4 +1,4 @@
-#include "MedianBoxTree.h"
+#include "geometry/MedianBoxTree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,8 @@ namespace geometry {
 
 namespace {
 
-template <class Vec> bool boxesMeet(const Vec& aMin, const Vec& aMax, const Vec& bMin, const Vec& bMax)
+template <class Vec>
+bool boxesMeet(const Vec& aMin, const Vec& aMax, const Vec& bMin, const Vec& bMax)
 {
     return aMin.x <= bMax.x && bMin.x <= aMax.x && aMin.y <= bMax.y && bMin.y <= aMax.y &&
            aMin.z <= bMax.z && bMin.z <= aMax.z;
@@ -98,14 +99,13 @@ std::int32_t BasicMedianBoxTree<Scalar>::build(std::uint64_t first, std::uint64_
     if (end - first <= options_.leafSize)
         return index;
 
-    const int axis = longestAxis(options_.axis == MedianSplitAxis::NodeBox
-                                     ? node.boxMax - node.boxMin
-                                     : centreMax - centreMin);
+    const int axis =
+        longestAxis(options_.axis == MedianSplitAxis::NodeBox ? node.boxMax - node.boxMin
+                                                              : centreMax - centreMin);
     const std::uint64_t mid = first + (end - first) / 2;
     const auto base = order_.begin();
     std::nth_element(base + std::ptrdiff_t(first), base + std::ptrdiff_t(mid),
-                     base + std::ptrdiff_t(end),
-                     [this, axis](std::uint64_t a, std::uint64_t b) {
+                     base + std::ptrdiff_t(end), [this, axis](std::uint64_t a, std::uint64_t b) {
                          const Scalar ca = twiceCentre(boxes_[std::size_t(a)])[axis];
                          const Scalar cb = twiceCentre(boxes_[std::size_t(b)])[axis];
                          if (centreBefore(ca, cb))

@@ -1,7 +1,7 @@
 // Mesh simplification through meshoptimizer: edge collapses towards the
 // target first, a sloppy grid pass only if they stop above it. Every call
 // owns its buffers, so calls may overlap.
-#include "GeometryHelper.h"
+#include "geometry/GeometryHelper.h"
 
 #include <meshoptimizer.h>
 

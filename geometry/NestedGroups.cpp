@@ -1,8 +1,8 @@
 // Loose rings regrouped into regions (outer ring with its holes) or into
 // chains of nested rings ordered by area.
-#include "NestedGroups.h"
+#include "geometry/NestedGroups.h"
 
-#include "ContourConversion.h"
+#include "geometry/ContourConversion.h"
 
 #include <algorithm>
 #include <cmath>

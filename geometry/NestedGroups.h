@@ -3,7 +3,7 @@
 // chains of nested rings ordered by area. Maps key groups from 0, rings in
 // closed form.
 
-#include "ClipperHelper.h"
+#include "geometry/ClipperHelper.h"
 
 namespace Utility::contour {
 

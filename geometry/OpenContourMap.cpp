@@ -1,10 +1,10 @@
 // Repeated offsets of open polylines into rings (key 0 of a contour map).
-#include "OpenContourMap.h"
+#include "geometry/OpenContourMap.h"
 
-#include "ContourConversion.h"
-#include "RibbonSplit.h"
-#include "clipper2/Clipper2Offset.h"
-#include "clipper2/Clipper2Simplify.h"
+#include "geometry/ContourConversion.h"
+#include "geometry/RibbonSplit.h"
+#include "geometry/clipper2/Clipper2Offset.h"
+#include "geometry/clipper2/Clipper2Simplify.h"
 
 #include <algorithm>
 #include <cmath>

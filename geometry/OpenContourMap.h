@@ -2,7 +2,7 @@
 // Repeated offsets of open polylines into rings, under key 0 of a contour
 // map, in open form. A count of 0 or less gives an empty map.
 
-#include "ClipperHelper.h"
+#include "geometry/ClipperHelper.h"
 
 namespace Utility::contour {
 

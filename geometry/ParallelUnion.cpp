@@ -1,7 +1,7 @@
 // Multi-threaded union on the integer grid of 1/10000.
-#include "ParallelUnion.h"
+#include "geometry/ParallelUnion.h"
 
-#include "clipper2/Clipper2Engine.h"
+#include "geometry/clipper2/Clipper2Engine.h"
 
 #include <algorithm>
 #include <future>

@@ -2,8 +2,8 @@
 // The chunked, multi-threaded union behind ClipperHelper::unionMeshesFast,
 // with the thread count open to callers and tests.
 
-#include "ClipperHelper.h"
-#include "clipper2/Clipper2Core.h"
+#include "geometry/ClipperHelper.h"
+#include "geometry/clipper2/Clipper2Core.h"
 
 #include <cstddef>
 #include <vector>

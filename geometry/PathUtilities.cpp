@@ -1,10 +1,10 @@
 // Convex hull of projected rings, sideways translation of polylines and
 // self-intersection removal.
-#include "PathUtilities.h"
+#include "geometry/PathUtilities.h"
 
-#include "ContourConversion.h"
-#include "PointMath.h"
-#include "clipper2/Clipper2Simplify.h"
+#include "geometry/ContourConversion.h"
+#include "geometry/PointMath.h"
+#include "geometry/clipper2/Clipper2Simplify.h"
 
 #include <algorithm>
 #include <cmath>

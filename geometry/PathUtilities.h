@@ -2,7 +2,7 @@
 // Convex hull of projected rings, sideways translation of polylines and
 // self-intersection removal.
 
-#include "ClipperHelper.h"
+#include "geometry/ClipperHelper.h"
 
 namespace Utility::contour {
 

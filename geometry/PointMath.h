@@ -2,7 +2,7 @@
 // Small vector maths of Clipper2 points, shared by the ribbon cutting and
 // the path utilities.
 
-#include "clipper2/Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "PointOnLine.h"
+#include "geometry/PointOnLine.h"
 
 #include <glm/geometric.hpp>
 

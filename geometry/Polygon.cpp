@@ -1,4 +1,4 @@
-#include "Polygon.h"
+#include "geometry/Polygon.h"
 
 #include <cmath>
 

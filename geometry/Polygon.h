@@ -1,7 +1,7 @@
 #pragma once
 // The 2D polygon in which contours travel between the toolpath stages.
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <glm/vec2.hpp>
 

@@ -1,12 +1,12 @@
 // Unions, differences and intersections of ring lists, and the area and
 // point-cleaning helpers that go with them.
-#include "PolygonBoolean.h"
+#include "geometry/PolygonBoolean.h"
 
-#include "ContourConversion.h"
-#include "PointMath.h"
-#include "clipper2/Clipper2Engine.h"
-#include "clipper2/Clipper2Offset.h"
-#include "clipper2/Clipper2Simplify.h"
+#include "geometry/ContourConversion.h"
+#include "geometry/PointMath.h"
+#include "geometry/clipper2/Clipper2Engine.h"
+#include "geometry/clipper2/Clipper2Offset.h"
+#include "geometry/clipper2/Clipper2Simplify.h"
 
 #include <algorithm>
 #include <cmath>

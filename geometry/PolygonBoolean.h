@@ -3,7 +3,7 @@
 // point-cleaning helpers that go with them. Results are closed-form rings
 // unless said otherwise; booleans run at precision 4 unless said otherwise.
 
-#include "ClipperHelper.h"
+#include "geometry/ClipperHelper.h"
 
 namespace Utility::contour {
 

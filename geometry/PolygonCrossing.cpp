@@ -1,7 +1,7 @@
 // Whether a straight link segment crosses any edge of a polygon list.
-#include "PolygonCrossing.h"
+#include "geometry/PolygonCrossing.h"
 
-#include "Polygon.h"
+#include "geometry/Polygon.h"
 
 namespace Utility::contour {
 

@@ -1,4 +1,4 @@
-#include "Primitives.h"
+#include "geometry/Primitives.h"
 
 #include <glm/geometric.hpp>
 

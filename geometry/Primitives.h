@@ -2,7 +2,7 @@
 // Small geometric values beside glm: sphere, triangle and the ray record
 // that the BVH queries take.
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,10 +1,10 @@
 // The outline of a triangle mesh seen along a direction: projected
 // triangles, unioned group by group in parallel, then once more into a
 // polygon tree that gives each contour its nesting depth.
-#include "GeometryHelper.h"
-#include "SilhouetteQuadtree.h"
-#include "clipper2/Clipper2Engine.h"
-#include "clipper2/Clipper2Simplify.h"
+#include "geometry/GeometryHelper.h"
+#include "geometry/SilhouetteQuadtree.h"
+#include "geometry/clipper2/Clipper2Engine.h"
+#include "geometry/clipper2/Clipper2Simplify.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,6 +1,6 @@
-#include "RadeonRaysBvh.h"
+#include "geometry/RadeonRaysBvh.h"
 
-#include "BinnedSahBuilder.h"
+#include "geometry/BinnedSahBuilder.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 // triangles, or the mesh instances), built with the triangle BVH's binned
 // SAH builder. Holds only what the flattening reads.
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,10 +1,10 @@
 // Nested contours offset level by level and sorted into outer and hole chains.
-#include "RecursiveOffset.h"
+#include "geometry/RecursiveOffset.h"
 
-#include "ContourConversion.h"
-#include "ContourLinking.h"
-#include "clipper2/Clipper2Offset.h"
-#include "clipper2/Clipper2Simplify.h"
+#include "geometry/ContourConversion.h"
+#include "geometry/ContourLinking.h"
+#include "geometry/clipper2/Clipper2Offset.h"
+#include "geometry/clipper2/Clipper2Simplify.h"
 
 #include <cmath>
 

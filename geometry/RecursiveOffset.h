@@ -4,7 +4,7 @@
 // levels that lose or thin out rings. Both entry points append the first
 // level's rings to `firstClines`, the first-contour cache of their caller.
 
-#include "ClipperHelper.h"
+#include "geometry/ClipperHelper.h"
 
 namespace Utility::contour {
 

@@ -1,7 +1,7 @@
 // Cutting a band outline into its two sides and trimming their end caps.
-#include "RibbonSplit.h"
+#include "geometry/RibbonSplit.h"
 
-#include "PointMath.h"
+#include "geometry/PointMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // Cutting a band outline into its two sides and trimming their end caps.
 
-#include "ClipperHelper.h"
+#include "geometry/ClipperHelper.h"
 
 namespace Utility::contour {
 

@@ -1,4 +1,4 @@
-#include "SafeFileWrite.h"
+#include "geometry/SafeFileWrite.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "SilhouetteQuadtree.h"
+#include "geometry/SilhouetteQuadtree.h"
 
 #include <glm/common.hpp>
 

@@ -1,4 +1,4 @@
-#include "StockFit.h"
+#include "geometry/StockFit.h"
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>

@@ -5,7 +5,7 @@
 // the turn that lays the largest flat side down and the turn that undoes a
 // mesh's rotation. Pure functions; the facade applies what they compute.
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>

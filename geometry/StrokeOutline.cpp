@@ -1,10 +1,10 @@
 // Stroke outlines of lines, self-union of one ring and the single offset.
-#include "StrokeOutline.h"
+#include "geometry/StrokeOutline.h"
 
-#include "ContourConversion.h"
-#include "clipper2/Clipper2Engine.h"
-#include "clipper2/Clipper2Offset.h"
-#include "clipper2/Clipper2Simplify.h"
+#include "geometry/ContourConversion.h"
+#include "geometry/clipper2/Clipper2Engine.h"
+#include "geometry/clipper2/Clipper2Offset.h"
+#include "geometry/clipper2/Clipper2Simplify.h"
 
 #include <algorithm>
 #include <cmath>

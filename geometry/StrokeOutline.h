@@ -1,7 +1,7 @@
 #pragma once
 // Stroke outlines of lines, the self-union of one ring and the single offset.
 
-#include "ClipperHelper.h"
+#include "geometry/ClipperHelper.h"
 
 namespace Utility::contour {
 

@@ -1,11 +1,11 @@
 // Tile-by-tile NonZero union: clip each path to the tiles its box reaches,
 // unite each tile on its own (in parallel), then join neighbouring blocks of
 // tiles along their shared seam, halving the longer side of a block each step.
-#include "TiledUnion.h"
+#include "geometry/TiledUnion.h"
 
-#include "ContourConversion.h"
-#include "clipper2/Clipper2Engine.h"
-#include "clipper2/Clipper2Simplify.h"
+#include "geometry/ContourConversion.h"
+#include "geometry/clipper2/Clipper2Engine.h"
+#include "geometry/clipper2/Clipper2Simplify.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,8 +12,8 @@
 // two tiles on either side of a seam meet exactly. Rings may carry an extra
 // vertex where they cross a seam, off their edge by less than one grid unit.
 
-#include "ClipperHelper.h"
-#include "clipper2/Clipper2Core.h"
+#include "geometry/ClipperHelper.h"
+#include "geometry/clipper2/Clipper2Core.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
 
 #include <algorithm>
 #include <cmath>

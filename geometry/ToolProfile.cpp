@@ -1,4 +1,4 @@
-#include "ToolProfile.h"
+#include "geometry/ToolProfile.h"
 
 #include <algorithm>
 #include <cmath>

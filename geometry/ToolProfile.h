@@ -3,7 +3,7 @@
 // the coarse form the contour engine tests against layer atoms. Heights are
 // measured along the tool axis from the tip, in mm.
 
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "TriangleMesh.h"
+#include "geometry/TriangleMesh.h"
 
-#include "SafeFileWrite.h"
+#include "geometry/SafeFileWrite.h"
 
 #include <glm/geometric.hpp>
 

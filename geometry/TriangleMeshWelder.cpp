@@ -1,4 +1,4 @@
-#include "TriangleMeshWelder.h"
+#include "geometry/TriangleMeshWelder.h"
 
 #include <glm/vec4.hpp>
 

@@ -2,7 +2,7 @@
 // Gathers the triangles of several geometries into one world-space
 // TriangleMesh, welding corners that fall on the same point of a 1e-5 grid.
 
-#include "TriangleMesh.h"
+#include "geometry/TriangleMesh.h"
 
 #include <glm/mat4x4.hpp>
 

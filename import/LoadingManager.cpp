@@ -1,9 +1,9 @@
-#include "LoadingManager.h"
+#include "import/LoadingManager.h"
 
-#include "FileHelper.h"
-#include "Mesh.h"
-#include "Sigs.h"
-#include "svg/SvgParser.h"
+#include "geometry/FileHelper.h"
+#include "import/svg/SvgParser.h"
+#include "scene/Mesh.h"
+#include "scene/Sigs.h"
 
 #include <cstdio>
 #include <exception>

@@ -9,7 +9,7 @@
 // A load is all or nothing: a reader that fails part way destroys what it
 // built, and `load` returns an empty list with the reason in `lastError()`.
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "CutterEditRules.h"
+#include "library/CutterEditRules.h"
 
 namespace {
 

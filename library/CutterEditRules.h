@@ -3,7 +3,7 @@
 // coupling between percent and millimetres, which cutting-data entry a
 // material row edits, and which values a cutter may be stored with.
 
-#include "Tool.h"
+#include "model/Tool.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "CutterGroupWrites.h"
+#include "library/CutterGroupWrites.h"
 
-#include "CutterLibraryDatabase.h"
-#include "CutterRows.h"
-#include "CutterStatements.h"
-#include "UserWriteSession.h"
+#include "library/CutterLibraryDatabase.h"
+#include "library/CutterRows.h"
+#include "library/CutterStatements.h"
+#include "library/UserWriteSession.h"
 
 #include <QDebug>
 #include <QSqlError>

@@ -6,8 +6,8 @@
 // failed statement nothing is stored, and the caller leaves its tree and
 // the store as they were.
 
-#include "MaterialObj.h"
-#include "Tools.h"
+#include "library/MaterialObj.h"
+#include "model/Tools.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "CutterLibraryDatabase.h"
+#include "library/CutterLibraryDatabase.h"
 
-#include "LibrarySqlOpen.h"
+#include "library/LibrarySqlOpen.h"
 
 #include <QDebug>
 #include <QSqlError>

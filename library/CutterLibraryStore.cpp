@@ -1,10 +1,10 @@
-#include "CutterLibraryStore.h"
+#include "library/CutterLibraryStore.h"
 
-#include "CutterLibraryDatabase.h"
-#include "CutterRows.h"
-#include "CuttingDataForMaterial.h"
-#include "MaterialDataCtrl.h"
-#include "StockMaterial.h"
+#include "library/CutterLibraryDatabase.h"
+#include "library/CutterRows.h"
+#include "library/MaterialDataCtrl.h"
+#include "model/CuttingDataForMaterial.h"
+#include "model/StockMaterial.h"
 
 #include <QCoreApplication>
 #include <QDebug>

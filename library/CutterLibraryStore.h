@@ -14,7 +14,7 @@
 // User-interface thread only: the lists and the database handle are shared
 // without locking.
 
-#include "Tool_list.h"
+#include "model/Tool_list.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "CutterRows.h"
+#include "library/CutterRows.h"
 
-#include "Tool.h"
+#include "model/Tool.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,4 +1,4 @@
-#include "CutterStatements.h"
+#include "library/CutterStatements.h"
 
 #include <QDateTime>
 #include <QSqlQuery>

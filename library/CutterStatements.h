@@ -4,7 +4,7 @@
 // outcome), and the copy of a cutter that Duplicate and Paste insert.
 // Every value is bound to a placeholder named after its column.
 
-#include "Tool.h"
+#include "model/Tool.h"
 
 #include <QList>
 #include <QString>

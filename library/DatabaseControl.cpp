@@ -1,12 +1,12 @@
-#include "DatabaseControl.h"
+#include "library/DatabaseControl.h"
 
-#include "DeletionQueue.h"
-#include "LibraryRecordReads.h"
-#include "LibrarySchema.h"
-#include "LibrarySqlOpen.h"
-#include "OfficialDataMerge.h"
-#include "TableJsonExchange.h"
-#include "UserDataMerge.h"
+#include "library/DeletionQueue.h"
+#include "library/LibraryRecordReads.h"
+#include "library/LibrarySchema.h"
+#include "library/LibrarySqlOpen.h"
+#include "library/OfficialDataMerge.h"
+#include "library/TableJsonExchange.h"
+#include "library/UserDataMerge.h"
 
 #include <QDebug>
 #include <QSqlError>

@@ -11,10 +11,10 @@
 // Failures are reported by the result and a debug log line; nothing is
 // shown and nothing is thrown.
 
-#include "MaterialInfo.h"
-#include "MaterialObj.h"
-#include "MaterialSpec.h"
-#include "cam_MachineInfo.h"
+#include "library/MaterialInfo.h"
+#include "library/MaterialObj.h"
+#include "library/MaterialSpec.h"
+#include "library/cam_MachineInfo.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

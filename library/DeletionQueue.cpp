@@ -1,7 +1,7 @@
-#include "DeletionQueue.h"
+#include "library/DeletionQueue.h"
 
-#include "LibrarySchema.h"
-#include "SqlIdentifiers.h"
+#include "library/LibrarySchema.h"
+#include "library/SqlIdentifiers.h"
 
 #include <QDebug>
 #include <QSqlDatabase>

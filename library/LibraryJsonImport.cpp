@@ -1,6 +1,6 @@
-#include "LibraryJsonImport.h"
+#include "library/LibraryJsonImport.h"
 
-#include "SqlIdentifiers.h"
+#include "library/SqlIdentifiers.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,7 +1,7 @@
-#include "LibraryMigration.h"
+#include "library/LibraryMigration.h"
 
-#include "LibrarySchema.h"
-#include "SqlIdentifiers.h"
+#include "library/LibrarySchema.h"
+#include "library/SqlIdentifiers.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

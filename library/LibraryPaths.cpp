@@ -1,4 +1,4 @@
-#include "LibraryPaths.h"
+#include "library/LibraryPaths.h"
 
 #include <QStandardPaths>
 

@@ -1,11 +1,11 @@
-#include "LibraryProvisioning.h"
+#include "library/LibraryProvisioning.h"
 
-#include "LibraryJsonImport.h"
-#include "LibraryMigration.h"
-#include "LibraryPaths.h"
-#include "LibrarySchema.h"
-#include "LibrarySqlOpen.h"
-#include "SafeFileWrite.h"
+#include "geometry/SafeFileWrite.h"
+#include "library/LibraryJsonImport.h"
+#include "library/LibraryMigration.h"
+#include "library/LibraryPaths.h"
+#include "library/LibrarySchema.h"
+#include "library/LibrarySqlOpen.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "LibraryRecordReads.h"
+#include "library/LibraryRecordReads.h"
 
-#include "SqlIdentifiers.h"
+#include "library/SqlIdentifiers.h"
 
 #include <QDebug>
 #include <QSqlDatabase>

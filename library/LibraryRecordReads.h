@@ -5,10 +5,10 @@
 // its select has succeeded, and returns false (list kept) when a select
 // fails. A missing table is skipped and keeps its list.
 
-#include "MaterialInfo.h"
-#include "MaterialObj.h"
-#include "MaterialSpec.h"
-#include "cam_MachineInfo.h"
+#include "library/MaterialInfo.h"
+#include "library/MaterialObj.h"
+#include "library/MaterialSpec.h"
+#include "library/cam_MachineInfo.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "LibrarySchema.h"
+#include "library/LibrarySchema.h"
 
 #include <QDebug>
 #include <QSqlDatabase>

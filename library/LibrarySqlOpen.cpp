@@ -1,6 +1,6 @@
-#include "LibrarySqlOpen.h"
+#include "library/LibrarySqlOpen.h"
 
-#include "LibraryPaths.h"
+#include "library/LibraryPaths.h"
 
 #include <QUrl>
 

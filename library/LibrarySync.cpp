@@ -1,7 +1,7 @@
-#include "LibrarySync.h"
+#include "library/LibrarySync.h"
 
-#include "CloudLibraryTransport.h"
-#include "DatabaseControl.h"
+#include "library/CloudLibraryTransport.h"
+#include "library/DatabaseControl.h"
 
 #include <QSqlDatabase>
 #include <QThread>

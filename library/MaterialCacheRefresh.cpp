@@ -1,7 +1,7 @@
-#include "MaterialCacheRefresh.h"
+#include "library/MaterialCacheRefresh.h"
 
-#include "DatabaseControl.h"
-#include "MaterialDataCtrl.h"
+#include "library/DatabaseControl.h"
+#include "library/MaterialDataCtrl.h"
 
 void refreshMaterialCache(const QString& connectionName)
 {

@@ -1,4 +1,4 @@
-#include "MaterialDataCtrl.h"
+#include "library/MaterialDataCtrl.h"
 
 MaterialDataCtrl* MaterialDataCtrl::getInstance()
 {

@@ -3,10 +3,10 @@
 // categories, materials and stock sizes. The pages read these
 // lists instead of the database; refreshes fill them in place.
 
-#include "MaterialInfo.h"
-#include "MaterialObj.h"
-#include "MaterialSpec.h"
-#include "cam_MachineInfo.h"
+#include "library/MaterialInfo.h"
+#include "library/MaterialObj.h"
+#include "library/MaterialSpec.h"
+#include "library/cam_MachineInfo.h"
 
 #include <QList>
 

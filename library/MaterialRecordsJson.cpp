@@ -1,11 +1,11 @@
 // JSON of the machine and material records as a project file carries its
 // copy of them. Every writer sets every key; every reader looks up every key
 // and takes the empty value for a missing or mistyped one.
-#include "JsonFields.h"
-#include "MaterialInfo.h"
-#include "MaterialObj.h"
-#include "MaterialSpec.h"
-#include "cam_MachineInfo.h"
+#include "library/MaterialInfo.h"
+#include "library/MaterialObj.h"
+#include "library/MaterialSpec.h"
+#include "library/cam_MachineInfo.h"
+#include "model/JsonFields.h"
 
 using namespace JsonFields;
 

@@ -1,7 +1,7 @@
-#include "OfficialDataMerge.h"
+#include "library/OfficialDataMerge.h"
 
-#include "LibraryJsonImport.h"
-#include "TableJsonExchange.h"
+#include "library/LibraryJsonImport.h"
+#include "library/TableJsonExchange.h"
 
 #include <QDebug>
 #include <QJsonObject>

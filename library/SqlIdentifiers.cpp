@@ -1,6 +1,6 @@
-#include "SqlIdentifiers.h"
+#include "library/SqlIdentifiers.h"
 
-#include "LibrarySchema.h"
+#include "library/LibrarySchema.h"
 
 #include <QSqlDatabase>
 #include <QSqlField>

@@ -1,7 +1,7 @@
-#include "TableJsonExchange.h"
+#include "library/TableJsonExchange.h"
 
-#include "LibraryJsonImport.h"
-#include "SqlIdentifiers.h"
+#include "library/LibraryJsonImport.h"
+#include "library/SqlIdentifiers.h"
 
 #include <QDebug>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "ToolLibraryFile.h"
+#include "library/ToolLibraryFile.h"
 
 #include <QDataStream>
 

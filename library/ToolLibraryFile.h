@@ -16,8 +16,8 @@
 // short or corrupt read fails the whole file, so a caller never acts on
 // half of one.
 
-#include "MaterialObj.h"
-#include "Tools.h"
+#include "library/MaterialObj.h"
+#include "model/Tools.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "UserDataMerge.h"
+#include "library/UserDataMerge.h"
 
-#include "DeletionQueue.h"
-#include "SqlIdentifiers.h"
-#include "TableJsonExchange.h"
+#include "library/DeletionQueue.h"
+#include "library/SqlIdentifiers.h"
+#include "library/TableJsonExchange.h"
 
 #include <QDebug>
 #include <QJsonArray>

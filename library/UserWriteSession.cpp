@@ -1,7 +1,7 @@
-#include "UserWriteSession.h"
+#include "library/UserWriteSession.h"
 
-#include "CutterLibraryDatabase.h"
-#include "DeletionQueue.h"
+#include "library/CutterLibraryDatabase.h"
+#include "library/DeletionQueue.h"
 
 #include <QDebug>
 #include <QSqlError>

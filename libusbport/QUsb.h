@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LibUsbPortGlobal.h"
-#include "QUsbDeviceInfo.h"
+#include "libusbport/LibUsbPortGlobal.h"
+#include "libusbport/QUsbDeviceInfo.h"
 
 #include <QHash>
 #include <QList>

@@ -1,10 +1,10 @@
-#include "QUsbDevice.h"
+#include "libusbport/QUsbDevice.h"
 
-#include "QUsbDevicePrivate.h"
-#include "QUsbEndpointPrivate.h"
-#include "UsbBackend.h"
-#include "UsbDescriptors.h"
-#include "UsbLog.h"
+#include "libusbport/QUsbDevicePrivate.h"
+#include "libusbport/QUsbEndpointPrivate.h"
+#include "libusbport/UsbBackend.h"
+#include "libusbport/UsbDescriptors.h"
+#include "libusbport/UsbLog.h"
 
 #include <QDebug>
 

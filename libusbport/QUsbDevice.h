@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LibUsbPortGlobal.h"
-#include "QUsb.h"
-#include "QUsbDeviceInfo.h"
+#include "libusbport/LibUsbPortGlobal.h"
+#include "libusbport/QUsb.h"
+#include "libusbport/QUsbDeviceInfo.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "QUsbDeviceInfo.h"
+#include "libusbport/QUsbDeviceInfo.h"
 
-#include "QUsb.h"
+#include "libusbport/QUsb.h"
 
 class QUsbDeviceInfoData : public QSharedData
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QUsbDevice.h"
-#include "QUsbEventsThread.h"
+#include "libusbport/QUsbDevice.h"
+#include "libusbport/QUsbEventsThread.h"
 
 #include <libusb.h>
 

@@ -1,10 +1,10 @@
-#include "QUsbEndpoint.h"
+#include "libusbport/QUsbEndpoint.h"
 
-#include "QUsbDevice.h"
-#include "QUsbDevicePrivate.h"
-#include "QUsbEndpointPrivate.h"
-#include "UsbBackend.h"
-#include "UsbLog.h"
+#include "libusbport/QUsbDevice.h"
+#include "libusbport/QUsbDevicePrivate.h"
+#include "libusbport/QUsbEndpointPrivate.h"
+#include "libusbport/UsbBackend.h"
+#include "libusbport/UsbLog.h"
 
 #include <QDebug>
 #include <QElapsedTimer>

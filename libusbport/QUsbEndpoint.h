@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LibUsbPortGlobal.h"
+#include "libusbport/LibUsbPortGlobal.h"
 
 #include <QIODevice>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QUsbEndpoint.h"
+#include "libusbport/QUsbEndpoint.h"
 
 #include <libusb.h>
 

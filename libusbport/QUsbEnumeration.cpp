@@ -1,8 +1,8 @@
 // The static side of QUsb: every call owns its libusb context and walks the
 // bus as it is at that moment.
-#include "QUsb.h"
-#include "UsbBackend.h"
-#include "UsbDescriptors.h"
+#include "libusbport/QUsb.h"
+#include "libusbport/UsbBackend.h"
+#include "libusbport/UsbDescriptors.h"
 
 #include <QDebug>
 

@@ -1,6 +1,6 @@
-#include "QUsbEventsThread.h"
+#include "libusbport/QUsbEventsThread.h"
 
-#include "UsbBackend.h"
+#include "libusbport/UsbBackend.h"
 
 void QUsbEventsThread::run()
 {

@@ -1,5 +1,5 @@
 // QUsb::Id, QUsb::Config and the device-id strings.
-#include "QUsb.h"
+#include "libusbport/QUsb.h"
 
 #include <QRegularExpression>
 #include <QStringList>

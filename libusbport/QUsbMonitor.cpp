@@ -1,7 +1,7 @@
 // The QUsb object: watches the bus through hot-plug events or by polling.
-#include "QUsb.h"
-#include "UsbBackend.h"
-#include "UsbLog.h"
+#include "libusbport/QUsb.h"
+#include "libusbport/UsbBackend.h"
+#include "libusbport/UsbLog.h"
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "UsbBackend.h"
+#include "libusbport/UsbBackend.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
-#include "UsbDescriptors.h"
+#include "libusbport/UsbDescriptors.h"
 
-#include "UsbBackend.h"
+#include "libusbport/UsbBackend.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "Chamfer2DPath.h"
+#include "model/Chamfer2DPath.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 Chamfer2DPath::Chamfer2DPath(const Chamfer2DPath* other)
     : Chamfer2DPath(other ? *other : Chamfer2DPath())

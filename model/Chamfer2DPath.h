@@ -1,8 +1,8 @@
 #pragma once
 // Cutting a chamfer along selected 2D outlines (kind 13).
 
-#include "OperationEnums.h"
-#include "Paths.h"
+#include "model/OperationEnums.h"
+#include "model/Paths.h"
 
 class Chamfer2DPath : public Paths
 {

@@ -1,6 +1,6 @@
-#include "Chamfer3DPath.h"
+#include "model/Chamfer3DPath.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 Chamfer3DPath::Chamfer3DPath(const Chamfer3DPath* other)
     : Chamfer3DPath(other ? *other : Chamfer3DPath())

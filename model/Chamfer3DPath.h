@@ -2,8 +2,8 @@
 // Chamfering the edges of a 3D model (kind 14): either its existing chamfer
 // faces or the flat edges of chosen faces.
 
-#include "OperationEnums.h"
-#include "ReturnableToListPath.h"
+#include "model/OperationEnums.h"
+#include "model/ReturnableToListPath.h"
 
 #include <string>
 #include <vector>

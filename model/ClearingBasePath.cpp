@@ -1,6 +1,6 @@
-#include "ClearingBasePath.h"
+#include "model/ClearingBasePath.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 QJsonObject ClearingBasePath::toJson() const
 {

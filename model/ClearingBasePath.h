@@ -3,9 +3,9 @@
 // pockets and the V-carve: strategy, direction, angle, offset, order and
 // the ramping of the clearing passes.
 
-#include "OperationEnums.h"
-#include "Paths.h"
-#include "Ramping.h"
+#include "model/OperationEnums.h"
+#include "model/Paths.h"
+#include "model/Ramping.h"
 
 class ClearingBasePath : public Paths
 {

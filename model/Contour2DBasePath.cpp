@@ -1,7 +1,7 @@
-#include "Contour2DBasePath.h"
+#include "model/Contour2DBasePath.h"
 
-#include "ContourKeys.h"
-#include "JsonFields.h"
+#include "model/ContourKeys.h"
+#include "model/JsonFields.h"
 
 QJsonObject Contour2DBasePath::toJson() const
 {

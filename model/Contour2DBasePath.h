@@ -3,11 +3,11 @@
 // Each keeps a class of its own (its own kind and default file); only the
 // data and its keys live here.
 
-#include "OperationEnums.h"
-#include "Paths.h"
-#include "Ramping.h"
-#include "Support.h"
-#include "Tab.h"
+#include "model/OperationEnums.h"
+#include "model/Paths.h"
+#include "model/Ramping.h"
+#include "model/Support.h"
+#include "model/Tab.h"
 
 #include <QList>
 

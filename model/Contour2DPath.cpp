@@ -1,4 +1,4 @@
-#include "Contour2DPath.h"
+#include "model/Contour2DPath.h"
 
 Contour2DPath::Contour2DPath(const Contour2DPath* other)
     : Contour2DPath(other ? *other : Contour2DPath())

@@ -1,7 +1,7 @@
 #pragma once
 // Cutting along selected 2D outlines (kind 1).
 
-#include "Contour2DBasePath.h"
+#include "model/Contour2DBasePath.h"
 
 class Contour2DPath : public Contour2DBasePath
 {

@@ -1,6 +1,6 @@
-#include "Contour3DPath.h"
+#include "model/Contour3DPath.h"
 
-#include "ContourKeys.h"
+#include "model/ContourKeys.h"
 
 Contour3DPath::Contour3DPath(const Contour3DPath* other)
     : Contour3DPath(other ? *other : Contour3DPath())

@@ -1,11 +1,11 @@
 #pragma once
 // Cutting along or inside the outlines of 3D models (kind 8).
 
-#include "OperationEnums.h"
-#include "Ramping.h"
-#include "ReturnableToListPath.h"
-#include "Support.h"
-#include "Tab.h"
+#include "model/OperationEnums.h"
+#include "model/Ramping.h"
+#include "model/ReturnableToListPath.h"
+#include "model/Support.h"
+#include "model/Tab.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "ContourKeys.h"
+#include "model/ContourKeys.h"
 
 namespace ContourKeys {
 

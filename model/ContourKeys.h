@@ -1,8 +1,8 @@
 #pragma once
 // The JSON form of the placed tabs, shared by the contour operations.
 
-#include "JsonFields.h"
-#include "Support.h"
+#include "model/JsonFields.h"
+#include "model/Support.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,8 +1,8 @@
-#include "Coordinates.h"
+#include "model/Coordinates.h"
 
-#include "JsonFields.h"
-#include "NewUuid.h"
-#include "PathFactory.h"
+#include "model/JsonFields.h"
+#include "model/NewUuid.h"
+#include "model/PathFactory.h"
 
 #include <QJsonArray>
 

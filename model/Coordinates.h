@@ -2,8 +2,8 @@
 // A work coordinate system of the project: one machined side with its work
 // origin, the layers of objects and the operations that belong to it.
 
-#include "Graphics.h"
-#include "Paths.h"
+#include "model/Graphics.h"
+#include "model/Paths.h"
 
 #include <QJsonObject>
 #include <QList>

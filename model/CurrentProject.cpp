@@ -1,4 +1,4 @@
-#include "CurrentProject.h"
+#include "model/CurrentProject.h"
 
 namespace CurrentProject {
 

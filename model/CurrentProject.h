@@ -3,7 +3,7 @@
 // systems by key. The project manager, which sits above the model, installs
 // itself as the source; until then the project has no coordinate system.
 
-#include "Coordinates.h"
+#include "model/Coordinates.h"
 
 #include <QMap>
 

@@ -1,6 +1,6 @@
-#include "CuttingDataForMaterial.h"
+#include "model/CuttingDataForMaterial.h"
 
-#include "Tool.h"
+#include "model/Tool.h"
 
 void applyCuttingDataForMaterial(Tool& tool, const QString& materialId)
 {

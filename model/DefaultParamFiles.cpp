@@ -1,6 +1,6 @@
-#include "DefaultParamFiles.h"
+#include "model/DefaultParamFiles.h"
 
-#include "SafeFileWrite.h"
+#include "geometry/SafeFileWrite.h"
 
 #include <QDir>
 #include <QFile>

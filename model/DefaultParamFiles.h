@@ -4,7 +4,7 @@
 // and the shipped defaults folder ("<AppData>/configure/"), one JSON object
 // per kind named after its class.
 
-#include "PathType.h"
+#include "model/PathType.h"
 
 #include <QByteArray>
 #include <QString>

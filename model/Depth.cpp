@@ -1,6 +1,6 @@
-#include "Depth.h"
+#include "model/Depth.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 Depth::Depth(double start, double end) : startDepth(start), endDepth(end)
 {

@@ -1,6 +1,6 @@
-#include "Drill2DPath.h"
+#include "model/Drill2DPath.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 Drill2DPath::Drill2DPath(const Drill2DPath* other) : Drill2DPath(other ? *other : Drill2DPath())
 {

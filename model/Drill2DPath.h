@@ -1,8 +1,8 @@
 #pragma once
 // Drilling at selected 2D features (kind 2).
 
-#include "OperationEnums.h"
-#include "Paths.h"
+#include "model/OperationEnums.h"
+#include "model/Paths.h"
 
 class Drill2DPath : public Paths
 {

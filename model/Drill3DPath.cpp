@@ -1,6 +1,6 @@
-#include "Drill3DPath.h"
+#include "model/Drill3DPath.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 Drill3DPath::Drill3DPath(const Drill3DPath* other) : Drill3DPath(other ? *other : Drill3DPath())
 {

@@ -1,8 +1,8 @@
 #pragma once
 // Drilling holes of a 3D model (kind 10).
 
-#include "OperationEnums.h"
-#include "Paths.h"
+#include "model/OperationEnums.h"
+#include "model/Paths.h"
 
 class Drill3DPath : public Paths
 {

@@ -1,6 +1,6 @@
-#include "FaceSelectionJson.h"
+#include "model/FaceSelectionJson.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
-#include "Graphics.h"
+#include "model/Graphics.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 QJsonObject Graphics::toJson() const
 {

@@ -1,4 +1,4 @@
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 #include <cmath>
 #include <limits>

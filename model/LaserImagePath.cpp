@@ -1,6 +1,6 @@
-#include "LaserImagePath.h"
+#include "model/LaserImagePath.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 LaserImagePath::LaserImagePath(const LaserImagePath* other)
     : LaserImagePath(other ? *other : LaserImagePath())

@@ -1,7 +1,7 @@
 #pragma once
 // Laser engraving of a raster image (kind 3).
 
-#include "Paths.h"
+#include "model/Paths.h"
 
 class LaserImagePath : public Paths
 {

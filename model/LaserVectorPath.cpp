@@ -1,6 +1,6 @@
-#include "LaserVectorPath.h"
+#include "model/LaserVectorPath.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 LaserVectorPath::LaserVectorPath(const LaserVectorPath* other)
     : LaserVectorPath(other ? *other : LaserVectorPath())

@@ -1,8 +1,8 @@
 #pragma once
 // Laser work along vectors, as lines or fills (kind 4).
 
-#include "OperationEnums.h"
-#include "Paths.h"
+#include "model/OperationEnums.h"
+#include "model/Paths.h"
 
 class LaserVectorPath : public Paths
 {

@@ -1,6 +1,6 @@
-#include "MaterialData.h"
+#include "model/MaterialData.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 #include <QJsonValue>
 

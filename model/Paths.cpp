@@ -1,8 +1,8 @@
-#include "Paths.h"
+#include "model/Paths.h"
 
-#include "FaceSelectionJson.h"
-#include "JsonFields.h"
-#include "NewUuid.h"
+#include "model/FaceSelectionJson.h"
+#include "model/JsonFields.h"
+#include "model/NewUuid.h"
 
 #include <QJsonArray>
 

@@ -3,11 +3,11 @@
 // position, the cutters it owns, the meshes and STEP faces it was made from,
 // its generation state and the preview meshes generation made for it.
 
-#include "Depth.h"
-#include "FaceSelectionJson.h"
-#include "PathType.h"
-#include "SafePosition.h"
-#include "Tool.h"
+#include "model/Depth.h"
+#include "model/FaceSelectionJson.h"
+#include "model/PathType.h"
+#include "model/SafePosition.h"
+#include "model/Tool.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,7 +1,7 @@
 // The default-parameter files of an operation's kind.
-#include "DefaultParamFiles.h"
-#include "Paths.h"
-#include "SafeFileWrite.h"
+#include "geometry/SafeFileWrite.h"
+#include "model/DefaultParamFiles.h"
+#include "model/Paths.h"
 
 #include <QDebug>
 #include <QDir>

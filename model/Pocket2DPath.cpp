@@ -1,6 +1,6 @@
-#include "Pocket2DPath.h"
+#include "model/Pocket2DPath.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 Pocket2DPath::Pocket2DPath(const Pocket2DPath* other)
     : Pocket2DPath(other ? *other : Pocket2DPath())

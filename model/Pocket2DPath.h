@@ -1,8 +1,8 @@
 #pragma once
 // Clearing the area inside selected 2D outlines (kind 0).
 
-#include "ClearingBasePath.h"
-#include "OperationEnums.h"
+#include "model/ClearingBasePath.h"
+#include "model/OperationEnums.h"
 
 class Pocket2DPath : public ClearingBasePath
 {

@@ -1,6 +1,6 @@
-#include "Pocket3DPath.h"
+#include "model/Pocket3DPath.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 #include <QJsonArray>
 

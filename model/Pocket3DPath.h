@@ -2,8 +2,8 @@
 // Clearing 3D pockets of a model over a height map (kind 7). The per-stage
 // lists hold one entry per machining stage; readers take entry 0.
 
-#include "ClearingBasePath.h"
-#include "OperationEnums.h"
+#include "model/ClearingBasePath.h"
+#include "model/OperationEnums.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "Ramping.h"
+#include "model/Ramping.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 Ramping::Ramping(const Ramping* other) : Ramping(other ? *other : Ramping())
 {

@@ -1,6 +1,6 @@
-#include "Relief3DPath.h"
+#include "model/Relief3DPath.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 Relief3DPath::Relief3DPath(const Relief3DPath* other)
     : Relief3DPath(other ? *other : Relief3DPath())

@@ -2,7 +2,7 @@
 // 3D relief machining of a model from above (kind 6). The per-stage lists
 // hold one entry per tool, in tool-list order.
 
-#include "ReliefBasePath.h"
+#include "model/ReliefBasePath.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "ReliefBasePath.h"
+#include "model/ReliefBasePath.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 QJsonObject ReliefBasePath::toJson() const
 {

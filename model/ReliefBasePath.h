@@ -3,9 +3,9 @@
 // per-stage allowances and finishing, boundary, strategy, ramping and pass
 // direction. The per-stage lists hold one entry per tool, in tool-list order.
 
-#include "OperationEnums.h"
-#include "Paths.h"
-#include "Ramping.h"
+#include "model/OperationEnums.h"
+#include "model/Paths.h"
+#include "model/Ramping.h"
 
 #include <QList>
 

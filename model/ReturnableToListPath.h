@@ -3,7 +3,7 @@
 // (3D contour and 3D chamfer). It owns the flag that marks the hand-back and
 // its copy rule: copies clear the flag, assignment keeps the target's.
 
-#include "Paths.h"
+#include "model/Paths.h"
 
 class ReturnableToListPath : public Paths
 {

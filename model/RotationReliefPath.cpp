@@ -1,6 +1,6 @@
-#include "RotationReliefPath.h"
+#include "model/RotationReliefPath.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 RotationReliefPath::RotationReliefPath(const RotationReliefPath* other)
     : RotationReliefPath(other ? *other : RotationReliefPath())

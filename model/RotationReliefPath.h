@@ -1,9 +1,9 @@
 #pragma once
 // Rotary relief machining of a model turned on the fourth axis (kind 11).
 
-#include "OperationEnums.h"
-#include "Paths.h"
-#include "Ramping.h"
+#include "model/OperationEnums.h"
+#include "model/Paths.h"
+#include "model/Ramping.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
-#include "RotationV4DPath.h"
+#include "model/RotationV4DPath.h"
 
-#include "JsonFields.h"
-#include "NewUuid.h"
+#include "model/JsonFields.h"
+#include "model/NewUuid.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // and the last generation error. The program counts as current only while
 // the tools still serialise to the recorded description.
 
-#include "Paths.h"
+#include "model/Paths.h"
 
 #include <QJsonArray>
 #include <QString>

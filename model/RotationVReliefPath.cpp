@@ -1,4 +1,4 @@
-#include "RotationVReliefPath.h"
+#include "model/RotationVReliefPath.h"
 
 RotationVReliefPath::RotationVReliefPath(const RotationVReliefPath* other)
     : RotationVReliefPath(other ? *other : RotationVReliefPath())

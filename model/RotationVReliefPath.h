@@ -3,7 +3,7 @@
 // four-axis operation by its "pocket_strategy" key). Its JSON is that of
 // ReliefBasePath.
 
-#include "ReliefBasePath.h"
+#include "model/ReliefBasePath.h"
 
 class RotationVReliefPath : public ReliefBasePath
 {

@@ -1,6 +1,6 @@
-#include "Roughcast.h"
+#include "model/Roughcast.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 Roughcast::Roughcast(const Roughcast* other) : Roughcast(other ? *other : Roughcast())
 {

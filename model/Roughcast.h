@@ -1,7 +1,7 @@
 #pragma once
 // A stock blank with its three-axis and four-axis sizes and materials.
 
-#include "MaterialData.h"
+#include "model/MaterialData.h"
 
 #include <QJsonObject>
 

@@ -1,6 +1,6 @@
-#include "SafePosition.h"
+#include "model/SafePosition.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 SafePosition::SafePosition(const SafePosition* other)
     : SafePosition(other ? *other : SafePosition())

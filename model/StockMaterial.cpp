@@ -1,4 +1,4 @@
-#include "StockMaterial.h"
+#include "model/StockMaterial.h"
 
 namespace StockMaterial {
 

@@ -1,6 +1,6 @@
-#include "Support.h"
+#include "model/Support.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "Tab.h"
+#include "model/Tab.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "TangentialCutPath.h"
+#include "model/TangentialCutPath.h"
 
 TangentialCutPath::TangentialCutPath(const TangentialCutPath* other)
     : TangentialCutPath(other ? *other : TangentialCutPath())

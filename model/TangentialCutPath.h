@@ -3,7 +3,7 @@
 // fields and JSON form as the 2D contour (see Contour2DBasePath), but a class
 // of its own.
 
-#include "Contour2DBasePath.h"
+#include "model/Contour2DBasePath.h"
 
 class TangentialCutPath : public Contour2DBasePath
 {

@@ -2,7 +2,7 @@
 // Thread milling on selected circles of a drawing (kind 9). Its fields and
 // JSON are those of ThreadBasePath.
 
-#include "ThreadBasePath.h"
+#include "model/ThreadBasePath.h"
 
 class Thread2DPath : public ThreadBasePath
 {

@@ -1,6 +1,6 @@
-#include "Thread3DPath.h"
+#include "model/Thread3DPath.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 Thread3DPath::Thread3DPath(const Thread3DPath* other)
     : Thread3DPath(other ? *other : Thread3DPath())

@@ -1,7 +1,7 @@
 #pragma once
 // Thread milling on hole walls of a model (kind 12).
 
-#include "ThreadBasePath.h"
+#include "model/ThreadBasePath.h"
 
 class Thread3DPath : public ThreadBasePath
 {

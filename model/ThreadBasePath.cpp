@@ -1,6 +1,6 @@
-#include "ThreadBasePath.h"
+#include "model/ThreadBasePath.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 QJsonObject ThreadBasePath::toJson() const
 {

@@ -1,8 +1,8 @@
 #pragma once
 // The fields and JSON keys shared by the 2D and the 3D thread milling.
 
-#include "OperationEnums.h"
-#include "Paths.h"
+#include "model/OperationEnums.h"
+#include "model/Paths.h"
 
 #include <QString>
 

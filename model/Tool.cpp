@@ -1,6 +1,6 @@
-#include "Tool.h"
+#include "model/Tool.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 #include <QUuid>
 

@@ -2,7 +2,7 @@
 // A cutter as operations, the cutter library and the job header use it.
 // Lengths in mm, angles in degrees, feeds in mm/min, speed in rpm.
 
-#include "ToolProperties.h"
+#include "model/ToolProperties.h"
 
 #include <QByteArray>
 #include <QJsonObject>

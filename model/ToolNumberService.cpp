@@ -1,8 +1,8 @@
-#include "ToolNumberService.h"
+#include "model/ToolNumberService.h"
 
-#include "CurrentProject.h"
-#include "Paths.h"
-#include "Tool.h"
+#include "model/CurrentProject.h"
+#include "model/Paths.h"
+#include "model/Tool.h"
 
 #include <QMap>
 #include <QSet>

@@ -8,7 +8,7 @@
 // and its decimal type); only cutters with a non-empty name are numbered,
 // counted or changed. Numbers above 0 are assigned; 0 or less is unassigned.
 
-#include "ToolNumberPreview.h"
+#include "model/ToolNumberPreview.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ToolProperties.h"
+#include "model/ToolProperties.h"
 
 QDataStream& operator<<(QDataStream& stream, const ToolProperties& p)
 {

@@ -1,6 +1,6 @@
-#include "Tool_list.h"
+#include "model/Tool_list.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 #include <QJsonArray>
 

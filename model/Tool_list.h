@@ -1,7 +1,7 @@
 #pragma once
 // The groups of the cutter library.
 
-#include "Tools.h"
+#include "model/Tools.h"
 
 #include <QJsonObject>
 #include <QList>

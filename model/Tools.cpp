@@ -1,6 +1,6 @@
-#include "Tools.h"
+#include "model/Tools.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 #include <QJsonArray>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A named cutter group of the cutter library.
 
-#include "Tool.h"
+#include "model/Tool.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "VCarvePath.h"
+#include "model/VCarvePath.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 VCarvePath::VCarvePath(const VCarvePath* other) : VCarvePath(other ? *other : VCarvePath())
 {

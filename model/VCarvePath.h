@@ -1,9 +1,9 @@
 #pragma once
 // V-carving with optional clearance tools (kind 5).
 
-#include "ClearingBasePath.h"
-#include "OperationEnums.h"
-#include "Tool.h"
+#include "model/ClearingBasePath.h"
+#include "model/OperationEnums.h"
+#include "model/Tool.h"
 
 class VCarvePath : public ClearingBasePath
 {

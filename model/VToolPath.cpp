@@ -1,6 +1,6 @@
-#include "VToolPath.h"
+#include "model/VToolPath.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 VToolPath::VToolPath()
 {

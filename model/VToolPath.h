@@ -1,8 +1,8 @@
 #pragma once
 // The V-tool cut along selected vectors (kind 16, set by the constructor).
 
-#include "OperationEnums.h"
-#include "Paths.h"
+#include "model/OperationEnums.h"
+#include "model/Paths.h"
 
 class VToolPath : public Paths
 {

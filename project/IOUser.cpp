@@ -1,4 +1,4 @@
-#include "IOUser.h"
+#include "project/IOUser.h"
 
 #include <QDebug>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "JsonControl.h"
+#include "project/JsonControl.h"
 
-#include "SafeFileWrite.h"
+#include "geometry/SafeFileWrite.h"
 
 #include <QDebug>
 #include <QFile>

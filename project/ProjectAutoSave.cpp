@@ -1,8 +1,8 @@
 // The auto-save of a changed project and its recovery at the next start.
-#include "ProjectManager.h"
+#include "project/ProjectManager.h"
 
-#include "ProjectFolders.h"
-#include "ProjectJsonFile.h"
+#include "project/ProjectFolders.h"
+#include "project/ProjectJsonFile.h"
 
 #include <QDir>
 #include <QFile>

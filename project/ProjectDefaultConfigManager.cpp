@@ -1,10 +1,10 @@
-#include "ProjectDefaultConfigManager.h"
+#include "project/ProjectDefaultConfigManager.h"
 
-#include "DefaultParamFiles.h"
-#include "JsonFields.h"
-#include "MaterialDataCtrl.h"
-#include "ProjectInfo.h"
-#include "SafeFileWrite.h"
+#include "geometry/SafeFileWrite.h"
+#include "library/MaterialDataCtrl.h"
+#include "model/DefaultParamFiles.h"
+#include "model/JsonFields.h"
+#include "project/ProjectInfo.h"
 
 #include <QDebug>
 #include <QDir>

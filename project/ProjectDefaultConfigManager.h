@@ -4,7 +4,7 @@
 // "config/ProjectDefault" of the application-data folder, and applies it to
 // new projects in that mode. Failures return false and are only logged.
 
-#include "SchemeType.h"
+#include "project/SchemeType.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "ProjectFolders.h"
+#include "project/ProjectFolders.h"
 
-#include "AppSettings.h"
-#include "DefaultParamFiles.h"
+#include "app/base/AppSettings.h"
+#include "model/DefaultParamFiles.h"
 
 namespace ProjectFolders {
 

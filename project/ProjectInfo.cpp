@@ -1,6 +1,6 @@
-#include "ProjectInfo.h"
+#include "project/ProjectInfo.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

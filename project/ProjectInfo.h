@@ -4,19 +4,19 @@
 // work coordinate systems with their operations and the 3D-model layers.
 // It is the "project" object of the project file.
 
-#include "Coordinates.h"
-#include "Graphics.h"
-#include "ModelAutoProcess.h"
-#include "ModelInfo.h"
-#include "SchemeInfoPCB.h"
-#include "SchemeType.h"
-#include "StockInfo.h"
-#include "cam_MachineInfo.h"
-#include "scheme/SchemeInfo2DCNC.h"
-#include "scheme/SchemeInfo2DLaser.h"
-#include "scheme/SchemeInfo3DCNC.h"
-#include "scheme/SchemeInfo3DRelief.h"
-#include "scheme/SchemeInfo4DRelief.h"
+#include "library/cam_MachineInfo.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "pcb/model/SchemeInfoPCB.h"
+#include "project/ModelAutoProcess.h"
+#include "project/ModelInfo.h"
+#include "project/SchemeType.h"
+#include "project/StockInfo.h"
+#include "project/scheme/SchemeInfo2DCNC.h"
+#include "project/scheme/SchemeInfo2DLaser.h"
+#include "project/scheme/SchemeInfo3DCNC.h"
+#include "project/scheme/SchemeInfo3DRelief.h"
+#include "project/scheme/SchemeInfo4DRelief.h"
 
 #include <QByteArray>
 #include <QDate>

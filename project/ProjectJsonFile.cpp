@@ -1,7 +1,7 @@
-#include "ProjectJsonFile.h"
+#include "project/ProjectJsonFile.h"
 
-#include "JsonControl.h"
-#include "ProjectInfo.h"
+#include "project/JsonControl.h"
+#include "project/ProjectInfo.h"
 
 #include <QIODevice>
 #include <QJsonDocument>

@@ -1,10 +1,10 @@
-#include "ProjectManager.h"
+#include "project/ProjectManager.h"
 
-#include "Coordinates.h"
-#include "CurrentProject.h"
-#include "MaterialDataCtrl.h"
-#include "Paths.h"
-#include "StockMaterial.h"
+#include "library/MaterialDataCtrl.h"
+#include "model/Coordinates.h"
+#include "model/CurrentProject.h"
+#include "model/Paths.h"
+#include "model/StockMaterial.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDebug>

@@ -8,8 +8,8 @@
 // (thumbnail) and "configure/" with the project's operation parameter files.
 // Opening and saving go through the staging folder "<AppData>/temp/prj".
 
-#include "ProjectInfo.h"
-#include "ProjectServices.h"
+#include "project/ProjectInfo.h"
+#include "project/ProjectServices.h"
 
 #include <QObject>
 #include <QString>

@@ -1,10 +1,10 @@
 // New, open, save and delete of project files through the staging folder.
-#include "ProjectManager.h"
+#include "project/ProjectManager.h"
 
-#include "ProjectDefaultConfigManager.h"
-#include "ProjectFolders.h"
-#include "ProjectJsonFile.h"
-#include "ZipUtil.h"
+#include "project/ProjectDefaultConfigManager.h"
+#include "project/ProjectFolders.h"
+#include "project/ProjectJsonFile.h"
+#include "project/ZipUtil.h"
 
 #include <QDebug>
 #include <QDir>

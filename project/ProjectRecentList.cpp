@@ -1,10 +1,10 @@
 // The recent-project list in the user settings and the thumbnail of a
 // project file.
-#include "ProjectManager.h"
+#include "project/ProjectManager.h"
 
-#include "ImageBounds.h"
-#include "ProjectFolders.h"
-#include "ZipUtil.h"
+#include "project/ProjectFolders.h"
+#include "project/ZipUtil.h"
+#include "render/core/ImageBounds.h"
 
 #include <QImage>
 #include <QSettings>

@@ -1,10 +1,10 @@
 // JSON of the stock, placement and model-size records of a project. Every
 // writer sets every key; every reader looks up every key and takes the empty
 // value for a missing or mistyped one.
-#include "JsonFields.h"
-#include "ModelAutoProcess.h"
-#include "ModelInfo.h"
-#include "StockInfo.h"
+#include "model/JsonFields.h"
+#include "project/ModelAutoProcess.h"
+#include "project/ModelInfo.h"
+#include "project/StockInfo.h"
 
 using namespace JsonFields;
 

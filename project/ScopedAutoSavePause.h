@@ -3,7 +3,7 @@
 // events while it runs, and an auto-save tick in between would write an
 // operation half applied. Pauses nest; leaving the scope by any way resumes.
 
-#include "ProjectManager.h"
+#include "project/ProjectManager.h"
 
 class ScopedAutoSavePause
 {

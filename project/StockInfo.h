@@ -1,10 +1,10 @@
 #pragma once
 // The stock of a project with the material chosen for it.
 
-#include "MaterialInfo.h"
-#include "MaterialObj.h"
-#include "MaterialSpec.h"
-#include "StockShapeType.h"
+#include "library/MaterialInfo.h"
+#include "library/MaterialObj.h"
+#include "library/MaterialSpec.h"
+#include "project/StockShapeType.h"
 
 #include <QJsonObject>
 

@@ -1,9 +1,9 @@
 // The only place that includes Qt's private ZIP classes. Unpacking goes
 // through ZipUtil, whose extraction is bounded and all or nothing.
-#include "ZipUser.h"
+#include "project/ZipUser.h"
 
-#include "SafeFileWrite.h"
-#include "ZipUtil.h"
+#include "geometry/SafeFileWrite.h"
+#include "project/ZipUtil.h"
 
 #include <QtGui/private/qzipreader_p.h>
 #include <QtGui/private/qzipwriter_p.h>

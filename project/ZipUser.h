@@ -6,7 +6,7 @@
 // and reading an entry go through ZipUtil: within its extraction limits, all
 // or nothing, never outside the destination folder.
 
-#include "IOUser.h"
+#include "project/IOUser.h"
 
 #include <QByteArray>
 #include <QList>

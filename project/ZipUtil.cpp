@@ -1,8 +1,8 @@
 // Packing: compressDirWithError and its helpers, compressFiles, addFileToZip.
-#include "ZipUtil.h"
+#include "project/ZipUtil.h"
 
-#include "SafeFileWrite.h"
-#include "ZipStreamCopy.h"
+#include "geometry/SafeFileWrite.h"
+#include "project/ZipStreamCopy.h"
 
 #include <quazip5/quazip.h>
 #include <quazip5/quazipfile.h>

@@ -1,9 +1,9 @@
 // Unpacking and queries: extractAll, both extractFile forms, getFileList,
 // fileExistsInZip. Archives come from outside: what unpacking may write is
 // bounded, and a refused archive leaves the destination as it was.
-#include "ZipUtil.h"
+#include "project/ZipUtil.h"
 
-#include "ZipStreamCopy.h"
+#include "project/ZipStreamCopy.h"
 
 #include <quazip5/quazip.h>
 #include <quazip5/quazipfile.h>

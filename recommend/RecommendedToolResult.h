@@ -3,7 +3,7 @@
 // present when its id is not empty; results of failed outcomes hold a
 // default Tool (fresh id, empty name) and only travel in failed responses.
 
-#include "Tool.h"
+#include "model/Tool.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 // default Tool has a fresh id but no name, while a cutter from the library
 // or a saved scheme carries its name.
 
-#include "Tool.h"
+#include "model/Tool.h"
 
 namespace RecommendedToolValidity {
 

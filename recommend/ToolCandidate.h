@@ -1,7 +1,7 @@
 #pragma once
 // One scored alternative of a parsed recommendation.
 
-#include "Tool.h"
+#include "model/Tool.h"
 
 #include <cstdint>
 

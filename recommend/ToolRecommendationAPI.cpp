@@ -1,4 +1,4 @@
-#include "ToolRecommendationAPI.h"
+#include "recommend/ToolRecommendationAPI.h"
 
 #include <QCoreApplication>
 

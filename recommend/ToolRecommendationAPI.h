@@ -6,11 +6,11 @@
 // and nothing is shown from here. User-interface thread only: the engine
 // caches are not guarded.
 
-#include "Feature3DRecommendParams.h"
-#include "Graph2DRecommendParams.h"
-#include "ToolRecommendationFailureInfo.h"
-#include "ToolRecommendationResponse.h"
-#include "ToolRecommendationStatus.h"
+#include "recommend/Feature3DRecommendParams.h"
+#include "recommend/Graph2DRecommendParams.h"
+#include "recommend/ToolRecommendationFailureInfo.h"
+#include "recommend/ToolRecommendationResponse.h"
+#include "recommend/ToolRecommendationStatus.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // Why one recommendation failed, for the user and for merging notices.
 
-#include "ToolRecommendationStatus.h"
+#include "recommend/ToolRecommendationStatus.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "ToolRecommendationHandler.h"
+#include "recommend/ToolRecommendationHandler.h"
 
-#include "CutterLibraryStore.h"
-#include "Tool.h"
+#include "library/CutterLibraryStore.h"
+#include "model/Tool.h"
 
 #include <QDebug>
 #include <QFile>

@@ -3,8 +3,8 @@
 // every cutter id in the cutter library: only a cutter the library has
 // counts as recommended. One handler per request, user-interface thread.
 
-#include "ToolRecommendationItem.h"
-#include "ToolRecommendationParseOutcome.h"
+#include "recommend/ToolRecommendationItem.h"
+#include "recommend/ToolRecommendationParseOutcome.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

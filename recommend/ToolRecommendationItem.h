@@ -2,8 +2,8 @@
 // The parser's record of one recommendation for one toolpath and role,
 // with its cutters resolved in the cutter library.
 
-#include "Tool.h"
-#include "ToolCandidate.h"
+#include "model/Tool.h"
+#include "recommend/ToolCandidate.h"
 
 #include <QString>
 #include <QVector>

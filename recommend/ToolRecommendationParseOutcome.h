@@ -2,7 +2,7 @@
 // What the result parser made of one engine summary. Successful only when
 // the engine recommended a cutter and the cutter library has it.
 
-#include "ToolRecommendationItem.h"
+#include "recommend/ToolRecommendationItem.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,9 +3,9 @@
 // response with status Success is applied; a failed one may still carry
 // results without cutters.
 
-#include "RecommendedToolResult.h"
-#include "ToolRecommendationFailureInfo.h"
-#include "ToolRecommendationStatus.h"
+#include "recommend/RecommendedToolResult.h"
+#include "recommend/ToolRecommendationFailureInfo.h"
+#include "recommend/ToolRecommendationStatus.h"
 
 #include <QList>
 

@@ -11,14 +11,14 @@
 // work lives in free functions beside this file (WorkspaceBuild, Input,
 // Click, Frame, Images, Open, Queries); the members below are thin calls.
 
-#include "ClickSelection.h"
-#include "HoverTracking.h"
-#include "MathHelper.h"
-#include "OffscreenFraming.h"
+#include "geometry/MathHelper.h"
+#include "render/ClickSelection.h"
+#include "render/HoverTracking.h"
+#include "render/OffscreenFraming.h"
 
-#include "Aabb.h"
-#include "DexelVisualizer.h"
-#include "SceneView.h"
+#include "geometry/Aabb.h"
+#include "scene/SceneView.h"
+#include "simulation/preview/DexelVisualizer.h"
 
 #include <QImage>
 

@@ -1,9 +1,9 @@
 // The workspace's pending off-screen picture and its content box.
 
-#include "Application.h"
+#include "render/Application.h"
 
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 void Application::requestOffscreenScreenshot(const std::vector<std::string>& uuids, int width,
                                              int height, int preset, bool /*unused*/,

@@ -1,12 +1,12 @@
-#include "ApplicationWorkspace.h"
+#include "render/ApplicationWorkspace.h"
 
-#include "Application.h"
-#include "GizmoCollection.h"
-#include "GizmoController.h"
+#include "render/Application.h"
+#include "render/GizmoCollection.h"
+#include "render/GizmoController.h"
 
-#include "ImageProgress.h"
-#include "LoadingManager.h"
-#include "Scene.h"
+#include "import/LoadingManager.h"
+#include "import/image/ImageProgress.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 

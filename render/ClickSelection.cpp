@@ -1,14 +1,14 @@
-#include "ClickSelection.h"
+#include "render/ClickSelection.h"
 
-#include "AxisNodeMesh.h"
-#include "Camera.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "Sigs.h"
-#include "Sprite.h"
-#include "StepFacePicking.h"
+#include "import/step/selection/StepFacePicking.h"
+#include "render/core/Camera.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
+#include "scene/Sprite.h"
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>

@@ -8,7 +8,7 @@
 // selection in force, 12 and 13 the centre-move source and target, 14 the
 // uuid of a removed holding tab.
 
-#include "MathHelper.h"
+#include "geometry/MathHelper.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,4 +1,4 @@
-#include "CubeGlState.h"
+#include "render/CubeGlState.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

@@ -1,12 +1,12 @@
-#include "CustomCubeGizmo.h"
+#include "render/CustomCubeGizmo.h"
 
-#include "Camera.h"
-#include "CubeGizmoState.h"
-#include "CubeGlState.h"
-#include "GlFunctions.h"
-#include "GlNameRelease.h"
-#include "Texture.h"
-#include "ViewCubeGeometry.h"
+#include "render/CubeGizmoState.h"
+#include "render/CubeGlState.h"
+#include "render/ViewCubeGeometry.h"
+#include "render/core/Camera.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/GlNameRelease.h"
+#include "render/core/Texture.h"
 
 #include <QCoreApplication>
 #include <QOpenGLFunctions_4_1_Core>

@@ -1,6 +1,6 @@
-#include "DiagnosticWindows.h"
+#include "render/DiagnosticWindows.h"
 
-#include "Application.h"
+#include "render/Application.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>

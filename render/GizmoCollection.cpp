@@ -1,9 +1,9 @@
-#include "GizmoCollection.h"
+#include "render/GizmoCollection.h"
 
-#include "Application.h"
+#include "render/Application.h"
 
-#include "AxisHelper.h"
-#include "Scene.h"
+#include "scene/AxisHelper.h"
+#include "scene/Scene.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "GizmoController.h"
+#include "render/GizmoController.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>

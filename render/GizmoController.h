@@ -4,8 +4,8 @@
 // drag starts from, and the workspace commits the accumulated transform of a
 // drag as one undo step. Main thread only.
 
-#include "GizmoMath.h"
-#include "ObjectTransform.h"
+#include "geometry/GizmoMath.h"
+#include "geometry/ObjectTransform.h"
 
 #include <glm/mat4x4.hpp>
 

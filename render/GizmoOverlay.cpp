@@ -1,4 +1,4 @@
-#include "GizmoOverlay.h"
+#include "render/GizmoOverlay.h"
 
 bool IsGizmoActivate()
 {

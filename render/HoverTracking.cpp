@@ -1,11 +1,11 @@
-#include "HoverTracking.h"
+#include "render/HoverTracking.h"
 
-#include "AxisNodeMesh.h"
-#include "Camera.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "StepFacePicking.h"
+#include "import/step/selection/StepFacePicking.h"
+#include "render/core/Camera.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>

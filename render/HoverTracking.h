@@ -5,7 +5,7 @@
 // remembered by uuid and looked up when used, so a mesh deleted between
 // frames is simply not found.
 
-#include "HoverPickReadback.h"
+#include "scene/HoverPickReadback.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

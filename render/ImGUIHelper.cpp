@@ -1,4 +1,4 @@
-#include "ImGUIHelper.h"
+#include "render/ImGUIHelper.h"
 
 namespace Utility {
 

@@ -1,9 +1,9 @@
-#include "MouseTrackRect.h"
+#include "render/MouseTrackRect.h"
 
-#include "GlFunctions.h"
-#include "GlNameRelease.h"
-#include "MaterialScreen.h"
-#include "ShaderProgram.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/GlNameRelease.h"
+#include "render/core/MaterialScreen.h"
+#include "render/core/ShaderProgram.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

@@ -8,7 +8,7 @@
 // drawing context and handed to the deferred-release list when it goes; a
 // band that never draws makes no GL object.
 
-#include "MouseTrack.h"
+#include "render/MouseTrack.h"
 
 #include <cstdint>
 #include <memory>

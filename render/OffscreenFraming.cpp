@@ -1,4 +1,4 @@
-#include "OffscreenFraming.h"
+#include "render/OffscreenFraming.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>

@@ -3,8 +3,8 @@
 // of an off-screen rendering of chosen meshes, and the framing of the
 // selection before a screenshot. Pure arithmetic on cameras and boxes.
 
-#include "Aabb.h"
-#include "Camera.h"
+#include "geometry/Aabb.h"
+#include "render/core/Camera.h"
 
 // The view presets of off-screen rendering.
 enum OffscreenViewPreset : int {

@@ -1,8 +1,8 @@
-#include "OutlineScreenRect.h"
+#include "render/OutlineScreenRect.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <glm/common.hpp>
 #include <glm/vec4.hpp>

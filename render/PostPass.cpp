@@ -1,9 +1,9 @@
-#include "PostPass.h"
+#include "render/PostPass.h"
 
-#include "Camera.h"
-#include "GlFunctions.h"
-#include "ScreenPassGeometry.h"
-#include "ShaderProgram.h"
+#include "render/ScreenPassGeometry.h"
+#include "render/core/Camera.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/ShaderProgram.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

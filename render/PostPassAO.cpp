@@ -1,12 +1,12 @@
-#include "PostPassAO.h"
+#include "render/PostPassAO.h"
 
-#include "Camera.h"
-#include "FrameBuffer.h"
-#include "GlFunctions.h"
-#include "ScreenPassGeometry.h"
-#include "ShaderProgram.h"
-#include "SsaoKernel.h"
-#include "SsaoShaders.h"
+#include "render/FrameBuffer.h"
+#include "render/ScreenPassGeometry.h"
+#include "render/SsaoKernel.h"
+#include "render/SsaoShaders.h"
+#include "render/core/Camera.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/ShaderProgram.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

@@ -1,10 +1,10 @@
-#include "ScreenQuad.h"
+#include "render/ScreenQuad.h"
 
-#include "Camera.h"
-#include "GlFunctions.h"
-#include "GlNameRelease.h"
-#include "Mesh.h"
-#include "ScreenQuadShaders.h"
+#include "render/ScreenQuadShaders.h"
+#include "render/core/Camera.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/GlNameRelease.h"
+#include "scene/Mesh.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

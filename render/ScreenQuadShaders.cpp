@@ -1,4 +1,4 @@
-#include "ScreenQuadShaders.h"
+#include "render/ScreenQuadShaders.h"
 
 namespace ScreenQuadShaders {
 

@@ -1,13 +1,13 @@
-#include "SelectedOutlineHelper.h"
+#include "render/SelectedOutlineHelper.h"
 
-#include "Camera.h"
-#include "FrameBuffer.h"
-#include "GlFunctions.h"
-#include "Mesh.h"
-#include "MeshOutlineMaterial.h"
-#include "OutlineScreenRect.h"
-#include "ScreenPassGeometry.h"
-#include "ShaderProgram.h"
+#include "render/FrameBuffer.h"
+#include "render/OutlineScreenRect.h"
+#include "render/ScreenPassGeometry.h"
+#include "render/core/Camera.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/MeshOutlineMaterial.h"
+#include "render/core/ShaderProgram.h"
+#include "scene/Mesh.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

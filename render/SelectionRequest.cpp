@@ -1,8 +1,8 @@
-#include "SelectionRequest.h"
+#include "render/SelectionRequest.h"
 
-#include "Scene.h"
-#include "SelectCommand.h"
-#include "Sigs.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
+#include "workspace/commands/SelectCommand.h"
 
 void applySelectionRequest(Scene& scene, const std::vector<Mesh*>& meshes)
 {

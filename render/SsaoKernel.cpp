@@ -1,4 +1,4 @@
-#include "SsaoKernel.h"
+#include "render/SsaoKernel.h"
 
 #include <glm/geometric.hpp>
 

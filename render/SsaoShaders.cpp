@@ -1,4 +1,4 @@
-#include "SsaoShaders.h"
+#include "render/SsaoShaders.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "ViewCubeGeometry.h"
+#include "render/ViewCubeGeometry.h"
 
-#include "Camera.h"
+#include "render/core/Camera.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>

@@ -2,7 +2,7 @@
 // Building and tearing down the 3D workspace, in the order its parts depend
 // on each other, and the two hub connections it makes.
 
-#include "DexelVisualizer.h"
+#include "simulation/preview/DexelVisualizer.h"
 
 class Application;
 

@@ -1,14 +1,14 @@
 // The pending click of the view, resolved by the frame: the meshes under it
 // (the hover result when the cursor has not moved, else a pick), then the
 // click rules of ClickSelection.
-#include "Application.h"
-#include "GizmoCollection.h"
-#include "GizmoController.h"
-#include "MouseTrackRect.h"
+#include "render/Application.h"
+#include "render/GizmoCollection.h"
+#include "render/GizmoController.h"
+#include "render/MouseTrackRect.h"
 
-#include "Camera.h"
-#include "Mesh.h"
-#include "Scene.h"
+#include "render/core/Camera.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <glm/geometric.hpp>
 

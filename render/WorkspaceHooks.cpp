@@ -8,23 +8,23 @@
 // - a recorded command marks the project changed;
 // - the facade and the commands reach the workspace as WorkspaceServices
 //   (the project files reach the scene through the facade).
-#include "WorkspaceHooks.h"
+#include "render/WorkspaceHooks.h"
 
-#include "Application.h"
-#include "ApplicationWorkspace.h"
-#include "GizmoCollection.h"
-#include "GizmoController.h"
-#include "WorkspaceImages.h"
+#include "render/Application.h"
+#include "render/ApplicationWorkspace.h"
+#include "render/GizmoCollection.h"
+#include "render/GizmoController.h"
+#include "render/WorkspaceImages.h"
 
-#include "CommandManager.h"
-#include "LoadingManager.h"
-#include "Mesh.h"
-#include "MeshHelper.h"
-#include "ProjectManager.h"
-#include "Scene.h"
-#include "SceneView.h"
-#include "StepFaceCacheRebuild.h"
-#include "TypedTransformUndo.h"
+#include "import/LoadingManager.h"
+#include "import/step/StepFaceCacheRebuild.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "scene/MeshHelper.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/TypedTransformUndo.h"
 
 void installWorkspaceHooks(Application& app)
 {

@@ -1,13 +1,13 @@
-#include "WorkspaceImages.h"
+#include "render/WorkspaceImages.h"
 
-#include "Application.h"
+#include "render/Application.h"
 
-#include "Camera.h"
-#include "FrameBuffer.h"
-#include "GlFunctions.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "render/FrameBuffer.h"
+#include "render/core/Camera.h"
+#include "render/core/GlFunctions.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

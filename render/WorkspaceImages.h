@@ -2,7 +2,7 @@
 // The workspace's pictures: the screenshot of the view's own frame and the
 // off-screen rendering of chosen meshes.
 
-#include "OffscreenFraming.h"
+#include "render/OffscreenFraming.h"
 
 #include <QImage>
 #include <QString>

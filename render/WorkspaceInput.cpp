@@ -1,22 +1,22 @@
 // Mouse input of the 3D view: the camera's share, the gizmo drag and its
 // commit as one undo step, object placement on a press, and the plain left
 // click left pending for the next frame.
-#include "Application.h"
-#include "CustomCubeGizmo.h"
-#include "GizmoController.h"
-#include "GizmoOverlay.h"
-#include "ImGUIHelper.h"
-#include "MouseTrackRect.h"
+#include "render/Application.h"
+#include "render/CustomCubeGizmo.h"
+#include "render/GizmoController.h"
+#include "render/GizmoOverlay.h"
+#include "render/ImGUIHelper.h"
+#include "render/MouseTrackRect.h"
 
-#include "Camera.h"
-#include "CommandManager.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "ObjectTransform.h"
-#include "Scene.h"
-#include "ScreenRay.h"
-#include "Sigs.h"
-#include "TransCommand.h"
+#include "geometry/ObjectTransform.h"
+#include "render/core/Camera.h"
+#include "render/core/ScreenRay.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/TransCommand.h"
 
 namespace {
 

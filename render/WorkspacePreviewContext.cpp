@@ -1,7 +1,7 @@
-#include "WorkspacePreviewContext.h"
+#include "render/WorkspacePreviewContext.h"
 
-#include "Application.h"
-#include "ProjectManager.h"
+#include "project/ProjectManager.h"
+#include "render/Application.h"
 
 cutsim::PreviewContext workspacePreviewContext()
 {

@@ -1,14 +1,14 @@
 // What the toolpath engines and the scene facade ask of the workspace, and
 // its small commands: boxes, the first selected mesh's transform, wheel
 // zoom, the axis markers, the scene file and clearing the frame.
-#include "Application.h"
-#include "WorkspaceImages.h"
+#include "render/Application.h"
+#include "render/WorkspaceImages.h"
 
-#include "Camera.h"
-#include "CommandManager.h"
-#include "GlFunctions.h"
-#include "Mesh.h"
-#include "Scene.h"
+#include "render/core/Camera.h"
+#include "render/core/GlFunctions.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

@@ -1,12 +1,12 @@
 // The workspace's small settings: preview backend, ambient-occlusion
 // parameters (clamped; fixed fallbacks without a pass) and the floor grid's
 // boxes.
-#include "Application.h"
+#include "render/Application.h"
 
-#include "PostPassAO.h"
+#include "render/PostPassAO.h"
 
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "ArcGeometry.h"
+#include "scene/ArcGeometry.h"
 
-#include "LineListArrays.h"
-#include "OutlineValues.h"
+#include "scene/LineListArrays.h"
+#include "scene/OutlineValues.h"
 
 #include <cmath>
 #include <stdexcept>

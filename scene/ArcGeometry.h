@@ -2,7 +2,7 @@
 // A circular arc in a plane parallel to XY, as a line list of chords about
 // 0.005 long (at most 65536), counter-clockwise from the start angle.
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <glm/vec2.hpp>
 

@@ -1,4 +1,4 @@
-#include "AxisGeometry.h"
+#include "scene/AxisGeometry.h"
 
 AxisGeometry::AxisGeometry()
 {

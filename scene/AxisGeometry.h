@@ -1,7 +1,7 @@
 #pragma once
 // A one-colour line list: axis arrows and generator overlays.
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <vector>
 

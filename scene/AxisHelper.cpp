@@ -1,9 +1,9 @@
-#include "AxisHelper.h"
+#include "scene/AxisHelper.h"
 
-#include "Line3DGeometry.h"
-#include "Sprite.h"
+#include "scene/Line3DGeometry.h"
+#include "scene/Sprite.h"
 
-#include "MeshBasicLineMaterial.h"
+#include "render/core/MeshBasicLineMaterial.h"
 
 #include <QCoreApplication>
 

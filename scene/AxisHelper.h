@@ -11,7 +11,7 @@
 // their first draw. The axis lines are children too, but never drawn or
 // picked; what the user sees are the icons.
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>

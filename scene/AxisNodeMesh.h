@@ -4,7 +4,7 @@
 // and draw with it without counting as models. Attached meshes are not
 // owned: they belong to the code that attached them.
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
 #include <glm/vec3.hpp>
 

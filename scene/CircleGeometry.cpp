@@ -1,6 +1,6 @@
-#include "CircleGeometry.h"
+#include "scene/CircleGeometry.h"
 
-#include "CurveChords.h"
+#include "scene/CurveChords.h"
 
 CircleGeometry::CircleGeometry()
 {

@@ -2,7 +2,7 @@
 // A full circle in a plane parallel to XY, as a line list of chords about
 // 0.005 long (12 to 65536 chords), counter-clockwise from the point on +X.
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <glm/vec2.hpp>
 

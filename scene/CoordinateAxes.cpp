@@ -1,6 +1,6 @@
-#include "CoordinateAxes.h"
+#include "scene/CoordinateAxes.h"
 
-#include "AxisNodeMesh.h"
+#include "scene/AxisNodeMesh.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,9 +1,9 @@
-#include "CubeFacingWireframeMaterial.h"
+#include "scene/CubeFacingWireframeMaterial.h"
 
-#include "Camera.h"
-#include "GlFunctions.h"
-#include "ShaderProgram.h"
-#include "ShaderSnippets.h"
+#include "render/core/Camera.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/ShaderProgram.h"
+#include "render/core/ShaderSnippets.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // triangles turned away from the camera are dropped, so only the faces
 // towards the viewer show, each as a quad outline without its diagonal.
 
-#include "Material.h"
+#include "render/core/Material.h"
 
 #include <glm/vec2.hpp>
 

@@ -1,4 +1,4 @@
-#include "CubeGeometry.h"
+#include "scene/CubeGeometry.h"
 
 CubeGeometry::CubeGeometry(glm::vec3 a, glm::vec3 b)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // A solid box between two opposite corners, rebuilt in place when the box moves.
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <vector>
 

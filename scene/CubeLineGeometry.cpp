@@ -1,4 +1,4 @@
-#include "CubeLineGeometry.h"
+#include "scene/CubeLineGeometry.h"
 
 #include <glm/geometric.hpp>
 

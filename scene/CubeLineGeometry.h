@@ -2,7 +2,7 @@
 // The twelve edges of the box between two opposite corners, as a line list; rebuilt in place when
 // the box moves.
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <vector>
 

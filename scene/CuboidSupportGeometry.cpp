@@ -1,7 +1,7 @@
-#include "CuboidSupportGeometry.h"
+#include "scene/CuboidSupportGeometry.h"
 
-#include "LineListArrays.h"
-#include "SupportFrame.h"
+#include "scene/LineListArrays.h"
+#include "scene/SupportFrame.h"
 
 CuboidSupportGeometry::CuboidSupportGeometry(const glm::vec3& newOrigin, const glm::vec3& newSize,
                                              const glm::vec3& newDirection)

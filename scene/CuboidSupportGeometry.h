@@ -2,7 +2,7 @@
 // A holding tab drawn as the wire model of a box standing on the base edge
 // along `direction`, straight up along +Z and extruded along `side`.
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <vector>
 

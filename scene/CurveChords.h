@@ -1,9 +1,9 @@
 #pragma once
 // The chord rules the closed curves (circle, ellipse) share.
 
-#include "Geometry.h"
-#include "LineListArrays.h"
-#include "OutlineValues.h"
+#include "render/core/Geometry.h"
+#include "scene/LineListArrays.h"
+#include "scene/OutlineValues.h"
 
 #include <cmath>
 #include <stdexcept>

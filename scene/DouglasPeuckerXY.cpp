@@ -1,6 +1,6 @@
-#include "DouglasPeuckerXY.h"
+#include "scene/DouglasPeuckerXY.h"
 
-#include "DouglasPeucker.h"
+#include "geometry/DouglasPeucker.h"
 
 #include <algorithm>
 #include <cmath>

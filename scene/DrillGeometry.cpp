@@ -1,6 +1,6 @@
-#include "DrillGeometry.h"
+#include "scene/DrillGeometry.h"
 
-#include "LineListArrays.h"
+#include "scene/LineListArrays.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // The symbol of a drilling position: a ring of 19 chords with an X through
 // its centre, in the XY plane at z = 0, as a line list of 42 vertices.
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 class DrillGeometry : public Geometry
 {

@@ -1,4 +1,4 @@
-#include "DynamicGeometry.h"
+#include "scene/DynamicGeometry.h"
 
 DynamicGeometry::DynamicGeometry()
 {

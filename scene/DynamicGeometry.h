@@ -3,7 +3,7 @@
 // uploaded in a separate step. Starts as two triangles over the square
 // (0, 0)..(100, 100) at z = 0.
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <any>
 #include <string>

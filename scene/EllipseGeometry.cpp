@@ -1,6 +1,6 @@
-#include "EllipseGeometry.h"
+#include "scene/EllipseGeometry.h"
 
-#include "CurveChords.h"
+#include "scene/CurveChords.h"
 
 EllipseGeometry::EllipseGeometry()
 {

@@ -2,7 +2,7 @@
 // An axis-aligned ellipse in a plane parallel to XY, as a line list of chords
 // (12 to 65536), counter-clockwise from the point on +X.
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <glm/vec2.hpp>
 

@@ -1,4 +1,4 @@
-#include "GCodeGeometry.h"
+#include "scene/GCodeGeometry.h"
 
 GCodeGeometry::GCodeGeometry()
 {

@@ -4,7 +4,7 @@
 // drawn arrays it carries per-vertex side data for the G-code writer, which
 // this class stores and copies without giving it meaning.
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <cstdint>
 #include <vector>

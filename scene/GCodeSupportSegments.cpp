@@ -1,8 +1,8 @@
 // Building a toolpath move by move, with moves through the holding-tab
 // (support) box split at its faces and lifted over it.
-#include "GCodeGeometry.h"
+#include "scene/GCodeGeometry.h"
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,4 +1,4 @@
-#include "GridGeometry.h"
+#include "scene/GridGeometry.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A square grid of lines in the plane y = 0, its lines on whole coordinates.
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <vector>
 

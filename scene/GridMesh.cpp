@@ -1,13 +1,13 @@
-#include "GridMesh.h"
+#include "scene/GridMesh.h"
 
-#include "CubeGeometry.h"
-#include "CubeLineGeometry.h"
-#include "PlainGeometryDraw.h"
+#include "scene/CubeGeometry.h"
+#include "scene/CubeLineGeometry.h"
+#include "scene/PlainGeometryDraw.h"
 
-#include "GlFunctions.h"
-#include "Material.h"
-#include "MeshLineMaterial.h"
-#include "ShaderProgram.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/Material.h"
+#include "render/core/MeshLineMaterial.h"
+#include "render/core/ShaderProgram.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

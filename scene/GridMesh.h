@@ -3,7 +3,7 @@
 // wireframe material, and a child drawing the box outline as a dotted grey
 // line box. The box draws in every render pass.
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
 class GridMesh : public Mesh
 {

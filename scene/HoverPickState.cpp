@@ -1,7 +1,7 @@
-#include "HoverPickState.h"
+#include "scene/HoverPickState.h"
 
-#include "Camera.h"
-#include "GlFunctions.h"
+#include "render/core/Camera.h"
+#include "render/core/GlFunctions.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_4_1_Core>

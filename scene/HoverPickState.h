@@ -4,7 +4,7 @@
 // latest completed result. Reads are picked up frames later, when their
 // fence has signalled, so the GPU never stalls the frame.
 
-#include "HoverPickReadback.h"
+#include "scene/HoverPickReadback.h"
 
 #include <glm/mat4x4.hpp>
 

@@ -1,4 +1,4 @@
-#include "Line3DGeometry.h"
+#include "scene/Line3DGeometry.h"
 
 Line3DGeometry::Line3DGeometry(const std::vector<glm::vec3>& points)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // A line list through the given points: points 0-1 form one segment, 2-3 the next.
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <vector>
 

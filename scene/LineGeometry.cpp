@@ -1,7 +1,7 @@
-#include "LineGeometry.h"
+#include "scene/LineGeometry.h"
 
-#include "DouglasPeuckerXY.h"
-#include "LineListArrays.h"
+#include "scene/DouglasPeuckerXY.h"
+#include "scene/LineListArrays.h"
 
 #include <glm/geometric.hpp>
 

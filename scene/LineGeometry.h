@@ -2,7 +2,7 @@
 // The outline of an open or closed polyline as a line list: imported drawing
 // lines, polylines and splines, and outlines from 3D point pairs.
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <glm/vec2.hpp>
 

@@ -2,7 +2,7 @@
 // Filling the arrays of a line-list geometry: positions as segment pairs,
 // one normal and one texture coordinate for every vertex, indices 0, 1, 2, ...
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
-#include "UltraSimpleUUID.h"
+#include "scene/UltraSimpleUUID.h"
 
-#include "Geometry.h"
-#include "Material.h"
-#include "MeshDashedLineMaterial.h"
+#include "render/core/Geometry.h"
+#include "render/core/Material.h"
+#include "render/core/MeshDashedLineMaterial.h"
 
 #include <algorithm>
 

@@ -4,17 +4,17 @@
 // scene file use. Nodes are created, copied, moved and destroyed without an
 // OpenGL context; only the draw and pick operations need one.
 
-#include "Image_Attr.h"
-#include "MeshRenderPass.h"
-#include "MeshType.h"
-#include "MyFrustum.h"
-#include "StockBoundaryRenderState.h"
-#include "TraceState.h"
+#include "render/core/MyFrustum.h"
+#include "scene/Image_Attr.h"
+#include "scene/MeshRenderPass.h"
+#include "scene/MeshType.h"
+#include "scene/StockBoundaryRenderState.h"
+#include "scene/TraceState.h"
 
-#include "Aabb.h"
-#include "IRef.h"
-#include "ObjectTransform.h"
-#include "StepFaceCache.h"
+#include "geometry/Aabb.h"
+#include "geometry/ObjectTransform.h"
+#include "import/step/StepFaceCache.h"
+#include "render/core/IRef.h"
 
 #include <QImage>
 

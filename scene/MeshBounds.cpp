@@ -1,8 +1,8 @@
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
-#include "MeshHelper.h"
+#include "scene/MeshHelper.h"
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <omp.h>
 

@@ -1,6 +1,6 @@
-#include "MeshCopy.h"
+#include "scene/MeshCopy.h"
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
-#include "Geometry.h"
-#include "GlFunctions.h"
-#include "Material.h"
-#include "MeshBasicLineMaterial.h"
-#include "MeshInstanceLineMaterial.h"
-#include "ShaderProgram.h"
+#include "render/core/Geometry.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/Material.h"
+#include "render/core/MeshBasicLineMaterial.h"
+#include "render/core/MeshInstanceLineMaterial.h"
+#include "render/core/ShaderProgram.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

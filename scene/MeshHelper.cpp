@@ -1,9 +1,9 @@
-#include "MeshHelper.h"
+#include "scene/MeshHelper.h"
 
-#include "CubeLineGeometry.h"
-#include "Mesh.h"
+#include "scene/CubeLineGeometry.h"
+#include "scene/Mesh.h"
 
-#include "MeshLineMaterial.h"
+#include "render/core/MeshLineMaterial.h"
 
 Mesh* MeshHelper::createBoundingBoxCube(glm::vec3 a, glm::vec3 b, glm::vec3 colour)
 {

@@ -5,10 +5,10 @@
 // returned is new, owned by the caller and in no scene. Creating functions
 // make OpenGL objects when a context is current (otherwise at first draw).
 
-#include "MeshPlaneInfo.h"
-#include "MirrorMode.h"
+#include "scene/MeshPlaneInfo.h"
+#include "scene/MirrorMode.h"
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

@@ -1,9 +1,9 @@
 // Mirrored copies: clones whose local matrix reflects them across a plane.
-#include "MeshHelper.h"
+#include "scene/MeshHelper.h"
 
-#include "Mesh.h"
-#include "Scene.h"
-#include "SceneView.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -1,10 +1,10 @@
 // Triangle meshes from arrays, and the flatness queries on them.
-#include "MeshHelper.h"
+#include "scene/MeshHelper.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
 
-#include "MeshPhongMaterial.h"
+#include "render/core/MeshPhongMaterial.h"
 
 #include <glm/geometric.hpp>
 

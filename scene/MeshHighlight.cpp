@@ -1,6 +1,6 @@
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
-#include "Material.h"
+#include "render/core/Material.h"
 
 #include <utility>
 

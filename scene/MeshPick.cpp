@@ -1,10 +1,10 @@
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
-#include "Geometry.h"
-#include "GlFunctions.h"
-#include "Material.h"
-#include "PickMaterial.h"
-#include "ShaderProgram.h"
+#include "render/core/Geometry.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/Material.h"
+#include "render/core/PickMaterial.h"
+#include "render/core/ShaderProgram.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

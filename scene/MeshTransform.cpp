@@ -1,7 +1,7 @@
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
-#include "Geometry.h"
-#include "GizmoMath.h"
+#include "geometry/GizmoMath.h"
+#include "render/core/Geometry.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>

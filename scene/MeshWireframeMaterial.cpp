@@ -1,8 +1,8 @@
-#include "MeshWireframeMaterial.h"
+#include "scene/MeshWireframeMaterial.h"
 
-#include "GlFunctions.h"
-#include "ShaderProgram.h"
-#include "ShaderSnippets.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/ShaderProgram.h"
+#include "render/core/ShaderSnippets.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // out of reach, so quads show without their diagonals; edges of back faces
 // come out dashed. The edge colour is white, the coverage goes to alpha.
 
-#include "Material.h"
+#include "render/core/Material.h"
 
 #include <glm/vec2.hpp>
 

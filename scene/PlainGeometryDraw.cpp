@@ -1,9 +1,9 @@
-#include "PlainGeometryDraw.h"
+#include "scene/PlainGeometryDraw.h"
 
-#include "Geometry.h"
-#include "GlFunctions.h"
-#include "Material.h"
-#include "ShaderProgram.h"
+#include "render/core/Geometry.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/Material.h"
+#include "render/core/ShaderProgram.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

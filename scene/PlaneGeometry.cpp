@@ -1,4 +1,4 @@
-#include "PlaneGeometry.h"
+#include "scene/PlaneGeometry.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A four-corner quad of two triangles.
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <vector>
 

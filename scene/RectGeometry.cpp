@@ -1,7 +1,7 @@
-#include "RectGeometry.h"
+#include "scene/RectGeometry.h"
 
-#include "LineListArrays.h"
-#include "OutlineValues.h"
+#include "scene/LineListArrays.h"
+#include "scene/OutlineValues.h"
 
 #include <glm/geometric.hpp>
 

@@ -2,7 +2,7 @@
 // The outline of an axis-aligned rectangle in the XY plane at z = 0, plain
 // or with rounded corners, as a line list.
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <array>
 

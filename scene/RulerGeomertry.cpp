@@ -1,8 +1,8 @@
-#include "RulerGeomertry.h"
+#include "scene/RulerGeomertry.h"
 
-#include "FontUtil.h"
-#include "LineListArrays.h"
-#include "OutlineValues.h"
+#include "render/core/FontUtil.h"
+#include "scene/LineListArrays.h"
+#include "scene/OutlineValues.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // brighter ones every 100, with "X"/"Y" coordinate labels handed to the text
 // renderer's label list. The area is (x0, x1, z0, z1) in scene x and z.
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <glm/vec4.hpp>
 

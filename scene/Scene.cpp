@@ -1,16 +1,16 @@
 // The registry part of the scene: construction, layers, lookups and the
 // stock-clip record.
 
-#include "Scene.h"
-#include "SceneLayerNames.h"
-#include "SceneRetiredMeshes.h"
+#include "scene/Scene.h"
+#include "scene/SceneLayerNames.h"
+#include "scene/SceneRetiredMeshes.h"
 
-#include "AxisHelper.h"
-#include "AxisNodeMesh.h"
-#include "Mesh.h"
+#include "scene/AxisHelper.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
 
-#include "OutlineMaterial.h"
-#include "PickMaterial.h"
+#include "render/core/OutlineMaterial.h"
+#include "render/core/PickMaterial.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,12 +5,12 @@
 // scene file. The scene owns every node that sits in a layer. Its state is
 // public: the drawing, picking and interaction code reads and writes it.
 
-#include "HoverPickReadback.h"
-#include "HoverPickState.h"
-#include "StockBoundaryRenderState.h"
+#include "scene/HoverPickReadback.h"
+#include "scene/HoverPickState.h"
+#include "scene/StockBoundaryRenderState.h"
 
-#include "Aabb.h"
-#include "MyFrustum.h"
+#include "geometry/Aabb.h"
+#include "render/core/MyFrustum.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>

@@ -1,14 +1,14 @@
 // User coordinate systems: the AxisNodeMesh nodes of the coordinate layer,
 // their axes, placement, activation and removal.
 
-#include "Scene.h"
+#include "scene/Scene.h"
 
-#include "AxisHelper.h"
-#include "AxisNodeMesh.h"
-#include "CoordinateAxes.h"
-#include "SceneView.h"
+#include "scene/AxisHelper.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/CoordinateAxes.h"
+#include "scene/SceneView.h"
 
-#include "Camera.h"
+#include "render/core/Camera.h"
 
 #include <QDebug>
 

@@ -1,18 +1,18 @@
 // The scene's draw passes: the G-buffer pass, the colour pass with the
 // active coordinate system in front of everything else, the stock clip
 // passes and the back-to-front blended passes, and the selection outline.
-#include "Scene.h"
-#include "SceneLayerNames.h"
+#include "scene/Scene.h"
+#include "scene/SceneLayerNames.h"
 
-#include "AxisNodeMesh.h"
-#include "Mesh.h"
-#include "SceneStockClip.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/SceneStockClip.h"
 
-#include "Camera.h"
-#include "GlFunctions.h"
-#include "GlNameRelease.h"
-#include "Material.h"
-#include "OutlineMaterial.h"
+#include "render/core/Camera.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/GlNameRelease.h"
+#include "render/core/Material.h"
+#include "render/core/OutlineMaterial.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

@@ -2,17 +2,17 @@
 // their subtrees, then the groups. Loading parses the whole file into new
 // nodes first and replaces the scene's contents only when it all checks.
 
-#include "Scene.h"
+#include "scene/Scene.h"
 
-#include "AxisNodeMesh.h"
-#include "CoordinateAxes.h"
-#include "Mesh.h"
-#include "SceneByteReader.h"
-#include "SceneByteWriter.h"
-#include "SceneFileRecords.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/CoordinateAxes.h"
+#include "scene/Mesh.h"
+#include "scene/SceneByteReader.h"
+#include "scene/SceneByteWriter.h"
+#include "scene/SceneFileRecords.h"
 
-#include "SafeFileWrite.h"
-#include "TextureItem.h"
+#include "geometry/SafeFileWrite.h"
+#include "render/core/TextureItem.h"
 
 #include <QDataStream>
 #include <QFile>

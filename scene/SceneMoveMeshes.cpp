@@ -1,11 +1,11 @@
 // Moving or copying meshes under other nodes with their world placement
 // kept, wrapping meshes into a node, and coordinate-system membership.
 
-#include "Scene.h"
+#include "scene/Scene.h"
 
-#include "AxisNodeMesh.h"
-#include "Mesh.h"
-#include "MeshCopy.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshCopy.h"
 
 #include <glm/matrix.hpp>
 

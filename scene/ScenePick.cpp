@@ -1,15 +1,15 @@
 // Colour-id picking: nodes drawn in colours that encode running pick ids,
 // pixels read back (at once, or frames later for the hover), and the ids
 // turned into nodes again by a walk with exactly the draw's rules.
-#include "Scene.h"
-#include "SceneLayerNames.h"
+#include "scene/Scene.h"
+#include "scene/SceneLayerNames.h"
 
-#include "AxisNodeMesh.h"
-#include "Mesh.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
 
-#include "Camera.h"
-#include "GlFunctions.h"
-#include "PickMaterial.h"
+#include "render/core/Camera.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/PickMaterial.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

@@ -1,15 +1,15 @@
 // Solid primitives placed as model nodes, placement below the active
 // coordinate system, and clearing the scene.
 
-#include "Scene.h"
+#include "scene/Scene.h"
 
-#include "AxisNodeMesh.h"
-#include "Mesh.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
 
-#include "Geometry.h"
-#include "MatcapMaterial.h"
+#include "render/core/Geometry.h"
+#include "render/core/MatcapMaterial.h"
 
-#include "GeometryTool.h"
+#include "geometry/GeometryTool.h"
 
 #include <cstdint>
 #include <iostream>

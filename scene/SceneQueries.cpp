@@ -1,9 +1,9 @@
 // Clean-up of coordinate-system contents and the model uuid queries.
 
-#include "Scene.h"
+#include "scene/Scene.h"
 
-#include "AxisNodeMesh.h"
-#include "Mesh.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
 
 #include <algorithm>
 #include <functional>

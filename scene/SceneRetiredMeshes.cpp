@@ -1,7 +1,7 @@
-#include "SceneRetiredMeshes.h"
+#include "scene/SceneRetiredMeshes.h"
 
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 #include <unordered_set>

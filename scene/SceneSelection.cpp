@@ -1,13 +1,13 @@
 // The selection, the mouse selection by ray and boxes, and the mesh groups.
 
-#include "Scene.h"
+#include "scene/Scene.h"
 
-#include "Mesh.h"
-#include "SceneView.h"
-#include "Sigs.h"
+#include "scene/Mesh.h"
+#include "scene/SceneView.h"
+#include "scene/Sigs.h"
 
-#include "Camera.h"
-#include "ScreenRay.h"
+#include "render/core/Camera.h"
+#include "render/core/ScreenRay.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "SceneStockClip.h"
+#include "scene/SceneStockClip.h"
 
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 #include <cmath>

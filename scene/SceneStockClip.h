@@ -2,7 +2,7 @@
 // Which meshes the stock clip passes draw, and how each lies against the
 // stock solid.
 
-#include "StockBoundaryRenderState.h"
+#include "scene/StockBoundaryRenderState.h"
 
 #include <vector>
 

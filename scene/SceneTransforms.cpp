@@ -1,14 +1,14 @@
 // Typed move, rotation and scale of the whole selection as one rigid group
 // about the centre of its box, recorded as one undoable transform.
 
-#include "Scene.h"
+#include "scene/Scene.h"
 
-#include "AxisNodeMesh.h"
-#include "Mesh.h"
-#include "SceneView.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/SceneView.h"
 
-#include "Camera.h"
-#include "GizmoMath.h"
+#include "geometry/GizmoMath.h"
+#include "render/core/Camera.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>

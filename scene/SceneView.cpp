@@ -1,8 +1,8 @@
-#include "SceneView.h"
+#include "scene/SceneView.h"
 
-#include "AxisNodeMesh.h"
-#include "Camera.h"
-#include "Scene.h"
+#include "render/core/Camera.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Scene.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The records the signal hub carries from the 3D engine to the user
 // interface. Each slot receives its own copy.
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>

@@ -1,4 +1,4 @@
-#include "Sigs.h"
+#include "scene/Sigs.h"
 
 Sigs* Sigs::sig = nullptr;
 

@@ -5,8 +5,8 @@
 // the emitting thread, in connection order, outside that lock, so a slot may
 // connect or emit. Reference arguments are written back to the emitter.
 
-#include "Image_Attr.h"
-#include "SigMessages.h"
+#include "scene/Image_Attr.h"
+#include "scene/SigMessages.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "SphereGeometry.h"
+#include "scene/SphereGeometry.h"
 
 #include <cmath>
 

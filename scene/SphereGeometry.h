@@ -1,7 +1,7 @@
 #pragma once
 // A sphere of 21 x 21 vertices with its poles on the y axis.
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
-#include "Sprite.h"
+#include "scene/Sprite.h"
 
-#include "PlainGeometryDraw.h"
-#include "PlaneGeometry.h"
+#include "scene/PlainGeometryDraw.h"
+#include "scene/PlaneGeometry.h"
 
-#include "Camera.h"
-#include "GlFunctions.h"
-#include "MeshBasicMaterial.h"
-#include "ShaderProgram.h"
+#include "render/core/Camera.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "render/core/ShaderProgram.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

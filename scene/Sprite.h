@@ -2,7 +2,7 @@
 // A textured quad that always faces the camera: the axis letters and the
 // circle markers of the workspace.
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
 #include <glm/vec2.hpp>
 

@@ -1,7 +1,7 @@
-#include "TriSupportGeometry.h"
+#include "scene/TriSupportGeometry.h"
 
-#include "LineListArrays.h"
-#include "SupportFrame.h"
+#include "scene/LineListArrays.h"
+#include "scene/SupportFrame.h"
 
 TriSupportGeometry::TriSupportGeometry(const glm::vec3& newOrigin, const glm::vec3& newSize,
                                        const glm::vec3& newDirection)

@@ -3,7 +3,7 @@
 // stands on the base edge along `direction` with its apex straight above the
 // centre, and is extruded along `side`.
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "TriangleGeometry.h"
+#include "scene/TriangleGeometry.h"
 
-#include "LineListArrays.h"
+#include "scene/LineListArrays.h"
 
 TriangleGeometry::TriangleGeometry(float x, float y, float halfSize)
 {

@@ -2,7 +2,7 @@
 // The marker of a holding tab: a square outline with both diagonals, as a
 // line list at z = 0.
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 class TriangleGeometry : public Geometry
 {

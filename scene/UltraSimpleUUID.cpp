@@ -1,4 +1,4 @@
-#include "UltraSimpleUUID.h"
+#include "scene/UltraSimpleUUID.h"
 
 #include <array>
 #include <mutex>

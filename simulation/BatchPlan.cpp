@@ -1,4 +1,4 @@
-#include "BatchPlan.h"
+#include "simulation/BatchPlan.h"
 
 #include <algorithm>
 

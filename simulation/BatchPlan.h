@@ -1,7 +1,7 @@
 #pragma once
 // How far one batch of the simulation worker goes.
 
-#include "ParsedProgram.h"
+#include "simulation/ParsedProgram.h"
 
 #include <cstdint>
 

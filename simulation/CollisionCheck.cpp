@@ -1,8 +1,8 @@
-#include "CollisionCheck.h"
+#include "simulation/CollisionCheck.h"
 
-#include "CollisionRegions.h"
-#include "CutterSolid.h"
-#include "DexelBlockCut.h"
+#include "simulation/CollisionRegions.h"
+#include "simulation/CutterSolid.h"
+#include "simulation/DexelBlockCut.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // task's rows: where a part's section meets material, the column's region
 // gets the part's bit. The task alone owns those rows and their regions.
 
-#include "CutSample.h"
-#include "TriDexelStock.h"
+#include "simulation/CutSample.h"
+#include "simulation/TriDexelStock.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "CollisionRegions.h"
+#include "simulation/CollisionRegions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // dexel a step function of height whose value is a mask of the parts
 // (1 shoulder and shank, 2 collar, 4 holder), kept as its breakpoints.
 
-#include "ParsedProgram.h"
+#include "simulation/ParsedProgram.h"
 
 #include <cstdint>
 #include <vector>

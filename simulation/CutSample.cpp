@@ -1,6 +1,6 @@
-#include "CutSample.h"
+#include "simulation/CutSample.h"
 
-#include "CollisionRegions.h"
+#include "simulation/CollisionRegions.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The short pieces a move is cut into: one dilated tool at one pose each.
 
-#include "ParsedProgram.h"
+#include "simulation/ParsedProgram.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>

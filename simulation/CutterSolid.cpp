@@ -1,4 +1,4 @@
-#include "CutterSolid.h"
+#include "simulation/CutterSolid.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // sample as up to three pieces (sphere, cone frustum, cylinder), since every
 // dexel the sample reaches meets the same solid.
 
-#include "CutSample.h"
+#include "simulation/CutSample.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,4 +1,4 @@
-#include "DexelBlockCut.h"
+#include "simulation/DexelBlockCut.h"
 
 #include <algorithm>
 #include <cmath>

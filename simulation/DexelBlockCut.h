@@ -10,8 +10,8 @@
 // the cuts of consecutive samples are joined per column or per row and each
 // dexel is visited once per joined cut instead of once per sample.
 
-#include "CutterSolid.h"
-#include "DexelGrid.h"
+#include "simulation/CutterSolid.h"
+#include "simulation/DexelGrid.h"
 
 #include <glm/vec3.hpp>
 

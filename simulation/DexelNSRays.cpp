@@ -1,6 +1,6 @@
 // Ray and cylinder intersections of the older dexel model, in single
 // precision.
-#include "DexelNS.h"
+#include "simulation/DexelNS.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,6 +1,6 @@
-#include "DexelNS.h"
+#include "simulation/DexelNS.h"
 
-#include "SafeFileWrite.h"
+#include "geometry/SafeFileWrite.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "DexelGrid.h"
+#include "simulation/DexelGrid.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // dexel centres and the layer 0 / n + 1 around them is always air. One
 // vertex per sign-changing cell (least squares over the exact interval ends
 // crossing its edges), one quad per sign-changing lattice edge.
-#include "DualContour.h"
+#include "simulation/DualContour.h"
 
 #include <omp.h>
 

@@ -2,8 +2,8 @@
 // The stock's closed, outward surface by dual contouring over a lattice at
 // the dexel centres, with crisp flat floors and tops.
 
-#include "SurfaceMesh.h"
-#include "TriDexelStock.h"
+#include "simulation/SurfaceMesh.h"
+#include "simulation/TriDexelStock.h"
 
 namespace tridexel {
 

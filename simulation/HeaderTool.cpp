@@ -1,7 +1,7 @@
-#include "HeaderTool.h"
+#include "simulation/HeaderTool.h"
 
-#include "HeaderValues.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "simulation/HeaderValues.h"
 
 #include <algorithm>
 #include <cctype>

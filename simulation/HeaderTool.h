@@ -1,7 +1,7 @@
 #pragma once
 // A tool line of the job header ("@KSW|TOOL|...") read into a MillingTool.
 
-#include "ParsedProgram.h"
+#include "simulation/ParsedProgram.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "HeaderValues.h"
+#include "simulation/HeaderValues.h"
 
 #include <clocale>
 #include <cmath>

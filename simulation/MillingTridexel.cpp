@@ -1,6 +1,6 @@
-#include "MillingTridexel.h"
+#include "simulation/MillingTridexel.h"
 
-#include "MillingTridexelState.h"
+#include "simulation/MillingTridexelState.h"
 
 #include <algorithm>
 #include <cmath>

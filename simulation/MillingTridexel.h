@@ -10,10 +10,10 @@
 // command): a batch or load begun under older values publishes nothing.
 // The destructor lets a running batch finish, then joins the worker.
 
-#include "LoadOptions.h"
-#include "SurfaceMesh.h"
-#include "SurfaceUpdate.h"
-#include "ToolSurface.h"
+#include "simulation/LoadOptions.h"
+#include "simulation/SurfaceMesh.h"
+#include "simulation/SurfaceUpdate.h"
+#include "simulation/ToolSurface.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>

@@ -2,7 +2,7 @@
 // The private state of MillingTridexel, shared by its commands and its
 // worker. Everything here is guarded by `mutex`.
 
-#include "MillingTridexel.h"
+#include "simulation/MillingTridexel.h"
 
 #include <condition_variable>
 #include <map>

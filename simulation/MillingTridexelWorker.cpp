@@ -1,12 +1,12 @@
 // The worker of MillingTridexel: takes work under the lock, parses, cuts and
 // meshes without it, and publishes only results that no newer load, cancel
 // or command has made stale.
-#include "BatchPlan.h"
-#include "DualContour.h"
-#include "MillingTridexelState.h"
-#include "ProgramReader.h"
-#include "SurfaceUpdate.h"
-#include "TriDexelStock.h"
+#include "simulation/BatchPlan.h"
+#include "simulation/DualContour.h"
+#include "simulation/MillingTridexelState.h"
+#include "simulation/ProgramReader.h"
+#include "simulation/SurfaceUpdate.h"
+#include "simulation/TriDexelStock.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "PcbSurfaceMap.h"
+#include "simulation/PcbSurfaceMap.h"
 
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // cut through the face over a cell's centre. Written by the simulation's
 // worker between parallel cuts, read by the surface-update builder.
 
-#include "ParsedProgram.h"
+#include "simulation/ParsedProgram.h"
 
 #include <glm/vec3.hpp>
 

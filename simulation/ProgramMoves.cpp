@@ -1,4 +1,4 @@
-#include "ProgramMoves.h"
+#include "simulation/ProgramMoves.h"
 
 #include <glm/geometric.hpp>
 

@@ -2,7 +2,7 @@
 // Cutting machine moves into the straight pieces the simulation follows, in
 // the stock frame (the machine point turned about +X by -A).
 
-#include "ParsedProgram.h"
+#include "simulation/ParsedProgram.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "ProgramReader.h"
+#include "simulation/ProgramReader.h"
 
-#include "HeaderTool.h"
-#include "HeaderValues.h"
-#include "StockPlacement.h"
+#include "simulation/HeaderTool.h"
+#include "simulation/HeaderValues.h"
+#include "simulation/StockPlacement.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,9 +3,9 @@
 // tri-dexel simulation runs on. Runs on the simulation's worker, without its
 // lock; it touches only its arguments, so concurrent calls are independent.
 
-#include "LoadOptions.h"
-#include "ParsedProgram.h"
-#include "ProgramMoves.h"
+#include "simulation/LoadOptions.h"
+#include "simulation/ParsedProgram.h"
+#include "simulation/ProgramMoves.h"
 
 #include <cstddef>
 #include <string_view>

@@ -3,8 +3,8 @@
 // axis-aligned quads facing out of those pieces. Touching pieces of one
 // column and pieces of neighbouring columns at the same heights share no
 // face, so the boxes of a region read as one solid.
-#include "SurfaceUpdate.h"
-#include "TriDexelStock.h"
+#include "simulation/SurfaceUpdate.h"
+#include "simulation/TriDexelStock.h"
 
 #include <algorithm>
 #include <array>

@@ -3,10 +3,10 @@
 // block is one OpenMP task that alone writes its rows. A block's cuts depend
 // only on its samples in sample order, so the stock never depends on the
 // thread count.
-#include "CollisionCheck.h"
-#include "CutterSolid.h"
-#include "DexelBlockCut.h"
-#include "TriDexelStock.h"
+#include "simulation/CollisionCheck.h"
+#include "simulation/CutterSolid.h"
+#include "simulation/DexelBlockCut.h"
+#include "simulation/TriDexelStock.h"
 
 #include <omp.h>
 

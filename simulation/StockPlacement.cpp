@@ -1,4 +1,4 @@
-#include "StockPlacement.h"
+#include "simulation/StockPlacement.h"
 
 #include <algorithm>
 #include <cmath>

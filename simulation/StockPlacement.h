@@ -2,8 +2,8 @@
 // The end of a program reading: where the stock lies and how the display
 // places it, from the header's stock and origin lines or from the path.
 
-#include "LoadOptions.h"
-#include "ParsedProgram.h"
+#include "simulation/LoadOptions.h"
+#include "simulation/ParsedProgram.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,7 +1,7 @@
-#include "SurfaceUpdate.h"
+#include "simulation/SurfaceUpdate.h"
 
-#include "DualContour.h"
-#include "TriDexelStock.h"
+#include "simulation/DualContour.h"
+#include "simulation/TriDexelStock.h"
 
 #include <omp.h>
 

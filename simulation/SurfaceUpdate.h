@@ -6,8 +6,8 @@
 // and shared by reference count between the stock's cache, the pending
 // update and the consumer, which may sit on another thread.
 
-#include "CollisionRegions.h"
-#include "SurfaceMesh.h"
+#include "simulation/CollisionRegions.h"
+#include "simulation/SurfaceMesh.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 // The cutter and its assembly as meshes, built from the tool fields of a
 // status only: no lock, no state, any thread.
-#include "CollisionRegions.h"
-#include "MillingTridexel.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "simulation/CollisionRegions.h"
+#include "simulation/MillingTridexel.h"
 
 #include <glm/geometric.hpp>
 

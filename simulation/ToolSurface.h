@@ -3,7 +3,7 @@
 // holder, each a surface of revolution in the tool frame (tip at the
 // origin, axis +z), with the same dimensions the collision regions use.
 
-#include "SurfaceMesh.h"
+#include "simulation/SurfaceMesh.h"
 
 namespace tridexel {
 

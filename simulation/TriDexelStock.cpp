@@ -1,4 +1,4 @@
-#include "TriDexelStock.h"
+#include "simulation/TriDexelStock.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,10 +4,10 @@
 // must visit again. Owned and touched only by the simulation's worker
 // thread; a batch cut runs its own OpenMP tasks inside that thread.
 
-#include "CollisionRegions.h"
-#include "DexelGrid.h"
-#include "ParsedProgram.h"
-#include "PcbSurfaceMap.h"
+#include "simulation/CollisionRegions.h"
+#include "simulation/DexelGrid.h"
+#include "simulation/ParsedProgram.h"
+#include "simulation/PcbSurfaceMap.h"
 
 #include <glm/vec3.hpp>
 

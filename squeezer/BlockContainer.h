@@ -1,6 +1,6 @@
 #pragma once
 // Compression of a file into the block container and its restoration.
-#include "Result.h"
+#include "squeezer/Result.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "CommandLine.h"
+#include "squeezer/CommandLine.h"
 
-#include "BlockContainer.h"
-#include "ResultReport.h"
+#include "squeezer/BlockContainer.h"
+#include "squeezer/ResultReport.h"
 
 #include <climits>
 #include <ostream>

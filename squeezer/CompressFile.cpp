@@ -1,10 +1,10 @@
-#include "BlockContainer.h"
-#include "ContainerFormat.h"
-#include "ContainerReader.h"
-#include "FileHelpers.h"
-#include "OutputFile.h"
-#include "QuickLzEncoder.h"
-#include "QuickLzFormat.h"
+#include "squeezer/BlockContainer.h"
+#include "squeezer/ContainerFormat.h"
+#include "squeezer/ContainerReader.h"
+#include "squeezer/FileHelpers.h"
+#include "squeezer/OutputFile.h"
+#include "squeezer/QuickLzEncoder.h"
+#include "squeezer/QuickLzFormat.h"
 
 #include <cstdio>
 #include <exception>

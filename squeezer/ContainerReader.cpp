@@ -1,6 +1,6 @@
-#include "ContainerReader.h"
+#include "squeezer/ContainerReader.h"
 
-#include "QuickLzFormat.h"
+#include "squeezer/QuickLzFormat.h"
 
 namespace squeezer {
 

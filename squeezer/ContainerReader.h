@@ -1,8 +1,8 @@
 #pragma once
 // Reads a block container packet by packet and restores each block,
 // checking every length against the file before trusting it.
-#include "ContainerFormat.h"
-#include "QuickLzDecoder.h"
+#include "squeezer/ContainerFormat.h"
+#include "squeezer/QuickLzDecoder.h"
 
 #include <cstdint>
 #include <cstdio>

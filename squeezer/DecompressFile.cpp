@@ -1,7 +1,7 @@
-#include "BlockContainer.h"
-#include "ContainerReader.h"
-#include "FileHelpers.h"
-#include "OutputFile.h"
+#include "squeezer/BlockContainer.h"
+#include "squeezer/ContainerReader.h"
+#include "squeezer/FileHelpers.h"
+#include "squeezer/OutputFile.h"
 
 #include <cstdio>
 #include <exception>

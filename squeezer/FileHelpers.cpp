@@ -1,6 +1,6 @@
-#include "FileHelpers.h"
+#include "squeezer/FileHelpers.h"
 
-#include "BlockContainer.h"
+#include "squeezer/BlockContainer.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "OutputFile.h"
+#include "squeezer/OutputFile.h"
 
-#include "FileHelpers.h"
+#include "squeezer/FileHelpers.h"
 
 #include <cerrno>
 #include <cstdio>

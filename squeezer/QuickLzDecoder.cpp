@@ -1,6 +1,6 @@
-#include "QuickLzDecoder.h"
+#include "squeezer/QuickLzDecoder.h"
 
-#include "QuickLzFormat.h"
+#include "squeezer/QuickLzFormat.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "QuickLzEncoder.h"
+#include "squeezer/QuickLzEncoder.h"
 
-#include "QuickLzFormat.h"
+#include "squeezer/QuickLzFormat.h"
 
 #include <algorithm>
 #include <cstring>

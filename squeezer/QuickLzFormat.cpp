@@ -1,4 +1,4 @@
-#include "QuickLzFormat.h"
+#include "squeezer/QuickLzFormat.h"
 
 namespace squeezer::qlz {
 

@@ -1,4 +1,4 @@
-#include "ResultReport.h"
+#include "squeezer/ResultReport.h"
 
 #include <cstdio>
 #include <locale>

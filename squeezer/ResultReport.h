@@ -1,6 +1,6 @@
 #pragma once
 // Usage text and the text or JSON report of one run.
-#include "Result.h"
+#include "squeezer/Result.h"
 
 #include <iosfwd>
 #include <string>

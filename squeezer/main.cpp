@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "squeezer/CommandLine.h"
 
 #include <iostream>
 

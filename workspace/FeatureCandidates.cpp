@@ -1,8 +1,8 @@
-#include "FeatureCandidates.h"
+#include "workspace/FeatureCandidates.h"
 
-#include "AxisNodeMesh.h"
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 namespace featurecandidates {
 

@@ -3,16 +3,16 @@
 // finished with the display frame and stock lines before the stage previews
 // replace the old ones.
 
-#include "FourAxisDriver.h"
-#include "FourAxisStageMeshes.h"
+#include "workspace/FourAxisDriver.h"
+#include "workspace/FourAxisStageMeshes.h"
 
-#include "Application.h"
-#include "AxisNodeMesh.h"
-#include "Mesh.h"
-#include "ProjectManager.h"
-#include "Scene.h"
-#include "SceneTriangleMesh.h"
-#include "Tool.h"
+#include "model/Tool.h"
+#include "project/ProjectManager.h"
+#include "render/Application.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/services/SceneTriangleMesh.h"
 
 #include <glm/matrix.hpp>
 

@@ -9,9 +9,9 @@
 // engine installs itself with its pipeline and tests with a fake. Everything
 // runs on the user-interface thread; the engine call blocks it.
 
-#include "GCodeJob.h"
-#include "RotationV4DPath.h"
-#include "StockInfo.h"
+#include "model/RotationV4DPath.h"
+#include "project/StockInfo.h"
+#include "toolpath/fouraxis/GCodeJob.h"
 
 #include <QList>
 

@@ -2,7 +2,7 @@
 // display frame and the stock box, which the stock simulation of the Preview
 // page reads to place the stock.
 
-#include "FourAxisDriver.h"
+#include "workspace/FourAxisDriver.h"
 
 #include <fmt/format.h>
 

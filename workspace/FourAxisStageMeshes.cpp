@@ -1,12 +1,12 @@
-#include "FourAxisStageMeshes.h"
+#include "workspace/FourAxisStageMeshes.h"
 
-#include "AxisNodeMesh.h"
-#include "GCodeGeometry.h"
-#include "GCodeMaterial.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "RotationV4DPath.h"
-#include "Scene.h"
+#include "model/RotationV4DPath.h"
+#include "render/core/GCodeMaterial.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 #include <string>

@@ -3,7 +3,7 @@
 // that has display segments, replacing the meshes of the operation's
 // previous calculation.
 
-#include "GCodeJob.h"
+#include "toolpath/fouraxis/GCodeJob.h"
 
 #include <vector>
 

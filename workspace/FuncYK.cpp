@@ -1,9 +1,9 @@
 // The face-ring members and the forwards of FuncYK; the searches and the
 // cutter-list helpers live in files of their own.
-#include "FuncYK.h"
+#include "workspace/FuncYK.h"
 
-#include "Interaction.h"
-#include "StepFaceRings.h"
+#include "workspace/Interaction.h"
+#include "workspace/StepFaceRings.h"
 
 bool FuncYK::StepParse(Mesh* model, FaceTable& faceEdges, FaceTable& edgeFaces, FaceTable& faceRing)
 {

@@ -11,7 +11,7 @@
 // The group lists hold non-owning mesh pointers, valid while the scene
 // keeps those meshes.
 
-#include "MeshType.h"
+#include "scene/MeshType.h"
 
 #include <QString>
 

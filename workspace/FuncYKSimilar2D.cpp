@@ -1,13 +1,13 @@
 // The scene-wide searches of FuncYK over 2D drawings: same-size rectangles
 // and same-radius circles, measured in the active coordinate system.
-#include "FuncYK.h"
+#include "workspace/FuncYK.h"
 
-#include "FeatureCandidates.h"
-#include "FuncYKGrouping.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "Scene.h"
-#include "WorkspaceServices.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "workspace/FeatureCandidates.h"
+#include "workspace/FuncYKGrouping.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec4.hpp>

@@ -1,14 +1,14 @@
 // The scene-wide searches of FuncYK over STEP model meshes: circular
 // meshes about an axis parallel to the active Z, level planes, and the
 // meshes between two planes.
-#include "FuncYK.h"
+#include "workspace/FuncYK.h"
 
-#include "FeatureCandidates.h"
-#include "FuncYKGrouping.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "Scene.h"
-#include "WorkspaceServices.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "workspace/FeatureCandidates.h"
+#include "workspace/FuncYKGrouping.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <glm/vec4.hpp>
 

@@ -1,7 +1,7 @@
 // The cutter-list helpers of FuncYK.
-#include "FuncYK.h"
+#include "workspace/FuncYK.h"
 
-#include "Tool.h"
+#include "model/Tool.h"
 
 #include <QStringList>
 

@@ -1,10 +1,10 @@
-#include "GenerationRun.h"
+#include "workspace/GenerationRun.h"
 
-#include "GCodeMaterial.h"
-#include "Mesh.h"
-#include "Paths.h"
-#include "ProjectManager.h"
-#include "Scene.h"
+#include "model/Paths.h"
+#include "project/ProjectManager.h"
+#include "render/core/GCodeMaterial.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 

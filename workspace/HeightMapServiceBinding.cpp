@@ -1,13 +1,13 @@
-#include "HeightMapServiceBinding.h"
+#include "workspace/HeightMapServiceBinding.h"
 
-#include "CutterLibraryStore.h"
-#include "CuttingDataForMaterial.h"
-#include "HeightMapServices.h"
-#include "Interaction.h"
-#include "MillingTridexel.h"
-#include "ProjectManager.h"
-#include "StockMaterial.h"
-#include "Tool.h"
+#include "library/CutterLibraryStore.h"
+#include "model/CuttingDataForMaterial.h"
+#include "model/StockMaterial.h"
+#include "model/Tool.h"
+#include "project/ProjectManager.h"
+#include "simulation/MillingTridexel.h"
+#include "toolpath/heightmap/HeightMapServices.h"
+#include "workspace/Interaction.h"
 
 #include <memory>
 #include <utility>

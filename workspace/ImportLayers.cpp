@@ -1,6 +1,6 @@
-#include "ImportLayers.h"
+#include "workspace/ImportLayers.h"
 
-#include "Graphics.h"
+#include "model/Graphics.h"
 
 #include <QFileInfo>
 

@@ -1,13 +1,13 @@
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "Application.h"
-#include "Contour2DBasePath.h"
-#include "Contour3DPath.h"
-#include "GCodeMaterial.h"
-#include "Mesh.h"
-#include "Paths.h"
-#include "Scene.h"
-#include "WorkspaceServices.h"
+#include "model/Contour2DBasePath.h"
+#include "model/Contour3DPath.h"
+#include "model/Paths.h"
+#include "render/Application.h"
+#include "render/core/GCodeMaterial.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <set>
 

@@ -12,11 +12,11 @@
 // Engine exceptions pass through after the scene's face selections are
 // given back; the caller shows their text.
 
-#include "Aabb.h"
-#include "Same2DGroupCache.h"
-#include "SameShape2D.h"
-#include "StepFaceSelectionMap.h"
-#include "Support.h"
+#include "geometry/Aabb.h"
+#include "import/step/selection/StepFaceSelectionMap.h"
+#include "model/Support.h"
+#include "workspace/Same2DGroupCache.h"
+#include "workspace/SameShape2D.h"
 
 #include <QList>
 #include <QString>

@@ -1,20 +1,20 @@
 // Arrays and mirrors of the selection: the facade measures the selection,
 // the stock and the work frame, and hands ready copies or world matrices
 // to ArrayCommand and MirrorCommand.
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "ArrayMirror.h"
+#include "geometry/ArrayMirror.h"
 
-#include "ArrayCommand.h"
-#include "AxisNodeMesh.h"
-#include "CommandManager.h"
-#include "CreationNodes.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "MirrorCommand.h"
-#include "Scene.h"
-#include "Sigs.h"
-#include "WorkspaceServices.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
+#include "workspace/commands/ArrayCommand.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/CreationNodes.h"
+#include "workspace/commands/MirrorCommand.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QString>
 

@@ -1,19 +1,19 @@
 // Automatic holding tabs: tab points on each outer outline, a triangle
 // marker hung under the outline per tab, and one record per tab.
 
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "Application.h"
-#include "AutoTabPlacement.h"
-#include "AxisNodeMesh.h"
-#include "Contour2DPath.h"
-#include "FramePoint.h"
-#include "Geometry.h"
-#include "MathHelper.h"
-#include "Mesh.h"
-#include "MeshHelper.h"
-#include "PathGenerator.h"
-#include "Scene.h"
+#include "geometry/FramePoint.h"
+#include "geometry/MathHelper.h"
+#include "model/Contour2DPath.h"
+#include "render/Application.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshHelper.h"
+#include "scene/Scene.h"
+#include "toolpath/engine/AutoTabPlacement.h"
+#include "toolpath/engine/PathGenerator.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>

@@ -1,15 +1,15 @@
 // Copy, cut and paste of the selection, each an undo step.
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "CommandManager.h"
-#include "CopyCommand.h"
-#include "CutCommand.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "ModelLayerRecords.h"
-#include "PasteCommand.h"
-#include "ProjectManager.h"
-#include "Scene.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "workspace/ModelLayerRecords.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/CopyCommand.h"
+#include "workspace/commands/CutCommand.h"
+#include "workspace/commands/PasteCommand.h"
 
 #include <QDebug>
 

@@ -1,10 +1,10 @@
 // Clones of a layer's meshes and of meshes by uuid, and mesh groups.
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "AxisNodeMesh.h"
-#include "Graphics.h"
-#include "Mesh.h"
-#include "Scene.h"
+#include "model/Graphics.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <QColor>
 

@@ -1,13 +1,13 @@
 // The facade itself: the one instance, its binding to the view, and the
 // hub's model-layer signals it answers for the undo commands.
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "ModelLayerLookup.h"
-#include "ModelLayers.h"
+#include "workspace/ModelLayers.h"
+#include "workspace/commands/ModelLayerLookup.h"
 
-#include "ProjectManager.h"
-#include "Sigs.h"
-#include "WorkspaceServices.h"
+#include "project/ProjectManager.h"
+#include "scene/Sigs.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <memory>
 

@@ -2,14 +2,14 @@
 // its creation mode and registers a callback that a placement click runs;
 // each callback carries the clicked point into the work coordinate system
 // and records one creation command.
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "CommandManager.h"
-#include "CreatGraphicCommand.h"
-#include "CreatModelCommand.h"
-#include "CreationNodes.h"
-#include "Scene.h"
-#include "WorkspaceServices.h"
+#include "scene/Scene.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/CreatGraphicCommand.h"
+#include "workspace/commands/CreatModelCommand.h"
+#include "workspace/commands/CreationNodes.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <glm/mat4x4.hpp>
 

@@ -1,22 +1,22 @@
 // Removing meshes: a layer's, an operation's toolpath and extra meshes,
 // toolpath meshes no operation owns, and the selection as an undo step.
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "Chamfer3DPath.h"
-#include "CommandManager.h"
-#include "Contour2DPath.h"
-#include "Contour3DPath.h"
-#include "Coordinates.h"
-#include "DeleteCommand.h"
-#include "Graphics.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "ModelLayerRecords.h"
-#include "PathGenerator.h"
-#include "Paths.h"
-#include "ProjectManager.h"
-#include "Scene.h"
-#include "WorkspaceServices.h"
+#include "model/Chamfer3DPath.h"
+#include "model/Contour2DPath.h"
+#include "model/Contour3DPath.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "model/Paths.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "workspace/ModelLayerRecords.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/DeleteCommand.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <algorithm>
 

@@ -3,16 +3,16 @@
 // asked of the view only once the job text stands, and the file written
 // through a temporary file.
 
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "Application.h"
-#include "Coordinates.h"
-#include "ImageProgress.h"
-#include "JobExport.h"
-#include "JobHeader.h"
-#include "Paths.h"
-#include "ProjectManager.h"
-#include "Scene.h"
+#include "import/image/ImageProgress.h"
+#include "model/Coordinates.h"
+#include "model/Paths.h"
+#include "project/ProjectManager.h"
+#include "render/Application.h"
+#include "scene/Scene.h"
+#include "toolpath/gcode/JobExport.h"
+#include "toolpath/gcode/JobHeader.h"
 
 #include <QEventLoop>
 #include <QSaveFile>

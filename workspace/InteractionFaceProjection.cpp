@@ -2,17 +2,17 @@
 // a STEP model unit by unit (each closed hole, each other face), or the
 // selected models whole.
 
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "Application.h"
-#include "AxisNodeMesh.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "PathGenerator.h"
-#include "Pocket3DGenerator.h"
-#include "Scene.h"
-#include "StepFaceGroups.h"
-#include "StepFaceQueries.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "render/Application.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
+#include "workspace/StepFaceGroups.h"
 
 #include <QColor>
 

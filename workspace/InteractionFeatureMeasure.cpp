@@ -1,14 +1,14 @@
 // Diameters and depths measured from what the user chose: circle diameters
 // from the same-2D group cache, depths of meshes and STEP faces below the
 // active work origin, and the cut depth the stock requires.
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "AxisNodeMesh.h"
-#include "FramePoint.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "ProjectManager.h"
-#include "Scene.h"
+#include "geometry/FramePoint.h"
+#include "project/ProjectManager.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <glm/vec4.hpp>
 

@@ -1,16 +1,16 @@
 // The 2D contour, pocket and drill generation operations: one record per
 // cutter from the operation, run by the workspace's path generator.
 
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "Application.h"
-#include "Contour2DPath.h"
-#include "ContourParamFill.h"
-#include "Drill2DPath.h"
-#include "GenerationRun.h"
-#include "PathGenerator.h"
-#include "Pocket2DPath.h"
-#include "RecordConversions.h"
+#include "model/Contour2DPath.h"
+#include "model/Drill2DPath.h"
+#include "model/Pocket2DPath.h"
+#include "render/Application.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "toolpath/gcode/ContourParamFill.h"
+#include "workspace/GenerationRun.h"
+#include "workspace/RecordConversions.h"
 
 #include <vector>
 

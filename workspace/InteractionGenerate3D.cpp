@@ -2,17 +2,17 @@
 // each with its own allowances and finishing flag, run by the workspace's
 // relief and pocket generators.
 
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "Application.h"
-#include "ContourParamFill.h"
-#include "GenerationRun.h"
-#include "Pocket3DGenerator.h"
-#include "Pocket3DPath.h"
-#include "RecordConversions.h"
-#include "Relief3DPath.h"
-#include "ReliefGenerator.h"
-#include "StepFaceLoan.h"
+#include "model/Pocket3DPath.h"
+#include "model/Relief3DPath.h"
+#include "render/Application.h"
+#include "toolpath/gcode/ContourParamFill.h"
+#include "toolpath/heightmap/ReliefGenerator.h"
+#include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
+#include "workspace/GenerationRun.h"
+#include "workspace/RecordConversions.h"
+#include "workspace/StepFaceLoan.h"
 
 #include <vector>
 

@@ -2,21 +2,21 @@
 // the 3D pages ask of a mesh: whether it lies in the blank and whether a
 // ring of points is a circle.
 
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "Application.h"
-#include "AxisNodeMesh.h"
-#include "Contour3DPath.h"
-#include "ContourParamFill.h"
-#include "Drill3DPath.h"
-#include "FramePoint.h"
-#include "GenerationRun.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "PathGenerator.h"
-#include "RecordConversions.h"
-#include "Scene.h"
-#include "StepFaceLoan.h"
+#include "geometry/FramePoint.h"
+#include "model/Contour3DPath.h"
+#include "model/Drill3DPath.h"
+#include "render/Application.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "toolpath/gcode/ContourParamFill.h"
+#include "workspace/GenerationRun.h"
+#include "workspace/RecordConversions.h"
+#include "workspace/StepFaceLoan.h"
 
 #include <glm/matrix.hpp>
 

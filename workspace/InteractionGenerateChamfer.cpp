@@ -1,18 +1,18 @@
 // The 2D and 3D chamfer generation operations: a V-bit or engraving cutter
 // offset sideways by its cone's radius at the chamfer's tip offset.
 
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "Application.h"
-#include "Chamfer2DPath.h"
-#include "Chamfer3DPath.h"
-#include "ChamferOffset.h"
-#include "ContourParamFill.h"
-#include "GenerationRun.h"
-#include "MeshType.h"
-#include "PathGenerator.h"
-#include "RecordConversions.h"
-#include "StepFaceLoan.h"
+#include "model/Chamfer2DPath.h"
+#include "model/Chamfer3DPath.h"
+#include "render/Application.h"
+#include "scene/MeshType.h"
+#include "toolpath/engine/ChamferOffset.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "toolpath/gcode/ContourParamFill.h"
+#include "workspace/GenerationRun.h"
+#include "workspace/RecordConversions.h"
+#include "workspace/StepFaceLoan.h"
 
 #include <optional>
 

@@ -1,15 +1,15 @@
 // The tangential knife and laser generation operations.
 
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "Application.h"
-#include "BladeGenerator.h"
-#include "ContourParamFill.h"
-#include "GenerationRun.h"
-#include "LaserImagePath.h"
-#include "LaserPathGenerator.h"
-#include "LaserVectorPath.h"
-#include "TangentialCutPath.h"
+#include "model/LaserImagePath.h"
+#include "model/LaserVectorPath.h"
+#include "model/TangentialCutPath.h"
+#include "render/Application.h"
+#include "toolpath/gcode/ContourParamFill.h"
+#include "toolpath/special/BladeGenerator.h"
+#include "toolpath/special/LaserPathGenerator.h"
+#include "workspace/GenerationRun.h"
 
 namespace {
 

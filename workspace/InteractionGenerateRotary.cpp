@@ -1,15 +1,15 @@
 // The rotary relief generation operations: one record per cutter for the
 // workspace's rotary generator, with the older or the newer path planning.
 
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "Application.h"
-#include "ContourParamFill.h"
-#include "GenerationRun.h"
-#include "RecordConversions.h"
-#include "Rotation4dGenerator.h"
-#include "RotationReliefPath.h"
-#include "StepFaceLoan.h"
+#include "model/RotationReliefPath.h"
+#include "render/Application.h"
+#include "toolpath/gcode/ContourParamFill.h"
+#include "toolpath/heightmap/rotary/Rotation4dGenerator.h"
+#include "workspace/GenerationRun.h"
+#include "workspace/RecordConversions.h"
+#include "workspace/StepFaceLoan.h"
 
 #include <vector>
 

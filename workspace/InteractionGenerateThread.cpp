@@ -1,18 +1,18 @@
 // The 2D and 3D thread milling and V-bit carving generation operations.
 
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "Application.h"
-#include "ContourParamFill.h"
-#include "GenerationRun.h"
-#include "MeshType.h"
-#include "RecordConversions.h"
-#include "Screw2DGenerator.h"
-#include "Thread2DPath.h"
-#include "Thread3DGenerator.h"
-#include "Thread3DPath.h"
-#include "VPathGenerator.h"
-#include "VToolPath.h"
+#include "model/Thread2DPath.h"
+#include "model/Thread3DPath.h"
+#include "model/VToolPath.h"
+#include "render/Application.h"
+#include "scene/MeshType.h"
+#include "toolpath/gcode/ContourParamFill.h"
+#include "toolpath/special/Screw2DGenerator.h"
+#include "toolpath/special/Thread3DGenerator.h"
+#include "toolpath/special/VPathGenerator.h"
+#include "workspace/GenerationRun.h"
+#include "workspace/RecordConversions.h"
 
 #include <type_traits>
 

@@ -1,17 +1,17 @@
 // Files into the scene as project layers: drawings, images and board layers
 // of the current coordinate system, 3D models of the whole project, each
 // named, numbered and coloured, models and images placed on the stock.
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "Coordinates.h"
-#include "Graphics.h"
-#include "ImportLayers.h"
-#include "LoadingManager.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "ProjectManager.h"
-#include "Scene.h"
-#include "WorkspaceServices.h"
+#include "import/LoadingManager.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "workspace/ImportLayers.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // Coordinate systems, layers and scene settings: the facade picks the
 // arguments from the project and hands the work to the scene and the
 // free functions of WorkLayers.
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "WorkLayers.h"
+#include "workspace/WorkLayers.h"
 
-#include "AxisNodeMesh.h"
-#include "ChangeGridCommand.h"
-#include "CommandManager.h"
-#include "ProjectManager.h"
-#include "Scene.h"
-#include "WorkspaceServices.h"
+#include "project/ProjectManager.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Scene.h"
+#include "workspace/commands/ChangeGridCommand.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // The same-2D group cache of a choosing session: built once from the
 // same-shape searches, read by id during the session.
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
 #include <set>
 #include <unordered_map>

@@ -1,12 +1,12 @@
 // The same-shape searches in 2D, the single-shape tests and the thin entry
 // points to the feature detectors.
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "FeatureCandidates.h"
-#include "Mesh.h"
-#include "NarrowestDetector.h"
-#include "RoundCornerDetector.h"
-#include "Scene.h"
+#include "recommend/detect/NarrowestDetector.h"
+#include "recommend/detect/RoundCornerDetector.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "workspace/FeatureCandidates.h"
 
 #include <algorithm>
 #include <optional>

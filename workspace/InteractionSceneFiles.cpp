@@ -1,12 +1,12 @@
 // Scene files and the project picture, which the project files reach
 // through the project manager's hooks; the facade installs those hooks
 // while it stands.
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "CommandManager.h"
-#include "ProjectManager.h"
-#include "Scene.h"
-#include "WorkspaceServices.h"
+#include "project/ProjectManager.h"
+#include "scene/Scene.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QEventLoop>
 #include <QFile>

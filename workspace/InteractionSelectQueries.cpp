@@ -1,13 +1,13 @@
 // What the selection (or a list of uuids) holds, narrowing the selection to
 // one kind, grouping it per owner, and the picking switches of the pages'
 // choosing sessions.
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "SelectionKinds.h"
-#include "WorkspaceServices.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "workspace/SelectionKinds.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 using selectionkinds::KindRule;
 

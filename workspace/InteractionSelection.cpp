@@ -1,16 +1,16 @@
 // Selection by layer and by uuid, STEP widening and the repair of the
 // selection after undo and redo.
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "CommandManager.h"
-#include "Graphics.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "PathGenerator.h"
-#include "Scene.h"
-#include "SelectionKinds.h"
-#include "Sigs.h"
-#include "WorkspaceServices.h"
+#include "model/Graphics.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "workspace/SelectionKinds.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <algorithm>
 #include <set>

@@ -1,5 +1,5 @@
 // STEP display switches that older dialogs still call; they change nothing.
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
 void Interaction::setStepShow_ID(std::string, bool)
 {

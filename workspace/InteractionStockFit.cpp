@@ -1,23 +1,23 @@
 // The stock and selection boxes in the active coordinate system, the
 // out-of-stock tests, and moving, scaling and turning the selection onto
 // the stock; the offset preview around meshes.
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "AxisNodeMesh.h"
-#include "CommandManager.h"
-#include "ContourParam.h"
-#include "Coordinates.h"
-#include "Geometry.h"
-#include "GizmoMath.h"
-#include "Graphics.h"
-#include "Mesh.h"
-#include "PathGenerator.h"
-#include "ProjectManager.h"
-#include "Scene.h"
-#include "SelectedTransformUndo.h"
-#include "StockFit.h"
-#include "TransCommand.h"
-#include "WorkspaceServices.h"
+#include "geometry/GizmoMath.h"
+#include "geometry/StockFit.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "project/ProjectManager.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "workspace/SelectedTransformUndo.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/TransCommand.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <cmath>
 #include <stdexcept>

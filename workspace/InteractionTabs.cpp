@@ -1,19 +1,19 @@
 // Holding tabs placed by clicking, their rebuild when the tab settings
 // change, and the small scene operations around tab and connection meshes.
 
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "Application.h"
-#include "AxisNodeMesh.h"
-#include "Contour2DBasePath.h"
-#include "Contour3DPath.h"
-#include "Coordinates.h"
-#include "Mesh.h"
-#include "MeshHelper.h"
-#include "PathGenerator.h"
-#include "ProjectManager.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "model/Contour2DBasePath.h"
+#include "model/Contour3DPath.h"
+#include "model/Coordinates.h"
+#include "project/ProjectManager.h"
+#include "render/Application.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshHelper.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
+#include "toolpath/engine/PathGenerator.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>

@@ -2,20 +2,20 @@
 // and hiding mesh subtrees, and the outline of 3D models as a drawing
 // layer. A preview only hides an image's confirmed trace: cancelling shows
 // it again, and only a new final trace replaces it.
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "ImportLayers.h"
+#include "workspace/ImportLayers.h"
 
-#include "Coordinates.h"
-#include "Graphics.h"
-#include "ImageProgress.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "PathGenerator.h"
-#include "ProjectManager.h"
-#include "Scene.h"
-#include "Sigs.h"
-#include "WorkspaceServices.h"
+#include "import/image/ImageProgress.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QColor>
 

@@ -2,15 +2,15 @@
 // chamfer operation turned into pale, unpickable ghosts while the user
 // chooses, and made solid again; single models and 2D shapes shown or
 // hidden by id. Nothing here enters the undo history.
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "Chamfer3DPath.h"
-#include "Contour3DPath.h"
-#include "Material.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Paths.h"
-#include "Scene.h"
+#include "model/Chamfer3DPath.h"
+#include "model/Contour3DPath.h"
+#include "model/Paths.h"
+#include "render/core/Material.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 

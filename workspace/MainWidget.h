@@ -12,8 +12,8 @@
 // plain objects the view feeds; they live in workspace/view and are tested
 // without a window. User-interface thread only.
 
-#include "RenderPacing.h"
-#include "ViewInputState.h"
+#include "workspace/view/RenderPacing.h"
+#include "workspace/view/ViewInputState.h"
 
 #include <QBasicTimer>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 // The overlay diagnostic snapshot: what the overlay drew, into which
 // framebuffer and viewport, the GL errors left behind, and the bridge's own
 // state, as lines on the log stream.
-#include "MainWidget.h"
+#include "workspace/MainWidget.h"
 
-#include "ImGuiRenderer.h"
-#include "OverlayDiagnosticText.h"
+#include "render/imgui_bridge/ImGuiRenderer.h"
+#include "workspace/view/OverlayDiagnosticText.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>

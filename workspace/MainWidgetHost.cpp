@@ -1,8 +1,8 @@
-#include "MainWidgetHost.h"
+#include "workspace/MainWidgetHost.h"
 
-#include "Application.h"
-#include "Camera.h"
-#include "MainWidget.h"
+#include "render/Application.h"
+#include "render/core/Camera.h"
+#include "workspace/MainWidget.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

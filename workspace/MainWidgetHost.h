@@ -2,8 +2,8 @@
 // What the view's input state and frame pacing need of the widget, answered
 // from Qt and the widget's Application.
 
-#include "RenderPacing.h"
-#include "ViewInputHost.h"
+#include "workspace/view/RenderPacing.h"
+#include "workspace/view/ViewInputHost.h"
 
 #include <QBasicTimer>
 

@@ -1,10 +1,10 @@
-#include "ModelLayerRecords.h"
+#include "workspace/ModelLayerRecords.h"
 
-#include "Graphics.h"
-#include "Material.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "ProjectInfo.h"
+#include "model/Graphics.h"
+#include "project/ProjectInfo.h"
+#include "render/core/Material.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
-#include "ModelLayers.h"
+#include "workspace/ModelLayers.h"
 
-#include "Coordinates.h"
-#include "CreationNodes.h"
-#include "Graphics.h"
-#include "Mesh.h"
-#include "MeshHelper.h"
-#include "MeshType.h"
-#include "ProjectInfo.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "project/ProjectInfo.h"
+#include "scene/Mesh.h"
+#include "scene/MeshHelper.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
+#include "workspace/commands/CreationNodes.h"
 
 #include <QSet>
 

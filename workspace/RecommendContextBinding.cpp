@@ -1,8 +1,8 @@
-#include "RecommendContextBinding.h"
+#include "workspace/RecommendContextBinding.h"
 
-#include "Interaction.h"
-#include "RecommendContext.h"
-#include "WorkspaceServices.h"
+#include "recommend/context/RecommendContext.h"
+#include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 namespace {
 

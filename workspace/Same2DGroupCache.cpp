@@ -1,7 +1,7 @@
-#include "Same2DGroupCache.h"
+#include "workspace/Same2DGroupCache.h"
 
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "SameShape2D.h"
+#include "workspace/SameShape2D.h"
 
-#include "FeatureCandidates.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "StockFit.h"
+#include "geometry/StockFit.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "workspace/FeatureCandidates.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>

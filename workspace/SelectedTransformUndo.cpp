@@ -1,10 +1,10 @@
-#include "SelectedTransformUndo.h"
+#include "workspace/SelectedTransformUndo.h"
 
-#include "CommandManager.h"
-#include "Mesh.h"
-#include "Scene.h"
-#include "TransCommand.h"
-#include "WorkspaceServices.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/TransCommand.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <vector>
 

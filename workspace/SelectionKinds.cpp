@@ -1,8 +1,8 @@
-#include "SelectionKinds.h"
+#include "workspace/SelectionKinds.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 #include <set>

@@ -1,7 +1,7 @@
-#include "StepFaceGroups.h"
+#include "workspace/StepFaceGroups.h"
 
-#include "Mesh.h"
-#include "StepFaceQueries.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "scene/Mesh.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "StepFaceLoan.h"
+#include "workspace/StepFaceLoan.h"
 
-#include "Application.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Paths.h"
-#include "Scene.h"
+#include "model/Paths.h"
+#include "render/Application.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 #include <string>

@@ -1,8 +1,8 @@
-#include "StepFaceRings.h"
+#include "workspace/StepFaceRings.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,6 +1,6 @@
-#include "TransformChangeCommand.h"
+#include "workspace/TransformChangeCommand.h"
 
-#include "GizmoController.h"
+#include "render/GizmoController.h"
 
 TransformChangeCommand::TransformChangeCommand(Gizmo::GizmoController* gizmo,
                                                ImGuizmo::OPERATION newOperation)

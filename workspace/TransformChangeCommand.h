@@ -4,9 +4,9 @@
 // beside the facade rather than with the other commands because it needs
 // the renderer's gizmo controller.
 
-#include "Command.h"
+#include "workspace/commands/Command.h"
 
-#include "GizmoMath.h"
+#include "geometry/GizmoMath.h"
 
 namespace Gizmo {
 class GizmoController;

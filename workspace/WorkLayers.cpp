@@ -1,13 +1,13 @@
-#include "WorkLayers.h"
+#include "workspace/WorkLayers.h"
 
-#include "AxisNodeMesh.h"
-#include "Coordinates.h"
-#include "Graphics.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "ProjectInfo.h"
-#include "Scene.h"
-#include "StockInfo.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "project/ProjectInfo.h"
+#include "project/StockInfo.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <glm/mat4x4.hpp>
 

@@ -1,8 +1,8 @@
-#include "AppLog.h"
+#include "app/base/AppLog.h"
 
-#include "AppLogState.h"
-#include "AppSettings.h"
-#include "LogStreamBuf.h"
+#include "app/base/AppLogState.h"
+#include "app/base/AppSettings.h"
+#include "app/base/LogStreamBuf.h"
 
 #include <QDir>
 #include <QFileInfo>

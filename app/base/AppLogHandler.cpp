@@ -1,6 +1,6 @@
-#include "AppLog.h"
+#include "app/base/AppLog.h"
 
-#include "AppLogState.h"
+#include "app/base/AppLogState.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "AppPaths.h"
+#include "app/base/AppPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "AppSettings.h"
+#include "app/base/AppSettings.h"
 
-#include "AppPaths.h"
+#include "app/base/AppPaths.h"
 
 #include <QMutex>
 #include <QMutexLocker>

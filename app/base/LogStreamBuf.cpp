@@ -1,4 +1,4 @@
-#include "LogStreamBuf.h"
+#include "app/base/LogStreamBuf.h"
 
 #include <QDebug>
 #include <QMessageLogger>

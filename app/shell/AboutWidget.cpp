@@ -1,6 +1,6 @@
-#include "AboutWidget.h"
+#include "app/shell/AboutWidget.h"
 
-#include "AppSettings.h"
+#include "app/base/AppSettings.h"
 
 #include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>

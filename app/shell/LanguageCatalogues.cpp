@@ -1,6 +1,6 @@
-#include "LanguageCatalogues.h"
+#include "app/shell/LanguageCatalogues.h"
 
-#include "AppPaths.h"
+#include "app/base/AppPaths.h"
 
 #include <QFileInfo>
 #include <QLibraryInfo>

@@ -3,7 +3,7 @@
 // resources, the machine side's JSON table below the program's folder and
 // the toolkit's catalogue for its standard dialogs.
 
-#include "LanguageType.h"
+#include "app/shell/LanguageType.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "Translator.h"
+#include "app/shell/Translator.h"
 
-#include "AppSettings.h"
-#include "LanguageCatalogues.h"
-#include "LanguageManager.h"
+#include "app/base/AppSettings.h"
+#include "app/shell/LanguageCatalogues.h"
+#include "machine/protocol/LanguageManager.h"
 
 #include <QCoreApplication>
 #include <QDir>

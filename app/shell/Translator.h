@@ -5,7 +5,7 @@
 // (LanguageManager). Start-up makes one before the main window; a change of
 // the setting applies at the next start.
 
-#include "LanguageType.h"
+#include "app/shell/LanguageType.h"
 
 #include <QObject>
 #include <QTranslator>

@@ -1,4 +1,4 @@
-#include "UpdateCodec.h"
+#include "app/shell/UpdateCodec.h"
 
 #include <QByteArray>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
-#include "UpdateManager.h"
+#include "app/shell/UpdateManager.h"
 
-#include "AppSettings.h"
-#include "UpdateCodec.h"
+#include "app/base/AppSettings.h"
+#include "app/shell/UpdateCodec.h"
 
 #include <QDebug>
 #include <QHostAddress>

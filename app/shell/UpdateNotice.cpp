@@ -1,8 +1,8 @@
-#include "UpdateNotice.h"
+#include "app/shell/UpdateNotice.h"
 
-#include "MessageDrawerBox.h"
-#include "NoticeText.h"
-#include "ToastNotification.h"
+#include "app/widgets/MessageDrawerBox.h"
+#include "app/widgets/NoticeText.h"
+#include "app/widgets/ToastNotification.h"
 
 #include <QCoreApplication>
 #include <QDebug>

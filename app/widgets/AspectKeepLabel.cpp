@@ -1,4 +1,4 @@
-#include "AspectKeepLabel.h"
+#include "app/widgets/AspectKeepLabel.h"
 
 #include <QPainter>
 

@@ -1,5 +1,5 @@
-#include "BaseDragDropListWidget.h"
-#include "DragDropGeometry.h"
+#include "app/widgets/BaseDragDropListWidget.h"
+#include "app/widgets/DragDropGeometry.h"
 
 #include <QDebug>
 #include <QDrag>

@@ -1,4 +1,4 @@
-#include "BaseDragItem.h"
+#include "app/widgets/BaseDragItem.h"
 
 #include <QCursor>
 #include <QListWidget>

@@ -1,4 +1,4 @@
-#include "BaseMenuWdg.h"
+#include "app/widgets/BaseMenuWdg.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

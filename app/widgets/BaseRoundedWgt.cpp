@@ -1,4 +1,4 @@
-#include "BaseRoundedWgt.h"
+#include "app/widgets/BaseRoundedWgt.h"
 
 #include <QBitmap>
 #include <QPainter>

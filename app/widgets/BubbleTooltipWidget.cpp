@@ -1,4 +1,4 @@
-#include "BubbleTooltipWidget.h"
+#include "app/widgets/BubbleTooltipWidget.h"
 
 #include <QLabel>
 #include <QPainter>

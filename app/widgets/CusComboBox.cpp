@@ -1,4 +1,4 @@
-#include "CusComboBox.h"
+#include "app/widgets/CusComboBox.h"
 
 #include <QDebug>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
-#include "CustomClickedLabels.h"
+#include "app/widgets/CustomClickedLabels.h"
 
-#include "ImageCardSizing.h"
+#include "app/widgets/ImageCardSizing.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,6 +1,6 @@
-#include "CustomFileDragWidget.h"
-#include "AppSettings.h"
-#include "ModalSeam.h"
+#include "app/widgets/CustomFileDragWidget.h"
+#include "app/base/AppSettings.h"
+#include "app/widgets/ModalSeam.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

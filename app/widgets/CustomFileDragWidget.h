@@ -4,7 +4,7 @@
 // file is remembered as the next dialog's starting point, and the accepted
 // paths go out in one signal. Nothing accepted: nothing is sent or stored.
 
-#include "DragFileType.h"
+#include "app/widgets/DragFileType.h"
 
 #include <QStringList>
 #include <QWidget>

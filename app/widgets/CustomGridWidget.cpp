@@ -1,6 +1,6 @@
-#include "CustomGridWidget.h"
+#include "app/widgets/CustomGridWidget.h"
 
-#include "ImageCardSizing.h"
+#include "app/widgets/ImageCardSizing.h"
 
 #include <QDebug>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "DragDropGeometry.h"
+#include "app/widgets/DragDropGeometry.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "DragFileType.h"
+#include "app/widgets/DragFileType.h"
 
 namespace DragFileTypes {
 

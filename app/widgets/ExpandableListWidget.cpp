@@ -1,4 +1,4 @@
-#include "ExpandableListWidget.h"
+#include "app/widgets/ExpandableListWidget.h"
 
 #include <QStyledItemDelegate>
 #include <QUuid>

@@ -11,7 +11,7 @@
 // its group is expanded; otherwise only the entry map holds it, and the
 // list frees such entries when it forgets them (clearAllItems, destruction).
 
-#include "ExpandableListRow.h"
+#include "app/widgets/ExpandableListRow.h"
 
 #include <QList>
 #include <QListWidget>

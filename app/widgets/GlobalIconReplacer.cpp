@@ -1,4 +1,4 @@
-#include "GlobalIconReplacer.h"
+#include "app/widgets/GlobalIconReplacer.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -6,7 +6,7 @@
 // The deferred swap holds its box by a guarded pointer: a box destroyed
 // during the wait is left alone.
 
-#include "MyMessageBox.h"
+#include "app/widgets/MyMessageBox.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "HoverButton.h"
+#include "app/widgets/HoverButton.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

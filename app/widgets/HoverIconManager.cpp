@@ -1,4 +1,4 @@
-#include "HoverIconManager.h"
+#include "app/widgets/HoverIconManager.h"
 
 #include <QEvent>
 #include <QIcon>

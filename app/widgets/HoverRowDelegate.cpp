@@ -1,4 +1,4 @@
-#include "HoverRowDelegate.h"
+#include "app/widgets/HoverRowDelegate.h"
 
 HoverRowDelegate::HoverRowDelegate(QObject* parent, const int* hoveredRow)
     : QStyledItemDelegate(parent), m_hoveredRow(hoveredRow)

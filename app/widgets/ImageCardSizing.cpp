@@ -1,4 +1,4 @@
-#include "ImageCardSizing.h"
+#include "app/widgets/ImageCardSizing.h"
 
 #include <QWidget>
 

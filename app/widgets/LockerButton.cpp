@@ -1,4 +1,4 @@
-#include "LockerButton.h"
+#include "app/widgets/LockerButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

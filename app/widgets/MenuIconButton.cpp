@@ -1,4 +1,4 @@
-#include "MenuIconButton.h"
+#include "app/widgets/MenuIconButton.h"
 
 #include <QApplication>
 #include <QCoreApplication>

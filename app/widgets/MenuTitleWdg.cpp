@@ -1,4 +1,4 @@
-#include "MenuTitleWdg.h"
+#include "app/widgets/MenuTitleWdg.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

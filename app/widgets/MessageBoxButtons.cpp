@@ -1,4 +1,4 @@
-#include "MessageBoxButtons.h"
+#include "app/widgets/MessageBoxButtons.h"
 
 #include <QCoreApplication>
 

@@ -3,7 +3,7 @@
 // the context "MyMessageBox"), their roles, and the fixed left-to-right order
 // in which setStandardButtons adds them.
 
-#include "MyMessageBox.h"
+#include "app/widgets/MyMessageBox.h"
 
 #include <array>
 

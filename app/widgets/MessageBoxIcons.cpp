@@ -1,6 +1,6 @@
-#include "MessageBoxIcons.h"
+#include "app/widgets/MessageBoxIcons.h"
 
-#include "MyMessageBox.h"
+#include "app/widgets/MyMessageBox.h"
 
 QString messageBoxIconPath(int icon)
 {

@@ -1,7 +1,7 @@
-#include "MessageDrawer.h"
+#include "app/widgets/MessageDrawer.h"
 
-#include "MessageDrawerCard.h"
-#include "NoticeText.h"
+#include "app/widgets/MessageDrawerCard.h"
+#include "app/widgets/NoticeText.h"
 
 #include <QListWidget>
 #include <QScrollBar>

@@ -1,4 +1,4 @@
-#include "MessageDrawerBox.h"
+#include "app/widgets/MessageDrawerBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // it; the items stay. 480 pixels wide, 90 + 120 × k high for k items (k
 // counted from 1 to 4; more items scroll).
 
-#include "MessageItem.h"
+#include "app/widgets/MessageItem.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "MessageDrawerCard.h"
+#include "app/widgets/MessageDrawerCard.h"
 
-#include "MessageDrawer.h"
-#include "NoticeText.h"
+#include "app/widgets/MessageDrawer.h"
+#include "app/widgets/NoticeText.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "MessageItem.h"
+#include "app/widgets/MessageItem.h"
 
-#include "NoticeText.h"
+#include "app/widgets/NoticeText.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 // button. Title and text are plain text; the link's address and text are
 // escaped (see NoticeText.h).
 
-#include "MessageType.h"
+#include "app/widgets/MessageType.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "ModalSeam.h"
+#include "app/widgets/ModalSeam.h"
 
 #include <QDialog>
 #include <QFileDialog>

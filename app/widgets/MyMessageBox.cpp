@@ -1,7 +1,7 @@
-#include "MyMessageBox.h"
+#include "app/widgets/MyMessageBox.h"
 
-#include "MessageBoxIcons.h"
-#include "ModalSeam.h"
+#include "app/widgets/MessageBoxIcons.h"
+#include "app/widgets/ModalSeam.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

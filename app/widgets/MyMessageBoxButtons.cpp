@@ -1,5 +1,5 @@
-#include "MessageBoxButtons.h"
-#include "MyMessageBox.h"
+#include "app/widgets/MessageBoxButtons.h"
+#include "app/widgets/MyMessageBox.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
-#include "ModalSeam.h"
-#include "MyMessageBox.h"
+#include "app/widgets/ModalSeam.h"
+#include "app/widgets/MyMessageBox.h"
 
 #include <QPushButton>
 

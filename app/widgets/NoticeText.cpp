@@ -1,5 +1,5 @@
-#include "NoticeText.h"
-#include "MessageType.h"
+#include "app/widgets/NoticeText.h"
+#include "app/widgets/MessageType.h"
 
 #include <QCoreApplication>
 #include <QDebug>

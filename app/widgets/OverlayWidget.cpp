@@ -1,4 +1,4 @@
-#include "OverlayWidget.h"
+#include "app/widgets/OverlayWidget.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

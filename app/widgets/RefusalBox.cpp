@@ -1,6 +1,6 @@
-#include "RefusalBox.h"
+#include "app/widgets/RefusalBox.h"
 
-#include "MyMessageBox.h"
+#include "app/widgets/MyMessageBox.h"
 
 #include <exception>
 

@@ -1,5 +1,5 @@
-#include "SimpleRenameEdit.h"
-#include "TooltipLabel.h"
+#include "app/widgets/SimpleRenameEdit.h"
+#include "app/widgets/TooltipLabel.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "ToastNotification.h"
+#include "app/widgets/ToastNotification.h"
 
-#include "NoticeText.h"
+#include "app/widgets/NoticeText.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 // close delay (ten seconds) and is deleted when it closes. Activating the
 // link only emits linkClicked; the owner decides what to open.
 
-#include "MessageType.h"
+#include "app/widgets/MessageType.h"
 
 #include <QPoint>
 #include <QTimer>

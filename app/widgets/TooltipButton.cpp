@@ -1,4 +1,4 @@
-#include "TooltipButton.h"
+#include "app/widgets/TooltipButton.h"
 
 #include <QPainter>
 

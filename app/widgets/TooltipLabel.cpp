@@ -1,4 +1,4 @@
-#include "TooltipLabel.h"
+#include "app/widgets/TooltipLabel.h"
 
 #include <QFontMetrics>
 

@@ -1,4 +1,4 @@
-#include "UnitClickableSlider.h"
+#include "app/widgets/UnitClickableSlider.h"
 
 #include <QMouseEvent>
 #include <QStyle>

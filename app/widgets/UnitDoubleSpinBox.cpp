@@ -1,5 +1,5 @@
-#include "UnitDoubleSpinBox.h"
-#include "UnitFieldLabels.h"
+#include "app/widgets/UnitDoubleSpinBox.h"
+#include "app/widgets/UnitFieldLabels.h"
 
 #include <QDebug>
 #include <QDoubleSpinBox>

@@ -1,4 +1,4 @@
-#include "UnitFieldLabels.h"
+#include "app/widgets/UnitFieldLabels.h"
 
 #include <QAbstractSpinBox>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "UnitLineEdit.h"
+#include "app/widgets/UnitLineEdit.h"
 
 #include <QFontMetrics>
 #include <QLabel>

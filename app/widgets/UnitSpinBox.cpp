@@ -1,5 +1,5 @@
-#include "UnitSpinBox.h"
-#include "UnitFieldLabels.h"
+#include "app/widgets/UnitSpinBox.h"
+#include "app/widgets/UnitFieldLabels.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

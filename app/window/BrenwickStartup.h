@@ -6,7 +6,7 @@
 //
 // The options are the seams tests use; the program passes the defaults.
 
-#include "MainWindowPages.h"
+#include "app/window/MainWindowPages.h"
 
 #include <QString>
 

@@ -1,14 +1,14 @@
-#include "HomeWidget.h"
+#include "app/window/HomeWidget.h"
 
-#include "AppSettings.h"
-#include "Auth0Manager.h"
-#include "GridLayoutManager.h"
-#include "HomeWidgetForm.h"
-#include "MaterialCacheRefresh.h"
-#include "MyMessageBox.h"
-#include "NetworkState.h"
-#include "NoticeText.h"
-#include "ProjectManager.h"
+#include "app/base/AppSettings.h"
+#include "app/widgets/GridLayoutManager.h"
+#include "app/widgets/MyMessageBox.h"
+#include "app/widgets/NoticeText.h"
+#include "app/window/HomeWidgetForm.h"
+#include "cloud/Auth0Manager.h"
+#include "cloud/NetworkState.h"
+#include "library/MaterialCacheRefresh.h"
+#include "project/ProjectManager.h"
 
 #include <QDateTime>
 #include <QDebug>

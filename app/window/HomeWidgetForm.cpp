@@ -1,4 +1,4 @@
-#include "HomeWidgetForm.h"
+#include "app/window/HomeWidgetForm.h"
 
 #include <QCoreApplication>
 #include <QFrame>

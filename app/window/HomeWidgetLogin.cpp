@@ -1,15 +1,15 @@
 // The Home page's side of the cloud login: the login button, the login road
 // (browser login, profile request or token refresh), the user shown on the
 // button and the check of the stored login at the first show.
-#include "HomeWidget.h"
+#include "app/window/HomeWidget.h"
 
-#include "ApiClient.h"
-#include "AppSettings.h"
-#include "Auth0Manager.h"
-#include "HomeWidgetForm.h"
-#include "ModalSeam.h"
-#include "MyMessageBox.h"
-#include "NetworkState.h"
+#include "app/base/AppSettings.h"
+#include "app/widgets/ModalSeam.h"
+#include "app/widgets/MyMessageBox.h"
+#include "app/window/HomeWidgetForm.h"
+#include "cloud/ApiClient.h"
+#include "cloud/Auth0Manager.h"
+#include "cloud/NetworkState.h"
 
 #include <QPushButton>
 

@@ -1,6 +1,6 @@
-#include "InstanceGuard.h"
+#include "app/window/InstanceGuard.h"
 
-#include "InstanceRequests.h"
+#include "app/window/InstanceRequests.h"
 
 #include <QDebug>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "InstanceRequests.h"
+#include "app/window/InstanceRequests.h"
 
 #include <QFileInfo>
 #include <QUrl>

@@ -1,6 +1,6 @@
-#include "MachiningModes.h"
+#include "app/window/MachiningModes.h"
 
-#include "DragFileType.h"
+#include "app/widgets/DragFileType.h"
 
 #include <vector>
 

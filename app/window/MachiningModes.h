@@ -4,8 +4,8 @@
 // functions over a fixed table, so the mode choice is tested without a
 // window.
 
-#include "ModeSelectorType.h"
-#include "SchemeType.h"
+#include "project/SchemeType.h"
+#include "ui/schemes/ModeSelectorType.h"
 
 #include <QSet>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "MainWindowForm.h"
+#include "app/window/MainWindowForm.h"
 
-#include "ControlWidget.h"
-#include "HomeWidget.h"
+#include "app/window/HomeWidget.h"
+#include "ui/device/ControlWidget.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -2,20 +2,20 @@
 // menus themselves are TitleBarMenus): the language for the next start, the
 // help entries, the notices (forwarded to WindowNotices) and the material
 // and cutter libraries with the account check after a change.
-#include "MainWindow.h"
+#include "app/window/MainWindow.h"
 
-#include "AboutWidget.h"
-#include "AppSettings.h"
-#include "Auth0Manager.h"
-#include "ControlWidget.h"
-#include "CutterLibWgt.h"
-#include "CutterPathDesignArea.h"
-#include "MainWindowForm.h"
-#include "MaterialLibDialog.h"
-#include "ModalSeam.h"
-#include "NetworkState.h"
-#include "NoticeText.h"
-#include "ProjectManager.h"
+#include "app/base/AppSettings.h"
+#include "app/shell/AboutWidget.h"
+#include "app/widgets/ModalSeam.h"
+#include "app/widgets/NoticeText.h"
+#include "app/window/MainWindowForm.h"
+#include "cloud/Auth0Manager.h"
+#include "cloud/NetworkState.h"
+#include "library/ui/CutterLibWgt.h"
+#include "library/ui/MaterialLibDialog.h"
+#include "project/ProjectManager.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "ui/device/ControlWidget.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -2,17 +2,17 @@
 // selector), open, save, save as, files handed over from outside, models
 // from the upload bridge, recovery of the auto-save and G-code jobs handed
 // to the Device page.
-#include "MainWindow.h"
+#include "app/window/MainWindow.h"
 
-#include "AppSettings.h"
-#include "ControlWidget.h"
-#include "CutterPathDesignArea.h"
-#include "HomeWidget.h"
-#include "MainWindowForm.h"
-#include "ModalSeam.h"
-#include "ModeSelectorWidget.h"
-#include "MyMessageBox.h"
-#include "ProjectManager.h"
+#include "app/base/AppSettings.h"
+#include "app/widgets/ModalSeam.h"
+#include "app/widgets/MyMessageBox.h"
+#include "app/window/HomeWidget.h"
+#include "app/window/MainWindowForm.h"
+#include "project/ProjectManager.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "ui/device/ControlWidget.h"
+#include "ui/schemes/ModeSelectorWidget.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,4 +1,4 @@
-#include "MenuIconFixStyle.h"
+#include "app/window/MenuIconFixStyle.h"
 
 #include <QStyleOptionMenuItem>
 

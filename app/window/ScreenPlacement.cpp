@@ -1,4 +1,4 @@
-#include "ScreenPlacement.h"
+#include "app/window/ScreenPlacement.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "SingleApplication.h"
+#include "app/window/SingleApplication.h"
 
 #include <QFileOpenEvent>
 

@@ -4,7 +4,7 @@
 // it its argument; the desktop's file-open events (URLs of the program's
 // scheme, documents) come out as the guard's signals too.
 
-#include "InstanceGuard.h"
+#include "app/window/InstanceGuard.h"
 
 #include <QApplication>
 

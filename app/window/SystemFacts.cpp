@@ -1,4 +1,4 @@
-#include "SystemFacts.h"
+#include "app/window/SystemFacts.h"
 
 #include <QDebug>
 #include <QGuiApplication>

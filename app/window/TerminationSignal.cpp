@@ -1,4 +1,4 @@
-#include "TerminationSignal.h"
+#include "app/window/TerminationSignal.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,10 +1,10 @@
-#include "TitleBarMenus.h"
+#include "app/window/TitleBarMenus.h"
 
-#include "MainWindow.h"
-#include "MainWindowForm.h"
-#include "ModalSeam.h"
-#include "MyMessageBox.h"
-#include "Translator.h"
+#include "app/shell/Translator.h"
+#include "app/widgets/ModalSeam.h"
+#include "app/widgets/MyMessageBox.h"
+#include "app/window/MainWindow.h"
+#include "app/window/MainWindowForm.h"
 
 #include <QAction>
 #include <QActionGroup>

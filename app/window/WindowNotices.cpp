@@ -1,14 +1,14 @@
-#include "WindowNotices.h"
+#include "app/window/WindowNotices.h"
 
-#include "AppSettings.h"
-#include "ControlWidget.h"
-#include "MainWindow.h"
-#include "MainWindowForm.h"
-#include "MessageDrawerBox.h"
-#include "NoticeText.h"
-#include "ScreenPlacement.h"
-#include "ToastNotification.h"
-#include "UpdateManager.h"
+#include "app/base/AppSettings.h"
+#include "app/shell/UpdateManager.h"
+#include "app/widgets/MessageDrawerBox.h"
+#include "app/widgets/NoticeText.h"
+#include "app/widgets/ToastNotification.h"
+#include "app/window/MainWindow.h"
+#include "app/window/MainWindowForm.h"
+#include "app/window/ScreenPlacement.h"
+#include "ui/device/ControlWidget.h"
 
 #include <QDebug>
 #include <QGuiApplication>

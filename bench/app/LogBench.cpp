@@ -5,8 +5,8 @@
 // the same file writes. Its own main prints messages per second of each and
 // the ratio.
 
-#include "AppLog.h"
-#include "RatioReporter.h"
+#include "app/base/AppLog.h"
+#include "bench/support/RatioReporter.h"
 
 #include <QCoreApplication>
 #include <QDir>

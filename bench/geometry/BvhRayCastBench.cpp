@@ -1,7 +1,7 @@
 // One million rays against a one-million-triangle surface through our
 // triangle BVH and through Embree 3, in one run, on one thread each. The
 // counters give both times and their ratio (ours / Embree).
-#include "Bvh.h"
+#include "geometry/Bvh.h"
 
 #include <benchmark/benchmark.h>
 #include <embree3/rtcore.h>

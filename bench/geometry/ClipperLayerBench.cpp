@@ -1,7 +1,7 @@
 // A pocket field of 10 000 overlapping rings offset and united through the
 // Clipper2 layer and through raw Clipper 1 on pre-scaled integers, so the
 // layer's own cost (scaling, conversion, orientation handling) shows.
-#include "clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2.h"
 
 #include <benchmark/benchmark.h>
 #include <polyclipping/clipper.hpp>

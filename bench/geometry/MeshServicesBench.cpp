@@ -1,9 +1,9 @@
 // Mesh services on large inputs: Douglas-Peucker on a million points, the
 // projected silhouette of a finely tessellated sphere (quadtree groups
 // unioned in parallel), simplification and the convex hull.
-#include "DouglasPeucker.h"
-#include "GeometryHelper.h"
-#include "GeometryTool.h"
+#include "geometry/DouglasPeucker.h"
+#include "geometry/GeometryHelper.h"
+#include "geometry/GeometryTool.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "CgalSlicingReference.h"
+#include "bench/import/CgalSlicingReference.h"
 
 #include <CGAL/AABB_halfedge_graph_segment_primitive.h>
 #include <CGAL/AABB_traits.h>

@@ -4,9 +4,9 @@
 // reader reads, converts and joins it; ezdxf (the system Python's, which
 // scripts/bench installs) reads the same file with ezdxf.readfile. Its own
 // main prints both times and the ratio.
-#include "FileHelper.h"
-#include "RatioReporter.h"
-#include "dxf/DxfReader.h"
+#include "bench/support/RatioReporter.h"
+#include "geometry/FileHelper.h"
+#include "import/dxf/DxfReader.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,10 +5,10 @@
 // and "pad" meshes; gerbv (which scripts/bench installs) reads the same
 // file and exports it as SVG from its command line. Its own main prints
 // both times and the ratio.
-#include "FileHelper.h"
-#include "Mesh.h"
-#include "RatioReporter.h"
-#include "gerber/MyGerberParser.h"
+#include "bench/support/RatioReporter.h"
+#include "geometry/FileHelper.h"
+#include "import/gerber/MyGerberParser.h"
+#include "scene/Mesh.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // builds the segment lists of the line meshes; the potrace program (which
 // scripts/bench installs) traces the same bitmap written as PBM. Its own
 // main prints both times and the ratio.
-#include "ImageTrace.h"
-#include "RatioReporter.h"
+#include "bench/support/RatioReporter.h"
+#include "import/image/ImageTrace.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,16 +4,16 @@
 // plane; and nesting the section of a plate with 30 x 30 round holes with
 // ray_casting beside Clipper 1's PolyTree.
 
-#include "CgalSlicingReference.h"
-#include "RatioReporter.h"
+#include "bench/import/CgalSlicingReference.h"
+#include "bench/support/RatioReporter.h"
 
-#include "IncrementalSlicing.h"
-#include "MeshSlicer.h"
-#include "RayCasting.h"
+#include "import/slicing/IncrementalSlicing.h"
+#include "import/slicing/MeshSlicer.h"
+#include "import/slicing/RayCasting.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <benchmark/benchmark.h>
 #include <polyclipping/clipper.hpp>

@@ -5,9 +5,9 @@
 // words with std::from_chars, and by LinuxCNC's standalone interpreter rs274
 // with its output discarded (linuxcnc-uspace, which scripts/bench installs).
 // Its own main prints MB/s for each and the ratios to rs274.
-#include "ProgramReader.h"
-#include "RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 #include "cutsim/CNC.h"
+#include "simulation/ProgramReader.h"
 
 #include <benchmark/benchmark.h>
 

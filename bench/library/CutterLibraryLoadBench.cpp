@@ -2,11 +2,11 @@
 // groups with cutting data for 20 materials each, read through the store,
 // against the sqlite3 shell printing the same joined rows as JSON; and
 // 10 000 look-ups by id from the loaded lists.
-#include "CutterLibraryStore.h"
-#include "LibraryPaths.h"
-#include "LibrarySchema.h"
-#include "LibrarySqlOpen.h"
-#include "RatioReporter.h"
+#include "bench/support/RatioReporter.h"
+#include "library/CutterLibraryStore.h"
+#include "library/LibraryPaths.h"
+#include "library/LibrarySchema.h"
+#include "library/LibrarySqlOpen.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,11 +3,11 @@
 // official merge and the user pull and finish, against the same rows loaded
 // into a copy of the same file by the sqlite3 shell (INSERT ... ON CONFLICT
 // DO UPDATE over json_each). Each iteration starts from a fresh copy.
-#include "DatabaseControl.h"
-#include "LibraryPaths.h"
-#include "LibrarySchema.h"
-#include "LibrarySqlOpen.h"
-#include "RatioReporter.h"
+#include "bench/support/RatioReporter.h"
+#include "library/DatabaseControl.h"
+#include "library/LibraryPaths.h"
+#include "library/LibrarySchema.h"
+#include "library/LibrarySqlOpen.h"
 
 #include <QCoreApplication>
 #include <QFile>

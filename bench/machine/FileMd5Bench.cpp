@@ -1,7 +1,7 @@
 // MD5 of a 200 MB file: the transfer manager's hashing (1 MiB reads with a
 // 1 ms pause after each) beside the system's md5sum on the same file; compare
 // the bytes/second columns (wall time: md5sum works in a child process).
-#include "FileTransferManager.h"
+#include "machine/transfer/FileTransferManager.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 // 50 MB uploaded through the block transfer engine over loopback TCP in
 // "wifiMode" (the Wi-Fi stream against the fake machine), beside a plain
 // socket copy of the same bytes; compare the bytes/second columns.
-#include "FakeLzContainer.h"
-#include "FakeMachine.h"
-#include "WIFIStream.h"
-#include "XMODEM.h"
+#include "machine/transport/WIFIStream.h"
+#include "machine/transport/XMODEM.h"
+#include "tests/support/fakemachine/FakeLzContainer.h"
+#include "tests/support/fakemachine/FakeMachine.h"
 
 #include <QCoreApplication>
 

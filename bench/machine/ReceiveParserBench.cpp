@@ -1,10 +1,10 @@
 // A 100 MB stream of status frames, read in 64 KiB pieces the way the
 // input/output thread hands them over: cutting frames alone, and the whole
 // receive path down to the committed machine state.
-#include "CNCStateManager.h"
-#include "PacketProcessor.h"
-#include "ReceiveBuffer.h"
-#include "StateMachineManager.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "machine/protocol/PacketProcessor.h"
+#include "machine/protocol/ReceiveBuffer.h"
+#include "machine/protocol/StateMachineManager.h"
 
 #include <QCoreApplication>
 

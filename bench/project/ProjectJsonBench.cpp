@@ -1,11 +1,11 @@
 // The project JSON of a large project (50 coordinate systems with 40
 // operations each): writing and reading it through ProjectInfo, beside
 // parsing and dumping the same text with nlohmann-json.
-#include "Contour2DPath.h"
-#include "Coordinates.h"
-#include "Drill2DPath.h"
-#include "Pocket2DPath.h"
-#include "ProjectInfo.h"
+#include "model/Contour2DPath.h"
+#include "model/Coordinates.h"
+#include "model/Drill2DPath.h"
+#include "model/Pocket2DPath.h"
+#include "project/ProjectInfo.h"
 
 #include <QJsonDocument>
 

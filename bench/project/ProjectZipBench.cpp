@@ -1,6 +1,6 @@
 // Packing a 200 MB project staging folder: ZipUtil (QuaZip, deflate at
 // zlib's default level) beside Info-ZIP's "zip -r -6" on the same folder.
-#include "ZipUtil.h"
+#include "project/ZipUtil.h"
 
 #include <QDir>
 #include <QFile>

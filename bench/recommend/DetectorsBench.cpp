@@ -6,13 +6,13 @@
 // corners of a filleted pocket block of about a million triangles, and the
 // detectors' point weld beside meshoptimizer's vertex remap on the same
 // corner points.
-#include "NarrowestDetector.h"
-#include "RoundCornerDetector.h"
+#include "recommend/detect/NarrowestDetector.h"
+#include "recommend/detect/RoundCornerDetector.h"
 
-#include "RatioReporter.h"
-#include "shapes/DetectorMeshes.h"
-#include "shapes/DrawingRings.h"
-#include "shapes/WallMeshes.h"
+#include "bench/support/RatioReporter.h"
+#include "tests/support/shapes/DetectorMeshes.h"
+#include "tests/support/shapes/DrawingRings.h"
+#include "tests/support/shapes/WallMeshes.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/geometry.hpp>

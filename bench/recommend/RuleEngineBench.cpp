@@ -3,15 +3,15 @@
 // that rebuilds the whole evaluation context for every cutter (the
 // reference). Both must rank the same candidates; the main prints both
 // times and their ratio. Also the initial tool list, cold and cached.
-#include "CutterLibraryStore.h"
-#include "LibraryPaths.h"
-#include "RatioReporter.h"
-#include "RuleValues.h"
-#include "StockMaterial.h"
-#include "Tool.h"
-#include "ToolFilter.h"
-#include "ToolRecommender.h"
-#include "Tools.h"
+#include "bench/support/RatioReporter.h"
+#include "library/CutterLibraryStore.h"
+#include "library/LibraryPaths.h"
+#include "model/StockMaterial.h"
+#include "model/Tool.h"
+#include "model/Tools.h"
+#include "recommend/engine/RuleValues.h"
+#include "recommend/engine/ToolRecommender.h"
+#include "recommend/strategies/ToolFilter.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

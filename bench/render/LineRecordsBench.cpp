@@ -1,10 +1,10 @@
 // The per-frame processor work of dashed and thick lines: the running screen
 // distances of dotted lines and the segment records of instanced lines, for
 // 10^5 and 10^6 segments, reported in nanoseconds per segment.
-#include "Camera.h"
-#include "Geometry.h"
-#include "MeshInstanceLineMaterial.h"
-#include "ScreenDashes.h"
+#include "render/core/Camera.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshInstanceLineMaterial.h"
+#include "render/core/ScreenDashes.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,17 +4,17 @@
 // with the selection halo over a quarter of the boxes. Drawn on whatever
 // OpenGL the display offers (llvmpipe under Xvfb); its own main prints
 // milliseconds per frame and each pass's cost relative to the plain frame.
-#include "Camera.h"
-#include "CubeGeometry.h"
-#include "FrameBuffer.h"
-#include "GbufferMaterial.h"
-#include "GlNameRelease.h"
-#include "Mesh.h"
-#include "MeshOutlineMaterial.h"
-#include "MeshPhongMaterial.h"
-#include "PostPassAO.h"
-#include "RatioReporter.h"
-#include "SelectedOutlineHelper.h"
+#include "bench/support/RatioReporter.h"
+#include "render/FrameBuffer.h"
+#include "render/PostPassAO.h"
+#include "render/SelectedOutlineHelper.h"
+#include "render/core/Camera.h"
+#include "render/core/GbufferMaterial.h"
+#include "render/core/GlNameRelease.h"
+#include "render/core/MeshOutlineMaterial.h"
+#include "render/core/MeshPhongMaterial.h"
+#include "scene/CubeGeometry.h"
+#include "scene/Mesh.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,15 +4,15 @@
 // the workspace's draw alone in the same context, and one mouse move through
 // the view's event routing (render-rate policy, input state, workspace). Its
 // own main prints both frame times and the view's share.
-#include "RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 
-#include "Application.h"
-#include "CubeGeometry.h"
-#include "MainWidget.h"
-#include "Mesh.h"
-#include "MeshPhongMaterial.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "render/Application.h"
+#include "render/core/MeshPhongMaterial.h"
+#include "scene/CubeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "workspace/MainWidget.h"
 
 #include <benchmark/benchmark.h>
 

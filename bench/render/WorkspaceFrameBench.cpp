@@ -4,17 +4,17 @@
 // OpenGL the display offers (llvmpipe under Xvfb); its own main prints
 // milliseconds per frame of both and the ratio of the occlusion frame to the
 // plain one.
-#include "WorkspaceHost.h"
+#include "tests/support/WorkspaceHost.h"
 
-#include "RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 
-#include "Camera.h"
-#include "CubeGeometry.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshPhongMaterial.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "render/core/Camera.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshPhongMaterial.h"
+#include "scene/CubeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <benchmark/benchmark.h>
 

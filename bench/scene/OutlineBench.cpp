@@ -1,9 +1,9 @@
 // Outline geometries from imported drawings: the XY simplification of long
 // point runs, and curves at their chord cap, which bound the time and
 // memory an imported file can ask for.
-#include "ArcGeometry.h"
-#include "CircleGeometry.h"
-#include "DouglasPeuckerXY.h"
+#include "scene/ArcGeometry.h"
+#include "scene/CircleGeometry.h"
+#include "scene/DouglasPeuckerXY.h"
 
 #include <benchmark/benchmark.h>
 

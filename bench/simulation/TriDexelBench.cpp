@@ -5,11 +5,11 @@
 // thread and with all cores, beside FreeCAD's PathSimulator on the same
 // program and cell size (freecadcmd, which scripts/bench installs). Its own
 // main prints the times and the ratios.
-#include "DualContour.h"
-#include "FreeCadScript.h"
-#include "ProgramReader.h"
-#include "RatioReporter.h"
-#include "TriDexelStock.h"
+#include "bench/support/FreeCadScript.h"
+#include "bench/support/RatioReporter.h"
+#include "simulation/DualContour.h"
+#include "simulation/ProgramReader.h"
+#include "simulation/TriDexelStock.h"
 
 #include <cutsim/CNC.h>
 #include <cutsim/DexelMillingSession.h>

@@ -6,12 +6,12 @@
 // the program's commands in as many equal batches with its result mesh
 // taken after each (freecadcmd, which scripts/bench installs). Its own main
 // prints the times and the ratios.
-#include "DualContour.h"
-#include "FreeCadScript.h"
-#include "ProgramReader.h"
-#include "RatioReporter.h"
-#include "SurfaceUpdate.h"
-#include "TriDexelStock.h"
+#include "bench/support/FreeCadScript.h"
+#include "bench/support/RatioReporter.h"
+#include "simulation/DualContour.h"
+#include "simulation/ProgramReader.h"
+#include "simulation/SurfaceUpdate.h"
+#include "simulation/TriDexelStock.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>

@@ -1,7 +1,7 @@
 // Compresses and restores a 50 MB G-code job through squeezer's container
 // and, on the same file, through `gzip -1` and `lz4` (Debian's programs), so
 // one run prints the speed (MB/s) and size ratio (% of the original) of each.
-#include "BlockContainer.h"
+#include "squeezer/BlockContainer.h"
 
 #include <benchmark/benchmark.h>
 

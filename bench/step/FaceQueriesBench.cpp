@@ -10,18 +10,18 @@
 // tessellation of each hole), so the 40 x 40 plate needs no boolean of
 // 1 600 cylinders.
 
-#include "RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 
-#include "Geometry.h"
-#include "HoleBottomContours.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "SceneView.h"
-#include "StepFaceQueries.h"
-#include "StepFaceSelection.h"
-#include "TopViewHoles.h"
-#include "VerticalStepFaces.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/selection/HoleBottomContours.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "import/step/selection/TopViewHoles.h"
+#include "import/step/selection/VerticalStepFaces.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -4,14 +4,14 @@
 // beside the call that finds nothing moved. Its main prints the ratio of
 // the face data build to the meshing.
 
-#include "PerforatedPlate.h"
-#include "RatioReporter.h"
+#include "bench/step/PerforatedPlate.h"
+#include "bench/support/RatioReporter.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
-#include "StepFaceDataBuild.h"
-#include "StepFaceQueries.h"
-#include "StepMeshData.h"
+#include "import/step/StepFaceDataBuild.h"
+#include "import/step/StepMeshData.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBndLib.hxx>

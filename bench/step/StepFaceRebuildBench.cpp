@@ -4,14 +4,14 @@
 // pass of the face data build on 50 and 500 rounded edges beside the whole
 // build of the same shapes.
 
-#include "RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "StepFaceBuildPhases.h"
-#include "StepFaceCacheRebuild.h"
-#include "StepFaceDataBuild.h"
+#include "import/step/StepFaceBuildPhases.h"
+#include "import/step/StepFaceCacheRebuild.h"
+#include "import/step/StepFaceDataBuild.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Cut.hxx>

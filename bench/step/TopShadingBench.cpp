@@ -4,18 +4,18 @@
 // own rays with the geometry library's whole-shape intersector (its load
 // included, the file read not). Its main prints the ratios.
 
-#include "PerforatedPlate.h"
-#include "RatioReporter.h"
+#include "bench/step/PerforatedPlate.h"
+#include "bench/support/RatioReporter.h"
 
-#include "StepFaceFrame.h"
-#include "StepMeshData.h"
-#include "StepReader.h"
-#include "TopShading.h"
-#include "TopShadingExact.h"
+#include "import/step/StepMeshData.h"
+#include "import/step/StepReader.h"
+#include "import/step/selection/StepFaceFrame.h"
+#include "import/step/selection/TopShading.h"
+#include "import/step/selection/TopShadingExact.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <IntCurvesFace_ShapeIntersector.hxx>
 #include <STEPControl_Writer.hxx>

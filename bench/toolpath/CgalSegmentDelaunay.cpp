@@ -1,4 +1,4 @@
-#include "CgalSegmentDelaunay.h"
+#include "bench/toolpath/CgalSegmentDelaunay.h"
 
 #include <CGAL/Segment_Delaunay_graph_2.h>
 #include <CGAL/Segment_Delaunay_graph_filtered_traits_2.h>

@@ -3,10 +3,10 @@
 // rings 0.5 mm apart starting 0.5 mm in, beside raw Clipper 1 offsetting the
 // same region to the same ring levels with round joins (no passes: Clipper
 // 1 links none). Prints both times and their ratio.
-#include "PathContant.h"
-#include "PathGenerator.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <polyclipping/clipper.hpp>

@@ -5,17 +5,17 @@
 // the same samples taken by radial ray casts through the triangle BVH, with
 // the values compared. Its own main prints the times and the ratios.
 
-#include "RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 
-#include "Bvh.h"
-#include "CoarsePlanner.h"
-#include "FourAxisReport.h"
-#include "PlanningSliceLayers.h"
-#include "RadialCoverage.h"
-#include "RadialSurfaceField.h"
-#include "RoughingPlanFrame.h"
-#include "RoughingPlanStages.h"
-#include "SteppedShaftShape.h"
+#include "geometry/Bvh.h"
+#include "tests/support/SteppedShaftShape.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/roughing/CoarsePlanner.h"
+#include "toolpath/fouraxis/roughing/PlanningSliceLayers.h"
+#include "toolpath/fouraxis/roughing/RadialCoverage.h"
+#include "toolpath/fouraxis/roughing/RadialSurfaceField.h"
+#include "toolpath/fouraxis/roughing/RoughingPlanFrame.h"
+#include "toolpath/fouraxis/roughing/RoughingPlanStages.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>

@@ -1,4 +1,4 @@
-#include "FclToolReference.h"
+#include "bench/toolpath/FclToolReference.h"
 
 #include <fcl/geometry/bvh/BVH_model.h>
 #include <fcl/geometry/shape/cylinder.h>

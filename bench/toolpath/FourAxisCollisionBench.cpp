@@ -6,13 +6,13 @@
 // triangles in 500 layers beside CGAL's Polygon_mesh_slicer at the same
 // heights. Its own main prints the times, the ratios and the agreement.
 
-#include "CgalSlicingReference.h"
-#include "FclToolReference.h"
-#include "RatioReporter.h"
+#include "bench/import/CgalSlicingReference.h"
+#include "bench/support/RatioReporter.h"
+#include "bench/toolpath/FclToolReference.h"
 
-#include "RobustOuterContours.h"
-#include "ToolCollisionMesh.h"
-#include "ToolPoseTests.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
+#include "toolpath/fouraxis/collision/ToolPoseTests.h"
+#include "toolpath/fouraxis/contours/RobustOuterContours.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,13 +6,13 @@
 // atoms only and compared per atom). Its own main prints vertices per turn,
 // times, ratios and the agreement of the two reachability answers.
 
-#include "AtomClearance.h"
-#include "AtomReachability.h"
-#include "ContourAtoms.h"
-#include "DirectionTable.h"
-#include "FourAxisPlanner.h"
-#include "RatioReporter.h"
-#include "clipper2/Clipper2.h"
+#include "bench/support/RatioReporter.h"
+#include "geometry/clipper2/Clipper2.h"
+#include "toolpath/fouraxis/collision/AtomClearance.h"
+#include "toolpath/fouraxis/contours/AtomReachability.h"
+#include "toolpath/fouraxis/contours/ContourAtoms.h"
+#include "toolpath/fouraxis/contours/DirectionTable.h"
+#include "toolpath/fouraxis/contours/FourAxisPlanner.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/common.hpp>

@@ -6,14 +6,14 @@
 // and a loop over every edge for every atom and direction. Its own main
 // prints the times, the peak bytes the cache held and the ratios.
 
-#include "AtomReachability.h"
-#include "CollisionAccessibility.h"
-#include "DirectionTable.h"
-#include "FinishPlanner.h"
-#include "FourAxisReport.h"
-#include "ProfileContraction.h"
-#include "RatioReporter.h"
-#include "SegmentDistance.h"
+#include "bench/support/RatioReporter.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/collision/SegmentDistance.h"
+#include "toolpath/fouraxis/contours/AtomReachability.h"
+#include "toolpath/fouraxis/contours/CollisionAccessibility.h"
+#include "toolpath/fouraxis/contours/DirectionTable.h"
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
+#include "toolpath/fouraxis/contours/ProfileContraction.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,16 +5,16 @@
 // with Collides every 0.01 mm and 0.1 degree; and the lowering itself.
 // Its own main prints blocks per second, the verdicts and the ratios.
 
-#include "ExportSweepChecks.h"
-#include "FinishExportRoute.h"
-#include "FinishProgramBlocks.h"
-#include "FinishTipPlacement.h"
-#include "FourAxisReport.h"
-#include "FourAxisStages.h"
-#include "RatioReporter.h"
-#include "RobustOuterContours.h"
-#include "fouraxis/BallOverCylinder.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "bench/support/RatioReporter.h"
+#include "tests/support/fouraxis/BallOverCylinder.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/contours/RobustOuterContours.h"
+#include "toolpath/fouraxis/finishing/ExportSweepChecks.h"
+#include "toolpath/fouraxis/finishing/FinishExportRoute.h"
+#include "toolpath/fouraxis/finishing/FinishProgramBlocks.h"
+#include "toolpath/fouraxis/finishing/FinishTipPlacement.h"
+#include "toolpath/fouraxis/pipeline/FourAxisStages.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/geometric.hpp>

@@ -8,12 +8,12 @@
 // own main prints the times, the ratios and the verdicts of the sweeps,
 // which must agree.
 
-#include "RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 
-#include "FourAxisReport.h"
-#include "GCodeJobStore.h"
-#include "MiddleToolStage4Connector.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/middle/MiddleToolStage4Connector.h"
+#include "toolpath/fouraxis/pipeline/GCodeJobStore.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>

@@ -6,10 +6,10 @@
 // one, with the handoff check stubbed and with real sweeps against a
 // stepped shaft. Its own main prints times, MB/s and ratios.
 
-#include "CombineGCode.h"
-#include "LayerClosedRegions.h"
-#include "RatioReporter.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "bench/support/RatioReporter.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/pipeline/CombineGCode.h"
+#include "toolpath/fouraxis/pipeline/LayerClosedRegions.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>

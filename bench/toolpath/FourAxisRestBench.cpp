@@ -6,18 +6,18 @@
 // and the nearest finishing move through its tree beside a linear scan. Its
 // own main prints the times and the ratios.
 
-#include "RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 
-#include "FourAxisReport.h"
-#include "MiddleToolThreeSliceData.h"
-#include "MiddleToolThreeSliceRest.h"
-#include "PassProximity.h"
-#include "PlanningFrameSlicing.h"
-#include "RestPlanner.h"
-#include "RestRegions.h"
-#include "SliceSegmentIndex.h"
-#include "clipper2/Clipper2.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "geometry/clipper2/Clipper2.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/rest/MiddleToolThreeSliceData.h"
+#include "toolpath/fouraxis/rest/MiddleToolThreeSliceRest.h"
+#include "toolpath/fouraxis/rest/PassProximity.h"
+#include "toolpath/fouraxis/rest/RestPlanner.h"
+#include "toolpath/fouraxis/rest/RestRegions.h"
+#include "toolpath/fouraxis/rest/SliceSegmentIndex.h"
+#include "toolpath/fouraxis/roughing/PlanningFrameSlicing.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/common.hpp>

@@ -6,12 +6,12 @@
 // precision 6) of a 10 000-vertex ring through the slice-loop operation and
 // through raw Clipper 1. Its own main prints the times and the ratios.
 
-#include "CgalSlicingReference.h"
-#include "RatioReporter.h"
+#include "bench/import/CgalSlicingReference.h"
+#include "bench/support/RatioReporter.h"
 
-#include "PlanningFrameSlicing.h"
-#include "SegmentBvh.h"
-#include "SliceLoopContours.h"
+#include "toolpath/fouraxis/rest/SegmentBvh.h"
+#include "toolpath/fouraxis/rest/SliceLoopContours.h"
+#include "toolpath/fouraxis/roughing/PlanningFrameSlicing.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/geometry.hpp>

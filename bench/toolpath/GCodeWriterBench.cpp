@@ -8,12 +8,12 @@
 // freecadcmd, driven by a script this program writes (timed inside FreeCAD,
 // so its start-up and the building of the Path do not count). Prints each
 // writer's MB/s and its ratio to FreeCAD's.
-#include "ContourParam.h"
-#include "GCodeGenerator.h"
-#include "GCodeGeometry.h"
+#include "scene/GCodeGeometry.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/gcode/GCodeGenerator.h"
 
-#include "FreeCadScript.h"
-#include "RatioReporter.h"
+#include "bench/support/FreeCadScript.h"
+#include "bench/support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,13 +13,13 @@
 // - whole relief generations, rest machining beside none
 //   (ReliefGenerationBench.cpp).
 // No CAM system packaged in Debian 12 computes these maps, so none is here.
-#include "Bvh.h"
-#include "Fbvh.h"
-#include "RatioReporter.h"
-#include "ReliefGenerationBench.h"
-#include "ReliefRegionBench.h"
-#include "ReliefStageBench.h"
-#include "bvh/Tree.h"
+#include "bench/support/RatioReporter.h"
+#include "bench/toolpath/ReliefGenerationBench.h"
+#include "bench/toolpath/ReliefRegionBench.h"
+#include "bench/toolpath/ReliefStageBench.h"
+#include "geometry/Bvh.h"
+#include "geometry/bvh/Tree.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <benchmark/benchmark.h>
 #include <embree3/rtcore.h>

@@ -3,15 +3,15 @@
 // triangles on the same 1e-4 grid, and the face-by-face search of what
 // rises above a floor on STEP-like models of 500 and 2 000 faces. Prints
 // the union ratio and how the face search grows from 500 to 2 000 faces.
-#include "HeightMapServices.h"
-#include "Pocket3DGenerator.h"
+#include "toolpath/heightmap/HeightMapServices.h"
+#include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
-#include "RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <polyclipping/clipper.hpp>

@@ -9,17 +9,17 @@
 // no rest machining, so its 3 mm pass clears the whole floor again) and a
 // profile with its holding-tag dressup. Prints the times and the ratios.
 // Without freecadcmd the comparison is reported as skipped.
-#include "EngineMeshes.h"
-#include "EngineScene.h"
-#include "PathGenerator.h"
-#include "PathHelper.h"
+#include "tests/support/EngineScene.h"
+#include "tests/toolpath/engine/EngineMeshes.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "toolpath/engine/PathHelper.h"
 
-#include "Mesh.h"
-#include "MeshHelper.h"
-#include "Support.h"
+#include "model/Support.h"
+#include "scene/Mesh.h"
+#include "scene/MeshHelper.h"
 
-#include "FreeCadScript.h"
-#include "RatioReporter.h"
+#include "bench/support/FreeCadScript.h"
+#include "bench/support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 

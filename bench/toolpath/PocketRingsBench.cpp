@@ -3,10 +3,10 @@
 // and with all cores, beside raw Clipper 1 offsetting the same region to
 // the same ring levels with the same round joins and chord error (no
 // fitting: Clipper 1 has none). Prints the three times and their ratios.
-#include "PathContant.h"
-#include "PolygonPasses.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/engine/PolygonPasses.h"
 
-#include "RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>

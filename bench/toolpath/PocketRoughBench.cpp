@@ -2,16 +2,16 @@
 // model (every node, vertex, index, face id and face record hashed)
 // beside the sha256sum program hashing the same geometry bytes from a
 // file. Prints both times and their ratio.
-#include "HeightMapServices.h"
-#include "PocketRoughBuilder.h"
+#include "toolpath/heightmap/HeightMapServices.h"
+#include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "SceneView.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
 
-#include "RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 
 #include <QCoreApplication>
 #include <QProcess>

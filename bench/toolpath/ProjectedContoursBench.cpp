@@ -3,15 +3,15 @@
 // active coordinate system, united by the Clipper2 layer, shown as line
 // meshes), beside one raw Clipper 1 union of the same triangles, each turned
 // counter-clockwise, on the same 1e-4 grid. Prints both times and the ratio.
-#include "PathGenerator.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "AxisNodeMesh.h"
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
-#include "RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <polyclipping/clipper.hpp>

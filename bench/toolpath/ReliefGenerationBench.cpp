@@ -5,16 +5,16 @@
 // 6 mm flat roughing leaves (the dropped 6 mm cutter's heights, handed over
 // by a scripted simulator, so the simulation itself is not timed) beside the
 // same 4 mm relief without rest machining.
-#include "ReliefGenerationBench.h"
+#include "bench/toolpath/ReliefGenerationBench.h"
 
-#include "HeightMapServices.h"
-#include "ReliefGenerator.h"
+#include "toolpath/heightmap/HeightMapServices.h"
+#include "toolpath/heightmap/ReliefGenerator.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,6 +2,6 @@
 // The relief generation benchmarks of bench_heightmap print their ratio
 // after the run.
 
-#include "RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 
 void printReliefGenerationRatios(const RatioReporter& reporter);

@@ -4,15 +4,15 @@
 //   the same triangles on the same grid, which yields the same outline;
 // - the nearest-end ordering of 10 000 runs beside a plain loop that picks
 //   the nearest end by the same rules (the two orders are checked equal).
-#include "ReliefRegionBench.h"
+#include "bench/toolpath/ReliefRegionBench.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "PocketPasses.h"
-#include "ReliefGenerator.h"
-#include "Scene.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "toolpath/heightmap/ReliefGenerator.h"
+#include "toolpath/heightmap/engine/PocketPasses.h"
 
 #include <benchmark/benchmark.h>
 #include <polyclipping/clipper.hpp>

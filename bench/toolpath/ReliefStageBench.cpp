@@ -6,10 +6,10 @@
 // finishing stage less its filter, clearing, layers). Beside them, the
 // same finishing raster dropped cell by cell by the footprint rays of the
 // safe-height projection, on the processor and on PoCL.
-#include "ReliefStageBench.h"
+#include "bench/toolpath/ReliefStageBench.h"
 
-#include "Bvh.h"
-#include "Fbvh.h"
+#include "geometry/Bvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <benchmark/benchmark.h>
 

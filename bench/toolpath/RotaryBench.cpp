@@ -12,14 +12,14 @@
 // - partition processing of one 5 000-column layer of lines (8 rows each)
 //   beside a plain greedy nearest-neighbour ordering of the same samples.
 // No CAM system packaged in Debian 12 computes these, so none is here.
-#include "Bvh.h"
-#include "Fbvh.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "RatioReporter.h"
-#include "Scene.h"
+#include "bench/support/RatioReporter.h"
+#include "geometry/Bvh.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <benchmark/benchmark.h>
 #include <embree3/rtcore.h>

@@ -3,9 +3,9 @@
 // open segments) against the same region. Clipper 1 works on pre-scaled
 // integers, as bench_geometry gives it; our Clipper2 layer has no open-path
 // clipping to compare through. Prints both times and their ratio.
-#include "PathHelper.h"
+#include "toolpath/engine/PathHelper.h"
 
-#include "RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <polyclipping/clipper.hpp>

@@ -5,16 +5,16 @@
 // neither groups, orders, links nor builds previews, so the ratio is an upper
 // bound of what the laser's own work costs. Prints both times and the ratio,
 // and those of the 3D thread job of Thread3DWallsBench.cpp.
-#include "LaserPathGenerator.h"
-#include "PathContant.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/special/LaserPathGenerator.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
-#include "RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <polyclipping/clipper.hpp>

@@ -5,13 +5,13 @@
 // this program writes and runs in freecadcmd (timed inside FreeCAD, so its
 // start-up does not count). Prints both times and their ratio. Without
 // freecadcmd the comparison is reported as skipped.
-#include "ContourParam.h"
-#include "CuboidSupport.h"
-#include "PathContant.h"
-#include "PathHelper.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/engine/CuboidSupport.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/engine/PathHelper.h"
 
-#include "FreeCadScript.h"
-#include "RatioReporter.h"
+#include "bench/support/FreeCadScript.h"
+#include "bench/support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,14 +5,14 @@
 // 20 rays cast through our hierarchy alone and through Embree 3 over the
 // same triangles, each built afresh per run as the generation builds its
 // own. SpecialPathsBench.cpp's main prints the times and the ratios.
-#include "Thread3DGenerator.h"
+#include "toolpath/special/Thread3DGenerator.h"
 
-#include "Bvh.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "geometry/Bvh.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <benchmark/benchmark.h>
 #include <embree3/rtcore.h>

@@ -5,11 +5,11 @@
 // layered planner on the same text in three layers. Its own main prints the
 // times and the ratios to the reference.
 
-#include "CgalSegmentDelaunay.h"
-#include "OcctSegmentVoronoi.h"
-#include "RatioReporter.h"
-#include "SegmentVoronoi.h"
-#include "ToolPathPlanner.h"
+#include "bench/support/RatioReporter.h"
+#include "bench/toolpath/CgalSegmentDelaunay.h"
+#include "toolpath/special/vcarve/ToolPathPlanner.h"
+#include "toolpath/special/vcarve/medial/SegmentVoronoi.h"
+#include "toolpath/special/vcarve/occt/OcctSegmentVoronoi.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,15 +3,15 @@
 // classifying the same outlines (convexHull, minAreaRect and
 // minEnclosingCircle on the points in the work frame). Its own main prints
 // both times and their ratio.
-#include "RatioReporter.h"
+#include "bench/support/RatioReporter.h"
 
-#include "AxisNodeMesh.h"
-#include "Geometry.h"
-#include "Interaction.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "WorkspaceServices.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/imgproc.hpp>

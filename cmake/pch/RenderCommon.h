@@ -2,7 +2,7 @@
 // The OpenGL functions, glm and the Qt Core set most scene and renderer
 // units parse; precompiled per library (brenwick_precompile_headers).
 
-#include "QtCoreCommon.h"
+#include "cmake/pch/QtCoreCommon.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

@@ -1,6 +1,6 @@
-#include "bvh/Tree.h"
+#include "geometry/bvh/Tree.h"
 
-#include "BinnedSahBuilder.h"
+#include "geometry/BinnedSahBuilder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 // the closest-hit query of one ray. The build reuses the triangle BVH's
 // builder, so both trees share node layout and depth cap.
 
-#include "BvhTypes.h"
-#include "bvh/Triangle.h"
-#include "bvh/Vector.h"
+#include "geometry/BvhTypes.h"
+#include "geometry/bvh/Triangle.h"
+#include "geometry/bvh/Vector.h"
 
 #include <cstdint>
 #include <limits>

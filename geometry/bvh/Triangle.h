@@ -2,7 +2,7 @@
 // A triangle as the engines read it back: its first corner p0, the edges
 // e1 = p0 - p1 and e2 = p2 - p0, and the (unnormalised) normal e1 x e2.
 
-#include "bvh/Vector.h"
+#include "geometry/bvh/Vector.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

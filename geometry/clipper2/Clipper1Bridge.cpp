@@ -1,4 +1,4 @@
-#include "Clipper1Bridge.h"
+#include "geometry/clipper2/Clipper1Bridge.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 // Conversions between the Clipper2 vocabulary and Clipper 1's types. Private
 // to the compatibility layer: nothing outside geometry/clipper2 includes it.
 
-#include "Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
 
 #include <polyclipping/clipper.hpp>
 

@@ -1,4 +1,4 @@
-#include "Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
 
 namespace Clipper2Lib {
 

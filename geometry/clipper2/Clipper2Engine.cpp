@@ -1,6 +1,6 @@
-#include "Clipper2Engine.h"
+#include "geometry/clipper2/Clipper2Engine.h"
 
-#include "Clipper1Bridge.h"
+#include "geometry/clipper2/Clipper1Bridge.h"
 
 #include <algorithm>
 #include <limits>

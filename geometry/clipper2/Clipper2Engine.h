@@ -3,7 +3,7 @@
 // clips (Clipper64 on integers, ClipperD on a binary grid of doubles), and the
 // nested result tree.
 
-#include "Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
 
 #include <memory>
 

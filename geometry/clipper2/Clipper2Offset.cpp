@@ -1,7 +1,7 @@
-#include "Clipper2Offset.h"
+#include "geometry/clipper2/Clipper2Offset.h"
 
-#include "Clipper1Bridge.h"
-#include "Clipper2Engine.h"
+#include "geometry/clipper2/Clipper1Bridge.h"
+#include "geometry/clipper2/Clipper2Engine.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // Offsetting of paths (InflatePaths) with Clipper2's conventions on top of
 // Clipper 1's ClipperOffset.
 
-#include "Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
 
 namespace Clipper2Lib {
 

@@ -1,4 +1,4 @@
-#include "Clipper2Simplify.h"
+#include "geometry/clipper2/Clipper2Simplify.h"
 
 #include <queue>
 #include <tuple>

@@ -1,7 +1,7 @@
 #pragma once
 // Vertex reduction of paths: SimplifyPath(s) with Clipper2's meaning.
 
-#include "Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
 
 namespace Clipper2Lib {
 

@@ -1,6 +1,6 @@
 // Processor versions of the depth-map and cylinder kernels: the fallback
 // when OpenCL is missing or fails. Same operations, same order.
-#include "Bvh.h"
+#include "geometry/Bvh.h"
 
 #include <glm/geometric.hpp>
 

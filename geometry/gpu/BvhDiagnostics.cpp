@@ -1,4 +1,4 @@
-#include "BvhDiagnostics.h"
+#include "geometry/gpu/BvhDiagnostics.h"
 
 #include <QFileInfo>
 #include <QImage>

@@ -1,10 +1,10 @@
 // OpenCL side of BVHImp::BVH: upload at initGPU, one kernel per query, and
 // the processor fallback when OpenCL is missing or fails.
-#include "Bvh.h"
+#include "geometry/Bvh.h"
 
-#include "BvhDiagnostics.h"
-#include "BvhKernel.h"
-#include "ElapseTime.h"
+#include "geometry/ElapseTime.h"
+#include "geometry/gpu/BvhDiagnostics.h"
+#include "geometry/gpu/BvhKernel.h"
 
 #include <CL/cl.h>
 

@@ -1,4 +1,4 @@
-#include "BvhKernel.h"
+#include "geometry/gpu/BvhKernel.h"
 
 namespace BVHImp {
 

@@ -1,7 +1,7 @@
 #pragma once
 // OpenCL C program of the BVH queries, built at initGPU.
 
-#include "BinnedSahBuilder.h"
+#include "geometry/BinnedSahBuilder.h"
 
 namespace BVHImp {
 

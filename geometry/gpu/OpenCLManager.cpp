@@ -1,4 +1,4 @@
-#include "OpenCLManager.h"
+#include "geometry/gpu/OpenCLManager.h"
 
 #include <fstream>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "DxfCurves.h"
+#include "import/dxf/DxfCurves.h"
 
 #include <algorithm>
 #include <cmath>

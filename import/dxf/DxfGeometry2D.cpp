@@ -1,4 +1,4 @@
-#include "DxfGeometry2D.h"
+#include "import/dxf/DxfGeometry2D.h"
 
 #include <algorithm>
 #include <cmath>

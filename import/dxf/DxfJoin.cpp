@@ -1,4 +1,4 @@
-#include "DxfJoin.h"
+#include "import/dxf/DxfJoin.h"
 
 #include <algorithm>
 #include <cmath>

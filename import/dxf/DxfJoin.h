@@ -5,7 +5,7 @@
 // later records are found through a hash of end points per layer instead of
 // being tried one by one, with the same result.
 
-#include "DxfGeometry2D.h"
+#include "import/dxf/DxfGeometry2D.h"
 
 #include <memory>
 #include <vector>

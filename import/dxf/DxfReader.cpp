@@ -1,9 +1,9 @@
-#include "DxfReader.h"
+#include "import/dxf/DxfReader.h"
 
-#include "DxfCurves.h"
-#include "DxfJoin.h"
-#include "DxfOcs.h"
-#include "FileHelper.h"
+#include "geometry/FileHelper.h"
+#include "import/dxf/DxfCurves.h"
+#include "import/dxf/DxfJoin.h"
+#include "import/dxf/DxfOcs.h"
 
 #include <dime/Input.h>
 #include <dime/Model.h>

@@ -5,7 +5,7 @@
 // end to end joined. The dime model lives only while the file is read.
 // Includes no dime header; the conversion lives in DxfReader.cpp.
 
-#include "DxfGeometry2D.h"
+#include "import/dxf/DxfGeometry2D.h"
 
 #include <map>
 #include <memory>

@@ -1,10 +1,10 @@
 // TEXT entities of the DXF reader: the entity's values into the glyph
 // outline drawing of DxfText, each contour a record on the entity's layer.
 
-#include "DxfOcs.h"
-#include "DxfReader.h"
-#include "DxfText.h"
-#include "DxfTextFont.h"
+#include "import/dxf/DxfOcs.h"
+#include "import/dxf/DxfReader.h"
+#include "import/dxf/DxfText.h"
+#include "import/dxf/DxfTextFont.h"
 
 #include <dime/entities/Text.h>
 

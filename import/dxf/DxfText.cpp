@@ -1,4 +1,4 @@
-#include "DxfText.h"
+#include "import/dxf/DxfText.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,4 +1,4 @@
-#include "DxfTextFont.h"
+#include "import/dxf/DxfTextFont.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,9 +1,9 @@
-#include "CopperImage.h"
+#include "import/gerber/CopperImage.h"
 
-#include "ContourConversion.h"
-#include "TiledUnion.h"
-#include "clipper2/Clipper2Engine.h"
-#include "clipper2/Clipper2Simplify.h"
+#include "geometry/ContourConversion.h"
+#include "geometry/TiledUnion.h"
+#include "geometry/clipper2/Clipper2Engine.h"
+#include "geometry/clipper2/Clipper2Simplify.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // draws again. A hole ring (an aperture's hole, the cleared part of a macro)
 // belongs to the object it lies in and leaves what lies under it untouched.
 
-#include "ClipperHelper.h"
+#include "geometry/ClipperHelper.h"
 
 #include <vector>
 

@@ -3,10 +3,10 @@
 // whose holes, repeats, routed lines and arcs and slots are operation
 // commands.
 
-#include "GerberLimits.h"
-#include "GerberScan.h"
-#include "GerberTextPasses.h"
-#include "MyGerberParser.h"
+#include "import/gerber/GerberLimits.h"
+#include "import/gerber/GerberScan.h"
+#include "import/gerber/GerberTextPasses.h"
+#include "import/gerber/MyGerberParser.h"
 
 #include <fmt/format.h>
 

@@ -2,13 +2,13 @@
 // and Excellon reading into GLegacyCommand records, its number format and
 // the box of everything read.
 
-#include "CircleGeometry.h"
-#include "ClipperHelper.h"
-#include "FileHelper.h"
-#include "GerberLimits.h"
-#include "GerberParser.h"
-#include "GerberScan.h"
-#include "GerberTextPasses.h"
+#include "geometry/ClipperHelper.h"
+#include "geometry/FileHelper.h"
+#include "import/gerber/GerberLimits.h"
+#include "import/gerber/GerberParser.h"
+#include "import/gerber/GerberScan.h"
+#include "import/gerber/GerberTextPasses.h"
+#include "scene/CircleGeometry.h"
 
 #include <fmt/format.h>
 #include <glm/common.hpp>

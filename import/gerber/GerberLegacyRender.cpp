@@ -2,15 +2,15 @@
 // with start flags and stroke widths, then as line meshes (outlines closed
 // and united, tracks stroked) and one group of circles per drill diameter.
 
-#include "AxisGeometry.h"
-#include "CircleGeometry.h"
-#include "ClipperHelper.h"
-#include "GerberParser.h"
-#include "Mesh.h"
-#include "MeshInstanceLineMaterial.h"
-#include "MeshType.h"
-#include "MyGerberParser.h"
-#include "ObroundPoints.h"
+#include "geometry/ClipperHelper.h"
+#include "import/gerber/GerberParser.h"
+#include "import/gerber/MyGerberParser.h"
+#include "import/gerber/ObroundPoints.h"
+#include "render/core/MeshInstanceLineMaterial.h"
+#include "scene/AxisGeometry.h"
+#include "scene/CircleGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <glm/geometric.hpp>
 

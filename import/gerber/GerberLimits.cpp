@@ -1,4 +1,4 @@
-#include "GerberLimits.h"
+#include "import/gerber/GerberLimits.h"
 
 #include <fmt/format.h>
 

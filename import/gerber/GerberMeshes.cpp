@@ -2,13 +2,13 @@
 // builder into line meshes, "basic" and "pad" groups for artwork, one group
 // per hole size for drill layers.
 
-#include "AxisGeometry.h"
-#include "Geometry.h"
-#include "LineGeometry.h"
-#include "Mesh.h"
-#include "MeshInstanceLineMaterial.h"
-#include "MeshType.h"
-#include "MyGerberParser.h"
+#include "import/gerber/MyGerberParser.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshInstanceLineMaterial.h"
+#include "scene/AxisGeometry.h"
+#include "scene/LineGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <fmt/format.h>
 

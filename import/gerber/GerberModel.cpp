@@ -1,4 +1,4 @@
-#include "GerberModel.h"
+#include "import/gerber/GerberModel.h"
 
 void addApertureItem(GAperture& aperture, const std::string& name,
                      const std::vector<double>& values)

@@ -9,8 +9,8 @@
 // over by the box and the rendering, and apertures lacking the parameters
 // they are drawn from draw nothing. Not thread-safe.
 
-#include "Aabb.h"
-#include "GerberModel.h"
+#include "geometry/Aabb.h"
+#include "import/gerber/GerberModel.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>

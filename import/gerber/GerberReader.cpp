@@ -1,15 +1,15 @@
 // MyGerberParser::load: the RS-274X command interpreter, the ".txt" gate,
 // the Excellon hand-off and the X2 drill check.
 
-#include "ClipperHelper.h"
-#include "FileHelper.h"
-#include "GerberLimits.h"
-#include "GerberScan.h"
-#include "GerberTextPasses.h"
-#include "MacroEval.h"
-#include "MacroShapes.h"
-#include "MyGerberParser.h"
-#include "Sigs.h"
+#include "geometry/ClipperHelper.h"
+#include "geometry/FileHelper.h"
+#include "import/gerber/GerberLimits.h"
+#include "import/gerber/GerberScan.h"
+#include "import/gerber/GerberTextPasses.h"
+#include "import/gerber/MacroEval.h"
+#include "import/gerber/MacroShapes.h"
+#include "import/gerber/MyGerberParser.h"
+#include "scene/Sigs.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "GerberScan.h"
+#include "import/gerber/GerberScan.h"
 
 #include <charconv>
 #include <cmath>

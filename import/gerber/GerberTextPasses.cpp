@@ -1,6 +1,6 @@
-#include "GerberTextPasses.h"
+#include "import/gerber/GerberTextPasses.h"
 
-#include "GerberScan.h"
+#include "import/gerber/GerberScan.h"
 
 #include <algorithm>
 #include <vector>

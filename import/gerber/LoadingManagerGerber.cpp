@@ -1,8 +1,8 @@
 // LoadingManager::loadGerber: one board file through its own reader.
 
-#include "FileHelper.h"
-#include "LoadingManager.h"
-#include "gerber/MyGerberParser.h"
+#include "geometry/FileHelper.h"
+#include "import/LoadingManager.h"
+#include "import/gerber/MyGerberParser.h"
 
 std::vector<Mesh*> LoadingManager::loadGerber(const std::wstring& path)
 {

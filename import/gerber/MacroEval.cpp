@@ -1,7 +1,7 @@
-#include "MacroEval.h"
+#include "import/gerber/MacroEval.h"
 
-#include "GerberLimits.h"
-#include "GerberScan.h"
+#include "import/gerber/GerberLimits.h"
+#include "import/gerber/GerberScan.h"
 
 #include <fmt/format.h>
 

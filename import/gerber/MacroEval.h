@@ -3,7 +3,7 @@
 // expressions over the instance's parameters ($1 the first value after the
 // template name) and the variables the macro defines itself ("$4=$1x0.75").
 
-#include "GerberModel.h"
+#include "import/gerber/GerberModel.h"
 
 #include <map>
 #include <string>

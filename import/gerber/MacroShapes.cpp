@@ -1,8 +1,8 @@
-#include "MacroShapes.h"
+#include "import/gerber/MacroShapes.h"
 
-#include "GerberLimits.h"
-#include "ShapeDataManager.h"
-#include "clipper2/Clipper2Engine.h"
+#include "geometry/clipper2/Clipper2Engine.h"
+#include "import/gerber/GerberLimits.h"
+#include "import/gerber/ShapeDataManager.h"
 
 #include <fmt/format.h>
 

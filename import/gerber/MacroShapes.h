@@ -5,7 +5,7 @@
 // origin by its rotation, applied in order with its exposure: exposure on
 // adds to the shape, off cuts out of what the primitives before it drew.
 
-#include "GerberModel.h"
+#include "import/gerber/GerberModel.h"
 
 #include <glm/vec2.hpp>
 

@@ -7,8 +7,8 @@
 // reader holds no layer. Each reader owns its shape builder, so readers on
 // different layers do not share state. Not thread-safe on its own.
 
-#include "GerberModel.h"
-#include "ShapeDataManager.h"
+#include "import/gerber/GerberModel.h"
+#include "import/gerber/ShapeDataManager.h"
 
 #include <memory>
 #include <string>

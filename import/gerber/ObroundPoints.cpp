@@ -1,4 +1,4 @@
-#include "ObroundPoints.h"
+#include "import/gerber/ObroundPoints.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "ShapeDataManager.h"
+#include "import/gerber/ShapeDataManager.h"
 
 #include <glm/geometric.hpp>
 

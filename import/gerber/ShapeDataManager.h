@@ -8,9 +8,9 @@
 // nothing is shared between them; `Instance()` is one process-wide builder
 // for callers that name it. Not thread-safe on its own.
 
-#include "GerberModel.h"
-#include "MacroShapes.h"
-#include "ShapeData.h"
+#include "import/gerber/GerberModel.h"
+#include "import/gerber/MacroShapes.h"
+#include "import/gerber/ShapeData.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>

@@ -2,10 +2,10 @@
 // polygons (each with its optional round hole) and aperture macros
 // (MacroShapes.h).
 
-#include "GerberLimits.h"
-#include "MacroShapes.h"
-#include "ObroundPoints.h"
-#include "ShapeDataManager.h"
+#include "import/gerber/GerberLimits.h"
+#include "import/gerber/MacroShapes.h"
+#include "import/gerber/ObroundPoints.h"
+#include "import/gerber/ShapeDataManager.h"
 
 #include <glm/geometric.hpp>
 

@@ -3,9 +3,9 @@
 // chain their board-edge segments, every other layer strokes its tracks and
 // applies dark and clear objects in drawing order (CopperImage.h).
 
-#include "ClipperHelper.h"
-#include "CopperImage.h"
-#include "ShapeDataManager.h"
+#include "geometry/ClipperHelper.h"
+#include "import/gerber/CopperImage.h"
+#include "import/gerber/ShapeDataManager.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "BezierFit.h"
+#include "import/image/BezierFit.h"
 
 #include <algorithm>
 

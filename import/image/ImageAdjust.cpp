@@ -1,6 +1,6 @@
-#include "ImageAdjust.h"
+#include "import/image/ImageAdjust.h"
 
-#include "ImageBounds.h"
+#include "render/core/ImageBounds.h"
 
 #include <algorithm>
 #include <array>

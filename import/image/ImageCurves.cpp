@@ -1,4 +1,4 @@
-#include "ImageCurves.h"
+#include "import/image/ImageCurves.h"
 
 #include <cmath>
 #include <iostream>

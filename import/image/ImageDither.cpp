@@ -1,4 +1,4 @@
-#include "ImageDither.h"
+#include "import/image/ImageDither.h"
 
 #include <algorithm>
 #include <cstdio>

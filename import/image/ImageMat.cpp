@@ -1,8 +1,8 @@
-#include "ImageMat.h"
+#include "import/image/ImageMat.h"
 
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "TextureItem.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "render/core/TextureItem.h"
+#include "scene/Mesh.h"
 
 #include <opencv2/imgproc.hpp>
 

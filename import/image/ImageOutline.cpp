@@ -1,10 +1,10 @@
-#include "ImageOutline.h"
+#include "import/image/ImageOutline.h"
 
-#include "AxisGeoMaterial.h"
-#include "AxisGeometry.h"
-#include "ImageMat.h"
-#include "Mesh.h"
-#include "MeshType.h"
+#include "import/image/ImageMat.h"
+#include "render/core/AxisGeoMaterial.h"
+#include "scene/AxisGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <QPolygonF>
 

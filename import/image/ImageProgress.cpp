@@ -1,12 +1,12 @@
-#include "ImageProgress.h"
+#include "import/image/ImageProgress.h"
 
-#include "ImageAdjust.h"
-#include "ImageCurves.h"
-#include "ImageDither.h"
-#include "ImageMat.h"
-#include "ImageOutline.h"
-#include "ImageTrace.h"
-#include "Mesh.h"
+#include "import/image/ImageAdjust.h"
+#include "import/image/ImageCurves.h"
+#include "import/image/ImageDither.h"
+#include "import/image/ImageMat.h"
+#include "import/image/ImageOutline.h"
+#include "import/image/ImageTrace.h"
+#include "scene/Mesh.h"
 
 #include <QDebug>
 

@@ -5,7 +5,7 @@
 // user-interface thread, which owns the texture. The work is done by the
 // free functions of the files beside this one.
 
-#include "Image_Attr.h"
+#include "scene/Image_Attr.h"
 
 #include <QColor>
 #include <QImage>

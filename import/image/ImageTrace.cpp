@@ -1,16 +1,16 @@
-#include "ImageTrace.h"
+#include "import/image/ImageTrace.h"
 
-#include "BezierFit.h"
-#include "ImageMat.h"
-#include "Line3DGeometry.h"
-#include "Mesh.h"
-#include "MeshBasicLineMaterial.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "QxPotrace.h"
-#include "Scene.h"
-#include "Sigs.h"
-#include "TraceState.h"
+#include "import/image/BezierFit.h"
+#include "import/image/ImageMat.h"
+#include "import/image/QxPotrace.h"
+#include "render/core/MeshBasicLineMaterial.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/Line3DGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
+#include "scene/TraceState.h"
 
 #include <opencv2/imgproc.hpp>
 

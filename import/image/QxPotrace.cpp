@@ -1,4 +1,4 @@
-#include "QxPotrace.h"
+#include "import/image/QxPotrace.h"
 
 #include <QDebug>
 

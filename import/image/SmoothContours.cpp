@@ -1,4 +1,4 @@
-#include "SmoothContours.h"
+#include "import/image/SmoothContours.h"
 
 #include <opencv2/imgproc.hpp>
 

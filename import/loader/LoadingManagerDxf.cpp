@@ -1,15 +1,15 @@
 // LoadingManager::loadDxf: one group of line meshes per layer from the
 // joined records of the DXF reader.
 
-#include "LoadingManager.h"
+#include "import/LoadingManager.h"
 
-#include "CircleGeometry.h"
-#include "LineGeometry.h"
-#include "Mesh.h"
-#include "MeshInstanceLineMaterial.h"
-#include "MeshType.h"
-#include "Sigs.h"
-#include "dxf/DxfReader.h"
+#include "import/dxf/DxfReader.h"
+#include "render/core/MeshInstanceLineMaterial.h"
+#include "scene/CircleGeometry.h"
+#include "scene/LineGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Sigs.h"
 
 #include <map>
 #include <memory>

@@ -2,17 +2,17 @@
 // rectangle centred on the origin, 0.1 mm a pixel, shown in grey while its
 // colour pixels stay with the mesh.
 
-#include "LoadingManager.h"
+#include "import/LoadingManager.h"
 
-#include "FileHelper.h"
-#include "ImageFileDecode.h"
-#include "ImageProgress.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "PlaneGeometry.h"
-#include "Sigs.h"
-#include "TextureItem.h"
+#include "geometry/FileHelper.h"
+#include "import/image/ImageProgress.h"
+#include "render/core/ImageFileDecode.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "render/core/TextureItem.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/PlaneGeometry.h"
+#include "scene/Sigs.h"
 
 #include <memory>
 

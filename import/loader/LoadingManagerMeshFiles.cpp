@@ -1,13 +1,13 @@
 // The mesh-file members of LoadingManager: thin over the reader and the
 // mesh builders in this folder.
 
-#include "LoadingManager.h"
+#include "import/LoadingManager.h"
 
-#include "FileHelper.h"
-#include "Mesh.h"
-#include "MeshFileContent.h"
-#include "MeshFileMeshes.h"
-#include "Sigs.h"
+#include "geometry/FileHelper.h"
+#include "import/loader/MeshFileContent.h"
+#include "import/loader/MeshFileMeshes.h"
+#include "scene/Mesh.h"
+#include "scene/Sigs.h"
 
 #include <cstdio>
 #include <exception>

@@ -2,15 +2,15 @@
 // (carrying the per-face records) and its edge lines, built from the
 // collected data of the STEP reader.
 
-#include "LoadingManager.h"
+#include "import/LoadingManager.h"
 
-#include "FileHelper.h"
-#include "Geometry.h"
-#include "MatcapMaterial.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "StepBoundaryMaterial.h"
-#include "StepMeshData.h"
+#include "geometry/FileHelper.h"
+#include "import/step/StepMeshData.h"
+#include "render/core/Geometry.h"
+#include "render/core/MatcapMaterial.h"
+#include "render/core/StepBoundaryMaterial.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <algorithm>
 #include <memory>

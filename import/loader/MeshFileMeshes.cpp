@@ -1,10 +1,10 @@
-#include "MeshFileMeshes.h"
+#include "import/loader/MeshFileMeshes.h"
 
-#include "Aabb.h"
-#include "Geometry.h"
-#include "MatcapMaterial.h"
-#include "Mesh.h"
-#include "MeshType.h"
+#include "geometry/Aabb.h"
+#include "render/core/Geometry.h"
+#include "render/core/MatcapMaterial.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <glm/geometric.hpp>
 

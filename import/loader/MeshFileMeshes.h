@@ -2,7 +2,7 @@
 // Scene meshes from the plain triangles of a mesh file. Each returns a new
 // mesh owned by the caller; nothing is left behind when one throws.
 
-#include "MeshFileContent.h"
+#include "import/loader/MeshFileContent.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,4 +1,4 @@
-#include "MeshFileContent.h"
+#include "import/loader/MeshFileContent.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/material.h>

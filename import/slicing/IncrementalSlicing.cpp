@@ -1,6 +1,6 @@
-#include "IncrementalSlicing.h"
+#include "import/slicing/IncrementalSlicing.h"
 
-#include "RayCasting.h"
+#include "import/slicing/RayCasting.h"
 
 #include <glm/geometric.hpp>
 

@@ -5,9 +5,9 @@
 // their end points (snapped to a 1/128 grid) into contours. Free functions
 // over plain records; nothing lives between calls.
 
-#include "SlicingTypes.h"
+#include "import/slicing/SlicingTypes.h"
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -14,11 +14,11 @@
 // Operations that make meshes run where GL buffers may be made (no context
 // is needed until they are drawn).
 
-#include "IncrementalSlicing.h"
-#include "SlicingTypes.h"
+#include "import/slicing/IncrementalSlicing.h"
+#include "import/slicing/SlicingTypes.h"
 
-#include "Aabb.h"
-#include "Polygon.h"
+#include "geometry/Aabb.h"
+#include "geometry/Polygon.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

@@ -1,4 +1,4 @@
-#include "RayCasting.h"
+#include "import/slicing/RayCasting.h"
 
 #include <algorithm>
 #include <cmath>

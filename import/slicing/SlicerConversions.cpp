@@ -1,16 +1,16 @@
 // Conversions between the engine's polygons, the slicer's contours, outline
 // and preview meshes, and STL models. Every mesh made here is the caller's.
 
-#include "MeshSlicer.h"
+#include "import/slicing/MeshSlicer.h"
 
-#include "SlicerOutline.h"
+#include "import/slicing/SlicerOutline.h"
 
-#include "GCodeGeometry.h"
-#include "GCodeMaterial.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "StlModel.h"
+#include "geometry/StlModel.h"
+#include "render/core/GCodeMaterial.h"
+#include "render/core/Geometry.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,13 +1,13 @@
 // The largest contour of all planes (or the hull of their points) as an
 // outline mesh, and the nesting depth of outlines by the even-odd rule.
 
-#include "MeshSlicer.h"
+#include "import/slicing/MeshSlicer.h"
 
-#include "SlicerOutline.h"
+#include "import/slicing/SlicerOutline.h"
 
-#include "ContourParam.h"
-#include "MathHelper.h"
-#include "PathGenerator.h"
+#include "geometry/MathHelper.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/engine/PathGenerator.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Corner normals, stepped points and segment samples of 2D polylines, and
 // the two small polygon helpers beside them.
 
-#include "MeshSlicer.h"
+#include "import/slicing/MeshSlicer.h"
 
-#include "SlicerScene.h"
+#include "import/slicing/SlicerScene.h"
 
-#include "DouglasPeuckerXY.h"
+#include "scene/DouglasPeuckerXY.h"
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>

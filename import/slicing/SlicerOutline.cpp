@@ -1,9 +1,9 @@
-#include "SlicerOutline.h"
+#include "import/slicing/SlicerOutline.h"
 
-#include "Geometry.h"
-#include "MatcapMaterial.h"
-#include "Mesh.h"
-#include "MeshType.h"
+#include "render/core/Geometry.h"
+#include "render/core/MatcapMaterial.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <cmath>
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 // How the slicer's conversions build polygons and outline meshes.
 
-#include "SlicingTypes.h"
+#include "import/slicing/SlicingTypes.h"
 
-#include "Polygon.h"
+#include "geometry/Polygon.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

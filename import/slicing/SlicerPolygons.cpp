@@ -1,14 +1,14 @@
 // Outline polygons of meshes, boxes and the grid, densified so that no
 // step along an edge is shorter than 0.1 or as long as 0.2.
 
-#include "MeshSlicer.h"
+#include "import/slicing/MeshSlicer.h"
 
-#include "SlicerOutline.h"
-#include "SlicerScene.h"
+#include "import/slicing/SlicerOutline.h"
+#include "import/slicing/SlicerScene.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "Scene.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>

@@ -2,12 +2,12 @@
 // at a step or at given heights, the core, and what each run keeps, returns
 // and draws.
 
-#include "MeshSlicer.h"
+#include "import/slicing/MeshSlicer.h"
 
-#include "SlicerScene.h"
+#include "import/slicing/SlicerScene.h"
 
-#include "ContourParam.h"
-#include "MathHelper.h"
+#include "geometry/MathHelper.h"
+#include "toolpath/engine/ContourParam.h"
 
 #include <glm/matrix.hpp>
 

@@ -1,14 +1,14 @@
-#include "SlicerScene.h"
+#include "import/slicing/SlicerScene.h"
 
-#include "ActiveCoordinate.h"
+#include "toolpath/engine/ActiveCoordinate.h"
 
-#include "GCodeGeometry.h"
-#include "GCodeMaterial.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "SceneView.h"
+#include "render/core/GCodeMaterial.h"
+#include "render/core/Geometry.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
 
 #include <cstdio>
 #include <iostream>

@@ -3,9 +3,9 @@
 // of the installed view, the active coordinate system, mesh vertices in
 // world or work space, the printed plane lines and the preview polylines.
 
-#include "SlicingTypes.h"
+#include "import/slicing/SlicingTypes.h"
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>

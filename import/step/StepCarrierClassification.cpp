@@ -3,12 +3,12 @@
 // the strip shape proved from its rails and caps, its width measured, and
 // fillet groups joined through spherical corners.
 
-#include "StepFaceBuildPhases.h"
+#include "import/step/StepFaceBuildPhases.h"
 
-#include "StepCarrierRails.h"
-#include "StepCarrierWidth.h"
-#include "StepFaceNormalProbes.h"
-#include "StepFaceSelection.h"
+#include "import/step/StepCarrierRails.h"
+#include "import/step/StepCarrierWidth.h"
+#include "import/step/StepFaceNormalProbes.h"
+#include "import/step/StepFaceSelection.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepGProp.hxx>

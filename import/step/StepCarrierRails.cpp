@@ -1,7 +1,7 @@
-#include "StepCarrierRails.h"
+#include "import/step/StepCarrierRails.h"
 
-#include "StepFaceNormalProbes.h"
-#include "StepFaceSelection.h"
+#include "import/step/StepFaceNormalProbes.h"
+#include "import/step/StepFaceSelection.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <Standard_Failure.hxx>

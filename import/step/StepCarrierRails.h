@@ -5,8 +5,8 @@
 // and the normals, tangents and tangency of a rail. Includes OpenCASCADE:
 // only for sources inside import/step.
 
-#include "StepCarrierWidth.h"
-#include "StepFaceCache.h"
+#include "import/step/StepCarrierWidth.h"
+#include "import/step/StepFaceCache.h"
 
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Vertex.hxx>

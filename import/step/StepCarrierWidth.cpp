@@ -1,4 +1,4 @@
-#include "StepCarrierWidth.h"
+#include "import/step/StepCarrierWidth.h"
 
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>

@@ -1,9 +1,9 @@
 // Cone, sphere and torus fits of a face group's points, and the damped
 // least-squares loop that refines a cone or a torus about a tilting axis.
 
-#include "StepSurfaceFits.h"
+#include "import/step/StepSurfaceFits.h"
 
-#include "StepFaceSelection.h"
+#include "import/step/StepFaceSelection.h"
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>

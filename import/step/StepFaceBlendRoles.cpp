@@ -1,7 +1,7 @@
-#include "StepFaceBuildPhases.h"
+#include "import/step/StepFaceBuildPhases.h"
 
-#include "StepFaceNormalProbes.h"
-#include "StepFaceSelection.h"
+#include "import/step/StepFaceNormalProbes.h"
+#include "import/step/StepFaceSelection.h"
 
 #include <BRep_Tool.hxx>
 #include <Geom_Curve.hxx>

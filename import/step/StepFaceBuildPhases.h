@@ -3,7 +3,7 @@
 // analysed: blend roles, fillet and chamfer carriers and logical closed holes. Includes
 // OpenCASCADE: only for sources inside import/step.
 
-#include "StepFaceCache.h"
+#include "import/step/StepFaceCache.h"
 
 #include <TopTools_IndexedMapOfShape.hxx>
 

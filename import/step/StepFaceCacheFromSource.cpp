@@ -1,15 +1,15 @@
 // The face cache rebuild after a scene load: per STEP face mesh, from the
 // source file when it is there, from the triangles otherwise.
 
-#include "StepFaceCacheRebuild.h"
+#include "import/step/StepFaceCacheRebuild.h"
 
-#include "StepFaceDataBuild.h"
-#include "StepFaceGroups.h"
-#include "StepFaceQueries.h"
-#include "StepLibraryFailure.h"
-#include "StepSourceReread.h"
+#include "import/step/StepFaceDataBuild.h"
+#include "import/step/StepLibraryFailure.h"
+#include "import/step/StepSourceReread.h"
+#include "import/step/selection/StepFaceGroups.h"
+#include "import/step/selection/StepFaceQueries.h"
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
 #include <Standard_Failure.hxx>
 #include <TopAbs_ShapeEnum.hxx>

@@ -1,15 +1,15 @@
 // Installing rebuilt face records on a STEP face mesh, and rebuilding them
 // from the mesh's own triangles.
 
-#include "StepFaceCacheRebuild.h"
+#include "import/step/StepFaceCacheRebuild.h"
 
-#include "StepFaceMeshRecords.h"
-#include "StepFaceQueries.h"
-#include "StepTopShadedFlagCache.h"
+#include "import/step/StepFaceMeshRecords.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "import/step/selection/StepTopShadedFlagCache.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <utility>
 

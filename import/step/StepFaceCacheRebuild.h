@@ -3,7 +3,7 @@
 // the STEP source the model was loaded from while it is still there, else
 // from the mesh's own triangles and face ids. Free of OpenCASCADE.
 
-#include "StepFaceCache.h"
+#include "import/step/StepFaceCache.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "StepFaceBuildPhases.h"
+#include "import/step/StepFaceBuildPhases.h"
 
-#include "StepFaceSelection.h"
+#include "import/step/StepFaceSelection.h"
 
 #include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>

@@ -2,7 +2,7 @@
 // Building the face data of a STEP shape from its face and edge maps.
 // Includes OpenCASCADE: only for sources inside import/step.
 
-#include "StepFaceSelection.h"
+#include "import/step/StepFaceSelection.h"
 
 #include <TopTools_IndexedMapOfShape.hxx>
 

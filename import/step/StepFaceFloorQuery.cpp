@@ -1,4 +1,4 @@
-#include "StepFaceSelection.h"
+#include "import/step/StepFaceSelection.h"
 
 #include <glm/geometric.hpp>
 

@@ -3,7 +3,7 @@
 // and a damped least-squares tilt of the axis. The circle for each direction
 // comes from fitCylinderWithAxis, so only the two axis angles are searched.
 
-#include "StepSurfaceFits.h"
+#include "import/step/StepSurfaceFits.h"
 
 #include <glm/geometric.hpp>
 

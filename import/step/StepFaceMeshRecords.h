@@ -5,7 +5,7 @@
 // and the passes that refine kinds with the neighbours. Free of OpenCASCADE
 // and of the scene.
 
-#include "StepFaceCache.h"
+#include "import/step/StepFaceCache.h"
 
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>

@@ -2,10 +2,10 @@
 // by a neighbour's axis, tori spreading to Other neighbours, then the inside
 // sense and the angular span of each curved record.
 
-#include "StepFaceMeshRecords.h"
+#include "import/step/StepFaceMeshRecords.h"
 
-#include "StepFaceSelection.h"
-#include "StepSurfaceFits.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/StepSurfaceFits.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,4 +1,4 @@
-#include "StepFaceNormalProbes.h"
+#include "import/step/StepFaceNormalProbes.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepLib.hxx>

@@ -2,10 +2,10 @@
 // and their ids, one group per face id, the plane, cylinder, cone, sphere and
 // torus fits of each group, and the neighbours that share an exact edge.
 
-#include "StepFaceMeshRecords.h"
+#include "import/step/StepFaceMeshRecords.h"
 
-#include "StepFaceSelection.h"
-#include "StepSurfaceFits.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/StepSurfaceFits.h"
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>

@@ -3,7 +3,7 @@
 // neighbour lists, as the build hands them over. Free of OpenCASCADE; the
 // build itself is declared in StepFaceDataBuild.h.
 
-#include "StepFaceCache.h"
+#include "import/step/StepFaceCache.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "StepFaceDataBuild.h"
+#include "import/step/StepFaceDataBuild.h"
 
-#include "StepFaceBuildPhases.h"
-#include "StepFaceSurfaceAnalysis.h"
-#include "StepLibraryFailure.h"
+#include "import/step/StepFaceBuildPhases.h"
+#include "import/step/StepFaceSurfaceAnalysis.h"
+#include "import/step/StepLibraryFailure.h"
 
 #include <TopAbs_ShapeEnum.hxx>
 #include <TopExp.hxx>

@@ -1,7 +1,7 @@
-#include "StepFaceSurfaceAnalysis.h"
+#include "import/step/StepFaceSurfaceAnalysis.h"
 
-#include "StepFaceSelection.h"
-#include "StepSurfaceMath.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/StepSurfaceMath.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>

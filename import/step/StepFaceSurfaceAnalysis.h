@@ -3,7 +3,7 @@
 // radii, area, z range, angular span and inside sense. Includes
 // OpenCASCADE: only for sources inside import/step.
 
-#include "StepFaceCache.h"
+#include "import/step/StepFaceCache.h"
 
 #include <Geom_Surface.hxx>
 #include <TopoDS_Face.hxx>

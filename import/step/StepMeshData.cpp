@@ -1,9 +1,9 @@
-#include "StepMeshData.h"
+#include "import/step/StepMeshData.h"
 
-#include "StepFaceDataBuild.h"
-#include "StepLibraryFailure.h"
-#include "StepReader.h"
-#include "StepShapeMeshing.h"
+#include "import/step/StepFaceDataBuild.h"
+#include "import/step/StepLibraryFailure.h"
+#include "import/step/StepReader.h"
+#include "import/step/StepShapeMeshing.h"
 
 #include <BRepBndLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>

@@ -2,7 +2,7 @@
 // The triangles, edges and face records of a STEP model, read, meshed and
 // collected without a scene. Free of OpenCASCADE headers.
 
-#include "TriangleData.h"
+#include "import/step/TriangleData.h"
 
 #include <string>
 

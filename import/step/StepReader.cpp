@@ -1,6 +1,6 @@
-#include "StepReader.h"
+#include "import/step/StepReader.h"
 
-#include "StepLibraryFailure.h"
+#include "import/step/StepLibraryFailure.h"
 
 #include <IFSelect_PrintCount.hxx>
 #include <IFSelect_ReturnStatus.hxx>

@@ -3,8 +3,8 @@
 // data, the step after reading the file. Includes OpenCASCADE: only for
 // sources inside import/step and their tests.
 
-#include "StepFaceSelection.h"
-#include "TriangleData.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/TriangleData.h"
 
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Shape.hxx>

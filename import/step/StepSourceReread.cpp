@@ -1,6 +1,6 @@
-#include "StepSourceReread.h"
+#include "import/step/StepSourceReread.h"
 
-#include "StepReader.h"
+#include "import/step/StepReader.h"
 
 #include <filesystem>
 #include <system_error>

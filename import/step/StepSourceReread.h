@@ -3,7 +3,7 @@
 // path, the extension and file checks of stepSourceFile, then the STEP
 // reader. Includes OpenCASCADE: only for sources inside import/step.
 
-#include "StepFaceCacheRebuild.h"
+#include "import/step/StepFaceCacheRebuild.h"
 
 #include <TopoDS_Shape.hxx>
 

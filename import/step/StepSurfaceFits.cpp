@@ -1,4 +1,4 @@
-#include "StepSurfaceFits.h"
+#include "import/step/StepSurfaceFits.h"
 
 #include <math_Jacobi.hxx>
 #include <math_Matrix.hxx>

@@ -5,7 +5,7 @@
 // cylinder axis search of a face group. All in double precision, without
 // state; free of OpenCASCADE (its solvers stay inside the sources).
 
-#include "StepFaceCache.h"
+#include "import/step/StepFaceCache.h"
 
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>

@@ -1,4 +1,4 @@
-#include "StepSurfaceMath.h"
+#include "import/step/StepSurfaceMath.h"
 
 #include <glm/geometric.hpp>
 

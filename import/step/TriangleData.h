@@ -4,7 +4,7 @@
 // model as the STEP import collects them. Header-only so engines can use it
 // without the importer.
 
-#include "StepFaceCache.h"
+#include "import/step/StepFaceCache.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

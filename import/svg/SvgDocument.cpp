@@ -1,8 +1,8 @@
-#include "SvgDocument.h"
+#include "import/svg/SvgDocument.h"
 
-#include "SvgNumbers.h"
-#include "SvgPathData.h"
-#include "SvgTransform.h"
+#include "import/svg/SvgNumbers.h"
+#include "import/svg/SvgPathData.h"
+#include "import/svg/SvgTransform.h"
 
 #include <QXmlStreamReader>
 

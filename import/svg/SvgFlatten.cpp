@@ -1,4 +1,4 @@
-#include "SvgFlatten.h"
+#include "import/svg/SvgFlatten.h"
 
 namespace svg {
 

@@ -1,4 +1,4 @@
-#include "SvgNumbers.h"
+#include "import/svg/SvgNumbers.h"
 
 #include <charconv>
 #include <cmath>

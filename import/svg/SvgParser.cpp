@@ -1,13 +1,13 @@
-#include "SvgParser.h"
+#include "import/svg/SvgParser.h"
 
-#include "AxisGeometry.h"
-#include "FileHelper.h"
-#include "Mesh.h"
-#include "MeshInstanceLineMaterial.h"
-#include "MeshType.h"
-#include "Sigs.h"
-#include "SvgDocument.h"
-#include "SvgFlatten.h"
+#include "geometry/FileHelper.h"
+#include "import/svg/SvgDocument.h"
+#include "import/svg/SvgFlatten.h"
+#include "render/core/MeshInstanceLineMaterial.h"
+#include "scene/AxisGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Sigs.h"
 
 #include <QFile>
 

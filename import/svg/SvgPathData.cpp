@@ -1,6 +1,6 @@
-#include "SvgPathData.h"
+#include "import/svg/SvgPathData.h"
 
-#include "SvgNumbers.h"
+#include "import/svg/SvgNumbers.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -4,8 +4,8 @@
 // elliptical arc is split into cubics of at most a quarter turn), and the
 // reader of the path element's `d` text.
 
-#include "SvgDocument.h"
-#include "SvgTransform.h"
+#include "import/svg/SvgDocument.h"
+#include "import/svg/SvgTransform.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
-#include "SvgTransform.h"
+#include "import/svg/SvgTransform.h"
 
-#include "SvgNumbers.h"
+#include "import/svg/SvgNumbers.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "AngleKey.h"
+#include "libcutsim/src/AngleKey.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "ArcPoints.h"
+#include "libcutsim/src/ArcPoints.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "AssemblyParts.h"
+#include "libcutsim/src/AssemblyParts.h"
 
-#include "ToolMaps.h"
+#include "libcutsim/src/ToolMaps.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

@@ -1,7 +1,7 @@
 // cutsim::CNC: a thin facade; the reading lives in ProgramReader.cpp.
 #include "cutsim/CNC.h"
 
-#include "ProgramReader.h"
+#include "libcutsim/src/ProgramReader.h"
 
 #include <cfloat>
 #include <fstream>

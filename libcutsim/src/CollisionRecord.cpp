@@ -1,4 +1,4 @@
-#include "DexelOps.h"
+#include "libcutsim/src/DexelOps.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "cutsim/CompressVolume.h"
 
-#include "AngleKey.h"
-#include "DexelOps.h"
+#include "libcutsim/src/AngleKey.h"
+#include "libcutsim/src/DexelOps.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "HeaderFields.h"
+#include "libcutsim/src/HeaderFields.h"
 
-#include "NumberText.h"
+#include "libcutsim/src/NumberText.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "MillingSessionImpl.h"
-#include "SessionData.h"
-#include "VolumeSlotLock.h"
 #include "cutsim/VolumeSlot.h"
+#include "libcutsim/src/MillingSessionImpl.h"
+#include "libcutsim/src/SessionData.h"
+#include "libcutsim/src/VolumeSlotLock.h"
 
 namespace cutsim {
 

@@ -1,6 +1,6 @@
-#include "LineWords.h"
+#include "libcutsim/src/LineWords.h"
 
-#include "NumberText.h"
+#include "libcutsim/src/NumberText.h"
 
 #include <charconv>
 

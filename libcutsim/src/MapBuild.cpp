@@ -1,8 +1,8 @@
-#include "AngleKey.h"
-#include "AssemblyParts.h"
-#include "MapPlanning.h"
-#include "OpenClContextGuard.h"
-#include "ToolMaps.h"
+#include "libcutsim/src/AngleKey.h"
+#include "libcutsim/src/AssemblyParts.h"
+#include "libcutsim/src/MapPlanning.h"
+#include "libcutsim/src/OpenClContextGuard.h"
+#include "libcutsim/src/ToolMaps.h"
 
 #include <algorithm>
 #include <cmath>

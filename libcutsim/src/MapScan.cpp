@@ -1,6 +1,6 @@
-#include "AngleKey.h"
-#include "AssemblyParts.h"
-#include "MapPlanning.h"
+#include "libcutsim/src/AngleKey.h"
+#include "libcutsim/src/AssemblyParts.h"
+#include "libcutsim/src/MapPlanning.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,5 +1,5 @@
-#include "MillingSessionImpl.h"
-#include "SessionData.h"
+#include "libcutsim/src/MillingSessionImpl.h"
+#include "libcutsim/src/SessionData.h"
 
 #include <utility>
 

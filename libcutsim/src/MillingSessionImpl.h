@@ -2,9 +2,9 @@
 // The state of a milling session and the functions of its worker. Field
 // comments say which lock guards what; the worker is the only writer of the
 // run's data while the run is active.
-#include "SweepBatch.h"
 #include "cutsim/CompressData.h"
 #include "cutsim/DexelMillingSession.h"
+#include "libcutsim/src/SweepBatch.h"
 
 #include <atomic>
 #include <chrono>

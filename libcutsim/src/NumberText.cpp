@@ -1,4 +1,4 @@
-#include "NumberText.h"
+#include "libcutsim/src/NumberText.h"
 
 #include <cerrno>
 #include <climits>

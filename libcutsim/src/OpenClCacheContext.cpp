@@ -1,4 +1,4 @@
-#include "OpenClContextGuard.h"
+#include "libcutsim/src/OpenClContextGuard.h"
 
 namespace cutsim {
 

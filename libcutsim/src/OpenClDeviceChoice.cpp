@@ -1,6 +1,6 @@
-#include "OpenClDeviceChoice.h"
+#include "libcutsim/src/OpenClDeviceChoice.h"
 
-#include "NumberText.h"
+#include "libcutsim/src/NumberText.h"
 
 namespace cutsim {
 

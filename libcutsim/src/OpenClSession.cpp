@@ -1,4 +1,4 @@
-#include "OpenClToolMapSupport.h"
+#include "libcutsim/src/OpenClToolMapSupport.h"
 
 namespace cutsim {
 

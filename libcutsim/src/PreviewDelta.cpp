@@ -1,4 +1,4 @@
-#include "MillingSessionImpl.h"
+#include "libcutsim/src/MillingSessionImpl.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ProgramFinish.h"
+#include "libcutsim/src/ProgramFinish.h"
 
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>

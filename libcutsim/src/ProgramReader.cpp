@@ -1,12 +1,12 @@
-#include "ProgramReader.h"
+#include "libcutsim/src/ProgramReader.h"
 
-#include "ArcPoints.h"
-#include "HeaderFields.h"
-#include "LineWords.h"
-#include "NumberText.h"
-#include "ProgramFinish.h"
-#include "RotaryFrame.h"
-#include "ToolRecords.h"
+#include "libcutsim/src/ArcPoints.h"
+#include "libcutsim/src/HeaderFields.h"
+#include "libcutsim/src/LineWords.h"
+#include "libcutsim/src/NumberText.h"
+#include "libcutsim/src/ProgramFinish.h"
+#include "libcutsim/src/RotaryFrame.h"
+#include "libcutsim/src/ToolRecords.h"
 
 #include <algorithm>
 #include <cmath>

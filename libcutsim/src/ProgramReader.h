@@ -1,6 +1,6 @@
 #pragma once
-#include "ProgramFinish.h"
 #include "cutsim/CNC.h"
+#include "libcutsim/src/ProgramFinish.h"
 
 #include <istream>
 

@@ -1,6 +1,6 @@
-#include "ArcPoints.h"
-#include "ProgramFinish.h"
-#include "RotaryFrame.h"
+#include "libcutsim/src/ArcPoints.h"
+#include "libcutsim/src/ProgramFinish.h"
+#include "libcutsim/src/RotaryFrame.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "SessionData.h"
+#include "libcutsim/src/SessionData.h"
 
 #include "cutsim/VolumeSlot.h"
 

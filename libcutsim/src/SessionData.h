@@ -1,8 +1,8 @@
 #pragma once
 // Turns a parsed program into the data of one milling run: the checked
 // stock grid, a copy of the moves and the tool maps of every part and angle.
-#include "MapPlanning.h"
 #include "cutsim/CompressData.h"
+#include "libcutsim/src/MapPlanning.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "SweepBatch.h"
+#include "libcutsim/src/SweepBatch.h"
 
 #include "cutsim/VolumeSlot.h"
 

@@ -1,7 +1,7 @@
-#include "AngleKey.h"
-#include "DexelOps.h"
-#include "MapPlanning.h"
-#include "SweepBatch.h"
+#include "libcutsim/src/AngleKey.h"
+#include "libcutsim/src/DexelOps.h"
+#include "libcutsim/src/MapPlanning.h"
+#include "libcutsim/src/SweepBatch.h"
 
 #include <algorithm>
 #include <cmath>

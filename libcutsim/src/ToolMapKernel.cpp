@@ -1,4 +1,4 @@
-#include "ToolMapKernel.h"
+#include "libcutsim/src/ToolMapKernel.h"
 
 namespace cutsim {
 

@@ -1,6 +1,6 @@
 // The processor rasteriser. Built with -ffp-contract=off, as the OpenCL
 // kernel is, so both give the same hits to the last bit where they can.
-#include "ToolMaps.h"
+#include "libcutsim/src/ToolMaps.h"
 
 #include "cutsim/RevolutionMesh.h"
 

@@ -3,11 +3,11 @@
 // program and kernel, and each angle's buffers are released before the next.
 #include "cutsim/ToolMapsOpenCL.h"
 
-#include "OpenClDeviceChoice.h"
-#include "OpenClToolMapSupport.h"
-#include "ToolMapKernel.h"
-#include "ToolMaps.h"
 #include "cutsim/RevolutionMesh.h"
+#include "libcutsim/src/OpenClDeviceChoice.h"
+#include "libcutsim/src/OpenClToolMapSupport.h"
+#include "libcutsim/src/ToolMapKernel.h"
+#include "libcutsim/src/ToolMaps.h"
 
 #include <algorithm>
 #include <cfloat>

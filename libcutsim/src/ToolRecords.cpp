@@ -1,7 +1,7 @@
-#include "ToolRecords.h"
+#include "libcutsim/src/ToolRecords.h"
 
-#include "HeaderFields.h"
-#include "NumberText.h"
+#include "libcutsim/src/HeaderFields.h"
+#include "libcutsim/src/NumberText.h"
 
 #include <cmath>
 

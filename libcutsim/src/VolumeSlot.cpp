@@ -1,5 +1,5 @@
 #include "cutsim/VolumeSlot.h"
-#include "VolumeSlotLock.h"
+#include "libcutsim/src/VolumeSlotLock.h"
 
 namespace cutsim {
 

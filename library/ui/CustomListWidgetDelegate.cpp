@@ -1,4 +1,4 @@
-#include "CustomListWidgetDelegate.h"
+#include "library/ui/CustomListWidgetDelegate.h"
 
 #include <QColor>
 #include <QIcon>

@@ -1,15 +1,15 @@
-#include "CutterEditDlg.h"
+#include "library/ui/CutterEditDlg.h"
 
-#include "CusComboBox.h"
-#include "CustomListWidgetDelegate.h"
-#include "CutterEditDlgForm.h"
-#include "CutterEditRules.h"
-#include "CutterStatements.h"
-#include "ExpandableListWidget.h"
-#include "MaterialDataCtrl.h"
-#include "ModalSeam.h"
-#include "MyMessageBox.h"
-#include "UnitDoubleSpinBox.h"
+#include "app/widgets/CusComboBox.h"
+#include "app/widgets/ExpandableListWidget.h"
+#include "app/widgets/ModalSeam.h"
+#include "app/widgets/MyMessageBox.h"
+#include "app/widgets/UnitDoubleSpinBox.h"
+#include "library/CutterEditRules.h"
+#include "library/CutterStatements.h"
+#include "library/MaterialDataCtrl.h"
+#include "library/ui/CustomListWidgetDelegate.h"
+#include "library/ui/CutterEditDlgForm.h"
 
 #include <QAction>
 #include <QApplication>

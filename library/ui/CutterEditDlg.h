@@ -7,7 +7,7 @@
 // Opener's order: construct, loadTool, run modally; after Accepted read the
 // tool back through getTool (null after Cancel).
 
-#include "Tool.h"
+#include "model/Tool.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "CutterEditDlgForm.h"
+#include "library/ui/CutterEditDlgForm.h"
 
-#include "CusComboBox.h"
-#include "ExpandableListWidget.h"
-#include "UnitDoubleSpinBox.h"
+#include "app/widgets/CusComboBox.h"
+#include "app/widgets/ExpandableListWidget.h"
+#include "app/widgets/UnitDoubleSpinBox.h"
 
 #include <QAction>
 #include <QButtonGroup>

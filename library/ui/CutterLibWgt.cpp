@@ -1,7 +1,7 @@
-#include "CutterLibWgt.h"
+#include "library/ui/CutterLibWgt.h"
 
-#include "CutterLibraryStore.h"
-#include "MaterialDataCtrl.h"
+#include "library/CutterLibraryStore.h"
+#include "library/MaterialDataCtrl.h"
 #include "ui_CutterLibWgt.h"
 
 #include <QApplication>

@@ -15,8 +15,8 @@
 // the application object). Between runs it keeps its tree, its tables, the
 // copied cutter and the last selection. User-interface thread only.
 
-#include "CutterGroupWrites.h"
-#include "Tool_list.h"
+#include "library/CutterGroupWrites.h"
+#include "model/Tool_list.h"
 
 #include <QDialog>
 #include <QList>

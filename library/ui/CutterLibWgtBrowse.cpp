@@ -1,12 +1,12 @@
 // Browsing and choosing: the tree and tool selections, the button states,
 // the information panel, Select and Close, and the preselection a chooser
 // opens with.
-#include "CutterLibWgt.h"
+#include "library/ui/CutterLibWgt.h"
 
-#include "CutterLibraryDatabase.h"
-#include "CutterToolInfo.h"
-#include "MyMessageBox.h"
-#include "ProjectManager.h"
+#include "app/widgets/MyMessageBox.h"
+#include "library/CutterLibraryDatabase.h"
+#include "library/ui/CutterToolInfo.h"
+#include "project/ProjectManager.h"
 #include "ui_CutterLibWgt.h"
 
 #include <QDebug>

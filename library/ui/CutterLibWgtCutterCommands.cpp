@@ -2,11 +2,11 @@
 // transaction (CutterGroupWrites); only when it committed do the tables,
 // the shown cutters, the clipboard and the store follow, so a failure warns
 // once and leaves the page as it was.
-#include "CutterLibWgt.h"
+#include "library/ui/CutterLibWgt.h"
 
-#include "CutterLibraryStore.h"
-#include "CutterStatements.h"
-#include "MyMessageBox.h"
+#include "app/widgets/MyMessageBox.h"
+#include "library/CutterLibraryStore.h"
+#include "library/CutterStatements.h"
 #include "ui_CutterLibWgt.h"
 
 #include <QDateTime>

@@ -2,13 +2,13 @@
 // copy; only after OK and a committed write do the tables, the shown
 // cutters and the store follow, so a failed write warns once and leaves the
 // page as it was.
-#include "CutterLibWgt.h"
+#include "library/ui/CutterLibWgt.h"
 
-#include "CutterEditDlg.h"
-#include "CutterLibraryStore.h"
-#include "ModalSeam.h"
-#include "ProjectManager.h"
-#include "UserWriteSession.h"
+#include "app/widgets/ModalSeam.h"
+#include "library/CutterLibraryStore.h"
+#include "library/UserWriteSession.h"
+#include "library/ui/CutterEditDlg.h"
+#include "project/ProjectManager.h"
 #include "ui_CutterLibWgt.h"
 
 #include <QDateTime>

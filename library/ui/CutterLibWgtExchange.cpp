@@ -3,14 +3,14 @@
 // a whole file first and only then stores its groups below the current
 // group, bringing back the materials this library lacks, in one
 // transaction. The chosen paths are used as given.
-#include "CutterLibWgt.h"
+#include "library/ui/CutterLibWgt.h"
 
-#include "CutterLibraryStore.h"
-#include "MaterialCacheRefresh.h"
-#include "ModalSeam.h"
-#include "MyMessageBox.h"
-#include "SafeFileWrite.h"
-#include "ToolLibraryFile.h"
+#include "app/widgets/ModalSeam.h"
+#include "app/widgets/MyMessageBox.h"
+#include "geometry/SafeFileWrite.h"
+#include "library/CutterLibraryStore.h"
+#include "library/MaterialCacheRefresh.h"
+#include "library/ToolLibraryFile.h"
 #include "ui_CutterLibWgt.h"
 
 #include <QDateTime>

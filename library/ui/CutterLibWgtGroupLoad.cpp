@@ -1,9 +1,9 @@
 // Loading the cutters of a tree item and of every group below it into the
 // tool table, straight from the database.
-#include "CutterLibWgt.h"
+#include "library/ui/CutterLibWgt.h"
 
-#include "CutterLibraryDatabase.h"
-#include "CutterRows.h"
+#include "library/CutterLibraryDatabase.h"
+#include "library/CutterRows.h"
 #include "ui_CutterLibWgt.h"
 
 #include <QDebug>

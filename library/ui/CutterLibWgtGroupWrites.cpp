@@ -3,11 +3,11 @@
 // command is one transaction (CutterGroupWrites); only when it committed do
 // the tree and the store follow, so a failure shows nothing that is not
 // stored: it warns once and leaves the window as it was.
-#include "CutterLibWgt.h"
+#include "library/ui/CutterLibWgt.h"
 
-#include "CutterGroupWrites.h"
-#include "CutterLibraryStore.h"
-#include "MyMessageBox.h"
+#include "app/widgets/MyMessageBox.h"
+#include "library/CutterGroupWrites.h"
+#include "library/CutterLibraryStore.h"
 #include "ui_CutterLibWgt.h"
 
 #include <QDateTime>

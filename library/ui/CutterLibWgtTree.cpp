@@ -1,8 +1,8 @@
 // The group tree: building it from the lists, finding and placing group
 // items, and the rebuild after a sync.
-#include "CutterLibWgt.h"
+#include "library/ui/CutterLibWgt.h"
 
-#include "CutterLibraryStore.h"
+#include "library/CutterLibraryStore.h"
 #include "ui_CutterLibWgt.h"
 
 #include <memory>

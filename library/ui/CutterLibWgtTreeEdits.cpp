@@ -2,11 +2,11 @@
 // groups. They edit the tree in place and write t_CustomerCutterGroup;
 // every write that changed a row stamps t_SystemParameters and marks the
 // window changed, which its next close event reports once.
-#include "CutterLibWgt.h"
+#include "library/ui/CutterLibWgt.h"
 
-#include "CutterLibraryDatabase.h"
-#include "CutterLibraryStore.h"
-#include "ModalSeam.h"
+#include "app/widgets/ModalSeam.h"
+#include "library/CutterLibraryDatabase.h"
+#include "library/CutterLibraryStore.h"
 #include "ui_CutterLibWgt.h"
 
 #include <QCursor>

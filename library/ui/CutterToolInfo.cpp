@@ -1,7 +1,7 @@
-#include "CutterToolInfo.h"
+#include "library/ui/CutterToolInfo.h"
 
-#include "CutterLibraryStore.h"
-#include "Tool.h"
+#include "library/CutterLibraryStore.h"
+#include "model/Tool.h"
 
 #include <QCoreApplication>
 

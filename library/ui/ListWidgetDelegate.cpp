@@ -1,6 +1,6 @@
-#include "ListWidgetDelegate.h"
+#include "library/ui/ListWidgetDelegate.h"
 
-#include "ExpandableListWidget.h"
+#include "app/widgets/ExpandableListWidget.h"
 
 #include <QIcon>
 #include <QPainter>

@@ -1,5 +1,5 @@
-#include "MaterialItemWidget.h"
-#include "MyMessageBox.h"
+#include "library/ui/MaterialItemWidget.h"
+#include "app/widgets/MyMessageBox.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

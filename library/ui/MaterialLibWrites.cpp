@@ -1,8 +1,8 @@
-#include "MaterialLibWrites.h"
+#include "library/ui/MaterialLibWrites.h"
 
-#include "DeletionQueue.h"
-#include "LibrarySqlOpen.h"
-#include "MaterialSpec.h"
+#include "library/DeletionQueue.h"
+#include "library/LibrarySqlOpen.h"
+#include "library/MaterialSpec.h"
 
 #include <QDebug>
 #include <QSqlError>

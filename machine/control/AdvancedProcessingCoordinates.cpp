@@ -1,8 +1,8 @@
 // Coordinate systems, the rotary A axis and the reference positions of
 // AdvancedProcessingManager.
-#include "AdvancedProcessingManager.h"
+#include "machine/control/AdvancedProcessingManager.h"
 
-#include "CommandNumberText.h"
+#include "machine/protocol/CommandNumberText.h"
 
 #include <cmath>
 #include <string>

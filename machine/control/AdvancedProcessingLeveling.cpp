@@ -1,9 +1,9 @@
 // Auto-levelling of AdvancedProcessingManager: the grid, its check, the
 // start command and the point count.
-#include "AdvancedProcessingManager.h"
+#include "machine/control/AdvancedProcessingManager.h"
 
-#include "CommandNumberText.h"
-#include "ConfigManager.h"
+#include "machine/control/ConfigManager.h"
+#include "machine/protocol/CommandNumberText.h"
 
 #include <string>
 

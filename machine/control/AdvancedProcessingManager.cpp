@@ -1,8 +1,8 @@
-#include "AdvancedProcessingManager.h"
+#include "machine/control/AdvancedProcessingManager.h"
 
-#include "CNCStateManager.h"
-#include "CommandNumberText.h"
-#include "ConfigManager.h"
+#include "machine/control/ConfigManager.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "machine/protocol/CommandNumberText.h"
 
 #include <QDebug>
 #include <QTimer>

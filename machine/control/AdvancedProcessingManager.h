@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CNCStatus.h"
-#include "ModuleBase.h"
-#include "ProbingTypes.h"
+#include "machine/control/ProbingTypes.h"
+#include "machine/protocol/CNCStatus.h"
+#include "machine/protocol/ModuleBase.h"
 
 #include <QList>
 

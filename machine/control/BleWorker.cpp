@@ -1,4 +1,4 @@
-#include "BleWorker.h"
+#include "machine/control/BleWorker.h"
 
 #include <QThread>
 

@@ -1,9 +1,9 @@
-#include "CommandDispatcher.h"
+#include "machine/control/CommandDispatcher.h"
 
-#include "CommandLogText.h"
-#include "EscapeSystemManager.h"
-#include "MachineConnection.h"
-#include "PacketProcessor.h"
+#include "machine/control/CommandLogText.h"
+#include "machine/control/MachineConnection.h"
+#include "machine/protocol/EscapeSystemManager.h"
+#include "machine/protocol/PacketProcessor.h"
 
 #include <QDebug>
 

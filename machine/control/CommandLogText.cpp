@@ -1,4 +1,4 @@
-#include "CommandLogText.h"
+#include "machine/control/CommandLogText.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "ConfigManager.h"
+#include "machine/control/ConfigManager.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "ConnectionClock.h"
+#include "machine/control/ConnectionClock.h"
 
 #include <QDateTime>
 #include <QPointer>

@@ -1,10 +1,10 @@
-#include "ConnectionManager.h"
+#include "machine/control/ConnectionManager.h"
 
-#include "FileTransferManager.h"
-#include "MachineControlMetaTypes.h"
-#include "SerialPortStream.h"
-#include "USBStream.h"
-#include "WIFIStream.h"
+#include "machine/control/MachineControlMetaTypes.h"
+#include "machine/transfer/FileTransferManager.h"
+#include "machine/transport/SerialPortStream.h"
+#include "machine/transport/USBStream.h"
+#include "machine/transport/WIFIStream.h"
 
 #include <QEventLoop>
 #include <QThread>

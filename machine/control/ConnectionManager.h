@@ -1,15 +1,15 @@
 #pragma once
 
-#include "BaseStream.h"
-#include "ConnectionClock.h"
-#include "ConnectionState.h"
-#include "ConnectionType.h"
-#include "DiscoveredDevice.h"
-#include "MdiLogType.h"
-#include "ModuleBase.h"
-#include "TransState.h"
+#include "machine/control/ConnectionClock.h"
+#include "machine/control/ConnectionState.h"
+#include "machine/control/MdiLogType.h"
+#include "machine/protocol/ModuleBase.h"
+#include "machine/transport/BaseStream.h"
+#include "machine/transport/ConnectionType.h"
+#include "machine/transport/DiscoveredDevice.h"
+#include "machine/transport/TransState.h"
 
-#include "QUsbDeviceInfo.h"
+#include "libusbport/QUsbDeviceInfo.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "ConnectionManagerLink.h"
+#include "machine/control/ConnectionManagerLink.h"
 
-#include "ConnectionManager.h"
+#include "machine/control/ConnectionManager.h"
 
 ConnectionManagerLink::ConnectionManagerLink(ConnectionManager* manager) : m_manager(manager)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MachineConnection.h"
+#include "machine/control/MachineConnection.h"
 
 class ConnectionManager;
 

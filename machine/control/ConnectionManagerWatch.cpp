@@ -1,8 +1,8 @@
 // ConnectionManager's watch over the link: the streams' signals, the
 // heartbeat, the reconnection and the hand-over of file transfers.
-#include "ConnectionManager.h"
+#include "machine/control/ConnectionManager.h"
 
-#include "FileTransferManager.h"
+#include "machine/transfer/FileTransferManager.h"
 
 #include <QFile>
 #include <QThread>

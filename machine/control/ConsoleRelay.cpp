@@ -1,4 +1,4 @@
-#include "ConsoleRelay.h"
+#include "machine/control/ConsoleRelay.h"
 
 QString consoleText(const QByteArray& payload)
 {

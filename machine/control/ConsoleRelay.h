@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MdiLogType.h"
+#include "machine/control/MdiLogType.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "ControllerMotionPort.h"
+#include "machine/control/ControllerMotionPort.h"
 
-#include "CommandDispatcher.h"
-#include "MachineController.h"
+#include "machine/control/CommandDispatcher.h"
+#include "machine/control/MachineController.h"
 
 ControllerMotionPort::ControllerMotionPort(MachineController* controller) : m_controller(controller)
 {

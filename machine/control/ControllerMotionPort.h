@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MotionCommandPort.h"
+#include "machine/control/MotionCommandPort.h"
 
 #include <QPointer>
 

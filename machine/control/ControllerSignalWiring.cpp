@@ -1,12 +1,12 @@
-#include "ControllerSignalWiring.h"
+#include "machine/control/ControllerSignalWiring.h"
 
-#include "CNCStateManager.h"
-#include "CommandDispatcher.h"
-#include "ConnectionManager.h"
-#include "ConsoleRelay.h"
-#include "FileSystemNetworkManager.h"
-#include "MachineController.h"
-#include "StateMachineManager.h"
+#include "machine/control/CommandDispatcher.h"
+#include "machine/control/ConnectionManager.h"
+#include "machine/control/ConsoleRelay.h"
+#include "machine/control/MachineController.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "machine/protocol/StateMachineManager.h"
+#include "machine/transfer/FileSystemNetworkManager.h"
 
 // Lambdas capture the controller, never the wiring object, which is gone
 // by the time they run.

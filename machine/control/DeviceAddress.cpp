@@ -1,4 +1,4 @@
-#include "DeviceAddress.h"
+#include "machine/control/DeviceAddress.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DiscoveredDevice.h"
+#include "machine/transport/DiscoveredDevice.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "DeviceDiscoveryService.h"
+#include "machine/control/DeviceDiscoveryService.h"
 
 DeviceDiscoveryService::DeviceDiscoveryService(QObject* parent) : QObject(parent)
 {

@@ -1,7 +1,7 @@
-#include "HardwareManager.h"
+#include "machine/control/HardwareManager.h"
 
-#include "ConfigManager.h"
-#include "MachineNumberText.h"
+#include "machine/control/ConfigManager.h"
+#include "machine/protocol/MachineNumberText.h"
 
 #include <QTimer>
 

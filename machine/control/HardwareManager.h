@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HardwareStatus.h"
-#include "ModuleBase.h"
+#include "machine/control/HardwareStatus.h"
+#include "machine/protocol/ModuleBase.h"
 
 #include <array>
 #include <cstdint>

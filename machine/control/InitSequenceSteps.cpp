@@ -1,4 +1,4 @@
-#include "InitSequenceSteps.h"
+#include "machine/control/InitSequenceSteps.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConnectionType.h"
-#include "DiscoveredDevice.h"
+#include "machine/transport/ConnectionType.h"
+#include "machine/transport/DiscoveredDevice.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "MachineControlMetaTypes.h"
+#include "machine/control/MachineControlMetaTypes.h"
 
-#include "ConnectionState.h"
-#include "MachineMetaTypes.h"
-#include "MdiLogType.h"
-#include "TransState.h"
+#include "machine/control/ConnectionState.h"
+#include "machine/control/MdiLogType.h"
+#include "machine/protocol/MachineMetaTypes.h"
+#include "machine/transport/TransState.h"
 
 void registerMachineMetaTypes()
 {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "CNCStatus.h"
-#include "ConnectionState.h"
-#include "ConnectionType.h"
-#include "DiscoveredDevice.h"
-#include "MdiLogType.h"
-#include "ModuleBase.h"
-#include "TransState.h"
+#include "machine/control/ConnectionState.h"
+#include "machine/control/MdiLogType.h"
+#include "machine/protocol/CNCStatus.h"
+#include "machine/protocol/ModuleBase.h"
+#include "machine/transport/ConnectionType.h"
+#include "machine/transport/DiscoveredDevice.h"
+#include "machine/transport/TransState.h"
 
 #include <QByteArray>
 #include <QMetaObject>

@@ -1,11 +1,11 @@
 // The download of a camera machine's two vision-calibration files. A
 // generation counter retires every stage of a download that has been reset
 // or superseded.
-#include "MachineController.h"
+#include "machine/control/MachineController.h"
 
-#include "InitSequenceSteps.h"
-#include "MachineConnection.h"
-#include "VisionCalibrationCheck.h"
+#include "machine/control/InitSequenceSteps.h"
+#include "machine/control/MachineConnection.h"
+#include "machine/control/VisionCalibrationCheck.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 // The initial sequence after connecting: first status, the controller
 // configuration file, clock, model, version, serial number, system time and
 // file type, and on camera models the vision-calibration files.
-#include "MachineController.h"
-#include "SteadyClock.h"
+#include "machine/control/MachineController.h"
+#include "machine/protocol/SteadyClock.h"
 
-#include "CNCStateManager.h"
-#include "CommandDispatcher.h"
-#include "InitSequenceSteps.h"
-#include "MachineConnection.h"
+#include "machine/control/CommandDispatcher.h"
+#include "machine/control/InitSequenceSteps.h"
+#include "machine/control/MachineConnection.h"
+#include "machine/protocol/CNCStateManager.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,12 +1,12 @@
 // The input/output thread: a 10 ms loop that reads the connection into the
 // receive parser and schedules the status and diagnose polls, which the
 // user-interface thread sends.
-#include "MachineController.h"
+#include "machine/control/MachineController.h"
 
-#include "CommandDispatcher.h"
-#include "FileSystemNetworkManager.h"
-#include "MachineConnection.h"
-#include "StateMachineManager.h"
+#include "machine/control/CommandDispatcher.h"
+#include "machine/control/MachineConnection.h"
+#include "machine/protocol/StateMachineManager.h"
+#include "machine/transfer/FileSystemNetworkManager.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,10 +1,10 @@
 // The maintenance reminder: once per run of the input/output thread, on the
 // models that take part, compare the machine's running seconds with those
 // recorded at its last maintenance and ask the Device page to remind the user.
-#include "MachineController.h"
+#include "machine/control/MachineController.h"
 
-#include "MaintenanceReport.h"
-#include "StateMachineManager.h"
+#include "machine/control/MaintenanceReport.h"
+#include "machine/protocol/StateMachineManager.h"
 
 #include <QDir>
 #include <QFileInfo>

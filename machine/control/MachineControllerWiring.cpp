@@ -1,10 +1,10 @@
 // The controller's signal wiring (done by ControllerSignalWiring), its slots
 // for the connection's events, the spindle warning and the console relay of
 // information reports.
-#include "MachineController.h"
+#include "machine/control/MachineController.h"
 
-#include "ConsoleRelay.h"
-#include "ControllerSignalWiring.h"
+#include "machine/control/ConsoleRelay.h"
+#include "machine/control/ControllerSignalWiring.h"
 
 #include <QTimer>
 

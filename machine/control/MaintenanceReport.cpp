@@ -1,4 +1,4 @@
-#include "MaintenanceReport.h"
+#include "machine/control/MaintenanceReport.h"
 
 #include <QList>
 

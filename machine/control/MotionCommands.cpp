@@ -1,8 +1,8 @@
 // The motion operations of MotionController: go to, jog, home, unlock,
 // reset, origin, safe moves and arcs.
-#include "MotionController.h"
+#include "machine/control/MotionController.h"
 
-#include "CommandNumberText.h"
+#include "machine/protocol/CommandNumberText.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,10 +1,10 @@
-#include "MotionController.h"
+#include "machine/control/MotionController.h"
 
-#include "CommandNumberText.h"
-#include "ConfigManager.h"
-#include "ControllerMotionPort.h"
-#include "MotionCommandPort.h"
-#include "SafetyManager.h"
+#include "machine/control/ConfigManager.h"
+#include "machine/control/ControllerMotionPort.h"
+#include "machine/control/MotionCommandPort.h"
+#include "machine/control/SafetyManager.h"
+#include "machine/protocol/CommandNumberText.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModuleBase.h"
+#include "machine/protocol/ModuleBase.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "SafetyManager.h"
+#include "machine/control/SafetyManager.h"
 
-#include "CommandNumberText.h"
+#include "machine/protocol/CommandNumberText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "UsbPresenceService.h"
+#include "machine/control/UsbPresenceService.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "VisionCalibrationCheck.h"
+#include "machine/control/VisionCalibrationCheck.h"
 
 #include <QFile>
 #include <QJsonArray>

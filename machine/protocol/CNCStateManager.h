@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CNCStatus.h"
-#include "MachineMetaTypes.h"
+#include "machine/protocol/CNCStatus.h"
+#include "machine/protocol/MachineMetaTypes.h"
 
 #include <QMap>
 #include <QObject>

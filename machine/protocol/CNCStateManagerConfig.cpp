@@ -1,6 +1,6 @@
 // The controller configuration file in the current record.
-#include "CNCStateManager.h"
-#include "ControllerConfigText.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "machine/protocol/ControllerConfigText.h"
 
 #include <QFile>
 

@@ -1,5 +1,5 @@
 // Tool change notices, the alarm clear and the halt-reason texts.
-#include "CNCStateManager.h"
+#include "machine/protocol/CNCStateManager.h"
 
 #include <QtGlobal>
 

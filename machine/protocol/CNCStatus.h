@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CNCState.h"
-#include "MachineConfig.h"
+#include "machine/protocol/CNCState.h"
+#include "machine/protocol/MachineConfig.h"
 
 #include <QMetaType>
 #include <QString>

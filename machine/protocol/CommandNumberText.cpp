@@ -1,4 +1,4 @@
-#include "CommandNumberText.h"
+#include "machine/protocol/CommandNumberText.h"
 
 #include <fmt/format.h>
 

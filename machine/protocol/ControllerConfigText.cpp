@@ -1,4 +1,4 @@
-#include "ControllerConfigText.h"
+#include "machine/protocol/ControllerConfigText.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MachineConfig.h"
+#include "machine/protocol/MachineConfig.h"
 
 #include <QMap>
 #include <QString>

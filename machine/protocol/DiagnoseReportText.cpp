@@ -1,6 +1,6 @@
-#include "DiagnoseReportText.h"
+#include "machine/protocol/DiagnoseReportText.h"
 
-#include "MachineNumberText.h"
+#include "machine/protocol/MachineNumberText.h"
 
 namespace diagnose_report {
 

@@ -1,6 +1,6 @@
-#include "EscapeSystemManager.h"
+#include "machine/protocol/EscapeSystemManager.h"
 
-#include "MachineNumberText.h"
+#include "machine/protocol/MachineNumberText.h"
 
 namespace {
 

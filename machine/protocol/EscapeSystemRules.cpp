@@ -1,5 +1,5 @@
 // The built-in escape tables of EscapeSystemManager.
-#include "EscapeSystemManager.h"
+#include "machine/protocol/EscapeSystemManager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "InformationReportText.h"
+#include "machine/protocol/InformationReportText.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "LanguageManager.h"
+#include "machine/protocol/LanguageManager.h"
 
 #include <QDebug>
 #include <QFile>

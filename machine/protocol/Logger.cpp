@@ -1,4 +1,4 @@
-#include "Logger.h"
+#include "machine/protocol/Logger.h"
 
 #include <QDebug>
 #include <QMessageLogger>

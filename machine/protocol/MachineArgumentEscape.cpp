@@ -1,4 +1,4 @@
-#include "MachineArgumentEscape.h"
+#include "machine/protocol/MachineArgumentEscape.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "MachineMetaTypes.h"
+#include "machine/protocol/MachineMetaTypes.h"
 
-#include "CNCState.h"
-#include "CNCStatus.h"
+#include "machine/protocol/CNCState.h"
+#include "machine/protocol/CNCStatus.h"
 
 void registerProtocolMetaTypes()
 {

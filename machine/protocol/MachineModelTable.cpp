@@ -1,4 +1,4 @@
-#include "MachineModelTable.h"
+#include "machine/protocol/MachineModelTable.h"
 
 namespace machine_model {
 

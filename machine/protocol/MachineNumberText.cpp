@@ -1,4 +1,4 @@
-#include "MachineNumberText.h"
+#include "machine/protocol/MachineNumberText.h"
 
 #include <charconv>
 #include <cmath>

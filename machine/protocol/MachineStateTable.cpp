@@ -1,4 +1,4 @@
-#include "MachineStateTable.h"
+#include "machine/protocol/MachineStateTable.h"
 
 namespace machine_state {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CNCStatus.h"
+#include "machine/protocol/CNCStatus.h"
 
 #include <QString>
 

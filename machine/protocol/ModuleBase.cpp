@@ -1,4 +1,4 @@
-#include "ModuleBase.h"
+#include "machine/protocol/ModuleBase.h"
 
 #include <stdexcept>
 #include <utility>

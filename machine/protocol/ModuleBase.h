@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Logger.h"
+#include "machine/protocol/Logger.h"
 
 #include <QObject>
 

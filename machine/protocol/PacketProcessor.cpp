@@ -1,4 +1,4 @@
-#include "PacketProcessor.h"
+#include "machine/protocol/PacketProcessor.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "ReceiveBuffer.h"
+#include "machine/protocol/ReceiveBuffer.h"
 
-#include "PacketProcessor.h"
+#include "machine/protocol/PacketProcessor.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
-#include "StateMachineManager.h"
+#include "machine/protocol/StateMachineManager.h"
 
-#include "CNCStateManager.h"
-#include "LanguageManager.h"
-#include "PacketProcessor.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "machine/protocol/LanguageManager.h"
+#include "machine/protocol/PacketProcessor.h"
 
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ModuleBase.h"
-#include "ReceiveBuffer.h"
+#include "machine/protocol/ModuleBase.h"
+#include "machine/protocol/ReceiveBuffer.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "StatusReportApply.h"
+#include "machine/protocol/StatusReportApply.h"
 
-#include "MachineModelTable.h"
-#include "MachineNumberText.h"
+#include "machine/protocol/MachineModelTable.h"
+#include "machine/protocol/MachineNumberText.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CNCStatus.h"
-#include "StatusReportText.h"
+#include "machine/protocol/CNCStatus.h"
+#include "machine/protocol/StatusReportText.h"
 
 #include <optional>
 

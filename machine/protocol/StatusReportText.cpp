@@ -1,6 +1,6 @@
-#include "StatusReportText.h"
+#include "machine/protocol/StatusReportText.h"
 
-#include "MachineNumberText.h"
+#include "machine/protocol/MachineNumberText.h"
 
 #include <cmath>
 

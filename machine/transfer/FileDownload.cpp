@@ -1,12 +1,12 @@
 // The download road of the transfer worker: the local copy's MD5, the
 // command, the block transfer into a receiving file, restoring a compressed
 // file and replacing the local file in one step.
-#include "FileTransferManager.h"
+#include "machine/transfer/FileTransferManager.h"
 
-#include "CNCStateManager.h"
-#include "Logger.h"
-#include "QuickLZProcess.h"
-#include "XMODEM.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "machine/protocol/Logger.h"
+#include "machine/transfer/QuickLZProcess.h"
+#include "machine/transport/XMODEM.h"
 
 #include <QDebug>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "FileSystemCommandText.h"
+#include "machine/transfer/FileSystemCommandText.h"
 
-#include "MachineArgumentEscape.h"
+#include "machine/protocol/MachineArgumentEscape.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "FileSystemNetworkManager.h"
-#include "Utf8QString.h"
+#include "machine/transfer/FileSystemNetworkManager.h"
+#include "machine/transfer/Utf8QString.h"
 
-#include "FileSystemCommandText.h"
-#include "Logger.h"
-#include "MachineArgumentEscape.h"
+#include "machine/protocol/Logger.h"
+#include "machine/protocol/MachineArgumentEscape.h"
+#include "machine/transfer/FileSystemCommandText.h"
 
 #include <chrono>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileSystemNetworkTypes.h"
-#include "ModuleBase.h"
+#include "machine/protocol/ModuleBase.h"
+#include "machine/transfer/FileSystemNetworkTypes.h"
 
 #include <QByteArray>
 #include <QList>

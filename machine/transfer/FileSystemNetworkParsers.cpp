@@ -1,10 +1,10 @@
 // The reply handlers of FileSystemNetworkManager: each reads its reply
 // through the parsers of FileSystemReplyText and acts on the manager's state,
 // and the dispatch of single reply lines.
-#include "FileSystemNetworkManager.h"
-#include "Utf8QString.h"
+#include "machine/transfer/FileSystemNetworkManager.h"
+#include "machine/transfer/Utf8QString.h"
 
-#include "FileSystemReplyText.h"
+#include "machine/transfer/FileSystemReplyText.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 // The reply side of FileSystemNetworkManager: the four slots through which
 // the machine's load replies (frames 0x83, 0x84, 0x85) and information texts
 // (0x90) arrive, each acting by the pending operation.
-#include "FileSystemNetworkManager.h"
-#include "Utf8QString.h"
+#include "machine/transfer/FileSystemNetworkManager.h"
+#include "machine/transfer/Utf8QString.h"
 
-#include "Logger.h"
+#include "machine/protocol/Logger.h"
 
 namespace {
 

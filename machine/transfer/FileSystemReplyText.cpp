@@ -1,7 +1,7 @@
-#include "FileSystemReplyText.h"
-#include "Utf8QString.h"
+#include "machine/transfer/FileSystemReplyText.h"
+#include "machine/transfer/Utf8QString.h"
 
-#include "MachineNumberText.h"
+#include "machine/protocol/MachineNumberText.h"
 
 #include <QString>
 #include <QStringList>

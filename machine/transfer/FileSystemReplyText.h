@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileSystemNetworkTypes.h"
+#include "machine/transfer/FileSystemNetworkTypes.h"
 
 #include <QList>
 

@@ -1,11 +1,11 @@
 // The transfer slot: starting a transfer on its worker, cancelling it, the
 // report at its end, the engine it runs and the transfer commands.
-#include "FileTransferManager.h"
+#include "machine/transfer/FileTransferManager.h"
 
-#include "Logger.h"
-#include "MachineArgumentEscape.h"
-#include "PacketProcessor.h"
-#include "XMODEM.h"
+#include "machine/protocol/Logger.h"
+#include "machine/protocol/MachineArgumentEscape.h"
+#include "machine/protocol/PacketProcessor.h"
+#include "machine/transport/XMODEM.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BaseStream.h"
-#include "TransState.h"
+#include "machine/transport/BaseStream.h"
+#include "machine/transport/TransState.h"
 
 #include <QByteArray>
 #include <QObject>

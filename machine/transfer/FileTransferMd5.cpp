@@ -1,6 +1,6 @@
 // MD5 of a local file, read a MiB at a time so that hashing a large file
 // leaves time to the other threads and notices a cancellation.
-#include "FileTransferManager.h"
+#include "machine/transfer/FileTransferManager.h"
 
 #include <QCryptographicHash>
 #include <QFile>

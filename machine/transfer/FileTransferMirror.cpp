@@ -1,8 +1,8 @@
 // The local mirror of the machine's job and video folders under the
 // application data folder.
-#include "FileTransferManager.h"
+#include "machine/transfer/FileTransferManager.h"
 
-#include "MachineArgumentEscape.h"
+#include "machine/protocol/MachineArgumentEscape.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 // The upload road of the transfer worker: checksum, compression for an "lz"
 // machine, the command, the block transfer and the local mirror copy.
-#include "FileTransferManager.h"
+#include "machine/transfer/FileTransferManager.h"
 
-#include "CNCStateManager.h"
-#include "Logger.h"
-#include "QuickLZProcess.h"
-#include "XMODEM.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "machine/protocol/Logger.h"
+#include "machine/transfer/QuickLZProcess.h"
+#include "machine/transport/XMODEM.h"
 
 #include <QCryptographicHash>
 #include <QDebug>

@@ -1,7 +1,7 @@
 // The runner's common parts and its asynchronous mode.
-#include "QuickLZProcess.h"
+#include "machine/transfer/QuickLZProcess.h"
 
-#include "QuickLZProcessText.h"
+#include "machine/transfer/QuickLZProcessText.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

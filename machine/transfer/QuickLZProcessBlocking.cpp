@@ -1,7 +1,7 @@
 // The runner's blocking mode: a local event loop on the calling thread that
 // follows the progress file every 100 ms, ends a stalled child, and polls the
 // caller's cancel callback.
-#include "QuickLZProcess.h"
+#include "machine/transfer/QuickLZProcess.h"
 
 #include <QDateTime>
 #include <QDir>

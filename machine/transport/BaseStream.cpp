@@ -1,4 +1,4 @@
-#include "BaseStream.h"
+#include "machine/transport/BaseStream.h"
 
 BaseStream::BaseStream(QObject* parent) : QObject(parent)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionType.h"
+#include "machine/transport/ConnectionType.h"
 
 #include <cstdint>
 #include <memory>

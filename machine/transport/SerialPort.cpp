@@ -1,7 +1,7 @@
-#include "SerialPort.h"
+#include "machine/transport/SerialPort.h"
 
-#include "Logger.h"
-#include "ThreadCallRelay.h"
+#include "machine/protocol/Logger.h"
+#include "machine/transport/ThreadCallRelay.h"
 
 #include <QSerialPortInfo>
 #include <QThread>

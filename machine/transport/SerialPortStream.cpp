@@ -1,10 +1,10 @@
-#include "SerialPortStream.h"
+#include "machine/transport/SerialPortStream.h"
 
-#include "Logger.h"
-#include "SerialPort.h"
-#include "ThreadCallRelay.h"
-#include "XMODEM.h"
-#include "XmodemFileTransfer.h"
+#include "machine/protocol/Logger.h"
+#include "machine/transport/SerialPort.h"
+#include "machine/transport/ThreadCallRelay.h"
+#include "machine/transport/XMODEM.h"
+#include "machine/transport/XmodemFileTransfer.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BaseStream.h"
+#include "machine/transport/BaseStream.h"
 
 #include <atomic>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "ThreadCallRelay.h"
+#include "machine/transport/ThreadCallRelay.h"
 
 #include <QThread>
 

@@ -1,4 +1,4 @@
-#include "TransState.h"
+#include "machine/transport/TransState.h"
 
 void registerTransStateMetaType()
 {

@@ -1,8 +1,8 @@
-#include "USBDeviceFinder.h"
+#include "machine/transport/USBDeviceFinder.h"
 
-#include "USBStream.h"
+#include "machine/transport/USBStream.h"
 
-#include "QUsb.h"
+#include "libusbport/QUsb.h"
 
 namespace {
 constexpr quint8 kAnyInterfaceClass = 0xFF;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QUsbDeviceInfo.h"
+#include "libusbport/QUsbDeviceInfo.h"
 
 #include <QList>
 #include <QObject>

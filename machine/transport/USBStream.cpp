@@ -1,13 +1,13 @@
-#include "USBStream.h"
+#include "machine/transport/USBStream.h"
 
-#include "Logger.h"
-#include "ThreadCallRelay.h"
-#include "USBDeviceFinder.h"
-#include "XMODEM.h"
+#include "machine/protocol/Logger.h"
+#include "machine/transport/ThreadCallRelay.h"
+#include "machine/transport/USBDeviceFinder.h"
+#include "machine/transport/XMODEM.h"
 
-#include "QUsb.h"
-#include "QUsbDevice.h"
-#include "QUsbEndpoint.h"
+#include "libusbport/QUsb.h"
+#include "libusbport/QUsbDevice.h"
+#include "libusbport/QUsbEndpoint.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BaseStream.h"
-#include "UsbDeviceLink.h"
+#include "machine/transport/BaseStream.h"
+#include "machine/transport/UsbDeviceLink.h"
 
-#include "QUsbDeviceInfo.h"
+#include "libusbport/QUsbDeviceInfo.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,12 +1,12 @@
-#include "USBStream.h"
+#include "machine/transport/USBStream.h"
 
-#include "Logger.h"
-#include "ThreadCallRelay.h"
-#include "XMODEM.h"
-#include "XmodemFileTransfer.h"
+#include "machine/protocol/Logger.h"
+#include "machine/transport/ThreadCallRelay.h"
+#include "machine/transport/XMODEM.h"
+#include "machine/transport/XmodemFileTransfer.h"
 
-#include "QUsbDevice.h"
-#include "QUsbEndpoint.h"
+#include "libusbport/QUsbDevice.h"
+#include "libusbport/QUsbEndpoint.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,7 +1,7 @@
-#include "UsbDeviceLink.h"
+#include "machine/transport/UsbDeviceLink.h"
 
-#include "QUsbDevice.h"
-#include "QUsbEndpoint.h"
+#include "libusbport/QUsbDevice.h"
+#include "libusbport/QUsbEndpoint.h"
 
 UsbDeviceLink::UsbDeviceLink() : m_device(std::make_unique<QUsbDevice>())
 {

@@ -1,7 +1,7 @@
-#include "WIFIStream.h"
+#include "machine/transport/WIFIStream.h"
 
-#include "Logger.h"
-#include "ThreadCallRelay.h"
+#include "machine/protocol/Logger.h"
+#include "machine/transport/ThreadCallRelay.h"
 
 #include <QEventLoop>
 #include <QNetworkProxy>

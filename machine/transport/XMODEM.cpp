@@ -1,9 +1,9 @@
-#include "XMODEM.h"
+#include "machine/transport/XMODEM.h"
 
-#include "Logger.h"
-#include "PacketProcessor.h"
-#include "TransState.h"
-#include "XmodemDetail.h"
+#include "machine/protocol/Logger.h"
+#include "machine/protocol/PacketProcessor.h"
+#include "machine/transport/TransState.h"
+#include "machine/transport/XmodemDetail.h"
 
 #include <chrono>
 #include <cmath>

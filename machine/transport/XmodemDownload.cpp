@@ -1,9 +1,9 @@
 // The download side of the block transfer engine: the engine asks for the
 // MD5, the summary and each block, and writes the blocks as they arrive.
-#include "XMODEM.h"
+#include "machine/transport/XMODEM.h"
 
-#include "Logger.h"
-#include "XmodemDetail.h"
+#include "machine/protocol/Logger.h"
+#include "machine/transport/XmodemDetail.h"
 
 #include <cstdio>
 #include <iostream>

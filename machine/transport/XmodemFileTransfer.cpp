@@ -1,7 +1,7 @@
-#include "XmodemFileTransfer.h"
+#include "machine/transport/XmodemFileTransfer.h"
 
-#include "Logger.h"
-#include "SaveFileBuffer.h"
+#include "machine/protocol/Logger.h"
+#include "machine/transport/SaveFileBuffer.h"
 
 #include <QSaveFile>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "XMODEM.h"
+#include "machine/transport/XMODEM.h"
 
 #include <functional>
 #include <string>

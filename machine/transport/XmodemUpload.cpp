@@ -1,9 +1,9 @@
 // The upload side of the block transfer engine: the machine asks, the
 // engine answers with the summary and the blocks.
-#include "XMODEM.h"
+#include "machine/transport/XMODEM.h"
 
-#include "Logger.h"
-#include "XmodemDetail.h"
+#include "machine/protocol/Logger.h"
+#include "machine/transport/XmodemDetail.h"
 
 #include <istream>
 

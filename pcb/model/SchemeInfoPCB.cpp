@@ -1,4 +1,4 @@
-#include "SchemeInfoPCB.h"
+#include "pcb/model/SchemeInfoPCB.h"
 
 void SchemeInfoPCB::fromJson(const QJsonObject& object)
 {

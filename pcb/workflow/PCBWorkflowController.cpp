@@ -1,4 +1,4 @@
-#include "PCBWorkflowController.h"
+#include "pcb/workflow/PCBWorkflowController.h"
 
 #include <QStackedWidget>
 #include <QWidget>

@@ -7,7 +7,7 @@
 // The page deletes it with the view's context current (it will own scene
 // meshes). Main thread only.
 
-#include "PCBExecutionSide.h"
+#include "pcb/workflow/PCBExecutionSide.h"
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
-#include "BaseSchemeItemInfo.h"
+#include "project/scheme/BaseSchemeItemInfo.h"
 
-#include "JsonFields.h"
-#include "SchemeItemLists.h"
+#include "model/JsonFields.h"
+#include "project/scheme/SchemeItemLists.h"
 
 using namespace JsonFields;
 

@@ -2,8 +2,8 @@
 // What every step of a guided scheme keeps: the scene objects and STEP
 // faces it applies to and the cutters chosen for it.
 
-#include "FaceSelectionJson.h"
-#include "Tool.h"
+#include "model/FaceSelectionJson.h"
+#include "model/Tool.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "Chamfer2DSchemeItemInfo.h"
+#include "project/scheme/Chamfer2DSchemeItemInfo.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 using namespace JsonFields;
 

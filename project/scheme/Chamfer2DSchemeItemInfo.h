@@ -1,7 +1,7 @@
 #pragma once
 // A 2D chamfer step of the CNC 2D scheme.
 
-#include "BaseSchemeItemInfo.h"
+#include "project/scheme/BaseSchemeItemInfo.h"
 
 #include <cstdint>
 

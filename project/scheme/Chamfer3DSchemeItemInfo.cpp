@@ -1,6 +1,6 @@
-#include "Chamfer3DSchemeItemInfo.h"
+#include "project/scheme/Chamfer3DSchemeItemInfo.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 using namespace JsonFields;
 

@@ -1,7 +1,7 @@
-#include "Contour2DSchemeItemInfo.h"
+#include "project/scheme/Contour2DSchemeItemInfo.h"
 
-#include "JsonFields.h"
-#include "SchemeItemKeys.h"
+#include "model/JsonFields.h"
+#include "project/scheme/SchemeItemKeys.h"
 
 using namespace JsonFields;
 

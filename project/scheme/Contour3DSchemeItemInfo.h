@@ -1,7 +1,7 @@
 #pragma once
 // A 3D contour step of the CNC 3D scheme. The cutter is referred to by id.
 
-#include "BaseSchemeItemInfo.h"
+#include "project/scheme/BaseSchemeItemInfo.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "Drill2DSchemeItemInfo.h"
+#include "project/scheme/Drill2DSchemeItemInfo.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 using namespace JsonFields;
 

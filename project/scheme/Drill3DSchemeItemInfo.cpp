@@ -1,6 +1,6 @@
-#include "Drill3DSchemeItemInfo.h"
+#include "project/scheme/Drill3DSchemeItemInfo.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 using namespace JsonFields;
 

@@ -1,6 +1,6 @@
-#include "LaserImageSchemeItemInfo.h"
+#include "project/scheme/LaserImageSchemeItemInfo.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 using namespace JsonFields;
 

@@ -1,7 +1,7 @@
 #pragma once
 // A laser image (raster) step of the laser scheme.
 
-#include "BaseSchemeItemInfo.h"
+#include "project/scheme/BaseSchemeItemInfo.h"
 
 struct LaserImageSchemeItemInfo : BaseSchemeItemInfo
 {

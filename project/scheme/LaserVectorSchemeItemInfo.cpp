@@ -1,6 +1,6 @@
-#include "LaserVectorSchemeItemInfo.h"
+#include "project/scheme/LaserVectorSchemeItemInfo.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 using namespace JsonFields;
 

@@ -1,7 +1,7 @@
 #pragma once
 // A laser vector step of the laser scheme.
 
-#include "BaseSchemeItemInfo.h"
+#include "project/scheme/BaseSchemeItemInfo.h"
 
 #include <cstdint>
 

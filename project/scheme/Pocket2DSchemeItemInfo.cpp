@@ -1,7 +1,7 @@
-#include "Pocket2DSchemeItemInfo.h"
+#include "project/scheme/Pocket2DSchemeItemInfo.h"
 
-#include "JsonFields.h"
-#include "SchemeItemKeys.h"
+#include "model/JsonFields.h"
+#include "project/scheme/SchemeItemKeys.h"
 
 using namespace JsonFields;
 

@@ -1,7 +1,7 @@
-#include "Pocket3DSchemeItemInfo.h"
+#include "project/scheme/Pocket3DSchemeItemInfo.h"
 
-#include "JsonFields.h"
-#include "SchemeItemKeys.h"
+#include "model/JsonFields.h"
+#include "project/scheme/SchemeItemKeys.h"
 
 using namespace JsonFields;
 

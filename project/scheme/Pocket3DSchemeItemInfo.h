@@ -2,7 +2,7 @@
 // A 3D pocket step of the CNC 3D scheme (roughing or finishing, by the list
 // that holds it). Cutters are referred to by id.
 
-#include "BaseSchemeItemInfo.h"
+#include "project/scheme/BaseSchemeItemInfo.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "SchemeInfo2DCNC.h"
+#include "project/scheme/SchemeInfo2DCNC.h"
 
-#include "SchemeItemLists.h"
+#include "project/scheme/SchemeItemLists.h"
 
 QJsonObject SchemeInfo2DCNC::toJson() const
 {

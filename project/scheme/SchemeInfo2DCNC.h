@@ -1,11 +1,11 @@
 #pragma once
 // The saved pages of a CNC 2D scheme: one item list per step kind.
 
-#include "Chamfer2DSchemeItemInfo.h"
-#include "Contour2DSchemeItemInfo.h"
-#include "Drill2DSchemeItemInfo.h"
-#include "Pocket2DSchemeItemInfo.h"
-#include "Thread2DSchemeItemInfo.h"
+#include "project/scheme/Chamfer2DSchemeItemInfo.h"
+#include "project/scheme/Contour2DSchemeItemInfo.h"
+#include "project/scheme/Drill2DSchemeItemInfo.h"
+#include "project/scheme/Pocket2DSchemeItemInfo.h"
+#include "project/scheme/Thread2DSchemeItemInfo.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "SchemeInfo2DLaser.h"
+#include "project/scheme/SchemeInfo2DLaser.h"
 
-#include "SchemeItemLists.h"
+#include "project/scheme/SchemeItemLists.h"
 
 QJsonObject SchemeInfo2DLaser::toJson() const
 {

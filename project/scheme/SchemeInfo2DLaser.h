@@ -1,8 +1,8 @@
 #pragma once
 // The saved pages of a laser scheme: vector and image steps.
 
-#include "LaserImageSchemeItemInfo.h"
-#include "LaserVectorSchemeItemInfo.h"
+#include "project/scheme/LaserImageSchemeItemInfo.h"
+#include "project/scheme/LaserVectorSchemeItemInfo.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "SchemeInfo3DCNC.h"
+#include "project/scheme/SchemeInfo3DCNC.h"
 
-#include "SchemeItemLists.h"
+#include "project/scheme/SchemeItemLists.h"
 
 QJsonObject SchemeInfo3DCNC::toJson() const
 {

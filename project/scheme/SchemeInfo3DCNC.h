@@ -2,11 +2,11 @@
 // The saved pages of a CNC 3D scheme: one item list per step kind, the
 // roughing and finishing pockets in separate lists of the same kind.
 
-#include "Chamfer3DSchemeItemInfo.h"
-#include "Contour3DSchemeItemInfo.h"
-#include "Drill3DSchemeItemInfo.h"
-#include "Pocket3DSchemeItemInfo.h"
-#include "Thread3DSchemeItemInfo.h"
+#include "project/scheme/Chamfer3DSchemeItemInfo.h"
+#include "project/scheme/Contour3DSchemeItemInfo.h"
+#include "project/scheme/Drill3DSchemeItemInfo.h"
+#include "project/scheme/Pocket3DSchemeItemInfo.h"
+#include "project/scheme/Thread3DSchemeItemInfo.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "SchemeInfo3DRelief.h"
+#include "project/scheme/SchemeInfo3DRelief.h"
 
-#include "SchemeItemLists.h"
+#include "project/scheme/SchemeItemLists.h"
 
 QJsonObject SchemeInfo3DRelief::toJson() const
 {

@@ -2,7 +2,7 @@
 // The saved pages of a 3D relief scheme: roughing, finishing and contour
 // passes as plain base items.
 
-#include "BaseSchemeItemInfo.h"
+#include "project/scheme/BaseSchemeItemInfo.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "SchemeInfo4DRelief.h"
+#include "project/scheme/SchemeInfo4DRelief.h"
 
-#include "JsonFields.h"
-#include "SchemeItemLists.h"
+#include "model/JsonFields.h"
+#include "project/scheme/SchemeItemLists.h"
 
 using namespace JsonFields;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The saved page of a rotary (4D) relief scheme.
 
-#include "Tool.h"
+#include "model/Tool.h"
 
 #include <QJsonObject>
 #include <QList>

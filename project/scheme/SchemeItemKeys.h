@@ -3,7 +3,7 @@
 // key gives the stated value, a present one the usual conversion (so a
 // present null gives 0 or false).
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 #include <QJsonObject>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Lists of scheme items or cutters as JSON arrays, in list order.
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

@@ -1,7 +1,7 @@
-#include "Thread2DSchemeItemInfo.h"
+#include "project/scheme/Thread2DSchemeItemInfo.h"
 
-#include "JsonFields.h"
-#include "SchemeItemKeys.h"
+#include "model/JsonFields.h"
+#include "project/scheme/SchemeItemKeys.h"
 
 using namespace JsonFields;
 

@@ -2,7 +2,7 @@
 // A 2D thread step of the CNC 2D scheme, with its thread and pilot-hole
 // cutters embedded.
 
-#include "BaseSchemeItemInfo.h"
+#include "project/scheme/BaseSchemeItemInfo.h"
 
 struct Thread2DSchemeItemInfo : BaseSchemeItemInfo
 {

@@ -1,6 +1,6 @@
-#include "Thread3DSchemeItemInfo.h"
+#include "project/scheme/Thread3DSchemeItemInfo.h"
 
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 using namespace JsonFields;
 

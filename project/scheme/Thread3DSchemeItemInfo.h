@@ -1,7 +1,7 @@
 #pragma once
 // A 3D thread step of the CNC 3D scheme. Cutters are referred to by id.
 
-#include "BaseSchemeItemInfo.h"
+#include "project/scheme/BaseSchemeItemInfo.h"
 
 #include <QString>
 

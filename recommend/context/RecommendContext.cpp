@@ -1,4 +1,4 @@
-#include "RecommendContext.h"
+#include "recommend/context/RecommendContext.h"
 
 namespace {
 RecommendContext* installedRecommendContext = nullptr;

@@ -1,4 +1,4 @@
-#include "ArcFinder.h"
+#include "recommend/detect/ArcFinder.h"
 
 #include <cmath>
 

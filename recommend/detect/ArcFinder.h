@@ -6,7 +6,7 @@
 // Runs closed in the first lap are found again in the second, with both
 // indices raised by the point count; both are reported.
 
-#include "ArcSegment.h"
+#include "recommend/detect/ArcSegment.h"
 
 #include <glm/vec2.hpp>
 

@@ -1,16 +1,16 @@
 // Which clearing-tool diameters fit a region: an opening (or closing) by
 // the tool radius must keep the outline count and nearly all the area.
-#include "NarrowestDetector.h"
+#include "recommend/detect/NarrowestDetector.h"
 
-#include "MeshOutlines.h"
+#include "recommend/detect/MeshOutlines.h"
 
-#include "AxisNodeMesh.h"
-#include "ClipperHelper.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshSlicer.h"
-#include "Scene.h"
-#include "clipper2/Clipper2.h"
+#include "geometry/ClipperHelper.h"
+#include "geometry/clipper2/Clipper2.h"
+#include "import/slicing/MeshSlicer.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>

@@ -1,10 +1,10 @@
 // Corner radii of closed contours and the smallest corner radius of
 // drawings, nested outlines measured with alternating turn senses.
-#include "RoundCornerDetector.h"
+#include "recommend/detect/RoundCornerDetector.h"
 
-#include "MeshOutlines.h"
+#include "recommend/detect/MeshOutlines.h"
 
-#include "ContourContainmentTree.h"
+#include "geometry/ContourContainmentTree.h"
 
 #include <algorithm>
 #include <cmath>

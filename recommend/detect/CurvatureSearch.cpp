@@ -1,10 +1,10 @@
 // Vertex curvature and the triangle search, on an OpenCL device or the
 // processor.
-#include "CurvatureSearch.h"
+#include "recommend/detect/CurvatureSearch.h"
 
-#include "DetectOpenCL.h"
-#include "RoundCornerDetector.h"
-#include "SlicePathKernels.h"
+#include "recommend/detect/DetectOpenCL.h"
+#include "recommend/detect/RoundCornerDetector.h"
+#include "toolpath/special/SlicePathKernels.h"
 
 #include <algorithm>
 #include <cmath>

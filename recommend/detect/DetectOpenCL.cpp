@@ -1,6 +1,6 @@
-#include "DetectOpenCL.h"
+#include "recommend/detect/DetectOpenCL.h"
 
-#include "OpenCLManager.h"
+#include "geometry/gpu/OpenCLManager.h"
 
 #include <CL/cl.h>
 

@@ -3,7 +3,7 @@
 // closed path each, in world coordinates, so a moved drawing is measured
 // where it lies.
 
-#include "clipper2/Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
 
 #include <vector>
 

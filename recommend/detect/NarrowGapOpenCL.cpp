@@ -1,6 +1,6 @@
 // The narrowest-gap table on an OpenCL device, batch by batch.
-#include "DetectOpenCL.h"
-#include "NarrowGapSearch.h"
+#include "recommend/detect/DetectOpenCL.h"
+#include "recommend/detect/NarrowGapSearch.h"
 
 #include <cstdint>
 

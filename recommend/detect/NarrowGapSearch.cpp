@@ -1,4 +1,4 @@
-#include "NarrowGapSearch.h"
+#include "recommend/detect/NarrowGapSearch.h"
 
 #include <algorithm>
 #include <cmath>

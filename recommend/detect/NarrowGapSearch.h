@@ -11,7 +11,7 @@
 // of 200 probes; without a platform or device, or on any OpenCL failure,
 // the processor computes the same values.
 
-#include "NarrowGapRecords.h"
+#include "recommend/detect/NarrowGapRecords.h"
 
 #include <limits>
 #include <string>

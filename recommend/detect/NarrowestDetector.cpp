@@ -1,11 +1,11 @@
 // The narrowest gap of drawings, paths and 3D segments.
-#include "NarrowestDetector.h"
+#include "recommend/detect/NarrowestDetector.h"
 
-#include "MeshOutlines.h"
-#include "NarrowGapSearch.h"
+#include "recommend/detect/MeshOutlines.h"
+#include "recommend/detect/NarrowGapSearch.h"
 
-#include "ContourContainmentTree.h"
-#include "clipper2/Clipper2Simplify.h"
+#include "geometry/ContourContainmentTree.h"
+#include "geometry/clipper2/Clipper2Simplify.h"
 
 #include <glm/geometric.hpp>
 

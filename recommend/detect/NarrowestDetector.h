@@ -8,9 +8,9 @@
 // processor alone when asked. The work
 // lives in free functions beside this file; the members are thin calls.
 
-#include "NarrowGapSearch.h"
+#include "recommend/detect/NarrowGapSearch.h"
 
-#include "clipper2/Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
 
 #include <glm/vec3.hpp>
 

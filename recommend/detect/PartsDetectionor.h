@@ -5,10 +5,10 @@
 // lie on given planes, and level-by-level comparison of slice contours.
 // Holds no state; the work lives in PartsNormals.cpp and PartsPlanes.cpp.
 
-#include "Plane.h"
-#include "Polygon.h"
-#include "SlicingTypes.h"
-#include "TriangleTopology.h"
+#include "geometry/Polygon.h"
+#include "import/slicing/SlicingTypes.h"
+#include "recommend/detect/Plane.h"
+#include "recommend/detect/TriangleTopology.h"
 
 #include <glm/vec3.hpp>
 

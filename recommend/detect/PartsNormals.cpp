@@ -1,9 +1,9 @@
 // Face normals of meshes: their samples, direction bins, entropy and the
 // share of horizontal and vertical faces.
-#include "PartsDetectionor.h"
+#include "recommend/detect/PartsDetectionor.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,14 +1,14 @@
 // Faces in the current coordinate system, faces on planes, and the level
 // by level comparison of slice contours.
-#include "PartsDetectionor.h"
+#include "recommend/detect/PartsDetectionor.h"
 
-#include "AxisNodeMesh.h"
-#include "ClipperHelper.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshSlicer.h"
-#include "Scene.h"
-#include "clipper2/Clipper2.h"
+#include "geometry/ClipperHelper.h"
+#include "geometry/clipper2/Clipper2.h"
+#include "import/slicing/MeshSlicer.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>

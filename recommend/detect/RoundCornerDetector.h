@@ -6,11 +6,11 @@
 // lives in files beside this one (ContourCorners, ArcFinder,
 // VerticalFillets, VertexCurvature, CurvatureOpenCL); the members are thin.
 
-#include "clipper2/Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
 
-#include "Polygon.h"
-#include "SlicingTypes.h"
-#include "TriangleTopology.h"
+#include "geometry/Polygon.h"
+#include "import/slicing/SlicingTypes.h"
+#include "recommend/detect/TriangleTopology.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "TriangleTopology.h"
+#include "recommend/detect/TriangleTopology.h"
 
 #include <glm/geometric.hpp>
 

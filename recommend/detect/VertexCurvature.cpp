@@ -1,9 +1,9 @@
 // Vertex normals and curvature of welded triangle meshes, and the corner
 // radii they give.
-#include "RoundCornerDetector.h"
+#include "recommend/detect/RoundCornerDetector.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
 
 #include <glm/geometric.hpp>
 

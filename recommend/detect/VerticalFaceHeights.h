@@ -5,7 +5,7 @@
 // whole millimetre above it up to its highest z; a height within 0.1 of
 // one already present is not added.
 
-#include "ArcSegment.h"
+#include "recommend/detect/ArcSegment.h"
 
 #include <glm/vec2.hpp>
 

@@ -1,13 +1,13 @@
 // Rounded vertical corners: slices at the heights of vertical faces and
 // the arcs of their outlines that turn with or against the winding.
-#include "RoundCornerDetector.h"
+#include "recommend/detect/RoundCornerDetector.h"
 
-#include "ArcFinder.h"
-#include "VerticalFaceHeights.h"
+#include "recommend/detect/ArcFinder.h"
+#include "recommend/detect/VerticalFaceHeights.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshSlicer.h"
+#include "import/slicing/MeshSlicer.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
 
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>

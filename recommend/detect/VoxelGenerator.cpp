@@ -1,4 +1,4 @@
-#include "VoxelGenerator.h"
+#include "recommend/detect/VoxelGenerator.h"
 
 #include <cmath>
 #include <limits>

@@ -6,8 +6,8 @@
 // are taken as 1e20, so an unreachable voxel stays large instead of
 // spoiling the envelope. Holds no state.
 
-#include "SlicingTypes.h"
-#include "VoxelGrid.h"
+#include "import/slicing/SlicingTypes.h"
+#include "recommend/detect/VoxelGrid.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // The condition language of the rule sets: logical members, field tests,
 // paths, references and comparisons.
-#include "RuleValues.h"
-#include "ToolRecommender.h"
+#include "recommend/engine/RuleValues.h"
+#include "recommend/engine/ToolRecommender.h"
 
 #include <QJsonArray>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // One engine run: pre-filters, scores, ranking and the status of the result.
-#include "RuleValues.h"
-#include "ToolRecommender.h"
+#include "recommend/engine/RuleValues.h"
+#include "recommend/engine/ToolRecommender.h"
 
 #include <QSet>
 

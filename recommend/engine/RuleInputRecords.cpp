@@ -1,8 +1,8 @@
 // Cutters and the job as the engine's JSON records: tool records with
 // category, duty and display name, and one input record per toolpath.
-#include "ToolRecommender.h"
+#include "recommend/engine/ToolRecommender.h"
 
-#include "Tool.h"
+#include "model/Tool.h"
 
 #include <QStringList>
 

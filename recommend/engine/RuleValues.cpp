@@ -1,4 +1,4 @@
-#include "RuleValues.h"
+#include "recommend/engine/RuleValues.h"
 
 #include <QJsonArray>
 #include <QVariantList>

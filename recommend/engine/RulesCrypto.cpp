@@ -1,4 +1,4 @@
-#include "RulesCrypto.h"
+#include "recommend/engine/RulesCrypto.h"
 
 #include "RulesKeyData.h"
 

@@ -1,9 +1,9 @@
 // The engine object: loading a ciphered rule set and answering a whole job
 // with the result document, toolpath by toolpath and role by role.
-#include "ToolRecommender.h"
+#include "recommend/engine/ToolRecommender.h"
 
-#include "RulesCrypto.h"
-#include "Tool.h"
+#include "model/Tool.h"
+#include "recommend/engine/RulesCrypto.h"
 
 #include <QDebug>
 #include <QFile>

@@ -1,17 +1,17 @@
 // The three request entries of ToolRecommendationAPI: check the request,
 // write the job record, run the entry's rule engine over the candidate
 // cutters and read its answer back.
-#include "ToolRecommendationAPI.h"
+#include "recommend/ToolRecommendationAPI.h"
 
-#include "Feature3DToolStrategy.h"
-#include "Graph2DToolStrategy.h"
-#include "RecommendJobRecords.h"
-#include "ToolFilter.h"
-#include "ToolRecommendationHandler.h"
-#include "ToolRecommender.h"
+#include "recommend/ToolRecommendationHandler.h"
+#include "recommend/engine/ToolRecommender.h"
+#include "recommend/frontend/RecommendJobRecords.h"
+#include "recommend/strategies/Feature3DToolStrategy.h"
+#include "recommend/strategies/Graph2DToolStrategy.h"
+#include "recommend/strategies/ToolFilter.h"
 
-#include "CutterLibraryStore.h"
-#include "ProjectManager.h"
+#include "library/CutterLibraryStore.h"
+#include "project/ProjectManager.h"
 
 #include <QCoreApplication>
 

@@ -1,10 +1,10 @@
-#include "RecommendJobRecords.h"
+#include "recommend/frontend/RecommendJobRecords.h"
 
-#include "RecommendedToolValidity.h"
-#include "ToolRecommendationAPI.h"
+#include "recommend/RecommendedToolValidity.h"
+#include "recommend/ToolRecommendationAPI.h"
 
-#include "ProjectInfo.h"
-#include "StockInfo.h"
+#include "project/ProjectInfo.h"
+#include "project/StockInfo.h"
 
 #include <QJsonArray>
 

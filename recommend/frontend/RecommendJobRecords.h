@@ -3,11 +3,11 @@
 // the engine's answer back into a response. Free functions of plain
 // records, so every mapping can be checked without running an engine.
 
-#include "Feature3DRecommendParams.h"
-#include "Graph2DRecommendParams.h"
-#include "SelectionBounds.h"
-#include "ToolRecommendationParseOutcome.h"
-#include "ToolRecommendationResponse.h"
+#include "recommend/Feature3DRecommendParams.h"
+#include "recommend/Graph2DRecommendParams.h"
+#include "recommend/SelectionBounds.h"
+#include "recommend/ToolRecommendationParseOutcome.h"
+#include "recommend/ToolRecommendationResponse.h"
 
 #include <QJsonObject>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "Chamfer2DToolStrategy.h"
-#include "Drill2DToolStrategy.h"
+#include "recommend/strategies/Chamfer2DToolStrategy.h"
+#include "recommend/strategies/Drill2DToolStrategy.h"
 
-#include "FixedRuleResponses.h"
-#include "ToolFilter.h"
-#include "ToolRecommendationAPI.h"
+#include "recommend/ToolRecommendationAPI.h"
+#include "recommend/strategies/FixedRuleResponses.h"
+#include "recommend/strategies/ToolFilter.h"
 
 namespace {
 

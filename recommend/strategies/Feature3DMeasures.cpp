@@ -1,16 +1,16 @@
 // What the 3D feature strategy measures of a selection: the tallest upright
 // wall, the smallest rounded vertical corner, a contour's depth and the
 // floor allowance of the operation.
-#include "Feature3DToolStrategy.h"
+#include "recommend/strategies/Feature3DToolStrategy.h"
 
-#include "RecommendContext.h"
-#include "RoundCornerDetector.h"
+#include "recommend/context/RecommendContext.h"
+#include "recommend/detect/RoundCornerDetector.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
-#include "ProjectManager.h"
-#include "Scene.h"
-#include "StepFaceSelectionMaps.h"
+#include "import/step/selection/StepFaceSelectionMaps.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 namespace {
 

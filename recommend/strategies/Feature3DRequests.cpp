@@ -1,13 +1,13 @@
 // The 3D cards' requests on their way to the rule engine's front end: each
 // settles its stage, operation, depth, corner and floor allowance, writes
 // them back to the card's request and sends a completed copy.
-#include "Feature3DToolStrategy.h"
+#include "recommend/strategies/Feature3DToolStrategy.h"
 
-#include "FixedRuleResponses.h"
-#include "Graph2DToolStrategy.h"
-#include "ToolRecommendationAPI.h"
+#include "recommend/ToolRecommendationAPI.h"
+#include "recommend/strategies/FixedRuleResponses.h"
+#include "recommend/strategies/Graph2DToolStrategy.h"
 
-#include "ProjectManager.h"
+#include "project/ProjectManager.h"
 
 namespace {
 

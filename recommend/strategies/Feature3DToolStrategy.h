@@ -6,10 +6,10 @@
 // values they settled (depth, corner, operation, allowance) back into the
 // caller's request, which the card keeps with its item.
 
-#include "Feature3DRecommendParams.h"
-#include "ToolRecommendationResponse.h"
+#include "recommend/Feature3DRecommendParams.h"
+#include "recommend/ToolRecommendationResponse.h"
 
-#include "MaxVerticalToolMetric.h"
+#include "import/step/selection/MaxVerticalToolMetric.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "FixedRuleResponses.h"
+#include "recommend/strategies/FixedRuleResponses.h"
 
-#include "Tool.h"
-#include "ToolRecommendationAPI.h"
+#include "model/Tool.h"
+#include "recommend/ToolRecommendationAPI.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The answers of the strategies that choose cutters by fixed rules.
-#include "ToolRecommendationResponse.h"
+#include "recommend/ToolRecommendationResponse.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 // The 2D cards' requests on their way to the rule engine's front end.
-#include "Graph2DToolStrategy.h"
+#include "recommend/strategies/Graph2DToolStrategy.h"
 
-#include "ToolRecommendationAPI.h"
+#include "recommend/ToolRecommendationAPI.h"
 
 namespace {
 

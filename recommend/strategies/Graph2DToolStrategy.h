@@ -4,11 +4,11 @@
 // selection and hands it to the rule engine's front end. Static operations
 // only; every call reads the project and the scene afresh.
 
-#include "Graph2DRecommendParams.h"
-#include "SelectionBounds.h"
-#include "ToolRecommendationResponse.h"
+#include "recommend/Graph2DRecommendParams.h"
+#include "recommend/SelectionBounds.h"
+#include "recommend/ToolRecommendationResponse.h"
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <string>
 #include <vector>

@@ -1,16 +1,16 @@
 // The pocket roughing's engine-backed roles: the main tool, its narrowing
 // to the diameters that fit every model, and the small-hole tool.
-#include "PocketRoughToolStrategy.h"
+#include "recommend/strategies/PocketRoughToolStrategy.h"
 
-#include "Feature3DToolStrategy.h"
-#include "FixedRuleResponses.h"
-#include "PocketRoughResponses.h"
-#include "ToolRecommendationAPI.h"
+#include "recommend/ToolRecommendationAPI.h"
+#include "recommend/strategies/Feature3DToolStrategy.h"
+#include "recommend/strategies/FixedRuleResponses.h"
+#include "recommend/strategies/PocketRoughResponses.h"
 
-#include "MaxVerticalToolMetric.h"
-#include "PocketRoughSmallHoleMetrics.h"
-#include "ProjectManager.h"
-#include "Tool.h"
+#include "import/step/selection/MaxVerticalToolMetric.h"
+#include "model/Tool.h"
+#include "project/ProjectManager.h"
+#include "toolpath/heightmap/pocket/PocketRoughSmallHoleMetrics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "PocketRoughResponses.h"
+#include "recommend/strategies/PocketRoughResponses.h"
 
-#include "PocketRoughToolStrategy.h"
+#include "recommend/strategies/PocketRoughToolStrategy.h"
 
-#include "PocketRoughSmallHoleMetrics.h"
-#include "Tool.h"
+#include "model/Tool.h"
+#include "toolpath/heightmap/pocket/PocketRoughSmallHoleMetrics.h"
 
 namespace PocketRoughAnswer {
 

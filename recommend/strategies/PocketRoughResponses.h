@@ -1,9 +1,9 @@
 #pragma once
 // The answers the pocket-rough strategy builds itself, and the analysis
 // figures it reads, under the names it reasons with.
-#include "ToolRecommendationResponse.h"
+#include "recommend/ToolRecommendationResponse.h"
 
-#include "StepFaceSelectionMap.h"
+#include "import/step/selection/StepFaceSelectionMap.h"
 
 #include <QList>
 #include <QString>

@@ -7,8 +7,8 @@
 // its role ("Pocket / Main Tool") so the card's notice says which slot
 // failed. Static operations only.
 
-#include "Feature3DRecommendParams.h"
-#include "ToolRecommendationResponse.h"
+#include "recommend/Feature3DRecommendParams.h"
+#include "recommend/ToolRecommendationResponse.h"
 
 #include <QString>
 

@@ -1,15 +1,15 @@
 // The top-clearance cutter by fixed rules: a 3.175 mm flat end of the
 // stock's metal-duty mode whose flute reaches the pocket's depth, shortest
 // flute first.
-#include "PocketRoughToolStrategy.h"
+#include "recommend/strategies/PocketRoughToolStrategy.h"
 
-#include "Feature3DToolStrategy.h"
-#include "FixedRuleResponses.h"
-#include "PocketRoughResponses.h"
-#include "ToolFilter.h"
+#include "recommend/strategies/Feature3DToolStrategy.h"
+#include "recommend/strategies/FixedRuleResponses.h"
+#include "recommend/strategies/PocketRoughResponses.h"
+#include "recommend/strategies/ToolFilter.h"
 
-#include "ProjectManager.h"
-#include "Tool.h"
+#include "model/Tool.h"
+#include "project/ProjectManager.h"
 
 #include <algorithm>
 #include <cmath>

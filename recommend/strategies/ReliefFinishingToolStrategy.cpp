@@ -1,9 +1,9 @@
-#include "ReliefFinishingToolStrategy.h"
+#include "recommend/strategies/ReliefFinishingToolStrategy.h"
 
-#include "ToolType.h"
+#include "recommend/strategies/ToolType.h"
 
-#include "CutterLibraryStore.h"
-#include "ProjectManager.h"
+#include "library/CutterLibraryStore.h"
+#include "project/ProjectManager.h"
 
 #include <cmath>
 

@@ -6,9 +6,9 @@
 // one. Made on the stack per request; it reads the process-wide cutter
 // store, so it sees the library the cutter window edits without a reload.
 
-#include "RecommendedToolResult.h"
+#include "recommend/RecommendedToolResult.h"
 
-#include "Tool.h"
+#include "model/Tool.h"
 
 #include <QList>
 #include <QObject>

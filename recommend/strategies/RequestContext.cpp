@@ -1,14 +1,14 @@
-#include "RequestContext.h"
+#include "recommend/strategies/RequestContext.h"
 
-#include "Feature3DToolStrategy.h"
-#include "Graph2DToolStrategy.h"
-#include "RecommendContext.h"
-#include "ToolRecommendationAPI.h"
+#include "recommend/ToolRecommendationAPI.h"
+#include "recommend/context/RecommendContext.h"
+#include "recommend/strategies/Feature3DToolStrategy.h"
+#include "recommend/strategies/Graph2DToolStrategy.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
-#include "ProjectManager.h"
-#include "Scene.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <cmath>
 

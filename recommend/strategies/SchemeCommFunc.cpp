@@ -1,10 +1,10 @@
-#include "SchemeCommFunc.h"
+#include "recommend/strategies/SchemeCommFunc.h"
 
-#include "CutterLibraryStore.h"
-#include "CuttingDataForMaterial.h"
-#include "ProjectManager.h"
-#include "StockMaterial.h"
-#include "Tools.h"
+#include "library/CutterLibraryStore.h"
+#include "model/CuttingDataForMaterial.h"
+#include "model/StockMaterial.h"
+#include "model/Tools.h"
+#include "project/ProjectManager.h"
 
 #include <cmath>
 

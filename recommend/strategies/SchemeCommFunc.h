@@ -6,7 +6,7 @@
 // Reads the process-wide cutter store (official groups first, then the
 // user's) and the open project; no state. User-interface thread only.
 
-#include "Tool.h"
+#include "model/Tool.h"
 
 #include <QList>
 #include <QString>

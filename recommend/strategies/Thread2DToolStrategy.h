@@ -2,8 +2,8 @@
 // The cutters of thread milling by fixed rules: the thread mill for the
 // selected holes, the drill of its pilot hole, and the narrowing of a
 // milling answer to cutters that fit inside the pilot hole.
-#include "Thread2DRecommendParams.h"
-#include "ToolRecommendationResponse.h"
+#include "recommend/ToolRecommendationResponse.h"
+#include "recommend/strategies/Thread2DRecommendParams.h"
 
 class Thread2DToolStrategy
 {

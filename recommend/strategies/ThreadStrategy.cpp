@@ -1,7 +1,7 @@
-#include "Thread2DToolStrategy.h"
+#include "recommend/strategies/Thread2DToolStrategy.h"
 
-#include "FixedRuleResponses.h"
-#include "ToolFilter.h"
+#include "recommend/strategies/FixedRuleResponses.h"
+#include "recommend/strategies/ToolFilter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "ToolFilter.h"
+#include "recommend/strategies/ToolFilter.h"
 
-#include "CutterLibraryStore.h"
+#include "library/CutterLibraryStore.h"
 
 #include <QHash>
 #include <QSet>

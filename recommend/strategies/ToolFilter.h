@@ -9,8 +9,8 @@
 // empties itself when the store has changed since, so a cutter deleted or
 // added in the library is never answered from a stale list.
 
-#include "Tool.h"
-#include "ToolType.h"
+#include "model/Tool.h"
+#include "recommend/strategies/ToolType.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 // line or build log shows it.
 //
 //   rulesblob <key file> <rule set .json> <blob .dat>
-#include "RulesCrypto.h"
+#include "recommend/engine/RulesCrypto.h"
 
 #include <QCoreApplication>
 #include <QFile>

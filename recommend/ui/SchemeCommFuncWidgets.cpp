@@ -1,5 +1,5 @@
 // The widget half of SchemeCommFunc, kept out of the widget-free library.
-#include "SchemeCommFunc.h"
+#include "recommend/strategies/SchemeCommFunc.h"
 
 #include <QListWidget>
 #include <QListWidgetItem>

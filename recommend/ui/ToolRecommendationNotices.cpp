@@ -1,7 +1,7 @@
-#include "ToolRecommendationNotifier.h"
-#include "ToolRecommendationSession.h"
+#include "recommend/ui/ToolRecommendationNotifier.h"
+#include "recommend/ui/ToolRecommendationSession.h"
 
-#include "MyMessageBox.h"
+#include "app/widgets/MyMessageBox.h"
 
 #include <QCoreApplication>
 #include <QStringList>

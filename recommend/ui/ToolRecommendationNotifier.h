@@ -3,9 +3,9 @@
 // box at once, as the request's notify policy allows. The texts are built
 // here too, for the collecting session. Static operations; main thread only.
 
-#include "ToolRecommendationFailureInfo.h"
-#include "ToolRecommendationNotifyPolicy.h"
-#include "ToolRecommendationResponse.h"
+#include "recommend/ToolRecommendationFailureInfo.h"
+#include "recommend/ToolRecommendationNotifyPolicy.h"
+#include "recommend/ToolRecommendationResponse.h"
 
 #include <QList>
 #include <QString>

@@ -5,9 +5,9 @@
 // merge into one paragraph. A plain value owned by its caller; main thread
 // only.
 
-#include "ToolRecommendationFailureInfo.h"
-#include "ToolRecommendationNotifyPolicy.h"
-#include "ToolRecommendationResponse.h"
+#include "recommend/ToolRecommendationFailureInfo.h"
+#include "recommend/ToolRecommendationNotifyPolicy.h"
+#include "recommend/ToolRecommendationResponse.h"
 
 #include <QList>
 #include <QSet>

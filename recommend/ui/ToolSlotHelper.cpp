@@ -1,8 +1,8 @@
-#include "ToolSlotHelper.h"
+#include "recommend/ui/ToolSlotHelper.h"
 
-#include "CutterCmbWgt.h"
-#include "RecommendedToolValidity.h"
-#include "ToolRecommendationAPI.h"
+#include "recommend/RecommendedToolValidity.h"
+#include "recommend/ToolRecommendationAPI.h"
+#include "ui/operations/cutter/CutterCmbWgt.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // selected). The selector's signals are held while it changes, so the
 // card's change handlers do not run. Static operations; main thread only.
 
-#include "RecommendedToolResult.h"
-#include "ToolRecommendationResponse.h"
+#include "recommend/RecommendedToolResult.h"
+#include "recommend/ToolRecommendationResponse.h"
 
 class CutterCmbWgt;
 class Tool;

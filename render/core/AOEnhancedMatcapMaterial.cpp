@@ -1,9 +1,9 @@
-#include "AOEnhancedMatcapMaterial.h"
+#include "render/core/AOEnhancedMatcapMaterial.h"
 
-#include "RenderDataPath.h"
-#include "ShaderProgram.h"
-#include "ShaderSnippets.h"
-#include "TextureManager.h"
+#include "render/core/RenderDataPath.h"
+#include "render/core/ShaderProgram.h"
+#include "render/core/ShaderSnippets.h"
+#include "render/core/TextureManager.h"
 
 namespace {
 

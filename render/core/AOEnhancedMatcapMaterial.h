@@ -1,7 +1,7 @@
 #pragma once
 // The matcap look with a light at the eye and per-vertex ambient occlusion.
 
-#include "MatcapMaterial.h"
+#include "render/core/MatcapMaterial.h"
 
 class AOEnhancedMatcapMaterial : public MatcapMaterial
 {

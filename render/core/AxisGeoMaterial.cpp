@@ -1,7 +1,7 @@
-#include "AxisGeoMaterial.h"
+#include "render/core/AxisGeoMaterial.h"
 
-#include "ShaderSnippets.h"
-#include "VertexColorBinding.h"
+#include "render/core/ShaderSnippets.h"
+#include "render/core/VertexColorBinding.h"
 
 namespace {
 

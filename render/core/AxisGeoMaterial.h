@@ -1,7 +1,7 @@
 #pragma once
 // Axis arrows in their per-vertex colours. Named "AxisMaterial", the name the scene file stores.
 
-#include "Material.h"
+#include "render/core/Material.h"
 
 class AxisGeoMaterial : public Material
 {

@@ -1,4 +1,4 @@
-#include "Camera.h"
+#include "render/core/Camera.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

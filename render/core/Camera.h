@@ -5,7 +5,7 @@
 // them. It sits beside the materials because every material applies it.
 // World z is the machine's vertical: turntable turns go about +Z.
 
-#include "MyFrustum.h"
+#include "render/core/MyFrustum.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>

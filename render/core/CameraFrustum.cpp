@@ -1,6 +1,6 @@
 // Pick frusta of a screen rectangle, and the view camera's work-frame view.
 
-#include "Camera.h"
+#include "render/core/Camera.h"
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>

@@ -2,7 +2,7 @@
 // pans or zooms, the click test and the view-cube drag. The workspace owner
 // calls mouseButton and then mouseMove for every event.
 
-#include "Camera.h"
+#include "render/core/Camera.h"
 
 #include <cstdlib>
 

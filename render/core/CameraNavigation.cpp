@@ -1,8 +1,8 @@
 // Orbiting, panning and zooming of the camera from mouse and trackpad steps.
 
-#include "Camera.h"
+#include "render/core/Camera.h"
 
-#include "ScreenRay.h"
+#include "render/core/ScreenRay.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>

@@ -1,7 +1,7 @@
 // The animated change of view: eye, target and up turned from their base
 // vectors by interpolated rotations, one step per frame.
 
-#include "Camera.h"
+#include "render/core/Camera.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The preset views of the camera. Each keeps the target and puts the eye at
 // the current distance, held between 100 and 500.
 
-#include "Camera.h"
+#include "render/core/Camera.h"
 
 #include <glm/geometric.hpp>
 

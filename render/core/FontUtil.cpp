@@ -1,10 +1,10 @@
-#include "FontUtil.h"
+#include "render/core/FontUtil.h"
 
-#include "AppPaths.h"
-#include "Camera.h"
-#include "GlFunctions.h"
-#include "GlNameRelease.h"
-#include "ShaderProgram.h"
+#include "app/base/AppPaths.h"
+#include "render/core/Camera.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/GlNameRelease.h"
+#include "render/core/ShaderProgram.h"
 
 #include <QFile>
 #include <QOpenGLFunctions_4_1_Core>

@@ -1,10 +1,10 @@
-#include "GCodeMaterial.h"
+#include "render/core/GCodeMaterial.h"
 
-#include "Camera.h"
-#include "GlFunctions.h"
-#include "ShaderProgram.h"
-#include "ShaderSnippets.h"
-#include "VertexColorBinding.h"
+#include "render/core/Camera.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/ShaderProgram.h"
+#include "render/core/ShaderSnippets.h"
+#include "render/core/VertexColorBinding.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

@@ -2,7 +2,7 @@
 // Toolpath polylines in their per-vertex colours; can hide every line that
 // is not a cutting move (pure blue).
 
-#include "Material.h"
+#include "render/core/Material.h"
 
 class GCodeMaterial : public Material
 {

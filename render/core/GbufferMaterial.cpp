@@ -1,6 +1,6 @@
-#include "GbufferMaterial.h"
+#include "render/core/GbufferMaterial.h"
 
-#include "ShaderProgram.h"
+#include "render/core/ShaderProgram.h"
 
 namespace {
 

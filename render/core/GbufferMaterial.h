@@ -2,7 +2,7 @@
 // Writes view-space depth and an octahedral-encoded view-space normal into
 // the two targets of the geometry buffer.
 
-#include "Material.h"
+#include "render/core/Material.h"
 
 class GbufferMaterial : public Material
 {

@@ -1,7 +1,7 @@
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
-#include "GlFunctions.h"
-#include "GlNameRelease.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/GlNameRelease.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_4_1_Core>

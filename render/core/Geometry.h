@@ -4,9 +4,9 @@
 // object tied to the context that drew last. GPU objects are made in the
 // context that is current at `generate`, or at the first draw when none is.
 
-#include "GeometryAttribute.h"
+#include "render/core/GeometryAttribute.h"
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

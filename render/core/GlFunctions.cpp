@@ -1,4 +1,4 @@
-#include "GlFunctions.h"
+#include "render/core/GlFunctions.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_4_1_Core>

@@ -1,6 +1,6 @@
-#include "GlNameRelease.h"
+#include "render/core/GlNameRelease.h"
 
-#include "GlFunctions.h"
+#include "render/core/GlFunctions.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_4_1_Core>

@@ -1,4 +1,4 @@
-#include "ImageBounds.h"
+#include "render/core/ImageBounds.h"
 
 #include <QBuffer>
 #include <QByteArray>

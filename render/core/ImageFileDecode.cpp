@@ -1,6 +1,6 @@
-#include "ImageFileDecode.h"
+#include "render/core/ImageFileDecode.h"
 
-#include "ImageBounds.h"
+#include "render/core/ImageBounds.h"
 
 #include <QImageReader>
 #include <QSize>

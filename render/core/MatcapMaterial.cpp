@@ -1,11 +1,11 @@
-#include "MatcapMaterial.h"
+#include "render/core/MatcapMaterial.h"
 
-#include "GlFunctions.h"
-#include "RenderDataPath.h"
-#include "ShaderProgram.h"
-#include "ShaderSnippets.h"
-#include "TextureItem.h"
-#include "TextureManager.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/RenderDataPath.h"
+#include "render/core/ShaderProgram.h"
+#include "render/core/ShaderSnippets.h"
+#include "render/core/TextureItem.h"
+#include "render/core/TextureManager.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

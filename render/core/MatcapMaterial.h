@@ -2,8 +2,8 @@
 // The look of imported models and STEP faces: a grey read from a matcap
 // image, tone-mapped and tinted, with single STEP faces highlighted.
 
-#include "Material.h"
-#include "TextureUse.h"
+#include "render/core/Material.h"
+#include "render/core/TextureUse.h"
 
 class TextureItem;
 

@@ -1,11 +1,11 @@
-#include "Material.h"
+#include "render/core/Material.h"
 
-#include "Camera.h"
-#include "Geometry.h"
-#include "GlFunctions.h"
-#include "ShaderProgram.h"
-#include "ShaderSnippets.h"
-#include "TextureItem.h"
+#include "render/core/Camera.h"
+#include "render/core/Geometry.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/ShaderProgram.h"
+#include "render/core/ShaderSnippets.h"
+#include "render/core/TextureItem.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>

@@ -1,7 +1,7 @@
-#include "MaterialScreen.h"
+#include "render/core/MaterialScreen.h"
 
-#include "ShaderProgram.h"
-#include "ShaderSnippets.h"
+#include "render/core/ShaderProgram.h"
+#include "render/core/ShaderSnippets.h"
 
 namespace {
 

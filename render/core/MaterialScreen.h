@@ -2,7 +2,7 @@
 // Flat colour whose vertex positions bypass every camera transform: the
 // rubber-band outline, drawn in normalised device coordinates.
 
-#include "Material.h"
+#include "render/core/Material.h"
 
 class MaterialScreen : public Material
 {

@@ -2,8 +2,8 @@
 // Line geometry drawn as quads of a set width made by a geometry shader, with
 // the colour, texture and dash rules of the flat material.
 
-#include "Material.h"
-#include "TextureUse.h"
+#include "render/core/Material.h"
+#include "render/core/TextureUse.h"
 
 class QOpenGLContext;
 

@@ -1,14 +1,14 @@
-#include "MeshBasicMaterial.h"
+#include "render/core/MeshBasicMaterial.h"
 
-#include "Camera.h"
-#include "Geometry.h"
-#include "GlFunctions.h"
-#include "GlNameRelease.h"
-#include "ScreenDashes.h"
-#include "ShaderProgram.h"
-#include "ShaderSnippets.h"
-#include "TextureItem.h"
-#include "TextureManager.h"
+#include "render/core/Camera.h"
+#include "render/core/Geometry.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/GlNameRelease.h"
+#include "render/core/ScreenDashes.h"
+#include "render/core/ShaderProgram.h"
+#include "render/core/ShaderSnippets.h"
+#include "render/core/TextureItem.h"
+#include "render/core/TextureManager.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

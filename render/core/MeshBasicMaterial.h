@@ -2,8 +2,8 @@
 // Unlit material: one colour or a texture, optional alpha, the stock clip
 // test and screen-space dashes (the selected look of contours).
 
-#include "Material.h"
-#include "TextureUse.h"
+#include "render/core/Material.h"
+#include "render/core/TextureUse.h"
 
 class QOpenGLContext;
 

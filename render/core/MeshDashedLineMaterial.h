@@ -2,7 +2,7 @@
 // Screen-space dashed lines whose pattern stays constant in pixels. One
 // instance is shared between nodes, which therefore never delete it.
 
-#include "Material.h"
+#include "render/core/Material.h"
 
 class QOpenGLContext;
 

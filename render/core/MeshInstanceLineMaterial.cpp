@@ -1,10 +1,10 @@
-#include "MeshInstanceLineMaterial.h"
+#include "render/core/MeshInstanceLineMaterial.h"
 
-#include "Camera.h"
-#include "Geometry.h"
-#include "GlFunctions.h"
-#include "GlNameRelease.h"
-#include "ShaderProgram.h"
+#include "render/core/Camera.h"
+#include "render/core/Geometry.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/GlNameRelease.h"
+#include "render/core/ShaderProgram.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

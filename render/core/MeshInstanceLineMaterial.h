@@ -3,7 +3,7 @@
 // instanced quad per segment, with soft edges, round caps and dashes that
 // run on along the polyline.
 
-#include "MeshBasicLineMaterial.h"
+#include "render/core/MeshBasicLineMaterial.h"
 
 class QOpenGLContext;
 

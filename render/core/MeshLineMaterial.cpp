@@ -1,9 +1,9 @@
-#include "MeshLineMaterial.h"
+#include "render/core/MeshLineMaterial.h"
 
-#include "Camera.h"
-#include "GlFunctions.h"
-#include "ShaderProgram.h"
-#include "ShaderSnippets.h"
+#include "render/core/Camera.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/ShaderProgram.h"
+#include "render/core/ShaderSnippets.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

@@ -2,7 +2,7 @@
 // Plain GL lines with dashes measured from each segment's provoking vertex:
 // the grid, box outlines and polylines of the primitive factory.
 
-#include "Material.h"
+#include "render/core/Material.h"
 
 #include <glm/vec2.hpp>
 

@@ -1,7 +1,7 @@
-#include "MeshOutlineMaterial.h"
+#include "render/core/MeshOutlineMaterial.h"
 
-#include "ShaderProgram.h"
-#include "ShaderSnippets.h"
+#include "render/core/ShaderProgram.h"
+#include "render/core/ShaderSnippets.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Fills a mesh with one flat colour and alpha, optionally shifted on screen:
 // the mask of the selection outline.
 
-#include "Material.h"
+#include "render/core/Material.h"
 
 #include <glm/vec2.hpp>
 

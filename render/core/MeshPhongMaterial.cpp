@@ -1,6 +1,6 @@
-#include "MeshPhongMaterial.h"
+#include "render/core/MeshPhongMaterial.h"
 
-#include "ShaderSnippets.h"
+#include "render/core/ShaderSnippets.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Phong lighting under one fixed point light, for primitive-factory meshes.
 
-#include "Material.h"
+#include "render/core/Material.h"
 
 class MeshPhongMaterial : public Material
 {

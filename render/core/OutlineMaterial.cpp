@@ -1,6 +1,6 @@
-#include "OutlineMaterial.h"
+#include "render/core/OutlineMaterial.h"
 
-#include "ShaderSnippets.h"
+#include "render/core/ShaderSnippets.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Draws meshes in flat white, as a mask.
 
-#include "Material.h"
+#include "render/core/Material.h"
 
 class OutlineMaterial : public Material
 {

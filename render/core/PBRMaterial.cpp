@@ -1,8 +1,8 @@
-#include "PBRMaterial.h"
+#include "render/core/PBRMaterial.h"
 
-#include "Camera.h"
-#include "ShaderProgram.h"
-#include "ShaderSnippets.h"
+#include "render/core/Camera.h"
+#include "render/core/ShaderProgram.h"
+#include "render/core/ShaderSnippets.h"
 
 #include <string>
 

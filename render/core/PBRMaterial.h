@@ -3,7 +3,7 @@
 // clipping: the look of height-field surfaces. Its creator sets the surface
 // values and the lights; the name stays the base name "Material".
 
-#include "Material.h"
+#include "render/core/Material.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "PickMaterial.h"
+#include "render/core/PickMaterial.h"
 
-#include "ShaderSnippets.h"
+#include "render/core/ShaderSnippets.h"
 
 namespace {
 

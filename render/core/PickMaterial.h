@@ -2,7 +2,7 @@
 // Draws every pickable mesh in a colour that encodes its pick number (or,
 // for STEP models, the number of each face), so a read-back names it.
 
-#include "Material.h"
+#include "render/core/Material.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,7 +1,7 @@
-#include "PointWithColorMaterial.h"
+#include "render/core/PointWithColorMaterial.h"
 
-#include "ShaderSnippets.h"
-#include "VertexColorBinding.h"
+#include "render/core/ShaderSnippets.h"
+#include "render/core/VertexColorBinding.h"
 
 namespace {
 

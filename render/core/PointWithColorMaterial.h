@@ -1,7 +1,7 @@
 #pragma once
 // Ruler geometry in its per-vertex colours.
 
-#include "Material.h"
+#include "render/core/Material.h"
 
 class PointWithColorMaterial : public Material
 {

@@ -1,6 +1,6 @@
-#include "RenderDataPath.h"
+#include "render/core/RenderDataPath.h"
 
-#include "AppPaths.h"
+#include "app/base/AppPaths.h"
 
 std::string renderDataPath(const std::string& relative)
 {

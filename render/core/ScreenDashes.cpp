@@ -1,9 +1,9 @@
-#include "ScreenDashes.h"
+#include "render/core/ScreenDashes.h"
 
-#include "Camera.h"
-#include "Geometry.h"
-#include "GlFunctions.h"
-#include "ShaderProgram.h"
+#include "render/core/Camera.h"
+#include "render/core/Geometry.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/ShaderProgram.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

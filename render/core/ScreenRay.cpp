@@ -1,6 +1,6 @@
-#include "ScreenRay.h"
+#include "render/core/ScreenRay.h"
 
-#include "Camera.h"
+#include "render/core/Camera.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>

@@ -2,8 +2,8 @@
 // The world ray through a point of the view, as the picking and the camera's
 // ground point use it.
 
-#include "Aabb.h"
-#include "Primitives.h"
+#include "geometry/Aabb.h"
+#include "geometry/Primitives.h"
 
 class Camera;
 

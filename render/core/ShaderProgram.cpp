@@ -1,7 +1,7 @@
-#include "ShaderProgram.h"
+#include "render/core/ShaderProgram.h"
 
-#include "GlFunctions.h"
-#include "GlNameRelease.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/GlNameRelease.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

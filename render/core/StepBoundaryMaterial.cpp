@@ -1,8 +1,8 @@
-#include "StepBoundaryMaterial.h"
+#include "render/core/StepBoundaryMaterial.h"
 
-#include "GlFunctions.h"
-#include "ShaderProgram.h"
-#include "ShaderSnippets.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/ShaderProgram.h"
+#include "render/core/ShaderSnippets.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

@@ -2,7 +2,7 @@
 // The edge lines of a STEP model in a fixed dark grey, drawn just in front
 // of the faces so that they win the depth test.
 
-#include "Material.h"
+#include "render/core/Material.h"
 
 class StepBoundaryMaterial : public Material
 {

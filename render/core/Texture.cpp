@@ -1,7 +1,7 @@
-#include "Texture.h"
+#include "render/core/Texture.h"
 
-#include "GlFunctions.h"
-#include "ImageFileDecode.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/ImageFileDecode.h"
 
 #include <QByteArray>
 #include <QSaveFile>

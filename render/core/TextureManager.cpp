@@ -1,8 +1,8 @@
-#include "TextureManager.h"
+#include "render/core/TextureManager.h"
 
-#include "AppPaths.h"
-#include "ImageFileDecode.h"
-#include "TextureItem.h"
+#include "app/base/AppPaths.h"
+#include "render/core/ImageFileDecode.h"
+#include "render/core/TextureItem.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -4,7 +4,7 @@
 // every other record is freed when the last material or mesh holding it lets
 // go. A holder is assigned and read like the plain pointer it wraps.
 
-#include "TextureItem.h"
+#include "render/core/TextureItem.h"
 
 class TextureUse
 {

@@ -1,8 +1,8 @@
-#include "VertexColorBinding.h"
+#include "render/core/VertexColorBinding.h"
 
-#include "Geometry.h"
-#include "GlFunctions.h"
-#include "ShaderProgram.h"
+#include "render/core/Geometry.h"
+#include "render/core/GlFunctions.h"
+#include "render/core/ShaderProgram.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

@@ -1,6 +1,6 @@
-#include "ImGuiBridge.h"
+#include "render/imgui_bridge/ImGuiBridge.h"
 
-#include "ImGuiRenderer.h"
+#include "render/imgui_bridge/ImGuiRenderer.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "ImGuiGlObjects.h"
+#include "render/imgui_bridge/ImGuiGlObjects.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

@@ -1,4 +1,4 @@
-#include "ImGuiInputGlue.h"
+#include "render/imgui_bridge/ImGuiInputGlue.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
-#include "ImGuiRenderer.h"
+#include "render/imgui_bridge/ImGuiRenderer.h"
 
-#include "GlFunctions.h"
-#include "ImGuiGlObjects.h"
-#include "ImGuiInputGlue.h"
+#include "render/core/GlFunctions.h"
+#include "render/imgui_bridge/ImGuiGlObjects.h"
+#include "render/imgui_bridge/ImGuiInputGlue.h"
 
 #include <QEvent>
 #include <QOpenGLContext>

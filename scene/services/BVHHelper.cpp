@@ -1,10 +1,10 @@
 // The helper's triangles, hierarchy, ray query and knife map.
-#include "BVHHelper.h"
+#include "scene/services/BVHHelper.h"
 
-#include "ElapseTime.h"
+#include "geometry/ElapseTime.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
 
 #include <QDebug>
 

@@ -6,9 +6,9 @@
 // "gcode_polyline"; two further functions turn point lists into layered
 // pass points.
 
-#include "HeightGrid.h"
+#include "scene/services/HeightGrid.h"
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>

@@ -1,14 +1,14 @@
 // The helper's scene side (surface map, tool-tip path, preview mesh) and
 // its layered pass points.
-#include "BVHHelper.h"
+#include "scene/services/BVHHelper.h"
 
-#include "AxisNodeMesh.h"
-#include "GCodeGeometry.h"
-#include "Mesh.h"
-#include "Scene.h"
-#include "SceneView.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
 
-#include "GCodeMaterial.h"
+#include "render/core/GCodeMaterial.h"
 
 #include <glm/matrix.hpp>
 

@@ -1,11 +1,11 @@
 // BVHImp::BVH::createFrom: the triangles of scene meshes in the frame of the
 // scene's current coordinate system.
-#include "Bvh.h"
+#include "geometry/Bvh.h"
 
-#include "AxisNodeMesh.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "Scene.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <glm/matrix.hpp>
 

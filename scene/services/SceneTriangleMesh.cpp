@@ -1,12 +1,12 @@
-#include "SceneTriangleMesh.h"
+#include "scene/services/SceneTriangleMesh.h"
 
-#include "TriangleMeshWelder.h"
+#include "geometry/TriangleMeshWelder.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "Scene.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
-#include "MeshBasicMaterial.h"
+#include "render/core/MeshBasicMaterial.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Triangle meshes between the scene and the plain TriangleMesh record.
 
-#include "TriangleMesh.h"
+#include "geometry/TriangleMesh.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,4 +1,4 @@
-#include "CDLOD.h"
+#include "simulation/preview/CDLOD.h"
 
 void CDLOD::update(Camera*)
 {

@@ -1,4 +1,4 @@
-#include "DexelVisualizer.h"
+#include "simulation/preview/DexelVisualizer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,9 +7,9 @@
 // thread only, with the view's OpenGL context current for Draw and
 // releaseGL.
 
-#include "MillingTridexelPreview.h"
-#include "PreviewContext.h"
-#include "PreviewTypes.h"
+#include "simulation/preview/MillingTridexelPreview.h"
+#include "simulation/preview/PreviewContext.h"
+#include "simulation/preview/PreviewTypes.h"
 
 #include <cstdint>
 #include <memory>

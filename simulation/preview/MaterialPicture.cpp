@@ -1,4 +1,4 @@
-#include "MaterialPicture.h"
+#include "simulation/preview/MaterialPicture.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,8 +1,8 @@
 // The control side of the tri-dexel preview: loading, commands, per-frame
 // collection of the simulation's output and the queries. Draw and
 // releaseGL live with the drawing code.
-#include "MaterialPicture.h"
-#include "MillingTridexelPreviewState.h"
+#include "simulation/preview/MaterialPicture.h"
+#include "simulation/preview/MillingTridexelPreviewState.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,8 +10,8 @@
 // only by releaseGL, which the view calls with its context current; the
 // destructor never touches OpenGL.
 
-#include "PreviewContext.h"
-#include "PreviewTypes.h"
+#include "simulation/preview/PreviewContext.h"
+#include "simulation/preview/PreviewTypes.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,13 +2,13 @@
 // with the workspace's camera, the uploads and the frame (stock with an
 // eye-depth pre-pass, executed tool path, tool and assembly, removed-region
 // overlays), leaving OpenGL as it found it.
-#include "MillingTridexelPreviewState.h"
-#include "PreviewGlState.h"
-#include "PreviewShader.h"
-#include "PreviewUpload.h"
+#include "simulation/preview/MillingTridexelPreviewState.h"
+#include "simulation/preview/PreviewGlState.h"
+#include "simulation/preview/PreviewShader.h"
+#include "simulation/preview/PreviewUpload.h"
 
-#include "Camera.h"
-#include "GlFunctions.h"
+#include "render/core/Camera.h"
+#include "render/core/GlFunctions.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -2,8 +2,8 @@
 // The private record of MillingTridexelPreview: the control side's fields
 // and the OpenGL objects and caches of its drawing.
 
-#include "MillingTridexel.h"
-#include "MillingTridexelPreview.h"
+#include "simulation/MillingTridexel.h"
+#include "simulation/preview/MillingTridexelPreview.h"
 
 #include <map>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "PreviewGlState.h"
+#include "simulation/preview/PreviewGlState.h"
 
 namespace cutsim {
 

@@ -1,4 +1,4 @@
-#include "PreviewShader.h"
+#include "simulation/preview/PreviewShader.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

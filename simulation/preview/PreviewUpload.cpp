@@ -1,6 +1,6 @@
-#include "PreviewUpload.h"
+#include "simulation/preview/PreviewUpload.h"
 
-#include "PreviewGlState.h"
+#include "simulation/preview/PreviewGlState.h"
 
 #include <cstddef>
 #include <stdexcept>

@@ -4,7 +4,7 @@
 // regions, tool path, textures, tool meshes). Runs with the preview's
 // context current; throws the preview's limit errors.
 
-#include "MillingTridexelPreviewState.h"
+#include "simulation/preview/MillingTridexelPreviewState.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

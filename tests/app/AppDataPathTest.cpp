@@ -1,7 +1,7 @@
-#include "AppPaths.h"
-#include "AppSandbox.h"
-#include "AppSettings.h"
-#include "DataPathCases.h"
+#include "app/base/AppPaths.h"
+#include "app/base/AppSettings.h"
+#include "tests/app/AppSandbox.h"
+#include "tests/support/DataPathCases.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "AppLog.h"
-#include "AppSandbox.h"
+#include "app/base/AppLog.h"
+#include "tests/app/AppSandbox.h"
 
 #include <QDir>
 #include <QFile>

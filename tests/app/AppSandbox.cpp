@@ -1,4 +1,4 @@
-#include "AppSandbox.h"
+#include "tests/app/AppSandbox.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "DevicePixels.h"
-#include "TooltipButton.h"
-#include "TooltipLabel.h"
+#include "app/widgets/TooltipButton.h"
+#include "app/widgets/TooltipLabel.h"
+#include "tests/app/DevicePixels.h"
 
 #include <QFontMetrics>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "GridLayoutManager.h"
+#include "app/widgets/GridLayoutManager.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "CusComboBox.h"
+#include "app/widgets/CusComboBox.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "WaitFor.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "BaseDragDropListWidget.h"
-#include "BaseDragItem.h"
-#include "DragDropGeometry.h"
+#include "app/widgets/BaseDragDropListWidget.h"
+#include "app/widgets/BaseDragItem.h"
+#include "app/widgets/DragDropGeometry.h"
 
 #include <QApplication>
 #include <QDragMoveEvent>

@@ -1,7 +1,7 @@
-#include "AppSandbox.h"
-#include "AppSettings.h"
-#include "CustomFileDragWidget.h"
-#include "ModalScript.h"
+#include "app/base/AppSettings.h"
+#include "app/widgets/CustomFileDragWidget.h"
+#include "tests/app/AppSandbox.h"
+#include "tests/support/ModalScript.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "CustomClickedLabels.h"
-#include "CustomGridWidget.h"
-#include "ImageCardSizing.h"
-#include "LogCollector.h"
+#include "app/widgets/CustomClickedLabels.h"
+#include "app/widgets/CustomGridWidget.h"
+#include "app/widgets/ImageCardSizing.h"
+#include "tests/app/LogCollector.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>

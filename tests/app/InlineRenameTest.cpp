@@ -1,4 +1,4 @@
-#include "SimpleRenameEdit.h"
+#include "app/widgets/SimpleRenameEdit.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
-#include "MyMessageBox.h"
-#include "GlobalIconReplacer.h"
-#include "ModalScript.h"
-#include "RefusalBox.h"
-#include "WaitFor.h"
+#include "app/widgets/MyMessageBox.h"
+#include "app/widgets/GlobalIconReplacer.h"
+#include "app/widgets/RefusalBox.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/WaitFor.h"
 
 #include <QCheckBox>
 #include <QDir>

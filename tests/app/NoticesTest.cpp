@@ -1,9 +1,9 @@
-#include "MessageDrawer.h"
-#include "MessageDrawerBox.h"
-#include "MessageDrawerCard.h"
-#include "NoticeText.h"
-#include "ToastNotification.h"
-#include "WaitFor.h"
+#include "app/widgets/MessageDrawer.h"
+#include "app/widgets/MessageDrawerBox.h"
+#include "app/widgets/MessageDrawerCard.h"
+#include "app/widgets/NoticeText.h"
+#include "app/widgets/ToastNotification.h"
+#include "tests/support/WaitFor.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,10 +1,10 @@
-#include "AspectKeepLabel.h"
-#include "BubbleTooltipWidget.h"
-#include "DevicePixels.h"
-#include "HoverIconManager.h"
-#include "HoverRowDelegate.h"
-#include "MenuTitleWdg.h"
-#include "OverlayWidget.h"
+#include "app/widgets/AspectKeepLabel.h"
+#include "app/widgets/BubbleTooltipWidget.h"
+#include "app/widgets/HoverIconManager.h"
+#include "app/widgets/HoverRowDelegate.h"
+#include "app/widgets/MenuTitleWdg.h"
+#include "app/widgets/OverlayWidget.h"
+#include "tests/app/DevicePixels.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -1,9 +1,9 @@
-#include "BaseMenuWdg.h"
-#include "BaseRoundedWgt.h"
-#include "DevicePixels.h"
-#include "HoverButton.h"
-#include "LockerButton.h"
-#include "MenuIconButton.h"
+#include "app/widgets/BaseMenuWdg.h"
+#include "app/widgets/BaseRoundedWgt.h"
+#include "app/widgets/HoverButton.h"
+#include "app/widgets/LockerButton.h"
+#include "app/widgets/MenuIconButton.h"
+#include "tests/app/DevicePixels.h"
 
 #include <QApplication>
 #include <QBitmap>

@@ -1,4 +1,4 @@
-#include "ImagePulseHighlighter.h"
+#include "app/widgets/ImagePulseHighlighter.h"
 
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>

@@ -1,10 +1,10 @@
-#include "AppSandbox.h"
-#include "AppSettings.h"
-#include "LanguageCatalogues.h"
-#include "LanguageManager.h"
-#include "LogCollector.h"
-#include "MyMessageBox.h"
-#include "Translator.h"
+#include "app/base/AppSettings.h"
+#include "app/shell/LanguageCatalogues.h"
+#include "app/shell/Translator.h"
+#include "app/widgets/MyMessageBox.h"
+#include "machine/protocol/LanguageManager.h"
+#include "tests/app/AppSandbox.h"
+#include "tests/app/LogCollector.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

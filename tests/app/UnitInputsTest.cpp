@@ -1,7 +1,7 @@
-#include "UnitClickableSlider.h"
-#include "UnitDoubleSpinBox.h"
-#include "UnitLineEdit.h"
-#include "UnitSpinBox.h"
+#include "app/widgets/UnitClickableSlider.h"
+#include "app/widgets/UnitDoubleSpinBox.h"
+#include "app/widgets/UnitLineEdit.h"
+#include "app/widgets/UnitSpinBox.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>

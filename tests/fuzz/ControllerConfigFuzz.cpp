@@ -2,11 +2,11 @@
 // entries written back as "key = value" lines read to the same entries, a
 // spindle limit is a finite number or none, and loading the same file twice leaves the
 // same configuration as loading it once.
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
-#include "CNCStateManager.h"
-#include "ControllerConfigText.h"
-#include "MachineConfig.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "machine/protocol/ControllerConfigText.h"
+#include "machine/protocol/MachineConfig.h"
 
 #include <cmath>
 #include <string>

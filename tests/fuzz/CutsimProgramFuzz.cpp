@@ -4,10 +4,10 @@
 // whose records hold together: known commands, power in [0, 1], tool index
 // entries that point into the tool list, profiles of matching lengths, and
 // a toolpath box exactly when there are moves.
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
-#include "ProgramReader.h"
 #include "cutsim/CNC.h"
+#include "libcutsim/src/ProgramReader.h"
 
 #include <exception>
 #include <sstream>

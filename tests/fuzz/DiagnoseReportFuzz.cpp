@@ -2,9 +2,9 @@
 // (firmware version, model line, serial number, time, tool messages), from a
 // hostile machine: any text is taken without failing, and taking the same
 // text twice leaves the same record as taking it once.
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
-#include "CNCStateManager.h"
+#include "machine/protocol/CNCStateManager.h"
 
 #include <string>
 

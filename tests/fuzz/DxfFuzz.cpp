@@ -2,11 +2,11 @@
 // (TEXT entities drawn with the installed font). A reading either ends with
 // one of the reader's errors or gives records of known kinds whose points
 // are all finite, and whose arcs run from their start angle up.
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
-#include "FileHelper.h"
-#include "dxf/DxfReader.h"
-#include "dxf/DxfTextFont.h"
+#include "geometry/FileHelper.h"
+#include "import/dxf/DxfReader.h"
+#include "import/dxf/DxfTextFont.h"
 
 #include <QFile>
 

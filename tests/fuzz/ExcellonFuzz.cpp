@@ -2,11 +2,11 @@
 // and slot outlines as the loader does. A reading either ends with one of
 // the reader's errors (and keeps no layer) or gives commands and outlines
 // whose values are all finite and whose tools lie in the table's bounds.
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
-#include "Mesh.h"
-#include "gerber/GerberLimits.h"
-#include "gerber/MyGerberParser.h"
+#include "import/gerber/GerberLimits.h"
+#include "import/gerber/MyGerberParser.h"
+#include "scene/Mesh.h"
 
 #include <cmath>
 #include <exception>

@@ -7,9 +7,9 @@
 // entry sits in the list its kind says; scanned networks have a name; kept
 // configuration items have a trimmed key and a known type; a load's end
 // empties the reply buffer and ends the load.
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
-#include "FileSystemNetworkManager.h"
+#include "machine/transfer/FileSystemNetworkManager.h"
 
 #include <QByteArray>
 #include <QList>

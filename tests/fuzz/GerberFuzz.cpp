@@ -2,10 +2,10 @@
 // meshes as the loader does. A reading either ends with one of the reader's
 // errors (and keeps no layer) or gives outlines whose points are all finite
 // and meshes, without any further exception.
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
-#include "Mesh.h"
-#include "gerber/MyGerberParser.h"
+#include "import/gerber/MyGerberParser.h"
+#include "scene/Mesh.h"
 
 #include <QFile>
 

@@ -3,13 +3,13 @@
 // Decoding either refuses the file or gives whole RGB or RGBA pixels;
 // dithering leaves only black and white with alpha kept; every traced
 // contour point is finite and lies on the picture.
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
-#include "ImageAdjust.h"
-#include "ImageDither.h"
-#include "ImageFileDecode.h"
-#include "ImageTrace.h"
-#include "QxPotrace.h"
+#include "import/image/ImageAdjust.h"
+#include "import/image/ImageDither.h"
+#include "import/image/ImageTrace.h"
+#include "import/image/QxPotrace.h"
+#include "render/core/ImageFileDecode.h"
 
 #include <QFile>
 

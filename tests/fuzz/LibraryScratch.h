@@ -3,11 +3,11 @@
 // copied afresh for every input, and a controller bound to the copy. Qt's
 // SQL driver needs an application object, made once for the process.
 
-#include "DatabaseControl.h"
-#include "FuzzSupport.h"
-#include "LibraryPaths.h"
-#include "LibrarySchema.h"
-#include "LibrarySqlOpen.h"
+#include "library/DatabaseControl.h"
+#include "library/LibraryPaths.h"
+#include "library/LibrarySchema.h"
+#include "library/LibrarySqlOpen.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <QCoreApplication>
 #include <QFile>

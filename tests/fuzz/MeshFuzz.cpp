@@ -3,9 +3,9 @@
 // file. A reading either ends with one of the reader's errors or gives
 // parts of whole triangles whose indices lie below their positions, with
 // finite positions and normals (one a position when there are any).
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
-#include "MeshFileContent.h"
+#include "import/loader/MeshFileContent.h"
 
 #include <cmath>
 #include <exception>

@@ -1,9 +1,9 @@
 // Any bytes as the OBJ text of a four-axis workpiece. A reading either ends
 // with one of the reader's errors or gives a mesh with vertices and
 // triangles, every corner a finite copy of a vertex read.
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
-#include "ObjLoader.h"
+#include "toolpath/fouraxis/contours/ObjLoader.h"
 
 #include <algorithm>
 #include <cmath>

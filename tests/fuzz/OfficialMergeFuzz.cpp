@@ -1,6 +1,6 @@
 // Pulled official data is outside input: any JSON object through the
 // official merge on a scratch library leaves the layout whole.
-#include "LibraryScratch.h"
+#include "tests/fuzz/LibraryScratch.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

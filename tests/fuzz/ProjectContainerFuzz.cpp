@@ -7,12 +7,12 @@
 // record and parameter folder as they were, and no staging folder behind;
 // an opened file gives a record whose JSON reads back to the same JSON;
 // the thumbnail gives a picture or a reason.
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
-#include "ProjectFolders.h"
-#include "ProjectInfo.h"
-#include "ProjectManager.h"
-#include "ZipUtil.h"
+#include "project/ProjectFolders.h"
+#include "project/ProjectInfo.h"
+#include "project/ProjectManager.h"
+#include "project/ZipUtil.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,10 +1,10 @@
 // The project JSON ("tovrin.prj" in a project file) from outside: read as
 // the project file is, then into the project record. A record read from
 // any text writes JSON that reads back to the same JSON.
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
-#include "ProjectInfo.h"
-#include "ProjectJsonFile.h"
+#include "project/ProjectInfo.h"
+#include "project/ProjectJsonFile.h"
 
 #include <QDate>
 #include <QFile>

@@ -7,12 +7,12 @@
 // taken out; every frame taken out is the exact tail of the bytes consumed
 // with it and passes the frame check; the parser and the state it feeds
 // take any packet without failing.
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
-#include "CNCStateManager.h"
-#include "PacketProcessor.h"
-#include "ReceiveBuffer.h"
-#include "StateMachineManager.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "machine/protocol/PacketProcessor.h"
+#include "machine/protocol/ReceiveBuffer.h"
+#include "machine/protocol/StateMachineManager.h"
 
 #include <algorithm>
 #include <string>

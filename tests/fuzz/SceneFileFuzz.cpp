@@ -1,18 +1,18 @@
 // The scene file loader on hostile bytes. A load that fails names a reason
 // and leaves the scene exactly as it was; a load that succeeds gives a scene
 // whose saved file loads again and saves to the same bytes.
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
-#include "AxisNodeMesh.h"
-#include "CubeGeometry.h"
-#include "Mesh.h"
-#include "Scene.h"
-#include "SceneFileRecords.h"
-#include "StepFaceCacheRebuild.h"
+#include "import/step/StepFaceCacheRebuild.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/CubeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/SceneFileRecords.h"
 
-#include "Material.h"
-#include "MeshBasicMaterial.h"
-#include "TextureItem.h"
+#include "render/core/Material.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "render/core/TextureItem.h"
 
 #include <QFile>
 

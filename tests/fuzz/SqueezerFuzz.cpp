@@ -1,13 +1,13 @@
 // Squeezer's packet decoder, its container reader and an encode-decode
 // round trip, each on the same input.
-#include "FuzzSupport.h"
-#include "PacketRules.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/squeezer/PacketRules.h"
 
-#include "ContainerFormat.h"
-#include "ContainerReader.h"
-#include "QuickLzDecoder.h"
-#include "QuickLzEncoder.h"
-#include "QuickLzFormat.h"
+#include "squeezer/ContainerFormat.h"
+#include "squeezer/ContainerReader.h"
+#include "squeezer/QuickLzDecoder.h"
+#include "squeezer/QuickLzEncoder.h"
+#include "squeezer/QuickLzFormat.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,10 +2,10 @@
 // of the reader's or the builder's errors, or labels every segment read:
 // passes numbered in order, every identifier within its count, and the
 // regions file holding one line per segment after its header.
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
-#include "FourAxisReport.h"
-#include "MiddleToolStage4Regions.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/rest/MiddleToolStage4Regions.h"
 
 #include <QDir>
 

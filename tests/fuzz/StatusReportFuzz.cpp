@@ -2,10 +2,10 @@
 // apart, a report written back in a plain form cuts apart to the same
 // fields (the reader keeps nothing it could not read back); applied to the
 // machine state, any report is taken without failing.
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
-#include "CNCStateManager.h"
-#include "StatusReportText.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "machine/protocol/StatusReportText.h"
 
 #include <charconv>
 #include <set>

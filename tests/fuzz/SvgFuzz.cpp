@@ -2,10 +2,10 @@
 // importer does. A reading either ends with one of the reader's errors or
 // gives a finite size and paths of a start point and whole cubics, all
 // finite, whose flattening stays finite and ends where the path ends.
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
-#include "svg/SvgDocument.h"
-#include "svg/SvgFlatten.h"
+#include "import/svg/SvgDocument.h"
+#include "import/svg/SvgFlatten.h"
 
 #include <cmath>
 #include <exception>

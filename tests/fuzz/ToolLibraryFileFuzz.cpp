@@ -1,9 +1,9 @@
 // The tool library exchange file from outside: read whole or not at all.
 // A file that reads writes bytes that read back to the same bytes; a file
 // that does not read leaves the result as it was.
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
-#include "ToolLibraryFile.h"
+#include "library/ToolLibraryFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -4,9 +4,9 @@
 // (a path far from the origin may leave a side without width; the stock
 // refuses that itself) and finite move pieces whose source fractions lie in
 // [0, 1].
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
-#include "ProgramReader.h"
+#include "simulation/ProgramReader.h"
 
 #include <cmath>
 #include <exception>

@@ -2,9 +2,9 @@
 // JSON object. Whatever the body, decoding answers an object or array with
 // ok set, or the decoded text with ok clear; an object written out and
 // scrambled again decodes to what its text reads.
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
-#include "UpdateCodec.h"
+#include "app/shell/UpdateCodec.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 // Pulled user data is outside input: any JSON object through the user pull
 // and the finish on a scratch library leaves the layout whole.
-#include "LibraryScratch.h"
+#include "tests/fuzz/LibraryScratch.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -8,11 +8,11 @@
 // limit ends it); a failed download leaves the file that was there as it
 // was and no stray file beside it; a download never writes more bytes than
 // the machine sent.
-#include "FuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
 
-#include "BaseStream.h"
-#include "XMODEM.h"
-#include "XmodemFileTransfer.h"
+#include "machine/transport/BaseStream.h"
+#include "machine/transport/XMODEM.h"
+#include "machine/transport/XmodemFileTransfer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The axis-aligned box: emptiness, growth, transforms and the box queries.
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Triangle BVH on the processor: nearest hits against a brute-force loop,
 // axis rays on box planes, the depth cap, and the drop-cutter query.
-#include "BinnedSahBuilder.h"
-#include "BvhTestMeshes.h"
+#include "geometry/BinnedSahBuilder.h"
+#include "tests/geometry/BvhTestMeshes.h"
 
 #include <gtest/gtest.h>
 

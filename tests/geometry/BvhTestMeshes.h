@@ -1,9 +1,9 @@
 #pragma once
 // Small meshes and a brute-force reference for the BVH tests.
 
-#include "Bvh.h"
-#include "BvhIntersect.h"
-#include "SteppedShaftShape.h"
+#include "geometry/Bvh.h"
+#include "geometry/BvhIntersect.h"
+#include "tests/support/SteppedShaftShape.h"
 
 #include <glm/geometric.hpp>
 

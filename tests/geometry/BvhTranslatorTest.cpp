@@ -1,5 +1,5 @@
 // Flattening of a two-level hierarchy into one node list.
-#include "BvhTranslator.h"
+#include "geometry/BvhTranslator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Rays through the shared edges and vertices of a closed faceted shaft: the
 // triangle test and the tree must report the near surface, never let a ray
 // slip between two triangles (a hole a cutter would plunge into).
-#include "BvhTestMeshes.h"
+#include "tests/geometry/BvhTestMeshes.h"
 
 #include <gtest/gtest.h>
 

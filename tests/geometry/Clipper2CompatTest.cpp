@@ -1,6 +1,6 @@
 // The Clipper2 subset over Clipper 1: exact helpers, precision rules, grids
 // and offset conventions that the contour code relies on.
-#include "clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2.h"
 
 #include <gtest/gtest.h>
 #include <polyclipping/clipper.hpp>

@@ -1,5 +1,5 @@
 // Open polylines clipped against closed regions, and bevel-joined offsets.
-#include "clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The containment forest of closed contours: nesting, odd and even levels,
 // refusals of crossing, touching and larger contours, and node ownership.
-#include "ContourContainmentTree.h"
+#include "geometry/ContourContainmentTree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Closed contour maps: pocket passes gathered into chains, both variants.
-#include "ClipperHelper.h"
-#include "RingTestHelpers.h"
+#include "geometry/ClipperHelper.h"
+#include "tests/geometry/RingTestHelpers.h"
 
 #include <gtest/gtest.h>
 

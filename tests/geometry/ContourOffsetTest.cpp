@@ -1,6 +1,6 @@
 // Layered offsets of rings and lines, and the point helpers.
-#include "ClipperTestHelper.h"
-#include "RingTestHelpers.h"
+#include "tests/geometry/ClipperTestHelper.h"
+#include "tests/geometry/RingTestHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Positional relations, coverage, segment crossings and ring rotation.
-#include "ClipperTestHelper.h"
-#include "RingTestHelpers.h"
+#include "tests/geometry/ClipperTestHelper.h"
+#include "tests/geometry/RingTestHelpers.h"
 
 #include <gtest/gtest.h>
 

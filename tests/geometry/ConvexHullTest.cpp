@@ -1,5 +1,5 @@
 // Convex hull of 3D points through qhull.
-#include "GeometryHelper.h"
+#include "geometry/GeometryHelper.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Douglas-Peucker simplification of 2D point runs.
-#include "DouglasPeucker.h"
+#include "geometry/DouglasPeucker.h"
 
 #include <gtest/gtest.h>
 

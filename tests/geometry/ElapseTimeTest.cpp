@@ -1,5 +1,5 @@
 // The process-wide stopwatch prints named intervals only.
-#include "ElapseTime.h"
+#include "geometry/ElapseTime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Whole-file reads, existence, raw float images and UTF-8 decoding.
-#include "FileHelper.h"
+#include "geometry/FileHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Primitive mesh builders: counts, layout, winding and normals.
-#include "GeometryTool.h"
+#include "geometry/GeometryTool.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

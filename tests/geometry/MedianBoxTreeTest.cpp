@@ -1,4 +1,4 @@
-#include "MedianBoxTree.h"
+#include "geometry/MedianBoxTree.h"
 
 #include <gtest/gtest.h>
 
@@ -89,18 +89,35 @@ TEST(MedianBoxTree, OverlapQueriesFindExactlyTheMeetingBoxes)
         {"one box hit", {cube(0, 0, 0)}, 8, glm::vec3(0.2f), glm::vec3(3.0f), {0}},
         {"one box missed", {cube(0, 0, 0)}, 8, glm::vec3(0.6f), glm::vec3(3.0f), {}},
         {"touching counts", row(40), 4, glm::vec3(2.5f, 0, 0), glm::vec3(3.5f, 0, 0), {1, 2}},
-        {"window over a long row", row(40), 4, glm::vec3(9.9f, -1, -1), glm::vec3(20.1f, 1, 1),
+        {"window over a long row",
+         row(40),
+         4,
+         glm::vec3(9.9f, -1, -1),
+         glm::vec3(20.1f, 1, 1),
          {5, 6, 7, 8, 9, 10}},
-        {"leaf size zero still splits", row(10), 0, glm::vec3(5.9f, 0, 0), glm::vec3(6.1f, 0, 0), {3}},
+        {"leaf size zero still splits",
+         row(10),
+         0,
+         glm::vec3(5.9f, 0, 0),
+         glm::vec3(6.1f, 0, 0),
+         {3}},
         {"duplicates all found",
          std::vector<MedianBox>(20, cube(1, 1, 1)),
          2,
          glm::vec3(1.0f),
          glm::vec3(1.0f),
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
-        {"a NaN box first hides none", nanFirst, 8, glm::vec3(-1e9f), glm::vec3(1e9f),
+        {"a NaN box first hides none",
+         nanFirst,
+         8,
+         glm::vec3(-1e9f),
+         glm::vec3(1e9f),
          {1, 2, 3, 4}},
-        {"NaN boxes never meet, the rest still do", withNaN, 2, glm::vec3(-1e9f), glm::vec3(1e9f),
+        {"NaN boxes never meet, the rest still do",
+         withNaN,
+         2,
+         glm::vec3(-1e9f),
+         glm::vec3(1e9f),
          {0, 1, 2, 4, 5, 6, 8, 9, 10, 11}},
     };
     for (const OverlapCase& c : cases) {
@@ -168,24 +185,26 @@ TEST(MedianBoxTree, NearestFirstVisitFindsTheNearestAndPrunes)
     const MedianBoxTree tree(boxes, {4, MedianSplitAxis::NodeBox});
     const glm::vec3 query(41.2f, 3.0f, 0.0f);
     const auto distance = [&query](const MedianBoxTreeNode& node) {
-        const glm::vec3 d = glm::max(glm::vec3(0.0f), glm::max(node.boxMin - query, query - node.boxMax));
+        const glm::vec3 d =
+            glm::max(glm::vec3(0.0f), glm::max(node.boxMin - query, query - node.boxMax));
         return glm::dot(d, d);
     };
     float best = std::numeric_limits<float>::infinity();
     std::uint64_t bestPosition = 0;
     int leavesSeen = 0;
-    tree.visitNearestFirst(distance, [&best] { return best; },
-                           [&](const MedianBoxTreeNode& leaf) {
-                               ++leavesSeen;
-                               for (std::uint64_t i = leaf.first; i < leaf.end; ++i) {
-                                   const std::uint64_t p = tree.order()[std::size_t(i)];
-                                   const glm::vec3 d = 0.5f * (boxes[p].min + boxes[p].max) - query;
-                                   if (glm::dot(d, d) < best) {
-                                       best = glm::dot(d, d);
-                                       bestPosition = p;
-                                   }
-                               }
-                           });
+    tree.visitNearestFirst(
+        distance, [&best] { return best; },
+        [&](const MedianBoxTreeNode& leaf) {
+            ++leavesSeen;
+            for (std::uint64_t i = leaf.first; i < leaf.end; ++i) {
+                const std::uint64_t p = tree.order()[std::size_t(i)];
+                const glm::vec3 d = 0.5f * (boxes[p].min + boxes[p].max) - query;
+                if (glm::dot(d, d) < best) {
+                    best = glm::dot(d, d);
+                    bestPosition = p;
+                }
+            }
+        });
     EXPECT_EQ(bestPosition, 21u); // centre x = 42
     EXPECT_LT(leavesSeen, 16);    // far leaves pruned
 
@@ -203,7 +222,7 @@ TEST(MedianBoxTree, NearestFirstVisitFindsTheNearestAndPrunes)
     EXPECT_LT(*std::max_element(leftOfTen.begin(), leftOfTen.end()), 8u);
 
     int visitsOfEmpty = 0;
-    MedianBoxTree().visitNearestFirst(distance, [] { return 1.0f; },
-                                      [&](const MedianBoxTreeNode&) { ++visitsOfEmpty; });
+    MedianBoxTree().visitNearestFirst(
+        distance, [] { return 1.0f; }, [&](const MedianBoxTreeNode&) { ++visitsOfEmpty; });
     EXPECT_EQ(visitsOfEmpty, 0);
 }

@@ -1,6 +1,6 @@
 // Mesh simplification towards a fraction of the valid triangles.
-#include "GeometryHelper.h"
-#include "GeometryTool.h"
+#include "geometry/GeometryHelper.h"
+#include "geometry/GeometryTool.h"
 
 #include <gtest/gtest.h>
 

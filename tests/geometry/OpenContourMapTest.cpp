@@ -1,6 +1,6 @@
 // Open contour maps: bands around open lines, level by level.
-#include "ClipperTestHelper.h"
-#include "RingTestHelpers.h"
+#include "tests/geometry/ClipperTestHelper.h"
+#include "tests/geometry/RingTestHelpers.h"
 
 #include <gtest/gtest.h>
 

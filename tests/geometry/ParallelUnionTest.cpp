@@ -1,8 +1,8 @@
 // The chunked multi-threaded union and its integer grid.
-#include "ParallelUnion.h"
-#include "ClipperTestHelper.h"
-#include "RingTestHelpers.h"
-#include "clipper2/Clipper2Engine.h"
+#include "geometry/ParallelUnion.h"
+#include "geometry/clipper2/Clipper2Engine.h"
+#include "tests/geometry/ClipperTestHelper.h"
+#include "tests/geometry/RingTestHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Unions, differences and intersections of ring lists.
-#include "ClipperTestHelper.h"
-#include "RingTestHelpers.h"
+#include "tests/geometry/ClipperTestHelper.h"
+#include "tests/geometry/RingTestHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The 2D polygon in which contours travel between the engine stages.
-#include "Polygon.h"
+#include "geometry/Polygon.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 // The link-segment test over polygon lists.
-#include "Polygon.h"
-#include "ClipperHelper.h"
+#include "geometry/Polygon.h"
+#include "geometry/ClipperHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Sphere and triangle tests, nearest loop segment, basis changes and hull.
-#include "Primitives.h"
-#include "MathHelper.h"
+#include "geometry/Primitives.h"
+#include "geometry/MathHelper.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

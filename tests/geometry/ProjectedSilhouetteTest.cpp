@@ -1,7 +1,7 @@
 // The outline of a triangle mesh seen along a direction, with nesting depths.
-#include "GeometryHelper.h"
-#include "GeometryTool.h"
-#include "SilhouetteQuadtree.h"
+#include "geometry/GeometryHelper.h"
+#include "geometry/GeometryTool.h"
+#include "geometry/SilhouetteQuadtree.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>

@@ -1,6 +1,6 @@
 // Nested contours offset level by level into outer and hole chains.
-#include "ClipperHelper.h"
-#include "RingTestHelpers.h"
+#include "geometry/ClipperHelper.h"
+#include "tests/geometry/RingTestHelpers.h"
 
 #include <gtest/gtest.h>
 

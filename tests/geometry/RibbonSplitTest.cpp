@@ -1,6 +1,6 @@
 // Splitting a band outline into its sides and trimming their end caps.
-#include "ClipperTestHelper.h"
-#include "clipper2/Clipper2Offset.h"
+#include "geometry/clipper2/Clipper2Offset.h"
+#include "tests/geometry/ClipperTestHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "RingTestHelpers.h"
+#include "tests/geometry/RingTestHelpers.h"
 
 #include <glm/geometric.hpp>
 

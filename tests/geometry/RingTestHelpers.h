@@ -2,7 +2,7 @@
 // Comparisons of rings that ignore start vertex and direction, and region
 // checks that ignore how a clipper happens to split its output.
 
-#include "ClipperHelper.h"
+#include "geometry/ClipperHelper.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,8 +1,8 @@
 // The atomic file writer: the order of flushes and rename that makes a
 // write survive a power cut, a failing flush, files filled by name, and what
 // it does with links, modes and targets that cannot be replaced.
-#include "SafeFileWrite.h"
-#include "SyncRecorder.h"
+#include "geometry/SafeFileWrite.h"
+#include "tests/support/SyncRecorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Band outlines of lines, self-union of one ring and the single offset.
-#include "ClipperTestHelper.h"
-#include "RingTestHelpers.h"
+#include "tests/geometry/ClipperTestHelper.h"
+#include "tests/geometry/RingTestHelpers.h"
 
 #include <gtest/gtest.h>
 

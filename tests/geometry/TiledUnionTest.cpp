@@ -1,11 +1,11 @@
 // The tile-by-tile union against the one-shot union it stands in for: same
 // region, same rings, with tiles small enough that every shape crosses seams.
-#include "TiledUnion.h"
-#include "ClipperTestHelper.h"
-#include "ContourConversion.h"
-#include "PolygonBoolean.h"
-#include "RingTestHelpers.h"
-#include "clipper2/Clipper2Engine.h"
+#include "geometry/TiledUnion.h"
+#include "geometry/ContourConversion.h"
+#include "geometry/PolygonBoolean.h"
+#include "geometry/clipper2/Clipper2Engine.h"
+#include "tests/geometry/ClipperTestHelper.h"
+#include "tests/geometry/RingTestHelpers.h"
 
 #include <gtest/gtest.h>
 

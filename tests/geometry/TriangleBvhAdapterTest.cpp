@@ -1,7 +1,7 @@
 // The triangle tree behind the height maps: a missed ray is a cell the
 // cutter plunges into, so rays through shared edges and corners must hit,
 // however small the triangles, and the tree must agree with a plain loop.
-#include "bvh/Tree.h"
+#include "geometry/bvh/Tree.h"
 
 #include <gtest/gtest.h>
 

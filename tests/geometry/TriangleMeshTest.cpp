@@ -1,6 +1,6 @@
 // Welding geometries into one world-space triangle mesh, OBJ text and normals.
-#include "TriangleMesh.h"
-#include "TriangleMeshWelder.h"
+#include "geometry/TriangleMesh.h"
+#include "geometry/TriangleMeshWelder.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>

@@ -1,7 +1,7 @@
 // Bezier chains fitted to point lists, and the curve helpers of the image
 // module (Bezier points, sampled closed polylines, Catmull-Rom spans).
-#include "BezierFit.h"
-#include "ImageProgress.h"
+#include "import/image/BezierFit.h"
+#include "import/image/ImageProgress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Sampling of ellipses, bulged polylines and B-splines.
 
-#include "dxf/DxfCurves.h"
+#include "import/dxf/DxfCurves.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

@@ -2,14 +2,14 @@
 // mirrored object coordinate system, solids, polylines, block inserts and
 // the guards against cyclic blocks, long numbers and the comma locale.
 
-#include "DxfFiles.h"
-#include "ImportFiles.h"
+#include "tests/import/DxfFiles.h"
+#include "tests/import/ImportFiles.h"
 
-#include "FileHelper.h"
-#include "LoadingManager.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "dxf/DxfReader.h"
+#include "geometry/FileHelper.h"
+#include "import/LoadingManager.h"
+#include "import/dxf/DxfReader.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // DXF drawings written as group-code text for the reader tests, and a
 // fixture that reads one through dimeDXFReader.
 
-#include "ImportFiles.h"
+#include "tests/import/ImportFiles.h"
 
-#include "FileHelper.h"
-#include "dxf/DxfReader.h"
+#include "geometry/FileHelper.h"
+#include "import/dxf/DxfReader.h"
 
 #include <glm/vec2.hpp>
 #include <gtest/gtest.h>

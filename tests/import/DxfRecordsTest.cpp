@@ -1,8 +1,8 @@
 // The flat DXF records: arc flattening, joining end to end, and the maps of
 // block inserts.
 
-#include "dxf/DxfGeometry2D.h"
-#include "dxf/DxfJoin.h"
+#include "import/dxf/DxfGeometry2D.h"
+#include "import/dxf/DxfJoin.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

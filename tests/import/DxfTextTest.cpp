@@ -3,10 +3,10 @@
 // through the object coordinate system, the guards on the height, and the
 // font chosen by the setting or fontconfig.
 
-#include "DxfFiles.h"
+#include "tests/import/DxfFiles.h"
 
-#include "dxf/DxfText.h"
-#include "dxf/DxfTextFont.h"
+#include "import/dxf/DxfText.h"
+#include "import/dxf/DxfTextFont.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

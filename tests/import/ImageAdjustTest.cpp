@@ -1,11 +1,11 @@
 // Brightness, contrast, gamma, inversion, grey and resampling of pictures,
 // the conversions between pictures and matrices, and applying a record to
 // an image mesh from its kept pixels.
-#include "ImageMeshFixtures.h"
+#include "tests/import/ImageMeshFixtures.h"
 
-#include "ImageAdjust.h"
-#include "ImageMat.h"
-#include "ImageProgress.h"
+#include "import/image/ImageAdjust.h"
+#include "import/image/ImageMat.h"
+#include "import/image/ImageProgress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Black-and-white dithering by error diffusion through the colour octree,
 // and the plain bitmap record.
-#include "ImageMeshFixtures.h"
+#include "tests/import/ImageMeshFixtures.h"
 
-#include "ImageDither.h"
-#include "ImageProgress.h"
+#include "import/image/ImageDither.h"
+#include "import/image/ImageProgress.h"
 
 #include <gtest/gtest.h>
 

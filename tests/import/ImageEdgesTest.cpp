@@ -1,9 +1,9 @@
 // Canny outlines of pictures as a line mesh over an image mesh and as a
 // painter path.
-#include "ImageMeshFixtures.h"
+#include "tests/import/ImageMeshFixtures.h"
 
-#include "Geometry.h"
-#include "ImageProgress.h"
+#include "import/image/ImageProgress.h"
+#include "render/core/Geometry.h"
 
 #include <QPainter>
 

@@ -2,12 +2,12 @@
 // Image meshes made in memory: a plane with a MeshBasicMaterial whose
 // texture holds given RGBA pixels, as the image reader leaves them.
 
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "PlaneGeometry.h"
-#include "TextureItem.h"
-#include "TextureManager.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "render/core/TextureItem.h"
+#include "render/core/TextureManager.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/PlaneGeometry.h"
 
 #include <QImage>
 

@@ -1,13 +1,13 @@
 // Raster files as image meshes: size from the pixel count at 0.1 mm a
 // pixel, centred, untinted, shown in grey with the colour kept; pictures
 // that do not decode or declare a hostile size give an error and nothing.
-#include "ImageMeshFixtures.h"
-#include "ImportFiles.h"
+#include "tests/import/ImageMeshFixtures.h"
+#include "tests/import/ImportFiles.h"
 
-#include "Geometry.h"
-#include "ImageProgress.h"
-#include "LoadingManager.h"
-#include "Sigs.h"
+#include "import/LoadingManager.h"
+#include "import/image/ImageProgress.h"
+#include "render/core/Geometry.h"
+#include "scene/Sigs.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,14 +1,14 @@
 // Mesh files through the library: merged and grouped builds, node
 // transforms, colours, and the files refused before the library reads them.
 
-#include "ImportFiles.h"
+#include "tests/import/ImportFiles.h"
 
-#include "FileHelper.h"
-#include "Geometry.h"
-#include "LoadingManager.h"
-#include "Material.h"
-#include "Mesh.h"
-#include "loader/MeshFileContent.h"
+#include "geometry/FileHelper.h"
+#include "import/LoadingManager.h"
+#include "import/loader/MeshFileContent.h"
+#include "render/core/Geometry.h"
+#include "render/core/Material.h"
+#include "scene/Mesh.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The loader's choice of reader, its record of what it returned, the content
 // box and the all-or-nothing failure road.
 
-#include "ImportFiles.h"
+#include "tests/import/ImportFiles.h"
 
-#include "FileHelper.h"
-#include "LoadingManager.h"
-#include "Mesh.h"
+#include "geometry/FileHelper.h"
+#include "import/LoadingManager.h"
+#include "scene/Mesh.h"
 
 #include <gtest/gtest.h>
 

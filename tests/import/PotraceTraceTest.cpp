@@ -1,6 +1,6 @@
 // Thresholding into potrace bitmaps, potrace's paths flattened into
 // polygons with holes, and the contour lists of 1, 3 and 4 channel images.
-#include "QxPotrace.h"
+#include "import/image/QxPotrace.h"
 
 #include <QPainter>
 

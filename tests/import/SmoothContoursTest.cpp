@@ -1,7 +1,7 @@
 // Sub-pixel contours validated by the rank test: a disc's rim is found near
 // its radius, flat pictures give nothing, and bad parameters throw with the
 // process alive.
-#include "SmoothContours.h"
+#include "import/image/SmoothContours.h"
 
 #include <gtest/gtest.h>
 

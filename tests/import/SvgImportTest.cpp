@@ -3,18 +3,18 @@
 // with Qt's own SVG renderer, and the refusals (malformed XML, nesting,
 // numbers, size, points) through the loader's error road.
 
-#include "ImportFiles.h"
+#include "tests/import/ImportFiles.h"
 
-#include "FileHelper.h"
-#include "Geometry.h"
-#include "LoadingManager.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Sigs.h"
-#include "svg/SvgDocument.h"
-#include "svg/SvgFlatten.h"
-#include "svg/SvgParser.h"
-#include "svg/SvgPathData.h"
+#include "geometry/FileHelper.h"
+#include "import/LoadingManager.h"
+#include "import/svg/SvgDocument.h"
+#include "import/svg/SvgFlatten.h"
+#include "import/svg/SvgParser.h"
+#include "import/svg/SvgPathData.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Sigs.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>

@@ -1,12 +1,12 @@
 // Image meshes in a real context: the pixels kept in memory equal what the
 // GPU holds after an adjustment, and a traced outline is drawn over the
 // edge of the drawn picture.
-#include "ImageMeshFixtures.h"
+#include "tests/import/ImageMeshFixtures.h"
 
-#include "AxisNodeMesh.h"
-#include "GlTestContext.h"
-#include "ImageProgress.h"
-#include "Scene.h"
+#include "import/image/ImageProgress.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Scene.h"
+#include "tests/scene/GlTestContext.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 #include <QPainter>

@@ -2,14 +2,14 @@
 // mesh, the final pass's mesh per contour under the active layer with its
 // progress, placement at 0.1 mm a pixel, removal, and the older single-mesh
 // trace.
-#include "ImageMeshFixtures.h"
+#include "tests/import/ImageMeshFixtures.h"
 
-#include "AxisNodeMesh.h"
-#include "Geometry.h"
-#include "ImageProgress.h"
-#include "ImageTrace.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "import/image/ImageProgress.h"
+#include "import/image/ImageTrace.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 // The tool assembly above the cutter: collision outlines, the shank
 // profile, the axis of an A angle, angle keys and the reach tests.
-#include "AssemblyParts.h"
-#include "AngleKey.h"
+#include "libcutsim/src/AssemblyParts.h"
+#include "libcutsim/src/AngleKey.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The G-code program reader: line rules, modal state, arcs, laser sections,
 // rotary moves, placement on the stock, number text and failures.
-#include "CncTestSupport.h"
-#include "ProgramReader.h"
-#include "TestData.h"
+#include "libcutsim/src/ProgramReader.h"
+#include "tests/libcutsim/CncTestSupport.h"
+#include "tests/support/TestData.h"
 
 #include <clocale>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Tool records: header TOOL lines, tool-table comments and the profiles
 // built for every cutter kind.
-#include "CncTestSupport.h"
+#include "tests/libcutsim/CncTestSupport.h"
 
 #include <cmath>
 #include <stdexcept>

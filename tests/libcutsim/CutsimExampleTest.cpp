@@ -1,7 +1,7 @@
 // The example program on the hand-written fixtures: a closed STL of the
 // milled stock, and clear failures that write nothing.
-#include "CutsimStlCheck.h"
-#include "TestPaths.h"
+#include "tests/libcutsim/CutsimStlCheck.h"
+#include "tests/support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The compressed dexel volume: construction, segment subtraction, placing
 // tool maps with their neighbour widening, row windows, collisions and the
 // single-position removal.
-#include "DexelOps.h"
 #include "cutsim/CompressVolume.h"
+#include "libcutsim/src/DexelOps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Which tools, parts and whole-degree angles a program needs maps for, and
 // how they are built: batches per tool and part, the processor in tilt
 // mode, the thread's build context, and stops.
-#include "MapPlanning.h"
-#include "SessionData.h"
-#include "SessionTestSupport.h"
+#include "libcutsim/src/MapPlanning.h"
+#include "libcutsim/src/SessionData.h"
+#include "tests/libcutsim/SessionTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The milling session's interface: its fresh state, the start rules and
 // their clamps, speed presets, failed runs, stop, restart, delta
 // acknowledgement, versions, and destruction during a run.
-#include "MillingSessionImpl.h"
-#include "SessionTestSupport.h"
 #include "cutsim/DexelMillingSession.h"
+#include "libcutsim/src/MillingSessionImpl.h"
+#include "tests/libcutsim/SessionTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The session's worker and what it publishes: progress, the shared volume
 // and its version, preview deltas and their acknowledgement, pausing, the
 // pace and batch sizing, and the final volume of a run.
-#include "MillingSessionImpl.h"
-#include "SessionData.h"
-#include "SessionTestSupport.h"
 #include "cutsim/DexelMillingSession.h"
+#include "libcutsim/src/MillingSessionImpl.h"
+#include "libcutsim/src/SessionData.h"
+#include "tests/libcutsim/SessionTestSupport.h"
 
 #include <gtest/gtest.h>
 

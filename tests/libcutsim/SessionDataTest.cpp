@@ -1,9 +1,9 @@
 // The data of one run prepared from a parsed program: the stock box and
 // its limits with their messages, the move copy, the stock-ready callback,
 // stops, the collision flags and the hand-over into the process slot.
-#include "SessionData.h"
-#include "SessionTestSupport.h"
+#include "libcutsim/src/SessionData.h"
 #include "cutsim/VolumeSlot.h"
+#include "tests/libcutsim/SessionTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "cutsim/OpenClCacheContext.h"
 #include "cutsim/ToolMapsOpenCL.h"
 
-#include "WaitFor.h"
+#include "tests/support/WaitFor.h"
 
 #include <glm/common.hpp>
 #include <gtest/gtest.h>

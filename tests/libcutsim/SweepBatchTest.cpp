@@ -1,10 +1,10 @@
 // Sweeping batches of moves into the stock: which moves mill, with which
 // maps, along which positions, stops, and results that are the same on one
 // thread and on several, whatever the batch size.
-#include "SweepBatch.h"
-#include "SessionData.h"
-#include "SessionTestSupport.h"
+#include "libcutsim/src/SweepBatch.h"
 #include "cutsim/VolumeSlot.h"
+#include "libcutsim/src/SessionData.h"
+#include "tests/libcutsim/SessionTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>

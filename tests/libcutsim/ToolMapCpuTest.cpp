@@ -1,7 +1,7 @@
 // Tool maps on the processor: profile checks, revolution meshes, the ray
 // rasteriser and the pairing of hits into segments.
-#include "ToolMaps.h"
 #include "cutsim/RevolutionMesh.h"
+#include "libcutsim/src/ToolMaps.h"
 
 #include <gtest/gtest.h>
 

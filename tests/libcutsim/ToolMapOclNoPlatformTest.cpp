@@ -1,9 +1,9 @@
 // With OCL_ICD_VENDORS pointing at an empty folder the loader finds no
 // platform: the batch says so and the maps come from the processor. Its own
 // program, so that no earlier OpenCL call has loaded the real platforms.
-#include "ToolMapOclSupport.h"
-#include "ToolMaps.h"
 #include "cutsim/ToolMapsOpenCL.h"
+#include "libcutsim/src/ToolMaps.h"
+#include "tests/libcutsim/ToolMapOclSupport.h"
 
 #include <QTemporaryDir>
 

@@ -1,9 +1,9 @@
 // Tool maps through OpenCL (PoCL here and in CI): the device choice, the
 // environment switch, the batches and their agreement with the processor.
-#include "OpenClDeviceChoice.h"
-#include "ToolMapOclSupport.h"
-#include "ToolMaps.h"
 #include "cutsim/ToolMapsOpenCL.h"
+#include "libcutsim/src/OpenClDeviceChoice.h"
+#include "libcutsim/src/ToolMaps.h"
+#include "tests/libcutsim/ToolMapOclSupport.h"
 
 #include <cmath>
 

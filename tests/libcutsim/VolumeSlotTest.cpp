@@ -1,10 +1,10 @@
 // The process-wide volume slot, and sessions that load a G-code file or
 // text through it.
 #include "cutsim/VolumeSlot.h"
-#include "MillingSessionImpl.h"
-#include "SessionData.h"
-#include "SessionTestSupport.h"
 #include "cutsim/DexelMillingSession.h"
+#include "libcutsim/src/MillingSessionImpl.h"
+#include "libcutsim/src/SessionData.h"
+#include "tests/libcutsim/SessionTestSupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 // window against a real library file: the rows, queue rows and stamps each
 // stores, the page and the store after it, and refused writes that must
 // change nothing.
-#include "CutterWindowFixture.h"
-#include "ModalScript.h"
+#include "tests/library/CutterWindowFixture.h"
+#include "tests/support/ModalScript.h"
 
 #include <QMessageBox>
 #include <QSignalSpy>

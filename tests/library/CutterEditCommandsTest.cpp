@@ -1,12 +1,12 @@
 // Add Tool and Edit Tool in the cutter library window against a real
 // library file, the editor answered through the modal seam: what each
 // stores, queues and stamps, and what the page and the store show after.
-#include "CutterEditDlg.h"
-#include "CutterWindowFixture.h"
-#include "ExpandableListWidget.h"
-#include "MaterialDataCtrl.h"
-#include "ModalScript.h"
-#include "UnitDoubleSpinBox.h"
+#include "app/widgets/ExpandableListWidget.h"
+#include "app/widgets/UnitDoubleSpinBox.h"
+#include "library/MaterialDataCtrl.h"
+#include "library/ui/CutterEditDlg.h"
+#include "tests/library/CutterWindowFixture.h"
+#include "tests/support/ModalScript.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

@@ -2,18 +2,18 @@
 // seeds at first start: a new group, a cutter added through the editor with
 // cutting data for two materials, the same cutter seen by a second process,
 // then exported, deleted and imported back under fresh ids with its data.
-#include "CutterEditDlg.h"
-#include "CutterLibWgt.h"
-#include "CutterLibraryStore.h"
-#include "ExpandableListWidget.h"
-#include "LibraryDbFixture.h"
-#include "LibraryPaths.h"
-#include "LibraryProvisioning.h"
-#include "MaterialCacheRefresh.h"
-#include "MaterialDataCtrl.h"
-#include "ModalScript.h"
-#include "ProjectManager.h"
-#include "UnitDoubleSpinBox.h"
+#include "app/widgets/ExpandableListWidget.h"
+#include "app/widgets/UnitDoubleSpinBox.h"
+#include "library/CutterLibraryStore.h"
+#include "library/LibraryPaths.h"
+#include "library/LibraryProvisioning.h"
+#include "library/MaterialCacheRefresh.h"
+#include "library/MaterialDataCtrl.h"
+#include "library/ui/CutterEditDlg.h"
+#include "library/ui/CutterLibWgt.h"
+#include "project/ProjectManager.h"
+#include "tests/library/LibraryDbFixture.h"
+#include "tests/support/ModalScript.h"
 
 #include <QAction>
 #include <QCoreApplication>

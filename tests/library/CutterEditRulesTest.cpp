@@ -1,6 +1,6 @@
 // The cutter editor's rules without widgets: the step-over coupling, the
 // entry a material row edits, and the values a cutter may be stored with.
-#include "CutterEditRules.h"
+#include "library/CutterEditRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The cutter library window: construction and events, the group loader,
 // browsing and choosing, and the tree's menu and group edits.
-#include "../app/LogCollector.h"
-#include "CutterWindowFixture.h"
-#include "MaterialDataCtrl.h"
-#include "ModalScript.h"
-#include "ModalSeam.h"
-#include "WaitFor.h"
+#include "app/widgets/ModalSeam.h"
+#include "library/MaterialDataCtrl.h"
+#include "tests/app/LogCollector.h"
+#include "tests/library/CutterWindowFixture.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/WaitFor.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,10 +3,10 @@
 // and a clean cutter store around each test: the class-wide lists emptied
 // on entry and on exit.
 
-#include "CutterLibraryStore.h"
-#include "LibraryDbFixture.h"
-#include "LibrarySchema.h"
-#include "StockMaterial.h"
+#include "library/CutterLibraryStore.h"
+#include "library/LibrarySchema.h"
+#include "model/StockMaterial.h"
+#include "tests/library/LibraryDbFixture.h"
 
 #include <QSqlQuery>
 #include <QVariant>

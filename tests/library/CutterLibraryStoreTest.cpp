@@ -1,11 +1,11 @@
 // The cutter library in memory: the whole-library load and the look-ups,
 // statements, copies and material re-association over it.
-#include "CutterLibraryStore.h"
-#include "../app/LogCollector.h"
-#include "CutterLibraryFixture.h"
-#include "CutterStatements.h"
-#include "CuttingDataForMaterial.h"
-#include "MaterialDataCtrl.h"
+#include "library/CutterLibraryStore.h"
+#include "library/CutterStatements.h"
+#include "library/MaterialDataCtrl.h"
+#include "model/CuttingDataForMaterial.h"
+#include "tests/app/LogCollector.h"
+#include "tests/library/CutterLibraryFixture.h"
 
 #include <QFile>
 #include <QSqlDatabase>

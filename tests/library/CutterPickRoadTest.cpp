@@ -1,11 +1,11 @@
 // A page picks a cutter the way the program's tool selectors do, over the
 // library the program seeds at first start, for a project in aluminium; and
 // a program that opened the window ends cleanly.
-#include "CutterLibWgt.h"
-#include "CutterLibraryStore.h"
-#include "LibraryDbFixture.h"
-#include "LibraryProvisioning.h"
-#include "ProjectManager.h"
+#include "library/CutterLibraryStore.h"
+#include "library/LibraryProvisioning.h"
+#include "library/ui/CutterLibWgt.h"
+#include "project/ProjectManager.h"
+#include "tests/library/LibraryDbFixture.h"
 
 #include <QApplication>
 #include <QPointer>

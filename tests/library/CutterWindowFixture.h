@@ -4,9 +4,9 @@
 // ungrouped cutters on both sides, and cutting data for official and user
 // materials. The project's stock and collets are reset around each test.
 
-#include "CutterLibWgt.h"
-#include "CutterLibraryFixture.h"
-#include "ProjectManager.h"
+#include "library/ui/CutterLibWgt.h"
+#include "project/ProjectManager.h"
+#include "tests/library/CutterLibraryFixture.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 // The deletion queue applied to the user tables and to their "temp_"
 // copies, the date-guarded deletion on a copy, and the one writer of queue
 // rows.
-#include "DeletionQueue.h"
-#include "../app/LogCollector.h"
-#include "DatabaseControl.h"
-#include "LibraryDbFixture.h"
-#include "LibrarySchema.h"
+#include "library/DeletionQueue.h"
+#include "library/DatabaseControl.h"
+#include "library/LibrarySchema.h"
+#include "tests/app/LogCollector.h"
+#include "tests/library/LibraryDbFixture.h"
 
 #include <QMap>
 #include <QRegularExpression>

@@ -4,8 +4,8 @@
 // for arranging rows. Every connection registered meanwhile is removed at
 // the end, so the next test's controllers bind afresh.
 
-#include "LibraryPaths.h"
-#include "LibrarySqlOpen.h"
+#include "library/LibraryPaths.h"
+#include "library/LibrarySqlOpen.h"
 
 #include <QFile>
 #include <QSqlDatabase>

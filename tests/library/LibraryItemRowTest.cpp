@@ -1,6 +1,6 @@
-#include "ExpandableListWidget.h"
-#include "MaterialItemWidget.h"
-#include "ModalScript.h"
+#include "app/widgets/ExpandableListWidget.h"
+#include "library/ui/MaterialItemWidget.h"
+#include "tests/support/ModalScript.h"
 
 #include <QLabel>
 #include <QLineEdit>

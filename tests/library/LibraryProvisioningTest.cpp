@@ -1,13 +1,13 @@
 // The first-start provisioning of the library database: building it from
 // the seed, keeping a sound file, migrating an older one, setting a damaged
 // one aside, and failing cleanly where nothing can be written.
-#include "LibraryProvisioning.h"
-#include "../app/LogCollector.h"
-#include "DatabaseControl.h"
-#include "LibraryDbFixture.h"
-#include "LibraryMigration.h"
-#include "MaterialCacheRefresh.h"
-#include "MaterialDataCtrl.h"
+#include "library/LibraryProvisioning.h"
+#include "library/DatabaseControl.h"
+#include "library/LibraryMigration.h"
+#include "library/MaterialCacheRefresh.h"
+#include "library/MaterialDataCtrl.h"
+#include "tests/app/LogCollector.h"
+#include "tests/library/LibraryDbFixture.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 // The four reads of machines, categories, materials and stock sizes, and
 // the material cache refresh over them.
-#include "../app/LogCollector.h"
-#include "DatabaseControl.h"
-#include "LibraryDbFixture.h"
-#include "LibrarySchema.h"
-#include "MaterialCacheRefresh.h"
-#include "MaterialDataCtrl.h"
+#include "library/DatabaseControl.h"
+#include "library/LibrarySchema.h"
+#include "library/MaterialCacheRefresh.h"
+#include "library/MaterialDataCtrl.h"
+#include "tests/app/LogCollector.h"
+#include "tests/library/LibraryDbFixture.h"
 
 #include <QLocale>
 

@@ -1,12 +1,12 @@
 // The library database's layout: the schema creation through the default
 // controller, the column check, connection sharing, the legacy tables, the
 // identifier guard and the migration of older files.
-#include "LibrarySchema.h"
-#include "../app/LogCollector.h"
-#include "DatabaseControl.h"
-#include "LibraryDbFixture.h"
-#include "LibraryMigration.h"
-#include "SqlIdentifiers.h"
+#include "library/LibrarySchema.h"
+#include "library/DatabaseControl.h"
+#include "library/LibraryMigration.h"
+#include "library/SqlIdentifiers.h"
+#include "tests/app/LogCollector.h"
+#include "tests/library/LibraryDbFixture.h"
 
 #include <QFileInfo>
 

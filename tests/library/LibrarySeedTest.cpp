@@ -1,9 +1,9 @@
 // The seed a new library starts with: ids, references, coverage of the tool
 // types and shanks, the machines in the order the project's machine box
 // indexes them, decodable pictures and the tool-changer flag as meant.
-#include "DatabaseControl.h"
-#include "LibraryDbFixture.h"
-#include "LibraryProvisioning.h"
+#include "library/DatabaseControl.h"
+#include "library/LibraryProvisioning.h"
+#include "tests/library/LibraryDbFixture.h"
 
 #include <QImage>
 #include <QJsonArray>

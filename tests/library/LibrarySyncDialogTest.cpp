@@ -3,13 +3,13 @@
 // starts the installation's sync (as the main window does), and what the
 // other installation's pages see is its material cache or its cutter store
 // refreshed after its own sync.
-#include "CutterLibWgt.h"
-#include "CutterLibraryFixture.h"
-#include "MatLibDialogDriver.h"
-#include "MaterialCacheRefresh.h"
-#include "MaterialDataCtrl.h"
-#include "ModalScript.h"
-#include "SyncInstallation.h"
+#include "library/MaterialCacheRefresh.h"
+#include "library/MaterialDataCtrl.h"
+#include "library/ui/CutterLibWgt.h"
+#include "tests/library/CutterLibraryFixture.h"
+#include "tests/library/MatLibDialogDriver.h"
+#include "tests/library/SyncInstallation.h"
+#include "tests/support/ModalScript.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -2,8 +2,8 @@
 // deletions travel from one installation to the other, the later change
 // wins, official pictures arrive whole, and a refused or lost push heals
 // with the next cycle.
-#include "DeletionQueue.h"
-#include "SyncInstallation.h"
+#include "library/DeletionQueue.h"
+#include "tests/library/SyncInstallation.h"
 
 #include <QBuffer>
 #include <QImage>

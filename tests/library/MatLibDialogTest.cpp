@@ -3,21 +3,21 @@
 // pictures) and every write (material rows, sizes, deletions) with its
 // queue rows, change stamp and single close notice, including failed
 // writes that must change nothing and say so.
-#include "CusComboBox.h"
-#include "ExpandableListWidget.h"
-#include "LibraryDbFixture.h"
-#include "LibrarySchema.h"
-#include "ListWidgetDelegate.h"
-#include "MatLibDialogDriver.h"
-#include "MaterialCacheRefresh.h"
-#include "MaterialDataCtrl.h"
-#include "MaterialItemWidget.h"
-#include "MaterialLibDialog.h"
-#include "MaterialLibDialogForm.h"
-#include "ModalScript.h"
-#include "PngBytes.h"
-#include "ProjectManager.h"
-#include "UnitDoubleSpinBox.h"
+#include "app/widgets/CusComboBox.h"
+#include "app/widgets/ExpandableListWidget.h"
+#include "app/widgets/UnitDoubleSpinBox.h"
+#include "library/LibrarySchema.h"
+#include "library/MaterialCacheRefresh.h"
+#include "library/MaterialDataCtrl.h"
+#include "library/ui/ListWidgetDelegate.h"
+#include "library/ui/MaterialItemWidget.h"
+#include "library/ui/MaterialLibDialog.h"
+#include "library/ui/MaterialLibDialogForm.h"
+#include "project/ProjectManager.h"
+#include "tests/library/LibraryDbFixture.h"
+#include "tests/library/MatLibDialogDriver.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/PngBytes.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The material list row's fixed form and the edges of its editing: levels
 // kept for the add button, a row gone before its report, ignored ends, the
 // look while selected or not, and the add flag the edit button resets.
-#include "MaterialItemWidget.h"
+#include "library/ui/MaterialItemWidget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // Pulled official rows written into the official tables: insert or
 // overwrite by key, all tables of a call in one transaction, only the
 // columns the rows name, pictures decoded from Base64.
-#include "../app/LogCollector.h"
-#include "SyncDbFixture.h"
+#include "tests/app/LogCollector.h"
+#include "tests/library/SyncDbFixture.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>

@@ -3,9 +3,9 @@
 // its own, for the exchange and merge tests; `rows` reads a select as text
 // rows ("a|b", NULL as "NULL") so cases compare whole rows.
 
-#include "DatabaseControl.h"
-#include "LibraryDbFixture.h"
-#include "LibrarySchema.h"
+#include "library/DatabaseControl.h"
+#include "library/LibrarySchema.h"
+#include "tests/library/LibraryDbFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,10 +3,10 @@
 // layout and a sync on a connection of its own (both on the test's
 // thread), answered by a shared fake cloud.
 
-#include "FakeCloud.h"
-#include "LibraryDbFixture.h"
-#include "LibrarySchema.h"
-#include "LibrarySync.h"
+#include "library/LibrarySchema.h"
+#include "library/LibrarySync.h"
+#include "tests/library/LibraryDbFixture.h"
+#include "tests/support/fakecloud/FakeCloud.h"
 
 #include <QSignalSpy>
 #include <QSqlRecord>

@@ -1,8 +1,8 @@
 // Duplicating and deleting user tool groups in the cutter library window:
 // the rows, queue rows and stamps each command stores, the tree and the
 // store after it, and refused writes that must change nothing.
-#include "CutterWindowFixture.h"
-#include "ModalScript.h"
+#include "tests/library/CutterWindowFixture.h"
+#include "tests/support/ModalScript.h"
 
 #include <QMessageBox>
 #include <QSet>

@@ -2,9 +2,9 @@
 // library window: what a file holds for each kind of group, what an import
 // stores (fresh ids, restored materials, dropped orphans) and the files
 // that must change nothing.
-#include "CutterWindowFixture.h"
-#include "ModalScript.h"
-#include "ToolLibraryFile.h"
+#include "library/ToolLibraryFile.h"
+#include "tests/library/CutterWindowFixture.h"
+#include "tests/support/ModalScript.h"
 
 #include <QDir>
 #include <QFile>

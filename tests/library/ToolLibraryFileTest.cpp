@@ -1,7 +1,7 @@
 // The tool library exchange file's bytes: the documented layout to the
 // byte, every field through a round trip, and files that end early or hold
 // impossible counts, which must fail whole and leave the result untouched.
-#include "ToolLibraryFile.h"
+#include "library/ToolLibraryFile.h"
 
 #include <QDataStream>
 

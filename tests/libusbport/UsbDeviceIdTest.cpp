@@ -1,6 +1,6 @@
 // Device-id strings, QUsbDeviceInfo's id functions and the small records.
-#include "QUsb.h"
-#include "QUsbDeviceInfo.h"
+#include "libusbport/QUsb.h"
+#include "libusbport/QUsbDeviceInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // QUsbDevice: matching, opening, descriptor cache, status and closing.
-#include "FakeUsbBus.h"
-#include "QUsbDevice.h"
-#include "UsbTestSupport.h"
+#include "libusbport/QUsbDevice.h"
+#include "tests/libusbport/UsbTestSupport.h"
+#include "tests/support/fakeusb/FakeUsbBus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // QUsbEndpoint: bulk transfers through the fake bus on the device's event
 // thread, their failures, and closing with transfers still in flight.
-#include "FakeUsbBus.h"
-#include "QUsbDevice.h"
-#include "QUsbEndpoint.h"
-#include "UsbTestSupport.h"
+#include "libusbport/QUsbDevice.h"
+#include "libusbport/QUsbEndpoint.h"
+#include "tests/libusbport/UsbTestSupport.h"
+#include "tests/support/fakeusb/FakeUsbBus.h"
 
 #include <gtest/gtest.h>
 

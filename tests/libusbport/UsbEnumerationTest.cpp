@@ -1,6 +1,6 @@
 // Enumeration and the id lookups of QUsb's static side, against the fake bus.
-#include "FakeUsbBus.h"
-#include "QUsb.h"
+#include "libusbport/QUsb.h"
+#include "tests/support/fakeusb/FakeUsbBus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The monitoring QUsb object: hot-plug and polling reports, watch list.
-#include "FakeUsbBus.h"
-#include "QUsb.h"
-#include "UsbTestSupport.h"
+#include "libusbport/QUsb.h"
+#include "tests/libusbport/UsbTestSupport.h"
+#include "tests/support/fakeusb/FakeUsbBus.h"
 
 #include <QSequentialIterable>
 #include <QVariant>

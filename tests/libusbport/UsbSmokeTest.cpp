@@ -1,9 +1,9 @@
 // The shared library against the real libusb of this machine. Whether any
 // device is attached does not matter: every call must answer sanely.
-#include "QUsb.h"
-#include "QUsbDevice.h"
-#include "QUsbEndpoint.h"
-#include "UsbTestSupport.h"
+#include "libusbport/QUsb.h"
+#include "libusbport/QUsbDevice.h"
+#include "libusbport/QUsbEndpoint.h"
+#include "tests/libusbport/UsbTestSupport.h"
 
 #include <libusb.h>
 

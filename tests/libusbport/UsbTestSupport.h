@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WaitFor.h"
+#include "tests/support/WaitFor.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 // One factory per operation class, for tests that go over all of them.
 
-#include "Paths.h"
+#include "model/Paths.h"
 
 #include <functional>
 #include <memory>

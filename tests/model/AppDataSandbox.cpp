@@ -1,6 +1,6 @@
-#include "AppDataSandbox.h"
+#include "tests/model/AppDataSandbox.h"
 
-#include "DefaultParamFiles.h"
+#include "model/DefaultParamFiles.h"
 
 #include <QDir>
 #include <QDirIterator>

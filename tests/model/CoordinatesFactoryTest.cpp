@@ -1,7 +1,7 @@
 // A work coordinate system rebuilds each stored operation as its own class.
-#include "AllOperations.h"
-#include "Coordinates.h"
-#include "PathFactory.h"
+#include "model/Coordinates.h"
+#include "model/PathFactory.h"
+#include "tests/model/AllOperations.h"
 
 #include <QJsonArray>
 #include <QRegExp>

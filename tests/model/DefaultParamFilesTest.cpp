@@ -1,8 +1,8 @@
 // Default-parameter files of the operation kinds.
-#include "DefaultParamFiles.h"
-#include "AppDataSandbox.h"
-#include "Pocket2DPath.h"
-#include "TangentialCutPath.h"
+#include "model/DefaultParamFiles.h"
+#include "model/Pocket2DPath.h"
+#include "model/TangentialCutPath.h"
+#include "tests/model/AppDataSandbox.h"
 
 #include <QJsonDocument>
 

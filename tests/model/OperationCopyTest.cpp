@@ -1,11 +1,11 @@
 // Copies of operations: the same identity, independent cutters, and the
 // fields that a copy starts afresh.
-#include "AllOperations.h"
-#include "Chamfer3DPath.h"
-#include "Contour3DPath.h"
-#include "Pocket3DPath.h"
-#include "RotationV4DPath.h"
-#include "VCarvePath.h"
+#include "model/Chamfer3DPath.h"
+#include "model/Contour3DPath.h"
+#include "model/Pocket3DPath.h"
+#include "model/RotationV4DPath.h"
+#include "model/VCarvePath.h"
+#include "tests/model/AllOperations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // JSON of the small records that operations embed.
-#include "Depth.h"
-#include "MaterialData.h"
-#include "Ramping.h"
-#include "Roughcast.h"
-#include "SafePosition.h"
-#include "Tab.h"
+#include "model/Depth.h"
+#include "model/MaterialData.h"
+#include "model/Ramping.h"
+#include "model/Roughcast.h"
+#include "model/SafePosition.h"
+#include "model/Tab.h"
 
 #include <QJsonDocument>
 

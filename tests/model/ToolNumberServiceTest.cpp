@@ -1,7 +1,7 @@
 // Tool numbers kept consistent across the operations of a project.
-#include "ToolNumberService.h"
-#include "CurrentProject.h"
-#include "Pocket2DPath.h"
+#include "model/ToolNumberService.h"
+#include "model/CurrentProject.h"
+#include "model/Pocket2DPath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The cutter record, its groups and its per-material cutting data.
-#include "Tool.h"
-#include "Tool_list.h"
-#include "Tools.h"
+#include "model/Tool.h"
+#include "model/Tool_list.h"
+#include "model/Tools.h"
 
 #include <QBuffer>
 #include <QDataStream>

@@ -1,6 +1,6 @@
 // The auto-save of a changed project and its recovery.
-#include "ProjectFileFixture.h"
-#include "ProjectFolders.h"
+#include "project/ProjectFolders.h"
+#include "tests/project/ProjectFileFixture.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -10,8 +10,8 @@
 // random save, then kills it after a random number of polls (of the pipe and
 // the file), up to a little more than a measured run needed from the
 // thumbnail until the new file took the name.
-#include "ProjectFileFixture.h"
-#include "ProjectFolders.h"
+#include "project/ProjectFolders.h"
+#include "tests/project/ProjectFileFixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // Archives made to hurt: too many bytes, too many entries, sizes that lie,
 // damaged data. Every form of extraction refuses them with a reason and
 // leaves the destination exactly as it was.
-#include "ProjectSandbox.h"
-#include "TestKit.h"
-#include "ZipBytes.h"
-#include "ZipUser.h"
-#include "ZipUtil.h"
+#include "project/ZipUser.h"
+#include "project/ZipUtil.h"
+#include "tests/project/ProjectSandbox.h"
+#include "tests/project/TestKit.h"
+#include "tests/project/ZipBytes.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,8 +1,8 @@
 // Reading and writing JSON objects in files.
-#include "JsonControl.h"
-#include "ProjectSandbox.h"
-#include "TestKit.h"
-#include "Unprivileged.h"
+#include "project/JsonControl.h"
+#include "tests/project/ProjectSandbox.h"
+#include "tests/project/TestKit.h"
+#include "tests/project/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>

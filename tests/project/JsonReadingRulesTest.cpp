@@ -1,6 +1,6 @@
 // The reading rules shared by every project record reader: a value of the
 // wrong JSON type, or a missing key, gives the type's empty value.
-#include "JsonFields.h"
+#include "model/JsonFields.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,12 +1,12 @@
 // New, open, save and delete of project containers.
-#include "Coordinates.h"
-#include "Pocket2DPath.h"
-#include "ProjectFileFixture.h"
-#include "ProjectFolders.h"
-#include "TestKit.h"
-#include "Unprivileged.h"
-#include "ZipBytes.h"
-#include "ZipUtil.h"
+#include "model/Coordinates.h"
+#include "model/Pocket2DPath.h"
+#include "project/ProjectFolders.h"
+#include "project/ZipUtil.h"
+#include "tests/project/ProjectFileFixture.h"
+#include "tests/project/TestKit.h"
+#include "tests/project/Unprivileged.h"
+#include "tests/project/ZipBytes.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // Per-scheme project defaults: one file per guided mode, applied to new
 // projects in that mode.
-#include "AppDataSandbox.h"
-#include "ProjectDefaultConfigManager.h"
-#include "ProjectInfo.h"
-#include "TestKit.h"
+#include "project/ProjectDefaultConfigManager.h"
+#include "project/ProjectInfo.h"
+#include "tests/model/AppDataSandbox.h"
+#include "tests/project/TestKit.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
-#include "ProjectFileFixture.h"
+#include "tests/project/ProjectFileFixture.h"
 
-#include "ZipUser.h"
-#include "ZipUtil.h"
+#include "project/ZipUser.h"
+#include "project/ZipUtil.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,9 +4,9 @@
 // services installed, an empty material cache, and builders of project
 // containers made in code.
 
-#include "ProjectManager.h"
-#include "ProjectSandbox.h"
-#include "TestKit.h"
+#include "project/ProjectManager.h"
+#include "tests/project/ProjectSandbox.h"
+#include "tests/project/TestKit.h"
 
 #include <QByteArray>
 #include <QList>

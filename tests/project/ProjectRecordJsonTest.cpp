@@ -1,11 +1,11 @@
 // The project record, its JSON and the record operations of the manager.
-#include "Coordinates.h"
-#include "Graphics.h"
-#include "Paths.h"
-#include "Pocket2DPath.h"
-#include "ProjectInfo.h"
-#include "ProjectManager.h"
-#include "TestData.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "model/Paths.h"
+#include "model/Pocket2DPath.h"
+#include "project/ProjectInfo.h"
+#include "project/ProjectManager.h"
+#include "tests/support/TestData.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
-#include "ProjectSandbox.h"
+#include "tests/project/ProjectSandbox.h"
 
-#include "DefaultParamFiles.h"
+#include "model/DefaultParamFiles.h"
 
 #include <quazip5/quazip.h>
 

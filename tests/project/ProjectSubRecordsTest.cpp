@@ -1,11 +1,11 @@
 // JSON of the machine, stock, material, placement and model-size records.
-#include "MaterialInfo.h"
-#include "MaterialObj.h"
-#include "MaterialSpec.h"
-#include "ModelAutoProcess.h"
-#include "ModelInfo.h"
-#include "StockInfo.h"
-#include "cam_MachineInfo.h"
+#include "library/MaterialInfo.h"
+#include "library/MaterialObj.h"
+#include "library/MaterialSpec.h"
+#include "library/cam_MachineInfo.h"
+#include "project/ModelAutoProcess.h"
+#include "project/ModelInfo.h"
+#include "project/StockInfo.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

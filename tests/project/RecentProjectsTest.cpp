@@ -1,8 +1,8 @@
 // The recent-project list in the user settings and project thumbnails.
-#include "AddressSpaceLimit.h"
-#include "PngBytes.h"
-#include "ProjectFileFixture.h"
-#include "ProjectFolders.h"
+#include "project/ProjectFolders.h"
+#include "tests/project/ProjectFileFixture.h"
+#include "tests/support/AddressSpaceLimit.h"
+#include "tests/support/PngBytes.h"
 
 #include <QImage>
 #include <QSettings>

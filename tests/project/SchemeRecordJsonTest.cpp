@@ -1,10 +1,10 @@
 // JSON of the five scheme records.
-#include "SchemeInfo2DCNC.h"
-#include "SchemeInfo2DLaser.h"
-#include "SchemeInfo3DCNC.h"
-#include "SchemeInfo3DRelief.h"
-#include "SchemeInfo4DRelief.h"
-#include "TestKit.h"
+#include "project/scheme/SchemeInfo2DCNC.h"
+#include "project/scheme/SchemeInfo2DLaser.h"
+#include "project/scheme/SchemeInfo3DCNC.h"
+#include "project/scheme/SchemeInfo3DRelief.h"
+#include "project/scheme/SchemeInfo4DRelief.h"
+#include "tests/project/TestKit.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
-#include "TestKit.h"
+#include "tests/project/TestKit.h"
 
-#include "ZipUtil.h"
+#include "project/ZipUtil.h"
 
 #include <QtGlobal>
 

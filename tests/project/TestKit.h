@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers shared by the project-file tests.
 
-#include "MaterialDataCtrl.h"
+#include "library/MaterialDataCtrl.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "Unprivileged.h"
+#include "tests/project/Unprivileged.h"
 
 #include <QDirIterator>
 #include <QFile>
 
-#include "ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <unistd.h>
 

@@ -1,11 +1,11 @@
 // The archive utility: packing a folder with its checks and error codes,
 // packing and adding files, unpacking with containment, lookups, and
 // archives exchanged with Qt's own ZIP reader and writer.
-#include "ProjectSandbox.h"
-#include "TestKit.h"
-#include "Unprivileged.h"
-#include "ZipUser.h"
-#include "ZipUtil.h"
+#include "project/ZipUser.h"
+#include "project/ZipUtil.h"
+#include "tests/project/ProjectSandbox.h"
+#include "tests/project/TestKit.h"
+#include "tests/project/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>

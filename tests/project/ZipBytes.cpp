@@ -1,7 +1,7 @@
-#include "ZipBytes.h"
+#include "tests/project/ZipBytes.h"
 
-#include "Crc32.h"
-#include "ProjectSandbox.h"
+#include "tests/project/ProjectSandbox.h"
+#include "tests/support/Crc32.h"
 
 #include <QtEndian>
 

@@ -1,6 +1,6 @@
 // The plain file helpers and the archive helpers on Qt's own ZIP classes.
-#include "ProjectSandbox.h"
-#include "ZipUser.h"
+#include "project/ZipUser.h"
+#include "tests/project/ProjectSandbox.h"
 
 #include <QDir>
 #include <QFile>

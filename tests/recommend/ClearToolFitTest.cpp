@@ -1,12 +1,12 @@
 // Which clearing-tool diameters fit a region: the opening and closing
 // test, the diameters that fit every slice, the face form and the area a
 // tool cannot clear.
-#include "NarrowestDetector.h"
+#include "recommend/detect/NarrowestDetector.h"
 
-#include "EngineScene.h"
-#include "shapes/DetectorMeshes.h"
-#include "shapes/DrawingRings.h"
-#include "shapes/WallMeshes.h"
+#include "tests/support/EngineScene.h"
+#include "tests/support/shapes/DetectorMeshes.h"
+#include "tests/support/shapes/DrawingRings.h"
+#include "tests/support/shapes/WallMeshes.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>

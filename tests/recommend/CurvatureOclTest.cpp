@@ -1,9 +1,9 @@
 // The curvature and triangle-search kernels through PoCL against their
 // processor twins.
-#include "CurvatureSearch.h"
-#include "RoundCornerDetector.h"
+#include "recommend/detect/CurvatureSearch.h"
+#include "recommend/detect/RoundCornerDetector.h"
 
-#include "shapes/SurfaceMeshes.h"
+#include "tests/support/shapes/SurfaceMeshes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The neighbourhood records of the curvature kernel and the processor
 // twins of the curvature and triangle-search kernels.
-#include "CurvatureSearch.h"
-#include "RoundCornerDetector.h"
+#include "recommend/detect/CurvatureSearch.h"
+#include "recommend/detect/RoundCornerDetector.h"
 
-#include "shapes/SurfaceMeshes.h"
+#include "tests/support/shapes/SurfaceMeshes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The 3D cards' requests on the road to the front end: what each settles
 // and writes back, the failures in the order the user sees them, and the
 // selection measures (walls, corners, contour depth, floor allowance).
-#include "FrontEndRoad.h"
+#include "tests/recommend/FrontEndRoad.h"
 
-#include "Feature3DToolStrategy.h"
-#include "ToolRecommendationAPI.h"
+#include "recommend/ToolRecommendationAPI.h"
+#include "recommend/strategies/Feature3DToolStrategy.h"
 
-#include "shapes/DrawingRings.h"
-#include "shapes/WallMeshes.h"
+#include "tests/support/shapes/DrawingRings.h"
+#include "tests/support/shapes/WallMeshes.h"
 
 #include <cmath>
 #include <limits>

@@ -6,17 +6,17 @@
 //
 // Links: recommend, workspace, import.
 
-#include "../workspace/FeatureScene.h"
-#include "strategies/StrategyLibrary.h"
+#include "tests/recommend/strategies/StrategyLibrary.h"
+#include "tests/workspace/FeatureScene.h"
 
-#include "Feature3DRecommendParams.h"
-#include "Graph2DRecommendParams.h"
-#include "RecommendContextBinding.h"
-#include "ToolFilter.h"
+#include "recommend/Feature3DRecommendParams.h"
+#include "recommend/Graph2DRecommendParams.h"
+#include "recommend/strategies/ToolFilter.h"
+#include "workspace/RecommendContextBinding.h"
 
-#include "ProjectManager.h"
-#include "SceneView.h"
-#include "StepFaceSelection.h"
+#include "import/step/StepFaceSelection.h"
+#include "project/ProjectManager.h"
+#include "scene/SceneView.h"
 
 #include <gtest/gtest.h>
 

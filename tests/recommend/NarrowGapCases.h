@@ -2,7 +2,7 @@
 // The narrowest-gap cases shared by the processor, device and no-platform
 // tests: drawings in, the expected mesh-form value out.
 
-#include "shapes/DrawingRings.h"
+#include "tests/support/shapes/DrawingRings.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat4x4.hpp>

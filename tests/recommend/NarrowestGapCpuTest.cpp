@@ -1,9 +1,9 @@
 // The narrowest gap on the processor: drawings, paths, 3D segments, the
 // probe points and segments, and sampling.
-#include "NarrowGapCases.h"
-#include "NarrowestDetector.h"
+#include "recommend/detect/NarrowestDetector.h"
+#include "tests/recommend/NarrowGapCases.h"
 
-#include "shapes/DetectorMeshes.h"
+#include "tests/support/shapes/DetectorMeshes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The narrowest gap through PoCL: the device's smallest counted distance
 // equals the processor's, and the drawings give the processor's values.
-#include "NarrowGapCases.h"
-#include "NarrowestDetector.h"
+#include "recommend/detect/NarrowestDetector.h"
+#include "tests/recommend/NarrowGapCases.h"
 
-#include "shapes/DetectorMeshes.h"
+#include "tests/support/shapes/DetectorMeshes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Without any OpenCL platform the detectors compute on the processor, with
 // the same values, and log why the device was not used.
-#include "CurvatureSearch.h"
-#include "NarrowGapCases.h"
-#include "NarrowestDetector.h"
-#include "RoundCornerDetector.h"
+#include "recommend/detect/CurvatureSearch.h"
+#include "recommend/detect/NarrowestDetector.h"
+#include "recommend/detect/RoundCornerDetector.h"
+#include "tests/recommend/NarrowGapCases.h"
 
-#include "shapes/DetectorMeshes.h"
+#include "tests/support/shapes/DetectorMeshes.h"
 
 #include <gtest/gtest.h>
 

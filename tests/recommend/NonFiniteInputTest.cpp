@@ -1,14 +1,14 @@
 // Points that are not finite are left out of every measure instead of
 // spoiling it (or the ordered maps the weld uses).
-#include "NarrowestDetector.h"
-#include "PartsDetectionor.h"
-#include "RoundCornerDetector.h"
+#include "recommend/detect/NarrowestDetector.h"
+#include "recommend/detect/PartsDetectionor.h"
+#include "recommend/detect/RoundCornerDetector.h"
 
-#include "EngineScene.h"
-#include "NonFiniteValues.h"
-#include "shapes/DetectorMeshes.h"
-#include "shapes/DrawingRings.h"
-#include "shapes/SurfaceMeshes.h"
+#include "tests/support/EngineScene.h"
+#include "tests/support/NonFiniteValues.h"
+#include "tests/support/shapes/DetectorMeshes.h"
+#include "tests/support/shapes/DrawingRings.h"
+#include "tests/support/shapes/SurfaceMeshes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Face normals, their entropy and the horizontal and vertical share, faces
 // on planes, and the comparison of slice contours.
-#include "PartsDetectionor.h"
+#include "recommend/detect/PartsDetectionor.h"
 
-#include "EngineScene.h"
-#include "shapes/DetectorMeshes.h"
-#include "shapes/SurfaceMeshes.h"
+#include "tests/support/EngineScene.h"
+#include "tests/support/shapes/DetectorMeshes.h"
+#include "tests/support/shapes/SurfaceMeshes.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>

@@ -2,16 +2,16 @@
 // corner before the engine, its narrowing to the diameters that fit, the
 // small-hole tool's checks and labels, and the top-clearance cutter by
 // fixed rules.
-#include "FrontEndRoad.h"
+#include "tests/recommend/FrontEndRoad.h"
 
-#include "Feature3DToolStrategy.h"
-#include "PocketRoughToolStrategy.h"
-#include "ToolRecommendationAPI.h"
+#include "recommend/ToolRecommendationAPI.h"
+#include "recommend/strategies/Feature3DToolStrategy.h"
+#include "recommend/strategies/PocketRoughToolStrategy.h"
 
-#include "PocketRoughSmallHoleMetrics.h"
+#include "toolpath/heightmap/pocket/PocketRoughSmallHoleMetrics.h"
 
-#include "shapes/DrawingRings.h"
-#include "shapes/WallMeshes.h"
+#include "tests/support/shapes/DrawingRings.h"
+#include "tests/support/shapes/WallMeshes.h"
 
 #include <functional>
 #include <limits>

@@ -2,13 +2,13 @@
 // records they write, how the engine's outcomes become a response, and the
 // road through the built rule sets over a library and a scene made in code,
 // and the 2D cards' entries that hand their requests to it.
-#include "FrontEndRoad.h"
+#include "tests/recommend/FrontEndRoad.h"
 
-#include "Graph2DToolStrategy.h"
-#include "RecommendJobRecords.h"
-#include "ToolRecommendationAPI.h"
+#include "recommend/ToolRecommendationAPI.h"
+#include "recommend/frontend/RecommendJobRecords.h"
+#include "recommend/strategies/Graph2DToolStrategy.h"
 
-#include "ProjectManager.h"
+#include "project/ProjectManager.h"
 
 #include <QJsonDocument>
 

@@ -1,8 +1,8 @@
 // Reading the engine's result document: roots, elements with and without
 // roles, cutters resolved in a fake library, candidate order and counts.
-#include "Tool.h"
-#include "ToolRecommendationHandler.h"
-#include "ToolRecommender.h"
+#include "model/Tool.h"
+#include "recommend/ToolRecommendationHandler.h"
+#include "recommend/engine/ToolRecommender.h"
 
 #include <QSignalSpy>
 

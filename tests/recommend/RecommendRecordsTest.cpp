@@ -1,9 +1,9 @@
 // The recommendation records: standard messages, the chuck table, the
 // validity of a response and the defaults of the request records.
-#include "Feature3DRecommendParams.h"
-#include "Graph2DRecommendParams.h"
-#include "ToolRecommendationAPI.h"
-#include "ToolRecommendationParseOutcome.h"
+#include "recommend/Feature3DRecommendParams.h"
+#include "recommend/Graph2DRecommendParams.h"
+#include "recommend/ToolRecommendationAPI.h"
+#include "recommend/ToolRecommendationParseOutcome.h"
 
 #include <gtest/gtest.h>
 

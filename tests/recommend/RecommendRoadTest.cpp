@@ -3,25 +3,25 @@
 // detectors measure on the headless workspace, the built rule sets, the
 // cutter selector filled from the answer, and the notice of a project
 // without a material.
-#include "../library/LibraryDbFixture.h"
-#include "../workspace/FeatureScene.h"
-#include "shapes/DrawingRings.h"
+#include "tests/library/LibraryDbFixture.h"
+#include "tests/support/shapes/DrawingRings.h"
+#include "tests/workspace/FeatureScene.h"
 
-#include "CutterCmbWgt.h"
-#include "Graph2DToolStrategy.h"
-#include "Interaction.h"
-#include "ModalScript.h"
-#include "RecommendContextBinding.h"
-#include "RecommendJobRecords.h"
-#include "ToolFilter.h"
-#include "ToolRecommendationHandler.h"
-#include "ToolRecommendationSession.h"
-#include "ToolRecommender.h"
-#include "ToolSlotHelper.h"
+#include "recommend/ToolRecommendationHandler.h"
+#include "recommend/engine/ToolRecommender.h"
+#include "recommend/frontend/RecommendJobRecords.h"
+#include "recommend/strategies/Graph2DToolStrategy.h"
+#include "recommend/strategies/ToolFilter.h"
+#include "recommend/ui/ToolRecommendationSession.h"
+#include "recommend/ui/ToolSlotHelper.h"
+#include "tests/support/ModalScript.h"
+#include "ui/operations/cutter/CutterCmbWgt.h"
+#include "workspace/Interaction.h"
+#include "workspace/RecommendContextBinding.h"
 
-#include "CutterLibraryStore.h"
-#include "LibraryProvisioning.h"
-#include "ProjectManager.h"
+#include "library/CutterLibraryStore.h"
+#include "library/LibraryProvisioning.h"
+#include "project/ProjectManager.h"
 
 #include <QSqlQuery>
 

@@ -1,13 +1,13 @@
 // Requests completed from the open project, and selections measured in the
 // workspace's scene through the context the workspace installs.
-#include "../workspace/FeatureScene.h"
+#include "tests/workspace/FeatureScene.h"
 
-#include "Feature3DToolStrategy.h"
-#include "Graph2DToolStrategy.h"
-#include "RecommendContext.h"
-#include "RecommendContextBinding.h"
+#include "recommend/context/RecommendContext.h"
+#include "recommend/strategies/Feature3DToolStrategy.h"
+#include "recommend/strategies/Graph2DToolStrategy.h"
+#include "workspace/RecommendContextBinding.h"
 
-#include "ProjectManager.h"
+#include "project/ProjectManager.h"
 
 #include <gtest/gtest.h>
 

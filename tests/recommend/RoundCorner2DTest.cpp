@@ -1,9 +1,9 @@
 // Corner radii of closed contours and drawings, and the arc finder.
-#include "ArcFinder.h"
-#include "RoundCornerDetector.h"
+#include "recommend/detect/ArcFinder.h"
+#include "recommend/detect/RoundCornerDetector.h"
 
-#include "shapes/DetectorMeshes.h"
-#include "shapes/DrawingRings.h"
+#include "tests/support/shapes/DetectorMeshes.h"
+#include "tests/support/shapes/DrawingRings.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Welded triangle topology, vertex curvature and the corner radii it
 // gives, the normal-spread curvature, near faces and the point weld.
-#include "RoundCornerDetector.h"
+#include "recommend/detect/RoundCornerDetector.h"
 
-#include "shapes/DetectorMeshes.h"
-#include "shapes/SurfaceMeshes.h"
+#include "tests/support/shapes/DetectorMeshes.h"
+#include "tests/support/shapes/SurfaceMeshes.h"
 
 #include <gtest/gtest.h>
 

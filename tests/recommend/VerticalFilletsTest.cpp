@@ -1,13 +1,13 @@
 // Rounded vertical corners of 3D models: the slice heights, the arcs of the
 // slice outlines, their turn against the winding and the lower limit.
-#include "RoundCornerDetector.h"
-#include "VerticalFaceHeights.h"
+#include "recommend/detect/RoundCornerDetector.h"
+#include "recommend/detect/VerticalFaceHeights.h"
 
-#include "shapes/DetectorMeshes.h"
-#include "shapes/DrawingRings.h"
-#include "shapes/WallMeshes.h"
+#include "tests/support/shapes/DetectorMeshes.h"
+#include "tests/support/shapes/DrawingRings.h"
+#include "tests/support/shapes/WallMeshes.h"
 
-#include "ArcFinder.h"
+#include "recommend/detect/ArcFinder.h"
 
 #include <gtest/gtest.h>
 

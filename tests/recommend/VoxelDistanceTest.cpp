@@ -1,5 +1,5 @@
 // The exact Euclidean distance transform of voxel grids.
-#include "VoxelGenerator.h"
+#include "recommend/detect/VoxelGenerator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The ambient-occlusion pass on synthetic G-buffers: a floor with a raised
 // block and a strip of background, so each stage can be checked without a
 // scene. Expected values come from the inputs (colours, depths, normals).
-#include "GlTestContext.h"
-#include "PassTestTextures.h"
+#include "tests/render/PassTestTextures.h"
+#include "tests/scene/GlTestContext.h"
 
-#include "FrameBuffer.h"
-#include "PostPassAO.h"
-#include "SsaoKernel.h"
+#include "render/FrameBuffer.h"
+#include "render/PostPassAO.h"
+#include "render/SsaoKernel.h"
 
 #include <gtest/gtest.h>
 

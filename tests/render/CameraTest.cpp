@@ -1,6 +1,6 @@
 // The orbit camera: zoom, pan and orbit steps, preset views, the work-frame
 // view and the pick frusta. Pure arithmetic on the camera's fields.
-#include "Camera.h"
+#include "render/core/Camera.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The camera's view transition: stepped by frame times, ending exactly on the
 // end orientation, finite for every pair of unit quaternions.
-#include "Camera.h"
+#include "render/core/Camera.h"
 
 #include <gtest/gtest.h>
 

@@ -3,19 +3,19 @@
 // nearest outline segment. Headless: the candidates are handed in as the
 // picks would return them, and the hub's selection request is applied as
 // the workspace applies it.
-#include "ClickSelection.h"
-#include "SelectionRequest.h"
+#include "render/ClickSelection.h"
+#include "render/SelectionRequest.h"
 
-#include "AxisNodeMesh.h"
-#include "Camera.h"
-#include "CubeGeometry.h"
-#include "Geometry.h"
-#include "Material.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "Sigs.h"
-#include "Sprite.h"
+#include "render/core/Camera.h"
+#include "render/core/Geometry.h"
+#include "render/core/Material.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/CubeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
+#include "scene/Sprite.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The frame's immediate-mode windows: drawn only inside the frame the view
 // opens around the workspace's, the occlusion settings only with occlusion
 // on, nothing with the overlay off; and the 3D labels drawn into the frame.
-#include "WorkspaceGlFixture.h"
+#include "tests/render/WorkspaceGlFixture.h"
 
-#include "FontUtil.h"
+#include "render/core/FontUtil.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>

@@ -1,10 +1,10 @@
 // Off-screen render targets: names kept or renewed on resize, the depth
 // choice, the framebuffer restored on release, refused format codes and
 // nothing left once a target is destroyed.
-#include "GlTestContext.h"
+#include "tests/scene/GlTestContext.h"
 
-#include "FrameBuffer.h"
-#include "GlNameRelease.h"
+#include "render/FrameBuffer.h"
+#include "render/core/GlNameRelease.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // floor grid's edge, the selection halo beside a selected box, the view
 // cube), and a hovered mesh deleted between frames: neither drawn nor
 // clicked afterwards.
-#include "WorkspaceGlFixture.h"
+#include "tests/render/WorkspaceGlFixture.h"
 
 #include <algorithm>
 #include <vector>

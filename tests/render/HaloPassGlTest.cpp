@@ -1,14 +1,14 @@
 // The selection halo: the window rectangle it works in (headless), and in a
 // real context the band it blends outside the mask, the cases that must
 // touch nothing, and the state it puts back.
-#include "GlTestContext.h"
-#include "PassTestTextures.h"
-#include "SceneDrawFixtures.h"
+#include "tests/render/PassTestTextures.h"
+#include "tests/scene/GlTestContext.h"
+#include "tests/scene/SceneDrawFixtures.h"
 
-#include "FrameBuffer.h"
-#include "MeshOutlineMaterial.h"
-#include "OutlineScreenRect.h"
-#include "SelectedOutlineHelper.h"
+#include "render/FrameBuffer.h"
+#include "render/OutlineScreenRect.h"
+#include "render/SelectedOutlineHelper.h"
+#include "render/core/MeshOutlineMaterial.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The frame's hover tracking: read-backs checked against the current camera
 // and cursor, highlights moved from the old result to the new one, meshes
 // remembered by uuid, and the point under the cursor from the depth samples.
-#include "HoverTracking.h"
+#include "render/HoverTracking.h"
 
-#include "Camera.h"
-#include "CubeGeometry.h"
-#include "Material.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "render/core/Camera.h"
+#include "render/core/Material.h"
+#include "scene/CubeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 

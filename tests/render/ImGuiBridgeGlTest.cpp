@@ -1,9 +1,9 @@
 // The overlay bridge: Qt input reaches the ImGui IO record, the draw lists
 // land right side up in the bound framebuffer, the GL state the draw changes
 // is put back, and the GL objects live and die in the context that made them.
-#include "GlTestContext.h"
-#include "ImGuiBridge.h"
-#include "ImGuiRenderer.h"
+#include "render/imgui_bridge/ImGuiBridge.h"
+#include "render/imgui_bridge/ImGuiRenderer.h"
+#include "tests/scene/GlTestContext.h"
 
 #include <QApplication>
 #include <QKeyEvent>

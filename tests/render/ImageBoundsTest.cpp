@@ -1,10 +1,10 @@
 // Pictures from outside are measured from their header and refused past
 // 16384 pixels a side or 256 MiB of pixels before anything is decoded.
-#include "ImageBounds.h"
-#include "AddressSpaceLimit.h"
-#include "PngBytes.h"
-#include "TextureItem.h"
-#include "TextureManager.h"
+#include "render/core/ImageBounds.h"
+#include "render/core/TextureItem.h"
+#include "render/core/TextureManager.h"
+#include "tests/support/AddressSpaceLimit.h"
+#include "tests/support/PngBytes.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,10 +1,10 @@
 // Textures uploaded at once in a real context: the name cache, refused files,
 // rows of any length read back unsheared and the unpack alignment put back.
-#include "GlTestContext.h"
+#include "tests/scene/GlTestContext.h"
 
-#include "Texture.h"
-#include "TextureItem.h"
-#include "TextureManager.h"
+#include "render/core/Texture.h"
+#include "render/core/TextureItem.h"
+#include "render/core/TextureManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The camera's share of the view's mouse input, driven as the workspace owner
 // drives it: mouseButton with the event's button and action, then mouseMove
 // with the event's position.
-#include "Camera.h"
+#include "render/core/Camera.h"
 
 #include <gtest/gtest.h>
 

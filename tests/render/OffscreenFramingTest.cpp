@@ -1,6 +1,6 @@
 // The cameras of off-screen renderings and screenshots: presets, the fit of
 // the orthographic window and the small-part margin.
-#include "OffscreenFraming.h"
+#include "render/OffscreenFraming.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The plain full-screen pass: the viewport follows the camera's drawing
 // size, each named texture reaches its own sampler, and a pass without a
 // program says so and draws nothing.
-#include "GlTestContext.h"
-#include "PassTestTextures.h"
+#include "tests/render/PassTestTextures.h"
+#include "tests/scene/GlTestContext.h"
 
-#include "PostPass.h"
-#include "ShaderProgram.h"
+#include "render/PostPass.h"
+#include "render/core/ShaderProgram.h"
 
 #include <gtest/gtest.h>
 

@@ -2,20 +2,20 @@
 // and a thumbnail rendered by a frame, opened back (or recovered from the
 // auto-save) into the main scene with an empty undo history, and a damaged
 // scene refused without changes.
-#include "WorkspaceHost.h"
+#include "tests/support/WorkspaceHost.h"
 
-#include "ProjectSandbox.h"
+#include "tests/project/ProjectSandbox.h"
 
-#include "AxisNodeMesh.h"
-#include "CommandManager.h"
-#include "CubeGeometry.h"
-#include "Interaction.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "ProjectFolders.h"
-#include "ProjectManager.h"
-#include "Scene.h"
+#include "project/ProjectFolders.h"
+#include "project/ProjectManager.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/CubeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "workspace/Interaction.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "RenderDataPath.h"
-#include "AppPaths.h"
-#include "DataPathCases.h"
+#include "render/core/RenderDataPath.h"
+#include "app/base/AppPaths.h"
+#include "tests/support/DataPathCases.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The rubber band drawn in a real context: four white lines read back from
 // the framebuffer, nothing while idle, and no GL object before the first
 // draw or left behind after the band goes.
-#include "GlTestContext.h"
+#include "tests/scene/GlTestContext.h"
 
-#include "GlNameRelease.h"
-#include "MaterialScreen.h"
-#include "MouseTrackRect.h"
+#include "render/MouseTrackRect.h"
+#include "render/core/GlNameRelease.h"
+#include "render/core/MaterialScreen.h"
 
 #include <gtest/gtest.h>
 

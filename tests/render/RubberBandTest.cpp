@@ -1,6 +1,6 @@
 // The rubber band without a context: corners ordered by `end`, and the pick
 // box that tells a click from a drag.
-#include "MouseTrackRect.h"
+#include "render/MouseTrackRect.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // colour nor depth, uploads at the stored size keep their textures, a null
 // colour image leaves the colour alone, the direct path until the first
 // colour upload, and a resample at equal size that reproduces its source.
-#include "GlTestContext.h"
-#include "PassTestTextures.h"
+#include "tests/render/PassTestTextures.h"
+#include "tests/scene/GlTestContext.h"
 
-#include "ScreenQuad.h"
+#include "render/ScreenQuad.h"
 
 #include <gtest/gtest.h>
 

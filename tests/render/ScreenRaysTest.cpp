@@ -1,6 +1,6 @@
 // Rays through the view and the slab test against boxes.
-#include "Camera.h"
-#include "ScreenRay.h"
+#include "render/core/Camera.h"
+#include "render/core/ScreenRay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The view cube drawn in a real context: face colours where the test
 // projects the face centres, the hover tint, the grey fallback without an
 // atlas, clicks acted on at the next draw, and the GL state left as found.
-#include "GlTestContext.h"
-#include "LogCollector.h"
+#include "tests/app/LogCollector.h"
+#include "tests/scene/GlTestContext.h"
 
-#include "CubeGizmoState.h"
-#include "CustomCubeGizmo.h"
-#include "Texture.h"
+#include "render/CubeGizmoState.h"
+#include "render/CustomCubeGizmo.h"
+#include "render/core/Texture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The view cube without a context: the surface split into its 26 regions,
 // clicks told from drags, the camera turns, ray picks and the device
 // rectangle.
-#include "Camera.h"
-#include "CubeGizmoState.h"
-#include "CustomCubeGizmo.h"
-#include "ViewCubeGeometry.h"
+#include "render/CubeGizmoState.h"
+#include "render/CustomCubeGizmo.h"
+#include "render/ViewCubeGeometry.h"
+#include "render/core/Camera.h"
 
 #include <gtest/gtest.h>
 

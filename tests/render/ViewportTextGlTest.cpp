@@ -1,9 +1,9 @@
 // Viewport text drawn in a real context: descenders below the baseline, the
 // queued 3D labels where the camera projects their anchors, and no GL state
 // touched without a font.
-#include "GlTestContext.h"
+#include "tests/scene/GlTestContext.h"
 
-#include "FontUtil.h"
+#include "render/core/FontUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Viewport text without a context: glyph metrics from the application font,
 // bytes outside the glyph range, the alignment of 3D labels and a missing
 // font.
-#include "LogCollector.h"
+#include "tests/app/LogCollector.h"
 
-#include "FontUtil.h"
+#include "render/core/FontUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // the hover result reused only where it was taken, groups, the
 // centre-to-centre picking states, the rubber band, and a model numbered
 // after a node without geometry.
-#include "WorkspaceGlFixture.h"
+#include "tests/render/WorkspaceGlFixture.h"
 
-#include "GizmoController.h"
+#include "render/GizmoController.h"
 
-#include "Geometry.h"
-#include "Material.h"
-#include "Sigs.h"
+#include "render/core/Geometry.h"
+#include "render/core/Material.h"
+#include "scene/Sigs.h"
 
 #include <boost/signals2/connection.hpp>
 

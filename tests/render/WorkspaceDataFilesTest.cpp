@@ -2,11 +2,11 @@
 // in one critical line and runs without the pass. The test moves a data file
 // aside, so it runs from a data folder of its own that no other test
 // program reads.
-#include "WorkspaceFixture.h"
+#include "tests/render/WorkspaceFixture.h"
 
-#include "AppPaths.h"
-#include "PostPass.h"
-#include "Scene.h"
+#include "app/base/AppPaths.h"
+#include "render/PostPass.h"
+#include "scene/Scene.h"
 
 #include <QFile>
 #include <QString>

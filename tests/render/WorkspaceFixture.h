@@ -4,10 +4,10 @@
 // test. The data folder beside the test program holds our shader and icon
 // files.
 
-#include "Application.h"
+#include "render/Application.h"
 
-#include "CommandManager.h"
-#include "ProjectManager.h"
+#include "project/ProjectManager.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <QCoreApplication>
 

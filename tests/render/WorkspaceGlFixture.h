@@ -4,14 +4,14 @@
 // down, and the mouse driven as the view drives it. Shared by the frame,
 // click and picture tests of one test program.
 
-#include "WorkspaceHost.h"
+#include "tests/support/WorkspaceHost.h"
 
-#include "Camera.h"
-#include "CubeGeometry.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "render/core/Camera.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/CubeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The workspace drawing real frames in a host that plays the view: render
 // targets, the frame's paths with and without occlusion, pictures, and
 // clicks resolved by the frame.
-#include "WorkspaceGlFixture.h"
+#include "tests/render/WorkspaceGlFixture.h"
 
-#include "GizmoController.h"
+#include "render/GizmoController.h"
 
-#include "CommandManager.h"
-#include "FrameBuffer.h"
+#include "render/FrameBuffer.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <QImage>
 

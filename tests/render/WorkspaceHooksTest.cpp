@@ -1,21 +1,21 @@
 // The hooks the workspace installs: each answers while the workspace lives
 // and none after it is gone.
-#include "WorkspaceFixture.h"
+#include "tests/render/WorkspaceFixture.h"
 
-#include "GizmoController.h"
+#include "render/GizmoController.h"
 
-#include "Camera.h"
-#include "CubeGeometry.h"
-#include "LoadingManager.h"
-#include "Material.h"
-#include "Mesh.h"
-#include "MeshHelper.h"
-#include "MeshType.h"
-#include "MirrorMode.h"
-#include "ProjectServices.h"
-#include "Scene.h"
-#include "SceneView.h"
-#include "TransCommand.h"
+#include "import/LoadingManager.h"
+#include "project/ProjectServices.h"
+#include "render/core/Camera.h"
+#include "render/core/Material.h"
+#include "scene/CubeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshHelper.h"
+#include "scene/MeshType.h"
+#include "scene/MirrorMode.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
+#include "workspace/commands/TransCommand.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,16 +1,16 @@
 // The workspace's mouse input: pending clicks, gizmo drags committed as one
 // undo step, and object placement on a press.
-#include "WorkspaceFixture.h"
+#include "tests/render/WorkspaceFixture.h"
 
-#include "GizmoController.h"
+#include "render/GizmoController.h"
 
-#include "Camera.h"
-#include "CubeGeometry.h"
-#include "Material.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "TransCommand.h"
+#include "render/core/Camera.h"
+#include "render/core/Material.h"
+#include "scene/CubeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "workspace/commands/TransCommand.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -1,21 +1,21 @@
 // Building and tearing down the 3D workspace: the helper meshes, the axis
 // marker, the text and screen-quad layers, the occlusion settings and the
 // two hub connections.
-#include "WorkspaceFixture.h"
+#include "tests/render/WorkspaceFixture.h"
 
-#include "AxisHelper.h"
-#include "CubeGeometry.h"
-#include "FontUtil.h"
-#include "GizmoCollection.h"
-#include "Material.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "PostPass.h"
-#include "PostPassAO.h"
-#include "Scene.h"
-#include "ScreenQuad.h"
-#include "Sigs.h"
-#include "Sprite.h"
+#include "render/GizmoCollection.h"
+#include "render/PostPass.h"
+#include "render/PostPassAO.h"
+#include "render/ScreenQuad.h"
+#include "render/core/FontUtil.h"
+#include "render/core/Material.h"
+#include "scene/AxisHelper.h"
+#include "scene/CubeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
+#include "scene/Sprite.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "WorkspaceFixture.h"
+#include "tests/render/WorkspaceFixture.h"
 
-#include "MillingTridexelPreviewState.h"
-#include "ProjectInfo.h"
+#include "project/ProjectInfo.h"
+#include "simulation/preview/MillingTridexelPreviewState.h"
 
 #include <QByteArray>
 

@@ -1,8 +1,8 @@
 // The axis marker, built and moved without a context: its twelve children
 // hidden at first, one side shown per selected point, the frame the scene
 // takes over, and the lines that are never drawn or picked.
-#include "AxisHelper.h"
-#include "Sprite.h"
+#include "scene/AxisHelper.h"
+#include "scene/Sprite.h"
 
 #include <gtest/gtest.h>
 

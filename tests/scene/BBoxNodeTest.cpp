@@ -1,11 +1,11 @@
 // The bounding-box node factory and refit.
-#include "CubeGeometry.h"
-#include "CubeLineGeometry.h"
-#include "Mesh.h"
-#include "MeshHelper.h"
+#include "scene/CubeGeometry.h"
+#include "scene/CubeLineGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshHelper.h"
 
-#include "Material.h"
-#include "MeshLineMaterial.h"
+#include "render/core/Material.h"
+#include "render/core/MeshLineMaterial.h"
 
 #include <gtest/gtest.h>
 

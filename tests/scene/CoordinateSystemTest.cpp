@@ -1,10 +1,10 @@
 // User coordinate systems: adding, naming, axes and their read-back,
 // activation, refusals, and the clean-up and model queries over them.
-#include "SceneFixtures.h"
+#include "tests/scene/SceneFixtures.h"
 
-#include "AxisHelper.h"
-#include "Mesh.h"
-#include "MeshType.h"
+#include "scene/AxisHelper.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // which pass and in what order, the depth clear that puts the active
 // coordinate system in front, the stock passes, the G-buffer pass and the
 // selection outline.
-#include "GlTestContext.h"
-#include "SceneDrawFixtures.h"
+#include "tests/scene/GlTestContext.h"
+#include "tests/scene/SceneDrawFixtures.h"
 
-#include "Scene.h"
+#include "scene/Scene.h"
 
-#include "PickMaterial.h"
+#include "render/core/PickMaterial.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The flat materials from read-back pixels: screen-space dashes of the
 // highlight states, alpha blending without depth writes, and texels whose
 // alpha is (almost) zero discarded.
-#include "ShadingFixtures.h"
+#include "tests/scene/ShadingFixtures.h"
 
-#include "Line3DGeometry.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "TextureItem.h"
-#include "TextureManager.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "render/core/TextureItem.h"
+#include "render/core/TextureManager.h"
+#include "scene/Line3DGeometry.h"
+#include "scene/MeshType.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // Toolpath polylines: the arrays of a generated path, copies with their
 // side data, travel moves over the safe height and the split of moves at
 // the holding-tab (support) box.
-#include "GCodeGeometry.h"
+#include "scene/GCodeGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Geometry base and the primitive geometries, without an OpenGL context:
 // arrays, bounds, triangle lists and the fixed shapes.
-#include "Geometry.h"
-#include "AxisGeometry.h"
-#include "CubeGeometry.h"
-#include "CubeLineGeometry.h"
-#include "GridGeometry.h"
-#include "Line3DGeometry.h"
-#include "PlaneGeometry.h"
-#include "SphereGeometry.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisGeometry.h"
+#include "scene/CubeGeometry.h"
+#include "scene/CubeLineGeometry.h"
+#include "scene/GridGeometry.h"
+#include "scene/Line3DGeometry.h"
+#include "scene/PlaneGeometry.h"
+#include "scene/SphereGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,20 @@
 // GL names of destroyed meshes, materials and textures: never deleted by a
 // destructor, but at the next frame of the context that made them, and never
 // in another context.
-#include "GlTestContext.h"
-#include "SceneDrawFixtures.h"
+#include "tests/scene/GlTestContext.h"
+#include "tests/scene/SceneDrawFixtures.h"
 
-#include "GlNameRelease.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshDashedLineMaterial.h"
-#include "MeshInstanceLineMaterial.h"
-#include "Scene.h"
-#include "ShaderProgram.h"
-#include "TextureItem.h"
-#include "TextureManager.h"
+#include "render/core/GlNameRelease.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "render/core/MeshDashedLineMaterial.h"
+#include "render/core/MeshInstanceLineMaterial.h"
+#include "render/core/ShaderProgram.h"
+#include "render/core/TextureItem.h"
+#include "render/core/TextureManager.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
-#include "Line3DGeometry.h"
+#include "scene/Line3DGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "GlTestContext.h"
+#include "tests/scene/GlTestContext.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 #include <QSurfaceFormat>

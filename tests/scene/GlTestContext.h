@@ -3,7 +3,7 @@
 // object to draw into, and an orthographic camera looking down -z at the
 // square (-1, -1)..(1, 1).
 
-#include "Camera.h"
+#include "render/core/Camera.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>

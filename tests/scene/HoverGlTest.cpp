@@ -1,10 +1,10 @@
 // The asynchronous hover read-back: empty until a read has completed, then
 // answers from a read one or more frames old, with the depth block and the
 // camera of that read; a new rectangle size starts empty again.
-#include "GlTestContext.h"
-#include "SceneDrawFixtures.h"
+#include "tests/scene/GlTestContext.h"
+#include "tests/scene/SceneDrawFixtures.h"
 
-#include "Scene.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Thick instanced lines: one record per segment with running screen
 // distances, skipped segments, soft-edge coverage read back from pixels and
 // the GL state left as it was found.
-#include "ShadingFixtures.h"
+#include "tests/scene/ShadingFixtures.h"
 
-#include "Line3DGeometry.h"
-#include "MeshInstanceLineMaterial.h"
-#include "MeshType.h"
+#include "render/core/MeshInstanceLineMaterial.h"
+#include "scene/Line3DGeometry.h"
+#include "scene/MeshType.h"
 
 #include <glm/glm.hpp>
 

@@ -1,22 +1,22 @@
 // The mesh factory without an OpenGL context: node kinds, geometries,
 // materials and placement, triangle meshes from arrays, the flatness
 // queries, and the holding-tab wireframes.
-#include "MeshHelper.h"
-#include "CircleGeometry.h"
-#include "CubeFacingWireframeMaterial.h"
-#include "CubeGeometry.h"
-#include "CubeLineGeometry.h"
-#include "CuboidSupportGeometry.h"
-#include "GridMesh.h"
-#include "Mesh.h"
-#include "MeshWireframeMaterial.h"
-#include "RectGeometry.h"
-#include "Sprite.h"
-#include "TriSupportGeometry.h"
-#include "TriangleGeometry.h"
+#include "scene/MeshHelper.h"
+#include "scene/CircleGeometry.h"
+#include "scene/CubeFacingWireframeMaterial.h"
+#include "scene/CubeGeometry.h"
+#include "scene/CubeLineGeometry.h"
+#include "scene/CuboidSupportGeometry.h"
+#include "scene/GridMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshWireframeMaterial.h"
+#include "scene/RectGeometry.h"
+#include "scene/Sprite.h"
+#include "scene/TriSupportGeometry.h"
+#include "scene/TriangleGeometry.h"
 
-#include "Camera.h"
-#include "MeshInstanceLineMaterial.h"
+#include "render/core/Camera.h"
+#include "render/core/MeshInstanceLineMaterial.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Mirrored copies: the nine planes, the list form about the stock pivot or
 // the loader's content box, and the copies' names.
-#include "CubeLineGeometry.h"
-#include "GridMesh.h"
-#include "LoadingManager.h"
-#include "Mesh.h"
-#include "MeshHelper.h"
-#include "Scene.h"
-#include "SceneView.h"
+#include "import/LoadingManager.h"
+#include "scene/CubeLineGeometry.h"
+#include "scene/GridMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshHelper.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
 
-#include "MeshBasicMaterial.h"
+#include "render/core/MeshBasicMaterial.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Nodes drawn into a framebuffer object: pass filtering, visibility, clones,
 // per-context vertex arrays and stock clipping.
-#include "GlTestContext.h"
+#include "tests/scene/GlTestContext.h"
 
-#include "AxisNodeMesh.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "PlaneGeometry.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/PlaneGeometry.h"
 
-#include "Material.h"
-#include "ShaderProgram.h"
+#include "render/core/Material.h"
+#include "render/core/ShaderProgram.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The scene node: identifiers, names, the tree, deep copies, highlighting,
 // CPU-side picking and the coordinate-system node. No OpenGL context.
-#include "AxisNodeMesh.h"
-#include "CubeGeometry.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "UltraSimpleUUID.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/CubeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/UltraSimpleUUID.h"
 
-#include "MatcapMaterial.h"
-#include "Material.h"
-#include "MeshDashedLineMaterial.h"
+#include "render/core/MatcapMaterial.h"
+#include "render/core/Material.h"
+#include "render/core/MeshDashedLineMaterial.h"
 
 #include <gtest/gtest.h>
 

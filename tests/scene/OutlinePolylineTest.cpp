@@ -1,8 +1,8 @@
 // Polyline outlines and their XY simplification: cleaning, closing, the
 // chord distance rules, and an iterative simplification that matches the
 // recursive definition on any input and survives runs of any length.
-#include "DouglasPeuckerXY.h"
-#include "LineGeometry.h"
+#include "scene/DouglasPeuckerXY.h"
+#include "scene/LineGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // Rectangles, tab markers, circles, ellipses, arcs, the drill marker, the
 // dynamic geometry and the ruler: vertex lists, chord counts and their caps,
 // and the rejection of values that are not finite.
-#include "ArcGeometry.h"
-#include "CircleGeometry.h"
-#include "DrillGeometry.h"
-#include "DynamicGeometry.h"
-#include "EllipseGeometry.h"
-#include "RectGeometry.h"
-#include "RulerGeomertry.h"
-#include "TriangleGeometry.h"
+#include "scene/ArcGeometry.h"
+#include "scene/CircleGeometry.h"
+#include "scene/DrillGeometry.h"
+#include "scene/DynamicGeometry.h"
+#include "scene/EllipseGeometry.h"
+#include "scene/RectGeometry.h"
+#include "scene/RulerGeomertry.h"
+#include "scene/TriangleGeometry.h"
 
-#include "FontUtil.h"
+#include "render/core/FontUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // The pass materials from read-back pixels: pick numbers as colours, the
 // G-buffer's depth and octahedral normal, and STEP edges that win the depth
 // test against their own faces.
-#include "ShadingFixtures.h"
+#include "tests/scene/ShadingFixtures.h"
 
-#include "FrameBuffer.h"
-#include "GbufferMaterial.h"
-#include "Line3DGeometry.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "PickMaterial.h"
-#include "ShaderProgram.h"
-#include "StepBoundaryMaterial.h"
-#include "StockBoundaryRenderState.h"
+#include "render/FrameBuffer.h"
+#include "render/core/GbufferMaterial.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "render/core/PickMaterial.h"
+#include "render/core/ShaderProgram.h"
+#include "render/core/StepBoundaryMaterial.h"
+#include "scene/Line3DGeometry.h"
+#include "scene/MeshType.h"
+#include "scene/StockBoundaryRenderState.h"
 
 #include <memory>
 

@@ -1,12 +1,12 @@
 // Colour-id picking through the scene: clicks, rubber bands with and
 // without enclosedOnly, the filters, axis sprites, STEP face and edge
 // meshes, and the one-pixel pick that selects.
-#include "GlTestContext.h"
-#include "SceneDrawFixtures.h"
+#include "tests/scene/GlTestContext.h"
+#include "tests/scene/SceneDrawFixtures.h"
 
-#include "Scene.h"
+#include "scene/Scene.h"
 
-#include "PickMaterial.h"
+#include "render/core/PickMaterial.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Pick ids drawn into a framebuffer object, read back and decoded by the
 // same walk.
-#include "GlTestContext.h"
+#include "tests/scene/GlTestContext.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "PlaneGeometry.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/PlaneGeometry.h"
 
-#include "Material.h"
-#include "PickMaterial.h"
+#include "render/core/Material.h"
+#include "render/core/PickMaterial.h"
 
 #include <gtest/gtest.h>
 

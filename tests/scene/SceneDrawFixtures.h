@@ -2,11 +2,11 @@
 // Nodes for the scene draw and pick tests: flat coloured squares, and
 // nodes that log every draw call with its render pass.
 
-#include "AxisNodeMesh.h"
-#include "Mesh.h"
-#include "PlaneGeometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/PlaneGeometry.h"
 
-#include "Material.h"
+#include "render/core/Material.h"
 
 #include <string>
 #include <utility>

@@ -1,18 +1,18 @@
 // The scene file: round trips, the exact bytes of a small scene, older
 // versions, and damaged files, which must fail clearly and change nothing.
-#include "SceneFixtures.h"
+#include "tests/scene/SceneFixtures.h"
 
-#include "AxisNodeMesh.h"
-#include "GCodeGeometry.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "Scene.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
-#include "MatcapMaterial.h"
-#include "Material.h"
-#include "MeshBasicMaterial.h"
-#include "TextureItem.h"
-#include "TextureManager.h"
+#include "render/core/MatcapMaterial.h"
+#include "render/core/Material.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "render/core/TextureItem.h"
+#include "render/core/TextureManager.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,14 +2,14 @@
 // Small scenes made in code for the registry, selection, coordinate-system
 // and scene-file tests. No OpenGL context is needed.
 
-#include "AxisNodeMesh.h"
-#include "CubeGeometry.h"
-#include "Mesh.h"
-#include "Scene.h"
-#include "SceneView.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/CubeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
 
-#include "Camera.h"
-#include "Material.h"
+#include "render/core/Camera.h"
+#include "render/core/Material.h"
 
 #include <glm/glm.hpp>
 

@@ -1,5 +1,5 @@
 // Primitive factories, placement below the active system, and clearing.
-#include "SceneFixtures.h"
+#include "tests/scene/SceneFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The scene registry: layers, uuid checks, removal, lookups in layer order
 // and the stock-clip record.
-#include "SceneFixtures.h"
+#include "tests/scene/SceneFixtures.h"
 
-#include "AxisNodeMesh.h"
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 

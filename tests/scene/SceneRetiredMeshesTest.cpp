@@ -1,8 +1,8 @@
 // Meshes taken out of the scene for good: kept while the history, the
 // selection or the clipboard may still reach them, destroyed once otherwise.
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 

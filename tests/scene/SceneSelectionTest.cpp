@@ -1,7 +1,7 @@
 // The selection, the mouse selection by ray and boxes, and mesh groups.
-#include "SceneFixtures.h"
+#include "tests/scene/SceneFixtures.h"
 
-#include "Sigs.h"
+#include "scene/Sigs.h"
 
 #include <gtest/gtest.h>
 

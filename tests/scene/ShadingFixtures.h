@@ -3,10 +3,10 @@
 // lines made in code, colours as the framebuffer stores them, and a fixture
 // that checks the GL error state after every test.
 
-#include "GlTestContext.h"
+#include "tests/scene/GlTestContext.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The signal hub: one instance, connection order, re-entrant slots, values
 // written back through reference arguments, blocking, and emission from
 // several threads at once.
-#include "Sigs.h"
+#include "scene/Sigs.h"
 
 #include <gtest/gtest.h>
 

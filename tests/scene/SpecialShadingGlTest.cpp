@@ -1,14 +1,14 @@
 // Toolpath, PBR and outline materials from read-back pixels: the slow-move
 // filter of toolpath meshes, Cook-Torrance shading by four lights under the
 // stock clip, and the outline mask shifted on screen.
-#include "ShadingFixtures.h"
+#include "tests/scene/ShadingFixtures.h"
 
-#include "GCodeGeometry.h"
-#include "GCodeMaterial.h"
-#include "MeshOutlineMaterial.h"
-#include "MeshType.h"
-#include "PBRMaterial.h"
-#include "StockBoundaryRenderState.h"
+#include "render/core/GCodeMaterial.h"
+#include "render/core/MeshOutlineMaterial.h"
+#include "render/core/PBRMaterial.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/MeshType.h"
+#include "scene/StockBoundaryRenderState.h"
 
 #include <glm/glm.hpp>
 

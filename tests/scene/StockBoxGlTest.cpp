@@ -2,17 +2,17 @@
 // above shows the outline of its top face without the diagonal that splits
 // it, and the line strips leave out each triangle's longest edge; sprites
 // draw in the passes of their kind.
-#include "GlTestContext.h"
+#include "tests/scene/GlTestContext.h"
 
-#include "CubeFacingWireframeMaterial.h"
-#include "Geometry.h"
-#include "GridMesh.h"
-#include "Mesh.h"
-#include "MeshHelper.h"
-#include "MeshWireframeMaterial.h"
-#include "Sprite.h"
+#include "render/core/Geometry.h"
+#include "scene/CubeFacingWireframeMaterial.h"
+#include "scene/GridMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshHelper.h"
+#include "scene/MeshWireframeMaterial.h"
+#include "scene/Sprite.h"
 
-#include "ShaderProgram.h"
+#include "render/core/ShaderProgram.h"
 
 #include <gtest/gtest.h>
 

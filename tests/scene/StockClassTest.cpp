@@ -1,10 +1,10 @@
 // How stock-clip roots are found and classified against the stock solid.
-#include "CubeLineGeometry.h"
-#include "Mesh.h"
-#include "Scene.h"
-#include "SceneStockClip.h"
+#include "scene/CubeLineGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/SceneStockClip.h"
 
-#include "MeshBasicMaterial.h"
+#include "render/core/MeshBasicMaterial.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The lit surface materials from read-back pixels: STEP face highlighting,
 // the stock clip modes of the box and the cylinder, the matcap highlight
 // states and the per-vertex ambient occlusion of the AO matcap.
-#include "ShadingFixtures.h"
+#include "tests/scene/ShadingFixtures.h"
 
-#include "AOEnhancedMatcapMaterial.h"
-#include "MatcapMaterial.h"
-#include "MeshType.h"
-#include "StockBoundaryRenderState.h"
+#include "render/core/AOEnhancedMatcapMaterial.h"
+#include "render/core/MatcapMaterial.h"
+#include "scene/MeshType.h"
+#include "scene/StockBoundaryRenderState.h"
 
 #include <glm/glm.hpp>
 

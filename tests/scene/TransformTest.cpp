@@ -1,11 +1,11 @@
 // Node placement operations, cached world and stock bounds, and baking the
 // local matrix into the vertices.
-#include "CubeGeometry.h"
-#include "Geometry.h"
-#include "Line3DGeometry.h"
-#include "Mesh.h"
+#include "render/core/Geometry.h"
+#include "scene/CubeGeometry.h"
+#include "scene/Line3DGeometry.h"
+#include "scene/Mesh.h"
 
-#include "Material.h"
+#include "render/core/Material.h"
 
 #include <gtest/gtest.h>
 

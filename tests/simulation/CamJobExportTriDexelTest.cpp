@@ -3,17 +3,17 @@
 // run through the simulation to its final surface: a 6 mm flat end mill
 // follows a square contour in two steps down to depth 2, then a 3 mm ball
 // end mill a circle at depth 4.
-#include "MillingTridexel.h"
-#include "WaitFor.h"
+#include "simulation/MillingTridexel.h"
+#include "tests/support/WaitFor.h"
 
-#include "Contour2DPath.h"
-#include "GCodeGeometry.h"
-#include "JobExport.h"
-#include "JobHeader.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Pocket2DPath.h"
-#include "Tool.h"
+#include "model/Contour2DPath.h"
+#include "model/Pocket2DPath.h"
+#include "model/Tool.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "toolpath/gcode/JobExport.h"
+#include "toolpath/gcode/JobHeader.h"
 
 #include <gtest/gtest.h>
 

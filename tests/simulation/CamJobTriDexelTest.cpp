@@ -1,9 +1,9 @@
 // A job in the exporter's format (header with STOCK, ORIGIN and TOOL lines,
 // toolpath start markers, tool changes, coolant and laser-mode words, the
 // thumbnail block) run through the simulation to its final surface.
-#include "MillingTridexel.h"
-#include "ReaderTestSupport.h"
-#include "WaitFor.h"
+#include "simulation/MillingTridexel.h"
+#include "tests/simulation/ReaderTestSupport.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "CollisionRegions.h"
-#include "PcbSurfaceMap.h"
-#include "TriDexelStock.h"
+#include "simulation/CollisionRegions.h"
+#include "simulation/PcbSurfaceMap.h"
+#include "simulation/TriDexelStock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "DexelNS.h"
+#include "simulation/DexelNS.h"
 
 #include <gtest/gtest.h>
 

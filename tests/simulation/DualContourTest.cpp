@@ -1,5 +1,5 @@
-#include "DualContour.h"
-#include "StockTestSupport.h"
+#include "simulation/DualContour.h"
+#include "tests/simulation/StockTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "MillingTridexel.h"
-#include "ReaderTestSupport.h"
-#include "WaitFor.h"
+#include "simulation/MillingTridexel.h"
+#include "tests/simulation/ReaderTestSupport.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ProgramReader.h"
-#include "ReaderTestSupport.h"
+#include "simulation/ProgramReader.h"
+#include "tests/simulation/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

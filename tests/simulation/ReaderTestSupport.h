@@ -1,8 +1,8 @@
 #pragma once
 // Shared helpers of the simulation reader tests.
 
-#include "ProgramReader.h"
-#include "TestData.h"
+#include "simulation/ProgramReader.h"
+#include "tests/support/TestData.h"
 
 #include <fstream>
 #include <sstream>

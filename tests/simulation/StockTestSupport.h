@@ -2,8 +2,8 @@
 // Shared helpers of the stock tests: programs built in code and material
 // probes along the dexels.
 
-#include "ParsedProgram.h"
-#include "TriDexelStock.h"
+#include "simulation/ParsedProgram.h"
+#include "simulation/TriDexelStock.h"
 
 #include <glm/geometric.hpp>
 

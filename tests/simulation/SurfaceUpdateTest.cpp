@@ -1,8 +1,8 @@
-#include "SurfaceUpdate.h"
-#include "DualContour.h"
-#include "MillingTridexel.h"
-#include "TriDexelStock.h"
-#include "WaitFor.h"
+#include "simulation/SurfaceUpdate.h"
+#include "simulation/DualContour.h"
+#include "simulation/MillingTridexel.h"
+#include "simulation/TriDexelStock.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "MillingTridexel.h"
+#include "simulation/MillingTridexel.h"
 
 #include <gtest/gtest.h>
 

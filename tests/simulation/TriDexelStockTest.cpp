@@ -1,6 +1,6 @@
-#include "TriDexelStock.h"
-#include "CutterSolid.h"
-#include "StockTestSupport.h"
+#include "simulation/TriDexelStock.h"
+#include "simulation/CutterSolid.h"
+#include "tests/simulation/StockTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The block container on disk: golden files, round trips with verification,
 // progress, damaged containers and refused paths.
-#include "BlockContainer.h"
-#include "SqueezerTestFiles.h"
+#include "squeezer/BlockContainer.h"
+#include "tests/squeezer/SqueezerTestFiles.h"
 
 #include <gtest/gtest.h>
 

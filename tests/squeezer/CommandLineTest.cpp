@@ -1,9 +1,9 @@
 // The squeezer command line: option errors, reports in text and JSON, and
 // the real program's exit codes and streams.
-#include "CommandLine.h"
-#include "ResultReport.h"
-#include "SqueezerTestFiles.h"
-#include "TestPaths.h"
+#include "squeezer/CommandLine.h"
+#include "squeezer/ResultReport.h"
+#include "tests/squeezer/SqueezerTestFiles.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

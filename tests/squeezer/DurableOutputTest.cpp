@@ -1,9 +1,9 @@
 // The output files of both directions survive a power cut: the content is
 // flushed before it takes the output's name and the folder after, and a
 // flush that fails keeps the old output.
-#include "BlockContainer.h"
-#include "SqueezerTestFiles.h"
-#include "SyncRecorder.h"
+#include "squeezer/BlockContainer.h"
+#include "tests/squeezer/SqueezerTestFiles.h"
+#include "tests/support/SyncRecorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PacketRules.h"
+#include "tests/squeezer/PacketRules.h"
 
 namespace squeezer_test {
 

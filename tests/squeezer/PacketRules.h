@@ -1,7 +1,7 @@
 #pragma once
 // An independent check of a level-3 packet against the rules that every
 // standard decoder relies on, stricter than what our decoder accepts.
-#include "SqueezerTestFiles.h"
+#include "tests/squeezer/SqueezerTestFiles.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 // The level-3 packet codec: round trips that keep the decoder rules, every
 // token form, stored packets, and damaged packets refused.
-#include "PacketRules.h"
-#include "QuickLzDecoder.h"
-#include "QuickLzEncoder.h"
-#include "QuickLzFormat.h"
-#include "SqueezerTestFiles.h"
+#include "squeezer/QuickLzDecoder.h"
+#include "squeezer/QuickLzEncoder.h"
+#include "squeezer/QuickLzFormat.h"
+#include "tests/squeezer/PacketRules.h"
+#include "tests/squeezer/SqueezerTestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "SqueezerTestFiles.h"
+#include "tests/squeezer/SqueezerTestFiles.h"
 
-#include "TestData.h"
+#include "tests/support/TestData.h"
 
 #include <algorithm>
 #include <filesystem>

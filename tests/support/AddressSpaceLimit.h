@@ -5,7 +5,7 @@
 // there instead of quietly succeeding on an overcommitting machine. The
 // body's text comes back to the caller.
 
-#include "ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <sys/resource.h>
 #include <unistd.h>

@@ -2,7 +2,7 @@
 // The scene the 2.5D engine tests share: an empty Scene with one active
 // work coordinate system at the origin (axes x, y, z), made in code.
 
-#include "Scene.h"
+#include "scene/Scene.h"
 
 #include <glm/vec3.hpp>
 

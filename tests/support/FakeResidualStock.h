@@ -9,7 +9,7 @@
 //
 // Single thread: the generator polls on the test's thread.
 
-#include "HeightMapServices.h"
+#include "toolpath/heightmap/HeightMapServices.h"
 
 #include <glm/vec3.hpp>
 

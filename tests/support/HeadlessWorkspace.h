@@ -12,18 +12,18 @@
 //
 // Links: workspace, workspace_commands, toolpath_engine, import.
 
-#include "AxisHelper.h"
-#include "Camera.h"
-#include "GridMesh.h"
-#include "HeightMapServiceBinding.h"
-#include "LoadingManager.h"
-#include "Mesh.h"
-#include "MeshHelper.h"
-#include "MeshType.h"
-#include "OpenedMeshes.h"
-#include "PathGenerator.h"
-#include "Scene.h"
-#include "WorkspaceServices.h"
+#include "import/LoadingManager.h"
+#include "render/core/Camera.h"
+#include "scene/AxisHelper.h"
+#include "scene/GridMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshHelper.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "workspace/HeightMapServiceBinding.h"
+#include "workspace/commands/OpenedMeshes.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/vec2.hpp>

@@ -6,7 +6,7 @@
 // (show it, click a button) and return its result.
 // Installed for the lifetime of the object; the previous answerers return.
 
-#include "ModalSeam.h"
+#include "app/widgets/ModalSeam.h"
 
 #include <QDialog>
 

@@ -4,11 +4,11 @@
 // and a round hole of radius 20 at (100, 75) from that corner, both as 2D
 // line meshes under that system. Made in code; the scene owns the meshes.
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <glm/vec3.hpp>
 

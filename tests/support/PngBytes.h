@@ -2,7 +2,7 @@
 // PNG files made in code for the image bound tests: a header may declare any
 // size while the file stays a few dozen bytes.
 
-#include "Crc32.h"
+#include "tests/support/Crc32.h"
 
 #include <QByteArray>
 #include <QtEndian>

@@ -1,11 +1,11 @@
 #pragma once
 // The stepped shaft of SteppedShaftShape.h as a model mesh for scene tests.
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "SteppedShaftShape.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "tests/support/SteppedShaftShape.h"
 
 namespace brenwick::test {
 

@@ -1,4 +1,4 @@
-#include "SyncRecorder.h"
+#include "tests/support/SyncRecorder.h"
 
 #include <cerrno>
 #include <climits>

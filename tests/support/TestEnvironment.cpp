@@ -1,6 +1,6 @@
-#include "TestEnvironment.h"
+#include "tests/support/TestEnvironment.h"
 
-#include "TestPaths.h"
+#include "tests/support/TestPaths.h"
 
 #include <clocale>
 #include <cstdlib>

@@ -3,12 +3,12 @@
 // lists of the copies, and mirrors about the selection, a model's own
 // origin and the stock centre, also under a moved work system and a layer
 // node between, with undo restoring exact world matrices.
-#include "CreationFixture.h"
+#include "tests/workspace/CreationFixture.h"
 
-#include "ArrayCommand.h"
-#include "MeshHelper.h"
-#include "MirrorCommand.h"
-#include "Sigs.h"
+#include "scene/MeshHelper.h"
+#include "scene/Sigs.h"
+#include "workspace/commands/ArrayCommand.h"
+#include "workspace/commands/MirrorCommand.h"
 
 #include <QString>
 

@@ -2,10 +2,10 @@
 // number and by distance, their markers and records, and the default tabs
 // a 2D contour gets.
 
-#include "BridgeFixture.h"
+#include "tests/workspace/BridgeFixture.h"
 
-#include "Contour2DPath.h"
-#include "Interaction.h"
+#include "model/Contour2DPath.h"
+#include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "BoredPlateStep.h"
+#include "tests/workspace/BoredPlateStep.h"
 
-#include "StepKit.h"
+#include "tests/support/StepKit.h"
 
 #include <BRepBuilderAPI_Transform.hxx>
 #include <Message.hxx>

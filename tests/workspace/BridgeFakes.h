@@ -3,16 +3,16 @@
 // program: each keeps what a generation hands it and answers with the
 // scripted previews, code, time or exception.
 
-#include "BridgeFixture.h"
+#include "tests/workspace/BridgeFixture.h"
 
-#include "BladeGenerator.h"
-#include "LaserPathGenerator.h"
-#include "Pocket3DGenerator.h"
-#include "ReliefGenerator.h"
-#include "Rotation4dGenerator.h"
-#include "Screw2DGenerator.h"
-#include "Thread3DGenerator.h"
-#include "VPathGenerator.h"
+#include "toolpath/heightmap/ReliefGenerator.h"
+#include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
+#include "toolpath/heightmap/rotary/Rotation4dGenerator.h"
+#include "toolpath/special/BladeGenerator.h"
+#include "toolpath/special/LaserPathGenerator.h"
+#include "toolpath/special/Screw2DGenerator.h"
+#include "toolpath/special/Thread3DGenerator.h"
+#include "toolpath/special/VPathGenerator.h"
 
 namespace bridgetest {
 

@@ -4,18 +4,18 @@
 // recording generators that keep what a generation hands them and can
 // answer with preview meshes, a code or an exception.
 
-#include "Application.h"
-#include "GCodeGeometry.h"
-#include "GCodeMaterial.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "PathGenerator.h"
-#include "Pocket3DGenerator.h"
-#include "ProjectManager.h"
-#include "Scene.h"
-#include "Tool.h"
+#include "model/Tool.h"
+#include "project/ProjectManager.h"
+#include "render/Application.h"
+#include "render/core/GCodeMaterial.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

@@ -2,15 +2,15 @@
 // the cutter's fields, the operation's safe position and depths, the ramp
 // rule, and the loan of an operation's STEP face selection to the scene.
 
-#include "Application.h"
-#include "ContourParamFill.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Pocket2DPath.h"
-#include "Ramping.h"
-#include "Scene.h"
-#include "StepFaceLoan.h"
-#include "Tool.h"
+#include "model/Pocket2DPath.h"
+#include "model/Ramping.h"
+#include "model/Tool.h"
+#include "render/Application.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "toolpath/gcode/ContourParamFill.h"
+#include "workspace/StepFaceLoan.h"
 
 #include <gtest/gtest.h>
 

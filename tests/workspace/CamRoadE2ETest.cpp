@@ -3,19 +3,19 @@
 // flat end, two layers and automatic holding tabs, generated through the
 // facade; its preview in the scene and its G-code read back line by line.
 
-#include "Application.h"
-#include "AxisNodeMesh.h"
-#include "Contour2DPath.h"
-#include "EngineHeightsGuard.h"
-#include "Geometry.h"
-#include "Interaction.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "PathContant.h"
-#include "ProgramMoves.h"
-#include "Scene.h"
-#include "Tool.h"
+#include "model/Contour2DPath.h"
+#include "model/Tool.h"
+#include "render/Application.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "tests/workspace/EngineHeightsGuard.h"
+#include "tests/workspace/ProgramMoves.h"
+#include "toolpath/engine/PathContant.h"
+#include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>
 

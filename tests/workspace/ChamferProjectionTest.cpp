@@ -1,13 +1,13 @@
 // Chamfer generation (the side offset from the cutter's cone, the depths,
 // the cutter checks) and the projection of picked STEP faces to 2D.
 
-#include "BridgeFakes.h"
+#include "tests/workspace/BridgeFakes.h"
 
-#include "Chamfer2DPath.h"
-#include "Chamfer3DPath.h"
-#include "Interaction.h"
-#include "PointOnLine.h"
-#include "StepFaceGroups.h"
+#include "geometry/PointOnLine.h"
+#include "model/Chamfer2DPath.h"
+#include "model/Chamfer3DPath.h"
+#include "workspace/Interaction.h"
+#include "workspace/StepFaceGroups.h"
 
 #include <QColor>
 

@@ -1,12 +1,12 @@
 // Delete, cut, copy and paste of the selection as undo steps with the
 // project's 3D-model layers, and the facade's removal, clone and group
 // operations around them.
-#include "ClipboardScene.h"
+#include "tests/workspace/ClipboardScene.h"
 
-#include "Contour2DPath.h"
-#include "Coordinates.h"
-#include "MeshType.h"
-#include "Sigs.h"
+#include "model/Contour2DPath.h"
+#include "model/Coordinates.h"
+#include "scene/MeshType.h"
+#include "scene/Sigs.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // models in several kinds of 3D-model layers: after each undo the project's
 // model layers (ids, names, uuid lists) are those before the undone step,
 // after each redo those after it, and no two layers share an id.
-#include "ClipboardScene.h"
+#include "tests/workspace/ClipboardScene.h"
 
-#include "Command.h"
-#include "MeshType.h"
+#include "scene/MeshType.h"
+#include "workspace/commands/Command.h"
 
 #include <gtest/gtest.h>
 

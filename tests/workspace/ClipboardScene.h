@@ -3,16 +3,16 @@
 // clipboard and group tests: models with a colour, layer nodes, STEP models
 // and the project's 3D-model layers, made in code.
 
-#include "FacadeReset.h"
-#include "HeadlessWorkspace.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/HeadlessWorkspace.h"
 
-#include "AxisNodeMesh.h"
-#include "CommandManager.h"
-#include "Geometry.h"
-#include "Graphics.h"
-#include "Interaction.h"
-#include "MeshBasicMaterial.h"
-#include "ProjectManager.h"
+#include "model/Graphics.h"
+#include "project/ProjectManager.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/AxisNodeMesh.h"
+#include "workspace/Interaction.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <glm/vec3.hpp>
 

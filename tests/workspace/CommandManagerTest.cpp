@@ -1,11 +1,11 @@
 // The undo history: ownership, limits, the redo list, the commands that
 // arrive applied or are kept only behind others; the selection command.
-#include "CommandManager.h"
-#include "Command.h"
-#include "SelectCommand.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/Command.h"
+#include "workspace/commands/SelectCommand.h"
 
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // call registers, where the clicked point lands in the work frame, the
 // shapes the drawing command makes, and the undo and redo of a model with
 // its layer.
-#include "CreationFixture.h"
+#include "tests/workspace/CreationFixture.h"
 
-#include "CreatGraphicCommand.h"
-#include "CreatModelCommand.h"
-#include "MeshHelper.h"
-#include "Sigs.h"
+#include "scene/MeshHelper.h"
+#include "scene/Sigs.h"
+#include "workspace/commands/CreatGraphicCommand.h"
+#include "workspace/commands/CreatModelCommand.h"
 
 #include <functional>
 

@@ -5,17 +5,17 @@
 // current layer, and boxes of any kind made in code. The scene owns the
 // meshes it holds; commands never destroy the ones they take out.
 
-#include "FacadeReset.h"
-#include "HeadlessWorkspace.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/HeadlessWorkspace.h"
 
-#include "AxisNodeMesh.h"
-#include "CommandManager.h"
-#include "Coordinates.h"
-#include "Geometry.h"
-#include "Graphics.h"
-#include "Interaction.h"
-#include "MeshBasicMaterial.h"
-#include "ProjectManager.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "project/ProjectManager.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/AxisNodeMesh.h"
+#include "workspace/Interaction.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -1,9 +1,9 @@
 // The plate job exported by the program and milled through the libcutsim
 // shared library (public headers only), as the final-stock rebuild mills
 // it; and the example program's STL of it.
-#include "../libcutsim/CutsimStlCheck.h"
-#include "PlateJobExport.h"
-#include "TestPaths.h"
+#include "tests/libcutsim/CutsimStlCheck.h"
+#include "tests/support/TestPaths.h"
+#include "tests/workspace/PlateJobExport.h"
 
 #include <cutsim/CNC.h>
 #include <cutsim/DexelMillingSession.h>

@@ -2,8 +2,8 @@
 // links libcutsim as the desktop program does (shared library, public
 // headers only): what the library reads must match the file.
 
-#include "PlateJobExport.h"
-#include "TestPaths.h"
+#include "tests/support/TestPaths.h"
+#include "tests/workspace/PlateJobExport.h"
 
 #include <QFile>
 #include <QProcess>

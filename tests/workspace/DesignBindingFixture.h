@@ -6,22 +6,22 @@
 //
 // Links: design_page, workspace_commands, toolpath_engine, import.
 
-#include "ChooseObjStepFaceSelectionSession.h"
-#include "CutterPathDesignArea.h"
-#include "FacadeReset.h"
-#include "Geometry.h"
-#include "HeadlessWorkspace.h"
-#include "ISchemeContext.h"
-#include "KnifePathControl.h"
-#include "MenuListWidget.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "ObjectDialogs.h"
-#include "PCBWorkflowController.h"
-#include "ProjectManager.h"
-#include "SchemeStepWidget.h"
-#include "SchemeStrategy.h"
-#include "SchemeStrategyFactory.h"
+#include "pcb/workflow/PCBWorkflowController.h"
+#include "project/ProjectManager.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/HeadlessWorkspace.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "ui/design/MenuListWidget.h"
+#include "ui/objects/ChooseObjStepFaceSelectionSession.h"
+#include "ui/objects/ObjectDialogs.h"
+#include "ui/operations/KnifePathControl.h"
+#include "ui/schemes/ISchemeContext.h"
+#include "ui/schemes/SchemeStepWidget.h"
+#include "ui/schemes/SchemeStrategy.h"
+#include "ui/schemes/SchemeStrategyFactory.h"
 
 #include <QPushButton>
 #include <QStackedWidget>

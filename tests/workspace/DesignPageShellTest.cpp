@@ -5,17 +5,17 @@
 // is closed to a session whose object list may not pick, the page asks for
 // a new project when shown without a machining mode, and choosing results
 // reach the button, the operation list or nobody.
-#include "Application.h"
-#include "ChooseObjBtnWgt.h"
-#include "CutterPathDesignArea.h"
-#include "FacadeReset.h"
-#include "KnifePathControl.h"
-#include "MainWidget.h"
-#include "MenuListWidget.h"
-#include "ObjectDialogs.h"
-#include "ProjectManager.h"
-#include "SelectObjectPopupBase.h"
-#include "WaitFor.h"
+#include "project/ProjectManager.h"
+#include "render/Application.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/WaitFor.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "ui/design/MenuListWidget.h"
+#include "ui/objects/ChooseObjBtnWgt.h"
+#include "ui/objects/ObjectDialogs.h"
+#include "ui/objects/SelectObjectPopupBase.h"
+#include "ui/operations/KnifePathControl.h"
+#include "workspace/MainWidget.h"
 
 #include <QApplication>
 #include <QKeyEvent>

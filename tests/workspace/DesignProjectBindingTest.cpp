@@ -3,9 +3,9 @@
 // clamped, the Back and Next buttons, a project saved on its operation list
 // reopened in its custom mode, the stock grid of a round bar, the project
 // summary texts, saving the scheme pages and closing the project.
-#include "DesignBindingFixture.h"
+#include "tests/workspace/DesignBindingFixture.h"
 
-#include "ProjectBasicInfoLabelsWgt.h"
+#include "ui/objects/ProjectBasicInfoLabelsWgt.h"
 
 #include <QStackedWidget>
 

@@ -2,7 +2,7 @@
 // after it (also in the same unity batch) see the defaults.
 #pragma once
 
-#include "PathContant.h"
+#include "toolpath/engine/PathContant.h"
 
 #include <cstdint>
 

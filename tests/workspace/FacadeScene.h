@@ -3,12 +3,12 @@
 // coordinate system at the origin and meshes of any kind with a box-sized
 // geometry, owned by the scene.
 
-#include "Application.h"
-#include "Geometry.h"
-#include "Graphics.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "model/Graphics.h"
+#include "render/Application.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <glm/vec3.hpp>
 

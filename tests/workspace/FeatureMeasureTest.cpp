@@ -1,10 +1,10 @@
 // Diameters and depths measured from what the user chose: circle diameters
 // through the group cache, depths of meshes and STEP faces below the work
 // origin, and the cut depth the stock asks for.
-#include "FeatureScene.h"
+#include "tests/workspace/FeatureScene.h"
 
-#include "Interaction.h"
-#include "ProjectManager.h"
+#include "project/ProjectManager.h"
+#include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // their messages, the job record, the display frame and stock lines put into
 // the program, the refusals, and the stage previews that replace the old
 // ones.
-#include "FourAxisDriver.h"
+#include "workspace/FourAxisDriver.h"
 
-#include "GCodeGeometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "ProjectManager.h"
-#include "RotationV4DPath.h"
-#include "Scene.h"
-#include "SceneTriangleMesh.h"
+#include "model/RotationV4DPath.h"
+#include "project/ProjectManager.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/services/SceneTriangleMesh.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

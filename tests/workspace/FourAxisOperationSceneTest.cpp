@@ -5,17 +5,17 @@
 // at start, it computes a program of three sections behind the display frame
 // (the work frame times the engine's transform) and puts one preview mesh per
 // stage into the scene; a changed tool makes the program stale.
-#include "FourAxisDriver.h"
-#include "GCodeJobInterface.h"
+#include "toolpath/fouraxis/pipeline/GCodeJobInterface.h"
+#include "workspace/FourAxisDriver.h"
 
-#include "FourAxisReport.h"
-#include "Mesh.h"
-#include "ProjectManager.h"
-#include "RotationV4DPath.h"
-#include "Scene.h"
-#include "SceneTriangleMesh.h"
-#include "fouraxis/FourAxisShapes.h"
-#include "fouraxis/MachineAxes.h"
+#include "model/RotationV4DPath.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/services/SceneTriangleMesh.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/MachineAxes.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
 
 #include <gtest/gtest.h>
 

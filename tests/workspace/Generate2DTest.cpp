@@ -1,13 +1,13 @@
 // The common road of a generation run and the 2D contour, pocket and drill
 // operations, over a recording path generator.
 
-#include "BridgeFixture.h"
+#include "tests/workspace/BridgeFixture.h"
 
-#include "Contour2DPath.h"
-#include "Drill2DPath.h"
-#include "Interaction.h"
-#include "Pocket2DPath.h"
-#include "Ramping.h"
+#include "model/Contour2DPath.h"
+#include "model/Drill2DPath.h"
+#include "model/Pocket2DPath.h"
+#include "model/Ramping.h"
+#include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>
 

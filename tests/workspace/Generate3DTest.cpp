@@ -1,16 +1,16 @@
 // 3D relief, 3D pocket, 3D contour and 3D drill generation, and the STEP
 // face loan around them, over recording generators.
 
-#include "BridgeFakes.h"
+#include "tests/workspace/BridgeFakes.h"
 
-#include "Contour3DPath.h"
-#include "Drill3DPath.h"
-#include "GridMesh.h"
-#include "Interaction.h"
-#include "MeshHelper.h"
-#include "Pocket3DPath.h"
-#include "Ramping.h"
-#include "Relief3DPath.h"
+#include "model/Contour3DPath.h"
+#include "model/Drill3DPath.h"
+#include "model/Pocket3DPath.h"
+#include "model/Ramping.h"
+#include "model/Relief3DPath.h"
+#include "scene/GridMesh.h"
+#include "scene/MeshHelper.h"
+#include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>
 

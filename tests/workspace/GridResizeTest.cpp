@@ -1,13 +1,13 @@
 // Fitting the workspace to a new stock size: grid, gizmos, coordinate
 // systems, rotary-axis circles and camera, over a headless workspace.
-#include "FacadeReset.h"
-#include "HeadlessWorkspace.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/HeadlessWorkspace.h"
 
-#include "AxisNodeMesh.h"
-#include "ChangeGridCommand.h"
-#include "CommandManager.h"
-#include "Interaction.h"
-#include "Sigs.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Sigs.h"
+#include "workspace/Interaction.h"
+#include "workspace/commands/ChangeGridCommand.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // table hands out simulators that run the tri-dexel simulation to its end
 // and give its surface as plain records, in the job's frame whatever its
 // origin; unbinding leaves nothing behind.
-#include "HeightMapServiceBinding.h"
-#include "CutterLibraryStore.h"
-#include "HeightMapServices.h"
-#include "ProjectManager.h"
-#include "Tool.h"
-#include "WaitFor.h"
+#include "workspace/HeightMapServiceBinding.h"
+#include "library/CutterLibraryStore.h"
+#include "model/Tool.h"
+#include "project/ProjectManager.h"
+#include "tests/support/WaitFor.h"
+#include "toolpath/heightmap/HeightMapServices.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>

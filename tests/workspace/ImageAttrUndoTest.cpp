@@ -2,13 +2,13 @@
 // shown on the hub and recomputed by the workspace's image processor on
 // redo and undo, the values the panel does not set kept from the image.
 
-#include "FacadeScene.h"
+#include "tests/workspace/FacadeScene.h"
 
-#include "CommandManager.h"
-#include "ImageProgress.h"
-#include "ImageTransfromCommand.h"
-#include "Interaction.h"
-#include "Sigs.h"
+#include "import/image/ImageProgress.h"
+#include "scene/Sigs.h"
+#include "workspace/Interaction.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/ImageTransfromCommand.h"
 
 #include <gtest/gtest.h>
 

@@ -4,16 +4,16 @@
 // step; the recorded trace command and the facade's final trace turn it
 // into line meshes (the final ones under the active layer); an oversized
 // PNG changes nothing and leaves its reason.
-#include "FacadeReset.h"
-#include "HeadlessWorkspace.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/HeadlessWorkspace.h"
 
-#include "../import/ImageMeshFixtures.h"
+#include "tests/import/ImageMeshFixtures.h"
 
-#include "AxisNodeMesh.h"
-#include "CommandManager.h"
-#include "ImageProgress.h"
-#include "ImageTraceCommand.h"
-#include "Interaction.h"
+#include "import/image/ImageProgress.h"
+#include "scene/AxisNodeMesh.h"
+#include "workspace/Interaction.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/ImageTraceCommand.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -2,14 +2,14 @@
 // image processor through the services seam, traces the first selected
 // image mesh into one mesh and keeps that mesh on a second run; undo leaves
 // the trace; without a workspace nothing happens.
-#include "../import/ImageMeshFixtures.h"
+#include "tests/import/ImageMeshFixtures.h"
 
-#include "AxisNodeMesh.h"
-#include "CommandManager.h"
-#include "ImageProgress.h"
-#include "ImageTraceCommand.h"
-#include "Scene.h"
-#include "WorkspaceServices.h"
+#include "import/image/ImageProgress.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Scene.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/ImageTraceCommand.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QPainter>
 

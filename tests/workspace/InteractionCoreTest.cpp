@@ -1,17 +1,17 @@
 // The facade itself: one instance bound once to a view, the painting of
 // mesh trees, and the model layers it keeps for the undo commands through
 // the hub's four signals.
-#include "FacadeReset.h"
-#include "HeadlessWorkspace.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/HeadlessWorkspace.h"
 
-#include "AxisNodeMesh.h"
-#include "Coordinates.h"
-#include "Geometry.h"
-#include "Graphics.h"
-#include "Interaction.h"
-#include "MeshBasicMaterial.h"
-#include "ProjectManager.h"
-#include "Sigs.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "project/ProjectManager.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Sigs.h"
+#include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>
 

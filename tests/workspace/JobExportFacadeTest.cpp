@@ -2,18 +2,18 @@
 // thumbnail asked of the view after the job text stands (answered with a
 // picture, a null image, later from the event loop, or never), the
 // four-axis warning, and the file written whole or not at all.
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "Application.h"
-#include "Coordinates.h"
-#include "GCodeGeometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Pocket2DPath.h"
-#include "ProjectManager.h"
-#include "RotationV4DPath.h"
-#include "Scene.h"
-#include "WorkspaceServices.h"
+#include "model/Coordinates.h"
+#include "model/Pocket2DPath.h"
+#include "model/RotationV4DPath.h"
+#include "project/ProjectManager.h"
+#include "render/Application.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QCoreApplication>
 #include <QFile>

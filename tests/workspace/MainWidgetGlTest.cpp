@@ -4,14 +4,14 @@
 // diagnostic snapshots come when asked, pausing stops painting, teardown
 // frees the workspace with the view's context current, and a context without
 // the 4.1 core functions ends the program with status 1.
-#include "Application.h"
-#include "FacadeReset.h"
-#include "Interaction.h"
-#include "MainWidget.h"
-#include "Mesh.h"
-#include "Scene.h"
-#include "WaitFor.h"
-#include "WorkspaceServices.h"
+#include "render/Application.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/WaitFor.h"
+#include "workspace/Interaction.h"
+#include "workspace/MainWidget.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>

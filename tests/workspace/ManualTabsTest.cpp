@@ -1,18 +1,18 @@
 // Holding tabs placed by clicking: the mode and its handlers, the records
 // and markers a click makes, the size the last settings give every tab, a
 // removed marker taking its record with it, and the coordinate transfer.
-#include "Interaction.h"
+#include "workspace/Interaction.h"
 
-#include "Application.h"
-#include "AxisNodeMesh.h"
-#include "Contour2DPath.h"
-#include "Coordinates.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "ProjectManager.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "model/Contour2DPath.h"
+#include "model/Coordinates.h"
+#include "project/ProjectManager.h"
+#include "render/Application.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -3,16 +3,16 @@
 // names per list, placement by the project's options, and real STL files
 // through the workspace's loader.
 
-#include "FacadeScene.h"
+#include "tests/workspace/FacadeScene.h"
 
-#include "../import/ImportFiles.h"
+#include "tests/import/ImportFiles.h"
 
-#include "Coordinates.h"
-#include "GridMesh.h"
-#include "ImportLayers.h"
-#include "Interaction.h"
-#include "LoadingManager.h"
-#include "ProjectManager.h"
+#include "import/LoadingManager.h"
+#include "model/Coordinates.h"
+#include "project/ProjectManager.h"
+#include "scene/GridMesh.h"
+#include "workspace/ImportLayers.h"
+#include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>
 

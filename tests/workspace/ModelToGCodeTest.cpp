@@ -3,7 +3,7 @@
 // a two-tool pocket in the hole through the generation facade, is exported
 // to a file, and the file is read back line by line.
 
-#include "PlateJobExport.h"
+#include "tests/workspace/PlateJobExport.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,21 +3,21 @@
 // to the operation, the kind chooser, the return to the list, deleting
 // operations with their scene meshes (and every reference to them), and the
 // depths of a four-axis project after its stock changed.
-#include "DesignBindingFixture.h"
+#include "tests/workspace/DesignBindingFixture.h"
 
-#include "AddKnifeTypeDlg.h"
-#include "BasePathWgt.h"
-#include "Chamfer2DPath.h"
-#include "Chamfer3DPath.h"
-#include "ChooseObjBtnWgt.h"
-#include "Contour2DPath.h"
-#include "Contour3DPath.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "ModalScript.h"
-#include "PathPanels.h"
-#include "Pocket2DPath.h"
-#include "ProjectBasicInfoWidget.h"
+#include "model/Chamfer2DPath.h"
+#include "model/Chamfer3DPath.h"
+#include "model/Contour2DPath.h"
+#include "model/Contour3DPath.h"
+#include "model/Pocket2DPath.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "tests/support/ModalScript.h"
+#include "ui/objects/ChooseObjBtnWgt.h"
+#include "ui/objects/ProjectBasicInfoWidget.h"
+#include "ui/operations/AddKnifeTypeDlg.h"
+#include "ui/operations/BasePathWgt.h"
+#include "ui/operations/PathPanels.h"
 
 #include <QScrollArea>
 

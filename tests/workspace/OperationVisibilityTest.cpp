@@ -1,13 +1,13 @@
 // Showing an operation's geometry: ghosted and solid looks of STEP models,
 // models and groups, what leaves the selection, which ids an operation
 // hands on, and the small switches for 2D shapes, rapid moves and tabs.
-#include "CreationFixture.h"
+#include "tests/workspace/CreationFixture.h"
 
-#include "Chamfer3DPath.h"
-#include "Contour3DPath.h"
-#include "GCodeMaterial.h"
-#include "Material.h"
-#include "Pocket2DPath.h"
+#include "model/Chamfer3DPath.h"
+#include "model/Contour3DPath.h"
+#include "model/Pocket2DPath.h"
+#include "render/core/GCodeMaterial.h"
+#include "render/core/Material.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 // coordinate system: the united copper and its pads with the areas drawn,
 // the holes by size, under the ids and names the import hands back. A
 // truncated drill file changes nothing and leaves the reader's error.
-#include "FacadeReset.h"
-#include "HeadlessWorkspace.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/HeadlessWorkspace.h"
 
-#include "AxisNodeMesh.h"
-#include "Coordinates.h"
-#include "Geometry.h"
-#include "Interaction.h"
-#include "ProjectManager.h"
+#include "model/Coordinates.h"
+#include "project/ProjectManager.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "workspace/Interaction.h"
 
 #include <QTemporaryDir>
 

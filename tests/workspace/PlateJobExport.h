@@ -6,15 +6,15 @@
 // by the tests that read that file back, line by line or through libcutsim;
 // the preview road generates the same operations in its own workspace.
 
-#include "Application.h"
-#include "Contour2DPath.h"
-#include "EngineHeightsGuard.h"
-#include "Interaction.h"
-#include "PathContant.h"
-#include "PlateWithHole.h"
-#include "Pocket2DPath.h"
-#include "ProjectManager.h"
-#include "Tool.h"
+#include "model/Contour2DPath.h"
+#include "model/Pocket2DPath.h"
+#include "model/Tool.h"
+#include "project/ProjectManager.h"
+#include "render/Application.h"
+#include "tests/support/PlateWithHole.h"
+#include "tests/workspace/EngineHeightsGuard.h"
+#include "toolpath/engine/PathContant.h"
+#include "workspace/Interaction.h"
 
 #include <QImage>
 #include <QString>

@@ -6,15 +6,15 @@
 // offset and parallel; the previews must keep the cutter out of the block,
 // the walls and the boss and pass over every reachable floor point.
 
-#include "../toolpath/heightmap/pocket/PocketScene.h"
+#include "tests/toolpath/heightmap/pocket/PocketScene.h"
 
-#include "Application.h"
-#include "GCodeGeometry.h"
-#include "Interaction.h"
-#include "Pocket3DPath.h"
-#include "ProjectManager.h"
-#include "Scene.h"
-#include "Tool.h"
+#include "model/Pocket3DPath.h"
+#include "model/Tool.h"
+#include "project/ProjectManager.h"
+#include "render/Application.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Scene.h"
+#include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>
 

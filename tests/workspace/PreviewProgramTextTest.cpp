@@ -4,8 +4,8 @@
 // fitting; and the stored program repeats no point and moves below the
 // start height only at a cutting or plunge feed.
 
-#include "PlateJobExport.h"
-#include "ProgramMoves.h"
+#include "tests/workspace/PlateJobExport.h"
+#include "tests/workspace/ProgramMoves.h"
 
 #include <gtest/gtest.h>
 

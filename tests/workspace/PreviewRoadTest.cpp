@@ -5,20 +5,20 @@
 // draws the stock: the pocket and the outline's groove show where their
 // toolpaths lie, the frame matches a reference picture, and a damaged job
 // fails with the reader's message.
-#include "PlateJobExport.h"
+#include "tests/workspace/PlateJobExport.h"
 
-#include "Camera.h"
-#include "Coordinates.h"
-#include "CutterPathDesignArea.h"
-#include "DexelVisualizer.h"
-#include "FacadeReset.h"
-#include "Graphics.h"
-#include "MainWidget.h"
-#include "ModalSeam.h"
-#include "PreviewFacade.h"
-#include "TestPaths.h"
-#include "WaitFor.h"
-#include "WorkspaceHost.h"
+#include "app/widgets/ModalSeam.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "render/core/Camera.h"
+#include "simulation/preview/DexelVisualizer.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/WorkspaceHost.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "ui/design/PreviewFacade.h"
+#include "workspace/MainWidget.h"
 
 #include <QApplication>
 #include <QByteArray>

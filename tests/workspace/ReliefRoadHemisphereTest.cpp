@@ -7,22 +7,22 @@
 // roughing relief learns the stock that one leaves from the tri-dexel
 // simulation the workspace binds; the job export writes all three. Built
 // twice: with the OpenCL platform and with none.
-#include "../toolpath/heightmap/HemisphereFixture.h"
+#include "tests/toolpath/heightmap/HemisphereFixture.h"
 
-#include "HeadlessWorkspace.h"
-#include "WaitFor.h"
+#include "tests/support/HeadlessWorkspace.h"
+#include "tests/support/WaitFor.h"
 
-#include "Application.h"
-#include "AxisNodeMesh.h"
-#include "GCodeGeometry.h"
-#include "HeightMapServices.h"
-#include "Interaction.h"
-#include "PreviewSegments.h"
-#include "ProjectManager.h"
-#include "Relief3DPath.h"
-#include "ReliefGenerator.h"
-#include "SafePosition.h"
-#include "Tool.h"
+#include "model/Relief3DPath.h"
+#include "model/SafePosition.h"
+#include "model/Tool.h"
+#include "project/ProjectManager.h"
+#include "render/Application.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/GCodeGeometry.h"
+#include "toolpath/heightmap/HeightMapServices.h"
+#include "toolpath/heightmap/ReliefGenerator.h"
+#include "toolpath/heightmap/relief/PreviewSegments.h"
+#include "workspace/Interaction.h"
 
 #include <glm/gtc/type_ptr.hpp>
 

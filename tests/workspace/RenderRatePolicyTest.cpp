@@ -2,9 +2,9 @@
 
 #include <QLocale>
 
-#include "OverlayDiagnosticText.h"
-#include "RenderPacing.h"
-#include "RenderRatePolicy.h"
+#include "workspace/view/OverlayDiagnosticText.h"
+#include "workspace/view/RenderPacing.h"
+#include "workspace/view/RenderRatePolicy.h"
 
 namespace {
 

@@ -7,19 +7,19 @@
 // passes lie at most one step apart, ring codes grow by a turn a ring, and
 // the four-axis writer writes its A words from those codes.
 
-#include "../import/ImportFiles.h"
-#include "fouraxis/StandingStock.h"
+#include "tests/import/ImportFiles.h"
+#include "tests/support/fouraxis/StandingStock.h"
 
-#include "Application.h"
-#include "GCodeGenerator.h"
-#include "GCodeGeometry.h"
-#include "GridMesh.h"
-#include "Interaction.h"
-#include "ProjectManager.h"
-#include "Rotation4dGenerator.h"
-#include "RotationReliefPath.h"
-#include "Scene.h"
-#include "Tool.h"
+#include "model/RotationReliefPath.h"
+#include "model/Tool.h"
+#include "project/ProjectManager.h"
+#include "render/Application.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/GridMesh.h"
+#include "scene/Scene.h"
+#include "toolpath/gcode/GCodeGenerator.h"
+#include "toolpath/heightmap/rotary/Rotation4dGenerator.h"
+#include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>
 

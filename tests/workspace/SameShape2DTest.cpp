@@ -2,10 +2,10 @@
 // the single-shape tests, the lookup of one mesh's group, box sizes and
 // the detector entry points; then the same-2D group cache of a choosing
 // session built on them.
-#include "FeatureScene.h"
+#include "tests/workspace/FeatureScene.h"
 
-#include "Interaction.h"
-#include "SameShape2D.h"
+#include "workspace/Interaction.h"
+#include "workspace/SameShape2D.h"
 
 #include <gtest/gtest.h>
 

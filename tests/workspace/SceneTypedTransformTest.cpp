@@ -1,18 +1,18 @@
 // Typed move, rotation and scale of the selection, recorded as one undoable
 // transform of all its roots.
-#include "CommandManager.h"
-#include "TransCommand.h"
-#include "TypedTransformUndo.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/TransCommand.h"
+#include "workspace/commands/TypedTransformUndo.h"
 
-#include "AxisNodeMesh.h"
-#include "CubeGeometry.h"
-#include "Material.h"
-#include "Mesh.h"
-#include "Scene.h"
-#include "SceneView.h"
-#include "Sigs.h"
+#include "render/core/Material.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/CubeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
+#include "scene/Sigs.h"
 
-#include "Camera.h"
+#include "render/core/Camera.h"
 
 #include <boost/signals2/connection.hpp>
 

@@ -3,15 +3,15 @@
 // preselection, pages added with full or partial wiring, the page walk with
 // its buttons, Back, the return from the operation list, which pages let
 // the object list pick, the setup page's drop filter and file imports.
-#include "DesignBindingFixture.h"
+#include "tests/workspace/DesignBindingFixture.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Paths.h"
-#include "Pocket2DPath.h"
-#include "ProjectBasicInfoWidget.h"
-#include "Relief4DSchemeWgt.h"
+#include "model/Paths.h"
+#include "model/Pocket2DPath.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "ui/objects/ProjectBasicInfoWidget.h"
+#include "ui/schemes/Relief4DSchemeWgt.h"
 
 #include <QAction>
 

@@ -2,13 +2,13 @@
 // after undo and redo, the kind queries in their selection and id-list
 // forms, grouping per owner and the picking switches.
 
-#include "FacadeScene.h"
+#include "tests/workspace/FacadeScene.h"
 
-#include "Command.h"
-#include "CommandManager.h"
-#include "GizmoController.h"
-#include "Interaction.h"
-#include "Sigs.h"
+#include "render/GizmoController.h"
+#include "scene/Sigs.h"
+#include "workspace/Interaction.h"
+#include "workspace/commands/Command.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The scene-wide searches of FuncYK: same-size rectangles and same-radius
 // circles among the drawings, circular and level STEP meshes, and the
 // meshes between two planes, all measured in the active coordinate system.
-#include "FeatureScene.h"
+#include "tests/workspace/FeatureScene.h"
 
-#include "FuncYK.h"
+#include "workspace/FuncYK.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // Thread, V-bit, rotary relief, knife and laser generation over recording
 // generators.
 
-#include "BridgeFakes.h"
+#include "tests/workspace/BridgeFakes.h"
 
-#include "Interaction.h"
-#include "LaserImagePath.h"
-#include "LaserVectorPath.h"
-#include "Ramping.h"
-#include "RotationReliefPath.h"
-#include "TangentialCutPath.h"
-#include "Thread2DPath.h"
-#include "Thread3DPath.h"
-#include "VToolPath.h"
+#include "model/LaserImagePath.h"
+#include "model/LaserVectorPath.h"
+#include "model/Ramping.h"
+#include "model/RotationReliefPath.h"
+#include "model/TangentialCutPath.h"
+#include "model/Thread2DPath.h"
+#include "model/Thread3DPath.h"
+#include "model/VToolPath.h"
+#include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>
 

@@ -3,22 +3,22 @@
 // the 3D thread bridge of the workspace places the preview, the job export
 // writes it (arc fitting off) and the helix is read back move by move.
 
-#include "BoredPlateStep.h"
-#include "GCodeMoves.h"
+#include "tests/workspace/BoredPlateStep.h"
+#include "tests/workspace/GCodeMoves.h"
 
-#include "Application.h"
-#include "FileHelper.h"
-#include "Interaction.h"
-#include "LoadingManager.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "ProjectManager.h"
-#include "SafePosition.h"
-#include "Scene.h"
-#include "StepFaceCache.h"
-#include "StepFaceQueries.h"
-#include "Thread3DPath.h"
-#include "Tool.h"
+#include "geometry/FileHelper.h"
+#include "import/LoadingManager.h"
+#include "import/step/StepFaceCache.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "model/SafePosition.h"
+#include "model/Thread3DPath.h"
+#include "model/Tool.h"
+#include "project/ProjectManager.h"
+#include "render/Application.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "workspace/Interaction.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -4,25 +4,25 @@
 // move by move: a 2D thread milled in a drawn hole, a knifed square with its
 // C words, and a one-row laser raster.
 
-#include "GCodeMoves.h"
+#include "tests/workspace/GCodeMoves.h"
 
-#include "Application.h"
-#include "AxisNodeMesh.h"
-#include "Geometry.h"
-#include "ImageProgress.h"
-#include "Interaction.h"
-#include "LaserImagePath.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "PlaneGeometry.h"
-#include "ProjectManager.h"
-#include "SafePosition.h"
-#include "Scene.h"
-#include "TangentialCutPath.h"
-#include "TextureManager.h"
-#include "Thread2DPath.h"
-#include "Tool.h"
+#include "import/image/ImageProgress.h"
+#include "model/LaserImagePath.h"
+#include "model/SafePosition.h"
+#include "model/TangentialCutPath.h"
+#include "model/Thread2DPath.h"
+#include "model/Tool.h"
+#include "project/ProjectManager.h"
+#include "render/Application.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "render/core/TextureManager.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/PlaneGeometry.h"
+#include "scene/Scene.h"
+#include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>
 

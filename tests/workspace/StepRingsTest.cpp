@@ -1,12 +1,12 @@
 // Face rings of STEP models: boundary edges, the walk over faces of one
 // slope and one lowest height, the tolerant edge matching, and the slope
 // angle; and the cutter-list helpers.
-#include "FuncYK.h"
+#include "workspace/FuncYK.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Tool.h"
+#include "model/Tool.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <gtest/gtest.h>
 

@@ -3,17 +3,17 @@
 // empty undo steps, scaling to the stock (a stock of size 0 leaves the
 // model alone), the long-axis turn and the refit after a stock change.
 
-#include "FacadeScene.h"
+#include "tests/workspace/FacadeScene.h"
 
-#include "CommandManager.h"
-#include "Coordinates.h"
-#include "GizmoController.h"
-#include "GizmoMath.h"
-#include "GridMesh.h"
-#include "Interaction.h"
-#include "ProjectManager.h"
-#include "Sigs.h"
-#include "StockFit.h"
+#include "geometry/GizmoMath.h"
+#include "geometry/StockFit.h"
+#include "model/Coordinates.h"
+#include "project/ProjectManager.h"
+#include "render/GizmoController.h"
+#include "scene/GridMesh.h"
+#include "scene/Sigs.h"
+#include "workspace/Interaction.h"
+#include "workspace/commands/CommandManager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // final traces over a processor that makes one known mesh per traced image
 // (a preview never costs the confirmed trace), hiding subtrees, and 3D
 // models outlined into drawing layers by the real 2.5D generator.
-#include "CreationFixture.h"
+#include "tests/workspace/CreationFixture.h"
 
-#include "../import/ImportFiles.h"
+#include "tests/import/ImportFiles.h"
 
-#include "ImageProgress.h"
-#include "ImportLayers.h"
-#include "LoadingManager.h"
-#include "Sigs.h"
+#include "import/LoadingManager.h"
+#include "import/image/ImageProgress.h"
+#include "scene/Sigs.h"
+#include "workspace/ImportLayers.h"
 
 #include <array>
 #include <filesystem>

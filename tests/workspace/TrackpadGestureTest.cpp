@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ViewInputFakes.h"
+#include "tests/workspace/ViewInputFakes.h"
 
 namespace {
 

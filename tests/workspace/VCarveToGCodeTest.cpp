@@ -3,18 +3,18 @@
 // preview is read back as toolpaths, and the job export's cutting moves are
 // read back from the text.
 
-#include "Application.h"
-#include "GCodeGeometry.h"
-#include "Geometry.h"
-#include "Interaction.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "ProjectManager.h"
-#include "SafePosition.h"
-#include "Scene.h"
-#include "Tool.h"
-#include "VToolPath.h"
+#include "model/SafePosition.h"
+#include "model/Tool.h"
+#include "model/VToolPath.h"
+#include "project/ProjectManager.h"
+#include "render/Application.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>
 

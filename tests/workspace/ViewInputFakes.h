@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "ViewInputState.h"
+#include "workspace/view/ViewInputState.h"
 
 // A view without a window: a millisecond clock the test moves, single-shot
 // callbacks queued by due time, and counters for everything the input state

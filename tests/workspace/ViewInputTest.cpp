@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include "ViewInputFakes.h"
+#include "tests/workspace/ViewInputFakes.h"
 
 namespace {
 

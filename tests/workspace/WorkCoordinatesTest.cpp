@@ -3,11 +3,11 @@
 // sides removed with their layers and toolpath meshes, the flags a mode
 // does not use, the current side after it was removed, and the switch to
 // another side.
-#include "DesignBindingFixture.h"
+#include "tests/workspace/DesignBindingFixture.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "Pocket2DPath.h"
+#include "model/Pocket2DPath.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
 
 #include <QSignalSpy>
 

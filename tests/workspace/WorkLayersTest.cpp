@@ -1,15 +1,15 @@
 // Coordinate systems, layer nodes and the stock boundary through the
 // facade, over a headless workspace.
-#include "FacadeReset.h"
-#include "HeadlessWorkspace.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/HeadlessWorkspace.h"
 
-#include "AxisNodeMesh.h"
-#include "Coordinates.h"
-#include "Geometry.h"
-#include "Graphics.h"
-#include "Interaction.h"
-#include "MeshBasicMaterial.h"
-#include "ProjectManager.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "project/ProjectManager.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/AxisNodeMesh.h"
+#include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // The scene file and the project picture through the facade and the
 // project manager's hooks, over a headless workspace.
-#include "FacadeReset.h"
-#include "HeadlessWorkspace.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/HeadlessWorkspace.h"
 
-#include "AxisNodeMesh.h"
-#include "CommandManager.h"
-#include "Geometry.h"
-#include "Graphics.h"
-#include "Interaction.h"
-#include "MeshBasicMaterial.h"
-#include "ProjectManager.h"
-#include "ProjectSandbox.h"
-#include "TransCommand.h"
+#include "model/Graphics.h"
+#include "project/ProjectManager.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/AxisNodeMesh.h"
+#include "tests/project/ProjectSandbox.h"
+#include "workspace/Interaction.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/TransCommand.h"
 
 #include <QCoreApplication>
 #include <QDir>

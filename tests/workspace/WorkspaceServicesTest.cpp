@@ -1,13 +1,13 @@
 // The seam between the facade and the 3D workspace: what an unbound caller
 // gets, what the headless workspace answers, and the workspace owner's
 // binding for exactly as long as it stands.
-#include "Application.h"
-#include "HeadlessWorkspace.h"
+#include "render/Application.h"
+#include "tests/support/HeadlessWorkspace.h"
 
-#include "AxisNodeMesh.h"
-#include "Geometry.h"
-#include "LoadingManager.h"
-#include "MeshBasicMaterial.h"
+#include "import/LoadingManager.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/AxisNodeMesh.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "ActiveCoordinate.h"
+#include "toolpath/engine/ActiveCoordinate.h"
 
-#include "AxisNodeMesh.h"
-#include "Scene.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Scene.h"
 
 namespace OffsetEngine {
 

@@ -1,4 +1,4 @@
-#include "AutoTabPlacement.h"
+#include "toolpath/engine/AutoTabPlacement.h"
 
 #include <glm/geometric.hpp>
 

@@ -2,20 +2,20 @@
 // for a mesh with none, facing down), united in the active coordinate
 // system's XY plane.
 
-#include "PathGenerator.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "ContourMeshes.h"
-#include "ContourSources.h"
-#include "FacingLoops.h"
-#include "FacingRings.h"
+#include "toolpath/engine/ContourMeshes.h"
+#include "toolpath/engine/ContourSources.h"
+#include "toolpath/engine/FacingLoops.h"
+#include "toolpath/engine/FacingRings.h"
 
-#include "AxisNodeMesh.h"
-#include "GCodeGeometry.h"
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
-#include "GCodeMaterial.h"
-#include "MeshInstanceLineMaterial.h"
+#include "render/core/GCodeMaterial.h"
+#include "render/core/MeshInstanceLineMaterial.h"
 
 namespace {
 

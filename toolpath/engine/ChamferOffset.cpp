@@ -1,4 +1,4 @@
-#include "ChamferOffset.h"
+#include "toolpath/engine/ChamferOffset.h"
 
 #include <cmath>
 

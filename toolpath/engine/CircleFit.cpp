@@ -1,4 +1,4 @@
-#include "CircleFit.h"
+#include "toolpath/engine/CircleFit.h"
 
 #include <algorithm>
 #include <cmath>

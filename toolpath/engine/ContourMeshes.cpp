@@ -1,11 +1,11 @@
-#include "ContourMeshes.h"
+#include "toolpath/engine/ContourMeshes.h"
 
-#include "AxisGeometry.h"
-#include "AxisNodeMesh.h"
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/AxisGeometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
-#include "Material.h"
+#include "render/core/Material.h"
 
 namespace MeshContours {
 

@@ -3,7 +3,7 @@
 // kind-2 meshes of one segment per edge, placed under the active coordinate
 // system; the floor grid's box gives the heights of the floor-grid variants.
 
-#include "ContourRings.h"
+#include "toolpath/engine/ContourRings.h"
 
 #include <glm/mat4x4.hpp>
 

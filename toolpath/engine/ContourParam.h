@@ -5,7 +5,7 @@
 // A plain value: copies own their strings and tabs; prePaths is shared until
 // one side changes it and its operations are borrowed.
 
-#include "Support.h"
+#include "model/Support.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "ContourRings.h"
+#include "toolpath/engine/ContourRings.h"
 
-#include "clipper2/Clipper2Engine.h"
+#include "geometry/clipper2/Clipper2Engine.h"
 
 #include <glm/common.hpp>
 

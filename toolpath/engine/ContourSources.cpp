@@ -1,10 +1,10 @@
-#include "ContourSources.h"
+#include "toolpath/engine/ContourSources.h"
 
-#include "AxisNodeMesh.h"
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <algorithm>
 

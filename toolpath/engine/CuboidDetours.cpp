@@ -1,8 +1,8 @@
 // The cuboid tab's whole-path detours: the pass is lifted to the block top
 // over a stretch of length L centred on its point nearest the tab.
-#include "CuboidSupport.h"
+#include "toolpath/engine/CuboidSupport.h"
 
-#include "TabFootprint.h"
+#include "toolpath/engine/TabFootprint.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,8 +1,8 @@
 // The cuboid tab: construction, the solid and single-move tests and the
 // wireframe. The whole-path detours are in CuboidDetours.cpp.
-#include "CuboidSupport.h"
+#include "toolpath/engine/CuboidSupport.h"
 
-#include "TabFootprint.h"
+#include "toolpath/engine/TabFootprint.h"
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>

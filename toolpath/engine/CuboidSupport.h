@@ -8,9 +8,9 @@
 // creator sets topHeight and footHeight (absolute Z values) right after
 // construction; the tab is immutable after that.
 
-#include "PathSupport.h"
+#include "toolpath/engine/PathSupport.h"
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <glm/mat4x4.hpp>
 

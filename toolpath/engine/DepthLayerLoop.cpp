@@ -1,9 +1,9 @@
-#include "DepthLayerLoop.h"
+#include "toolpath/engine/DepthLayerLoop.h"
 
-#include "ContourParam.h"
-#include "PathContant.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/engine/PathContant.h"
 
-#include "Sigs.h"
+#include "scene/Sigs.h"
 
 namespace DepthLayerLoop {
 

@@ -3,7 +3,7 @@
 // generator run. They live above the engine, so the developer panel installs
 // them here as callables; an empty hook makes its probe do nothing.
 
-#include "ContourParam.h"
+#include "toolpath/engine/ContourParam.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,14 +1,14 @@
 // The developer panel's probes: polylines drawn for inspection, and the
 // detectors and slicer run on the selection through the installed hooks.
 
-#include "PathGenerator.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "GCodeGeometry.h"
-#include "Mesh.h"
-#include "Scene.h"
-#include "SceneView.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
 
-#include "GCodeMaterial.h"
+#include "render/core/GCodeMaterial.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "FacingLoops.h"
+#include "toolpath/engine/FacingLoops.h"
 
-#include "ContourSources.h"
+#include "toolpath/engine/ContourSources.h"
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <algorithm>
 #include <array>

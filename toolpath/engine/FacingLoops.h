@@ -5,7 +5,7 @@
 // loops. For the direction (0, 0, 1) an outer outline runs counter-clockwise
 // and a hole clockwise.
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>

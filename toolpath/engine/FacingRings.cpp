@@ -1,6 +1,6 @@
-#include "FacingRings.h"
+#include "toolpath/engine/FacingRings.h"
 
-#include "PathGenerator.h"
+#include "toolpath/engine/PathGenerator.h"
 
 namespace MeshContours {
 

@@ -3,9 +3,9 @@
 // boundary loops facing up, or, for a mesh with none, facing down, in the
 // XY plane of the active coordinate system.
 
-#include "ContourRings.h"
+#include "toolpath/engine/ContourRings.h"
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <vector>
 

@@ -1,13 +1,13 @@
-#include "FilledRegions.h"
+#include "toolpath/engine/FilledRegions.h"
 
-#include "PlanarTests.h"
+#include "toolpath/engine/PlanarTests.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
-#include "clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2.h"
 
 #include <GL/glu.h>
 

@@ -1,7 +1,7 @@
-#include "FitHelper.h"
+#include "toolpath/engine/FitHelper.h"
 
-#include "GCodeGenerateHelper.h"
-#include "PathContant.h"
+#include "toolpath/engine/GCodeGenerateHelper.h"
+#include "toolpath/engine/PathContant.h"
 
 #include <glm/geometric.hpp>
 

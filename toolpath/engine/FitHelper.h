@@ -10,8 +10,8 @@
 // reads of PathContant::safe_height and working_height, which must not
 // change while runs are fitted in parallel.
 
-#include "CircleFit.h"
-#include "PathVertex.h"
+#include "toolpath/engine/CircleFit.h"
+#include "toolpath/engine/PathVertex.h"
 
 #include <glm/vec2.hpp>
 

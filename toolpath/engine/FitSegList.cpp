@@ -1,4 +1,4 @@
-#include "FitSegList.h"
+#include "toolpath/engine/FitSegList.h"
 
 #include <fmt/format.h>
 

@@ -3,7 +3,7 @@
 // and circular arcs, at the arcs the segment fitting finds, for writers that
 // emit G2/G3 moves. Neighbouring pieces share their boundary point.
 
-#include "FitHelper.h"
+#include "toolpath/engine/FitHelper.h"
 
 #include <glm/vec2.hpp>
 

@@ -1,4 +1,4 @@
-#include "Format.h"
+#include "toolpath/engine/Format.h"
 
 #include <climits>
 #include <locale>

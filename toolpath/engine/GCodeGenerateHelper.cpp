@@ -1,8 +1,8 @@
-#include "GCodeGenerateHelper.h"
+#include "toolpath/engine/GCodeGenerateHelper.h"
 
-#include "FitHelper.h"
-#include "Format.h"
-#include "PathContant.h"
+#include "toolpath/engine/FitHelper.h"
+#include "toolpath/engine/Format.h"
+#include "toolpath/engine/PathContant.h"
 
 namespace {
 

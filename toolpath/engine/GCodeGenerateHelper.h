@@ -7,7 +7,7 @@
 // other's vertices; a caller flags the first vertex of its list, which does
 // not look back.
 
-#include "PathVertex.h"
+#include "toolpath/engine/PathVertex.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

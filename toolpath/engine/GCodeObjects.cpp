@@ -1,4 +1,4 @@
-#include "GCodeObjects.h"
+#include "toolpath/engine/GCodeObjects.h"
 
 #include <fmt/format.h>
 

@@ -3,15 +3,15 @@
 // optionally clipped to a boundary, the generator's own tab list, and
 // every preview reported into the caller's containers.
 
-#include "DepthLayerLoop.h"
-#include "GroupOrdering.h"
-#include "GroupTabs.h"
-#include "LayerRules.h"
-#include "PathGenerator.h"
+#include "toolpath/engine/DepthLayerLoop.h"
+#include "toolpath/engine/GroupOrdering.h"
+#include "toolpath/engine/GroupTabs.h"
+#include "toolpath/engine/LayerRules.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "ClipperHelper.h"
-#include "Mesh.h"
-#include "Scene.h"
+#include "geometry/ClipperHelper.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 

@@ -3,15 +3,15 @@
 // with the layered pass builder; the box form runs the lower edge lines of
 // existing chamfer faces in layers over the height of their model's box.
 
-#include "ActiveCoordinate.h"
-#include "GroupOrdering.h"
-#include "PathContant.h"
-#include "PathGenerator.h"
-#include "RingHelpers.h"
+#include "toolpath/engine/ActiveCoordinate.h"
+#include "toolpath/engine/GroupOrdering.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "toolpath/engine/RingHelpers.h"
 
-#include "Mesh.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
 
 #include <QString>
 

@@ -2,13 +2,13 @@
 // toolpath logic: cyan rings of each selected mesh, or yellow rings and
 // filled regions of grouped outlines.
 
-#include "ActiveCoordinate.h"
-#include "PathGenerator.h"
+#include "toolpath/engine/ActiveCoordinate.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "GCodeGeometry.h"
-#include "GCodeMaterial.h"
-#include "Mesh.h"
-#include "Scene.h"
+#include "render/core/GCodeMaterial.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <cmath>
 #include <iostream>

@@ -2,19 +2,19 @@
 // at a drill point found from the geometry of the hole's faces, with a
 // drill symbol in the scene for the preview.
 
-#include "ActiveCoordinate.h"
-#include "HoleSearch.h"
-#include "PathContant.h"
-#include "PathGenerator.h"
-#include "SceneModels.h"
-#include "StepFaceQueries.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "toolpath/engine/ActiveCoordinate.h"
+#include "toolpath/engine/HoleSearch.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "toolpath/engine/SceneModels.h"
 
-#include "Bvh.h"
-#include "DrillGeometry.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "Scene.h"
+#include "geometry/Bvh.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/DrillGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <glm/common.hpp>
 #include <glm/mat4x4.hpp>

@@ -2,15 +2,15 @@
 // (with rest rounds by further tools) and plain passes that reach it, with
 // its own layer plan built on the offset engine's plain pass builder.
 
-#include "DepthLayerLoop.h"
-#include "GroupOrdering.h"
-#include "GroupTabs.h"
-#include "LayerRules.h"
-#include "PathGenerator.h"
+#include "toolpath/engine/DepthLayerLoop.h"
+#include "toolpath/engine/GroupOrdering.h"
+#include "toolpath/engine/GroupTabs.h"
+#include "toolpath/engine/LayerRules.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "Mesh.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
 
 #include <QString>
 

@@ -3,11 +3,11 @@
 // faces of one hole at a time and given its own face selection back
 // afterwards.
 
-#include "GenerationFrame.h"
-#include "PathGenerator.h"
-#include "StepFaceQueries.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "toolpath/engine/GenerationFrame.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
 #include <algorithm>
 #include <map>

@@ -4,12 +4,12 @@
 // the previous result goes, and afterwards, however the strategy ends, the
 // progress is hidden and the temporary meshes are freed.
 
-#include "GenerationFrame.h"
-#include "PathGenerator.h"
+#include "toolpath/engine/GenerationFrame.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "Mesh.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // PathGenerator's G-code lines, their file, the time estimate and the laser
 // objects of its result holder.
-#include "GCodeObjects.h"
-#include "PathGenerator.h"
-#include "TimeEstimate.h"
+#include "toolpath/engine/GCodeObjects.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "toolpath/engine/TimeEstimate.h"
 
-#include "SafeFileWrite.h"
+#include "geometry/SafeFileWrite.h"
 
 std::vector<std::string> PathGenerator::getGCode() const
 {

@@ -1,10 +1,10 @@
 // Outline groups for the offset engine (an outer outline with its holes)
 // and the order in which the strategies visit groups and single outlines.
 
-#include "GroupOrdering.h"
-#include "PathGenerator.h"
+#include "toolpath/engine/GroupOrdering.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "Scene.h"
+#include "scene/Scene.h"
 
 #include <vector>
 

@@ -3,15 +3,15 @@
 // containment, allowance and bound offset, handed to one member of the
 // offset engine at height 0.
 
-#include "ActiveCoordinate.h"
-#include "HeightMapPassRules.h"
-#include "PathContant.h"
-#include "PathGenerator.h"
+#include "toolpath/engine/ActiveCoordinate.h"
+#include "toolpath/engine/HeightMapPassRules.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "AxisGeometry.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "Scene.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/AxisGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <fmt/format.h>
 

@@ -2,11 +2,11 @@
 // group and shows each group's passes, and the developer check of the
 // contour service over the selection.
 
-#include "GenerationFrame.h"
-#include "PathGenerator.h"
+#include "toolpath/engine/GenerationFrame.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 

@@ -1,16 +1,16 @@
 // The layered passes of one group of outlines: depth layers, pass mode and
 // offset, holding tabs, and the offset engine driven once per layer.
 
-#include "ActiveCoordinate.h"
-#include "DepthLayerLoop.h"
-#include "GroupTabs.h"
-#include "LayerRules.h"
-#include "OutlineRegions.h"
-#include "PathContant.h"
-#include "PathGenerator.h"
+#include "toolpath/engine/ActiveCoordinate.h"
+#include "toolpath/engine/DepthLayerLoop.h"
+#include "toolpath/engine/GroupTabs.h"
+#include "toolpath/engine/LayerRules.h"
+#include "toolpath/engine/OutlineRegions.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
 // PathGenerator's readers of mesh outlines and triangles, and the meshes of
 // the first offset rings.
-#include "ActiveCoordinate.h"
-#include "MeshOutlines.h"
-#include "PathGenerator.h"
+#include "toolpath/engine/ActiveCoordinate.h"
+#include "toolpath/engine/MeshOutlines.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "AxisGeometry.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "Scene.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/AxisGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <glm/matrix.hpp>
 

@@ -2,13 +2,13 @@
 // tools, and 3D contours, from the selected outline meshes to grouped,
 // ordered, layered passes.
 
-#include "ActiveCoordinate.h"
-#include "LayerRules.h"
-#include "PathGenerator.h"
+#include "toolpath/engine/ActiveCoordinate.h"
+#include "toolpath/engine/LayerRules.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "Mesh.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 // PathGenerator's planar tests on line meshes and its filled regions.
-#include "FilledRegions.h"
-#include "OutlineContainment.h"
-#include "PathGenerator.h"
-#include "PlanarTests.h"
+#include "toolpath/engine/FilledRegions.h"
+#include "toolpath/engine/OutlineContainment.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "toolpath/engine/PlanarTests.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 using namespace OffsetEngine;
 

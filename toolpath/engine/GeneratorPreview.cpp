@@ -1,13 +1,13 @@
 // PathGenerator's preview meshes: the result holder's passes published as a
 // "gcode_polyline" mesh under the active work coordinate system.
-#include "ActiveCoordinate.h"
-#include "PathGenerator.h"
-#include "PreviewPolyline.h"
+#include "toolpath/engine/ActiveCoordinate.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "toolpath/engine/PreviewPolyline.h"
 
-#include "GCodeGeometry.h"
-#include "GCodeMaterial.h"
-#include "Mesh.h"
-#include "Scene.h"
+#include "render/core/GCodeMaterial.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <iostream>
 #include <stdexcept>

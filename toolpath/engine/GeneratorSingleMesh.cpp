@@ -2,17 +2,17 @@
 // becomes the layered passes of one operation, published as a preview.
 // Also the PathHelper members they drive: the polygon loop with its drill
 // point, and the job header of the older entry.
-#include "ActiveCoordinate.h"
-#include "Format.h"
-#include "MeshOutlines.h"
-#include "PathContant.h"
-#include "PathGenerator.h"
-#include "SingleMeshPasses.h"
+#include "toolpath/engine/ActiveCoordinate.h"
+#include "toolpath/engine/Format.h"
+#include "toolpath/engine/MeshOutlines.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "toolpath/engine/SingleMeshPasses.h"
 
-#include "DrillGeometry.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "Scene.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/DrillGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>

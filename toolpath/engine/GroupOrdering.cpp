@@ -1,10 +1,10 @@
-#include "GroupOrdering.h"
+#include "toolpath/engine/GroupOrdering.h"
 
-#include "ActiveCoordinate.h"
+#include "toolpath/engine/ActiveCoordinate.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "Scene.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>

@@ -6,7 +6,7 @@
 // scene's selection. Distances are planar. The orderings are strict weak
 // orderings under an unstable sort: equal distances keep no order.
 
-#include "ContourParam.h"
+#include "toolpath/engine/ContourParam.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

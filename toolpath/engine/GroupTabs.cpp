@@ -1,13 +1,13 @@
-#include "GroupTabs.h"
+#include "toolpath/engine/GroupTabs.h"
 
-#include "CuboidSupport.h"
-#include "LayerRules.h"
-#include "PathContant.h"
-#include "PathHelper.h"
-#include "TriangleSupport.h"
+#include "toolpath/engine/CuboidSupport.h"
+#include "toolpath/engine/LayerRules.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/engine/PathHelper.h"
+#include "toolpath/engine/TriangleSupport.h"
 
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 #include <cmath>

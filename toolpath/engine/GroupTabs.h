@@ -7,7 +7,7 @@
 // length plus the path's offset on both sides and as wide as the band the
 // path's offset needs.
 
-#include "ContourParam.h"
+#include "toolpath/engine/ContourParam.h"
 
 #include <vector>
 

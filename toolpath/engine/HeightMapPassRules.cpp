@@ -1,6 +1,6 @@
-#include "HeightMapPassRules.h"
+#include "toolpath/engine/HeightMapPassRules.h"
 
-#include "LayerRules.h"
+#include "toolpath/engine/LayerRules.h"
 
 #include <algorithm>
 #include <cmath>

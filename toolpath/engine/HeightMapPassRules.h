@@ -4,8 +4,8 @@
 // span, the shrink distance, the step-over, the pass kind and the ring
 // order. Single precision, as the generators compute them.
 
-#include "ContourParam.h"
-#include "OffsetTypes.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/engine/OffsetTypes.h"
 
 namespace HeightMapPassRules {
 

@@ -1,4 +1,4 @@
-#include "HoleSearch.h"
+#include "toolpath/engine/HoleSearch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "LayerHelix.h"
+#include "toolpath/engine/LayerHelix.h"
 
-#include "ContourParam.h"
-#include "PathContant.h"
-#include "PathHelper.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/engine/PathHelper.h"
 
 #include <glm/geometric.hpp>
 

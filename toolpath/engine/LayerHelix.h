@@ -4,7 +4,7 @@
 // lap at the bottom, and the helical retract that climbs along the finished
 // contour to the safe height.
 
-#include "LayerPasses.h"
+#include "toolpath/engine/LayerPasses.h"
 
 namespace OffsetEngine {
 

@@ -1,13 +1,13 @@
-#include "LayerPasses.h"
+#include "toolpath/engine/LayerPasses.h"
 
-#include "ContourParam.h"
-#include "GCodeGenerateHelper.h"
-#include "LayerHelix.h"
-#include "PassLinking.h"
-#include "PassWriting.h"
-#include "PathContant.h"
-#include "PathHelper.h"
-#include "SpiralPlunge.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/engine/GCodeGenerateHelper.h"
+#include "toolpath/engine/LayerHelix.h"
+#include "toolpath/engine/PassLinking.h"
+#include "toolpath/engine/PassWriting.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/engine/PathHelper.h"
+#include "toolpath/engine/SpiralPlunge.h"
 
 #include <algorithm>
 

@@ -10,10 +10,10 @@
 // the finished layer is put past the tabs in one go by the tabs' own
 // detours (Spliced). Both write the same passes.
 
-#include "LayerTabSteps.h"
-#include "OffsetTypes.h"
-#include "PathVertex.h"
-#include "Polygon.h"
+#include "geometry/Polygon.h"
+#include "toolpath/engine/LayerTabSteps.h"
+#include "toolpath/engine/OffsetTypes.h"
+#include "toolpath/engine/PathVertex.h"
 
 #include <vector>
 

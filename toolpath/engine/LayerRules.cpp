@@ -1,4 +1,4 @@
-#include "LayerRules.h"
+#include "toolpath/engine/LayerRules.h"
 
 #include <algorithm>
 #include <cmath>

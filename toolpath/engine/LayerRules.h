@@ -6,8 +6,8 @@
 // take. Pure functions of the record; PathGenerator's layer members call
 // them.
 
-#include "ContourParam.h"
-#include "OffsetTypes.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/engine/OffsetTypes.h"
 
 namespace LayerRules {
 

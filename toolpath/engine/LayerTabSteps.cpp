@@ -1,10 +1,10 @@
-#include "LayerTabSteps.h"
+#include "toolpath/engine/LayerTabSteps.h"
 
-#include "ContourParam.h"
-#include "CuboidSupport.h"
-#include "PathContant.h"
-#include "PathSupportPoint.h"
-#include "TriangleSupport.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/engine/CuboidSupport.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/engine/PathSupportPoint.h"
+#include "toolpath/engine/TriangleSupport.h"
 
 #include <algorithm>
 #include <cmath>

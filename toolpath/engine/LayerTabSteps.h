@@ -4,11 +4,11 @@
 // and each scan-line path are lifted over them as they are written. All
 // steps work on the builder's output list in place.
 
-#include "OffsetTypes.h"
-#include "PathVertex.h"
-#include "Polygon.h"
-#include "SupportPathProcessing.h"
-#include "SupportSplice.h"
+#include "geometry/Polygon.h"
+#include "toolpath/engine/OffsetTypes.h"
+#include "toolpath/engine/PathVertex.h"
+#include "toolpath/engine/SupportPathProcessing.h"
+#include "toolpath/engine/SupportSplice.h"
 
 #include <vector>
 

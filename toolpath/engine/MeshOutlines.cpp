@@ -1,8 +1,8 @@
-#include "MeshOutlines.h"
+#include "toolpath/engine/MeshOutlines.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <algorithm>
 #include <stdexcept>

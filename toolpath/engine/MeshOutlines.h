@@ -6,7 +6,7 @@
 // through `toActive` (the inverse of its node's world matrix) and the
 // mesh's world matrix, in single precision, then widened to double.
 
-#include "Polygon.h"
+#include "geometry/Polygon.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>

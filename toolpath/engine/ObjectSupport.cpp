@@ -1,7 +1,7 @@
-#include "ObjectSupport.h"
+#include "toolpath/engine/ObjectSupport.h"
 
-#include "PathHelper.h"
-#include "TabFootprint.h"
+#include "toolpath/engine/PathHelper.h"
+#include "toolpath/engine/TabFootprint.h"
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>

@@ -8,10 +8,10 @@
 // `position`; size x is the length along `direction`, y the height and z
 // the thickness across.
 
-#include "PathSupport.h"
+#include "toolpath/engine/PathSupport.h"
 
-#include "Aabb.h"
-#include "Primitives.h"
+#include "geometry/Aabb.h"
+#include "geometry/Primitives.h"
 
 #include <glm/mat4x4.hpp>
 

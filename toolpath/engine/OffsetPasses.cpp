@@ -1,8 +1,8 @@
-#include "OffsetPasses.h"
+#include "toolpath/engine/OffsetPasses.h"
 
-#include "PassLinking.h"
-#include "PathHelper.h"
-#include "ScanLines.h"
+#include "toolpath/engine/PassLinking.h"
+#include "toolpath/engine/PathHelper.h"
+#include "toolpath/engine/ScanLines.h"
 
 #include <algorithm>
 #include <stdexcept>

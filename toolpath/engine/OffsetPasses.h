@@ -3,7 +3,7 @@
 // pockets (type 2) and scan-line pockets (any other type) of one layer, and
 // the chamfer passes.
 
-#include "PassWriting.h"
+#include "toolpath/engine/PassWriting.h"
 
 namespace OffsetEngine {
 

@@ -1,6 +1,6 @@
-#include "OffsetRings.h"
+#include "toolpath/engine/OffsetRings.h"
 
-#include "OpenRing.h"
+#include "toolpath/engine/OpenRing.h"
 
 #include <algorithm>
 #include <iostream>

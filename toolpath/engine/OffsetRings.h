@@ -4,10 +4,10 @@
 // form: p0, p1, p1, p2, ..., pn-1, pn-1, pn-1, read in pairs as the ring's
 // segments, plus the closing pair pn-1, p0.
 
-#include "OffsetTypes.h"
-#include "Polygon.h"
+#include "geometry/Polygon.h"
+#include "toolpath/engine/OffsetTypes.h"
 
-#include "ClipperHelper.h"
+#include "geometry/ClipperHelper.h"
 
 namespace OffsetEngine {
 

@@ -3,7 +3,7 @@
 // first point not repeated at the end; the Clipper layer and the contour
 // maps hand rings back closed.
 
-#include "ClipperHelper.h"
+#include "geometry/ClipperHelper.h"
 
 #include <utility>
 

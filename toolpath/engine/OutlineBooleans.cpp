@@ -1,18 +1,18 @@
 // Booleans of line-mesh outlines: unions, subtractions, the merging of
 // crossing outlines, and the union preview of the developer panel.
 
-#include "PathGenerator.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "ContourSources.h"
-#include "OpenRing.h"
+#include "toolpath/engine/ContourSources.h"
+#include "toolpath/engine/OpenRing.h"
 
-#include "AxisGeometry.h"
-#include "GCodeGeometry.h"
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/AxisGeometry.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
-#include "GCodeMaterial.h"
-#include "MeshBasicMaterial.h"
+#include "render/core/GCodeMaterial.h"
+#include "render/core/MeshBasicMaterial.h"
 
 #include <algorithm>
 #include <set>

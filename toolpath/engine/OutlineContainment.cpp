@@ -1,9 +1,9 @@
-#include "OutlineContainment.h"
-#include "PolylineCrossings.h"
+#include "toolpath/engine/OutlineContainment.h"
+#include "toolpath/engine/PolylineCrossings.h"
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <glm/vec2.hpp>
 

@@ -1,9 +1,9 @@
 // Nesting of closed line-mesh outlines: each outline's direct container, and
 // the groups of an outer boundary with its holes that the offset engine takes.
 
-#include "PathGenerator.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
 #include <random>
 #include <stdexcept>

@@ -1,6 +1,6 @@
-#include "OutlineRegions.h"
+#include "toolpath/engine/OutlineRegions.h"
 
-#include "ContourRings.h"
+#include "toolpath/engine/ContourRings.h"
 
 #include <cstddef>
 #include <limits>

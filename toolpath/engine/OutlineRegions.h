@@ -4,7 +4,7 @@
 // (the first outline outer, every later one a hole), so outlines that lie
 // apart must be handed over one region at a time.
 
-#include "Polygon.h"
+#include "geometry/Polygon.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "PassLinking.h"
+#include "toolpath/engine/PassLinking.h"
 
-#include "ClipperHelper.h"
-#include "PathContant.h"
+#include "geometry/ClipperHelper.h"
+#include "toolpath/engine/PathContant.h"
 
 #include <glm/geometric.hpp>
 

@@ -2,9 +2,9 @@
 // Joining scan-line stretches into one toolpath and taking toolpaths apart
 // again.
 
-#include "OffsetTypes.h"
-#include "PathVertex.h"
-#include "Polygon.h"
+#include "geometry/Polygon.h"
+#include "toolpath/engine/OffsetTypes.h"
+#include "toolpath/engine/PathVertex.h"
 
 namespace OffsetEngine {
 

@@ -1,9 +1,9 @@
-#include "PassWriting.h"
+#include "toolpath/engine/PassWriting.h"
 
-#include "GCodeGenerateHelper.h"
-#include "PassLinking.h"
-#include "PathContant.h"
-#include "PathHelper.h"
+#include "toolpath/engine/GCodeGenerateHelper.h"
+#include "toolpath/engine/PassLinking.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/engine/PathHelper.h"
 
 #include <glm/geometric.hpp>
 

@@ -4,10 +4,10 @@
 // pocket rings, and the finish that puts the passes past the holding tabs,
 // writes their G-code lines and stores them.
 
-#include "OffsetTypes.h"
-#include "PathVertex.h"
-#include "Polygon.h"
-#include "RampEntry.h"
+#include "geometry/Polygon.h"
+#include "toolpath/engine/OffsetTypes.h"
+#include "toolpath/engine/PathVertex.h"
+#include "toolpath/engine/RampEntry.h"
 
 class PathHelper;
 

@@ -1,4 +1,4 @@
-#include "PathContant.h"
+#include "toolpath/engine/PathContant.h"
 
 namespace PathContant {
 

@@ -1,8 +1,8 @@
-#include "PathGenerator.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "PathSupportPoint.h"
+#include "toolpath/engine/PathSupportPoint.h"
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
 PathGenerator::PathGenerator(Scene* scene)
     : scene(scene), clipperHelper(std::make_shared<Utility::ClipperHelper>())

@@ -6,15 +6,15 @@
 //
 // Main thread only, one generation at a time.
 
-#include "ContourParam.h"
-#include "PathHelper.h"
-#include "Polygon.h"
-#include "Support.h"
+#include "geometry/Polygon.h"
+#include "model/Support.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/engine/PathHelper.h"
 
-#include "ClipperHelper.h"
-#include "DevProbeHooks.h"
+#include "geometry/ClipperHelper.h"
+#include "toolpath/engine/DevProbeHooks.h"
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>

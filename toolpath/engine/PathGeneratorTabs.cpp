@@ -1,10 +1,10 @@
 // Tab records and their markers: a change of the tab settings reaches every
 // placed tab of the operation and rebuilds its marker at the new size.
-#include "PathGenerator.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "Mesh.h"
-#include "Scene.h"
-#include "TriangleGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/TriangleGeometry.h"
 
 namespace {
 

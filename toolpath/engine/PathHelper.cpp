@@ -1,15 +1,15 @@
 // The PathHelper facade: every member hands over to the free function that
 // holds the work, in the file named after its topic.
-#include "PathHelper.h"
+#include "toolpath/engine/PathHelper.h"
 
-#include "OffsetPasses.h"
-#include "OffsetRings.h"
-#include "OutlineRegions.h"
-#include "PassLinking.h"
-#include "RampEntry.h"
-#include "ReliefPasses.h"
-#include "ReliefScanLines.h"
-#include "ScanLines.h"
+#include "toolpath/engine/OffsetPasses.h"
+#include "toolpath/engine/OffsetRings.h"
+#include "toolpath/engine/OutlineRegions.h"
+#include "toolpath/engine/PassLinking.h"
+#include "toolpath/engine/RampEntry.h"
+#include "toolpath/engine/ReliefPasses.h"
+#include "toolpath/engine/ReliefScanLines.h"
+#include "toolpath/engine/ScanLines.h"
 
 using namespace OffsetEngine;
 

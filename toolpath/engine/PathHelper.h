@@ -17,15 +17,15 @@
 // Main thread only: PathContant::working_height is read as vertices are
 // written and must not change during a call.
 
-#include "LayerPasses.h"
-#include "LayerTabSteps.h"
-#include "OffsetTypes.h"
-#include "PathSupport.h"
-#include "PathVertex.h"
-#include "Polygon.h"
-#include "SupportSplice.h"
+#include "geometry/Polygon.h"
+#include "toolpath/engine/LayerPasses.h"
+#include "toolpath/engine/LayerTabSteps.h"
+#include "toolpath/engine/OffsetTypes.h"
+#include "toolpath/engine/PathSupport.h"
+#include "toolpath/engine/PathVertex.h"
+#include "toolpath/engine/SupportSplice.h"
 
-#include "ClipperHelper.h"
+#include "geometry/ClipperHelper.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,7 +1,7 @@
 // The PathHelper facade of the layer builders and their tab steps.
-#include "PathHelper.h"
+#include "toolpath/engine/PathHelper.h"
 
-#include "LayerPasses.h"
+#include "toolpath/engine/LayerPasses.h"
 
 using namespace OffsetEngine;
 

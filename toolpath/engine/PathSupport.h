@@ -12,7 +12,7 @@
 // vertex at entryIndex. On false the tab leaves the path alone and the
 // caller ignores `out` and the indices.
 
-#include "PathVertex.h"
+#include "toolpath/engine/PathVertex.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,4 +1,4 @@
-#include "PathSupportPoint.h"
+#include "toolpath/engine/PathSupportPoint.h"
 
 #include <glm/geometric.hpp>
 

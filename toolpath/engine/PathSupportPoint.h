@@ -2,7 +2,7 @@
 // The point tab: a sphere around `center`. Single moves through it become
 // lifted moves; it takes no part in the whole-path detours.
 
-#include "PathSupport.h"
+#include "toolpath/engine/PathSupport.h"
 
 class PathSupportPoint : public PathSupport
 {

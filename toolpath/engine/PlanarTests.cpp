@@ -1,4 +1,4 @@
-#include "PlanarTests.h"
+#include "toolpath/engine/PlanarTests.h"
 
 #include <cstddef>
 

@@ -1,12 +1,12 @@
-#include "PolygonPasses.h"
+#include "toolpath/engine/PolygonPasses.h"
 
-#include "FitHelper.h"
-#include "GCodeGenerateHelper.h"
-#include "PathContant.h"
-#include "PathHelper.h"
-#include "ScanLines.h"
+#include "toolpath/engine/FitHelper.h"
+#include "toolpath/engine/GCodeGenerateHelper.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/engine/PathHelper.h"
+#include "toolpath/engine/ScanLines.h"
 
-#include "clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,9 +10,9 @@
 // arcs and the segment fitter finds them again. A negative distance offsets
 // inward, a positive one outward.
 
-#include "OffsetTypes.h"
-#include "PathVertex.h"
-#include "Polygon.h"
+#include "geometry/Polygon.h"
+#include "toolpath/engine/OffsetTypes.h"
+#include "toolpath/engine/PathVertex.h"
 
 #include <string>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "PolylineCrossings.h"
+#include "toolpath/engine/PolylineCrossings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "PreviewPolyline.h"
+#include "toolpath/engine/PreviewPolyline.h"
 
 #include <QColor>
 #include <QString>

@@ -6,7 +6,7 @@
 // toolpath record, as are the markers (1 on the first point and around
 // ramp entries).
 
-#include "PathVertex.h"
+#include "toolpath/engine/PathVertex.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,16 +1,16 @@
 // Projected contours: the union of the meshes' triangles seen along the
 // active coordinate system's z axis, each ring shown as a line mesh.
 
-#include "PathGenerator.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "ContourMeshes.h"
-#include "ContourSources.h"
+#include "toolpath/engine/ContourMeshes.h"
+#include "toolpath/engine/ContourSources.h"
 
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
-#include "MeshBasicMaterial.h"
-#include "MeshInstanceLineMaterial.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "render/core/MeshInstanceLineMaterial.h"
 
 #include <algorithm>
 #include <limits>

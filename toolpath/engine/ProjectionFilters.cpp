@@ -2,17 +2,17 @@
 // chosen STEP faces united into outline meshes, and the through holes of a
 // visible model.
 
-#include "PathGenerator.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "ContourMeshes.h"
-#include "ContourSources.h"
-#include "FacingRings.h"
+#include "toolpath/engine/ContourMeshes.h"
+#include "toolpath/engine/ContourSources.h"
+#include "toolpath/engine/FacingRings.h"
 
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
-#include "Geometry.h"
-#include "MeshBasicMaterial.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
 
 #include <algorithm>
 #include <cmath>

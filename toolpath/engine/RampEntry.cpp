@@ -1,6 +1,6 @@
-#include "RampEntry.h"
+#include "toolpath/engine/RampEntry.h"
 
-#include "PathContant.h"
+#include "toolpath/engine/PathContant.h"
 
 #include <glm/geometric.hpp>
 

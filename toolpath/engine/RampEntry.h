@@ -4,8 +4,8 @@
 // height, always ending on the pass's first point at full depth. The caller
 // continues the pass from its second point.
 
-#include "OffsetTypes.h"
-#include "PathVertex.h"
+#include "toolpath/engine/OffsetTypes.h"
+#include "toolpath/engine/PathVertex.h"
 
 namespace OffsetEngine {
 

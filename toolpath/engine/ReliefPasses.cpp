@@ -1,9 +1,9 @@
-#include "ReliefPasses.h"
+#include "toolpath/engine/ReliefPasses.h"
 
-#include "PassLinking.h"
-#include "PathHelper.h"
-#include "ReliefScanLines.h"
-#include "ScanLines.h"
+#include "toolpath/engine/PassLinking.h"
+#include "toolpath/engine/PathHelper.h"
+#include "toolpath/engine/ReliefScanLines.h"
+#include "toolpath/engine/ScanLines.h"
 
 #include <algorithm>
 

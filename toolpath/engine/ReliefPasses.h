@@ -3,7 +3,7 @@
 // scan lines over the region shrunk by the offset (type 0 or 1), followed by
 // a contour pass round the shrunken boundary and islands.
 
-#include "PassWriting.h"
+#include "toolpath/engine/PassWriting.h"
 
 namespace OffsetEngine {
 

@@ -1,9 +1,9 @@
-#include "ReliefScanLines.h"
-#include "Degrees.h"
+#include "toolpath/engine/ReliefScanLines.h"
+#include "toolpath/engine/Degrees.h"
 
-#include "PathContant.h"
-#include "ScanLines.h"
-#include "SegmentHits.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/engine/ScanLines.h"
+#include "toolpath/engine/SegmentHits.h"
 
 #include <glm/geometric.hpp>
 

@@ -4,9 +4,9 @@
 // chains whose connecting moves follow the outline itself, so the tool
 // stays at the working height from one line to the next.
 
-#include "OffsetTypes.h"
-#include "PathVertex.h"
-#include "Polygon.h"
+#include "geometry/Polygon.h"
+#include "toolpath/engine/OffsetTypes.h"
+#include "toolpath/engine/PathVertex.h"
 
 namespace OffsetEngine {
 

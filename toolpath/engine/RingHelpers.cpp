@@ -1,4 +1,4 @@
-#include "RingHelpers.h"
+#include "toolpath/engine/RingHelpers.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,8 +1,8 @@
-#include "ScanLines.h"
+#include "toolpath/engine/ScanLines.h"
 
-#include "Degrees.h"
-#include "PathContant.h"
-#include "SegmentHits.h"
+#include "toolpath/engine/Degrees.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/engine/SegmentHits.h"
 
 #include <glm/geometric.hpp>
 

@@ -5,9 +5,9 @@
 // the next; a closed outline repeats its first point, and the jump from the
 // end of one run to the start of the next is no edge.
 
-#include "OffsetTypes.h"
-#include "PathVertex.h"
-#include "Polygon.h"
+#include "geometry/Polygon.h"
+#include "toolpath/engine/OffsetTypes.h"
+#include "toolpath/engine/PathVertex.h"
 
 namespace OffsetEngine {
 

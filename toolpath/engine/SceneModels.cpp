@@ -1,7 +1,7 @@
-#include "SceneModels.h"
+#include "toolpath/engine/SceneModels.h"
 
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 namespace OffsetEngine {
 

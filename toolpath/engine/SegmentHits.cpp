@@ -1,6 +1,6 @@
-#include "SegmentHits.h"
+#include "toolpath/engine/SegmentHits.h"
 
-#include "ScanLines.h"
+#include "toolpath/engine/ScanLines.h"
 
 #include <glm/geometric.hpp>
 

@@ -3,7 +3,7 @@
 // against the edges of an outline, and the active-edge bookkeeping that
 // lets a sweep test each line only against the edges near it.
 
-#include "Polygon.h"
+#include "geometry/Polygon.h"
 
 #include <vector>
 

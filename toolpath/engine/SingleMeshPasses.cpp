@@ -1,8 +1,8 @@
-#include "SingleMeshPasses.h"
+#include "toolpath/engine/SingleMeshPasses.h"
 
-#include "Degrees.h"
+#include "toolpath/engine/Degrees.h"
 
-#include "PathContant.h"
+#include "toolpath/engine/PathContant.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -4,7 +4,7 @@
 // and offset its contourType asks for. Depths are positive downward; a
 // layer at depth d is built at height -d.
 
-#include "ContourParam.h"
+#include "toolpath/engine/ContourParam.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 // The single-tab entry points of the cuboid and triangle tabs: the whole
 // path lifted over one tab by the tab-profile engine, which finds the
 // path's turns by itself.
-#include "CuboidSupport.h"
-#include "SupportPathProcessing.h"
-#include "TriangleSupport.h"
+#include "toolpath/engine/CuboidSupport.h"
+#include "toolpath/engine/SupportPathProcessing.h"
+#include "toolpath/engine/TriangleSupport.h"
 
 namespace {
 

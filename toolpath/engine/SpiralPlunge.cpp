@@ -1,4 +1,4 @@
-#include "SpiralPlunge.h"
+#include "toolpath/engine/SpiralPlunge.h"
 
 #include <opencv2/imgproc.hpp>
 

@@ -3,9 +3,9 @@
 // the material, the tool descends on a helix of small radius inside the
 // pocket's innermost ring, at no more than 2 degrees.
 
-#include "OffsetTypes.h"
-#include "PathVertex.h"
-#include "Polygon.h"
+#include "geometry/Polygon.h"
+#include "toolpath/engine/OffsetTypes.h"
+#include "toolpath/engine/PathVertex.h"
 
 #include <vector>
 

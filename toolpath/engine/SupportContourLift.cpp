@@ -1,9 +1,9 @@
 // liftAlongContour: the tabs are placed on one contour loop and every path
 // segment lying on that loop is lifted where a tab covers it, measured by
 // arc position along the loop rather than along the path.
-#include "SupportPathProcessing.h"
+#include "toolpath/engine/SupportPathProcessing.h"
 
-#include "SupportProfileHeight.h"
+#include "toolpath/engine/SupportProfileHeight.h"
 
 #include <algorithm>
 #include <cmath>

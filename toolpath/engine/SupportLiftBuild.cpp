@@ -1,7 +1,7 @@
 // The builder every entry point of the tab-profile engine ends in: the lift
 // spans of each segment become the upper envelope of the segment's own
 // height line and the tab heights, written as vertices.
-#include "SupportPathProcessing.h"
+#include "toolpath/engine/SupportPathProcessing.h"
 
 #include <algorithm>
 #include <cmath>

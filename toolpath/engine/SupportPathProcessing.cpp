@@ -1,7 +1,7 @@
 // The tab-profile engine's checks and its general entry point, processPasses.
-#include "SupportPathProcessing.h"
+#include "toolpath/engine/SupportPathProcessing.h"
 
-#include "SupportProfileHeight.h"
+#include "toolpath/engine/SupportProfileHeight.h"
 
 #include <algorithm>
 #include <cmath>

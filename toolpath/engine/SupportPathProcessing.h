@@ -10,7 +10,7 @@
 // Every bad input throws std::runtime_error through `fail`, whose text is
 // "SupportPathProcessingNewNew: " and the message; inputs stay untouched.
 
-#include "PathVertex.h"
+#include "toolpath/engine/PathVertex.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 // The height of a tab's profile along the path, shared by the engine's
 // entry points.
 
-#include "SupportPathProcessing.h"
+#include "toolpath/engine/SupportPathProcessing.h"
 
 #include <cmath>
 

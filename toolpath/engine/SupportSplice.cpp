@@ -1,4 +1,4 @@
-#include "SupportSplice.h"
+#include "toolpath/engine/SupportSplice.h"
 
 #include <algorithm>
 #include <cmath>

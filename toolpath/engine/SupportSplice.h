@@ -4,7 +4,7 @@
 // closed ring whose stretch runs across its start is rotated until no
 // stretch does.
 
-#include "PathSupport.h"
+#include "toolpath/engine/PathSupport.h"
 
 #include <memory>
 #include <vector>

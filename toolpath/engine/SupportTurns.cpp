@@ -1,9 +1,9 @@
 // Turn detection: the tab-profile engine finds the passes of a path by
 // itself, cutting it into complete XY turns (a contour pass, one lap of a
 // helix).
-#include "SupportPathProcessing.h"
+#include "toolpath/engine/SupportPathProcessing.h"
 
-#include "SupportProfileHeight.h"
+#include "toolpath/engine/SupportProfileHeight.h"
 
 #include <cmath>
 

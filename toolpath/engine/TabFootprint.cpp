@@ -1,6 +1,6 @@
-#include "TabFootprint.h"
+#include "toolpath/engine/TabFootprint.h"
 
-#include "PathHelper.h"
+#include "toolpath/engine/PathHelper.h"
 
 namespace TabFootprint {
 

@@ -3,7 +3,7 @@
 // known to overlap the tab's box: the move's crossings with the tab's
 // footprint rectangle in the tab frame, turned into lifted and cut vertices.
 
-#include "PathSupport.h"
+#include "toolpath/engine/PathSupport.h"
 
 #include <glm/mat4x4.hpp>
 

@@ -1,4 +1,4 @@
-#include "TimeEstimate.h"
+#include "toolpath/engine/TimeEstimate.h"
 
 #include <cmath>
 

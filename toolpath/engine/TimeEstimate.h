@@ -5,8 +5,8 @@
 // positive finite number times nothing: its terms add no time, so a record
 // without feeds never yields an infinite estimate.
 
-#include "ContourParam.h"
-#include "PathVertex.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/engine/PathVertex.h"
 
 #include <vector>
 

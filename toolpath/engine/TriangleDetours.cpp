@@ -1,10 +1,10 @@
 // The triangle tab's whole-path detours: the pass climbs along itself to
 // the ridge and comes down the other flank, every path vertex in between
 // raised to the roof at its distance from the ridge.
-#include "TriangleSupport.h"
+#include "toolpath/engine/TriangleSupport.h"
 
-#include "TabDebugText.h"
-#include "TabFootprint.h"
+#include "toolpath/engine/TabDebugText.h"
+#include "toolpath/engine/TabFootprint.h"
 
 #include <glm/geometric.hpp>
 

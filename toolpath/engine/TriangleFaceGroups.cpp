@@ -1,4 +1,4 @@
-#include "TriangleFaceGroups.h"
+#include "toolpath/engine/TriangleFaceGroups.h"
 
 #include <glm/geometric.hpp>
 

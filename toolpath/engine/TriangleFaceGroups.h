@@ -3,7 +3,7 @@
 // analysis of a model's faces. Faces and half-edges are compared by address:
 // that order decides the order of faces in a region and of the loops.
 
-#include "TvTopology.h"
+#include "geometry/TvTopology.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // The triangle tab: construction, the solid and single-move tests and the
 // wireframe. The whole-path detours are in TriangleDetours.cpp.
-#include "TriangleSupport.h"
+#include "toolpath/engine/TriangleSupport.h"
 
-#include "TabFootprint.h"
+#include "toolpath/engine/TabFootprint.h"
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>

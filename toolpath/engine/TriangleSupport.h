@@ -7,10 +7,10 @@
 // origin at `position`. The creator sets topHeight and footHeight (absolute
 // Z values) right after construction; the tab is immutable after that.
 
-#include "PathSupport.h"
+#include "toolpath/engine/PathSupport.h"
 
-#include "Aabb.h"
-#include "Primitives.h"
+#include "geometry/Aabb.h"
+#include "geometry/Primitives.h"
 
 #include <glm/mat4x4.hpp>
 

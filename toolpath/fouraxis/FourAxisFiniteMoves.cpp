@@ -1,4 +1,4 @@
-#include "FourAxisFiniteMoves.h"
+#include "toolpath/fouraxis/FourAxisFiniteMoves.h"
 
 #include <fmt/format.h>
 

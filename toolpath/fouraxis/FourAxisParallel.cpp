@@ -1,4 +1,4 @@
-#include "FourAxisParallel.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "FourAxisReport.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
 
 #include <iostream>
 #include <mutex>

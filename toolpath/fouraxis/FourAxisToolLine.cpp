@@ -1,4 +1,4 @@
-#include "FourAxisToolLine.h"
+#include "toolpath/fouraxis/FourAxisToolLine.h"
 
 #include <fmt/format.h>
 

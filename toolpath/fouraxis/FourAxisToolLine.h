@@ -3,7 +3,7 @@
 // cutter's type name, diameters, lengths, corner radius and taper in the
 // ";@KSW|TOOL|" form the simulation reads back.
 
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
 
 #include <string>
 #include <string_view>

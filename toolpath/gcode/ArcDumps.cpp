@@ -2,7 +2,7 @@
 // fitted pieces as a small G-code program, and arcs as plotting script
 // blocks. The caller names the file; every file is replaced as a whole, so
 // a failed write leaves the old one in place.
-#include "ArcFitter.h"
+#include "toolpath/gcode/ArcFitter.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "ArcFitter.h"
+#include "toolpath/gcode/ArcFitter.h"
 
 #include <cmath>
 #include <iostream>

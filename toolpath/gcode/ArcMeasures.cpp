@@ -1,5 +1,5 @@
 // Box and tolerance measures of the arc fitter's point groups.
-#include "ArcFitter.h"
+#include "toolpath/gcode/ArcFitter.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,12 +1,12 @@
-#include "ArcPath.h"
+#include "toolpath/gcode/ArcPath.h"
 
-#include "ArcFitter.h"
-#include "FiniteInput.h"
-#include "GCodeGenerator.h"
-#include "GCodeGeometry.h"
-#include "GCodeNumbers.h"
-#include "MillingPath.h"
-#include "WriterLines.h"
+#include "scene/GCodeGeometry.h"
+#include "toolpath/gcode/ArcFitter.h"
+#include "toolpath/gcode/FiniteInput.h"
+#include "toolpath/gcode/GCodeGenerator.h"
+#include "toolpath/gcode/GCodeNumbers.h"
+#include "toolpath/gcode/MillingPath.h"
+#include "toolpath/gcode/WriterLines.h"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The milling and laser-vector writer that writes fitted arcs as G2/G3.
 
-#include "ContourParam.h"
+#include "toolpath/engine/ContourParam.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "ContourParamFill.h"
+#include "toolpath/gcode/ContourParamFill.h"
 
-#include "Paths.h"
-#include "Ramping.h"
-#include "Tool.h"
+#include "model/Paths.h"
+#include "model/Ramping.h"
+#include "model/Tool.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // operation of the workspace builds its records through these, so a record
 // means the same whichever kind of operation made it.
 
-#include "ContourParam.h"
+#include "toolpath/engine/ContourParam.h"
 
 class Paths;
 class Ramping;

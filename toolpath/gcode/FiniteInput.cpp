@@ -1,4 +1,4 @@
-#include "FiniteInput.h"
+#include "toolpath/gcode/FiniteInput.h"
 
 #include <fmt/format.h>
 

@@ -6,7 +6,7 @@
 // reaching the machine as "nan" or a half-written program. Each check
 // throws std::invalid_argument naming the move or the setting.
 
-#include "ContourParam.h"
+#include "toolpath/engine/ContourParam.h"
 
 #include <glm/vec3.hpp>
 

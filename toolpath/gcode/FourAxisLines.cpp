@@ -1,4 +1,4 @@
-#include "FourAxisLines.h"
+#include "toolpath/gcode/FourAxisLines.h"
 
 #include <charconv>
 #include <cmath>

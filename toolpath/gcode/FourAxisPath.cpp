@@ -1,13 +1,13 @@
 // The four-axis writer: a rotary carving toolpath about the X axis written
 // as X (along the axis), Z (signed distance from the axis) and A (rotation)
 // words, the moves collected as lines and thinned before they are appended.
-#include "FiniteInput.h"
-#include "FourAxisLines.h"
-#include "GCodeGenerator.h"
-#include "GCodeGeometry.h"
-#include "GCodeNumbers.h"
-#include "ProgramText.h"
-#include "WriterLines.h"
+#include "scene/GCodeGeometry.h"
+#include "toolpath/gcode/FiniteInput.h"
+#include "toolpath/gcode/FourAxisLines.h"
+#include "toolpath/gcode/GCodeGenerator.h"
+#include "toolpath/gcode/GCodeNumbers.h"
+#include "toolpath/gcode/ProgramText.h"
+#include "toolpath/gcode/WriterLines.h"
 
 #include <fmt/format.h>
 

@@ -1,9 +1,9 @@
-#include "GCodeGenerator.h"
+#include "toolpath/gcode/GCodeGenerator.h"
 
-#include "ArcPath.h"
-#include "LaserRaster.h"
-#include "MillingPath.h"
-#include "ReliefPath.h"
+#include "toolpath/gcode/ArcPath.h"
+#include "toolpath/gcode/LaserRaster.h"
+#include "toolpath/gcode/MillingPath.h"
+#include "toolpath/gcode/ReliefPath.h"
 
 std::string GCodeGenerator::getGCode(GCodeGeometry* geometry, const ContourParam& param,
                                      bool lastPath)

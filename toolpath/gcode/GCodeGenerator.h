@@ -11,8 +11,8 @@
 // list shorter than the positions is refused with std::invalid_argument and
 // leaves the state as it was.
 
-#include "Aabb.h"
-#include "ContourParam.h"
+#include "geometry/Aabb.h"
+#include "toolpath/engine/ContourParam.h"
 
 #include <glm/vec3.hpp>
 

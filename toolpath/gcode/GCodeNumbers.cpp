@@ -1,4 +1,4 @@
-#include "GCodeNumbers.h"
+#include "toolpath/gcode/GCodeNumbers.h"
 
 #include <fmt/format.h>
 

@@ -1,17 +1,17 @@
-#include "JobExport.h"
+#include "toolpath/gcode/JobExport.h"
 
-#include "GCodeGenerator.h"
-#include "JobRecords.h"
+#include "toolpath/gcode/GCodeGenerator.h"
+#include "toolpath/gcode/JobRecords.h"
 
-#include "GCodeGeometry.h"
-#include "LaserImagePath.h"
-#include "LaserVectorPath.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Paths.h"
-#include "PlaneGeometry.h"
-#include "RotationV4DPath.h"
-#include "StoredProgramNumbers.h"
+#include "model/LaserImagePath.h"
+#include "model/LaserVectorPath.h"
+#include "model/Paths.h"
+#include "model/RotationV4DPath.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/PlaneGeometry.h"
+#include "toolpath/gcode/StoredProgramNumbers.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

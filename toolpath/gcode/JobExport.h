@@ -11,7 +11,7 @@
 // refused four-axis job gives an empty text and a reason, never a partial
 // job.
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <QImage>
 #include <QList>

@@ -1,10 +1,10 @@
-#include "JobHeader.h"
+#include "toolpath/gcode/JobHeader.h"
 
-#include "AppSettings.h"
-#include "Paths.h"
-#include "Tool.h"
+#include "app/base/AppSettings.h"
+#include "model/Paths.h"
+#include "model/Tool.h"
 
-#include "GCodeNumbers.h"
+#include "toolpath/gcode/GCodeNumbers.h"
 
 #include <fmt/format.h>
 

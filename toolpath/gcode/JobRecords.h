@@ -4,7 +4,7 @@
 // of its kind reads, taken from the operation and the cutter that made the
 // mesh.
 
-#include "ContourParam.h"
+#include "toolpath/engine/ContourParam.h"
 
 class LaserImagePath;
 class LaserVectorPath;

@@ -1,13 +1,13 @@
 // The tangential knife writer: the knife is turned on the C axis to each
 // point's angle before it moves there, and lifted to the start height
 // before travels and where the generator marked a lift.
-#include "FiniteInput.h"
-#include "GCodeGenerator.h"
-#include "GCodeGeometry.h"
-#include "GCodeNumbers.h"
-#include "ReliefPath.h"
-#include "ReliefSteps.h"
-#include "WriterLines.h"
+#include "scene/GCodeGeometry.h"
+#include "toolpath/gcode/FiniteInput.h"
+#include "toolpath/gcode/GCodeGenerator.h"
+#include "toolpath/gcode/GCodeNumbers.h"
+#include "toolpath/gcode/ReliefPath.h"
+#include "toolpath/gcode/ReliefSteps.h"
+#include "toolpath/gcode/WriterLines.h"
 
 #include <fmt/format.h>
 

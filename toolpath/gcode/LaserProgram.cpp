@@ -1,9 +1,9 @@
 // The whole-program writers over point lists and segment geometries.
-#include "FiniteInput.h"
-#include "GCodeGenerator.h"
-#include "GCodeGeometry.h"
-#include "GCodeNumbers.h"
-#include "ProgramText.h"
+#include "scene/GCodeGeometry.h"
+#include "toolpath/gcode/FiniteInput.h"
+#include "toolpath/gcode/GCodeGenerator.h"
+#include "toolpath/gcode/GCodeNumbers.h"
+#include "toolpath/gcode/ProgramText.h"
 
 #include <fmt/format.h>
 

@@ -1,10 +1,10 @@
-#include "LaserRaster.h"
+#include "toolpath/gcode/LaserRaster.h"
 
-#include "FiniteInput.h"
-#include "GCodeGenerator.h"
-#include "GCodeNumbers.h"
-#include "MillingPath.h"
-#include "PlaneGeometry.h"
+#include "scene/PlaneGeometry.h"
+#include "toolpath/gcode/FiniteInput.h"
+#include "toolpath/gcode/GCodeGenerator.h"
+#include "toolpath/gcode/GCodeNumbers.h"
+#include "toolpath/gcode/MillingPath.h"
 
 #include <QImage>
 

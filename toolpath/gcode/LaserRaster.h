@@ -5,7 +5,7 @@
 // in one direction with a rapid back to the start of every line or back and
 // forth.
 
-#include "ContourParam.h"
+#include "toolpath/engine/ContourParam.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "GCodeGenerator.h"
-#include "GCodeNumbers.h"
-#include "MillingPath.h"
-#include "WriterLines.h"
+#include "toolpath/gcode/GCodeGenerator.h"
+#include "toolpath/gcode/GCodeNumbers.h"
+#include "toolpath/gcode/MillingPath.h"
+#include "toolpath/gcode/WriterLines.h"
 
 #include <fmt/format.h>
 

@@ -1,10 +1,10 @@
-#include "MillingPath.h"
+#include "toolpath/gcode/MillingPath.h"
 
-#include "FiniteInput.h"
-#include "GCodeGenerator.h"
-#include "GCodeGeometry.h"
-#include "GCodeNumbers.h"
-#include "WriterLines.h"
+#include "scene/GCodeGeometry.h"
+#include "toolpath/gcode/FiniteInput.h"
+#include "toolpath/gcode/GCodeGenerator.h"
+#include "toolpath/gcode/GCodeNumbers.h"
+#include "toolpath/gcode/WriterLines.h"
 
 #include <fmt/format.h>
 

@@ -2,7 +2,7 @@
 // The plain writer of milling, drilling, thread-milling and laser-vector
 // toolpaths, and the opening and closing lines every milling writer shares.
 
-#include "ContourParam.h"
+#include "toolpath/engine/ContourParam.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,4 +1,4 @@
-#include "ProgramText.h"
+#include "toolpath/gcode/ProgramText.h"
 
 #include <fmt/format.h>
 

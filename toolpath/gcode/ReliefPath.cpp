@@ -1,11 +1,11 @@
-#include "ReliefPath.h"
+#include "toolpath/gcode/ReliefPath.h"
 
-#include "FiniteInput.h"
-#include "GCodeGenerator.h"
-#include "GCodeGeometry.h"
-#include "GCodeNumbers.h"
-#include "ReliefSteps.h"
-#include "WriterLines.h"
+#include "scene/GCodeGeometry.h"
+#include "toolpath/gcode/FiniteInput.h"
+#include "toolpath/gcode/GCodeGenerator.h"
+#include "toolpath/gcode/GCodeNumbers.h"
+#include "toolpath/gcode/ReliefSteps.h"
+#include "toolpath/gcode/WriterLines.h"
 
 namespace gcode {
 

@@ -4,7 +4,7 @@
 // marks (vertexCodes: 1 lifts to the start height before the vertex), and
 // for the knife one C-axis angle per vertex (vertexValues).
 
-#include "ContourParam.h"
+#include "toolpath/engine/ContourParam.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "ReliefSteps.h"
+#include "toolpath/gcode/ReliefSteps.h"
 
-#include "GCodeGenerator.h"
-#include "GCodeGeometry.h"
-#include "GCodeNumbers.h"
-#include "WriterLines.h"
+#include "scene/GCodeGeometry.h"
+#include "toolpath/gcode/GCodeGenerator.h"
+#include "toolpath/gcode/GCodeNumbers.h"
+#include "toolpath/gcode/WriterLines.h"
 
 #include <fmt/format.h>
 

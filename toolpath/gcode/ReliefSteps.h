@@ -3,8 +3,8 @@
 // coordinate is written on the 0.01 grid; a word is written only when its
 // value differs exactly from the one in force.
 
-#include "ContourParam.h"
-#include "MillingPath.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/gcode/MillingPath.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,9 +1,9 @@
 // The opening of a rotary V-relief toolpath: the A axis is turned to the
 // toolpath's angle before or after the start position is reached.
-#include "GCodeGenerator.h"
-#include "GCodeNumbers.h"
-#include "ReliefSteps.h"
-#include "WriterLines.h"
+#include "toolpath/gcode/GCodeGenerator.h"
+#include "toolpath/gcode/GCodeNumbers.h"
+#include "toolpath/gcode/ReliefSteps.h"
+#include "toolpath/gcode/WriterLines.h"
 
 #include <fmt/format.h>
 

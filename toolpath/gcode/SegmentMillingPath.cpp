@@ -1,13 +1,13 @@
 // The older milling writer: plain drill toolpaths, and milling toolpaths
 // whose cutting moves at the cutting feed are gathered and written through
 // the segment fitting, so runs on a circle become G2/G3 arcs.
-#include "FiniteInput.h"
-#include "FitSegList.h"
-#include "GCodeGenerator.h"
-#include "GCodeGeometry.h"
-#include "GCodeNumbers.h"
-#include "MillingPath.h"
-#include "WriterLines.h"
+#include "scene/GCodeGeometry.h"
+#include "toolpath/engine/FitSegList.h"
+#include "toolpath/gcode/FiniteInput.h"
+#include "toolpath/gcode/GCodeGenerator.h"
+#include "toolpath/gcode/GCodeNumbers.h"
+#include "toolpath/gcode/MillingPath.h"
+#include "toolpath/gcode/WriterLines.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "StoredProgramNumbers.h"
+#include "toolpath/gcode/StoredProgramNumbers.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
-#include "WriterLines.h"
+#include "toolpath/gcode/WriterLines.h"
 
-#include "GCodeNumbers.h"
+#include "toolpath/gcode/GCodeNumbers.h"
 
 #include <fmt/format.h>
 

@@ -1,10 +1,10 @@
-#include "HeightMapServices.h"
+#include "toolpath/heightmap/HeightMapServices.h"
 
-#include "ContourBoundaryWalls.h"
-#include "LogicalClosedHoles.h"
-#include "Pocket3DUnits.h"
-#include "StepFaceQueries.h"
-#include "TopViewSelectableHoles.h"
+#include "import/step/selection/ContourBoundaryWalls.h"
+#include "import/step/selection/LogicalClosedHoles.h"
+#include "import/step/selection/Pocket3DUnits.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "import/step/selection/TopViewSelectableHoles.h"
 
 #include <thread>
 #include <utility>

@@ -12,17 +12,17 @@
 // the workspace changes it only while no generation runs. Nothing here
 // includes simulation/, workspace/ or project/.
 
-#include "EnclosedPlaneFeatures.h"
-#include "HoleBottomContours.h"
-#include "MaxVerticalToolMetric.h"
-#include "Pocket3DAutoSelection.h"
-#include "Pocket3DUnits.h"
-#include "StepConnectedComponents.h"
-#include "StepFaceChooseState.h"
-#include "StepFaceProcessingUnit.h"
-#include "StepFaceSelectionMap.h"
-#include "StepFaceSignatures.h"
-#include "TopViewHoles.h"
+#include "import/step/selection/EnclosedPlaneFeatures.h"
+#include "import/step/selection/HoleBottomContours.h"
+#include "import/step/selection/MaxVerticalToolMetric.h"
+#include "import/step/selection/Pocket3DAutoSelection.h"
+#include "import/step/selection/Pocket3DUnits.h"
+#include "import/step/selection/StepConnectedComponents.h"
+#include "import/step/selection/StepFaceChooseState.h"
+#include "import/step/selection/StepFaceProcessingUnit.h"
+#include "import/step/selection/StepFaceSelectionMap.h"
+#include "import/step/selection/StepFaceSignatures.h"
+#include "import/step/selection/TopViewHoles.h"
 
 #include <QList>
 

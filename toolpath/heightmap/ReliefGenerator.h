@@ -15,10 +15,10 @@
 // The entry and the setters are virtual so that the workspace's tests can
 // record what a generation hands over.
 
-#include "Aabb.h"
-#include "ContourParam.h"
-#include "PathVertex.h"
-#include "Polygon.h"
+#include "geometry/Aabb.h"
+#include "geometry/Polygon.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/engine/PathVertex.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

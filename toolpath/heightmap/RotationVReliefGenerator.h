@@ -10,9 +10,9 @@
 // way out of a run hides the progress and releases the engine's device
 // resources.
 
-#include "ContourParam.h"
-#include "PathVertex.h"
-#include "Polygon.h"
+#include "geometry/Polygon.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/engine/PathVertex.h"
 
 #include <glm/vec4.hpp>
 

@@ -1,14 +1,14 @@
-#include "BladeGenerator.h"
+#include "toolpath/special/BladeGenerator.h"
 
-#include "SpecialPreview.h"
+#include "toolpath/special/SpecialPreview.h"
 
-#include "ClipperHelper.h"
+#include "geometry/ClipperHelper.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
 
 #include <glm/vec4.hpp>
 

@@ -10,11 +10,11 @@
 // SpecialPreview.h. The generation entry and the accessors are virtual so
 // that the workspace's tests can record what a generation hands over.
 
-#include "KnifeMoves.h"
+#include "toolpath/special/KnifeMoves.h"
 
-#include "ContourParam.h"
-#include "PathVertex.h"
-#include "Polygon.h"
+#include "geometry/Polygon.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/engine/PathVertex.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "GImageCodeEnd.h"
+#include "toolpath/special/GImageCodeEnd.h"
 
 std::string GImageCodeEnd::toString() const
 {

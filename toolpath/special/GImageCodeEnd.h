@@ -2,7 +2,7 @@
 // The end of a laser raster program: spindle (laser) off at power 0, then
 // the program end.
 
-#include "GCodeObjects.h"
+#include "toolpath/engine/GCodeObjects.h"
 
 class GImageCodeEnd : public GCodeObject
 {

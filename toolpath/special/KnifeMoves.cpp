@@ -1,4 +1,4 @@
-#include "KnifeMoves.h"
+#include "toolpath/special/KnifeMoves.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 // turns by more than the corner angle the knife lifts, turns and plunges
 // again; a smaller turn is made in the material.
 
-#include "Polygon.h"
+#include "geometry/Polygon.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,14 +1,14 @@
-#include "LaserImagePreview.h"
+#include "toolpath/special/LaserImagePreview.h"
 
-#include "ActiveCoordinate.h"
+#include "toolpath/engine/ActiveCoordinate.h"
 
-#include "GizmoMath.h"
+#include "geometry/GizmoMath.h"
 
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "PlaneGeometry.h"
-#include "TextureManager.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "render/core/TextureManager.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/PlaneGeometry.h"
 
 #include <QDebug>
 #include <QPainter>

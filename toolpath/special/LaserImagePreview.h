@@ -5,8 +5,8 @@
 // footprint. The plane and its texture are the operation's toolpath: the
 // export scans the raster from the plane's second corner (its top left).
 
-#include "LaserImageServices.h"
-#include "LaserParams.h"
+#include "toolpath/special/LaserImageServices.h"
+#include "toolpath/special/LaserParams.h"
 
 #include <QColor>
 #include <QImage>

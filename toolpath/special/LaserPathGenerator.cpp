@@ -1,20 +1,20 @@
-#include "LaserPathGenerator.h"
+#include "toolpath/special/LaserPathGenerator.h"
 
-#include "LaserImagePreview.h"
-#include "LaserVectorParts.h"
-#include "OutlineGrouping.h"
-#include "OutlineReading.h"
-#include "SpecialPreview.h"
-#include "ThreadCircles.h"
+#include "toolpath/special/LaserImagePreview.h"
+#include "toolpath/special/LaserVectorParts.h"
+#include "toolpath/special/OutlineGrouping.h"
+#include "toolpath/special/OutlineReading.h"
+#include "toolpath/special/SpecialPreview.h"
+#include "toolpath/special/ThreadCircles.h"
 
-#include "OffsetTypes.h"
-#include "PathContant.h"
-#include "PathHelper.h"
+#include "toolpath/engine/OffsetTypes.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/engine/PathHelper.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
 
 #include <QString>
 

@@ -10,11 +10,11 @@
 // generation entries are virtual so that the workspace's tests can record
 // what a generation hands over.
 
-#include "LaserImageServices.h"
-#include "LaserParams.h"
+#include "toolpath/special/LaserImageServices.h"
+#include "toolpath/special/LaserParams.h"
 
-#include "ContourParam.h"
-#include "Polygon.h"
+#include "geometry/Polygon.h"
+#include "toolpath/engine/ContourParam.h"
 
 #include <QColor>
 #include <QImage>

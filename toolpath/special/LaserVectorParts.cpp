@@ -1,10 +1,10 @@
-#include "LaserVectorParts.h"
+#include "toolpath/special/LaserVectorParts.h"
 
-#include "OutlineGrouping.h"
+#include "toolpath/special/OutlineGrouping.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <glm/geometric.hpp>
 

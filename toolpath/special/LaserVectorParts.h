@@ -4,7 +4,7 @@
 // inset, one outline), visited nearest-first from where the part before
 // ends. Also the pass type and spacing checks of the laser modes.
 
-#include "LaserParams.h"
+#include "toolpath/special/LaserParams.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
-#include "OutlineGrouping.h"
+#include "toolpath/special/OutlineGrouping.h"
 
-#include "OutlineContainment.h"
+#include "toolpath/engine/OutlineContainment.h"
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
 namespace SpecialPaths {
 

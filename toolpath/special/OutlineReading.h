@@ -4,7 +4,7 @@
 // of the selected faces of a STEP model for the 3D thread (a point set for
 // circle fitting rather than an ordered outline).
 
-#include "Polygon.h"
+#include "geometry/Polygon.h"
 
 class Mesh;
 class Scene;

@@ -1,4 +1,4 @@
-#include "PointCircleFit.h"
+#include "toolpath/special/PointCircleFit.h"
 
 #include <glm/geometric.hpp>
 

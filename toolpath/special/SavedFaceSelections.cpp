@@ -1,7 +1,7 @@
-#include "SavedFaceSelections.h"
+#include "toolpath/special/SavedFaceSelections.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 namespace SpecialPaths {
 

@@ -1,12 +1,12 @@
-#include "Screw2DGenerator.h"
+#include "toolpath/special/Screw2DGenerator.h"
 
-#include "OutlineReading.h"
-#include "SpecialPreview.h"
-#include "ThreadCircles.h"
-#include "ThreadPasses.h"
+#include "toolpath/special/OutlineReading.h"
+#include "toolpath/special/SpecialPreview.h"
+#include "toolpath/special/ThreadCircles.h"
+#include "toolpath/special/ThreadPasses.h"
 
-#include "ClipperHelper.h"
-#include "PathHelper.h"
+#include "geometry/ClipperHelper.h"
+#include "toolpath/engine/PathHelper.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 // SpecialPreview.h. The members are virtual so that the workspace's tests
 // can record what a generation hands over.
 
-#include "ThreadParams.h"
+#include "toolpath/special/ThreadParams.h"
 
-#include "PathVertex.h"
-#include "Polygon.h"
+#include "geometry/Polygon.h"
+#include "toolpath/engine/PathVertex.h"
 
 #include <map>
 #include <memory>

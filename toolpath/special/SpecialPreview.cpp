@@ -1,17 +1,17 @@
-#include "SpecialPreview.h"
+#include "toolpath/special/SpecialPreview.h"
 
-#include "ActiveCoordinate.h"
-#include "PathHelper.h"
-#include "PreviewPolyline.h"
-#include "TimeEstimate.h"
+#include "toolpath/engine/ActiveCoordinate.h"
+#include "toolpath/engine/PathHelper.h"
+#include "toolpath/engine/PreviewPolyline.h"
+#include "toolpath/engine/TimeEstimate.h"
 
 #include <glm/vec3.hpp>
 
-#include "GCodeGeometry.h"
-#include "GCodeMaterial.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "render/core/GCodeMaterial.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <glm/matrix.hpp>
 

@@ -8,8 +8,8 @@
 // writer reads every point's position, colour and segment kind back, so the
 // colours and kinds carry the move type, not only its look.
 
-#include "ContourParam.h"
-#include "PathVertex.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/engine/PathVertex.h"
 
 #include <glm/mat4x4.hpp>
 

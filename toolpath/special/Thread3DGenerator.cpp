@@ -1,20 +1,20 @@
-#include "Thread3DGenerator.h"
+#include "toolpath/special/Thread3DGenerator.h"
 
-#include "OutlineReading.h"
-#include "SavedFaceSelections.h"
-#include "SpecialPreview.h"
-#include "ThreadCircles.h"
-#include "ThreadPasses.h"
-#include "ThreadWallPlan.h"
-#include "ThreadWallPoints.h"
+#include "toolpath/special/OutlineReading.h"
+#include "toolpath/special/SavedFaceSelections.h"
+#include "toolpath/special/SpecialPreview.h"
+#include "toolpath/special/ThreadCircles.h"
+#include "toolpath/special/ThreadPasses.h"
+#include "toolpath/special/ThreadWallPlan.h"
+#include "toolpath/special/ThreadWallPoints.h"
 
-#include "StepFaceProcessingUnit.h"
-#include "ThreadWalls.h"
+#include "import/step/selection/StepFaceProcessingUnit.h"
+#include "import/step/selection/ThreadWalls.h"
 
-#include "Bvh.h"
-#include "ClipperHelper.h"
-#include "PathHelper.h"
-#include "Pocket3DGenerator.h"
+#include "geometry/Bvh.h"
+#include "geometry/ClipperHelper.h"
+#include "toolpath/engine/PathHelper.h"
+#include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
 
 namespace {
 

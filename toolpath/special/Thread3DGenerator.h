@@ -10,10 +10,10 @@
 // thread. The members are virtual so that the workspace's tests can record
 // what a generation hands over.
 
-#include "ThreadParams.h"
+#include "toolpath/special/ThreadParams.h"
 
-#include "PathVertex.h"
-#include "Polygon.h"
+#include "geometry/Polygon.h"
+#include "toolpath/engine/PathVertex.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,9 +1,9 @@
-#include "ThreadCircles.h"
+#include "toolpath/special/ThreadCircles.h"
 
-#include "PathHelper.h"
+#include "toolpath/engine/PathHelper.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
 
 #include <glm/vec4.hpp>
 

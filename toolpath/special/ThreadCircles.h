@@ -3,8 +3,8 @@
 // centre and radius of a drawn circle, the thread symbols of a record, and
 // the shared offset helper made ready for a new toolpath.
 
-#include "ThreadParams.h"
-#include "ThreadPasses.h"
+#include "toolpath/special/ThreadParams.h"
+#include "toolpath/special/ThreadPasses.h"
 
 #include <glm/vec3.hpp>
 

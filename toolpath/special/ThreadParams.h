@@ -2,9 +2,9 @@
 // The parameter records of the thread generators: a full ContourParam with
 // its defaults, then the thread's own fields. Plain copyable values.
 
-#include "ContourParam.h"
-#include "SafePosition.h"
-#include "Tool.h"
+#include "model/SafePosition.h"
+#include "model/Tool.h"
+#include "toolpath/engine/ContourParam.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "ThreadPasses.h"
+#include "toolpath/special/ThreadPasses.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -9,7 +9,7 @@
 // and heights are worked out in double first. Depths are positive
 // downwards, so a depth d lies at z = -d.
 
-#include "PathVertex.h"
+#include "toolpath/engine/PathVertex.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,8 +1,8 @@
-#include "ThreadWallMeasure.h"
+#include "toolpath/special/ThreadWallMeasure.h"
 
-#include "PointCircleFit.h"
+#include "toolpath/special/PointCircleFit.h"
 
-#include "PathGenerator.h"
+#include "toolpath/engine/PathGenerator.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

@@ -1,17 +1,17 @@
-#include "ThreadWallPlan.h"
+#include "toolpath/special/ThreadWallPlan.h"
 
-#include "SpecialPreview.h"
-#include "ThreadCircles.h"
-#include "ThreadPasses.h"
-#include "ThreadWallMeasure.h"
-#include "ThreadWallPoints.h"
+#include "toolpath/special/SpecialPreview.h"
+#include "toolpath/special/ThreadCircles.h"
+#include "toolpath/special/ThreadPasses.h"
+#include "toolpath/special/ThreadWallMeasure.h"
+#include "toolpath/special/ThreadWallPoints.h"
 
-#include "StepFaceCache.h"
-#include "StepFaceQueries.h"
+#include "import/step/StepFaceCache.h"
+#include "import/step/selection/StepFaceQueries.h"
 
-#include "ActiveCoordinate.h"
-#include "Mesh.h"
-#include "MeshType.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "toolpath/engine/ActiveCoordinate.h"
 
 #include <glm/common.hpp>
 #include <glm/matrix.hpp>

@@ -6,11 +6,11 @@
 //
 // All coordinates are in the active work coordinates of the scene.
 
-#include "SavedFaceSelections.h"
-#include "ThreadParams.h"
-#include "ThreadWallSide.h"
+#include "toolpath/special/SavedFaceSelections.h"
+#include "toolpath/special/ThreadParams.h"
+#include "toolpath/special/ThreadWallSide.h"
 
-#include "StepFaceProcessingUnit.h"
+#include "import/step/selection/StepFaceProcessingUnit.h"
 
 #include <glm/vec3.hpp>
 

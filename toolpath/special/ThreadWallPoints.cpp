@@ -1,10 +1,10 @@
-#include "ThreadWallPoints.h"
+#include "toolpath/special/ThreadWallPoints.h"
 
-#include "SpecialPreview.h"
+#include "toolpath/special/SpecialPreview.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <glm/vec4.hpp>
 

@@ -1,6 +1,6 @@
-#include "ThreadWallSide.h"
+#include "toolpath/special/ThreadWallSide.h"
 
-#include "StepFaceCache.h"
+#include "import/step/StepFaceCache.h"
 
 #include <glm/common.hpp>
 #include <glm/matrix.hpp>

@@ -1,6 +1,6 @@
-#include "VPathGenerator.h"
+#include "toolpath/special/VPathGenerator.h"
 
-#include "ContourContainmentTree.h"
+#include "geometry/ContourContainmentTree.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "VCarvePreview.h"
+#include "toolpath/special/VCarvePreview.h"
 
-#include "ActiveCoordinate.h"
-#include "GCodeGeometry.h"
-#include "GCodeMaterial.h"
-#include "Mesh.h"
-#include "MeshType.h"
+#include "render/core/GCodeMaterial.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "toolpath/engine/ActiveCoordinate.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // The V-carving generator's pieces that touch no planner: the preview of one
 // cutter's toolpaths, their machining time and the path a cleaning union keeps.
 
-#include "ContourParam.h"
-#include "ToolPathPlanner.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/special/vcarve/ToolPathPlanner.h"
 
 #include <string>
 #include <vector>

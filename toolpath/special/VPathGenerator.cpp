@@ -1,13 +1,13 @@
-#include "VPathGenerator.h"
+#include "toolpath/special/VPathGenerator.h"
 
-#include "VCarvePreview.h"
+#include "toolpath/special/VCarvePreview.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Sigs.h"
-#include "SpecialPreview.h"
-#include "clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Sigs.h"
+#include "toolpath/special/SpecialPreview.h"
 
 #include <QString>
 

@@ -10,10 +10,10 @@
 // The members are virtual so that the workspace's tests can record what a
 // generation hands over.
 
-#include "ContourParam.h"
-#include "ToolPathPlanner.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/special/vcarve/ToolPathPlanner.h"
 
-#include "clipper2/Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
 
 #include <map>
 #include <string>

@@ -1,8 +1,8 @@
-#include "ActivationHighlightTargets.h"
+#include "ui/design/ActivationHighlightTargets.h"
 
-#include "Chamfer3DPath.h"
-#include "Contour3DPath.h"
-#include "Paths.h"
+#include "model/Chamfer3DPath.h"
+#include "model/Contour3DPath.h"
+#include "model/Paths.h"
 
 namespace ActivationHighlight {
 

@@ -1,7 +1,7 @@
-#include "ApplyChecks.h"
+#include "ui/design/ApplyChecks.h"
 
-#include "StockInfo.h"
-#include "Tool.h"
+#include "model/Tool.h"
+#include "project/StockInfo.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 // The session's state is the page's (its filter, dialogs and menu policy
 // read it too); a ChooseSession is made per call and works on it.
 
-#include "PathType.h"
+#include "model/PathType.h"
 
 #include <string>
 #include <vector>

@@ -12,15 +12,15 @@
 // The members the window calls are virtual, so window tests can record the
 // calls with a subclass. User-interface thread only.
 
-#include "Aabb.h"
-#include "ActivationHighlightTargets.h"
-#include "Coordinates.h"
-#include "ISchemeContext.h"
-#include "MachiningAngle.h"
-#include "ModeSelectorType.h"
-#include "PathType.h"
-#include "SchemeType.h"
-#include "StockShapeType.h"
+#include "geometry/Aabb.h"
+#include "model/Coordinates.h"
+#include "model/PathType.h"
+#include "project/MachiningAngle.h"
+#include "project/SchemeType.h"
+#include "project/StockShapeType.h"
+#include "ui/design/ActivationHighlightTargets.h"
+#include "ui/schemes/ISchemeContext.h"
+#include "ui/schemes/ModeSelectorType.h"
 
 #include <QColor>
 #include <QList>

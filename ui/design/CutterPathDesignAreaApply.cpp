@@ -1,16 +1,16 @@
 // Applying an operation: the checks (OperationApplyChecks), the progress
 // dialog around the computation (OperationCalculation), the operation's
 // state and card, and the kind's saved defaults after a success.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "BasePathWgt.h"
-#include "CutterPathDesignAreaForm.h"
-#include "Interaction.h"
-#include "KnifePathControl.h"
-#include "OperationApplyChecks.h"
-#include "Paths.h"
-#include "ProjectManager.h"
-#include "ScopedAutoSavePause.h"
+#include "model/Paths.h"
+#include "project/ProjectManager.h"
+#include "project/ScopedAutoSavePause.h"
+#include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/design/OperationApplyChecks.h"
+#include "ui/operations/BasePathWgt.h"
+#include "ui/operations/KnifePathControl.h"
+#include "workspace/Interaction.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>

@@ -1,7 +1,7 @@
 // Computing an operation's toolpath, done by an OperationCalculation.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "OperationCalculation.h"
+#include "ui/design/OperationCalculation.h"
 
 int CutterPathDesignArea::__calculateApplyPath(Paths* path)
 {

@@ -1,7 +1,7 @@
 // Object-choosing sessions, run by a ChooseSession over the page's state.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "ChooseSession.h"
+#include "ui/design/ChooseSession.h"
 
 void CutterPathDesignArea::sltStartChooseObj(std::vector<std::string> ids, QWidget* widget,
                                              int emChooseType)

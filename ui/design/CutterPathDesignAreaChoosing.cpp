@@ -1,17 +1,17 @@
 // Object-choosing sessions as far as the page's shell needs them: starting
 // and ending one, the left-menu restrictions while it runs, and where its
 // results go.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "ChooseObjBtnWgt.h"
-#include "CutterPathDesignAreaForm.h"
-#include "Interaction.h"
-#include "KnifePathControl.h"
-#include "MenuListWidget.h"
-#include "ObjectDialogs.h"
-#include "ObjectDlg.h"
-#include "Paths.h"
-#include "ProjectManager.h"
+#include "model/Paths.h"
+#include "project/ProjectManager.h"
+#include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/design/MenuListWidget.h"
+#include "ui/objects/ChooseObjBtnWgt.h"
+#include "ui/objects/ObjectDialogs.h"
+#include "ui/objects/ObjectDlg.h"
+#include "ui/operations/KnifePathControl.h"
+#include "workspace/Interaction.h"
 
 #include <QAction>
 #include <QStackedWidget>

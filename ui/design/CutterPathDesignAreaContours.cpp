@@ -2,15 +2,15 @@
 // chosen STEP faces or whole models into 2D contour meshes of the scene,
 // with the source models ghosted and click picking passing through STEP
 // models; clearing removes them again.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "Chamfer3DPath.h"
-#include "Contour3DPath.h"
-#include "Interaction.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "MyMessageBox.h"
-#include "SchemeContourPreviewScene.h"
+#include "app/widgets/MyMessageBox.h"
+#include "model/Chamfer3DPath.h"
+#include "model/Contour3DPath.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "ui/schemes/SchemeContourPreviewScene.h"
+#include "workspace/Interaction.h"
 
 #include <functional>
 #include <unordered_set>

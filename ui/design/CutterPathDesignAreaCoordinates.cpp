@@ -1,14 +1,14 @@
 // Work coordinate systems on the page: which sides are machined and where
 // their origins lie, and the switch to another side.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "CutterPathDesignAreaForm.h"
-#include "Interaction.h"
-#include "MainWidget.h"
-#include "ObjectDialogs.h"
-#include "PCBWorkflowController.h"
-#include "ProjectManager.h"
-#include "WorkSidePlacement.h"
+#include "pcb/workflow/PCBWorkflowController.h"
+#include "project/ProjectManager.h"
+#include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/design/WorkSidePlacement.h"
+#include "ui/objects/ObjectDialogs.h"
+#include "workspace/Interaction.h"
+#include "workspace/MainWidget.h"
 
 #include <iterator>
 

@@ -1,15 +1,15 @@
 // Edit actions and the view's context menu: delete, copy, paste, cut, undo
 // and redo on the selection, and moving the selected objects into a layer.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "Coordinates.h"
-#include "CutterPathDesignAreaForm.h"
-#include "Graphics.h"
-#include "Interaction.h"
-#include "MainWidget.h"
-#include "ModalSeam.h"
-#include "ProjectManager.h"
-#include "Scene.h"
+#include "app/widgets/ModalSeam.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "project/ProjectManager.h"
+#include "scene/Scene.h"
+#include "ui/design/CutterPathDesignAreaForm.h"
+#include "workspace/Interaction.h"
+#include "workspace/MainWidget.h"
 
 #include <QAction>
 #include <QCursor>

@@ -1,7 +1,7 @@
 // Export and send, done by the page's JobExport.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "JobExport.h"
+#include "ui/design/JobExport.h"
 
 void CutterPathDesignArea::setJobClock(JobClock clock)
 {

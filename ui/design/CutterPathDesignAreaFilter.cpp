@@ -1,16 +1,16 @@
 // The page's application-wide event filter and the closing of its floating
 // dialogs.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "ChooseObjBtnWgt.h"
-#include "CutterPathDesignAreaForm.h"
-#include "KnifePathControl.h"
-#include "MainWidget.h"
-#include "MenuListWidget.h"
-#include "ObjectDialogs.h"
-#include "PCBWorkflowController.h"
-#include "ProjectManager.h"
-#include "SelectObjectPopupBase.h"
+#include "pcb/workflow/PCBWorkflowController.h"
+#include "project/ProjectManager.h"
+#include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/design/MenuListWidget.h"
+#include "ui/objects/ChooseObjBtnWgt.h"
+#include "ui/objects/ObjectDialogs.h"
+#include "ui/objects/SelectObjectPopupBase.h"
+#include "ui/operations/KnifePathControl.h"
+#include "workspace/MainWidget.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

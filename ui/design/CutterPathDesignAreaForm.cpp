@@ -1,8 +1,8 @@
-#include "CutterPathDesignAreaForm.h"
+#include "ui/design/CutterPathDesignAreaForm.h"
 
-#include "KnifePathControl.h"
-#include "PreviewWidget.h"
-#include "ProjectBasicInfoWidget.h"
+#include "ui/objects/ProjectBasicInfoWidget.h"
+#include "ui/operations/KnifePathControl.h"
+#include "ui/operations/PreviewWidget.h"
 
 #include <QAction>
 #include <QCoreApplication>

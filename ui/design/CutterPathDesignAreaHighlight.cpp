@@ -1,12 +1,12 @@
 // The active operation's highlight: its chosen objects selected and, for
 // the face kinds, its chosen faces marked on their STEP models. Only the
 // ordinary selection and the STEP meshes' face members are used.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "Interaction.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "workspace/Interaction.h"
 
 void CutterPathDesignArea::sltActivePathMeshHighlight(Paths* path)
 {

@@ -2,21 +2,21 @@
 // and ten signals of the hub: status texts, the progress dialog of long
 // calculations, the move, rotate and scale dialogs, centre-to-centre picks
 // and the object panel.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "Application.h"
-#include "AxisNodeMesh.h"
-#include "CutterPathDesignAreaForm.h"
-#include "Interaction.h"
-#include "MainWidget.h"
-#include "Mesh.h"
-#include "ObjectDialogs.h"
-#include "PCBWorkflowController.h"
-#include "ProjectManager.h"
-#include "RenderRatePolicy.h"
-#include "Scene.h"
-#include "Sigs.h"
-#include "WorkspaceServices.h"
+#include "pcb/workflow/PCBWorkflowController.h"
+#include "project/ProjectManager.h"
+#include "render/Application.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
+#include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/objects/ObjectDialogs.h"
+#include "workspace/Interaction.h"
+#include "workspace/MainWidget.h"
+#include "workspace/commands/WorkspaceServices.h"
+#include "workspace/view/RenderRatePolicy.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -1,19 +1,19 @@
 // Layers and models: the object list's requests, moving the
 // selection into a layer, opening and dropping files, and whether the
 // workspace holds any object.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "AppSettings.h"
-#include "Coordinates.h"
-#include "DesignLayerRules.h"
-#include "Graphics.h"
-#include "ImportLayers.h"
-#include "Interaction.h"
-#include "Mesh.h"
-#include "ModalSeam.h"
-#include "ObjectDialogs.h"
-#include "ProjectManager.h"
-#include "Scene.h"
+#include "app/base/AppSettings.h"
+#include "app/widgets/ModalSeam.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "ui/design/DesignLayerRules.h"
+#include "ui/objects/ObjectDialogs.h"
+#include "workspace/ImportLayers.h"
+#include "workspace/Interaction.h"
 
 #include <QFileInfo>
 

@@ -1,12 +1,12 @@
 // A new active drawing layer of a work coordinate system: a new system gets
 // its first one so.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "Graphics.h"
-#include "ImportLayers.h"
-#include "Interaction.h"
-#include "ObjectDialogs.h"
-#include "ProjectManager.h"
+#include "model/Graphics.h"
+#include "project/ProjectManager.h"
+#include "ui/objects/ObjectDialogs.h"
+#include "workspace/ImportLayers.h"
+#include "workspace/Interaction.h"
 
 Graphics* CutterPathDesignArea::__newActiveLayer(Coordinates* system)
 {

@@ -1,22 +1,22 @@
 // The operation list on the page: its wiring, the kind chooser, the one
 // operation dialog at a time, deleting operations with their scene meshes,
 // and the depths of a four-axis project after its stock changed.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "AddKnifeTypeDlg.h"
-#include "BasePathWgt.h"
-#include "Chamfer3DPath.h"
-#include "ChooseObjBtnWgt.h"
-#include "ChooseObjStepFaceSelectionSession.h"
-#include "Contour3DPath.h"
-#include "CutterPathDesignAreaForm.h"
-#include "Interaction.h"
-#include "KnifePathControl.h"
-#include "Mesh.h"
-#include "MyMessageBox.h"
-#include "PathPanels.h"
-#include "ProjectBasicInfoLabelsWgt.h"
-#include "ProjectManager.h"
+#include "app/widgets/MyMessageBox.h"
+#include "model/Chamfer3DPath.h"
+#include "model/Contour3DPath.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/objects/ChooseObjBtnWgt.h"
+#include "ui/objects/ChooseObjStepFaceSelectionSession.h"
+#include "ui/objects/ProjectBasicInfoLabelsWgt.h"
+#include "ui/operations/AddKnifeTypeDlg.h"
+#include "ui/operations/BasePathWgt.h"
+#include "ui/operations/KnifePathControl.h"
+#include "ui/operations/PathPanels.h"
+#include "workspace/Interaction.h"
 
 #include <QHash>
 #include <QMetaObject>

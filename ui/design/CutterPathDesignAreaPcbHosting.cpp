@@ -2,13 +2,13 @@
 // lent to the wizard's alignment steps, which remembers the step it was
 // opened for ("pcbAlignmentMoveTarget": 0 none, 1 registration pins, 2 the
 // top-side move, 3 centre to centre).
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "CutterPathDesignAreaForm.h"
-#include "MainWidget.h"
-#include "MenuListWidget.h"
-#include "ObjectDialogs.h"
-#include "PCBWorkflowController.h"
+#include "pcb/workflow/PCBWorkflowController.h"
+#include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/design/MenuListWidget.h"
+#include "ui/objects/ObjectDialogs.h"
+#include "workspace/MainWidget.h"
 
 #include <QAbstractButton>
 #include <QPointer>

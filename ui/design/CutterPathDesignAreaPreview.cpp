@@ -1,8 +1,8 @@
 // The page's simulation preview members, forwarded to its DesignPreviewPlayer.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "CutterPathDesignAreaForm.h"
-#include "DesignPreviewPlayer.h"
+#include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/design/DesignPreviewPlayer.h"
 
 void CutterPathDesignArea::__initPreviewControl()
 {

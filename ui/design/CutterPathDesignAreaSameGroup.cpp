@@ -1,14 +1,14 @@
 // One click chooses a whole group of equal 2D shapes: inside a choosing
 // session of a button with the same-group option on, the reported
 // selection is widened to whole groups and put back into the scene.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "Application.h"
-#include "ChooseObjBtnWgt.h"
-#include "Interaction.h"
-#include "Mesh.h"
-#include "SameGroupCompletion.h"
-#include "WorkspaceServices.h"
+#include "render/Application.h"
+#include "scene/Mesh.h"
+#include "ui/design/SameGroupCompletion.h"
+#include "ui/objects/ChooseObjBtnWgt.h"
+#include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 bool CutterPathDesignArea::__process2DCNCSelectEndMeshes(const std::vector<Mesh*>& meshes)
 {

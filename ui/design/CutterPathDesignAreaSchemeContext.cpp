@@ -1,17 +1,17 @@
 // The page as the scheme strategies see it: the ISchemeContext operations.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "ChooseObjStepFaceSelectionSession.h"
-#include "CutterPathDesignAreaForm.h"
-#include "Interaction.h"
-#include "KnifePathControl.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "PCBWorkflowController.h"
-#include "ProjectManager.h"
-#include "Relief4DSchemeWgt.h"
-#include "SchemeContourPreviewScene.h"
-#include "SchemeStepWidget.h"
+#include "pcb/workflow/PCBWorkflowController.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/objects/ChooseObjStepFaceSelectionSession.h"
+#include "ui/operations/KnifePathControl.h"
+#include "ui/schemes/Relief4DSchemeWgt.h"
+#include "ui/schemes/SchemeContourPreviewScene.h"
+#include "ui/schemes/SchemeStepWidget.h"
+#include "workspace/Interaction.h"
 
 #include <QStackedWidget>
 

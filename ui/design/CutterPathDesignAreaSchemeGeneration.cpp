@@ -1,7 +1,7 @@
 // The scheme pages' Next button, run by a SchemeGenerationRun.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "SchemeGenerationRun.h"
+#include "ui/design/SchemeGenerationRun.h"
 
 void CutterPathDesignArea::on_btnTxtMainNext_clicked()
 {

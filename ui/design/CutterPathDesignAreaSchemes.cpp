@@ -2,24 +2,24 @@
 // through the scheme pages, Back, the custom-mode Next, the return from the
 // operation list, model preselection and which scheme pages let the object
 // list pick.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "CutterPathDesignAreaForm.h"
-#include "Interaction.h"
-#include "KnifePathControl.h"
-#include "MenuListWidget.h"
-#include "Mesh.h"
-#include "ObjectDialogs.h"
-#include "PCBWorkflowController.h"
-#include "ProjectBasicInfoLabelsWgt.h"
-#include "ProjectBasicInfoWidget.h"
-#include "ProjectDefaultConfigManager.h"
-#include "ProjectManager.h"
-#include "Relief4DSchemeWgt.h"
-#include "SchemePageRules.h"
-#include "SchemeStepWidget.h"
-#include "SchemeStrategy.h"
-#include "SchemeStrategyFactory.h"
+#include "pcb/workflow/PCBWorkflowController.h"
+#include "project/ProjectDefaultConfigManager.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/design/MenuListWidget.h"
+#include "ui/design/SchemePageRules.h"
+#include "ui/objects/ObjectDialogs.h"
+#include "ui/objects/ProjectBasicInfoLabelsWgt.h"
+#include "ui/objects/ProjectBasicInfoWidget.h"
+#include "ui/operations/KnifePathControl.h"
+#include "ui/schemes/Relief4DSchemeWgt.h"
+#include "ui/schemes/SchemeStepWidget.h"
+#include "ui/schemes/SchemeStrategy.h"
+#include "ui/schemes/SchemeStrategyFactory.h"
+#include "workspace/Interaction.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 // What is shown: the stored show states of layers and operations applied to
 // the scene outside the preview.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "Graphics.h"
-#include "Interaction.h"
-#include "ProjectManager.h"
+#include "model/Graphics.h"
+#include "project/ProjectManager.h"
+#include "workspace/Interaction.h"
 
 void CutterPathDesignArea::__applyAll2DGraphicsShowState()
 {

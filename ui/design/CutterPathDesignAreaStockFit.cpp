@@ -1,7 +1,7 @@
 // Stock fitting, done by the page's StockFitting.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "StockFitting.h"
+#include "ui/design/StockFitting.h"
 
 void CutterPathDesignArea::sltStockSizeChanged(double dLength, double dWidth, double dHeight,
                                                double dDiameter, StockShapeType emShapeType)

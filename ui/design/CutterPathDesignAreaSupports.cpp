@@ -1,8 +1,8 @@
 // Rotary supports of a four-axis relief, made by RotarySupports.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "CutterPathDesignAreaForm.h"
-#include "RotarySupports.h"
+#include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/design/RotarySupports.h"
 
 RotarySupports CutterPathDesignArea::__rotarySupports() const
 {

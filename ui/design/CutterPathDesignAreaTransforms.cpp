@@ -1,21 +1,21 @@
 // Object transform commands: the object dialogs and their wiring, the left
 // menu's buttons, typed moves, turns and scales, the rotate dialog kept in
 // step with the selection, and the view's left-button modes.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "Application.h"
-#include "ChooseObjBtnWgt.h"
-#include "CutterPathDesignAreaForm.h"
-#include "GizmoMath.h"
-#include "Interaction.h"
-#include "MainWidget.h"
-#include "MenuListWidget.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "ObjectDialogs.h"
-#include "PCBWorkflowController.h"
-#include "ProjectManager.h"
-#include "Scene.h"
+#include "geometry/GizmoMath.h"
+#include "pcb/workflow/PCBWorkflowController.h"
+#include "project/ProjectManager.h"
+#include "render/Application.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/design/MenuListWidget.h"
+#include "ui/objects/ChooseObjBtnWgt.h"
+#include "ui/objects/ObjectDialogs.h"
+#include "workspace/Interaction.h"
+#include "workspace/MainWidget.h"
 
 #include <QGuiApplication>
 #include <QPixmap>

@@ -1,10 +1,10 @@
 // The page's warning members, one per family of operation kinds, and its
 // depth measures from chosen faces; each forwards to its free function.
-#include "CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignArea.h"
 
-#include "FaceDepthMeasures.h"
-#include "MyMessageBox.h"
-#include "OperationWarnings.h"
+#include "app/widgets/MyMessageBox.h"
+#include "ui/design/FaceDepthMeasures.h"
+#include "ui/design/OperationWarnings.h"
 
 namespace {
 

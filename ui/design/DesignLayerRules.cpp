@@ -1,9 +1,9 @@
-#include "DesignLayerRules.h"
+#include "ui/design/DesignLayerRules.h"
 
-#include "Graphics.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "model/Graphics.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 #include <vector>

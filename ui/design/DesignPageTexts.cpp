@@ -1,6 +1,6 @@
-#include "DesignPageTexts.h"
+#include "ui/design/DesignPageTexts.h"
 
-#include "StockInfo.h"
+#include "project/StockInfo.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -7,7 +7,7 @@
 //
 // The page owns one player; the bar's widgets are children of the page.
 
-#include "MachiningAngle.h"
+#include "project/MachiningAngle.h"
 
 #include <QList>
 #include <QObject>

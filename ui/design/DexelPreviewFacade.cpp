@@ -1,5 +1,5 @@
-#include "DexelVisualizer.h"
-#include "PreviewFacade.h"
+#include "simulation/preview/DexelVisualizer.h"
+#include "ui/design/PreviewFacade.h"
 
 namespace {
 

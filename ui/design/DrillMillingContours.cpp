@@ -1,12 +1,12 @@
-#include "DrillMillingContours.h"
+#include "ui/design/DrillMillingContours.h"
 
-#include "Contour3DPath.h"
-#include "Geometry.h"
-#include "Line3DGeometry.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "model/Contour3DPath.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/Line3DGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 namespace DrillMillingContours {
 

@@ -1,7 +1,7 @@
-#include "FaceDepthMeasures.h"
+#include "ui/design/FaceDepthMeasures.h"
 
-#include "Depth.h"
-#include "DepthMarks.h"
+#include "model/Depth.h"
+#include "model/DepthMarks.h"
 
 #include <algorithm>
 #include <functional>

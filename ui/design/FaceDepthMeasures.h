@@ -4,7 +4,7 @@
 // a face reaching Z = -12 lies 12 deep). Several faces giving different
 // values give the measure's not-set mark; no face gives no value.
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <vector>
 

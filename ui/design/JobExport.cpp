@@ -1,13 +1,13 @@
-#include "JobExport.h"
+#include "ui/design/JobExport.h"
 
-#include "AppSettings.h"
-#include "Coordinates.h"
-#include "CutterPathDesignArea.h"
-#include "Interaction.h"
-#include "JobFileName.h"
-#include "ModalSeam.h"
-#include "MyMessageBox.h"
-#include "ProjectManager.h"
+#include "app/base/AppSettings.h"
+#include "app/widgets/ModalSeam.h"
+#include "app/widgets/MyMessageBox.h"
+#include "model/Coordinates.h"
+#include "project/ProjectManager.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "ui/design/JobFileName.h"
+#include "workspace/Interaction.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "JobFileName.h"
+#include "ui/design/JobFileName.h"
 
 namespace JobFileName {
 

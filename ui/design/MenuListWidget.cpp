@@ -1,4 +1,4 @@
-#include "MenuListWidget.h"
+#include "ui/design/MenuListWidget.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

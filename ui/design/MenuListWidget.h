@@ -4,7 +4,7 @@
 // top-left position); a closing dialog unchecks its button by name. Scroll
 // buttons for short windows are not built yet.
 
-#include "MenuBtnType.h"
+#include "ui/design/MenuBtnType.h"
 
 #include <QPoint>
 #include <QString>

@@ -6,7 +6,7 @@
 // exception becomes a message and a failure code, and so does a toolpath
 // the job export's writer refuses.
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "OperationWarnings.h"
+#include "ui/design/OperationWarnings.h"
 
 #include <QtGlobal>
 

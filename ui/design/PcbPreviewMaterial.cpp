@@ -1,12 +1,12 @@
-#include "PcbPreviewMaterial.h"
+#include "ui/design/PcbPreviewMaterial.h"
 
-#include "Coordinates.h"
-#include "Graphics.h"
-#include "Mesh.h"
-#include "PCBSourceService.h"
-#include "Paths.h"
-#include "ProjectInfo.h"
-#include "Scene.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "model/Paths.h"
+#include "pcb/model/PCBSourceService.h"
+#include "project/ProjectInfo.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <QDebug>
 #include <QJsonArray>

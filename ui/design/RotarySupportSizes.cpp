@@ -1,4 +1,4 @@
-#include "RotarySupportSizes.h"
+#include "ui/design/RotarySupportSizes.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // stock and the chosen objects' cross-section when any stored size is
 // unset (below 0.0001 mm).
 
-#include "SchemeInfo4DRelief.h"
-#include "StockInfo.h"
+#include "project/StockInfo.h"
+#include "project/scheme/SchemeInfo4DRelief.h"
 
 struct RotarySupportSizes
 {

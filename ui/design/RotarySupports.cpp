@@ -1,15 +1,15 @@
-#include "RotarySupports.h"
+#include "ui/design/RotarySupports.h"
 
-#include "AxisNodeMesh.h"
-#include "CutterPathDesignArea.h"
-#include "Graphics.h"
-#include "Interaction.h"
-#include "Mesh.h"
-#include "ProjectManager.h"
-#include "Relief4DSchemeWgt.h"
-#include "RotarySupportSizes.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "model/Graphics.h"
+#include "project/ProjectManager.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "ui/design/RotarySupportSizes.h"
+#include "ui/schemes/Relief4DSchemeWgt.h"
+#include "workspace/Interaction.h"
 
 #include <QStackedWidget>
 

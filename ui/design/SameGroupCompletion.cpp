@@ -1,4 +1,4 @@
-#include "SameGroupCompletion.h"
+#include "ui/design/SameGroupCompletion.h"
 
 #include <unordered_set>
 

@@ -1,16 +1,16 @@
-#include "SchemeGenerationPasses.h"
+#include "ui/design/SchemeGenerationPasses.h"
 
-#include "Contour3DPath.h"
-#include "Drill3DPath.h"
-#include "HoleBottomContours.h"
-#include "Interaction.h"
-#include "Mesh.h"
-#include "PocketRoughToolStrategy.h"
-#include "SchemeContourPreviewScene.h"
-#include "SchemeStrategy.h"
-#include "SchemeToolpathTexts.h"
-#include "Tool.h"
-#include "ToolRecommendationAPI.h"
+#include "import/step/selection/HoleBottomContours.h"
+#include "model/Contour3DPath.h"
+#include "model/Drill3DPath.h"
+#include "model/Tool.h"
+#include "recommend/ToolRecommendationAPI.h"
+#include "recommend/strategies/PocketRoughToolStrategy.h"
+#include "scene/Mesh.h"
+#include "ui/design/SchemeToolpathTexts.h"
+#include "ui/schemes/SchemeContourPreviewScene.h"
+#include "ui/schemes/SchemeStrategy.h"
+#include "workspace/Interaction.h"
 
 #include <QObject>
 

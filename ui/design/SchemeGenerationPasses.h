@@ -6,7 +6,7 @@
 // holes get their outlines. The passes reach the roughing analyses and the
 // cutter recommendation through a table that tests replace.
 
-#include "PocketRoughBuilder.h"
+#include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
 
 #include <QList>
 #include <QString>

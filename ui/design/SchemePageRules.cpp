@@ -1,6 +1,6 @@
-#include "SchemePageRules.h"
+#include "ui/design/SchemePageRules.h"
 
-#include "SchemeStepWidget.h"
+#include "ui/schemes/SchemeStepWidget.h"
 
 namespace SchemePageRules {
 

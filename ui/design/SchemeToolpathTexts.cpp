@@ -1,4 +1,4 @@
-#include "SchemeToolpathTexts.h"
+#include "ui/design/SchemeToolpathTexts.h"
 
 #include <QObject>
 

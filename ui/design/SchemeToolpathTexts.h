@@ -1,7 +1,7 @@
 #pragma once
 // The texts a scheme generation shows about its operations.
 
-#include "PathType.h"
+#include "model/PathType.h"
 
 #include <QString>
 

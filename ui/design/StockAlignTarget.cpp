@@ -1,4 +1,4 @@
-#include "StockAlignTarget.h"
+#include "ui/design/StockAlignTarget.h"
 
 #include <array>
 #include <cstddef>

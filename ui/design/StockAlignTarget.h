@@ -6,7 +6,7 @@
 // centre, 1 left-back, 2 left-front, 3 right-back, 4 right-front, +Y at
 // the back).
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,16 +1,16 @@
-#include "StockFitting.h"
+#include "ui/design/StockFitting.h"
 
-#include "Coordinates.h"
-#include "CutterPathDesignArea.h"
-#include "GizmoMath.h"
-#include "Graphics.h"
-#include "Interaction.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "ProjectManager.h"
-#include "Scene.h"
-#include "StockAlignTarget.h"
-#include "WorkspaceServices.h"
+#include "geometry/GizmoMath.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "ui/design/StockAlignTarget.h"
+#include "workspace/Interaction.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <algorithm>
 #include <cmath>

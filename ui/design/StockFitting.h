@@ -5,7 +5,7 @@
 // operations for a changed stock. The page owns one; it keeps the previous
 // stock record that refitting scales from.
 
-#include "StockShapeType.h"
+#include "project/StockShapeType.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "WorkSidePlacement.h"
+#include "ui/design/WorkSidePlacement.h"
 
 namespace WorkSidePlacement {
 

@@ -1,6 +1,6 @@
-#include "ControlWidget.h"
+#include "ui/device/ControlWidget.h"
 
-#include "MyMessageBox.h"
+#include "app/widgets/MyMessageBox.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

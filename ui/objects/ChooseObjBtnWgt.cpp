@@ -1,4 +1,4 @@
-#include "ChooseObjBtnWgt.h"
+#include "ui/objects/ChooseObjBtnWgt.h"
 
 namespace {
 

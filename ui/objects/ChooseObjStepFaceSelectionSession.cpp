@@ -1,4 +1,4 @@
-#include "ChooseObjStepFaceSelectionSession.h"
+#include "ui/objects/ChooseObjStepFaceSelectionSession.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "FloatingObjectDialog.h"
+#include "ui/objects/FloatingObjectDialog.h"
 
 FloatingObjectDialog::FloatingObjectDialog(const QString& name, QWidget* parent)
     : QWidget(parent), name(name)

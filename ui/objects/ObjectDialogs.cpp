@@ -1,6 +1,6 @@
-#include "ObjectDialogs.h"
+#include "ui/objects/ObjectDialogs.h"
 
-#include "Graphics.h"
+#include "model/Graphics.h"
 
 #include <QVariant>
 

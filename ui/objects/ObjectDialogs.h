@@ -4,8 +4,8 @@
 // panels are not built yet: each keeps what the page shows in it and sends
 // the requests the page reacts to.
 
-#include "FloatingObjectDialog.h"
-#include "ObjectDlg.h"
+#include "ui/objects/FloatingObjectDialog.h"
+#include "ui/objects/ObjectDlg.h"
 
 #include <array>
 #include <string>

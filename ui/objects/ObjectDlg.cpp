@@ -1,8 +1,8 @@
-#include "ObjectDlg.h"
+#include "ui/objects/ObjectDlg.h"
 
-#include "Coordinates.h"
-#include "Graphics.h"
-#include "ProjectManager.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "project/ProjectManager.h"
 
 #include <QFileInfo>
 #include <QFont>

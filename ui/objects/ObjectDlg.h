@@ -6,7 +6,7 @@
 // project and calls back to refresh the lists. It reads the project record
 // (ProjectManager) and changes nothing in it.
 
-#include "FloatingObjectDialog.h"
+#include "ui/objects/FloatingObjectDialog.h"
 
 #include <QColor>
 #include <QList>

@@ -3,9 +3,9 @@
 // and the project panel of custom mode. Its inputs are not built yet; it
 // keeps the layout state and file filter it is given and counts refreshes.
 
-#include "DragFileType.h"
+#include "app/widgets/DragFileType.h"
 
-#include "StockShapeType.h"
+#include "project/StockShapeType.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -2,7 +2,7 @@
 // The chooser of a new operation's kind. Its kind buttons are not built
 // yet; it keeps the meshes it is given and sends them with the kind.
 
-#include "PathType.h"
+#include "model/PathType.h"
 
 #include <QWidget>
 

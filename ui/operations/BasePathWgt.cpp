@@ -1,6 +1,6 @@
-#include "BasePathWgt.h"
+#include "ui/operations/BasePathWgt.h"
 
-#include "PathPanels.h"
+#include "ui/operations/PathPanels.h"
 
 #include <QVBoxLayout>
 

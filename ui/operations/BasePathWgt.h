@@ -4,7 +4,7 @@
 // operation it shows, its tool, depth and safe-position panels, and sends
 // the signals the Design page wires.
 
-#include "PathType.h"
+#include "model/PathType.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
-#include "KnifePathControl.h"
+#include "ui/operations/KnifePathControl.h"
 
-#include "PathFactory.h"
-#include "Paths.h"
-#include "ProjectBasicInfoLabelsWgt.h"
-#include "ProjectManager.h"
+#include "model/PathFactory.h"
+#include "model/Paths.h"
+#include "project/ProjectManager.h"
+#include "ui/objects/ProjectBasicInfoLabelsWgt.h"
 
 #include <QJsonObject>
 #include <QPushButton>

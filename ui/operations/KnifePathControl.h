@@ -4,9 +4,9 @@
 // system, keeps the states it is told, sends the signals the page wires,
 // and records what reached it, so that its owner can be checked.
 
-#include "Coordinates.h"
-#include "MachiningAngle.h"
-#include "PathType.h"
+#include "model/Coordinates.h"
+#include "model/PathType.h"
+#include "project/MachiningAngle.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "PreviewWidget.h"
+#include "ui/operations/PreviewWidget.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -5,7 +5,7 @@
 // interface, which the page implements. The order of the operations is
 // part of the interface.
 
-#include "Coordinates.h"
+#include "model/Coordinates.h"
 
 #include <QList>
 #include <QString>

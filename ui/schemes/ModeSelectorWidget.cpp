@@ -1,4 +1,4 @@
-#include "ModeSelectorWidget.h"
+#include "ui/schemes/ModeSelectorWidget.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

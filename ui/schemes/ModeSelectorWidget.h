@@ -4,7 +4,7 @@
 // not shown at all; picking an offered card emits sigModeSelector once and
 // closes the window, closing it otherwise emits sigCanceled.
 
-#include "ModeSelectorType.h"
+#include "ui/schemes/ModeSelectorType.h"
 
 #include <QList>
 #include <QSet>

@@ -1,8 +1,8 @@
-#include "SchemeContourPreviewScene.h"
+#include "ui/schemes/SchemeContourPreviewScene.h"
 
-#include "Interaction.h"
-#include "Mesh.h"
-#include "MeshType.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "workspace/Interaction.h"
 
 namespace SchemeContourPreviewScene {
 

@@ -2,7 +2,7 @@
 // Where a scheme operation came from: the scheme page (its operation kind
 // and stage) and the item on that page.
 
-#include "PathType.h"
+#include "model/PathType.h"
 
 struct SchemePathOrigin
 {

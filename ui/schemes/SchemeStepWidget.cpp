@@ -1,4 +1,4 @@
-#include "SchemeStepWidget.h"
+#include "ui/schemes/SchemeStepWidget.h"
 
 SchemeStepWidget::SchemeStepWidget(const SchemeStepConfig& config, QWidget* parent)
     : QWidget(parent), stepConfig(config)

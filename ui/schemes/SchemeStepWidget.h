@@ -5,8 +5,8 @@
 // calls that store it into the project and restore it, so its owners can
 // be checked.
 
-#include "PathType.h"
-#include "SchemeType.h"
+#include "model/PathType.h"
+#include "project/SchemeType.h"
 
 #include <QJsonObject>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "SchemeStrategy.h"
+#include "ui/schemes/SchemeStrategy.h"
 
-#include "Paths.h"
-#include "Tool.h"
+#include "model/Paths.h"
+#include "model/Tool.h"
 
 #include <QHash>
 
-#include "ISchemeContext.h"
+#include "ui/schemes/ISchemeContext.h"
 
 namespace {
 

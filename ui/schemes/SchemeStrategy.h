@@ -8,8 +8,8 @@
 // yet: it adds no pages. Choosing it sets up the top work coordinate system
 // (or the custom mode) and imports the chosen files, as every strategy does.
 
-#include "SchemePathOrigin.h"
-#include "SchemeType.h"
+#include "project/SchemeType.h"
+#include "ui/schemes/SchemePathOrigin.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "SchemeStrategyFactory.h"
+#include "ui/schemes/SchemeStrategyFactory.h"
 
-#include "SchemeStrategy.h"
+#include "ui/schemes/SchemeStrategy.h"
 
 #include <utility>
 

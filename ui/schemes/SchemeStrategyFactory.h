@@ -3,7 +3,7 @@
 // are built every mode gets the base strategy (no pages). Tests may install
 // a maker of their own.
 
-#include "SchemeType.h"
+#include "project/SchemeType.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
-#include "ToolpathGenerationTransaction.h"
+#include "ui/schemes/ToolpathGenerationTransaction.h"
 
-#include "Interaction.h"
-#include "Paths.h"
+#include "model/Paths.h"
+#include "workspace/Interaction.h"
 
 ToolpathGenerationTransaction::ToolpathGenerationTransaction(QList<Paths*>& paths,
                                                              Interaction* facade, Rollback rollback)

@@ -1,12 +1,12 @@
-#include "ArrayCommand.h"
+#include "workspace/commands/ArrayCommand.h"
 
-#include "Coordinates.h"
-#include "CreationNodes.h"
-#include "Graphics.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "ProjectManager.h"
-#include "Scene.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "workspace/commands/CreationNodes.h"
 
 #include <algorithm>
 #include <string>

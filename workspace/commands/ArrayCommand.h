@@ -4,7 +4,7 @@
 // and lists it in the layer that owns its source; undo takes them out of
 // the layer lists and the scene again.
 
-#include "Command.h"
+#include "workspace/commands/Command.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // The base of the commands that turn the camera to a fixed view. Undo does
 // nothing: the view is not part of the scene.
 
-#include "Command.h"
+#include "workspace/commands/Command.h"
 
 class Camera;
 

@@ -1,14 +1,14 @@
-#include "ChangeGridCommand.h"
+#include "workspace/commands/ChangeGridCommand.h"
 
-#include "WorkspaceServices.h"
+#include "workspace/commands/WorkspaceServices.h"
 
-#include "AxisNodeMesh.h"
-#include "Camera.h"
-#include "GridMesh.h"
-#include "Mesh.h"
-#include "MeshHelper.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "render/core/Camera.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/GridMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshHelper.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
 
 #include <glm/gtc/quaternion.hpp>
 

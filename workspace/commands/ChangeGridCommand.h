@@ -6,7 +6,7 @@
 // The facade runs redo() directly; a resize is not undoable. Handed to the
 // history while it is empty the command runs and is dropped.
 
-#include "Command.h"
+#include "workspace/commands/Command.h"
 
 #include <glm/vec3.hpp>
 

@@ -2,7 +2,7 @@
 // The history's name of a copy or a cut: "copy meshes[<first name>...]",
 // with "empty" when there is no mesh.
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
 #include <fmt/format.h>
 

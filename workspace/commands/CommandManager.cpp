@@ -1,6 +1,6 @@
-#include "CommandManager.h"
+#include "workspace/commands/CommandManager.h"
 
-#include "Command.h"
+#include "workspace/commands/Command.h"
 
 #include <cstdio>
 #include <utility>

@@ -1,7 +1,7 @@
-#include "CopyCommand.h"
+#include "workspace/commands/CopyCommand.h"
 
-#include "ClipboardName.h"
-#include "Scene.h"
+#include "scene/Scene.h"
+#include "workspace/commands/ClipboardName.h"
 
 CopyCommand::CopyCommand(Scene* target, const std::vector<Mesh*>& chosen)
     : scene(target), meshes(chosen)

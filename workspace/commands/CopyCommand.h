@@ -3,7 +3,7 @@
 // is not touched. Made, the command already marks the clipboard as not from
 // a cut, so a paste made later clones the copies into new layers.
 
-#include "Command.h"
+#include "workspace/commands/Command.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
-#include "CreatGraphicCommand.h"
+#include "workspace/commands/CreatGraphicCommand.h"
 
-#include "CreationNodes.h"
-#include "Mesh.h"
-#include "MeshHelper.h"
-#include "Scene.h"
-#include "WorkspaceServices.h"
+#include "scene/Mesh.h"
+#include "scene/MeshHelper.h"
+#include "scene/Scene.h"
+#include "workspace/commands/CreationNodes.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

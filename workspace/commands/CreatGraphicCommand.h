@@ -4,7 +4,7 @@
 // drawing is made by the first redo; later redos put the same mesh back.
 // Any other kind, or a shape the factory refuses, creates nothing.
 
-#include "Command.h"
+#include "workspace/commands/Command.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

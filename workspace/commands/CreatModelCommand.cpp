@@ -1,11 +1,11 @@
-#include "CreatModelCommand.h"
+#include "workspace/commands/CreatModelCommand.h"
 
-#include "CreationNodes.h"
-#include "Graphics.h"
-#include "Mesh.h"
-#include "ProjectManager.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "model/Graphics.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
+#include "workspace/commands/CreationNodes.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

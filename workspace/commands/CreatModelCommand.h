@@ -7,7 +7,7 @@
 // owns it) and the layer node, with the primitive, out of the scene; redo
 // puts both back at their places.
 
-#include "Command.h"
+#include "workspace/commands/Command.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,10 +1,10 @@
-#include "CreationNodes.h"
+#include "workspace/commands/CreationNodes.h"
 
-#include "AxisNodeMesh.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "CutCommand.h"
+#include "workspace/commands/CutCommand.h"
 
-#include "ClipboardName.h"
-#include "Scene.h"
+#include "scene/Scene.h"
+#include "workspace/commands/ClipboardName.h"
 
 CutCommand::CutCommand(Scene* target, const std::vector<Mesh*>& chosen)
     : scene(target), meshes(chosen)

@@ -5,8 +5,8 @@
 // (its layer record stays) and restores each layer with its recorded uuid.
 // The meshes stay allocated: a later paste clones them.
 
-#include "Command.h"
-#include "SceneRemoval.h"
+#include "workspace/commands/Command.h"
+#include "workspace/commands/SceneRemoval.h"
 
 #include <map>
 #include <string>

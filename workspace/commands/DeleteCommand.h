@@ -5,8 +5,8 @@
 // groups it left and restores each affected layer with its own former uuid
 // list. The meshes stay allocated while the command holds them.
 
-#include "Command.h"
-#include "SceneRemoval.h"
+#include "workspace/commands/Command.h"
+#include "workspace/commands/SceneRemoval.h"
 
 #include <map>
 #include <string>

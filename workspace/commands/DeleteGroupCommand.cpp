@@ -1,6 +1,6 @@
-#include "DeleteGroupCommand.h"
+#include "workspace/commands/DeleteGroupCommand.h"
 
-#include "Scene.h"
+#include "scene/Scene.h"
 
 #include <fmt/format.h>
 

@@ -2,7 +2,7 @@
 // Dissolves a scene mesh group; undo makes it again under the same id with
 // the members it had. A group that did not exist is not made by undo.
 
-#include "Command.h"
+#include "workspace/commands/Command.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
-#include "ImageTraceCommand.h"
+#include "workspace/commands/ImageTraceCommand.h"
 
-#include "ImageProgress.h"
-#include "Mesh.h"
-#include "Scene.h"
-#include "WorkspaceServices.h"
+#include "import/image/ImageProgress.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 ImageTraceCommand::ImageTraceCommand(Scene* scene, const Image_Attr& attr, const QColor& colour)
     : scene(scene), attr(attr), colour(colour)

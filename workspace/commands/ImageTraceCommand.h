@@ -4,8 +4,8 @@
 // cut-off and threshold into its one trace mesh, in the given colour. Undo
 // does nothing: the trace mesh stays until the next trace or a cancel.
 
-#include "Command.h"
-#include "Image_Attr.h"
+#include "scene/Image_Attr.h"
+#include "workspace/commands/Command.h"
 
 #include <QColor>
 

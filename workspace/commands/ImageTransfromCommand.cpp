@@ -1,9 +1,9 @@
-#include "ImageTransfromCommand.h"
+#include "workspace/commands/ImageTransfromCommand.h"
 
-#include "ImageProgress.h"
-#include "Mesh.h"
-#include "Sigs.h"
-#include "WorkspaceServices.h"
+#include "import/image/ImageProgress.h"
+#include "scene/Mesh.h"
+#include "scene/Sigs.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 ImageTransfromCommand::ImageTransfromCommand(Mesh* image, Image_Attr& attr)
     : mesh(image), newAttr(attr)

@@ -4,8 +4,8 @@
 // the workspace's image processor recompute the mesh from it; undo does the
 // same with the record the mesh carried when the command was made.
 
-#include "Command.h"
-#include "Image_Attr.h"
+#include "scene/Image_Attr.h"
+#include "workspace/commands/Command.h"
 
 class Mesh;
 

@@ -1,7 +1,7 @@
-#include "MakegroupCommand.h"
+#include "workspace/commands/MakegroupCommand.h"
 
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <fmt/format.h>
 

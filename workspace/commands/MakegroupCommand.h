@@ -2,7 +2,7 @@
 // Makes a scene mesh group of two or more meshes; undo dissolves it. Fewer
 // than two meshes are refused at construction with std::invalid_argument.
 
-#include "Command.h"
+#include "workspace/commands/Command.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // An edit given as two callables: redo calls the first, undo the second,
 // each only when set.
 
-#include "Command.h"
+#include "workspace/commands/Command.h"
 
 #include <functional>
 #include <utility>

@@ -1,13 +1,13 @@
-#include "MirrorCommand.h"
+#include "workspace/commands/MirrorCommand.h"
 
-#include "CreationNodes.h"
-#include "Graphics.h"
-#include "Mesh.h"
-#include "MeshHelper.h"
-#include "MeshType.h"
-#include "ProjectManager.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "model/Graphics.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "scene/MeshHelper.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
+#include "workspace/commands/CreationNodes.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 // layer. Undo hides and detaches the copies and takes their layers out of
 // the project's model list; redo puts the same objects back.
 
-#include "Command.h"
+#include "workspace/commands/Command.h"
 
 #include <glm/mat4x4.hpp>
 

@@ -1,4 +1,4 @@
-#include "ModelLayerLookup.h"
+#include "workspace/commands/ModelLayerLookup.h"
 
 #include <utility>
 

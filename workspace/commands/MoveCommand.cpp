@@ -1,8 +1,8 @@
-#include "MoveCommand.h"
+#include "workspace/commands/MoveCommand.h"
 
-#include "Mesh.h"
-#include "SigMessages.h"
-#include "Sigs.h"
+#include "scene/Mesh.h"
+#include "scene/SigMessages.h"
+#include "scene/Sigs.h"
 
 #include <fmt/format.h>
 

@@ -3,7 +3,7 @@
 // (the meshes' mean world position and the offset) to the hub before it;
 // undo moves them back the same way.
 
-#include "Command.h"
+#include "workspace/commands/Command.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,8 +1,8 @@
-#include "OpenedMeshes.h"
+#include "workspace/commands/OpenedMeshes.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

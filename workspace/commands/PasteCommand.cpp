@@ -1,11 +1,11 @@
-#include "PasteCommand.h"
+#include "workspace/commands/PasteCommand.h"
 
-#include "AxisNodeMesh.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "ModelLayerLookup.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
+#include "workspace/commands/ModelLayerLookup.h"
 
 #include <fmt/format.h>
 

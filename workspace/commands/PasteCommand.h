@@ -8,8 +8,8 @@
 // and the layer nodes made for them and withdraws from the project's model
 // layers what the paste added. Clones and nodes stay allocated.
 
-#include "Command.h"
-#include "SceneRemoval.h"
+#include "workspace/commands/Command.h"
+#include "workspace/commands/SceneRemoval.h"
 
 #include <glm/vec3.hpp>
 

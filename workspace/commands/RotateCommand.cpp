@@ -1,6 +1,6 @@
-#include "RotateCommand.h"
+#include "workspace/commands/RotateCommand.h"
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
 #include <cmath>
 

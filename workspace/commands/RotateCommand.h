@@ -3,7 +3,7 @@
 // inverse quaternion. A quaternion of length 0 (or not finite) has no
 // inverse and turns nothing.
 
-#include "Command.h"
+#include "workspace/commands/Command.h"
 
 #include <glm/gtc/quaternion.hpp>
 

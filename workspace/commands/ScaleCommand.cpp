@@ -1,6 +1,6 @@
-#include "ScaleCommand.h"
+#include "workspace/commands/ScaleCommand.h"
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
 ScaleCommand::ScaleCommand(Mesh* target, const glm::vec3& by, bool isRelative)
     : mesh(target), factors(by), relative(isRelative)

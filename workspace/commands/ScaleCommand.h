@@ -4,7 +4,7 @@
 // holds for an absolute scale and for a factor of 0, where scaling by the
 // reciprocal would not.
 
-#include "Command.h"
+#include "workspace/commands/Command.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>

@@ -1,8 +1,8 @@
-#include "SceneRemoval.h"
+#include "workspace/commands/SceneRemoval.h"
 
-#include "Mesh.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
 
 #include <algorithm>
 

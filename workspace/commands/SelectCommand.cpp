@@ -1,7 +1,7 @@
-#include "SelectCommand.h"
+#include "workspace/commands/SelectCommand.h"
 
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <fmt/format.h>
 

@@ -2,7 +2,7 @@
 // Selects a set of meshes in a scene; undo clears the whole selection. Run
 // once by the workspace's selection handling, never recorded.
 
-#include "Command.h"
+#include "workspace/commands/Command.h"
 
 #include <vector>
 

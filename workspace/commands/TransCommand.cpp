@@ -1,9 +1,9 @@
-#include "TransCommand.h"
+#include "workspace/commands/TransCommand.h"
 
-#include "Mesh.h"
-#include "Scene.h"
-#include "SceneView.h"
-#include "Sigs.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
+#include "scene/Sigs.h"
 
 TransCommand::TransCommand(const std::vector<Mesh*>& transformed,
                            const std::vector<glm::mat4>& before,

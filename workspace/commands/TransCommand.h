@@ -4,7 +4,7 @@
 // select exactly these meshes in the workspace's main scene and report the
 // transform through the signal hub.
 
-#include "Command.h"
+#include "workspace/commands/Command.h"
 
 #include <glm/mat4x4.hpp>
 

@@ -1,10 +1,10 @@
-#include "TransformCommand.h"
+#include "workspace/commands/TransformCommand.h"
 
-#include "Mesh.h"
-#include "Scene.h"
-#include "SigMessages.h"
-#include "Sigs.h"
-#include "WorkspaceServices.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/SigMessages.h"
+#include "scene/Sigs.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <glm/matrix.hpp>
 

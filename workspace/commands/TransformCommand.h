@@ -7,7 +7,7 @@
 // applies the inverse delta, or, for a delta without one, gives back the
 // matrices the last redo started from.
 
-#include "Command.h"
+#include "workspace/commands/Command.h"
 
 #include <glm/mat4x4.hpp>
 

@@ -1,8 +1,8 @@
-#include "TypedTransformUndo.h"
+#include "workspace/commands/TypedTransformUndo.h"
 
-#include "CommandManager.h"
-#include "Scene.h"
-#include "TransCommand.h"
+#include "scene/Scene.h"
+#include "workspace/commands/CommandManager.h"
+#include "workspace/commands/TransCommand.h"
 
 void installTypedTransformUndo()
 {

@@ -1,6 +1,6 @@
-#include "ViewBackCommand.h"
+#include "workspace/commands/ViewBackCommand.h"
 
-#include "Camera.h"
+#include "render/core/Camera.h"
 
 void ViewBackCommand::redo()
 {

@@ -1,6 +1,6 @@
-#include "ViewBottomCommand.h"
+#include "workspace/commands/ViewBottomCommand.h"
 
-#include "Camera.h"
+#include "render/core/Camera.h"
 
 void ViewBottomCommand::redo()
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Turns the camera to the back view.
 
-#include "CameraViewCommand.h"
+#include "workspace/commands/CameraViewCommand.h"
 
 class ViewBottomCommand : public CameraViewCommand
 {

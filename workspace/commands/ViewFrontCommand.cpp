@@ -1,6 +1,6 @@
-#include "ViewFrontCommand.h"
+#include "workspace/commands/ViewFrontCommand.h"
 
-#include "Camera.h"
+#include "render/core/Camera.h"
 
 void ViewFrontCommand::redo()
 {

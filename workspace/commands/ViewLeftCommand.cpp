@@ -1,6 +1,6 @@
-#include "ViewLeftCommand.h"
+#include "workspace/commands/ViewLeftCommand.h"
 
-#include "Camera.h"
+#include "render/core/Camera.h"
 
 void ViewLeftCommand::redo()
 {

@@ -1,6 +1,6 @@
-#include "ViewRightCommand.h"
+#include "workspace/commands/ViewRightCommand.h"
 
-#include "Camera.h"
+#include "render/core/Camera.h"
 
 void ViewRightCommand::redo()
 {

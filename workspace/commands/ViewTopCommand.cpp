@@ -1,6 +1,6 @@
-#include "ViewTopCommand.h"
+#include "workspace/commands/ViewTopCommand.h"
 
-#include "Camera.h"
+#include "render/core/Camera.h"
 
 void ViewTopCommand::redo()
 {

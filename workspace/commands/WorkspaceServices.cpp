@@ -1,7 +1,7 @@
-#include "WorkspaceServices.h"
+#include "workspace/commands/WorkspaceServices.h"
 
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 namespace {
 

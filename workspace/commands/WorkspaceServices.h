@@ -11,7 +11,7 @@
 // This target sits below the renderer: nothing here includes a render
 // header. Main thread only; the bound object is not owned.
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <QImage>
 

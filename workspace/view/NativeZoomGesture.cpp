@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ViewInputState.h"
+#include "workspace/view/ViewInputState.h"
 
 namespace {
 

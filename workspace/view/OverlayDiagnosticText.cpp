@@ -1,4 +1,4 @@
-#include "OverlayDiagnosticText.h"
+#include "workspace/view/OverlayDiagnosticText.h"
 
 #include <locale>
 #include <sstream>

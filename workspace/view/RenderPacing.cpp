@@ -1,4 +1,4 @@
-#include "RenderPacing.h"
+#include "workspace/view/RenderPacing.h"
 
 void RenderPacing::updateRenderTimerInterval(bool force, RenderRate::Inputs in)
 {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "RenderRatePolicy.h"
+#include "workspace/view/RenderRatePolicy.h"
 
 // The repaint timer the view drives; the widget wraps its QBasicTimer, tests
 // count the calls.

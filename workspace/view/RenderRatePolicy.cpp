@@ -1,4 +1,4 @@
-#include "RenderRatePolicy.h"
+#include "workspace/view/RenderRatePolicy.h"
 
 namespace RenderRate {
 

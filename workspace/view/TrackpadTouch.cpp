@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ViewInputState.h"
+#include "workspace/view/ViewInputState.h"
 
 namespace {
 

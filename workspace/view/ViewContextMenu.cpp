@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ViewInputState.h"
+#include "workspace/view/ViewInputState.h"
 
 namespace {
 

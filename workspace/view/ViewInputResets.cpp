@@ -1,4 +1,4 @@
-#include "ViewInputState.h"
+#include "workspace/view/ViewInputState.h"
 
 // A touch sequence with no event for this long is left over from a gesture
 // whose end never arrived.

@@ -2,7 +2,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include "ViewInputState.h"
+#include "workspace/view/ViewInputState.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QPointF>
 #include <QTouchEvent>
 
-#include "ViewInputHost.h"
+#include "workspace/view/ViewInputHost.h"
 
 class QContextMenuEvent;
 class QKeyEvent;

@@ -1,7 +1,7 @@
-#include "ImageDevTools.h"
+#include "import/image/dev/ImageDevTools.h"
 
-#include "QxPotrace.h"
-#include "SmoothContours.h"
+#include "import/image/QxPotrace.h"
+#include "import/image/SmoothContours.h"
 
 #include <QDebug>
 #include <QFileDialog>

@@ -1,15 +1,15 @@
-#include "ChainFeatureGrowth.h"
+#include "import/step/selection/ChainFeatureGrowth.h"
 
-#include "StepFaceChooseState.h"
-#include "StepFaceOrientation.h"
-#include "StepFaceQueries.h"
-#include "StepFaceSelection.h"
-#include "StepFaceSelectionMaps.h"
-#include "TopShading.h"
-#include "TopShadingFilter.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/selection/StepFaceChooseState.h"
+#include "import/step/selection/StepFaceOrientation.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "import/step/selection/StepFaceSelectionMaps.h"
+#include "import/step/selection/TopShading.h"
+#include "import/step/selection/TopShadingFilter.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // mesh's selected faces (and picked face); the caller normalises the
 // selection and keeps the view's list in step.
 
-#include "StepFaceCache.h"
+#include "import/step/StepFaceCache.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "ClosedHoleDiameters.h"
+#include "import/step/selection/ClosedHoleDiameters.h"
 
-#include "StepFaceLookup.h"
-#include "StepFaceQueries.h"
+#include "import/step/selection/StepFaceLookup.h"
+#include "import/step/selection/StepFaceQueries.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <glm/geometric.hpp>
 

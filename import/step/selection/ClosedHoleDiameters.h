@@ -5,8 +5,8 @@
 // stored in model units; the diameter in the active frame is the smallest
 // width of the image of the hole's circle, so an uneven scale counts too.
 
-#include "StepFaceCache.h"
-#include "StepFaceSelectionMap.h"
+#include "import/step/StepFaceCache.h"
+#include "import/step/selection/StepFaceSelectionMap.h"
 
 #include <glm/mat4x4.hpp>
 

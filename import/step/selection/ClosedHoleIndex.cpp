@@ -1,9 +1,9 @@
-#include "ClosedHoleIndex.h"
+#include "import/step/selection/ClosedHoleIndex.h"
 
-#include "ClosedHoleDiameters.h"
-#include "StepFaceGroups.h"
+#include "import/step/selection/ClosedHoleDiameters.h"
+#include "import/step/selection/StepFaceGroups.h"
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // closed hole its first record, its faces, how many records carry its
 // number and how many of those are shaded, and its axial height range.
 
-#include "StepFaceCache.h"
+#include "import/step/StepFaceCache.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -1,15 +1,15 @@
-#include "ContourBoundaryWalls.h"
+#include "import/step/selection/ContourBoundaryWalls.h"
 
-#include "StepFaceChooseState.h"
-#include "StepFaceFrame.h"
-#include "StepFaceLookup.h"
-#include "StepFaceQueries.h"
-#include "VerticalStepFaces.h"
+#include "import/step/selection/StepFaceChooseState.h"
+#include "import/step/selection/StepFaceFrame.h"
+#include "import/step/selection/StepFaceLookup.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "import/step/selection/VerticalStepFaces.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 #include <cmath>

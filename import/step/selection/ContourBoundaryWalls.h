@@ -4,7 +4,7 @@
 // along the contour, so that a planner working with top-view contours can
 // treat them as a face selection.
 
-#include "StepFaceSelectionMap.h"
+#include "import/step/selection/StepFaceSelectionMap.h"
 
 #include <string>
 #include <utility>

@@ -1,16 +1,16 @@
-#include "DisplayCounts.h"
+#include "import/step/selection/DisplayCounts.h"
 
-#include "Pocket3DUnits.h"
-#include "StepFaceChooseState.h"
-#include "StepFaceGroups.h"
-#include "StepFaceLookup.h"
-#include "StepFaceQueries.h"
-#include "StepFaceSelectionMaps.h"
-#include "ThreadWalls.h"
+#include "import/step/selection/Pocket3DUnits.h"
+#include "import/step/selection/StepFaceChooseState.h"
+#include "import/step/selection/StepFaceGroups.h"
+#include "import/step/selection/StepFaceLookup.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "import/step/selection/StepFaceSelectionMaps.h"
+#include "import/step/selection/ThreadWalls.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 #include <unordered_set>

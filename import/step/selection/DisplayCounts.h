@@ -3,7 +3,7 @@
 // pocket units, holes (each once, plus loose faces) or thread walls,
 // falling back to the choose session's and the objects' own counts.
 
-#include "StepFaceSelectionMap.h"
+#include "import/step/selection/StepFaceSelectionMap.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,18 +1,18 @@
-#include "EnclosedPlaneFeatures.h"
+#include "import/step/selection/EnclosedPlaneFeatures.h"
 
-#include "StepFaceChooseState.h"
-#include "StepFaceFrame.h"
-#include "StepFaceGroups.h"
-#include "StepFaceLookup.h"
-#include "StepFaceOrientation.h"
-#include "StepFaceQueries.h"
-#include "StepFaceSelection.h"
-#include "TopShadingFilter.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/selection/StepFaceChooseState.h"
+#include "import/step/selection/StepFaceFrame.h"
+#include "import/step/selection/StepFaceGroups.h"
+#include "import/step/selection/StepFaceLookup.h"
+#include "import/step/selection/StepFaceOrientation.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "import/step/selection/TopShadingFilter.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
-#include "HoleBottomContours.h"
+#include "import/step/selection/HoleBottomContours.h"
 
-#include "LogicalClosedHoles.h"
-#include "StepFaceFrame.h"
-#include "StepFaceLookup.h"
-#include "StepFaceQueries.h"
+#include "import/step/selection/LogicalClosedHoles.h"
+#include "import/step/selection/StepFaceFrame.h"
+#include "import/step/selection/StepFaceLookup.h"
+#include "import/step/selection/StepFaceQueries.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 #include <cmath>

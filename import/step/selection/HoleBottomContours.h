@@ -4,7 +4,7 @@
 // height in the active frame, merged on a 0.0001 grid and ordered
 // counter-clockwise around their centroid.
 
-#include "StepFaceSelectionMap.h"
+#include "import/step/selection/StepFaceSelectionMap.h"
 
 #include <array>
 #include <cstdint>

@@ -5,8 +5,8 @@
 // hold only while the mesh's current records do, so identities are derived
 // from selections whenever needed, never stored.
 
-#include "StepFaceChooseState.h"
-#include "StepFaceSelectionMap.h"
+#include "import/step/selection/StepFaceChooseState.h"
+#include "import/step/selection/StepFaceSelectionMap.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "MaxVerticalToolMetric.h"
+#include "import/step/selection/MaxVerticalToolMetric.h"
 
 namespace StepFaceSelection {
 

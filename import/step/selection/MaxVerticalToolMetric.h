@@ -3,8 +3,8 @@
 // faces: the tallest measured wall group and, when it is the wall of a
 // closed hole, that hole's diameter.
 
-#include "StepFaceSelectionMap.h"
-#include "VerticalStepFaces.h"
+#include "import/step/selection/StepFaceSelectionMap.h"
+#include "import/step/selection/VerticalStepFaces.h"
 
 #include <cstdint>
 #include <string>

@@ -1,17 +1,17 @@
-#include "Pocket3DAutoSelection.h"
+#include "import/step/selection/Pocket3DAutoSelection.h"
 
-#include "SmallFeatureFilters.h"
-#include "StepFaceChooseState.h"
-#include "StepFaceGroups.h"
-#include "StepFaceLookup.h"
-#include "StepFaceOrientation.h"
-#include "StepFaceQueries.h"
-#include "StepFaceSelection.h"
-#include "TopShadingFilter.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/selection/SmallFeatureFilters.h"
+#include "import/step/selection/StepFaceChooseState.h"
+#include "import/step/selection/StepFaceGroups.h"
+#include "import/step/selection/StepFaceLookup.h"
+#include "import/step/selection/StepFaceOrientation.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "import/step/selection/TopShadingFilter.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <unordered_set>
 

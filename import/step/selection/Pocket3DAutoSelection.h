@@ -4,7 +4,7 @@
 // walls are never taken; floors too small for the cutter and planes at the
 // foot of narrow holes are dropped, and faces shaded from above on request.
 
-#include "StepFaceSelectionMap.h"
+#include "import/step/selection/StepFaceSelectionMap.h"
 
 #include <cstdint>
 #include <string>

@@ -4,8 +4,8 @@
 // spans in the active coordinate system; and the two summaries the guided
 // schemes and the pocket-roughing analysis read (unit count, depth metric).
 
-#include "StepFaceProcessingUnit.h"
-#include "StepFaceSelectionMap.h"
+#include "import/step/selection/StepFaceProcessingUnit.h"
+#include "import/step/selection/StepFaceSelectionMap.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,18 +1,18 @@
-#include "SimilarFaceSelection.h"
+#include "import/step/selection/SimilarFaceSelection.h"
 
-#include "ChainFeatureGrowth.h"
-#include "ClosedHoleIndex.h"
-#include "StepFaceChooseState.h"
-#include "StepFaceLookup.h"
-#include "StepFaceQueries.h"
-#include "StepFaceSelectionMaps.h"
-#include "ThreadHolePick.h"
-#include "TopShading.h"
-#include "TopViewHoles.h"
+#include "import/step/selection/ChainFeatureGrowth.h"
+#include "import/step/selection/ClosedHoleIndex.h"
+#include "import/step/selection/StepFaceChooseState.h"
+#include "import/step/selection/StepFaceLookup.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "import/step/selection/StepFaceSelectionMaps.h"
+#include "import/step/selection/ThreadHolePick.h"
+#include "import/step/selection/TopShading.h"
+#include "import/step/selection/TopViewHoles.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 // wall and its like (thread-wall sessions); the tests that decide whether
 // a face can start them and the reverse operations that withdraw a group.
 
-#include "StepFaceCache.h"
-#include "ThreadWalls.h"
+#include "import/step/StepFaceCache.h"
+#include "import/step/selection/ThreadWalls.h"
 
 #include <cstdint>
 #include <string>

@@ -1,12 +1,12 @@
-#include "SmallFeatureFilters.h"
+#include "import/step/selection/SmallFeatureFilters.h"
 
-#include "EnclosedPlaneFeatures.h"
-#include "StepFaceLookup.h"
-#include "StepFaceQueries.h"
-#include "StepFaceSelection.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/selection/EnclosedPlaneFeatures.h"
+#include "import/step/selection/StepFaceLookup.h"
+#include "import/step/selection/StepFaceQueries.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <algorithm>
 #include <cmath>

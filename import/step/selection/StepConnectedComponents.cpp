@@ -1,11 +1,11 @@
-#include "StepConnectedComponents.h"
+#include "import/step/selection/StepConnectedComponents.h"
 
-#include "StepFaceGroups.h"
-#include "StepFaceLookup.h"
+#include "import/step/selection/StepFaceGroups.h"
+#include "import/step/selection/StepFaceLookup.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,4 +1,4 @@
-#include "StepFaceChooseState.h"
+#include "import/step/selection/StepFaceChooseState.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // face selection the choosing card held when it began. One instance each
 // in the process, used on the user-interface thread only.
 
-#include "StepFaceSelectionMap.h"
+#include "import/step/selection/StepFaceSelectionMap.h"
 
 #include <cstdint>
 #include <string>

@@ -2,13 +2,13 @@
 // active coordinate system: transformed from the model records, with face
 // bounds from the mesh's vertices and the closed holes grouped anew.
 
-#include "StepFaceFrame.h"
-#include "StepFaceQueries.h"
-#include "StepFaceSelection.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/selection/StepFaceFrame.h"
+#include "import/step/selection/StepFaceQueries.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <glm/geometric.hpp>
 

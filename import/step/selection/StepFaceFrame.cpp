@@ -1,9 +1,9 @@
-#include "StepFaceFrame.h"
+#include "import/step/selection/StepFaceFrame.h"
 
-#include "AxisNodeMesh.h"
-#include "Mesh.h"
-#include "Scene.h"
-#include "SceneView.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>

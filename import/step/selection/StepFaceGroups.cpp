@@ -1,12 +1,12 @@
-#include "StepFaceGroups.h"
+#include "import/step/selection/StepFaceGroups.h"
 
-#include "StepFaceChooseState.h"
-#include "StepFaceLookup.h"
-#include "StepFaceOrientation.h"
+#include "import/step/selection/StepFaceChooseState.h"
+#include "import/step/selection/StepFaceLookup.h"
+#include "import/step/selection/StepFaceOrientation.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <algorithm>
 #include <unordered_set>

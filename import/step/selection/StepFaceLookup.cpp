@@ -1,6 +1,6 @@
-#include "StepFaceLookup.h"
+#include "import/step/selection/StepFaceLookup.h"
 
-#include "SceneView.h"
+#include "scene/SceneView.h"
 
 #include <algorithm>
 

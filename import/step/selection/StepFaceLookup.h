@@ -2,7 +2,7 @@
 // Look-ups every face query shares: a face's current record by id, the
 // neighbour list of a face id and the workspace's main scene.
 
-#include "StepFaceCache.h"
+#include "import/step/StepFaceCache.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "StepFaceOrientation.h"
+#include "import/step/selection/StepFaceOrientation.h"
 
-#include "StepFaceChooseState.h"
-#include "StepFaceSelection.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/selection/StepFaceChooseState.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // directions, faces of one curved surface, and the test whether a
 // neighbour may join a group started at a seed face.
 
-#include "StepFaceCache.h"
+#include "import/step/StepFaceCache.h"
 
 #include <glm/vec3.hpp>
 

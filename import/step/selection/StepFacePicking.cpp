@@ -1,13 +1,13 @@
-#include "StepFacePicking.h"
+#include "import/step/selection/StepFacePicking.h"
 
-#include "ChainFeatureGrowth.h"
-#include "SimilarFaceSelection.h"
-#include "StepFaceQueries.h"
-#include "StepFaceSelectionMaps.h"
-#include "ThreadHolePick.h"
+#include "import/step/selection/ChainFeatureGrowth.h"
+#include "import/step/selection/SimilarFaceSelection.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "import/step/selection/StepFaceSelectionMaps.h"
+#include "import/step/selection/ThreadHolePick.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 // its whole hole or wall and the similar ones; a face that cannot be taken
 // is refused and withdrawn.
 
-#include "StepFaceChooseState.h"
+#include "import/step/selection/StepFaceChooseState.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,10 +1,10 @@
-#include "StepFaceQueries.h"
+#include "import/step/selection/StepFaceQueries.h"
 
-#include "LogicalClosedHoles.h"
-#include "StepFaceLookup.h"
+#include "import/step/selection/LogicalClosedHoles.h"
+#include "import/step/selection/StepFaceLookup.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <algorithm>
 #include <unordered_set>

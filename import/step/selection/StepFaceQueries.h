@@ -5,7 +5,7 @@
 // records of the mesh's StepFaceCache (faceIndex, origin on the axis,
 // inClosedHole with closedHoleId); face ids count from 1.
 
-#include "StepFaceProcessingUnit.h"
+#include "import/step/selection/StepFaceProcessingUnit.h"
 
 #include <cstdint>
 #include <vector>

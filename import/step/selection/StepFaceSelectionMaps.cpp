@@ -1,13 +1,13 @@
-#include "StepFaceSelectionMaps.h"
+#include "import/step/selection/StepFaceSelectionMaps.h"
 
-#include "StepFaceChooseState.h"
-#include "StepFaceQueries.h"
+#include "import/step/selection/StepFaceChooseState.h"
+#include "import/step/selection/StepFaceQueries.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "SceneView.h"
-#include "Sigs.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
+#include "scene/Sigs.h"
 
 #include <algorithm>
 #include <set>

@@ -4,7 +4,7 @@
 // operations and cards; the conversions between them and the small edits
 // of one mesh's selection that picking shares.
 
-#include "StepFaceSelectionMap.h"
+#include "import/step/selection/StepFaceSelectionMap.h"
 
 #include <cstdint>
 #include <vector>

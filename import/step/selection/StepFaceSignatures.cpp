@@ -1,6 +1,6 @@
-#include "StepFaceSignatures.h"
+#include "import/step/selection/StepFaceSignatures.h"
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
 namespace StepFaceSelection {
 

@@ -1,12 +1,12 @@
-#include "StepObjectWalk.h"
+#include "import/step/selection/StepObjectWalk.h"
 
-#include "StepFaceCacheRebuild.h"
-#include "StepFaceLookup.h"
-#include "StepFaceQueries.h"
+#include "import/step/StepFaceCacheRebuild.h"
+#include "import/step/selection/StepFaceLookup.h"
+#include "import/step/selection/StepFaceQueries.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <unordered_set>
 

@@ -1,4 +1,4 @@
-#include "StepTopShadedFlagCache.h"
+#include "import/step/selection/StepTopShadedFlagCache.h"
 
 namespace StepFaceSelection {
 

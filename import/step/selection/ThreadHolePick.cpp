@@ -1,15 +1,15 @@
-#include "ThreadHolePick.h"
+#include "import/step/selection/ThreadHolePick.h"
 
-#include "ClosedHoleIndex.h"
-#include "StepFaceChooseState.h"
-#include "StepFaceLookup.h"
-#include "StepFaceQueries.h"
-#include "StepFaceSelectionMaps.h"
-#include "TopShading.h"
-#include "TopViewHoles.h"
+#include "import/step/selection/ClosedHoleIndex.h"
+#include "import/step/selection/StepFaceChooseState.h"
+#include "import/step/selection/StepFaceLookup.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "import/step/selection/StepFaceSelectionMaps.h"
+#include "import/step/selection/TopShading.h"
+#include "import/step/selection/TopViewHoles.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <cmath>
 #include <unordered_set>

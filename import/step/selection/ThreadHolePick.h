@@ -3,7 +3,7 @@
 // and, by the session's options, the other unshaded holes of the mesh of
 // the same diameter, depth or both (or every hole).
 
-#include "StepFaceCache.h"
+#include "import/step/StepFaceCache.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,12 +1,12 @@
-#include "ThreadWalls.h"
+#include "import/step/selection/ThreadWalls.h"
 
-#include "ClosedHoleIndex.h"
-#include "StepFaceLookup.h"
-#include "StepFaceQueries.h"
-#include "StepFaceSelection.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/selection/ClosedHoleIndex.h"
+#include "import/step/selection/StepFaceLookup.h"
+#include "import/step/selection/StepFaceQueries.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <glm/geometric.hpp>
 

@@ -4,8 +4,8 @@
 // axis and radius, edge-connected, covering the full turn over their whole
 // height), and the processing units a thread operation's objects become.
 
-#include "StepFaceCache.h"
-#include "StepFaceProcessingUnit.h"
+#include "import/step/StepFaceCache.h"
+#include "import/step/selection/StepFaceProcessingUnit.h"
 
 #include <cstdint>
 #include <unordered_set>

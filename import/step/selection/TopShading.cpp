@@ -1,11 +1,11 @@
-#include "TopShading.h"
-#include "TopShadingExact.h"
+#include "import/step/selection/TopShading.h"
+#include "import/step/selection/TopShadingExact.h"
 
-#include "StepFaceCacheRebuild.h"
-#include "StepFaceQueries.h"
+#include "import/step/StepFaceCacheRebuild.h"
+#include "import/step/selection/StepFaceQueries.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <glm/geometric.hpp>
 

@@ -7,8 +7,8 @@
 // count stay. The exact computation re-reads the STEP source; without a
 // usable source the mesh's own triangles answer.
 
-#include "StepFaceCache.h"
-#include "StepFaceFrame.h"
+#include "import/step/StepFaceCache.h"
+#include "import/step/selection/StepFaceFrame.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,14 +1,14 @@
 // The exact top-shading computation: the STEP source read again, rays up
 // from samples of each face against the exact faces of the model.
 
-#include "TopShadingExact.h"
-#include "TopShading.h"
-#include "TopShadingRules.h"
+#include "import/step/selection/TopShadingExact.h"
+#include "import/step/selection/TopShading.h"
+#include "import/step/selection/TopShadingRules.h"
 
-#include "StepFaceCacheRebuild.h"
-#include "StepFaceSelection.h"
-#include "StepLibraryFailure.h"
-#include "StepReader.h"
+#include "import/step/StepFaceCacheRebuild.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/StepLibraryFailure.h"
+#include "import/step/StepReader.h"
 
 #include <BRepBndLib.hxx>
 #include <BRepClass_FaceClassifier.hxx>

@@ -2,8 +2,8 @@
 // The exact top-shading computation with the knobs the analysis and its
 // tests need; free of OpenCASCADE. See TopShading.h.
 
-#include "StepFaceCache.h"
-#include "StepFaceFrame.h"
+#include "import/step/StepFaceCache.h"
+#include "import/step/selection/StepFaceFrame.h"
 
 #include <cstdint>
 #include <set>

@@ -1,12 +1,12 @@
-#include "TopShadingFilter.h"
+#include "import/step/selection/TopShadingFilter.h"
 
-#include "StepFaceChooseState.h"
-#include "StepFaceOrientation.h"
-#include "StepFaceSelection.h"
-#include "TopShading.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/selection/StepFaceChooseState.h"
+#include "import/step/selection/StepFaceOrientation.h"
+#include "import/step/selection/TopShading.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // plane facing down is always hidden. Callers run ensureTopShading first;
 // the batch filter does so itself.
 
-#include "StepFaceCache.h"
+#include "import/step/StepFaceCache.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,13 +2,13 @@
 // is gone: vertical rays (along the frame's up in model coordinates)
 // through the tessellation, projected on the plane across up.
 
-#include "TopShading.h"
-#include "TopShadingRules.h"
+#include "import/step/selection/TopShading.h"
+#include "import/step/selection/TopShadingRules.h"
 
-#include "StepSurfaceFits.h"
+#include "import/step/StepSurfaceFits.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,6 +1,6 @@
-#include "TopShadingRules.h"
+#include "import/step/selection/TopShadingRules.h"
 
-#include "StepFaceSelection.h"
+#include "import/step/StepFaceSelection.h"
 
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>

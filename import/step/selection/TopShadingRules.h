@@ -2,8 +2,8 @@
 // The orientation classes and blocker rules both top-shading computations
 // share, so that they agree on which hits shade a face.
 
-#include "StepFaceCache.h"
-#include "StepFaceOrientation.h"
+#include "import/step/StepFaceCache.h"
+#include "import/step/selection/StepFaceOrientation.h"
 
 #include <cstdint>
 #include <vector>

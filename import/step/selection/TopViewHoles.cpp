@@ -1,13 +1,13 @@
-#include "TopViewHoles.h"
+#include "import/step/selection/TopViewHoles.h"
 
-#include "ClosedHoleIndex.h"
-#include "StepFaceGroups.h"
-#include "StepFaceLookup.h"
-#include "StepFaceSelection.h"
-#include "StepObjectWalk.h"
-#include "TopShading.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/selection/ClosedHoleIndex.h"
+#include "import/step/selection/StepFaceGroups.h"
+#include "import/step/selection/StepFaceLookup.h"
+#include "import/step/selection/StepObjectWalk.h"
+#include "import/step/selection/TopShading.h"
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
 #include <algorithm>
 #include <cmath>

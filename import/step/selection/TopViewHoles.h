@@ -4,7 +4,7 @@
 // range, floor and axis position, for holes none of whose faces is shaded
 // from above.
 
-#include "StepFaceCache.h"
+#include "import/step/StepFaceCache.h"
 
 #include <cstdint>
 #include <string>

@@ -1,16 +1,16 @@
-#include "TopViewSelectableHoles.h"
+#include "import/step/selection/TopViewSelectableHoles.h"
 
-#include "ClosedHoleIndex.h"
-#include "StepFaceCacheRebuild.h"
-#include "StepFaceFrame.h"
-#include "StepFaceGroups.h"
-#include "StepFaceLookup.h"
-#include "StepObjectWalk.h"
-#include "StepTopShadedFlagCache.h"
-#include "TopShading.h"
-#include "TopShadingExact.h"
+#include "import/step/StepFaceCacheRebuild.h"
+#include "import/step/selection/ClosedHoleIndex.h"
+#include "import/step/selection/StepFaceFrame.h"
+#include "import/step/selection/StepFaceGroups.h"
+#include "import/step/selection/StepFaceLookup.h"
+#include "import/step/selection/StepObjectWalk.h"
+#include "import/step/selection/StepTopShadedFlagCache.h"
+#include "import/step/selection/TopShading.h"
+#include "import/step/selection/TopShadingExact.h"
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 // questions avoid the full shading analysis: a cached feature shading, or
 // shading computed for the candidate faces alone and kept per mesh.
 
-#include "StepFaceChooseState.h"
-#include "StepFaceSelectionMap.h"
+#include "import/step/selection/StepFaceChooseState.h"
+#include "import/step/selection/StepFaceSelectionMap.h"
 
 #include <cstdint>
 #include <string>

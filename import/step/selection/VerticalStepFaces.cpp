@@ -1,19 +1,19 @@
-#include "VerticalStepFaces.h"
+#include "import/step/selection/VerticalStepFaces.h"
 
-#include "ClosedHoleDiameters.h"
-#include "StepFaceCacheRebuild.h"
-#include "StepFaceChooseState.h"
-#include "StepFaceFrame.h"
-#include "StepFaceLookup.h"
-#include "StepFaceQueries.h"
-#include "StepFaceSelection.h"
-#include "TopShading.h"
-#include "TopShadingFilter.h"
+#include "import/step/StepFaceCacheRebuild.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/selection/ClosedHoleDiameters.h"
+#include "import/step/selection/StepFaceChooseState.h"
+#include "import/step/selection/StepFaceFrame.h"
+#include "import/step/selection/StepFaceLookup.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "import/step/selection/TopShading.h"
+#include "import/step/selection/TopShadingFilter.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <glm/geometric.hpp>
 

@@ -4,7 +4,7 @@
 // edge-connected vertical neighbours into wall groups, each measured in Z
 // (from the tessellation) and, for concave round walls, in diameter.
 
-#include "StepFaceSelectionMap.h"
+#include "import/step/selection/StepFaceSelectionMap.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // The built program as a user starts it, in a private home: the splash in
 // the middle of the screen, then the main window on the Home page, found in
 // grabs of the X screen; the start-up lines in its log; SIGTERM ends it.
-#include "WaitFor.h"
+#include "tests/support/WaitFor.h"
 
 #include <QDir>
 #include <QFile>

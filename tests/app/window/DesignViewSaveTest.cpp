@@ -1,18 +1,18 @@
 // The main window's Design page with its real 3D view: Save As writes the
 // scene the view shows into the project file, and that scene file loads
 // back into the view's scene with the same meshes.
-#include "Application.h"
-#include "AxisNodeMesh.h"
-#include "CutterPathDesignArea.h"
-#include "FacadeReset.h"
-#include "Geometry.h"
-#include "Interaction.h"
-#include "MainWidget.h"
-#include "MeshBasicMaterial.h"
-#include "Scene.h"
-#include "WaitFor.h"
-#include "WindowFixture.h"
-#include "ZipUtil.h"
+#include "project/ZipUtil.h"
+#include "render/Application.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Scene.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/WaitFor.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "workspace/Interaction.h"
+#include "workspace/MainWidget.h"
 
 #include <QFileInfo>
 #include <QStackedWidget>

@@ -1,14 +1,14 @@
 // The Home page: recent-project cards from the project manager's list, the
 // missing-file question, the login button and road, the login check of the
 // first show and the stop of a synchronisation worker.
-#include "../LogCollector.h"
-#include "Auth0Manager.h"
-#include "FakeNetwork.h"
-#include "GridLayoutManager.h"
-#include "HomeWidget.h"
-#include "HomeWidgetForm.h"
-#include "WaitFor.h"
-#include "WindowFixture.h"
+#include "app/widgets/GridLayoutManager.h"
+#include "app/window/HomeWidget.h"
+#include "app/window/HomeWidgetForm.h"
+#include "cloud/Auth0Manager.h"
+#include "tests/app/LogCollector.h"
+#include "tests/app/window/FakeNetwork.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/support/WaitFor.h"
 
 #include <QLabel>
 #include <QPushButton>

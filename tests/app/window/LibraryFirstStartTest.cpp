@@ -2,12 +2,12 @@
 // an empty data folder ends with the seeded file and the material cache
 // holding its machines in machine-box order; a file of random bytes is kept
 // under the damaged name, told once, and replaced by a fresh seeded file.
-#include "BrenwickStartup.h"
-#include "MainWindow.h"
-#include "MaterialDataCtrl.h"
-#include "ModalScript.h"
-#include "RecordingPages.h"
-#include "SingleApplication.h"
+#include "app/window/BrenwickStartup.h"
+#include "app/window/MainWindow.h"
+#include "app/window/SingleApplication.h"
+#include "library/MaterialDataCtrl.h"
+#include "tests/app/window/RecordingPages.h"
+#include "tests/support/ModalScript.h"
 
 #include <QDir>
 #include <QFile>

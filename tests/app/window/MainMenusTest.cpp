@@ -1,16 +1,16 @@
 // The title-bar menus of the main window: language for the next start,
 // help entries, the message centre, notices and their links, the update
 // check and the library dialogs with the account check after a change.
-#include "CutterLibWgt.h"
-#include "CutterLibraryStore.h"
-#include "FakeNetwork.h"
-#include "MainWindowForm.h"
-#include "MaterialLibDialog.h"
-#include "MessageDrawerBox.h"
-#include "MessageItem.h"
-#include "ScreenPlacement.h"
-#include "WaitFor.h"
-#include "WindowFixture.h"
+#include "app/widgets/MessageDrawerBox.h"
+#include "app/widgets/MessageItem.h"
+#include "app/window/MainWindowForm.h"
+#include "app/window/ScreenPlacement.h"
+#include "library/CutterLibraryStore.h"
+#include "library/ui/CutterLibWgt.h"
+#include "library/ui/MaterialLibDialog.h"
+#include "tests/app/window/FakeNetwork.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/support/WaitFor.h"
 
 #include <QAction>
 #include <QJsonObject>

@@ -1,10 +1,10 @@
 // The main window's frame: its form, page switching, the 3D-view pause
 // while it is dragged, the screen it follows, and what closing does.
-#include "HomeWidget.h"
-#include "MainWindowForm.h"
-#include "ScreenPlacement.h"
-#include "WaitFor.h"
-#include "WindowFixture.h"
+#include "app/window/HomeWidget.h"
+#include "app/window/MainWindowForm.h"
+#include "app/window/ScreenPlacement.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/support/WaitFor.h"
 
 #include <QAction>
 #include <QApplication>

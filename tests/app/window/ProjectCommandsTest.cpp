@@ -1,11 +1,11 @@
 // The project commands of the main window: new through the mode selector,
 // open, save, save as, files handed over, uploads, recovery and G-code to
 // the Device page, over the real project manager and recording pages.
-#include "HomeWidget.h"
-#include "MachiningModes.h"
-#include "MainWindowForm.h"
-#include "ModeSelectorWidget.h"
-#include "WindowFixture.h"
+#include "app/window/HomeWidget.h"
+#include "app/window/MachiningModes.h"
+#include "app/window/MainWindowForm.h"
+#include "tests/app/window/WindowFixture.h"
+#include "ui/schemes/ModeSelectorWidget.h"
 
 #include <QFileInfo>
 #include <QPushButton>

@@ -2,10 +2,10 @@
 // Pages for main-window tests that record, in order, what the window asks
 // of them, plus a sandbox that resets the project manager between tests.
 
-#include "ControlWidget.h"
-#include "CutterPathDesignArea.h"
-#include "MainWindowPages.h"
-#include "ModeSelectorWidget.h"
+#include "app/window/MainWindowPages.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "ui/device/ControlWidget.h"
+#include "ui/schemes/ModeSelectorWidget.h"
 
 #include <QStringList>
 

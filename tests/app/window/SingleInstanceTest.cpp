@@ -1,11 +1,11 @@
 // One running copy per user: a second copy of the real program hands its
 // argument to a first copy over the private channel, the requests read
 // right, secrets stay out of both logs, and nobody else gets in.
-#include "../LogCollector.h"
-#include "ChildProcess.h"
-#include "InstanceGuard.h"
-#include "InstanceRequests.h"
-#include "WaitFor.h"
+#include "app/window/InstanceGuard.h"
+#include "app/window/InstanceRequests.h"
+#include "tests/app/LogCollector.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/WaitFor.h"
 
 #include <QFile>
 #include <QFileOpenEvent>

@@ -1,16 +1,16 @@
 // The program's start-up run in this process, with a short delay before the
 // window shows: a second copy, the program's own argument, the relaunch,
 // the facts in the log and what the window shows.
-#include "../LogCollector.h"
-#include "Auth0Manager.h"
-#include "BrenwickStartup.h"
-#include "HomeWidget.h"
-#include "HomeWidgetForm.h"
-#include "LocalModelController.h"
-#include "MainWindow.h"
-#include "MainWindowForm.h"
-#include "RecordingPages.h"
-#include "SingleApplication.h"
+#include "app/window/BrenwickStartup.h"
+#include "app/window/HomeWidget.h"
+#include "app/window/HomeWidgetForm.h"
+#include "app/window/MainWindow.h"
+#include "app/window/MainWindowForm.h"
+#include "app/window/SingleApplication.h"
+#include "cloud/Auth0Manager.h"
+#include "cloud/LocalModelController.h"
+#include "tests/app/LogCollector.h"
+#include "tests/app/window/RecordingPages.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,14 +3,14 @@
 // box and file dialog answered by a script. The project manager is put back
 // to "no project" before and after each test.
 
-#include "../AppSandbox.h"
-#include "AppSettings.h"
-#include "MainWindow.h"
-#include "ModalScript.h"
-#include "MyMessageBox.h"
-#include "ProjectManager.h"
-#include "RecordingPages.h"
-#include "Translator.h"
+#include "app/base/AppSettings.h"
+#include "app/shell/Translator.h"
+#include "app/widgets/MyMessageBox.h"
+#include "app/window/MainWindow.h"
+#include "project/ProjectManager.h"
+#include "tests/app/AppSandbox.h"
+#include "tests/app/window/RecordingPages.h"
+#include "tests/support/ModalScript.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // OpenCL status names and the normalised float image dump.
-#include "BvhDiagnostics.h"
+#include "geometry/gpu/BvhDiagnostics.h"
 
 #include <QImage>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // BVH queries through OpenCL (PoCL) against the processor on the same batches.
-#include "BvhDiagnostics.h"
-#include "BvhTestMeshes.h"
+#include "geometry/gpu/BvhDiagnostics.h"
+#include "tests/geometry/BvhTestMeshes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Without any OpenCL platform: the ICD loader is pointed at an empty vendor
 // folder before the first OpenCL call of this process.
-#include "Bvh.h"
-#include "BvhTestMeshes.h"
-#include "OpenCLManager.h"
+#include "geometry/Bvh.h"
+#include "geometry/gpu/OpenCLManager.h"
+#include "tests/geometry/BvhTestMeshes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The general OpenCL wrapper on PoCL: life cycle, messages and a real launch.
-#include "OpenCLManager.h"
+#include "geometry/gpu/OpenCLManager.h"
 
 #include <QTemporaryDir>
 

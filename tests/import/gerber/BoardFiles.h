@@ -2,8 +2,8 @@
 // Board-file fixtures: a reader and a private folder the tests write their
 // small Gerber and Excellon files into.
 
-#include "ImportFiles.h"
-#include "MyGerberParser.h"
+#include "import/gerber/MyGerberParser.h"
+#include "tests/import/ImportFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The copper of a layer: dark and clear objects in drawing order, and the
 // area a thin track keeps through the union's simplification.
 
-#include "BoardFiles.h"
-#include "ShapeFixtures.h"
+#include "tests/import/gerber/BoardFiles.h"
+#include "tests/import/gerber/ShapeFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // repeats, routed lines, slots, the end of the header, and the refused
 // tool definitions and bounds.
 
-#include "BoardFiles.h"
+#include "tests/import/gerber/BoardFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Excellon routes and holes: routed arcs, the hole meshes of a tool and the
 // bounds on what a small file may ask for.
 
-#include "BoardFiles.h"
-#include "Geometry.h"
-#include "Material.h"
-#include "Mesh.h"
-#include "ShaderProgram.h"
+#include "render/core/Geometry.h"
+#include "render/core/Material.h"
+#include "render/core/ShaderProgram.h"
+#include "scene/Mesh.h"
+#include "tests/import/gerber/BoardFiles.h"
 
 #include <glm/geometric.hpp>
 

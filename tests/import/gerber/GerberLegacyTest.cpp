@@ -1,11 +1,11 @@
 // The older reader: its packed records, number format, Excellon reading and
 // box, and its rendering into polylines and meshes.
 
-#include "BoardFiles.h"
-#include "CircleGeometry.h"
-#include "GerberParser.h"
-#include "Mesh.h"
-#include "MeshType.h"
+#include "import/gerber/GerberParser.h"
+#include "scene/CircleGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "tests/import/gerber/BoardFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // edges, one group per drill size with locale-free labels, and the loader's
 // road to the board reader.
 
-#include "BoardFiles.h"
-#include "FileHelper.h"
-#include "LoadingManager.h"
-#include "Mesh.h"
-#include "MeshType.h"
+#include "geometry/FileHelper.h"
+#include "import/LoadingManager.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "tests/import/gerber/BoardFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // polarity and regions, the ".txt" gate, the X2 drill check, the refused
 // features and the bounds; the macro arithmetic.
 
-#include "BoardFiles.h"
-#include "GerberLimits.h"
-#include "MacroEval.h"
+#include "import/gerber/GerberLimits.h"
+#include "import/gerber/MacroEval.h"
+#include "tests/import/gerber/BoardFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // drill file, and the inputs that once cost memory, time or stack, end in
 // a result or a clear error, never a crash.
 
-#include "BoardFiles.h"
+#include "tests/import/gerber/BoardFiles.h"
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
 #include <gtest/gtest.h>
 

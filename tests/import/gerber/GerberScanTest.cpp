@@ -2,9 +2,9 @@
 // locale-free number conversions, the whole-text passes, and the obround
 // and arc outline points.
 
-#include "GerberScan.h"
-#include "GerberTextPasses.h"
-#include "ObroundPoints.h"
+#include "import/gerber/GerberScan.h"
+#include "import/gerber/GerberTextPasses.h"
+#include "import/gerber/ObroundPoints.h"
 
 #include <gtest/gtest.h>
 

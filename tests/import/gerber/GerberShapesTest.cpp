@@ -2,7 +2,7 @@
 // its output (holes and slots, chained board edges, stroked and united
 // copper).
 
-#include "ShapeFixtures.h"
+#include "tests/import/gerber/ShapeFixtures.h"
 
 #include <glm/geometric.hpp>
 

@@ -4,8 +4,8 @@
 // exposure and its rotation about the macro's origin. Areas and boxes are
 // worked out by hand; circles are 72-gons, a little under the true area.
 
-#include "BoardFiles.h"
-#include "ShapeFixtures.h"
+#include "tests/import/gerber/BoardFiles.h"
+#include "tests/import/gerber/ShapeFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // measures the outline tests compare by (area and ring count, never the
 // order of rings or their start vertices).
 
-#include "ShapeDataManager.h"
+#include "import/gerber/ShapeDataManager.h"
 
 #include <gtest/gtest.h>
 

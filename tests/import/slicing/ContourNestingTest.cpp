@@ -1,8 +1,8 @@
 // Nesting and orientation of one plane's contours: outer boundaries and
 // islands counter-clockwise, holes clockwise.
 
-#include "RayCasting.h"
-#include "SlicingFixtures.h"
+#include "import/slicing/RayCasting.h"
+#include "tests/import/slicing/SlicingFixtures.h"
 
 #include <gtest/gtest.h>
 

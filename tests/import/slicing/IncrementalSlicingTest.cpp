@@ -1,8 +1,8 @@
 // The slicing core: plane heights, the bucket sweep, cutting one triangle,
 // and chaining a plane's segments into contours.
 
-#include "IncrementalSlicing.h"
-#include "SlicingFixtures.h"
+#include "import/slicing/IncrementalSlicing.h"
+#include "tests/import/slicing/SlicingFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // MeshSlicer's runs on headless scenes: frames, planes, what each run keeps
 // and returns, the printed lines and the preview polylines.
 
-#include "MeshSlicer.h"
-#include "SlicerScene.h"
-#include "SlicerSceneFixtures.h"
-#include "SlicingFixtures.h"
+#include "import/slicing/MeshSlicer.h"
+#include "import/slicing/SlicerScene.h"
+#include "tests/import/slicing/SlicerSceneFixtures.h"
+#include "tests/import/slicing/SlicingFixtures.h"
 
-#include "ContourParam.h"
-#include "GCodeGeometry.h"
-#include "PathGenerator.h"
+#include "scene/GCodeGeometry.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/engine/PathGenerator.h"
 
 #include <gtest/gtest.h>
 

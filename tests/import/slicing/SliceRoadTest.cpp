@@ -1,17 +1,17 @@
 // From an STL file to nested contours: a plate with a through hole, written
 // here, imported through the file loader and sliced at two heights.
 
-#include "../ImportFiles.h"
+#include "tests/import/ImportFiles.h"
 
-#include "MeshSlicer.h"
-#include "SlicingFixtures.h"
+#include "import/slicing/MeshSlicer.h"
+#include "tests/import/slicing/SlicingFixtures.h"
 
-#include "FileHelper.h"
-#include "Geometry.h"
-#include "LoadingManager.h"
-#include "Mesh.h"
-#include "Scene.h"
-#include "SceneView.h"
+#include "geometry/FileHelper.h"
+#include "import/LoadingManager.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Conversions between polygons, contours, outline and preview meshes, and
 // STL models. The meshes made are the caller's and belong to no scene.
 
-#include "MeshSlicer.h"
-#include "SlicerSceneFixtures.h"
-#include "SlicingFixtures.h"
+#include "import/slicing/MeshSlicer.h"
+#include "tests/import/slicing/SlicerSceneFixtures.h"
+#include "tests/import/slicing/SlicingFixtures.h"
 
-#include "GCodeGeometry.h"
-#include "MatcapMaterial.h"
-#include "StlModel.h"
+#include "geometry/StlModel.h"
+#include "render/core/MatcapMaterial.h"
+#include "scene/GCodeGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The largest contour (or the hull) of all planes as an outline mesh, and
 // the nesting depth of outlines by the even-odd rule.
 
-#include "MeshSlicer.h"
-#include "SlicerSceneFixtures.h"
-#include "SlicingFixtures.h"
+#include "import/slicing/MeshSlicer.h"
+#include "tests/import/slicing/SlicerSceneFixtures.h"
+#include "tests/import/slicing/SlicingFixtures.h"
 
-#include "ContourParam.h"
-#include "PathGenerator.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/engine/PathGenerator.h"
 
 #include <gtest/gtest.h>
 

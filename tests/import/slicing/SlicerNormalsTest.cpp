@@ -1,9 +1,9 @@
 // Corner normals, stepped points, segment samples and the small polygon
 // helpers beside them.
 
-#include "MeshSlicer.h"
-#include "SlicerSceneFixtures.h"
-#include "SlicingFixtures.h"
+#include "import/slicing/MeshSlicer.h"
+#include "tests/import/slicing/SlicerSceneFixtures.h"
+#include "tests/import/slicing/SlicingFixtures.h"
 
 #include <gtest/gtest.h>
 

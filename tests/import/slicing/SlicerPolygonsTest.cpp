@@ -1,9 +1,9 @@
 // Outline polygons of meshes, boxes and the grid, densified along every
 // edge, and the grouping of meshes into rows.
 
-#include "MeshSlicer.h"
-#include "SlicerSceneFixtures.h"
-#include "SlicingFixtures.h"
+#include "import/slicing/MeshSlicer.h"
+#include "tests/import/slicing/SlicerSceneFixtures.h"
+#include "tests/import/slicing/SlicingFixtures.h"
 
 #include <gtest/gtest.h>
 

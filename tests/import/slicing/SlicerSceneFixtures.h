@@ -2,12 +2,12 @@
 // Headless scenes for the slicer: a scene installed as the view's main
 // scene, box and flat meshes made in code, and captured standard output.
 
-#include "CubeGeometry.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "SceneView.h"
+#include "render/core/Geometry.h"
+#include "scene/CubeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 // Triangle soups, rings and comparisons shared by the slicing tests.
 
-#include "SlicingTypes.h"
+#include "import/slicing/SlicingTypes.h"
 
-#include "Polygon.h"
+#include "geometry/Polygon.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,15 +1,15 @@
 // Growing a picked STEP face into its chain or its feature, with the
 // pocket-finishing rule and the top-shading filter.
 
-#include "StepMeshFixture.h"
+#include "tests/import/step/StepMeshFixture.h"
 
-#include "ChainFeatureGrowth.h"
-#include "ClosedHoleDiameters.h"
-#include "LogicalClosedHoles.h"
-#include "Pocket3DUnits.h"
-#include "TopShadingFilter.h"
+#include "import/step/selection/ChainFeatureGrowth.h"
+#include "import/step/selection/ClosedHoleDiameters.h"
+#include "import/step/selection/LogicalClosedHoles.h"
+#include "import/step/selection/Pocket3DUnits.h"
+#include "import/step/selection/TopShadingFilter.h"
 
-#include "AxisNodeMesh.h"
+#include "scene/AxisNodeMesh.h"
 
 #include <QTemporaryDir>
 

@@ -1,16 +1,16 @@
 // Logical closed holes of face selections (identities, exclusion, faces of
 // a hole) and their diameters and combinations in the active frame.
 
-#include "ClosedHoleDiameters.h"
-#include "LogicalClosedHoles.h"
-#include "StepFaceChooseState.h"
-#include "StepFaceQueries.h"
-#include "StepFaceSelection.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/selection/ClosedHoleDiameters.h"
+#include "import/step/selection/LogicalClosedHoles.h"
+#include "import/step/selection/StepFaceChooseState.h"
+#include "import/step/selection/StepFaceQueries.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "SceneView.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // holes, the merging grid, the vertices left out and the degenerate
 // outlines dropped.
 
-#include "HoleBottomContours.h"
-#include "StepMeshFixture.h"
+#include "import/step/selection/HoleBottomContours.h"
+#include "tests/import/step/StepMeshFixture.h"
 
 #include <gtest/gtest.h>
 

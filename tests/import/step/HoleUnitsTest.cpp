@@ -2,8 +2,8 @@
 // hole (drill), one per thread wall with its range and axis (thread), the
 // leftover faces and whole objects; and which faces make a thread wall.
 
-#include "StepMeshFixture.h"
-#include "ThreadWalls.h"
+#include "import/step/selection/ThreadWalls.h"
+#include "tests/import/step/StepMeshFixture.h"
 
 #include <gtest/gtest.h>
 

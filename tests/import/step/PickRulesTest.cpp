@@ -3,11 +3,11 @@
 // select, expand and remove entries in each kind of session, and the
 // counts a card shows for a choice.
 
-#include "DisplayCounts.h"
-#include "SimilarFaceSelection.h"
-#include "StepFacePicking.h"
-#include "StepMeshFixture.h"
-#include "ThreadHolePick.h"
+#include "import/step/selection/DisplayCounts.h"
+#include "import/step/selection/SimilarFaceSelection.h"
+#include "import/step/selection/StepFacePicking.h"
+#include "import/step/selection/ThreadHolePick.h"
+#include "tests/import/step/StepMeshFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,15 +3,15 @@
 // the active frame, curved surfaces taken in whole, and the unit count and
 // depth metric of a selection map.
 
-#include "Pocket3DUnits.h"
-#include "StepFaceChooseState.h"
-#include "StepFaceSelection.h"
+#include "import/step/selection/Pocket3DUnits.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/selection/StepFaceChooseState.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "SceneView.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // kind of face, the small-floor filters, top shading, and how meshes and
 // object ids are walked.
 
-#include "StepMeshFixture.h"
+#include "tests/import/step/StepMeshFixture.h"
 
-#include "Pocket3DAutoSelection.h"
+#include "import/step/selection/Pocket3DAutoSelection.h"
 
 #include <gtest/gtest.h>
 

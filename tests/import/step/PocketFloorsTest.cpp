@@ -1,10 +1,10 @@
 // Pocket floors (enclosed horizontal plane features) and the small-feature
 // filters that prune pocket selections.
 
-#include "StepMeshFixture.h"
+#include "tests/import/step/StepMeshFixture.h"
 
-#include "EnclosedPlaneFeatures.h"
-#include "SmallFeatureFilters.h"
+#include "import/step/selection/EnclosedPlaneFeatures.h"
+#include "import/step/selection/SmallFeatureFilters.h"
 
 #include <gtest/gtest.h>
 

@@ -2,19 +2,19 @@
 // the source file when a regular file of a STEP name is there, from the
 // triangles when nothing is, and never from anything else found there.
 
-#include "../ImportFiles.h"
+#include "tests/import/ImportFiles.h"
 
-#include "FileHelper.h"
-#include "LoadingManager.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "SceneView.h"
-#include "StepFaceCacheRebuild.h"
-#include "StepFaceQueries.h"
-#include "StepFaceSelection.h"
-#include "StepKit.h"
-#include "StepTopShadedFlagCache.h"
+#include "geometry/FileHelper.h"
+#include "import/LoadingManager.h"
+#include "import/step/StepFaceCacheRebuild.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "import/step/selection/StepTopShadedFlagCache.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
+#include "tests/support/StepKit.h"
 
 #include <Message.hxx>
 #include <Message_Messenger.hxx>

@@ -1,7 +1,7 @@
 // The width of a band between two rails: chord and support-setback widths,
 // constant, growing and shared-vertex bands, and every early failure.
 
-#include "StepCarrierWidth.h"
+#include "import/step/StepCarrierWidth.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <gp_Pnt.hxx>

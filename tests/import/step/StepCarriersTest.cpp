@@ -2,10 +2,10 @@
 // chamfered block edges, short fillets whose arcs outrun their rails, and
 // three fillets joined through the sphere at a block corner.
 
-#include "StepFaceBuildPhases.h"
-#include "StepFaceDataBuild.h"
-#include "StepFaceSelection.h"
-#include "StepFaceSurfaceAnalysis.h"
+#include "import/step/StepFaceBuildPhases.h"
+#include "import/step/StepFaceDataBuild.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/StepFaceSurfaceAnalysis.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>

@@ -2,23 +2,23 @@
 // operations receive: a plate with holes and a boss, written by the
 // geometry library and loaded through the loader into the main scene.
 
-#include "../ImportFiles.h"
+#include "tests/import/ImportFiles.h"
 
-#include "DisplayCounts.h"
-#include "FileHelper.h"
-#include "HoleBottomContours.h"
-#include "LoadingManager.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "SceneView.h"
-#include "StepFaceChooseState.h"
-#include "StepFacePicking.h"
-#include "StepFaceQueries.h"
-#include "StepFaceSelection.h"
-#include "StepFaceSelectionMaps.h"
-#include "StepKit.h"
-#include "ThreadWalls.h"
+#include "geometry/FileHelper.h"
+#include "import/LoadingManager.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/selection/DisplayCounts.h"
+#include "import/step/selection/HoleBottomContours.h"
+#include "import/step/selection/StepFaceChooseState.h"
+#include "import/step/selection/StepFacePicking.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "import/step/selection/StepFaceSelectionMaps.h"
+#include "import/step/selection/ThreadWalls.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
+#include "tests/support/StepKit.h"
 
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>

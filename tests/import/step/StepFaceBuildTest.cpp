@@ -2,12 +2,12 @@
 // face-map order, the neighbour lists, and the fields the build leaves for
 // the world-space copy at their start values.
 
-#include "StepFaceBuildPhases.h"
-#include "StepFaceDataBuild.h"
-#include "StepFaceNormalProbes.h"
-#include "StepFaceSelection.h"
-#include "StepFaceSurfaceAnalysis.h"
-#include "StepKit.h"
+#include "import/step/StepFaceBuildPhases.h"
+#include "import/step/StepFaceDataBuild.h"
+#include "import/step/StepFaceNormalProbes.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/StepFaceSurfaceAnalysis.h"
+#include "tests/support/StepKit.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>

@@ -2,16 +2,16 @@
 // keeps or clears, and the conversions between a mesh's own face selection
 // and a map kept by operations.
 
-#include "StepFaceChooseState.h"
-#include "StepFacePicking.h"
-#include "StepFaceQueries.h"
-#include "StepFaceSelectionMaps.h"
+#include "import/step/selection/StepFaceChooseState.h"
+#include "import/step/selection/StepFacePicking.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "import/step/selection/StepFaceSelectionMaps.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "SceneView.h"
-#include "Sigs.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
+#include "scene/Sigs.h"
 
 #include <gtest/gtest.h>
 

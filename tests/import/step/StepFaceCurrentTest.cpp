@@ -2,15 +2,15 @@
 // system's frame: when they are rebuilt, how they are transformed and
 // measured from the mesh's vertices, and how closed holes are grouped.
 
-#include "StepFaceQueries.h"
-#include "StepFaceSelection.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/selection/StepFaceQueries.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "SceneView.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>

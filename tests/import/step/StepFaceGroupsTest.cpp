@@ -2,17 +2,17 @@
 // classes, the curved-surface and growth tests, the two groupings and the
 // connected components of scene objects.
 
-#include "StepFaceGroups.h"
-#include "StepConnectedComponents.h"
-#include "StepFaceChooseState.h"
-#include "StepFaceOrientation.h"
-#include "StepFaceSelection.h"
+#include "import/step/selection/StepFaceGroups.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/selection/StepConnectedComponents.h"
+#include "import/step/selection/StepFaceChooseState.h"
+#include "import/step/selection/StepFaceOrientation.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "SceneView.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // which inputs are refused, and which planes, cylinders, cones and tori the
 // fits find with their inside sense, span and neighbours.
 
-#include "StepFaceCacheRebuild.h"
-#include "StepFaceSelection.h"
+#include "import/step/StepFaceCacheRebuild.h"
+#include "import/step/StepFaceSelection.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "SceneView.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

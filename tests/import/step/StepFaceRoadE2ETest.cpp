@@ -2,14 +2,14 @@
 // blind bore and a through bore, written by the geometry library and read
 // back through the loader, also under a locale with a decimal comma.
 
-#include "../ImportFiles.h"
+#include "tests/import/ImportFiles.h"
 
-#include "FileHelper.h"
-#include "LoadingManager.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "StepFaceSelection.h"
-#include "StepKit.h"
+#include "geometry/FileHelper.h"
+#include "import/LoadingManager.h"
+#include "import/step/StepFaceSelection.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "tests/support/StepKit.h"
 
 #include <Message.hxx>
 #include <Message_Messenger.hxx>

@@ -1,15 +1,15 @@
 // STEP models written by OpenCASCADE in the test, read back through the
 // loader: the group, its face mesh with per-face data and its edge lines.
 
-#include "../ImportFiles.h"
+#include "tests/import/ImportFiles.h"
 
-#include "FileHelper.h"
-#include "Geometry.h"
-#include "LoadingManager.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "StepMeshData.h"
-#include "StepShapeMeshing.h"
+#include "geometry/FileHelper.h"
+#include "import/LoadingManager.h"
+#include "import/step/StepMeshData.h"
+#include "import/step/StepShapeMeshing.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>

@@ -3,16 +3,16 @@
 // neighbour lists and display triangles with face ids, added to a scene
 // installed as the main scene.
 
-#include "StepFaceChooseState.h"
-#include "StepFaceQueries.h"
-#include "StepFaceSelection.h"
-#include "TopShading.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/selection/StepFaceChooseState.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "import/step/selection/TopShading.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "SceneView.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Reference normals of faces and the tangent-continuity test of two faces
 // across an edge, on shapes made in the test.
 
-#include "StepFaceNormalProbes.h"
-#include "StepKit.h"
+#include "import/step/StepFaceNormalProbes.h"
+#include "tests/support/StepKit.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>

@@ -2,22 +2,22 @@
 // pocket and a through bore, written by the geometry library and loaded
 // through the loader into the main scene.
 
-#include "../ImportFiles.h"
+#include "tests/import/ImportFiles.h"
 
-#include "ClosedHoleDiameters.h"
-#include "FileHelper.h"
-#include "LoadingManager.h"
-#include "LogicalClosedHoles.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Pocket3DAutoSelection.h"
-#include "Pocket3DUnits.h"
-#include "Scene.h"
-#include "SceneView.h"
-#include "StepFaceChooseState.h"
-#include "StepFaceQueries.h"
-#include "StepFaceSelection.h"
-#include "StepKit.h"
+#include "geometry/FileHelper.h"
+#include "import/LoadingManager.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/selection/ClosedHoleDiameters.h"
+#include "import/step/selection/LogicalClosedHoles.h"
+#include "import/step/selection/Pocket3DAutoSelection.h"
+#include "import/step/selection/Pocket3DUnits.h"
+#include "import/step/selection/StepFaceChooseState.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
+#include "tests/support/StepKit.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <Message.hxx>

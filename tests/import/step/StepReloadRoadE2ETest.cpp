@@ -2,16 +2,16 @@
 // loaded again: the face records come back from the STEP file as they were
 // at the import, and from the mesh's triangles when the file has gone.
 
-#include "FacadeReset.h"
-#include "HeadlessWorkspace.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/HeadlessWorkspace.h"
 
-#include "Interaction.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "StepFaceCacheRebuild.h"
-#include "StepFaceQueries.h"
-#include "StepFaceSelection.h"
+#include "import/step/StepFaceCacheRebuild.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "workspace/Interaction.h"
 
 #include <QTemporaryDir>
 

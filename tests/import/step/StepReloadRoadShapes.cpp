@@ -1,7 +1,7 @@
 // The STEP file of the reload road, written apart from the workspace
 // headers, whose names clash with the geometry library's.
 
-#include "StepKit.h"
+#include "tests/support/StepKit.h"
 
 #include <Message.hxx>
 #include <Message_Messenger.hxx>

@@ -2,10 +2,10 @@
 // inside sense of analytic faces, of trimmed and NURBS copies of them, and
 // of faces that are neither; and the small solvers it rests on.
 
-#include "StepFaceSelection.h"
-#include "StepFaceSurfaceAnalysis.h"
-#include "StepKit.h"
-#include "StepSurfaceMath.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/StepFaceSurfaceAnalysis.h"
+#include "import/step/StepSurfaceMath.h"
+#include "tests/support/StepKit.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>

@@ -2,8 +2,8 @@
 // perpendiculars, eigenvectors, the least-squares solve, circle, cone,
 // sphere and torus fits, and the cylinder axis search of a face group.
 
-#include "StepSurfaceFits.h"
-#include "StepFaceSelection.h"
+#include "import/step/StepSurfaceFits.h"
+#include "import/step/StepFaceSelection.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>

@@ -3,21 +3,21 @@
 // triangles when the source is gone or no longer the model's, and
 // agreement with the fallback.
 
-#include "StepMeshData.h"
+#include "import/step/StepMeshData.h"
 
-#include "StepKit.h"
-#include "TopShading.h"
-#include "TopShadingExact.h"
+#include "import/step/selection/TopShading.h"
+#include "import/step/selection/TopShadingExact.h"
+#include "tests/support/StepKit.h"
 
-#include "StepFaceChooseState.h"
-#include "StepFaceQueries.h"
-#include "StepFaceSelection.h"
+#include "import/step/StepFaceSelection.h"
+#include "import/step/selection/StepFaceChooseState.h"
+#include "import/step/selection/StepFaceQueries.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "SceneView.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
 
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>

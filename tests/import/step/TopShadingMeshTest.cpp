@@ -2,10 +2,10 @@
 // computations share, the cache slots, and the selection filter built on
 // them. Meshes and records are made in code.
 
-#include "StepMeshFixture.h"
+#include "tests/import/step/StepMeshFixture.h"
 
-#include "TopShading.h"
-#include "TopShadingFilter.h"
+#include "import/step/selection/TopShading.h"
+#include "import/step/selection/TopShadingFilter.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>

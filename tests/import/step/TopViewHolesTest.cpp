@@ -2,12 +2,12 @@
 // order and limits, the shading test of one hole, and the selectable-hole
 // questions with their per-mesh shading flags.
 
-#include "TopViewHoles.h"
-#include "StepFaceCacheRebuild.h"
-#include "StepMeshFixture.h"
-#include "StepTopShadedFlagCache.h"
-#include "TopShading.h"
-#include "TopViewSelectableHoles.h"
+#include "import/step/selection/TopViewHoles.h"
+#include "import/step/StepFaceCacheRebuild.h"
+#include "import/step/selection/StepTopShadedFlagCache.h"
+#include "import/step/selection/TopShading.h"
+#include "import/step/selection/TopViewSelectableHoles.h"
+#include "tests/import/step/StepMeshFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // group and are measured, the filters, the collectors over objects and
 // selections, and the tallest wall's metric.
 
-#include "ContourBoundaryWalls.h"
-#include "MaxVerticalToolMetric.h"
-#include "StepMeshFixture.h"
-#include "VerticalStepFaces.h"
+#include "import/step/selection/ContourBoundaryWalls.h"
+#include "import/step/selection/MaxVerticalToolMetric.h"
+#include "import/step/selection/VerticalStepFaces.h"
+#include "tests/import/step/StepMeshFixture.h"
 
 #include <gtest/gtest.h>
 

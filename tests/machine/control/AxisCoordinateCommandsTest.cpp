@@ -1,7 +1,7 @@
 // Coordinate systems, the rotary axis and the reference positions.
-#include "AdvancedProcessingManager.h"
-#include "ManagerTestSupport.h"
-#include "NonFiniteValues.h"
+#include "machine/control/AdvancedProcessingManager.h"
+#include "tests/machine/control/ManagerTestSupport.h"
+#include "tests/support/NonFiniteValues.h"
 
 #include <gtest/gtest.h>
 

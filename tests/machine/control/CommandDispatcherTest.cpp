@@ -1,10 +1,10 @@
 // The command dispatcher over a scripted connection: the exact frames, the
 // reports of each send, the queue, the synchronous reply rule and the masked
 // Wi-Fi password.
-#include "CommandDispatcher.h"
-#include "CommandLogText.h"
-#include "ControllerTestSupport.h"
-#include "LinkTestSupport.h"
+#include "machine/control/CommandDispatcher.h"
+#include "machine/control/CommandLogText.h"
+#include "tests/machine/control/ControllerTestSupport.h"
+#include "tests/machine/support/LinkTestSupport.h"
 
 #include <gtest/gtest.h>
 

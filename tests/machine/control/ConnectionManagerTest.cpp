@@ -2,15 +2,15 @@
 // pseudo terminal and the scripted USB bus. Its heartbeat and reconnection
 // run on a virtual clock with the program's own times: the tests move the
 // clock, and only the links themselves are waited for.
-#include "ConnectionManager.h"
-#include "FakeLzContainer.h"
-#include "FakeMachine.h"
-#include "FakeUsbMachine.h"
-#include "LinkTestSupport.h"
-#include "USBStream.h"
-#include "UsbTestSupport.h"
-#include "VirtualConnectionClock.h"
-#include "WaitFor.h"
+#include "machine/control/ConnectionManager.h"
+#include "machine/transport/USBStream.h"
+#include "tests/machine/support/LinkTestSupport.h"
+#include "tests/machine/support/UsbTestSupport.h"
+#include "tests/machine/support/VirtualConnectionClock.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/fakemachine/FakeLzContainer.h"
+#include "tests/support/fakemachine/FakeMachine.h"
+#include "tests/support/fakeusb/FakeUsbMachine.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 // The controller settings store: defaults without a file, typed reads,
 // change notices and rebinding.
-#include "ConfigManager.h"
-#include "ManagerTestSupport.h"
+#include "machine/control/ConfigManager.h"
+#include "tests/machine/control/ManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // place of the connection manager, a private home, waits on the controller's
 // own progress, and the controller's signals recorded on the test's thread.
 
-#include "CNCStateManager.h"
-#include "ConnectionManager.h"
-#include "MachineConnection.h"
-#include "MachineController.h"
-#include "MachineTestSupport.h"
-#include "PacketProcessor.h"
-#include "WaitFor.h"
+#include "machine/control/ConnectionManager.h"
+#include "machine/control/MachineConnection.h"
+#include "machine/control/MachineController.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "machine/protocol/PacketProcessor.h"
+#include "tests/machine/support/MachineTestSupport.h"
+#include "tests/support/WaitFor.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 // The least of device discovery that the machine controller uses: the
 // registry lookup, the USB presence thread and the Bluetooth LE worker.
-#include "BleWorker.h"
-#include "DeviceDiscoveryService.h"
-#include "MachineTestSupport.h"
-#include "UsbPresenceService.h"
-#include "WaitFor.h"
+#include "machine/control/BleWorker.h"
+#include "machine/control/DeviceDiscoveryService.h"
+#include "machine/control/UsbPresenceService.h"
+#include "tests/machine/support/MachineTestSupport.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The hardware manager's command texts, ranges, records and the
 // emergency-stop refusals, sent through a recording executor.
-#include "HardwareManager.h"
-#include "ManagerTestSupport.h"
+#include "machine/control/HardwareManager.h"
+#include "tests/machine/control/ManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 

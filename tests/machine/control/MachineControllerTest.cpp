@@ -1,9 +1,9 @@
 // The machine controller over a scripted connection: addresses, command
 // refusal and echo, the console relay, the spindle warning, connection life
 // and the initial sequence's failures.
-#include "ControllerTestSupport.h"
-#include "LinkTestSupport.h"
-#include "StateMachineManager.h"
+#include "machine/protocol/StateMachineManager.h"
+#include "tests/machine/control/ControllerTestSupport.h"
+#include "tests/machine/support/LinkTestSupport.h"
 
 #include <gtest/gtest.h>
 

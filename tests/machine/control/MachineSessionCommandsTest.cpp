@@ -1,12 +1,12 @@
 // Motion and probing commands through the whole controller to the fake
 // machine, over loopback TCP and a pseudo terminal: what the machine
 // receives is exactly the lines the managers built.
-#include "AdvancedProcessingManager.h"
-#include "CNCStateManager.h"
-#include "ConnectionManager.h"
-#include "ControllerTestSupport.h"
-#include "FakeMachine.h"
-#include "MotionController.h"
+#include "machine/control/AdvancedProcessingManager.h"
+#include "machine/control/ConnectionManager.h"
+#include "machine/control/MotionController.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "tests/machine/control/ControllerTestSupport.h"
+#include "tests/support/fakemachine/FakeMachine.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // the initial sequence and its failures, the polls, the spindle warning, a
 // damaged stream, the maximum-clients alarm, a synchronous command and the
 // camera models' calibration download.
-#include "CNCStateManager.h"
-#include "CommandDispatcher.h"
-#include "ConnectionManager.h"
-#include "ControllerTestSupport.h"
-#include "FakeMachine.h"
-#include "VirtualConnectionClock.h"
+#include "machine/control/CommandDispatcher.h"
+#include "machine/control/ConnectionManager.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "tests/machine/control/ControllerTestSupport.h"
+#include "tests/machine/support/VirtualConnectionClock.h"
+#include "tests/support/fakemachine/FakeMachine.h"
 
 #include <gtest/gtest.h>
 

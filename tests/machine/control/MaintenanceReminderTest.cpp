@@ -1,8 +1,8 @@
 // The maintenance reminder: the report readers, and whole maintenance
 // sessions over a scripted connection with the reports arriving through the
 // input/output thread.
-#include "ControllerTestSupport.h"
-#include "MaintenanceReport.h"
+#include "machine/control/MaintenanceReport.h"
+#include "tests/machine/control/ControllerTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // and limits files, the managers' log lines and commands recorded, and a
 // recording port in place of the machine controller.
 
-#include "ConfigManager.h"
-#include "Logger.h"
-#include "MachineTestSupport.h"
-#include "ModuleBase.h"
-#include "MotionCommandPort.h"
+#include "machine/control/ConfigManager.h"
+#include "machine/control/MotionCommandPort.h"
+#include "machine/protocol/Logger.h"
+#include "machine/protocol/ModuleBase.h"
+#include "tests/machine/support/MachineTestSupport.h"
 
 #include <QByteArray>
 #include <QPointer>

@@ -1,8 +1,8 @@
 // The motion operations: the lines they send, their signals, their
 // refusals, and that nothing the limits forbid or no number could write
 // ever goes out.
-#include "MotionTestSupport.h"
-#include "NonFiniteValues.h"
+#include "tests/machine/control/MotionTestSupport.h"
+#include "tests/support/NonFiniteValues.h"
 
 #include <gtest/gtest.h>
 

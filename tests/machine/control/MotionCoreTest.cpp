@@ -1,7 +1,7 @@
 // The motion controller's number form, line builder, checks, mode, feed,
 // stop, reset and its coupling to the safety limits.
-#include "MotionTestSupport.h"
-#include "NonFiniteValues.h"
+#include "tests/machine/control/MotionTestSupport.h"
+#include "tests/support/NonFiniteValues.h"
 
 #include <gtest/gtest.h>
 

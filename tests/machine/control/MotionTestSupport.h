@@ -2,10 +2,10 @@
 // A motion controller over a recording port, with its signals written down
 // as text in the order they came.
 
-#include "CommandNumberText.h"
-#include "ManagerTestSupport.h"
-#include "MotionController.h"
-#include "SafetyManager.h"
+#include "machine/control/MotionController.h"
+#include "machine/control/SafetyManager.h"
+#include "machine/protocol/CommandNumberText.h"
+#include "tests/machine/control/ManagerTestSupport.h"
 
 #include <algorithm>
 #include <memory>

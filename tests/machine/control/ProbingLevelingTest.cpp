@@ -1,8 +1,8 @@
 // Probing, the job-preparation command and auto-levelling, sent through a
 // recording executor.
-#include "AdvancedProcessingManager.h"
-#include "ManagerTestSupport.h"
-#include "NonFiniteValues.h"
+#include "machine/control/AdvancedProcessingManager.h"
+#include "tests/machine/control/ManagerTestSupport.h"
+#include "tests/support/NonFiniteValues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The safety limits: the limits file with its defaults and failures, the
 // move, jog, feed, spindle and tool questions, and the stop and override
 // flags.
-#include "ManagerTestSupport.h"
-#include "NonFiniteValues.h"
-#include "SafetyManager.h"
+#include "machine/control/SafetyManager.h"
+#include "tests/machine/control/ManagerTestSupport.h"
+#include "tests/support/NonFiniteValues.h"
 
 #include <gtest/gtest.h>
 

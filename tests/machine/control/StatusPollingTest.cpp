@@ -1,8 +1,8 @@
 // The controller's input/output thread over a scripted connection: reading,
 // the status and diagnose polls and their pauses, and the worker's stop.
-#include "CommandDispatcher.h"
-#include "ControllerTestSupport.h"
-#include "FileSystemNetworkManager.h"
+#include "machine/control/CommandDispatcher.h"
+#include "machine/transfer/FileSystemNetworkManager.h"
+#include "tests/machine/control/ControllerTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The vision-calibration download over a scripted connection: the file
 // checks, the two steps inside and outside the initial sequence, their
 // progress and every way they fail.
-#include "ControllerTestSupport.h"
-#include "VisionCalibrationCheck.h"
+#include "machine/control/VisionCalibrationCheck.h"
+#include "tests/machine/control/ControllerTestSupport.h"
 
 #include <gtest/gtest.h>
 

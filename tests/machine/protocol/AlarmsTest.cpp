@@ -1,6 +1,6 @@
 // Tool change notices, the alarm clear and the halt-reason texts.
-#include "CNCStateManager.h"
-#include "MachineTestSupport.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "tests/machine/support/MachineTestSupport.h"
 
 #include <QSignalSpy>
 

@@ -1,7 +1,7 @@
 // The controller configuration file in the machine state.
-#include "CNCStateManager.h"
-#include "MachineTestSupport.h"
-#include "TestData.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "tests/machine/support/MachineTestSupport.h"
+#include "tests/support/TestData.h"
 
 #include <QSignalSpy>
 

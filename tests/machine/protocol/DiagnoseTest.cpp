@@ -1,6 +1,6 @@
 // Diagnose reports and the machine's information texts.
-#include "CNCStateManager.h"
-#include "MachineTestSupport.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "tests/machine/support/MachineTestSupport.h"
 
 #include <QSignalSpy>
 

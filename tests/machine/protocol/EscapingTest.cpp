@@ -1,5 +1,5 @@
 // Escaping of command arguments, file paths and real-time characters.
-#include "EscapeSystemManager.h"
+#include "machine/protocol/EscapeSystemManager.h"
 
 #include <QSignalSpy>
 

@@ -1,5 +1,5 @@
 // The language table of the machine's English phrases.
-#include "LanguageManager.h"
+#include "machine/protocol/LanguageManager.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // The machine's argument escape and its inverse.
-#include "MachineArgumentEscape.h"
+#include "machine/protocol/MachineArgumentEscape.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The manager base's hooks and the Logger lines they fall back to.
-#include "EscapeSystemManager.h"
-#include "Logger.h"
-#include "ModuleBase.h"
+#include "machine/protocol/EscapeSystemManager.h"
+#include "machine/protocol/Logger.h"
+#include "machine/protocol/ModuleBase.h"
 
 #include <gtest/gtest.h>
 

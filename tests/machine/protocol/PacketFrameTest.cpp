@@ -1,5 +1,5 @@
 // Building, checking and splitting the machine frame.
-#include "PacketProcessor.h"
+#include "machine/protocol/PacketProcessor.h"
 
 #include <gtest/gtest.h>
 

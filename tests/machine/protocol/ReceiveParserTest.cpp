@@ -1,9 +1,9 @@
 // Cutting frames out of a received byte stream and dispatching them.
-#include "CNCStateManager.h"
-#include "LanguageManager.h"
-#include "MachineTestSupport.h"
-#include "PacketProcessor.h"
-#include "StateMachineManager.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "machine/protocol/LanguageManager.h"
+#include "machine/protocol/PacketProcessor.h"
+#include "machine/protocol/StateMachineManager.h"
+#include "tests/machine/support/MachineTestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // Status reports, the commit and its signals, the monitor and the reset.
-#include "CNCStateManager.h"
-#include "MachineNumberText.h"
-#include "MachineTestSupport.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "machine/protocol/MachineNumberText.h"
+#include "tests/machine/support/MachineTestSupport.h"
 
 #include <QSignalSpy>
 

@@ -3,9 +3,9 @@
 // and an in-process link between the block transfer engine and the fake
 // machine's core.
 
-#include "FakeMachineCore.h"
-#include "MachineTestSupport.h"
-#include "XMODEM.h"
+#include "machine/transport/XMODEM.h"
+#include "tests/machine/support/MachineTestSupport.h"
+#include "tests/support/fakemachine/FakeMachineCore.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CNCStateManager.h"
-#include "ModuleBase.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "machine/protocol/ModuleBase.h"
 
 #include <QCoreApplication>
 

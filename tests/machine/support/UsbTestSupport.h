@@ -2,11 +2,11 @@
 // Pieces of the USB stream and connection tests: the scripted bus installed
 // for one test and the machine plugged on it.
 
-#include "FakeUsbBus.h"
-#include "MachineTestSupport.h"
-#include "USBStream.h"
+#include "machine/transport/USBStream.h"
+#include "tests/machine/support/MachineTestSupport.h"
+#include "tests/support/fakeusb/FakeUsbBus.h"
 
-#include "QUsb.h"
+#include "libusbport/QUsb.h"
 
 #include <string>
 

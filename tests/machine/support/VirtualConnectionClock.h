@@ -4,7 +4,7 @@
 // deadlines, on the test's thread. Heartbeat and back-off tests run in it
 // without real waiting.
 
-#include "ConnectionClock.h"
+#include "machine/control/ConnectionClock.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 // The squeezer runner against the real tool and against small stand-in
 // scripts that stall, crash, fail or echo their arguments.
-#include "QuickLZProcess.h"
-#include "TransferTestSupport.h"
+#include "machine/transfer/QuickLZProcess.h"
+#include "tests/machine/transfer/TransferTestSupport.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

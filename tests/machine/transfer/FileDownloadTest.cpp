@@ -1,10 +1,10 @@
 // Downloads through the file-transfer manager from the fake machine: the MD5
 // skip, restoring a compressed file, the mirror rules, the machine's refusals,
 // local failures, cancellation and the escaped command path.
-#include "BlockContainer.h"
-#include "FaultPlan.h"
-#include "LinkTestSupport.h"
-#include "TransferLinkSupport.h"
+#include "squeezer/BlockContainer.h"
+#include "tests/machine/support/LinkTestSupport.h"
+#include "tests/machine/transfer/TransferLinkSupport.h"
+#include "tests/support/fakemachine/FaultPlan.h"
 
 #include <gtest/gtest.h>
 

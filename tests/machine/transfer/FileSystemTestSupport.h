@@ -3,8 +3,8 @@
 // hands on, its log lines (through the module's log hook) and its coded
 // messages, and a clock the test moves.
 
-#include "FileSystemNetworkManager.h"
-#include "MachineTestSupport.h"
+#include "machine/transfer/FileSystemNetworkManager.h"
+#include "tests/machine/support/MachineTestSupport.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
 // Uploads through the file-transfer manager to the fake machine: compression
 // for an "lz" machine, the mirror copy, the order of events, cancellation at
 // each stage, in-memory uploads and refused starts.
-#include "FaultPlan.h"
-#include "LinkTestSupport.h"
-#include "TransferLinkSupport.h"
+#include "tests/machine/support/LinkTestSupport.h"
+#include "tests/machine/transfer/TransferLinkSupport.h"
+#include "tests/support/fakemachine/FaultPlan.h"
 
 #include <gtest/gtest.h>
 

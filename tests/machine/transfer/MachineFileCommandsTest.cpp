@@ -1,6 +1,6 @@
 // The machine's file-system, Wi-Fi and configuration commands as they leave
 // FileSystemNetworkManager, its refusals and its load time-out.
-#include "FileSystemTestSupport.h"
+#include "tests/machine/transfer/FileSystemTestSupport.h"
 
 #include <QSignalSpy>
 

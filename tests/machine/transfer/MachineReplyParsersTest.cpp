@@ -1,7 +1,7 @@
 // The machine's replies to file-system, Wi-Fi and configuration requests:
 // the four reply slots by pending operation, and the parsers behind them.
-#include "FileSystemTestSupport.h"
-#include "LinkTestSupport.h"
+#include "tests/machine/support/LinkTestSupport.h"
+#include "tests/machine/transfer/FileSystemTestSupport.h"
 
 #include <QSignalSpy>
 

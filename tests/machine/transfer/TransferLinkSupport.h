@@ -2,12 +2,12 @@
 // The file-transfer manager against the fake machine on a real link, with
 // everything it reports recorded on the test's thread.
 
-#include "CNCStateManager.h"
-#include "FakeMachine.h"
-#include "FileTransferManager.h"
-#include "SerialPortStream.h"
-#include "TransferTestSupport.h"
-#include "WIFIStream.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "machine/transfer/FileTransferManager.h"
+#include "machine/transport/SerialPortStream.h"
+#include "machine/transport/WIFIStream.h"
+#include "tests/machine/transfer/TransferTestSupport.h"
+#include "tests/support/fakemachine/FakeMachine.h"
 
 #include <QDirIterator>
 

@@ -3,10 +3,10 @@
 // home and temporary folder, the squeezer stand-in scripts and small file
 // helpers.
 
-#include "MachineTestSupport.h"
-#include "TestData.h"
-#include "TestPaths.h"
-#include "WaitFor.h"
+#include "tests/machine/support/MachineTestSupport.h"
+#include "tests/support/TestData.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 // The block transfer engine against the fake machine's core, one table of
 // scripted exchanges over both directions.
-#include "FakeLzContainer.h"
-#include "LinkTestSupport.h"
-#include "TransState.h"
-#include "XMODEM.h"
+#include "machine/transport/TransState.h"
+#include "machine/transport/XMODEM.h"
+#include "tests/machine/support/LinkTestSupport.h"
+#include "tests/support/fakemachine/FakeLzContainer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The block transfer engine in virtual time: every wait and pause goes
 // through the clock and the pause it is given, so a silent line costs no
 // real time and its time-outs add up exactly.
-#include "TransState.h"
-#include "XMODEM.h"
+#include "machine/transport/TransState.h"
+#include "machine/transport/XMODEM.h"
 
 #include <gtest/gtest.h>
 

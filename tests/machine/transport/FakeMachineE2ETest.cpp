@@ -1,13 +1,13 @@
 // Whole transfers between the program's streams and engine and the fake
 // machine on real links: loopback TCP and a pseudo terminal.
-#include "BlockContainer.h"
-#include "FakeLzContainer.h"
-#include "FakeMachine.h"
-#include "LinkTestSupport.h"
-#include "SerialPortStream.h"
-#include "TransState.h"
-#include "WIFIStream.h"
-#include "XMODEM.h"
+#include "machine/transport/SerialPortStream.h"
+#include "machine/transport/TransState.h"
+#include "machine/transport/WIFIStream.h"
+#include "machine/transport/XMODEM.h"
+#include "squeezer/BlockContainer.h"
+#include "tests/machine/support/LinkTestSupport.h"
+#include "tests/support/fakemachine/FakeLzContainer.h"
+#include "tests/support/fakemachine/FakeMachine.h"
 
 #include <QTemporaryDir>
 

@@ -1,9 +1,9 @@
 // The serial port worker on a pseudo-terminal pair.
-#include "LinkTestSupport.h"
-#include "PtyPair.h"
-#include "SerialPort.h"
-#include "ThreadCallRelay.h"
-#include "WaitFor.h"
+#include "machine/transport/SerialPort.h"
+#include "machine/transport/ThreadCallRelay.h"
+#include "tests/machine/support/LinkTestSupport.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/fakemachine/PtyPair.h"
 
 #include <QSignalSpy>
 #include <QThread>

@@ -1,10 +1,10 @@
 // The serial stream against the fake machine on a pseudo terminal.
-#include "FakeLzContainer.h"
-#include "FakeMachine.h"
-#include "LinkTestSupport.h"
-#include "SerialPortStream.h"
-#include "WaitFor.h"
-#include "XMODEM.h"
+#include "machine/transport/SerialPortStream.h"
+#include "machine/transport/XMODEM.h"
+#include "tests/machine/support/LinkTestSupport.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/fakemachine/FakeLzContainer.h"
+#include "tests/support/fakemachine/FakeMachine.h"
 
 #include <QDir>
 #include <QSignalSpy>

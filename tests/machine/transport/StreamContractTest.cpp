@@ -1,10 +1,10 @@
 // What every stream promises its callers, checked on the Wi-Fi stream over
 // loopback TCP and the serial stream over a pseudo terminal.
-#include "FakeMachine.h"
-#include "LinkTestSupport.h"
-#include "SerialPortStream.h"
-#include "WIFIStream.h"
-#include "WaitFor.h"
+#include "machine/transport/SerialPortStream.h"
+#include "machine/transport/WIFIStream.h"
+#include "tests/machine/support/LinkTestSupport.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/fakemachine/FakeMachine.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>

@@ -1,9 +1,9 @@
 // The blocking call relay into a worker thread: where and in which order the
 // calls run, a call that fails, a call made while another runs a local event
 // loop on the thread, and the end of the thread.
-#include "ThreadCallRelay.h"
-#include "MachineTestSupport.h"
-#include "WaitFor.h"
+#include "machine/transport/ThreadCallRelay.h"
+#include "tests/machine/support/MachineTestSupport.h"
+#include "tests/support/WaitFor.h"
 
 #include <QEventLoop>
 #include <QThread>

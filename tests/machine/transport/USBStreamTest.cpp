@@ -1,15 +1,15 @@
 // The USB stream on the scripted bus: opening, reads and writes, the loss of
 // the device, closing under a concurrent writer, and a whole upload in
 // "USBMode" against the fake machine bridged onto the bus.
-#include "USBStream.h"
-#include "FakeLzContainer.h"
-#include "FakeUsbMachine.h"
-#include "LinkTestSupport.h"
-#include "TransState.h"
-#include "USBDeviceFinder.h"
-#include "UsbTestSupport.h"
-#include "WaitFor.h"
-#include "XMODEM.h"
+#include "machine/transport/USBStream.h"
+#include "machine/transport/TransState.h"
+#include "machine/transport/USBDeviceFinder.h"
+#include "machine/transport/XMODEM.h"
+#include "tests/machine/support/LinkTestSupport.h"
+#include "tests/machine/support/UsbTestSupport.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/fakemachine/FakeLzContainer.h"
+#include "tests/support/fakeusb/FakeUsbMachine.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 // The Wi-Fi stream against the fake machine on loopback TCP.
-#include "WIFIStream.h"
-#include "FakeMachine.h"
-#include "LinkTestSupport.h"
-#include "WaitFor.h"
+#include "machine/transport/WIFIStream.h"
+#include "tests/machine/support/LinkTestSupport.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/fakemachine/FakeMachine.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>

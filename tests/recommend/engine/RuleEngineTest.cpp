@@ -1,7 +1,7 @@
 // The rule engine over hand-written rule sets: statuses, rejections,
 // ranking, and the condition language case by case.
-#include "RuleValues.h"
-#include "ToolRecommender.h"
+#include "recommend/engine/RuleValues.h"
+#include "recommend/engine/ToolRecommender.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Cutters and jobs as the engine's records: categories, duties, cutting
 // diameters, display names, material categories, extents and depths.
-#include "Tool.h"
-#include "ToolRecommender.h"
+#include "model/Tool.h"
+#include "recommend/engine/ToolRecommender.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The engine object: loading ciphered rule sets, the walk over toolpaths
 // and tool roles, and the shape of the result document.
-#include "RulesCrypto.h"
-#include "Tool.h"
-#include "ToolRecommender.h"
+#include "model/Tool.h"
+#include "recommend/engine/RulesCrypto.h"
+#include "recommend/engine/ToolRecommender.h"
 
 #include <QtGlobal>
 

@@ -2,9 +2,9 @@
 // are loaded as the program loads them, and every case's status, cutter,
 // candidate order and reasons must match what was worked from the rule
 // files (tests/data/recommend/rule_cases.json).
-#include "TestPaths.h"
-#include "Tool.h"
-#include "ToolRecommender.h"
+#include "model/Tool.h"
+#include "recommend/engine/ToolRecommender.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Rules blobs: the header checks, authentication of every byte, the round
 // trip, and that the key never shows in a log line.
-#include "RulesCrypto.h"
-#include "ToolRecommender.h"
+#include "recommend/engine/RulesCrypto.h"
+#include "recommend/engine/ToolRecommender.h"
 
 #include <QtEndian>
 

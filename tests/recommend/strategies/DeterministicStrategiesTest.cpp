@@ -1,10 +1,10 @@
 // Chamfer, drill and thread cutters chosen by fixed rules from the project's
 // initial tool list: filters, order, alternatives and the failure texts.
-#include "Chamfer2DToolStrategy.h"
-#include "Drill2DToolStrategy.h"
-#include "StrategyLibrary.h"
-#include "Thread2DToolStrategy.h"
-#include "ToolFilter.h"
+#include "recommend/strategies/Chamfer2DToolStrategy.h"
+#include "recommend/strategies/Drill2DToolStrategy.h"
+#include "recommend/strategies/Thread2DToolStrategy.h"
+#include "recommend/strategies/ToolFilter.h"
+#include "tests/recommend/strategies/StrategyLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The initial tool list and its cache (keys, and a store that changed
 // under it), and the list operations the strategies build on.
-#include "StrategyLibrary.h"
-#include "ToolFilter.h"
+#include "recommend/strategies/ToolFilter.h"
+#include "tests/recommend/strategies/StrategyLibrary.h"
 
 #include <gtest/gtest.h>
 

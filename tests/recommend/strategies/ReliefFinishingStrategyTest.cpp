@@ -1,8 +1,8 @@
 // The relief finishing cutters by fixed rules: the tip search, the ball
 // nose and engraving alternatives, metal stock's two passes and the
 // library read for the project's material.
-#include "ReliefFinishingToolStrategy.h"
-#include "StrategyLibrary.h"
+#include "recommend/strategies/ReliefFinishingToolStrategy.h"
+#include "tests/recommend/strategies/StrategyLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The cutter look-ups of the guided schemes: groups and positions, type and
 // diameter searches, cutting data for the stock material, the rounding
 // rules and emptying a list of cards.
-#include "SchemeCommFunc.h"
-#include "StrategyLibrary.h"
+#include "recommend/strategies/SchemeCommFunc.h"
+#include "tests/recommend/strategies/StrategyLibrary.h"
 
 #include <QListWidget>
 #include <QPointer>

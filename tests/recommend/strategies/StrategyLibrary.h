@@ -2,10 +2,10 @@
 // Cutter groups arranged in code in the process-wide cutter store, a stock
 // material and collets for the open project; all undone on exit.
 
-#include "CutterLibraryStore.h"
-#include "ProjectManager.h"
-#include "StockMaterial.h"
-#include "Tools.h"
+#include "library/CutterLibraryStore.h"
+#include "model/StockMaterial.h"
+#include "model/Tools.h"
+#include "project/ProjectManager.h"
 
 namespace strategytest {
 

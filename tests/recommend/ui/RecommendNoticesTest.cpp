@@ -1,8 +1,8 @@
 // Failures explained at once or collected for one warning, as the policy
 // says; what the warning box would show is read through the modal seam.
-#include "ModalScript.h"
-#include "ToolRecommendationNotifier.h"
-#include "ToolRecommendationSession.h"
+#include "recommend/ui/ToolRecommendationNotifier.h"
+#include "recommend/ui/ToolRecommendationSession.h"
+#include "tests/support/ModalScript.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Recommendations put into a card's tool slot and cutter selector, fresh
 // or keeping the cutter the user chose, without the selector's signals.
-#include "CutterCmbWgt.h"
-#include "ToolSlotHelper.h"
+#include "recommend/ui/ToolSlotHelper.h"
+#include "ui/operations/cutter/CutterCmbWgt.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

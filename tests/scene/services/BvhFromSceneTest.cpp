@@ -1,12 +1,12 @@
 // A BVH built from scene meshes in the frame of the current coordinate
 // system hits what a BVH built from the same triangle array hits.
-#include "Bvh.h"
+#include "geometry/Bvh.h"
 
-#include "AxisNodeMesh.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshHelper.h"
-#include "Scene.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshHelper.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The raster tool-tip helper: its own hierarchy and ray query, the knife
 // map, the preview it puts into the scene, and the layered pass points.
-#include "BVHHelper.h"
+#include "scene/services/BVHHelper.h"
 
-#include "AxisNodeMesh.h"
-#include "GCodeGeometry.h"
-#include "GridMesh.h"
-#include "Mesh.h"
-#include "MeshHelper.h"
-#include "Scene.h"
-#include "SceneView.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/GridMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshHelper.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The selection collected into one welded world-space mesh, and a record
 // turned back into a scene node.
-#include "SceneTriangleMesh.h"
+#include "scene/services/SceneTriangleMesh.h"
 
-#include "Geometry.h"
-#include "Material.h"
-#include "Mesh.h"
-#include "MeshHelper.h"
-#include "Scene.h"
+#include "render/core/Geometry.h"
+#include "render/core/Material.h"
+#include "scene/Mesh.h"
+#include "scene/MeshHelper.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 

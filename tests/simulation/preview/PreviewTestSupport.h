@@ -2,8 +2,8 @@
 // Shared helpers of the preview tests: small jobs, a fake project and
 // pumping the preview's per-frame update until a state is reached.
 
-#include "DexelVisualizer.h"
-#include "WaitFor.h"
+#include "simulation/preview/DexelVisualizer.h"
+#include "tests/support/WaitFor.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,8 +1,8 @@
-#include "GlTestContext.h"
-#include "MillingTridexelPreviewState.h"
-#include "PreviewGlState.h"
-#include "PreviewTestSupport.h"
-#include "PreviewUpload.h"
+#include "simulation/preview/MillingTridexelPreviewState.h"
+#include "simulation/preview/PreviewGlState.h"
+#include "simulation/preview/PreviewUpload.h"
+#include "tests/scene/GlTestContext.h"
+#include "tests/simulation/preview/PreviewTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "DexelVisualizer.h"
-#include "PreviewTestSupport.h"
+#include "simulation/preview/DexelVisualizer.h"
+#include "tests/simulation/preview/PreviewTestSupport.h"
 
 #include <gtest/gtest.h>
 

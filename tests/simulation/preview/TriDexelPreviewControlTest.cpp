@@ -1,6 +1,6 @@
-#include "MaterialPicture.h"
-#include "MillingTridexelPreview.h"
-#include "PreviewTestSupport.h"
+#include "simulation/preview/MaterialPicture.h"
+#include "simulation/preview/MillingTridexelPreview.h"
+#include "tests/simulation/preview/PreviewTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "GlTestContext.h"
-#include "PreviewShader.h"
-#include "PreviewUpload.h"
+#include "simulation/preview/PreviewShader.h"
+#include "simulation/preview/PreviewUpload.h"
+#include "tests/scene/GlTestContext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "FakeCloud.h"
+#include "tests/support/fakecloud/FakeCloud.h"
 
-#include "DeletionQueue.h"
-#include "TableJsonExchange.h"
+#include "library/DeletionQueue.h"
+#include "library/TableJsonExchange.h"
 
 #include <QDateTime>
 

@@ -7,7 +7,7 @@
 // and loses the answer. Every answer comes back inside the call, on the
 // calling thread.
 
-#include "CloudLibraryTransport.h"
+#include "library/CloudLibraryTransport.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

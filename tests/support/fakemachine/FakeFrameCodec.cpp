@@ -1,4 +1,4 @@
-#include "FakeFrameCodec.h"
+#include "tests/support/fakemachine/FakeFrameCodec.h"
 
 namespace fakemachine {
 

@@ -1,6 +1,6 @@
-#include "FakeLzContainer.h"
+#include "tests/support/fakemachine/FakeLzContainer.h"
 
-#include "ContainerReader.h"
+#include "squeezer/ContainerReader.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>

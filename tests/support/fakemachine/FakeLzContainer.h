@@ -1,7 +1,7 @@
 #pragma once
 // Decoding of an uploaded squeezer container on the fake machine's side.
 
-#include "FakeFrameCodec.h"
+#include "tests/support/fakemachine/FakeFrameCodec.h"
 
 #include <string>
 

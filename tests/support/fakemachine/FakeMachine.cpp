@@ -1,4 +1,4 @@
-#include "FakeMachine.h"
+#include "tests/support/fakemachine/FakeMachine.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

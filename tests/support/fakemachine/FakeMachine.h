@@ -4,8 +4,8 @@
 // of its own. Every wait is bounded and the thread stops by itself after its
 // lifetime.
 
-#include "FakeMachineCore.h"
-#include "PtyPair.h"
+#include "tests/support/fakemachine/FakeMachineCore.h"
+#include "tests/support/fakemachine/PtyPair.h"
 
 #include <atomic>
 #include <condition_variable>

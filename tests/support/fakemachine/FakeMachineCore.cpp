@@ -1,6 +1,6 @@
-#include "FakeMachineCore.h"
+#include "tests/support/fakemachine/FakeMachineCore.h"
 
-#include "FakeLzContainer.h"
+#include "tests/support/fakemachine/FakeLzContainer.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 // card, and misbehaves as its fault plan says. Single-threaded: the
 // transport (or a test) serialises every call.
 
-#include "FakeFrameCodec.h"
-#include "FaultPlan.h"
+#include "tests/support/fakemachine/FakeFrameCodec.h"
+#include "tests/support/fakemachine/FaultPlan.h"
 
 #include <chrono>
 #include <map>

@@ -1,4 +1,4 @@
-#include "FaultPlan.h"
+#include "tests/support/fakemachine/FaultPlan.h"
 
 #include <random>
 

@@ -1,4 +1,4 @@
-#include "PtyPair.h"
+#include "tests/support/fakemachine/PtyPair.h"
 
 #include <chrono>
 #include <fcntl.h>

@@ -4,7 +4,7 @@
 // master. Our own slave descriptor stays open so that the master never sees
 // a hang-up while the program reopens the line.
 
-#include "FakeFrameCodec.h"
+#include "tests/support/fakemachine/FakeFrameCodec.h"
 
 #include <string>
 

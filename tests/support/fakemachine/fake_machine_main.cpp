@@ -3,7 +3,7 @@
 //                [--file MACHINE_PATH=LOCAL_FILE] [--reply COMMAND=TEXT]
 // Prints where it listens, serves until the time is up, then prints what it
 // received. Replies go out as normal-information frames.
-#include "FakeMachine.h"
+#include "tests/support/fakemachine/FakeMachine.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "FakeUsbBus.h"
+#include "tests/support/fakeusb/FakeUsbBus.h"
 
 #include <algorithm>
 #include <cstdlib>

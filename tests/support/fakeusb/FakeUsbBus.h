@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UsbBackend.h"
+#include "libusbport/UsbBackend.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "FakeUsbMachine.h"
+#include "tests/support/fakeusb/FakeUsbMachine.h"
 
 #include <algorithm>
 #include <chrono>

@@ -5,8 +5,8 @@
 // thread of its own; every wait is bounded and the thread stops by itself
 // after its lifetime.
 
-#include "FakeMachineCore.h"
-#include "FakeUsbBus.h"
+#include "tests/support/fakemachine/FakeMachineCore.h"
+#include "tests/support/fakeusb/FakeUsbBus.h"
 
 #include <atomic>
 #include <condition_variable>

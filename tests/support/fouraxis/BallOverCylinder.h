@@ -4,9 +4,9 @@
 // model of the radius-20 cylinder about the planning z axis (z from 0 to 60),
 // built once per facet count.
 
-#include "ToolCollisionMesh.h"
-#include "ToolGeometry.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "geometry/ToolGeometry.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
 
 #include <map>
 #include <memory>

@@ -5,9 +5,9 @@
 // with the cutter's radius at its height (ToolRadiusAtHeight). Slow; for
 // checking verdicts.
 
-#include "ToolCollisionPose.h"
-#include "ToolCollisionTree.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/collision/ToolCollisionPose.h"
+#include "toolpath/fouraxis/collision/ToolCollisionTree.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>

@@ -1,9 +1,9 @@
 #pragma once
 // Contour planners and layer contours for the contour engine's tests.
 
-#include "FinishPlanner.h"
-#include "FourAxisPlanner.h"
-#include "LayerContourMap.h"
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
+#include "toolpath/fouraxis/contours/FourAxisPlanner.h"
+#include "toolpath/fouraxis/contours/LayerContourMap.h"
 
 #include <vector>
 

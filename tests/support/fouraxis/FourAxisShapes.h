@@ -5,9 +5,9 @@
 // a block with a square hole. Plus the planning frame the pipeline uses,
 // mapping model X (the rotary axis) to planning Z.
 
-#include "MeshSlicerTriangle.h"
-#include "PlanningFrame.h"
-#include "SteppedShaftShape.h"
+#include "tests/support/SteppedShaftShape.h"
+#include "toolpath/fouraxis/collision/MeshSlicerTriangle.h"
+#include "toolpath/fouraxis/collision/PlanningFrame.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

@@ -3,7 +3,7 @@
 // and A (degrees) of its motion lines, and the cutter they place on the part
 // once A is turned back about the program's X axis.
 
-#include "ToolCollisionPose.h"
+#include "toolpath/fouraxis/collision/ToolCollisionPose.h"
 
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>

@@ -2,7 +2,7 @@
 // Keeps the four-axis engine's report lines for the life of the object, so a
 // test can read what a stage printed; the sink before it is put back after.
 
-#include "FourAxisReport.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
 
 #include <mutex>
 #include <string>

@@ -17,9 +17,9 @@
 // With setEngagementLimit, each play also lists its feed moves that bury the
 // cutter deeper in standing stock than the limit (deepFeeds()).
 
-#include "CutterShape.h"
-#include "MachineAxes.h"
-#include "VoxelStock.h"
+#include "tests/support/fouraxis/CutterShape.h"
+#include "tests/support/fouraxis/MachineAxes.h"
+#include "tests/support/fouraxis/VoxelStock.h"
 
 #include <glm/geometric.hpp>
 

@@ -6,8 +6,8 @@
 // a solid of revolution about it or a box, given in program coordinates at
 // A = 0.
 
-#include "CutterShape.h"
-#include "MachineAxes.h"
+#include "tests/support/fouraxis/CutterShape.h"
+#include "tests/support/fouraxis/MachineAxes.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>

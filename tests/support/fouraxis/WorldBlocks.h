@@ -3,7 +3,7 @@
 // of every G0 and G1 line, turned back by A about the program's X axis and
 // through the program's simulation transform into the model's frame.
 
-#include "MachineAxes.h"
+#include "tests/support/fouraxis/MachineAxes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // 2) from point rings, and triangle meshes from positions and indices. The
 // caller owns what these return (DetectorMeshList deletes its meshes).
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>

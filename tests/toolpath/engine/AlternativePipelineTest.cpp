@@ -1,10 +1,10 @@
 // The alternative 2D pipeline: the scene's own selection, the caller's
 // depths, clipping to a boundary, the generator's own tab list, and the
 // caller's containers as the only record of what was made.
-#include "PipelineScene.h"
+#include "tests/toolpath/engine/PipelineScene.h"
 
-#include "MeshHelper.h"
-#include "PathContant.h"
+#include "scene/MeshHelper.h"
+#include "toolpath/engine/PathContant.h"
 
 #include <gtest/gtest.h>
 

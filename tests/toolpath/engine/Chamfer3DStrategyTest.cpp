@@ -1,11 +1,11 @@
 // The 3D chamfer: depths from the edge's own height in the edge form, and
 // in the box form lower edge lines offset away from their model, trimmed
 // and run in layers over the model box.
-#include "MeshFixtures.h"
-#include "PipelineScene.h"
-#include "ProgressLog.h"
+#include "tests/toolpath/engine/MeshFixtures.h"
+#include "tests/toolpath/engine/PipelineScene.h"
+#include "tests/toolpath/engine/ProgressLog.h"
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The 3D drill: the pecks of one hole of a STEP model with their retracts,
 // the drill point from the hole's faces or its face records, and the
 // searches for a hole's extreme points.
-#include "EngineMeshes.h"
-#include "HoleSearch.h"
-#include "PipelineScene.h"
+#include "tests/toolpath/engine/EngineMeshes.h"
+#include "tests/toolpath/engine/PipelineScene.h"
+#include "toolpath/engine/HoleSearch.h"
 
-#include "Geometry.h"
-#include "StepFaceSelection.h"
+#include "import/step/StepFaceSelection.h"
+#include "render/core/Geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // line meshes (a contour as segment pairs) and triangle meshes. CPU data
 // only; no test needs a display.
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

@@ -1,8 +1,8 @@
 // Records shared by the toolpath engines.
-#include "ContourParam.h"
-#include "PathContant.h"
-#include "PathVertex.h"
-#include "Pocket2DPath.h"
+#include "model/Pocket2DPath.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/engine/PathVertex.h"
 
 #include <gtest/gtest.h>
 

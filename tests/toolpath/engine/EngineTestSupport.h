@@ -3,9 +3,9 @@
 // working height set for one test, and ring comparison up to the start
 // vertex.
 
-#include "PathContant.h"
-#include "PathVertex.h"
-#include "Polygon.h"
+#include "geometry/Polygon.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/engine/PathVertex.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,14 +1,14 @@
 // Flat regions of a triangle topology and their boundary loops, and the
 // developer probes of the path generator.
 
-#include "MeshFixtures.h"
+#include "tests/toolpath/engine/MeshFixtures.h"
 
-#include "EngineScene.h"
-#include "PathGenerator.h"
-#include "TriangleFaceGroups.h"
+#include "tests/support/EngineScene.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "toolpath/engine/TriangleFaceGroups.h"
 
-#include "Scene.h"
-#include "SceneView.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
 
 #include <gtest/gtest.h>
 

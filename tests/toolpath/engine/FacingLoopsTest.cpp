@@ -1,9 +1,9 @@
 // Boundary loops of the surface facing a direction.
 
-#include "MeshFixtures.h"
+#include "tests/toolpath/engine/MeshFixtures.h"
 
-#include "EngineScene.h"
-#include "PathGenerator.h"
+#include "tests/support/EngineScene.h"
+#include "toolpath/engine/PathGenerator.h"
 
 #include <gtest/gtest.h>
 

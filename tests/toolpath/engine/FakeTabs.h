@@ -1,7 +1,7 @@
 #pragma once
 // Holding tabs with scripted answers for the tab-splice tests.
 
-#include "PathSupport.h"
+#include "toolpath/engine/PathSupport.h"
 
 #include <glm/vec2.hpp>
 

@@ -1,6 +1,6 @@
 // Point runs cut into straight pieces and arcs at the arcs the segment
 // fitting finds.
-#include "FitSegList.h"
+#include "toolpath/engine/FitSegList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The G-code line objects and their owning list.
-#include "GCodeObjects.h"
+#include "toolpath/engine/GCodeObjects.h"
 
 #include <gtest/gtest.h>
 

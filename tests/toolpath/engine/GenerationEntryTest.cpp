@@ -2,14 +2,14 @@
 // old result), what follows it on every way out (progress hidden,
 // temporary meshes freed), the 3D drill entry's holes, and one outside
 // contour from an outline to its preview and G-code.
-#include "EngineMeshes.h"
-#include "PathContant.h"
-#include "PipelineScene.h"
-#include "ProgressLog.h"
+#include "tests/toolpath/engine/EngineMeshes.h"
+#include "tests/toolpath/engine/PipelineScene.h"
+#include "tests/toolpath/engine/ProgressLog.h"
+#include "toolpath/engine/PathContant.h"
 
-#include "AxisNodeMesh.h"
-#include "Geometry.h"
-#include "StepFaceSelection.h"
+#include "import/step/StepFaceSelection.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
 
 #include <gtest/gtest.h>
 

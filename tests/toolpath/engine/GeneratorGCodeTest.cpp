@@ -1,10 +1,10 @@
 // The generator's G-code lines and their file, the time estimate of a pass
 // list, and the laser objects built from the result holder.
-#include "EngineScene.h"
-#include "EngineTestSupport.h"
-#include "GCodeObjects.h"
-#include "PathGenerator.h"
-#include "TimeEstimate.h"
+#include "tests/support/EngineScene.h"
+#include "tests/toolpath/engine/EngineTestSupport.h"
+#include "toolpath/engine/GCodeObjects.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "toolpath/engine/TimeEstimate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Grouping of selected outlines into outer outlines with their holes, the
 // checks that refuse crossing and open outlines, and the orders in which
 // groups and single outlines are visited.
-#include "GroupOrdering.h"
-#include "PipelineScene.h"
+#include "tests/toolpath/engine/PipelineScene.h"
+#include "toolpath/engine/GroupOrdering.h"
 
 #include <gtest/gtest.h>
 

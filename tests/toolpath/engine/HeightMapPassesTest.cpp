@@ -1,9 +1,9 @@
 // The flat passes of the relief and 3D pocket generators: the values they
 // derive from the record, the region the tool containment makes, the
 // polygon offsets, the clearing layers and the region meshes.
-#include "EngineTestSupport.h"
-#include "HeightMapPassRules.h"
-#include "PipelineScene.h"
+#include "tests/toolpath/engine/EngineTestSupport.h"
+#include "tests/toolpath/engine/PipelineScene.h"
+#include "toolpath/engine/HeightMapPassRules.h"
 
 #include <gtest/gtest.h>
 

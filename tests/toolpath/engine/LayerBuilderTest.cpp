@@ -1,14 +1,14 @@
 // The layer builders of the 2.5D strategies: contour helices, helical
 // retracts, spiral plunges and holding tabs, with and without tab
 // profiles, and the tab steps they use.
-#include "ContourParam.h"
-#include "EngineTestSupport.h"
-#include "FakeTabs.h"
-#include "LayerHelix.h"
-#include "PathHelper.h"
-#include "PathSupportPoint.h"
-#include "SpiralPlunge.h"
-#include "TabTestSupport.h"
+#include "tests/toolpath/engine/EngineTestSupport.h"
+#include "tests/toolpath/engine/FakeTabs.h"
+#include "tests/toolpath/engine/TabTestSupport.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/engine/LayerHelix.h"
+#include "toolpath/engine/PathHelper.h"
+#include "toolpath/engine/PathSupportPoint.h"
+#include "toolpath/engine/SpiralPlunge.h"
 
 #include <gtest/gtest.h>
 

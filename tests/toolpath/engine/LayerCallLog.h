@@ -3,10 +3,10 @@
 // parameters as the engine received them, the working height at that
 // moment and the generator's rest round (0 for the first tool).
 
-#include "LayerPasses.h"
-#include "PathContant.h"
-#include "PathGenerator.h"
-#include "PathHelper.h"
+#include "toolpath/engine/LayerPasses.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "toolpath/engine/PathHelper.h"
 
 #include <memory>
 #include <vector>

@@ -1,18 +1,18 @@
 // The layer plan of one group of outlines: depth layers and finishing layer,
 // effective cutter radius, signed offsets, pocket ring order, tab bands,
 // and the passes parseClipper_YK leaves at those heights and offsets.
-#include "CuboidSupport.h"
-#include "EngineMeshes.h"
-#include "EngineScene.h"
-#include "LayerCallLog.h"
-#include "LayerRules.h"
-#include "Mesh.h"
-#include "MeshHelper.h"
-#include "PathContant.h"
-#include "PathGenerator.h"
-#include "PipelineScene.h"
-#include "Sigs.h"
-#include "TriangleSupport.h"
+#include "scene/Mesh.h"
+#include "scene/MeshHelper.h"
+#include "scene/Sigs.h"
+#include "tests/support/EngineScene.h"
+#include "tests/toolpath/engine/EngineMeshes.h"
+#include "tests/toolpath/engine/LayerCallLog.h"
+#include "tests/toolpath/engine/PipelineScene.h"
+#include "toolpath/engine/CuboidSupport.h"
+#include "toolpath/engine/LayerRules.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "toolpath/engine/TriangleSupport.h"
 
 #include <boost/signals2/shared_connection_block.hpp>
 

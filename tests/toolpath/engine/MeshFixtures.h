@@ -3,9 +3,9 @@
 // vertices, closed boxes wound outwards, flat plates of grid cells (holes and
 // steps), and line meshes of outlines.
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

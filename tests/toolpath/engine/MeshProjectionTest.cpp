@@ -1,13 +1,13 @@
 // Filtered projections of facing loops, face projections of STEP models and
 // the through holes of a visible model.
 
-#include "MeshFixtures.h"
+#include "tests/toolpath/engine/MeshFixtures.h"
 
-#include "EngineScene.h"
-#include "PathGenerator.h"
+#include "tests/support/EngineScene.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "AxisNodeMesh.h"
-#include "Scene.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Meshes read as polygons and flattened triangles in the active work
 // coordinate system, and the meshes of the first offset rings.
-#include "EngineMeshes.h"
-#include "EngineScene.h"
-#include "EngineTestSupport.h"
-#include "PathGenerator.h"
+#include "tests/support/EngineScene.h"
+#include "tests/toolpath/engine/EngineMeshes.h"
+#include "tests/toolpath/engine/EngineTestSupport.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "AxisNodeMesh.h"
-#include "Scene.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 

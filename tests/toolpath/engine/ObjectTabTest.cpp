@@ -1,8 +1,8 @@
 // The object tab: its triangle and box forms. Nothing in the program makes
 // one and it leaves three operations abstract, so the tests complete it
 // with a minimal subclass.
-#include "ObjectSupport.h"
-#include "TabTestSupport.h"
+#include "tests/toolpath/engine/TabTestSupport.h"
+#include "toolpath/engine/ObjectSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The generic, chamfer and newest members of the offset family: profile,
 // offset-pocket and scan-line-pocket passes of one layer.
-#include "EngineTestSupport.h"
-#include "FakeTabs.h"
-#include "GCodeGenerateHelper.h"
-#include "PassWriting.h"
-#include "PathHelper.h"
+#include "tests/toolpath/engine/EngineTestSupport.h"
+#include "tests/toolpath/engine/FakeTabs.h"
+#include "toolpath/engine/GCodeGenerateHelper.h"
+#include "toolpath/engine/PassWriting.h"
+#include "toolpath/engine/PathHelper.h"
 
 #include <gtest/gtest.h>
 

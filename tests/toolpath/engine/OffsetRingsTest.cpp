@@ -1,10 +1,10 @@
 // Layered offset rings: the segment-pair form, the order and direction
 // rules, the last rings and the first contour lines.
-#include "OffsetRings.h"
-#include "EngineTestSupport.h"
-#include "PathHelper.h"
+#include "toolpath/engine/OffsetRings.h"
+#include "tests/toolpath/engine/EngineTestSupport.h"
+#include "toolpath/engine/PathHelper.h"
 
-#include "clipper2/Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Nesting and booleans of closed line-mesh outlines.
 
-#include "MeshFixtures.h"
+#include "tests/toolpath/engine/MeshFixtures.h"
 
-#include "EngineScene.h"
-#include "OutlineContainment.h"
-#include "PathGenerator.h"
+#include "tests/support/EngineScene.h"
+#include "toolpath/engine/OutlineContainment.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "AxisNodeMesh.h"
-#include "Scene.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 

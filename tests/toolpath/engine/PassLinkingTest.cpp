@@ -1,6 +1,6 @@
 // Linking scan-line stretches into one zigzag, and the small path helpers.
-#include "EngineTestSupport.h"
-#include "PathHelper.h"
+#include "tests/toolpath/engine/EngineTestSupport.h"
+#include "toolpath/engine/PathHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The pipelines as a whole: 3D contour depths from the model, the drill and
 // chamfer pipeline's layer plan, chamfer offsets and the drill order.
-#include "GroupOrdering.h"
-#include "MeshFixtures.h"
-#include "MeshHelper.h"
-#include "PipelineScene.h"
+#include "scene/MeshHelper.h"
+#include "tests/toolpath/engine/MeshFixtures.h"
+#include "tests/toolpath/engine/PipelineScene.h"
+#include "toolpath/engine/GroupOrdering.h"
 
-#include "Sigs.h"
+#include "scene/Sigs.h"
 
 #include <gtest/gtest.h>
 

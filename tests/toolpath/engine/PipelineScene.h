@@ -2,13 +2,13 @@
 // A generator over the shared engine scene with outline meshes the scene
 // owns, for the tests of the 2D pipelines.
 
-#include "EngineMeshes.h"
-#include "EngineScene.h"
-#include "PathContant.h"
-#include "PathGenerator.h"
+#include "tests/support/EngineScene.h"
+#include "tests/toolpath/engine/EngineMeshes.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <glm/vec2.hpp>
 

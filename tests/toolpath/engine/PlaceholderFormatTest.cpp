@@ -1,7 +1,7 @@
 // The placeholder formatter and the plain G-code line writer built on it.
-#include "EngineTestSupport.h"
-#include "Format.h"
-#include "GCodeGenerateHelper.h"
+#include "tests/toolpath/engine/EngineTestSupport.h"
+#include "toolpath/engine/Format.h"
+#include "toolpath/engine/GCodeGenerateHelper.h"
 
 #include <gtest/gtest.h>
 

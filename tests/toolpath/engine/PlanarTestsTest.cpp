@@ -1,14 +1,14 @@
 // The planar tests on rings and line meshes, and the filled regions built
 // from shapes.
-#include "PlanarTests.h"
-#include "EngineMeshes.h"
-#include "EngineScene.h"
-#include "FilledRegions.h"
-#include "PathGenerator.h"
+#include "toolpath/engine/PlanarTests.h"
+#include "tests/support/EngineScene.h"
+#include "tests/toolpath/engine/EngineMeshes.h"
+#include "toolpath/engine/FilledRegions.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "Scene.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 

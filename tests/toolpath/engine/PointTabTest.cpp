@@ -1,8 +1,8 @@
 // The point tab, and the path generator's tab list.
-#include "EngineScene.h"
-#include "FakeTabs.h"
-#include "PathGenerator.h"
-#include "PathSupportPoint.h"
+#include "tests/support/EngineScene.h"
+#include "tests/toolpath/engine/FakeTabs.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "toolpath/engine/PathSupportPoint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // One polygon to the passes of a layer: contours, fitted pocket rings and
 // scan lines, with the offsets they rest on.
-#include "PolygonPasses.h"
-#include "EngineTestSupport.h"
-#include "PathHelper.h"
+#include "toolpath/engine/PolygonPasses.h"
+#include "tests/toolpath/engine/EngineTestSupport.h"
+#include "toolpath/engine/PathHelper.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>

@@ -1,11 +1,11 @@
 // The laser vector entry (group by group, stopping at a group without an
 // outline) and the offset previews drawn straight with the contour
 // service.
-#include "EngineMeshes.h"
-#include "PipelineScene.h"
+#include "tests/toolpath/engine/EngineMeshes.h"
+#include "tests/toolpath/engine/PipelineScene.h"
 
-#include "AxisNodeMesh.h"
-#include "Geometry.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
 
 #include <gtest/gtest.h>
 

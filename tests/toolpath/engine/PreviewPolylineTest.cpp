@@ -1,14 +1,14 @@
 // The preview polyline of a pass list and its mesh in the scene.
-#include "PreviewPolyline.h"
-#include "EngineScene.h"
-#include "EngineTestSupport.h"
-#include "PathGenerator.h"
-#include "TimeEstimate.h"
+#include "toolpath/engine/PreviewPolyline.h"
+#include "tests/support/EngineScene.h"
+#include "tests/toolpath/engine/EngineTestSupport.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "toolpath/engine/TimeEstimate.h"
 
-#include "AxisNodeMesh.h"
-#include "GCodeGeometry.h"
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 

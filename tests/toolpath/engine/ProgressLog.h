@@ -2,7 +2,7 @@
 // What a connected slot hears of the progress signals of the Sigs hub while
 // the log lives.
 
-#include "Sigs.h"
+#include "scene/Sigs.h"
 
 #include <QString>
 

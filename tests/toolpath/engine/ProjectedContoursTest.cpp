@@ -1,13 +1,13 @@
 // Projected and boundary-edge contours: meshes seen from above become line
 // meshes "project_contour<i>" under the active coordinate system.
 
-#include "MeshFixtures.h"
+#include "tests/toolpath/engine/MeshFixtures.h"
 
-#include "EngineScene.h"
-#include "PathGenerator.h"
+#include "tests/support/EngineScene.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "AxisNodeMesh.h"
-#include "Scene.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 

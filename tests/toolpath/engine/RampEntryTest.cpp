@@ -1,7 +1,7 @@
 // Ramp entries: the worked example, every shape on a two-point pass, and
 // the passes that gain no distance.
-#include "EngineTestSupport.h"
-#include "PathHelper.h"
+#include "tests/toolpath/engine/EngineTestSupport.h"
+#include "toolpath/engine/PathHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Relief passes: scan lines chained along the region's boundary, the newer
 // member's unlinked zigzag with its scan lines and boundary, pocket rings.
-#include "EngineTestSupport.h"
-#include "PathHelper.h"
+#include "tests/toolpath/engine/EngineTestSupport.h"
+#include "toolpath/engine/PathHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Pockets cut by a sequence of tools: each further tool machines only the
 // regions the tools before it left, its passes built with the next tool's
 // effective radius, and progress reports its stages.
-#include "LayerCallLog.h"
-#include "PipelineScene.h"
-#include "ProgressLog.h"
+#include "tests/toolpath/engine/LayerCallLog.h"
+#include "tests/toolpath/engine/PipelineScene.h"
+#include "tests/toolpath/engine/ProgressLog.h"
 
-#include "Sigs.h"
+#include "scene/Sigs.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // Segment fitting: circle stretches of a point run become G2/G3 arcs.
-#include "EngineTestSupport.h"
-#include "FitHelper.h"
-#include "GCodeGenerateHelper.h"
+#include "tests/toolpath/engine/EngineTestSupport.h"
+#include "toolpath/engine/FitHelper.h"
+#include "toolpath/engine/GCodeGenerateHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The 2D ring helpers of the chamfer strategy.
-#include "RingHelpers.h"
+#include "toolpath/engine/RingHelpers.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

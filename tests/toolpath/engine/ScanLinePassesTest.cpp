@@ -1,8 +1,8 @@
 // Scan-line sweeps, their crossing test and the unlinked passes.
-#include "ContourRings.h"
-#include "EngineTestSupport.h"
-#include "PathHelper.h"
-#include "ScanLines.h"
+#include "tests/toolpath/engine/EngineTestSupport.h"
+#include "toolpath/engine/ContourRings.h"
+#include "toolpath/engine/PathHelper.h"
+#include "toolpath/engine/ScanLines.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,16 +1,16 @@
 // The single-mesh pass builders: outline polygons, the layer plan, the
 // pattern of each contourType, drilling with its symbol, the older entry,
 // and the records they refuse.
-#include "SingleMeshPasses.h"
-#include "EngineMeshes.h"
-#include "EngineScene.h"
-#include "EngineTestSupport.h"
-#include "PathGenerator.h"
-#include "PipelineScene.h"
+#include "toolpath/engine/SingleMeshPasses.h"
+#include "tests/support/EngineScene.h"
+#include "tests/toolpath/engine/EngineMeshes.h"
+#include "tests/toolpath/engine/EngineTestSupport.h"
+#include "tests/toolpath/engine/PipelineScene.h"
+#include "toolpath/engine/PathGenerator.h"
 
-#include "AxisNodeMesh.h"
-#include "DrillGeometry.h"
-#include "Scene.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/DrillGeometry.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The tab-profile engine: lifting finished passes over flat and triangle
 // tab profiles, its checks and messages, and turn detection.
-#include "SupportPathProcessing.h"
-#include "TabTestSupport.h"
+#include "tests/toolpath/engine/TabTestSupport.h"
+#include "toolpath/engine/SupportPathProcessing.h"
 
 #include <gtest/gtest.h>
 

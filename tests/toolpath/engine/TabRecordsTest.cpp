@@ -1,13 +1,13 @@
 // Tab records and their markers: a change of the tab settings reaches every
 // placed tab whose marker is in the scene.
-#include "CuboidSupport.h"
-#include "EngineScene.h"
-#include "Mesh.h"
-#include "MeshHelper.h"
-#include "PathGenerator.h"
-#include "TriangleSupport.h"
+#include "scene/Mesh.h"
+#include "scene/MeshHelper.h"
+#include "tests/support/EngineScene.h"
+#include "toolpath/engine/CuboidSupport.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "toolpath/engine/TriangleSupport.h"
 
-#include "Geometry.h"
+#include "render/core/Geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Putting a finished path past the holding tabs.
-#include "EngineTestSupport.h"
-#include "FakeTabs.h"
-#include "PathHelper.h"
-#include "PathSupportPoint.h"
+#include "tests/toolpath/engine/EngineTestSupport.h"
+#include "tests/toolpath/engine/FakeTabs.h"
+#include "toolpath/engine/PathHelper.h"
+#include "toolpath/engine/PathSupportPoint.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // Paths and tabs the holding-tab tests share: flat square passes made in
 // code and tabs built the way the 2.5D strategies build them.
 
-#include "CuboidSupport.h"
-#include "PathVertex.h"
-#include "TriangleSupport.h"
+#include "toolpath/engine/CuboidSupport.h"
+#include "toolpath/engine/PathVertex.h"
+#include "toolpath/engine/TriangleSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The triangle tab: the prism's solid and single-move tests, its wireframe
 // and its two whole-path detours.
-#include "TabTestSupport.h"
+#include "tests/toolpath/engine/TabTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Reachable tool directions of atoms and the clearance tests behind them.
 
-#include "AtomReachability.h"
-#include "AtomClearance.h"
-#include "AtomTree.h"
-#include "ContourAtoms.h"
-#include "DirectionTable.h"
-#include "fouraxis/ContourPlanners.h"
+#include "toolpath/fouraxis/contours/AtomReachability.h"
+#include "tests/support/fouraxis/ContourPlanners.h"
+#include "toolpath/fouraxis/collision/AtomClearance.h"
+#include "toolpath/fouraxis/contours/AtomTree.h"
+#include "toolpath/fouraxis/contours/ContourAtoms.h"
+#include "toolpath/fouraxis/contours/DirectionTable.h"
 
 #include <gtest/gtest.h>
 

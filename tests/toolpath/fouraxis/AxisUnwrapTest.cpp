@@ -3,8 +3,8 @@
 // angle turns a degree there instead of asking for a full turn back, and a
 // midpoint across the wrap lies between its ends, not on the far side.
 
-#include "FinishLocalLink.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/collision/FinishLocalLink.h"
 
 #include <gtest/gtest.h>
 

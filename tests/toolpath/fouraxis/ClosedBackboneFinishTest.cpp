@@ -1,10 +1,10 @@
 // The finishing stage's closed backbone contours: checks, frame, collision
 // slices near each layer, the tapered split and the report.
 
-#include "FinishBackbonePreparation.h"
-#include "FinishBackboneReport.h"
-#include "FourAxisReport.h"
-#include "fouraxis/ContourPlanners.h"
+#include "tests/support/fouraxis/ContourPlanners.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/contours/FinishBackbonePreparation.h"
+#include "toolpath/fouraxis/contours/FinishBackboneReport.h"
 
 #include <gtest/gtest.h>
 

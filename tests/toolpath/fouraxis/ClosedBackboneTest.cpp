@@ -1,10 +1,10 @@
 // The middle stage's closed backbone contours.
 
-#include "AtomReachability.h"
-#include "BackboneDirections.h"
-#include "BackboneReachability.h"
-#include "FourAxisReport.h"
-#include "fouraxis/ContourPlanners.h"
+#include "tests/support/fouraxis/ContourPlanners.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/contours/AtomReachability.h"
+#include "toolpath/fouraxis/contours/BackboneDirections.h"
+#include "toolpath/fouraxis/contours/BackboneReachability.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>

@@ -1,7 +1,7 @@
 // The roughing planner reads its workpiece file with the contour planner's
 // OBJ reader: the same lists under its own names, the same errors.
 
-#include "CoarseObjLoader.h"
+#include "toolpath/fouraxis/roughing/CoarseObjLoader.h"
 
 #include <QTemporaryDir>
 

@@ -3,9 +3,9 @@
 // triangle list, report lines caught for the life of an object, and
 // hand-made offset layers (square contours about the axis).
 
-#include "CoarsePlanner.h"
-#include "FourAxisReport.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/roughing/CoarsePlanner.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

@@ -7,13 +7,13 @@
 // same file at 1 and 4 threads. Then a cylinder planned with finishing:
 // every layer's circuit closes and keeps the finishing ball off the part.
 
-#include "CoarsePlanFixtures.h"
-#include "CoarsePlanner.h"
-#include "RotaryAngles.h"
-#include "ToolCollisionMesh.h"
-#include "fouraxis/ContactOracle.h"
-#include "fouraxis/FourAxisShapes.h"
-#include "fouraxis/RoughingCoverage.h"
+#include "tests/support/fouraxis/ContactOracle.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/RoughingCoverage.h"
+#include "tests/toolpath/fouraxis/CoarsePlanFixtures.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/CoarsePlanner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The finishing collision profile of a tapered cutter and the reachability
 // of atoms against the material near their layer.
 
-#include "CollisionAccessibility.h"
-#include "FinishPlanner.h"
-#include "TaperedCollisionProfile.h"
+#include "toolpath/fouraxis/contours/CollisionAccessibility.h"
+#include "toolpath/fouraxis/collision/TaperedCollisionProfile.h"
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
 
 #include <gtest/gtest.h>
 

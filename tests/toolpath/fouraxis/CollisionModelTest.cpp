@@ -1,7 +1,7 @@
-#include "ToolCollisionMesh.h"
-#include "ToolPoseTests.h"
-#include "fouraxis/ContactOracle.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/ContactOracle.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
+#include "toolpath/fouraxis/collision/ToolPoseTests.h"
 
 #include <gtest/gtest.h>
 

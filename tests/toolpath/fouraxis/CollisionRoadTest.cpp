@@ -3,12 +3,12 @@
 // positions, every machine move is proven or refused, and the retract runs
 // between the rings are shortened without ever touching the part.
 
-#include "FinishLocalLink.h"
-#include "FinishPoseTransition.h"
-#include "FinishRetraction.h"
-#include "RobustOuterContours.h"
-#include "fouraxis/ContactOracle.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/ContactOracle.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/collision/FinishLocalLink.h"
+#include "toolpath/fouraxis/collision/FinishRetraction.h"
+#include "toolpath/fouraxis/contours/RobustOuterContours.h"
+#include "toolpath/fouraxis/finishing/FinishPoseTransition.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Atoms of a layer: compensation, sampling, nearest contour points, normals.
 
-#include "ContourAtoms.h"
-#include "ContourSegmentTree.h"
-#include "clipper2/Clipper2.h"
-#include "fouraxis/ContourPlanners.h"
+#include "toolpath/fouraxis/contours/ContourAtoms.h"
+#include "geometry/clipper2/Clipper2.h"
+#include "tests/support/fouraxis/ContourPlanners.h"
+#include "toolpath/fouraxis/contours/ContourSegmentTree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "ExportSweepChecks.h"
-#include "FinishG1Simplification.h"
-#include "FinishLayerG1.h"
-#include "FourAxisParallel.h"
-#include "FourAxisReport.h"
-#include "fouraxis/BallOverCylinder.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/BallOverCylinder.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/collision/FinishG1Simplification.h"
+#include "toolpath/fouraxis/finishing/ExportSweepChecks.h"
+#include "toolpath/fouraxis/finishing/FinishLayerG1.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>

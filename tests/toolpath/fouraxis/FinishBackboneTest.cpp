@@ -1,13 +1,13 @@
 // The finishing backbone's segments, cutting directions, transitions and
 // split.
 
-#include "AtomReachability.h"
-#include "BackboneReachability.h"
-#include "BackboneSplit.h"
-#include "BackboneTransition.h"
-#include "CuttingDirection.h"
-#include "FinishBackboneSegments.h"
-#include "fouraxis/ContourPlanners.h"
+#include "tests/support/fouraxis/ContourPlanners.h"
+#include "toolpath/fouraxis/contours/AtomReachability.h"
+#include "toolpath/fouraxis/contours/BackboneReachability.h"
+#include "toolpath/fouraxis/contours/BackboneSplit.h"
+#include "toolpath/fouraxis/contours/BackboneTransition.h"
+#include "toolpath/fouraxis/contours/CuttingDirection.h"
+#include "toolpath/fouraxis/contours/FinishBackboneSegments.h"
 
 #include <gtest/gtest.h>
 

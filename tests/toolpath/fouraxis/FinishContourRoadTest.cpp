@@ -4,17 +4,17 @@
 // planner's closed backbone with the collision mesh, in fast mode and
 // without; every pose as a machine position, judged by the oracle.
 
-#include "BackboneRuns.h"
-#include "BackboneTransition.h"
-#include "CuttingDirection.h"
-#include "FinishLocalLink.h"
-#include "FinishPlanner.h"
-#include "FinishToolSafeContours.h"
-#include "FourAxisReport.h"
-#include "RobustOuterContours.h"
-#include "ToolCollisionMesh.h"
-#include "fouraxis/ContactOracle.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/ContactOracle.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/collision/FinishLocalLink.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
+#include "toolpath/fouraxis/contours/BackboneRuns.h"
+#include "toolpath/fouraxis/contours/BackboneTransition.h"
+#include "toolpath/fouraxis/contours/CuttingDirection.h"
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
+#include "toolpath/fouraxis/contours/FinishToolSafeContours.h"
+#include "toolpath/fouraxis/contours/RobustOuterContours.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>

@@ -2,16 +2,16 @@
 // tool directions, the moves, transitions and repair, the two connection
 // strategies with the endpoint tour, and the closed circuits of a plan.
 
-#include "FinishingCircuits.h"
-#include "CoarseMdsSegments.h"
-#include "CoarsePlanFixtures.h"
-#include "CoarsePlanner.h"
-#include "FinishingMoves.h"
-#include "LayerConnectionStrategies.h"
-#include "PlanningSliceLayers.h"
-#include "ReachIntervals.h"
-#include "RotaryAngles.h"
-#include "SegmentPoses.h"
+#include "toolpath/fouraxis/roughing/FinishingCircuits.h"
+#include "tests/toolpath/fouraxis/CoarsePlanFixtures.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/CoarseMdsSegments.h"
+#include "toolpath/fouraxis/roughing/CoarsePlanner.h"
+#include "toolpath/fouraxis/roughing/FinishingMoves.h"
+#include "toolpath/fouraxis/roughing/LayerConnectionStrategies.h"
+#include "toolpath/fouraxis/roughing/PlanningSliceLayers.h"
+#include "toolpath/fouraxis/roughing/ReachIntervals.h"
+#include "toolpath/fouraxis/roughing/SegmentPoses.h"
 
 #include <gtest/gtest.h>
 

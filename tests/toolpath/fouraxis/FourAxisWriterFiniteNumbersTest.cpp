@@ -2,12 +2,12 @@
 // the numbers a controller cannot run: a tiny, a large and a negative-zero
 // coordinate come out as plain five-decimal numbers, never "-0.00000", and a
 // NaN or an infinity is refused, naming its move, before any file is touched.
-#include "CoarsePlanner.h"
-#include "FinishProgramBlocks.h"
-#include "FinishProgramWriter.h"
-#include "MiddleToolStage4Connector.h"
-#include "fouraxis/BallOverCylinder.h"
-#include "fouraxis/ReportCapture.h"
+#include "tests/support/fouraxis/BallOverCylinder.h"
+#include "tests/support/fouraxis/ReportCapture.h"
+#include "toolpath/fouraxis/finishing/FinishProgramBlocks.h"
+#include "toolpath/fouraxis/finishing/FinishProgramWriter.h"
+#include "toolpath/fouraxis/middle/MiddleToolStage4Connector.h"
+#include "toolpath/fouraxis/roughing/CoarsePlanner.h"
 
 #include <QTemporaryDir>
 

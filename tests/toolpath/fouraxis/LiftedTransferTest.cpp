@@ -1,9 +1,9 @@
 // Moves between slice poses: interpolation, sampled contact tests, lifted
 // and swung transfers, and the connection of loops into a slice path.
 
-#include "LoopConnection.h"
-#include "LoopTransfers.h"
-#include "RotaryAngles.h"
+#include "toolpath/fouraxis/rest/LoopConnection.h"
+#include "toolpath/fouraxis/rest/LoopTransfers.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "FinishLocalLink.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/collision/FinishLocalLink.h"
 
 #include <gtest/gtest.h>
 

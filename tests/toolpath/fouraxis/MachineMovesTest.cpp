@@ -1,6 +1,6 @@
-#include "FinishLocalLink.h"
-#include "FinishPoseTransition.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/collision/FinishLocalLink.h"
+#include "toolpath/fouraxis/finishing/FinishPoseTransition.h"
 
 #include <gtest/gtest.h>
 

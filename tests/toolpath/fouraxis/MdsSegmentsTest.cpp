@@ -1,8 +1,8 @@
 // MDS segments of a layer and the short-segment filter.
 
-#include "MdsSegments.h"
-#include "MdsFilter.h"
-#include "fouraxis/ContourPlanners.h"
+#include "toolpath/fouraxis/contours/MdsSegments.h"
+#include "tests/support/fouraxis/ContourPlanners.h"
+#include "toolpath/fouraxis/contours/MdsFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The mesh-driven planner's choice of slice direction and its planning frame.
 
-#include "BestSliceDirection.h"
-#include "FourAxisReport.h"
-#include "LayersFromMesh.h"
-#include "RotationBetweenDirections.h"
-#include "TransformMeshToFrame.h"
-#include "fouraxis/ContourPlanners.h"
+#include "tests/support/fouraxis/ContourPlanners.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/contours/BestSliceDirection.h"
+#include "toolpath/fouraxis/contours/LayersFromMesh.h"
+#include "toolpath/fouraxis/contours/RotationBetweenDirections.h"
+#include "toolpath/fouraxis/contours/TransformMeshToFrame.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 // are made tool-safe, and the planner's closed backbone and reachable
 // contours give tool poses that the oracle checks against the shaft.
 
-#include "FinishLocalLink.h"
-#include "FourAxisReport.h"
-#include "RobustOuterContours.h"
-#include "ToolCollisionMesh.h"
-#include "ToolSafeContours.h"
-#include "fouraxis/ContactOracle.h"
-#include "fouraxis/ContourPlanners.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/ContactOracle.h"
+#include "tests/support/fouraxis/ContourPlanners.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/collision/FinishLocalLink.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
+#include "toolpath/fouraxis/contours/RobustOuterContours.h"
+#include "toolpath/fouraxis/contours/ToolSafeContours.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The rest planner's settings and its middle-tool offsets over slices made in
 // code, and the roughing planner's variant of the same entry.
 
-#include "CoarsePlanner.h"
-#include "RestPlanner.h"
-#include "RestSliceFixtures.h"
+#include "tests/toolpath/fouraxis/RestSliceFixtures.h"
+#include "toolpath/fouraxis/rest/RestPlanner.h"
+#include "toolpath/fouraxis/roughing/CoarsePlanner.h"
 
 #include <gtest/gtest.h>
 

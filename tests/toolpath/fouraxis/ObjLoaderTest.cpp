@@ -1,7 +1,7 @@
 // The OBJ reader of the contour planner: positions and fanned faces, the
 // accepted spellings of numbers and indices, and every error it names.
 
-#include "ObjLoader.h"
+#include "toolpath/fouraxis/contours/ObjLoader.h"
 
 #include <QTemporaryDir>
 

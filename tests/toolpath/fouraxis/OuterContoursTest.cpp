@@ -1,6 +1,6 @@
-#include "RobustOuterContours.h"
-#include "SliceLoops.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/contours/RobustOuterContours.h"
+#include "toolpath/fouraxis/contours/SliceLoops.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>

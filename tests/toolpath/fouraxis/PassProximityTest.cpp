@@ -1,7 +1,7 @@
 // The pass proximity query of the stage-4 region builder: its hierarchy and
 // its cut-off distance.
 
-#include "PassProximity.h"
+#include "toolpath/fouraxis/rest/PassProximity.h"
 
 #include <glm/common.hpp>
 #include <gtest/gtest.h>

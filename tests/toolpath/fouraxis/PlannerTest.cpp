@@ -1,8 +1,8 @@
 // The contour planners' checks and adjustments of their settings.
 
-#include "FinishPlanner.h"
-#include "FourAxisPlanner.h"
-#include "ToolCollisionMesh.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
+#include "toolpath/fouraxis/contours/FourAxisPlanner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Slicing a triangle soup into layers of oriented contours across a slice
 // direction, on workpieces made in code.
 
-#include "PlanningFrameSlicing.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/roughing/PlanningFrameSlicing.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>

@@ -2,10 +2,10 @@
 // profile, the shared-contraction cache, its budget and report) and the
 // tool-safe contours built on it.
 
-#include "ProfileContraction.h"
-#include "ContractionCache.h"
-#include "FinishToolSafeContours.h"
-#include "FourAxisReport.h"
+#include "toolpath/fouraxis/contours/ProfileContraction.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/contours/ContractionCache.h"
+#include "toolpath/fouraxis/contours/FinishToolSafeContours.h"
 
 #include <gtest/gtest.h>
 

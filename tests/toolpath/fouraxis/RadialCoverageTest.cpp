@@ -1,8 +1,8 @@
 // Axial roughing in radius layers over a surface field, on slices made in
 // code: sizes, moves, coverage, components split by an island, end turns.
 
-#include "RadialCoverage.h"
-#include "RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/RadialCoverage.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
 
 #include <gtest/gtest.h>
 

@@ -4,17 +4,17 @@
 // machine position and judged by the oracle; and the middle tool's stretches
 // on a C-profile slice.
 
-#include "FinishLocalLink.h"
-#include "OccludedRegion.h"
-#include "PlanningFrameSlicing.h"
-#include "RadialCoverage.h"
-#include "RotaryAngles.h"
-#include "RoughingComponentConnection.h"
-#include "SliceLoopPlanning.h"
-#include "ToolCollisionMesh.h"
-#include "clipper2/Clipper2.h"
-#include "fouraxis/ContactOracle.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "geometry/clipper2/Clipper2.h"
+#include "tests/support/fouraxis/ContactOracle.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/collision/FinishLocalLink.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
+#include "toolpath/fouraxis/rest/OccludedRegion.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/rest/SliceLoopPlanning.h"
+#include "toolpath/fouraxis/roughing/PlanningFrameSlicing.h"
+#include "toolpath/fouraxis/roughing/RadialCoverage.h"
+#include "toolpath/fouraxis/roughing/RoughingComponentConnection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "RasterFallback.h"
-#include "RobustOuterContours.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/contours/RasterFallback.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/contours/RobustOuterContours.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The reachable contours of every layer of a safe contour map, both stages.
 
-#include "FourAxisReport.h"
-#include "fouraxis/ContourPlanners.h"
+#include "tests/support/fouraxis/ContourPlanners.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>

@@ -1,8 +1,8 @@
 // The cylindrical dexel map's construction and look-ups, the rest contour
 // file and the filtered contour and intersection files.
 
-#include "MiddleToolThreeSliceRest.h"
-#include "RestSliceFixtures.h"
+#include "tests/toolpath/fouraxis/RestSliceFixtures.h"
+#include "toolpath/fouraxis/rest/MiddleToolThreeSliceRest.h"
 
 #include <QTemporaryDir>
 

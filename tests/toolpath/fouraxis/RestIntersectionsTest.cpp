@@ -2,11 +2,11 @@
 // slices: where the polygons come from, the area filter, the clipping of one
 // move, levels, exclusion by unsafe poses and the six-decimal values.
 
-#include "ClipSegmentToPolygons.h"
-#include "MiddleToolThreeSliceRest.h"
-#include "RestRegions.h"
-#include "RestSliceFixtures.h"
-#include "SixDecimals.h"
+#include "tests/toolpath/fouraxis/RestSliceFixtures.h"
+#include "toolpath/fouraxis/rest/ClipSegmentToPolygons.h"
+#include "toolpath/fouraxis/rest/MiddleToolThreeSliceRest.h"
+#include "toolpath/fouraxis/rest/RestRegions.h"
+#include "toolpath/fouraxis/rest/SixDecimals.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

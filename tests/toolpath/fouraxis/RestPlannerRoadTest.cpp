@@ -5,15 +5,15 @@
 // stage-4 regions. The poses judged safe are checked against the mesh's own
 // cross-section, not through the code under test.
 
-#include "FourAxisReport.h"
-#include "MiddleToolStage4Regions.h"
-#include "MiddleToolThreeSliceData.h"
-#include "MiddleToolThreeSliceRest.h"
-#include "PlanningFrameSlicing.h"
-#include "RestPlanner.h"
-#include "RestRegions.h"
-#include "clipper2/Clipper2.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "geometry/clipper2/Clipper2.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/rest/MiddleToolStage4Regions.h"
+#include "toolpath/fouraxis/rest/MiddleToolThreeSliceData.h"
+#include "toolpath/fouraxis/rest/MiddleToolThreeSliceRest.h"
+#include "toolpath/fouraxis/rest/RestPlanner.h"
+#include "toolpath/fouraxis/rest/RestRegions.h"
+#include "toolpath/fouraxis/roughing/PlanningFrameSlicing.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // Slices, contours and tool poses made in code for the rest planner's tests,
 // all in the planning frame (the rotary axis is Z).
 
-#include "RestPlanningResult.h"
-#include "RotaryAngles.h"
-#include "clipper2/Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
+#include "toolpath/fouraxis/rest/RestPlanningResult.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
 
 #include <glm/common.hpp>
 #include <glm/vec2.hpp>

@@ -1,7 +1,7 @@
-#include "FinishLocalLink.h"
-#include "FinishRetraction.h"
-#include "fouraxis/BallOverCylinder.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/BallOverCylinder.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/collision/FinishLocalLink.h"
+#include "toolpath/fouraxis/collision/FinishRetraction.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>

@@ -1,8 +1,8 @@
 // Roughing components appended to the plan's poses behind arc or lifted
 // transfers, with the program's angle carried on.
 
-#include "RotaryAngles.h"
-#include "RoughingComponentConnection.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/RoughingComponentConnection.h"
 
 #include <gtest/gtest.h>
 

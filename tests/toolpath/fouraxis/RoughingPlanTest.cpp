@@ -2,12 +2,12 @@
 // layers it slices with and without finishing offsets, the stock, the two
 // roughing strategies and the join of the finishing circuits.
 
-#include "CoarsePlanFixtures.h"
-#include "CoarsePlanner.h"
-#include "FinishingCircuitJoin.h"
-#include "PlanningSliceLayers.h"
-#include "RoughingPlanFrame.h"
-#include "RoughingPlanStages.h"
+#include "tests/toolpath/fouraxis/CoarsePlanFixtures.h"
+#include "toolpath/fouraxis/roughing/CoarsePlanner.h"
+#include "toolpath/fouraxis/roughing/FinishingCircuitJoin.h"
+#include "toolpath/fouraxis/roughing/PlanningSliceLayers.h"
+#include "toolpath/fouraxis/roughing/RoughingPlanFrame.h"
+#include "toolpath/fouraxis/roughing/RoughingPlanStages.h"
 
 #include <gtest/gtest.h>
 

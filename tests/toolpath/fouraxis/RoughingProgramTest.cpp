@@ -2,7 +2,7 @@
 // collinear merge, the header and tool line, blocks of turning moves, modal
 // words, the refusals, and the same text under a comma-decimal locale.
 
-#include "CoarsePlanner.h"
+#include "toolpath/fouraxis/roughing/CoarsePlanner.h"
 
 #include <gtest/gtest.h>
 

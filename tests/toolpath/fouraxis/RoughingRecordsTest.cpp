@@ -1,8 +1,8 @@
 // The roughing planner's checks and raises of its settings, and the rest
 // planner's names for the shared records.
 
-#include "CoarsePlanner.h"
-#include "RestPlanningResult.h"
+#include "toolpath/fouraxis/rest/RestPlanningResult.h"
+#include "toolpath/fouraxis/roughing/CoarsePlanner.h"
 
 #include <gtest/gtest.h>
 

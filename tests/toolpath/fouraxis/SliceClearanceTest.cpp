@@ -1,9 +1,9 @@
 // The slice boundary's inside test, the tool capsule's clearance and the
 // nearest-move tree over a finishing path.
 
-#include "RestSliceFixtures.h"
-#include "SliceBoundary.h"
-#include "SliceSegmentIndex.h"
+#include "tests/toolpath/fouraxis/RestSliceFixtures.h"
+#include "toolpath/fouraxis/rest/SliceBoundary.h"
+#include "toolpath/fouraxis/rest/SliceSegmentIndex.h"
 
 #include <gtest/gtest.h>
 

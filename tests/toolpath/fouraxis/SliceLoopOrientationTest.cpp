@@ -1,11 +1,11 @@
 // The piece tree, the tool-axis contact test and the closed orientation of
 // slice loops, with the contours they follow.
 
-#include "ClosedContourOrientation.h"
-#include "CoarsePlannerParameters.h"
-#include "PoseContact.h"
-#include "RotaryAngles.h"
-#include "SliceLoopContours.h"
+#include "toolpath/fouraxis/rest/ClosedContourOrientation.h"
+#include "toolpath/fouraxis/rest/PoseContact.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/rest/SliceLoopContours.h"
+#include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The stage-4 region builder from an intersections file to a regions file.
 
-#include "FourAxisReport.h"
-#include "MiddleToolStage4Regions.h"
-#include "RestSliceFixtures.h"
+#include "tests/toolpath/fouraxis/RestSliceFixtures.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/rest/MiddleToolStage4Regions.h"
 
 #include <QTemporaryDir>
 

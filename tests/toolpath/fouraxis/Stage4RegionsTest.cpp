@@ -1,8 +1,8 @@
 // The stage-4 region builder: settings, passes, spatial regions across
 // layers, direction links and machining regions, and its summary line.
 
-#include "FourAxisReport.h"
-#include "MiddleToolStage4Regions.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/rest/MiddleToolStage4Regions.h"
 
 #include <gtest/gtest.h>
 

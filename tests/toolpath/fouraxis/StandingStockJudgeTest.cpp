@@ -2,7 +2,7 @@
 // programs over a cylinder and a square bar whose answers are known by
 // hand: a rapid into fresh stock, out along its own cut, along a groove a
 // different cutter left, round a turn of A, and over a bar's corners.
-#include "fouraxis/StandingStock.h"
+#include "tests/support/fouraxis/StandingStock.h"
 
 #include <gtest/gtest.h>
 

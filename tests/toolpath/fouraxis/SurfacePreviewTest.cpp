@@ -1,8 +1,8 @@
 // The single-layer preview of axial roughing: one pass per field column at
 // the lowest clear radius of each slice.
 
-#include "RadialCoverage.h"
-#include "RotaryAngles.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/RadialCoverage.h"
 
 #include <gtest/gtest.h>
 

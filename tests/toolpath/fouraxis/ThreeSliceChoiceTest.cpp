@@ -2,9 +2,9 @@
 // projected and repaired directions, the checks with and without the base
 // path, bridging, its failures and its independence of the thread count.
 
-#include "FourAxisReport.h"
-#include "MiddleToolThreeSliceData.h"
-#include "RestSliceFixtures.h"
+#include "tests/toolpath/fouraxis/RestSliceFixtures.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/rest/MiddleToolThreeSliceData.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>

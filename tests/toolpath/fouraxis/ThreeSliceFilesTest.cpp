@@ -1,7 +1,7 @@
 // The three diagnostic CSV files of the middle tool's slice selection.
 
-#include "MiddleToolThreeSliceData.h"
-#include "RestSliceFixtures.h"
+#include "tests/toolpath/fouraxis/RestSliceFixtures.h"
+#include "toolpath/fouraxis/rest/MiddleToolThreeSliceData.h"
 
 #include <QTemporaryDir>
 

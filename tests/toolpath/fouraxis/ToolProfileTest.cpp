@@ -1,6 +1,6 @@
-#include "ToolProfile.h"
-#include "SegmentDistance.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolProfile.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/collision/SegmentDistance.h"
 
 #include <gtest/gtest.h>
 

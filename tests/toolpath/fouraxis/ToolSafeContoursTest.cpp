@@ -1,8 +1,8 @@
 // Tool-safe contours of the middle stage and the rotation that turns a slice
 // direction onto +Z.
 
-#include "ToolSafeContours.h"
-#include "RotationBetweenDirections.h"
+#include "toolpath/fouraxis/contours/ToolSafeContours.h"
+#include "toolpath/fouraxis/contours/RotationBetweenDirections.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The arc fitter's measures and developer dumps.
-#include "ArcFitter.h"
+#include "toolpath/gcode/ArcFitter.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // The arc fitter: grouping of segment geometries, the tests that start and
 // grow an arc, whole rings, merging of arcs and thinning of straight runs.
-#include "ArcFitter.h"
+#include "toolpath/gcode/ArcFitter.h"
 
 #include <gtest/gtest.h>
 

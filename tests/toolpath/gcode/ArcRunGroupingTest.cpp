@@ -2,10 +2,10 @@
 // colour changes at random (where the points touch and where they do not),
 // the program written with fitted arcs, read back and sampled, passes over
 // every input cutting segment in order, within the fitting tolerance.
-#include "ArcFitter.h"
-#include "GCodeGenerator.h"
-#include "ProgramWords.h"
-#include "WriterFixtures.h"
+#include "tests/toolpath/gcode/ProgramWords.h"
+#include "tests/toolpath/gcode/WriterFixtures.h"
+#include "toolpath/gcode/ArcFitter.h"
+#include "toolpath/gcode/GCodeGenerator.h"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>

@@ -1,7 +1,7 @@
 // The arc-fitting writer: fitted runs written as G2/G3 and straight moves
 // with only the words that change.
-#include "GCodeGenerator.h"
-#include "WriterFixtures.h"
+#include "tests/toolpath/gcode/WriterFixtures.h"
+#include "toolpath/gcode/GCodeGenerator.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 // cylinder, never leaves the toolpath by more than the writer's height
 // tolerance. A turn followed by a plunge or a step along X is never merged
 // into one diagonal move.
-#include "GCodeGenerator.h"
-#include "ProgramWords.h"
-#include "WriterFixtures.h"
+#include "tests/toolpath/gcode/ProgramWords.h"
+#include "tests/toolpath/gcode/WriterFixtures.h"
+#include "toolpath/gcode/GCodeGenerator.h"
 
 #include <glm/geometric.hpp>
 

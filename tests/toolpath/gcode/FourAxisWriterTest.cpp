@@ -1,8 +1,8 @@
 // The four-axis writer: rotary toolpaths as X, Z and A words, thinned
 // before they are written, and its line tools.
-#include "FourAxisLines.h"
-#include "GCodeGenerator.h"
-#include "WriterFixtures.h"
+#include "tests/toolpath/gcode/WriterFixtures.h"
+#include "toolpath/gcode/FourAxisLines.h"
+#include "toolpath/gcode/GCodeGenerator.h"
 
 #include <gtest/gtest.h>
 

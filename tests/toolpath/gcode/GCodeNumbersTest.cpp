@@ -1,7 +1,7 @@
 // Number text of the G-code lines: the 0.01 grid, shortest round-trip text
 // and the fixed-pattern lines, the same in every locale.
-#include "GCodeNumbers.h"
-#include "WriterLines.h"
+#include "toolpath/gcode/GCodeNumbers.h"
+#include "toolpath/gcode/WriterLines.h"
 
 #include <gtest/gtest.h>
 

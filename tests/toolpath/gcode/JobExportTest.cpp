@@ -1,24 +1,24 @@
 // The job export: the layout around the writers' texts, the writer and
 // record chosen for each kind, the last-piece flag, the four-axis job, the
 // refusals that make no job at all, and the thumbnail block.
-#include "JobExport.h"
-#include "JobRecords.h"
+#include "toolpath/gcode/JobExport.h"
+#include "toolpath/gcode/JobRecords.h"
 
-#include "Contour2DPath.h"
-#include "Drill2DPath.h"
-#include "GCodeGenerator.h"
-#include "GCodeGeometry.h"
-#include "LaserImagePath.h"
-#include "LaserVectorPath.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "PlaneGeometry.h"
-#include "Pocket2DPath.h"
-#include "Relief3DPath.h"
-#include "RotationReliefPath.h"
-#include "RotationV4DPath.h"
-#include "Thread2DPath.h"
-#include "WriterFixtures.h"
+#include "model/Contour2DPath.h"
+#include "model/Drill2DPath.h"
+#include "model/LaserImagePath.h"
+#include "model/LaserVectorPath.h"
+#include "model/Pocket2DPath.h"
+#include "model/Relief3DPath.h"
+#include "model/RotationReliefPath.h"
+#include "model/RotationV4DPath.h"
+#include "model/Thread2DPath.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/PlaneGeometry.h"
+#include "tests/toolpath/gcode/WriterFixtures.h"
+#include "toolpath/gcode/GCodeGenerator.h"
 
 #include <QBuffer>
 #include <QImage>

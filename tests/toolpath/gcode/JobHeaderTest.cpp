@@ -1,12 +1,12 @@
 // The structured header of a G-code job: the fixed lines, one TOOL line per
 // distinct cutter in byte order, the TOOLPATH lines, the origin table, the
 // number text and the values that could break a line.
-#include "JobHeader.h"
+#include "toolpath/gcode/JobHeader.h"
 
-#include "AppSettings.h"
-#include "LaserImagePath.h"
-#include "Pocket2DPath.h"
-#include "WriterFixtures.h"
+#include "app/base/AppSettings.h"
+#include "model/LaserImagePath.h"
+#include "model/Pocket2DPath.h"
+#include "tests/toolpath/gcode/WriterFixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The tangential knife writer: the C axis turned before each point, lifts
 // and travels compared on the 0.01 grid, and the state a job carries over.
-#include "GCodeGenerator.h"
-#include "WriterFixtures.h"
+#include "tests/toolpath/gcode/WriterFixtures.h"
+#include "toolpath/gcode/GCodeGenerator.h"
 
 #include <gtest/gtest.h>
 

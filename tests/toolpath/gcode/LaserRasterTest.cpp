@@ -1,9 +1,9 @@
 // The laser image writer: raster lines over a picture's pixels, burned over
 // every pixel that is not pure white, as one-direction or back-and-forth
 // rows or columns.
-#include "GCodeGenerator.h"
-#include "PlaneGeometry.h"
-#include "WriterFixtures.h"
+#include "scene/PlaneGeometry.h"
+#include "tests/toolpath/gcode/WriterFixtures.h"
+#include "toolpath/gcode/GCodeGenerator.h"
 
 #include <QImage>
 

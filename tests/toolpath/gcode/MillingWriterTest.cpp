@@ -1,7 +1,7 @@
 // The plain writer: what one export's generator carries between toolpaths,
 // and the lines of general, drill, thread and laser-vector toolpaths.
-#include "GCodeGenerator.h"
-#include "WriterFixtures.h"
+#include "tests/toolpath/gcode/WriterFixtures.h"
+#include "toolpath/gcode/GCodeGenerator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The relief writer: the lines of 3D relief and 3D pocket toolpaths and the
 // writer state they leave for the next toolpath of the job.
-#include "GCodeGenerator.h"
-#include "WriterFixtures.h"
+#include "tests/toolpath/gcode/WriterFixtures.h"
+#include "toolpath/gcode/GCodeGenerator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The rotary V-relief writer: the A axis turned at the start of a toolpath,
 // in either order against the start position, and the roughing rapids.
-#include "GCodeGenerator.h"
-#include "WriterFixtures.h"
+#include "tests/toolpath/gcode/WriterFixtures.h"
+#include "toolpath/gcode/GCodeGenerator.h"
 
 #include <gtest/gtest.h>
 

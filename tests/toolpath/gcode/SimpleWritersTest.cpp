@@ -1,8 +1,8 @@
 // The simple program writers: laser programs over point lists, the segment
 // program, the older milling writer with fitted arcs, and their text helpers.
-#include "GCodeGenerator.h"
-#include "ProgramText.h"
-#include "WriterFixtures.h"
+#include "tests/toolpath/gcode/WriterFixtures.h"
+#include "toolpath/gcode/GCodeGenerator.h"
+#include "toolpath/gcode/ProgramText.h"
 
 #include <gtest/gtest.h>
 

@@ -2,18 +2,18 @@
 // a huge and a negative-zero value come out as plain decimals, and a NaN or
 // an infinity in a coordinate, feed, power or angle is refused before any
 // line is written or any state of the job changes.
-#include "JobExport.h"
+#include "toolpath/gcode/JobExport.h"
 
-#include "GCodeGenerator.h"
-#include "GCodeGeometry.h"
-#include "GCodeNumbers.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "PlaneGeometry.h"
-#include "Pocket2DPath.h"
-#include "RotationV4DPath.h"
-#include "Tool.h"
-#include "WriterFixtures.h"
+#include "model/Pocket2DPath.h"
+#include "model/RotationV4DPath.h"
+#include "model/Tool.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/PlaneGeometry.h"
+#include "tests/toolpath/gcode/WriterFixtures.h"
+#include "toolpath/gcode/GCodeGenerator.h"
+#include "toolpath/gcode/GCodeNumbers.h"
 
 #include <QImage>
 

@@ -3,8 +3,8 @@
 // made in code: each vertex is a position, rapid or cutting, and whether it
 // starts a new run.
 
-#include "ContourParam.h"
-#include "GCodeGeometry.h"
+#include "scene/GCodeGeometry.h"
+#include "toolpath/engine/ContourParam.h"
 
 #include <glm/vec3.hpp>
 

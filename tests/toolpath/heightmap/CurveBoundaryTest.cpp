@@ -1,6 +1,6 @@
 // The machining boundary from a drawn curve.
-#include "Fbvh.h"
-#include "HeightmapScene.h"
+#include "tests/toolpath/heightmap/HeightmapScene.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The cutter footprint for flat, V, ball and tapered ball cutters, and the
 // shapes it refuses.
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The developer's roughing preview, headless: a 6 mm box, 4 high, selected
 // on a stock 8 high; the preview polyline lives under the work coordinate
 // system.
-#include "AxisNodeMesh.h"
-#include "Fbvh.h"
-#include "GCodeGeometry.h"
-#include "HeightmapScene.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/GCodeGeometry.h"
+#include "tests/toolpath/heightmap/HeightmapScene.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
 

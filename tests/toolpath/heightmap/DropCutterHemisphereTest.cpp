@@ -4,9 +4,9 @@
 // drop-cutter heights, and the scallops a ball leaves between raster lines
 // 0.8 mm apart. Built twice: with the OpenCL platform and with none, so
 // both roads reach the same heights.
-#include "Fbvh.h"
-#include "HeightmapScene.h"
-#include "HemisphereFixture.h"
+#include "tests/toolpath/heightmap/HeightmapScene.h"
+#include "tests/toolpath/heightmap/HemisphereFixture.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
 

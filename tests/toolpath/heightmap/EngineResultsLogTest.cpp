@@ -1,5 +1,5 @@
 // The engine's result read-back and its text log.
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
 

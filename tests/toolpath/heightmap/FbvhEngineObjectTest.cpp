@@ -1,8 +1,8 @@
 // The engine object: its defaults, the per-sample output lists and the
 // meshes of its second tree.
-#include "Bvh.h"
-#include "Fbvh.h"
-#include "HeightmapScene.h"
+#include "geometry/Bvh.h"
+#include "tests/toolpath/heightmap/HeightmapScene.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The max-height filter and the image filter on PoCL beside their processor
 // twins, and the footprint query of the safe-height projection on the
 // device. Skipped with a message where no OpenCL platform is found.
-#include "Bvh.h"
-#include "Fbvh.h"
-#include "ImageMaxFilter.h"
+#include "geometry/Bvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/engine/ImageMaxFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Model triangles, their tree and the top-down height map over the stock,
 // and the two read-outs of the maps (window minimum, rotary extent).
-#include "Fbvh.h"
-#include "HeightmapScene.h"
+#include "tests/toolpath/heightmap/HeightmapScene.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The generators' services table: unbound it answers nothing, a scoped
 // table is in force for its lifetime only, and the fake clock of the tests'
 // table moves only when the generator pauses.
-#include "HeightMapServices.h"
-#include "FakeResidualStock.h"
+#include "toolpath/heightmap/HeightMapServices.h"
+#include "tests/support/FakeResidualStock.h"
 
 #include <gtest/gtest.h>
 

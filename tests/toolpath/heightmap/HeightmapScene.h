@@ -3,12 +3,12 @@
 // system, a stock box named "grid" and model or curve meshes the scene
 // owns. CPU data only.
 
-#include "EngineScene.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "tests/support/EngineScene.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/vec2.hpp>

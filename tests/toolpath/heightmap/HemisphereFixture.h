@@ -4,7 +4,7 @@
 // heights of 4 mm ball and flat cutters over it and the sampling allowance
 // of the ball.
 
-#include "HeightmapScene.h"
+#include "tests/toolpath/heightmap/HeightmapScene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Raster spans joined along the boundary: the 2D form of the clearing
 // layers and the 3D runs of the low contour passes, and the level clip.
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
 

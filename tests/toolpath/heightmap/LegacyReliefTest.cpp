@@ -3,12 +3,12 @@
 // vector with a boundary, the model branch's flat further cutter built in
 // place, the point dump's text under any locale, and the outline probes
 // with the slicer's guards.
-#include "ReliefRunScene.h"
+#include "tests/toolpath/heightmap/ReliefRunScene.h"
 
-#include "TestPaths.h"
+#include "tests/support/TestPaths.h"
 
-#include "Mesh.h"
-#include "Polygon.h"
+#include "geometry/Polygon.h"
+#include "scene/Mesh.h"
 
 #include <QDir>
 #include <QFile>

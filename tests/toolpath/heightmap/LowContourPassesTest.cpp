@@ -1,7 +1,7 @@
 // Raster pieces inside a boundary, linked and cut once or level by level,
 // on small filtered maps made in code (cell 1 mm, rows along X).
-#include "Fbvh.h"
-#include "RasterPasses.h"
+#include "tests/toolpath/heightmap/RasterPasses.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The single machining outline of a mesh tree: projected triangles united,
 // the largest outline kept and offset by the containment rule.
-#include "Fbvh.h"
-#include "HeightmapScene.h"
+#include "tests/toolpath/heightmap/HeightmapScene.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
 

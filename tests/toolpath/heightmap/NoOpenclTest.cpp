@@ -1,8 +1,8 @@
 // The height-map engine without any OpenCL platform: the ICD loader is
 // pointed at an empty vendor folder before the first OpenCL call.
-#include "Bvh.h"
-#include "Fbvh.h"
-#include "ImageMaxFilter.h"
+#include "geometry/Bvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/engine/ImageMaxFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 // 4 mm ball and laid out as one pass and as linked layers; and a thin ridge
 // under a V-bit whose short links must not cut through it. Built twice:
 // with the OpenCL platform and with none.
-#include "Fbvh.h"
-#include "HeightmapScene.h"
-#include "HemisphereFixture.h"
-#include "PathGenerator.h"
-#include "ReliefGenerator.h"
+#include "tests/toolpath/heightmap/HeightmapScene.h"
+#include "tests/toolpath/heightmap/HemisphereFixture.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "toolpath/heightmap/ReliefGenerator.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Prepared toolpaths and region lines into the engine: cutting groups of a
 // PathVertex list, segment sampling every cell, and the region's boundary
 // and lines as pieces.
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // 3D pocket passes, partitioned layers and run linking on samples made in
 // code: which levels the layers take, which samples each layer keeps,
 // thinning, ramps, and the order and lift flags of linked runs.
-#include "PocketPasses.h"
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/PocketPasses.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
 

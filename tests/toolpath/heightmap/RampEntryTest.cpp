@@ -1,5 +1,5 @@
 // Ramp entries in front of a pass, case by case, on passes along +X.
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
 

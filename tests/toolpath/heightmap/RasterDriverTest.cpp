@@ -1,8 +1,8 @@
 // One relief stage through genToScene on maps made in code. A footprint of
 // one zero cell leaves the map as it is, so the stage's samples are the
 // map's own cells.
-#include "Fbvh.h"
-#include "RasterPasses.h"
+#include "tests/toolpath/heightmap/RasterPasses.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
 

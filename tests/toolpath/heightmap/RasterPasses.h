@@ -2,7 +2,7 @@
 // Helpers of the raster stage tests: output split into passes at the
 // pass-end marker, and small filtered maps made in code.
 
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <functional>
 #include <vector>

@@ -2,9 +2,9 @@
 // further cutter kind without its own row is the flat cutter of its
 // diameter rather than the previous stage's shape; and the older model
 // branch's flat grid built in place.
-#include "ReliefFootprints.h"
+#include "toolpath/heightmap/relief/ReliefFootprints.h"
 
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
 

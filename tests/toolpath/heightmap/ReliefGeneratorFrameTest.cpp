@@ -2,12 +2,12 @@
 // scene (deleted ones skipped, other operations' kept), the pipeline is
 // chosen by rest machining and strategy, the time starts over, and the two
 // mesh-list helpers.
-#include "ReliefRunScene.h"
+#include "tests/toolpath/heightmap/ReliefRunScene.h"
 
-#include "AxisNodeMesh.h"
-#include "GCodeGeometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <gtest/gtest.h>
 

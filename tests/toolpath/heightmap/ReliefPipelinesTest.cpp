@@ -4,12 +4,12 @@
 // without regions; the road the main record's finishing flag chooses; and a
 // further cutter without a row of its own machining with its own flat
 // footprint; the step-over reaching the engine as a distance.
-#include "ReliefRunScene.h"
+#include "tests/toolpath/heightmap/ReliefRunScene.h"
 
-#include "ReliefFootprints.h"
+#include "toolpath/heightmap/relief/ReliefFootprints.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <gtest/gtest.h>
 

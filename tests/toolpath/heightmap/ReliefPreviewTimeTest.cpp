@@ -3,14 +3,14 @@
 // into a vertex of w 0.0, the start flag on the first entry only, per-vertex
 // lists carried to their entries, and a time that never becomes infinite or
 // NaN from a bad feed.
-#include "PreviewSegments.h"
+#include "toolpath/heightmap/relief/PreviewSegments.h"
 
-#include "AxisNodeMesh.h"
-#include "EngineScene.h"
-#include "GCodeGeometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "tests/support/EngineScene.h"
 
 #include <gtest/gtest.h>
 

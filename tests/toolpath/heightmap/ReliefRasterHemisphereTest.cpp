@@ -6,9 +6,9 @@
 // leaves scallops within their height, roughing levels lie at most one step
 // down apart and ramps never go below the pass they enter. Built twice:
 // with the OpenCL platform and with none.
-#include "Fbvh.h"
-#include "HemisphereFixture.h"
-#include "RasterPasses.h"
+#include "tests/toolpath/heightmap/HemisphereFixture.h"
+#include "tests/toolpath/heightmap/RasterPasses.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
 

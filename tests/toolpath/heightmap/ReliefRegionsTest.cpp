@@ -1,8 +1,8 @@
 // Relief regions: the outline of what the models show from above, its
 // grouping and containment, and the stock, vector and height sources, on
 // scenes made in code.
-#include "HeightmapScene.h"
-#include "ReliefGenerator.h"
+#include "tests/toolpath/heightmap/HeightmapScene.h"
+#include "toolpath/heightmap/ReliefGenerator.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>

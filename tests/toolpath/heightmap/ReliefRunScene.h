@@ -4,11 +4,11 @@
 // generator machines what lies under the coordinate systems), with the
 // generator's protected state readable and the progress signals recorded.
 
-#include "../engine/ProgressLog.h"
-#include "HeightmapScene.h"
+#include "tests/toolpath/engine/ProgressLog.h"
+#include "tests/toolpath/heightmap/HeightmapScene.h"
 
-#include "Fbvh.h"
-#include "ReliefGenerator.h"
+#include "toolpath/heightmap/ReliefGenerator.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <string>
 #include <vector>

@@ -4,15 +4,15 @@
 // only where that stock remains, the PathVertex road of a finishing record
 // everywhere; a simulation that fails, never ends or leaves nothing ends the
 // run with the error, no preview and no residual mesh.
-#include "ReliefRunScene.h"
+#include "tests/toolpath/heightmap/ReliefRunScene.h"
 
-#include "FakeResidualStock.h"
+#include "tests/support/FakeResidualStock.h"
 
-#include "AxisNodeMesh.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "Paths.h"
-#include "Scene.h"
+#include "model/Paths.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 

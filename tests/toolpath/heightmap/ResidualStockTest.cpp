@@ -2,14 +2,14 @@
 // becomes a hidden mesh under the active coordinate system, placed by the
 // simulation's matrix; every way it cannot be learnt ends in the same
 // error, with nothing added to the scene and no simulator left running.
-#include "ResidualStock.h"
+#include "toolpath/heightmap/relief/ResidualStock.h"
 
-#include "EngineScene.h"
-#include "FakeResidualStock.h"
+#include "tests/support/EngineScene.h"
+#include "tests/support/FakeResidualStock.h"
 
-#include "AxisNodeMesh.h"
-#include "Geometry.h"
-#include "Mesh.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

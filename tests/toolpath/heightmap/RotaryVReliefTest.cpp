@@ -4,13 +4,13 @@
 // last run's previews, the tool diameter of the last finishing cutter, and
 // grey previews that carry the rotary angle; the older raster pipeline over
 // the scene's selection.
-#include "ReliefRunScene.h"
+#include "tests/toolpath/heightmap/ReliefRunScene.h"
 
-#include "RotationVReliefGenerator.h"
+#include "toolpath/heightmap/RotationVReliefGenerator.h"
 
-#include "Fbvh.h"
-#include "GCodeGeometry.h"
-#include "Mesh.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Roughing layers: the layered surface raster with the material boundary,
 // and the flat layers that clear the stock above the model top.
-#include "Fbvh.h"
-#include "RasterPasses.h"
+#include "tests/toolpath/heightmap/RasterPasses.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Safe-height projection: samples dropped onto the model by the footprint
 // query of the second tree, batching, thinning and the small tests.
-#include "Bvh.h"
-#include "Fbvh.h"
+#include "geometry/Bvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
 

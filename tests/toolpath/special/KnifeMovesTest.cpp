@@ -2,7 +2,7 @@
 // and plunge again above the corner angle, turn in the material below it),
 // the blade offset of plunges, and the cleaning of the outline's points.
 
-#include "BladeGenerator.h"
+#include "toolpath/special/BladeGenerator.h"
 
 #include <gtest/gtest.h>
 

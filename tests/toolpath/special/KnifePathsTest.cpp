@@ -2,9 +2,9 @@
 // cut with the corner rule at minus the end depth, and one preview whose
 // points carry the blade angle the writer turns the C axis to.
 
-#include "SpecialScene.h"
+#include "tests/toolpath/special/SpecialScene.h"
 
-#include "BladeGenerator.h"
+#include "toolpath/special/BladeGenerator.h"
 
 #include <gtest/gtest.h>
 

@@ -3,16 +3,16 @@
 // and placed as a textured plane over its footprint; failures take the
 // planes of the call out again.
 
-#include "SpecialScene.h"
+#include "tests/toolpath/special/SpecialScene.h"
 
-#include "AxisNodeMesh.h"
-#include "ImageProgress.h"
-#include "LaserPathGenerator.h"
+#include "import/image/ImageProgress.h"
+#include "scene/AxisNodeMesh.h"
+#include "toolpath/special/LaserPathGenerator.h"
 
-#include "MeshBasicMaterial.h"
-#include "PlaneGeometry.h"
-#include "TextureItem.h"
-#include "TextureManager.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "render/core/TextureItem.h"
+#include "render/core/TextureManager.h"
+#include "scene/PlaneGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // previews, the codes of open and crossing outlines, and the checks that
 // keep a failed generation from leaving previews no operation names.
 
-#include "SpecialScene.h"
+#include "tests/toolpath/special/SpecialScene.h"
 
-#include "AxisNodeMesh.h"
-#include "LaserPathGenerator.h"
-#include "PathContant.h"
-#include "Sigs.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Sigs.h"
+#include "toolpath/engine/PathContant.h"
+#include "toolpath/special/LaserPathGenerator.h"
 
 #include <gtest/gtest.h>
 

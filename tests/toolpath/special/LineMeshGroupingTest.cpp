@@ -2,13 +2,13 @@
 // which, the groups of one outer boundary with its direct holes, and the
 // outline a generator reads from a selected mesh's subtree.
 
-#include "SpecialScene.h"
+#include "tests/toolpath/special/SpecialScene.h"
 
-#include "LaserPathGenerator.h"
-#include "OutlineGrouping.h"
-#include "OutlineReading.h"
-#include "Screw2DGenerator.h"
-#include "Thread3DGenerator.h"
+#include "toolpath/special/LaserPathGenerator.h"
+#include "toolpath/special/OutlineGrouping.h"
+#include "toolpath/special/OutlineReading.h"
+#include "toolpath/special/Screw2DGenerator.h"
+#include "toolpath/special/Thread3DGenerator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Circle fitting on point sets: the least-squares fit in a plane, the
 // coverage test round a centre and the detector with its fallbacks.
 
-#include "PointCircleFit.h"
+#include "toolpath/special/PointCircleFit.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // kinds the export reads back), its time estimate, and the replacement of an
 // operation's earlier previews.
 
-#include "SpecialScene.h"
+#include "tests/toolpath/special/SpecialScene.h"
 
-#include "AxisNodeMesh.h"
-#include "PathHelper.h"
-#include "SpecialPreview.h"
+#include "scene/AxisNodeMesh.h"
+#include "toolpath/engine/PathHelper.h"
+#include "toolpath/special/SpecialPreview.h"
 
 #include <gtest/gtest.h>
 

@@ -3,15 +3,15 @@
 // with an active work coordinate system, line meshes of outlines (segment
 // pairs) and circles, and readers of a published preview.
 
-#include "EngineScene.h"
+#include "tests/support/EngineScene.h"
 
-#include "GCodeGeometry.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "PathVertex.h"
-#include "Scene.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "toolpath/engine/PathVertex.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

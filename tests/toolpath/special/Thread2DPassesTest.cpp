@@ -2,11 +2,11 @@
 // of inner and outer threads on drawn circles, their order, move kinds,
 // preview and time estimate.
 
-#include "SpecialScene.h"
+#include "tests/toolpath/special/SpecialScene.h"
 
-#include "PathHelper.h"
-#include "Screw2DGenerator.h"
-#include "ThreadPasses.h"
+#include "toolpath/engine/PathHelper.h"
+#include "toolpath/special/Screw2DGenerator.h"
+#include "toolpath/special/ThreadPasses.h"
 
 #include <gtest/gtest.h>
 

@@ -4,19 +4,19 @@
 // a leaning bore left to the ray, a plane in the selection, and the user's
 // face selection back after every way out.
 
-#include "EngineScene.h"
-#include "StepKit.h"
+#include "tests/support/EngineScene.h"
+#include "tests/support/StepKit.h"
 
-#include "FileHelper.h"
-#include "LoadingManager.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "PathHelper.h"
-#include "Scene.h"
-#include "SceneView.h"
-#include "StepFaceCache.h"
-#include "StepFaceQueries.h"
-#include "Thread3DGenerator.h"
+#include "geometry/FileHelper.h"
+#include "import/LoadingManager.h"
+#include "import/step/StepFaceCache.h"
+#include "import/step/selection/StepFaceQueries.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
+#include "toolpath/engine/PathHelper.h"
+#include "toolpath/special/Thread3DGenerator.h"
 
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_Transform.hxx>

@@ -3,16 +3,16 @@
 // radius, and whole generations over walls made in code (STEP model
 // meshes without face records, each one unit; rays cast at the scene).
 
-#include "SpecialScene.h"
+#include "tests/toolpath/special/SpecialScene.h"
 
-#include "SavedFaceSelections.h"
-#include "Thread3DGenerator.h"
-#include "ThreadWallMeasure.h"
-#include "ThreadWallSide.h"
+#include "toolpath/special/SavedFaceSelections.h"
+#include "toolpath/special/Thread3DGenerator.h"
+#include "toolpath/special/ThreadWallMeasure.h"
+#include "toolpath/special/ThreadWallSide.h"
 
-#include "StepFaceCache.h"
+#include "import/step/StepFaceCache.h"
 
-#include "PathHelper.h"
+#include "toolpath/engine/PathHelper.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>

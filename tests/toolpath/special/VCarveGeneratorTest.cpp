@@ -2,11 +2,11 @@
 // outline groups, the parameter check, progress, previews per cutter with
 // their connection moves, the time estimate and the planner's errors.
 
-#include "SpecialScene.h"
+#include "tests/toolpath/special/SpecialScene.h"
 
-#include "Sigs.h"
-#include "VCarvePreview.h"
-#include "VPathGenerator.h"
+#include "scene/Sigs.h"
+#include "toolpath/special/VCarvePreview.h"
+#include "toolpath/special/VPathGenerator.h"
 
 #include <gtest/gtest.h>
 

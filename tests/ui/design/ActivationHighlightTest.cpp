@@ -1,15 +1,15 @@
 // The active operation's highlight: what is selected, which STEP faces are
 // marked, and that a new highlight first removes the old one.
 
-#include "MachiningPageFixture.h"
+#include "tests/ui/design/MachiningPageFixture.h"
 
-#include "ChooseObjBtnWgt.h"
-#include "Contour3DPath.h"
-#include "Drill3DPath.h"
-#include "Pocket2DPath.h"
-#include "Pocket3DPath.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "model/Contour3DPath.h"
+#include "model/Drill3DPath.h"
+#include "model/Pocket2DPath.h"
+#include "model/Pocket3DPath.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
+#include "ui/objects/ChooseObjBtnWgt.h"
 
 #include <boost/signals2/connection.hpp>
 

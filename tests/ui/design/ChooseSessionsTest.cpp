@@ -2,19 +2,19 @@
 // the live and final choices go, what an end, clear or close writes and
 // restores, and the widening of a click to whole groups of equal 2D shapes.
 
-#include "MachiningPageFixture.h"
+#include "tests/ui/design/MachiningPageFixture.h"
 
-#include "ChooseObjBtnWgt.h"
-#include "Contour3DPath.h"
-#include "Drill2DPath.h"
-#include "Drill3DPath.h"
-#include "KnifePathControl.h"
-#include "ObjectDlg.h"
-#include "Pocket2DPath.h"
-#include "Pocket3DPath.h"
-#include "SameGroupCompletion.h"
-#include "Scene.h"
-#include "WorkspaceServices.h"
+#include "model/Contour3DPath.h"
+#include "model/Drill2DPath.h"
+#include "model/Drill3DPath.h"
+#include "model/Pocket2DPath.h"
+#include "model/Pocket3DPath.h"
+#include "scene/Scene.h"
+#include "ui/design/SameGroupCompletion.h"
+#include "ui/objects/ChooseObjBtnWgt.h"
+#include "ui/objects/ObjectDlg.h"
+#include "ui/operations/KnifePathControl.h"
+#include "workspace/commands/WorkspaceServices.h"
 
 #include <QAction>
 #include <QStackedWidget>

@@ -5,22 +5,22 @@
 // The user settings live below a private HOME in the toolkit's test mode.
 // Links design_page.
 
-#include "Coordinates.h"
-#include "CutterPathDesignArea.h"
-#include "FacadeReset.h"
-#include "Geometry.h"
-#include "Graphics.h"
-#include "HeadlessWorkspace.h"
-#include "Interaction.h"
-#include "MainWidget.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "ModalSeam.h"
-#include "ObjectDialogs.h"
-#include "ProjectManager.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "app/widgets/ModalSeam.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "project/ProjectManager.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/HeadlessWorkspace.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "ui/objects/ObjectDialogs.h"
+#include "workspace/Interaction.h"
+#include "workspace/MainWidget.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,14 +2,14 @@
 // the work coordinate system and the injected time; the "GCodes" folder made
 // when missing; the remembered export folder; and a failed write shown,
 // never announced, with the old file left as it was.
-#include "DesignPageFixture.h"
+#include "tests/ui/design/DesignPageFixture.h"
 
-#include "AppSettings.h"
-#include "GCodeGeometry.h"
-#include "JobFileName.h"
-#include "ModalSeam.h"
-#include "Pocket2DPath.h"
-#include "Tool.h"
+#include "app/base/AppSettings.h"
+#include "app/widgets/ModalSeam.h"
+#include "model/Pocket2DPath.h"
+#include "model/Tool.h"
+#include "scene/GCodeGeometry.h"
+#include "ui/design/JobFileName.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,12 +2,12 @@
 // projected, what the operation keeps, what is ghosted and how picking
 // changes, and what clearing removes.
 
-#include "MachiningPageFixture.h"
+#include "tests/ui/design/MachiningPageFixture.h"
 
-#include "Chamfer3DPath.h"
-#include "Contour3DPath.h"
-#include "Pocket2DPath.h"
-#include "Scene.h"
+#include "model/Chamfer3DPath.h"
+#include "model/Contour3DPath.h"
+#include "model/Pocket2DPath.h"
+#include "scene/Scene.h"
 
 #include <memory>
 

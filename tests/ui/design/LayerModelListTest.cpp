@@ -2,8 +2,8 @@
 // dialog, new layers with their names, ids and colours, deleting the active
 // layer, the object list's selection requests, clones, moves into a layer
 // and the check whether the workspace holds an object.
-#include "AppSettings.h"
-#include "DesignPageFixture.h"
+#include "app/base/AppSettings.h"
+#include "tests/ui/design/DesignPageFixture.h"
 
 #include <QDir>
 #include <QFile>

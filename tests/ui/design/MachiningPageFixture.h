@@ -4,15 +4,15 @@
 // the project's current work coordinate system on the workspace's. Modal
 // boxes are answered and recorded by `boxes`. Links design_page.
 
-#include "../../workspace/BridgeFixture.h"
+#include "tests/workspace/BridgeFixture.h"
 
-#include "Coordinates.h"
-#include "CutterPathDesignArea.h"
-#include "FacadeReset.h"
-#include "Interaction.h"
-#include "MeshBasicMaterial.h"
-#include "ModalScript.h"
-#include "ProjectManager.h"
+#include "model/Coordinates.h"
+#include "project/ProjectManager.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/ModalScript.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "workspace/Interaction.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // Object transform commands on the Design page: which left-menu buttons
 // close the open dialogs, typed scales and moves of the selection, the
 // rotate dialog's angles, and the left-button modes' override cursor.
-#include "DesignPageFixture.h"
-#include "GizmoMath.h"
-#include "MenuBtnType.h"
-#include "NonFiniteValues.h"
+#include "geometry/GizmoMath.h"
+#include "tests/support/NonFiniteValues.h"
+#include "tests/ui/design/DesignPageFixture.h"
+#include "ui/design/MenuBtnType.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 // The messages of the generation codes per family of operation kinds, and
 // the depths measured from the boxes of chosen STEP faces.
 
-#include "CutterPathDesignArea.h"
-#include "Depth.h"
-#include "DepthMarks.h"
-#include "ModalScript.h"
+#include "model/Depth.h"
+#include "model/DepthMarks.h"
+#include "tests/support/ModalScript.h"
+#include "ui/design/CutterPathDesignArea.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The Design page following the scene through the hub: the progress dialog
 // of long calculations, the status texts and dialogs after selections and
 // moves, centre-to-centre moves, and subscriptions that go with the page.
-#include "AxisNodeMesh.h"
-#include "DesignPageFixture.h"
-#include "GizmoMath.h"
-#include "PCBWorkflowController.h"
-#include "Sigs.h"
+#include "geometry/GizmoMath.h"
+#include "pcb/workflow/PCBWorkflowController.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Sigs.h"
+#include "tests/ui/design/DesignPageFixture.h"
 
 #include <QLabel>
 #include <QProgressBar>

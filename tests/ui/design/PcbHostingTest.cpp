@@ -2,9 +2,9 @@
 // alignment step remembers the step and is closed only by its own step's
 // end, a cancelled centre alignment opens nothing, and the right panel's
 // page reaches the wizard's menu state.
-#include "DesignPageFixture.h"
-#include "PCBWorkflowController.h"
-#include "WaitFor.h"
+#include "pcb/workflow/PCBWorkflowController.h"
+#include "tests/support/WaitFor.h"
+#include "tests/ui/design/DesignPageFixture.h"
 
 #include <QSignalSpy>
 #include <QStackedWidget>

@@ -2,10 +2,10 @@
 // chosen objects' section (or as stored), their places on the rotary axis
 // beside the chosen objects' ends, their rebuilding, and their listing by
 // kind for the relief strategy.
-#include "DesignPageFixture.h"
+#include "tests/ui/design/DesignPageFixture.h"
 
-#include "Relief4DSchemeWgt.h"
-#include "RotarySupportSizes.h"
+#include "ui/design/RotarySupportSizes.h"
+#include "ui/schemes/Relief4DSchemeWgt.h"
 
 #include <QSignalSpy>
 

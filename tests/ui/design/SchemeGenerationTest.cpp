@@ -3,23 +3,23 @@
 // operations and leave nothing of the new ones, a success replaces the
 // former operations (their meshes too) and turns the project custom, and
 // auto-save is paused only while it runs.
-#include "MachiningPageFixture.h"
+#include "tests/ui/design/MachiningPageFixture.h"
 
-#include "Contour2DPath.h"
-#include "Contour3DPath.h"
-#include "CutterPathDesignAreaForm.h"
-#include "Graphics.h"
-#include "Material.h"
-#include "Relief4DSchemeWgt.h"
-#include "SchemeGenerationPasses.h"
-#include "SchemeStepWidget.h"
-#include "SchemeStrategy.h"
-#include "SchemeStrategyFactory.h"
-#include "SchemeToolpathTexts.h"
-#include "StepMeshFixture.h"
-#include "Tool.h"
-#include "ToolFilter.h"
-#include "strategies/StrategyLibrary.h"
+#include "model/Contour2DPath.h"
+#include "model/Contour3DPath.h"
+#include "model/Graphics.h"
+#include "model/Tool.h"
+#include "recommend/strategies/ToolFilter.h"
+#include "render/core/Material.h"
+#include "tests/import/step/StepMeshFixture.h"
+#include "tests/recommend/strategies/StrategyLibrary.h"
+#include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/design/SchemeGenerationPasses.h"
+#include "ui/design/SchemeToolpathTexts.h"
+#include "ui/schemes/Relief4DSchemeWgt.h"
+#include "ui/schemes/SchemeStepWidget.h"
+#include "ui/schemes/SchemeStrategy.h"
+#include "ui/schemes/SchemeStrategyFactory.h"
 
 #include <QPushButton>
 #include <QStackedWidget>

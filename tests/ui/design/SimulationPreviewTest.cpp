@@ -2,17 +2,17 @@
 // entry (panel, speed, hidden scene, program handed over), the loading poll
 // through its states, playback, seeking and speeds, the PCB look, the
 // display toggles, and the exit that puts the scene back as stored.
-#include "DesignPageFixture.h"
+#include "tests/ui/design/DesignPageFixture.h"
 
-#include "Contour3DPath.h"
-#include "CutterPathDesignAreaForm.h"
-#include "PcbPreviewMaterial.h"
-#include "Pocket2DPath.h"
-#include "Pocket3DPath.h"
-#include "PreviewFacade.h"
-#include "PreviewWidget.h"
-#include "Tool.h"
-#include "VCarvePath.h"
+#include "model/Contour3DPath.h"
+#include "model/Pocket2DPath.h"
+#include "model/Pocket3DPath.h"
+#include "model/Tool.h"
+#include "model/VCarvePath.h"
+#include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/design/PcbPreviewMaterial.h"
+#include "ui/design/PreviewFacade.h"
+#include "ui/operations/PreviewWidget.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,9 +1,9 @@
 // Stock fitting on the Design page: the stock mesh from the stock size,
 // the selection aligned to the stock for each origin choice and anchor, the
 // uniform refit ratio and scale, and the Z anchor suited to the objects.
-#include "DesignPageFixture.h"
-#include "GizmoMath.h"
-#include "StockAlignTarget.h"
+#include "geometry/GizmoMath.h"
+#include "tests/ui/design/DesignPageFixture.h"
+#include "ui/design/StockAlignTarget.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 // imports and give their layers and meshes in the active coordinate system,
 // growing the loader's content box; a truncated copy of each changes
 // nothing and leaves its error with the loader.
-#include "../../import/ImportFiles.h"
+#include "tests/import/ImportFiles.h"
 
-#include "FacadeReset.h"
-#include "HeadlessWorkspace.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/HeadlessWorkspace.h"
 
-#include "AxisNodeMesh.h"
-#include "Coordinates.h"
-#include "Interaction.h"
-#include "ProjectManager.h"
+#include "model/Coordinates.h"
+#include "project/ProjectManager.h"
+#include "scene/AxisNodeMesh.h"
+#include "workspace/Interaction.h"
 
-#include "StepBoxFile.h"
+#include "tests/workspace/openroad/StepBoxFile.h"
 
 #include <gtest/gtest.h>
 

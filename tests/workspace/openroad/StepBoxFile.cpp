@@ -1,4 +1,4 @@
-#include "StepBoxFile.h"
+#include "tests/workspace/openroad/StepBoxFile.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <Message.hxx>

@@ -1,9 +1,9 @@
-#include "AtomClearance.h"
+#include "toolpath/fouraxis/collision/AtomClearance.h"
 
-#include "FinishPlanner.h"
-#include "FourAxisPlanner.h"
-#include "SegmentDistance.h"
-#include "ToolProfile.h"
+#include "geometry/ToolProfile.h"
+#include "toolpath/fouraxis/collision/SegmentDistance.h"
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
+#include "toolpath/fouraxis/contours/FourAxisPlanner.h"
 
 #include <glm/geometric.hpp>
 

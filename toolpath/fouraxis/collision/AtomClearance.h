@@ -4,9 +4,9 @@
 // sampled profile as capsules; the finishing stage tests the exact solid
 // (cylinder, ball and frustum) of its collision tool.
 
-#include "AtomTree.h"
-#include "ContourAtom.h"
-#include "MdsPose.h"
+#include "toolpath/fouraxis/contours/AtomTree.h"
+#include "toolpath/fouraxis/contours/ContourAtom.h"
+#include "toolpath/fouraxis/contours/MdsPose.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,4 +1,4 @@
-#include "FinishG1Simplification.h"
+#include "toolpath/fouraxis/collision/FinishG1Simplification.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,5 +1,5 @@
-#include "FinishLocalLink.h"
-#include "MachineRounding.h"
+#include "toolpath/fouraxis/collision/FinishLocalLink.h"
+#include "toolpath/fouraxis/collision/MachineRounding.h"
 
 #include <glm/geometric.hpp>
 

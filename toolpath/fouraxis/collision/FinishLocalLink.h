@@ -2,9 +2,9 @@
 // A short link between two nearby finishing poses: straight, or lifted off the
 // surface in a low arch, every pose tested at the machine's five decimals.
 
-#include "ToolCollisionMesh.h"
-#include "ToolCollisionPose.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
+#include "toolpath/fouraxis/collision/ToolCollisionPose.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>

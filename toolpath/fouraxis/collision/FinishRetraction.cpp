@@ -1,7 +1,7 @@
-#include "FinishRetraction.h"
-#include "FinishLocalLink.h"
-#include "FinishPoseTransition.h"
-#include "FourAxisParallel.h"
+#include "toolpath/fouraxis/collision/FinishRetraction.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/collision/FinishLocalLink.h"
+#include "toolpath/fouraxis/finishing/FinishPoseTransition.h"
 
 #include <glm/geometric.hpp>
 

@@ -3,9 +3,9 @@
 // passes: each run of rapid poses between two cuts becomes a direct move or a
 // transfer at a lower height when that is proven clear and shorter.
 
-#include "FinishLayerPose.h"
-#include "ToolCollisionMesh.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/collision/FinishLayerPose.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
 
 #include <cstdint>
 #include <functional>

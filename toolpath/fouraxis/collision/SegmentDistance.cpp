@@ -1,4 +1,4 @@
-#include "SegmentDistance.h"
+#include "toolpath/fouraxis/collision/SegmentDistance.h"
 
 #include <glm/geometric.hpp>
 

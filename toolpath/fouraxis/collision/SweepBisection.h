@@ -4,7 +4,7 @@
 // of the cutter can move within the interval; a clear grown test clears the
 // whole interval, otherwise the interval is halved (at most 24 levels deep).
 
-#include "ToolCollisionMesh.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,4 +1,4 @@
-#include "TaperedCollisionProfile.h"
+#include "toolpath/fouraxis/collision/TaperedCollisionProfile.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

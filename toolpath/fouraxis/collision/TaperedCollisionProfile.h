@@ -3,10 +3,10 @@
 // at a height limit, and that solid placed at one tool pose. Heights run from
 // the tool point along the tool direction.
 
-#include "AtomClearance.h"
-#include "ContourAtom.h"
+#include "toolpath/fouraxis/collision/AtomClearance.h"
+#include "toolpath/fouraxis/contours/ContourAtom.h"
 
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,6 +1,6 @@
-#include "ToolCollisionMesh.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
 
-#include "ToolPoseTests.h"
+#include "toolpath/fouraxis/collision/ToolPoseTests.h"
 
 #include <glm/common.hpp>
 

@@ -5,12 +5,12 @@
 // Immutable after construction: Collides and RadialExtentInSlab keep their
 // state in locals and are called from many threads at once without a lock.
 
-#include "MachineSweepResult.h"
-#include "MeshSlicerTriangle.h"
-#include "PlanningFrame.h"
-#include "ToolCollisionPose.h"
-#include "ToolCollisionTree.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/collision/MachineSweepResult.h"
+#include "toolpath/fouraxis/collision/MeshSlicerTriangle.h"
+#include "toolpath/fouraxis/collision/PlanningFrame.h"
+#include "toolpath/fouraxis/collision/ToolCollisionPose.h"
+#include "toolpath/fouraxis/collision/ToolCollisionTree.h"
 
 #include <glm/vec4.hpp>
 

@@ -1,6 +1,6 @@
-#include "SweepBisection.h"
-#include "ToolCollisionMesh.h"
-#include "ToolPoseTests.h"
+#include "toolpath/fouraxis/collision/SweepBisection.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
+#include "toolpath/fouraxis/collision/ToolPoseTests.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,4 +1,4 @@
-#include "ToolPoseTests.h"
+#include "toolpath/fouraxis/collision/ToolPoseTests.h"
 
 #include <glm/geometric.hpp>
 

@@ -3,9 +3,9 @@
 // with the sweep checks: a cutter's frame, whether a box may reach the grown
 // cutter, and whether a triangle enters it.
 
-#include "ToolCollisionPose.h"
-#include "ToolCollisionTree.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/collision/ToolCollisionPose.h"
+#include "toolpath/fouraxis/collision/ToolCollisionTree.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,5 +1,5 @@
-#include "ToolCollisionMesh.h"
-#include "ToolPoseTests.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
+#include "toolpath/fouraxis/collision/ToolPoseTests.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

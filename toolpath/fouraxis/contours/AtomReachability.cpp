@@ -1,10 +1,10 @@
-#include "AtomReachability.h"
+#include "toolpath/fouraxis/contours/AtomReachability.h"
 
-#include "AtomClearance.h"
-#include "AtomTree.h"
-#include "DirectionTable.h"
-#include "FinishPlanner.h"
-#include "FourAxisPlanner.h"
+#include "toolpath/fouraxis/collision/AtomClearance.h"
+#include "toolpath/fouraxis/contours/AtomTree.h"
+#include "toolpath/fouraxis/contours/DirectionTable.h"
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
+#include "toolpath/fouraxis/contours/FourAxisPlanner.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

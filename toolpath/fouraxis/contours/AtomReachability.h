@@ -3,8 +3,8 @@
 // which the cutter reaches it without touching the rest of the layer, kept in
 // the atom as circular arcs.
 
-#include "DirectionArc.h"
-#include "LayerAtoms.h"
+#include "toolpath/fouraxis/contours/DirectionArc.h"
+#include "toolpath/fouraxis/contours/LayerAtoms.h"
 
 #include <array>
 #include <vector>

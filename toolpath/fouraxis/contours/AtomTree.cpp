@@ -1,4 +1,4 @@
-#include "AtomTree.h"
+#include "toolpath/fouraxis/contours/AtomTree.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

@@ -4,7 +4,7 @@
 // direction of the layer. Refers to the layer's atoms: the layer must outlive
 // the tree and keep its lists unchanged.
 
-#include "LayerAtoms.h"
+#include "toolpath/fouraxis/contours/LayerAtoms.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,6 +1,6 @@
-#include "BackboneDirections.h"
+#include "toolpath/fouraxis/contours/BackboneDirections.h"
 
-#include "BackboneRuns.h"
+#include "toolpath/fouraxis/contours/BackboneRuns.h"
 
 #include <algorithm>
 #include <array>

@@ -3,9 +3,9 @@
 // path through the reachable directions that keeps turns small and stays
 // near each atom's normal, and for a whole contour a cyclic smoothing.
 
-#include "DirectionArc.h"
-#include "LayerAtoms.h"
-#include "MdsSegment.h"
+#include "toolpath/fouraxis/contours/DirectionArc.h"
+#include "toolpath/fouraxis/contours/LayerAtoms.h"
+#include "toolpath/fouraxis/contours/MdsSegment.h"
 
 #include <cstdint>
 #include <vector>

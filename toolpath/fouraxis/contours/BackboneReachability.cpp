@@ -1,11 +1,11 @@
-#include "BackboneReachability.h"
+#include "toolpath/fouraxis/contours/BackboneReachability.h"
 
-#include "AtomClearance.h"
-#include "AtomReachability.h"
-#include "AtomTree.h"
-#include "DirectionTable.h"
-#include "FourAxisPlanner.h"
-#include "SegmentDistance.h"
+#include "toolpath/fouraxis/collision/AtomClearance.h"
+#include "toolpath/fouraxis/collision/SegmentDistance.h"
+#include "toolpath/fouraxis/contours/AtomReachability.h"
+#include "toolpath/fouraxis/contours/AtomTree.h"
+#include "toolpath/fouraxis/contours/DirectionTable.h"
+#include "toolpath/fouraxis/contours/FourAxisPlanner.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

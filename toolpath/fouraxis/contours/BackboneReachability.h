@@ -4,8 +4,8 @@
 // near the atom's contact point count only outside an exclusion sphere, so
 // the contour the atom sits on does not block it.
 
-#include "LayerAtoms.h"
-#include "LayerContourMap.h"
+#include "toolpath/fouraxis/contours/LayerAtoms.h"
+#include "toolpath/fouraxis/contours/LayerContourMap.h"
 
 #include <cstdint>
 

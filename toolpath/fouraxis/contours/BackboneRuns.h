@@ -4,8 +4,8 @@
 // and the walk that cuts a layer's contours into one closed or several open
 // runs. The stages differ only in their costs and segment records.
 
-#include "BackboneDirections.h"
-#include "LayerAtoms.h"
+#include "toolpath/fouraxis/contours/BackboneDirections.h"
+#include "toolpath/fouraxis/contours/LayerAtoms.h"
 
 #include <glm/geometric.hpp>
 

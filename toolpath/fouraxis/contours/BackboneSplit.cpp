@@ -1,9 +1,9 @@
-#include "BackboneSplit.h"
+#include "toolpath/fouraxis/contours/BackboneSplit.h"
 
-#include "BackboneRuns.h"
-#include "BackboneTransition.h"
-#include "CuttingDirection.h"
-#include "FinishPlanner.h"
+#include "toolpath/fouraxis/contours/BackboneRuns.h"
+#include "toolpath/fouraxis/contours/BackboneTransition.h"
+#include "toolpath/fouraxis/contours/CuttingDirection.h"
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
 
 #include <algorithm>
 

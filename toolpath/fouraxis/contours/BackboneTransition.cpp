@@ -1,8 +1,8 @@
-#include "BackboneTransition.h"
+#include "toolpath/fouraxis/contours/BackboneTransition.h"
 
-#include "BackboneRuns.h"
-#include "FinishPlanner.h"
-#include "ToolCollisionMesh.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
+#include "toolpath/fouraxis/contours/BackboneRuns.h"
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

@@ -3,12 +3,12 @@
 // the next: in fast mode by distance and turn alone, otherwise sampled
 // against the material near the layer and the workpiece mesh.
 
-#include "AtomTree.h"
-#include "CollisionAccessibility.h"
-#include "MdsPose.h"
-#include "TaperedCollisionProfile.h"
+#include "toolpath/fouraxis/collision/TaperedCollisionProfile.h"
+#include "toolpath/fouraxis/contours/AtomTree.h"
+#include "toolpath/fouraxis/contours/CollisionAccessibility.h"
+#include "toolpath/fouraxis/contours/MdsPose.h"
 
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "BestSliceDirection.h"
+#include "toolpath/fouraxis/contours/BestSliceDirection.h"
 
 #include <glm/geometric.hpp>
 

@@ -3,7 +3,7 @@
 // candidates spread over the upper half sphere, the one most surface runs
 // along (normals perpendicular to it), weighted by triangle area.
 
-#include "MeshSlicerTriangle.h"
+#include "toolpath/fouraxis/collision/MeshSlicerTriangle.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,11 +1,11 @@
-#include "BackboneDirections.h"
-#include "BackboneReachability.h"
-#include "ContourAtoms.h"
-#include "FourAxisParallel.h"
-#include "FourAxisPlanner.h"
-#include "FourAxisReport.h"
-#include "PlanningFrameSetup.h"
-#include "SteadySeconds.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/contours/BackboneDirections.h"
+#include "toolpath/fouraxis/contours/BackboneReachability.h"
+#include "toolpath/fouraxis/contours/ContourAtoms.h"
+#include "toolpath/fouraxis/contours/FourAxisPlanner.h"
+#include "toolpath/fouraxis/contours/PlanningFrameSetup.h"
+#include "toolpath/fouraxis/contours/SteadySeconds.h"
 
 #include <fmt/format.h>
 #include <glm/common.hpp>

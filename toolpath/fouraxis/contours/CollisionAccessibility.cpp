@@ -1,10 +1,10 @@
-#include "CollisionAccessibility.h"
+#include "toolpath/fouraxis/contours/CollisionAccessibility.h"
 
-#include "AtomReachability.h"
-#include "DirectionTable.h"
-#include "FinishPlanner.h"
-#include "SegmentDistance.h"
-#include "ToolCollisionMesh.h"
+#include "toolpath/fouraxis/collision/SegmentDistance.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
+#include "toolpath/fouraxis/contours/AtomReachability.h"
+#include "toolpath/fouraxis/contours/DirectionTable.h"
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

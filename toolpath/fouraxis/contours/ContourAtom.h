@@ -3,7 +3,7 @@
 // the nearest points of the layer's own contours, with the model's outward
 // normal there and the tool directions that reach it. Planning frame, mm.
 
-#include "DirectionArc.h"
+#include "toolpath/fouraxis/contours/DirectionArc.h"
 
 #include <glm/vec3.hpp>
 

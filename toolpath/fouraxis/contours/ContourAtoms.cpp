@@ -1,10 +1,10 @@
-#include "ContourAtoms.h"
+#include "toolpath/fouraxis/contours/ContourAtoms.h"
 
-#include "ContourSegmentTree.h"
-#include "FinishPlanner.h"
-#include "FourAxisPlanner.h"
-#include "SteadySeconds.h"
-#include "clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2.h"
+#include "toolpath/fouraxis/contours/ContourSegmentTree.h"
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
+#include "toolpath/fouraxis/contours/FourAxisPlanner.h"
+#include "toolpath/fouraxis/contours/SteadySeconds.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

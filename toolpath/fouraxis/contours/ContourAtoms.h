@@ -3,8 +3,8 @@
 // 0.002 mm), sampled at the atomic spacing, each chord tied to the nearest
 // points of the layer's own contours with the outward normal there.
 
-#include "LayerAtoms.h"
-#include "LayerContourMap.h"
+#include "toolpath/fouraxis/contours/LayerAtoms.h"
+#include "toolpath/fouraxis/contours/LayerContourMap.h"
 
 #include <cstdint>
 

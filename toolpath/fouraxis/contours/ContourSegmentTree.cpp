@@ -1,4 +1,4 @@
-#include "ContourSegmentTree.h"
+#include "toolpath/fouraxis/contours/ContourSegmentTree.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

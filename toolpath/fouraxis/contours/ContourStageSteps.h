@@ -2,12 +2,12 @@
 // The per-layer steps of both stages under one set of names, so the drivers
 // that both stages share can be written once.
 
-#include "AtomReachability.h"
-#include "ContourAtoms.h"
-#include "FinishPlanner.h"
-#include "FourAxisPlanner.h"
-#include "MdsFilter.h"
-#include "MdsSegments.h"
+#include "toolpath/fouraxis/contours/AtomReachability.h"
+#include "toolpath/fouraxis/contours/ContourAtoms.h"
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
+#include "toolpath/fouraxis/contours/FourAxisPlanner.h"
+#include "toolpath/fouraxis/contours/MdsFilter.h"
+#include "toolpath/fouraxis/contours/MdsSegments.h"
 
 namespace FourAxis::detail {
 

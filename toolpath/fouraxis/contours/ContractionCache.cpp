@@ -1,7 +1,7 @@
-#include "ContractionCache.h"
+#include "toolpath/fouraxis/contours/ContractionCache.h"
 
-#include "SteadySeconds.h"
-#include "clipper2/Clipper2Offset.h"
+#include "geometry/clipper2/Clipper2Offset.h"
+#include "toolpath/fouraxis/contours/SteadySeconds.h"
 
 #include <stdexcept>
 

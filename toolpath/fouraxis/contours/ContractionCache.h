@@ -7,7 +7,7 @@
 // entry locks. The first user computes without the lock (the computing flag
 // keeps others waiting) and publishes; the counters of the call are atomics.
 
-#include "clipper2/Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,6 +1,6 @@
-#include "ContractionReport.h"
+#include "toolpath/fouraxis/contours/ContractionReport.h"
 
-#include "FourAxisReport.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
 
 #include <fmt/format.h>
 

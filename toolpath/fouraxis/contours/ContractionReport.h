@@ -2,8 +2,8 @@
 // The statistics and timing report of the finishing profile contraction,
 // written line by line to the error stream through the report sink.
 
-#include "ContractionCache.h"
-#include "SteadySeconds.h"
+#include "toolpath/fouraxis/contours/ContractionCache.h"
+#include "toolpath/fouraxis/contours/SteadySeconds.h"
 
 #include <cstdint>
 #include <vector>

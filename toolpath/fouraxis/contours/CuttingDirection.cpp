@@ -1,7 +1,7 @@
-#include "CuttingDirection.h"
+#include "toolpath/fouraxis/contours/CuttingDirection.h"
 
-#include "BackboneRuns.h"
-#include "FinishPlanner.h"
+#include "toolpath/fouraxis/contours/BackboneRuns.h"
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
 
 #include <glm/geometric.hpp>
 

@@ -3,9 +3,9 @@
 // chosen from its arc and smoothed along the segment, then the nearest of
 // the arc's directions that looks out of the model at the atom.
 
-#include "LayerAtoms.h"
-#include "MdsPose.h"
-#include "MdsSegment.h"
+#include "toolpath/fouraxis/contours/LayerAtoms.h"
+#include "toolpath/fouraxis/contours/MdsPose.h"
+#include "toolpath/fouraxis/contours/MdsSegment.h"
 
 #include <vector>
 

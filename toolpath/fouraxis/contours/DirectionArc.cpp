@@ -1,4 +1,4 @@
-#include "DirectionArc.h"
+#include "toolpath/fouraxis/contours/DirectionArc.h"
 
 #include <bitset>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "DirectionTable.h"
+#include "toolpath/fouraxis/contours/DirectionTable.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // reach vectors. Each thread keeps one table per stage and rebuilds it only
 // when asked for another reach length.
 
-#include "DirectionArc.h"
+#include "toolpath/fouraxis/contours/DirectionArc.h"
 
 #include <glm/vec3.hpp>
 

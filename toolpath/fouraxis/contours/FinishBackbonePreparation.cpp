@@ -1,9 +1,9 @@
-#include "FinishBackbonePreparation.h"
+#include "toolpath/fouraxis/contours/FinishBackbonePreparation.h"
 
-#include "BackboneReachability.h"
-#include "ContourAtoms.h"
-#include "PlanningFrameSetup.h"
-#include "SteadySeconds.h"
+#include "toolpath/fouraxis/contours/BackboneReachability.h"
+#include "toolpath/fouraxis/contours/ContourAtoms.h"
+#include "toolpath/fouraxis/contours/PlanningFrameSetup.h"
+#include "toolpath/fouraxis/contours/SteadySeconds.h"
 
 #include <algorithm>
 #include <utility>

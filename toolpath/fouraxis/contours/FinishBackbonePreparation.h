@@ -5,9 +5,9 @@
 // contours, or for a tapered cutter outside fast mode every workpiece slice
 // within a layer height plus half the shank of the layer.
 
-#include "FinishPlanner.h"
-#include "LayerAtoms.h"
-#include "LayerContourMap.h"
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
+#include "toolpath/fouraxis/contours/LayerAtoms.h"
+#include "toolpath/fouraxis/contours/LayerContourMap.h"
 
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>

@@ -1,4 +1,4 @@
-#include "FinishBackboneReport.h"
+#include "toolpath/fouraxis/contours/FinishBackboneReport.h"
 
 #include <fmt/format.h>
 

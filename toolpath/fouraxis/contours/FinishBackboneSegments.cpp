@@ -1,6 +1,6 @@
-#include "FinishBackboneSegments.h"
+#include "toolpath/fouraxis/contours/FinishBackboneSegments.h"
 
-#include "BackboneRuns.h"
+#include "toolpath/fouraxis/contours/BackboneRuns.h"
 
 #include <glm/geometric.hpp>
 

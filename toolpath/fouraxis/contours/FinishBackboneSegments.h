@@ -4,8 +4,8 @@
 // distance between neighbouring atoms, so that turns over short steps cost
 // more and leaving the normal over long ones.
 
-#include "LayerAtoms.h"
-#include "MdsSegment.h"
+#include "toolpath/fouraxis/contours/LayerAtoms.h"
+#include "toolpath/fouraxis/contours/MdsSegment.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "FinishPlanner.h"
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
 
-#include "PlannerAdjustment.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/contours/PlannerAdjustment.h"
 
 #include <utility>
 

@@ -2,11 +2,11 @@
 // The finishing stage's contour planner: the middle stage's design over the
 // finishing settings, whose two tools are validated first.
 
-#include "FinishPlannerParameters.h"
-#include "FinishPlanningResult.h"
-#include "LayerContourMap.h"
-#include "PlanningFrame.h"
-#include "TriangleMesh.h"
+#include "toolpath/fouraxis/collision/PlanningFrame.h"
+#include "toolpath/fouraxis/contours/FinishPlannerParameters.h"
+#include "toolpath/fouraxis/contours/FinishPlanningResult.h"
+#include "toolpath/fouraxis/contours/LayerContourMap.h"
+#include "toolpath/fouraxis/contours/TriangleMesh.h"
 
 #include <glm/vec3.hpp>
 

@@ -3,7 +3,7 @@
 // stage's fields plus the workpiece's collision model (shared with the
 // pipeline), the fast mode, the collision tool and profile pruning.
 
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
 
 #include <glm/vec3.hpp>
 

@@ -4,9 +4,9 @@
 // layer. The reachable-contour operation leaves the finishing-only members
 // at their start values.
 
-#include "LayerAtoms.h"
-#include "MdsPose.h"
-#include "MdsSegment.h"
+#include "toolpath/fouraxis/contours/LayerAtoms.h"
+#include "toolpath/fouraxis/contours/MdsPose.h"
+#include "toolpath/fouraxis/contours/MdsSegment.h"
 
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>

@@ -1,4 +1,4 @@
-#include "FinishToolSafeContours.h"
+#include "toolpath/fouraxis/contours/FinishToolSafeContours.h"
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>

@@ -3,11 +3,11 @@
 // +Z, united with their neighbours within the cutter's reach (contracted by
 // its profile where a tool is given) and turned back.
 
-#include "LayerContourMap.h"
-#include "ProfileContraction.h"
-#include "RotationBetweenDirections.h"
+#include "toolpath/fouraxis/contours/LayerContourMap.h"
+#include "toolpath/fouraxis/contours/ProfileContraction.h"
+#include "toolpath/fouraxis/contours/RotationBetweenDirections.h"
 
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
 
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>

@@ -1,6 +1,6 @@
-#include "FourAxisPlanner.h"
+#include "toolpath/fouraxis/contours/FourAxisPlanner.h"
 
-#include "PlannerAdjustment.h"
+#include "toolpath/fouraxis/contours/PlannerAdjustment.h"
 
 #include <utility>
 

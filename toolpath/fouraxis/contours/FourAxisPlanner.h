@@ -3,10 +3,10 @@
 // which it adjusts and checks, then the contour operations run through it.
 // Immutable after construction; one planner may serve several threads.
 
-#include "LayerContourMap.h"
-#include "PlannerParameters.h"
-#include "PlanningResult.h"
-#include "TriangleMesh.h"
+#include "toolpath/fouraxis/contours/LayerContourMap.h"
+#include "toolpath/fouraxis/contours/PlannerParameters.h"
+#include "toolpath/fouraxis/contours/PlanningResult.h"
+#include "toolpath/fouraxis/contours/TriangleMesh.h"
 
 #include <glm/vec3.hpp>
 

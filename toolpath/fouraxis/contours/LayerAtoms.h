@@ -2,7 +2,7 @@
 // The atoms of one layer: one list per compensated contour that gave at
 // least three, each closing on itself (atom 0 follows the last).
 
-#include "ContourAtom.h"
+#include "toolpath/fouraxis/contours/ContourAtom.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "LayerPaths.h"
+#include "toolpath/fouraxis/contours/LayerPaths.h"
 
 #include <algorithm>
 #include <utility>

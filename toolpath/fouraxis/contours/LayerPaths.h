@@ -2,7 +2,7 @@
 // A layer's contours as Clipper paths, shared by the stages that unite or
 // offset neighbouring layers.
 
-#include "clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2.h"
 
 #include <glm/vec3.hpp>
 

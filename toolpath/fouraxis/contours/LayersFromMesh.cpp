@@ -1,12 +1,12 @@
-#include "LayersFromMesh.h"
+#include "toolpath/fouraxis/contours/LayersFromMesh.h"
 
-#include "ContourAtoms.h"
-#include "FinishPlanner.h"
-#include "FourAxisPlanner.h"
-#include "ProfileContraction.h"
-#include "RobustOuterContours.h"
-#include "SteadySeconds.h"
-#include "ToolSafeContours.h"
+#include "toolpath/fouraxis/contours/ContourAtoms.h"
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
+#include "toolpath/fouraxis/contours/FourAxisPlanner.h"
+#include "toolpath/fouraxis/contours/ProfileContraction.h"
+#include "toolpath/fouraxis/contours/RobustOuterContours.h"
+#include "toolpath/fouraxis/contours/SteadySeconds.h"
+#include "toolpath/fouraxis/contours/ToolSafeContours.h"
 
 #include <algorithm>
 #include <utility>

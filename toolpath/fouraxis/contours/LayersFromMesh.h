@@ -3,8 +3,8 @@
 // planning frame: sliced across +Z into outer contours, each layer united
 // with its two neighbours, and the atoms of every layer that gives any.
 
-#include "LayerAtoms.h"
-#include "TriangleMesh.h"
+#include "toolpath/fouraxis/contours/LayerAtoms.h"
+#include "toolpath/fouraxis/contours/TriangleMesh.h"
 
 #include <vector>
 

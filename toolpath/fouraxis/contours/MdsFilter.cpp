@@ -1,7 +1,7 @@
-#include "MdsFilter.h"
+#include "toolpath/fouraxis/contours/MdsFilter.h"
 
-#include "FinishPlanner.h"
-#include "FourAxisPlanner.h"
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
+#include "toolpath/fouraxis/contours/FourAxisPlanner.h"
 
 #include <glm/geometric.hpp>
 

@@ -3,8 +3,8 @@
 // planner's min_mds_segment_length_mm go, but only on contours that also
 // have a longer one; a contour of short segments keeps them all.
 
-#include "LayerAtoms.h"
-#include "MdsSegment.h"
+#include "toolpath/fouraxis/contours/LayerAtoms.h"
+#include "toolpath/fouraxis/contours/MdsSegment.h"
 
 #include <cstdint>
 #include <vector>

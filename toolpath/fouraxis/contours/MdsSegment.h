@@ -3,7 +3,7 @@
 // each, consecutive arcs sharing a direction. The finishing record carries
 // two more flags; the code that builds both is shared.
 
-#include "DirectionArc.h"
+#include "toolpath/fouraxis/contours/DirectionArc.h"
 
 #include <cstdint>
 #include <vector>

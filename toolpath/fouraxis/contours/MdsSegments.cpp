@@ -1,4 +1,4 @@
-#include "MdsSegments.h"
+#include "toolpath/fouraxis/contours/MdsSegments.h"
 
 #include <glm/geometric.hpp>
 

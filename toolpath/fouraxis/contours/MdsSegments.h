@@ -4,8 +4,8 @@
 // chains first, then the boundaries between neighbouring segments of a
 // contour moved so their lengths come out as equal as reachability allows.
 
-#include "LayerAtoms.h"
-#include "MdsSegment.h"
+#include "toolpath/fouraxis/contours/LayerAtoms.h"
+#include "toolpath/fouraxis/contours/MdsSegment.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,15 +2,15 @@
 // chosen or taken, the mesh moved into the planning frame, sliced into
 // layers of atoms, then the per-layer loop of the map-driven operation.
 
-#include "BestSliceDirection.h"
-#include "FinishPlanner.h"
-#include "FourAxisPlanner.h"
-#include "FourAxisReport.h"
-#include "LayersFromMesh.h"
-#include "ReachableLayerPhase.h"
-#include "RotationBetweenDirections.h"
-#include "SteadySeconds.h"
-#include "TransformMeshToFrame.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/contours/BestSliceDirection.h"
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
+#include "toolpath/fouraxis/contours/FourAxisPlanner.h"
+#include "toolpath/fouraxis/contours/LayersFromMesh.h"
+#include "toolpath/fouraxis/contours/ReachableLayerPhase.h"
+#include "toolpath/fouraxis/contours/RotationBetweenDirections.h"
+#include "toolpath/fouraxis/contours/SteadySeconds.h"
+#include "toolpath/fouraxis/contours/TransformMeshToFrame.h"
 
 #include <fmt/format.h>
 #include <omp.h>

@@ -1,4 +1,4 @@
-#include "ObjLoader.h"
+#include "toolpath/fouraxis/contours/ObjLoader.h"
 
 #include <charconv>
 #include <cstdint>

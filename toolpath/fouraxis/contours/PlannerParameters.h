@@ -3,7 +3,7 @@
 // operation reads its settings from the planner it is given; the planner
 // adjusts the record once (FourAxisPlanner.h). Lengths in mm.
 
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
 
 #include <glm/vec3.hpp>
 

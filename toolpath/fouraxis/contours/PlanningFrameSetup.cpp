@@ -1,6 +1,6 @@
-#include "PlanningFrameSetup.h"
+#include "toolpath/fouraxis/contours/PlanningFrameSetup.h"
 
-#include "RotationBetweenDirections.h"
+#include "toolpath/fouraxis/contours/RotationBetweenDirections.h"
 
 #include <glm/geometric.hpp>
 

@@ -3,7 +3,7 @@
 // normal turned onto +Z, the layers' x-y box centred on the axis and their
 // lowest point lifted to z 0.
 
-#include "LayerContourMap.h"
+#include "toolpath/fouraxis/contours/LayerContourMap.h"
 
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>

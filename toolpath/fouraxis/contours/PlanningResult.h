@@ -4,9 +4,9 @@
 // and statistics, and the times of the run. Not subsystem-wide statistics:
 // FourAxis::LayerStatistics is this planner's per-layer record.
 
-#include "LayerAtoms.h"
-#include "MdsPose.h"
-#include "MdsSegment.h"
+#include "toolpath/fouraxis/contours/LayerAtoms.h"
+#include "toolpath/fouraxis/contours/MdsPose.h"
+#include "toolpath/fouraxis/contours/MdsSegment.h"
 
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>

@@ -1,11 +1,11 @@
-#include "ProfileContraction.h"
+#include "toolpath/fouraxis/contours/ProfileContraction.h"
 
-#include "ContractionCache.h"
-#include "ContractionReport.h"
-#include "FourAxisParallel.h"
-#include "LayerPaths.h"
-#include "SteadySeconds.h"
-#include "clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/contours/ContractionCache.h"
+#include "toolpath/fouraxis/contours/ContractionReport.h"
+#include "toolpath/fouraxis/contours/LayerPaths.h"
+#include "toolpath/fouraxis/contours/SteadySeconds.h"
 
 #include <algorithm>
 #include <cmath>

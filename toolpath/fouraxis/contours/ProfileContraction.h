@@ -5,10 +5,10 @@
 // their axial distance, so a cutter standing in the layer's plane clears them.
 // Without a tool it is a plain window union.
 
-#include "LayerContourMap.h"
+#include "toolpath/fouraxis/contours/LayerContourMap.h"
 
-#include "ToolGeometry.h"
-#include "clipper2/Clipper2Core.h"
+#include "geometry/ToolGeometry.h"
+#include "geometry/clipper2/Clipper2Core.h"
 
 #include <cstdint>
 #include <functional>

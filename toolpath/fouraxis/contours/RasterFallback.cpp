@@ -1,4 +1,4 @@
-#include "RasterFallback.h"
+#include "toolpath/fouraxis/contours/RasterFallback.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // from an occupancy raster of the triangles near it, closed morphologically
 // so that gaps up to about 1.5 units vanish, as staircase outer loops.
 
-#include "SliceLoops.h"
+#include "toolpath/fouraxis/contours/SliceLoops.h"
 
 #include <glm/vec3.hpp>
 

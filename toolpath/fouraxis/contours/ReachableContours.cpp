@@ -1,11 +1,11 @@
-#include "ContourStageSteps.h"
-#include "FinishPlanner.h"
-#include "FourAxisParallel.h"
-#include "FourAxisPlanner.h"
-#include "FourAxisReport.h"
-#include "PlanningFrameSetup.h"
-#include "ReachableLayerPhase.h"
-#include "SteadySeconds.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/contours/ContourStageSteps.h"
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
+#include "toolpath/fouraxis/contours/FourAxisPlanner.h"
+#include "toolpath/fouraxis/contours/PlanningFrameSetup.h"
+#include "toolpath/fouraxis/contours/ReachableLayerPhase.h"
+#include "toolpath/fouraxis/contours/SteadySeconds.h"
 
 #include <fmt/format.h>
 #include <omp.h>

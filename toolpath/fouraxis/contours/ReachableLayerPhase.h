@@ -1,10 +1,10 @@
 #pragma once
 // The per-layer loop that the reachable contours of both stages share.
 
-#include "ContourStageSteps.h"
-#include "FourAxisParallel.h"
-#include "FourAxisReport.h"
-#include "SteadySeconds.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/contours/ContourStageSteps.h"
+#include "toolpath/fouraxis/contours/SteadySeconds.h"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
-#include "RobustOuterContours.h"
+#include "toolpath/fouraxis/contours/RobustOuterContours.h"
 
-#include "RasterFallback.h"
-#include "SliceLoops.h"
+#include "toolpath/fouraxis/contours/RasterFallback.h"
+#include "toolpath/fouraxis/contours/SliceLoops.h"
 
 #include <glm/geometric.hpp>
 #include <polyclipping/clipper.hpp>

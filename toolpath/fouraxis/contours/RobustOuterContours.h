@@ -6,8 +6,8 @@
 // along the segments' direction and again without it with small gaps bridged,
 // and all loops united.
 
-#include "LayerContourMap.h"
-#include "MeshSlicerTriangle.h"
+#include "toolpath/fouraxis/collision/MeshSlicerTriangle.h"
+#include "toolpath/fouraxis/contours/LayerContourMap.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,4 +1,4 @@
-#include "RotationBetweenDirections.h"
+#include "toolpath/fouraxis/contours/RotationBetweenDirections.h"
 
 #include <glm/geometric.hpp>
 

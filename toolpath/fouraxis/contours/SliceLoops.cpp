@@ -1,4 +1,4 @@
-#include "SliceLoops.h"
+#include "toolpath/fouraxis/contours/SliceLoops.h"
 
 #include <cmath>
 #include <unordered_map>

@@ -1,9 +1,9 @@
-#include "ToolSafeContours.h"
+#include "toolpath/fouraxis/contours/ToolSafeContours.h"
 
-#include "FourAxisParallel.h"
-#include "LayerPaths.h"
-#include "RotationBetweenDirections.h"
-#include "clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/contours/LayerPaths.h"
+#include "toolpath/fouraxis/contours/RotationBetweenDirections.h"
 
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>

@@ -3,7 +3,7 @@
 // the tool radius on either side, so a tool following the result cuts into
 // none of them. Only outer boundaries are kept.
 
-#include "LayerContourMap.h"
+#include "toolpath/fouraxis/contours/LayerContourMap.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,4 +1,4 @@
-#include "TransformMeshToFrame.h"
+#include "toolpath/fouraxis/contours/TransformMeshToFrame.h"
 
 #include <algorithm>
 #include <limits>

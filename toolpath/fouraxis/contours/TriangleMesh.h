@@ -3,7 +3,7 @@
 // lists are independent: a triangle carries its own corners, and the
 // vertices only bound the planning frame.
 
-#include "MeshSlicerTriangle.h"
+#include "toolpath/fouraxis/collision/MeshSlicerTriangle.h"
 
 #include <glm/vec3.hpp>
 

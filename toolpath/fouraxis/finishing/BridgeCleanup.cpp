@@ -1,6 +1,6 @@
-#include "BridgeCleanup.h"
-#include "FourAxisParallel.h"
-#include "LinkMoveChecks.h"
+#include "toolpath/fouraxis/finishing/BridgeCleanup.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/pipeline/LinkMoveChecks.h"
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>

@@ -1,7 +1,7 @@
-#include "ExportSweepChecks.h"
-#include "FinishStageMessages.h"
-#include "FourAxisParallel.h"
-#include "FourAxisReport.h"
+#include "toolpath/fouraxis/finishing/ExportSweepChecks.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/finishing/FinishStageMessages.h"
 
 #include <fmt/format.h>
 

@@ -4,8 +4,8 @@
 // parallel before the program text is written; the writer proves again
 // whatever is left unproven.
 
-#include "FinishExportSettings.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/finishing/FinishExportSettings.h"
 
 #include <glm/vec4.hpp>
 

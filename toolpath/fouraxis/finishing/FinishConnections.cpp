@@ -1,10 +1,10 @@
-#include "FinishConnections.h"
-#include "FinishLocalLink.h"
-#include "FinishPoseTransition.h"
-#include "FourAxisParallel.h"
-#include "FourAxisReport.h"
-#include "LayerConnection.h"
-#include "MachineRounding.h"
+#include "toolpath/fouraxis/finishing/FinishConnections.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/collision/FinishLocalLink.h"
+#include "toolpath/fouraxis/collision/MachineRounding.h"
+#include "toolpath/fouraxis/finishing/FinishPoseTransition.h"
+#include "toolpath/fouraxis/pipeline/LayerConnection.h"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>

@@ -6,11 +6,11 @@
 // that can no longer be joined straight get a short local link or split the
 // segment. Then each layer's safety radius, and the segment connection.
 
-#include "LayerFrame.h"
-#include "MdsLayerSet.h"
-#include "ToolCollisionMesh.h"
-#include "ToolCollisionPose.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
+#include "toolpath/fouraxis/collision/ToolCollisionPose.h"
+#include "toolpath/fouraxis/pipeline/LayerFrame.h"
+#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
 
 #include <glm/vec3.hpp>
 

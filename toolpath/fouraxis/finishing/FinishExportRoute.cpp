@@ -1,8 +1,8 @@
-#include "FinishExportRoute.h"
-#include "FinishLocalLink.h"
-#include "FinishPoseTransition.h"
-#include "FourAxisReport.h"
-#include "LayerFrame.h"
+#include "toolpath/fouraxis/finishing/FinishExportRoute.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/collision/FinishLocalLink.h"
+#include "toolpath/fouraxis/finishing/FinishPoseTransition.h"
+#include "toolpath/fouraxis/pipeline/LayerFrame.h"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>

@@ -5,12 +5,12 @@
 // check allows them, short or full retracts over the safety cylinder
 // otherwise, and the final retract.
 
-#include "FinishExportSettings.h"
-#include "FinishLayerG1.h"
-#include "FinishLayerPose.h"
-#include "FinishRouteChecks.h"
-#include "MdsLayerSet.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/collision/FinishLayerPose.h"
+#include "toolpath/fouraxis/finishing/FinishExportSettings.h"
+#include "toolpath/fouraxis/finishing/FinishLayerG1.h"
+#include "toolpath/fouraxis/finishing/FinishRouteChecks.h"
+#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,8 +3,8 @@
 // the export: the route's link and radius rules, the G1 thinning and how the
 // written program is proven against the workpiece.
 
-#include "LayerContourMap.h"
-#include "ToolCollisionMesh.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
+#include "toolpath/fouraxis/contours/LayerContourMap.h"
 
 #include <memory>
 

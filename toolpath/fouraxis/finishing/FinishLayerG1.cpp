@@ -1,7 +1,7 @@
-#include "FinishLayerG1.h"
-#include "FinishG1Simplification.h"
-#include "FinishPoseTransition.h"
-#include "FourAxisParallel.h"
+#include "toolpath/fouraxis/finishing/FinishLayerG1.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/collision/FinishG1Simplification.h"
+#include "toolpath/fouraxis/finishing/FinishPoseTransition.h"
 
 #include <utility>
 

@@ -3,9 +3,9 @@
 // runs lose the poses the chord tolerance does not need, and every merged
 // span is proven against the workpiece or given its poses back.
 
-#include "FinishExportSettings.h"
-#include "FinishLayerPose.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/collision/FinishLayerPose.h"
+#include "toolpath/fouraxis/finishing/FinishExportSettings.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,5 +1,5 @@
-#include "FinishMdsLayerSets.h"
-#include "MdsLayerSetFill.h"
+#include "toolpath/fouraxis/finishing/FinishMdsLayerSets.h"
+#include "toolpath/fouraxis/pipeline/MdsLayerSetFill.h"
 
 #include <glm/geometric.hpp>
 

@@ -3,9 +3,9 @@
 // sets in pipeline coordinates, and the direct assembly of a tapered cutter,
 // whose closed backbone is the stage's assembled set as it stands.
 
-#include "FinishPlanningResult.h"
-#include "MdsLayerSet.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/contours/FinishPlanningResult.h"
+#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
 
 namespace cpu_pathplan {
 

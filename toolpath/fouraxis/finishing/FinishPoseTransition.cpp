@@ -1,5 +1,5 @@
-#include "FinishPoseTransition.h"
-#include "MachineRounding.h"
+#include "toolpath/fouraxis/finishing/FinishPoseTransition.h"
+#include "toolpath/fouraxis/collision/MachineRounding.h"
 
 #include <glm/geometric.hpp>
 

@@ -4,9 +4,9 @@
 // along an arc about the rotary axis. Every machine coordinate is rounded to
 // the program's five decimals before it is checked.
 
-#include "FinishLayerPose.h"
-#include "ToolCollisionMesh.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/collision/FinishLayerPose.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>

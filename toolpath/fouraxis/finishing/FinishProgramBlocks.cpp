@@ -1,6 +1,6 @@
-#include "FinishProgramBlocks.h"
-#include "FinishPoseTransition.h"
-#include "FinishStageMessages.h"
+#include "toolpath/fouraxis/finishing/FinishProgramBlocks.h"
+#include "toolpath/fouraxis/finishing/FinishPoseTransition.h"
+#include "toolpath/fouraxis/finishing/FinishStageMessages.h"
 
 #include <fmt/format.h>
 

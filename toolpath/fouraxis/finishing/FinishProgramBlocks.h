@@ -6,9 +6,9 @@
 // through these same functions, so the writer gets exactly the nominal
 // targets back. A is never wrapped: it stays continuous over the program.
 
-#include "FinishExportSettings.h"
-#include "FinishLayerPose.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/collision/FinishLayerPose.h"
+#include "toolpath/fouraxis/finishing/FinishExportSettings.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>

@@ -1,12 +1,12 @@
-#include "FinishProgramExport.h"
-#include "FinishExportRoute.h"
-#include "FinishLayerG1.h"
-#include "FinishProgramWriter.h"
-#include "FinishRetraction.h"
-#include "FinishStageMessages.h"
-#include "FinishTipPlacement.h"
-#include "FourAxisReport.h"
-#include "SteadySeconds.h"
+#include "toolpath/fouraxis/finishing/FinishProgramExport.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/collision/FinishRetraction.h"
+#include "toolpath/fouraxis/contours/SteadySeconds.h"
+#include "toolpath/fouraxis/finishing/FinishExportRoute.h"
+#include "toolpath/fouraxis/finishing/FinishLayerG1.h"
+#include "toolpath/fouraxis/finishing/FinishProgramWriter.h"
+#include "toolpath/fouraxis/finishing/FinishStageMessages.h"
+#include "toolpath/fouraxis/finishing/FinishTipPlacement.h"
 
 #include <fmt/format.h>
 

@@ -3,9 +3,9 @@
 // checked, thinned, routed into one program route with safe layer changes,
 // their retracts shortened, and written as "finish_toolpath.gcode".
 
-#include "FinishExportSettings.h"
-#include "MdsLayerSet.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/finishing/FinishExportSettings.h"
+#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "FinishProgramHeader.h"
+#include "toolpath/fouraxis/finishing/FinishProgramHeader.h"
 
-#include "FourAxisToolLine.h"
+#include "toolpath/fouraxis/FourAxisToolLine.h"
 
 #include <fmt/format.h>
 

@@ -3,10 +3,10 @@
 // link, radius and thinning figures, the tool, and which validation proved
 // the blocks. Numbers are fixed with three decimals, counts plain integers.
 
-#include "FinishExportSettings.h"
-#include "FinishRetraction.h"
-#include "SteadySeconds.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/collision/FinishRetraction.h"
+#include "toolpath/fouraxis/contours/SteadySeconds.h"
+#include "toolpath/fouraxis/finishing/FinishExportSettings.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
-#include "FinishProgramWriter.h"
-#include "ExportSweepChecks.h"
-#include "FinishStageMessages.h"
-#include "FourAxisFiniteMoves.h"
-#include "FourAxisReport.h"
-#include "SafeFileWrite.h"
+#include "toolpath/fouraxis/finishing/FinishProgramWriter.h"
+#include "geometry/SafeFileWrite.h"
+#include "toolpath/fouraxis/FourAxisFiniteMoves.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/finishing/ExportSweepChecks.h"
+#include "toolpath/fouraxis/finishing/FinishStageMessages.h"
 #include "toolpath/gcode/GCodeNumbers.h"
 
 #include <fmt/format.h>

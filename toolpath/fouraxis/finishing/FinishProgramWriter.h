@@ -7,11 +7,11 @@
 // block that still fails ends the export. The whole text goes to the disk
 // only when it is complete, so a failed export leaves no program behind.
 
-#include "FinishExportSettings.h"
-#include "FinishLayerPose.h"
-#include "FinishProgramBlocks.h"
-#include "FinishProgramHeader.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/collision/FinishLayerPose.h"
+#include "toolpath/fouraxis/finishing/FinishExportSettings.h"
+#include "toolpath/fouraxis/finishing/FinishProgramBlocks.h"
+#include "toolpath/fouraxis/finishing/FinishProgramHeader.h"
 
 #include <glm/vec4.hpp>
 

@@ -1,8 +1,8 @@
-#include "FinishRouteChecks.h"
-#include "LinkContext.h"
-#include "LinkMoveChecks.h"
-#include "MdsLayerSetBuild.h"
-#include "SlerpDirection.h"
+#include "toolpath/fouraxis/finishing/FinishRouteChecks.h"
+#include "toolpath/fouraxis/pipeline/LinkContext.h"
+#include "toolpath/fouraxis/pipeline/LinkMoveChecks.h"
+#include "toolpath/fouraxis/pipeline/MdsLayerSetBuild.h"
+#include "toolpath/fouraxis/pipeline/SlerpDirection.h"
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>

@@ -6,11 +6,11 @@
 // work in pipeline coordinates on the layers' tool-safe contours in the
 // layer plane; they complement the collision model's sweeps.
 
-#include "FinishExportSettings.h"
-#include "FinishLayerPose.h"
-#include "LayerFrame.h"
-#include "MdsLayerSet.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/collision/FinishLayerPose.h"
+#include "toolpath/fouraxis/finishing/FinishExportSettings.h"
+#include "toolpath/fouraxis/pipeline/LayerFrame.h"
+#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
 
 #include <glm/vec3.hpp>
 

@@ -5,22 +5,22 @@
 // and routing use it for tapered cutters only, the program validation for
 // every kind, so no finishing program is written unproven.
 
-#include "BridgeCleanup.h"
-#include "FinishConnections.h"
-#include "FinishMdsLayerSets.h"
-#include "FinishPlanner.h"
-#include "FinishProgramExport.h"
-#include "FinishStageHooks.h"
-#include "FinishStageMessages.h"
-#include "FinishStageSteps.h"
-#include "FinishToolSafeContours.h"
-#include "FourAxisReport.h"
-#include "FourAxisStages.h"
-#include "LayerClosedRegions.h"
-#include "LayerContourSelection.h"
-#include "MdsAssembly.h"
-#include "RobustOuterContours.h"
-#include "SteadySeconds.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
+#include "toolpath/fouraxis/contours/FinishToolSafeContours.h"
+#include "toolpath/fouraxis/contours/RobustOuterContours.h"
+#include "toolpath/fouraxis/contours/SteadySeconds.h"
+#include "toolpath/fouraxis/finishing/BridgeCleanup.h"
+#include "toolpath/fouraxis/finishing/FinishConnections.h"
+#include "toolpath/fouraxis/finishing/FinishMdsLayerSets.h"
+#include "toolpath/fouraxis/finishing/FinishProgramExport.h"
+#include "toolpath/fouraxis/finishing/FinishStageHooks.h"
+#include "toolpath/fouraxis/finishing/FinishStageMessages.h"
+#include "toolpath/fouraxis/finishing/FinishStageSteps.h"
+#include "toolpath/fouraxis/pipeline/FourAxisStages.h"
+#include "toolpath/fouraxis/pipeline/LayerClosedRegions.h"
+#include "toolpath/fouraxis/pipeline/LayerContourSelection.h"
+#include "toolpath/fouraxis/pipeline/MdsAssembly.h"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>

@@ -1,4 +1,4 @@
-#include "FinishStageHooks.h"
+#include "toolpath/fouraxis/finishing/FinishStageHooks.h"
 
 #include <mutex>
 #include <utility>

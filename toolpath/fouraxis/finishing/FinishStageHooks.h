@@ -4,7 +4,7 @@
 // into the workpiece and watch the export refuse it. The program installs
 // none.
 
-#include "MdsLayerSet.h"
+#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "FinishStageSteps.h"
+#include "toolpath/fouraxis/finishing/FinishStageSteps.h"
 
 #include <glm/geometric.hpp>
 

@@ -2,11 +2,11 @@
 // Two steps of the finishing stage with rules of their own: the finishing
 // planner's settings record and the stage-wide safety radius.
 
-#include "FinishPlannerParameters.h"
-#include "LayerFrame.h"
-#include "MdsLayerSet.h"
-#include "StageSettings.h"
-#include "ToolCollisionMesh.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
+#include "toolpath/fouraxis/contours/FinishPlannerParameters.h"
+#include "toolpath/fouraxis/pipeline/LayerFrame.h"
+#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
+#include "toolpath/fouraxis/pipeline/StageSettings.h"
 
 #include <memory>
 

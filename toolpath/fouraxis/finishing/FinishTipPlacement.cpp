@@ -1,6 +1,6 @@
-#include "FinishTipPlacement.h"
-#include "FinishProgramBlocks.h"
-#include "FourAxisParallel.h"
+#include "toolpath/fouraxis/finishing/FinishTipPlacement.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/finishing/FinishProgramBlocks.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>

@@ -10,10 +10,10 @@
 // points, so each entry gains a short feed down onto the part and each exit
 // a short lift.
 
-#include "FinishExportSettings.h"
-#include "FinishLayerPose.h"
-#include "ToolCollisionMesh.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/collision/FinishLayerPose.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
+#include "toolpath/fouraxis/finishing/FinishExportSettings.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "MiddleCoordinate.h"
+#include "toolpath/fouraxis/middle/MiddleCoordinate.h"
 
-#include "SixDecimals.h"
+#include "toolpath/fouraxis/rest/SixDecimals.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
-#include "MiddleProgram.h"
+#include "toolpath/fouraxis/middle/MiddleProgram.h"
 
-#include "FourAxisFiniteMoves.h"
-#include "FourAxisToolLine.h"
-#include "MiddleCoordinate.h"
-#include "SafeFileWrite.h"
-#include "Stage4Messages.h"
+#include "geometry/SafeFileWrite.h"
+#include "toolpath/fouraxis/FourAxisFiniteMoves.h"
+#include "toolpath/fouraxis/FourAxisToolLine.h"
+#include "toolpath/fouraxis/middle/MiddleCoordinate.h"
+#include "toolpath/fouraxis/middle/Stage4Messages.h"
 #include "toolpath/gcode/GCodeNumbers.h"
 
 #include <fmt/format.h>

@@ -5,8 +5,8 @@
 // blocks of at most 2 degrees and the workpiece-line tolerance. The other
 // form writes planning coordinates with A as the tool direction angle.
 
-#include "Stage4ConnectedSegment.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/middle/Stage4ConnectedSegment.h"
 
 #include <cstddef>
 #include <filesystem>

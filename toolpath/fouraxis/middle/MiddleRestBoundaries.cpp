@@ -1,8 +1,8 @@
-#include "MiddleRestBoundaries.h"
+#include "toolpath/fouraxis/middle/MiddleRestBoundaries.h"
 
-#include "FourAxisParallel.h"
-#include "MiddleStageMessages.h"
-#include "RestRegions.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/middle/MiddleStageMessages.h"
+#include "toolpath/fouraxis/rest/RestRegions.h"
 
 #include <fmt/format.h>
 

@@ -6,12 +6,12 @@
 // enough to machine. All in the planning frame, whose z axis is the rotary
 // axis.
 
-#include "MdsLayerSet.h"
-#include "MiddleIntersection.h"
-#include "PlanningFrame.h"
-#include "RestPlanningResult.h"
-#include "StageSettings.h"
-#include "clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2.h"
+#include "toolpath/fouraxis/collision/PlanningFrame.h"
+#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
+#include "toolpath/fouraxis/pipeline/StageSettings.h"
+#include "toolpath/fouraxis/rest/MiddleIntersection.h"
+#include "toolpath/fouraxis/rest/RestPlanningResult.h"
 
 #include <cstdint>
 #include <unordered_map>

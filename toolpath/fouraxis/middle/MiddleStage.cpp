@@ -5,21 +5,21 @@
 // layers, and the stage-4 connector and program. Without rest material it
 // ends without a program, so the job goes on to finishing.
 
-#include "FourAxisPlanner.h"
-#include "FourAxisReport.h"
-#include "FourAxisStages.h"
-#include "LayerClosedRegions.h"
-#include "LayerContourSelection.h"
-#include "MdsAssembly.h"
-#include "MdsLayerSetBuild.h"
-#include "MiddleRestBoundaries.h"
-#include "MiddleStageSteps.h"
-#include "MiddleToolStage4Connector.h"
-#include "MiddleToolStage4Regions.h"
-#include "MiddleToolThreeSliceData.h"
-#include "MiddleToolThreeSliceRest.h"
-#include "RestPlanner.h"
-#include "ToolSafeContours.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/contours/FourAxisPlanner.h"
+#include "toolpath/fouraxis/contours/ToolSafeContours.h"
+#include "toolpath/fouraxis/middle/MiddleRestBoundaries.h"
+#include "toolpath/fouraxis/middle/MiddleStageSteps.h"
+#include "toolpath/fouraxis/middle/MiddleToolStage4Connector.h"
+#include "toolpath/fouraxis/pipeline/FourAxisStages.h"
+#include "toolpath/fouraxis/pipeline/LayerClosedRegions.h"
+#include "toolpath/fouraxis/pipeline/LayerContourSelection.h"
+#include "toolpath/fouraxis/pipeline/MdsAssembly.h"
+#include "toolpath/fouraxis/pipeline/MdsLayerSetBuild.h"
+#include "toolpath/fouraxis/rest/MiddleToolStage4Regions.h"
+#include "toolpath/fouraxis/rest/MiddleToolThreeSliceData.h"
+#include "toolpath/fouraxis/rest/MiddleToolThreeSliceRest.h"
+#include "toolpath/fouraxis/rest/RestPlanner.h"
 
 #include <utility>
 

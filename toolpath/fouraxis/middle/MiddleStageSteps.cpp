@@ -1,7 +1,7 @@
-#include "MiddleStageSteps.h"
+#include "toolpath/fouraxis/middle/MiddleStageSteps.h"
 
-#include "FourAxisReport.h"
-#include "MiddleStageMessages.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/middle/MiddleStageMessages.h"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>

@@ -6,12 +6,12 @@
 // middle-tool program of that path. A thin facade; the work is done by the free functions of the
 // headers below and of Stage4ConnectorSteps.h.
 
-#include "MiddleProgram.h"
-#include "MiddleToolStage4Regions.h"
-#include "RestPlanningResult.h"
-#include "Stage4CollisionContext.h"
-#include "Stage4Connection.h"
-#include "Stage4SafetyCylinder.h"
+#include "toolpath/fouraxis/middle/MiddleProgram.h"
+#include "toolpath/fouraxis/middle/Stage4CollisionContext.h"
+#include "toolpath/fouraxis/middle/Stage4Connection.h"
+#include "toolpath/fouraxis/middle/Stage4SafetyCylinder.h"
+#include "toolpath/fouraxis/rest/MiddleToolStage4Regions.h"
+#include "toolpath/fouraxis/rest/RestPlanningResult.h"
 
 #include <cstddef>
 #include <cstdint>

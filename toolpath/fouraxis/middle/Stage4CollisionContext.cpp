@@ -1,7 +1,7 @@
-#include "Stage4CollisionContext.h"
+#include "toolpath/fouraxis/middle/Stage4CollisionContext.h"
 
-#include "MiddleCoordinate.h"
-#include "ToolProfile.h"
+#include "geometry/ToolProfile.h"
+#include "toolpath/fouraxis/middle/MiddleCoordinate.h"
 
 #include <glm/geometric.hpp>
 

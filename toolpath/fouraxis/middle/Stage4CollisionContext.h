@@ -6,10 +6,10 @@
 // context's own triangle hierarchy with a stepped model of the tool. Built
 // once per connector run and only read afterwards, from many threads.
 
-#include "Stage4Pass.h"
-#include "Stage4TriangleBvh.h"
-#include "ToolCollisionMesh.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
+#include "toolpath/fouraxis/middle/Stage4Pass.h"
+#include "toolpath/fouraxis/middle/Stage4TriangleBvh.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

@@ -2,7 +2,7 @@
 // The stage-4 connector's settings and its result: the connected path with
 // the counters the middle stage reports.
 
-#include "Stage4ConnectedSegment.h"
+#include "toolpath/fouraxis/middle/Stage4ConnectedSegment.h"
 
 #include <cstddef>
 #include <vector>

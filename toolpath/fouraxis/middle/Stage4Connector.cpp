@@ -2,10 +2,10 @@
 // the tool cannot machine dropped, every region planned and the regions
 // ordered round the rotary axis, then linked into one connected path.
 
-#include "MiddleToolStage4Connector.h"
-#include "Stage4ConnectorSteps.h"
-#include "Stage4Messages.h"
-#include "SteadySeconds.h"
+#include "toolpath/fouraxis/contours/SteadySeconds.h"
+#include "toolpath/fouraxis/middle/MiddleToolStage4Connector.h"
+#include "toolpath/fouraxis/middle/Stage4ConnectorSteps.h"
+#include "toolpath/fouraxis/middle/Stage4Messages.h"
 
 #include <algorithm>
 #include <cmath>

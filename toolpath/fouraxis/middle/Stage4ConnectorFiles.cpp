@@ -1,7 +1,7 @@
 // The connector and the program writer run from their exchange files.
 
-#include "MiddleToolStage4Connector.h"
-#include "Stage4ExchangeFiles.h"
+#include "toolpath/fouraxis/middle/MiddleToolStage4Connector.h"
+#include "toolpath/fouraxis/middle/Stage4ExchangeFiles.h"
 
 namespace Path4d {
 

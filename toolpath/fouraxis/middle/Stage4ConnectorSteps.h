@@ -2,10 +2,10 @@
 // The steps of the stage-4 connector, in the order Build runs them. Shared
 // only between the connector's own files.
 
-#include "MiddleToolStage4Regions.h"
-#include "Stage4CollisionContext.h"
-#include "Stage4Connection.h"
-#include "Stage4Pass.h"
+#include "toolpath/fouraxis/middle/Stage4CollisionContext.h"
+#include "toolpath/fouraxis/middle/Stage4Connection.h"
+#include "toolpath/fouraxis/middle/Stage4Pass.h"
+#include "toolpath/fouraxis/rest/MiddleToolStage4Regions.h"
 
 #include <cstdint>
 #include <map>

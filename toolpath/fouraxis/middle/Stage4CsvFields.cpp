@@ -1,6 +1,6 @@
-#include "Stage4CsvFields.h"
+#include "toolpath/fouraxis/middle/Stage4CsvFields.h"
 
-#include "CsvFields.h"
+#include "toolpath/fouraxis/rest/CsvFields.h"
 
 #include <fmt/format.h>
 

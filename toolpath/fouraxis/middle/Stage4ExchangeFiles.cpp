@@ -1,8 +1,8 @@
-#include "Stage4ExchangeFiles.h"
+#include "toolpath/fouraxis/middle/Stage4ExchangeFiles.h"
 
-#include "SafeFileWrite.h"
-#include "Stage4CsvFields.h"
-#include "Stage4Messages.h"
+#include "geometry/SafeFileWrite.h"
+#include "toolpath/fouraxis/middle/Stage4CsvFields.h"
+#include "toolpath/fouraxis/middle/Stage4Messages.h"
 
 #include <fmt/format.h>
 

@@ -3,8 +3,8 @@
 // connected-path file it writes and the program writer reads. Comma-separated
 // text with one header line; numbers written and read without the locale.
 
-#include "MiddleToolStage4Regions.h"
-#include "Stage4ConnectedSegment.h"
+#include "toolpath/fouraxis/middle/Stage4ConnectedSegment.h"
+#include "toolpath/fouraxis/rest/MiddleToolStage4Regions.h"
 
 #include <filesystem>
 #include <vector>

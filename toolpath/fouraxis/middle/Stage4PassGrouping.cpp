@@ -1,9 +1,9 @@
 // The stage-4 connector's settings check, its passes and the pass filter.
 
-#include "FourAxisParallel.h"
-#include "MiddleCoordinate.h"
-#include "Stage4ConnectorSteps.h"
-#include "Stage4Messages.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/middle/MiddleCoordinate.h"
+#include "toolpath/fouraxis/middle/Stage4ConnectorSteps.h"
+#include "toolpath/fouraxis/middle/Stage4Messages.h"
 
 #include <glm/geometric.hpp>
 

@@ -2,9 +2,9 @@
 // cut in its planned direction, feed links where a direct move is clear and
 // retract connections elsewhere, and a final retract onto the cylinder.
 
-#include "Stage4ConnectorSteps.h"
-#include "Stage4Messages.h"
-#include "Stage4SafetyCylinder.h"
+#include "toolpath/fouraxis/middle/Stage4ConnectorSteps.h"
+#include "toolpath/fouraxis/middle/Stage4Messages.h"
+#include "toolpath/fouraxis/middle/Stage4SafetyCylinder.h"
 
 #include <glm/geometric.hpp>
 

@@ -2,7 +2,7 @@
 // largest angular gap, gathered into direction groups, and inside a group
 // taken nearest entry first.
 
-#include "Stage4ConnectorSteps.h"
+#include "toolpath/fouraxis/middle/Stage4ConnectorSteps.h"
 
 #include <glm/geometric.hpp>
 

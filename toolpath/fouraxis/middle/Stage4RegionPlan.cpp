@@ -3,10 +3,10 @@
 // the least turning; the direct links the plan uses are swept lazily and a
 // failed one is remembered, so each is swept at most once.
 
-#include "FourAxisParallel.h"
-#include "Stage4ConnectorSteps.h"
-#include "Stage4Messages.h"
-#include "SteadySeconds.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/contours/SteadySeconds.h"
+#include "toolpath/fouraxis/middle/Stage4ConnectorSteps.h"
+#include "toolpath/fouraxis/middle/Stage4Messages.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,7 +1,7 @@
-#include "Stage4SafetyCylinder.h"
+#include "toolpath/fouraxis/middle/Stage4SafetyCylinder.h"
 
-#include "MiddleCoordinate.h"
-#include "Stage4Messages.h"
+#include "toolpath/fouraxis/middle/MiddleCoordinate.h"
+#include "toolpath/fouraxis/middle/Stage4Messages.h"
 
 #include <glm/geometric.hpp>
 

@@ -6,8 +6,8 @@
 // lifted only as high as the machine move needs, across and down again when
 // every sweep is clear and that route is the shorter.
 
-#include "Stage4CollisionContext.h"
-#include "Stage4Connection.h"
+#include "toolpath/fouraxis/middle/Stage4CollisionContext.h"
+#include "toolpath/fouraxis/middle/Stage4Connection.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>

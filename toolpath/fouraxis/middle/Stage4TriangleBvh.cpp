@@ -1,4 +1,4 @@
-#include "Stage4TriangleBvh.h"
+#include "toolpath/fouraxis/middle/Stage4TriangleBvh.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

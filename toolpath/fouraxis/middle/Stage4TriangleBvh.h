@@ -4,8 +4,8 @@
 // axis down to leaves of at most 8 triangles. Read only once built, so many
 // threads query it at once.
 
-#include "MeshSlicerTriangle.h"
-#include "Stage4TriangleDistance.h"
+#include "toolpath/fouraxis/collision/MeshSlicerTriangle.h"
+#include "toolpath/fouraxis/middle/Stage4TriangleDistance.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,4 +1,4 @@
-#include "Stage4TriangleDistance.h"
+#include "toolpath/fouraxis/middle/Stage4TriangleDistance.h"
 
 #include <glm/geometric.hpp>
 

@@ -5,7 +5,7 @@
 // replaced by a checked handoff (retract, turn, cross, plunge) with its A
 // values shifted by whole turns. Numbers are written compactly. Stateless.
 
-#include "GCodeSections.h"
+#include "toolpath/fouraxis/pipeline/GCodeSections.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "CombineGCode.h"
+#include "toolpath/fouraxis/pipeline/CombineGCode.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "ContourIndex.h"
+#include "toolpath/fouraxis/pipeline/ContourIndex.h"
 
-#include "SlerpDirection.h"
+#include "toolpath/fouraxis/pipeline/SlerpDirection.h"
 
 #include <glm/geometric.hpp>
 

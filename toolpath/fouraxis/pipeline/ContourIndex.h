@@ -4,8 +4,8 @@
 // queries near the contour; and the test by which a bypass pose list must
 // keep its tool segment from crossing marked contour edges.
 
-#include "LayerFrame.h"
-#include "MdsLayerSet.h"
+#include "toolpath/fouraxis/pipeline/LayerFrame.h"
+#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
 
 #include <glm/vec2.hpp>
 

@@ -1,4 +1,4 @@
-#include "DetourSelection.h"
+#include "toolpath/fouraxis/pipeline/DetourSelection.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // replaces the backbone poses between two of its own, and the choice of the
 // best non-overlapping detours of one backbone segment.
 
-#include "MdsLayerSet.h"
+#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,11 +3,11 @@
 // pipeline reads only the written program's path. The middle stage lives in
 // middle/, the finishing stage in finishing/.
 
-#include "MdsLayerSet.h"
-#include "PlanningFrame.h"
-#include "Stage4Connection.h"
-#include "StageSettings.h"
-#include "SteadySeconds.h"
+#include "toolpath/fouraxis/collision/PlanningFrame.h"
+#include "toolpath/fouraxis/contours/SteadySeconds.h"
+#include "toolpath/fouraxis/middle/Stage4Connection.h"
+#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
+#include "toolpath/fouraxis/pipeline/StageSettings.h"
 
 #include <filesystem>
 #include <vector>

@@ -11,7 +11,7 @@
 // and is never destroyed, so a job that ends while the program exits still
 // finds it.
 
-#include "GCodeJob.h"
+#include "toolpath/fouraxis/GCodeJob.h"
 
 #include <glm/mat4x4.hpp>
 

@@ -1,5 +1,5 @@
-#include "GCodeJobStore.h"
-#include "GCodeJobInterface.h"
+#include "toolpath/fouraxis/pipeline/GCodeJobStore.h"
+#include "toolpath/fouraxis/pipeline/GCodeJobInterface.h"
 
 #include <cstring>
 #include <utility>

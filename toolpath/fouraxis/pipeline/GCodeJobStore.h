@@ -3,10 +3,10 @@
 // the steps of a job and the seam through which a job's thread is started.
 // For the interface's own sources and its tests only.
 
-#include "GCodeJob.h"
-#include "GCodeSections.h"
-#include "GenerateConfig.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/GCodeJob.h"
+#include "toolpath/fouraxis/pipeline/GCodeSections.h"
+#include "toolpath/fouraxis/pipeline/GenerateConfig.h"
 
 #include <glm/mat4x4.hpp>
 

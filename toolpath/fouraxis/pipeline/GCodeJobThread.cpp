@@ -1,5 +1,5 @@
-#include "GCodeJobInterface.h"
-#include "GCodeJobStore.h"
+#include "toolpath/fouraxis/pipeline/GCodeJobInterface.h"
+#include "toolpath/fouraxis/pipeline/GCodeJobStore.h"
 
 #include <exception>
 #include <thread>

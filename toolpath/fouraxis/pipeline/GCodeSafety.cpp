@@ -1,4 +1,4 @@
-#include "GCodeSections.h"
+#include "toolpath/fouraxis/pipeline/GCodeSections.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // The stage programs the combination joins, and the safety every tool
 // handoff between them is checked against.
 
-#include "ToolCollisionMesh.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 // A four-axis job as the pipeline receives it and what it returns.
 
-#include "GCodeJob.h"
-#include "GCodeSections.h"
+#include "toolpath/fouraxis/GCodeJob.h"
+#include "toolpath/fouraxis/pipeline/GCodeSections.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>

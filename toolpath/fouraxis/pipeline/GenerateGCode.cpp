@@ -1,12 +1,12 @@
-#include "GenerateConfig.h"
+#include "toolpath/fouraxis/pipeline/GenerateConfig.h"
 
-#include "CoarsePlanner.h"
-#include "CombineGCode.h"
-#include "FourAxisStages.h"
-#include "PipelineMessages.h"
-#include "ProgramDisplay.h"
-#include "RobustOuterContours.h"
-#include "StageWorkDirectory.h"
+#include "toolpath/fouraxis/contours/RobustOuterContours.h"
+#include "toolpath/fouraxis/pipeline/CombineGCode.h"
+#include "toolpath/fouraxis/pipeline/FourAxisStages.h"
+#include "toolpath/fouraxis/pipeline/PipelineMessages.h"
+#include "toolpath/fouraxis/pipeline/ProgramDisplay.h"
+#include "toolpath/fouraxis/pipeline/StageWorkDirectory.h"
+#include "toolpath/fouraxis/roughing/CoarsePlanner.h"
 
 #include <algorithm>
 #include <chrono>

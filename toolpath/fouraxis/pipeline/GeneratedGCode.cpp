@@ -1,8 +1,8 @@
-#include "CombineGCode.h"
-#include "GCodeJobInterface.h"
-#include "GCodeJobStore.h"
-#include "RecombinedHeader.h"
-#include "SafeFileWrite.h"
+#include "geometry/SafeFileWrite.h"
+#include "toolpath/fouraxis/pipeline/CombineGCode.h"
+#include "toolpath/fouraxis/pipeline/GCodeJobInterface.h"
+#include "toolpath/fouraxis/pipeline/GCodeJobStore.h"
+#include "toolpath/fouraxis/pipeline/RecombinedHeader.h"
 
 #include <utility>
 

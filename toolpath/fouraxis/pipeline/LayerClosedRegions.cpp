@@ -1,7 +1,7 @@
-#include "LayerClosedRegions.h"
+#include "toolpath/fouraxis/pipeline/LayerClosedRegions.h"
 
-#include "FourAxisParallel.h"
-#include "LayerPaths.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/contours/LayerPaths.h"
 
 #include <glm/geometric.hpp>
 

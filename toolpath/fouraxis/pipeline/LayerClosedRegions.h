@@ -5,9 +5,9 @@
 // is joined by capsule bridges. Every closed gap is reported as a bridge, so
 // the stages know where material was added.
 
-#include "LayerFrame.h"
-#include "PolygonGap.h"
-#include "clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2.h"
+#include "toolpath/fouraxis/pipeline/LayerFrame.h"
+#include "toolpath/fouraxis/pipeline/PolygonGap.h"
 
 #include <cstdint>
 #include <vector>

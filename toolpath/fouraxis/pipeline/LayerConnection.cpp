@@ -1,7 +1,7 @@
-#include "LayerConnection.h"
+#include "toolpath/fouraxis/pipeline/LayerConnection.h"
 
-#include "LinkMoveChecks.h"
-#include "SegmentLinks.h"
+#include "toolpath/fouraxis/pipeline/LinkMoveChecks.h"
+#include "toolpath/fouraxis/pipeline/SegmentLinks.h"
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>

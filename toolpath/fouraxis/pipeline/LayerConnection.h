@@ -4,8 +4,8 @@
 // inside a segment tested and replaced when they fail, and, with contour
 // checks, short isolated segments dropped first.
 
-#include "LayerFrame.h"
-#include "LinkContext.h"
+#include "toolpath/fouraxis/pipeline/LayerFrame.h"
+#include "toolpath/fouraxis/pipeline/LinkContext.h"
 
 #include <memory>
 

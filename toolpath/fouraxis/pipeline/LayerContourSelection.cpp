@@ -1,8 +1,8 @@
-#include "LayerContourSelection.h"
+#include "toolpath/fouraxis/pipeline/LayerContourSelection.h"
 
-#include "FourAxisParallel.h"
-#include "LayerPaths.h"
-#include "clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/contours/LayerPaths.h"
 
 #include <glm/geometric.hpp>
 

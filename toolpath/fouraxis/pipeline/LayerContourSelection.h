@@ -1,7 +1,7 @@
 #pragma once
 // One contour per layer: the dominant one, or the layer grown outwards.
 
-#include "LayerFrame.h"
+#include "toolpath/fouraxis/pipeline/LayerFrame.h"
 
 namespace cpu_pathplan {
 

@@ -1,4 +1,4 @@
-#include "LayerFrame.h"
+#include "toolpath/fouraxis/pipeline/LayerFrame.h"
 
 #include <glm/geometric.hpp>
 

@@ -3,7 +3,7 @@
 // operation of the four-axis pipeline runs, and the per-layer contour map both
 // later stages pass between their steps.
 
-#include "LayerContourMap.h"
+#include "toolpath/fouraxis/contours/LayerContourMap.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

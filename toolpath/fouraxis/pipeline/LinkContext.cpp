@@ -1,4 +1,4 @@
-#include "LinkContext.h"
+#include "toolpath/fouraxis/pipeline/LinkContext.h"
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>

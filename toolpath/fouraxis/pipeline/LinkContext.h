@@ -4,9 +4,9 @@
 // the layer's obstacle contours, and the steps and frame derived once per
 // call. Lives for one connection call on one thread.
 
-#include "MdsLayerSet.h"
-#include "ToolCollisionMesh.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
+#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
 
 #include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>

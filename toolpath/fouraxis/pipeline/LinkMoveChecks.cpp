@@ -1,6 +1,6 @@
-#include "LinkMoveChecks.h"
+#include "toolpath/fouraxis/pipeline/LinkMoveChecks.h"
 
-#include "SlerpDirection.h"
+#include "toolpath/fouraxis/pipeline/SlerpDirection.h"
 
 #include <glm/geometric.hpp>
 

@@ -3,7 +3,7 @@
 // path may be used unchanged: a sweep against the collision model, and the
 // tool reduced to a segment against the layer's obstacle contours.
 
-#include "LinkContext.h"
+#include "toolpath/fouraxis/pipeline/LinkContext.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-#include "MdsAssembly.h"
+#include "toolpath/fouraxis/pipeline/MdsAssembly.h"
 
-#include "ContourIndex.h"
-#include "DetourSelection.h"
-#include "LayerConnection.h"
-#include "SlerpDirection.h"
+#include "toolpath/fouraxis/pipeline/ContourIndex.h"
+#include "toolpath/fouraxis/pipeline/DetourSelection.h"
+#include "toolpath/fouraxis/pipeline/LayerConnection.h"
+#include "toolpath/fouraxis/pipeline/SlerpDirection.h"
 
 #include <glm/geometric.hpp>
 

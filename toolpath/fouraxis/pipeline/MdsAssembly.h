@@ -5,8 +5,8 @@
 // layer's closed region and the backbone there stays mostly away from the
 // safe contours; then each layer's segments chained into its path.
 
-#include "LayerFrame.h"
-#include "MdsLayerSet.h"
+#include "toolpath/fouraxis/pipeline/LayerFrame.h"
+#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
 
 namespace cpu_pathplan {
 

@@ -1,6 +1,6 @@
-#include "MdsLayerSetBuild.h"
+#include "toolpath/fouraxis/pipeline/MdsLayerSetBuild.h"
 
-#include "MdsLayerSetFill.h"
+#include "toolpath/fouraxis/pipeline/MdsLayerSetFill.h"
 
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>

@@ -1,8 +1,8 @@
 #pragma once
 // The middle stage's contour planner results as MDS layer sets.
 
-#include "MdsLayerSet.h"
-#include "PlanningResult.h"
+#include "toolpath/fouraxis/contours/PlanningResult.h"
+#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
 
 namespace cpu_pathplan {
 

@@ -1,4 +1,4 @@
-#include "MdsLayerSetFill.h"
+#include "toolpath/fouraxis/pipeline/MdsLayerSetFill.h"
 
 #include <glm/matrix.hpp>
 

@@ -4,10 +4,10 @@
 // as tool poses under its layer. The planners' segment records differ, so
 // the walk takes the pose and the segment flag from its caller.
 
-#include "ContourAtom.h"
-#include "LayerAtoms.h"
-#include "MdsLayerSet.h"
-#include "MdsLayerSetBuild.h"
+#include "toolpath/fouraxis/contours/ContourAtom.h"
+#include "toolpath/fouraxis/contours/LayerAtoms.h"
+#include "toolpath/fouraxis/pipeline/MdsLayerSet.h"
+#include "toolpath/fouraxis/pipeline/MdsLayerSetBuild.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,4 +1,4 @@
-#include "PolygonGap.h"
+#include "toolpath/fouraxis/pipeline/PolygonGap.h"
 
 #include <algorithm>
 #include <cmath>

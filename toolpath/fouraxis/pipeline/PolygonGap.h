@@ -5,7 +5,7 @@
 // polygon's edges: regions closed at a fine arc tolerance carry hundreds of
 // thousands of vertices, where the walk over all pairs takes minutes.
 
-#include "clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2.h"
 
 namespace cpu_pathplan {
 

@@ -1,4 +1,4 @@
-#include "ProgramDisplay.h"
+#include "toolpath/fouraxis/pipeline/ProgramDisplay.h"
 
 #include <fmt/format.h>
 

@@ -3,8 +3,8 @@
 // the map from program coordinates at A = 0 to world, its text line, and the
 // program's moves as world-space display lines.
 
-#include "GenerateConfig.h"
-#include "PlanningFrame.h"
+#include "toolpath/fouraxis/collision/PlanningFrame.h"
+#include "toolpath/fouraxis/pipeline/GenerateConfig.h"
 
 #include <array>
 #include <string>

@@ -1,4 +1,4 @@
-#include "RecombinedHeader.h"
+#include "toolpath/fouraxis/pipeline/RecombinedHeader.h"
 
 #include <algorithm>
 #include <sstream>

@@ -1,8 +1,8 @@
-#include "SegmentLinks.h"
+#include "toolpath/fouraxis/pipeline/SegmentLinks.h"
 
-#include "FinishLocalLink.h"
-#include "LinkMoveChecks.h"
-#include "SlerpDirection.h"
+#include "toolpath/fouraxis/collision/FinishLocalLink.h"
+#include "toolpath/fouraxis/pipeline/LinkMoveChecks.h"
+#include "toolpath/fouraxis/pipeline/SlerpDirection.h"
 
 #include <glm/geometric.hpp>
 

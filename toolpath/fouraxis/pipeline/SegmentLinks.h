@@ -6,7 +6,7 @@
 // fails. Every inserted pose goes through AppendPathPose; the last one
 // stands for the target.
 
-#include "LinkContext.h"
+#include "toolpath/fouraxis/pipeline/LinkContext.h"
 
 namespace cpu_pathplan {
 

@@ -1,4 +1,4 @@
-#include "SlerpDirection.h"
+#include "toolpath/fouraxis/pipeline/SlerpDirection.h"
 
 #include <glm/geometric.hpp>
 

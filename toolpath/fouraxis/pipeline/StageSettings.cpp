@@ -1,6 +1,6 @@
-#include "StageSettings.h"
+#include "toolpath/fouraxis/pipeline/StageSettings.h"
 
-#include "PipelineMessages.h"
+#include "toolpath/fouraxis/pipeline/PipelineMessages.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -2,9 +2,9 @@
 // The settings the pipeline hands to the middle and finishing stages, and
 // the model and slices it gives them.
 
-#include "LayerFrame.h"
-#include "MeshSlicerTriangle.h"
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
+#include "toolpath/fouraxis/collision/MeshSlicerTriangle.h"
+#include "toolpath/fouraxis/pipeline/LayerFrame.h"
 
 #include <cstdint>
 #include <filesystem>

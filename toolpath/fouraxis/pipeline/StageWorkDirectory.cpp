@@ -1,6 +1,6 @@
-#include "StageWorkDirectory.h"
+#include "toolpath/fouraxis/pipeline/StageWorkDirectory.h"
 
-#include "PipelineMessages.h"
+#include "toolpath/fouraxis/pipeline/PipelineMessages.h"
 
 #include <atomic>
 #include <chrono>

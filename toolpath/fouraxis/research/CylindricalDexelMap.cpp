@@ -1,4 +1,4 @@
-#include "CylindricalDexelMap.h"
+#include "toolpath/fouraxis/research/CylindricalDexelMap.h"
 
 #include <algorithm>
 #include <cmath>

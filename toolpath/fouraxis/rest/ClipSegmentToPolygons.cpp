@@ -1,4 +1,4 @@
-#include "ClipSegmentToPolygons.h"
+#include "toolpath/fouraxis/rest/ClipSegmentToPolygons.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // an edge, within 0.001 mm, belongs to that edge's polygon). Move
 // parameters are in float, as the rest intersections store them.
 
-#include "clipper2/Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,7 +1,7 @@
-#include "ClosedContourOrientation.h"
+#include "toolpath/fouraxis/rest/ClosedContourOrientation.h"
 
-#include "PoseContact.h"
-#include "RotaryAngles.h"
+#include "toolpath/fouraxis/rest/PoseContact.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
 
 #include <glm/geometric.hpp>
 

@@ -3,10 +3,10 @@
 // directions lie in the slice plane: the outward normal (free mode) or the
 // contact-free one of 72 directions nearest to it (search mode).
 
-#include "LoopPlannerVariant.h"
-#include "RoughingLayer.h"
-#include "SegmentBvh.h"
-#include "ToolPose.h"
+#include "toolpath/fouraxis/rest/LoopPlannerVariant.h"
+#include "toolpath/fouraxis/rest/SegmentBvh.h"
+#include "toolpath/fouraxis/roughing/RoughingLayer.h"
+#include "toolpath/fouraxis/roughing/ToolPose.h"
 
 #include <glm/vec3.hpp>
 

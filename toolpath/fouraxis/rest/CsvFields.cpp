@@ -1,4 +1,4 @@
-#include "CsvFields.h"
+#include "toolpath/fouraxis/rest/CsvFields.h"
 
 #include <charconv>
 #include <cstdint>

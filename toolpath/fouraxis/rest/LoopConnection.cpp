@@ -1,8 +1,8 @@
-#include "LoopConnection.h"
+#include "toolpath/fouraxis/rest/LoopConnection.h"
 
-#include "LoopTransfers.h"
-#include "PoseContact.h"
-#include "RotaryAngles.h"
+#include "toolpath/fouraxis/rest/LoopTransfers.h"
+#include "toolpath/fouraxis/rest/PoseContact.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
 
 #include <algorithm>
 #include <stdexcept>

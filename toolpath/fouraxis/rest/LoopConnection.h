@@ -4,10 +4,10 @@
 // beyond the end of the workpiece), in middle mode with the loop's first
 // pose as the only link.
 
-#include "LoopPlannerVariant.h"
-#include "RoughingLayer.h"
-#include "SegmentBvh.h"
-#include "ToolPose.h"
+#include "toolpath/fouraxis/rest/LoopPlannerVariant.h"
+#include "toolpath/fouraxis/rest/SegmentBvh.h"
+#include "toolpath/fouraxis/roughing/RoughingLayer.h"
+#include "toolpath/fouraxis/roughing/ToolPose.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "LoopTransfers.h"
+#include "toolpath/fouraxis/rest/LoopTransfers.h"
 
-#include "PoseContact.h"
-#include "RotaryAngles.h"
+#include "toolpath/fouraxis/rest/PoseContact.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

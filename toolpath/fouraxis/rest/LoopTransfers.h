@@ -4,9 +4,9 @@
 // pose off near the radial direction, and collision-free transfers (lift,
 // traverse, approach, or a swing around the axis at a safe radius).
 
-#include "LoopPlannerVariant.h"
-#include "SegmentBvh.h"
-#include "ToolPose.h"
+#include "toolpath/fouraxis/rest/LoopPlannerVariant.h"
+#include "toolpath/fouraxis/rest/SegmentBvh.h"
+#include "toolpath/fouraxis/roughing/ToolPose.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 // The pieces of the middle tool's cutting moves that run through a slice's
 // rest material, and the per-slice figures of their computation.
 
-#include "clipper2/Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
 
 #include <glm/vec3.hpp>
 

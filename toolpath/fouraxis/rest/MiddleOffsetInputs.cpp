@@ -1,4 +1,4 @@
-#include "MiddleOffsetInputs.h"
+#include "toolpath/fouraxis/rest/MiddleOffsetInputs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // before planning any of them: every contour piece, and from the pieces the
 // stock radius and the top of the part.
 
-#include "AtomicSegment.h"
-#include "RoughingLayer.h"
+#include "toolpath/fouraxis/roughing/AtomicSegment.h"
+#include "toolpath/fouraxis/roughing/RoughingLayer.h"
 
 #include <vector>
 

@@ -2,12 +2,12 @@
 // the listed slices in middle mode in parallel, and the roughing planner's,
 // which plans every slice with poses in roughing mode one after another.
 
-#include "CoarsePlanner.h"
-#include "FourAxisParallel.h"
-#include "MiddleOffsetInputs.h"
-#include "RestPlanner.h"
-#include "SegmentBvh.h"
-#include "SliceLoopPlanning.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/rest/MiddleOffsetInputs.h"
+#include "toolpath/fouraxis/rest/RestPlanner.h"
+#include "toolpath/fouraxis/rest/SegmentBvh.h"
+#include "toolpath/fouraxis/rest/SliceLoopPlanning.h"
+#include "toolpath/fouraxis/roughing/CoarsePlanner.h"
 
 #include <unordered_map>
 #include <utility>

@@ -4,7 +4,7 @@
 // the stage-4 connector orders and links. Nothing is dropped, merged or
 // reordered.
 
-#include "MiddleIntersection.h"
+#include "toolpath/fouraxis/rest/MiddleIntersection.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The selection of the middle tool's slice data and its diagnostic files.
 
-#include "ThreeSliceSelection.h"
+#include "toolpath/fouraxis/rest/ThreeSliceSelection.h"
 
 #include <filesystem>
 

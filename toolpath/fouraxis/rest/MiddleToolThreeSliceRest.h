@@ -2,9 +2,9 @@
 // Where the middle tool's cutting moves run through rest material, and the
 // files that show it.
 
-#include "MiddleIntersection.h"
-#include "RestAnalysisResult.h"
-#include "ThreeSliceSelection.h"
+#include "toolpath/fouraxis/rest/MiddleIntersection.h"
+#include "toolpath/fouraxis/rest/RestAnalysisResult.h"
+#include "toolpath/fouraxis/rest/ThreeSliceSelection.h"
 
 #include <filesystem>
 

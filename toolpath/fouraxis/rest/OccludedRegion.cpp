@@ -1,7 +1,7 @@
-#include "OccludedRegion.h"
+#include "toolpath/fouraxis/rest/OccludedRegion.h"
 
-#include "RestRegions.h"
-#include "clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2.h"
+#include "toolpath/fouraxis/rest/RestRegions.h"
 
 #include <glm/geometric.hpp>
 

@@ -4,10 +4,10 @@
 // the axis to the loop, less the loop's inside. The middle tool cuts only
 // the stretches of its offset loops that lie there.
 
-#include "ClosedContourOrientation.h"
-#include "RoughingLayer.h"
-#include "ToolPose.h"
-#include "clipper2/Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
+#include "toolpath/fouraxis/rest/ClosedContourOrientation.h"
+#include "toolpath/fouraxis/roughing/RoughingLayer.h"
+#include "toolpath/fouraxis/roughing/ToolPose.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "PassProximity.h"
+#include "toolpath/fouraxis/rest/PassProximity.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

@@ -4,7 +4,7 @@
 // value above the cut-off, which lets almost every far pair be rejected by
 // boxes alone. Passes on different slices are compared in plan.
 
-#include "Stage4RegionRecords.h"
+#include "toolpath/fouraxis/rest/Stage4RegionRecords.h"
 
 namespace Path4d {
 

@@ -1,6 +1,6 @@
-#include "PoseContact.h"
+#include "toolpath/fouraxis/rest/PoseContact.h"
 
-#include "SegmentDistance.h"
+#include "toolpath/fouraxis/collision/SegmentDistance.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

@@ -2,9 +2,9 @@
 // Whether a tool pose touches a contour piece, and which pieces a pose whose
 // tip rides on its own contour is tested against.
 
-#include "LoopPlannerVariant.h"
-#include "RoughingLayer.h"
-#include "ToolPose.h"
+#include "toolpath/fouraxis/rest/LoopPlannerVariant.h"
+#include "toolpath/fouraxis/roughing/RoughingLayer.h"
+#include "toolpath/fouraxis/roughing/ToolPose.h"
 
 #include <vector>
 

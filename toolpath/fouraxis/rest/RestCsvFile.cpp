@@ -1,6 +1,6 @@
-#include "RestCsvFile.h"
+#include "toolpath/fouraxis/rest/RestCsvFile.h"
 
-#include "SafeFileWrite.h"
+#include "geometry/SafeFileWrite.h"
 
 #include <stdexcept>
 

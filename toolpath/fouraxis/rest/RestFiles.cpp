@@ -1,9 +1,9 @@
 // The rest contour file and the filtered contour and intersection files.
 
-#include "MiddleToolThreeSliceRest.h"
-#include "RestRegions.h"
-#include "SafeFileWrite.h"
-#include "ThreeSliceRestSteps.h"
+#include "geometry/SafeFileWrite.h"
+#include "toolpath/fouraxis/rest/MiddleToolThreeSliceRest.h"
+#include "toolpath/fouraxis/rest/RestRegions.h"
+#include "toolpath/fouraxis/rest/ThreeSliceRestSteps.h"
 
 #include <fmt/format.h>
 

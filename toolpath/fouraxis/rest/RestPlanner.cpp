@@ -1,6 +1,6 @@
-#include "RestPlanner.h"
+#include "toolpath/fouraxis/rest/RestPlanner.h"
 
-#include "PlannerFieldRules.h"
+#include "toolpath/fouraxis/roughing/PlannerFieldRules.h"
 
 #include <utility>
 

@@ -3,8 +3,8 @@
 // settings record and nothing else, so one planner serves any number of
 // planning results, from any thread.
 
-#include "RestPlannerParameters.h"
-#include "RestPlanningResult.h"
+#include "toolpath/fouraxis/rest/RestPlannerParameters.h"
+#include "toolpath/fouraxis/rest/RestPlanningResult.h"
 
 #include <cstdint>
 #include <unordered_set>

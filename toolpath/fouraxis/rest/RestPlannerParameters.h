@@ -3,7 +3,7 @@
 // roughing planner's fields in the same order and meaning, less the two that
 // only axial roughing reads (the end-turn extension, the single-layer mode).
 
-#include "CoarsePlannerParameters.h"
+#include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
 
 namespace Path4d {
 

@@ -3,8 +3,8 @@
 // the rest planner's names: one definition, so a roughing result passes to
 // the rest planner unchanged.
 
-#include "CoarsePlanningResult.h"
-#include "CoarseTriangleMesh.h"
+#include "toolpath/fouraxis/roughing/CoarsePlanningResult.h"
+#include "toolpath/fouraxis/roughing/CoarseTriangleMesh.h"
 
 namespace Path4d {
 using CoarsePath4d::PlanningResult;

@@ -1,6 +1,6 @@
-#include "RestRegions.h"
+#include "toolpath/fouraxis/rest/RestRegions.h"
 
-#include "clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 // contours themselves, and the closed loops of the middle tool's finishing
 // path that stand for the contours when no region is supplied.
 
-#include "ToolPose.h"
-#include "clipper2/Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
+#include "toolpath/fouraxis/roughing/ToolPose.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "SegmentBvh.h"
+#include "toolpath/fouraxis/rest/SegmentBvh.h"
 
 #include <glm/common.hpp>
 

@@ -3,7 +3,7 @@
 // slice-loop operations goes through it. It refers to the pieces of a
 // planning result without owning them, so it must not outlive them.
 
-#include "AtomicSegment.h"
+#include "toolpath/fouraxis/roughing/AtomicSegment.h"
 
 #include <glm/vec3.hpp>
 

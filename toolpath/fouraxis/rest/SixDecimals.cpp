@@ -1,4 +1,4 @@
-#include "SixDecimals.h"
+#include "toolpath/fouraxis/rest/SixDecimals.h"
 
 #include <charconv>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "SliceBoundary.h"
+#include "toolpath/fouraxis/rest/SliceBoundary.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 // whether the tool, modelled as a capsule in the slice plane, stays clear.
 // All arithmetic is in float; the tests keep no state.
 
-#include "RoughingLayer.h"
+#include "toolpath/fouraxis/roughing/RoughingLayer.h"
 
 #include <vector>
 

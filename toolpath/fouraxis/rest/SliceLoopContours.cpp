@@ -1,6 +1,6 @@
-#include "SliceLoopContours.h"
+#include "toolpath/fouraxis/rest/SliceLoopContours.h"
 
-#include "clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2.h"
 
 #include <glm/geometric.hpp>
 

@@ -3,10 +3,10 @@
 // clipped to the stock disc, the stock circle itself, and uniform
 // resampling at the slice height. Contours are closed implicitly.
 
-#include "ClosedContourOrientation.h"
-#include "LoopPlannerVariant.h"
-#include "RoughingLayer.h"
-#include "clipper2/Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
+#include "toolpath/fouraxis/rest/ClosedContourOrientation.h"
+#include "toolpath/fouraxis/rest/LoopPlannerVariant.h"
+#include "toolpath/fouraxis/roughing/RoughingLayer.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
-#include "SliceLoopPlanning.h"
+#include "toolpath/fouraxis/rest/SliceLoopPlanning.h"
 
-#include "ClosedContourOrientation.h"
-#include "LoopConnection.h"
-#include "OccludedRegion.h"
-#include "SliceLoopContours.h"
-#include "clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2.h"
+#include "toolpath/fouraxis/rest/ClosedContourOrientation.h"
+#include "toolpath/fouraxis/rest/LoopConnection.h"
+#include "toolpath/fouraxis/rest/OccludedRegion.h"
+#include "toolpath/fouraxis/rest/SliceLoopContours.h"
 
 #include <algorithm>
 #include <cmath>

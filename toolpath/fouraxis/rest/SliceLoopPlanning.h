@@ -5,11 +5,11 @@
 // Middle mode cuts only the offset stretches in the slice's occluded region,
 // joined without transfers. Either may end with the loop itself.
 
-#include "LoopPlannerVariant.h"
-#include "RoughingLayer.h"
-#include "SegmentBvh.h"
-#include "ToolPose.h"
-#include "clipper2/Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
+#include "toolpath/fouraxis/rest/LoopPlannerVariant.h"
+#include "toolpath/fouraxis/rest/SegmentBvh.h"
+#include "toolpath/fouraxis/roughing/RoughingLayer.h"
+#include "toolpath/fouraxis/roughing/ToolPose.h"
 
 #include <vector>
 

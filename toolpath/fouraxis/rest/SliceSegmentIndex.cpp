@@ -1,4 +1,4 @@
-#include "SliceSegmentIndex.h"
+#include "toolpath/fouraxis/rest/SliceSegmentIndex.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -4,7 +4,7 @@
 // takes its tool direction from. The index refers to the finishing list it
 // was built over, which must outlive it unchanged.
 
-#include "ToolPose.h"
+#include "toolpath/fouraxis/roughing/ToolPose.h"
 
 #include <cstdint>
 #include <vector>

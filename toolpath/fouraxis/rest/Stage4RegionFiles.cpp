@@ -1,9 +1,9 @@
 // The stage-4 region builder from an intersections file to a regions file.
 
-#include "CsvFields.h"
-#include "MiddleToolStage4Regions.h"
-#include "SafeFileWrite.h"
-#include "Stage4RegionMessages.h"
+#include "geometry/SafeFileWrite.h"
+#include "toolpath/fouraxis/rest/CsvFields.h"
+#include "toolpath/fouraxis/rest/MiddleToolStage4Regions.h"
+#include "toolpath/fouraxis/rest/Stage4RegionMessages.h"
 
 #include <fmt/format.h>
 

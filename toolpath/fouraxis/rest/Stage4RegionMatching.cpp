@@ -1,5 +1,5 @@
-#include "PassProximity.h"
-#include "Stage4RegionSteps.h"
+#include "toolpath/fouraxis/rest/PassProximity.h"
+#include "toolpath/fouraxis/rest/Stage4RegionSteps.h"
 
 #include <glm/geometric.hpp>
 

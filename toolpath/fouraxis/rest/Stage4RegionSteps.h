@@ -1,8 +1,8 @@
 #pragma once
 // The steps of the stage-4 region builder, in the order Build runs them.
 
-#include "MiddleToolStage4Regions.h"
-#include "Stage4RegionRecords.h"
+#include "toolpath/fouraxis/rest/MiddleToolStage4Regions.h"
+#include "toolpath/fouraxis/rest/Stage4RegionRecords.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "FourAxisReport.h"
-#include "MiddleToolStage4Regions.h"
-#include "Stage4RegionMessages.h"
-#include "Stage4RegionSteps.h"
-#include "SteadySeconds.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/contours/SteadySeconds.h"
+#include "toolpath/fouraxis/rest/MiddleToolStage4Regions.h"
+#include "toolpath/fouraxis/rest/Stage4RegionMessages.h"
+#include "toolpath/fouraxis/rest/Stage4RegionSteps.h"
 
 #include <fmt/format.h>
 

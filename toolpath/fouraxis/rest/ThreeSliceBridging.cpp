@@ -1,6 +1,6 @@
-#include "ThreeSliceBridging.h"
+#include "toolpath/fouraxis/rest/ThreeSliceBridging.h"
 
-#include "RotaryAngles.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // poses between them, are joined by cuts every 0.02 mm, each turned from
 // the previous direction towards the far end's until it is clear.
 
-#include "ThreeSlicePoseCheck.h"
-#include "ThreeSliceSelection.h"
+#include "toolpath/fouraxis/rest/ThreeSlicePoseCheck.h"
+#include "toolpath/fouraxis/rest/ThreeSliceSelection.h"
 
 namespace Path4d {
 

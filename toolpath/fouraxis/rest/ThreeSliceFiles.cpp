@@ -1,7 +1,7 @@
 // The three diagnostic CSV files of the middle tool's slice selection.
 
-#include "MiddleToolThreeSliceData.h"
-#include "RestCsvFile.h"
+#include "toolpath/fouraxis/rest/MiddleToolThreeSliceData.h"
+#include "toolpath/fouraxis/rest/RestCsvFile.h"
 
 #include <fmt/format.h>
 

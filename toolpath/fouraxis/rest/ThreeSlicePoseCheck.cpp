@@ -1,4 +1,4 @@
-#include "ThreeSlicePoseCheck.h"
+#include "toolpath/fouraxis/rest/ThreeSlicePoseCheck.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // The check of one middle-tool pose against its slice, its repair by turning
 // the tool, and its entry in the selection's counters and records.
 
-#include "SliceBoundary.h"
-#include "ThreeSliceSelection.h"
+#include "toolpath/fouraxis/rest/SliceBoundary.h"
+#include "toolpath/fouraxis/rest/ThreeSliceSelection.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -1,8 +1,8 @@
-#include "ClipSegmentToPolygons.h"
-#include "MiddleToolThreeSliceRest.h"
-#include "RestRegions.h"
-#include "SixDecimals.h"
-#include "ThreeSliceRestSteps.h"
+#include "toolpath/fouraxis/rest/ClipSegmentToPolygons.h"
+#include "toolpath/fouraxis/rest/MiddleToolThreeSliceRest.h"
+#include "toolpath/fouraxis/rest/RestRegions.h"
+#include "toolpath/fouraxis/rest/SixDecimals.h"
+#include "toolpath/fouraxis/rest/ThreeSliceRestSteps.h"
 
 #include <cmath>
 #include <map>

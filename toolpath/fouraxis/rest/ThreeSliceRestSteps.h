@@ -2,8 +2,8 @@
 // The rest intersections with what their file writer needs besides the
 // result: every slice's kept polygons, in kept order.
 
-#include "MiddleIntersection.h"
-#include "ThreeSliceSelection.h"
+#include "toolpath/fouraxis/rest/MiddleIntersection.h"
+#include "toolpath/fouraxis/rest/ThreeSliceSelection.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
-#include "FourAxisParallel.h"
-#include "FourAxisReport.h"
-#include "MiddleToolThreeSliceData.h"
-#include "RotaryAngles.h"
-#include "SliceSegmentIndex.h"
-#include "SteadySeconds.h"
-#include "ThreeSliceBridging.h"
-#include "ThreeSlicePoseCheck.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/contours/SteadySeconds.h"
+#include "toolpath/fouraxis/rest/MiddleToolThreeSliceData.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/rest/SliceSegmentIndex.h"
+#include "toolpath/fouraxis/rest/ThreeSliceBridging.h"
+#include "toolpath/fouraxis/rest/ThreeSlicePoseCheck.h"
 
 #include <fmt/format.h>
 

@@ -4,8 +4,8 @@
 // finishing path, the offset-loop poses of those slices with their checked
 // tool directions, and what the checks left unsafe.
 
-#include "RestPlanningResult.h"
-#include "SliceBoundary.h"
+#include "toolpath/fouraxis/rest/RestPlanningResult.h"
+#include "toolpath/fouraxis/rest/SliceBoundary.h"
 
 #include <glm/vec3.hpp>
 

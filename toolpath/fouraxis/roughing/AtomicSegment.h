@@ -2,7 +2,7 @@
 // One short piece of a planning slice's contour, on the part surface, with
 // what the per-layer work later learns about it.
 
-#include "DirectionInterval.h"
+#include "toolpath/fouraxis/roughing/DirectionInterval.h"
 
 #include <glm/vec3.hpp>
 

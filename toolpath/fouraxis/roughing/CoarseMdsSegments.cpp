@@ -1,6 +1,6 @@
-#include "CoarseMdsSegments.h"
+#include "toolpath/fouraxis/roughing/CoarseMdsSegments.h"
 
-#include "ReachIntervals.h"
+#include "toolpath/fouraxis/roughing/ReachIntervals.h"
 
 #include <glm/geometric.hpp>
 

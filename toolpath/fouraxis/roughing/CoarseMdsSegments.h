@@ -4,8 +4,8 @@
 // one segment is machined without turning the tool off its reachable
 // directions.
 
-#include "DirectionInterval.h"
-#include "RoughingLayer.h"
+#include "toolpath/fouraxis/roughing/DirectionInterval.h"
+#include "toolpath/fouraxis/roughing/RoughingLayer.h"
 
 #include <cstdint>
 #include <set>

@@ -1,6 +1,6 @@
-#include "CoarseObjLoader.h"
+#include "toolpath/fouraxis/roughing/CoarseObjLoader.h"
 
-#include "ObjLoader.h"
+#include "toolpath/fouraxis/contours/ObjLoader.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 // It is the contour planner's reader under the roughing planner's names: the
 // same records are read, the same errors thrown, no partial mesh returned.
 
-#include "CoarseTriangleMesh.h"
+#include "toolpath/fouraxis/roughing/CoarseTriangleMesh.h"
 
 #include <filesystem>
 

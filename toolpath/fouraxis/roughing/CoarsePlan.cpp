@@ -1,16 +1,16 @@
 // The roughing plan driver: frame, slicing, the per-layer finishing work,
 // one roughing strategy, and the join of everything into one pose list.
 
-#include "CoarsePlanner.h"
+#include "toolpath/fouraxis/roughing/CoarsePlanner.h"
 
-#include "FinishingCircuitJoin.h"
-#include "FinishingCircuits.h"
-#include "FourAxisReport.h"
-#include "PlanningSliceLayers.h"
-#include "RoughingComponentConnection.h"
-#include "RoughingPlanFrame.h"
-#include "RoughingPlanStages.h"
-#include "SteadySeconds.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/contours/SteadySeconds.h"
+#include "toolpath/fouraxis/roughing/FinishingCircuitJoin.h"
+#include "toolpath/fouraxis/roughing/FinishingCircuits.h"
+#include "toolpath/fouraxis/roughing/PlanningSliceLayers.h"
+#include "toolpath/fouraxis/roughing/RoughingComponentConnection.h"
+#include "toolpath/fouraxis/roughing/RoughingPlanFrame.h"
+#include "toolpath/fouraxis/roughing/RoughingPlanStages.h"
 
 #include <fmt/format.h>
 #include <omp.h>

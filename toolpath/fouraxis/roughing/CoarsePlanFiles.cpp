@@ -1,13 +1,13 @@
 // The roughing planner's two files, each written whole through the atomic
 // writer: a failed write leaves what was there before.
 
-#include "CoarsePlanner.h"
+#include "toolpath/fouraxis/roughing/CoarsePlanner.h"
 
-#include "FourAxisFiniteMoves.h"
+#include "toolpath/fouraxis/FourAxisFiniteMoves.h"
 
-#include "RoughingProgram.h"
-#include "RoughingSummary.h"
-#include "SafeFileWrite.h"
+#include "geometry/SafeFileWrite.h"
+#include "toolpath/fouraxis/roughing/RoughingProgram.h"
+#include "toolpath/fouraxis/roughing/RoughingSummary.h"
 
 #include <stdexcept>
 

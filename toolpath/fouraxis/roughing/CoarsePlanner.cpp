@@ -1,6 +1,6 @@
-#include "CoarsePlanner.h"
+#include "toolpath/fouraxis/roughing/CoarsePlanner.h"
 
-#include "PlannerFieldRules.h"
+#include "toolpath/fouraxis/roughing/PlannerFieldRules.h"
 
 #include <cmath>
 #include <stdexcept>

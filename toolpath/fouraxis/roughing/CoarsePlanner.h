@@ -2,9 +2,9 @@
 // The four-axis roughing planner: it holds one checked and raised settings
 // record and nothing else, so one planner serves any number of meshes.
 
-#include "CoarsePlannerParameters.h"
-#include "CoarsePlanningResult.h"
-#include "CoarseTriangleMesh.h"
+#include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
+#include "toolpath/fouraxis/roughing/CoarsePlanningResult.h"
+#include "toolpath/fouraxis/roughing/CoarseTriangleMesh.h"
 
 #include <filesystem>
 

@@ -3,7 +3,7 @@
 // and raises it once on construction (CoarsePlanner.h). Lengths in mm in the
 // model or planning frame, angles in degrees where the name says so.
 
-#include "ToolGeometry.h"
+#include "geometry/ToolGeometry.h"
 
 #include <glm/vec3.hpp>
 

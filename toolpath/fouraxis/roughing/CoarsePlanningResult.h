@@ -3,10 +3,10 @@
 // poses (roughing first, then finishing) and the counters and wall times of
 // the run. The rest planner uses the same record as Path4d::PlanningResult.
 
-#include "PlanningFrame.h"
-#include "RoughingLayer.h"
-#include "RoughingLayerStatistics.h"
-#include "ToolPose.h"
+#include "toolpath/fouraxis/collision/PlanningFrame.h"
+#include "toolpath/fouraxis/roughing/RoughingLayer.h"
+#include "toolpath/fouraxis/roughing/RoughingLayerStatistics.h"
+#include "toolpath/fouraxis/roughing/ToolPose.h"
 
 #include <glm/vec3.hpp>
 

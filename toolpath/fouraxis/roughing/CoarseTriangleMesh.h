@@ -4,7 +4,7 @@
 // The vertices place the planning frame and bound the stock; the triangles
 // are sliced and score slice directions.
 
-#include "MeshSlicerTriangle.h"
+#include "toolpath/fouraxis/collision/MeshSlicerTriangle.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,8 +1,8 @@
-#include "FinishingCircuitJoin.h"
+#include "toolpath/fouraxis/roughing/FinishingCircuitJoin.h"
 
-#include "LoopTransfers.h"
-#include "PoseContact.h"
-#include "RotaryAngles.h"
+#include "toolpath/fouraxis/rest/LoopTransfers.h"
+#include "toolpath/fouraxis/rest/PoseContact.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
 
 #include <stdexcept>
 #include <string>

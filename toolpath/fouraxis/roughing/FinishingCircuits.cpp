@@ -1,15 +1,15 @@
-#include "FinishingCircuits.h"
+#include "toolpath/fouraxis/roughing/FinishingCircuits.h"
 
-#include "CoarseMdsSegments.h"
-#include "FinishingMoves.h"
-#include "FourAxisParallel.h"
-#include "FourAxisReport.h"
-#include "LayerConnectionStrategies.h"
-#include "LoopTransfers.h"
-#include "PoseContact.h"
-#include "ReachIntervals.h"
-#include "RotaryAngles.h"
-#include "SteadySeconds.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/contours/SteadySeconds.h"
+#include "toolpath/fouraxis/rest/LoopTransfers.h"
+#include "toolpath/fouraxis/rest/PoseContact.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/CoarseMdsSegments.h"
+#include "toolpath/fouraxis/roughing/FinishingMoves.h"
+#include "toolpath/fouraxis/roughing/LayerConnectionStrategies.h"
+#include "toolpath/fouraxis/roughing/ReachIntervals.h"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>

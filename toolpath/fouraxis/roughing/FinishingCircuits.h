@@ -3,8 +3,8 @@
 // flag: every layer's contour pieces become one closed finishing circuit,
 // with its statistics row and a progress line.
 
-#include "CoarsePlannerParameters.h"
-#include "CoarsePlanningResult.h"
+#include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
+#include "toolpath/fouraxis/roughing/CoarsePlanningResult.h"
 
 #include <vector>
 

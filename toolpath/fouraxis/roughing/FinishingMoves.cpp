@@ -1,10 +1,10 @@
-#include "FinishingMoves.h"
+#include "toolpath/fouraxis/roughing/FinishingMoves.h"
 
-#include "LoopTransfers.h"
-#include "PoseContact.h"
-#include "ReachIntervals.h"
-#include "RotaryAngles.h"
-#include "SegmentPoses.h"
+#include "toolpath/fouraxis/rest/LoopTransfers.h"
+#include "toolpath/fouraxis/rest/PoseContact.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/ReachIntervals.h"
+#include "toolpath/fouraxis/roughing/SegmentPoses.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

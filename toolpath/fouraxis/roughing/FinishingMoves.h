@@ -4,10 +4,10 @@
 // approach), the splitting of MDS segments at unsafe sweeps and the repair
 // of unsafe cutting moves of a connected layer path.
 
-#include "CoarseMdsSegments.h"
-#include "CoarsePlannerParameters.h"
-#include "RoughingLayer.h"
-#include "ToolPose.h"
+#include "toolpath/fouraxis/roughing/CoarseMdsSegments.h"
+#include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
+#include "toolpath/fouraxis/roughing/RoughingLayer.h"
+#include "toolpath/fouraxis/roughing/ToolPose.h"
 
 #include <cstdint>
 #include <optional>

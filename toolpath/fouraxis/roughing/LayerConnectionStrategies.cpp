@@ -1,10 +1,10 @@
-#include "LayerConnectionStrategies.h"
+#include "toolpath/fouraxis/roughing/LayerConnectionStrategies.h"
 
-#include "FourAxisReport.h"
-#include "LoopTransfers.h"
-#include "PoseContact.h"
-#include "RotaryAngles.h"
-#include "SegmentPoses.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/rest/LoopTransfers.h"
+#include "toolpath/fouraxis/rest/PoseContact.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/SegmentPoses.h"
 
 #include <glm/geometric.hpp>
 

@@ -3,10 +3,10 @@
 // each linked to the next (closed contours), or by the cheapest closed tour
 // over all segment ends (Figure 9).
 
-#include "CoarseMdsSegments.h"
-#include "CoarsePlannerParameters.h"
-#include "FinishingMoves.h"
-#include "RoughingLayer.h"
+#include "toolpath/fouraxis/roughing/CoarseMdsSegments.h"
+#include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
+#include "toolpath/fouraxis/roughing/FinishingMoves.h"
+#include "toolpath/fouraxis/roughing/RoughingLayer.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "PlanningFrameSlicing.h"
+#include "toolpath/fouraxis/roughing/PlanningFrameSlicing.h"
 
-#include "FourAxisParallel.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
 
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>

@@ -6,7 +6,7 @@
 // counter-clockwise again); open chains are returned as walked. The roughing
 // planner calls it with the mesh already in the planning frame and +Z.
 
-#include "MeshSlicerTriangle.h"
+#include "toolpath/fouraxis/collision/MeshSlicerTriangle.h"
 
 #include <glm/vec3.hpp>
 

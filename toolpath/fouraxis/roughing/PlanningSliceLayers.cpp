@@ -1,7 +1,7 @@
-#include "PlanningSliceLayers.h"
+#include "toolpath/fouraxis/roughing/PlanningSliceLayers.h"
 
-#include "SliceLoopContours.h"
-#include "clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2.h"
+#include "toolpath/fouraxis/rest/SliceLoopContours.h"
 
 #include <glm/geometric.hpp>
 

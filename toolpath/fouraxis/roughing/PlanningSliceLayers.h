@@ -5,10 +5,10 @@
 // tool's radius, resampled, and each piece of the grown contour stands for
 // the nearest point of the part.
 
-#include "CoarsePlannerParameters.h"
-#include "MeshSlicerTriangle.h"
-#include "PlanningFrameSlicing.h"
-#include "RoughingLayer.h"
+#include "toolpath/fouraxis/collision/MeshSlicerTriangle.h"
+#include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
+#include "toolpath/fouraxis/roughing/PlanningFrameSlicing.h"
+#include "toolpath/fouraxis/roughing/RoughingLayer.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "RadialComponentFinish.h"
+#include "toolpath/fouraxis/roughing/RadialComponentFinish.h"
 
-#include "RotaryAngles.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,10 +3,10 @@
 // and the end turns at the first and last slice pushed past the part when
 // the surface field allows.
 
-#include "CoarsePlannerParameters.h"
-#include "RadialSurfaceField.h"
-#include "RoughingLayer.h"
-#include "ToolPose.h"
+#include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
+#include "toolpath/fouraxis/roughing/RadialSurfaceField.h"
+#include "toolpath/fouraxis/roughing/RoughingLayer.h"
+#include "toolpath/fouraxis/roughing/ToolPose.h"
 
 #include <vector>
 

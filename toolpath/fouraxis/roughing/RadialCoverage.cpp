@@ -1,10 +1,10 @@
-#include "RadialCoverage.h"
+#include "toolpath/fouraxis/roughing/RadialCoverage.h"
 
-#include "FourAxisParallel.h"
-#include "RadialComponentFinish.h"
-#include "RadialSurfaceField.h"
-#include "RotaryAngles.h"
-#include "SurfacePreview.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/RadialComponentFinish.h"
+#include "toolpath/fouraxis/roughing/RadialSurfaceField.h"
+#include "toolpath/fouraxis/roughing/SurfacePreview.h"
 
 #include <glm/geometric.hpp>
 

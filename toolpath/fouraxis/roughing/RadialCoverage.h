@@ -7,9 +7,9 @@
 // cells form axial runs, runs overlapping across neighbouring columns form
 // components, and a greedy search cuts them run by run.
 
-#include "CoarsePlannerParameters.h"
-#include "RoughingLayer.h"
-#include "ToolPose.h"
+#include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
+#include "toolpath/fouraxis/roughing/RoughingLayer.h"
+#include "toolpath/fouraxis/roughing/ToolPose.h"
 
 #include <glm/vec3.hpp>
 

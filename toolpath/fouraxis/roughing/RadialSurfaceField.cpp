@@ -1,7 +1,7 @@
-#include "RadialSurfaceField.h"
+#include "toolpath/fouraxis/roughing/RadialSurfaceField.h"
 
-#include "FourAxisParallel.h"
-#include "RotaryAngles.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // axis: the table that turns the axial roughing's clearance tests into
 // look-ups over a window of columns.
 
-#include "RoughingLayer.h"
+#include "toolpath/fouraxis/roughing/RoughingLayer.h"
 
 #include <glm/vec3.hpp>
 

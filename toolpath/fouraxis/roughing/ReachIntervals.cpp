@@ -1,8 +1,8 @@
-#include "ReachIntervals.h"
+#include "toolpath/fouraxis/roughing/ReachIntervals.h"
 
-#include "PoseContact.h"
-#include "RotaryAngles.h"
-#include "SegmentBvh.h"
+#include "toolpath/fouraxis/rest/PoseContact.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/rest/SegmentBvh.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

@@ -3,9 +3,9 @@
 // piece of a layer without the finishing tool touching the layer elsewhere,
 // as runs of consecutive directions.
 
-#include "CoarsePlannerParameters.h"
-#include "DirectionInterval.h"
-#include "RoughingLayer.h"
+#include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
+#include "toolpath/fouraxis/roughing/DirectionInterval.h"
+#include "toolpath/fouraxis/roughing/RoughingLayer.h"
 
 #include <array>
 #include <vector>

@@ -2,7 +2,7 @@
 // One planning slice: a plane of constant planning Z and its closed contours
 // as chains of pieces (the last piece ends where the first begins).
 
-#include "AtomicSegment.h"
+#include "toolpath/fouraxis/roughing/AtomicSegment.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "RadialCoverage.h"
+#include "toolpath/fouraxis/roughing/RadialCoverage.h"
 
-#include "RotaryAngles.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,7 +1,7 @@
-#include "RoughingPlanFrame.h"
+#include "toolpath/fouraxis/roughing/RoughingPlanFrame.h"
 
-#include "BestSliceDirection.h"
-#include "RotationBetweenDirections.h"
+#include "toolpath/fouraxis/contours/BestSliceDirection.h"
+#include "toolpath/fouraxis/contours/RotationBetweenDirections.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 // part on the axis with its lowest point at Z = 0. Every later stage of the
 // four-axis job shares this frame.
 
-#include "CoarsePlannerParameters.h"
-#include "CoarseTriangleMesh.h"
-#include "PlanningFrame.h"
+#include "toolpath/fouraxis/collision/PlanningFrame.h"
+#include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
+#include "toolpath/fouraxis/roughing/CoarseTriangleMesh.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,10 +1,10 @@
-#include "RoughingPlanStages.h"
+#include "toolpath/fouraxis/roughing/RoughingPlanStages.h"
 
-#include "FourAxisParallel.h"
-#include "FourAxisReport.h"
-#include "PlanningSliceLayers.h"
-#include "RadialCoverage.h"
-#include "SliceLoopPlanning.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/rest/SliceLoopPlanning.h"
+#include "toolpath/fouraxis/roughing/PlanningSliceLayers.h"
+#include "toolpath/fouraxis/roughing/RadialCoverage.h"
 
 #include <fmt/format.h>
 

@@ -3,10 +3,10 @@
 // circuits' join: the index over every contour piece, and the two roughing
 // strategies, each returning its components in program order.
 
-#include "CoarsePlannerParameters.h"
-#include "CoarsePlanningResult.h"
-#include "MeshSlicerTriangle.h"
-#include "SegmentBvh.h"
+#include "toolpath/fouraxis/collision/MeshSlicerTriangle.h"
+#include "toolpath/fouraxis/rest/SegmentBvh.h"
+#include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
+#include "toolpath/fouraxis/roughing/CoarsePlanningResult.h"
 
 #include <glm/vec3.hpp>
 

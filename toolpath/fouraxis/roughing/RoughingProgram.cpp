@@ -1,7 +1,7 @@
-#include "RoughingProgram.h"
+#include "toolpath/fouraxis/roughing/RoughingProgram.h"
 
-#include "FourAxisFiniteMoves.h"
-#include "FourAxisToolLine.h"
+#include "toolpath/fouraxis/FourAxisFiniteMoves.h"
+#include "toolpath/fouraxis/FourAxisToolLine.h"
 #include "toolpath/gcode/GCodeNumbers.h"
 
 #include <fmt/format.h>

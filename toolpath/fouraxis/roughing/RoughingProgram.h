@@ -7,8 +7,8 @@
 // are written as they are, one block per pose. Numbers never follow the
 // locale.
 
-#include "CoarsePlannerParameters.h"
-#include "CoarsePlanningResult.h"
+#include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
+#include "toolpath/fouraxis/roughing/CoarsePlanningResult.h"
 
 #include <cstdint>
 #include <string>

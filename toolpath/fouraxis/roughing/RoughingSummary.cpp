@@ -1,4 +1,4 @@
-#include "RoughingSummary.h"
+#include "toolpath/fouraxis/roughing/RoughingSummary.h"
 
 #include <fmt/format.h>
 

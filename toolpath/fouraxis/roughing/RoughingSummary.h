@@ -3,8 +3,8 @@
 // roughing counters and times) and a table of the per-layer counters. Six
 // decimals for every floating-point value, whatever the locale.
 
-#include "CoarsePlannerParameters.h"
-#include "CoarsePlanningResult.h"
+#include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
+#include "toolpath/fouraxis/roughing/CoarsePlanningResult.h"
 
 #include <string>
 

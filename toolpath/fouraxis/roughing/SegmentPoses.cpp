@@ -1,7 +1,7 @@
-#include "SegmentPoses.h"
+#include "toolpath/fouraxis/roughing/SegmentPoses.h"
 
-#include "ReachIntervals.h"
-#include "RotaryAngles.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/ReachIntervals.h"
 
 #include <algorithm>
 #include <cmath>

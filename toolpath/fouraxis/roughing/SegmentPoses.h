@@ -4,10 +4,10 @@
 // normals on a whole contour, along the smoothest path otherwise),
 // smoothed over neighbours and snapped back to the 72 directions.
 
-#include "CoarseMdsSegments.h"
-#include "CoarsePlannerParameters.h"
-#include "RoughingLayer.h"
-#include "ToolPose.h"
+#include "toolpath/fouraxis/roughing/CoarseMdsSegments.h"
+#include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
+#include "toolpath/fouraxis/roughing/RoughingLayer.h"
+#include "toolpath/fouraxis/roughing/ToolPose.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "PlanningFrameSlicing.h"
+#include "toolpath/fouraxis/roughing/PlanningFrameSlicing.h"
 
 #include <algorithm>
 #include <cmath>

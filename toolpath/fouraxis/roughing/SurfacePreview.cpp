@@ -1,7 +1,7 @@
-#include "SurfacePreview.h"
+#include "toolpath/fouraxis/roughing/SurfacePreview.h"
 
-#include "FourAxisParallel.h"
-#include "RotaryAngles.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
 
 #include <glm/geometric.hpp>
 

@@ -3,10 +3,10 @@
 // column that keeps the tool tip, slice by slice, at the smallest radius
 // clearing the part plus allowance, tracing the part's outer shape.
 
-#include "CoarsePlannerParameters.h"
-#include "RadialCoverage.h"
-#include "RadialSurfaceField.h"
-#include "RoughingLayer.h"
+#include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
+#include "toolpath/fouraxis/roughing/RadialCoverage.h"
+#include "toolpath/fouraxis/roughing/RadialSurfaceField.h"
+#include "toolpath/fouraxis/roughing/RoughingLayer.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "ClCall.h"
+#include "toolpath/heightmap/engine/ClCall.h"
 
-#include "ElapseTime.h"
+#include "geometry/ElapseTime.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Grid positions and the straight-down cast of the engine's triangle tree
 // over them, shared by the height-map build and the developer preview.
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <vector>
 

@@ -12,10 +12,10 @@
 // The operations live in files named after what they do; this header only
 // declares them.
 
-#include "Aabb.h"
-#include "PathVertex.h"
-#include "Polygon.h"
-#include "bvh/Tree.h"
+#include "geometry/Aabb.h"
+#include "geometry/Polygon.h"
+#include "geometry/bvh/Tree.h"
+#include "toolpath/engine/PathVertex.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

@@ -1,13 +1,13 @@
 // The machining boundary from a drawn curve, moved by the cutter radius by
 // the containment rule.
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "OffsetTypes.h"
-#include "PathHelper.h"
-#include "SceneFrame.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "toolpath/engine/OffsetTypes.h"
+#include "toolpath/engine/PathHelper.h"
+#include "toolpath/heightmap/engine/SceneFrame.h"
 
 #include <glm/mat4x4.hpp>
 

@@ -3,17 +3,17 @@
 // with a window over the cutter's width, cut into clearing and roughing
 // layers and shown as one polyline mesh in the scene. CPU data only; the
 // mesh's GPU buffers are made when it is first drawn.
-#include "DownwardCast.h"
-#include "Fbvh.h"
-#include "PassAppend.h"
-#include "SceneFrame.h"
+#include "toolpath/heightmap/engine/DownwardCast.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/engine/PassAppend.h"
+#include "toolpath/heightmap/engine/SceneFrame.h"
 
-#include "ActiveCoordinate.h"
-#include "GCodeGeometry.h"
-#include "GCodeMaterial.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "render/core/GCodeMaterial.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "toolpath/engine/ActiveCoordinate.h"
 
 #include <QtGlobal>
 

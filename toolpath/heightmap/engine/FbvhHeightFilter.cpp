@@ -2,8 +2,8 @@
 // height of the cutter's reference point over it at which the footprint
 // cuts nowhere into the model. On an OpenCL device, with a processor twin
 // that repeats the kernel's float operations in the same order.
-#include "ClCall.h"
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/ClCall.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <cstdio>
 

@@ -1,13 +1,13 @@
 // Model triangles, their tree and the top-down height map: one vertical
 // ray a cell from above the stock to the top of the model.
-#include "DownwardCast.h"
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/DownwardCast.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
-#include "ElapseTime.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "SceneFrame.h"
+#include "geometry/ElapseTime.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "toolpath/heightmap/engine/SceneFrame.h"
 
 #include <glm/mat4x4.hpp>
 

@@ -1,9 +1,9 @@
 // The developer image-filter test: "input_img.jpg" through the device's
 // window-minimum filter.
-#include "ClCall.h"
-#include "Fbvh.h"
-#include "ImageMaxFilter.h"
-#include "Texture.h"
+#include "render/core/Texture.h"
+#include "toolpath/heightmap/engine/ClCall.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/engine/ImageMaxFilter.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,7 +6,7 @@
 // the height map (the low contour passes); they share the adjacency test,
 // the entry choice and the boundary walk, and differ in the walk's sense
 // and the height of the link.
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <glm/geometric.hpp>
 

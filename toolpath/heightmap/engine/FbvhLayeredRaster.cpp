@@ -2,8 +2,8 @@
 // each level the tool follows the surface where it lies at or above the
 // level and stays on the level elsewhere; every level closes with the
 // rectangle around the raster area.
-#include "Fbvh.h"
-#include "PassAppend.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/engine/PassAppend.h"
 
 namespace fbvh {
 namespace {

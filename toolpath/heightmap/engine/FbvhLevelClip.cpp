@@ -1,7 +1,7 @@
 // The level clip of the roughing layers and the helpers every raster stage
 // shares.
-#include "Fbvh.h"
-#include "PassAppend.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/engine/PassAppend.h"
 
 #include <cmath>
 #include <stdexcept>

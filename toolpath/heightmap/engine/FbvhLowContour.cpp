@@ -2,9 +2,9 @@
 // map are cut at the boundary, each inside piece follows the cutter-offset
 // surface, the pieces are linked along the boundary into passes, and the
 // passes are cut once (finishing) or level by level (roughing).
-#include "Fbvh.h"
-#include "PassAppend.h"
-#include "PathHelper.h"
+#include "toolpath/engine/PathHelper.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/engine/PassAppend.h"
 
 #include <cmath>
 

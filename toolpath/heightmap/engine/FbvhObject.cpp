@@ -1,8 +1,8 @@
 // The engine object: construction, the meshes of the second tree and the
 // per-sample output lists.
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
-#include "Bvh.h"
+#include "geometry/Bvh.h"
 
 #include <utility>
 

@@ -2,9 +2,9 @@
 // has material to cut (the surface below the layer's level or less than one
 // step above it); its runs are linked nearest end first, and the tool lifts
 // where a link would cut through what the layer left standing.
-#include "Fbvh.h"
-#include "PassAppend.h"
-#include "PocketPasses.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/engine/PassAppend.h"
+#include "toolpath/heightmap/engine/PocketPasses.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>

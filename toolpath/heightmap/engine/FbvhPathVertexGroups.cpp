@@ -1,7 +1,7 @@
 // A prepared toolpath through the engine: its cutting runs become groups of
 // points (each starting where the tool stood before the run), dropped onto
 // the model and laid out as pocket passes.
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <utility>
 

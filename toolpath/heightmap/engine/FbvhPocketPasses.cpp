@@ -2,9 +2,9 @@
 // pass at full depth or layers stepDown apart from startDepth down to
 // depthLimit, each clamped from below at its level, then a final pass at
 // depthLimit. Every pass ends with w = 1.
-#include "Fbvh.h"
-#include "PassAppend.h"
-#include "PocketPasses.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/engine/PassAppend.h"
+#include "toolpath/heightmap/engine/PocketPasses.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>

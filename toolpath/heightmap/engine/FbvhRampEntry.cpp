@@ -3,7 +3,7 @@
 // pass; where the pass stands above the ramp line the entry rides over it.
 // The route of the entry is kept in double precision: its legs retrace it,
 // and single-precision sums would let a long zig-zag drift off the pass.
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,8 +1,8 @@
 // One relief stage over the model height map: the map filtered into cutter
 // tip heights, scanned into zigzag raster lines that keep only where the
 // height changes, then a finishing raster or roughing layers.
-#include "Fbvh.h"
-#include "PassAppend.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/engine/PassAppend.h"
 
 #include <QtGlobal>
 

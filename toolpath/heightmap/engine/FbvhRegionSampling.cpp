@@ -2,8 +2,8 @@
 // offset lines sampled every cellSize, dropped onto the model by the cutter
 // footprint and laid out as one pass or partitioned depth layers. The rest
 // machining entry drops the same samples onto the residual material too.
-#include "ContourParam.h"
-#include "Fbvh.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>

@@ -1,7 +1,7 @@
 // Read-back of the engine's results and its text log.
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
-#include "SafeFileWrite.h"
+#include "geometry/SafeFileWrite.h"
 
 #include <iostream>
 #include <utility>

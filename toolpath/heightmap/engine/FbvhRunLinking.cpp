@@ -1,8 +1,8 @@
 // Run linking of one depth layer: the layer's samples fall into runs of
 // neighbours; the runs are visited greedily, nearest end first, and every
 // point is flagged where the move to the next one is too long to cut.
-#include "Fbvh.h"
-#include "PocketPasses.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/engine/PocketPasses.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // tip height at which the cutter, upright over it, does not cut into the
 // model; the footprint query of the second tree answers on the OpenCL
 // device or, where that fails, with the same values on the processor.
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
-#include "Bvh.h"
+#include "geometry/Bvh.h"
 
 #include <QDebug>
 

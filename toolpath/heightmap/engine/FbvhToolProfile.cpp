@@ -1,6 +1,6 @@
 // The cutter footprint: the height of the cutter's end over every cell of a
 // small grid, measured down from the top of its shaped part.
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <algorithm>
 #include <cmath>

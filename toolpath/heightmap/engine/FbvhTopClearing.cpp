@@ -2,9 +2,9 @@
 // raster is roughed: over the whole raster area with the material
 // boundary, else only inside the boundary polygon, its line spans joined
 // into zigzags along the outline.
-#include "Fbvh.h"
-#include "PassAppend.h"
-#include "PathHelper.h"
+#include "toolpath/engine/PathHelper.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/engine/PassAppend.h"
 
 namespace fbvh {
 namespace {

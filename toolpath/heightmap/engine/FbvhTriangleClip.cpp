@@ -1,15 +1,15 @@
 // The machining outline of a mesh tree: its triangles projected onto the XY
 // plane of the current coordinate system, united, the outline of largest
 // area kept and offset by the containment rule.
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
-#include "ClipperHelper.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "OffsetTypes.h"
-#include "PathHelper.h"
-#include "SceneFrame.h"
+#include "geometry/ClipperHelper.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "toolpath/engine/OffsetTypes.h"
+#include "toolpath/engine/PathHelper.h"
+#include "toolpath/heightmap/engine/SceneFrame.h"
 
 #include <glm/mat4x4.hpp>
 

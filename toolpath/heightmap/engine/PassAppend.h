@@ -2,7 +2,7 @@
 // What the raster stages share: appending a pass behind its ramp entry,
 // the raster line indices, and the count of roughing levels.
 
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <vector>
 

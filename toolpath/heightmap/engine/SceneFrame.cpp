@@ -1,8 +1,8 @@
-#include "SceneFrame.h"
+#include "toolpath/heightmap/engine/SceneFrame.h"
 
-#include "AxisNodeMesh.h"
-#include "Mesh.h"
-#include "Scene.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <glm/matrix.hpp>
 

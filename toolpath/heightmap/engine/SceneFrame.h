@@ -4,7 +4,7 @@
 // coordinate-system node the world frame is used; without a "grid" mesh
 // the stock box is empty.
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>

@@ -1,13 +1,13 @@
 // Whether a mesh, or a STEP model's selected faces, holds a triangle lying
 // wholly above a height: a face touching a pocket's footprint bounds the
 // pocket only when it does at the floor height.
-#include "Pocket3DGenerator.h"
+#include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
 
-#include "PocketFrame.h"
+#include "toolpath/heightmap/pocket/PocketFrame.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <unordered_set>
 

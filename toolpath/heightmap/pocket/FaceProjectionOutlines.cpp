@@ -2,18 +2,18 @@
 // the contour and chamfer operations: the floor polygons of the faces (in
 // the scene, under the active coordinate system) and the outlines of what
 // stands on that floor (handed to the caller only).
-#include "Pocket3DGenerator.h"
+#include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
 
-#include "PocketFrame.h"
+#include "toolpath/heightmap/pocket/PocketFrame.h"
 
-#include "ActiveCoordinate.h"
-#include "Geometry.h"
-#include "Line3DGeometry.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
-#include "PreviewPolyline.h"
-#include "Scene.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/Line3DGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "toolpath/engine/ActiveCoordinate.h"
+#include "toolpath/engine/PreviewPolyline.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // L.max.z the level top, its x-y extent the footprint), in single
 // precision with the box tolerance t.
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <cmath>
 

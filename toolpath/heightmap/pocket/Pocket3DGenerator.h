@@ -20,10 +20,10 @@
 // so that the workspace's tests can record what is handed over. The work
 // lives in the files beside this one, one topic each.
 
-#include "Aabb.h"
-#include "ContourParam.h"
-#include "PathVertex.h"
-#include "Polygon.h"
+#include "geometry/Aabb.h"
+#include "geometry/Polygon.h"
+#include "toolpath/engine/ContourParam.h"
+#include "toolpath/engine/PathVertex.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

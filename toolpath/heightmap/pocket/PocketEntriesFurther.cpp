@@ -1,17 +1,17 @@
 // The pocket's further entries beside the live road: the earlier road one
 // selected mesh at a time, the road over groups of linked meshes, and the
 // outline polygons of meshes.
-#include "Pocket3DGenerator.h"
+#include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
 
-#include "PocketGroupOrder.h"
-#include "PocketUnitMeshes.h"
+#include "toolpath/heightmap/pocket/PocketGroupOrder.h"
+#include "toolpath/heightmap/pocket/PocketUnitMeshes.h"
 
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
-#include "Mesh.h"
-#include "PathGenerator.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
+#include "toolpath/engine/PathGenerator.h"
 
 #include <QString>
 

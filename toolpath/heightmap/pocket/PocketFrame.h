@@ -3,7 +3,7 @@
 // meshes carry triangles, the face-selection rule of STEP models, a guard
 // that puts face selections back, and the segment-pair polygon form.
 
-#include "Polygon.h"
+#include "geometry/Polygon.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>

@@ -1,11 +1,11 @@
-#include "PocketGroupOrder.h"
+#include "toolpath/heightmap/pocket/PocketGroupOrder.h"
 
-#include "PocketFrame.h"
+#include "toolpath/heightmap/pocket/PocketFrame.h"
 
-#include "ContourParam.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "Scene.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "toolpath/engine/ContourParam.h"
 
 #include <glm/geometric.hpp>
 

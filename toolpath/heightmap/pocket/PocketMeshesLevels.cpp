@@ -1,13 +1,13 @@
 // The model meshes of the scene, boxes of meshes in the active frame and
 // the height levels at which a pocket could be cut.
-#include "Pocket3DGenerator.h"
+#include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
 
-#include "PocketFrame.h"
+#include "toolpath/heightmap/pocket/PocketFrame.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshSlicer.h"
-#include "Scene.h"
+#include "import/slicing/MeshSlicer.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 
 #include <cmath>
 #include <functional>

@@ -1,12 +1,12 @@
 // The preview of one pocket group: the engine's path as a "gcode_polyline"
 // line list under the active coordinate system, recorded with its stage
 // record, and its machining time added to the run's.
-#include "Pocket3DGenerator.h"
+#include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
 
-#include "Fbvh.h"
-#include "PreviewSegments.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/relief/PreviewSegments.h"
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
 void Pocket3DGenerator::genGCodeGeometryToScene(ContourParam stage)
 {

@@ -1,16 +1,16 @@
 // The regions of one pocket level as "tempmesh" line meshes that the
 // caller owns (never in the scene): the floor outline, the islands standing
 // inside it, and the outline list of what bounds the level.
-#include "Pocket3DGenerator.h"
+#include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
 
-#include "PocketFrame.h"
+#include "toolpath/heightmap/pocket/PocketFrame.h"
 
-#include "ClipperHelper.h"
+#include "geometry/ClipperHelper.h"
 
-#include "AxisGeometry.h"
-#include "Mesh.h"
-#include "MeshBasicMaterial.h"
-#include "MeshType.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/AxisGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <cmath>
 

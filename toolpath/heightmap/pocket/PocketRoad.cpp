@@ -2,21 +2,21 @@
 // the engine is set for the first stage, the choice is cut into processing
 // units, and each unit's regions become passes that the engine lowers onto
 // the model.
-#include "Pocket3DGenerator.h"
+#include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
 
-#include "PocketFrame.h"
-#include "PocketGroupOrder.h"
-#include "PocketUnitMeshes.h"
+#include "toolpath/heightmap/pocket/PocketFrame.h"
+#include "toolpath/heightmap/pocket/PocketGroupOrder.h"
+#include "toolpath/heightmap/pocket/PocketUnitMeshes.h"
 
-#include "Fbvh.h"
-#include "HeightMapServices.h"
-#include "StepFaceProcessingUnit.h"
+#include "import/step/selection/StepFaceProcessingUnit.h"
+#include "toolpath/heightmap/HeightMapServices.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
-#include "PathGenerator.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
+#include "toolpath/engine/PathGenerator.h"
 
 #include <QString>
 

@@ -8,12 +8,12 @@
 // main scene of the installed view; only the prepared through-contour
 // analyses are kept between calls.
 
-#include "Pocket3DAutoSelection.h"
-#include "PocketRoughHoleAnalysisSnapshot.h"
-#include "PocketRoughSmallHoleMetrics.h"
-#include "PocketRoughSmallHolePaths.h"
-#include "PocketRoughTopClearance.h"
-#include "StepFaceSelectionMap.h"
+#include "import/step/selection/Pocket3DAutoSelection.h"
+#include "import/step/selection/StepFaceSelectionMap.h"
+#include "toolpath/heightmap/pocket/PocketRoughHoleAnalysisSnapshot.h"
+#include "toolpath/heightmap/pocket/PocketRoughSmallHoleMetrics.h"
+#include "toolpath/heightmap/pocket/PocketRoughSmallHolePaths.h"
+#include "toolpath/heightmap/pocket/PocketRoughTopClearance.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "PocketRoughFaceMaps.h"
+#include "toolpath/heightmap/pocket/PocketRoughFaceMaps.h"
 
 #include <algorithm>
 

@@ -2,15 +2,15 @@
 // hole analysis: holes other operations machine leave it, the automatic
 // horizontal kind keeps only large holes' floors, and small rounded edges
 // leave the automatic curved and sloped kinds.
-#include "PocketRoughBuilder.h"
+#include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
 
-#include "PocketRoughFaceMaps.h"
-#include "PocketRoughObjects.h"
+#include "toolpath/heightmap/pocket/PocketRoughFaceMaps.h"
+#include "toolpath/heightmap/pocket/PocketRoughObjects.h"
 
-#include "HeightMapServices.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "toolpath/heightmap/HeightMapServices.h"
 
 #include <algorithm>
 #include <cmath>

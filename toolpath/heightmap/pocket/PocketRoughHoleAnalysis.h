@@ -5,9 +5,9 @@
 // snapshot made of them. Main thread only; reads the main scene, the STEP
 // face questions of the height-map services and the project's items.
 
-#include "PocketRoughHoleAnalysisSnapshot.h"
-#include "StepFaceChooseState.h"
-#include "StepFaceSelectionMap.h"
+#include "import/step/selection/StepFaceChooseState.h"
+#include "import/step/selection/StepFaceSelectionMap.h"
+#include "toolpath/heightmap/pocket/PocketRoughHoleAnalysisSnapshot.h"
 
 #include <glm/vec2.hpp>
 

@@ -4,8 +4,8 @@
 // selections derived from them. A value; its face maps hold only positive
 // ids, each list ascending without repeats, no empty key or list.
 
-#include "PocketRoughHoleFeature.h"
-#include "PocketRoughThroughContourFeature.h"
+#include "toolpath/heightmap/pocket/PocketRoughHoleFeature.h"
+#include "toolpath/heightmap/pocket/PocketRoughThroughContourFeature.h"
 
 struct PocketRoughHoleAnalysisSnapshot
 {

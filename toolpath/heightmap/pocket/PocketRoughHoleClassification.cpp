@@ -4,12 +4,12 @@
 // outline it follows, or marked unresolved; then sorted into the holes a
 // drill or thread item claims and the large and small ones the roughing
 // machines, with the faces of features too small to machine at all.
-#include "PocketRoughHoleAnalysis.h"
+#include "toolpath/heightmap/pocket/PocketRoughHoleAnalysis.h"
 
-#include "PocketRoughObjects.h"
+#include "toolpath/heightmap/pocket/PocketRoughObjects.h"
 
-#include "HeightMapServices.h"
-#include "Mesh.h"
+#include "scene/Mesh.h"
+#include "toolpath/heightmap/HeightMapServices.h"
 
 #include <algorithm>
 #include <array>

@@ -2,11 +2,11 @@
 // classified holes, the face selections of blind holes per class, whether
 // the small holes can be reached through faces and contours, and what the
 // main roughing must leave to other operations.
-#include "PocketRoughHoleAnalysis.h"
+#include "toolpath/heightmap/pocket/PocketRoughHoleAnalysis.h"
 
-#include "PocketRoughFaceMaps.h"
+#include "toolpath/heightmap/pocket/PocketRoughFaceMaps.h"
 
-#include "HeightMapServices.h"
+#include "toolpath/heightmap/HeightMapServices.h"
 
 #include <set>
 

@@ -4,17 +4,17 @@
 // transforms, geometry and STEP face data, and the face selections of the
 // project's thread and drill items. It holds addresses, so it is compared
 // within one run only.
-#include "PocketRoughBuilder.h"
+#include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
 
-#include "PocketRoughObjects.h"
+#include "toolpath/heightmap/pocket/PocketRoughObjects.h"
 
-#include "AxisNodeMesh.h"
-#include "Geometry.h"
-#include "HeightMapServices.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "StepFaceChooseState.h"
+#include "import/step/selection/StepFaceChooseState.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "toolpath/heightmap/HeightMapServices.h"
 
 #include <QCryptographicHash>
 

@@ -1,9 +1,9 @@
 #pragma once
 // The small-hole figures the pocket-roughing members share.
 
-#include "MaxVerticalToolMetric.h"
-#include "PocketRoughHoleAnalysisSnapshot.h"
-#include "PocketRoughSmallHoleMetrics.h"
+#include "import/step/selection/MaxVerticalToolMetric.h"
+#include "toolpath/heightmap/pocket/PocketRoughHoleAnalysisSnapshot.h"
+#include "toolpath/heightmap/pocket/PocketRoughSmallHoleMetrics.h"
 
 namespace PocketRoughMetrics {
 

@@ -1,11 +1,11 @@
-#include "PocketRoughObjects.h"
+#include "toolpath/heightmap/pocket/PocketRoughObjects.h"
 
-#include "AxisNodeMesh.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "SceneView.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/SceneView.h"
 
 #include <glm/matrix.hpp>
 

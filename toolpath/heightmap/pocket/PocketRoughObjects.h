@@ -3,7 +3,7 @@
 // main scene, ids resolved to meshes, meshes grouped by the top-level model
 // object that owns them, and boxes and stock in the active frame.
 
-#include "Aabb.h"
+#include "geometry/Aabb.h"
 
 #include <string>
 #include <vector>

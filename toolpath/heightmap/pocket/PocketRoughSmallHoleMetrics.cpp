@@ -1,12 +1,12 @@
 // What a small-hole cutter must fit: the smallest small-hole size less a
 // thousandth, and how deep the small holes reach (their depth or the
 // length of their vertical walls, whichever is larger).
-#include "PocketRoughBuilder.h"
+#include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
 
-#include "PocketRoughFaceMaps.h"
-#include "PocketRoughMetrics.h"
+#include "toolpath/heightmap/pocket/PocketRoughFaceMaps.h"
+#include "toolpath/heightmap/pocket/PocketRoughMetrics.h"
 
-#include "HeightMapServices.h"
+#include "toolpath/heightmap/HeightMapServices.h"
 
 #include <algorithm>
 #include <cmath>

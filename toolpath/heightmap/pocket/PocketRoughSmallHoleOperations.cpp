@@ -1,15 +1,15 @@
 // The operations of a roughing item's small holes: a 3D pocket over the
 // floors of the blind ones and a 3D contour along the openings of the
 // through ones, each with the item's small-hole cutter or not at all.
-#include "PocketRoughBuilder.h"
+#include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
 
-#include "HeightMapServices.h"
-#include "PathType.h"
-#include "Pocket3DUnits.h"
+#include "import/step/selection/Pocket3DUnits.h"
+#include "model/PathType.h"
+#include "toolpath/heightmap/HeightMapServices.h"
 
-#include "Contour3DPath.h"
-#include "Pocket3DPath.h"
-#include "Tool.h"
+#include "model/Contour3DPath.h"
+#include "model/Pocket3DPath.h"
+#include "model/Tool.h"
 
 #include <QUuid>
 

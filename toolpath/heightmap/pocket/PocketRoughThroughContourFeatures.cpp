@@ -2,15 +2,15 @@
 // to the bottom outline of a circular through hole the STEP data knows,
 // with the height of its bottom. Openings of holes a drill or thread item
 // claims are left out: those items machine them.
-#include "PocketRoughHoleAnalysis.h"
+#include "toolpath/heightmap/pocket/PocketRoughHoleAnalysis.h"
 
-#include "PocketRoughObjects.h"
+#include "toolpath/heightmap/pocket/PocketRoughObjects.h"
 
-#include "HeightMapServices.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "PathGenerator.h"
-#include "Scene.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "toolpath/engine/PathGenerator.h"
+#include "toolpath/heightmap/HeightMapServices.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
 // The line meshes of the openings of large and small through holes, made
 // for the contour operations that machine them, from an analysis kept
 // since the scheme conversion or a fresh one.
-#include "PocketRoughBuilder.h"
+#include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
 
-#include "PocketRoughHoleAnalysis.h"
-#include "PocketRoughObjects.h"
-#include "PocketRoughPreparedAnalyses.h"
+#include "toolpath/heightmap/pocket/PocketRoughHoleAnalysis.h"
+#include "toolpath/heightmap/pocket/PocketRoughObjects.h"
+#include "toolpath/heightmap/pocket/PocketRoughPreparedAnalyses.h"
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
 #include <algorithm>
 #include <set>

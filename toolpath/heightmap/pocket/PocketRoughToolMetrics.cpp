@@ -1,15 +1,15 @@
 // The figures the tool recommender reads for a roughing item's objects,
 // whether they hold a small hole nobody else machines, and the plain
 // analysis entry points.
-#include "PocketRoughBuilder.h"
+#include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
 
-#include "PocketRoughFaceMaps.h"
-#include "PocketRoughHoleAnalysis.h"
-#include "PocketRoughMetrics.h"
-#include "PocketRoughObjects.h"
+#include "toolpath/heightmap/pocket/PocketRoughFaceMaps.h"
+#include "toolpath/heightmap/pocket/PocketRoughHoleAnalysis.h"
+#include "toolpath/heightmap/pocket/PocketRoughMetrics.h"
+#include "toolpath/heightmap/pocket/PocketRoughObjects.h"
 
-#include "HeightMapServices.h"
-#include "Mesh.h"
+#include "scene/Mesh.h"
+#include "toolpath/heightmap/HeightMapServices.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,15 +1,15 @@
 // The top-clearance members of PocketRoughBuilder: the stock above each
 // connected body (or whole object) and its grouping by height.
-#include "PocketRoughBuilder.h"
+#include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
 
-#include "PocketRoughObjects.h"
+#include "toolpath/heightmap/pocket/PocketRoughObjects.h"
 
-#include "AxisNodeMesh.h"
-#include "Geometry.h"
-#include "HeightMapServices.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "toolpath/heightmap/HeightMapServices.h"
 
 #include <glm/matrix.hpp>
 

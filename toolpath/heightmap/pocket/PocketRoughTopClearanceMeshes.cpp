@@ -1,14 +1,14 @@
 // The outline meshes of one top-clearance height group, laid flat 0.1 mm
 // above the group's top in the active frame.
-#include "PocketRoughBuilder.h"
+#include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
 
-#include "PocketRoughObjects.h"
+#include "toolpath/heightmap/pocket/PocketRoughObjects.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "PathGenerator.h"
-#include "Scene.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "toolpath/engine/PathGenerator.h"
 
 #include <algorithm>
 #include <cmath>

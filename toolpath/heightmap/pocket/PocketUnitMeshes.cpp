@@ -1,7 +1,7 @@
-#include "PocketUnitMeshes.h"
+#include "toolpath/heightmap/pocket/PocketUnitMeshes.h"
 
-#include "Mesh.h"
-#include "PathGenerator.h"
+#include "scene/Mesh.h"
+#include "toolpath/engine/PathGenerator.h"
 
 std::vector<Mesh*> rawPocketMeshes(const OwnedPocketMeshes& owned)
 {

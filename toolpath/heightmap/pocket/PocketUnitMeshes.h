@@ -3,7 +3,7 @@
 // the further entries: region meshes the road owns, and each group either
 // widened by the engine (the cutter may leave the region) or taken as it is.
 
-#include "Polygon.h"
+#include "geometry/Polygon.h"
 
 #include <memory>
 #include <vector>

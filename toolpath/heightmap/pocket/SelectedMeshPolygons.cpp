@@ -2,16 +2,16 @@
 // (a STEP model's selected faces only), the floor polygons of a pocket
 // level, the outlines of what bounds it and the bottom points of a mesh.
 // Every polygon but the bottom points is in segment-pair form.
-#include "Pocket3DGenerator.h"
+#include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
 
-#include "PocketFrame.h"
+#include "toolpath/heightmap/pocket/PocketFrame.h"
 
-#include "ClipperHelper.h"
-#include "HeightMapServices.h"
+#include "geometry/ClipperHelper.h"
+#include "toolpath/heightmap/HeightMapServices.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <glm/geometric.hpp>
 

@@ -4,17 +4,17 @@
 // go to the outline list). On a STEP model floor mesh the work is done
 // face by face with the face records and neighbour lists; other meshes are
 // judged whole.
-#include "Pocket3DGenerator.h"
+#include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
 
-#include "LevelBoxRelations.h"
-#include "PocketFrame.h"
+#include "toolpath/heightmap/pocket/LevelBoxRelations.h"
+#include "toolpath/heightmap/pocket/PocketFrame.h"
 
-#include "HeightMapServices.h"
+#include "toolpath/heightmap/HeightMapServices.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshHelper.h"
-#include "MeshType.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshHelper.h"
+#include "scene/MeshType.h"
 
 #include <glm/geometric.hpp>
 

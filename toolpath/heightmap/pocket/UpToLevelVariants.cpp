@@ -1,10 +1,10 @@
 // Simpler searches for what rises above a pocket level, all judging whole
 // meshes by their boxes in the active frame.
-#include "Pocket3DGenerator.h"
+#include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
 
-#include "LevelBoxRelations.h"
+#include "toolpath/heightmap/pocket/LevelBoxRelations.h"
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
 #include <algorithm>
 

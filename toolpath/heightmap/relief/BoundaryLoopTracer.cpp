@@ -1,4 +1,4 @@
-#include "BoundaryLoopTracer.h"
+#include "toolpath/heightmap/relief/BoundaryLoopTracer.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,11 +1,11 @@
-#include "LegacyRasterStages.h"
+#include "toolpath/heightmap/relief/LegacyRasterStages.h"
 
-#include "Fbvh.h"
-#include "ReliefFootprints.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/relief/ReliefFootprints.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Sigs.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Sigs.h"
 
 #include <QString>
 

@@ -8,7 +8,7 @@
 // pass wrappers and previews, so each hands in its own engine, work lists,
 // progress counter and callbacks; the pipeline keeps no state of its own.
 
-#include "ContourParam.h"
+#include "toolpath/engine/ContourParam.h"
 
 #include <functional>
 #include <vector>

@@ -1,16 +1,16 @@
 // The relief generator's older raster pipeline over its selected meshes,
 // its raster pass wrappers, and the outline probes along the normals of a
 // line mesh or polygon, with the text dump of a point list.
-#include "ReliefGenerator.h"
+#include "toolpath/heightmap/ReliefGenerator.h"
 
-#include "Fbvh.h"
-#include "LegacyRasterStages.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/relief/LegacyRasterStages.h"
 
-#include "ActiveCoordinate.h"
-#include "Mesh.h"
-#include "MeshSlicer.h"
-#include "SafeFileWrite.h"
-#include "Scene.h"
+#include "geometry/SafeFileWrite.h"
+#include "import/slicing/MeshSlicer.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "toolpath/engine/ActiveCoordinate.h"
 
 #include <fmt/format.h>
 

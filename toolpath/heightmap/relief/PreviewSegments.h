@@ -7,7 +7,7 @@
 // A result vertex with w > 0.5 is a link vertex: the tool leaves the
 // material after it. Every other w (0.0, 0.1, not a number) is cutting.
 
-#include "ContourParam.h"
+#include "toolpath/engine/ContourParam.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>

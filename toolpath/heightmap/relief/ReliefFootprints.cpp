@@ -1,6 +1,6 @@
-#include "ReliefFootprints.h"
+#include "toolpath/heightmap/relief/ReliefFootprints.h"
 
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <algorithm>
 #include <cmath>

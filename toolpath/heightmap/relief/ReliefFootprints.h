@@ -7,7 +7,7 @@
 // flat cutter of its diameter, which encloses it, so no stage ever cuts
 // with the previous stage's cutter shape.
 
-#include "ContourParam.h"
+#include "toolpath/engine/ContourParam.h"
 
 #include <vector>
 

@@ -1,14 +1,14 @@
 // The relief generator's object and its entry: the earlier previews leave
 // the scene, the pipeline is chosen, and the progress closes however the
 // run ends.
-#include "ReliefGenerator.h"
+#include "toolpath/heightmap/ReliefGenerator.h"
 
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
 
 #include <algorithm>
 

@@ -1,16 +1,16 @@
 // Relief outlines from the models' triangles: the corner collectors, the
 // boundary loops of the triangles that face one way, and the outline
 // builders that unite those loops and keep the outermost outlines.
-#include "BoundaryLoopTracer.h"
-#include "ReliefGenerator.h"
-#include "ReliefRegionForms.h"
-#include "SceneFrame.h"
+#include "toolpath/heightmap/ReliefGenerator.h"
+#include "toolpath/heightmap/engine/SceneFrame.h"
+#include "toolpath/heightmap/relief/BoundaryLoopTracer.h"
+#include "toolpath/heightmap/relief/ReliefRegionForms.h"
 
-#include "ClipperHelper.h"
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "clipper2/Clipper2.h"
+#include "geometry/ClipperHelper.h"
+#include "geometry/clipper2/Clipper2.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
 
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>

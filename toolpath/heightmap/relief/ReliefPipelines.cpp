@@ -3,18 +3,18 @@
 // passes of every tool stage, the engine's settings and footprint for the
 // stage, the engine's passes and one preview. Rest machining first learns
 // the remaining stock by simulation.
-#include "ReliefGenerator.h"
+#include "toolpath/heightmap/ReliefGenerator.h"
 
-#include "Fbvh.h"
-#include "ReliefFootprints.h"
-#include "ResidualStock.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/relief/ReliefFootprints.h"
+#include "toolpath/heightmap/relief/ResidualStock.h"
 
-#include "Aabb.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "PathGenerator.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "geometry/Aabb.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
+#include "toolpath/engine/PathGenerator.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "ReliefRegionForms.h"
+#include "toolpath/heightmap/relief/ReliefRegionForms.h"
 
 namespace relief {
 

@@ -2,8 +2,8 @@
 // The forms the relief region code hands outlines in, and the triangle
 // union both outline methods share.
 
-#include "ClipperHelper.h"
-#include "Polygon.h"
+#include "geometry/ClipperHelper.h"
+#include "geometry/Polygon.h"
 
 #include <glm/vec2.hpp>
 

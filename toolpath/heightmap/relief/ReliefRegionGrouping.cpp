@@ -1,11 +1,11 @@
 // Relief region grouping: outlines grouped with their holes, either by the
 // tree of one union or by pairwise containment, and regrouped until nothing
 // nested is left, so the region is its outermost outlines.
-#include "ReliefGenerator.h"
-#include "ReliefRegionForms.h"
+#include "toolpath/heightmap/ReliefGenerator.h"
+#include "toolpath/heightmap/relief/ReliefRegionForms.h"
 
-#include "ClipperHelper.h"
-#include "PolylineCrossings.h"
+#include "geometry/ClipperHelper.h"
+#include "toolpath/engine/PolylineCrossings.h"
 
 #include <algorithm>
 #include <cmath>

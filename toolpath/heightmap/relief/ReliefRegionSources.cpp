@@ -1,13 +1,13 @@
 // Relief region sources besides the models' outline: the stock rectangle,
 // a drawn vector's outline and the models' height range, all in the active
 // coordinate system.
-#include "ReliefGenerator.h"
-#include "SceneFrame.h"
+#include "toolpath/heightmap/ReliefGenerator.h"
+#include "toolpath/heightmap/engine/SceneFrame.h"
 
-#include "Geometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <glm/mat4x4.hpp>
 

@@ -1,12 +1,12 @@
 // The relief generator's preview of one stage: the engine's result path as
 // a red-and-blue line list under the active coordinate system, filed under
 // the current operation index, its time added to the generation's.
-#include "ReliefGenerator.h"
+#include "toolpath/heightmap/ReliefGenerator.h"
 
-#include "Fbvh.h"
-#include "PreviewSegments.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/relief/PreviewSegments.h"
 
-#include "Mesh.h"
+#include "scene/Mesh.h"
 
 void ReliefGenerator::genGCodeGeometryToScene(ContourParam param)
 {

@@ -1,11 +1,11 @@
-#include "ResidualStock.h"
+#include "toolpath/heightmap/relief/ResidualStock.h"
 
-#include "HeightMapServices.h"
+#include "toolpath/heightmap/HeightMapServices.h"
 
-#include "AxisNodeMesh.h"
-#include "Mesh.h"
-#include "MeshHelper.h"
-#include "Scene.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshHelper.h"
+#include "scene/Scene.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>

@@ -2,23 +2,23 @@
 // region per selected model, the stock or each selected vector, each stage
 // with PathVertex boundary passes, and grey previews with the rotary angle;
 // and the older raster pipeline over the same selection.
-#include "RotationVReliefGenerator.h"
+#include "toolpath/heightmap/RotationVReliefGenerator.h"
 
-#include "Fbvh.h"
-#include "LegacyRasterStages.h"
-#include "PreviewSegments.h"
-#include "ReliefFootprints.h"
-#include "ReliefGenerator.h"
+#include "toolpath/heightmap/ReliefGenerator.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/relief/LegacyRasterStages.h"
+#include "toolpath/heightmap/relief/PreviewSegments.h"
+#include "toolpath/heightmap/relief/ReliefFootprints.h"
 
-#include "Aabb.h"
-#include "ActiveCoordinate.h"
-#include "ClipperHelper.h"
-#include "GCodeGeometry.h"
-#include "Mesh.h"
-#include "MeshType.h"
-#include "PathGenerator.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "geometry/Aabb.h"
+#include "geometry/ClipperHelper.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
+#include "toolpath/engine/ActiveCoordinate.h"
+#include "toolpath/engine/PathGenerator.h"
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 // the axis, so footprint columns wrap across the seam; rows (along the
 // axis) do not. On an OpenCL device, with a processor twin that repeats
 // the kernel's float operations in the same order.
-#include "ClCall.h"
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/ClCall.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <algorithm>
 #include <cstdio>

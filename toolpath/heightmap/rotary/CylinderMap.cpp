@@ -2,14 +2,14 @@
 // round the axis is sampled by angle and axial position, and from every
 // sample one ray goes radially inward onto the model. A cell keeps where
 // the ray ended and how far below the cylinder the part begins.
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
-#include "CylinderRays.h"
-#include "FileHelper.h"
-#include "Mesh.h"
-#include "Primitives.h"
-#include "Scene.h"
-#include "SceneFrame.h"
+#include "geometry/FileHelper.h"
+#include "geometry/Primitives.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "toolpath/heightmap/engine/SceneFrame.h"
+#include "toolpath/heightmap/rotary/CylinderRays.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,8 +1,8 @@
 // One ray a cell of a cylinder map, cast onto the model triangles.
-#include "CylinderRays.h"
+#include "toolpath/heightmap/rotary/CylinderRays.h"
 
-#include "Bvh.h"
-#include "ElapseTime.h"
+#include "geometry/Bvh.h"
+#include "geometry/ElapseTime.h"
 
 #include <algorithm>
 

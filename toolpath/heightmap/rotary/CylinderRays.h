@@ -2,9 +2,9 @@
 // The ray casting both cylinder maps share: one nearest-hit distance per
 // ray onto the engine's triangles.
 
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
-#include "Primitives.h"
+#include "geometry/Primitives.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 // the first cut, the thinning of exactly straight runs and the safe-height
 // limit in the y = 0 plane where that height clears the part. Ramps are laid out unrolled (axial
 // position, arc length, height above the surface) and placed round the axis.
-#include "FinishingPasses.h"
+#include "toolpath/heightmap/rotary/FinishingPasses.h"
 
-#include "RotaryCells.h"
+#include "toolpath/heightmap/rotary/RotaryCells.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,14 +3,14 @@
 // inward onto the model; the cutter footprint then decides how deep the tip
 // may go along every ray, and the passes (lines along the axis or rings
 // round it) and their finishing stage are laid into the result lists.
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
-#include "CylinderRays.h"
-#include "FinishingPasses.h"
+#include "toolpath/heightmap/rotary/CylinderRays.h"
+#include "toolpath/heightmap/rotary/FinishingPasses.h"
 
-#include "ElapseTime.h"
-#include "Mesh.h"
-#include "SceneFrame.h"
+#include "geometry/ElapseTime.h"
+#include "scene/Mesh.h"
+#include "toolpath/heightmap/engine/SceneFrame.h"
 
 #include <glm/geometric.hpp>
 

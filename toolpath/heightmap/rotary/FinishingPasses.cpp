@@ -3,9 +3,9 @@
 // the A axis keeps turning one way. Each cell puts the tool tip where the
 // tool map says it may go along the cell's ray, on the axis where the ray
 // meets no material.
-#include "FinishingPasses.h"
+#include "toolpath/heightmap/rotary/FinishingPasses.h"
 
-#include "RotaryCells.h"
+#include "toolpath/heightmap/rotary/RotaryCells.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 // on the first pass or ring, 1.0 after). The map's cells are placed with
 // rotary::rayCell: the axis is the line the rays converge on.
 
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <vector>
 

@@ -6,10 +6,10 @@
 // is a rapid only as deep as it is proven clear of the stock still
 // standing (RotaryLinkDescent.h); the rest of it is fed. The new lists are
 // built apart and replace the engine's only when all went well.
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
-#include "RotaryCells.h"
-#include "RotaryLinkDescent.h"
+#include "toolpath/heightmap/rotary/RotaryCells.h"
+#include "toolpath/heightmap/rotary/RotaryLinkDescent.h"
 
 #include <QtGlobal>
 

@@ -3,7 +3,7 @@
 // sweeps across neighbouring passes in one sense, turns back when that
 // side is exhausted, and jumps to the nearest piece only when neither side
 // offers a continuation. Pieces may be run backwards.
-#include "PathOrder.h"
+#include "toolpath/heightmap/rotary/PathOrder.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -2,7 +2,7 @@
 // The pieces one layer of the cylinder path is ordered in (see
 // FBVH::pathFinder), open for the tests of the ordering rules.
 
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <vector>
 

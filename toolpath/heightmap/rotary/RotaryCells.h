@@ -5,7 +5,7 @@
 // The axis is the line y = cylinderOrigin.y, z = cylinderOrigin.z of the
 // work frame; angle 0 points along +z and angles grow towards +y.
 
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <algorithm>
 #include <cmath>

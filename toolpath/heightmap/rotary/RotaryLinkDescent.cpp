@@ -1,4 +1,4 @@
-#include "RotaryLinkDescent.h"
+#include "toolpath/heightmap/rotary/RotaryLinkDescent.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // reach about the axis) moves only through space it has cleared before
 // (or that never held stock). Below that depth the descent is a feed.
 
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <vector>
 

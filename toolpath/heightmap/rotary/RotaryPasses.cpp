@@ -4,12 +4,12 @@
 // (the cylinder map under the cutter's footprint); then the partition into
 // the cutting order, an entry ramp in front of the whole path and the
 // thinning of straight runs.
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
-#include "RotaryPasses.h"
+#include "toolpath/heightmap/rotary/RotaryPasses.h"
 
-#include "RotaryCells.h"
-#include "RotaryRamps.h"
+#include "toolpath/heightmap/rotary/RotaryCells.h"
+#include "toolpath/heightmap/rotary/RotaryRamps.h"
 
 #include <algorithm>
 #include <cmath>

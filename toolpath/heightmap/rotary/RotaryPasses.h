@@ -4,7 +4,7 @@
 // point is classified against the tool map, the recording of all layers,
 // and the entry ramp with the thinning of the finished path.
 
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 namespace fbvh {
 

@@ -3,13 +3,13 @@
 // system, each entry carrying the A angle code, Z flag and speed of the
 // vertex it stands for, filed under the current tool; and the stage's time,
 // every speed capped by how fast the A axis carries the tool round.
-#include "Rotation4dGenerator.h"
+#include "toolpath/heightmap/rotary/Rotation4dGenerator.h"
 
-#include "Fbvh.h"
-#include "PreviewSegments.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/relief/PreviewSegments.h"
 
-#include "GCodeGeometry.h"
-#include "Mesh.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
 
 #include <cmath>
 #include <iostream>

@@ -4,9 +4,9 @@
 // length, radial height), takes its profile from addRampEntry, rides over
 // the surface wherever the map under a ramp point says it is higher, and
 // is then placed round the axis at the entry's angle.
-#include "RotaryRamps.h"
+#include "toolpath/heightmap/rotary/RotaryRamps.h"
 
-#include "RotaryCells.h"
+#include "toolpath/heightmap/rotary/RotaryCells.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // shared by the engine's ramp members and the entry ramp in front of a
 // finished path.
 
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <vector>
 

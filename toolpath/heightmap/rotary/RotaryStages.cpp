@@ -4,11 +4,11 @@
 // with its passes, and the preview. Progress: the first tool takes the
 // values 1 to 6, every further tool five more, so the announced total is
 // 6 + 5 per further tool and the bar ends full.
-#include "Rotation4dGenerator.h"
+#include "toolpath/heightmap/rotary/Rotation4dGenerator.h"
 
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
-#include "Sigs.h"
+#include "scene/Sigs.h"
 
 #include <QString>
 

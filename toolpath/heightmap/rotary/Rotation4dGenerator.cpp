@@ -1,14 +1,14 @@
 // The rotary relief generator's object and its entries: the earlier
 // previews leave the scene, the stages run, and the progress closes however
 // the run ends.
-#include "Rotation4dGenerator.h"
+#include "toolpath/heightmap/rotary/Rotation4dGenerator.h"
 
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
-#include "Mesh.h"
-#include "MeshType.h"
-#include "Scene.h"
-#include "Sigs.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "scene/Sigs.h"
 
 #include <algorithm>
 

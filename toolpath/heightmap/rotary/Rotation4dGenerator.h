@@ -15,7 +15,7 @@
 // The entries and the setters are virtual so that the workspace's tests can
 // record what a generation hands over.
 
-#include "ContourParam.h"
+#include "toolpath/engine/ContourParam.h"
 
 #include <glm/vec4.hpp>
 

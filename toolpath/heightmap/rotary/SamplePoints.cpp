@@ -1,5 +1,5 @@
 // Evenly spaced points on a straight move, for ramps, links and gap fills.
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <cmath>
 

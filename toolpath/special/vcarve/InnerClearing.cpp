@@ -1,7 +1,7 @@
-#include "LayerRegions.h"
-#include "ToolPathPlanner.h"
+#include "toolpath/special/vcarve/LayerRegions.h"
+#include "toolpath/special/vcarve/ToolPathPlanner.h"
 
-#include "clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,6 +1,6 @@
-#include "LayerRegions.h"
+#include "toolpath/special/vcarve/LayerRegions.h"
 
-#include "clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2.h"
 
 #include <algorithm>
 #include <cmath>

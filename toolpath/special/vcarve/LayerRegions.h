@@ -1,7 +1,7 @@
 #pragma once
 // Shared helpers of the layer planner's steps.
 
-#include "ToolPathPlanner.h"
+#include "toolpath/special/vcarve/ToolPathPlanner.h"
 
 namespace vcarve {
 

@@ -1,4 +1,4 @@
-#include "ToolPathPlanner.h"
+#include "toolpath/special/vcarve/ToolPathPlanner.h"
 
 #include <cmath>
 #include <deque>

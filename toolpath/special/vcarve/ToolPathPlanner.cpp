@@ -1,9 +1,9 @@
-#include "ToolPathPlanner.h"
+#include "toolpath/special/vcarve/ToolPathPlanner.h"
 
-#include "LayerRegions.h"
-#include "OcctSegmentVoronoi.h"
+#include "toolpath/special/vcarve/LayerRegions.h"
+#include "toolpath/special/vcarve/occt/OcctSegmentVoronoi.h"
 
-#include "clipper2/Clipper2.h"
+#include "geometry/clipper2/Clipper2.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -6,9 +6,9 @@
 // rings (by the clearing tool when there is one). Stateless: calls may run
 // at the same time.
 
-#include "SegmentVoronoi.h"
+#include "toolpath/special/vcarve/medial/SegmentVoronoi.h"
 
-#include "ContourParam.h"
+#include "toolpath/engine/ContourParam.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "GcodeViewer.h"
+#include "ui/device/gcodeview/GcodeViewer.h"
 
 namespace Controller {
 

@@ -1,7 +1,7 @@
-#include "CutterCmbWgt.h"
+#include "ui/operations/cutter/CutterCmbWgt.h"
 
-#include "CuttingDataForMaterial.h"
-#include "StockMaterial.h"
+#include "model/CuttingDataForMaterial.h"
+#include "model/StockMaterial.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>

@@ -7,7 +7,7 @@
 // Refilling blocks the combo box's own signals, so a card's handlers run
 // only for the user's picks. Main thread only.
 
-#include "Tool.h"
+#include "model/Tool.h"
 
 #include <QComboBox>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "BridgeCleanup.h"
+#include "toolpath/fouraxis/finishing/BridgeCleanup.h"
 
 #include <gtest/gtest.h>
 

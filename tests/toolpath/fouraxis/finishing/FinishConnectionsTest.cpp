@@ -1,7 +1,7 @@
-#include "FinishConnections.h"
-#include "fouraxis/BallOverCylinder.h"
-#include "fouraxis/FourAxisShapes.h"
-#include "fouraxis/ReportCapture.h"
+#include "toolpath/fouraxis/finishing/FinishConnections.h"
+#include "tests/support/fouraxis/BallOverCylinder.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/ReportCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "FinishExportRoute.h"
-#include "FinishProgramBlocks.h"
-#include "FinishProgramExport.h"
-#include "fouraxis/BallOverCylinder.h"
-#include "fouraxis/FourAxisShapes.h"
-#include "fouraxis/ReportCapture.h"
+#include "tests/support/fouraxis/BallOverCylinder.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/ReportCapture.h"
+#include "toolpath/fouraxis/finishing/FinishExportRoute.h"
+#include "toolpath/fouraxis/finishing/FinishProgramBlocks.h"
+#include "toolpath/fouraxis/finishing/FinishProgramExport.h"
 
 #include <QTemporaryDir>
 

@@ -1,10 +1,10 @@
-#include "ExportSweepChecks.h"
-#include "FinishProgramBlocks.h"
-#include "FinishProgramHeader.h"
-#include "FinishProgramWriter.h"
-#include "fouraxis/BallOverCylinder.h"
-#include "fouraxis/FourAxisShapes.h"
-#include "fouraxis/ReportCapture.h"
+#include "tests/support/fouraxis/BallOverCylinder.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/ReportCapture.h"
+#include "toolpath/fouraxis/finishing/ExportSweepChecks.h"
+#include "toolpath/fouraxis/finishing/FinishProgramBlocks.h"
+#include "toolpath/fouraxis/finishing/FinishProgramHeader.h"
+#include "toolpath/fouraxis/finishing/FinishProgramWriter.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
-#include "FinishRouteChecks.h"
-#include "fouraxis/BallOverCylinder.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/finishing/FinishRouteChecks.h"
+#include "tests/support/fouraxis/BallOverCylinder.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
 
 #include <gtest/gtest.h>
 

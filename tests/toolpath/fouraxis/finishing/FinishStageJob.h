@@ -3,9 +3,9 @@
 // 60 long, sliced every 6 mm, in the pipeline's planning frame, and a
 // finishing cutter of each kind.
 
-#include "FourAxisStages.h"
-#include "RobustOuterContours.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/contours/RobustOuterContours.h"
+#include "toolpath/fouraxis/pipeline/FourAxisStages.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 // Lowering the planned finishing route onto the part: the planned points
 // stand a tip radius out (the layer contours are grown by it), the program
 // moves the tip.
-#include "FinishTipPlacement.h"
-#include "FinishPoseTransition.h"
-#include "fouraxis/BallOverCylinder.h"
+#include "toolpath/fouraxis/finishing/FinishTipPlacement.h"
+#include "tests/support/fouraxis/BallOverCylinder.h"
+#include "toolpath/fouraxis/finishing/FinishPoseTransition.h"
 
 #include <gtest/gtest.h>
 

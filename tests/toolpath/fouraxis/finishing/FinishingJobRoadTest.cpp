@@ -6,15 +6,15 @@
 // layer pushed into the shaft before the export fails the job; the program's
 // bytes do not depend on the thread count or the locale. Each job runs once
 // for all the checks of its cutter and mode.
-#include "FinishStageHooks.h"
-#include "GenerateConfig.h"
-#include "RobustOuterContours.h"
-#include "ToolCollisionMesh.h"
-#include "fouraxis/ContactOracle.h"
-#include "fouraxis/FourAxisShapes.h"
-#include "fouraxis/ReportCapture.h"
-#include "fouraxis/StandingStock.h"
-#include "fouraxis/WorldBlocks.h"
+#include "tests/support/fouraxis/ContactOracle.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/ReportCapture.h"
+#include "tests/support/fouraxis/StandingStock.h"
+#include "tests/support/fouraxis/WorldBlocks.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
+#include "toolpath/fouraxis/contours/RobustOuterContours.h"
+#include "toolpath/fouraxis/finishing/FinishStageHooks.h"
+#include "toolpath/fouraxis/pipeline/GenerateConfig.h"
 
 #include <gtest/gtest.h>
 

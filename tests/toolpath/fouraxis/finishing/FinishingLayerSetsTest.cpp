@@ -1,4 +1,4 @@
-#include "FinishMdsLayerSets.h"
+#include "toolpath/fouraxis/finishing/FinishMdsLayerSets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "FinishStageHooks.h"
-#include "FinishStageJob.h"
-#include "FourAxisStages.h"
-#include "RobustOuterContours.h"
-#include "fouraxis/FourAxisShapes.h"
-#include "fouraxis/ReportCapture.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/ReportCapture.h"
+#include "tests/toolpath/fouraxis/finishing/FinishStageJob.h"
+#include "toolpath/fouraxis/contours/RobustOuterContours.h"
+#include "toolpath/fouraxis/finishing/FinishStageHooks.h"
+#include "toolpath/fouraxis/pipeline/FourAxisStages.h"
 
 #include <QTemporaryDir>
 

@@ -3,12 +3,12 @@
 // is written, the file forms with their field checks and a round trip, and
 // the same text under a comma-decimal locale.
 
-#include "MiddleCoordinate.h"
-#include "MiddleToolStage4Connector.h"
-#include "Stage4CsvFields.h"
-#include "Stage4ExchangeFiles.h"
-#include "Stage4Messages.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/middle/MiddleCoordinate.h"
+#include "toolpath/fouraxis/middle/MiddleToolStage4Connector.h"
+#include "toolpath/fouraxis/middle/Stage4CsvFields.h"
+#include "toolpath/fouraxis/middle/Stage4ExchangeFiles.h"
+#include "toolpath/fouraxis/middle/Stage4Messages.h"
 
 #include <QTemporaryDir>
 

@@ -4,9 +4,9 @@
 // built from boundary A, the stock radius, and the refusals, the lowest
 // failing layer's at any thread count.
 
-#include "MiddleRestBoundaries.h"
-#include "MiddleStageMessages.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/middle/MiddleRestBoundaries.h"
+#include "toolpath/fouraxis/middle/MiddleStageMessages.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // round, the length limit of the shank, and the short route of the flat end
 // over a cylinder of radius 20 (planning z = the rotary axis).
 
-#include "MiddleCoordinate.h"
-#include "MiddleToolStage4Connector.h"
-#include "Stage4Messages.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/middle/MiddleCoordinate.h"
+#include "toolpath/fouraxis/middle/MiddleToolStage4Connector.h"
+#include "toolpath/fouraxis/middle/Stage4Messages.h"
 
 #include <gtest/gtest.h>
 

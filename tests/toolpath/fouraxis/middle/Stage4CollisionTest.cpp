@@ -2,8 +2,8 @@
 // hierarchy's pruning against a loop over every triangle, passes beside a
 // block at the reduced tool radius, and the sampling of direct links.
 
-#include "MiddleToolStage4Connector.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/middle/MiddleToolStage4Connector.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 // tool pointing outwards; a small block far below them keeps the own
 // triangle hierarchy from being empty.
 
-#include "MiddleToolStage4Connector.h"
-#include "Stage4Messages.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/middle/MiddleToolStage4Connector.h"
+#include "toolpath/fouraxis/middle/Stage4Messages.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>

@@ -1,5 +1,5 @@
-#include "ContourIndex.h"
-#include "SlerpDirection.h"
+#include "toolpath/fouraxis/pipeline/ContourIndex.h"
+#include "toolpath/fouraxis/pipeline/SlerpDirection.h"
 
 #include <gtest/gtest.h>
 

@@ -5,16 +5,16 @@
 // the built-in or a caller's header, and the export that keeps an old file
 // when the write fails. Real jobs run on a small coarse bar; the store's own
 // rules run on outcomes made in code.
-#include "GCodeJobInterface.h"
-#include "GCodeJobStore.h"
-#include "PipelineMessages.h"
-#include "RecombinedHeader.h"
-#include "SyncRecorder.h"
-#include "ToolCollisionMesh.h"
-#include "WaitFor.h"
-#include "fouraxis/FourAxisShapes.h"
-#include "fouraxis/MachineAxes.h"
-#include "fouraxis/ReportCapture.h"
+#include "tests/support/SyncRecorder.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/MachineAxes.h"
+#include "tests/support/fouraxis/ReportCapture.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
+#include "toolpath/fouraxis/pipeline/GCodeJobInterface.h"
+#include "toolpath/fouraxis/pipeline/GCodeJobStore.h"
+#include "toolpath/fouraxis/pipeline/PipelineMessages.h"
+#include "toolpath/fouraxis/pipeline/RecombinedHeader.h"
 
 #include <gtest/gtest.h>
 

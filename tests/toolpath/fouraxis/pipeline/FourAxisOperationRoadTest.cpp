@@ -10,15 +10,15 @@
 // the stock the cuts before them have left, and the finishing's against what
 // the whole program before them has left; each stage covers what is its to
 // cut; the bytes do not depend on the thread count.
-#include "FourAxisParallel.h"
-#include "GCodeJobInterface.h"
-#include "ToolCollisionMesh.h"
-#include "fouraxis/ContactOracle.h"
-#include "fouraxis/FourAxisShapes.h"
-#include "fouraxis/MachineAxes.h"
-#include "fouraxis/ReportCapture.h"
-#include "fouraxis/RoughingCoverage.h"
-#include "fouraxis/StandingStock.h"
+#include "tests/support/fouraxis/ContactOracle.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/MachineAxes.h"
+#include "tests/support/fouraxis/ReportCapture.h"
+#include "tests/support/fouraxis/RoughingCoverage.h"
+#include "tests/support/fouraxis/StandingStock.h"
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
+#include "toolpath/fouraxis/pipeline/GCodeJobInterface.h"
 
 #include <gtest/gtest.h>
 

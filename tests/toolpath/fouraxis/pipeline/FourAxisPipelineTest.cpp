@@ -1,8 +1,8 @@
-#include "GenerateConfig.h"
-#include "PipelineMessages.h"
-#include "ProgramDisplay.h"
-#include "StageWorkDirectory.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/pipeline/GenerateConfig.h"
+#include "toolpath/fouraxis/pipeline/PipelineMessages.h"
+#include "toolpath/fouraxis/pipeline/ProgramDisplay.h"
+#include "toolpath/fouraxis/pipeline/StageWorkDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "LayerConnection.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/pipeline/LayerConnection.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
 
 #include <gtest/gtest.h>
 

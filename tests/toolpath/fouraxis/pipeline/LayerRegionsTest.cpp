@@ -1,4 +1,4 @@
-#include "LayerClosedRegions.h"
+#include "toolpath/fouraxis/pipeline/LayerClosedRegions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "LinkMoveChecks.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/pipeline/LinkMoveChecks.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "MdsAssembly.h"
-#include "DetourSelection.h"
+#include "toolpath/fouraxis/pipeline/MdsAssembly.h"
+#include "toolpath/fouraxis/pipeline/DetourSelection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "LayerContourSelection.h"
-#include "MdsLayerSetBuild.h"
+#include "toolpath/fouraxis/pipeline/LayerContourSelection.h"
+#include "toolpath/fouraxis/pipeline/MdsLayerSetBuild.h"
 
 #include <gtest/gtest.h>
 

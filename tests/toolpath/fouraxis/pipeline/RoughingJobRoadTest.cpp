@@ -6,14 +6,14 @@
 // program's cuts before it have left; the stock is cut down to the
 // allowance, the display lines follow the moves, and the program's bytes do
 // not depend on the thread count or the locale.
-#include "../CoarsePlanFixtures.h"
-#include "GenerateConfig.h"
-#include "ToolCollisionMesh.h"
-#include "fouraxis/ContactOracle.h"
-#include "fouraxis/FourAxisShapes.h"
-#include "fouraxis/RoughingCoverage.h"
-#include "fouraxis/StandingStock.h"
-#include "fouraxis/WorldBlocks.h"
+#include "tests/support/fouraxis/ContactOracle.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "tests/support/fouraxis/RoughingCoverage.h"
+#include "tests/support/fouraxis/StandingStock.h"
+#include "tests/support/fouraxis/WorldBlocks.h"
+#include "tests/toolpath/fouraxis/CoarsePlanFixtures.h"
+#include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
+#include "toolpath/fouraxis/pipeline/GenerateConfig.h"
 
 #include <gtest/gtest.h>
 

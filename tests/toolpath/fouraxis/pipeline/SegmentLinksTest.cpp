@@ -1,6 +1,6 @@
-#include "SegmentLinks.h"
-#include "LinkMoveChecks.h"
-#include "fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/pipeline/SegmentLinks.h"
+#include "tests/support/fouraxis/FourAxisShapes.h"
+#include "toolpath/fouraxis/pipeline/LinkMoveChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Whether a mesh, or a STEP model's selected faces, holds a triangle lying
 // wholly above a height.
 
-#include "PocketScene.h"
+#include "tests/toolpath/heightmap/pocket/PocketScene.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // counted as unresolved. Openings are written by hand here; the STEP hole
 // questions answer from a fake.
 
-#include "HoleScene.h"
-#include "PocketRoughHoleAnalysis.h"
+#include "tests/toolpath/heightmap/pocket/HoleScene.h"
+#include "toolpath/heightmap/pocket/PocketRoughHoleAnalysis.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // from records the test writes (each model is its own root object, so a
 // record belongs to the objects asked when its mesh id is among them).
 
-#include "PocketRoughScene.h"
+#include "tests/toolpath/heightmap/pocket/PocketRoughScene.h"
 
-#include "HeightMapServices.h"
+#include "toolpath/heightmap/HeightMapServices.h"
 
 #include <algorithm>
 #include <array>

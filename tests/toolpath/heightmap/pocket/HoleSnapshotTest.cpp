@@ -3,10 +3,10 @@
 // one of them taken by a drill item), and the through-hole outlines made
 // from it, kept between calls while the plate is unchanged.
 
-#include "HoleScene.h"
-#include "PocketRoughBuilder.h"
-#include "PocketRoughHoleAnalysis.h"
-#include "PocketRoughPreparedAnalyses.h"
+#include "tests/toolpath/heightmap/pocket/HoleScene.h"
+#include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
+#include "toolpath/heightmap/pocket/PocketRoughHoleAnalysis.h"
+#include "toolpath/heightmap/pocket/PocketRoughPreparedAnalyses.h"
 
 #include <gtest/gtest.h>
 

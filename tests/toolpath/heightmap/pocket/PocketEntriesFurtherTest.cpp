@@ -1,7 +1,7 @@
 // The pocket's further entries: the earlier road one mesh at a time, the
 // road over linked meshes, their grouping and the outline polygons.
 
-#include "PocketScene.h"
+#include "tests/toolpath/heightmap/pocket/PocketScene.h"
 
 #include <gtest/gtest.h>
 

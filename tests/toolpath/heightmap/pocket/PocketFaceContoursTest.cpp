@@ -1,6 +1,6 @@
 // Selected faces as contour meshes for the contour and chamfer operations.
 
-#include "PocketScene.h"
+#include "tests/toolpath/heightmap/pocket/PocketScene.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // failure codes, the engine's cutter, the group orders and the face
 // selections of STEP models.
 
-#include "PocketScene.h"
+#include "tests/toolpath/heightmap/pocket/PocketScene.h"
 
-#include "PocketGroupOrder.h"
+#include "toolpath/heightmap/pocket/PocketGroupOrder.h"
 
 #include <gtest/gtest.h>
 

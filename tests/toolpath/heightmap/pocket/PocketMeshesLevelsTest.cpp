@@ -1,7 +1,7 @@
 // The model meshes of a scene, boxes of meshes in the work frame and the
 // height levels of a pocket.
 
-#include "PocketScene.h"
+#include "tests/toolpath/heightmap/pocket/PocketScene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The preview of one pocket group and its time estimate.
 
-#include "PocketScene.h"
+#include "tests/toolpath/heightmap/pocket/PocketScene.h"
 
-#include "GCodeGeometry.h"
+#include "scene/GCodeGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The regions of one pocket level: the floor outline, islands and the
 // outline list of what bounds the level.
 
-#include "PocketScene.h"
+#include "tests/toolpath/heightmap/pocket/PocketScene.h"
 
-#include "AxisGeometry.h"
+#include "scene/AxisGeometry.h"
 
 #include <gtest/gtest.h>
 

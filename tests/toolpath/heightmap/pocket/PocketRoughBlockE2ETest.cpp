@@ -5,17 +5,17 @@
 // hole of 2.0 and 4 deep, a through hole of 5.0 that a 3D drill item takes
 // and a 3 high boss on its top.
 
-#include "PocketRoughBuilder.h"
-#include "PocketRoughScene.h"
+#include "tests/toolpath/heightmap/pocket/PocketRoughScene.h"
+#include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
 
-#include "../../../model/AppDataSandbox.h"
+#include "tests/model/AppDataSandbox.h"
 
-#include "Contour3DPath.h"
-#include "FileHelper.h"
-#include "LoadingManager.h"
-#include "Pocket3DPath.h"
-#include "StepKit.h"
-#include "Tool.h"
+#include "geometry/FileHelper.h"
+#include "import/LoadingManager.h"
+#include "model/Contour3DPath.h"
+#include "model/Pocket3DPath.h"
+#include "model/Tool.h"
+#include "tests/support/StepKit.h"
 
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_Transform.hxx>

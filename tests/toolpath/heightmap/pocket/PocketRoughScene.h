@@ -4,9 +4,9 @@
 // main scene), and STEP-like models whose face ids the component analysis
 // can read.
 
-#include "PocketScene.h"
+#include "tests/toolpath/heightmap/pocket/PocketScene.h"
 
-#include "SceneView.h"
+#include "scene/SceneView.h"
 
 namespace pockettest {
 

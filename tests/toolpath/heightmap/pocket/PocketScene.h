@@ -4,13 +4,13 @@
 // face by face (per-vertex face ids, current face records and neighbour
 // lists) whose face questions a fake table answers from that data.
 
-#include "../../engine/ProgressLog.h"
-#include "../HeightmapScene.h"
+#include "tests/toolpath/engine/ProgressLog.h"
+#include "tests/toolpath/heightmap/HeightmapScene.h"
 
-#include "AxisNodeMesh.h"
-#include "Fbvh.h"
-#include "HeightMapServices.h"
-#include "Pocket3DGenerator.h"
+#include "scene/AxisNodeMesh.h"
+#include "toolpath/heightmap/HeightMapServices.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>

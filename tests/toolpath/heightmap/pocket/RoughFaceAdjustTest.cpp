@@ -3,9 +3,9 @@
 // kind's hole floors, the small-fillet filter of the curved and sloped
 // kinds, and the face-map operations under them.
 
-#include "PocketRoughBuilder.h"
-#include "PocketRoughFaceMaps.h"
-#include "PocketRoughScene.h"
+#include "tests/toolpath/heightmap/pocket/PocketRoughScene.h"
+#include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
+#include "toolpath/heightmap/pocket/PocketRoughFaceMaps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Meshes seen from above: the triangle collector, floor polygons, outline
 // polygons and bottom points.
 
-#include "PocketScene.h"
+#include "tests/toolpath/heightmap/pocket/PocketScene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // What a small-hole cutter must fit: the fit diameter of the small holes,
 // their machining depth, and the key of the inputs the answer depends on.
 
-#include "PocketRoughBuilder.h"
-#include "PocketRoughMetrics.h"
-#include "PocketRoughScene.h"
+#include "tests/toolpath/heightmap/pocket/PocketRoughScene.h"
+#include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
+#include "toolpath/heightmap/pocket/PocketRoughMetrics.h"
 
-#include "StepFaceChooseState.h"
+#include "import/step/selection/StepFaceChooseState.h"
 
 #include <gtest/gtest.h>
 

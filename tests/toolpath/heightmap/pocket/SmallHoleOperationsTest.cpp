@@ -1,14 +1,14 @@
 // The small-hole operations of a roughing item: which of the pocket and
 // the contour are made, with which cutter, faces, counts and parameters.
 
-#include "PocketRoughBuilder.h"
-#include "PocketRoughScene.h"
+#include "tests/toolpath/heightmap/pocket/PocketRoughScene.h"
+#include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
 
-#include "../../../model/AppDataSandbox.h"
+#include "tests/model/AppDataSandbox.h"
 
-#include "Contour3DPath.h"
-#include "Pocket3DPath.h"
-#include "Tool.h"
+#include "model/Contour3DPath.h"
+#include "model/Pocket3DPath.h"
+#include "model/Tool.h"
 
 #include <QJsonDocument>
 

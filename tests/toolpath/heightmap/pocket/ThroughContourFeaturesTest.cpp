@@ -2,8 +2,8 @@
 // kept for outlines, how each is tied to a circular through hole's bottom
 // outline and where its bottom lies, and the openings a drill item claims.
 
-#include "HoleScene.h"
-#include "PocketRoughHoleAnalysis.h"
+#include "tests/toolpath/heightmap/pocket/HoleScene.h"
+#include "toolpath/heightmap/pocket/PocketRoughHoleAnalysis.h"
 
 #include <gtest/gtest.h>
 

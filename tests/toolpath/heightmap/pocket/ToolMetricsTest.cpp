@@ -3,8 +3,8 @@
 // plate with openings under a moved work frame and a fake of the STEP
 // questions.
 
-#include "HoleScene.h"
-#include "PocketRoughBuilder.h"
+#include "tests/toolpath/heightmap/pocket/HoleScene.h"
+#include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
 
 #include <gtest/gtest.h>
 

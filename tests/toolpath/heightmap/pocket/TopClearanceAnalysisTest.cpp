@@ -2,8 +2,8 @@
 // common depth, the height groups and the root objects, in a moved work
 // coordinate system.
 
-#include "PocketRoughBuilder.h"
-#include "PocketRoughScene.h"
+#include "tests/toolpath/heightmap/pocket/PocketRoughScene.h"
+#include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // group's top in a moved work coordinate system, the whole object's
 // outline for a contour without faces, nothing for a mixed group.
 
-#include "PocketRoughBuilder.h"
-#include "PocketRoughScene.h"
+#include "tests/toolpath/heightmap/pocket/PocketRoughScene.h"
+#include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
 
 #include <gtest/gtest.h>
 

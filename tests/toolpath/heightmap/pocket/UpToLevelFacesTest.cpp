@@ -1,7 +1,7 @@
 // What rises above a pocket floor, face by face on a STEP-like floor mesh
 // and whole meshes otherwise.
 
-#include "PocketScene.h"
+#include "tests/toolpath/heightmap/pocket/PocketScene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The simpler searches for what rises above a level, by whole-mesh boxes.
 
-#include "PocketScene.h"
+#include "tests/toolpath/heightmap/pocket/PocketScene.h"
 
 #include <gtest/gtest.h>
 

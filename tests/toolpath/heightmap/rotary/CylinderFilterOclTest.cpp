@@ -3,7 +3,7 @@
 // give bitwise-equal maps. Without a platform (the process points the ICD
 // loader at an empty vendor folder) the device call reports -1, prints
 // nothing and leaves its output alone.
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

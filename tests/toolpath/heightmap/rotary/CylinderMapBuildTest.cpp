@@ -1,7 +1,7 @@
 // The cylinder map round the rotary axis: ray depths of a stepped shaft
 // row by row, misses, the depth cap, the grid counts, both diameter rules,
 // refused cell sizes and grids, and the developer variant's raw file.
-#include "RotaryScene.h"
+#include "tests/toolpath/heightmap/rotary/RotaryScene.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // the columns of the passes along the axis, the rings' angle codes against
 // where their points lie, the depth limit, the sampled angles and the raw
 // map's hit positions.
-#include "FinishingPasses.h"
-#include "RotaryScene.h"
+#include "tests/toolpath/heightmap/rotary/RotaryScene.h"
+#include "toolpath/heightmap/rotary/FinishingPasses.h"
 
 #include <gtest/gtest.h>
 

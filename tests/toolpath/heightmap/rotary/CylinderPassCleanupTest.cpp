@@ -2,8 +2,8 @@
 // straight runs, the safe-height limit in the y = 0 plane, the next turn's
 // base, the entry ramps along and round the axis riding over a bump, and
 // the two map readers.
-#include "FinishingPasses.h"
-#include "RotaryScene.h"
+#include "tests/toolpath/heightmap/rotary/RotaryScene.h"
+#include "toolpath/heightmap/rotary/FinishingPasses.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // apart) by 6 rows (1 mm apart), radius 10 about the X axis, two layers
 // (step down 5), safe height 30: samples recorded in code, then put into
 // the cutting order with links, descents and gap fills.
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <QtGlobal>
 #include <gtest/gtest.h>

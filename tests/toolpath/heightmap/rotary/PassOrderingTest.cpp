@@ -1,8 +1,8 @@
 // The machining order of one layer of the cylinder path: pieces of passes
 // chained across neighbouring passes, turning back, reaching farther
 // passes through the later tiers, and the anchor of the previous layer.
-#include "Fbvh.h"
-#include "PathOrder.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/rotary/PathOrder.h"
 
 #include <gtest/gtest.h>
 

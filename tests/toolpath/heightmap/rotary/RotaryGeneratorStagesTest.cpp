@@ -3,10 +3,10 @@
 // replaced by the next generation, the footprint of every cutter type, the
 // engine's tool diameter, the four-axis entry that only configures, the
 // mesh lists, and the time before any preview.
-#include "RotaryRunScene.h"
+#include "tests/toolpath/heightmap/rotary/RotaryRunScene.h"
 
-#include "MeshType.h"
-#include "Scene.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 

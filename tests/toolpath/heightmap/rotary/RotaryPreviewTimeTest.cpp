@@ -3,9 +3,9 @@
 // reach the geometry's entries, bad feeds and vertices on the axis add no
 // infinite time, lists of the wrong length are refused before anything is
 // made, and both preview names do the same.
-#include "RotaryRunScene.h"
+#include "tests/toolpath/heightmap/rotary/RotaryRunScene.h"
 
-#include "Scene.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 

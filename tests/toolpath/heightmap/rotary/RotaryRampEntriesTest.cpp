@@ -1,7 +1,7 @@
 // Ramp entries of the rotary passes, built on a synthetic cylinder map
 // (radius 10 about the X axis of the work frame, 0.1 mm cells), and the
 // evenly spaced points they are densified with.
-#include "Fbvh.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <gtest/gtest.h>
 

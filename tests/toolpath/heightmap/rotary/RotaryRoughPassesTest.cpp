@@ -3,8 +3,8 @@
 // per layer, the steps, the layer count, the closing points of rings and
 // lines, the line directions, the square-stock test, the thinning and the
 // entry ramp of the finished path.
-#include "Fbvh.h"
-#include "RotaryPasses.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/rotary/RotaryPasses.h"
 
 #include <gtest/gtest.h>
 

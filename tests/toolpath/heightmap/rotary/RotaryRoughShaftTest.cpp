@@ -3,13 +3,13 @@
 // lines with ramps: the cylinder map, the footprint filter, the layers,
 // the partition and the entry ramp; its program played over a voxel
 // stock. Built once with the OpenCL platform and once with none.
-#include "RotaryPasses.h"
-#include "RotaryScene.h"
+#include "tests/toolpath/heightmap/rotary/RotaryScene.h"
+#include "toolpath/heightmap/rotary/RotaryPasses.h"
 
-#include "GCodeGenerator.h"
-#include "GCodeGeometry.h"
-#include "PreviewSegments.h"
-#include "fouraxis/StandingStock.h"
+#include "scene/GCodeGeometry.h"
+#include "tests/support/fouraxis/StandingStock.h"
+#include "toolpath/gcode/GCodeGenerator.h"
+#include "toolpath/heightmap/relief/PreviewSegments.h"
 
 #include <gtest/gtest.h>
 

@@ -5,14 +5,14 @@
 // the coordinate systems), with the generator's protected state readable
 // and the progress signals recorded.
 
-#include "../../engine/ProgressLog.h"
-#include "../HeightmapScene.h"
+#include "tests/toolpath/engine/ProgressLog.h"
+#include "tests/toolpath/heightmap/HeightmapScene.h"
 
-#include "Fbvh.h"
-#include "GCodeGeometry.h"
-#include "Mesh.h"
-#include "Rotation4dGenerator.h"
-#include "SteppedShaft.h"
+#include "scene/GCodeGeometry.h"
+#include "scene/Mesh.h"
+#include "tests/support/SteppedShaft.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
+#include "toolpath/heightmap/rotary/Rotation4dGenerator.h"
 
 #include <string>
 #include <vector>

@@ -3,9 +3,9 @@
 // named "grid" round the X axis and a stepped shaft on that axis, with the
 // engine's triangles loaded from the shaft.
 
-#include "../HeightmapScene.h"
-#include "Fbvh.h"
-#include "SteppedShaft.h"
+#include "tests/support/SteppedShaft.h"
+#include "tests/toolpath/heightmap/HeightmapScene.h"
+#include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,6 +1,6 @@
 // Medial polylines joined into machining chains: joins, junctions, closed
 // loops, direction, cutting order and the option errors.
-#include "ToolPathPlanner.h"
+#include "toolpath/special/vcarve/ToolPathPlanner.h"
 
 #include <gtest/gtest.h>
 

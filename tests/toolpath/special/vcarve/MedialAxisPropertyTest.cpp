@@ -1,8 +1,8 @@
 // Both medial-axis back ends on seeded stars and on block letters with
 // holes: every point lies in the material and carries its clearance.
-#include "OcctSegmentVoronoi.h"
-#include "SegmentVoronoi.h"
-#include "VCarveShapes.h"
+#include "tests/toolpath/special/vcarve/VCarveShapes.h"
+#include "toolpath/special/vcarve/medial/SegmentVoronoi.h"
+#include "toolpath/special/vcarve/occt/OcctSegmentVoronoi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The OpenCASCADE medial axis: face building, the arc wires, clipping and
 // its errors.
-#include "OcctSegmentVoronoi.h"
-#include "VCarveShapes.h"
+#include "tests/toolpath/special/vcarve/VCarveShapes.h"
+#include "toolpath/special/vcarve/occt/OcctSegmentVoronoi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The segment Voronoi medial axis: input cleaning, the edge rules, arcs,
 // clipping to the material, radii and the option and range errors.
-#include "SegmentVoronoi.h"
-#include "VCarveShapes.h"
+#include "toolpath/special/vcarve/medial/SegmentVoronoi.h"
+#include "tests/toolpath/special/vcarve/VCarveShapes.h"
 
 #include <gtest/gtest.h>
 

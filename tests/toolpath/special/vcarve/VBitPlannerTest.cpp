@@ -1,8 +1,8 @@
 // The layered V-bit planner: layers and their depths, medial toolpaths,
 // the inner region's boundary and its clearing rings, and the options that
 // could never end.
-#include "ToolPathPlanner.h"
-#include "VCarveShapes.h"
+#include "tests/toolpath/special/vcarve/VCarveShapes.h"
+#include "toolpath/special/vcarve/ToolPathPlanner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Outlines the V-carving tests share, made in code.
 
-#include "SegmentVoronoi.h"
-#include "clipper2/Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
+#include "toolpath/special/vcarve/medial/SegmentVoronoi.h"
 
 #include <cmath>
 #include <limits>

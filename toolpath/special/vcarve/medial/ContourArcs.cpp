@@ -1,4 +1,4 @@
-#include "ContourArcs.h"
+#include "toolpath/special/vcarve/medial/ContourArcs.h"
 
 #include <cmath>
 #include <limits>

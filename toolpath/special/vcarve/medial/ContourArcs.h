@@ -2,7 +2,7 @@
 // Runs of contour edges that lie on one circle (tessellated arcs), shared by
 // both medial-axis back ends.
 
-#include "SegmentVoronoi.h"
+#include "toolpath/special/vcarve/medial/SegmentVoronoi.h"
 
 namespace segment_voronoi::detail {
 

@@ -1,6 +1,6 @@
-#include "MaterialClip.h"
+#include "toolpath/special/vcarve/medial/MaterialClip.h"
 
-#include "clipper2/Clipper2Engine.h"
+#include "geometry/clipper2/Clipper2Engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 // Keeps the parts of a sampled polyline that lie in the material: inside an
 // odd number of the integer contours.
 
-#include "VoronoiEdgeSampling.h"
+#include "toolpath/special/vcarve/medial/VoronoiEdgeSampling.h"
 
-#include "clipper2/Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
 
 #include <vector>
 

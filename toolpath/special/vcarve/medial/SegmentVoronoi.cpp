@@ -1,9 +1,9 @@
-#include "SegmentVoronoi.h"
+#include "toolpath/special/vcarve/medial/SegmentVoronoi.h"
 
-#include "ContourArcs.h"
-#include "MaterialClip.h"
-#include "VoronoiEdgeSampling.h"
-#include "VoronoiInput.h"
+#include "toolpath/special/vcarve/medial/ContourArcs.h"
+#include "toolpath/special/vcarve/medial/MaterialClip.h"
+#include "toolpath/special/vcarve/medial/VoronoiEdgeSampling.h"
+#include "toolpath/special/vcarve/medial/VoronoiInput.h"
 
 #include <boost/polygon/voronoi.hpp>
 

@@ -7,7 +7,7 @@
 // the arc detection. Free functions without state: calls may run on several
 // threads at once.
 
-#include "clipper2/Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "VoronoiEdgeSampling.h"
+#include "toolpath/special/vcarve/medial/VoronoiEdgeSampling.h"
 
 #include <algorithm>
 #include <cmath>

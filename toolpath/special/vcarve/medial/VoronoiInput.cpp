@@ -1,6 +1,6 @@
-#include "VoronoiInput.h"
+#include "toolpath/special/vcarve/medial/VoronoiInput.h"
 
-#include "ContourArcs.h"
+#include "toolpath/special/vcarve/medial/ContourArcs.h"
 
 #include <boost/polygon/polygon.hpp>
 #include <boost/polygon/segment_utils.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 // From contours to the integer segment sites of the Voronoi diagram.
 
-#include "SegmentVoronoi.h"
+#include "toolpath/special/vcarve/medial/SegmentVoronoi.h"
 
 namespace segment_voronoi::detail {
 

@@ -1,6 +1,6 @@
-#include "OcctSegmentVoronoi.h"
+#include "toolpath/special/vcarve/occt/OcctSegmentVoronoi.h"
 
-#include "clipper2/Clipper2Core.h"
+#include "geometry/clipper2/Clipper2Core.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>

@@ -5,7 +5,7 @@
 // last counter-clockwise contour bounds it, the others are its holes).
 // No OpenCASCADE type appears here.
 
-#include "SegmentVoronoi.h"
+#include "toolpath/special/vcarve/medial/SegmentVoronoi.h"
 
 class OcctSegmentVoronoi
 {
