@@ -1,6 +1,6 @@
 #include "project/ProjectFolders.h"
 
-#include "app/base/AppSettings.h"
+#include "base/AppSettings.h"
 #include "model/DefaultParamFiles.h"
 
 namespace ProjectFolders {

@@ -15,7 +15,7 @@
 #include "render/SelectionRequest.h"
 #include "render/WorkspaceHooks.h"
 
-#include "app/base/AppPaths.h"
+#include "base/AppPaths.h"
 #include "import/LoadingManager.h"
 #include "import/image/ImageProgress.h"
 #include "render/FrameBuffer.h"

@@ -1,6 +1,6 @@
 #include "app/shell/AboutWidget.h"
 
-#include "app/base/AppSettings.h"
+#include "base/AppSettings.h"
 
 #include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>

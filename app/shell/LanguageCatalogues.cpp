@@ -1,6 +1,6 @@
 #include "app/shell/LanguageCatalogues.h"
 
-#include "app/base/AppPaths.h"
+#include "base/AppPaths.h"
 
 #include <QFileInfo>
 #include <QLibraryInfo>

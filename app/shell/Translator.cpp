@@ -1,7 +1,7 @@
 #include "app/shell/Translator.h"
 
-#include "app/base/AppSettings.h"
 #include "app/shell/LanguageCatalogues.h"
+#include "base/AppSettings.h"
 #include "machine/protocol/LanguageManager.h"
 
 #include <QCoreApplication>

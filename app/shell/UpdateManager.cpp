@@ -1,7 +1,7 @@
 #include "app/shell/UpdateManager.h"
 
-#include "app/base/AppSettings.h"
 #include "app/shell/UpdateCodec.h"
+#include "base/AppSettings.h"
 
 #include <QDebug>
 #include <QHostAddress>

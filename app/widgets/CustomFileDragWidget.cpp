@@ -1,6 +1,6 @@
 #include "app/widgets/CustomFileDragWidget.h"
-#include "app/base/AppSettings.h"
 #include "app/widgets/ModalSeam.h"
+#include "base/AppSettings.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

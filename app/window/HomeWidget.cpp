@@ -1,10 +1,10 @@
 #include "app/window/HomeWidget.h"
 
-#include "app/base/AppSettings.h"
 #include "app/widgets/GridLayoutManager.h"
 #include "app/widgets/MyMessageBox.h"
 #include "app/widgets/NoticeText.h"
 #include "app/window/HomeWidgetForm.h"
+#include "base/AppSettings.h"
 #include "cloud/Auth0Manager.h"
 #include "cloud/NetworkState.h"
 #include "library/MaterialCacheRefresh.h"

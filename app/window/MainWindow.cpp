@@ -1,6 +1,5 @@
 #include "app/window/MainWindow.h"
 
-#include "app/base/AppSettings.h"
 #include "app/shell/Translator.h"
 #include "app/widgets/MessageDrawer.h"
 #include "app/widgets/ModalSeam.h"
@@ -8,6 +7,7 @@
 #include "app/window/HomeWidget.h"
 #include "app/window/MainWindowForm.h"
 #include "app/window/ScreenPlacement.h"
+#include "base/AppSettings.h"
 #include "library/MaterialCacheRefresh.h"
 #include "project/ProjectManager.h"
 #include "ui/design/CutterPathDesignArea.h"

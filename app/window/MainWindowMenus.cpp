@@ -4,11 +4,11 @@
 // and cutter libraries with the account check after a change.
 #include "app/window/MainWindow.h"
 
-#include "app/base/AppSettings.h"
 #include "app/shell/AboutWidget.h"
 #include "app/widgets/ModalSeam.h"
 #include "app/widgets/NoticeText.h"
 #include "app/window/MainWindowForm.h"
+#include "base/AppSettings.h"
 #include "cloud/Auth0Manager.h"
 #include "cloud/NetworkState.h"
 #include "library/ui/CutterLibWgt.h"

@@ -4,11 +4,11 @@
 // to the Device page.
 #include "app/window/MainWindow.h"
 
-#include "app/base/AppSettings.h"
 #include "app/widgets/ModalSeam.h"
 #include "app/widgets/MyMessageBox.h"
 #include "app/window/HomeWidget.h"
 #include "app/window/MainWindowForm.h"
+#include "base/AppSettings.h"
 #include "project/ProjectManager.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/device/ControlWidget.h"

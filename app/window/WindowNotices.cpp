@@ -1,6 +1,5 @@
 #include "app/window/WindowNotices.h"
 
-#include "app/base/AppSettings.h"
 #include "app/shell/UpdateManager.h"
 #include "app/widgets/MessageDrawerBox.h"
 #include "app/widgets/NoticeText.h"
@@ -8,6 +7,7 @@
 #include "app/window/MainWindow.h"
 #include "app/window/MainWindowForm.h"
 #include "app/window/ScreenPlacement.h"
+#include "base/AppSettings.h"
 #include "ui/device/ControlWidget.h"
 
 #include <QDebug>

@@ -5,7 +5,7 @@
 // the same file writes. Its own main prints messages per second of each and
 // the ratio.
 
-#include "app/base/AppLog.h"
+#include "base/AppLog.h"
 #include "bench/support/RatioReporter.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "render/core/FontUtil.h"
 
-#include "app/base/AppPaths.h"
+#include "base/AppPaths.h"
 #include "render/core/Camera.h"
 #include "render/core/GlFunctions.h"
 #include "render/core/GlNameRelease.h"

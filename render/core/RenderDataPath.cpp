@@ -1,6 +1,6 @@
 #include "render/core/RenderDataPath.h"
 
-#include "app/base/AppPaths.h"
+#include "base/AppPaths.h"
 
 std::string renderDataPath(const std::string& relative)
 {

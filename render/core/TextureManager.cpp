@@ -1,6 +1,6 @@
 #include "render/core/TextureManager.h"
 
-#include "app/base/AppPaths.h"
+#include "base/AppPaths.h"
 #include "render/core/ImageFileDecode.h"
 #include "render/core/TextureItem.h"
 

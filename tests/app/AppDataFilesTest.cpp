@@ -1,4 +1,4 @@
-#include "app/base/AppPaths.h"
+#include "base/AppPaths.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #include "app/widgets/TooltipButton.h"
 #include "app/widgets/TooltipLabel.h"
-#include "tests/app/DevicePixels.h"
+#include "tests/widgets/DevicePixels.h"
 
 #include <QFontMetrics>
 #include <QImage>

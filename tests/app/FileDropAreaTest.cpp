@@ -1,6 +1,6 @@
-#include "app/base/AppSettings.h"
 #include "app/widgets/CustomFileDragWidget.h"
-#include "tests/app/AppSandbox.h"
+#include "base/AppSettings.h"
+#include "tests/base/AppSandbox.h"
 #include "tests/support/ModalScript.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "app/widgets/CustomClickedLabels.h"
 #include "app/widgets/CustomGridWidget.h"
 #include "app/widgets/ImageCardSizing.h"
-#include "tests/app/LogCollector.h"
+#include "tests/base/LogCollector.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 #include "app/widgets/HoverRowDelegate.h"
 #include "app/widgets/MenuTitleWdg.h"
 #include "app/widgets/OverlayWidget.h"
-#include "tests/app/DevicePixels.h"
+#include "tests/widgets/DevicePixels.h"
 
 #include <QApplication>
 #include <QBoxLayout>

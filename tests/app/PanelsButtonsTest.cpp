@@ -3,7 +3,7 @@
 #include "app/widgets/HoverButton.h"
 #include "app/widgets/LockerButton.h"
 #include "app/widgets/MenuIconButton.h"
-#include "tests/app/DevicePixels.h"
+#include "tests/widgets/DevicePixels.h"
 
 #include <QApplication>
 #include <QBitmap>

@@ -2,7 +2,7 @@
 // browsing and choosing, and the tree's menu and group edits.
 #include "app/widgets/ModalSeam.h"
 #include "library/MaterialDataCtrl.h"
-#include "tests/app/LogCollector.h"
+#include "tests/base/LogCollector.h"
 #include "tests/library/CutterWindowFixture.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"

@@ -4,7 +4,7 @@
 #include "library/CutterStatements.h"
 #include "library/MaterialDataCtrl.h"
 #include "model/CuttingDataForMaterial.h"
-#include "tests/app/LogCollector.h"
+#include "tests/base/LogCollector.h"
 #include "tests/library/CutterLibraryFixture.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "library/DeletionQueue.h"
 #include "library/DatabaseControl.h"
 #include "library/LibrarySchema.h"
-#include "tests/app/LogCollector.h"
+#include "tests/base/LogCollector.h"
 #include "tests/library/LibraryDbFixture.h"
 
 #include <QMap>

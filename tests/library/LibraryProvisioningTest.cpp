@@ -6,7 +6,7 @@
 #include "library/LibraryMigration.h"
 #include "library/MaterialCacheRefresh.h"
 #include "library/MaterialDataCtrl.h"
-#include "tests/app/LogCollector.h"
+#include "tests/base/LogCollector.h"
 #include "tests/library/LibraryDbFixture.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "library/LibrarySchema.h"
 #include "library/MaterialCacheRefresh.h"
 #include "library/MaterialDataCtrl.h"
-#include "tests/app/LogCollector.h"
+#include "tests/base/LogCollector.h"
 #include "tests/library/LibraryDbFixture.h"
 
 #include <QLocale>

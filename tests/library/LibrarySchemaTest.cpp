@@ -5,7 +5,7 @@
 #include "library/DatabaseControl.h"
 #include "library/LibraryMigration.h"
 #include "library/SqlIdentifiers.h"
-#include "tests/app/LogCollector.h"
+#include "tests/base/LogCollector.h"
 #include "tests/library/LibraryDbFixture.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // Pulled official rows written into the official tables: insert or
 // overwrite by key, all tables of a call in one transaction, only the
 // columns the rows name, pictures decoded from Base64.
-#include "tests/app/LogCollector.h"
+#include "tests/base/LogCollector.h"
 #include "tests/library/SyncDbFixture.h"
 
 #include <QSignalSpy>

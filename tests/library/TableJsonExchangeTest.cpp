@@ -1,7 +1,7 @@
 // Tables to and from JSON: the export document of the "temp_" copies, the
 // loading of received rows into copies with their conversions, and the
 // statement pieces of the official merge.
-#include "tests/app/LogCollector.h"
+#include "tests/base/LogCollector.h"
 #include "tests/library/SyncDbFixture.h"
 
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 // The user tables reconciled with pulled cloud data in "temp_" copies: the
 // three pull cases, the later date winning per key, deletions from both
 // sides applied before the merge, and the finish writing copies back.
-#include "tests/app/LogCollector.h"
+#include "tests/base/LogCollector.h"
 #include "tests/library/SyncDbFixture.h"
 
 #include <QSignalSpy>

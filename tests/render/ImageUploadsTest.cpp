@@ -1,7 +1,7 @@
 // Image files into texture records without a context: the cache keys, the
 // alpha scan, grey pictures widened to RGB and RGBA, corrupt files refused
 // without a cache entry, PNG writing and the decoder's flip left as found.
-#include "app/base/AppPaths.h"
+#include "base/AppPaths.h"
 #include "render/core/Texture.h"
 #include "render/core/TextureItem.h"
 #include "render/core/TextureManager.h"

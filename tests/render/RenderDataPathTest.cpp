@@ -1,5 +1,5 @@
 #include "render/core/RenderDataPath.h"
-#include "app/base/AppPaths.h"
+#include "base/AppPaths.h"
 #include "tests/support/DataPathCases.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The view cube drawn in a real context: face colours where the test
 // projects the face centres, the hover tint, the grey fallback without an
 // atlas, clicks acted on at the next draw, and the GL state left as found.
-#include "tests/app/LogCollector.h"
+#include "tests/base/LogCollector.h"
 #include "tests/scene/GlTestContext.h"
 
 #include "render/CubeGizmoState.h"

@@ -1,7 +1,7 @@
 // Viewport text without a context: glyph metrics from the application font,
 // bytes outside the glyph range, the alignment of 3D labels and a missing
 // font.
-#include "tests/app/LogCollector.h"
+#include "tests/base/LogCollector.h"
 
 #include "render/core/FontUtil.h"
 

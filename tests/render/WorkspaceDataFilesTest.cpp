@@ -4,7 +4,7 @@
 // program reads.
 #include "tests/render/WorkspaceFixture.h"
 
-#include "app/base/AppPaths.h"
+#include "base/AppPaths.h"
 #include "render/PostPass.h"
 #include "scene/Scene.h"
 

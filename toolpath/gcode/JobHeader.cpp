@@ -1,6 +1,6 @@
 #include "toolpath/gcode/JobHeader.h"
 
-#include "app/base/AppSettings.h"
+#include "base/AppSettings.h"
 #include "model/Paths.h"
 #include "model/Tool.h"
 

@@ -3,8 +3,8 @@
 // workspace holds any object.
 #include "ui/design/CutterPathDesignArea.h"
 
-#include "app/base/AppSettings.h"
 #include "app/widgets/ModalSeam.h"
+#include "base/AppSettings.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "project/ProjectManager.h"

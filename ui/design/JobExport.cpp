@@ -1,8 +1,8 @@
 #include "ui/design/JobExport.h"
 
-#include "app/base/AppSettings.h"
 #include "app/widgets/ModalSeam.h"
 #include "app/widgets/MyMessageBox.h"
+#include "base/AppSettings.h"
 #include "model/Coordinates.h"
 #include "project/ProjectManager.h"
 #include "ui/design/CutterPathDesignArea.h"

@@ -5,9 +5,9 @@
 #include "app/window/HomeWidget.h"
 #include "app/window/HomeWidgetForm.h"
 #include "cloud/Auth0Manager.h"
-#include "tests/app/LogCollector.h"
 #include "tests/app/window/FakeNetwork.h"
 #include "tests/app/window/WindowFixture.h"
+#include "tests/base/LogCollector.h"
 #include "tests/support/WaitFor.h"
 
 #include <QLabel>

@@ -3,7 +3,7 @@
 // right, secrets stay out of both logs, and nobody else gets in.
 #include "app/window/InstanceGuard.h"
 #include "app/window/InstanceRequests.h"
-#include "tests/app/LogCollector.h"
+#include "tests/base/LogCollector.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/WaitFor.h"
 

@@ -9,8 +9,8 @@
 #include "app/window/SingleApplication.h"
 #include "cloud/Auth0Manager.h"
 #include "cloud/LocalModelController.h"
-#include "tests/app/LogCollector.h"
 #include "tests/app/window/RecordingPages.h"
+#include "tests/base/LogCollector.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,13 +3,13 @@
 // box and file dialog answered by a script. The project manager is put back
 // to "no project" before and after each test.
 
-#include "app/base/AppSettings.h"
 #include "app/shell/Translator.h"
 #include "app/widgets/MyMessageBox.h"
 #include "app/window/MainWindow.h"
+#include "base/AppSettings.h"
 #include "project/ProjectManager.h"
-#include "tests/app/AppSandbox.h"
 #include "tests/app/window/RecordingPages.h"
+#include "tests/base/AppSandbox.h"
 #include "tests/support/ModalScript.h"
 
 #include <QDir>

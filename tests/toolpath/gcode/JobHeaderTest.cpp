@@ -3,7 +3,7 @@
 // number text and the values that could break a line.
 #include "toolpath/gcode/JobHeader.h"
 
-#include "app/base/AppSettings.h"
+#include "base/AppSettings.h"
 #include "model/LaserImagePath.h"
 #include "model/Pocket2DPath.h"
 #include "tests/toolpath/gcode/WriterFixtures.h"

@@ -2,7 +2,7 @@
 // dialog, new layers with their names, ids and colours, deleting the active
 // layer, the object list's selection requests, clones, moves into a layer
 // and the check whether the workspace holds an object.
-#include "app/base/AppSettings.h"
+#include "base/AppSettings.h"
 #include "tests/ui/design/DesignPageFixture.h"
 
 #include <QDir>

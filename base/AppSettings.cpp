@@ -1,6 +1,6 @@
-#include "app/base/AppSettings.h"
+#include "base/AppSettings.h"
 
-#include "app/base/AppPaths.h"
+#include "base/AppPaths.h"
 
 #include <QMutex>
 #include <QMutexLocker>

@@ -1,5 +1,5 @@
-#include "app/base/AppLog.h"
-#include "tests/app/AppSandbox.h"
+#include "base/AppLog.h"
+#include "tests/base/AppSandbox.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // The log's process-wide state, shared by logSysInit and the handler. Every
 // member is guarded by `mutex`.
 
-#include "app/base/AppLog.h"
+#include "base/AppLog.h"
 
 #include <QDate>
 #include <QFile>

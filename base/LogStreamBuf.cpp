@@ -1,4 +1,4 @@
-#include "app/base/LogStreamBuf.h"
+#include "base/LogStreamBuf.h"
 
 #include <QDebug>
 #include <QMessageLogger>

@@ -1,8 +1,8 @@
-#include "app/base/AppLog.h"
+#include "base/AppLog.h"
 
-#include "app/base/AppLogState.h"
-#include "app/base/AppSettings.h"
-#include "app/base/LogStreamBuf.h"
+#include "base/AppLogState.h"
+#include "base/AppSettings.h"
+#include "base/LogStreamBuf.h"
 
 #include <QDir>
 #include <QFileInfo>

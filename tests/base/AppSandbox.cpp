@@ -1,4 +1,4 @@
-#include "tests/app/AppSandbox.h"
+#include "tests/base/AppSandbox.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "app/base/AppLog.h"
+#include "base/AppLog.h"
 
-#include "app/base/AppLogState.h"
+#include "base/AppLogState.h"
 
 #include <QLocale>
 

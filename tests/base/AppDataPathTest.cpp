@@ -1,6 +1,6 @@
-#include "app/base/AppPaths.h"
-#include "app/base/AppSettings.h"
-#include "tests/app/AppSandbox.h"
+#include "base/AppPaths.h"
+#include "base/AppSettings.h"
+#include "tests/base/AppSandbox.h"
 #include "tests/support/DataPathCases.h"
 
 #include <QCoreApplication>
