@@ -1,7 +1,7 @@
 #include "BrenwickVersion.h"
-#include "app/widgets/MyMessageBox.h"
 #include "app/window/BrenwickStartup.h"
 #include "toolpath/fouraxis/pipeline/GCodeJobInterface.h"
+#include "widgets/MyMessageBox.h"
 #include "workspace/FourAxisDriver.h"
 #include "workspace/Interaction.h"
 

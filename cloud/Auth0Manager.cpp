@@ -1,7 +1,7 @@
 #include "cloud/Auth0Manager.h"
 
-#include "app/widgets/NoticeText.h"
 #include "base/AppSettings.h"
+#include "widgets/NoticeText.h"
 
 #include <QCryptographicHash>
 #include <QDebug>

@@ -1,8 +1,8 @@
 #include "app/shell/UpdateNotice.h"
 
-#include "app/widgets/MessageDrawerBox.h"
-#include "app/widgets/NoticeText.h"
-#include "app/widgets/ToastNotification.h"
+#include "widgets/MessageDrawerBox.h"
+#include "widgets/NoticeText.h"
+#include "widgets/ToastNotification.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -5,7 +5,7 @@
 // whose "Version" differs from the program's and that names a "URL".
 // The main window uses these for every notice it gives.
 
-#include "app/widgets/MessageType.h"
+#include "widgets/MessageType.h"
 
 #include <QJsonObject>
 #include <QString>

@@ -2,7 +2,6 @@
 
 #include "BrenwickVersion.h"
 #include "app/shell/Translator.h"
-#include "app/widgets/MyMessageBox.h"
 #include "app/window/InstanceRequests.h"
 #include "app/window/MainWindow.h"
 #include "app/window/MenuIconFixStyle.h"
@@ -17,6 +16,7 @@
 #include "cloud/LocalModelController.h"
 #include "library/LibraryProvisioning.h"
 #include "project/ProjectManager.h"
+#include "widgets/MyMessageBox.h"
 
 #include <QDebug>
 #include <QFile>

@@ -1,14 +1,14 @@
 #include "app/window/HomeWidget.h"
 
-#include "app/widgets/GridLayoutManager.h"
-#include "app/widgets/MyMessageBox.h"
-#include "app/widgets/NoticeText.h"
 #include "app/window/HomeWidgetForm.h"
 #include "base/AppSettings.h"
 #include "cloud/Auth0Manager.h"
 #include "cloud/NetworkState.h"
 #include "library/MaterialCacheRefresh.h"
 #include "project/ProjectManager.h"
+#include "widgets/GridLayoutManager.h"
+#include "widgets/MyMessageBox.h"
+#include "widgets/NoticeText.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -3,13 +3,13 @@
 // button and the check of the stored login at the first show.
 #include "app/window/HomeWidget.h"
 
-#include "app/widgets/ModalSeam.h"
-#include "app/widgets/MyMessageBox.h"
 #include "app/window/HomeWidgetForm.h"
 #include "base/AppSettings.h"
 #include "cloud/ApiClient.h"
 #include "cloud/Auth0Manager.h"
 #include "cloud/NetworkState.h"
+#include "widgets/ModalSeam.h"
+#include "widgets/MyMessageBox.h"
 
 #include <QPushButton>
 

@@ -1,6 +1,6 @@
 #include "app/window/MachiningModes.h"
 
-#include "app/widgets/DragFileType.h"
+#include "widgets/DragFileType.h"
 
 #include <vector>
 

@@ -1,9 +1,6 @@
 #include "app/window/MainWindow.h"
 
 #include "app/shell/Translator.h"
-#include "app/widgets/MessageDrawer.h"
-#include "app/widgets/ModalSeam.h"
-#include "app/widgets/MyMessageBox.h"
 #include "app/window/HomeWidget.h"
 #include "app/window/MainWindowForm.h"
 #include "app/window/ScreenPlacement.h"
@@ -13,6 +10,9 @@
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/device/ControlWidget.h"
 #include "ui/schemes/ModeSelectorWidget.h"
+#include "widgets/MessageDrawer.h"
+#include "widgets/ModalSeam.h"
+#include "widgets/MyMessageBox.h"
 
 #include <QAction>
 #include <QApplication>

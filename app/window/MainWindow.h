@@ -13,12 +13,12 @@
 // Every modal box and file dialog goes through ModalSeam. It deletes itself
 // when closed.
 
-#include "app/widgets/MessageType.h"
 #include "app/window/MachiningModes.h"
 #include "app/window/MainWindowPages.h"
 #include "app/window/TitleBarMenus.h"
 #include "app/window/WindowNotices.h"
 #include "ui/schemes/ModeSelectorWidget.h"
+#include "widgets/MessageType.h"
 
 #include <QMainWindow>
 #include <QPointer>

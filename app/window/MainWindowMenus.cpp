@@ -5,8 +5,6 @@
 #include "app/window/MainWindow.h"
 
 #include "app/shell/AboutWidget.h"
-#include "app/widgets/ModalSeam.h"
-#include "app/widgets/NoticeText.h"
 #include "app/window/MainWindowForm.h"
 #include "base/AppSettings.h"
 #include "cloud/Auth0Manager.h"
@@ -16,6 +14,8 @@
 #include "project/ProjectManager.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/device/ControlWidget.h"
+#include "widgets/ModalSeam.h"
+#include "widgets/NoticeText.h"
 
 #include <QAction>
 #include <QCoreApplication>

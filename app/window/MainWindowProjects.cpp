@@ -4,8 +4,6 @@
 // to the Device page.
 #include "app/window/MainWindow.h"
 
-#include "app/widgets/ModalSeam.h"
-#include "app/widgets/MyMessageBox.h"
 #include "app/window/HomeWidget.h"
 #include "app/window/MainWindowForm.h"
 #include "base/AppSettings.h"
@@ -13,6 +11,8 @@
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/device/ControlWidget.h"
 #include "ui/schemes/ModeSelectorWidget.h"
+#include "widgets/ModalSeam.h"
+#include "widgets/MyMessageBox.h"
 
 #include <QCoreApplication>
 #include <QDebug>

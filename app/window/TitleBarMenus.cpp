@@ -1,10 +1,10 @@
 #include "app/window/TitleBarMenus.h"
 
 #include "app/shell/Translator.h"
-#include "app/widgets/ModalSeam.h"
-#include "app/widgets/MyMessageBox.h"
 #include "app/window/MainWindow.h"
 #include "app/window/MainWindowForm.h"
+#include "widgets/ModalSeam.h"
+#include "widgets/MyMessageBox.h"
 
 #include <QAction>
 #include <QActionGroup>

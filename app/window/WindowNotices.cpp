@@ -1,14 +1,14 @@
 #include "app/window/WindowNotices.h"
 
 #include "app/shell/UpdateManager.h"
-#include "app/widgets/MessageDrawerBox.h"
-#include "app/widgets/NoticeText.h"
-#include "app/widgets/ToastNotification.h"
 #include "app/window/MainWindow.h"
 #include "app/window/MainWindowForm.h"
 #include "app/window/ScreenPlacement.h"
 #include "base/AppSettings.h"
 #include "ui/device/ControlWidget.h"
+#include "widgets/MessageDrawerBox.h"
+#include "widgets/NoticeText.h"
+#include "widgets/ToastNotification.h"
 
 #include <QDebug>
 #include <QGuiApplication>

@@ -4,7 +4,7 @@
 // opens the Device page's firmware page, a web address the browser), the
 // firmware notice and the update check against the program's version.
 
-#include "app/widgets/MessageType.h"
+#include "widgets/MessageType.h"
 
 #include <QString>
 

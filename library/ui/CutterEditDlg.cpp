@@ -1,15 +1,15 @@
 #include "library/ui/CutterEditDlg.h"
 
-#include "app/widgets/CusComboBox.h"
-#include "app/widgets/ExpandableListWidget.h"
-#include "app/widgets/ModalSeam.h"
-#include "app/widgets/MyMessageBox.h"
-#include "app/widgets/UnitDoubleSpinBox.h"
 #include "library/CutterEditRules.h"
 #include "library/CutterStatements.h"
 #include "library/MaterialDataCtrl.h"
 #include "library/ui/CustomListWidgetDelegate.h"
 #include "library/ui/CutterEditDlgForm.h"
+#include "widgets/CusComboBox.h"
+#include "widgets/ExpandableListWidget.h"
+#include "widgets/ModalSeam.h"
+#include "widgets/MyMessageBox.h"
+#include "widgets/UnitDoubleSpinBox.h"
 
 #include <QAction>
 #include <QApplication>

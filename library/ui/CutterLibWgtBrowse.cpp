@@ -3,11 +3,11 @@
 // opens with.
 #include "library/ui/CutterLibWgt.h"
 
-#include "app/widgets/MyMessageBox.h"
 #include "library/CutterLibraryDatabase.h"
 #include "library/ui/CutterToolInfo.h"
 #include "project/ProjectManager.h"
 #include "ui_CutterLibWgt.h"
+#include "widgets/MyMessageBox.h"
 
 #include <QDebug>
 #include <QSqlError>

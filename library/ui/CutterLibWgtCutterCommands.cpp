@@ -4,10 +4,10 @@
 // once and leaves the page as it was.
 #include "library/ui/CutterLibWgt.h"
 
-#include "app/widgets/MyMessageBox.h"
 #include "library/CutterLibraryStore.h"
 #include "library/CutterStatements.h"
 #include "ui_CutterLibWgt.h"
+#include "widgets/MyMessageBox.h"
 
 #include <QDateTime>
 #include <QMessageBox>

@@ -4,12 +4,12 @@
 // page as it was.
 #include "library/ui/CutterLibWgt.h"
 
-#include "app/widgets/ModalSeam.h"
 #include "library/CutterLibraryStore.h"
 #include "library/UserWriteSession.h"
 #include "library/ui/CutterEditDlg.h"
 #include "project/ProjectManager.h"
 #include "ui_CutterLibWgt.h"
+#include "widgets/ModalSeam.h"
 
 #include <QDateTime>
 #include <QTableWidgetItem>

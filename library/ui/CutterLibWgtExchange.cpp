@@ -5,13 +5,13 @@
 // transaction. The chosen paths are used as given.
 #include "library/ui/CutterLibWgt.h"
 
-#include "app/widgets/ModalSeam.h"
-#include "app/widgets/MyMessageBox.h"
 #include "geometry/SafeFileWrite.h"
 #include "library/CutterLibraryStore.h"
 #include "library/MaterialCacheRefresh.h"
 #include "library/ToolLibraryFile.h"
 #include "ui_CutterLibWgt.h"
+#include "widgets/ModalSeam.h"
+#include "widgets/MyMessageBox.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -5,10 +5,10 @@
 // stored: it warns once and leaves the window as it was.
 #include "library/ui/CutterLibWgt.h"
 
-#include "app/widgets/MyMessageBox.h"
 #include "library/CutterGroupWrites.h"
 #include "library/CutterLibraryStore.h"
 #include "ui_CutterLibWgt.h"
+#include "widgets/MyMessageBox.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -4,10 +4,10 @@
 // window changed, which its next close event reports once.
 #include "library/ui/CutterLibWgt.h"
 
-#include "app/widgets/ModalSeam.h"
 #include "library/CutterLibraryDatabase.h"
 #include "library/CutterLibraryStore.h"
 #include "ui_CutterLibWgt.h"
+#include "widgets/ModalSeam.h"
 
 #include <QCursor>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "library/ui/ListWidgetDelegate.h"
 
-#include "app/widgets/ExpandableListWidget.h"
+#include "widgets/ExpandableListWidget.h"
 
 #include <QIcon>
 #include <QPainter>

@@ -1,5 +1,5 @@
 #include "library/ui/MaterialItemWidget.h"
-#include "app/widgets/MyMessageBox.h"
+#include "widgets/MyMessageBox.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

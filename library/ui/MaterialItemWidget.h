@@ -8,7 +8,7 @@
 // all when the row is gone by then; deleting asks first and goes ahead only
 // on OK.
 
-#include "app/widgets/ExpandableListRow.h"
+#include "widgets/ExpandableListRow.h"
 
 class QLabel;
 class QLineEdit;

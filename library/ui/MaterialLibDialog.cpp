@@ -1,9 +1,5 @@
 #include "library/ui/MaterialLibDialog.h"
 
-#include "app/widgets/CusComboBox.h"
-#include "app/widgets/ExpandableListWidget.h"
-#include "app/widgets/MyMessageBox.h"
-#include "app/widgets/UnitDoubleSpinBox.h"
 #include "library/MaterialCacheRefresh.h"
 #include "library/MaterialDataCtrl.h"
 #include "library/ui/ListWidgetDelegate.h"
@@ -12,6 +8,10 @@
 #include "library/ui/MaterialLibWrites.h"
 #include "project/ProjectManager.h"
 #include "render/core/ImageBounds.h"
+#include "widgets/CusComboBox.h"
+#include "widgets/ExpandableListWidget.h"
+#include "widgets/MyMessageBox.h"
+#include "widgets/UnitDoubleSpinBox.h"
 
 #include <QAction>
 #include <QCloseEvent>

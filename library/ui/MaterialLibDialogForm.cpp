@@ -1,8 +1,8 @@
 #include "library/ui/MaterialLibDialogForm.h"
 
-#include "app/widgets/CusComboBox.h"
-#include "app/widgets/ExpandableListWidget.h"
-#include "app/widgets/UnitDoubleSpinBox.h"
+#include "widgets/CusComboBox.h"
+#include "widgets/ExpandableListWidget.h"
+#include "widgets/UnitDoubleSpinBox.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "recommend/ui/ToolRecommendationNotifier.h"
 #include "recommend/ui/ToolRecommendationSession.h"
 
-#include "app/widgets/MyMessageBox.h"
+#include "widgets/MyMessageBox.h"
 
 #include <QCoreApplication>
 #include <QStringList>

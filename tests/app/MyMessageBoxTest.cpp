@@ -1,8 +1,8 @@
-#include "app/widgets/MyMessageBox.h"
-#include "app/widgets/GlobalIconReplacer.h"
-#include "app/widgets/RefusalBox.h"
+#include "widgets/MyMessageBox.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
+#include "widgets/GlobalIconReplacer.h"
+#include "widgets/RefusalBox.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "app/widgets/MessageDrawer.h"
-#include "app/widgets/MessageDrawerBox.h"
-#include "app/widgets/MessageDrawerCard.h"
-#include "app/widgets/NoticeText.h"
-#include "app/widgets/ToastNotification.h"
 #include "tests/support/WaitFor.h"
+#include "widgets/MessageDrawer.h"
+#include "widgets/MessageDrawerBox.h"
+#include "widgets/MessageDrawerCard.h"
+#include "widgets/NoticeText.h"
+#include "widgets/ToastNotification.h"
 
 #include <QGuiApplication>
 #include <QLabel>

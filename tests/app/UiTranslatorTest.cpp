@@ -1,10 +1,10 @@
 #include "app/shell/LanguageCatalogues.h"
 #include "app/shell/Translator.h"
-#include "app/widgets/MyMessageBox.h"
 #include "base/AppSettings.h"
 #include "machine/protocol/LanguageManager.h"
 #include "tests/base/AppSandbox.h"
 #include "tests/base/LogCollector.h"
+#include "widgets/MyMessageBox.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -2,15 +2,15 @@
 #include "app/shell/UpdateCodec.h"
 #include "app/shell/UpdateManager.h"
 #include "app/shell/UpdateNotice.h"
-#include "app/widgets/MessageDrawerBox.h"
-#include "app/widgets/NoticeText.h"
-#include "app/widgets/ToastNotification.h"
 #include "base/AppSettings.h"
 #include "tests/base/AppSandbox.h"
 #include "tests/base/LogCollector.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
+#include "widgets/MessageDrawerBox.h"
+#include "widgets/NoticeText.h"
+#include "widgets/ToastNotification.h"
 
 #include <QApplication>
 #include <QJsonArray>

@@ -1,12 +1,12 @@
 // Add Tool and Edit Tool in the cutter library window against a real
 // library file, the editor answered through the modal seam: what each
 // stores, queues and stamps, and what the page and the store show after.
-#include "app/widgets/ExpandableListWidget.h"
-#include "app/widgets/UnitDoubleSpinBox.h"
 #include "library/MaterialDataCtrl.h"
 #include "library/ui/CutterEditDlg.h"
 #include "tests/library/CutterWindowFixture.h"
 #include "tests/support/ModalScript.h"
+#include "widgets/ExpandableListWidget.h"
+#include "widgets/UnitDoubleSpinBox.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

@@ -2,8 +2,6 @@
 // seeds at first start: a new group, a cutter added through the editor with
 // cutting data for two materials, the same cutter seen by a second process,
 // then exported, deleted and imported back under fresh ids with its data.
-#include "app/widgets/ExpandableListWidget.h"
-#include "app/widgets/UnitDoubleSpinBox.h"
 #include "library/CutterLibraryStore.h"
 #include "library/LibraryPaths.h"
 #include "library/LibraryProvisioning.h"
@@ -14,6 +12,8 @@
 #include "project/ProjectManager.h"
 #include "tests/library/LibraryDbFixture.h"
 #include "tests/support/ModalScript.h"
+#include "widgets/ExpandableListWidget.h"
+#include "widgets/UnitDoubleSpinBox.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -2,12 +2,12 @@
 // arranged in code: its button states, the step-over coupling, what OK
 // writes into the cutter (and what it refuses), the cutting data per
 // material row, and the painting of the material rows.
-#include "app/widgets/ExpandableListWidget.h"
-#include "app/widgets/UnitDoubleSpinBox.h"
 #include "library/MaterialDataCtrl.h"
 #include "library/ui/CustomListWidgetDelegate.h"
 #include "library/ui/CutterEditDlg.h"
 #include "tests/support/ModalScript.h"
+#include "widgets/ExpandableListWidget.h"
+#include "widgets/UnitDoubleSpinBox.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

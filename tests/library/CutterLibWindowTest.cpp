@@ -1,11 +1,11 @@
 // The cutter library window: construction and events, the group loader,
 // browsing and choosing, and the tree's menu and group edits.
-#include "app/widgets/ModalSeam.h"
 #include "library/MaterialDataCtrl.h"
 #include "tests/base/LogCollector.h"
 #include "tests/library/CutterWindowFixture.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
+#include "widgets/ModalSeam.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "app/widgets/ExpandableListWidget.h"
 #include "library/ui/MaterialItemWidget.h"
 #include "tests/support/ModalScript.h"
+#include "widgets/ExpandableListWidget.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,12 +4,12 @@
 // the dialog's), the rows' add, edit and delete buttons with their edits
 // ended as the rows' 100 ms timer ends them, and the size panel.
 
-#include "app/widgets/CusComboBox.h"
-#include "app/widgets/ExpandableListWidget.h"
-#include "app/widgets/UnitDoubleSpinBox.h"
 #include "library/ui/MaterialItemWidget.h"
 #include "library/ui/MaterialLibDialog.h"
 #include "library/ui/MaterialLibDialogForm.h"
+#include "widgets/CusComboBox.h"
+#include "widgets/ExpandableListWidget.h"
+#include "widgets/UnitDoubleSpinBox.h"
 
 #include <QLabel>
 #include <QLineEdit>

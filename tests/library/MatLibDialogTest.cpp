@@ -3,9 +3,6 @@
 // pictures) and every write (material rows, sizes, deletions) with its
 // queue rows, change stamp and single close notice, including failed
 // writes that must change nothing and say so.
-#include "app/widgets/CusComboBox.h"
-#include "app/widgets/ExpandableListWidget.h"
-#include "app/widgets/UnitDoubleSpinBox.h"
 #include "library/LibrarySchema.h"
 #include "library/MaterialCacheRefresh.h"
 #include "library/MaterialDataCtrl.h"
@@ -18,6 +15,9 @@
 #include "tests/library/MatLibDialogDriver.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/PngBytes.h"
+#include "widgets/CusComboBox.h"
+#include "widgets/ExpandableListWidget.h"
+#include "widgets/UnitDoubleSpinBox.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,7 +6,7 @@
 // (show it, click a button) and return its result.
 // Installed for the lifetime of the object; the previous answerers return.
 
-#include "app/widgets/ModalSeam.h"
+#include "widgets/ModalSeam.h"
 
 #include <QDialog>
 

@@ -7,7 +7,6 @@
 // fails with the reader's message.
 #include "tests/workspace/PlateJobExport.h"
 
-#include "app/widgets/ModalSeam.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "render/core/Camera.h"
@@ -18,6 +17,7 @@
 #include "tests/support/WorkspaceHost.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/PreviewFacade.h"
+#include "widgets/ModalSeam.h"
 #include "workspace/MainWidget.h"
 
 #include <QApplication>

@@ -4,12 +4,12 @@
 // models; clearing removes them again.
 #include "ui/design/CutterPathDesignArea.h"
 
-#include "app/widgets/MyMessageBox.h"
 #include "model/Chamfer3DPath.h"
 #include "model/Contour3DPath.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "ui/schemes/SchemeContourPreviewScene.h"
+#include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
 
 #include <functional>

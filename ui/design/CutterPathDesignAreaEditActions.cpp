@@ -2,12 +2,12 @@
 // and redo on the selection, and moving the selected objects into a layer.
 #include "ui/design/CutterPathDesignArea.h"
 
-#include "app/widgets/ModalSeam.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "project/ProjectManager.h"
 #include "scene/Scene.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
+#include "widgets/ModalSeam.h"
 #include "workspace/Interaction.h"
 #include "workspace/MainWidget.h"
 

@@ -3,7 +3,6 @@
 // workspace holds any object.
 #include "ui/design/CutterPathDesignArea.h"
 
-#include "app/widgets/ModalSeam.h"
 #include "base/AppSettings.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
@@ -12,6 +11,7 @@
 #include "scene/Scene.h"
 #include "ui/design/DesignLayerRules.h"
 #include "ui/objects/ObjectDialogs.h"
+#include "widgets/ModalSeam.h"
 #include "workspace/ImportLayers.h"
 #include "workspace/Interaction.h"
 

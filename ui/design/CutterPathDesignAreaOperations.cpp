@@ -3,7 +3,6 @@
 // and the depths of a four-axis project after its stock changed.
 #include "ui/design/CutterPathDesignArea.h"
 
-#include "app/widgets/MyMessageBox.h"
 #include "model/Chamfer3DPath.h"
 #include "model/Contour3DPath.h"
 #include "project/ProjectManager.h"
@@ -16,6 +15,7 @@
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/PathPanels.h"
+#include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
 
 #include <QHash>

@@ -2,9 +2,9 @@
 // depth measures from chosen faces; each forwards to its free function.
 #include "ui/design/CutterPathDesignArea.h"
 
-#include "app/widgets/MyMessageBox.h"
 #include "ui/design/FaceDepthMeasures.h"
 #include "ui/design/OperationWarnings.h"
+#include "widgets/MyMessageBox.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "ui/design/DesignPreviewPlayer.h"
 
-#include "app/widgets/MyMessageBox.h"
 #include "machine/protocol/LanguageManager.h"
 #include "model/Chamfer3DPath.h"
 #include "model/Contour3DPath.h"
@@ -15,6 +14,7 @@
 #include "ui/design/PcbPreviewMaterial.h"
 #include "ui/design/PreviewFacade.h"
 #include "ui/operations/PreviewWidget.h"
+#include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
 #include "workspace/commands/WorkspaceServices.h"
 

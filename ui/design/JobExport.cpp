@@ -1,12 +1,12 @@
 #include "ui/design/JobExport.h"
 
-#include "app/widgets/ModalSeam.h"
-#include "app/widgets/MyMessageBox.h"
 #include "base/AppSettings.h"
 #include "model/Coordinates.h"
 #include "project/ProjectManager.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/JobFileName.h"
+#include "widgets/ModalSeam.h"
+#include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
 
 #include <QDir>

@@ -1,7 +1,5 @@
 #include "ui/design/OperationApplyChecks.h"
 
-#include "app/widgets/ModalSeam.h"
-#include "app/widgets/MyMessageBox.h"
 #include "model/Paths.h"
 #include "model/Relief3DPath.h"
 #include "model/RotationReliefPath.h"
@@ -11,6 +9,8 @@
 #include "ui/operations/BasePathWgt.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
+#include "widgets/ModalSeam.h"
+#include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
 
 #include <QStackedWidget>

@@ -1,6 +1,5 @@
 #include "ui/design/OperationCalculation.h"
 
-#include "app/widgets/MyMessageBox.h"
 #include "model/Chamfer2DPath.h"
 #include "model/Chamfer3DPath.h"
 #include "model/Contour2DPath.h"
@@ -23,6 +22,7 @@
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/FaceDepthMeasures.h"
 #include "ui/design/OperationWarnings.h"
+#include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
 
 #include <glm/mat4x4.hpp>

@@ -1,6 +1,5 @@
 #include "ui/design/SchemeGenerationRun.h"
 
-#include "app/widgets/MyMessageBox.h"
 #include "model/Contour3DPath.h"
 #include "model/Graphics.h"
 #include "model/Relief3DPath.h"
@@ -26,6 +25,7 @@
 #include "ui/schemes/SchemeStrategy.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
 #include "ui/schemes/ToolpathGenerationTransaction.h"
+#include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
 #include "workspace/commands/WorkspaceServices.h"
 

@@ -4,10 +4,10 @@
 // the object list pick, the setup page's drop filter per machining mode,
 // and the custom mode a guided project becomes on its operation list.
 
-#include "app/widgets/DragFileType.h"
 #include "model/PathType.h"
 #include "project/SchemeType.h"
 #include "ui/schemes/ModeSelectorType.h"
+#include "widgets/DragFileType.h"
 
 #include <QString>
 

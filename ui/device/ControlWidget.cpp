@@ -1,6 +1,6 @@
 #include "ui/device/ControlWidget.h"
 
-#include "app/widgets/MyMessageBox.h"
+#include "widgets/MyMessageBox.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 // and the project panel of custom mode. Its inputs are not built yet; it
 // keeps the layout state and file filter it is given and counts refreshes.
 
-#include "app/widgets/DragFileType.h"
+#include "widgets/DragFileType.h"
 
 #include "project/StockShapeType.h"
 

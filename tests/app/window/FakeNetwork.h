@@ -2,8 +2,8 @@
 // A network state that tests set, installed for the object's lifetime, and
 // a recorder of the addresses handed to the browser.
 
-#include "app/widgets/NoticeText.h"
 #include "cloud/NetworkState.h"
+#include "widgets/NoticeText.h"
 
 #include <QList>
 #include <QUrl>

@@ -1,7 +1,6 @@
 // The Home page: recent-project cards from the project manager's list, the
 // missing-file question, the login button and road, the login check of the
 // first show and the stop of a synchronisation worker.
-#include "app/widgets/GridLayoutManager.h"
 #include "app/window/HomeWidget.h"
 #include "app/window/HomeWidgetForm.h"
 #include "cloud/Auth0Manager.h"
@@ -9,6 +8,7 @@
 #include "tests/app/window/WindowFixture.h"
 #include "tests/base/LogCollector.h"
 #include "tests/support/WaitFor.h"
+#include "widgets/GridLayoutManager.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,6 @@
 // The title-bar menus of the main window: language for the next start,
 // help entries, the message centre, notices and their links, the update
 // check and the library dialogs with the account check after a change.
-#include "app/widgets/MessageDrawerBox.h"
-#include "app/widgets/MessageItem.h"
 #include "app/window/MainWindowForm.h"
 #include "app/window/ScreenPlacement.h"
 #include "library/CutterLibraryStore.h"
@@ -11,6 +9,8 @@
 #include "tests/app/window/FakeNetwork.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/WaitFor.h"
+#include "widgets/MessageDrawerBox.h"
+#include "widgets/MessageItem.h"
 
 #include <QAction>
 #include <QJsonObject>

@@ -4,13 +4,13 @@
 // to "no project" before and after each test.
 
 #include "app/shell/Translator.h"
-#include "app/widgets/MyMessageBox.h"
 #include "app/window/MainWindow.h"
 #include "base/AppSettings.h"
 #include "project/ProjectManager.h"
 #include "tests/app/window/RecordingPages.h"
 #include "tests/base/AppSandbox.h"
 #include "tests/support/ModalScript.h"
+#include "widgets/MyMessageBox.h"
 
 #include <QDir>
 #include <QFile>

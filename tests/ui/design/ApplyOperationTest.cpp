@@ -4,7 +4,6 @@
 
 #include "tests/ui/design/MachiningPageFixture.h"
 
-#include "app/widgets/MyMessageBox.h"
 #include "model/Chamfer3DPath.h"
 #include "model/Contour2DPath.h"
 #include "model/Contour3DPath.h"
@@ -21,6 +20,7 @@
 #include "ui/operations/KnifePathControl.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
+#include "widgets/MyMessageBox.h"
 #include "workspace/MainWidget.h"
 
 #include <QFile>

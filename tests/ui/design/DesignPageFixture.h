@@ -5,7 +5,6 @@
 // The user settings live below a private HOME in the toolkit's test mode.
 // Links design_page.
 
-#include "app/widgets/ModalSeam.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "project/ProjectManager.h"
@@ -19,6 +18,7 @@
 #include "tests/support/HeadlessWorkspace.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/objects/ObjectDialogs.h"
+#include "widgets/ModalSeam.h"
 #include "workspace/Interaction.h"
 #include "workspace/MainWidget.h"
 

@@ -4,12 +4,12 @@
 // never announced, with the old file left as it was.
 #include "tests/ui/design/DesignPageFixture.h"
 
-#include "app/widgets/ModalSeam.h"
 #include "base/AppSettings.h"
 #include "model/Pocket2DPath.h"
 #include "model/Tool.h"
 #include "scene/GCodeGeometry.h"
 #include "ui/design/JobFileName.h"
+#include "widgets/ModalSeam.h"
 
 #include <QDir>
 #include <QFile>

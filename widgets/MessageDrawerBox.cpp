@@ -1,0 +1,121 @@
+#include "widgets/MessageDrawerBox.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+MessageDrawerBox::MessageDrawerBox(QWidget* parent) : QWidget(parent)
+{
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setupUI();
+    updateHeight();
+}
+
+void MessageDrawerBox::setupUI()
+{
+    setWindowTitle(tr("Notification"));
+    setMinimumWidth(480);
+    setObjectName(QStringLiteral("MessageDrawerBox"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    headerWidget = new QWidget(this);
+    headerWidget->setObjectName(QStringLiteral("MessageDrawerBoxHeaderWidget"));
+    headerWidget->setFixedHeight(50);
+    auto* header = new QHBoxLayout(headerWidget);
+    header->setContentsMargins(15, 10, 15, 10);
+    titleLabel = new QLabel(tr("Notification"), headerWidget);
+    titleLabel->setObjectName(QStringLiteral("MessageDrawerBoxTitleLabel"));
+    QFont titleFont = titleLabel->font();
+    titleFont.setBold(true);
+    titleFont.setWeight(75);
+    titleFont.setPointSize(titleFont.pointSize() + 1);
+    titleLabel->setFont(titleFont);
+    closeButton = new QPushButton(QStringLiteral("×"), headerWidget);
+    closeButton->setObjectName(QStringLiteral("MessageDrawerBoxCloseButton"));
+    closeButton->setFixedSize(24, 24);
+    connect(closeButton, &QPushButton::clicked, this, &MessageDrawerBox::onCloseClicked);
+    header->addWidget(titleLabel);
+    header->addStretch();
+    header->addWidget(closeButton);
+
+    scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("MessageDrawerBoxScrollArea"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    messagesWidget = new QWidget(scroll);
+    messagesWidget->setObjectName(QStringLiteral("MessageDrawerBoxMessagesWidget"));
+    messagesLayout = new QVBoxLayout(messagesWidget);
+    messagesLayout->setSpacing(0);
+    messagesLayout->setContentsMargins(20, 20, 20, 20);
+    messagesLayout->addStretch(); // items gather at the top
+    scroll->setWidget(messagesWidget);
+
+    outer->addWidget(headerWidget);
+    outer->addWidget(scroll);
+}
+
+void MessageDrawerBox::addMessage(MessageType type, const QString& title, const QString& content,
+                                  const QString& linkUrl, const QString& linkText)
+{
+    auto* item = new MessageItem(type, title, content, linkUrl, linkText, messagesWidget);
+    item->setFixedHeight(MessageItem::kCollapsedHeight);
+    messagesLayout->insertWidget(0, item);
+    itemList.prepend(item);
+    connect(item, &MessageItem::deleteClicked, this, [this, item] { removeMessage(item); });
+    connect(item, &MessageItem::heightChanged, this, &MessageDrawerBox::updateHeight);
+    connect(item, &MessageItem::linkClicked, this, &MessageDrawerBox::sigOneItemlinkClicked);
+    updateSeparators();
+    updateHeight();
+}
+
+void MessageDrawerBox::removeMessage(MessageItem* item)
+{
+    const int index = itemList.indexOf(item);
+    if (index < 0)
+        return;
+    itemList.removeAt(index);
+    messagesLayout->removeWidget(item);
+    item->hide();
+    item->deleteLater();
+    updateSeparators();
+    updateHeight();
+}
+
+void MessageDrawerBox::onCloseClicked()
+{
+    close();
+}
+
+void MessageDrawerBox::updateHeight()
+{
+    const int shown = std::clamp(int(itemList.size()), 1, 4);
+    setFixedSize(480, 90 + MessageItem::kCollapsedHeight * shown);
+}
+
+void MessageDrawerBox::updateSeparators()
+{
+    for (int i = 0; i < itemList.size(); ++i)
+        itemList[i]->setSeparatorVisible(i + 1 < itemList.size());
+}
+
+void MessageDrawerBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0, 0, width(), height()), 10, 10);
+    painter.setPen(QColor(QStringLiteral("#e0e0e0")));
+    painter.setBrush(QColor(QStringLiteral("#ffffff")));
+    painter.drawPath(path);
+}

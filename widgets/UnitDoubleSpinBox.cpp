@@ -1,0 +1,285 @@
+#include "widgets/UnitDoubleSpinBox.h"
+#include "widgets/UnitFieldLabels.h"
+
+#include <QDebug>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// A decimal box that refuses a minus sign while its minimum is 0 or more.
+class SignAwareDoubleSpinBox : public QDoubleSpinBox
+{
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+    QValidator::State validate(QString& text, int& pos) const override
+    {
+        if (minimum() >= 0.0 &&
+            (text.contains(QLatin1Char('-')) || text.contains(locale().negativeSign())))
+            return QValidator::Invalid;
+        return QDoubleSpinBox::validate(text, pos);
+    }
+};
+
+const char* const doubleFieldSelector = "QDoubleSpinBox#doubleSpinBox";
+
+} // namespace
+
+UnitDoubleSpinBox::UnitDoubleSpinBox(QWidget* parent)
+    : QWidget(parent), m_minimum(std::numeric_limits<double>::lowest()),
+      m_maximum(std::numeric_limits<double>::max())
+{
+    setObjectName("UnitDoubleSpinBox");
+
+    m_field = new SignAwareDoubleSpinBox(this);
+    m_field->setObjectName("doubleSpinBox");
+    m_field->setRange(m_minimum, m_maximum);
+    m_field->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_field->setFocusPolicy(Qt::StrongFocus);
+    m_field->installEventFilter(this);
+
+    connect(m_field, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            QOverload<double>::of(&UnitDoubleSpinBox::valueChanged));
+    connect(m_field, &QDoubleSpinBox::editingFinished, this, &UnitDoubleSpinBox::editingFinished);
+    connect(m_field, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &UnitDoubleSpinBox::__onFieldValueChanged);
+    if (auto* edit = m_field->findChild<QLineEdit*>())
+        connect(edit, &QLineEdit::returnPressed, this, &UnitDoubleSpinBox::__onReturnPressed);
+
+    m_unitLabel = new QLabel(this);
+    m_unitLabel->setObjectName("unitLabel");
+    m_directionLabel = new QLabel(this);
+    m_directionLabel->setObjectName("directionLabel");
+    m_directionLabel->setAlignment(Qt::AlignCenter);
+    m_directionLabel->setScaledContents(true);
+    m_directionLabel->setFixedWidth(20);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    layout->addWidget(m_directionLabel);
+    layout->addWidget(m_field);
+    m_directionLabel->hide();
+
+    m_unitText = tr("mm");
+    m_unitLabel->setText(m_unitText);
+    adjustUnitLabelPosition();
+    connect(m_field, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &UnitDoubleSpinBox::adjustUnitLabelPosition);
+
+    setMinimumWidth(100);
+    adjustUnitLabelPosition();
+    adjustDirectionPosition();
+
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_StyledBackground);
+}
+
+void UnitDoubleSpinBox::setUnit(UnitType type)
+{
+    setCustomUnit(unitToString(type));
+}
+
+QString UnitDoubleSpinBox::unitToString(UnitType type) const
+{
+    switch (type) {
+    case Meter:
+        return tr("m");
+    case Centimeter:
+        return tr("cm");
+    case Millimeter:
+        return tr("mm");
+    }
+    return QString();
+}
+
+QString UnitDoubleSpinBox::getUnit() const
+{
+    return m_unitText;
+}
+
+void UnitDoubleSpinBox::setCustomUnit(const QString& unit)
+{
+    m_unitText = unit;
+    m_unitLabel->setText(unit);
+    adjustUnitLabelPosition();
+}
+
+QString UnitDoubleSpinBox::setCustomUnit() const
+{
+    return m_unitText;
+}
+
+void UnitDoubleSpinBox::setValue(double value)
+{
+    m_field->setValue(value);
+}
+
+double UnitDoubleSpinBox::getValue() const
+{
+    return m_field->value();
+}
+
+void UnitDoubleSpinBox::setText(QString text)
+{
+    if (text == QLatin1String("-")) {
+        if (auto* edit = m_field->findChild<QLineEdit*>())
+            edit->clear();
+        m_directionLabel->setText(text);
+        m_directionLabel->show();
+        return;
+    }
+    m_directionLabel->hide();
+    bool ok = false;
+    double value = text.toDouble(&ok); // C locale: the text comes from files and commands
+    if (!ok) {
+        qDebug() << "转换失败,请检查字符串格式" << text;
+        value = 0.0;
+    }
+    m_field->setValue(value);
+}
+
+QString UnitDoubleSpinBox::text() const
+{
+    return QString::number(m_field->value(), 'f', m_decimals);
+}
+
+void UnitDoubleSpinBox::setSingleStep(double step)
+{
+    if (step > 0.0)
+        m_field->setSingleStep(step);
+}
+
+double UnitDoubleSpinBox::getSingleStep() const
+{
+    return m_field->singleStep();
+}
+
+void UnitDoubleSpinBox::setRange(double min, double max)
+{
+    m_minimum = min;
+    m_maximum = max;
+    m_field->setRange(m_allowNegative ? min : std::max(min, 0.0), max);
+}
+
+void UnitDoubleSpinBox::setDecimals(int decimals)
+{
+    if (decimals < 0 || decimals > 9)
+        return;
+    m_field->setDecimals(decimals);
+    m_decimals = decimals;
+    adjustUnitLabelPosition();
+}
+
+int UnitDoubleSpinBox::getDecimals() const
+{
+    return m_field->decimals();
+}
+
+void UnitDoubleSpinBox::setAllowNegative(bool allow)
+{
+    m_allowNegative = allow;
+    if (allow) {
+        m_field->setMinimum(m_minimum);
+        return;
+    }
+    m_field->setMinimum(0.0);
+    if (m_field->value() < 0.0)
+        m_field->setValue(0.0);
+}
+
+bool UnitDoubleSpinBox::getAllowNegative() const
+{
+    return m_allowNegative;
+}
+
+void UnitDoubleSpinBox::setDirectionText(const QString& text)
+{
+    m_directionLabel->setText(text);
+    const bool shown = !text.isEmpty();
+    m_directionLabel->setVisible(shown);
+    const QSizePolicy::Policy policy = shown ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    m_directionLabel->setSizePolicy(policy, policy);
+    m_field->setStyleSheet(UnitFieldLabels::directionPadding(doubleFieldSelector, shown));
+}
+
+void UnitDoubleSpinBox::setDirectionbkImagePath(QString& path)
+{
+    if (path.isEmpty()) {
+        m_directionLabel->clear();
+        m_directionLabel->hide();
+        return;
+    }
+    m_directionLabel->show();
+    m_directionLabel->setFixedSize(16, 16);
+    m_field->setStyleSheet(UnitFieldLabels::directionPadding(doubleFieldSelector, true));
+    m_directionLabel->setStyleSheet(
+        QStringLiteral("background-image: url(%1); background-repeat: repeat;").arg(path));
+}
+
+void UnitDoubleSpinBox::SetDoubleSpinBoxSymbols(bool shown)
+{
+    m_arrowsShown = shown;
+    m_field->setButtonSymbols(shown ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
+}
+
+void UnitDoubleSpinBox::setHightAltitude(const int& offset)
+{
+    m_directionOffset = offset;
+}
+
+void UnitDoubleSpinBox::adjustUnitLabelPosition()
+{
+    UnitFieldLabels::placeUnitLabel(m_field, m_unitLabel, m_arrowsShown);
+}
+
+void UnitDoubleSpinBox::adjustDirectionPosition()
+{
+    UnitFieldLabels::placeDirectionLabel(m_field, m_directionLabel, 8, m_directionOffset);
+}
+
+bool UnitDoubleSpinBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_field) {
+        const QString style = UnitFieldLabels::unitLabelStyle(m_field->hasFocus());
+        if (m_unitLabel->styleSheet() != style)
+            m_unitLabel->setStyleSheet(style);
+        if (UnitFieldLabels::isWheelWithoutFocus(watched, event)) {
+            // Accepted and consumed: neither the value nor the page behind moves.
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void UnitDoubleSpinBox::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    adjustUnitLabelPosition();
+    adjustDirectionPosition();
+}
+
+void UnitDoubleSpinBox::__onFieldValueChanged(double value)
+{
+    emit textChanged(QString::number(value, 'f', m_decimals));
+    // Toward zero, held inside int: the field's range reaches far beyond it.
+    const double limited = std::clamp(value, double(std::numeric_limits<int>::min()),
+                                      double(std::numeric_limits<int>::max()));
+    emit valueChanged(static_cast<int>(limited));
+}
+
+void UnitDoubleSpinBox::__onReturnPressed()
+{
+    m_field->interpretText();
+    m_field->blockSignals(true);
+    m_field->clearFocus();
+    m_field->blockSignals(false);
+    emit returnPress();
+}
