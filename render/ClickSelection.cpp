@@ -1,6 +1,6 @@
 #include "render/ClickSelection.h"
 
-#include "import/step/selection/StepFacePicking.h"
+#include "cad/step/selection/StepFacePicking.h"
 #include "render/core/Camera.h"
 #include "render/core/Geometry.h"
 #include "scene/AxisNodeMesh.h"

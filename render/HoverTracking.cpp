@@ -1,6 +1,6 @@
 #include "render/HoverTracking.h"
 
-#include "import/step/selection/StepFacePicking.h"
+#include "cad/step/selection/StepFacePicking.h"
 #include "render/core/Camera.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"

@@ -16,8 +16,8 @@
 #include "render/GizmoController.h"
 #include "render/WorkspaceImages.h"
 
+#include "cad/step/StepFaceCacheRebuild.h"
 #include "import/LoadingManager.h"
-#include "import/step/StepFaceCacheRebuild.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "scene/MeshHelper.h"

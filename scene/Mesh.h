@@ -11,9 +11,9 @@
 #include "scene/StockBoundaryRenderState.h"
 #include "scene/TraceState.h"
 
+#include "cad/step/StepFaceCache.h"
 #include "geometry/Aabb.h"
 #include "geometry/ObjectTransform.h"
-#include "import/step/StepFaceCache.h"
 #include "render/core/IRef.h"
 
 #include <QImage>

@@ -12,8 +12,8 @@
 // Engine exceptions pass through after the scene's face selections are
 // given back; the caller shows their text.
 
+#include "cad/step/selection/StepFaceSelectionMap.h"
 #include "geometry/Aabb.h"
-#include "import/step/selection/StepFaceSelectionMap.h"
 #include "model/Support.h"
 #include "workspace/Same2DGroupCache.h"
 #include "workspace/SameShape2D.h"

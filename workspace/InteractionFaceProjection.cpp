@@ -4,7 +4,7 @@
 
 #include "workspace/Interaction.h"
 
-#include "import/step/selection/StepFaceQueries.h"
+#include "cad/step/selection/StepFaceQueries.h"
 #include "render/Application.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"

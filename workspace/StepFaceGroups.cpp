@@ -1,6 +1,6 @@
 #include "workspace/StepFaceGroups.h"
 
-#include "import/step/selection/StepFaceQueries.h"
+#include "cad/step/selection/StepFaceQueries.h"
 #include "scene/Mesh.h"
 
 #include <algorithm>

@@ -12,11 +12,11 @@
 
 #include "bench/support/RatioReporter.h"
 
-#include "import/step/StepFaceSelection.h"
-#include "import/step/selection/HoleBottomContours.h"
-#include "import/step/selection/StepFaceQueries.h"
-#include "import/step/selection/TopViewHoles.h"
-#include "import/step/selection/VerticalStepFaces.h"
+#include "cad/step/StepFaceSelection.h"
+#include "cad/step/selection/HoleBottomContours.h"
+#include "cad/step/selection/StepFaceQueries.h"
+#include "cad/step/selection/TopViewHoles.h"
+#include "cad/step/selection/VerticalStepFaces.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"

@@ -7,9 +7,9 @@
 #include "bench/step/PerforatedPlate.h"
 #include "bench/support/RatioReporter.h"
 
-#include "import/step/StepFaceDataBuild.h"
-#include "import/step/StepMeshData.h"
-#include "import/step/selection/StepFaceQueries.h"
+#include "cad/step/StepFaceDataBuild.h"
+#include "cad/step/StepMeshData.h"
+#include "cad/step/selection/StepFaceQueries.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 

@@ -6,9 +6,9 @@
 
 #include "bench/support/RatioReporter.h"
 
-#include "import/step/StepFaceBuildPhases.h"
-#include "import/step/StepFaceCacheRebuild.h"
-#include "import/step/StepFaceDataBuild.h"
+#include "cad/step/StepFaceBuildPhases.h"
+#include "cad/step/StepFaceCacheRebuild.h"
+#include "cad/step/StepFaceDataBuild.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"

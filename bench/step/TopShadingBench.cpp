@@ -7,11 +7,11 @@
 #include "bench/step/PerforatedPlate.h"
 #include "bench/support/RatioReporter.h"
 
-#include "import/step/StepMeshData.h"
-#include "import/step/StepReader.h"
-#include "import/step/selection/StepFaceFrame.h"
-#include "import/step/selection/TopShading.h"
-#include "import/step/selection/TopShadingExact.h"
+#include "cad/step/StepMeshData.h"
+#include "cad/step/StepReader.h"
+#include "cad/step/selection/StepFaceFrame.h"
+#include "cad/step/selection/TopShading.h"
+#include "cad/step/selection/TopShadingExact.h"
 
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"

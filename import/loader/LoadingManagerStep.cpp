@@ -4,8 +4,8 @@
 
 #include "import/LoadingManager.h"
 
+#include "cad/step/StepMeshData.h"
 #include "geometry/FileHelper.h"
-#include "import/step/StepMeshData.h"
 #include "render/core/Geometry.h"
 #include "render/core/MatcapMaterial.h"
 #include "render/core/StepBoundaryMaterial.h"

@@ -6,7 +6,7 @@
 #include "recommend/context/RecommendContext.h"
 #include "recommend/detect/RoundCornerDetector.h"
 
-#include "import/step/selection/StepFaceSelectionMaps.h"
+#include "cad/step/selection/StepFaceSelectionMaps.h"
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"

@@ -9,7 +9,7 @@
 #include "recommend/Feature3DRecommendParams.h"
 #include "recommend/ToolRecommendationResponse.h"
 
-#include "import/step/selection/MaxVerticalToolMetric.h"
+#include "cad/step/selection/MaxVerticalToolMetric.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 #include "recommend/strategies/FixedRuleResponses.h"
 #include "recommend/strategies/PocketRoughResponses.h"
 
-#include "import/step/selection/MaxVerticalToolMetric.h"
+#include "cad/step/selection/MaxVerticalToolMetric.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
 #include "toolpath/heightmap/pocket/PocketRoughSmallHoleMetrics.h"

@@ -3,7 +3,7 @@
 // figures it reads, under the names it reasons with.
 #include "recommend/ToolRecommendationResponse.h"
 
-#include "import/step/selection/StepFaceSelectionMap.h"
+#include "cad/step/selection/StepFaceSelectionMap.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 // whose saved file loads again and saves to the same bytes.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "import/step/StepFaceCacheRebuild.h"
+#include "cad/step/StepFaceCacheRebuild.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/CubeGeometry.h"
 #include "scene/Mesh.h"

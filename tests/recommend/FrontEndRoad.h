@@ -14,7 +14,7 @@
 #include "recommend/strategies/ToolFilter.h"
 #include "workspace/RecommendContextBinding.h"
 
-#include "import/step/StepFaceSelection.h"
+#include "cad/step/StepFaceSelection.h"
 #include "project/ProjectManager.h"
 #include "scene/SceneView.h"
 

@@ -6,10 +6,10 @@
 #include "tests/workspace/BoredPlateStep.h"
 #include "tests/workspace/GCodeMoves.h"
 
+#include "cad/step/StepFaceCache.h"
+#include "cad/step/selection/StepFaceQueries.h"
 #include "geometry/FileHelper.h"
 #include "import/LoadingManager.h"
-#include "import/step/StepFaceCache.h"
-#include "import/step/selection/StepFaceQueries.h"
 #include "model/SafePosition.h"
 #include "model/Thread3DPath.h"
 #include "model/Tool.h"

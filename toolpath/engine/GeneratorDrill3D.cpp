@@ -2,7 +2,7 @@
 // at a drill point found from the geometry of the hole's faces, with a
 // drill symbol in the scene for the preview.
 
-#include "import/step/selection/StepFaceQueries.h"
+#include "cad/step/selection/StepFaceQueries.h"
 #include "toolpath/engine/ActiveCoordinate.h"
 #include "toolpath/engine/HoleSearch.h"
 #include "toolpath/engine/PathContant.h"

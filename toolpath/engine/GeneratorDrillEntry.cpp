@@ -3,7 +3,7 @@
 // faces of one hole at a time and given its own face selection back
 // afterwards.
 
-#include "import/step/selection/StepFaceQueries.h"
+#include "cad/step/selection/StepFaceQueries.h"
 #include "toolpath/engine/GenerationFrame.h"
 #include "toolpath/engine/PathGenerator.h"
 

@@ -1,10 +1,10 @@
 #include "toolpath/heightmap/HeightMapServices.h"
 
-#include "import/step/selection/ContourBoundaryWalls.h"
-#include "import/step/selection/LogicalClosedHoles.h"
-#include "import/step/selection/Pocket3DUnits.h"
-#include "import/step/selection/StepFaceQueries.h"
-#include "import/step/selection/TopViewSelectableHoles.h"
+#include "cad/step/selection/ContourBoundaryWalls.h"
+#include "cad/step/selection/LogicalClosedHoles.h"
+#include "cad/step/selection/Pocket3DUnits.h"
+#include "cad/step/selection/StepFaceQueries.h"
+#include "cad/step/selection/TopViewSelectableHoles.h"
 
 #include <thread>
 #include <utility>

@@ -12,17 +12,17 @@
 // the workspace changes it only while no generation runs. Nothing here
 // includes simulation/, workspace/ or project/.
 
-#include "import/step/selection/EnclosedPlaneFeatures.h"
-#include "import/step/selection/HoleBottomContours.h"
-#include "import/step/selection/MaxVerticalToolMetric.h"
-#include "import/step/selection/Pocket3DAutoSelection.h"
-#include "import/step/selection/Pocket3DUnits.h"
-#include "import/step/selection/StepConnectedComponents.h"
-#include "import/step/selection/StepFaceChooseState.h"
-#include "import/step/selection/StepFaceProcessingUnit.h"
-#include "import/step/selection/StepFaceSelectionMap.h"
-#include "import/step/selection/StepFaceSignatures.h"
-#include "import/step/selection/TopViewHoles.h"
+#include "cad/step/selection/EnclosedPlaneFeatures.h"
+#include "cad/step/selection/HoleBottomContours.h"
+#include "cad/step/selection/MaxVerticalToolMetric.h"
+#include "cad/step/selection/Pocket3DAutoSelection.h"
+#include "cad/step/selection/Pocket3DUnits.h"
+#include "cad/step/selection/StepConnectedComponents.h"
+#include "cad/step/selection/StepFaceChooseState.h"
+#include "cad/step/selection/StepFaceProcessingUnit.h"
+#include "cad/step/selection/StepFaceSelectionMap.h"
+#include "cad/step/selection/StepFaceSignatures.h"
+#include "cad/step/selection/TopViewHoles.h"
 
 #include <QList>
 

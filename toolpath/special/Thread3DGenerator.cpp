@@ -8,8 +8,8 @@
 #include "toolpath/special/ThreadWallPlan.h"
 #include "toolpath/special/ThreadWallPoints.h"
 
-#include "import/step/selection/StepFaceProcessingUnit.h"
-#include "import/step/selection/ThreadWalls.h"
+#include "cad/step/selection/StepFaceProcessingUnit.h"
+#include "cad/step/selection/ThreadWalls.h"
 
 #include "geometry/Bvh.h"
 #include "geometry/ClipperHelper.h"

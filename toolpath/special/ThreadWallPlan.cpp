@@ -6,8 +6,8 @@
 #include "toolpath/special/ThreadWallMeasure.h"
 #include "toolpath/special/ThreadWallPoints.h"
 
-#include "import/step/StepFaceCache.h"
-#include "import/step/selection/StepFaceQueries.h"
+#include "cad/step/StepFaceCache.h"
+#include "cad/step/selection/StepFaceQueries.h"
 
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"

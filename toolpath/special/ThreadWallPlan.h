@@ -10,7 +10,7 @@
 #include "toolpath/special/ThreadParams.h"
 #include "toolpath/special/ThreadWallSide.h"
 
-#include "import/step/selection/StepFaceProcessingUnit.h"
+#include "cad/step/selection/StepFaceProcessingUnit.h"
 
 #include <glm/vec3.hpp>
 

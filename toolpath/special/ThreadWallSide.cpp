@@ -1,6 +1,6 @@
 #include "toolpath/special/ThreadWallSide.h"
 
-#include "import/step/StepFaceCache.h"
+#include "cad/step/StepFaceCache.h"
 
 #include <glm/common.hpp>
 #include <glm/matrix.hpp>

@@ -2,7 +2,7 @@
 // What the Design page highlights for the active operation: the meshes to
 // select and the chosen STEP faces per STEP model mesh.
 
-#include "import/step/selection/StepFaceSelectionMap.h"
+#include "cad/step/selection/StepFaceSelectionMap.h"
 
 #include <string>
 #include <vector>

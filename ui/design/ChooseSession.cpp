@@ -1,7 +1,7 @@
 #include "ui/design/ChooseSession.h"
 
-#include "import/step/selection/StepFaceChooseState.h"
-#include "import/step/selection/StepFaceSelectionMaps.h"
+#include "cad/step/selection/StepFaceChooseState.h"
+#include "cad/step/selection/StepFaceSelectionMaps.h"
 #include "model/Chamfer3DPath.h"
 #include "model/Contour3DPath.h"
 #include "project/ProjectManager.h"

@@ -1,6 +1,6 @@
 #include "ui/design/SchemeGenerationPasses.h"
 
-#include "import/step/selection/HoleBottomContours.h"
+#include "cad/step/selection/HoleBottomContours.h"
 #include "model/Contour3DPath.h"
 #include "model/Drill3DPath.h"
 #include "model/Tool.h"

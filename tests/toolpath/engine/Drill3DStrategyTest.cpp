@@ -5,7 +5,7 @@
 #include "tests/toolpath/engine/PipelineScene.h"
 #include "toolpath/engine/HoleSearch.h"
 
-#include "import/step/StepFaceSelection.h"
+#include "cad/step/StepFaceSelection.h"
 #include "render/core/Geometry.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "tests/toolpath/engine/ProgressLog.h"
 #include "toolpath/engine/PathContant.h"
 
-#include "import/step/StepFaceSelection.h"
+#include "cad/step/StepFaceSelection.h"
 #include "render/core/Geometry.h"
 #include "scene/AxisNodeMesh.h"
 

@@ -7,10 +7,10 @@
 #include "tests/support/EngineScene.h"
 #include "tests/support/StepKit.h"
 
+#include "cad/step/StepFaceCache.h"
+#include "cad/step/selection/StepFaceQueries.h"
 #include "geometry/FileHelper.h"
 #include "import/LoadingManager.h"
-#include "import/step/StepFaceCache.h"
-#include "import/step/selection/StepFaceQueries.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"

@@ -10,7 +10,7 @@
 #include "toolpath/special/ThreadWallMeasure.h"
 #include "toolpath/special/ThreadWallSide.h"
 
-#include "import/step/StepFaceCache.h"
+#include "cad/step/StepFaceCache.h"
 
 #include "toolpath/engine/PathHelper.h"
 

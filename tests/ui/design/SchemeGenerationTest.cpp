@@ -11,7 +11,7 @@
 #include "model/Tool.h"
 #include "recommend/strategies/ToolFilter.h"
 #include "render/core/Material.h"
-#include "tests/import/step/StepMeshFixture.h"
+#include "tests/cad/step/StepMeshFixture.h"
 #include "tests/recommend/strategies/StrategyLibrary.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
 #include "ui/design/SchemeGenerationPasses.h"

@@ -8,7 +8,7 @@
 #include "toolpath/heightmap/pocket/PocketGroupOrder.h"
 #include "toolpath/heightmap/pocket/PocketUnitMeshes.h"
 
-#include "import/step/selection/StepFaceProcessingUnit.h"
+#include "cad/step/selection/StepFaceProcessingUnit.h"
 #include "toolpath/heightmap/HeightMapServices.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 

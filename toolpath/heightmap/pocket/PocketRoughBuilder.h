@@ -8,8 +8,8 @@
 // main scene of the installed view; only the prepared through-contour
 // analyses are kept between calls.
 
-#include "import/step/selection/Pocket3DAutoSelection.h"
-#include "import/step/selection/StepFaceSelectionMap.h"
+#include "cad/step/selection/Pocket3DAutoSelection.h"
+#include "cad/step/selection/StepFaceSelectionMap.h"
 #include "toolpath/heightmap/pocket/PocketRoughHoleAnalysisSnapshot.h"
 #include "toolpath/heightmap/pocket/PocketRoughSmallHoleMetrics.h"
 #include "toolpath/heightmap/pocket/PocketRoughSmallHolePaths.h"

@@ -2,7 +2,7 @@
 // The face-selection map operations the pocket-roughing analyses share. A
 // usable entry has a key and at least one id.
 
-#include "import/step/selection/StepFaceSelectionMap.h"
+#include "cad/step/selection/StepFaceSelectionMap.h"
 
 namespace PocketRoughFaceMaps {
 

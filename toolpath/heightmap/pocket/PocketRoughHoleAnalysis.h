@@ -5,8 +5,8 @@
 // snapshot made of them. Main thread only; reads the main scene, the STEP
 // face questions of the height-map services and the project's items.
 
-#include "import/step/selection/StepFaceChooseState.h"
-#include "import/step/selection/StepFaceSelectionMap.h"
+#include "cad/step/selection/StepFaceChooseState.h"
+#include "cad/step/selection/StepFaceSelectionMap.h"
 #include "toolpath/heightmap/pocket/PocketRoughHoleAnalysisSnapshot.h"
 
 #include <glm/vec2.hpp>

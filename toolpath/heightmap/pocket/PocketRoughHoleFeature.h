@@ -3,7 +3,7 @@
 // the sets that decide which operation machines them: claimed by a drill
 // or thread item, or left to the roughing as large or small holes.
 
-#include "import/step/selection/StepFaceSelectionMap.h"
+#include "cad/step/selection/StepFaceSelectionMap.h"
 
 #include <cstdint>
 #include <string>

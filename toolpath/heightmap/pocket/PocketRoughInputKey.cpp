@@ -8,7 +8,7 @@
 
 #include "toolpath/heightmap/pocket/PocketRoughObjects.h"
 
-#include "import/step/selection/StepFaceChooseState.h"
+#include "cad/step/selection/StepFaceChooseState.h"
 #include "render/core/Geometry.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"

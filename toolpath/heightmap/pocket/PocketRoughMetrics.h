@@ -1,7 +1,7 @@
 #pragma once
 // The small-hole figures the pocket-roughing members share.
 
-#include "import/step/selection/MaxVerticalToolMetric.h"
+#include "cad/step/selection/MaxVerticalToolMetric.h"
 #include "toolpath/heightmap/pocket/PocketRoughHoleAnalysisSnapshot.h"
 #include "toolpath/heightmap/pocket/PocketRoughSmallHoleMetrics.h"
 

@@ -4,7 +4,7 @@
 // roughing's face selection, as the tool recommender reads them field by
 // field (keep the names and the order).
 
-#include "import/step/selection/StepFaceSelectionMap.h"
+#include "cad/step/selection/StepFaceSelectionMap.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // through ones, each with the item's small-hole cutter or not at all.
 #include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
 
-#include "import/step/selection/Pocket3DUnits.h"
+#include "cad/step/selection/Pocket3DUnits.h"
 #include "model/PathType.h"
 #include "toolpath/heightmap/HeightMapServices.h"
 

@@ -5,7 +5,7 @@
 #include "toolpath/heightmap/pocket/PocketRoughBuilder.h"
 #include "toolpath/heightmap/pocket/PocketRoughMetrics.h"
 
-#include "import/step/selection/StepFaceChooseState.h"
+#include "cad/step/selection/StepFaceChooseState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,59 @@
+#include "cad/step/StepFaceSelection.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace StepFaceSelection {
+
+namespace {
+
+const StepFaceRecord* recordOfFace(const std::vector<StepFaceRecord>& records, int32_t index)
+{
+    if (index >= 1 && static_cast<std::size_t>(index) <= records.size() &&
+        records[static_cast<std::size_t>(index - 1)].faceIndex == index)
+        return &records[static_cast<std::size_t>(index - 1)];
+    const auto it = std::find_if(records.begin(), records.end(),
+                                 [&](const StepFaceRecord& r) { return r.faceIndex == index; });
+    return it == records.end() ? nullptr : &*it;
+}
+
+bool isUpFacingPlaneAt(const StepFaceRecord& r, double z)
+{
+    if (r.surfaceKind != StepSurfaceKind::Plane)
+        return false;
+    const float length = glm::length(r.axis);
+    if (!(length > 1e-6f) || !(length <= 1e6f))
+        return false;
+    if (!(std::abs(r.axis.z) / length >= 0.9999f) || !(r.axis.z / length > 0.0f))
+        return false;
+    const bool range = std::isfinite(r.zMin) && std::isfinite(r.zMax) && r.zMax >= r.zMin;
+    const double height = range ? (r.zMin + r.zMax) / 2.0 : r.centroid.z;
+    return std::isfinite(height) && std::abs(height - z) <= 0.15;
+}
+
+} // namespace
+
+bool hasAdjacentUpFacingPlaneAtHeight(const std::vector<int32_t>& group,
+                                      const std::vector<StepFaceRecord>& records,
+                                      const std::vector<std::vector<int32_t>>& faceNeighbours,
+                                      double z)
+{
+    if (group.empty() || records.empty() || faceNeighbours.empty() || !std::isfinite(z))
+        return false;
+    for (int32_t g : group) {
+        if (g < 1 || static_cast<std::size_t>(g) > faceNeighbours.size())
+            continue;
+        for (int32_t n : faceNeighbours[static_cast<std::size_t>(g - 1)]) {
+            if (std::find(group.begin(), group.end(), n) != group.end())
+                continue;
+            const StepFaceRecord* r = recordOfFace(records, n);
+            if (r && isUpFacingPlaneAt(*r, z))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace StepFaceSelection
