@@ -7,9 +7,9 @@
 #include "bench/import/CgalSlicingReference.h"
 #include "bench/support/RatioReporter.h"
 
-#include "import/slicing/IncrementalSlicing.h"
-#include "import/slicing/MeshSlicer.h"
-#include "import/slicing/RayCasting.h"
+#include "toolpath/slicing/IncrementalSlicing.h"
+#include "toolpath/slicing/MeshSlicer.h"
+#include "toolpath/slicing/RayCasting.h"
 
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"

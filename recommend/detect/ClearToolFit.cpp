@@ -6,11 +6,11 @@
 
 #include "geometry/ClipperHelper.h"
 #include "geometry/clipper2/Clipper2.h"
-#include "import/slicing/MeshSlicer.h"
 #include "render/core/Geometry.h"
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "toolpath/slicing/MeshSlicer.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>

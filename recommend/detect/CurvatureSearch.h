@@ -4,10 +4,10 @@
 // with processor twins that compute the same values: without a platform or
 // device, or on any OpenCL failure, the twins answer.
 
-#include "import/slicing/SlicingTypes.h"
 #include "recommend/detect/CurvatureRecords.h"
 #include "recommend/detect/NarrowGapSearch.h"
 #include "recommend/detect/TriangleTopology.h"
+#include "toolpath/slicing/SlicingTypes.h"
 
 #include <string>
 #include <vector>

@@ -6,9 +6,9 @@
 // Holds no state; the work lives in PartsNormals.cpp and PartsPlanes.cpp.
 
 #include "geometry/Polygon.h"
-#include "import/slicing/SlicingTypes.h"
 #include "recommend/detect/Plane.h"
 #include "recommend/detect/TriangleTopology.h"
+#include "toolpath/slicing/SlicingTypes.h"
 
 #include <glm/vec3.hpp>
 

@@ -9,8 +9,8 @@
 #include "geometry/clipper2/Clipper2Core.h"
 
 #include "geometry/Polygon.h"
-#include "import/slicing/SlicingTypes.h"
 #include "recommend/detect/TriangleTopology.h"
+#include "toolpath/slicing/SlicingTypes.h"
 
 #include <cstdint>
 #include <vector>

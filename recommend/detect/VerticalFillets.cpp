@@ -5,9 +5,9 @@
 #include "recommend/detect/ArcFinder.h"
 #include "recommend/detect/VerticalFaceHeights.h"
 
-#include "import/slicing/MeshSlicer.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
+#include "toolpath/slicing/MeshSlicer.h"
 
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>

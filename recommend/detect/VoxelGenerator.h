@@ -6,8 +6,8 @@
 // are taken as 1e20, so an unreachable voxel stays large instead of
 // spoiling the envelope. Holds no state.
 
-#include "import/slicing/SlicingTypes.h"
 #include "recommend/detect/VoxelGrid.h"
+#include "toolpath/slicing/SlicingTypes.h"
 
 #include <vector>
 

@@ -5,8 +5,8 @@
 // are counter-clockwise seen from outside the solid, so face normals point
 // away from it.
 
-#include "import/slicing/SlicingTypes.h"
 #include "tests/support/shapes/WallMeshes.h"
+#include "toolpath/slicing/SlicingTypes.h"
 
 #include <glm/vec3.hpp>
 

@@ -4,10 +4,10 @@
 
 #include "toolpath/heightmap/pocket/PocketFrame.h"
 
-#include "import/slicing/MeshSlicer.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "toolpath/slicing/MeshSlicer.h"
 
 #include <cmath>
 #include <functional>

@@ -7,10 +7,10 @@
 #include "toolpath/heightmap/relief/LegacyRasterStages.h"
 
 #include "geometry/SafeFileWrite.h"
-#include "import/slicing/MeshSlicer.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "toolpath/engine/ActiveCoordinate.h"
+#include "toolpath/slicing/MeshSlicer.h"
 
 #include <fmt/format.h>
 

@@ -1,9 +1,9 @@
 // Conversions between the engine's polygons, the slicer's contours, outline
 // and preview meshes, and STL models. Every mesh made here is the caller's.
 
-#include "import/slicing/MeshSlicer.h"
+#include "toolpath/slicing/MeshSlicer.h"
 
-#include "import/slicing/SlicerOutline.h"
+#include "toolpath/slicing/SlicerOutline.h"
 
 #include "geometry/StlModel.h"
 #include "render/core/GCodeMaterial.h"

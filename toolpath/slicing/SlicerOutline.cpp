@@ -1,4 +1,4 @@
-#include "import/slicing/SlicerOutline.h"
+#include "toolpath/slicing/SlicerOutline.h"
 
 #include "render/core/Geometry.h"
 #include "render/core/MatcapMaterial.h"

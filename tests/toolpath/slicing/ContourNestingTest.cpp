@@ -1,8 +1,8 @@
 // Nesting and orientation of one plane's contours: outer boundaries and
 // islands counter-clockwise, holes clockwise.
 
-#include "import/slicing/RayCasting.h"
-#include "tests/import/slicing/SlicingFixtures.h"
+#include "tests/toolpath/slicing/SlicingFixtures.h"
+#include "toolpath/slicing/RayCasting.h"
 
 #include <gtest/gtest.h>
 

@@ -14,8 +14,8 @@
 // Operations that make meshes run where GL buffers may be made (no context
 // is needed until they are drawn).
 
-#include "import/slicing/IncrementalSlicing.h"
-#include "import/slicing/SlicingTypes.h"
+#include "toolpath/slicing/IncrementalSlicing.h"
+#include "toolpath/slicing/SlicingTypes.h"
 
 #include "geometry/Aabb.h"
 #include "geometry/Polygon.h"

@@ -1,7 +1,7 @@
 #pragma once
 // How the slicer's conversions build polygons and outline meshes.
 
-#include "import/slicing/SlicingTypes.h"
+#include "toolpath/slicing/SlicingTypes.h"
 
 #include "geometry/Polygon.h"
 

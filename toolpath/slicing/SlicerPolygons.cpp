@@ -1,10 +1,10 @@
 // Outline polygons of meshes, boxes and the grid, densified so that no
 // step along an edge is shorter than 0.1 or as long as 0.2.
 
-#include "import/slicing/MeshSlicer.h"
+#include "toolpath/slicing/MeshSlicer.h"
 
-#include "import/slicing/SlicerOutline.h"
-#include "import/slicing/SlicerScene.h"
+#include "toolpath/slicing/SlicerOutline.h"
+#include "toolpath/slicing/SlicerScene.h"
 
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"

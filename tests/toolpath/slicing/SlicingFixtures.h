@@ -1,7 +1,7 @@
 #pragma once
 // Triangle soups, rings and comparisons shared by the slicing tests.
 
-#include "import/slicing/SlicingTypes.h"
+#include "toolpath/slicing/SlicingTypes.h"
 
 #include "geometry/Polygon.h"
 

@@ -2,9 +2,9 @@
 // at a step or at given heights, the core, and what each run keeps, returns
 // and draws.
 
-#include "import/slicing/MeshSlicer.h"
+#include "toolpath/slicing/MeshSlicer.h"
 
-#include "import/slicing/SlicerScene.h"
+#include "toolpath/slicing/SlicerScene.h"
 
 #include "geometry/MathHelper.h"
 #include "toolpath/engine/ContourParam.h"

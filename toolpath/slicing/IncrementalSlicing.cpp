@@ -1,6 +1,6 @@
-#include "import/slicing/IncrementalSlicing.h"
+#include "toolpath/slicing/IncrementalSlicing.h"
 
-#include "import/slicing/RayCasting.h"
+#include "toolpath/slicing/RayCasting.h"
 
 #include <glm/geometric.hpp>
 

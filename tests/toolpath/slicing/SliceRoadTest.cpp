@@ -3,8 +3,8 @@
 
 #include "tests/import/ImportFiles.h"
 
-#include "import/slicing/MeshSlicer.h"
-#include "tests/import/slicing/SlicingFixtures.h"
+#include "tests/toolpath/slicing/SlicingFixtures.h"
+#include "toolpath/slicing/MeshSlicer.h"
 
 #include "geometry/FileHelper.h"
 #include "import/LoadingManager.h"

@@ -1,9 +1,9 @@
 // Corner normals, stepped points, segment samples and the small polygon
 // helpers beside them.
 
-#include "import/slicing/MeshSlicer.h"
-#include "tests/import/slicing/SlicerSceneFixtures.h"
-#include "tests/import/slicing/SlicingFixtures.h"
+#include "tests/toolpath/slicing/SlicerSceneFixtures.h"
+#include "tests/toolpath/slicing/SlicingFixtures.h"
+#include "toolpath/slicing/MeshSlicer.h"
 
 #include <gtest/gtest.h>
 

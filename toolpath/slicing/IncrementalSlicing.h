@@ -5,7 +5,7 @@
 // their end points (snapped to a 1/128 grid) into contours. Free functions
 // over plain records; nothing lives between calls.
 
-#include "import/slicing/SlicingTypes.h"
+#include "toolpath/slicing/SlicingTypes.h"
 
 #include "geometry/Aabb.h"
 

@@ -4,7 +4,7 @@
 // edges of all other contours. Outer boundaries end up counter-clockwise,
 // holes clockwise (seen from +z); only x and y are read.
 
-#include "import/slicing/SlicingTypes.h"
+#include "toolpath/slicing/SlicingTypes.h"
 
 #include <vector>
 

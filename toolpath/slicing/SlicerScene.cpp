@@ -1,4 +1,4 @@
-#include "import/slicing/SlicerScene.h"
+#include "toolpath/slicing/SlicerScene.h"
 
 #include "toolpath/engine/ActiveCoordinate.h"
 

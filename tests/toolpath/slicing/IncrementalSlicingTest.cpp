@@ -1,8 +1,8 @@
 // The slicing core: plane heights, the bucket sweep, cutting one triangle,
 // and chaining a plane's segments into contours.
 
-#include "import/slicing/IncrementalSlicing.h"
-#include "tests/import/slicing/SlicingFixtures.h"
+#include "toolpath/slicing/IncrementalSlicing.h"
+#include "tests/toolpath/slicing/SlicingFixtures.h"
 
 #include <gtest/gtest.h>
 

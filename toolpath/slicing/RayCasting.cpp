@@ -1,4 +1,4 @@
-#include "import/slicing/RayCasting.h"
+#include "toolpath/slicing/RayCasting.h"
 
 #include <algorithm>
 #include <cmath>

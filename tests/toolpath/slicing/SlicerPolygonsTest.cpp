@@ -1,9 +1,9 @@
 // Outline polygons of meshes, boxes and the grid, densified along every
 // edge, and the grouping of meshes into rows.
 
-#include "import/slicing/MeshSlicer.h"
-#include "tests/import/slicing/SlicerSceneFixtures.h"
-#include "tests/import/slicing/SlicingFixtures.h"
+#include "tests/toolpath/slicing/SlicerSceneFixtures.h"
+#include "tests/toolpath/slicing/SlicingFixtures.h"
+#include "toolpath/slicing/MeshSlicer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // of the installed view, the active coordinate system, mesh vertices in
 // world or work space, the printed plane lines and the preview polylines.
 
-#include "import/slicing/SlicingTypes.h"
+#include "toolpath/slicing/SlicingTypes.h"
 
 #include "geometry/Aabb.h"
 

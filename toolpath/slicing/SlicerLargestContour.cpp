@@ -1,9 +1,9 @@
 // The largest contour of all planes (or the hull of their points) as an
 // outline mesh, and the nesting depth of outlines by the even-odd rule.
 
-#include "import/slicing/MeshSlicer.h"
+#include "toolpath/slicing/MeshSlicer.h"
 
-#include "import/slicing/SlicerOutline.h"
+#include "toolpath/slicing/SlicerOutline.h"
 
 #include "geometry/MathHelper.h"
 #include "toolpath/engine/ContourParam.h"

@@ -1,9 +1,9 @@
 // Conversions between polygons, contours, outline and preview meshes, and
 // STL models. The meshes made are the caller's and belong to no scene.
 
-#include "import/slicing/MeshSlicer.h"
-#include "tests/import/slicing/SlicerSceneFixtures.h"
-#include "tests/import/slicing/SlicingFixtures.h"
+#include "tests/toolpath/slicing/SlicerSceneFixtures.h"
+#include "tests/toolpath/slicing/SlicingFixtures.h"
+#include "toolpath/slicing/MeshSlicer.h"
 
 #include "geometry/StlModel.h"
 #include "render/core/MatcapMaterial.h"

@@ -1,9 +1,9 @@
 // Corner normals, stepped points and segment samples of 2D polylines, and
 // the two small polygon helpers beside them.
 
-#include "import/slicing/MeshSlicer.h"
+#include "toolpath/slicing/MeshSlicer.h"
 
-#include "import/slicing/SlicerScene.h"
+#include "toolpath/slicing/SlicerScene.h"
 
 #include "scene/DouglasPeuckerXY.h"
 

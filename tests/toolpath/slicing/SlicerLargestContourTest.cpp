@@ -1,9 +1,9 @@
 // The largest contour (or the hull) of all planes as an outline mesh, and
 // the nesting depth of outlines by the even-odd rule.
 
-#include "import/slicing/MeshSlicer.h"
-#include "tests/import/slicing/SlicerSceneFixtures.h"
-#include "tests/import/slicing/SlicingFixtures.h"
+#include "tests/toolpath/slicing/SlicerSceneFixtures.h"
+#include "tests/toolpath/slicing/SlicingFixtures.h"
+#include "toolpath/slicing/MeshSlicer.h"
 
 #include "toolpath/engine/ContourParam.h"
 #include "toolpath/engine/PathGenerator.h"

@@ -1,10 +1,10 @@
 // MeshSlicer's runs on headless scenes: frames, planes, what each run keeps
 // and returns, the printed lines and the preview polylines.
 
-#include "import/slicing/MeshSlicer.h"
-#include "import/slicing/SlicerScene.h"
-#include "tests/import/slicing/SlicerSceneFixtures.h"
-#include "tests/import/slicing/SlicingFixtures.h"
+#include "tests/toolpath/slicing/SlicerSceneFixtures.h"
+#include "tests/toolpath/slicing/SlicingFixtures.h"
+#include "toolpath/slicing/MeshSlicer.h"
+#include "toolpath/slicing/SlicerScene.h"
 
 #include "scene/GCodeGeometry.h"
 #include "toolpath/engine/ContourParam.h"
