@@ -16,10 +16,10 @@
 #include "render/core/Camera.h"
 #include "render/core/MeshDashedLineMaterial.h"
 #include "render/core/MeshOutlineMaterial.h"
+#include "render/gcodeview/GcodeViewer.h"
 #include "scene/AxisHelper.h"
 #include "scene/Scene.h"
 #include "simulation/preview/CDLOD.h"
-#include "ui/device/gcodeview/GcodeViewer.h"
 
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/heightmap/ReliefGenerator.h"

@@ -27,6 +27,7 @@
 #include "render/core/MeshOutlineMaterial.h"
 #include "render/core/ShaderProgram.h"
 #include "render/core/TextureManager.h"
+#include "render/gcodeview/GcodeViewer.h"
 #include "scene/AxisHelper.h"
 #include "scene/DynamicGeometry.h"
 #include "scene/Mesh.h"
@@ -36,7 +37,6 @@
 #include "scene/Sigs.h"
 #include "scene/Sprite.h"
 #include "simulation/preview/CDLOD.h"
-#include "ui/device/gcodeview/GcodeViewer.h"
 #include "workspace/commands/CommandManager.h"
 
 #include "toolpath/engine/PathGenerator.h"

@@ -21,11 +21,11 @@
 #include "render/core/FontUtil.h"
 #include "render/core/GlFunctions.h"
 #include "render/core/MeshOutlineMaterial.h"
+#include "render/gcodeview/GcodeViewer.h"
 #include "scene/AxisHelper.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "simulation/preview/CDLOD.h"
-#include "ui/device/gcodeview/GcodeViewer.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 

@@ -1,4 +1,4 @@
-#include "ui/device/gcodeview/GcodeViewer.h"
+#include "render/gcodeview/GcodeViewer.h"
 
 namespace Controller {
 
