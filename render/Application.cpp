@@ -21,6 +21,7 @@
 #include "scene/Scene.h"
 #include "simulation/preview/CDLOD.h"
 
+#include "commands/WorkspaceServices.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/heightmap/ReliefGenerator.h"
 #include "toolpath/heightmap/RotationVReliefGenerator.h"
@@ -31,7 +32,6 @@
 #include "toolpath/special/Screw2DGenerator.h"
 #include "toolpath/special/Thread3DGenerator.h"
 #include "toolpath/special/VPathGenerator.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 Application* Application::this_instance = nullptr;
 

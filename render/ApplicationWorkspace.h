@@ -3,7 +3,7 @@
 // the parts of one Application. Bound while the workspace is built, unbound
 // before its parts go (WorkspaceHooks).
 
-#include "workspace/commands/WorkspaceServices.h"
+#include "commands/WorkspaceServices.h"
 
 class Application;
 

@@ -16,6 +16,7 @@
 #include "render/WorkspaceHooks.h"
 
 #include "base/AppPaths.h"
+#include "commands/CommandManager.h"
 #include "import/LoadingManager.h"
 #include "import/image/ImageProgress.h"
 #include "render/FrameBuffer.h"
@@ -37,7 +38,6 @@
 #include "scene/Sigs.h"
 #include "scene/Sprite.h"
 #include "simulation/preview/CDLOD.h"
-#include "workspace/commands/CommandManager.h"
 
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/heightmap/ReliefGenerator.h"

@@ -8,6 +8,8 @@
 #include "render/ImGUIHelper.h"
 #include "render/MouseTrackRect.h"
 
+#include "commands/CommandManager.h"
+#include "commands/TransCommand.h"
 #include "geometry/ObjectTransform.h"
 #include "render/core/Camera.h"
 #include "render/core/ScreenRay.h"
@@ -15,8 +17,6 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
-#include "workspace/commands/CommandManager.h"
-#include "workspace/commands/TransCommand.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "workspace/Interaction.h"
 
+#include "commands/WorkspaceServices.h"
 #include "model/Contour2DBasePath.h"
 #include "model/Contour3DPath.h"
 #include "model/Paths.h"
@@ -7,7 +8,6 @@
 #include "render/core/GCodeMaterial.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <set>
 

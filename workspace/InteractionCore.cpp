@@ -2,12 +2,12 @@
 // hub's model-layer signals it answers for the undo commands.
 #include "workspace/Interaction.h"
 
+#include "commands/ModelLayerLookup.h"
 #include "workspace/ModelLayers.h"
-#include "workspace/commands/ModelLayerLookup.h"
 
+#include "commands/WorkspaceServices.h"
 #include "project/ProjectManager.h"
 #include "scene/Sigs.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <memory>
 

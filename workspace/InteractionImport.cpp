@@ -3,6 +3,7 @@
 // named, numbered and coloured, models and images placed on the stock.
 #include "workspace/Interaction.h"
 
+#include "commands/WorkspaceServices.h"
 #include "import/LoadingManager.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
@@ -11,7 +12,6 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "workspace/ImportLayers.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // while it stands.
 #include "workspace/Interaction.h"
 
+#include "commands/CommandManager.h"
+#include "commands/WorkspaceServices.h"
 #include "project/ProjectManager.h"
 #include "scene/Scene.h"
-#include "workspace/commands/CommandManager.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QEventLoop>
 #include <QFile>

@@ -3,11 +3,11 @@
 // choosing sessions.
 #include "workspace/Interaction.h"
 
+#include "commands/WorkspaceServices.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "workspace/SelectionKinds.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 using selectionkinds::KindRule;
 

@@ -2,6 +2,8 @@
 // selection after undo and redo.
 #include "workspace/Interaction.h"
 
+#include "commands/CommandManager.h"
+#include "commands/WorkspaceServices.h"
 #include "model/Graphics.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
@@ -9,8 +11,6 @@
 #include "scene/Sigs.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "workspace/SelectionKinds.h"
-#include "workspace/commands/CommandManager.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <algorithm>
 #include <set>

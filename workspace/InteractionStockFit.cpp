@@ -3,6 +3,9 @@
 // the stock; the offset preview around meshes.
 #include "workspace/Interaction.h"
 
+#include "commands/CommandManager.h"
+#include "commands/TransCommand.h"
+#include "commands/WorkspaceServices.h"
 #include "geometry/GizmoMath.h"
 #include "geometry/StockFit.h"
 #include "model/Coordinates.h"
@@ -15,9 +18,6 @@
 #include "toolpath/engine/ContourParam.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "workspace/SelectedTransformUndo.h"
-#include "workspace/commands/CommandManager.h"
-#include "workspace/commands/TransCommand.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -6,6 +6,7 @@
 
 #include "workspace/ImportLayers.h"
 
+#include "commands/WorkspaceServices.h"
 #include "import/image/ImageProgress.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
@@ -15,7 +16,6 @@
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
 #include "toolpath/engine/PathGenerator.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QColor>
 

@@ -6,8 +6,8 @@
 
 #include "render/Application.h"
 
+#include "commands/CommandManager.h"
 #include "project/ProjectManager.h"
-#include "workspace/commands/CommandManager.h"
 
 #include <QCoreApplication>
 

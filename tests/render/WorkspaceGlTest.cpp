@@ -5,8 +5,8 @@
 
 #include "render/GizmoController.h"
 
+#include "commands/CommandManager.h"
 #include "render/FrameBuffer.h"
-#include "workspace/commands/CommandManager.h"
 
 #include <QImage>
 

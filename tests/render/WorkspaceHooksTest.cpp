@@ -4,6 +4,7 @@
 
 #include "render/GizmoController.h"
 
+#include "commands/TransCommand.h"
 #include "import/LoadingManager.h"
 #include "project/ProjectServices.h"
 #include "render/core/Camera.h"
@@ -15,7 +16,6 @@
 #include "scene/MirrorMode.h"
 #include "scene/Scene.h"
 #include "scene/SceneView.h"
-#include "workspace/commands/TransCommand.h"
 
 #include <QFile>
 #include <QFileInfo>

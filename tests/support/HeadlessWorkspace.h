@@ -12,6 +12,8 @@
 //
 // Links: workspace, workspace_commands, toolpath_engine, import.
 
+#include "commands/OpenedMeshes.h"
+#include "commands/WorkspaceServices.h"
 #include "import/LoadingManager.h"
 #include "render/core/Camera.h"
 #include "scene/AxisHelper.h"
@@ -22,8 +24,6 @@
 #include "scene/Scene.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "workspace/HeightMapServiceBinding.h"
-#include "workspace/commands/OpenedMeshes.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/vec2.hpp>

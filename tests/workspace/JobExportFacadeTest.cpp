@@ -4,6 +4,7 @@
 // four-axis warning, and the file written whole or not at all.
 #include "workspace/Interaction.h"
 
+#include "commands/WorkspaceServices.h"
 #include "model/Coordinates.h"
 #include "model/Pocket2DPath.h"
 #include "model/RotationV4DPath.h"
@@ -13,7 +14,6 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QCoreApplication>
 #include <QFile>

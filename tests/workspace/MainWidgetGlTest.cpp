@@ -4,6 +4,7 @@
 // diagnostic snapshots come when asked, pausing stops painting, teardown
 // frees the workspace with the view's context current, and a context without
 // the 4.1 core functions ends the program with status 1.
+#include "commands/WorkspaceServices.h"
 #include "render/Application.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
@@ -11,7 +12,6 @@
 #include "tests/support/WaitFor.h"
 #include "workspace/Interaction.h"
 #include "workspace/MainWidget.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>

@@ -5,6 +5,7 @@
 
 #include "tests/workspace/FacadeScene.h"
 
+#include "commands/CommandManager.h"
 #include "geometry/GizmoMath.h"
 #include "geometry/StockFit.h"
 #include "model/Coordinates.h"
@@ -13,7 +14,6 @@
 #include "scene/GridMesh.h"
 #include "scene/Sigs.h"
 #include "workspace/Interaction.h"
-#include "workspace/commands/CommandManager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "cad/step/selection/StepFaceChooseState.h"
 #include "cad/step/selection/StepFaceSelectionMaps.h"
+#include "commands/WorkspaceServices.h"
 #include "model/Chamfer3DPath.h"
 #include "model/Contour3DPath.h"
 #include "project/ProjectManager.h"
@@ -19,7 +20,6 @@
 #include "ui/schemes/SchemeContourPreviewScene.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "workspace/Interaction.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QStackedWidget>
 

@@ -4,6 +4,7 @@
 // and the object panel.
 #include "ui/design/CutterPathDesignArea.h"
 
+#include "commands/WorkspaceServices.h"
 #include "pcb/workflow/PCBWorkflowController.h"
 #include "project/ProjectManager.h"
 #include "render/Application.h"
@@ -15,7 +16,6 @@
 #include "ui/objects/ObjectDialogs.h"
 #include "workspace/Interaction.h"
 #include "workspace/MainWidget.h"
-#include "workspace/commands/WorkspaceServices.h"
 #include "workspace/view/RenderRatePolicy.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,6 @@
 #include "ui/design/DesignPreviewPlayer.h"
 
+#include "commands/WorkspaceServices.h"
 #include "machine/protocol/LanguageManager.h"
 #include "model/Chamfer3DPath.h"
 #include "model/Contour3DPath.h"
@@ -16,7 +17,6 @@
 #include "ui/operations/PreviewWidget.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QApplication>
 #include <QButtonGroup>

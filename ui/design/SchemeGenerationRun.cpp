@@ -1,5 +1,6 @@
 #include "ui/design/SchemeGenerationRun.h"
 
+#include "commands/WorkspaceServices.h"
 #include "model/Contour3DPath.h"
 #include "model/Graphics.h"
 #include "model/Relief3DPath.h"
@@ -27,7 +28,6 @@
 #include "ui/schemes/ToolpathGenerationTransaction.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QApplication>
 #include <QDebug>

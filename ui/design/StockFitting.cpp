@@ -1,5 +1,6 @@
 #include "ui/design/StockFitting.h"
 
+#include "commands/WorkspaceServices.h"
 #include "geometry/GizmoMath.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
@@ -10,7 +11,6 @@
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/StockAlignTarget.h"
 #include "workspace/Interaction.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <algorithm>
 #include <cmath>

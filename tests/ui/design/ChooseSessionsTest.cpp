@@ -4,6 +4,7 @@
 
 #include "tests/ui/design/MachiningPageFixture.h"
 
+#include "commands/WorkspaceServices.h"
 #include "model/Contour3DPath.h"
 #include "model/Drill2DPath.h"
 #include "model/Drill3DPath.h"
@@ -14,7 +15,6 @@
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/objects/ObjectDlg.h"
 #include "ui/operations/KnifePathControl.h"
-#include "workspace/commands/WorkspaceServices.h"
 
 #include <QAction>
 #include <QStackedWidget>

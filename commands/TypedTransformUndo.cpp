@@ -1,0 +1,19 @@
+#include "commands/TypedTransformUndo.h"
+
+#include "commands/CommandManager.h"
+#include "commands/TransCommand.h"
+#include "scene/Scene.h"
+
+void installTypedTransformUndo()
+{
+    Scene::setTransformRecorder([](const std::vector<Mesh*>& roots,
+                                   const std::vector<glm::mat4>& before,
+                                   const std::vector<glm::mat4>& after, int kind) {
+        auto* command = new TransCommand(roots, before, after);
+        command->operationKind = kind;
+        // Reselects, refreshes the selection box and reports the transform;
+        // the history then records it without running it again.
+        command->redo();
+        CommandManager::instance()->add(command);
+    });
+}

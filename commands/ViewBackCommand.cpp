@@ -1,0 +1,9 @@
+#include "commands/ViewBackCommand.h"
+
+#include "render/core/Camera.h"
+
+void ViewBackCommand::redo()
+{
+    if (camera)
+        camera->toBackView(true);
+}
