@@ -22,11 +22,7 @@ template <class Scalar> struct BasicMedianBox
 
 // Which spread picks a node's split axis: that of the node's box (the union
 // of its boxes) or that of its boxes' centres. Ties go to the lower axis.
-enum class MedianSplitAxis
-{
-    NodeBox,
-    CentreSpread
-};
+enum class MedianSplitAxis { NodeBox, CentreSpread };
 
 template <class Scalar> struct BasicMedianBoxTreeNode
 {
