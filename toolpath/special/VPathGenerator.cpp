@@ -6,6 +6,7 @@
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
+#include "scene/ProgressScope.h"
 #include "scene/Sigs.h"
 #include "toolpath/special/SpecialPreview.h"
 
@@ -99,25 +100,6 @@ ToolPathPlanner::Options chainOptions()
     return o;
 }
 
-// Hides the progress dialog when planning throws; the dialog stays up on
-// the normal way out, where its owner closes it.
-class ProgressGuard
-{
-public:
-    ProgressGuard() = default;
-    ProgressGuard(const ProgressGuard&) = delete;
-    ProgressGuard& operator=(const ProgressGuard&) = delete;
-    ~ProgressGuard()
-    {
-        if (armed_)
-            Sigs::get()->sigProgressVisible(false);
-    }
-    void release() { armed_ = false; }
-
-private:
-    bool armed_ = true;
-};
-
 } // namespace
 
 VPathGenerator::PreviewMap VPathGenerator::generateToScene(int& result)
@@ -170,7 +152,9 @@ std::vector<ToolPathPlanner::Layer> VPathGenerator::generateLayerPath(const Path
     sigs->sigProgressStage(QStringLiteral("1/1"), static_cast<int>(groups.size()) + 4);
     sigs->sigProgress(1);
     sigs->sigProgressVisible(true);
-    ProgressGuard guard;
+    // Hides the dialog when planning throws; on the normal way out its owner
+    // closes it.
+    ProgressScope guard;
 
     std::map<uint64_t, std::vector<ToolPathPlanner::Layer>> byIndex;
     int step = 1;

@@ -14,6 +14,7 @@
 
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
+#include "scene/ProgressScope.h"
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
 #include "toolpath/engine/PathGenerator.h"
@@ -62,12 +63,6 @@ void removePocketPreviews(Scene* scene, const Pocket3DGenerator::PreviewMap& map
             delete mesh;
         }
 }
-
-// Closes the progress dialog on every way out of a run.
-struct PocketProgressCloser
-{
-    ~PocketProgressCloser() { Sigs::get()->sigProgressVisible(false); }
-};
 
 void pocketProgressStage(const QString& text, int maximum)
 {
@@ -125,7 +120,7 @@ Pocket3DGenerator::PreviewMap Pocket3DGenerator::generateToScene(ContourParam& p
     // The run's time is the sum of its previews' times.
     processingTime = 0.0;
     {
-        PocketProgressCloser closer;
+        ProgressScope closer;
         result = parseSelectedNew(param);
     }
     return previewMap;

@@ -7,6 +7,7 @@
 
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
+#include "scene/ProgressScope.h"
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
 
@@ -51,12 +52,6 @@ void removePreviews(Scene* scene, const ReliefGenerator::PreviewMap& map)
         }
 }
 
-// Closes the progress dialog on every way out of a generation.
-struct ProgressCloser
-{
-    ~ProgressCloser() { Sigs::get()->sigProgressVisible(false); }
-};
-
 } // namespace
 
 ReliefGenerator::PreviewMap ReliefGenerator::generateToScene(ContourParam& param, int& result, bool)
@@ -68,7 +63,7 @@ ReliefGenerator::PreviewMap ReliefGenerator::generateToScene(ContourParam& param
     // The generation's time is the sum of its previews' times.
     processingTime = 0.0;
     {
-        ProgressCloser closer;
+        ProgressScope closer;
         if (param.restMachining && !param.prePaths.isEmpty())
             parseSelectedNewNewResidualMaterials(param);
         else if (param.contourType == 4)

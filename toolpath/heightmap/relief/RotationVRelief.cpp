@@ -15,6 +15,7 @@
 #include "scene/GCodeGeometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
+#include "scene/ProgressScope.h"
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
 #include "toolpath/engine/ActiveCoordinate.h"
@@ -41,11 +42,6 @@ struct VReliefCloser
         if (engine)
             engine->ReleaseGPU();
     }
-};
-
-struct VReliefProgressCloser
-{
-    ~VReliefProgressCloser() { Sigs::get()->sigProgressVisible(false); }
 };
 
 float polygonArea(const glm::polygon& polygon)
@@ -96,7 +92,7 @@ std::vector<std::string> RotationVReliefGenerator::generateToScene(ContourParam&
     meshesUuids.clear();
     contourParams.clear();
     {
-        VReliefProgressCloser closer;
+        ProgressScope closer;
         parseSelectedNew(param);
     }
     status = 0;

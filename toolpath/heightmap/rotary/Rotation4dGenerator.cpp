@@ -7,6 +7,7 @@
 
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
+#include "scene/ProgressScope.h"
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
 
@@ -71,12 +72,6 @@ void removeRotaryPreviews(Scene* scene, const Rotation4dGenerator::PreviewMap& m
         }
 }
 
-// Closes the progress dialog on every way out of a generation.
-struct RotaryProgressCloser
-{
-    ~RotaryProgressCloser() { Sigs::get()->sigProgressVisible(false); }
-};
-
 } // namespace
 
 Rotation4dGenerator::PreviewMap Rotation4dGenerator::generateToScene(ContourParam& param,
@@ -88,7 +83,7 @@ Rotation4dGenerator::PreviewMap Rotation4dGenerator::generateToScene(ContourPara
     operationIndex = 0;
     timedThisGeneration = false;
     {
-        RotaryProgressCloser closer;
+        ProgressScope closer;
         parseSelected(param);
     }
     result = 0;
@@ -103,7 +98,7 @@ Rotation4dGenerator::PreviewMap Rotation4dGenerator::generateToSceneForNew4d(Con
     contourParams.clear();
     operationIndex = 0;
     {
-        RotaryProgressCloser closer;
+        ProgressScope closer;
         parseSelectedForNew4d(param);
     }
     result = 0;
