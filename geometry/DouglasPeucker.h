@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 #include <list>
 #include <tuple>
@@ -22,7 +23,8 @@
 // equal largest distances the first splits the stretch; a NaN distance never
 // does. Dropped stretches never overlap, so `drop` may erase their interiors
 // at once (a list) or mark them (a vector). Pending stretches live on a heap
-// stack, so a run of any length never deepens the call stack.
+// stack, so a run of any length never deepens the call stack. An epsilon
+// below zero keeps every point that has a distance.
 template <typename Iterator, typename Chord, typename Drop>
 void douglasPeucker(Iterator first, Iterator last, double epsilon, Chord&& chord, Drop&& drop)
 {
@@ -44,7 +46,9 @@ void douglasPeucker(Iterator first, Iterator last, double epsilon, Chord&& chord
             }
         }
 
-        if (bestDistance > epsilon) {
+        // No measurable interior point (all NaN) never splits, whatever the
+        // epsilon: splitting at `to` would push the same stretch again.
+        if (best != to && bestDistance > epsilon) {
             // The two halves share no interior element, so their order
             // does not change the result.
             pending.emplace_back(best, to);
@@ -53,6 +57,31 @@ void douglasPeucker(Iterator first, Iterator last, double epsilon, Chord&& chord
             drop(from, to);
         }
     }
+}
+
+// Marks in `kept` (one flag per element of `points`) what the simplification
+// of the run points[first..last] keeps: both ends and every split point; the
+// run's other flags are cleared, flags outside the run are left alone.
+// `distance(p, a, b)` measures p from the chord a-b in the caller's terms
+// (a squared distance goes with a squared epsilon).
+template <typename Point, typename Distance>
+void douglasPeuckerMark(const std::vector<Point>& points, std::size_t first, std::size_t last,
+                        double epsilon, Distance&& distance, std::vector<bool>& kept)
+{
+    for (std::size_t k = first; k <= last; ++k)
+        kept[k] = true;
+    using Iterator = typename std::vector<Point>::const_iterator;
+    const Iterator begin = points.begin();
+    douglasPeucker(
+        begin + static_cast<std::ptrdiff_t>(first), begin + static_cast<std::ptrdiff_t>(last),
+        epsilon,
+        [&distance](const Point& a, const Point& b) {
+            return [&distance, &a, &b](const Point& p) { return double(distance(p, a, b)); };
+        },
+        [&kept, begin](Iterator from, Iterator to) {
+            for (Iterator it = std::next(from); it != to; ++it)
+                kept[static_cast<std::size_t>(it - begin)] = false;
+        });
 }
 
 template <typename T> class DouglasPeuckerAbstract

@@ -125,3 +125,89 @@ TEST(DouglasPeucker, LongRunsNeedNoDeepStack)
         EXPECT_LE(worst, 0.001);
     });
 }
+
+namespace {
+
+struct MarkCase
+{
+    const char* name;
+    Points points;
+    std::size_t first, last;
+    double epsilon;
+    std::vector<bool> before, expected;
+};
+
+// Squared distance from the line through a and b, the measure the 3D users
+// pair with a squared tolerance.
+double squaredFromLine(const glm::dvec2& p, const glm::dvec2& a, const glm::dvec2& b)
+{
+    const double d = distanceFromLine(a, b, p);
+    return d * d;
+}
+
+} // namespace
+
+TEST(DouglasPeucker, MarksWhatARunOfAVectorKeeps)
+{
+    const double nan = std::nan("");
+    const std::vector<MarkCase> cases = {
+        {"whole run, one peak",
+         {{0, 0}, {1, 1.5}, {2, 3}, {3, 1.5}, {4, 0}},
+         0,
+         4,
+         0.01,
+         {false, false, false, false, false},
+         {true, false, true, false, true}},
+        {"squared measure: 0.1 away is within a squared 0.011",
+         {{0, 0}, {1, 0.1}, {2, 0}},
+         0,
+         2,
+         0.011,
+         {false, false, false},
+         {true, false, true}},
+        {"squared measure: 0.1 away is beyond a squared 0.009",
+         {{0, 0}, {1, 0.1}, {2, 0}},
+         0,
+         2,
+         0.009,
+         {false, false, false},
+         {true, true, true}},
+        {"flags outside the run stay as they were",
+         {{0, 0}, {1, 5}, {2, 0}, {3, 0}, {4, 0}},
+         2,
+         4,
+         0.01,
+         {false, true, false, true, false},
+         {false, true, true, false, true}},
+        {"one point run", {{0, 0}, {1, 1}}, 1, 1, 0.01, {false, false}, {false, true}},
+        {"equal maxima: the first splits",
+         {{0, 0}, {1, 1}, {2, 1}, {3, 0}},
+         0,
+         3,
+         0.5,
+         {false, false, false, false},
+         {true, true, false, true}},
+        // Below zero every measurable point stays; one without a distance
+        // must not split (it used to push the same stretch for ever).
+        {"negative epsilon keeps measurable points",
+         {{0, 0}, {1, 0}, {2, 0}},
+         0,
+         2,
+         -2.0,
+         {false, false, false},
+         {true, true, true}},
+        {"NaN interior with a negative epsilon",
+         {{0, 0}, {nan, nan}, {2, 0}},
+         0,
+         2,
+         -2.0,
+         {false, false, false},
+         {true, false, true}},
+    };
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<bool> kept = c.before;
+        douglasPeuckerMark(c.points, c.first, c.last, c.epsilon, squaredFromLine, kept);
+        EXPECT_EQ(kept, c.expected);
+    }
+}

@@ -1,8 +1,11 @@
 #include "toolpath/gcode/ArcFitter.h"
 
+#include "geometry/DouglasPeucker.h"
+
 #include <glm/geometric.hpp>
 
 #include <cmath>
+#include <limits>
 
 namespace Fitter {
 
@@ -89,29 +92,16 @@ std::vector<glm::vec3> douglas_peucker_simplify(const std::vector<glm::vec3>& po
 {
     if (points.size() < 2)
         return {};
-    std::vector<glm::vec3> out{points.front()};
-    std::vector<std::size_t> stack{points.size() - 1};
-    std::size_t anchor = 0;
+    // Squared distances in single precision against the squared tolerance; a
+    // NaN tolerance splits at every point that has a distance, as it always did.
     const double limit = tolerance * tolerance;
-    while (!stack.empty()) {
-        const std::size_t top = stack.back();
-        float farthest = -1.0f;
-        std::size_t farthestIndex = top;
-        for (std::size_t i = anchor + 1; i < top; ++i) {
-            const float d = square_distance_to_line(points[i], points[anchor], points[top]);
-            if (d > farthest) {
-                farthest = d;
-                farthestIndex = i;
-            }
-        }
-        if (farthestIndex == top || static_cast<double>(farthest) <= limit) {
-            out.push_back(points[top]);
-            stack.pop_back();
-            anchor = top;
-        } else {
-            stack.push_back(farthestIndex);
-        }
-    }
+    const double epsilon = std::isnan(limit) ? -std::numeric_limits<double>::infinity() : limit;
+    std::vector<bool> kept(points.size(), false);
+    douglasPeuckerMark(points, 0, points.size() - 1, epsilon, square_distance_to_line, kept);
+    std::vector<glm::vec3> out;
+    for (std::size_t k = 0; k < points.size(); ++k)
+        if (kept[k])
+            out.push_back(points[k]);
     return out;
 }
 

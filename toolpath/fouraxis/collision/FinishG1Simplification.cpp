@@ -1,5 +1,7 @@
 #include "toolpath/fouraxis/collision/FinishG1Simplification.h"
 
+#include "geometry/DouglasPeucker.h"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -47,30 +49,17 @@ bool ChordWithinTolerance(const std::vector<Sample>& samples, std::uint64_t a, s
 void SimplifyRange(const std::vector<Sample>& samples, std::uint64_t first, std::uint64_t last,
                    std::vector<bool>& keep, float squaredTolerance)
 {
-    keep[first] = true;
-    keep[last] = true;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> pending{{first, last}};
-    while (!pending.empty()) {
-        const auto [u, w] = pending.back();
-        pending.pop_back();
-        if (u + 1 >= w)
-            continue;
-        std::uint64_t farthest = u + 1;
-        float worst = -1.0f;
-        for (std::uint64_t k = u + 1; k < w; ++k) {
-            const float d =
-                squaredChordDistance(samples[k].position, samples[u].position, samples[w].position);
-            if (d > worst) {
-                worst = d;
-                farthest = k;
-            }
-        }
-        if (worst > squaredTolerance) {
-            keep[farthest] = true;
-            pending.emplace_back(u, farthest);
-            pending.emplace_back(farthest, w);
-        }
+    if (last <= first) {
+        keep[first] = true;
+        keep[last] = true;
+        return;
     }
+    douglasPeuckerMark(
+        samples, first, last, squaredTolerance,
+        [](const Sample& p, const Sample& a, const Sample& b) {
+            return squaredChordDistance(p.position, a.position, b.position);
+        },
+        keep);
 }
 
 FinishG1Simplification SimplifyFixedDirectionCuttingRuns(const std::vector<Sample>& samples,
