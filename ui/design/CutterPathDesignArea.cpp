@@ -5,6 +5,7 @@
 #include "pcb/workflow/PCBWorkflowController.h"
 #include "project/ProjectManager.h"
 #include "render/Application.h"
+#include "ui/design/ActivationHighlighter.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
 #include "ui/design/DesignPreviewPlayer.h"
 #include "ui/design/JobExport.h"
@@ -44,6 +45,7 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
             &CutterPathDesignArea::sltGLWidgetCustomContextMenuRequested);
 
     m_pInteraction = Interaction::getInstance(m_pMainWidget);
+    m_pHighlighter = std::make_unique<ActivationHighlighter>(m_pInteraction);
     m_pJobExport = std::make_unique<JobExport>(
         this, m_pInteraction, [this](const QString& path) { emit sigSendToMachine(path); });
     __initUiDlg();

@@ -58,6 +58,7 @@ class PCBWorkflowController;
 class DesignPreviewPlayer;
 class JobExport;
 class StockFitting;
+class ActivationHighlighter;
 class RotarySupports;
 class PreviewFacade;
 class QPushButton;
@@ -342,8 +343,7 @@ private:
     // The live update: hands the scene's selection to the choose button.
     void __onChooseSelectionChanged(const std::vector<Mesh*>& meshes);
 
-    // The highlight last applied; empty when none stands.
-    ActivationHighlightTargets m_stActiveHighlightTargets;
+    std::unique_ptr<ActivationHighlighter> m_pHighlighter;
     // True while the same-group completion replaces the selection.
     bool m_bApplyingSameGroupPick = false;
 
