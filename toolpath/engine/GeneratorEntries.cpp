@@ -9,6 +9,7 @@
 
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
+#include "scene/SceneMeshRemoval.h"
 #include "scene/Sigs.h"
 
 #include <algorithm>
@@ -19,17 +20,11 @@ void removePreviousPreviews(PathGenerator& generator)
 {
     Scene* scene = generator.scene;
     if (scene != nullptr) {
+        // Taken out of the scene, a preview is the generator's to free; one
+        // the user deleted already is skipped.
         for (const auto& entry : generator.gcodeMeshesUuidMap)
-            for (const std::string& id : entry.second) {
-                Mesh* mesh = scene->getMeshById(id);
-                if (mesh == nullptr)
-                    continue; // the user deleted it already
-                scene->remove(mesh);
-                auto& selected = scene->selectedMeshes;
-                selected.erase(std::remove(selected.begin(), selected.end(), mesh), selected.end());
-                // Taken out of the scene, the preview is the generator's to free.
-                delete mesh;
-            }
+            for (const std::string& id : entry.second)
+                deleteMeshFromScene(*scene, id);
     }
     generator.gcodeMeshesUuidMap.clear();
     generator.generatedParams.clear();

@@ -13,6 +13,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
+#include "scene/SceneMeshRemoval.h"
 #include "toolpath/engine/ActiveCoordinate.h"
 
 #include <QtGlobal>
@@ -32,13 +33,9 @@ constexpr float kLinkGrey = 135.0f / 255.0f;
 
 void removePreviousPreview(Scene& scene, std::vector<std::string>& ids)
 {
-    for (const std::string& id : ids) {
-        Mesh* mesh = scene.getMeshById(id);
-        if (!mesh)
-            continue; // already gone from the scene
-        scene.remove(mesh);
-        delete mesh;
-    }
+    // Out of the selection too: a freed preview left selected would dangle.
+    for (const std::string& id : ids)
+        deleteMeshFromScene(scene, id);
     ids.clear();
 }
 

@@ -9,6 +9,7 @@
 #include "scene/MeshType.h"
 #include "scene/ProgressScope.h"
 #include "scene/Scene.h"
+#include "scene/SceneMeshRemoval.h"
 #include "scene/Sigs.h"
 
 #include <algorithm>
@@ -41,15 +42,8 @@ void removePreviews(Scene* scene, const ReliefGenerator::PreviewMap& map)
     if (scene == nullptr)
         return;
     for (const auto& entry : map)
-        for (const std::string& id : entry.second) {
-            Mesh* mesh = scene->getMeshById(id);
-            if (mesh == nullptr)
-                continue;
-            scene->remove(mesh);
-            auto& selected = scene->selectedMeshes;
-            selected.erase(std::remove(selected.begin(), selected.end(), mesh), selected.end());
-            delete mesh;
-        }
+        for (const std::string& id : entry.second)
+            deleteMeshFromScene(*scene, id);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "scene/MeshType.h"
 #include "scene/ProgressScope.h"
 #include "scene/Scene.h"
+#include "scene/SceneMeshRemoval.h"
 #include "scene/Sigs.h"
 
 #include <algorithm>
@@ -61,15 +62,8 @@ void removeRotaryPreviews(Scene* scene, const Rotation4dGenerator::PreviewMap& m
     if (scene == nullptr)
         return;
     for (const auto& entry : map)
-        for (const std::string& id : entry.second) {
-            Mesh* mesh = scene->getMeshById(id);
-            if (mesh == nullptr)
-                continue;
-            scene->remove(mesh);
-            auto& selected = scene->selectedMeshes;
-            selected.erase(std::remove(selected.begin(), selected.end(), mesh), selected.end());
-            delete mesh;
-        }
+        for (const std::string& id : entry.second)
+            deleteMeshFromScene(*scene, id);
 }
 
 } // namespace
