@@ -5,6 +5,8 @@
 
 #include "toolpath/fouraxis/roughing/AtomicSegment.h"
 
+#include "geometry/MedianBoxTree.h"
+
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -38,9 +40,9 @@ public:
     const std::vector<const AtomicSegment*>& Items() const { return items_; }
 
 private:
-    std::int32_t build(std::uint64_t first, std::uint64_t count);
-
-    std::vector<const AtomicSegment*> items_;
+    geometry::MedianBoxTree tree_;
+    std::vector<const AtomicSegment*> given_; // in the order built from
+    std::vector<const AtomicSegment*> items_; // in leaf order
     std::vector<SegmentBvhNode> nodes_;
 };
 
