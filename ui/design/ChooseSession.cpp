@@ -10,8 +10,7 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
-#include "ui/design/CutterPathDesignArea.h"
-#include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/design/ChoosingState.h"
 #include "ui/design/SameGroupCompletion.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/objects/ChooseObjStepFaceSelectionSession.h"
@@ -76,7 +75,7 @@ std::vector<std::string> uuidsOf(const std::vector<Mesh*>& meshes)
 
 // The count a choose button shows: the plain count, or the chosen faces
 // when the button counts faces (the face counting proper belongs to the
-// face selection; &m_page stands in for it).
+// face selection).
 int chooseDisplayCount(StepFaceDisplayCountMode mode, const StepFaceSelectionMap& map, int count)
 {
     if (mode == PlainCount || map.empty())
@@ -114,32 +113,31 @@ private:
 void ChooseSession::start(std::vector<std::string> ids, QWidget* widget, int emChooseType)
 {
     ProjectManager& projects = ProjectManager::getInstance();
-    m_page.m_pCurChooseWgt = qobject_cast<ChooseObjBtnWgt*>(widget);
-    const bool sameGroup = m_page.m_pCurChooseWgt &&
-                           static_cast<int>(m_page.m_pCurChooseWgt->getSameGroupPickMode()) != 0;
+    m_in.state.button = qobject_cast<ChooseObjBtnWgt*>(widget);
+    const bool sameGroup =
+        m_in.state.button && static_cast<int>(m_in.state.button->getSameGroupPickMode()) != 0;
     if (sameGroup) {
-        if (m_page.m_pInteraction)
-            m_page.m_pInteraction->buildSame2DGroupCache(
-                m_page.m_pCurChooseWgt->getSameGroupPickMode());
-        m_page.m_bApplyingSameGroupPick = false;
+        if (m_in.facade)
+            m_in.facade->buildSame2DGroupCache(m_in.state.button->getSameGroupPickMode());
+        m_in.state.applyingSameGroupPick = false;
     }
-    Paths* path = m_page.m_pCurChooseWgt ? m_page.m_pCurChooseWgt->getPathInfo() : nullptr;
+    Paths* path = m_in.state.button ? m_in.state.button->getPathInfo() : nullptr;
     if (path)
         projects.setCurPath(path);
     else
         path = projects.getCurPath();
-    m_page.__enterChooseObjMenuPolicy(path);
+    m_in.enterMenuPolicy(path);
     if (emChooseType == kRedisplay) {
         redisplayChosenContour(path);
         return;
     }
-    m_page.m_bChoosing = true;
-    if (!m_page.m_pInteraction)
+    m_in.state.choosing = true;
+    if (!m_in.facade)
         return;
-    Interaction& facade = *m_page.m_pInteraction;
+    Interaction& facade = *m_in.facade;
     facade.setKeyShiftSimulation(true);
     if (emChooseType == kContourCurves) {
-        FlagScope starting(m_page.m_bSelectingChooseStart, sameGroup);
+        FlagScope starting(m_in.state.selectingStart, sameGroup);
         facade.selectedMeshes(ids);
     }
     if (path)
@@ -151,7 +149,7 @@ void ChooseSession::start(std::vector<std::string> ids, QWidget* widget, int emC
         if (!path || path->getType() != PathType::Chamfer3D)
             facade.SetMousePick(true);
     } else {
-        FlagScope starting(m_page.m_bSelectingChooseStart, sameGroup);
+        FlagScope starting(m_in.state.selectingStart, sameGroup);
         facade.selectedMeshes(ids);
     }
 
@@ -161,7 +159,7 @@ void ChooseSession::start(std::vector<std::string> ids, QWidget* widget, int emC
         isFaceKind(current) ? current->getStepMeshFaceSelectionMap() : Paths::FaceSelectionMap();
     if (!facade.getScene()) {
         if (sameGroup)
-            m_page.m_lstSameGroupSelection.clear();
+            m_in.state.sameGroupSelection.clear();
         return;
     }
     for (Mesh* mesh : facade.getSelectedMeshes()) {
@@ -184,13 +182,13 @@ void ChooseSession::start(std::vector<std::string> ids, QWidget* widget, int emC
     }
     if (sameGroup) {
         const std::vector<Mesh*> selection = facade.getSelectedMeshes();
-        m_page.m_lstSameGroupSelection = QList<Mesh*>(selection.begin(), selection.end());
+        m_in.state.sameGroupSelection = QList<Mesh*>(selection.begin(), selection.end());
     }
 }
 
 void ChooseSession::applyPickMode(Paths* path, int emChooseType)
 {
-    Interaction& facade = *m_page.m_pInteraction;
+    Interaction& facade = *m_in.facade;
     facade.SetSelectIgnore(0);
     auto wholeModels = [&facade] { facade.setStepSelectModeToAll(true, false); };
     auto singleFaces = [&facade] { facade.setStepSelectModeToAll(false, false); };
@@ -259,12 +257,12 @@ void ChooseSession::redisplayChosenContour(Paths* path)
     if (!isContourOrChamfer3D(path))
         return;
     SchemeContourPreviewScene::clearSchemePagePreviewState(
-        m_page.ui->stackedWidgetScheme, m_page.m_pInteraction, m_page.m_lstSameGroupSelection,
-        m_page.m_bChoosing, m_page.m_bSelectingChooseStart);
+        m_in.schemePages, m_in.facade, m_in.state.sameGroupSelection, m_in.state.choosing,
+        m_in.state.selectingStart);
     const std::vector<std::string> chosen = path->getSelectedMeshesUuid();
-    if (chosen.empty() || !m_page.m_pInteraction)
+    if (chosen.empty() || !m_in.facade)
         return;
-    Interaction& facade = *m_page.m_pInteraction;
+    Interaction& facade = *m_in.facade;
     const auto* contour = dynamic_cast<const Contour3DPath*>(path);
     facade.showOrtransparentModel(path, contour && contour->keepModelOpaque);
     for (const std::string& id : chosen)
@@ -277,33 +275,33 @@ void ChooseSession::redisplayChosenContour(Paths* path)
 
 void ChooseSession::onSelectionChanged(const std::vector<Mesh*>& meshes)
 {
-    if (m_page.__process2DCNCSelectEndMeshes(meshes))
+    if (m_in.completeSameGroup(meshes))
         return;
-    if (!m_page.m_bChoosing || !m_page.m_pInteraction)
+    if (!m_in.state.choosing || !m_in.facade)
         return;
-    if (m_page.m_pCurChooseWgt && m_page.m_pCurChooseWgt->supportsSameGroupPick())
-        m_page.m_lstSameGroupSelection = QList<Mesh*>(meshes.begin(), meshes.end());
+    if (m_in.state.button && m_in.state.button->supportsSameGroupPick())
+        m_in.state.sameGroupSelection = QList<Mesh*>(meshes.begin(), meshes.end());
     const std::vector<std::string> ids = uuidsOf(meshes);
     int count = 0;
-    m_page.m_pInteraction->getMapSelectedMeshes(count);
-    Paths* path = m_page.m_pCurChooseWgt && m_page.m_pCurChooseWgt->getPathInfo()
-                      ? m_page.m_pCurChooseWgt->getPathInfo()
+    m_in.facade->getMapSelectedMeshes(count);
+    Paths* path = m_in.state.button && m_in.state.button->getPathInfo()
+                      ? m_in.state.button->getPathInfo()
                       : ProjectManager::getInstance().getCurPath();
     const StepFaceDisplayCountMode mode =
-        ChooseObjStepFaceSelectionSession::stepFaceDisplayCountMode(m_page.m_pCurChooseWgt, path);
+        ChooseObjStepFaceSelectionSession::stepFaceDisplayCountMode(m_in.state.button, path);
     if (StepFaceSelection::isSimilarityChooseActive() || mode != PlainCount ||
         StepFaceSelection::hasCurrentChooseFaceSelectionChanged())
         count =
             chooseDisplayCount(mode, StepFaceSelection::captureStepFaceSelectionMap(meshes), count);
-    m_page.__setObjectList(ids, count, false);
+    m_in.handOver(ids, count, false);
 }
 
 void ChooseSession::end(bool contour)
 {
-    m_page.m_bChoosing = false;
-    if (!m_page.m_pInteraction)
+    m_in.state.choosing = false;
+    if (!m_in.facade)
         return;
-    Interaction& facade = *m_page.m_pInteraction;
+    Interaction& facade = *m_in.facade;
     facade.setKeyShiftSimulation(false);
     const std::vector<Mesh*> meshes = facade.getSelectedMeshes();
     const std::vector<std::string> ids = uuidsOf(meshes);
@@ -311,12 +309,12 @@ void ChooseSession::end(bool contour)
     facade.getMapSelectedMeshes(count);
     Paths* path = ProjectManager::getInstance().getCurPath();
     const StepFaceDisplayCountMode mode =
-        ChooseObjStepFaceSelectionSession::stepFaceDisplayCountMode(m_page.m_pCurChooseWgt, path);
+        ChooseObjStepFaceSelectionSession::stepFaceDisplayCountMode(m_in.state.button, path);
     if (mode != PlainCount || StepFaceSelection::hasCurrentChooseFaceSelectionChanged())
         count = chooseDisplayCount(mode, StepFaceSelectionMap(), count);
-    if (m_page.m_pCurChooseWgt && m_page.m_pCurChooseWgt->supportsSameGroupPick()) {
+    if (m_in.state.button && m_in.state.button->supportsSameGroupPick()) {
         facade.clearSame2DGroupCache();
-        m_page.m_lstSameGroupSelection.clear();
+        m_in.state.sameGroupSelection.clear();
     }
     if (isFaceKind(path) && !contour) {
         Paths::FaceSelectionMap map;
@@ -336,7 +334,7 @@ void ChooseSession::end(bool contour)
         if (!map.empty())
             count = chooseDisplayCount(mode, map, count);
     }
-    m_page.__setObjectList(ids, count, true);
+    m_in.handOver(ids, count, true);
 
     if (contour && isContourOrChamfer3D(path)) {
         for (const std::string& id : contourListOf(path))
@@ -362,8 +360,8 @@ void ChooseSession::end(bool contour)
     }
     facade.setStepSelectModeToAll(true, false);
     facade.SetSelectIgnore(0);
-    m_page.sltActivePathMeshHighlight(ProjectManager::getInstance().getCurPath());
-    m_page.__leaveChooseObjMenuPolicy(true);
+    m_in.highlight(ProjectManager::getInstance().getCurPath());
+    m_in.leaveMenuPolicy(true);
 }
 
 void ChooseSession::clear()
@@ -371,8 +369,8 @@ void ChooseSession::clear()
     Paths* path = ProjectManager::getInstance().getCurPath();
     if (path)
         path->clearStepMeshFaceSelectionMap();
-    if (m_page.m_pInteraction) {
-        Interaction& facade = *m_page.m_pInteraction;
+    if (m_in.facade) {
+        Interaction& facade = *m_in.facade;
         for (Mesh* mesh : facade.getSelectedMeshes()) {
             if (!mesh || mesh->kind != MeshType::StepModel)
                 continue;
@@ -383,15 +381,15 @@ void ChooseSession::clear()
         facade.setKeyShiftSimulation(false);
         facade.clearSame2DGroupCache();
     }
-    m_page.m_bChoosing = false;
-    m_page.m_lstSameGroupSelection.clear();
-    m_page.__setObjectList({}, 0, true);
-    if (m_page.m_pInteraction)
-        m_page.m_pInteraction->setStepSelectModeToAll(true, false);
-    m_page.sltActivePathMeshHighlight(path);
+    m_in.state.choosing = false;
+    m_in.state.sameGroupSelection.clear();
+    m_in.handOver({}, 0, true);
+    if (m_in.facade)
+        m_in.facade->setStepSelectModeToAll(true, false);
+    m_in.highlight(path);
     // While the button's popup stays open the restrictions stay with it.
     if (isWidgetSessionFinished())
-        m_page.__leaveChooseObjMenuPolicy(true);
+        m_in.leaveMenuPolicy(true);
 }
 
 void ChooseSession::closeDialog(Paths* path)
@@ -400,8 +398,8 @@ void ChooseSession::closeDialog(Paths* path)
         ChooseObjStepFaceSelectionSession::endStepFaceSimilarityChooseSession();
         return;
     }
-    if (m_page.m_pInteraction) {
-        Interaction& facade = *m_page.m_pInteraction;
+    if (m_in.facade) {
+        Interaction& facade = *m_in.facade;
         if (isContourOrChamfer3D(path))
             for (const std::string& id : contourListOf(path))
                 facade.showOrhideToolPath(id, false, 0);
@@ -410,22 +408,22 @@ void ChooseSession::closeDialog(Paths* path)
         facade.SetSelectIgnore(0);
         facade.unSelectedMeshes();
     }
-    if (m_page.m_pCurChooseWgt && m_page.m_pCurChooseWgt->getPathInfo() == path) {
-        m_page.m_pCurChooseWgt = nullptr;
-        m_page.m_bChoosing = false;
-        if (m_page.m_pInteraction)
-            m_page.m_pInteraction->setKeyShiftSimulation(false);
+    if (m_in.state.button && m_in.state.button->getPathInfo() == path) {
+        m_in.state.button = nullptr;
+        m_in.state.choosing = false;
+        if (m_in.facade)
+            m_in.facade->setKeyShiftSimulation(false);
     }
-    m_page.__leaveChooseObjMenuPolicy(true);
+    m_in.leaveMenuPolicy(true);
 }
 
 bool ChooseSession::isWidgetSessionFinished() const
 {
-    if (!m_page.m_pCurChooseWgt)
+    if (!m_in.state.button)
         return true;
-    if (m_page.m_pCurChooseWgt->isDialogOpen())
+    if (m_in.state.button->isDialogOpen())
         return false;
-    return m_page.m_pCurChooseWgt->getIsEndChoose();
+    return m_in.state.button->getIsEndChoose();
 }
 
 bool ChooseSession::allowObjectListPickByPathType(PathType type)
@@ -448,19 +446,18 @@ bool ChooseSession::allowObjectListPick(const Paths* path) const
     if (project.emSchemeType == SchemeType::CNC3D)
         return false;
     if (schemePageUp())
-        return m_page.__currentSchemePageAllowsObjectList();
+        return m_in.schemePageAllowsObjectList();
     return path && allowObjectListPickByPathType(path->getType());
 }
 
 bool ChooseSession::schemePageUp() const
 {
-    return m_page.ui->stackedWidget->currentIndex() == 0 &&
-           m_page.ui->stackedWidgetScheme->currentIndex() >= 1;
+    return m_in.rightPanel->currentIndex() == 0 && m_in.schemePages->currentIndex() >= 1;
 }
 
 void ChooseSession::syncObjectDlgTab(Paths* path)
 {
-    if (!m_page.m_pObjectDlg)
+    if (!m_in.objectDlg)
         return;
     constexpr int kModelsList = 0;
     constexpr int kLayersList = 1;
@@ -468,7 +465,7 @@ void ChooseSession::syncObjectDlgTab(Paths* path)
     if (path) {
         kind = static_cast<int>(path->getType());
     } else {
-        QWidget* page = m_page.ui->stackedWidgetScheme->currentWidget();
+        QWidget* page = m_in.schemePages->currentWidget();
         if (auto* step = qobject_cast<SchemeStepWidget*>(page))
             kind = static_cast<int>(step->pagePathType());
         else
@@ -481,5 +478,5 @@ void ChooseSession::syncObjectDlgTab(Paths* path)
         kind == static_cast<int>(PathType::RotationRelief) ||
         kind == static_cast<int>(PathType::Rotation4D) ||
         (kind == static_cast<int>(PathType::Contour3D) && scheme == SchemeType::Relief3D);
-    m_page.m_pObjectDlg->currentButtonClicked(models ? kModelsList : kLayersList);
+    m_in.objectDlg->currentButtonClicked(models ? kModelsList : kLayersList);
 }

@@ -5,22 +5,48 @@
 // what an end, clear or close writes into the operation and restores.
 //
 // The session's state is the page's (its filter, dialogs and menu policy
-// read it too); a ChooseSession is made per call and works on it.
+// read it too); the page owns one ChooseSession, which works on that state
+// and reaches the rest of the page only through its Inputs.
 
 #include "model/PathType.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
-class CutterPathDesignArea;
+class Interaction;
 class Mesh;
+class ObjectDlg;
 class Paths;
+class QStackedWidget;
 class QWidget;
+struct ChoosingState;
 
 class ChooseSession
 {
 public:
-    explicit ChooseSession(CutterPathDesignArea& page) : m_page(page) {}
+    struct Inputs
+    {
+        ChoosingState& state;
+        // The page's pointers, read at each use (null: none).
+        Interaction* const& facade;
+        ObjectDlg* const& objectDlg;
+        QStackedWidget* rightPanel;
+        QStackedWidget* schemePages;
+        // Hands a choosing result (ids, count, whether final) on.
+        std::function<void(const std::vector<std::string>&, int, bool)> handOver;
+        // The left menu's restrictions for a session, and their end
+        // (`closeObjectPanel`).
+        std::function<void(Paths*)> enterMenuPolicy;
+        std::function<void(bool)> leaveMenuPolicy;
+        std::function<void(Paths*)> highlight;
+        // The same-group completion; true when it replaced the selection.
+        std::function<bool(const std::vector<Mesh*>&)> completeSameGroup;
+        std::function<bool()> schemePageAllowsObjectList;
+    };
+
+    explicit ChooseSession(Inputs inputs) : m_in(std::move(inputs)) {}
 
     // Starts a session for `widget` (a ChooseObjBtnWgt, or anything else
     // for none) with the objects chosen so far: -1 shows a 3D contour's or
@@ -46,5 +72,5 @@ private:
     bool allowObjectListPick(const Paths* path) const;
     bool schemePageUp() const;
 
-    CutterPathDesignArea& m_page;
+    Inputs m_in;
 };

@@ -6,11 +6,13 @@
 #include "project/ProjectManager.h"
 #include "render/Application.h"
 #include "ui/design/ActivationHighlighter.h"
+#include "ui/design/ChooseSession.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
 #include "ui/design/DesignPreviewPlayer.h"
 #include "ui/design/JobExport.h"
 #include "ui/design/MenuListWidget.h"
 #include "ui/design/PreviewFacade.h"
+#include "ui/design/SchemeGenerationRun.h"
 #include "ui/design/StockFitting.h"
 #include "ui/objects/ObjectDialogs.h"
 #include "ui/objects/ProjectBasicInfoWidget.h"
@@ -33,7 +35,6 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
     : QWidget(parent), pixelRatio(devicePixelRatio), ui(new CutterPathDesignAreaForm)
 {
     ui->setupUi(this);
-    m_pStockFitting = std::make_unique<StockFitting>(*this);
     setAttribute(Qt::WA_StyledBackground);
     __showUnselectedObjectHint();
 
@@ -46,9 +47,29 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
 
     m_pInteraction = Interaction::getInstance(m_pMainWidget);
     m_pHighlighter = std::make_unique<ActivationHighlighter>(m_pInteraction);
+    m_pStockFitting = std::make_unique<StockFitting>(m_pInteraction, m_selectionPosition,
+                                                     [this] { sltUpdatePathInfoList(); });
+    m_pChooseSession = std::make_unique<ChooseSession>(ChooseSession::Inputs{
+        m_choosing, m_pInteraction, m_pObjectDlg, ui->stackedWidget, ui->stackedWidgetScheme,
+        [this](const std::vector<std::string>& ids, int count, bool end) {
+            __setObjectList(ids, count, end);
+        },
+        [this](Paths* path) { __enterChooseObjMenuPolicy(path); },
+        [this](bool closeObjectPanel) { __leaveChooseObjMenuPolicy(closeObjectPanel); },
+        [this](Paths* path) { sltActivePathMeshHighlight(path); },
+        [this](const std::vector<Mesh*>& meshes) { return __process2DCNCSelectEndMeshes(meshes); },
+        [this] { return __currentSchemePageAllowsObjectList(); }});
     m_pJobExport = std::make_unique<JobExport>(
         this, m_pInteraction, [this](const QString& path) { emit sigSendToMachine(path); });
     __initUiDlg();
+    m_pSchemeRun = std::make_unique<SchemeGenerationRun>(
+        *this, SchemeGenerationRun::Inputs{
+                   m_pInteraction, ui->stackedWidgetScheme, ui->stackedWidget, ui->PathListWidget,
+                   m_pProgressDialog, [this] { m_bSchemeGenerationRunning = true; },
+                   [this] { return __checkCutterInvalid(); }, [this] { return __hasModel(); },
+                   [this] { __autoSelectSchemeModels(); }, [this] { __generateSupport(); },
+                   [this](Paths* path) { return __calculateApplyPath(path); },
+                   [this] { __updateUIProjectInfo(); }});
     __initPCBWorkflow();
     __initBindSigsSignals();
 

@@ -19,6 +19,7 @@
 #include "project/SchemeType.h"
 #include "project/StockShapeType.h"
 #include "ui/design/ActivationHighlightTargets.h"
+#include "ui/design/ChoosingState.h"
 #include "ui/schemes/ISchemeContext.h"
 #include "ui/schemes/ModeSelectorType.h"
 
@@ -55,11 +56,13 @@ class MirrorDlg;
 class MoveDlg;
 class ObjectDlg;
 class PCBWorkflowController;
+class ChooseSession;
 class DesignPreviewPlayer;
 class JobExport;
 class StockFitting;
 class ActivationHighlighter;
 class RotarySupports;
+class SchemeGenerationRun;
 class PreviewFacade;
 class QPushButton;
 class Relief4DSchemeWgt;
@@ -82,10 +85,6 @@ enum BasePosition3D : int32_t {};
 class CutterPathDesignArea : public QWidget, public ISchemeContext
 {
     Q_OBJECT
-    // The collaborators that do the page's work reach its widgets and state.
-    friend class ChooseSession;
-    friend class SchemeGenerationRun;
-    friend class StockFitting;
 
 public:
     explicit CutterPathDesignArea(float devicePixelRatio, QWidget* parent = nullptr);
@@ -132,8 +131,8 @@ public:
     MainWidget* mainWidget() const { return m_pMainWidget; }
     // The registered button of the running choosing session, and whether
     // the session is choosing.
-    ChooseObjBtnWgt* currentChooseWidget() const { return m_pCurChooseWgt; }
-    bool isChoosing() const { return m_bChoosing; }
+    ChooseObjBtnWgt* currentChooseWidget() const { return m_choosing.button; }
+    bool isChoosing() const { return m_choosing.choosing; }
 
     bool eventFilter(QObject* object, QEvent* event) override;
 
@@ -344,8 +343,6 @@ private:
     void __onChooseSelectionChanged(const std::vector<Mesh*>& meshes);
 
     std::unique_ptr<ActivationHighlighter> m_pHighlighter;
-    // True while the same-group completion replaces the selection.
-    bool m_bApplyingSameGroupPick = false;
 
 signals:
     void sigNewProject();
@@ -509,16 +506,11 @@ private:
     bool m_bRotateMode = false;
     bool m_bScaleMode = false;
     bool m_bCenterToCenter = false;
-    ChooseObjBtnWgt* m_pCurChooseWgt = nullptr;
-    bool m_bChoosing = false;
-    bool m_bMenuPolicyActive = false;
-    bool m_bObjectListPickAllowed = false;
+    // The choosing session's state, and the session that works on it.
+    ChoosingState m_choosing;
+    std::unique_ptr<ChooseSession> m_pChooseSession;
     bool m_bSchemeGenerationRunning = false;
     bool m_bLoadProjecting = false;
-
-    // --- Scheme choosing previews (Parts of the choosing sessions) ---
-    QList<Mesh*> m_lstSameGroupSelection; // not owned
-    bool m_bSelectingChooseStart = false;
 
     // --- Objects: layers, transforms, stock fitting, scene events ---
     // True while the object list's select and unselect requests run.
@@ -544,4 +536,5 @@ private:
     // scheme generation ---
     std::unique_ptr<JobExport> m_pJobExport;
     std::unique_ptr<DesignPreviewPlayer> m_pPreview;
+    std::unique_ptr<SchemeGenerationRun> m_pSchemeRun;
 };

@@ -1,4 +1,4 @@
-// Object-choosing sessions, run by a ChooseSession over the page's state.
+// Object-choosing sessions, run by the page's ChooseSession over its state.
 #include "ui/design/CutterPathDesignArea.h"
 
 #include "ui/design/ChooseSession.h"
@@ -6,23 +6,23 @@
 void CutterPathDesignArea::sltStartChooseObj(std::vector<std::string> ids, QWidget* widget,
                                              int emChooseType)
 {
-    ChooseSession(*this).start(std::move(ids), widget, emChooseType);
+    m_pChooseSession->start(std::move(ids), widget, emChooseType);
 }
 void CutterPathDesignArea::sltEndChooseObj(bool contour)
 {
-    ChooseSession(*this).end(contour);
+    m_pChooseSession->end(contour);
 }
 void CutterPathDesignArea::sltClearChooseObj()
 {
-    ChooseSession(*this).clear();
+    m_pChooseSession->clear();
 }
 void CutterPathDesignArea::sltCloseChooseDlg(Paths* path)
 {
-    ChooseSession(*this).closeDialog(path);
+    m_pChooseSession->closeDialog(path);
 }
 void CutterPathDesignArea::__onChooseSelectionChanged(const std::vector<Mesh*>& meshes)
 {
-    ChooseSession(*this).onSelectionChanged(meshes);
+    m_pChooseSession->onSelectionChanged(meshes);
 }
 bool CutterPathDesignArea::__allowObjectListPickByPathType(PathType type) const
 {
@@ -30,5 +30,5 @@ bool CutterPathDesignArea::__allowObjectListPickByPathType(PathType type) const
 }
 void CutterPathDesignArea::__syncObjectDlgTabForChoose(Paths* path)
 {
-    ChooseSession(*this).syncObjectDlgTab(path);
+    m_pChooseSession->syncObjectDlgTab(path);
 }

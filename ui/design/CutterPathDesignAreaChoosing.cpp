@@ -34,15 +34,15 @@ void CutterPathDesignArea::__setEditActionsEnabled(bool enabled)
 void CutterPathDesignArea::__enterChooseObjMenuPolicy(Paths* path)
 {
     const SchemeType scheme = ProjectManager::getInstance().getProjectInfo().emSchemeType;
-    m_bMenuPolicyActive = true;
+    m_choosing.menuPolicyActive = true;
     if (scheme == SchemeType::CNC3D)
-        m_bObjectListPickAllowed = false;
+        m_choosing.objectListPickAllowed = false;
     else if (ui->stackedWidget->currentIndex() == kSchemePages &&
              ui->stackedWidgetScheme->currentIndex() >= 1)
-        m_bObjectListPickAllowed = __currentSchemePageAllowsObjectList();
+        m_choosing.objectListPickAllowed = __currentSchemePageAllowsObjectList();
     else
-        m_bObjectListPickAllowed = path && __allowObjectListPickByPathType(path->getType());
-    if (m_bObjectListPickAllowed) {
+        m_choosing.objectListPickAllowed = path && __allowObjectListPickByPathType(path->getType());
+    if (m_choosing.objectListPickAllowed) {
         m_pMenuListWidget->setEnabled(true);
         m_pMenuListWidget->setAllBtnsEnabled(false);
         m_pMenuListWidget->setBtnEnable(MenuBtnType::Object, true);
@@ -60,10 +60,10 @@ void CutterPathDesignArea::__enterChooseObjMenuPolicy(Paths* path)
 
 void CutterPathDesignArea::__leaveChooseObjMenuPolicy(bool closeObjectPanel)
 {
-    if (!m_bMenuPolicyActive)
+    if (!m_choosing.menuPolicyActive)
         return;
-    m_bMenuPolicyActive = false;
-    m_bObjectListPickAllowed = false;
+    m_choosing.menuPolicyActive = false;
+    m_choosing.objectListPickAllowed = false;
     if (closeObjectPanel && m_pObjectDlg && m_pObjectDlg->isVisible())
         m_pObjectDlg->sltCloseWindow();
     const bool schemePageUp = ui->stackedWidget->currentIndex() == kSchemePages &&
@@ -77,11 +77,11 @@ void CutterPathDesignArea::__leaveChooseObjMenuPolicy(bool closeObjectPanel)
 
 void CutterPathDesignArea::__forceFinishChooseObjSession()
 {
-    if (!m_pCurChooseWgt || !(m_pCurChooseWgt->isDialogOpen() || m_bChoosing))
+    if (!m_choosing.button || !(m_choosing.button->isDialogOpen() || m_choosing.choosing))
         return;
-    m_pCurChooseWgt->forceFinishSelection();
-    m_bChoosing = false;
-    m_pCurChooseWgt = nullptr;
+    m_choosing.button->forceFinishSelection();
+    m_choosing.choosing = false;
+    m_choosing.button = nullptr;
     if (m_pInteraction)
         m_pInteraction->setKeyShiftSimulation(false);
     __leaveChooseObjMenuPolicy(true);
@@ -91,15 +91,15 @@ void CutterPathDesignArea::sltEnableMenuList(const bool& enable)
 {
     if (!m_pMenuListWidget)
         return;
-    if (m_bMenuPolicyActive) {
+    if (m_choosing.menuPolicyActive) {
         if (enable) {
-            if (m_pCurChooseWgt &&
-                (m_pCurChooseWgt->isDialogOpen() || !m_pCurChooseWgt->getIsEndChoose()))
+            if (m_choosing.button &&
+                (m_choosing.button->isDialogOpen() || !m_choosing.button->getIsEndChoose()))
                 return;
             __leaveChooseObjMenuPolicy(true);
             return;
         }
-        if (m_bObjectListPickAllowed) {
+        if (m_choosing.objectListPickAllowed) {
             m_pMenuListWidget->setEnabled(true);
             m_pMenuListWidget->setAllBtnsEnabled(false);
             m_pMenuListWidget->setBtnEnable(MenuBtnType::Object, true);
@@ -116,11 +116,11 @@ void CutterPathDesignArea::sltEnableMenuList(const bool& enable)
 void CutterPathDesignArea::__setObjectList(const std::vector<std::string>& ids, const int& count,
                                            const bool& end)
 {
-    if (m_pCurChooseWgt) {
-        const bool insidePopup = m_pCurChooseWgt->isInsideOpenChoosePopup();
-        m_pCurChooseWgt->setChooseObjList(ids, count, end);
-        if (end && !m_pCurChooseWgt->isDialogOpen())
-            m_pCurChooseWgt = nullptr;
+    if (m_choosing.button) {
+        const bool insidePopup = m_choosing.button->isInsideOpenChoosePopup();
+        m_choosing.button->setChooseObjList(ids, count, end);
+        if (end && !m_choosing.button->isDialogOpen())
+            m_choosing.button = nullptr;
         if (insidePopup)
             return;
     }

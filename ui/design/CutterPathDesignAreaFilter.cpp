@@ -86,7 +86,7 @@ void CutterPathDesignArea::__hideAllWidgets(bool keepObjectDlg)
 
 bool CutterPathDesignArea::__isObjectListPickClick(const QWidget* widget) const
 {
-    if (!m_bObjectListPickAllowed && !__currentSchemePageAllowsObjectList())
+    if (!m_choosing.objectListPickAllowed && !__currentSchemePageAllowsObjectList())
         return false;
     if (m_pObjectDlg && m_pObjectDlg->isVisible() && __inPage(widget, m_pObjectDlg))
         return true;
@@ -121,14 +121,14 @@ bool CutterPathDesignArea::__isMainFileShortcut(const QKeyEvent* event) const
 void CutterPathDesignArea::__chooseGuard(QWidget* target, bool& consumed)
 {
     consumed = false;
-    if (!m_pCurChooseWgt)
+    if (!m_choosing.button)
         return;
-    const bool dialogOpen = m_pCurChooseWgt->isDialogOpen();
-    const bool cardOpen = m_pCurChooseWgt->isSelectObjectCardOpen();
-    if (!target || !(m_bChoosing || dialogOpen))
+    const bool dialogOpen = m_choosing.button->isDialogOpen();
+    const bool cardOpen = m_choosing.button->isSelectObjectCardOpen();
+    if (!target || !(m_choosing.choosing || dialogOpen))
         return;
     const bool inView = __inPage(target, m_pMainWidget);
-    const bool inContext = m_pCurChooseWgt->isClickInsideChooseContext(target);
+    const bool inContext = m_choosing.button->isClickInsideChooseContext(target);
     const bool inList = __inPage(target, ui->PathListWidget);
     const bool objectPick = __isObjectListPickClick(target);
     if (__inPage(target, m_pMenuListWidget) && !objectPick) {
@@ -139,7 +139,7 @@ void CutterPathDesignArea::__chooseGuard(QWidget* target, bool& consumed)
     if (dialogOpen || cardOpen)
         scan = !inView && !objectPick && !inContext;
     else
-        scan = !__inPage(target, m_pCurChooseWgt) && inList && !inView && !objectPick;
+        scan = !__inPage(target, m_choosing.button) && inList && !inView && !objectPick;
     if (!scan)
         return;
     for (const QWidget* w = target; w; w = w->parentWidget())
@@ -192,8 +192,8 @@ bool CutterPathDesignArea::eventFilter(QObject* object, QEvent* event)
         // event of that key the filter is sure to see.
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
             __hideAllWidgets(false);
-        if (__isMainFileShortcut(key) && m_pCurChooseWgt &&
-            (m_bChoosing || m_pCurChooseWgt->isDialogOpen()))
+        if (__isMainFileShortcut(key) && m_choosing.button &&
+            (m_choosing.choosing || m_choosing.button->isDialogOpen()))
             __forceFinishChooseObjSession();
         break;
     }

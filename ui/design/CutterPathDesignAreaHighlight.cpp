@@ -5,7 +5,7 @@
 
 void CutterPathDesignArea::sltActivePathMeshHighlight(Paths* path)
 {
-    m_pHighlighter->highlight(path, m_bChoosing);
+    m_pHighlighter->highlight(path, m_choosing.choosing);
 }
 
 ActivationHighlightTargets CutterPathDesignArea::__buildActivationHighlightTargets(Paths* path)

@@ -297,10 +297,10 @@ void CutterPathDesignArea::__forgetDeletedPath(Paths* path)
         }
     }
     // A choosing session for the operation ends without committing into it.
-    if (m_pCurChooseWgt && m_pCurChooseWgt->getPathInfo() == path) {
-        m_pCurChooseWgt->setPathInfo(nullptr);
-        m_pCurChooseWgt = nullptr;
-        m_bChoosing = false;
+    if (m_choosing.button && m_choosing.button->getPathInfo() == path) {
+        m_choosing.button->setPathInfo(nullptr);
+        m_choosing.button = nullptr;
+        m_choosing.choosing = false;
         m_pInteraction->setKeyShiftSimulation(false);
         __leaveChooseObjMenuPolicy(true);
     }

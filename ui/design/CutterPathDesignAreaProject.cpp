@@ -262,8 +262,8 @@ void CutterPathDesignArea::closeProject()
     m_pPCBWorkflowController->resetAlignment();
 
     // A running choosing session ends without telling anyone.
-    m_bChoosing = false;
-    m_pCurChooseWgt = nullptr;
+    m_choosing.choosing = false;
+    m_choosing.button = nullptr;
     m_pInteraction->setKeyShiftSimulation(false);
     m_pInteraction->setStepSelectModeToAll(true, false);
     m_pInteraction->SetSelectIgnore(0);

@@ -12,16 +12,16 @@
 
 bool CutterPathDesignArea::__process2DCNCSelectEndMeshes(const std::vector<Mesh*>& meshes)
 {
-    if (!m_bChoosing || m_bApplyingSameGroupPick || m_bSelectingChooseStart ||
-        m_bObjectListSelecting || !m_pCurChooseWgt ||
-        !m_pCurChooseWgt->isAutoSelectSameGroupEnabled() || meshes.empty() || !m_pInteraction)
+    if (!m_choosing.choosing || m_choosing.applyingSameGroupPick || m_choosing.selectingStart ||
+        m_bObjectListSelecting || !m_choosing.button ||
+        !m_choosing.button->isAutoSelectSameGroupEnabled() || meshes.empty() || !m_pInteraction)
         return false;
     Interaction& facade = *m_pInteraction;
     // Every session simulates Shift, so clicks normally add or remove.
     const Application* app = facade.getApp();
     const bool additive = WorkspaceServices::get().keyShiftSimulation() || (app && app->shiftDown);
-    const std::vector<Mesh*> previous(m_lstSameGroupSelection.begin(),
-                                      m_lstSameGroupSelection.end());
+    const std::vector<Mesh*> previous(m_choosing.sameGroupSelection.begin(),
+                                      m_choosing.sameGroupSelection.end());
     const auto completed = SameGroupCompletion::complete(
         meshes, previous, additive,
         [&facade](Mesh* mesh) { return facade.getSameGroupMeshes(mesh); },
@@ -36,9 +36,9 @@ bool CutterPathDesignArea::__process2DCNCSelectEndMeshes(const std::vector<Mesh*
             ids.push_back(mesh->uuid);
     // The replacement is reported again at once; this flag lets it through
     // as the session's selection.
-    m_bApplyingSameGroupPick = true;
+    m_choosing.applyingSameGroupPick = true;
     facade.selectedMeshes(ids);
-    m_bApplyingSameGroupPick = false;
+    m_choosing.applyingSameGroupPick = false;
     // Emptying the selection is not reported: hand the empty choice on here.
     if (ids.empty())
         __onChooseSelectionChanged({});

@@ -133,9 +133,9 @@ void CutterPathDesignArea::__connectSchemeStepPage(SchemeStepWidget* page, bool 
 
 void CutterPathDesignArea::__clearSchemePreviewState()
 {
-    SchemeContourPreviewScene::clearSchemePagePreviewState(ui->stackedWidgetScheme, m_pInteraction,
-                                                           m_lstSameGroupSelection, m_bChoosing,
-                                                           m_bSelectingChooseStart);
+    SchemeContourPreviewScene::clearSchemePagePreviewState(
+        ui->stackedWidgetScheme, m_pInteraction, m_choosing.sameGroupSelection, m_choosing.choosing,
+        m_choosing.selectingStart);
 }
 
 void CutterPathDesignArea::initCustomMode(bool fourAxis)

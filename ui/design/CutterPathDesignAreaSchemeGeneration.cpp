@@ -1,9 +1,9 @@
-// The scheme pages' Next button, run by a SchemeGenerationRun.
+// The scheme pages' Next button, run by the page's SchemeGenerationRun.
 #include "ui/design/CutterPathDesignArea.h"
 
 #include "ui/design/SchemeGenerationRun.h"
 
 void CutterPathDesignArea::on_btnTxtMainNext_clicked()
 {
-    SchemeGenerationRun(*this).next();
+    m_pSchemeRun->next();
 }

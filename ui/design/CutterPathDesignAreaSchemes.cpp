@@ -275,7 +275,7 @@ void CutterPathDesignArea::__applySchemePageObjectListPolicy()
         if (!allow && m_pObjectDlg->isVisible())
             m_pObjectDlg->sltCloseWindow();
     }
-    if (m_bMenuPolicyActive)
+    if (m_choosing.menuPolicyActive)
         return;
     if (m_pMenuListWidget) {
         if (allow) {

@@ -199,10 +199,10 @@ void CutterPathDesignArea::sltMenubuttonClickedById(int id, QPoint buttonGlobalP
         __hideAllWidgets(false);
         m_pObjectDlg->updateAllItemFromPrj();
         m_pObjectDlg->show();
-        if ((m_bMenuPolicyActive && m_bObjectListPickAllowed) ||
+        if ((m_choosing.menuPolicyActive && m_choosing.objectListPickAllowed) ||
             __currentSchemePageAllowsObjectList()) {
             m_pObjectDlg->setPickMode(true);
-            Paths* chosenFor = m_pCurChooseWgt ? m_pCurChooseWgt->getPathInfo() : nullptr;
+            Paths* chosenFor = m_choosing.button ? m_choosing.button->getPathInfo() : nullptr;
             __syncObjectDlgTabForChoose(chosenFor ? chosenFor
                                                   : ProjectManager::getInstance().getCurPath());
         }

@@ -14,7 +14,6 @@
 #include "scene/Scene.h"
 #include "toolpath/engine/PathGenerator.h"
 #include "ui/design/CutterPathDesignArea.h"
-#include "ui/design/CutterPathDesignAreaForm.h"
 #include "ui/design/DrillMillingContours.h"
 #include "ui/design/SchemeGenerationPasses.h"
 #include "ui/design/SchemePageRules.h"
@@ -70,16 +69,16 @@ void SchemeGenerationRun::next()
 {
     ProjectManager& projects = ProjectManager::getInstance();
     ProjectInfo& project = projects.getProjectInfo();
-    QStackedWidget* pages = m_page.ui->stackedWidgetScheme;
+    QStackedWidget* pages = m_in.schemePages;
     const int index = pages->currentIndex();
     const bool pcb = project.emSchemeType == SchemeType::PCB;
-    if (pcb && (!m_page.m_pPCBWorkflowController->canAdvance(index) ||
-                !m_page.m_pPCBWorkflowController->prepareToAdvance(index)))
+    if (pcb && (!m_page.pcbWorkflow()->canAdvance(index) ||
+                !m_page.pcbWorkflow()->prepareToAdvance(index)))
         return;
-    m_page.m_bSchemeGenerationRunning = true;
+    m_in.markRunning();
 
     const bool last =
-        pcb ? m_page.m_pPCBWorkflowController->isTerminalPage(index) : index == pages->count() - 1;
+        pcb ? m_page.pcbWorkflow()->isTerminalPage(index) : index == pages->count() - 1;
     if (index == 0) {
         if (setupStep())
             projects.setIsProjectChanged(true);
@@ -87,7 +86,7 @@ void SchemeGenerationRun::next()
         if (generateToolpaths())
             projects.setIsProjectChanged(true);
     } else {
-        if (!m_page.__checkCutterInvalid())
+        if (!m_in.checkCutters())
             return;
         if (auto* step = qobject_cast<SchemeStepWidget*>(pages->currentWidget())) {
             if (!step->validateSchemeItems(&m_page))
@@ -95,7 +94,7 @@ void SchemeGenerationRun::next()
             if (project.emSchemeType == SchemeType::CNC3D)
                 step->saveSchemeToPrj();
         }
-        advanceSchemePage(pages, *m_page.m_pPCBWorkflowController, pcb);
+        advanceSchemePage(pages, *m_page.pcbWorkflow(), pcb);
         projects.setIsProjectChanged(true);
     }
 }
@@ -104,7 +103,7 @@ bool SchemeGenerationRun::setupStep()
 {
     ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     const SchemeType scheme = project.emSchemeType;
-    if (scheme != SchemeType::Custom3D && scheme != SchemeType::Custom4D && !m_page.__hasModel()) {
+    if (scheme != SchemeType::Custom3D && scheme != SchemeType::Custom4D && !m_in.hasModel()) {
         MyMessageBox::warning(
             &m_page, CutterPathDesignArea::tr("Tip"),
             CutterPathDesignArea::tr(
@@ -115,34 +114,33 @@ bool SchemeGenerationRun::setupStep()
     for (Graphics* model : project.lst3DModels) {
         if (!model)
             continue;
-        m_page.m_pInteraction->selectMeshes(model);
+        m_in.facade->selectMeshes(model);
         const std::vector<std::string> ids = model->getMeshesUuidList();
         modelMeshes.insert(modelMeshes.end(), ids.begin(), ids.end());
     }
-    project.stModelInfo.modelLength = m_page.m_selectionSize.x;
-    project.stModelInfo.modelWidth = m_page.m_selectionSize.y;
-    project.stModelInfo.modelHeight = m_page.m_selectionSize.z;
+    project.stModelInfo.modelLength = m_page.selectionSize().x;
+    project.stModelInfo.modelWidth = m_page.selectionSize().y;
+    project.stModelInfo.modelHeight = m_page.selectionSize().z;
     project.stModelInfo.requiredCutDepth =
-        static_cast<float>(m_page.m_pInteraction->getRequiredCutDepth(modelMeshes));
+        static_cast<float>(m_in.facade->getRequiredCutDepth(modelMeshes));
     if (ProjectDefaultConfigManager* defaults = ProjectDefaultConfigManager::getInstance())
         defaults->saveFromProjectInfo(project);
 
     m_page.sltEnableMenuList(false);
-    m_page.__autoSelectSchemeModels();
+    m_in.autoSelectModels();
     if (scheme == SchemeType::Relief4D) {
-        m_page.__generateSupport();
+        m_in.generateSupports();
     } else {
         // One session for every page, so that their cards' failures are
         // explained together in one warning.
         ToolRecommendationSession session;
-        QStackedWidget* pages = m_page.ui->stackedWidgetScheme;
+        QStackedWidget* pages = m_in.schemePages;
         for (int i = 1; i < pages->count(); ++i)
             if (auto* step = qobject_cast<SchemeStepWidget*>(pages->widget(i)))
                 step->updateRecommendedTools(&session);
         session.flush(&m_page, true);
     }
-    advanceSchemePage(m_page.ui->stackedWidgetScheme, *m_page.m_pPCBWorkflowController,
-                      scheme == SchemeType::PCB);
+    advanceSchemePage(m_in.schemePages, *m_page.pcbWorkflow(), scheme == SchemeType::PCB);
     return true;
 }
 
@@ -151,7 +149,7 @@ void SchemeGenerationRun::showFailedItem(const SchemeStrategy& strategy, const P
     SchemePathOrigin origin;
     if (!path || !strategy.findSchemePathOrigin(path, origin))
         return;
-    QStackedWidget* pages = m_page.ui->stackedWidgetScheme;
+    QStackedWidget* pages = m_in.schemePages;
     for (int i = 1; i < pages->count(); ++i) {
         auto* step = qobject_cast<SchemeStepWidget*>(pages->widget(i));
         if (!step || !step->matchesSchemePage(origin.pageType, origin.secondStage))
@@ -166,9 +164,9 @@ bool SchemeGenerationRun::generateToolpaths()
 {
     ProjectManager& projects = ProjectManager::getInstance();
     ProjectInfo& project = projects.getProjectInfo();
-    if (!m_page.__checkCutterInvalid())
+    if (!m_in.checkCutters())
         return false;
-    QStackedWidget* pages = m_page.ui->stackedWidgetScheme;
+    QStackedWidget* pages = m_in.schemePages;
     for (int i = 1; i < pages->count(); ++i)
         if (auto* step = qobject_cast<SchemeStepWidget*>(pages->widget(i)))
             if (!step->validateSchemeItems(&m_page))
@@ -184,8 +182,8 @@ bool SchemeGenerationRun::generateToolpaths()
     }
     // The board strategy's run starts without the marks of a failed one.
     if (strategy->schemeType() == SchemeType::PCB)
-        m_page.m_pPCBWorkflowController->clearGenerationErrors();
-    if (!strategy->prepareToolpathGeneration(&m_page, m_page.m_pInteraction)) {
+        m_page.pcbWorkflow()->clearGenerationErrors();
+    if (!strategy->prepareToolpathGeneration(&m_page, m_in.facade)) {
         MyMessageBox::warning(&m_page, CutterPathDesignArea::tr("Warning"),
                               CutterPathDesignArea::tr("Generate Toolpath Failed!"));
         return false;
@@ -193,28 +191,27 @@ bool SchemeGenerationRun::generateToolpaths()
     Coordinates* system = projects.getCurCoordinates();
     if (!system) {
         qDebug() << "pCoordinates is nullptr";
-        strategy->restoreToolpathGenerationContext(&m_page, m_page.m_pInteraction);
+        strategy->restoreToolpathGenerationContext(&m_page, m_in.facade);
         return false;
     }
 
     const ScopedAutoSavePause pause;
     const bool managed = strategy->managesCoordinatePathStorage();
-    m_page.m_pInteraction->sanitizeSchemeOrphanToolpathMeshes();
+    m_in.facade->sanitizeSchemeOrphanToolpathMeshes();
     const bool cnc3D = project.emSchemeType == SchemeType::CNC3D;
     if (cnc3D) {
-        m_page.m_pProgressDialog->setLabelText(
-            CutterPathDesignArea::tr("Calculation Processing..."));
-        m_page.m_pProgressDialog->setRange(0, 100);
-        m_page.m_pProgressDialog->setValue(30);
-        m_page.m_pProgressDialog->show();
+        m_in.progress->setLabelText(CutterPathDesignArea::tr("Calculation Processing..."));
+        m_in.progress->setRange(0, 100);
+        m_in.progress->setValue(30);
+        m_in.progress->show();
         QApplication::processEvents();
     }
 
     QList<Paths*> paths = strategy->convertSchemeToPaths(&m_page);
     if (paths.isEmpty()) {
-        strategy->restoreToolpathGenerationContext(&m_page, m_page.m_pInteraction);
+        strategy->restoreToolpathGenerationContext(&m_page, m_in.facade);
         if (cnc3D)
-            m_page.m_pProgressDialog->close();
+            m_in.progress->close();
         qDebug() << "pPathInfo->getSelectedMeshesUuid().empty()";
         MyMessageBox::warning(&m_page, CutterPathDesignArea::tr("Warning"),
                               CutterPathDesignArea::tr("Generate Toolpath Failed!"),
@@ -222,9 +219,9 @@ bool SchemeGenerationRun::generateToolpaths()
         return false;
     }
 
-    ToolpathGenerationTransaction transaction(paths, m_page.m_pInteraction, [&] {
-        m_page.m_pProgressDialog->close();
-        strategy->restoreToolpathGenerationContext(&m_page, m_page.m_pInteraction);
+    ToolpathGenerationTransaction transaction(paths, m_in.facade, [&] {
+        m_in.progress->close();
+        strategy->restoreToolpathGenerationContext(&m_page, m_in.facade);
         m_page.update();
     });
     const auto failWith = [&](const QString& message, bool showItem) {
@@ -241,7 +238,7 @@ bool SchemeGenerationRun::generateToolpaths()
     };
 
     SchemePassFailure passFailure;
-    if (!runSchemeGenerationPasses(*strategy, paths, m_page.m_pInteraction, passFailure)) {
+    if (!runSchemeGenerationPasses(*strategy, paths, m_in.facade, passFailure)) {
         transaction.setLastFailedIndex(passFailure.index, passFailure.itemText);
         return failWith(passFailure.message, true);
     }
@@ -250,30 +247,30 @@ bool SchemeGenerationRun::generateToolpaths()
 
     for (int i = 0; i < paths.size(); ++i) {
         Paths* path = paths.at(i);
-        if (!strategy->activateToolpathGenerationContext(path, m_page.m_pInteraction))
+        if (!strategy->activateToolpathGenerationContext(path, m_in.facade))
             return failItem(i);
         if (path->getSelectObjCount() < 1) {
             qDebug() << "pPathInfo->getSelectedMeshesUuid().empty()";
             return failItem(i);
         }
         const std::vector<std::string> initialModels = path->getSelectedMeshesUuid();
-        m_page.m_pInteraction->unSelectedMeshes();
-        m_page.m_pInteraction->selectedMeshes(path->getSelectedMeshesUuid());
+        m_in.facade->unSelectedMeshes();
+        m_in.facade->selectedMeshes(path->getSelectedMeshesUuid());
         int result = 0;
         switch (path->getType()) {
         case PathType::Relief3D:
-            result = m_page.m_pInteraction->generate3DReliefPath(static_cast<Relief3DPath*>(path));
+            result = m_in.facade->generate3DReliefPath(static_cast<Relief3DPath*>(path));
             break;
         case PathType::Contour3D:
             result =
                 generateContour3D(static_cast<Contour3DPath*>(path), initialModels, strategy.get());
             break;
         case PathType::RotationRelief:
-            result = m_page.m_pInteraction->generateRotationReliefPath(
-                static_cast<RotationReliefPath*>(path));
+            result =
+                m_in.facade->generateRotationReliefPath(static_cast<RotationReliefPath*>(path));
             break;
         default:
-            result = m_page.__calculateApplyPath(path);
+            result = m_in.calculate(path);
             break;
         }
         if (result != 0)
@@ -282,10 +279,10 @@ bool SchemeGenerationRun::generateToolpaths()
 
     for (Paths* path : paths)
         path->setPathState(PathState(1));
-    m_page.ui->PathListWidget->setNeedPreview(true);
+    m_in.operationList->setNeedPreview(true);
     m_page.sltEnableMenuList(true);
     if (managed) {
-        if (!strategy->commitToolpathGeneration(paths, m_page.m_pInteraction))
+        if (!strategy->commitToolpathGeneration(paths, m_in.facade))
             return failWith(CutterPathDesignArea::tr("Generate Toolpath Failed!"), false);
     } else {
         // The former operations go only now, with their toolpath, contour
@@ -306,13 +303,13 @@ bool SchemeGenerationRun::generateToolpaths()
     transaction.commit();
 
     if (cnc3D)
-        m_page.m_pInteraction->SetSelectIgnore(0);
+        m_in.facade->SetSelectIgnore(0);
     project.bCurSchemeWidget = false;
-    m_page.ui->stackedWidget->setCurrentIndex(kSchemeDoneListPage);
-    m_page.ui->PathListWidget->openProject();
-    m_page.m_pProgressDialog->close();
+    m_in.rightPanel->setCurrentIndex(kSchemeDoneListPage);
+    m_in.operationList->openProject();
+    m_in.progress->close();
     project.emSchemeType = SchemePageRules::customModeFor(project.emSchemeType);
-    m_page.__updateUIProjectInfo();
+    m_in.updateProjectInfo();
     return true;
 }
 
@@ -325,7 +322,7 @@ int SchemeGenerationRun::generateContour3D(Contour3DPath* path,
 
     if (DrillMillingContours::wanted(*path)) {
         // The holes chosen by their faces are milled along their bottoms.
-        Scene* scene = m_page.m_pInteraction->getScene();
+        Scene* scene = m_in.facade->getScene();
         const std::vector<std::vector<glm::vec3>> outlines =
             SchemeGenerationServices::get().collectHoleBottoms(path->getStepMeshFaceSelectionMap());
         if (!scene || outlines.empty() ||
@@ -359,14 +356,14 @@ int SchemeGenerationRun::generateContour3D(Contour3DPath* path,
                 if (mesh)
                     contours.push_back(mesh->uuid);
         }
-        m_page.m_pInteraction->unSelectedMeshes();
-        m_page.m_pInteraction->selectedMeshes(contours);
+        m_in.facade->unSelectedMeshes();
+        m_in.facade->selectedMeshes(contours);
         m_page.update();
         path->setSelectedMeshesUuid(contours);
     } else {
         for (const std::string& id : selected)
-            m_page.m_pInteraction->showOrhideToolPath(id, true, 0);
-        m_page.m_pInteraction->selectedMeshes(selected);
+            m_in.facade->showOrhideToolPath(id, true, 0);
+        m_in.facade->selectedMeshes(selected);
         m_page.update();
     }
 
@@ -388,8 +385,8 @@ int SchemeGenerationRun::generateContour3D(Contour3DPath* path,
     } else {
         const Tab tab = path->getTab();
         QList<support> supports;
-        m_page.m_pInteraction->addSupportToMeshesAuto(
-            1, m_page.m_pInteraction->getContour3DPathAddSupportMeshes(contours, true),
+        m_in.facade->addSupportToMeshesAuto(
+            1, m_in.facade->getContour3DPathAddSupportMeshes(contours, true),
             static_cast<int>(tab.getTabsShape()), static_cast<int>(tab.getTabsLayout()),
             static_cast<float>(tab.getTabsDistance()), static_cast<float>(tab.tabsAutoNums),
             static_cast<float>(tab.getTabsWidth()), static_cast<float>(tab.getTabsHeight()),
@@ -397,7 +394,7 @@ int SchemeGenerationRun::generateContour3D(Contour3DPath* path,
         path->setSupportList(supports);
     }
 
-    const int result = m_page.m_pInteraction->generate3DContourPath(path, false);
+    const int result = m_in.facade->generate3DContourPath(path, false);
     if (projected) {
         path->setContourMeshList(contours);
         path->setSelectedMeshesUuid(contours);
@@ -412,6 +409,6 @@ int SchemeGenerationRun::generateContour3D(Contour3DPath* path,
     // An operation applied from its dialog keeps its contours in sight.
     if (result != kSchemeNothingChosen && !path->isReturnedToList)
         for (const std::string& id : contours)
-            m_page.m_pInteraction->showOrhideToolPath(id, false, 0);
+            m_in.facade->showOrhideToolPath(id, false, 0);
     return result;
 }

@@ -6,21 +6,50 @@
 // The coordinate system's former operations stay until the commit, so a
 // failed run loses nothing.
 //
-// One run per click; it works on the page's scheme pages, scene and
-// operation list.
+// It works on the page's scheme pages, scene and operation list, reaching
+// the page through its public members and the Inputs the page lends it.
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Contour3DPath;
 class CutterPathDesignArea;
+class Interaction;
+class KnifePathControl;
 class Paths;
+class QProgressDialog;
+class QStackedWidget;
 class SchemeStrategy;
 
 class SchemeGenerationRun
 {
 public:
-    explicit SchemeGenerationRun(CutterPathDesignArea& page) : m_page(page) {}
+    struct Inputs
+    {
+        Interaction* facade;
+        QStackedWidget* schemePages;
+        QStackedWidget* rightPanel;
+        KnifePathControl* operationList;
+        QProgressDialog* progress;
+        // Marks the page's scheme run as going (the operation list's
+        // application clears the mark).
+        std::function<void()> markRunning;
+        // Whether the shown page is ready to generate; tells the user otherwise.
+        std::function<bool()> checkCutters;
+        std::function<bool()> hasModel;
+        std::function<void()> autoSelectModels;
+        std::function<void()> generateSupports;
+        // Computes one operation (the page's __calculateApplyPath).
+        std::function<int(Paths*)> calculate;
+        std::function<void()> updateProjectInfo;
+    };
+
+    SchemeGenerationRun(CutterPathDesignArea& page, Inputs inputs)
+        : m_page(page), m_in(std::move(inputs))
+    {
+    }
 
     void next();
 
@@ -34,4 +63,5 @@ private:
     void showFailedItem(const SchemeStrategy& strategy, const Paths* path);
 
     CutterPathDesignArea& m_page;
+    Inputs m_in;
 };

@@ -8,7 +8,6 @@
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
-#include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/StockAlignTarget.h"
 #include "workspace/Interaction.h"
 
@@ -53,30 +52,30 @@ void StockFitting::setStockSize(double dLength, double dWidth, double dHeight, d
     stock.StockShape = emShapeType;
     const bool cuboid = emShapeType != RoundBar;
     const double side = dDiameter / kSquareInBar;
-    if (m_page.m_pInteraction) {
-        m_page.m_pInteraction->changeGrid(
-            static_cast<float>(dLength), static_cast<float>(cuboid ? dWidth : side),
-            static_cast<float>(cuboid ? dHeight : side), cuboid, !project.b4DType);
-        m_page.m_pInteraction->updateStockBoundaryRendering();
+    if (m_facade) {
+        m_facade->changeGrid(static_cast<float>(dLength),
+                             static_cast<float>(cuboid ? dWidth : side),
+                             static_cast<float>(cuboid ? dHeight : side), cuboid, !project.b4DType);
+        m_facade->updateStockBoundaryRendering();
     }
     // The operation list shows stock-dependent values of four-axis work.
     if (project.b4DType)
-        m_page.sltUpdatePathInfoList();
+        m_refreshOperations();
 }
 
 void StockFitting::selectAllAndSetAnchorMode(int nAnchorMode)
 {
-    if (!m_page.m_pInteraction)
+    if (!m_facade)
         return;
-    m_page.m_pInteraction->unSelectedMeshes();
+    m_facade->unSelectedMeshes();
     for (Graphics* model : stockProject().lst3DModels)
         if (model)
-            m_page.m_pInteraction->selectMeshes(model);
+            m_facade->selectMeshes(model);
     if (const Coordinates* system = ProjectManager::getInstance().getCurCoordinates())
         for (Graphics* layer : system->getGraphics())
             if (isFlatLayer(layer))
-                m_page.m_pInteraction->selectMeshes(layer);
-    m_page.m_pInteraction->setAnchorMode(nAnchorMode);
+                m_facade->selectMeshes(layer);
+    m_facade->setAnchorMode(nAnchorMode);
 }
 
 void StockFitting::alignForReliefScheme()
@@ -86,17 +85,17 @@ void StockFitting::alignForReliefScheme()
 
 void StockFitting::alignModelsToStock(double topOffset)
 {
-    if (!m_page.m_pInteraction)
+    if (!m_facade)
         return;
     WorkspaceServices& workspace = WorkspaceServices::get();
     workspace.setGizmoOperation(ImGuizmo::TRANSLATE);
-    if (m_page.m_pInteraction->isSelected2DShape())
+    if (m_facade->isSelected2DShape())
         return;
     const glm::vec3 size = stockMeshSize();
     const Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
     if (!system)
         return;
-    const int anchor = m_page.m_pInteraction->getAnchorMode();
+    const int anchor = m_facade->getAnchorMode();
     const int origin = system->getOriginPoint();
     glm::AABB stock;
     glm::vec3 target;
@@ -105,52 +104,50 @@ void StockFitting::alignModelsToStock(double topOffset)
         // Leave `topOffset` of stock above objects aligned by their top.
         if (origin >= 0 && origin <= 9 && anchor >= 5 && anchor <= 9)
             target.z = static_cast<float>(-topOffset);
-        const glm::vec3 move = target - m_page.m_selectionPosition;
-        m_page.m_pInteraction->setTransform(move.x, move.y, move.z, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f,
-                                            1.0f);
-        m_page.m_selectionPosition = target;
+        const glm::vec3 move = target - m_selectionPosition;
+        m_facade->setTransform(move.x, move.y, move.z, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+        m_selectionPosition = target;
     }
     workspace.rebindGizmo();
 }
 
 void StockFitting::autoscaleModelsToStock()
 {
-    if (m_page.m_pInteraction)
-        m_page.m_pInteraction->autoScaleObjectToStockSize();
+    if (m_facade)
+        m_facade->autoScaleObjectToStockSize();
 }
 
 void StockFitting::alignSelectionToStock()
 {
-    if (!m_page.m_pInteraction)
+    if (!m_facade)
         return;
     const Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
     if (!system)
         return;
     const glm::vec3 size = stockMeshSize();
-    const int anchor = m_page.m_pInteraction->getAnchorMode();
+    const int anchor = m_facade->getAnchorMode();
     int origin = system->getOriginPoint();
     glm::AABB stock;
     glm::vec3 target;
-    if (m_page.m_pInteraction->isSelected2DShape()) {
+    if (m_facade->isSelected2DShape()) {
         // Drawings keep their height: only the position part of the anchor.
         if (origin >= 0 && origin <= 9 &&
             StockAlign::stockBoxInWork(size.x, size.y, size.z, origin, stock) &&
             StockAlign::anchorPoint(stock, ((anchor % 5) + 5) % 5, target)) {
-            m_page.m_pInteraction->setTransform(target.x - m_page.m_selectionPosition.x,
-                                                target.y - m_page.m_selectionPosition.y, 0.0f, 0.0f,
-                                                0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
-            m_page.m_selectionPosition.x = target.x;
-            m_page.m_selectionPosition.y = target.y;
+            m_facade->setTransform(target.x - m_selectionPosition.x,
+                                   target.y - m_selectionPosition.y, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f,
+                                   1.0f, 1.0f);
+            m_selectionPosition.x = target.x;
+            m_selectionPosition.y = target.y;
         }
     } else {
         if (origin >= 12 && origin <= 14)
             origin = 11;
         if (origin <= 11 && StockAlign::stockBoxInWork(size.x, size.y, size.z, origin, stock) &&
             StockAlign::anchorPoint(stock, anchor, target)) {
-            const glm::vec3 move = target - m_page.m_selectionPosition;
-            m_page.m_pInteraction->setTransform(move.x, move.y, move.z, 0.0f, 0.0f, 0.0f, 1.0f,
-                                                1.0f, 1.0f);
-            m_page.m_selectionPosition = target;
+            const glm::vec3 move = target - m_selectionPosition;
+            m_facade->setTransform(move.x, move.y, move.z, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+            m_selectionPosition = target;
         }
     }
     WorkspaceServices::get().rebindGizmo();
@@ -164,11 +161,11 @@ void StockFitting::setBasePosition(BasePosition3D position)
 
 void StockFitting::syncGizmoPositionFromSelection()
 {
-    Scene* scene = m_page.m_pInteraction ? m_page.m_pInteraction->getScene() : nullptr;
+    Scene* scene = m_facade ? m_facade->getScene() : nullptr;
     if (!scene || !scene->getCoordinateById(scene->currentCoordinateId) ||
         scene->selectedMeshes.empty())
         return;
-    m_page.m_selectionPosition = m_page.m_pInteraction->getSelectedGizmoPositionInCoordinate();
+    m_selectionPosition = m_facade->getSelectedGizmoPositionInCoordinate();
 }
 
 float StockFitting::uniformScaleRatio(double length, double width, double height, double diameter,
@@ -184,37 +181,37 @@ void StockFitting::scaleAllModelsUniform(float ratio)
 {
     const float d = ratio - 1.0f;
     const Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
-    Scene* scene = m_page.m_pInteraction ? m_page.m_pInteraction->getScene() : nullptr;
-    if (!(std::fabs(d) >= 0.0001f) || !system || !m_page.m_pInteraction)
+    Scene* scene = m_facade ? m_facade->getScene() : nullptr;
+    if (!(std::fabs(d) >= 0.0001f) || !system || !m_facade)
         return;
     const auto scaleSelection = [this, scene, d] {
         if (!scene || scene->selectedMeshes.empty())
             return;
-        m_page.m_pInteraction->setTransformType(false, false, true);
-        m_page.m_pInteraction->setTransform(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, d, d, d);
+        m_facade->setTransformType(false, false, true);
+        m_facade->setTransform(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, d, d, d);
     };
     for (Graphics* layer : system->getGraphics()) {
         if (!isFlatLayer(layer))
             continue;
-        m_page.m_pInteraction->unSelectedMeshes();
-        m_page.m_pInteraction->selectMeshes(layer);
+        m_facade->unSelectedMeshes();
+        m_facade->selectMeshes(layer);
         scaleSelection();
     }
     const QList<Graphics*> models = stockProject().lst3DModels;
     if (!models.isEmpty()) {
-        m_page.m_pInteraction->unSelectedMeshes();
+        m_facade->unSelectedMeshes();
         // Rotary supports keep their size.
         for (Graphics* model : models)
             if (model && model->getType() != kSupportEntry)
-                m_page.m_pInteraction->selectMeshes(model);
+                m_facade->selectMeshes(model);
         scaleSelection();
     }
-    m_page.m_pInteraction->unSelectedMeshes();
+    m_facade->unSelectedMeshes();
 }
 
 int StockFitting::stockZAnchorMode() const
 {
-    Scene* scene = m_page.m_pInteraction ? m_page.m_pInteraction->getScene() : nullptr;
+    Scene* scene = m_facade ? m_facade->getScene() : nullptr;
     if (!scene)
         return 0;
     QList<const Graphics*> entries;
@@ -241,12 +238,12 @@ int StockFitting::stockZAnchorMode() const
 
 void StockFitting::alignAllModelsAfterStockChange()
 {
-    if (m_page.m_pInteraction)
-        m_page.m_pInteraction->quickAlignAllModelsToStockCenter();
+    if (m_facade)
+        m_facade->quickAlignAllModelsToStockCenter();
 }
 
 void StockFitting::alignEntryToStock(Graphics* entry)
 {
-    if (m_page.m_pInteraction)
-        m_page.m_pInteraction->quickAlignGraphicsToStockCenter(entry);
+    if (m_facade)
+        m_facade->quickAlignGraphicsToStockCenter(entry);
 }

@@ -7,16 +7,28 @@
 
 #include "project/StockShapeType.h"
 
-#include <cstdint>
+#include <glm/vec3.hpp>
 
-class CutterPathDesignArea;
+#include <cstdint>
+#include <functional>
+#include <utility>
+
 class Graphics;
+class Interaction;
 enum BasePosition3D : int32_t;
 
 class StockFitting
 {
 public:
-    explicit StockFitting(CutterPathDesignArea& page) : m_page(page) {}
+    // `facade` holds the scene (none: nothing is fitted); `selectionPosition`
+    // is the page's gizmo anchor of the selection, moved along with it;
+    // `refreshOperations` redraws the operation list.
+    StockFitting(Interaction* facade, glm::vec3& selectionPosition,
+                 std::function<void()> refreshOperations)
+        : m_facade(facade), m_selectionPosition(selectionPosition),
+          m_refreshOperations(std::move(refreshOperations))
+    {
+    }
 
     void setStockSize(double length, double width, double height, double diameter,
                       StockShapeType shape);
@@ -40,7 +52,9 @@ public:
     void alignEntryToStock(Graphics* entry);
 
 private:
-    CutterPathDesignArea& m_page;
+    Interaction* m_facade;
+    glm::vec3& m_selectionPosition;
+    std::function<void()> m_refreshOperations;
     // The previous stock record (never changed after construction).
     double m_prevLength = 0.0;
     double m_prevWidth = 0.0;
