@@ -6,12 +6,10 @@
 #include "app/window/ScreenPlacement.h"
 #include "base/AppSettings.h"
 #include "library/MaterialCacheRefresh.h"
-#include "project/ProjectManager.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/device/ControlWidget.h"
 #include "ui/schemes/ModeSelectorWidget.h"
 #include "widgets/MessageDrawer.h"
-#include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
 
 #include <QAction>
@@ -42,6 +40,7 @@ MainWindow::MainWindow(Translator* translator, QWidget* parent, const MainWindow
     ui->setupUi(this, m_pages.controlWidget);
     m_titleMenus = std::make_unique<TitleBarMenus>(this, ui, translator);
     m_notices = std::make_unique<WindowNotices>(this, ui);
+    m_projects = std::make_unique<WindowProjects>(this, ui, m_pages.modeSelector);
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_pScreen = QGuiApplication::primaryScreen();
@@ -108,7 +107,7 @@ void MainWindow::__initConnect()
     // The Device page's request goes through the save question like every
     // other open, so a changed project is never replaced unasked.
     connect(ui->widgetControl, &ControlWidget::sigOpenProject, this,
-            &MainWindow::__sltOpenFromDevicePage);
+            [this](const QString& path) { m_projects->openFromDevicePage(path); });
 }
 
 void MainWindow::__initDatabase()
@@ -204,7 +203,7 @@ void MainWindow::showEvent(QShowEvent* event)
 {
     if (m_bFirstShow) {
         m_bFirstShow = false;
-        __checkRecovery();
+        m_projects->checkRecovery();
     }
     QMainWindow::showEvent(event);
     emit windowShown();
@@ -215,25 +214,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
     const int quit =
         MyMessageBox::question(this, tr("Quit"), tr("Are you sure to quit this application?"),
                                QMessageBox::Yes | QMessageBox::No);
-    if (quit != QMessageBox::Yes) {
+    if (quit != QMessageBox::Yes || !m_projects->saveBeforeQuit()) {
         event->ignore();
         return;
-    }
-    if (ProjectManager::getInstance().getIsProjectChanged()) {
-        MyMessageBox box(MyMessageBox::Information, tr("Tips"),
-                         tr("Do you want to save the current project?"));
-        box.addButton(tr("Save"), MyMessageBox::AcceptRole);
-        box.addButton(tr("Do not save"), MyMessageBox::DestructiveRole);
-        const int answer = ModalSeam::execBox(box, box.modalRecord());
-        // Only a completed save or an explicit "Do not save" lets the quit go
-        // on: the auto-save is removed below, so anything else would lose the
-        // changes.
-        const bool saved =
-            answer == MyMessageBox::AcceptRole && __saveProject(false, "save_fileName:");
-        if (!saved && answer != MyMessageBox::DestructiveRole) {
-            event->ignore();
-            return;
-        }
     }
     {
         auto settings = AppSettings::openConfig();
@@ -263,4 +246,66 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 void MainWindow::timerEvent(QTimerEvent* event)
 {
     QMainWindow::timerEvent(event);
+}
+
+// --- Project commands (WindowProjects)
+
+void MainWindow::on_actionNew_triggered()
+{
+    m_projects->startNew();
+}
+
+void MainWindow::on_actionOpen_triggered()
+{
+    m_projects->openChosen();
+}
+
+void MainWindow::on_actionSave_triggered()
+{
+    m_projects->save(false, "save_fileName:");
+}
+
+void MainWindow::on_actionSaveAs_triggered()
+{
+    m_projects->save(true, "save_as_fileName:");
+}
+
+void MainWindow::OpenProject(const QString& path)
+{
+    m_projects->open(path);
+}
+
+void MainWindow::sltOpenProject(QString path)
+{
+    m_projects->openHandedOver(path);
+}
+
+void MainWindow::sltOpenUploadedModel(QString path, int axisCount)
+{
+    m_projects->openUploadedModel(path, axisCount);
+}
+
+void MainWindow::sltSendToMachine(QString path)
+{
+    m_projects->sendToMachine(path);
+}
+
+bool MainWindow::__prepareNewProject()
+{
+    return m_projects->prepareNew();
+}
+
+void MainWindow::__showSchemeSelectWidget(const QString& path, SchemeAxisFilter filter)
+{
+    m_projects->showSchemeSelect(path, filter);
+}
+
+void MainWindow::__createProjectForScheme(int mode)
+{
+    m_projects->createProjectForScheme(mode);
+}
+
+void MainWindow::__clearTempFile()
+{
+    m_projects->clearTempFiles();
 }

@@ -7,16 +7,17 @@
 // library dialogs, pauses the 3D views while it is dragged and follows the
 // screen it is moved to.
 //
-// The frame lives in MainWindow.cpp, the project commands in
-// MainWindowProjects.cpp, the title-bar menus in TitleBarMenus.h, what
-// their entries do in MainWindowMenus.cpp, the notices in WindowNotices.h.
-// Every modal box and file dialog goes through ModalSeam. It deletes itself
-// when closed.
+// The frame lives in MainWindow.cpp; the window is a facade over the
+// collaborators it owns: the project commands in WindowProjects.h, the
+// title-bar menus in TitleBarMenus.h (what their entries do in
+// MainWindowMenus.cpp), the notices in WindowNotices.h. Every modal box and
+// file dialog goes through ModalSeam. It deletes itself when closed.
 
 #include "app/window/MachiningModes.h"
 #include "app/window/MainWindowPages.h"
 #include "app/window/TitleBarMenus.h"
 #include "app/window/WindowNotices.h"
+#include "app/window/WindowProjects.h"
 #include "ui/schemes/ModeSelectorWidget.h"
 #include "widgets/MessageType.h"
 
@@ -60,7 +61,7 @@ public:
     HomeWidget* homeWidget() const;
     MessageDrawerBox* messageCentre() const { return m_notices->messageCentre(); }
     MessageDrawer* messageDrawer() const { return m_pMessageDrawer; }
-    ModeSelectorWidget* modeSelector() const { return m_pModeSelector; }
+    ModeSelectorWidget* modeSelector() const { return m_projects->modeSelector(); }
     QMenu* projectMenu() const { return m_titleMenus->project(); }
     QMenu* settingsMenu() const { return m_titleMenus->settings(); }
     QMenu* languageMenu() const { return m_titleMenus->language(); }
@@ -68,8 +69,8 @@ public:
     const QTimer& resumeTimer() const { return m_resumeTimer; }
     int pausedView() const { return m_nPausedView; }
     QScreen* currentScreen() const { return m_pScreen; }
-    QString pendingModelPath() const { return m_strPendingModelPath; }
-    bool isSchemeBusy() const { return m_bSchemeBusy; }
+    QString pendingModelPath() const { return m_projects->pendingModelPath(); }
+    bool isSchemeBusy() const { return m_projects->isSchemeBusy(); }
     UpdateManager* updateManager() const { return m_notices->updateManager(); }
 
     // Shows the Design page; always true.
@@ -131,19 +132,11 @@ private:
     void __resumePausedView();
     void __followScreen();
 
-    // The project commands (MainWindowProjects.cpp).
+    // The project commands (WindowProjects).
     bool __prepareNewProject();
-    // Saves to the project's path, or to a chosen one when it has none or
-    // `askPath` is set. False when cancelled or when the save failed (the
-    // failure is shown).
-    bool __saveProject(bool askPath, const char* logLabel);
-    QString __askSavePath();
-    void __sltOpenFromDevicePage(QString path);
     void __showSchemeSelectWidget(const QString& path, SchemeAxisFilter filter);
     void __createProjectForScheme(int mode);
-    void __checkRecovery();
     void __clearTempFile();
-    void __setProjectTitle(const QString& name);
     void __warn(const QString& title, const QString& text);
 
     QTimer m_resumeTimer;
@@ -151,14 +144,12 @@ private:
     Ui::MainWindow* ui = nullptr;
     CutterPathDesignArea* m_pDesignArea = nullptr;
     MessageDrawer* m_pMessageDrawer = nullptr;
-    QPointer<ModeSelectorWidget> m_pModeSelector;
-    QString m_strPendingModelPath;
-    bool m_bSchemeBusy = false;
     QScreen* m_pScreen = nullptr;
     bool m_bFirstShow = true;
 
     MainWindowPages m_pages;
     std::unique_ptr<TitleBarMenus> m_titleMenus;
     std::unique_ptr<WindowNotices> m_notices;
+    std::unique_ptr<WindowProjects> m_projects;
     bool m_bCutterLibConnected = false;
 };

@@ -15,6 +15,7 @@
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/device/ControlWidget.h"
 #include "widgets/ModalSeam.h"
+#include "widgets/MyMessageBox.h"
 #include "widgets/NoticeText.h"
 
 #include <QAction>
@@ -41,6 +42,11 @@ void openHelpAddress(const char* key)
 }
 
 } // namespace
+
+void MainWindow::__warn(const QString& title, const QString& text)
+{
+    MyMessageBox::warning(this, title, text, QMessageBox::Ok);
+}
 
 void MainWindow::__sltLanguageChanged(QAction* action)
 {
