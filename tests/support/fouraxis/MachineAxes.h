@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -28,28 +29,41 @@ struct MotionLine
     bool motion = false;  // a "G0 " or "G1 " line
     bool rapid = false;   // "G0 "
     bool readable = true; // every X, Y, Z or A word carried a number
+    int code = -1;        // 0 to 3 for a "G0 " to "G3 " line, else -1
+    // Which of X, Y, Z and A the line set.
+    std::array<bool, 4> given{};
+    std::optional<double> feed; // the line's F word, on any line
 };
 
-// Reads a motion line's X, Y, Z and A words into axes, which keep the
-// values of the words a line leaves out; a ';' or '(' ends the words. Any
-// other line leaves axes as they are.
+// Reads a G0 to G3 line's X, Y, Z and A words into axes, which keep the
+// values of the words a line leaves out, and any line's F word; a ';' or
+// '(' ends the words. Any other line leaves axes as they are. An arc's
+// centre words are not read: its end point is where the machine goes.
 inline MotionLine readMotionLine(const std::string& line, MachineAxes& axes)
 {
     MotionLine read;
-    read.rapid = line.rfind("G0 ", 0) == 0;
-    read.motion = read.rapid || line.rfind("G1 ", 0) == 0;
-    if (!read.motion)
-        return read;
-    std::istringstream words(line.substr(3));
+    for (int g = 0; g <= 3; ++g)
+        if (line.rfind("G" + std::to_string(g) + " ", 0) == 0)
+            read.code = g;
+    read.rapid = read.code == 0;
+    read.motion = read.code == 0 || read.code == 1;
+    std::istringstream words(read.code < 0 ? line : line.substr(3));
     for (std::string word; words >> word;) {
         if (word[0] == ';' || word[0] == '(')
             break;
+        const char* const end = word.data() + word.size();
+        if (word[0] == 'F') {
+            double feed = 0.0;
+            if (std::from_chars(word.data() + 1, end, feed).ec == std::errc())
+                read.feed = feed;
+            continue;
+        }
         const char* letters = "XYZA";
         const char* at = std::strchr(letters, word[0]);
-        if (at == nullptr)
+        if (read.code < 0 || at == nullptr)
             continue;
-        const auto parsed =
-            std::from_chars(word.data() + 1, word.data() + word.size(), axes[at - letters]);
+        const auto parsed = std::from_chars(word.data() + 1, end, axes[at - letters]);
+        read.given[at - letters] = parsed.ec == std::errc();
         read.readable = read.readable && parsed.ec == std::errc();
     }
     return read;
