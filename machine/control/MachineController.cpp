@@ -1,4 +1,5 @@
-// The controller's construction, hooks, clean-up, connection and commands.
+// The controller's construction, hooks, clean-up, connection and commands,
+// and the forwards to the vision-calibration download.
 #include "machine/control/MachineController.h"
 #include "machine/protocol/SteadyClock.h"
 
@@ -14,6 +15,7 @@
 #include "machine/control/MotionController.h"
 #include "machine/control/SafetyManager.h"
 #include "machine/control/UsbPresenceService.h"
+#include "machine/control/VisionCalibrationDownload.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "machine/protocol/StateMachineManager.h"
 #include "machine/transfer/FileSystemNetworkManager.h"
@@ -36,6 +38,7 @@ MachineController::MachineController(QObject* parent, std::unique_ptr<MachineCon
 
 void MachineController::construct()
 {
+    m_calibration = std::make_unique<VisionCalibrationDownload>(*this, m_initRunning);
     registerMachineMetaTypes();
     initialize();
     m_initialStatusTimer = new QTimer(this);
@@ -273,4 +276,46 @@ void MachineController::resetSystem()
     emit systemStarted();
     logInfo("System started");
     logInfo("System reset");
+}
+
+// ---- vision calibration (VisionCalibrationDownload) -------------------------
+
+void MachineController::ensureVisionCalibrationFiles()
+{
+    m_calibration->ensureFiles();
+}
+
+void MachineController::startVisionCalibrationDownload()
+{
+    m_calibration->start();
+}
+
+void MachineController::finishVisionCalibrationDownload(const QString& error)
+{
+    m_calibration->finish(error);
+}
+
+void MachineController::resetVisionCalibration()
+{
+    m_calibration->reset();
+}
+
+void MachineController::updateVisionCalibrationProgress(int percent)
+{
+    m_calibration->updateProgress(percent);
+}
+
+int MachineController::calibrationStep() const
+{
+    return m_calibration->step();
+}
+
+QString MachineController::calibrationInputPath() const
+{
+    return m_calibration->inputPath();
+}
+
+QString MachineController::calibrationResultPath() const
+{
+    return m_calibration->resultPath();
 }

@@ -31,6 +31,7 @@ class QTimer;
 class SafetyManager;
 class StateMachineManager;
 class UsbPresenceService;
+class VisionCalibrationDownload;
 
 // The one object through which the Device-side pages reach a machine. It
 // owns every machine-side manager, sets their hooks and wires their signals,
@@ -93,9 +94,9 @@ public:
     void finishVisionCalibrationDownload(const QString& error);
     void resetVisionCalibration();
     void updateVisionCalibrationProgress(int percent);
-    int calibrationStep() const { return m_calibrationStep; }
-    QString calibrationInputPath() const { return m_calibrationInputPath; }
-    QString calibrationResultPath() const { return m_calibrationResultPath; }
+    int calibrationStep() const;
+    QString calibrationInputPath() const;
+    QString calibrationResultPath() const;
 
     // Maintenance reminder.
     void beginMaintenanceSession();
@@ -202,8 +203,6 @@ private:
 
     void runInitStep(uint64_t generation, const char* command, const QString& progress, int value);
     void runLastInitStep(uint64_t generation);
-    void scheduleCalibrationStep2(uint64_t generation);
-    void onCalibrationDownloadFinished(TransState transState, const QString& msg);
 
     void appendConsoleError(const QString& text);
 
@@ -239,10 +238,6 @@ private:
 
     std::atomic<bool> m_diagnoseMode{false};
     bool m_initRunning = false;
-    int m_calibrationStep = 0;
-    QString m_calibrationInputPath;
-    QString m_calibrationResultPath;
-    uint64_t m_calibrationGeneration = 0;
     bool m_awaitingInitialStatus = false;
     int64_t m_initialStatusRequestTime = 0;
     QTimer* m_initialStatusTimer = nullptr;
@@ -255,4 +250,7 @@ private:
     int m_initialStatusTimeoutMs = 5000;
     int64_t m_spindleWarningQuietMs = 600000;
     bool m_cleanedUp = false;
+    // The vision-calibration download; made first, so that every path that
+    // resets it finds it.
+    std::unique_ptr<VisionCalibrationDownload> m_calibration;
 };

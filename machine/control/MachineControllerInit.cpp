@@ -34,7 +34,7 @@ QString localConfigPath()
 
 void MachineController::syncConfigTimeVersion()
 {
-    if (m_initRunning || m_awaitingInitialStatus || m_calibrationStep != 0)
+    if (m_initRunning || m_awaitingInitialStatus || m_calibration->step() != 0)
         return;
     if (!isConnected() || !m_commandDispatcher) {
         emit initSequenceFinished(false, tr("Cannot initialize: Not connected."));
@@ -99,10 +99,10 @@ void MachineController::startInitializationSequence()
 
 void MachineController::onConfigDownloadFinished(TransState transState, QString msg, bool isUpload)
 {
-    if (isUpload || (!m_initRunning && m_calibrationStep == 0))
+    if (isUpload || (!m_initRunning && m_calibration->step() == 0))
         return;
-    if (m_calibrationStep != 0) {
-        onCalibrationDownloadFinished(transState, msg);
+    if (m_calibration->step() != 0) {
+        m_calibration->onDownloadFinished(transState, msg);
         return;
     }
     switch (transState) {

@@ -58,14 +58,14 @@ void MachineController::onConnectionTransferProgress(int current, int total, int
 {
     if (m_initRunning)
         updateVisionCalibrationProgress(percent);
-    else if (m_calibrationStep == 0)
+    else if (m_calibration->step() == 0)
         emit sigTransferProgress(current, total, percent);
 }
 
 void MachineController::onConnectionTransferFinished(TransState transState, QString message,
                                                      bool isUpload)
 {
-    if (!m_initRunning && m_calibrationStep == 0)
+    if (!m_initRunning && m_calibration->step() == 0)
         emit sigTransferFinished(transState, message, isUpload);
     onConfigDownloadFinished(transState, message, isUpload);
 }
