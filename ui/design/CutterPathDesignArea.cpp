@@ -9,6 +9,8 @@
 #include "ui/design/ChooseSession.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
 #include "ui/design/DesignPreviewPlayer.h"
+#include "ui/design/DesignTransforms.h"
+#include "ui/design/HubEventRouter.h"
 #include "ui/design/JobExport.h"
 #include "ui/design/MenuListWidget.h"
 #include "ui/design/PreviewFacade.h"
@@ -36,6 +38,21 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
+    // The dialogs are made below; the collaborators read the pointers then.
+    const ObjectDialogRefs dialogs{m_pCreateDlg, m_pMoveDlg,   m_pRotateDlg, m_pSacleDlg,
+                                   m_pArrayDlg,  m_pMirrorDlg, m_pTraceDlg,  m_pObjectDlg};
+    m_pTransforms = std::make_unique<DesignTransforms>(DesignTransforms::Inputs{
+        this, m_pInteraction, m_pMainWidget, m_pMenuListWidget, ui, m_pPCBWorkflowController,
+        m_choosing, m_selectionPosition, m_selectionSize, dialogs,
+        [this](bool keepObjectDlg) { __hideAllWidgets(keepObjectDlg); },
+        [this] { return __currentSchemePageAllowsObjectList(); },
+        [this](Paths* path) { __syncObjectDlgTabForChoose(path); },
+        [this] { sltOpen3DModel(-1); }});
+    m_pHubEvents = std::make_unique<HubEventRouter>(HubEventRouter::Inputs{
+        this, ui, m_pInteraction, m_pMainWidget, m_pProgressDialog, m_pPCBWorkflowController,
+        dialogs, *m_pTransforms, m_bSchemeGenerationRunning, m_selectionPosition, m_selectionSize,
+        [this](int mode) { emit sigUpdateMoveDlgInfo(mode); },
+        [this](const std::vector<Mesh*>& meshes) { __onChooseSelectionChanged(meshes); }});
     __showUnselectedObjectHint();
 
     m_pMainWidget = new MainWidget(this, devicePixelRatio);
@@ -167,7 +184,7 @@ CutterPathDesignArea::~CutterPathDesignArea()
 {
     // First: the hub outlives the page, and its subscribers reach the
     // page's widgets.
-    m_hubConnections.clear();
+    m_pHubEvents->unsubscribe();
     m_pPreview->shutDown();
     qApp->removeEventFilter(this);
     delete ui;

@@ -32,8 +32,6 @@
 #include <QTime>
 #include <QWidget>
 
-#include <boost/signals2/connection.hpp>
-
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -58,6 +56,8 @@ class ObjectDlg;
 class PCBWorkflowController;
 class ChooseSession;
 class DesignPreviewPlayer;
+class DesignTransforms;
+class HubEventRouter;
 class JobExport;
 class StockFitting;
 class ActivationHighlighter;
@@ -448,37 +448,16 @@ private:
     void __filterMousePress(const QPoint& globalPos);
     void __chooseGuard(QWidget* target, bool& consumed);
     bool __inPage(const QWidget* widget, const QWidget* ancestor) const;
-    void sltUpdateUiStatus();
 
-    // Object dialogs and their connections (CutterPathDesignAreaTransforms.cpp).
+    // Object dialogs and their connections (CutterPathDesignAreaTransforms.cpp);
+    // the transform commands are the DesignTransforms'.
     void __initCreateDlg();
     void __initMoveDlg();
     void __initRotateDlg();
     void __initScaleDlg();
     void __intiObjectDlg();
-    // The view's left-button mode, with its override cursor (an empty image
-    // name: none).
-    void __setLeftButtonMode(int mode, const char* cursorImage);
-    // The side of the board alignment page shown, Unassigned for none.
-    int __shownAlignmentSide() const;
-    bool __shownPageIsAlignmentPage() const;
 
-    // Scene events (CutterPathDesignAreaHubEvents.cpp).
-    void __onBusy(bool busy);
-    void __onProgressStage(const QString& stage, int maximum);
-    void __onProgressValue(int value);
-    void __onGizmoSelection(const std::vector<Mesh*>& meshes);
-    void __onSelectionMoved(const std::vector<Mesh*>& meshes, bool flag);
-    void __onTransformCommand();
-    void __onAlignFirstPick(Mesh* mesh);
-    void __onAlignSecondPick(Mesh* mesh);
-    void __onModelLayersChanged();
-    // The gizmo anchor in the active work coordinate system; false without
-    // a scene or an active coordinate node.
-    bool __gizmoPositionInCoordinate(glm::vec3& position) const;
-    void __showEmptySelection(const std::vector<Mesh*>& meshes);
-    void __showSelectionTexts(const std::vector<Mesh*>& meshes, bool withSize);
-    void __applyGizmoModeForDialogs(bool moveDialogPosition);
+    // Scene events (CutterPathDesignAreaHubEvents.cpp, HubEventRouter.h).
     void __showUnselectedObjectHint();
 
     // PCB workflow hosting (CutterPathDesignAreaPcbHosting.cpp).
@@ -502,10 +481,6 @@ private:
     AddKnifeTypeDlg* m_pAddKnifeTypeDlg = nullptr;
     QProgressDialog* m_pProgressDialog = nullptr;
     PCBWorkflowController* m_pPCBWorkflowController = nullptr;
-    bool m_bMoveMode = false;
-    bool m_bRotateMode = false;
-    bool m_bScaleMode = false;
-    bool m_bCenterToCenter = false;
     // The choosing session's state, and the session that works on it.
     ChoosingState m_choosing;
     std::unique_ptr<ChooseSession> m_pChooseSession;
@@ -520,17 +495,9 @@ private:
     glm::vec3 m_selectionPosition{0.0f};
     glm::vec3 m_selectionSize{0.0f};
     std::unique_ptr<StockFitting> m_pStockFitting;
-    // The override cursor a left-button mode set (at most one).
-    bool m_bLeftModeCursor = false;
-    // Centre-to-centre picks (not owned).
-    Mesh* m_pAlignFirstMesh = nullptr;
-    Mesh* m_pAlignSecondMesh = nullptr;
-    Mesh* m_pAlignFirstCoordinate = nullptr;
-    glm::dvec3 m_alignFirstCenter{0.0};
-    glm::dvec3 m_alignSecondCenter{0.0};
-    // The hub subscriptions. They capture the page, so they are dropped
-    // first when the page goes: the hub outlives the page's widgets.
-    std::vector<boost::signals2::scoped_connection> m_hubConnections;
+    std::unique_ptr<DesignTransforms> m_pTransforms;
+    // The scene's events, with the hub subscriptions.
+    std::unique_ptr<HubEventRouter> m_pHubEvents;
 
     // --- Export and send, preview, display toggles, rotary supports and
     // scheme generation ---

@@ -5,6 +5,7 @@
 #include "pcb/workflow/PCBWorkflowController.h"
 #include "project/ProjectManager.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/design/DesignTransforms.h"
 #include "ui/design/WorkSidePlacement.h"
 #include "ui/objects/ObjectDialogs.h"
 #include "workspace/Interaction.h"
@@ -59,9 +60,7 @@ std::string createSideNode(Interaction* facade, int side, bool rotary, const glm
 void CutterPathDesignArea::__leaveTransformModes()
 {
     __closeAllSubDialogs(false);
-    m_bMoveMode = false;
-    m_bRotateMode = false;
-    m_bScaleMode = false;
+    m_pTransforms->leaveModes();
     if (m_pMainWidget)
         m_pMainWidget->setCursor(Qt::ArrowCursor);
 }

@@ -5,6 +5,7 @@
 #include "pcb/workflow/PCBWorkflowController.h"
 #include "project/ProjectManager.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/design/DesignTransforms.h"
 #include "ui/design/MenuListWidget.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/objects/ObjectDialogs.h"
@@ -77,9 +78,7 @@ void CutterPathDesignArea::__closeAllSubDialogs(bool keepObjectDlg)
 void CutterPathDesignArea::__hideAllWidgets(bool keepObjectDlg)
 {
     __closeAllSubDialogs(keepObjectDlg);
-    m_bMoveMode = false;
-    m_bRotateMode = false;
-    m_bScaleMode = false;
+    m_pTransforms->leaveModes();
     if (m_pMainWidget)
         m_pMainWidget->setCursor(Qt::ArrowCursor);
 }

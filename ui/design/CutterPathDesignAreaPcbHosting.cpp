@@ -6,6 +6,7 @@
 
 #include "pcb/workflow/PCBWorkflowController.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/design/DesignTransforms.h"
 #include "ui/design/MenuListWidget.h"
 #include "ui/objects/ObjectDialogs.h"
 #include "workspace/MainWidget.h"
@@ -111,7 +112,7 @@ void CutterPathDesignArea::openMoveDialogForPcbStep(int target)
             m_pMoveDlg->setProperty(kMoveTarget, target);
         if (target != kCentreStep)
             return;
-        if (!m_bCenterToCenter && m_pMoveDlg)
+        if (!m_pTransforms->modes().centerToCenter && m_pMoveDlg)
             QMetaObject::invokeMethod(m_pMoveDlg, "on_btnAlignCenter_clicked",
                                       Qt::DirectConnection);
         if (m_pPCBWorkflowController)

@@ -9,6 +9,7 @@
 #include "project/ProjectManager.h"
 #include "scene/Mesh.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/design/DesignTransforms.h"
 #include "ui/design/MenuListWidget.h"
 #include "ui/design/SchemePageRules.h"
 #include "ui/objects/ObjectDialogs.h"
@@ -122,7 +123,7 @@ void CutterPathDesignArea::on_stackedWidgetScheme_currentChanged(int index)
         }
         if (!align) {
             m_pMoveDlg->hide();
-            m_bMoveMode = false;
+            m_pTransforms->modes().moveMode = false;
         }
         ui->btnTxtMainNext->setText(
             m_pPCBWorkflowController->isTerminalPage(index) ? tr("Generate Path") : tr("Next"));
