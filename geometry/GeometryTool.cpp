@@ -1,5 +1,7 @@
 #include "geometry/GeometryTool.h"
 
+#include "geometry/MathConstants.h"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -9,7 +11,6 @@ namespace Utility {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 const glm::vec3 kFallbackNormal(0.0f, 1.0f, 0.0f);
 
 // One box corner: the signs of x, y and z, then u and v.
@@ -101,10 +102,10 @@ PositionIndices GeometryTool::getSphere(float radius, int segmentsX, int segment
         return mesh;
     for (int i = 0; i <= segmentsX; ++i) {
         const float u = static_cast<float>(i) / static_cast<float>(segmentsX);
-        const float theta = 2.0f * kPi * u;
+        const float theta = 2.0f * Math::kPiF * u;
         for (int j = 0; j <= segmentsY; ++j) {
             const float v = static_cast<float>(j) / static_cast<float>(segmentsY);
-            const float phi = kPi * v;
+            const float phi = Math::kPiF * v;
             const glm::vec3 p(radius * std::cos(theta) * std::sin(phi), radius * std::cos(phi),
                               radius * std::sin(theta) * std::sin(phi));
             mesh.positions.push_back(p);
@@ -143,7 +144,7 @@ PositionIndices GeometryTool::getCylinder(float bottomRadius, float topRadius, f
 {
     const int S = std::max(sectors, 0);
     const int K = std::max(stacks, 1);
-    const float step = S > 0 ? 2.0f * kPi / static_cast<float>(S) : 0.0f;
+    const float step = S > 0 ? 2.0f * Math::kPiF / static_cast<float>(S) : 0.0f;
     std::vector<glm::vec2> circle;
     for (int j = 0; j <= S; ++j) {
         const float theta = static_cast<float>(j) * step;

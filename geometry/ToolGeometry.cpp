@@ -1,5 +1,7 @@
 #include "geometry/ToolGeometry.h"
 
+#include "geometry/MathConstants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -53,7 +55,7 @@ double ToolRadiusAtHeight(const ToolGeometry& tool, double h)
     if (tool.variant == 0) {
         return std::max(r, s);
     }
-    const double a = tool.taperHalfAngle * 3.141592653589793 / 180.0;
+    const double a = tool.taperHalfAngle * Math::kPi / 180.0;
     switch (tool.kind) {
     case 0:
         return r;

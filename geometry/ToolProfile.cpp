@@ -1,5 +1,7 @@
 #include "geometry/ToolProfile.h"
 
+#include "geometry/MathConstants.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +17,7 @@ double tipShapeHeight(const ToolGeometry& tool)
         return rt;
     if (tool.kind != 2 && tool.kind != 3)
         return 0.0;
-    const double alpha = tool.taperHalfAngle * 3.141592653589793 / 180.0;
+    const double alpha = tool.taperHalfAngle * Math::kPi / 180.0;
     double zt = 0.0;
     double taperStart = rt;
     if (tool.kind == 2 && tool.variant == 2) {

@@ -1,5 +1,6 @@
 #include "scene/CircleGeometry.h"
 
+#include "geometry/MathConstants.h"
 #include "scene/CurveChords.h"
 
 CircleGeometry::CircleGeometry()
@@ -12,7 +13,7 @@ void CircleGeometry::setPos(glm::vec2 newCenter, float newRadius, float newZ)
     center = newCenter;
     radius = newRadius;
     z = newZ;
-    segments = CurveChords::countFor(static_cast<double>(radius) * 6.283185307179586);
+    segments = CurveChords::countFor(static_cast<double>(radius) * Math::kTwoPi);
     updateSegments(segments);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The chord rules the closed curves (circle, ellipse) share.
 
+#include "geometry/MathConstants.h"
 #include "render/core/Geometry.h"
 #include "scene/LineListArrays.h"
 #include "scene/OutlineValues.h"
@@ -39,7 +40,7 @@ template <typename PointAt> int build(Geometry& geometry, bool valid, int n, Poi
         n = OutlineValues::kMaxChords;
     if (n < 13)
         n = 12;
-    const float step = static_cast<float>(6.283185307179586 / n);
+    const float step = static_cast<float>(Math::kTwoPi / n);
     std::vector<glm::vec3> v;
     v.reserve(2 * static_cast<std::size_t>(n));
     for (int w = 0; w < n; ++w) {

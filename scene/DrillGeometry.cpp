@@ -1,5 +1,6 @@
 #include "scene/DrillGeometry.h"
 
+#include "geometry/MathConstants.h"
 #include "scene/LineListArrays.h"
 
 #include <cmath>
@@ -10,7 +11,7 @@ DrillGeometry::DrillGeometry(float newRadius) : radius(newRadius)
     std::vector<glm::vec3> v = {{-r, -r, 0.0f}, {r, r, 0.0f}, {r, -r, 0.0f}, {-r, r, 0.0f}};
     auto ringPoint = [r](int k) {
         const float fraction = static_cast<float>(k) / 19.0f;
-        const float angle = static_cast<float>(fraction * 6.283185307179586);
+        const float angle = static_cast<float>(fraction * Math::kTwoPi);
         return glm::vec3(r * std::cos(angle), r * std::sin(angle), 0.0f);
     };
     for (int k = 0; k < 19; ++k) {

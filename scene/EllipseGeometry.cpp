@@ -1,5 +1,6 @@
 #include "scene/EllipseGeometry.h"
 
+#include "geometry/MathConstants.h"
 #include "scene/CurveChords.h"
 
 EllipseGeometry::EllipseGeometry()
@@ -13,7 +14,7 @@ void EllipseGeometry::setPos(glm::vec2 newCenter, float newRadiusX, float newRad
     radiusX = newRadiusX;
     radiusY = newRadiusY;
     z = newZ;
-    segments = CurveChords::countFor((static_cast<double>(radiusX) + radiusY) * 3.141592653589793);
+    segments = CurveChords::countFor((static_cast<double>(radiusX) + radiusY) * Math::kPi);
     updateSegments(segments);
 }
 

@@ -1,4 +1,5 @@
 // Triangle meshes from arrays, and the flatness queries on them.
+#include "geometry/MathConstants.h"
 #include "scene/MeshHelper.h"
 
 #include "render/core/Geometry.h"
@@ -108,5 +109,5 @@ std::pair<bool, float> MeshHelper::checkTwoPlaneMeshAngle(Mesh* first, Mesh* sec
         return {false, 0.0f};
     // Two unit normals can give a dot product a rounding step beyond +-1.
     const float cosine = std::clamp(glm::dot(a.normal, b.normal), -1.0f, 1.0f);
-    return {true, std::acos(cosine) * 57.29578f};
+    return {true, std::acos(cosine) * Math::kDegPerRadF};
 }

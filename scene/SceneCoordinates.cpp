@@ -1,6 +1,7 @@
 // User coordinate systems: the AxisNodeMesh nodes of the coordinate layer,
 // their axes, placement, activation and removal.
 
+#include "geometry/MathConstants.h"
 #include "scene/Scene.h"
 
 #include "scene/AxisHelper.h"
@@ -23,7 +24,6 @@ const char* const kUserDefinedPrefix = "userdefined_coordinate";
 const glm::vec3 kNoRecordedOrigin(-100000.0f, -100000.0f, -10000.0f);
 // Grows for every user-defined system made; never saved or reset.
 int userDefinedCounter = 0;
-const float kDegreesToRadians = 0.017453292f;
 
 SceneView* view()
 {
@@ -78,7 +78,7 @@ bool frameFromNormal(const glm::vec3& normal, float angle, bool flip, glm::vec3&
         std::fabs(n.x) > 0.9f ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(1.0f, 0.0f, 0.0f);
     const glm::vec3 u = glm::normalize(glm::cross(n, reference));
     const glm::vec3 v = glm::normalize(glm::cross(n, u));
-    const float t = angle * kDegreesToRadians;
+    const float t = angle * Math::kRadPerDegF;
     p = glm::normalize(u * std::cos(t) + v * std::sin(t));
     q = glm::normalize(v * std::cos(t) - u * std::sin(t));
     if (flip)
@@ -295,7 +295,7 @@ void Scene::editInitCoordinateSystem(const std::string& id, const glm::vec3& ori
         !(length0 > 0.0f))
         return;
     const glm::vec3 a = f0 / length0;
-    const float t = angle * kDegreesToRadians;
+    const float t = angle * Math::kRadPerDegF;
     const glm::vec3 b =
         glm::normalize(f1 * std::cos(t) + glm::normalize(glm::cross(f0, f1)) * std::sin(t));
     const glm::vec3 c =

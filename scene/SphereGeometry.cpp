@@ -1,5 +1,7 @@
 #include "scene/SphereGeometry.h"
 
+#include "geometry/MathConstants.h"
+
 #include <cmath>
 
 SphereGeometry::SphereGeometry(float radius)
@@ -8,9 +10,9 @@ SphereGeometry::SphereGeometry(float radius)
     std::vector<glm::vec3> points;
     std::vector<glm::vec2> uvs;
     for (int t = 0; t <= kSteps; ++t) {
-        const float theta = static_cast<float>(t) * 3.1415927f / static_cast<float>(kSteps);
+        const float theta = static_cast<float>(t) * Math::kPiF / static_cast<float>(kSteps);
         for (int i = 0; i <= kSteps; ++i) {
-            const float phi = static_cast<float>(i) * 6.2831855f / static_cast<float>(kSteps);
+            const float phi = static_cast<float>(i) * Math::kTwoPiF / static_cast<float>(kSteps);
             const glm::vec3 p(radius * std::sin(theta) * std::cos(phi), radius * std::cos(theta),
                               radius * std::sin(theta) * std::sin(phi));
             points.push_back(p);

@@ -1,5 +1,7 @@
 #include "simulation/CutterSolid.h"
 
+#include "geometry/MathConstants.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -200,7 +202,7 @@ DilatedCutter dilatedCutter(const CutSample& sample)
         break;
     case 2:
     case 3: { // tapered ball, tapered flat
-        const double a = tool.halfAngle * 3.141592653589793 / 180.0;
+        const double a = tool.halfAngle * Math::kPi / 180.0;
         const double tanA = std::tan(a);
         const bool ball = tool.kind == 2;
         const double rt = tool.tipRadius;

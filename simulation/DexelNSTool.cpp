@@ -1,3 +1,4 @@
+#include "geometry/MathConstants.h"
 #include "simulation/DexelNS.h"
 
 #include "geometry/SafeFileWrite.h"
@@ -78,7 +79,7 @@ void subtractColumn(DexelCell& column, const DexelCell& tool, float raise)
 void Tool::SetPose(const glm::vec4& pose)
 {
     position = glm::dvec3(pose.x, pose.y, pose.z);
-    const float a = pose.w * 0.017453292f;
+    const float a = pose.w * Math::kRadPerDegF;
     axis = glm::dvec3(0.0, -std::sin(a), std::cos(a));
     const float previous = lastAngle.exchange(pose.w);
     poseChanged = pose.w != previous || std::isnan(pose.w) || std::isnan(previous);

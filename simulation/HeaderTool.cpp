@@ -1,5 +1,6 @@
 #include "simulation/HeaderTool.h"
 
+#include "geometry/MathConstants.h"
 #include "geometry/ToolGeometry.h"
 #include "simulation/HeaderValues.h"
 
@@ -41,8 +42,7 @@ void shapeTaperedTool(const std::string& line, MillingTool& tool)
         // A cone rising from the top of a ball of radius k that reaches the
         // full radius at the flute length.
         const double k = std::min(R, cornerRadius);
-        const double angle =
-            L - k > 0.0 ? std::atan((R - k) / (L - k)) * 180.0 / 3.141592653589793 : 0.0;
+        const double angle = L - k > 0.0 ? std::atan((R - k) / (L - k)) * 180.0 / Math::kPi : 0.0;
         tool.halfAngle = angle;
         tool.tipRadius = k;
         tool.angleFromCornerRadius = true;

@@ -1,5 +1,7 @@
 #include "simulation/ProgramMoves.h"
 
+#include "geometry/MathConstants.h"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -10,11 +12,9 @@ namespace tridexel {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
 double radians(double degrees)
 {
-    return degrees * kPi / 180.0;
+    return degrees * Math::kPi / 180.0;
 }
 
 } // namespace
@@ -90,11 +90,11 @@ void appendArc(MoveSink& sink, bool clockwise, const glm::dvec3& start, const gl
     // twice; a start equal to the end makes a full circle.
     if (clockwise) {
         while (sweep >= 0.0) {
-            sweep -= 2.0 * kPi;
+            sweep -= 2.0 * Math::kPi;
         }
     } else {
         while (sweep <= 0.0) {
-            sweep += 2.0 * kPi;
+            sweep += 2.0 * Math::kPi;
         }
     }
     double wanted = std::ceil(std::fabs(sweep) * r / 0.2);

@@ -1,5 +1,6 @@
 // The cutter and its assembly as meshes, built from the tool fields of a
 // status only: no lock, no state, any thread.
+#include "geometry/MathConstants.h"
 #include "geometry/ToolGeometry.h"
 #include "simulation/CollisionRegions.h"
 #include "simulation/MillingTridexel.h"
@@ -13,7 +14,6 @@ namespace tridexel {
 
 namespace {
 
-constexpr double kRevolutionPi = 3.14159265358979323846;
 constexpr int kToolSegments = 36;
 constexpr int kAssemblySegments = 48;
 constexpr int kBallRings = 18;
@@ -51,7 +51,7 @@ void addCap(SurfaceMesh& mesh, double h, double radius, int segments, bool top)
     const auto centre = static_cast<std::uint32_t>(mesh.vertices.size());
     mesh.vertices.push_back({glm::vec3(0.0f, 0.0f, static_cast<float>(h)), normal});
     for (int i = 0; i < segments; ++i) {
-        const double phi = 2.0 * kRevolutionPi * i / segments;
+        const double phi = 2.0 * Math::kPi * i / segments;
         mesh.vertices.push_back(
             {glm::vec3(glm::dvec3(radius * std::cos(phi), radius * std::sin(phi), h)), normal});
     }
@@ -80,8 +80,8 @@ SurfaceMesh revolveProfile(const std::vector<glm::dvec2>& profile)
             continue;
         }
         for (int k = 0; k < kAssemblySegments; ++k) {
-            const double phi0 = 2.0 * kRevolutionPi * k / kAssemblySegments;
-            const double phi1 = 2.0 * kRevolutionPi * (k + 1) / kAssemblySegments;
+            const double phi0 = 2.0 * Math::kPi * k / kAssemblySegments;
+            const double phi1 = 2.0 * Math::kPi * (k + 1) / kAssemblySegments;
             const auto n = static_cast<std::uint32_t>(mesh.vertices.size());
             const auto normal = [&](double phi) {
                 return glm::vec3(glm::dvec3((h1 - h0) / d * std::cos(phi),
@@ -119,7 +119,7 @@ SurfaceMesh MillingTridexel::toolSurface(const Status& status)
     const double r = g.tipDiameter / 2.0;
     const double s = g.shankDiameter / 2.0;
     const double L = g.overallLength;
-    const double a = g.taperHalfAngle * kRevolutionPi / 180.0;
+    const double a = g.taperHalfAngle * Math::kPi / 180.0;
     const bool rounded = g.kind == 1 || g.kind == 2;
     const bool tapered = g.kind == 2 || g.kind == 3;
     double B = 0.0;
@@ -128,8 +128,7 @@ SurfaceMesh MillingTridexel::toolSurface(const Status& status)
     } else if (g.kind == 2) {
         B = (1.0 - std::sin(a)) * r;
     }
-    const double sweep =
-        g.kind == 2 && g.variant == 1 ? kRevolutionPi / 2.0 - a : kRevolutionPi / 2.0;
+    const double sweep = g.kind == 2 && g.variant == 1 ? Math::kPi / 2.0 - a : Math::kPi / 2.0;
 
     std::vector<double> heights{0.0};
     const auto keep = [&](double h) {
@@ -151,7 +150,7 @@ SurfaceMesh MillingTridexel::toolSurface(const Status& status)
     for (const double h : heights) {
         const double q = ToolRadiusAtHeight(g, h);
         for (int i = 0; i < kToolSegments; ++i) {
-            const double phi = 2.0 * kRevolutionPi * i / kToolSegments;
+            const double phi = 2.0 * Math::kPi * i / kToolSegments;
             const glm::dvec3 position(q * std::cos(phi), q * std::sin(phi), h);
             glm::vec3 normal;
             if (rounded && h < B + 1e-10) {

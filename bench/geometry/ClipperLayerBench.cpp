@@ -1,6 +1,7 @@
 // A pocket field of 10 000 overlapping rings offset and united through the
 // Clipper2 layer and through raw Clipper 1 on pre-scaled integers, so the
 // layer's own cost (scaling, conversion, orientation handling) shows.
+#include "geometry/MathConstants.h"
 #include "geometry/clipper2/Clipper2.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +22,7 @@ Clipper2Lib::PathsD pocketField()
         for (int col = 0; col < kGrid; ++col) {
             Clipper2Lib::PathD ring;
             for (int k = 0; k < 24; ++k) {
-                const double angle = 2 * M_PI * k / 24;
+                const double angle = 2 * Math::kPi * k / 24;
                 ring.emplace_back(col * 1.5 + 0.8 * std::cos(angle),
                                   row * 1.5 + 0.8 * std::sin(angle));
             }

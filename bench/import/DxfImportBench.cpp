@@ -6,6 +6,7 @@
 // main prints both times and the ratio.
 #include "bench/support/RatioReporter.h"
 #include "geometry/FileHelper.h"
+#include "geometry/MathConstants.h"
 #include "import/dxf/DxfReader.h"
 
 #include <benchmark/benchmark.h>
@@ -52,7 +53,7 @@ std::vector<std::string> contourEntities(int index)
     // arc of radius 3 from pi back round to 2 pi closes it.
     std::vector<std::pair<double, double>> corners;
     for (int k = 0; k <= kLinesPerContour; ++k) {
-        const double a = 3.14159265358979323846 * k / kLinesPerContour;
+        const double a = Math::kPi * k / kLinesPerContour;
         corners.emplace_back(cx + 3.0 * std::cos(a), cy + 3.0 * std::sin(a));
     }
     for (int k = 0; k < kLinesPerContour; ++k)

@@ -6,6 +6,7 @@
 
 #include "bench/import/CgalSlicingReference.h"
 #include "bench/support/RatioReporter.h"
+#include "geometry/MathConstants.h"
 
 #include "toolpath/slicing/IncrementalSlicing.h"
 #include "toolpath/slicing/MeshSlicer.h"
@@ -50,8 +51,8 @@ struct SphereMesh
         add(0.0, 0.0);
         for (int s = 1; s < kStacks; ++s)
             for (int l = 0; l < kSlices; ++l)
-                add(M_PI * s / kStacks, 2.0 * M_PI * l / kSlices);
-        add(M_PI, 0.0);
+                add(Math::kPi * s / kStacks, 2.0 * Math::kPi * l / kSlices);
+        add(Math::kPi, 0.0);
         const uint32_t bottom = static_cast<uint32_t>(xyz.size() / 3 - 1);
         auto ring = [](int s, int l) {
             return static_cast<uint32_t>(1 + (s - 1) * kSlices + (l % kSlices));
@@ -154,7 +155,7 @@ std::vector<struct Contour> plateSection()
         for (int col = 0; col < kHoles; ++col) {
             struct Contour hole;
             for (int k = 0; k <= kHoleSegments; ++k) {
-                const double a = 2.0 * M_PI * (k % kHoleSegments) / kHoleSegments;
+                const double a = 2.0 * Math::kPi * (k % kHoleSegments) / kHoleSegments;
                 hole.points.emplace_back(static_cast<float>(col * 4.0 + 2.0 + std::cos(a)),
                                          static_cast<float>(row * 4.0 + 2.0 + std::sin(a)), 0.0f);
             }

@@ -11,6 +11,7 @@
 // 1 600 cylinders.
 
 #include "bench/support/RatioReporter.h"
+#include "geometry/MathConstants.h"
 
 #include "cad/step/StepFaceSelection.h"
 #include "cad/step/selection/HoleBottomContours.h"
@@ -33,7 +34,6 @@
 namespace {
 
 constexpr int kRing = 16;
-constexpr double kTurn = 6.283185307179586;
 
 StepFaceRecord planeFace(int32_t id, glm::vec3 normal, double z0, double z1)
 {
@@ -55,7 +55,7 @@ StepFaceRecord boreFace(int32_t id, float x, float y)
     r.axis = {0.0f, 0.0f, 1.0f};
     r.origin = {x, y, 0.0f};
     r.radius = 3.0;
-    r.angularSpan = kTurn;
+    r.angularSpan = Math::kTwoPi;
     r.zMin = r.wallZMin = 0.0;
     r.zMax = r.wallZMax = 5.0;
     r.wallHeight = 5.0;
@@ -112,7 +112,7 @@ Mesh* makePlate(int n)
             neighbours[0].push_back(id);
             neighbours[1].push_back(id);
             for (int k = 0; k < kRing; ++k) {
-                const double a0 = kTurn * k / kRing, a1 = kTurn * (k + 1) / kRing;
+                const double a0 = Math::kTwoPi * k / kRing, a1 = Math::kTwoPi * (k + 1) / kRing;
                 const glm::vec2 r0 = c + 3.0f * glm::vec2(std::cos(a0), std::sin(a0));
                 const glm::vec2 r1 = c + 3.0f * glm::vec2(std::cos(a1), std::sin(a1));
                 const glm::vec2 s0 = onCellSquare(c, a0), s1 = onCellSquare(c, a1);

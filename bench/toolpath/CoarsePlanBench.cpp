@@ -6,6 +6,7 @@
 // the values compared. Its own main prints the times and the ratios.
 
 #include "bench/support/RatioReporter.h"
+#include "geometry/MathConstants.h"
 
 #include "geometry/Bvh.h"
 #include "tests/support/SteppedShaftShape.h"
@@ -146,7 +147,7 @@ void BM_RadialRayCasts(benchmark::State& state)
     std::vector<glm::ray> rays;
     for (const auto& layer : in.layers)
         for (std::int32_t j = 0; j < in.samples; ++j) {
-            const float theta = float(j) * 6.2831855f / float(in.samples);
+            const float theta = float(j) * Math::kTwoPiF / float(in.samples);
             const glm::vec3 towards(std::cos(theta), std::sin(theta), 0.0f);
             rays.push_back({outside * towards + glm::vec3(0, 0, layer.Height), -towards});
         }

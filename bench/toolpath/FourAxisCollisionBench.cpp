@@ -9,6 +9,7 @@
 #include "bench/import/CgalSlicingReference.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/toolpath/FclToolReference.h"
+#include "geometry/MathConstants.h"
 
 #include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
 #include "toolpath/fouraxis/collision/ToolPoseTests.h"
@@ -43,8 +44,8 @@ struct Sphere
         add(0.0, 0.0);
         for (int s = 1; s < stacks; ++s)
             for (int l = 0; l < slices; ++l)
-                add(M_PI * s / stacks, 2.0 * M_PI * l / slices);
-        add(M_PI, 0.0);
+                add(Math::kPi * s / stacks, 2.0 * Math::kPi * l / slices);
+        add(Math::kPi, 0.0);
         const auto bottom = uint32_t(xyz.size() / 3 - 1);
         const auto ring = [&](int s, int l) { return uint32_t(1 + (s - 1) * slices + l % slices); };
         for (int l = 0; l < slices; ++l) {
@@ -95,8 +96,8 @@ const std::vector<ToolCollision::Pose>& poses()
 {
     static const std::vector<ToolCollision::Pose> all = [] {
         std::mt19937 random(76);
-        std::uniform_real_distribution<double> angle(-M_PI, M_PI), radius(10.0, 30.0),
-            height(-25.0, 25.0), tilt(-M_PI / 6.0, M_PI / 6.0);
+        std::uniform_real_distribution<double> angle(-Math::kPi, Math::kPi), radius(10.0, 30.0),
+            height(-25.0, 25.0), tilt(-Math::kPi / 6.0, Math::kPi / 6.0);
         std::vector<ToolCollision::Pose> out(kPoses);
         for (ToolCollision::Pose& pose : out) {
             const double a = angle(random), r = radius(random), z = height(random);

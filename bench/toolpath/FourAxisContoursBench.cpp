@@ -7,6 +7,7 @@
 // times, ratios and the agreement of the two reachability answers.
 
 #include "bench/support/RatioReporter.h"
+#include "geometry/MathConstants.h"
 #include "geometry/clipper2/Clipper2.h"
 #include "toolpath/fouraxis/collision/AtomClearance.h"
 #include "toolpath/fouraxis/contours/AtomReachability.h"
@@ -34,7 +35,7 @@ Clipper2Lib::PathD benchRing()
 {
     Clipper2Lib::PathD ring;
     for (int i = 0; i < kRingVertices; ++i) {
-        const double a = 2.0 * M_PI * i / kRingVertices;
+        const double a = 2.0 * Math::kPi * i / kRingVertices;
         ring.push_back({20.0 * std::cos(a), 20.0 * std::sin(a)});
     }
     return ring;
@@ -101,7 +102,7 @@ const FourAxis::LayerAtoms& benchLayer()
     static const FourAxis::LayerAtoms layer = [] {
         std::vector<glm::vec3> gear;
         for (int i = 0; i < 240; ++i) {
-            const float a = float(i) * float(2.0 * M_PI / 240.0);
+            const float a = float(i) * float(2.0 * Math::kPi / 240.0);
             const float r = (i / 2) % 2 ? 30.0f : 27.0f;
             gear.emplace_back(r * std::cos(a), r * std::sin(a), 0.0f);
         }

@@ -7,6 +7,7 @@
 // prints the times, the peak bytes the cache held and the ratios.
 
 #include "bench/support/RatioReporter.h"
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/collision/SegmentDistance.h"
 #include "toolpath/fouraxis/contours/AtomReachability.h"
@@ -41,7 +42,7 @@ const LayerContourMap& benchLayers()
             const float radius = 10.0f + 2.0f * std::sin(float(i) * 0.07f);
             std::vector<glm::vec3> circle;
             for (int k = 0; k < 96; ++k) {
-                const float a = float(k) * 6.2831853f / 96.0f;
+                const float a = float(k) * Math::kTwoPiF / 96.0f;
                 circle.emplace_back(radius * std::cos(a), radius * std::sin(a), z);
             }
             out[i] = {circle};
@@ -122,7 +123,7 @@ const AccessLayer& accessLayer()
         AccessLayer out;
         std::vector<FourAxis::ContourAtom> atoms;
         for (int i = 0; i < 360; ++i) {
-            const float a0 = float(i) * 0.017453292f, a1 = float(i + 1) * 0.017453292f;
+            const float a0 = float(i) * Math::kRadPerDegF, a1 = float(i + 1) * Math::kRadPerDegF;
             const float wave = 0.6f * std::sin(float(i) * 0.2f);
             atoms.push_back(accessEdge(a0, a1, 10.0f + wave, 0.0f));
         }
@@ -130,7 +131,8 @@ const AccessLayer& accessLayer()
         out.material.contours.resize(3);
         for (int s = 0; s < 3; ++s)
             for (int i = 0; i < 360; ++i) {
-                const float a0 = float(i) * 0.017453292f, a1 = float(i + 1) * 0.017453292f;
+                const float a0 = float(i) * Math::kRadPerDegF,
+                            a1 = float(i + 1) * Math::kRadPerDegF;
                 const float wave = 0.6f * std::sin(float(i) * 0.2f + float(s));
                 out.material.contours[std::size_t(s)].push_back(
                     accessEdge(a0, a1, 10.0f + wave, 0.5f * float(s - 1)));

@@ -9,6 +9,7 @@
 // which must agree.
 
 #include "bench/support/RatioReporter.h"
+#include "geometry/MathConstants.h"
 
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
@@ -75,7 +76,7 @@ struct MiddleBenchSetup
         // Tips 7 mm from the axis every 6 degrees and every 6 mm along it,
         // the shank pointing outwards: clear in the opening, in the walls not.
         for (int angle = 0; angle < 360; angle += 6) {
-            const double a = angle * 3.141592653589793 / 180.0;
+            const double a = angle * Math::kPi / 180.0;
             const glm::dvec3 d(std::cos(a), std::sin(a), 0.0);
             for (double z = 2.0; z < 38.0; z += 6.0) {
                 Stage4Pass pass;

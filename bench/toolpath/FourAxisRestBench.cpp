@@ -7,6 +7,7 @@
 // own main prints the times and the ratios.
 
 #include "bench/support/RatioReporter.h"
+#include "geometry/MathConstants.h"
 
 #include "geometry/clipper2/Clipper2.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
@@ -294,7 +295,7 @@ struct FinishingRing
     FinishingRing()
     {
         for (int i = 0; i < 20000; ++i) {
-            const float a = float(i) * 6.2831855f / 20000.0f;
+            const float a = float(i) * Math::kTwoPiF / 20000.0f;
             const float r = 30.0f + 3.0f * std::sin(7.0f * a);
             ToolPose pose;
             pose.ToolPosition = glm::vec3(r * std::cos(a), r * std::sin(a), 0.0f);

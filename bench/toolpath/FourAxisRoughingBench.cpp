@@ -8,6 +8,7 @@
 
 #include "bench/import/CgalSlicingReference.h"
 #include "bench/support/RatioReporter.h"
+#include "geometry/MathConstants.h"
 
 #include "toolpath/fouraxis/rest/SegmentBvh.h"
 #include "toolpath/fouraxis/rest/SliceLoopContours.h"
@@ -134,8 +135,8 @@ struct SlicedSphere
         add(0.0, 0.0);
         for (int s = 1; s < stacks; ++s)
             for (int l = 0; l < slices; ++l)
-                add(M_PI * s / stacks, 2.0 * M_PI * l / slices);
-        add(M_PI, 0.0);
+                add(Math::kPi * s / stacks, 2.0 * Math::kPi * l / slices);
+        add(Math::kPi, 0.0);
         const auto bottom = uint32_t(xyz.size() / 3 - 1);
         const auto ring = [&](int s, int l) { return uint32_t(1 + (s - 1) * slices + l % slices); };
         for (int l = 0; l < slices; ++l) {
@@ -198,7 +199,7 @@ Clipper2Lib::PathD ring()
 {
     Clipper2Lib::PathD path;
     for (int i = 0; i < 10000; ++i) {
-        const double a = 2.0 * M_PI * i / 10000.0;
+        const double a = 2.0 * Math::kPi * i / 10000.0;
         path.emplace_back(20.0 * std::cos(a), 20.0 * std::sin(a));
     }
     return path;

@@ -8,6 +8,7 @@
 // freecadcmd, driven by a script this program writes (timed inside FreeCAD,
 // so its start-up and the building of the Path do not count). Prints each
 // writer's MB/s and its ratio to FreeCAD's.
+#include "geometry/MathConstants.h"
 #include "scene/GCodeGeometry.h"
 #include "toolpath/engine/ContourParam.h"
 #include "toolpath/gcode/GCodeGenerator.h"
@@ -32,7 +33,6 @@ constexpr int kRings = 2500;
 constexpr std::size_t kVertices = static_cast<std::size_t>(kRingPoints) * kRings;
 constexpr double kInnerRadius = 2.0;
 constexpr double kRingStep = 0.04;
-constexpr double kTwoPi = 6.283185307179586;
 
 // Point i of the rings; the FreeCAD script computes the same formula.
 glm::vec3 ringPoint(std::size_t i)
@@ -40,7 +40,7 @@ glm::vec3 ringPoint(std::size_t i)
     const std::size_t ring = i / kRingPoints;
     const std::size_t step = i % kRingPoints;
     const double radius = kInnerRadius + kRingStep * static_cast<double>(ring);
-    const double angle = kTwoPi * static_cast<double>(step) / kRingPoints;
+    const double angle = Math::kTwoPi * static_cast<double>(step) / kRingPoints;
     const double z = -1.0 - 0.01 * static_cast<double>(ring % 50);
     return {static_cast<float>(radius * std::cos(angle)),
             static_cast<float>(radius * std::sin(angle)), static_cast<float>(z)};
@@ -153,7 +153,7 @@ for i in range(rings * points):
     radius = )" +
            scriptNumber(kInnerRadius) + " + " + scriptNumber(kRingStep) + R"( * ring
     angle = )" +
-           scriptNumber(kTwoPi) +
+           scriptNumber(Math::kTwoPi) +
            R"( * (i % points) / points
     z = -1.0 - 0.01 * (ring % 50)
     words = {"X": radius * math.cos(angle), "Y": radius * math.sin(angle), "Z": z, "F": 25.0}

@@ -3,6 +3,7 @@
 // and with all cores, beside raw Clipper 1 offsetting the same region to
 // the same ring levels with the same round joins and chord error (no
 // fitting: Clipper 1 has none). Prints the three times and their ratios.
+#include "geometry/MathConstants.h"
 #include "toolpath/engine/PathContant.h"
 #include "toolpath/engine/PolygonPasses.h"
 
@@ -35,7 +36,7 @@ std::vector<glm::polygon> plateWithIslands()
             const glm::dvec2 centre(20.0 + 40.0 * column, 20.0 + 36.0 * row);
             std::vector<glm::dvec2> points;
             for (int i = 0; i < 200; ++i) {
-                const double a = -2.0 * M_PI * i / 200;
+                const double a = -2.0 * Math::kPi * i / 200;
                 points.emplace_back(centre.x + 6.0 * std::cos(a), centre.y + 6.0 * std::sin(a));
             }
             region.emplace_back(points);

@@ -7,6 +7,7 @@
 // same 4 mm relief without rest machining.
 #include "bench/toolpath/ReliefGenerationBench.h"
 
+#include "geometry/MathConstants.h"
 #include "toolpath/heightmap/HeightMapServices.h"
 #include "toolpath/heightmap/ReliefGenerator.h"
 
@@ -51,9 +52,9 @@ Mesh* domeOnPlate()
     std::vector<glm::vec3> v;
     std::vector<uint32_t> idx;
     for (int k = 0; k <= rings; ++k) {
-        const double lat = (M_PI / 2) * double(k) / rings;
+        const double lat = (Math::kPi / 2) * double(k) / rings;
         for (int a = 0; a < around; ++a) {
-            const double lon = 2 * M_PI * a / around;
+            const double lon = 2 * Math::kPi * a / around;
             v.emplace_back(float(kGenDome * std::cos(lat) * std::cos(lon)),
                            float(kGenDome * std::cos(lat) * std::sin(lon)),
                            float(kGenDome * std::sin(lat)));

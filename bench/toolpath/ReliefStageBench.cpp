@@ -9,6 +9,7 @@
 #include "bench/toolpath/ReliefStageBench.h"
 
 #include "geometry/Bvh.h"
+#include "geometry/MathConstants.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <benchmark/benchmark.h>
@@ -41,8 +42,8 @@ std::vector<glm::vec3> domeCorners()
     const int around = 256;
     const int rings = 96;
     const auto at = [&](int k, int a) {
-        const double lat = (M_PI / 2) * double(k) / rings;
-        const double lon = 2 * M_PI * (a % around) / around;
+        const double lat = (Math::kPi / 2) * double(k) / rings;
+        const double lon = 2 * Math::kPi * (a % around) / around;
         return glm::vec3(float(kDome * std::cos(lat) * std::cos(lon)),
                          float(kDome * std::cos(lat) * std::sin(lon)),
                          float(kDome * std::sin(lat)));

@@ -14,6 +14,7 @@
 // No CAM system packaged in Debian 12 computes these, so none is here.
 #include "bench/support/RatioReporter.h"
 #include "geometry/Bvh.h"
+#include "geometry/MathConstants.h"
 #include "render/core/Geometry.h"
 #include "render/core/MeshBasicMaterial.h"
 #include "scene/Mesh.h"
@@ -59,7 +60,7 @@ const Shaft& shaft()
     static const Shaft s = [] {
         Shaft out;
         const auto at = [](int i, int k) {
-            const double a = 2.0 * M_PI * i / kFacets;
+            const double a = 2.0 * Math::kPi * i / kFacets;
             const float x = kLength * float(k) / kSegments;
             const float r = shaftRadius(x);
             return glm::vec3(x, float(r * std::sin(a)), float(r * std::cos(a)));
@@ -73,7 +74,7 @@ const Shaft& shaft()
         out.rays.resize(std::size_t(kAngles) * kRows);
         for (int r = 0; r < kRows; ++r)
             for (int i = 0; i < kAngles; ++i) {
-                const float t = 6.2831855f * float(i) / float(kAngles);
+                const float t = Math::kTwoPiF * float(i) / float(kAngles);
                 glm::ray& ray = out.rays[std::size_t(r) * kAngles + std::size_t(i)];
                 ray.origin = glm::vec3(kLength * (float(r) + 0.5f) / kRows, kOuter * std::sin(t),
                                        kOuter * std::cos(t));
@@ -226,8 +227,8 @@ struct BarrelMap
         std::vector<glm::vec3> points;
         for (int k = 0; k <= kAlong; ++k)
             for (int i = 0; i <= kAround; ++i) {
-                const double a = 2.0 * M_PI * i / kAround;
-                const double b = M_PI * k / kAlong;
+                const double a = 2.0 * Math::kPi * i / kAround;
+                const double b = Math::kPi * k / kAlong;
                 points.emplace_back(float(20.0 - 15.0 * std::cos(b)),
                                     float(15.0 * std::sin(b) * std::sin(a)),
                                     float(15.0 * std::sin(b) * std::cos(a)));
@@ -375,7 +376,7 @@ std::unique_ptr<fbvh::FBVH> recordedLayer(fbvh::HeightMap<glm::vec3>& tool)
     tool = fbvh::HeightMap<glm::vec3>(kLayerColumns, kLayerRows);
     for (int r = 0; r < kLayerRows; ++r)
         for (int c = 0; c < kLayerColumns; ++c) {
-            const double a = 2.0 * M_PI * c / kLayerColumns;
+            const double a = 2.0 * Math::kPi * c / kLayerColumns;
             e->cylinderRays.emplace_back(float(r) * 0.05f, float(10.0 * std::sin(a)),
                                          float(10.0 * std::cos(a)),
                                          float(c * 360.0 / kLayerColumns));

@@ -3,6 +3,7 @@
 // open segments) against the same region. Clipper 1 works on pre-scaled
 // integers, as bench_geometry gives it; our Clipper2 layer has no open-path
 // clipping to compare through. Prints both times and their ratio.
+#include "geometry/MathConstants.h"
 #include "toolpath/engine/PathHelper.h"
 
 #include "bench/support/RatioReporter.h"
@@ -26,7 +27,7 @@ glm::polygon wavyRegion()
 {
     std::vector<glm::dvec2> points;
     for (int i = 0; i < kEdges; ++i) {
-        const double a = 2.0 * M_PI * i / kEdges;
+        const double a = 2.0 * Math::kPi * i / kEdges;
         const double r = 1500.0 + 200.0 * std::sin(37.0 * a) + 40.0 * std::cos(211.0 * a);
         points.emplace_back(r * std::cos(a), r * std::sin(a));
     }

@@ -5,6 +5,7 @@
 // 20 rays cast through our hierarchy alone and through Embree 3 over the
 // same triangles, each built afresh per run as the generation builds its
 // own. SpecialPathsBench.cpp's main prints the times and the ratios.
+#include "geometry/MathConstants.h"
 #include "toolpath/special/Thread3DGenerator.h"
 
 #include "geometry/Bvh.h"
@@ -42,7 +43,7 @@ Mesh* boreWall(glm::dvec2 c)
     auto* geometry = new Geometry();
     for (int ring = 0; ring < rings; ++ring)
         for (int k = 0; k < segments; ++k) {
-            const double a = 2.0 * M_PI * k / segments;
+            const double a = 2.0 * Math::kPi * k / segments;
             geometry->position.data.emplace_back(c.x + kHoleRadius * std::cos(a),
                                                  c.y + kHoleRadius * std::sin(a),
                                                  -10.0 + 10.0 * ring / (rings - 1));

@@ -7,6 +7,7 @@
 
 #include "bench/support/RatioReporter.h"
 #include "bench/toolpath/CgalSegmentDelaunay.h"
+#include "geometry/MathConstants.h"
 #include "toolpath/special/vcarve/ToolPathPlanner.h"
 #include "toolpath/special/vcarve/medial/SegmentVoronoi.h"
 #include "toolpath/special/vcarve/occt/OcctSegmentVoronoi.h"
@@ -31,7 +32,7 @@ PathD ellipseRing(double cx, double cy, double a, double b, int n, double wave, 
 {
     PathD ring;
     for (int i = 0; i < n; ++i) {
-        const double t = 2 * M_PI * (clockwise ? n - i : i) / n;
+        const double t = 2 * Math::kPi * (clockwise ? n - i : i) / n;
         const double r = 1 + wave * std::sin(5 * t);
         ring.emplace_back(cx + a * r * std::cos(t), cy + b * r * std::sin(t));
     }

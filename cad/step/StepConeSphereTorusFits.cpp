@@ -2,6 +2,7 @@
 // least-squares loop that refines a cone or a torus about a tilting axis.
 
 #include "cad/step/StepSurfaceFits.h"
+#include "geometry/MathConstants.h"
 
 #include "cad/step/StepFaceSelection.h"
 
@@ -336,7 +337,7 @@ void refineConeFit(const std::vector<glm::dvec3>& points, glm::dvec3& apex, glm:
     model.axis = axis;
     model.scalars = {halfAngle};
     const RevolutionValid valid = [](const RevolutionModel& m) {
-        return m.scalars[0] > 0.0 && m.scalars[0] < 1.5707963267948966;
+        return m.scalars[0] > 0.0 && m.scalars[0] < Math::kHalfPi;
     };
     // A failed solve leaves the last accepted cone standing.
     refineRevolution(points, model, coneResidual, valid, {1e-8, 80});

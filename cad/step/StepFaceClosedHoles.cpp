@@ -1,4 +1,5 @@
 #include "cad/step/StepFaceBuildPhases.h"
+#include "geometry/MathConstants.h"
 
 #include "cad/step/StepFaceSelection.h"
 
@@ -18,15 +19,13 @@ namespace StepFaceSelection {
 
 namespace {
 
-constexpr double kFullTurn = 6.283185307179586;
-
 // A vertical bore wall: an inside cylinder, or a cone under 1 degree, with
 // an axis within 1 degree of vertical.
 bool isHoleWall(const StepFaceRecord& r)
 {
     const bool cylinder = r.surfaceKind == StepSurfaceKind::Cylinder;
     const bool steepCone =
-        r.surfaceKind == StepSurfaceKind::Cone && std::abs(r.semiAngle * 57.29577951308232) < 1.0;
+        r.surfaceKind == StepSurfaceKind::Cone && std::abs(r.semiAngle * Math::kDegPerRad) < 1.0;
     if (!(cylinder || steepCone) || !r.isInternal || r.blendRole != StepFaceBlendRole::None)
         return false;
     if (!(r.radius > 0.01) || !(r.wallHeight > 0.01))
@@ -202,7 +201,7 @@ void assignClosedHoles(const TopTools_IndexedMapOfShape& faceMap,
             double span = 0.0;
             for (int32_t f : members)
                 span += std::max(record(f).angularSpan, 0.0);
-            closed = std::min(span, kFullTurn) >= 6.183185307179587 ||
+            closed = std::min(span, Math::kTwoPi) >= 6.183185307179587 ||
                      seamsClose(members, faces, faceMap, edgeMap);
         }
         if (!closed || members.empty())

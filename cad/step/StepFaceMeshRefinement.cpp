@@ -3,6 +3,7 @@
 // sense and the angular span of each curved record.
 
 #include "cad/step/StepFaceMeshRecords.h"
+#include "geometry/MathConstants.h"
 
 #include "cad/step/StepFaceSelection.h"
 #include "cad/step/StepSurfaceFits.h"
@@ -16,8 +17,6 @@
 namespace StepFaceSelection {
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
 
 struct GroupPoints
 {
@@ -221,14 +220,14 @@ void assignAngularSpan(const std::vector<glm::vec3>& positions,
             onAxis = onAxis || std::hypot(x, y) < 1e-8;
             angles[c] = std::atan2(y, x);
             if (angles[c] < 0.0)
-                angles[c] += kTwoPi;
+                angles[c] += Math::kTwoPi;
         }
         if (onAxis)
             continue;
         std::sort(angles, angles + 3);
         const double g01 = angles[1] - angles[0];
         const double g12 = angles[2] - angles[1];
-        const double g20 = angles[0] + kTwoPi - angles[2];
+        const double g20 = angles[0] + Math::kTwoPi - angles[2];
         double gap = g20;
         double start = angles[0];
         if (g01 > g20) {
@@ -239,12 +238,12 @@ void assignAngularSpan(const std::vector<glm::vec3>& positions,
             gap = g12;
             start = angles[2];
         }
-        const double end = start + (kTwoPi - gap);
-        if (end <= kTwoPi) {
+        const double end = start + (Math::kTwoPi - gap);
+        if (end <= Math::kTwoPi) {
             arcs.push_back({start, end});
         } else {
-            arcs.push_back({start, kTwoPi});
-            arcs.push_back({0.0, end - kTwoPi});
+            arcs.push_back({start, Math::kTwoPi});
+            arcs.push_back({0.0, end - Math::kTwoPi});
         }
     }
     if (arcs.empty()) {
@@ -265,7 +264,7 @@ void assignAngularSpan(const std::vector<glm::vec3>& positions,
         }
     }
     total += run.end - run.start;
-    record.angularSpan = std::min(total, kTwoPi);
+    record.angularSpan = std::min(total, Math::kTwoPi);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "cad/step/StepFaceSelection.h"
 #include "cad/step/StepSurfaceMath.h"
+#include "geometry/MathConstants.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
@@ -40,8 +41,6 @@
 namespace StepFaceSelection {
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
 
 glm::dvec3 toDvec(const gp_XYZ& v)
 {
@@ -476,7 +475,7 @@ double spanFromEdges(const StepFaceRecord& record, const TopoDS_Face& face)
                     continue;
                 double theta = std::atan2(glm::dot(w, e2), glm::dot(w, e1));
                 if (theta < 0.0)
-                    theta += kTwoPi;
+                    theta += Math::kTwoPi;
                 angles.push_back(theta);
             } catch (const Standard_Failure&) {
             }
@@ -491,11 +490,11 @@ double spanFromEdges(const StepFaceRecord& record, const TopoDS_Face& face)
             kept.push_back(theta);
     if (kept.size() < 2)
         return 0.0;
-    double gap = kTwoPi + kept.front() - kept.back();
+    double gap = Math::kTwoPi + kept.front() - kept.back();
     for (std::size_t i = 1; i < kept.size(); ++i)
         gap = std::max(gap, kept[i] - kept[i - 1]);
-    const double span = std::min(std::max(kTwoPi - gap, 0.0), kTwoPi);
-    return span >= kTwoPi - 0.1 ? kTwoPi : span;
+    const double span = std::min(std::max(Math::kTwoPi - gap, 0.0), Math::kTwoPi);
+    return span >= Math::kTwoPi - 0.1 ? Math::kTwoPi : span;
 }
 
 void measureWall(StepFaceRecord& record, const TopoDS_Face& face)
@@ -506,7 +505,7 @@ void measureWall(StepFaceRecord& record, const TopoDS_Face& face)
         record.angularSpan = span;
     } else {
         const double range = std::abs(b.umax - b.umin);
-        record.angularSpan = std::isfinite(range) ? std::min(range, kTwoPi) : kTwoPi;
+        record.angularSpan = std::isfinite(range) ? std::min(range, Math::kTwoPi) : Math::kTwoPi;
     }
     double zMin = 0.0, zMax = 0.0;
     if (faceZRange(face, zMin, zMax)) {

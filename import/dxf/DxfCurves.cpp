@@ -1,14 +1,13 @@
 #include "import/dxf/DxfCurves.h"
 
+#include "geometry/MathConstants.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace dxfwrap {
 
 namespace {
-
-constexpr double kCurvePi = 3.14159265358979323846;
-constexpr float kDegree = 0.017453292f;
 
 // The angle of (x, y) in degrees in [0, 360), by the sine of its height.
 float degreesOf(double x, double y, double r)
@@ -17,7 +16,7 @@ float degreesOf(double x, double y, double r)
         return x > 0.0 ? 0.0f : 180.0f;
     if (x == 0.0)
         return y > 0.0 ? 90.0f : 270.0f;
-    const float g = std::asin(static_cast<float>(std::clamp(y / r, -1.0, 1.0))) / kDegree;
+    const float g = std::asin(static_cast<float>(std::clamp(y / r, -1.0, 1.0))) / Math::kRadPerDegF;
     if (x < 0.0)
         return 180.0f - g;
     return y > 0.0 ? g : 360.0f + g;
@@ -25,7 +24,7 @@ float degreesOf(double x, double y, double r)
 
 glm::vec2 arcPoint(const glm::dvec2& centre, double r, float degrees)
 {
-    const float a = degrees * kDegree;
+    const float a = degrees * Math::kRadPerDegF;
     return glm::vec2(centre + r * glm::dvec2(std::cos(a), std::sin(a)));
 }
 
@@ -38,12 +37,12 @@ std::vector<glm::vec2> sampleEllipse(const glm::dvec2& centre, const glm::vec2& 
         !std::isfinite(major.y) || !std::isfinite(ratio) || !std::isfinite(start) ||
         !std::isfinite(end))
         return {};
-    float s = static_cast<float>(negativeZ ? 2.0 * kCurvePi - end : start);
-    float e = static_cast<float>(negativeZ ? 2.0 * kCurvePi - start : end);
+    float s = static_cast<float>(negativeZ ? 2.0 * Math::kPi - end : start);
+    float e = static_cast<float>(negativeZ ? 2.0 * Math::kPi - start : end);
     if (e < s)
-        e += static_cast<float>(2.0 * kCurvePi);
+        e += static_cast<float>(2.0 * Math::kPi);
     // More than a whole turn draws nothing new.
-    e = std::min(e, s + static_cast<float>(2.0 * kCurvePi));
+    e = std::min(e, s + static_cast<float>(2.0 * Math::kPi));
     const float a = std::sqrt(major.x * major.x + major.y * major.y);
     const double b = ratio * a;
     const double phi = std::atan2(major.y, major.x);
@@ -53,7 +52,7 @@ std::vector<glm::vec2> sampleEllipse(const glm::dvec2& centre, const glm::vec2& 
             centre.y + a * std::cos(t) * std::sin(phi) + b * std::sin(t) * std::cos(phi));
     };
     std::vector<glm::vec2> points{point(s)};
-    const double step = kCurvePi / 180.0;
+    const double step = Math::kPi / 180.0;
     const double whole = std::trunc(s / step);
     for (double k = whole + 1.0;; k += 1.0) {
         const double t = k * step;

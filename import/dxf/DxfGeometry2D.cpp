@@ -1,5 +1,7 @@
 #include "import/dxf/DxfGeometry2D.h"
 
+#include "geometry/MathConstants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -10,7 +12,6 @@ namespace {
 
 constexpr float kJoinDistance = 1e-4f;
 constexpr float kChordLength = 0.005f;
-constexpr float kTwoPi = 6.283185307179586f;
 
 bool near(const glm::vec2& p, const glm::vec2& q)
 {
@@ -172,7 +173,7 @@ void Arc::transform(const glm::mat2& linear, const glm::vec2& offset)
     startAngle = std::atan2(startPoint.y - center.y, startPoint.x - center.x);
     endAngle = std::atan2(endPoint.y - center.y, endPoint.x - center.x);
     if (endAngle < startAngle)
-        endAngle += kTwoPi;
+        endAngle += Math::kTwoPiF;
     sweep = endAngle - startAngle;
 }
 

@@ -1,6 +1,7 @@
 #include "import/dxf/DxfReader.h"
 
 #include "geometry/FileHelper.h"
+#include "geometry/MathConstants.h"
 #include "import/dxf/DxfCurves.h"
 #include "import/dxf/DxfJoin.h"
 #include "import/dxf/DxfOcs.h"
@@ -33,8 +34,6 @@
 using namespace dxfwrap;
 
 namespace {
-
-constexpr double kDxfPi = 3.14159265358979323846;
 
 bool finite(const glm::vec2& p)
 {
@@ -335,8 +334,8 @@ void dimeDXFReader::processArc(dimeEntity* entity, bool inBlock)
     dimeVec3f c;
     arc->getCenter(c);
     const dimeVec3f& extrusion = arc->getExtrusionDir();
-    float a0 = static_cast<float>(arc->getStartAngle() * kDxfPi / 180.0);
-    float a1 = static_cast<float>(arc->getEndAngle() * kDxfPi / 180.0);
+    float a0 = static_cast<float>(arc->getStartAngle() * Math::kPi / 180.0);
+    float a1 = static_cast<float>(arc->getEndAngle() * Math::kPi / 180.0);
     if (!std::isfinite(a0) || !std::isfinite(a1))
         return;
     const float radius = static_cast<float>(r);
@@ -352,11 +351,11 @@ void dimeDXFReader::processArc(dimeEntity* entity, bool inBlock)
     if (extrusion.z < 0) {
         std::swap(s, e);
         const double oldA0 = a0;
-        a0 = static_cast<float>(kDxfPi - a1);
-        a1 = static_cast<float>(kDxfPi - oldA0);
+        a0 = static_cast<float>(Math::kPi - a1);
+        a1 = static_cast<float>(Math::kPi - oldA0);
     }
     if (a1 < a0)
-        a1 += static_cast<float>(2.0 * kDxfPi);
+        a1 += static_cast<float>(2.0 * Math::kPi);
     if (!finite(centre) || !finite(s) || !finite(e))
         return;
     Circle circle;
@@ -515,7 +514,7 @@ void dimeDXFReader::expandInsert(const InsertRecord& insert, const glm::mat2& li
     const auto found = blocks.find(insert.blockName);
     if (found == blocks.end())
         return;
-    const float theta = static_cast<float>(insert.rotation * kDxfPi / 180.0);
+    const float theta = static_cast<float>(insert.rotation * Math::kPi / 180.0);
     const float c = std::cos(theta), s = std::sin(theta);
     const glm::mat2 rotation = insert.extrusionZ < 0.0f
                                    ? glm::mat2(glm::vec2(-c, s), glm::vec2(s, c))

@@ -1,5 +1,7 @@
 #include "import/dxf/DxfText.h"
 
+#include "geometry/MathConstants.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -13,7 +15,6 @@ namespace dxfwrap {
 
 namespace {
 
-constexpr double kTextPi = 3.14159265358979323846;
 // No hinting, no bitmaps, pedantic: the design outline at the asked size.
 constexpr FT_Int32 kTextLoadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_PEDANTIC;
 constexpr FT_UInt kTextDpi = 96;
@@ -143,7 +144,7 @@ std::vector<std::vector<glm::vec2>> textOutlines(const TextEntity& text,
     const glm::vec3 anchor =
         justified && text.hasSecondAlignment ? text.secondAlignment : text.firstAlignment;
     const glm::vec2 shift = justified ? justificationOffset(face, text) : glm::vec2(0.0f);
-    const float angle = static_cast<float>(double(text.rotation) * kTextPi / 180.0);
+    const float angle = static_cast<float>(double(text.rotation) * Math::kPi / 180.0);
     const float cosA = std::cos(angle), sinA = std::sin(angle);
     // The thickness test depends only on the font and the size: asked once.
     int thickFont = -1;

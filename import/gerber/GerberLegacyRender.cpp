@@ -3,6 +3,7 @@
 // and united, tracks stroked) and one group of circles per drill diameter.
 
 #include "geometry/ClipperHelper.h"
+#include "geometry/MathConstants.h"
 #include "import/gerber/GerberParser.h"
 #include "import/gerber/MyGerberParser.h"
 #include "import/gerber/ObroundPoints.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr double kLegacyDegree = 3.1415926 / 180.0;
-constexpr double kLegacyTurn = 6.283185307179586;
 constexpr double kLegacyTurnFloat = 6.2831854820251465;
 
 using LegacyMesh = std::unique_ptr<Mesh>;
@@ -68,9 +68,9 @@ void GerberParser::pushArc(bool ccw, bool start, const glm::vec2& centre, double
     if (start && s.regionOpen)
         closeRegion();
     if (ccw && a1 < a0)
-        a1 += kLegacyTurn;
+        a1 += Math::kTwoPi;
     if (!ccw && a0 < a1)
-        a1 -= kLegacyTurn;
+        a1 -= Math::kTwoPi;
     const double direction = ccw ? 1.0 : -1.0;
     const int n = static_cast<int>(std::fabs(a1 - a0) / kLegacyDegree);
     const glm::dvec2 c = glm::dvec2(centre) * static_cast<double>(s.scale);
@@ -110,7 +110,7 @@ void GerberParser::render(const GStruct& layer, std::vector<glm::vec4>& out)
         const double a0 = std::atan2(-r.j, -r.i);
         double a1 = std::atan2(r.y - c.y, r.x - c.x);
         if (fullCircleRule && std::fabs(a0 - a1) < 1e-7)
-            a1 += kLegacyTurn;
+            a1 += Math::kTwoPi;
         pushArc(ccw, start, glm::vec2(c), radius, a0, a1);
     };
 

@@ -1,5 +1,6 @@
 #include "import/gerber/MacroShapes.h"
 
+#include "geometry/MathConstants.h"
 #include "geometry/clipper2/Clipper2Engine.h"
 #include "import/gerber/GerberLimits.h"
 #include "import/gerber/ShapeDataManager.h"
@@ -22,7 +23,6 @@ using Clipper2Lib::Paths64;
 constexpr double kMacroGrid = 1e6;
 // Circles as 72-gons, five degrees a side, as the circle flashes are drawn.
 constexpr int kMacroCircleSides = 72;
-constexpr double kMacroPi = 3.141592653589793;
 
 double field(const std::vector<double>& q, std::size_t k)
 {
@@ -33,7 +33,7 @@ double field(const std::vector<double>& q, std::size_t k)
 // the grid, positive.
 Path64 onGrid(const std::vector<glm::dvec2>& points, double degrees)
 {
-    const double a = degrees * kMacroPi / 180.0;
+    const double a = degrees * Math::kPi / 180.0;
     const double c = std::cos(a);
     const double s = std::sin(a);
     Path64 path;
@@ -54,7 +54,7 @@ std::vector<glm::dvec2> circlePoints(const glm::dvec2& centre, double diameter, 
         return points;
     points.reserve(static_cast<std::size_t>(sides));
     for (int k = 0; k < sides; ++k) {
-        const double a = 2.0 * kMacroPi * k / sides;
+        const double a = 2.0 * Math::kPi * k / sides;
         points.push_back(centre + r * glm::dvec2(std::cos(a), std::sin(a)));
     }
     return points;

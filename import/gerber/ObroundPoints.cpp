@@ -1,12 +1,13 @@
 #include "import/gerber/ObroundPoints.h"
 
+#include "geometry/MathConstants.h"
+
 #include <cmath>
 
 namespace {
 
 // One degree as the older code computed it, from pi cut to seven decimals.
 constexpr double kDegreeStep = 3.1415926 / 180.0;
-constexpr double kObroundPi = 3.14159265358979323846;
 
 void appendPoints(std::vector<glm::dvec2>& to, const std::vector<glm::dvec2>& from)
 {
@@ -20,9 +21,9 @@ std::vector<glm::dvec2> arcPoints(bool counterClockwise, double cx, double cy, d
 {
     if (counterClockwise) {
         if (a1 < a0)
-            a1 += 2.0 * kObroundPi;
+            a1 += 2.0 * Math::kPi;
     } else if (a0 < a1) {
-        a1 -= 2.0 * kObroundPi;
+        a1 -= 2.0 * Math::kPi;
     }
     const double direction = counterClockwise ? 1.0 : -1.0;
     const int n = static_cast<int>(std::fabs(a1 - a0) / kDegreeStep);
@@ -46,17 +47,16 @@ std::vector<glm::dvec2> obroundOutline(double cx, double cy, double w, double h,
         const double r = w / 2.0;
         const double d = (h - w) / 2.0;
         points.emplace_back(r, d);
-        appendPoints(points, arcPoints(false, 0.0, -d, r, 0.0, kObroundPi, 1.0));
-        appendPoints(points, arcPoints(false, 0.0, d, r, kObroundPi, 0.0, 1.0));
+        appendPoints(points, arcPoints(false, 0.0, -d, r, 0.0, Math::kPi, 1.0));
+        appendPoints(points, arcPoints(false, 0.0, d, r, Math::kPi, 0.0, 1.0));
     } else if (w > h) {
         const double r = h / 2.0;
         const double d = (w - h) / 2.0;
         points.emplace_back(-d, r);
-        appendPoints(points, arcPoints(false, d, 0.0, r, kObroundPi / 2.0, -kObroundPi / 2.0, 1.0));
-        appendPoints(points,
-                     arcPoints(false, -d, 0.0, r, -kObroundPi / 2.0, kObroundPi / 2.0, 1.0));
+        appendPoints(points, arcPoints(false, d, 0.0, r, Math::kPi / 2.0, -Math::kPi / 2.0, 1.0));
+        appendPoints(points, arcPoints(false, -d, 0.0, r, -Math::kPi / 2.0, Math::kPi / 2.0, 1.0));
     } else {
-        points = arcPoints(true, 0.0, 0.0, h / 2.0, 0.0, 2.0 * kObroundPi, 1.0);
+        points = arcPoints(true, 0.0, 0.0, h / 2.0, 0.0, 2.0 * Math::kPi, 1.0);
     }
     for (glm::dvec2& q : points)
         q = (q + glm::dvec2(cx, cy)) * scale;

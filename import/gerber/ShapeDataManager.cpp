@@ -1,5 +1,7 @@
 #include "import/gerber/ShapeDataManager.h"
 
+#include "geometry/MathConstants.h"
+
 #include <glm/geometric.hpp>
 
 #include <cmath>
@@ -9,8 +11,6 @@
 
 namespace {
 
-constexpr double kArcFullTurn = 6.283185307179586;
-constexpr double kArcHalfTurn = 3.141592653589793;
 // Five degrees counter-clockwise, one degree clockwise, as the outlines
 // have always been drawn.
 constexpr double kCcwStep = 0.08726646111111111;
@@ -113,10 +113,10 @@ void ShapeDataManager::appendArc(const glm::vec2& centre, double r, double a0, d
     double e = 0.0;
     double step = 0.0;
     if (ccw) {
-        e = a1 > a0 ? a1 : a1 + kArcFullTurn;
+        e = a1 > a0 ? a1 : a1 + Math::kTwoPi;
         step = kCcwStep;
     } else {
-        e = a0 > a1 ? a1 : a1 - kArcFullTurn;
+        e = a0 > a1 ? a1 : a1 - Math::kTwoPi;
         step = kCwStep;
     }
     const double sweep = e - a0;
@@ -128,10 +128,10 @@ void ShapeDataManager::appendArc(const glm::vec2& centre, double r, double a0, d
         return glm::vec3(p.x * scale, p.y * scale, static_cast<float>(width));
     };
 
-    if ((ccw && std::fabs(sweep - kArcFullTurn) < 1e-9) ||
-        (!ccw && std::fabs(sweep + kArcFullTurn) < 1e-9)) {
+    if ((ccw && std::fabs(sweep - Math::kTwoPi) < 1e-9) ||
+        (!ccw && std::fabs(sweep + Math::kTwoPi) < 1e-9)) {
         // A full circle is kept as two open halves.
-        const double middle = ccw ? a0 + kArcHalfTurn : a0 - kArcHalfTurn;
+        const double middle = ccw ? a0 + Math::kPi : a0 - Math::kPi;
         const bool clear = current.isClear;
         const std::string name = current.name;
         appendArc(centre, r, a0, middle, width, ccw);
@@ -177,12 +177,12 @@ bool ShapeDataManager::quadrantOffset(const glm::dvec2& start, const glm::dvec2&
         const glm::dvec2 centre = start + candidate;
         const double a0 = std::atan2(start.y - centre.y, start.x - centre.x);
         const double a1 = std::atan2(end.y - centre.y, end.x - centre.x);
-        double sweep = std::fmod(ccw ? a1 - a0 : a0 - a1, kArcFullTurn);
+        double sweep = std::fmod(ccw ? a1 - a0 : a0 - a1, Math::kTwoPi);
         if (sweep < 0.0)
-            sweep += kArcFullTurn;
-        if (sweep > kArcFullTurn - 1e-9)
+            sweep += Math::kTwoPi;
+        if (sweep > Math::kTwoPi - 1e-9)
             sweep = 0.0;
-        if (sweep > 0.25 * kArcFullTurn + 1e-6)
+        if (sweep > 0.25 * Math::kTwoPi + 1e-6)
             continue;
         const double mismatch = std::fabs(glm::length(start - centre) - glm::length(end - centre));
         if (mismatch < best) {
@@ -218,7 +218,7 @@ std::vector<glm::vec2> ShapeDataManager::regularPolygonPoints(int n, float radiu
         return points;
     points.reserve(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
-        const float angle = static_cast<float>(k) * 6.2831854820251465f / static_cast<float>(n);
+        const float angle = static_cast<float>(k) * Math::kTwoPiF / static_cast<float>(n);
         points.push_back(radius * glm::vec2(std::cos(angle), std::sin(angle)));
     }
     return points;

@@ -2,6 +2,7 @@
 // polygons (each with its optional round hole) and aperture macros
 // (MacroShapes.h).
 
+#include "geometry/MathConstants.h"
 #include "import/gerber/GerberLimits.h"
 #include "import/gerber/MacroShapes.h"
 #include "import/gerber/ObroundPoints.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr double kFullTurnFloat = 6.2831854820251465; // 2 pi in single precision
-constexpr float kDegreeToRadian = 0.01745329238474369f;
 
 // Parameter k of a primitive, 0 when the file did not give it.
 double param(const std::vector<double>& params, std::size_t k)
@@ -25,7 +25,7 @@ double param(const std::vector<double>& params, std::size_t k)
 
 glm::dvec2 rotated(const glm::dvec2& p, float degrees, const glm::dvec2& about)
 {
-    const float a = static_cast<float>(degrees) * kDegreeToRadian;
+    const float a = static_cast<float>(degrees) * Math::kRadPerDegF;
     const double c = std::cos(a);
     const double s = std::sin(a);
     const glm::dvec2 d = p - about;

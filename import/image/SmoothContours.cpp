@@ -1,5 +1,7 @@
 #include "import/image/SmoothContours.h"
 
+#include "geometry/MathConstants.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 namespace {
 
 constexpr double kEpsilon = 2.220446049250313e-13;
-constexpr double kPi = 3.14159265358979323846;
 
 [[noreturn]] void stopWith(const char* text)
 {
@@ -24,7 +25,8 @@ double erfApprox(double x)
 {
     const double a = 0.14001228868666646;
     const double x2 = x * x;
-    const double value = std::sqrt(1.0 - std::exp(-x2 * (4.0 / kPi + a * x2) / (1.0 + a * x2)));
+    const double value =
+        std::sqrt(1.0 - std::exp(-x2 * (4.0 / Math::kPi + a * x2) / (1.0 + a * x2)));
     return x < 0 ? -value : value;
 }
 
@@ -35,19 +37,19 @@ bool clearlyGreater(double a, double b)
 
 double wrapAngle(double a)
 {
-    while (a <= -kPi)
-        a += 2 * kPi;
-    while (a > kPi)
-        a -= 2 * kPi;
+    while (a <= -Math::kPi)
+        a += 2 * Math::kPi;
+    while (a > Math::kPi)
+        a -= 2 * Math::kPi;
     return a;
 }
 
 // Angle from `from` to `to` going by increasing angle, in [0, 2 pi).
 double turnUp(double from, double to)
 {
-    double d = std::fmod(to - from, 2 * kPi);
+    double d = std::fmod(to - from, 2 * Math::kPi);
     if (d < 0)
-        d += 2 * kPi;
+        d += 2 * Math::kPi;
     return d;
 }
 

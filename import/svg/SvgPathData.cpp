@@ -1,5 +1,6 @@
 #include "import/svg/SvgPathData.h"
 
+#include "geometry/MathConstants.h"
 #include "import/svg/SvgNumbers.h"
 
 #include <cmath>
@@ -8,8 +9,6 @@
 namespace svg {
 
 namespace {
-
-constexpr double kArcPi = 3.14159265358979323846;
 
 int argumentsOf(char command)
 {
@@ -223,7 +222,7 @@ void PathBuilder::arcTo(float rxIn, float ryIn, float rotationDegrees, bool larg
         return;
     }
     // From the end points to the centre form (the SVG implementation notes).
-    const double phi = double(rotationDegrees) * kArcPi / 180.0;
+    const double phi = double(rotationDegrees) * Math::kPi / 180.0;
     const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
     const double x1p = cosPhi * dx / 2.0 + sinPhi * dy / 2.0;
     const double y1p = -sinPhi * dx / 2.0 + cosPhi * dy / 2.0;
@@ -246,12 +245,12 @@ void PathBuilder::arcTo(float rxIn, float ryIn, float rotationDegrees, bool larg
     const double start = angleBetween(1.0, 0.0, ux, uy);
     double delta = angleBetween(ux, uy, vx, vy);
     if (!sweep && delta > 0.0)
-        delta -= 2.0 * kArcPi;
+        delta -= 2.0 * Math::kPi;
     else if (sweep && delta < 0.0)
-        delta += 2.0 * kArcPi;
+        delta += 2.0 * Math::kPi;
 
     // Cubics of at most a quarter turn each.
-    const int pieces = static_cast<int>(std::abs(delta) / (kArcPi / 2.0) + 1.0);
+    const int pieces = static_cast<int>(std::abs(delta) / (Math::kPi / 2.0) + 1.0);
     const double half = delta / pieces / 2.0;
     const double kappa = std::abs(half) < 1e-3
                              ? half * 0.5 * 4.0 / 3.0

@@ -1,5 +1,6 @@
 #include "import/svg/SvgTransform.h"
 
+#include "geometry/MathConstants.h"
 #include "import/svg/SvgNumbers.h"
 
 #include <cmath>
@@ -8,11 +9,9 @@ namespace svg {
 
 namespace {
 
-constexpr double kSvgPi = 3.14159265358979323846;
-
 float radians(float degrees)
 {
-    return static_cast<float>(double(degrees) * kSvgPi / 180.0);
+    return static_cast<float>(double(degrees) * Math::kPi / 180.0);
 }
 
 // The arguments between "(" and ")": at most six numbers.

@@ -3,6 +3,7 @@
 
 #include "geometry/Bvh.h"
 #include "geometry/BvhIntersect.h"
+#include "geometry/MathConstants.h"
 #include "tests/support/SteppedShaftShape.h"
 
 #include <glm/geometric.hpp>
@@ -170,7 +171,7 @@ inline std::vector<glm::ray> raysThroughSideEdges(const FacetedCylinder& f, floa
 // which lies within the facets' sag below radius 20?
 inline bool reachesNearSide(const FacetedCylinder& f, float outside, float d)
 {
-    const float sag = 20.0f * (1.0f - float(std::cos(M_PI / f.facets)));
+    const float sag = 20.0f * (1.0f - float(std::cos(Math::kPi / f.facets)));
     return d >= outside - 20.0f - 1e-3f && d <= outside - 20.0f + sag + 1e-3f;
 }
 

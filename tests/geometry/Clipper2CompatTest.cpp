@@ -1,5 +1,6 @@
 // The Clipper2 subset over Clipper 1: exact helpers, precision rules, grids
 // and offset conventions that the contour code relies on.
+#include "geometry/MathConstants.h"
 #include "geometry/clipper2/Clipper2.h"
 
 #include <gtest/gtest.h>
@@ -149,7 +150,7 @@ TEST(Clipper2Compat, OpenLineInflatesToBandOfTotalWidthDelta)
     }
     const PathsD rounded = InflatePaths(line, 4.0, JoinType::Round, EndType::Round, 2.0, 4);
     ASSERT_EQ(rounded.size(), 1u);
-    EXPECT_NEAR(Area(rounded[0]), 40.0 + M_PI * 4.0, 0.01);
+    EXPECT_NEAR(Area(rounded[0]), 40.0 + Math::kPi * 4.0, 0.01);
     EXPECT_GT(Area(rounded[0]), 0.0);
 }
 
@@ -176,7 +177,7 @@ TEST(Clipper2Compat, ExplicitArcToleranceIsInGridUnits)
     constexpr double kArcTolerance = 0.0005;
     PathD circle;
     for (int i = 0; i < 360; ++i) {
-        const double angle = 2.0 * M_PI * i / 360.0;
+        const double angle = 2.0 * Math::kPi * i / 360.0;
         circle.push_back({10.0 * std::cos(angle), 10.0 * std::sin(angle)});
     }
     ClipperLib::Path scaled;
@@ -199,7 +200,7 @@ TEST(Clipper2Compat, ExplicitArcToleranceIsInGridUnits)
         // in grid units on both sides: about 31 000 at 0.102 and 172 000 at 3
         // (Clipper drops those that fall in line on the integer grid), against
         // a few hundred had the tolerance been scaled as well.
-        const double stepsPerTurn = M_PI / std::acos(1.0 - kArcTolerance / (delta * kScale));
+        const double stepsPerTurn = Math::kPi / std::acos(1.0 - kArcTolerance / (delta * kScale));
         EXPECT_GT(static_cast<double>(layer[0].size()), stepsPerTurn / 2.0);
     }
 }

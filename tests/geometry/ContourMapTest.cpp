@@ -1,5 +1,6 @@
 // Closed contour maps: pocket passes gathered into chains, both variants.
 #include "geometry/ClipperHelper.h"
+#include "geometry/MathConstants.h"
 #include "tests/geometry/RingTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -182,7 +183,7 @@ TEST(ContourMap, HoleChainComesAfterOuterChainOutermostFirst)
     ASSERT_EQ(holes.size(), 2u);
     EXPECT_GT(signedArea(holes[0]), signedArea(holes[1]));
     EXPECT_GT(signedArea(holes[1]), 0);
-    EXPECT_NEAR(signedArea(holes[1]), 4 + 8 + M_PI, 0.01);
+    EXPECT_NEAR(signedArea(holes[1]), 4 + 8 + Math::kPi, 0.01);
 }
 
 TEST(ContourMap, SecondVariantKeysOuterAndHoleRings)
@@ -235,5 +236,5 @@ TEST(ContourMap, FirstClinesOnlyWithAFirstOffset)
     const RingList clines = helper.getFirstClines();
     ASSERT_EQ(clines.size(), 2u);
     EXPECT_TRUE(sameRing(clines[0], square(0, 0, 10, 10)));
-    EXPECT_NEAR(signedArea(clines[1]), 9.2 * 9.2 - (0.6 * 0.6) * (4 - M_PI), 0.01);
+    EXPECT_NEAR(signedArea(clines[1]), 9.2 * 9.2 - (0.6 * 0.6) * (4 - Math::kPi), 0.01);
 }

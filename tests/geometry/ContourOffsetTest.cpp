@@ -1,4 +1,5 @@
 // Layered offsets of rings and lines, and the point helpers.
+#include "geometry/MathConstants.h"
 #include "tests/geometry/ClipperTestHelper.h"
 #include "tests/geometry/RingTestHelpers.h"
 
@@ -32,7 +33,7 @@ void expectStadium(const Ring& ring, glm::dvec2 a, glm::dvec2 b, double distance
     ASSERT_GE(ring.size(), 8u);
     for (const glm::dvec2& p : ring)
         EXPECT_NEAR(distanceToSegment(p, a, b), distance, tolerance) << p.x << "," << p.y;
-    const double fullArea = glm::length(b - a) * 2 * distance + M_PI * distance * distance;
+    const double fullArea = glm::length(b - a) * 2 * distance + Math::kPi * distance * distance;
     EXPECT_NEAR(signedArea(ring), fullArea, fullArea * 1e-3);
 }
 
@@ -95,7 +96,7 @@ TEST(ContourOffset, OuterAndHoleGrowTogetherUntilTheyMeet)
     const Ring& outer = signedArea(result[0]) > 0 ? result[0] : result[1];
     const Ring& hole = signedArea(result[0]) > 0 ? result[1] : result[0];
     EXPECT_TRUE(sameRing(outer, square(1, 1, 9, 9))) << describe(outer);
-    EXPECT_NEAR(signedArea(hole), -(4 + 4 * 2 + M_PI), 0.01);
+    EXPECT_NEAR(signedArea(hole), -(4 + 4 * 2 + Math::kPi), 0.01);
 
     // Level 2: the 6 x 6 outline and the hole grown to touch it leave only the
     // four corners beside the hole's rounded corners; level 3 removes those.
@@ -103,7 +104,7 @@ TEST(ContourOffset, OuterAndHoleGrowTogetherUntilTheyMeet)
     double netArea = 0;
     for (const Ring& ring : rest)
         netArea += signedArea(ring);
-    EXPECT_NEAR(netArea, 4 * (4 - M_PI), 0.02);
+    EXPECT_NEAR(netArea, 4 * (4 - Math::kPi), 0.02);
 }
 
 TEST(ContourOffset, OpenLineBecomesStadiumsOneHalfOffsetApart)
@@ -191,8 +192,8 @@ TEST(ContourOffset, FindCutIndex)
     // A 12-gon on a circle: a point just outside vertex 5 cuts the path there.
     Clipper2Lib::PathD circle;
     for (int i = 0; i < 12; ++i)
-        circle.emplace_back(10 * std::cos(i * M_PI / 6), 10 * std::sin(i * M_PI / 6));
+        circle.emplace_back(10 * std::cos(i * Math::kPi / 6), 10 * std::sin(i * Math::kPi / 6));
     EXPECT_EQ(ClipperHelper::FindCutIndex(
-                  circle, {11 * std::cos(5 * M_PI / 6), 11 * std::sin(5 * M_PI / 6)}),
+                  circle, {11 * std::cos(5 * Math::kPi / 6), 11 * std::sin(5 * Math::kPi / 6)}),
               5);
 }

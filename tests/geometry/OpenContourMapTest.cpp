@@ -1,4 +1,5 @@
 // Open contour maps: bands around open lines, level by level.
+#include "geometry/MathConstants.h"
 #include "tests/geometry/ClipperTestHelper.h"
 #include "tests/geometry/RingTestHelpers.h"
 
@@ -53,7 +54,7 @@ TEST(OpenMap, CountsAndZeroFirstOffset)
     const ContourMap map = helper.genContourOpenMapFast(clockwise, 2, 2, 0);
     ASSERT_EQ(map.at(0).size(), 2u);
     EXPECT_EQ(map.at(0)[0], square(0, 0, 4, 4));
-    EXPECT_NEAR(signedArea(map.at(0)[1]), 16 + 4 * 4 * 1 + M_PI, 0.03);
+    EXPECT_NEAR(signedArea(map.at(0)[1]), 16 + 4 * 4 * 1 + Math::kPi, 0.03);
 }
 
 TEST(OpenMap, OneSidedSeriesKeepsOppositeSidesForOppositeSigns)

@@ -1,5 +1,6 @@
 // Nested contours offset level by level into outer and hole chains.
 #include "geometry/ClipperHelper.h"
+#include "geometry/MathConstants.h"
 #include "tests/geometry/RingTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ TEST(RecursiveOffset, FirstClinesAccumulateUntilCleared)
     runCounted(helper, {squarePath(0, 0, 10, 10)}, 1, -3, -3, 0.5);
     const RingList clines = helper.getFirstClines();
     ASSERT_EQ(clines.size(), 1u);
-    EXPECT_NEAR(signedArea(clines[0]), 36 - (4 - M_PI), 0.03);
+    EXPECT_NEAR(signedArea(clines[0]), 36 - (4 - Math::kPi), 0.03);
 }
 
 TEST(RecursiveOffset, NothingToDoAppendsNothing)

@@ -1,4 +1,5 @@
 // Band outlines of lines, self-union of one ring and the single offset.
+#include "geometry/MathConstants.h"
 #include "tests/geometry/ClipperTestHelper.h"
 #include "tests/geometry/RingTestHelpers.h"
 
@@ -24,7 +25,7 @@ TEST(StrokeOutline, LineBecomesPositiveStadiumOnHundredthsGrid)
     const Ring& ring = result[0];
     EXPECT_TRUE(isClosedForm(ring));
     EXPECT_GT(signedArea(ring), 0.0);
-    EXPECT_NEAR(signedArea(ring), 20 + M_PI, 0.05); // chords cut the round caps
+    EXPECT_NEAR(signedArea(ring), 20 + Math::kPi, 0.05); // chords cut the round caps
     for (const glm::dvec2& p : ring) {
         EXPECT_TRUE(onHundredths(p.x) && onHundredths(p.y)) << p.x << "," << p.y;
         EXPECT_NEAR(distanceToSegment(p, {0, 0}, {10, 0}), 1.0, 0.01);
@@ -48,8 +49,8 @@ TEST(StrokeOutline, ClosedLoopGivesOuterAndInnerRingsBothPositive)
     ASSERT_EQ(result.size(), 2u);
     std::vector<double> areas{signedArea(result[0]), signedArea(result[1])};
     std::sort(areas.begin(), areas.end());
-    EXPECT_NEAR(areas[0], 81.0, 0.01);                   // the 9 x 9 inner ring
-    EXPECT_NEAR(areas[1], 121.0 - (1 - M_PI / 4), 0.03); // 11 x 11, corners rounded
+    EXPECT_NEAR(areas[0], 81.0, 0.01);                        // the 9 x 9 inner ring
+    EXPECT_NEAR(areas[1], 121.0 - (1 - Math::kPi / 4), 0.03); // 11 x 11, corners rounded
 }
 
 TEST(StrokeOutline, BowTieSplitsIntoTwoTriangles)

@@ -2,6 +2,7 @@
 // region, same rings, with tiles small enough that every shape crosses seams.
 #include "geometry/TiledUnion.h"
 #include "geometry/ContourConversion.h"
+#include "geometry/MathConstants.h"
 #include "geometry/PolygonBoolean.h"
 #include "geometry/clipper2/Clipper2Engine.h"
 #include "tests/geometry/ClipperTestHelper.h"
@@ -59,7 +60,7 @@ Ring circleRing(double cx, double cy, double r)
 {
     Ring ring;
     for (int k = 0; k < 72; ++k) {
-        const double a = k * (2.0 * M_PI / 72.0);
+        const double a = k * (2.0 * Math::kPi / 72.0);
         ring.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
     }
     return ring;

@@ -1,4 +1,5 @@
 #include "geometry/ToolGeometry.h"
+#include "geometry/MathConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-const double kDeg = 3.141592653589793 / 180.0;
+const double kDeg = Math::kPi / 180.0;
 
 ToolGeometry vBit(double halfAngle)
 {

@@ -1,6 +1,7 @@
 // The triangle tree behind the height maps: a missed ray is a cell the
 // cutter plunges into, so rays through shared edges and corners must hit,
 // however small the triangles, and the tree must agree with a plain loop.
+#include "geometry/MathConstants.h"
 #include "geometry/bvh/Tree.h"
 
 #include <gtest/gtest.h>
@@ -135,7 +136,7 @@ TEST(TriangleBvhAdapter, AFanOfTinyTrianglesHasNoHoles)
     const Vec centre(12.345f, -7.891f, 3.21f);
     std::vector<Vec> rim;
     for (int k = 0; k < 64; ++k) {
-        const double a = 2.0 * M_PI * k / 64.0;
+        const double a = 2.0 * Math::kPi * k / 64.0;
         rim.emplace_back(centre.x + float(1e-3 * std::cos(a)), centre.y + float(1e-3 * std::sin(a)),
                          centre.z + float(2e-4 * std::sin(3 * a)));
     }

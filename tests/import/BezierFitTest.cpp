@@ -1,6 +1,7 @@
 // Bezier chains fitted to point lists, and the curve helpers of the image
 // module (Bezier points, sampled closed polylines, Catmull-Rom spans).
 #include "import/image/BezierFit.h"
+#include "geometry/MathConstants.h"
 #include "import/image/ImageProgress.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ std::vector<Hpoint> circlePoints(int n, double r)
 {
     std::vector<Hpoint> points;
     for (int i = 0; i < n; ++i) {
-        const double a = 2 * M_PI * i / n;
+        const double a = 2 * Math::kPi * i / n;
         points.push_back({r * std::cos(a) + 50, r * std::sin(a) + 50});
     }
     return points;

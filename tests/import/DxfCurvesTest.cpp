@@ -1,6 +1,7 @@
 // Sampling of ellipses, bulged polylines and B-splines.
 
 #include "import/dxf/DxfCurves.h"
+#include "geometry/MathConstants.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@
 namespace {
 
 using namespace dxfwrap;
-
-constexpr double kPi = 3.14159265358979323846;
 
 float distance(const glm::vec2& a, const glm::vec2& b)
 {
@@ -31,12 +30,14 @@ TEST(DxfCurves, EllipsesAreSampledByWholeDegreesEndingAtTheEndParameter)
     // 0.3 rad, then 18 .. 57 degrees, then 1 rad.
     const std::vector<glm::vec2> arc = sampleEllipse({0, 0}, {1, 0}, 1.0, 0.3, 1.0, false);
     ASSERT_EQ(arc.size(), 42u);
-    EXPECT_LT(distance(arc[1], {float(std::cos(18 * kPi / 180)), float(std::sin(18 * kPi / 180))}),
+    EXPECT_LT(distance(arc[1], {float(std::cos(18 * Math::kPi / 180)),
+                                float(std::sin(18 * Math::kPi / 180))}),
               1e-6f);
     EXPECT_LT(distance(arc.back(), {float(std::cos(1.0)), float(std::sin(1.0))}), 1e-6f);
 
     // Mirrored: sampled from 3 pi / 2 to 2 pi.
-    const std::vector<glm::vec2> mirrored = sampleEllipse({0, 0}, {1, 0}, 1.0, 0.0, kPi / 2, true);
+    const std::vector<glm::vec2> mirrored =
+        sampleEllipse({0, 0}, {1, 0}, 1.0, 0.0, Math::kPi / 2, true);
     EXPECT_LT(distance(mirrored.front(), {0, -1}), 1e-6f);
     EXPECT_LT(distance(mirrored.back(), {1, 0}), 1e-5f);
 

@@ -2,6 +2,7 @@
 // mirrored object coordinate system, solids, polylines, block inserts and
 // the guards against cyclic blocks, long numbers and the comma locale.
 
+#include "geometry/MathConstants.h"
 #include "tests/import/DxfFiles.h"
 #include "tests/import/ImportFiles.h"
 
@@ -61,7 +62,7 @@ TEST_F(DxfEntities, ArcUnderMirroredOcsRunsFromTheImageOfItsStart)
     ASSERT_EQ(reader->geometries[0]->type, ArcType);
     const auto& arc = static_cast<const Arc&>(*reader->geometries[0]);
     EXPECT_NEAR(arc.startAngle, 1.5707963f, 1e-5f);
-    EXPECT_NEAR(arc.endAngle, 3.1415927f, 1e-5f);
+    EXPECT_NEAR(arc.endAngle, Math::kPiF, 1e-5f);
     EXPECT_NEAR(glm::length(arc.points.front() - glm::vec2(-1, 0)), 0.0f, 1e-5f);
     EXPECT_NEAR(glm::length(arc.points.back() - glm::vec2(0, 1)), 0.0f, 1e-5f);
 }

@@ -1,6 +1,7 @@
 // The flat DXF records: arc flattening, joining end to end, and the maps of
 // block inserts.
 
+#include "geometry/MathConstants.h"
 #include "import/dxf/DxfGeometry2D.h"
 #include "import/dxf/DxfJoin.h"
 
@@ -15,8 +16,6 @@
 namespace {
 
 using namespace dxfwrap;
-
-const float kHalfPi = 1.5707963267948966f;
 
 Circle circleAt(glm::vec2 centre, float radius, int ccw = 1)
 {
@@ -37,7 +36,7 @@ Arc arcOf(glm::vec2 centre, float radius, float a0, float a1, const std::string&
 
 TEST(DxfRecords, ArcsAreFlattenedIntoDoubledChordsBetweenTheExactEnds)
 {
-    const Arc quarter = arcOf({2.0f, 3.0f}, 1.0f, 0.0f, kHalfPi);
+    const Arc quarter = arcOf({2.0f, 3.0f}, 1.0f, 0.0f, Math::kHalfPiF);
     ASSERT_EQ(quarter.points.size(), 628u);
     EXPECT_EQ(quarter.points.front(), quarter.startPoint);
     EXPECT_EQ(quarter.points.back(), quarter.endPoint);
@@ -45,9 +44,9 @@ TEST(DxfRecords, ArcsAreFlattenedIntoDoubledChordsBetweenTheExactEnds)
         EXPECT_EQ(quarter.points[i], quarter.points[i + 1]);
         EXPECT_NEAR(glm::length(quarter.points[i] - quarter.center), 1.0f, 1e-5f);
     }
-    EXPECT_FLOAT_EQ(quarter.sweep, kHalfPi);
+    EXPECT_FLOAT_EQ(quarter.sweep, Math::kHalfPiF);
 
-    const Arc clockwise = arcOf({0.0f, 0.0f}, 1.0f, 0.0f, kHalfPi, "0", 0);
+    const Arc clockwise = arcOf({0.0f, 0.0f}, 1.0f, 0.0f, Math::kHalfPiF, "0", 0);
     EXPECT_EQ(clockwise.points.front(), clockwise.endPoint);
     EXPECT_EQ(clockwise.points.back(), clockwise.startPoint);
 
@@ -59,7 +58,7 @@ TEST(DxfRecords, ArcsAreFlattenedIntoDoubledChordsBetweenTheExactEnds)
     const Case cases[] = {
         {1.0f, 0.0124f, 2u}, // shorter than 0.0125: one chord
         {1.0f, 0.0126f, 6u}, // three chords
-        {1.0e6f, 6.2831853f, 2u * kMaxArcChords},
+        {1.0e6f, Math::kTwoPiF, 2u * kMaxArcChords},
         {std::numeric_limits<float>::quiet_NaN(), 1.0f, 2u},
         {std::numeric_limits<float>::infinity(), 1.0f, 2u},
     };
@@ -119,7 +118,7 @@ TEST(DxfRecords, ArcsJoinLinesAndClosedListsStillTakeArcs)
 {
     // A closed square whose corner (1, 0) meets the arc's start.
     LineList square({{1, 0}, {1, 1}, {0, 1}, {0, 0}, {1, 0}}, "L");
-    Arc arc = arcOf({1.0f, 1.0f}, 1.0f, -kHalfPi, 0.0f, "L");
+    Arc arc = arcOf({1.0f, 1.0f}, 1.0f, -Math::kHalfPiF, 0.0f, "L");
     ASSERT_EQ(arc.points.front(), arc.startPoint);
     EXPECT_TRUE(square.mergeGeo(arc));
     EXPECT_EQ(arc.type, MergedType);
@@ -127,12 +126,12 @@ TEST(DxfRecords, ArcsJoinLinesAndClosedListsStillTakeArcs)
 
     // An arc whose end meets the end of another arc: the other's points come
     // first, then this one's reversed.
-    Arc first = arcOf({0.0f, 0.0f}, 1.0f, 0.0f, kHalfPi, "L");
-    Arc mirrorEnd = arcOf({-1.0f, 0.0f}, 1.0f, 0.0f, kHalfPi, "L");
+    Arc first = arcOf({0.0f, 0.0f}, 1.0f, 0.0f, Math::kHalfPiF, "L");
+    Arc mirrorEnd = arcOf({-1.0f, 0.0f}, 1.0f, 0.0f, Math::kHalfPiF, "L");
     // mirrorEnd ends at (-1, 1); first ends at (0, 1): no meeting.
     EXPECT_FALSE(first.mergeGeo(mirrorEnd));
     const std::size_t before = first.points.size();
-    Arc tail = arcOf({1.0f, 1.0f}, 1.0f, kHalfPi, 3.1415927f, "L"); // ends at (0, 1)
+    Arc tail = arcOf({1.0f, 1.0f}, 1.0f, Math::kHalfPiF, 3.1415927f, "L"); // ends at (0, 1)
     EXPECT_TRUE(first.mergeGeo(tail));
     EXPECT_EQ(first.points.size(), before + tail.points.size());
     EXPECT_EQ(first.points.front(), tail.points.front());
@@ -186,9 +185,9 @@ TEST(DxfRecords, IndexedJoiningGivesWhatTryingEveryPairGives)
                 record = std::make_unique<LineList>(std::vector<glm::vec2>{a, b}, layer);
             } else if (kind < 9) {
                 const glm::vec2 c = corner();
-                const float a0 = kHalfPi * float(pick(random) % 4);
+                const float a0 = Math::kHalfPiF * float(pick(random) % 4);
                 record = std::make_unique<Arc>(
-                    arcOf(c, 1.0f, a0, a0 + kHalfPi, layer, pick(random) % 2));
+                    arcOf(c, 1.0f, a0, a0 + Math::kHalfPiF, layer, pick(random) % 2));
             } else {
                 auto circle = std::make_unique<Circle>(circleAt(corner(), 1.0f));
                 circle->layerName = layer;
@@ -223,7 +222,7 @@ TEST(DxfRecords, IndexedJoiningGivesWhatTryingEveryPairGives)
 
 TEST(DxfRecords, MirroringKeepsArcsIncreasingAndTogglesTheirSense)
 {
-    Arc arc = arcOf({1.0f, 0.0f}, 1.0f, 0.0f, kHalfPi);
+    Arc arc = arcOf({1.0f, 0.0f}, 1.0f, 0.0f, Math::kHalfPiF);
     const std::vector<glm::vec2> before = arc.points;
     const glm::vec2 oldEnd = arc.endPoint;
     const glm::mat2 mirrorX(glm::vec2(-1.0f, 0.0f), glm::vec2(0.0f, 1.0f));
@@ -232,7 +231,7 @@ TEST(DxfRecords, MirroringKeepsArcsIncreasingAndTogglesTheirSense)
 
     EXPECT_EQ(arc.counterClockwise, 0);
     EXPECT_GE(arc.endAngle, arc.startAngle);
-    EXPECT_NEAR(arc.sweep, kHalfPi, 1e-5f);
+    EXPECT_NEAR(arc.sweep, Math::kHalfPiF, 1e-5f);
     EXPECT_EQ(arc.startPoint, offset + mirrorX * oldEnd);
     ASSERT_EQ(arc.points.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i)

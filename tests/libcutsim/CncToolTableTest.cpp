@@ -1,5 +1,6 @@
 // Tool records: header TOOL lines, tool-table comments and the profiles
 // built for every cutter kind.
+#include "geometry/MathConstants.h"
 #include "tests/libcutsim/CncTestSupport.h"
 
 #include <cmath>
@@ -149,7 +150,7 @@ TEST(CncToolTable, ConesOfEngravingAndVBitTools)
         ";@KSW|TOOL|number=3|type=V-Bit|diameter=6|tipdiameter=0.2|halfAngle=30|flutelength=10\n"));
     const auto points = profilePoints(vbit);
     ASSERT_EQ(points.size(), 10u);
-    const float coneHeight = (3.0f - 0.1f) / std::tan(30.0f * 3.14159274f / 180.0f);
+    const float coneHeight = (3.0f - 0.1f) / std::tan(30.0f * Math::kPiF / 180.0f);
     EXPECT_NEAR(coneHeight, 5.02f, 0.01f);
     EXPECT_NEAR(points[0].first, 0.1f, 1e-6f);
     EXPECT_FLOAT_EQ(points[0].second, 0.0f);

@@ -1,6 +1,7 @@
 // Tool maps on the processor: profile checks, revolution meshes, the ray
 // rasteriser and the pairing of hits into segments.
 #include "cutsim/RevolutionMesh.h"
+#include "geometry/MathConstants.h"
 #include "libcutsim/src/ToolMaps.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +123,7 @@ TEST(ToolMapCpu, AxesOfTheRevolution)
     EXPECT_EQ(zero.vertices, up.vertices) << "a zero axis is +Y";
     EXPECT_EQ(up.vertices.back(), glm::vec3(0, 4, 0));
     EXPECT_EQ(down.vertices.back(), glm::vec3(0, -4, 0)) << "a half turn about X";
-    EXPECT_NEAR(down.vertices[1].z, -std::sin(3.14159274f / 3.0f), 1e-6f);
+    EXPECT_NEAR(down.vertices[1].z, -std::sin(Math::kPiF / 3.0f), 1e-6f);
     EXPECT_NEAR(z.vertices.back().z, 4.0f, 1e-6f);
     EXPECT_NEAR(z.vertices.back().y, 0.0f, 1e-6f);
 }

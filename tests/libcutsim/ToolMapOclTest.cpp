@@ -1,6 +1,7 @@
 // Tool maps through OpenCL (PoCL here and in CI): the device choice, the
 // environment switch, the batches and their agreement with the processor.
 #include "cutsim/ToolMapsOpenCL.h"
+#include "geometry/MathConstants.h"
 #include "libcutsim/src/OpenClDeviceChoice.h"
 #include "libcutsim/src/ToolMaps.h"
 #include "tests/libcutsim/ToolMapOclSupport.h"
@@ -38,7 +39,7 @@ bool noDevice(const OpenCLBatchStats& stats)
 DexelMap processorMap(const std::vector<float>& xs, const std::vector<float>& ys, float degrees,
                       bool axisFromY = false)
 {
-    const double a = static_cast<double>(degrees) * 3.14159265358979323846 / 180.0;
+    const double a = static_cast<double>(degrees) * Math::kPi / 180.0;
     const auto s = static_cast<float>(std::sin(a));
     const auto c = static_cast<float>(std::cos(a));
     cutsim::Tool tool;

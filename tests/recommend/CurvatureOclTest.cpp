@@ -1,5 +1,6 @@
 // The curvature and triangle-search kernels through PoCL against their
 // processor twins.
+#include "geometry/MathConstants.h"
 #include "recommend/detect/CurvatureSearch.h"
 #include "recommend/detect/RoundCornerDetector.h"
 
@@ -25,8 +26,8 @@ std::vector<Triangle> oclFan(int count)
 {
     std::vector<Triangle> out;
     for (int i = 0; i < count; ++i) {
-        const float a0 = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
-        const float a1 = 6.2831853f * static_cast<float>(i + 1) / static_cast<float>(count);
+        const float a0 = Math::kTwoPiF * static_cast<float>(i) / static_cast<float>(count);
+        const float a1 = Math::kTwoPiF * static_cast<float>(i + 1) / static_cast<float>(count);
         Triangle t;
         t.vertices[0] = {0, 0, 0};
         t.vertices[1] = {std::cos(a0), std::sin(a0), 0.1f};

@@ -1,6 +1,7 @@
 // The neighbourhood records of the curvature kernel and the processor
 // twins of the curvature and triangle-search kernels.
 #include "recommend/detect/CurvatureSearch.h"
+#include "geometry/MathConstants.h"
 #include "recommend/detect/RoundCornerDetector.h"
 
 #include "tests/support/shapes/SurfaceMeshes.h"
@@ -18,8 +19,8 @@ std::vector<Triangle> fan(int count)
 {
     std::vector<Triangle> out;
     for (int i = 0; i < count; ++i) {
-        const float a0 = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
-        const float a1 = 6.2831853f * static_cast<float>(i + 1) / static_cast<float>(count);
+        const float a0 = Math::kTwoPiF * static_cast<float>(i) / static_cast<float>(count);
+        const float a1 = Math::kTwoPiF * static_cast<float>(i + 1) / static_cast<float>(count);
         Triangle t;
         t.vertices[0] = {0, 0, 0};
         t.vertices[1] = {std::cos(a0), std::sin(a0), 0.1f};

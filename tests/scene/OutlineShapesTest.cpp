@@ -1,6 +1,7 @@
 // Rectangles, tab markers, circles, ellipses, arcs, the drill marker, the
 // dynamic geometry and the ruler: vertex lists, chord counts and their caps,
 // and the rejection of values that are not finite.
+#include "geometry/MathConstants.h"
 #include "scene/ArcGeometry.h"
 #include "scene/CircleGeometry.h"
 #include "scene/DrillGeometry.h"
@@ -223,7 +224,7 @@ TEST(OutlineCircle, Ellipse)
 TEST(OutlineArc, ChordCounts)
 {
     ArcGeometry quarter;
-    quarter.set({0, 0}, 1, 0, 1.5707964f, 2);
+    quarter.set({0, 0}, 1, 0, Math::kHalfPiF, 2);
     EXPECT_EQ(quarter.segments, 314);
     EXPECT_EQ(quarter.position.data.front(), glm::vec3(1, 0, 2));
     expectPointNear(quarter.position.data.back(), {0, 1, 2});

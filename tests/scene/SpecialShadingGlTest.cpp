@@ -1,6 +1,7 @@
 // Toolpath, PBR and outline materials from read-back pixels: the slow-move
 // filter of toolpath meshes, Cook-Torrance shading by four lights under the
 // stock clip, and the outline mask shifted on screen.
+#include "geometry/MathConstants.h"
 #include "tests/scene/ShadingFixtures.h"
 
 #include "render/core/GCodeMaterial.h"
@@ -32,7 +33,7 @@ class SpecialShading : public shading::ShadingTest
 glm::vec3 cookTorrance(const PBRMaterial& m, const glm::vec3& p, const glm::vec3& n,
                        const glm::vec3& eye, int lights)
 {
-    const float pi = 3.14159265359f;
+    const float pi = Math::kPiF;
     const glm::vec3 N = glm::normalize(n);
     const glm::vec3 V = glm::normalize(eye - p);
     const glm::vec3 albedo = m.currentColor;

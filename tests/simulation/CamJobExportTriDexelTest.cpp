@@ -3,6 +3,7 @@
 // run through the simulation to its final surface: a 6 mm flat end mill
 // follows a square contour in two steps down to depth 2, then a 3 mm ball
 // end mill a circle at depth 4.
+#include "geometry/MathConstants.h"
 #include "simulation/MillingTridexel.h"
 #include "tests/support/WaitFor.h"
 
@@ -78,7 +79,7 @@ TEST(CamJobTriDexel, ExportedPlateJobRunsToItsFinalSurface)
     }
     std::vector<glm::vec3> circle;
     for (int step = 0; step <= 72; ++step) {
-        const double a = step * 5.0 * M_PI / 180.0;
+        const double a = step * 5.0 * Math::kPi / 180.0;
         circle.emplace_back(50.0 + 10.0 * std::cos(a), 30.0 + 10.0 * std::sin(a), -4.0f);
     }
     auto contour = std::make_unique<Contour2DPath>();

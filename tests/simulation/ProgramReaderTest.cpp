@@ -1,4 +1,5 @@
 #include "simulation/ProgramReader.h"
+#include "geometry/MathConstants.h"
 #include "tests/simulation/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -171,7 +172,7 @@ TEST(TriDexelReader, RotaryMovesTurnTheStockFrame)
     const std::vector<ProgramMove> feed = movesOf("G1 A90\n");
     ASSERT_EQ(feed.size(), 45u);
     for (std::size_t i = 0; i < feed.size(); ++i) {
-        const double a = 2.0 * static_cast<double>(i + 1) * 3.141592653589793 / 180.0;
+        const double a = 2.0 * static_cast<double>(i + 1) * Math::kPi / 180.0;
         EXPECT_NEAR(feed[i].endOrientation.w, std::cos(-a / 2), 1e-12);
         EXPECT_NEAR(feed[i].endOrientation.x, std::sin(-a / 2), 1e-12);
     }
@@ -179,8 +180,7 @@ TEST(TriDexelReader, RotaryMovesTurnTheStockFrame)
 
     const std::vector<ProgramMove> relative = movesOf("G91 G1 A10\nG91 G1 A10\n");
     ASSERT_EQ(relative.size(), 10u);
-    EXPECT_NEAR(relative.back().endOrientation.w, std::cos(-10.0 * 3.141592653589793 / 180.0),
-                1e-12);
+    EXPECT_NEAR(relative.back().endOrientation.w, std::cos(-10.0 * Math::kPi / 180.0), 1e-12);
 
     // A point 10 above the axis at A = 90 lies 10 below it in the stock frame.
     const std::vector<ProgramMove> turned = movesOf("G0 Y10 A90\n");
@@ -440,7 +440,7 @@ TEST(ToolValidationHeader, TaperedHeaderToolsGetTheirShape)
     };
     const Case cases[] = {
         {"|type=Tapered Ball Nose|diameter=6|flutelength=20|cornerradius=1",
-         std::atan(2.0 / 19.0) * 180.0 / 3.141592653589793, 1, true},
+         std::atan(2.0 / 19.0) * 180.0 / Math::kPi, 1, true},
         {"|type=Tapered Ball Nose|diameter=6|flutelength=1.5|cornerradius=2", 0, 2, true},
         {"|type=Tapered Ball Nose|diameter=6|flutelength=20|angle=10|tipdiameter=1", 5, 0.5, false},
         {"|type=V-Bit|diameter=6|flutelength=20|angle=60", 30, 3, false},
@@ -454,5 +454,5 @@ TEST(ToolValidationHeader, TaperedHeaderToolsGetTheirShape)
         EXPECT_DOUBLE_EQ(tool.tipRadius, c.tipRadius) << c.line;
         EXPECT_EQ(tool.angleFromCornerRadius, c.fromCornerRadius) << c.line;
     }
-    EXPECT_NEAR(std::atan(2.0 / 19.0) * 180.0 / 3.141592653589793, 6.01, 5e-3);
+    EXPECT_NEAR(std::atan(2.0 / 19.0) * 180.0 / Math::kPi, 6.01, 5e-3);
 }

@@ -4,6 +4,7 @@
 // and a round hole of radius 20 at (100, 75) from that corner, both as 2D
 // line meshes under that system. Made in code; the scene owns the meshes.
 
+#include "geometry/MathConstants.h"
 #include "render/core/Geometry.h"
 #include "render/core/MeshBasicMaterial.h"
 #include "scene/Mesh.h"
@@ -60,7 +61,7 @@ inline PlateWithHole addPlateWithHole(Scene& scene, const glm::vec3& corner = gl
     std::vector<glm::vec3> circle;
     const int steps = 72;
     for (int i = 0; i < steps; ++i) {
-        const double a = 2.0 * M_PI * i / steps;
+        const double a = 2.0 * Math::kPi * i / steps;
         circle.push_back(part.holeCentre() +
                          glm::vec3(static_cast<float>(PlateWithHole::kHoleRadius * std::cos(a)),
                                    static_cast<float>(PlateWithHole::kHoleRadius * std::sin(a)),

@@ -5,6 +5,8 @@
 // every radius holds to within r (1 - cos(pi / facets)). Scene-free: the
 // corners and triangle indices only (SteppedShaft.h wraps them in a Mesh).
 
+#include "geometry/MathConstants.h"
+
 #include <glm/vec3.hpp>
 
 #include <cmath>
@@ -56,7 +58,7 @@ inline void steppedShaftSoup(const ShaftShape& shape, std::vector<glm::vec3>& v,
     const auto ring = [&](float x, float r) {
         const auto base = uint32_t(v.size());
         for (int i = 0; i < n; ++i) {
-            const double a = 2.0 * M_PI * double(i) / double(n);
+            const double a = 2.0 * Math::kPi * double(i) / double(n);
             v.emplace_back(x, shape.axis.y + float(double(r) * std::sin(a)),
                            shape.axis.z + float(double(r) * std::cos(a)));
         }

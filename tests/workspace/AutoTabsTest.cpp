@@ -2,6 +2,7 @@
 // number and by distance, their markers and records, and the default tabs
 // a 2D contour gets.
 
+#include "geometry/MathConstants.h"
 #include "tests/workspace/BridgeFixture.h"
 
 #include "model/Contour2DPath.h"
@@ -113,7 +114,7 @@ TEST_F(AutoTabsTest, CurvedOutlineGetsTabsAtEvenArcLengths)
     std::vector<glm::dvec2> circle;
     const int n = 360;
     for (int i = 0; i < n; ++i) {
-        const double a = 2.0 * M_PI * i / n;
+        const double a = 2.0 * Math::kPi * i / n;
         circle.push_back({20.0 * std::cos(a), 20.0 * std::sin(a)});
     }
     Mesh* ring = outline(circle);
@@ -128,12 +129,12 @@ TEST_F(AutoTabsTest, CurvedOutlineGetsTabsAtEvenArcLengths)
     }
     // Equal arc lengths apart, the first half a pitch after the start.
     for (int i = 1; i < 3; ++i) {
-        const double gap = std::remainder(angles[i + 1] - angles[i], 2.0 * M_PI);
-        const double first = std::remainder(angles[1] - angles[0], 2.0 * M_PI);
+        const double gap = std::remainder(angles[i + 1] - angles[i], 2.0 * Math::kPi);
+        const double first = std::remainder(angles[1] - angles[0], 2.0 * Math::kPi);
         EXPECT_NEAR(gap, first, 0.01) << i;
-        EXPECT_NEAR(gap, M_PI / 2.0, 0.1) << i;
+        EXPECT_NEAR(gap, Math::kPi / 2.0, 0.1) << i;
     }
-    EXPECT_NEAR(angles[0], M_PI / 4.0, 0.1);
+    EXPECT_NEAR(angles[0], Math::kPi / 4.0, 0.1);
 }
 
 TEST_F(AutoTabsTest, NothingPlacedForHolesOtherShapesOrTooFewTabs)

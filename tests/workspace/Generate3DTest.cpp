@@ -1,6 +1,7 @@
 // 3D relief, 3D pocket, 3D contour and 3D drill generation, and the STEP
 // face loan around them, over recording generators.
 
+#include "geometry/MathConstants.h"
 #include "tests/workspace/BridgeFakes.h"
 
 #include "model/Contour3DPath.h"
@@ -327,7 +328,7 @@ TEST(Generate3DQueriesTest, CircleTest)
     Interaction& facade = *Interaction::getInstance();
     std::vector<glm::vec3> circle;
     for (int i = 0; i < 8; ++i) {
-        const double a = 2.0 * M_PI * i / 8;
+        const double a = 2.0 * Math::kPi * i / 8;
         circle.emplace_back(10.0 * std::cos(a), 10.0 * std::sin(a), 0.0);
     }
     EXPECT_TRUE(facade.isCircle2DMesh(circle));

@@ -6,6 +6,7 @@
 // offset and parallel; the previews must keep the cutter out of the block,
 // the walls and the boss and pass over every reachable floor point.
 
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/heightmap/pocket/PocketScene.h"
 
 #include "model/Pocket3DPath.h"
@@ -37,7 +38,6 @@ const bool hideOpencl = [] {
 }();
 #endif
 
-constexpr float kPi = 3.14159265f;
 constexpr int kSides = 48; // boss facets: a multiple of 8 meets the pocket corners
 constexpr float kBoss = 6.0f;
 constexpr float kCutter = 2.0f;
@@ -59,7 +59,7 @@ glm::vec2 squarePoint(float angle)
 
 glm::vec2 bossPoint(int k)
 {
-    const float a = 2.0f * kPi * float(k) / float(kSides);
+    const float a = 2.0f * Math::kPiF * float(k) / float(kSides);
     return kCentre + kBoss * glm::vec2(std::cos(a), std::sin(a));
 }
 
@@ -71,8 +71,8 @@ Mesh* pocketBlock()
     pockettest::FaceModel m;
     std::vector<glm::vec3> floor, top, wall;
     for (int k = 0; k < kSides; ++k) {
-        const float a0 = 2.0f * kPi * float(k) / float(kSides);
-        const float a1 = 2.0f * kPi * float(k + 1) / float(kSides);
+        const float a0 = 2.0f * Math::kPiF * float(k) / float(kSides);
+        const float a1 = 2.0f * Math::kPiF * float(k + 1) / float(kSides);
         const glm::vec2 b0 = bossPoint(k), b1 = bossPoint(k + 1);
         const glm::vec2 s0 = squarePoint(a0), s1 = squarePoint(a1);
         floor.insert(floor.end(),

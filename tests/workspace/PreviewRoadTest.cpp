@@ -5,6 +5,7 @@
 // draws the stock: the pocket and the outline's groove show where their
 // toolpaths lie, the frame matches a reference picture, and a damaged job
 // fails with the reader's message.
+#include "geometry/MathConstants.h"
 #include "tests/workspace/PlateJobExport.h"
 
 #include "model/Coordinates.h"
@@ -308,7 +309,7 @@ TEST_F(PreviewRoad, PlateJobPlayedToTheEndShowsItsCutsAndMatchesTheReference)
     // The pocket's wall: the hole's circle, radius 20.
     const glm::vec3 hole = part.holeCentre();
     for (int k = 0; k < 12; ++k) {
-        const double a = (k * 30.0 + 15.0) * M_PI / 180.0;
+        const double a = (k * 30.0 + 15.0) * Math::kPi / 180.0;
         const glm::vec3 p =
             hole + PlateWithHole::kHoleRadius * glm::vec3(static_cast<float>(std::cos(a)),
                                                           static_cast<float>(std::sin(a)), 0);

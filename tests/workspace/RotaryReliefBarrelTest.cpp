@@ -7,6 +7,7 @@
 // passes lie at most one step apart, ring codes grow by a turn a ring, and
 // the four-axis writer writes its A words from those codes.
 
+#include "geometry/MathConstants.h"
 #include "tests/import/ImportFiles.h"
 #include "tests/support/fouraxis/StandingStock.h"
 
@@ -58,8 +59,8 @@ std::vector<std::array<float, 9>> barrelTriangles()
     constexpr int kAround = 180;
     constexpr int kAlong = 90;
     const auto at = [](int i, int k) {
-        const double a = 2.0 * M_PI * i / kAround;
-        const double b = M_PI * k / kAlong;
+        const double a = 2.0 * Math::kPi * i / kAround;
+        const double b = Math::kPi * k / kAlong;
         return glm::vec3(20.0f - kBall * float(std::cos(b)),
                          kBall * float(std::sin(b) * std::sin(a)),
                          kBall * float(std::sin(b) * std::cos(a)));

@@ -4,6 +4,7 @@
 // move by move: a 2D thread milled in a drawn hole, a knifed square with its
 // C words, and a one-row laser raster.
 
+#include "geometry/MathConstants.h"
 #include "tests/workspace/GCodeMoves.h"
 
 #include "import/image/ImageProgress.h"
@@ -108,7 +109,7 @@ TEST_F(SpecialToGCode, ThreadInADrawnHole)
 {
     std::vector<glm::vec3> circle;
     for (int k = 0; k < 72; ++k) {
-        const double a = 2.0 * M_PI * k / 72;
+        const double a = 2.0 * Math::kPi * k / 72;
         circle.emplace_back(10 + 3 * std::cos(a), 10 + 3 * std::sin(a), 0);
     }
     Mesh* hole = lineOutline(circle);

@@ -1,5 +1,7 @@
 #include "toolpath/engine/LayerRules.h"
 
+#include "geometry/MathConstants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -17,7 +19,7 @@ float depthRange(const ContourParam& param)
 // Degrees to radians in double precision, the tangent in single.
 float tanDegrees(double degrees)
 {
-    return std::tan(static_cast<float>(degrees * (3.141592653589793 / 180.0)));
+    return std::tan(static_cast<float>(degrees * (Math::kPi / 180.0)));
 }
 
 bool isPocket(int contourType)

@@ -1,6 +1,6 @@
 #include "toolpath/engine/ReliefScanLines.h"
-#include "toolpath/engine/Degrees.h"
 
+#include "geometry/MathConstants.h"
 #include "toolpath/engine/PathContant.h"
 #include "toolpath/engine/ScanLines.h"
 #include "toolpath/engine/SegmentHits.h"
@@ -158,7 +158,7 @@ std::vector<ScanLine> sweepParallelLinesWithEdges(const glm::polygon& polygon,
                                                   double spacing)
 {
     checkSweep(polygon, angle, spacing);
-    const double a = angle / 180.0 * kPi;
+    const double a = angle / 180.0 * Math::kPi;
     const glm::dvec2 along(std::cos(a), -std::sin(a));
     const glm::dvec2 across(std::sin(a), std::cos(a));
     EdgeSweep sweep(polygon, across);

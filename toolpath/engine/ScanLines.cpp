@@ -1,6 +1,6 @@
 #include "toolpath/engine/ScanLines.h"
 
-#include "toolpath/engine/Degrees.h"
+#include "geometry/MathConstants.h"
 #include "toolpath/engine/PathContant.h"
 #include "toolpath/engine/SegmentHits.h"
 
@@ -24,7 +24,7 @@ struct SweepFrame
 
 SweepFrame sweepFrame(double angle)
 {
-    const double theta = angle / 180.0 * kPi;
+    const double theta = angle / 180.0 * Math::kPi;
     return {glm::dvec2(std::cos(theta), -std::sin(theta)),
             glm::dvec2(std::sin(theta), std::cos(theta))};
 }

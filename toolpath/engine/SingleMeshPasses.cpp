@@ -1,7 +1,6 @@
 #include "toolpath/engine/SingleMeshPasses.h"
 
-#include "toolpath/engine/Degrees.h"
-
+#include "geometry/MathConstants.h"
 #include "toolpath/engine/PathContant.h"
 
 #include <cmath>
@@ -64,7 +63,7 @@ float effectiveToolRadius(const ContourParam& param)
     if (param.toolType != 2 && param.toolType != 3)
         return param.toolRadius;
     const float depth = std::abs(param.endDepth - param.startDepth);
-    const double halfAngle = param.toolAngle * 0.5 * kPi / 180.0;
+    const double halfAngle = param.toolAngle * 0.5 * Math::kPi / 180.0;
     float reach = static_cast<float>(depth * std::tan(halfAngle));
     if (param.toolType == 3)
         reach += param.tipRadius;

@@ -1,5 +1,7 @@
 #include "toolpath/engine/SpiralPlunge.h"
 
+#include "geometry/MathConstants.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <glm/geometric.hpp>
@@ -12,8 +14,6 @@
 namespace OffsetEngine {
 
 namespace {
-
-constexpr double Pi = 3.141592653589793;
 
 double ringArea(const glm::polygon& ring)
 {
@@ -110,10 +110,10 @@ std::vector<PathVertex> spiralPlunge(const SpiralCircle& circle, double top, dou
 {
     const double r = circle.radius;
     const double dz = std::abs(top - bottom);
-    const double perLap = std::tan(2.0 * Pi / 180.0) * 2.0 * Pi * r;
+    const double perLap = std::tan(2.0 * Math::kPi / 180.0) * 2.0 * Math::kPi * r;
     const double laps = std::max(1.0, std::ceil(dz / perLap));
-    const double total = laps * 2.0 * Pi;
-    double step = Pi * 5.0 / 180.0;
+    const double total = laps * 2.0 * Math::kPi;
+    double step = Math::kPi * 5.0 / 180.0;
     if (r > 0.001)
         step = std::min(step, std::sqrt(0.008 / r));
 

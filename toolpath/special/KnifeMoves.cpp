@@ -1,12 +1,12 @@
 #include "toolpath/special/KnifeMoves.h"
 
+#include "geometry/MathConstants.h"
+
 #include <cmath>
 
 namespace SpecialPaths {
 
 namespace {
-
-constexpr double kBladePi = 3.14159265358979323846;
 
 double reduced(double v)
 {
@@ -118,7 +118,7 @@ void appendRunMoves(const std::vector<glm::dvec2>& p, const SpindleParam& param,
 
 double bladeAngle(double dx, double dy, double angleOffset)
 {
-    const double theta = std::atan2(dy, dx) * 180.0 / kBladePi;
+    const double theta = std::atan2(dy, dx) * 180.0 / Math::kPi;
     return reduced(180.0 - theta + angleOffset);
 }
 

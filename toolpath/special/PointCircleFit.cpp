@@ -1,13 +1,13 @@
 #include "toolpath/special/PointCircleFit.h"
 
+#include "geometry/MathConstants.h"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr double kFitPi = 3.14159265358979323846;
 
 double determinant3(const double m[3][3])
 {
@@ -93,10 +93,10 @@ bool IsPointsDistributedOverHalfCircle(const std::vector<glm::vec3>& points,
     for (const glm::vec3& p : points)
         angles.push_back(std::atan2(p.y - center.y, p.x - center.x));
     std::sort(angles.begin(), angles.end());
-    double gap = 2.0 * kFitPi + angles.front() - angles.back();
+    double gap = 2.0 * Math::kPi + angles.front() - angles.back();
     for (size_t k = 1; k < angles.size(); ++k)
         gap = std::max(gap, static_cast<double>(angles[k] - angles[k - 1]));
-    return gap < kFitPi - tolerance;
+    return gap < Math::kPi - tolerance;
 }
 
 bool DetectCircleCenterFromPoints(const std::vector<glm::vec3>& points, bool inXZ,
@@ -115,7 +115,7 @@ bool DetectCircleCenterFromPoints(const std::vector<glm::vec3>& points, bool inX
     const double extent = ((boxMax.x - boxMin.x) + second) / 2.0;
     if (!(fittedRadius >= 0.1 * extent && fittedRadius <= 2.0 * extent))
         return false;
-    if (IsPointsDistributedOverHalfCircle(points, fitted, kFitPi / 2.0)) {
+    if (IsPointsDistributedOverHalfCircle(points, fitted, Math::kPi / 2.0)) {
         center = inXZ ? glm::vec3(fitted.x, (boxMin.y + boxMax.y) / 2.0f, fitted.z)
                       : glm::vec3(fitted.x, fitted.y, static_cast<float>(z));
     } else {

@@ -1,13 +1,13 @@
 #include "toolpath/special/ThreadPasses.h"
 
+#include "geometry/MathConstants.h"
+
 #include <cmath>
 #include <stdexcept>
 
 namespace SpecialPaths {
 
 namespace {
-
-constexpr double kHelixPi = 3.14159265358979323846;
 
 // Whole turns T and the remaining rise f of the helix.
 struct HelixTurns
@@ -68,13 +68,13 @@ ThreadPass helixPoints(double cx, double cy, double radius, const ThreadShape& s
     const long whole = static_cast<long>(360.0 * t.turns);
     points.reserve(static_cast<size_t>(helixPointCount(shape)));
     for (long l = 0; l <= whole; ++l) {
-        const double a = sense * (static_cast<double>(l) * kHelixPi) / 180.0;
+        const double a = sense * (static_cast<double>(l) * Math::kPi) / 180.0;
         points.push_back(at(cx + radius * std::cos(a), cy + radius * std::sin(a),
                             (shape.pitch / 360.0) * static_cast<double>(l) - de));
     }
     if (t.rest > 0.0) {
         for (int m = 0; m <= 360; ++m) {
-            const double a = sense * (static_cast<double>(m) * kHelixPi) / 180.0;
+            const double a = sense * (static_cast<double>(m) * Math::kPi) / 180.0;
             points.push_back(at(cx + radius * std::cos(a), cy + radius * std::sin(a),
                                 (shape.pitch * t.turns - de) + m * (t.rest / 360.0)));
         }

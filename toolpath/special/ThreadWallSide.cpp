@@ -1,6 +1,7 @@
 #include "toolpath/special/ThreadWallSide.h"
 
 #include "cad/step/StepFaceCache.h"
+#include "geometry/MathConstants.h"
 
 #include <glm/common.hpp>
 #include <glm/matrix.hpp>
@@ -47,12 +48,11 @@ const StepFaceRecord* firstRecordOf(const std::vector<StepFaceRecord>& records, 
 
 bool isUprightRoundWall(const StepFaceRecord& record)
 {
-    constexpr double kDegreesPerRadian = 57.29577951308232;
     // Within one degree of the work Z axis.
     constexpr double kUpright = 0.9998476951563913;
     const bool round =
         record.surfaceKind == 1 ||
-        (record.surfaceKind == 3 && std::abs(record.semiAngle) * kDegreesPerRadian < 1.0);
+        (record.surfaceKind == 3 && std::abs(record.semiAngle) * Math::kDegPerRad < 1.0);
     if (!round || record.blendRole != 0)
         return false;
     if (!std::isfinite(record.radius) || record.radius <= 0.01)

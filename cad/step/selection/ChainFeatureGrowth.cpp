@@ -7,6 +7,7 @@
 #include "cad/step/selection/StepFaceSelectionMaps.h"
 #include "cad/step/selection/TopShading.h"
 #include "cad/step/selection/TopShadingFilter.h"
+#include "geometry/MathConstants.h"
 
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
@@ -19,9 +20,6 @@
 namespace StepFaceSelection {
 
 namespace {
-
-constexpr double kGrowthRadiansToDegrees = 57.29577951308232;
-constexpr double kGrowthDegreesToRadians = 0.017453292519943295;
 
 struct GrowthSlope
 {
@@ -91,12 +89,12 @@ StepFaceFeatureClass classifyFeatureFace(const StepFaceRecord* record)
     if (record == nullptr)
         return NoFeature;
     const StepFaceSimilarityConfig& config = g_step_face_similarity_config();
-    const double theta = config.verticalAngleThreshold * kGrowthDegreesToRadians;
+    const double theta = config.verticalAngleThreshold * Math::kRadPerDeg;
     const GrowthSlope g = growthSlopeOf(*record);
     const bool upright = g.usable && g.s >= std::cos(theta);
     switch (record->surfaceKind) {
     case StepSurfaceKind::Cone:
-        if (config.coneAngleThreshold > std::abs(record->semiAngle * kGrowthRadiansToDegrees)) {
+        if (config.coneAngleThreshold > std::abs(record->semiAngle * Math::kDegPerRad)) {
             if (upright)
                 return record->isInternal ? HoleWall : BossWall;
             return record->isInternal ? NoFeature : OtherFace;

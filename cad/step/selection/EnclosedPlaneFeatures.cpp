@@ -8,6 +8,7 @@
 #include "cad/step/selection/StepFaceOrientation.h"
 #include "cad/step/selection/StepFaceQueries.h"
 #include "cad/step/selection/TopShadingFilter.h"
+#include "geometry/MathConstants.h"
 
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
@@ -22,8 +23,6 @@
 namespace StepFaceSelection {
 
 namespace {
-
-constexpr double kFloorRadiansToDegrees = 57.29577951308232;
 
 bool isHorizontalFloorPlane(const StepFaceRecord& r, bool upFacingOnly)
 {
@@ -163,7 +162,7 @@ bool collectEnclosingWallFaces(Mesh* mesh, const std::vector<int32_t>& group,
         if (r == nullptr)
             return false;
         if (r->surfaceKind == StepSurfaceKind::Cone &&
-            !(std::abs(r->semiAngle * kFloorRadiansToDegrees) < theta))
+            !(std::abs(r->semiAngle * Math::kDegPerRad) < theta))
             return false;
         if (classifyStepFaceOrientation(*r, theta) != verticalWall)
             return false;

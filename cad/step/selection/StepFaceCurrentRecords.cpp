@@ -5,6 +5,7 @@
 #include "cad/step/StepFaceSelection.h"
 #include "cad/step/selection/StepFaceFrame.h"
 #include "cad/step/selection/StepFaceQueries.h"
+#include "geometry/MathConstants.h"
 
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
@@ -185,7 +186,7 @@ bool isHoleCandidate(const StepFaceRecord& r)
 {
     const bool cylinder = r.surfaceKind == StepSurfaceKind::Cylinder;
     const bool steepCone =
-        r.surfaceKind == StepSurfaceKind::Cone && std::abs(r.semiAngle) < M_PI / 180.0;
+        r.surfaceKind == StepSurfaceKind::Cone && std::abs(r.semiAngle) < Math::kPi / 180.0;
     if (!(cylinder || steepCone) || !r.isInternal || r.blendRole != StepFaceBlendRole::None)
         return false;
     const double length = glm::length(glm::dvec3(r.axis));

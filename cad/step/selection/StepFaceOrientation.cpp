@@ -2,15 +2,13 @@
 
 #include "cad/step/StepFaceSelection.h"
 #include "cad/step/selection/StepFaceChooseState.h"
+#include "geometry/MathConstants.h"
 
 #include <cmath>
 
 namespace StepFaceSelection {
 
 namespace {
-
-constexpr double kDegreesToRadians = 0.017453292519943295;
-constexpr double kRadiansToDegrees = 57.29577951308232;
 
 // The length in single precision, as the records store their directions.
 float singleLength(const glm::vec3& v)
@@ -65,7 +63,7 @@ FaceOrientationClass classifyStepFaceOrientation(const StepFaceRecord& record, d
     if (std::isnan(length) || length > 1e6f || static_cast<double>(length) < 1e-6)
         return otherOrientation;
     const double s = std::abs(static_cast<double>(record.axis.z)) / static_cast<double>(length);
-    const double angle = angleDegrees * kDegreesToRadians;
+    const double angle = angleDegrees * Math::kRadPerDeg;
     switch (record.surfaceKind) {
     case StepSurfaceKind::Cylinder:
     case StepSurfaceKind::Cone:
@@ -83,7 +81,7 @@ FaceOrientationClass classifyStepFaceOrientation(const StepFaceRecord& record, d
 FaceOrientationClass growthOrientationClass(const StepFaceRecord& record, double angleDegrees)
 {
     if (record.surfaceKind == StepSurfaceKind::Cone &&
-        std::abs(record.semiAngle * kRadiansToDegrees) >= angleDegrees)
+        std::abs(record.semiAngle * Math::kDegPerRad) >= angleDegrees)
         return otherOrientation;
     return classifyStepFaceOrientation(record, angleDegrees);
 }
@@ -161,10 +159,10 @@ bool isStepVerticalWall(const StepFaceRecord& record, double angleDegrees)
     if (!(length >= 1e-6f) || !(length <= 1e6f))
         return false;
     if (record.surfaceKind == StepSurfaceKind::Cone &&
-        std::abs(record.semiAngle * kRadiansToDegrees) >= angleDegrees)
+        std::abs(record.semiAngle * Math::kDegPerRad) >= angleDegrees)
         return false;
     const double s = std::abs(static_cast<double>(record.axis.z)) / static_cast<double>(length);
-    const double angle = angleDegrees * kDegreesToRadians;
+    const double angle = angleDegrees * Math::kRadPerDeg;
     switch (record.surfaceKind) {
     case StepSurfaceKind::Cylinder:
     case StepSurfaceKind::Cone:

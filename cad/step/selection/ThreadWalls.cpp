@@ -4,6 +4,7 @@
 #include "cad/step/selection/ClosedHoleIndex.h"
 #include "cad/step/selection/StepFaceLookup.h"
 #include "cad/step/selection/StepFaceQueries.h"
+#include "geometry/MathConstants.h"
 
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
@@ -19,7 +20,6 @@ namespace StepFaceSelection {
 
 namespace {
 
-constexpr double kWallFaceRadToDeg = 57.29577951308232;
 constexpr double kThreadFullTurn = 6.183185307179587; // 2 pi - 0.1
 
 // The axis scaled to unit length in single precision; false when any
@@ -46,7 +46,7 @@ struct WallSpan
 bool isThreadWallFace(const StepFaceRecord& r)
 {
     const bool round = r.surfaceKind == StepSurfaceKind::Cylinder ||
-                       (isThreadCone(r) && std::abs(r.semiAngle) * kWallFaceRadToDeg < 1.0);
+                       (isThreadCone(r) && std::abs(r.semiAngle) * Math::kDegPerRad < 1.0);
     if (!round || r.blendRole != StepFaceBlendRole::None || !std::isfinite(r.radius) ||
         !(r.radius > 0.01) || !std::isfinite(r.wallZMin) || !std::isfinite(r.wallZMax) ||
         !(r.wallZMax - r.wallZMin > 0.01))
@@ -67,7 +67,7 @@ bool isSameThreadWall(const StepFaceRecord& a, const StepFaceRecord& b, bool req
     if (!unitAxisOf(a.axis, ua) || !unitAxisOf(b.axis, ub))
         return false;
     const double angle =
-        std::acos(std::min(1.0, std::abs(double(glm::dot(ua, ub))))) * 180.0 / M_PI;
+        std::acos(std::min(1.0, std::abs(double(glm::dot(ua, ub))))) * 180.0 / Math::kPi;
     if (!(angle <= 0.1))
         return false;
     const glm::vec3 d = b.origin - a.origin;

@@ -4,6 +4,7 @@
 #include "cad/step/selection/StepFaceChooseState.h"
 #include "cad/step/selection/StepFaceOrientation.h"
 #include "cad/step/selection/TopShading.h"
+#include "geometry/MathConstants.h"
 
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
@@ -14,8 +15,6 @@
 namespace StepFaceSelection {
 
 namespace {
-
-constexpr double kShadeDegreesToRadians = 0.017453292519943295;
 
 struct AxisSlope
 {
@@ -40,7 +39,7 @@ AxisSlope slopeOf(const StepFaceRecord& r)
 bool isSteepCone(const StepFaceRecord& r, double theta)
 {
     return r.surfaceKind == StepSurfaceKind::Cone &&
-           std::abs(r.semiAngle * 57.29577951308232) >= theta;
+           std::abs(r.semiAngle * Math::kDegPerRad) >= theta;
 }
 
 bool passesVerticalWallTest(const StepFaceRecord& r, double theta)
@@ -115,7 +114,7 @@ bool isTopShadedForSelection(Mesh* mesh, const StepFaceRecord* face,
         return false;
     const StepFaceSimilarityConfig& config = g_step_face_similarity_config();
     const double theta = config.verticalAngleThreshold;
-    const double angle = theta * kShadeDegreesToRadians;
+    const double angle = theta * Math::kRadPerDeg;
     const AxisSlope a = slopeOf(*face);
     const int32_t kind = face->surfaceKind;
     if (isSteepCone(*face, theta) || !a.usable || kind == StepSurfaceKind::Sphere ||

@@ -1,6 +1,7 @@
 #include "cad/step/selection/TopShadingRules.h"
 
 #include "cad/step/StepFaceSelection.h"
+#include "geometry/MathConstants.h"
 
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
@@ -15,7 +16,7 @@ ShadingFaceClass classifyShadingFace(const StepFaceRecord& frameRecord,
                                      double coneAngleDeg)
 {
     ShadingFaceClass c;
-    const double coneDegrees = std::abs(modelRecord.semiAngle * 57.29577951308232);
+    const double coneDegrees = std::abs(modelRecord.semiAngle * Math::kDegPerRad);
     const bool steepCone =
         modelRecord.surfaceKind == StepSurfaceKind::Cone && coneDegrees >= coneAngleDeg;
     c.orientation =

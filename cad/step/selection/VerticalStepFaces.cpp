@@ -9,6 +9,7 @@
 #include "cad/step/selection/StepFaceQueries.h"
 #include "cad/step/selection/TopShading.h"
 #include "cad/step/selection/TopShadingFilter.h"
+#include "geometry/MathConstants.h"
 
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
@@ -26,8 +27,6 @@ namespace StepFaceSelection {
 
 namespace {
 
-constexpr double kWallDegree = 0.017453292519943295;
-constexpr double kWallRadiansToDegrees = 57.29577951308232;
 constexpr double kWallFullCircle = 6.233185307179586;  // 2 pi - 0.05
 constexpr double kWallAxisCosine = 0.9998476951563913; // 1 degree
 
@@ -50,7 +49,7 @@ bool isCone(const StepFaceRecord& r)
 
 double semiAngleDegrees(const StepFaceRecord& r)
 {
-    return std::abs(r.semiAngle) * kWallRadiansToDegrees;
+    return std::abs(r.semiAngle) * Math::kDegPerRad;
 }
 
 double distanceFromAxis(const glm::dvec3& point, const glm::dvec3& origin, const glm::dvec3& unit)
@@ -84,7 +83,7 @@ bool sameWall(const StepVerticalFace& ca, const StepFaceRecord& a, const StepVer
     const glm::dvec3 ua = da / la, ub = db / lb;
     const double cosine = std::abs(glm::dot(ua, ub));
     if (ca.wallType == 0) {
-        const double alpha = (theta > 1.0 ? theta : 1.0) * kWallDegree;
+        const double alpha = (theta > 1.0 ? theta : 1.0) * Math::kRadPerDeg;
         return cosine >= std::cos(alpha) && std::abs(glm::dot(ua, glm::dvec3(a.centroid)) -
                                                      glm::dot(ua, glm::dvec3(b.centroid))) <= 0.1;
     }
@@ -271,7 +270,7 @@ bool isVerticalStepFace(const StepFaceRecord& record, int32_t kind, double theta
     if (!usableWallDirection(record.axis, length))
         return false;
     const double r = std::abs(double(record.axis.z)) / double(length);
-    const double theta = thetaDeg * kWallDegree;
+    const double theta = thetaDeg * Math::kRadPerDeg;
     switch (kind) {
     case StepSurfaceKind::Cylinder:
     case StepSurfaceKind::Cone:

@@ -1,6 +1,7 @@
 // Growing a picked STEP face into its chain or its feature, with the
 // pocket-finishing rule and the top-shading filter.
 
+#include "geometry/MathConstants.h"
 #include "tests/cad/step/StepMeshFixture.h"
 
 #include "cad/step/selection/ChainFeatureGrowth.h"
@@ -206,9 +207,9 @@ TEST_F(ChainFeatureGrowth, FeatureClassesAndTheBottomTest)
     leaning.axis = {1, 0, 1};
     StepFaceRecord countersink = hole(1, 3, 10);
     countersink.surfaceKind = StepSurfaceKind::Cone;
-    countersink.semiAngle = M_PI / 4;
+    countersink.semiAngle = Math::kPi / 4;
     StepFaceRecord narrowCone = countersink;
-    narrowCone.semiAngle = 0.5 * M_PI / 180.0;
+    narrowCone.semiAngle = 0.5 * Math::kPi / 180.0;
     struct Case
     {
         const char* name;
@@ -271,8 +272,8 @@ TEST_F(ChainFeatureGrowth, AStoredFaceCountFromAFileChangesNoAnswer)
     Mesh* mesh = wallsUnderAnOverhang();
     scene.remove(mesh);
     scene.getCoordinateById(work)->add(mesh);
-    mesh->stepFaceCache.stepFaceRecords.push_back(boreRecord(5, 20, 5, 1.5, 0, 5, M_PI));
-    mesh->stepFaceCache.stepFaceRecords.push_back(boreRecord(6, 20, 5, 1.5, 0, 5, M_PI));
+    mesh->stepFaceCache.stepFaceRecords.push_back(boreRecord(5, 20, 5, 1.5, 0, 5, Math::kPi));
+    mesh->stepFaceCache.stepFaceRecords.push_back(boreRecord(6, 20, 5, 1.5, 0, 5, Math::kPi));
     mesh->stepFaceCache.stepFaceNeighbours.push_back({6});
     mesh->stepFaceCache.stepFaceNeighbours.push_back({5});
     addQuad(*mesh->geometry, {5, {{{18.5f, 5, 0}, {20, 3.5f, 0}, {20, 3.5f, 5}, {18.5f, 5, 5}}}});

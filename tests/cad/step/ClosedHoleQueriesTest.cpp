@@ -6,6 +6,7 @@
 #include "cad/step/selection/LogicalClosedHoles.h"
 #include "cad/step/selection/StepFaceChooseState.h"
 #include "cad/step/selection/StepFaceQueries.h"
+#include "geometry/MathConstants.h"
 
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
@@ -22,11 +23,9 @@ namespace {
 using namespace StepFaceSelection;
 using Ids = std::vector<int32_t>;
 
-constexpr double kTurn = 6.283185307179586;
-
 // A vertical bore wall about (x, 0) from z `low` to `high`.
 StepFaceRecord bore(int32_t id, double x, double radius, double low, double high,
-                    double span = kTurn)
+                    double span = Math::kTwoPi)
 {
     StepFaceRecord r;
     r.faceIndex = id;
@@ -82,8 +81,8 @@ protected:
     // the top plane; face 4: a lone bore (r 5).
     Mesh* plate()
     {
-        return stepMesh({bore(1, 0, 3, 0, 10, M_PI), bore(2, 0, 3, 0, 10, M_PI), flat(3, 10),
-                         bore(4, 30, 5, 0, 10)});
+        return stepMesh({bore(1, 0, 3, 0, 10, Math::kPi), bore(2, 0, 3, 0, 10, Math::kPi),
+                         flat(3, 10), bore(4, 30, 5, 0, 10)});
     }
 
     static int32_t holeOf(Mesh* mesh, int32_t face)
@@ -225,7 +224,7 @@ TEST_F(ClosedHoleDiameters, CombinationsGroupWithinATenThousandth)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Faces 1, 2: hole A (two halves); 3: hole B; 4: B's floor when blind.
-        Mesh* mesh = stepMesh({bore(1, 0, 3, 0, 10, M_PI), bore(2, 0, 3, 0, 10, M_PI),
+        Mesh* mesh = stepMesh({bore(1, 0, 3, 0, 10, Math::kPi), bore(2, 0, 3, 0, 10, Math::kPi),
                                bore(3, 30, c.radiusB, 0, 10), flat(4, c.blindB ? 0.0 : -50.0)},
                               {{2}, {1}, {4}, {3}});
         const std::vector<ClosedHoleCombination> got =

@@ -3,6 +3,7 @@
 // outlines dropped.
 
 #include "cad/step/selection/HoleBottomContours.h"
+#include "geometry/MathConstants.h"
 #include "tests/cad/step/StepMeshFixture.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,11 @@ using namespace StepFaceSelection;
 using namespace stepmeshfixture;
 using Point = std::pair<float, float>;
 
-constexpr double kCircle = 6.283185307179586;
-
 std::vector<Point> ring(float cx, float cy, float r, int n)
 {
     std::vector<Point> points;
     for (int k = 0; k < n; ++k) {
-        const double a = kCircle * k / n;
+        const double a = Math::kTwoPi * k / n;
         points.emplace_back(cx + r * float(std::cos(a)), cy + r * float(std::sin(a)));
     }
     return points;
@@ -53,9 +52,9 @@ protected:
     {
         // Without its triangles the floor keeps its stored height, far below.
         const float floorZ = withFloor ? low : -50.0f;
-        Mesh* mesh = stepMesh(
-            {boreRecord(1, 0, 0, 3, low, 10, kCircle), planeRecord(2, {0, 0, 1}, floorZ, floorZ)},
-            {{2}, {1}}, {});
+        Mesh* mesh = stepMesh({boreRecord(1, 0, 0, 3, low, 10, Math::kTwoPi),
+                               planeRecord(2, {0, 0, 1}, floorZ, floorZ)},
+                              {{2}, {1}}, {});
         addWall(*mesh->geometry, 1, bottom, low, 10);
         if (withFloor)
             addQuad(*mesh->geometry, level(2, -1, -1, 1, 1, low));

@@ -3,6 +3,7 @@
 // leftover faces and whole objects; and which faces make a thread wall.
 
 #include "cad/step/selection/ThreadWalls.h"
+#include "geometry/MathConstants.h"
 #include "tests/cad/step/StepMeshFixture.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +15,6 @@ namespace {
 using namespace StepFaceSelection;
 using namespace stepmeshfixture;
 using Ids = std::vector<int32_t>;
-
-constexpr double kCircle = 6.283185307179586;
-constexpr double kRad = 0.017453292519943295;
 
 // A convex upright round face (a pin or boss) about (x, 0).
 StepFaceRecord pin(int32_t id, double radius, double low, double high, double span, float x = 0,
@@ -50,9 +48,9 @@ protected:
     {
         std::vector<StepFaceRecord> records;
         for (int32_t id = 1; id <= 4; ++id)
-            records.push_back(boreRecord(id, 0, 0, 3, 0, 10, kCircle / 4));
+            records.push_back(boreRecord(id, 0, 0, 3, 0, 10, Math::kTwoPi / 4));
         records.push_back(planeRecord(5, {0, 0, 1}, 10, 10));
-        records.push_back(boreRecord(6, 20, 0, 2, 0, 10, kCircle));
+        records.push_back(boreRecord(6, 20, 0, 2, 0, 10, Math::kTwoPi));
         return stepMesh(records, {{2, 4}, {1, 3}, {2, 4}, {3, 1}, {}, {}}, {});
     }
 };
@@ -103,20 +101,20 @@ TEST_F(ClosedHoleUnits, OneUnitPerTouchedHoleAndLooseFace)
 
 TEST_F(ThreadWalls, WallFacesAndJoins)
 {
-    const StepFaceRecord base = pin(1, 5, 0, 5, kCircle);
+    const StepFaceRecord base = pin(1, 5, 0, 5, Math::kTwoPi);
     StepFaceRecord steepCone = base;
     steepCone.surfaceKind = StepSurfaceKind::Cone;
-    steepCone.semiAngle = 0.5 * kRad;
+    steepCone.semiAngle = 0.5 * Math::kRadPerDeg;
     StepFaceRecord cone = steepCone;
-    cone.semiAngle = 1.2 * kRad;
+    cone.semiAngle = 1.2 * Math::kRadPerDeg;
     StepFaceRecord blend = base;
     blend.blendRole = StepFaceBlendRole::EdgeBlend;
     EXPECT_TRUE(isThreadWallFace(base));
     EXPECT_TRUE(isThreadWallFace(steepCone));
     EXPECT_FALSE(isThreadWallFace(cone));
     EXPECT_FALSE(isThreadWallFace(blend));
-    EXPECT_FALSE(isThreadWallFace(pin(1, 5, 0, 0.005, kCircle)));
-    EXPECT_FALSE(isThreadWallFace(pin(1, 0.01, 0, 5, kCircle)));
+    EXPECT_FALSE(isThreadWallFace(pin(1, 5, 0, 0.005, Math::kTwoPi)));
+    EXPECT_FALSE(isThreadWallFace(pin(1, 0.01, 0, 5, Math::kTwoPi)));
 
     // A second full turn stacked on the first, varied one way at a time.
     struct Case
@@ -125,15 +123,15 @@ TEST_F(ThreadWalls, WallFacesAndJoins)
         StepFaceRecord upper;
         bool joined;
     };
-    const float tilt = float(0.2 * kRad);
+    const float tilt = float(0.2 * Math::kRadPerDeg);
     const Case cases[] = {
-        {"same axis and radius", pin(2, 5, 5, 10, kCircle), true},
-        {"radius 0.09 larger", pin(2, 5.09, 5, 10, kCircle), true},
-        {"radius 0.12 larger", pin(2, 5.12, 5, 10, kCircle), false},
-        {"axis 0.2 away", pin(2, 5, 5, 10, kCircle, 0.2f), false},
+        {"same axis and radius", pin(2, 5, 5, 10, Math::kTwoPi), true},
+        {"radius 0.09 larger", pin(2, 5.09, 5, 10, Math::kTwoPi), true},
+        {"radius 0.12 larger", pin(2, 5.12, 5, 10, Math::kTwoPi), false},
+        {"axis 0.2 away", pin(2, 5, 5, 10, Math::kTwoPi, 0.2f), false},
         {"axis tilted 0.2 degree",
-         pin(2, 5, 5, 10, kCircle, 0, {std::sin(tilt), 0, std::cos(tilt)}), false},
-        {"0.2 above the first", pin(2, 5, 5.2, 10, kCircle), false},
+         pin(2, 5, 5, 10, Math::kTwoPi, 0, {std::sin(tilt), 0, std::cos(tilt)}), false},
+        {"0.2 above the first", pin(2, 5, 5.2, 10, Math::kTwoPi), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,12 +156,12 @@ TEST_F(ThreadWalls, UnitsOfPinsHolesAndLooseFaces)
     // radians about (60, 0); 9: a full boss about (90, 0).
     std::vector<StepFaceRecord> records;
     for (int32_t id = 1; id <= 4; ++id)
-        records.push_back(boreRecord(id, 0, 0, 3, 0, 10, kCircle / 4));
+        records.push_back(boreRecord(id, 0, 0, 3, 0, 10, Math::kTwoPi / 4));
     records.push_back(planeRecord(5, {0, 0, 1}, 10, 10));
-    records.push_back(pin(6, 4.95, 2, 12, M_PI, 30));
-    records.push_back(pin(7, 5.05, 2, 12, M_PI, 30));
+    records.push_back(pin(6, 4.95, 2, 12, Math::kPi, 30));
+    records.push_back(pin(7, 5.05, 2, 12, Math::kPi, 30));
     records.push_back(pin(8, 5, 0, 10, 6.1, 60));
-    records.push_back(pin(9, 5, 0, 10, kCircle, 90));
+    records.push_back(pin(9, 5, 0, 10, Math::kTwoPi, 90));
     Mesh* mesh = stepMesh(records, {{2, 4}, {1, 3}, {2, 4}, {3, 1}, {}, {7}, {6}, {}, {}}, {});
 
     const std::vector<ThreadWallFeature> walls = collectThreadWallFeatures(mesh);

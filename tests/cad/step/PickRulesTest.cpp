@@ -7,6 +7,7 @@
 #include "cad/step/selection/SimilarFaceSelection.h"
 #include "cad/step/selection/StepFacePicking.h"
 #include "cad/step/selection/ThreadHolePick.h"
+#include "geometry/MathConstants.h"
 #include "tests/cad/step/StepMeshFixture.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,7 @@ using namespace StepFaceSelection;
 using namespace stepmeshfixture;
 using Ids = std::vector<int32_t>;
 
-constexpr double kCircle = 6.283185307179586;
-
-StepFaceRecord boss(int32_t id, float x, double radius, double span = kCircle)
+StepFaceRecord boss(int32_t id, float x, double radius, double span = Math::kTwoPi)
 {
     StepFaceRecord r = faceRecord(id, StepSurfaceKind::Cylinder, {0, 0, 1}, 0, 10, radius);
     r.origin = {x, 50.0f, 0.0f};
@@ -42,12 +41,14 @@ protected:
     // a plane; 8: a boss d 10 at x 100; 9: a boss d 6 at x 120.
     Mesh* holePlate(const Ids& shaded = {6})
     {
-        Mesh* mesh = stepMesh(
-            {boreRecord(1, 0, 0, 3, 0, 10, M_PI), boreRecord(2, 0, 0, 3, 0, 10, M_PI),
-             boreRecord(3, 20, 0, 3.04, 0, 10, kCircle), boreRecord(4, 40, 0, 3.06, 0, 10, kCircle),
-             boreRecord(5, 60, 0, 3, 5, 10, kCircle), boreRecord(6, 80, 0, 3, 0, 10, kCircle),
-             planeRecord(7, {0, 0, 1}), boss(8, 100, 5), boss(9, 120, 3)},
-            std::vector<std::vector<int32_t>>(9), {});
+        Mesh* mesh = stepMesh({boreRecord(1, 0, 0, 3, 0, 10, Math::kPi),
+                               boreRecord(2, 0, 0, 3, 0, 10, Math::kPi),
+                               boreRecord(3, 20, 0, 3.04, 0, 10, Math::kTwoPi),
+                               boreRecord(4, 40, 0, 3.06, 0, 10, Math::kTwoPi),
+                               boreRecord(5, 60, 0, 3, 5, 10, Math::kTwoPi),
+                               boreRecord(6, 80, 0, 3, 0, 10, Math::kTwoPi),
+                               planeRecord(7, {0, 0, 1}), boss(8, 100, 5), boss(9, 120, 3)},
+                              std::vector<std::vector<int32_t>>(9), {});
         presetFeatureShading(mesh, shaded);
         return mesh;
     }

@@ -2,6 +2,7 @@
 // kind of face, the small-floor filters, top shading, and how meshes and
 // object ids are walked.
 
+#include "geometry/MathConstants.h"
 #include "tests/cad/step/StepMeshFixture.h"
 
 #include "cad/step/selection/Pocket3DAutoSelection.h"
@@ -19,14 +20,14 @@ using Ids = std::vector<int>;
 // Degrees from +Z toward +X.
 glm::vec3 lean(double degrees)
 {
-    const double a = degrees * M_PI / 180.0;
+    const double a = degrees * Math::kPi / 180.0;
     return {float(std::sin(a)), 0.0f, float(std::cos(a))};
 }
 
 StepFaceRecord cone(int32_t id, double semiDegrees)
 {
     StepFaceRecord r = faceRecord(id, StepSurfaceKind::Cone, {0, 0, 1}, 0, 5, 3);
-    r.semiAngle = semiDegrees * M_PI / 180.0;
+    r.semiAngle = semiDegrees * Math::kPi / 180.0;
     r.isInternal = true;
     return r;
 }
@@ -107,8 +108,8 @@ TEST_F(PocketAutoSelect, SmallFloorsAndShadedFacesAreLeftOut)
         EXPECT_EQ(map, (StepFaceSelectionMap{{wide->uuid, {1}}}));
     }
     // A horizontal plane at the foot of a bore of diameter 3.
-    Mesh* bore = stepMesh({planeRecord(1, {0, 0, 1}), boreRecord(2, 0, 0, 1.5, 0, 8, 2 * M_PI)},
-                          {{2}, {1}}, {});
+    Mesh* bore = stepMesh(
+        {planeRecord(1, {0, 0, 1}), boreRecord(2, 0, 0, 1.5, 0, 8, 2 * Math::kPi)}, {{2}, {1}}, {});
     EXPECT_TRUE(
         collectPocket3DAutoFaceSelectionMap(std::vector<Mesh*>{bore}, HorizontalPlanes, false)
             .empty());

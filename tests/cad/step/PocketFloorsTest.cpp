@@ -1,6 +1,7 @@
 // Pocket floors (enclosed horizontal plane features) and the small-feature
 // filters that prune pocket selections.
 
+#include "geometry/MathConstants.h"
 #include "tests/cad/step/StepMeshFixture.h"
 
 #include "cad/step/selection/EnclosedPlaneFeatures.h"
@@ -19,7 +20,7 @@ using Ids = std::vector<int32_t>;
 // Degrees from +Z toward +X.
 glm::vec3 tilt(double degrees)
 {
-    const double a = degrees * M_PI / 180.0;
+    const double a = degrees * Math::kPi / 180.0;
     return {float(std::sin(a)), 0.0f, float(std::cos(a))};
 }
 
@@ -63,8 +64,9 @@ protected:
     Mesh* boreBottom(double radius, double bottom = 0.0)
     {
         const float r = float(radius);
-        return stepMesh({planeRecord(1, {0, 0, 1}), boreRecord(2, 0, 0, radius, bottom, 8, M_PI),
-                         boreRecord(3, 0, 0, radius, bottom, 8, M_PI)},
+        return stepMesh({planeRecord(1, {0, 0, 1}),
+                         boreRecord(2, 0, 0, radius, bottom, 8, Math::kPi),
+                         boreRecord(3, 0, 0, radius, bottom, 8, Math::kPi)},
                         {{2, 3}, {1, 3}, {1, 2}}, {level(1, -r, -r, r, r, 0)});
     }
 };
@@ -115,9 +117,9 @@ TEST_F(PocketFloors, AnEnclosedFloorReportsItsWallsExtentAndDepth)
 TEST_F(PocketFloors, EveryNeighbourMustBeAWallRisingFromTheFloor)
 {
     StepFaceRecord steepCone = faceRecord(2, StepSurfaceKind::Cone, {0, 0, 1}, 0, 5, 3);
-    steepCone.semiAngle = 2.0 * M_PI / 180.0;
+    steepCone.semiAngle = 2.0 * Math::kPi / 180.0;
     StepFaceRecord narrowCone = steepCone;
-    narrowCone.semiAngle = 0.5 * M_PI / 180.0;
+    narrowCone.semiAngle = 0.5 * Math::kPi / 180.0;
     struct Case
     {
         const char* name;
@@ -187,9 +189,10 @@ TEST_F(PocketFloors, BlindHoleBottomsNameTheirHole)
     EXPECT_EQ(features[0].wallFaceIds, (Ids{2, 3}));
 
     // A wall outside every hole among the walls.
-    Mesh* mixed = stepMesh({planeRecord(1, {0, 0, 1}), boreRecord(2, 0, 0, 1.5, 0, 8, M_PI),
-                            boreRecord(3, 0, 0, 1.5, 0, 8, M_PI), planeRecord(4, {1, 0, 0}, 0, 8)},
-                           {{2, 3, 4}, {1}, {1}, {1}}, {level(1, -1, -1, 1, 1, 0)});
+    Mesh* mixed =
+        stepMesh({planeRecord(1, {0, 0, 1}), boreRecord(2, 0, 0, 1.5, 0, 8, Math::kPi),
+                  boreRecord(3, 0, 0, 1.5, 0, 8, Math::kPi), planeRecord(4, {1, 0, 0}, 0, 8)},
+                 {{2, 3, 4}, {1}, {1}, {1}}, {level(1, -1, -1, 1, 1, 0)});
     const auto notBlind = collectEnclosedHorizontalPlaneFeaturesBy2DBounds(mixed, {1});
     ASSERT_EQ(notBlind.size(), 1u);
     EXPECT_FALSE(notBlind[0].isBlindHoleBottom);
@@ -277,19 +280,21 @@ TEST_F(SmallFeatureFilters, PlanesAtTheFootOfNarrowHolesGo)
     }
 
     // Not only blind holes: a down-facing plane at the foot of a narrow wall.
-    Mesh* through = stepMesh({planeRecord(1, {0, 0, -1}), boreRecord(2, 0, 0, 1.5, 0, 8, 2 * M_PI)},
-                             {{2}, {1}}, {});
+    Mesh* through =
+        stepMesh({planeRecord(1, {0, 0, -1}), boreRecord(2, 0, 0, 1.5, 0, 8, 2 * Math::kPi)},
+                 {{2}, {1}}, {});
     EXPECT_FALSE(keepsPlane(through));
     // A wall shorter than 0.01, no neighbour list, or no height: stays.
-    Mesh* flat = stepMesh({planeRecord(1, {0, 0, 1}), boreRecord(2, 0, 0, 1.5, 0, 0.005, 2 * M_PI)},
-                          {{2}, {1}}, {});
-    EXPECT_TRUE(keepsPlane(flat));
-    Mesh* lonely = stepMesh({planeRecord(1, {0, 0, 1}), boreRecord(2, 0, 0, 1.5, 0, 8, 2 * M_PI)},
-                            {{}, {1}}, {});
-    EXPECT_TRUE(keepsPlane(lonely));
-    Mesh* nowhere =
-        stepMesh({planeRecord(1, {0, 0, 1}, NAN, NAN), boreRecord(2, 0, 0, 1.5, 0, 8, 2 * M_PI)},
+    Mesh* flat =
+        stepMesh({planeRecord(1, {0, 0, 1}), boreRecord(2, 0, 0, 1.5, 0, 0.005, 2 * Math::kPi)},
                  {{2}, {1}}, {});
+    EXPECT_TRUE(keepsPlane(flat));
+    Mesh* lonely = stepMesh(
+        {planeRecord(1, {0, 0, 1}), boreRecord(2, 0, 0, 1.5, 0, 8, 2 * Math::kPi)}, {{}, {1}}, {});
+    EXPECT_TRUE(keepsPlane(lonely));
+    Mesh* nowhere = stepMesh(
+        {planeRecord(1, {0, 0, 1}, NAN, NAN), boreRecord(2, 0, 0, 1.5, 0, 8, 2 * Math::kPi)},
+        {{2}, {1}}, {});
     nowhere->stepFaceCache.stepFaceRecords[0].centroid = {0.0f, 0.0f, NAN};
     EXPECT_TRUE(keepsPlane(nowhere));
 }

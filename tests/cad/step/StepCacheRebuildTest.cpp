@@ -2,6 +2,7 @@
 // the source file when a regular file of a STEP name is there, from the
 // triangles when nothing is, and never from anything else found there.
 
+#include "geometry/MathConstants.h"
 #include "tests/import/ImportFiles.h"
 
 #include "cad/step/StepFaceCacheRebuild.h"
@@ -277,7 +278,7 @@ TEST_F(StepCacheRebuild, TheMeshedBlockFromItsTrianglesHasBothBores)
             continue;
         EXPECT_TRUE(r.isInternal);
         EXPECT_NEAR(r.radius, reference[i].radius, 1e-3);
-        EXPECT_NEAR(r.angularSpan, 2.0 * M_PI, 1e-6);
+        EXPECT_NEAR(r.angularSpan, 2.0 * Math::kPi, 1e-6);
         const StepFaceRecord& current = cache.stepFaceWorldRecords[i];
         EXPECT_TRUE(current.inClosedHole);
         EXPECT_EQ(current.closedHoleId, referenceCurrent[i].closedHoleId);

@@ -7,6 +7,7 @@
 #include "cad/step/StepFaceNormalProbes.h"
 #include "cad/step/StepFaceSelection.h"
 #include "cad/step/StepFaceSurfaceAnalysis.h"
+#include "geometry/MathConstants.h"
 #include "tests/support/StepKit.h"
 
 #include <BRepAdaptor_Curve.hxx>
@@ -157,10 +158,10 @@ TEST(StepFaceBuild, WallsOfOneBoreJoinAndOthersStayApart)
     };
     const auto cone = [&](double degrees) {
         const double r1 = 3.0;
-        const double r2 = r1 + 12.0 * std::tan(degrees * M_PI / 180.0);
+        const double r2 = r1 + 12.0 * std::tan(degrees * Math::kPi / 180.0);
         return cut(box, BRepPrimAPI_MakeCone(up, r1, r2, 12.0).Shape());
     };
-    const gp_Dir lean(std::sin(2.0 * M_PI / 180.0), 0.0, std::cos(2.0 * M_PI / 180.0));
+    const gp_Dir lean(std::sin(2.0 * Math::kPi / 180.0), 0.0, std::cos(2.0 * Math::kPi / 180.0));
     struct Case
     {
         const char* name;
@@ -171,8 +172,9 @@ TEST(StepFaceBuild, WallsOfOneBoreJoinAndOthersStayApart)
     const Case cases[] = {
         // Two halves of one bore.
         {"split bore",
-         cut(cut(box, BRepPrimAPI_MakeCylinder(up, 3, 12, M_PI).Shape()),
-             BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(10, 10, -1), gp::DZ(), -gp::DX()), 3, 12, M_PI)
+         cut(cut(box, BRepPrimAPI_MakeCylinder(up, 3, 12, Math::kPi).Shape()),
+             BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(10, 10, -1), gp::DZ(), -gp::DX()), 3, 12,
+                                      Math::kPi)
                  .Shape()),
          2, 1},
         {"cone 0.5 degrees", cone(0.5), 1, 1},
@@ -312,7 +314,7 @@ TEST(StepFaceBuild, NeighbourWithoutReferenceNormalOnlySkipsThatBlendTest)
     // A quarter shaft: its curved face meets the two flat sides along its
     // straight edges, which makes it an edge blend.
     const TopoDS_Shape quarter =
-        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp::DZ()), 2, 10, M_PI / 2).Shape();
+        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp::DZ()), 2, 10, Math::kPi / 2).Shape();
     TopTools_IndexedMapOfShape faceMap, edgeMap;
     TopExp::MapShapes(quarter, TopAbs_FACE, faceMap);
     TopExp::MapShapes(quarter, TopAbs_EDGE, edgeMap);

@@ -4,6 +4,7 @@
 
 #include "cad/step/StepFaceSelection.h"
 #include "cad/step/selection/StepFaceQueries.h"
+#include "geometry/MathConstants.h"
 
 #include "render/core/Geometry.h"
 #include "render/core/MeshBasicMaterial.h"
@@ -23,11 +24,9 @@ namespace {
 
 using StepFaceSelection::ensureCurrentStepFaceSignatures;
 
-constexpr double kFullTurn = 6.283185307179586;
-
 // A vertical bore wall about (x, y) from z `low` to `high`.
 StepFaceRecord boreWall(int32_t face, double x, double y, double radius, double low, double high,
-                        double span = kFullTurn)
+                        double span = Math::kTwoPi)
 {
     StepFaceRecord r;
     r.faceIndex = face;
@@ -142,7 +141,8 @@ TEST_F(StepFaceCurrent, RotatingTheModelTurnsAHorizontalBoreUpright)
     ASSERT_TRUE(ensureCurrentStepFaceSignatures(mesh));
     EXPECT_FALSE(current(mesh)[0].inClosedHole);
 
-    mesh->setTransform(glm::rotate(glm::mat4(1.0f), float(M_PI / 2), glm::vec3(1, 0, 0)), false);
+    mesh->setTransform(glm::rotate(glm::mat4(1.0f), float(Math::kPi / 2), glm::vec3(1, 0, 0)),
+                       false);
     ASSERT_TRUE(ensureCurrentStepFaceSignatures(mesh));
     const StepFaceRecord& r = current(mesh)[0];
     EXPECT_NEAR(std::abs(r.axis.z), 1.0f, 1e-6f);
@@ -164,7 +164,7 @@ TEST_F(StepFaceCurrent, HolesJoinWallsOfOneBoreAndCountFromTheLastGroup)
     };
     const Case cases[] = {
         {"two half cylinders",
-         {boreWall(1, 0, 0, 3, 0, 10, M_PI), boreWall(2, 0, 0, 3, 0, 10, M_PI)},
+         {boreWall(1, 0, 0, 3, 0, 10, Math::kPi), boreWall(2, 0, 0, 3, 0, 10, Math::kPi)},
          {1, 1}},
         {"one half cylinder", {boreWall(1, 0, 0, 3, 0, 10, M_PI)}, {-1}},
         {"records 2, 5 and 9",
@@ -173,10 +173,10 @@ TEST_F(StepFaceCurrent, HolesJoinWallsOfOneBoreAndCountFromTheLastGroup)
           boreWall(9, 40, 0, 3, 0, 10)},
          {-1, 3, -1, -1, 2, -1, -1, -1, 1}},
         {"radii 3.0 and 3.05 touching",
-         {boreWall(1, 0, 0, 3.0, 0, 5, M_PI), boreWall(2, 0, 0, 3.05, 5, 10, M_PI)},
+         {boreWall(1, 0, 0, 3.0, 0, 5, Math::kPi), boreWall(2, 0, 0, 3.05, 5, 10, Math::kPi)},
          {1, 1}},
         {"radii 3.0 and 3.2 touching",
-         {boreWall(1, 0, 0, 3.0, 0, 5, M_PI), boreWall(2, 0, 0, 3.2, 5, 10, M_PI)},
+         {boreWall(1, 0, 0, 3.0, 0, 5, Math::kPi), boreWall(2, 0, 0, 3.2, 5, 10, Math::kPi)},
          {-1, -1}},
     };
     for (const Case& c : cases) {

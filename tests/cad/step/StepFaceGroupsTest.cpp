@@ -7,6 +7,7 @@
 #include "cad/step/selection/StepConnectedComponents.h"
 #include "cad/step/selection/StepFaceChooseState.h"
 #include "cad/step/selection/StepFaceOrientation.h"
+#include "geometry/MathConstants.h"
 
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
@@ -49,7 +50,7 @@ StepFaceRecord withZ(StepFaceRecord r, double low, double high)
 // Degrees from +Z toward +X.
 glm::vec3 tilted(double degrees)
 {
-    const double a = degrees * M_PI / 180.0;
+    const double a = degrees * Math::kPi / 180.0;
     return {static_cast<float>(std::sin(a)), 0.0f, static_cast<float>(std::cos(a))};
 }
 
@@ -110,7 +111,7 @@ TEST_F(StepFaceGroups, NormalisedIdsArePositiveSortedAndUnique)
 TEST_F(StepFaceGroups, OrientationClassesFollowTheAngleTolerance)
 {
     StepFaceRecord vertCone = face(1, StepSurfaceKind::Cone, {0, 0, 1}, 3);
-    vertCone.semiAngle = 45.0 * M_PI / 180.0;
+    vertCone.semiAngle = 45.0 * Math::kPi / 180.0;
     struct Case
     {
         const char* name;
@@ -149,7 +150,7 @@ TEST_F(StepFaceGroups, OrientationClassesFollowTheAngleTolerance)
     // The growth test calls the steep vertical cone other.
     EXPECT_EQ(growthOrientationClass(vertCone, 1.0), otherOrientation);
     StepFaceRecord narrowCone = vertCone;
-    narrowCone.semiAngle = 0.5 * M_PI / 180.0;
+    narrowCone.semiAngle = 0.5 * Math::kPi / 180.0;
     EXPECT_EQ(growthOrientationClass(narrowCone, 1.0), verticalWall);
 }
 
@@ -233,7 +234,7 @@ TEST_F(StepFaceGroups, SeedHeightBandRejectsWithReasonTwo)
 TEST_F(StepFaceGroups, ConnectedGroupsShareOneOrientationClass)
 {
     StepFaceRecord steepCone = face(2, StepSurfaceKind::Cone, {0, 0, 1}, 3);
-    steepCone.semiAngle = M_PI / 4;
+    steepCone.semiAngle = Math::kPi / 4;
     struct Case
     {
         const char* name;

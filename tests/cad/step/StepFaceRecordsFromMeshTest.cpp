@@ -4,6 +4,7 @@
 
 #include "cad/step/StepFaceCacheRebuild.h"
 #include "cad/step/StepFaceSelection.h"
+#include "geometry/MathConstants.h"
 
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
@@ -21,8 +22,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Triangles with per-vertex face ids, indexed; each face has its own
 // vertices, as the STEP loader writes them.
@@ -208,8 +207,8 @@ TEST_F(FaceRecordsFromMesh, CylindersGetTheirSideAndSpan)
         double turn;
         bool inward;
     } cases[] = {
-        {"bore", 5.0, 2.0 * kPi, true},
-        {"quarter boss", 4.0, 0.5 * kPi, false},
+        {"bore", 5.0, 2.0 * Math::kPi, true},
+        {"quarter boss", 4.0, 0.5 * Math::kPi, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,7 +223,7 @@ TEST_F(FaceRecordsFromMesh, CylindersGetTheirSideAndSpan)
         EXPECT_NEAR(r.radius, c.radius, 0.01);
         EXPECT_NEAR(std::abs(r.axis.z), 1.0, 1e-6);
         EXPECT_NEAR(std::hypot(r.origin.x, r.origin.y), 0.0, 1e-3);
-        EXPECT_NEAR(r.angularSpan, std::min(c.turn, 2.0 * kPi), 1e-6);
+        EXPECT_NEAR(r.angularSpan, std::min(c.turn, 2.0 * Math::kPi), 1e-6);
         if (c.inward) {
             // The current records see a closed hole.
             const StepFaceRecord& current = mesh->stepFaceCache.stepFaceWorldRecords[0];
@@ -244,10 +243,10 @@ TEST_F(FaceRecordsFromMesh, ConesGetTheirHalfAngleAndSpan)
         double turn;
         double lowest;
     } cases[] = {
-        {"whole cone down to its apex", 0.0, 2.0 * kPi, 0.0},
-        {"half a cone short of its apex", 0.5 * kPi, kPi, 2.0},
+        {"whole cone down to its apex", 0.0, 2.0 * Math::kPi, 0.0},
+        {"half a cone short of its apex", 0.5 * Math::kPi, Math::kPi, 2.0},
     };
-    const double slope = std::tan(kPi / 6.0);
+    const double slope = std::tan(Math::kPi / 6.0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Soup soup;
@@ -263,7 +262,7 @@ TEST_F(FaceRecordsFromMesh, ConesGetTheirHalfAngleAndSpan)
         ASSERT_TRUE(StepFaceSelection::rebuildStepFaceCacheFromMesh(mesh));
         const StepFaceRecord& r = records(mesh)[0];
         EXPECT_EQ(r.surfaceKind, StepSurfaceKind::Cone);
-        EXPECT_NEAR(r.semiAngle, kPi / 6.0, 1e-3);
+        EXPECT_NEAR(r.semiAngle, Math::kPi / 6.0, 1e-3);
         EXPECT_NEAR(r.angularSpan, c.turn, 1e-3);
         EXPECT_NEAR(r.axis.z, 1.0, 1e-4);
         EXPECT_NEAR(r.origin.z, 8.0, 1e-3);
@@ -276,7 +275,7 @@ TEST_F(FaceRecordsFromMesh, WithoutIndicesTheSameRecordsAndNeighbours)
 {
     Soup soup;
     soup.patch(1, square(-10, -10), 2, 2);
-    soup.patch(2, wall(5.0, 0.0, 2.0 * kPi), 36, 3, true);
+    soup.patch(2, wall(5.0, 0.0, 2.0 * Math::kPi), 36, 3, true);
     soup.patch(3, square(0, -10), 2, 2);
     Mesh* indexed = faceMesh(soup);
     Mesh* plain = faceMesh(soup.unindexed());

@@ -2,6 +2,7 @@
 // blind bore and a through bore, written by the geometry library and read
 // back through the loader, also under a locale with a decimal comma.
 
+#include "geometry/MathConstants.h"
 #include "tests/import/ImportFiles.h"
 
 #include "cad/step/StepFaceSelection.h"
@@ -78,7 +79,7 @@ TEST_F(StepFaceRoad, BlindAndThroughBoresBecomeHolesOfTheLoadedModel)
             const bool blind = std::abs(r.radius - 3.0) < 1e-6;
             SCOPED_TRACE(blind ? "blind" : "through");
             EXPECT_TRUE(r.isInternal);
-            EXPECT_EQ(r.angularSpan, 6.283185307179586);
+            EXPECT_EQ(r.angularSpan, Math::kTwoPi);
             EXPECT_TRUE(r.inClosedHole);
             EXPECT_EQ(r.closedHoleId, blind ? 1 : 2);
             EXPECT_EQ(r.closedHoleHasFloor, blind);

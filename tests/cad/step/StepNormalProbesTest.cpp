@@ -2,6 +2,7 @@
 // across an edge, on shapes made in the test.
 
 #include "cad/step/StepFaceNormalProbes.h"
+#include "geometry/MathConstants.h"
 #include "tests/support/StepKit.h"
 
 #include <BRepAdaptor_Curve.hxx>
@@ -55,7 +56,7 @@ std::vector<SharedEdge> sharedEdges(const TopoDS_Shape& shape)
 // `degrees` at (0, 0): two planar side faces meeting along the z axis.
 TopoDS_Shape foldedSheet(double degrees)
 {
-    const double t = degrees * M_PI / 180.0;
+    const double t = degrees * Math::kPi / 180.0;
     const gp_Pnt a(-10, 0, 0), b(0, 0, 0), c(10 * std::cos(t), 10 * std::sin(t), 0);
     BRepBuilderAPI_MakeWire wire(BRepBuilderAPI_MakeEdge(a, b).Edge(),
                                  BRepBuilderAPI_MakeEdge(b, c).Edge());

@@ -5,6 +5,7 @@
 #include "cad/step/StepFaceSelection.h"
 #include "cad/step/StepFaceSurfaceAnalysis.h"
 #include "cad/step/StepSurfaceMath.h"
+#include "geometry/MathConstants.h"
 #include "tests/support/StepKit.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -34,8 +35,6 @@ namespace {
 
 using namespace brenwick::test::stepkit;
 using StepFaceSelection::analyzeStepFaceSurface;
-
-constexpr double kPi = 3.14159265358979323846;
 
 StepFaceRecord analyse(const TopoDS_Face& face, int index = 1)
 {
@@ -107,7 +106,7 @@ TEST(StepSurfaceAnalysis, BoreAndShaftWallsTellInsideFromOutside)
         firstRecord(bored, [](const StepFaceRecord& r) { return ofKind(r, 1); });
     EXPECT_EQ(bore.surfaceKind, StepSurfaceKind::Cylinder);
     EXPECT_NEAR(bore.radius, 3.0, 1e-9);
-    EXPECT_EQ(bore.angularSpan, 2.0 * kPi);
+    EXPECT_EQ(bore.angularSpan, 2.0 * Math::kPi);
     EXPECT_TRUE(bore.isInternal);
     EXPECT_NEAR(std::abs(bore.axis.z), 1.0f, 1e-6f);
     EXPECT_NEAR(bore.wallHeight, 10.0, 1e-3);
@@ -120,7 +119,7 @@ TEST(StepSurfaceAnalysis, BoreAndShaftWallsTellInsideFromOutside)
         firstRecord(shaft, [](const StepFaceRecord& r) { return ofKind(r, 1); });
     EXPECT_EQ(wall.surfaceKind, StepSurfaceKind::Cylinder);
     EXPECT_FALSE(wall.isInternal);
-    EXPECT_EQ(wall.angularSpan, 2.0 * kPi);
+    EXPECT_EQ(wall.angularSpan, 2.0 * Math::kPi);
     EXPECT_NEAR(wall.wallHeight, 12.0, 1e-3);
 }
 
@@ -134,7 +133,8 @@ TEST(StepSurfaceAnalysis, PartialCylindersMeasureTheAngleTheyCover)
     };
     // 6.19 lies within 0.1 of a full turn: it counts as one.
     for (const Case& c :
-         {Case{kPi, kPi, 0.05}, Case{kPi / 2.0, kPi / 2.0, 0.05}, Case{6.19, 2.0 * kPi, 0.0}}) {
+         {Case{Math::kPi, Math::kPi, 0.05}, Case{Math::kPi / 2.0, Math::kPi / 2.0, 0.05},
+          Case{6.19, 2.0 * Math::kPi, 0.0}}) {
         SCOPED_TRACE(c.angle);
         const TopoDS_Shape part =
             BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp::DZ()), 5, 8, c.angle).Shape();
@@ -150,7 +150,7 @@ TEST(StepSurfaceAnalysis, TrimmedCylinderTakesItsBasisPlacement)
     Handle(Geom_CylindricalSurface) basis =
         new Geom_CylindricalSurface(gp_Ax3(gp_Pnt(1, 2, 3), gp::DX()), 2.5);
     Handle(Geom_RectangularTrimmedSurface) trimmed =
-        new Geom_RectangularTrimmedSurface(basis, 0.0, kPi, 0.0, 4.0);
+        new Geom_RectangularTrimmedSurface(basis, 0.0, Math::kPi, 0.0, 4.0);
     const TopoDS_Face face = BRepBuilderAPI_MakeFace(trimmed, 1e-7).Face();
     const StepFaceRecord r = analyse(face);
     EXPECT_EQ(r.surfaceKind, StepSurfaceKind::Cylinder);

@@ -4,6 +4,7 @@
 
 #include "cad/step/StepSurfaceFits.h"
 #include "cad/step/StepFaceSelection.h"
+#include "geometry/MathConstants.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -16,8 +17,6 @@
 namespace {
 
 using namespace StepFaceSelection;
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The normal statistics of a triangle list, as a face group gathers them.
 struct GroupStats
@@ -49,7 +48,7 @@ GroupStats statsOf(const std::vector<glm::dvec3>& corners, const std::vector<glm
 // grid points.
 template <typename Radius>
 GroupStats revolution(Radius radius, double h0, double h1, int around, int along,
-                      double turn = 2.0 * kPi)
+                      double turn = 2.0 * Math::kPi)
 {
     std::vector<glm::dvec3> grid;
     auto at = [&](int i, int j) {
@@ -64,7 +63,7 @@ GroupStats revolution(Radius radius, double h0, double h1, int around, int along
             const glm::dvec3 a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
             corners.insert(corners.end(), {a, b, c, a, c, d});
         }
-    const int last = turn < 2.0 * kPi ? around : around - 1;
+    const int last = turn < 2.0 * Math::kPi ? around : around - 1;
     for (int i = 0; i <= last; ++i)
         for (int j = 0; j <= along; ++j)
             grid.push_back(at(i, j));
@@ -192,7 +191,7 @@ TEST(StepSurfaceFits, CylinderAboutAnAxisFitsTheCircleOrStaysInfinite)
     std::vector<glm::dvec3> points;
     for (int i = 0; i < 12; ++i)
         for (double z : {0.0, 10.0}) {
-            const double t = 2.0 * kPi * i / 12.0 + 0.1;
+            const double t = 2.0 * Math::kPi * i / 12.0 + 0.1;
             points.push_back({1 + 5 * std::cos(t), 2 + 5 * std::sin(t), z});
         }
     const CylinderFitResult fit = fitCylinderWithAxis(points, {0, 0, 1});
@@ -207,7 +206,7 @@ TEST(StepSurfaceFits, CylinderAboutAnAxisFitsTheCircleOrStaysInfinite)
 // heights 1 to 5 above the apex.
 GroupStats cone30()
 {
-    const double t = std::tan(kPi / 6.0);
+    const double t = std::tan(Math::kPi / 6.0);
     GroupStats s = revolution([t](double h) { return t * h; }, 1.0, 5.0, 64, 4);
     for (glm::dvec3& p : s.points)
         p += glm::dvec3(2, -1, 3);
@@ -223,10 +222,10 @@ TEST(StepSurfaceFits, ConeFromNormalsFindsThe30DegreeCone)
     ASSERT_TRUE(fitConeFromNormals(record, s.area, s.normalSum, s.normalScatter, p, m, nullptr,
                                    largestLength(p)));
     EXPECT_EQ(record.surfaceKind, StepSurfaceKind::Cone);
-    EXPECT_NEAR(record.semiAngle, kPi / 6.0, 2e-3);
+    EXPECT_NEAR(record.semiAngle, Math::kPi / 6.0, 2e-3);
     expectNear(glm::dvec3(record.axis), {0, 0, 1}, 1e-4);
     expectNear(glm::dvec3(record.origin), {2, -1, 8}, 1e-3);
-    EXPECT_NEAR(record.radius, 5.0 * std::tan(kPi / 6.0), 1e-3);
+    EXPECT_NEAR(record.radius, 5.0 * std::tan(Math::kPi / 6.0), 1e-3);
 }
 
 TEST(StepSurfaceFits, ConeFromNormalsRefusesOtherShapesAndLeavesTheRecord)
@@ -254,7 +253,7 @@ TEST(StepSurfaceFits, ConeFromNormalsRefusesOtherShapesAndLeavesTheRecord)
     // A point on the other nappe, 2 behind the apex.
     GroupStats behind = cone30();
     behind.points.push_back(glm::dvec3(2, -1, 3) +
-                            glm::dvec3(2.0 * std::tan(kPi / 6.0), 0.0, -2.0));
+                            glm::dvec3(2.0 * std::tan(Math::kPi / 6.0), 0.0, -2.0));
     EXPECT_TRUE(refuses(behind, nullptr));
 }
 
@@ -263,8 +262,8 @@ std::vector<glm::dvec3> spherePoints(double radius, const glm::dvec3& centre, bo
     std::vector<glm::dvec3> points;
     for (int i = 0; i < 24; ++i)
         for (int j = 1; j < 12; ++j) {
-            const double t = 2.0 * kPi * i / 24.0;
-            const double phi = upperHalf ? 0.5 * kPi * j / 12.0 : kPi * j / 12.0;
+            const double t = 2.0 * Math::kPi * i / 24.0;
+            const double phi = upperHalf ? 0.5 * Math::kPi * j / 12.0 : Math::kPi * j / 12.0;
             points.push_back(centre + radius * glm::dvec3(std::sin(phi) * std::cos(t),
                                                           std::sin(phi) * std::sin(t),
                                                           std::cos(phi)));
@@ -277,8 +276,8 @@ std::vector<glm::dvec3> torusPoints(double major, double minor, int around, int 
     std::vector<glm::dvec3> points;
     for (int i = 0; i < around; ++i)
         for (int j = 0; j < tube; ++j) {
-            const double t = 2.0 * kPi * i / around;
-            const double s = 2.0 * kPi * j / tube + 0.3;
+            const double t = 2.0 * Math::kPi * i / around;
+            const double s = 2.0 * Math::kPi * j / tube + 0.3;
             const double rho = major + minor * std::cos(s);
             points.push_back({rho * std::cos(t), rho * std::sin(t), minor * std::sin(s)});
         }
@@ -314,7 +313,7 @@ TEST(StepSurfaceFits, ConeSphereOrTorusRecognisesAHemisphereAndATorus)
     const GroupStats cone = cone30();
     const StepFaceRecord quadricCone = fittedFrom(cone.points);
     EXPECT_EQ(quadricCone.surfaceKind, StepSurfaceKind::Cone);
-    EXPECT_NEAR(quadricCone.semiAngle, kPi / 6.0, 1e-6);
+    EXPECT_NEAR(quadricCone.semiAngle, Math::kPi / 6.0, 1e-6);
     expectNear(glm::dvec3(quadricCone.origin), {2, -1, 8}, 1e-4);
 }
 
@@ -396,7 +395,7 @@ std::vector<glm::dvec3> barAlongX()
     std::vector<glm::dvec3> points;
     for (int i = 0; i < 16; ++i)
         for (int j = 0; j <= 4; ++j) {
-            const double t = 2.0 * kPi * i / 16.0;
+            const double t = 2.0 * Math::kPi * i / 16.0;
             points.push_back({-5.0 + 2.5 * j, 2.0 * std::cos(t), 2.0 * std::sin(t)});
         }
     return points;

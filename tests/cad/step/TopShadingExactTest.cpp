@@ -4,6 +4,7 @@
 // agreement with the fallback.
 
 #include "cad/step/StepMeshData.h"
+#include "geometry/MathConstants.h"
 
 #include "cad/step/selection/TopShading.h"
 #include "cad/step/selection/TopShadingExact.h"
@@ -242,7 +243,8 @@ TEST_F(TopShadingExact, TheSlotAnswersWithoutReadingAndRefillsWhenTilted)
     // restored source).
     Mesh* turned = load(boxWithBores(40, 40, 5, {{20, 20, 3, 0}}), "turned.step");
     ASSERT_TRUE(ensure(turned));
-    turned->setTransform(glm::rotate(glm::mat4(1.0f), float(M_PI / 2), glm::vec3(1, 0, 0)), false);
+    turned->setTransform(glm::rotate(glm::mat4(1.0f), float(Math::kPi / 2), glm::vec3(1, 0, 0)),
+                         false);
     EXPECT_FALSE(ensure(turned, false));
     ASSERT_TRUE(ensure(turned));
     EXPECT_TRUE(isSameUpDirection(topShadingUpDirections().at(turned->uuid + ":chain"), {0, 1, 0}));

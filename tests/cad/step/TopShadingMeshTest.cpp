@@ -2,6 +2,7 @@
 // computations share, the cache slots, and the selection filter built on
 // them. Meshes and records are made in code.
 
+#include "geometry/MathConstants.h"
 #include "tests/cad/step/StepMeshFixture.h"
 
 #include "cad/step/selection/TopShading.h"
@@ -205,7 +206,8 @@ TEST_F(TopShadingMesh, SlotsHoldWhileAnglesAndUpStay)
                            glm::rotate(glm::mat4(1.0f), 1.0f, glm::vec3(0, 0, 1)),
                        false);
     EXPECT_TRUE(ensureTopShading(mesh, TopShadingSlot::Chain, false, 1.0, 1.0));
-    mesh->setTransform(glm::rotate(glm::mat4(1.0f), float(M_PI / 2), glm::vec3(1, 0, 0)), false);
+    mesh->setTransform(glm::rotate(glm::mat4(1.0f), float(Math::kPi / 2), glm::vec3(1, 0, 0)),
+                       false);
     EXPECT_FALSE(ensureTopShading(mesh, TopShadingSlot::Chain, false, 1.0, 1.0));
     mesh->geometry->face_id.data[1] = 1;
     ASSERT_TRUE(ensureTopShading(mesh, TopShadingSlot::Chain, true, 1.0, 1.0));

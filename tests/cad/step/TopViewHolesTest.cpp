@@ -7,6 +7,7 @@
 #include "cad/step/selection/StepTopShadedFlagCache.h"
 #include "cad/step/selection/TopShading.h"
 #include "cad/step/selection/TopViewSelectableHoles.h"
+#include "geometry/MathConstants.h"
 #include "tests/cad/step/StepMeshFixture.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,6 @@ namespace {
 using namespace StepFaceSelection;
 using namespace stepmeshfixture;
 using Ids = std::vector<int32_t>;
-
-constexpr double kCircle = 6.283185307179586;
 
 // A vertical quad in the plane x = `x`, from y0 to y1 and low to high.
 Quad wallQuad(float face, float x, float y0, float y1, float low, float high)
@@ -38,7 +37,7 @@ struct Bore
 Bore bore(int32_t id, float x, double diameter, float low, float high)
 {
     const double r = diameter / 2.0;
-    return {boreRecord(id, x, 0, r, low, high, kCircle),
+    return {boreRecord(id, x, 0, r, low, high, Math::kTwoPi),
             wallQuad(float(id), float(x + r), -0.5f, 0.5f, low, high)};
 }
 
@@ -104,17 +103,17 @@ TEST_F(TopViewHoles, FeatureFieldsAndBlindFloors)
     // floor beside 5 at z 6.145; 7 one beside 6 at z 6.16; 8 a plane at z 6
     // touching no wall; 9 a blind bore d 2 at (60, 0) whose floor 10 does
     // not share an edge with it.
-    StepFaceRecord half1 = boreRecord(2, 20, 0, 3, 0, 10, kCircle / 2);
-    StepFaceRecord half2 = boreRecord(3, 20, 0, 3, 0, 10, kCircle / 2);
+    StepFaceRecord half1 = boreRecord(2, 20, 0, 3, 0, 10, Math::kTwoPi / 2);
+    StepFaceRecord half2 = boreRecord(3, 20, 0, 3, 0, 10, Math::kTwoPi / 2);
     std::vector<StepFaceRecord> records{planeRecord(1, {0, 0, 1}),
                                         half1,
                                         half2,
-                                        boreRecord(4, 40, 0, 2, 6, 10, kCircle),
+                                        boreRecord(4, 40, 0, 2, 6, 10, Math::kTwoPi),
                                         planeRecord(5, {0, 0, 1}),
                                         planeRecord(6, {0, 0, 1}),
                                         planeRecord(7, {0, 0, 1}),
                                         planeRecord(8, {0, 0, 1}),
-                                        boreRecord(9, 60, 0, 1, 6, 10, kCircle),
+                                        boreRecord(9, 60, 0, 1, 6, 10, Math::kTwoPi),
                                         planeRecord(10, {0, 0, 1})};
     std::vector<std::vector<int32_t>> neighbours{{},     {3}, {2}, {5}, {4, 6},
                                                  {5, 7}, {6}, {},  {},  {}};
@@ -163,10 +162,10 @@ TEST_F(TopViewHoles, ShadedAndUnmeasurableHolesAreLeftOut)
 {
     // A hole with one of its two halves shaded, and a hole whose wall has
     // no finite axial range (no triangles to measure it from).
-    StepFaceRecord noRange = boreRecord(4, 40, 0, 2, 0, 10, kCircle);
+    StepFaceRecord noRange = boreRecord(4, 40, 0, 2, 0, 10, Math::kTwoPi);
     noRange.wallZMin = noRange.wallZMax = std::numeric_limits<double>::quiet_NaN();
-    Mesh* mesh = stepMesh({planeRecord(1, {0, 0, 1}), boreRecord(2, 20, 0, 3, 0, 10, M_PI),
-                           boreRecord(3, 20, 0, 3, 0, 10, M_PI), noRange},
+    Mesh* mesh = stepMesh({planeRecord(1, {0, 0, 1}), boreRecord(2, 20, 0, 3, 0, 10, Math::kPi),
+                           boreRecord(3, 20, 0, 3, 0, 10, Math::kPi), noRange},
                           {{}, {3}, {2}, {}},
                           {level(1, -20, 5, 100, 8, 10), wallQuad(2, 23, -0.5f, 0.5f, 0, 10),
                            wallQuad(3, 17, -0.5f, 0.5f, 0, 10)});
@@ -263,8 +262,8 @@ TEST_F(SelectableHoles, SizesAndExclusion)
 TEST_F(SelectableHoles, ShadingFromTheSlotOrFromFlags)
 {
     // Cached feature shading with one shaded half: no.
-    Mesh* split = stepMesh({planeRecord(1, {0, 0, 1}), boreRecord(2, 20, 0, 1.5, 0, 10, M_PI),
-                            boreRecord(3, 20, 0, 1.5, 0, 10, M_PI)},
+    Mesh* split = stepMesh({planeRecord(1, {0, 0, 1}), boreRecord(2, 20, 0, 1.5, 0, 10, Math::kPi),
+                            boreRecord(3, 20, 0, 1.5, 0, 10, Math::kPi)},
                            {{}, {3}, {2}},
                            {level(1, -20, 5, 100, 8, 10), wallQuad(2, 21.5f, -0.5f, 0.5f, 0, 10),
                             wallQuad(3, 18.5f, -0.5f, 0.5f, 0, 10)});
@@ -296,8 +295,9 @@ TEST_F(SelectableHoles, ShadingFromTheSlotOrFromFlags)
 
     // A face without triangles: the computation fails, the hole answers no
     // and nothing is cached.
-    Mesh* bare = stepMesh({planeRecord(1, {0, 0, 1}), boreRecord(2, 20, 0, 1.5, 0, 10, kCircle)},
-                          {{}, {}}, {level(1, -20, 5, 100, 8, 10)});
+    Mesh* bare =
+        stepMesh({planeRecord(1, {0, 0, 1}), boreRecord(2, 20, 0, 1.5, 0, 10, Math::kTwoPi)},
+                 {{}, {}}, {level(1, -20, 5, 100, 8, 10)});
     EXPECT_FALSE(hasTopViewSelectableHoleFromObjects({bare->uuid}));
     EXPECT_FALSE(computeTopShadedFlagsForFaces(bare, {2}, flags));
     EXPECT_TRUE(flags.empty());
@@ -309,12 +309,13 @@ TEST_F(SelectableHoles, ShadingFromTheSlotOrFromFlags)
 TEST_F(SelectableHoles, FilterKeepsWholeUnshadedHoles)
 {
     // Faces 2 and 3: the halves of a bore d 5; face 4 a shaded bore d 5.
-    Mesh* mesh = stepMesh(
-        {planeRecord(1, {0, 0, 1}), boreRecord(2, 20, 0, 2.5, 0, 10, M_PI),
-         boreRecord(3, 20, 0, 2.5, 0, 10, M_PI), boreRecord(4, 40, 0, 2.5, 0, 10, kCircle)},
-        {{}, {3}, {2}, {}},
-        {level(1, -20, 5, 100, 8, 10), wallQuad(2, 22.5f, -0.5f, 0.5f, 0, 10),
-         wallQuad(3, 17.5f, -0.5f, 0.5f, 0, 10), wallQuad(4, 42.5f, -0.5f, 0.5f, 0, 10)});
+    Mesh* mesh =
+        stepMesh({planeRecord(1, {0, 0, 1}), boreRecord(2, 20, 0, 2.5, 0, 10, Math::kPi),
+                  boreRecord(3, 20, 0, 2.5, 0, 10, Math::kPi),
+                  boreRecord(4, 40, 0, 2.5, 0, 10, Math::kTwoPi)},
+                 {{}, {3}, {2}, {}},
+                 {level(1, -20, 5, 100, 8, 10), wallQuad(2, 22.5f, -0.5f, 0.5f, 0, 10),
+                  wallQuad(3, 17.5f, -0.5f, 0.5f, 0, 10), wallQuad(4, 42.5f, -0.5f, 0.5f, 0, 10)});
     Mesh* other = plate({bore(2, 20, 5, 0, 10)});
     presetShading(mesh, {4});
     presetShading(other);

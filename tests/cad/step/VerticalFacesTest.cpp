@@ -5,6 +5,7 @@
 #include "cad/step/selection/ContourBoundaryWalls.h"
 #include "cad/step/selection/MaxVerticalToolMetric.h"
 #include "cad/step/selection/VerticalStepFaces.h"
+#include "geometry/MathConstants.h"
 #include "tests/cad/step/StepMeshFixture.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,6 @@ using namespace StepFaceSelection;
 using namespace stepmeshfixture;
 using Ids = std::vector<int32_t>;
 
-constexpr double kCircle = 6.283185307179586;
-constexpr double kRad = 0.017453292519943295;
-
 // A vertical quad in the plane x = `x`, from y0 to y1 and low to high.
 Quad upright(float face, float x, float y0, float y1, float low, float high)
 {
@@ -31,7 +29,7 @@ Quad upright(float face, float x, float y0, float y1, float low, float high)
 // A plane whose normal leans `degrees` up from +X.
 StepFaceRecord leaningPlane(int32_t id, double degrees)
 {
-    const double a = degrees * kRad;
+    const double a = degrees * Math::kRadPerDeg;
     StepFaceRecord r = planeRecord(id, {float(std::cos(a)), 0.0f, float(std::sin(a))});
     r.centroid = {0.0f, 0.0f, 5.0f};
     return r;
@@ -43,7 +41,7 @@ StepFaceRecord round(int32_t id, int32_t kind, bool internal, double radius, dou
     StepFaceRecord r = faceRecord(id, kind, axis, 0.0, 0.0, radius);
     r.isInternal = internal;
     r.angularSpan = span;
-    r.semiAngle = semiDegrees * kRad;
+    r.semiAngle = semiDegrees * Math::kRadPerDeg;
     return r;
 }
 
@@ -77,10 +75,10 @@ TEST_F(VerticalFaces, WallsByKindAndAngle)
         {"plane leaning 0.5 degree", leaningPlane(1, 0.5), none, true, 0, false, false},
         {"plane leaning 2 degrees", leaningPlane(1, 2.0), none, false, 0, false, false},
         {"horizontal plane", planeRecord(1, {0, 0, 1}), none, false, 0, false, false},
-        {"full boss", round(1, StepSurfaceKind::Cylinder, false, 5, kCircle), none, true, 1, false,
-         true},
-        {"half boss", round(1, StepSurfaceKind::Cylinder, false, 5, kCircle / 2), none, true, 1,
-         false, false},
+        {"full boss", round(1, StepSurfaceKind::Cylinder, false, 5, Math::kTwoPi), none, true, 1,
+         false, true},
+        {"half boss", round(1, StepSurfaceKind::Cylinder, false, 5, Math::kTwoPi / 2), none, true,
+         1, false, false},
         {"open concave round", round(1, StepSurfaceKind::Cylinder, true, 5, 1.0), none, true, 2,
          false, false},
         {"cone 0.5 degree", round(1, StepSurfaceKind::Cone, true, 5, 1.0, 0.5), none, true, 2, true,
@@ -96,17 +94,18 @@ TEST_F(VerticalFaces, WallsByKindAndAngle)
         {"lying other surface admitted",
          round(1, StepSurfaceKind::Other, false, 0, 0, 0, {1, 0, 0}),
          [](auto& o) { o.includeOtherSurfaces = true; }, false, 0, false, false},
-        {"sphere", round(1, StepSurfaceKind::Sphere, false, 5, kCircle), none, false, 0, false,
+        {"sphere", round(1, StepSurfaceKind::Sphere, false, 5, Math::kTwoPi), none, false, 0, false,
          false},
         {"cylinder leaning 2 degrees",
-         round(1, StepSurfaceKind::Cylinder, false, 5, kCircle, 0,
-               {float(std::sin(2 * kRad)), 0.0f, float(std::cos(2 * kRad))}),
+         round(
+             1, StepSurfaceKind::Cylinder, false, 5, Math::kTwoPi, 0,
+             {float(std::sin(2 * Math::kRadPerDeg)), 0.0f, float(std::cos(2 * Math::kRadPerDeg))}),
          none, false, 0, false, false},
         {"planar walls refused", leaningPlane(1, 0.0),
          [](auto& o) { o.includePlanarWalls = false; }, false, 0, false, false},
         {"open walls refused", leaningPlane(1, 0.0), [](auto& o) { o.includeOpenWalls = false; },
          false, 0, false, false},
-        {"closed walls refused", round(1, StepSurfaceKind::Cylinder, false, 5, kCircle),
+        {"closed walls refused", round(1, StepSurfaceKind::Cylinder, false, 5, Math::kTwoPi),
          [](auto& o) { o.includeClosedWalls = false; }, false, 0, false, false},
     };
     for (const Case& c : cases) {
@@ -184,8 +183,8 @@ TEST_F(VerticalFaces, HoleDiametersAndFullHeightWalls)
 {
     // A block 0 to 10 high: outer wall 1, through bores 2 (d 3.195) and 3
     // (d 3.495), top 4.
-    StepFaceRecord small = boreRecord(2, 20, 5, 1.5975, 0, 10, kCircle);
-    StepFaceRecord wide = boreRecord(3, 30, 5, 1.7475, 0, 10, kCircle);
+    StepFaceRecord small = boreRecord(2, 20, 5, 1.5975, 0, 10, Math::kTwoPi);
+    StepFaceRecord wide = boreRecord(3, 30, 5, 1.7475, 0, 10, Math::kTwoPi);
     Mesh* mesh = stepMesh({leaningPlane(1, 0.0), small, wide, planeRecord(4, {0, 0, 1})},
                           {{4}, {4}, {4}, {1, 2, 3}},
                           {upright(1, 0, 0, 10, 0, 10), upright(2, 21.5975f, 4, 6, 0, 10),
@@ -256,8 +255,8 @@ TEST_F(VerticalMetrics, TallestWallAndItsHole)
     // Walls: 1 plane 0..6, 2 plane 0..6 (a tie), 3 bore d 6 0..4, 4 a
     // half round concave wall 0..5.
     Mesh* mesh = stepMesh({leaningPlane(1, 0.0), leaningPlane(2, 0.0),
-                           boreRecord(3, 20, 5, 3, 0, 4, kCircle),
-                           round(4, StepSurfaceKind::Cylinder, true, 4, kCircle / 2)},
+                           boreRecord(3, 20, 5, 3, 0, 4, Math::kTwoPi),
+                           round(4, StepSurfaceKind::Cylinder, true, 4, Math::kTwoPi / 2)},
                           {{}, {}, {}, {}},
                           {upright(1, 0, 0, 4, 0, 6), upright(2, 5, 0, 4, 0, 6),
                            upright(3, 23, 4, 6, 0, 4), upright(4, 40, 0, 4, 0, 5)});
@@ -295,7 +294,7 @@ TEST_F(VerticalMetrics, NarrowHolesNeverCountWithTheLeastDiameter)
 {
     // The bore (d 3, 0..8) is taller than the plane wall (0..2), yet with
     // the standard least of 3.2 it is filtered out before the maximum.
-    Mesh* mesh = stepMesh({boreRecord(1, 20, 5, 1.5, 0, 8, kCircle), leaningPlane(2, 0.0)},
+    Mesh* mesh = stepMesh({boreRecord(1, 20, 5, 1.5, 0, 8, Math::kTwoPi), leaningPlane(2, 0.0)},
                           {{}, {}}, {upright(1, 21.5f, 4, 6, 0, 8), upright(2, 0, 0, 4, 0, 2)});
     // The number overloads keep the shading defaults: give the fallback
     // nothing to shade (every face has triangles, nothing above them).
@@ -316,7 +315,7 @@ TEST_F(ContourBoundaryWalls, WallsStandingOnTheContour)
     const std::vector<std::pair<double, double>> square{
         {0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}};
     StepFaceRecord cone = faceRecord(4, StepSurfaceKind::Cone, {0, 0, 1});
-    cone.semiAngle = 30.0 * kRad;
+    cone.semiAngle = 30.0 * Math::kRadPerDeg;
     std::vector<Quad> quads{
         {1.0f, {{{0, 0, 0}, {10, 0, 0}, {10, 0, 5}, {0, 0, 5}}}},   // on the first edge
         {2.0f, {{{0, 10, 0}, {0, 0, 0}, {0, 0, 5}, {0, 10, 5}}}},   // on the closing edge

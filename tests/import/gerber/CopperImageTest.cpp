@@ -1,6 +1,7 @@
 // The copper of a layer: dark and clear objects in drawing order, and the
 // area a thin track keeps through the union's simplification.
 
+#include "geometry/MathConstants.h"
 #include "tests/import/gerber/BoardFiles.h"
 #include "tests/import/gerber/ShapeFixtures.h"
 
@@ -12,8 +13,6 @@ namespace {
 
 using boardtest::areas;
 using boardtest::gerberLayer;
-
-constexpr double kCopperPi = 3.141592653589793;
 
 // A square region from (x0, y0) to (x1, y1) in millimetres, format 2.4.
 std::string squareRegion(int x0, int y0, int x1, int y1)
@@ -109,7 +108,7 @@ TEST_F(GerberPolarityOrder, AClearFlashUsesTheApertureSelectedBeforeIt)
         copper("%ADD10C,2*%\nD10*\n" + squareRegion(0, 0, 10, 10) + "%LPC*%\nX50000Y50000D03*\n");
     const std::vector<double> got = areas(out);
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_NEAR(got[1], kCopperPi, 0.01 * kCopperPi);
+    EXPECT_NEAR(got[1], Math::kPi, 0.01 * Math::kPi);
     EXPECT_NEAR(copperSignedArea(out), 100.0 - got[1], 1e-3);
 }
 
@@ -138,7 +137,7 @@ TEST_F(CopperTrackArea, AThinTrackKeepsItsArea)
         const std::vector<ShapeData> out = builder.outData(false, false, -1);
         ASSERT_EQ(out.size(), 1u);
         const double length = glm::distance(c.from, c.to);
-        const double exact = c.width * length + kCopperPi * c.width * c.width / 4.0;
+        const double exact = c.width * length + Math::kPi * c.width * c.width / 4.0;
         const double kept = std::fabs(boardtest::signedArea(out[0].points));
         EXPECT_GE(kept, 0.999 * exact);
         EXPECT_LE(kept, 1.001 * exact);

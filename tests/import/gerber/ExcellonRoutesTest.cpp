@@ -1,6 +1,7 @@
 // Excellon routes and holes: routed arcs, the hole meshes of a tool and the
 // bounds on what a small file may ask for.
 
+#include "geometry/MathConstants.h"
 #include "render/core/Geometry.h"
 #include "render/core/Material.h"
 #include "render/core/ShaderProgram.h"
@@ -17,8 +18,6 @@
 namespace {
 
 using boardtest::errorOf;
-
-constexpr double kRoutePi = 3.141592653589793;
 
 class ExcellonRoutesAndHoles : public boardtest::BoardFileTest
 {
@@ -48,7 +47,7 @@ TEST_F(ExcellonRoutesAndHoles, RoutedArcsRunFromTheCurrentPointAtTheRoutedWidth)
         {"G03 by radius", "G00X10.0Y0.0\nM15\nG03X0.0Y10.0A10.0\nM16\n"},
         {"G02 by centre", "G00X0.0Y10.0\nM15\nG02X10.0Y0.0I0.0J-10.0\nM16\n"},
     };
-    const double area = 0.25 * 2 * kRoutePi * 10 * 0.2 + kRoutePi * 0.01;
+    const double area = 0.25 * 2 * Math::kPi * 10 * 0.2 + Math::kPi * 0.01;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<ShapeData> out = outlines(header + c.route + "M30\n");

@@ -3,6 +3,7 @@
 // and arc outline points.
 
 #include "import/gerber/GerberScan.h"
+#include "geometry/MathConstants.h"
 #include "import/gerber/GerberTextPasses.h"
 #include "import/gerber/ObroundPoints.h"
 
@@ -12,8 +13,6 @@
 #include <stdexcept>
 
 namespace {
-
-constexpr double kHalfPi = 1.5707963267948966;
 
 TEST(GerberScan, CutsRunsOffTheFront)
 {
@@ -212,14 +211,14 @@ TEST(ObroundPoints, SquareObroundIsAScaledCircle)
 TEST(ObroundPoints, QuarterArcHasWholeStepsThenTheExactEnd)
 {
     const double step = 3.1415926 / 180.0;
-    const auto points = arcPoints(true, 0, 0, 1, 0, kHalfPi, 1);
+    const auto points = arcPoints(true, 0, 0, 1, 0, Math::kHalfPi, 1);
     ASSERT_EQ(points.size(), 92u);
     expectNear(points[90], std::cos(90 * step), std::sin(90 * step));
     EXPECT_NE(points[90], points[91]);
     expectNear(points[91], 0, 1);
 
     // Clockwise over the same quarter ends exactly at its end too.
-    const auto back = arcPoints(false, 1, 1, 2, kHalfPi, 0, 0.5);
+    const auto back = arcPoints(false, 1, 1, 2, Math::kHalfPi, 0, 0.5);
     expectNear(back.front(), 0.5, 1.5);
     expectNear(back.back(), 1.5, 0.5);
 }

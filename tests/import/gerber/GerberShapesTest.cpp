@@ -2,6 +2,7 @@
 // its output (holes and slots, chained board edges, stroked and united
 // copper).
 
+#include "geometry/MathConstants.h"
 #include "tests/import/gerber/ShapeFixtures.h"
 
 #include <glm/geometric.hpp>
@@ -15,8 +16,6 @@ namespace {
 
 using boardtest::areas;
 using boardtest::ShapeBuilderTest;
-
-constexpr double kPi = 3.141592653589793;
 
 class GerberShapes : public ShapeBuilderTest
 {
@@ -38,7 +37,7 @@ TEST_F(GerberShapes, CircleFlashIsOneClosedOutlineInFiveDegreeSteps)
     EXPECT_DOUBLE_EQ(s.radius, 0.5);
     ASSERT_EQ(s.points.size(), 74u);
     for (std::size_t k = 0; k + 1 < s.points.size(); ++k) {
-        const double angle = k * 5.0 * kPi / 180.0;
+        const double angle = k * 5.0 * Math::kPi / 180.0;
         EXPECT_TRUE(near2(s.points[k], 0.5 * std::cos(angle), 0.5 * std::sin(angle))) << k;
         EXPECT_EQ(s.points[k].z, 0.0f);
     }
@@ -63,7 +62,7 @@ TEST_F(GerberShapes, StrokedArcs)
 
     // 350 degrees counter-clockwise: split into two sharing the middle
     // vertex; clockwise the same sweep stays one shape.
-    const double end = 350.0 * kPi / 180.0;
+    const double end = 350.0 * Math::kPi / 180.0;
     bind();
     move(1, 0, ap);
     arc(std::cos(end), std::sin(end), -1, 0, ap, true);
@@ -168,13 +167,13 @@ TEST_F(GerberShapes, FlashOutlinesOfTheStandardTemplates)
     const double hexagon = 1.5 * std::sqrt(3.0); // radius 1
     const Case cases[] = {
         {"R", {2, 1}, 1, 5, 2.0},
-        {"O", {1, 3}, 1, 0, 2.0 + kPi * 0.25},
-        {"O", {3, 1}, 1, 0, 2.0 + kPi * 0.25},
+        {"O", {1, 3}, 1, 0, 2.0 + Math::kPi * 0.25},
+        {"O", {3, 1}, 1, 0, 2.0 + Math::kPi * 0.25},
         {"P", {2, 6}, 1, 7, hexagon},
         {"P", {2, 6, 30}, 1, 7, hexagon},
         {"P", {2, 2}, 0, 0, 0},
         {"P", {2, 1001}, 0, 0, 0},
-        {"P", {2, 1000}, 1, 1001, kPi},
+        {"P", {2, 1000}, 1, 1001, Math::kPi},
         {"c", {1}, 0, 0, 0}, // template names are compared exactly
         {"X", {1}, 0, 0, 0},
     };
@@ -203,7 +202,7 @@ TEST_F(GerberShapes, FlashOutlinesOfTheStandardTemplates)
     g.apertures.clear();
     bind();
     flash(0, 0, aperture("P", {2, 6, 30}));
-    EXPECT_TRUE(near2(builder.shapes[0].points[0], std::cos(kPi / 6), 0.5));
+    EXPECT_TRUE(near2(builder.shapes[0].points[0], std::cos(Math::kPi / 6), 0.5));
 }
 
 TEST_F(GerberShapes, MacroPrimitivesAndUnitScale)
@@ -232,7 +231,7 @@ TEST_F(GerberShapes, MacroPrimitivesAndUnitScale)
         EXPECT_LE(glm::distance(s.points.front(), s.points.back()), 1e-4f);
     }
     EXPECT_EQ(holes, 1);
-    EXPECT_NEAR(copper, (kPi * 0.25 + 0.75) * mm2, 0.005 * mm2);
+    EXPECT_NEAR(copper, (Math::kPi * 0.25 + 0.75) * mm2, 0.005 * mm2);
 
     EXPECT_THROW(ShapeDataManager::macroPrimitive(m, 4), std::runtime_error);
     EXPECT_EQ(ShapeDataManager::macroPrimitive(m, 2).params.front(), 21.0);
@@ -268,7 +267,7 @@ TEST_F(GerberOutput, DrillLayersKeepHolesAndStrokeSlots)
     EXPECT_EQ(out[3].name, "DRILL_SLOT");
     EXPECT_DOUBLE_EQ(out[3].radius, 0.5);
     EXPECT_FALSE(out[3].isFlash);
-    EXPECT_NEAR(std::fabs(boardtest::signedArea(out[3].points)), 10.0 + kPi * 0.25, 0.03);
+    EXPECT_NEAR(std::fabs(boardtest::signedArea(out[3].points)), 10.0 + Math::kPi * 0.25, 0.03);
     // A second call without reset gives the same.
     const std::vector<ShapeData> again = builder.outData(true, false, -1);
     ASSERT_EQ(again.size(), out.size());
@@ -288,7 +287,7 @@ TEST_F(GerberOutput, CopperIsDarkMinusClear)
     ASSERT_EQ(out.size(), 2u);
     const std::vector<double> a = areas(out);
     EXPECT_NEAR(a[0], 100.0, 1e-3);
-    EXPECT_NEAR(a[1], kPi, 0.03 * kPi);
+    EXPECT_NEAR(a[1], Math::kPi, 0.03 * Math::kPi);
     for (const ShapeData& s : out) {
         EXPECT_TRUE(s.name.empty());
         EXPECT_FALSE(s.isClear || s.isFlash);
@@ -307,7 +306,7 @@ TEST_F(GerberOutput, TracksAreStrokedAndUnited)
         std::size_t rings;
         double area;
     };
-    const auto band = [](double w) { return 10.0 * w + kPi * w * w / 4.0; };
+    const auto band = [](double w) { return 10.0 * w + Math::kPi * w * w / 4.0; };
     const Case cases[] = {
         {0.1, false, 1, band(0.1)}, // thin tracks are stroked a hundred times larger
         {0.2, false, 1, band(0.2)},

@@ -4,6 +4,7 @@
 // exposure and its rotation about the macro's origin. Areas and boxes are
 // worked out by hand; circles are 72-gons, a little under the true area.
 
+#include "geometry/MathConstants.h"
 #include "tests/import/gerber/BoardFiles.h"
 #include "tests/import/gerber/ShapeFixtures.h"
 
@@ -14,8 +15,6 @@
 namespace {
 
 using boardtest::gerberLayer;
-
-constexpr double kShapesPi = 3.141592653589793;
 
 struct Box
 {
@@ -79,7 +78,7 @@ protected:
 TEST_F(GerberStandardShapes, AnArcEndingOnItsStartIsAFullCircleFromAnyStart)
 {
     // Radius 1 about (5, 5), drawn 0.1 wide: a ring of area 2 pi r w.
-    const double ring = 2.0 * kShapesPi * 1.0 * 0.1;
+    const double ring = 2.0 * Math::kPi * 1.0 * 0.1;
     const struct
     {
         double dx, dy; // the start, from the centre
@@ -102,7 +101,7 @@ TEST_F(GerberStandardShapes, SingleQuadrantArcsTakeTheQuadrantFromTheMove)
 {
     // A quarter disc of radius 2 about the origin, its arc drawn with
     // unsigned offsets both ways round.
-    const double quarter = kShapesPi;
+    const double quarter = Math::kPi;
     const std::string ccw = "G36*\nX0Y0D02*\n" + xyText(2, 0) + "D01*\nG74*\nG03" + xyText(0, 2) +
                             "I" + mmText(2) + "J0D01*\nG01X0Y0D01*\nG37*\n";
     const std::string cw = "G36*\nX0Y0D02*\n" + xyText(0, 2) + "D01*\nG74*\nG02" + xyText(2, 0) +
@@ -119,7 +118,7 @@ TEST_F(GerberStandardShapes, SingleQuadrantArcsTakeTheQuadrantFromTheMove)
 TEST_F(GerberStandardShapes, ADrawBeforeAnyMoveStartsAtTheOrigin)
 {
     const std::vector<ShapeData> out = copper("%ADD10C,0.2*%\nD10*\n" + xyText(10, 0) + "D01*\n");
-    const double band = 10 * 0.2 + kShapesPi * 0.01;
+    const double band = 10 * 0.2 + Math::kPi * 0.01;
     EXPECT_NEAR(copperArea(out), band, 0.005 * band);
     expectBox(out, -0.1, -0.1, 10.1, 0.1);
 }
@@ -153,9 +152,9 @@ TEST_F(GerberStandardShapes, StandardAperturesHaveTheirHoles)
         double outer;
         double hole; // diameter
     } cases[] = {
-        {"C,2X1", kShapesPi, 1},
+        {"C,2X1", Math::kPi, 1},
         {"R,2X2X1", 4.0, 1},
-        {"O,3X1X0.5", 2.0 + kShapesPi / 4, 0.5},
+        {"O,3X1X0.5", 2.0 + Math::kPi / 4, 0.5},
         {"P,2X6X0X0.5", hexagon, 0.5},
     };
     for (const auto& c : cases) {
@@ -164,10 +163,10 @@ TEST_F(GerberStandardShapes, StandardAperturesHaveTheirHoles)
         const std::vector<ShapeData> out =
             copper(std::string("%ADD10") + c.definition + "*%\nD10*\n" + xyText(5, 5) + "D03*\n");
         ASSERT_EQ(out.size(), 2u);
-        const double area = c.outer - kShapesPi * c.hole * c.hole / 4;
+        const double area = c.outer - Math::kPi * c.hole * c.hole / 4;
         EXPECT_NEAR(copperArea(out), area, 0.005 * area);
         const std::vector<double> rings = boardtest::areas(out);
-        EXPECT_NEAR(rings[1], kShapesPi * c.hole * c.hole / 4, 0.005 * rings[1]);
+        EXPECT_NEAR(rings[1], Math::kPi * c.hole * c.hole / 4, 0.005 * rings[1]);
     }
 }
 
@@ -183,7 +182,7 @@ TEST_F(GerberStandardShapes, MacroPrimitivesWithExposureAndRotation)
     const double diamond = 2.0;                    // a square of circumradius 1
     const double rim = std::sqrt(4 - 0.0625);      // x where |y| = 0.25 meets radius 2
     const double innerRim = std::sqrt(1 - 0.0625); // and where it meets radius 1
-    const double thermal = kShapesPi * (4 - 2.25) - 4 * (halfBand(2, 0.25) - halfBand(1.5, 0.25));
+    const double thermal = Math::kPi * (4 - 2.25) - 4 * (halfBand(2, 0.25) - halfBand(1.5, 0.25));
     const struct
     {
         const char* what;
@@ -195,7 +194,7 @@ TEST_F(GerberStandardShapes, MacroPrimitivesWithExposureAndRotation)
         {"a clear circle in a dark one",
          "1,1,2,0,0*\n1,0,1,0,0*",
          2,
-         0.75 * kShapesPi,
+         0.75 * Math::kPi,
          {-1, -1, 1, 1}},
         {"a vector line has square ends", "20,1,0.5,0,0,4,0,0*", 1, 2.0, {0, -0.25, 4, 0.25}},
         {"the older vector line, turned", "2,1,0.5,0,0,4,0,90*", 1, 2.0, {-0.25, 0, 0.25, 4}},
@@ -210,13 +209,13 @@ TEST_F(GerberStandardShapes, MacroPrimitivesWithExposureAndRotation)
         {"a moire without cross hair",
          "6,0,0,4,0.2,0.3,2,0,0,0*",
          4,
-         1.32 * kShapesPi,
+         1.32 * Math::kPi,
          {-2, -2, 2, 2}},
         {"a thermal", "7,0,0,4,3,0.5,0*", 4, thermal, {-rim, -rim, rim, rim}},
         {"a clear line through a dark circle",
          "1,1,2,0,0*\n21,0,3,0.5,0,0,0*",
          2,
-         kShapesPi - 2 * halfBand(1, 0.25),
+         Math::kPi - 2 * halfBand(1, 0.25),
          {-innerRim, -1, innerRim, 1}},
     };
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 // and A (degrees) of its motion lines, and the cutter they place on the part
 // once A is turned back about the program's X axis.
 
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/collision/ToolCollisionPose.h"
 
 #include <glm/geometric.hpp>
@@ -73,7 +74,7 @@ inline MotionLine readMotionLine(const std::string& line, MachineAxes& axes)
 // Y and Z turned back by A, X as z; the shank along the turned-back +Z.
 inline ToolCollision::Pose planningPose(const MachineAxes& axes)
 {
-    const double a = axes[3] * 3.14159265358979323846 / 180.0;
+    const double a = axes[3] * Math::kPi / 180.0;
     return {{std::cos(a) * axes[1] + std::sin(a) * axes[2],
              std::cos(a) * axes[2] - std::sin(a) * axes[1], axes[0]},
             {std::sin(a), std::cos(a), 0.0}};

@@ -4,6 +4,8 @@
 // cutter's footprint at one axial position and angle of the stock. Positions
 // are in planning coordinates: z along the rotary axis, x and y across it.
 
+#include "geometry/MathConstants.h"
+
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
@@ -40,7 +42,7 @@ std::vector<glm::dvec3> sampledCuts(const std::vector<Block>& blocks, Position p
 inline double deepestCutUnder(const std::vector<glm::dvec3>& cuts, double z, double theta,
                               double radius, double none)
 {
-    constexpr double twoPi = 6.28318530717958647692;
+    constexpr double twoPi = Math::kTwoPi;
     double deepest = none;
     for (const glm::dvec3& at : cuts) {
         const double r = std::hypot(at.x, at.y);

@@ -17,6 +17,7 @@
 // With setEngagementLimit, each play also lists its feed moves that bury the
 // cutter deeper in standing stock than the limit (deepFeeds()).
 
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/CutterShape.h"
 #include "tests/support/fouraxis/MachineAxes.h"
 #include "tests/support/fouraxis/VoxelStock.h"
@@ -190,7 +191,7 @@ private:
         const bool first = motions_ == 0;
         ++motions_;
         const glm::dvec3 a = planningPose(axes_).position, b = planningPose(to).position;
-        const double turn = std::fabs(to[3] - axes_[3]) * 3.14159265358979323846 / 180.0;
+        const double turn = std::fabs(to[3] - axes_[3]) * Math::kPi / 180.0;
         const int samples = first ? 1
                                   : std::max({1, int(std::ceil(glm::length(b - a) / step_)),
                                               int(std::ceil(turn * stock_.outerRadius() / step_))});

@@ -3,6 +3,8 @@
 // rectangles, a pair of squares joined by a bridge, a rounded rectangle and
 // a ring that turns both ways, and any ring drawn from another point.
 
+#include "geometry/MathConstants.h"
+
 #include <glm/vec2.hpp>
 
 #include <algorithm>
@@ -46,7 +48,7 @@ inline Ring circleRing(double cx, double cy, double radius, int segments)
 {
     Ring ring;
     for (int i = 0; i < segments; ++i) {
-        const double a = 2.0 * M_PI * i / segments;
+        const double a = 2.0 * Math::kPi * i / segments;
         ring.emplace_back(cx + radius * std::cos(a), cy + radius * std::sin(a));
     }
     return ring;
@@ -65,16 +67,16 @@ inline Ring roundedRectangleRing(double x0, double y0, double width, double heig
                           y0 + height - radii[3]};
     Ring ring;
     for (int c = 0; c < 4; ++c) {
-        const double start = M_PI + c * M_PI / 2;
+        const double start = Math::kPi + c * Math::kPi / 2;
         // A sharp corner (radius 0) is one point.
         const int arcSteps = radii[c] > 0.0 ? perQuarter : 0;
         for (int s = 0; s <= arcSteps; ++s) {
-            const double a = start + (M_PI / 2) * s / std::max(arcSteps, 1);
+            const double a = start + (Math::kPi / 2) * s / std::max(arcSteps, 1);
             ring.emplace_back(cx[c] + radii[c] * std::cos(a), cy[c] + radii[c] * std::sin(a));
         }
         // The side to the next corner's first point, without its ends.
         const int next = (c + 1) % 4;
-        const double na = M_PI + next * M_PI / 2;
+        const double na = Math::kPi + next * Math::kPi / 2;
         const glm::dvec2 from = ring.back();
         const glm::dvec2 to(cx[next] + radii[next] * std::cos(na),
                             cy[next] + radii[next] * std::sin(na));

@@ -1,6 +1,7 @@
 // The 3D drill: the pecks of one hole of a STEP model with their retracts,
 // the drill point from the hole's faces or its face records, and the
 // searches for a hole's extreme points.
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/engine/EngineMeshes.h"
 #include "tests/toolpath/engine/PipelineScene.h"
 #include "toolpath/engine/HoleSearch.h"
@@ -158,7 +159,7 @@ TEST_F(Drill3DStrategy, FaceRecordsPlaceTheDrillOnTheHoleAxis)
     broken.axis = glm::vec3(0.0f, 0.0f, 1.0f);
     broken.radius = 1.0;
     broken.wallHeight = 5.0;
-    broken.angularSpan = 6.283185307179586;
+    broken.angularSpan = Math::kTwoPi;
     broken.inClosedHole = true;
     broken.origin = glm::vec3(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f);
     StepFaceRecord outside = broken;

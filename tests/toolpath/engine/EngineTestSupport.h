@@ -3,6 +3,7 @@
 // working height set for one test, and ring comparison up to the start
 // vertex.
 
+#include "geometry/MathConstants.h"
 #include "geometry/Polygon.h"
 #include "toolpath/engine/PathContant.h"
 #include "toolpath/engine/PathVertex.h"
@@ -15,8 +16,6 @@
 namespace enginetest {
 
 using Points = std::vector<glm::dvec2>;
-
-inline constexpr double kPi = 3.14159265358979323846;
 
 // An axis-aligned square, counter-clockwise from (x, y), closed by
 // repeating its first point unless `closed` is false.

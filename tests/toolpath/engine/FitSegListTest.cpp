@@ -1,6 +1,7 @@
 // Point runs cut into straight pieces and arcs at the arcs the segment
 // fitting finds.
 #include "toolpath/engine/FitSegList.h"
+#include "geometry/MathConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +110,7 @@ TEST(FitSegList, FittedRunBecomesLineArcLine)
     FitHelper::Run run;
     for (int i = 0; i < 10; ++i)
         run.emplace_back(-20.0 + 2.0 * i, 0.0);
-    const double pi = std::acos(-1.0);
+    const double pi = Math::kPi;
     for (int i = 0; i <= 36; ++i) {
         const double a = -pi / 2.0 + pi * i / 36.0;
         run.emplace_back(5.0 * std::cos(a), 5.0 + 5.0 * std::sin(a));

@@ -2,6 +2,7 @@
 // old result), what follows it on every way out (progress hidden,
 // temporary meshes freed), the 3D drill entry's holes, and one outside
 // contour from an outline to its preview and G-code.
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/engine/EngineMeshes.h"
 #include "tests/toolpath/engine/PipelineScene.h"
 #include "tests/toolpath/engine/ProgressLog.h"
@@ -228,7 +229,7 @@ Mesh* steppedHole(PathGenerator& generator, Scene& scene, float x)
         record.axis = glm::vec3(0.0f, 0.0f, 1.0f);
         record.radius = 5.0;
         record.wallHeight = 10.0;
-        record.angularSpan = 6.283185307179586 / 4.0;
+        record.angularSpan = Math::kTwoPi / 4.0;
         record.inClosedHole = true;
         record.closedHoleId = 1;
         record.origin = glm::vec3(std::nanf(""));

@@ -1,6 +1,7 @@
 // The layer builders of the 2.5D strategies: contour helices, helical
 // retracts, spiral plunges and holding tabs, with and without tab
 // profiles, and the tab steps they use.
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/engine/EngineTestSupport.h"
 #include "tests/toolpath/engine/FakeTabs.h"
 #include "tests/toolpath/engine/TabTestSupport.h"
@@ -635,8 +636,7 @@ TEST(LayerBuilder, SpiralPlungeLapsStepAndEnd)
     // Three laps: the summed angle stops short of 6 pi, and a last vertex
     // at the full angle ends the plunge at the bottom.
     const double laps = 3.0;
-    EXPECT_EQ(plunge.size(),
-              static_cast<size_t>(std::floor(laps * 2 * 3.141592653589793 / step)) + 2);
+    EXPECT_EQ(plunge.size(), static_cast<size_t>(std::floor(laps * 2 * Math::kPi / step)) + 2);
     expectVertex(plunge.back(), 7, 5, -1, kCut, 1e-9);
     EXPECT_GT(plunge[plunge.size() - 2].z, -1.0);
 

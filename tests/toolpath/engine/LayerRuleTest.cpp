@@ -1,6 +1,7 @@
 // The layer plan of one group of outlines: depth layers and finishing layer,
 // effective cutter radius, signed offsets, pocket ring order, tab bands,
 // and the passes parseClipper_YK leaves at those heights and offsets.
+#include "geometry/MathConstants.h"
 #include "scene/Mesh.h"
 #include "scene/MeshHelper.h"
 #include "scene/Sigs.h"
@@ -119,7 +120,7 @@ TEST(LayerRulePathParams, VBitEngravingAndPlainTools)
     engraving.toolHalfAngle = 15.0f;
     engraving.tipRadius = 0.1f;
     engraving.stepOver = 40.0;
-    const float expected = std::tan(15.0f * 3.14159265f / 180.0f) * 2.0f + 0.1f;
+    const float expected = std::tan(15.0f * Math::kPiF / 180.0f) * 2.0f + 0.1f;
     EXPECT_NEAR(LayerRules::effectiveRadius(engraving), expected, 1e-5f);
     LayerRules::pathParams(engraving, mode, offset, stepover);
     EXPECT_EQ(mode, ParallelZigzag);

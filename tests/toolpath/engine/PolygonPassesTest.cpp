@@ -23,7 +23,7 @@ glm::polygon circle(glm::dvec2 c, double r, int n)
 {
     Points points;
     for (int i = 0; i < n; ++i) {
-        const double a = 2.0 * enginetest::kPi * i / n;
+        const double a = 2.0 * Math::kPi * i / n;
         points.emplace_back(c.x + r * std::cos(a), c.y + r * std::sin(a));
     }
     return glm::polygon(points);

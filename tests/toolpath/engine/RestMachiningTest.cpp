@@ -1,6 +1,7 @@
 // Pockets cut by a sequence of tools: each further tool machines only the
 // regions the tools before it left, its passes built with the next tool's
 // effective radius, and progress reports its stages.
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/engine/LayerCallLog.h"
 #include "tests/toolpath/engine/PipelineScene.h"
 #include "tests/toolpath/engine/ProgressLog.h"
@@ -160,7 +161,7 @@ TEST(RestMachiningRadius, NextToolEffectiveRadius)
     engraving.toolType = 3;
     engraving.toolAngle = 30.0f;
     engraving.tipRadius = 0.1f;
-    EXPECT_NEAR(generator.CalcToolOffset(engraving), 0.1 + 2.0 * std::tan(15.0 * M_PI / 180.0),
+    EXPECT_NEAR(generator.CalcToolOffset(engraving), 0.1 + 2.0 * std::tan(15.0 * Math::kPi / 180.0),
                 1e-5);
     engraving.toolAngle = 60.0f;
     engraving.toolRadius = 3.0f;

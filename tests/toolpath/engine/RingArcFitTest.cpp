@@ -20,7 +20,7 @@ Points2 circleRun(glm::dvec2 centre, double r, int n, bool ccw, bool closed)
     Points2 run;
     const int steps = closed ? n - 1 : n;
     for (int i = 0; i < n; ++i) {
-        const double a = (ccw ? 1.0 : -1.0) * 2.0 * enginetest::kPi * (i % steps) / steps;
+        const double a = (ccw ? 1.0 : -1.0) * 2.0 * Math::kPi * (i % steps) / steps;
         run.emplace_back(centre.x + r * std::cos(a), centre.y + r * std::sin(a));
     }
     return run;
@@ -163,7 +163,7 @@ TEST_F(RingArcFit, EmptyAndSinglePointRuns)
 
 TEST_F(RingArcFit, SamplesOnceADegreeWithoutTheEnd)
 {
-    const double deg = enginetest::kPi / 180.0;
+    const double deg = Math::kPi / 180.0;
     const Points2 ccw = FitHelper::sampleArc(true, 0, 0, 2.0, 170 * deg, -170 * deg);
     ASSERT_EQ(ccw.size(), 20u);
     for (size_t i = 0; i < ccw.size(); ++i) {

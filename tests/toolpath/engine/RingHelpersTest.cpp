@@ -1,5 +1,6 @@
 // The 2D ring helpers of the chamfer strategy.
 #include "toolpath/engine/RingHelpers.h"
+#include "geometry/MathConstants.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -74,8 +75,8 @@ PointList2f polygonSegments(int sides, float radius)
 {
     PointList2f segments;
     for (int i = 0; i < sides; ++i) {
-        const double a = 2 * M_PI * i / sides;
-        const double b = 2 * M_PI * (i + 1) / sides;
+        const double a = 2 * Math::kPi * i / sides;
+        const double b = 2 * Math::kPi * (i + 1) / sides;
         segments.emplace_back(radius * std::cos(a), radius * std::sin(a));
         segments.emplace_back(radius * std::cos(b), radius * std::sin(b));
     }

@@ -1,4 +1,5 @@
 // Scan-line sweeps, their crossing test and the unlinked passes.
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/engine/EngineTestSupport.h"
 #include "toolpath/engine/ContourRings.h"
 #include "toolpath/engine/PathHelper.h"
@@ -58,7 +59,7 @@ glm::polygon star(int tips, double inner, double outer)
 {
     Points points;
     for (int i = 0; i < 2 * tips; ++i) {
-        const double a = M_PI * i / tips;
+        const double a = Math::kPi * i / tips;
         const double r = i % 2 == 0 ? outer : inner + 0.37 * (i % 5);
         points.emplace_back(std::round(r * std::cos(a) * 4) / 4,
                             std::round(r * std::sin(a) * 4) / 4);
@@ -98,7 +99,7 @@ TEST(ScanLinePasses, SweepMatchesTheSegmentTestOnEveryLine)
     const PathHelper helper;
     const glm::polygon region = star(60, 20.0, 45.0);
     for (const double angle : {0.0, 30.0, 90.0, 137.5}) {
-        const double theta = angle / 180.0 * M_PI;
+        const double theta = angle / 180.0 * Math::kPi;
         const glm::dvec2 along(std::cos(theta), -std::sin(theta));
         const glm::dvec2 across(std::sin(theta), std::cos(theta));
         std::vector<ScanLine> expected;

@@ -1,6 +1,7 @@
 // Reachable tool directions of atoms and the clearance tests behind them.
 
 #include "toolpath/fouraxis/contours/AtomReachability.h"
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/ContourPlanners.h"
 #include "toolpath/fouraxis/collision/AtomClearance.h"
 #include "toolpath/fouraxis/contours/AtomTree.h"
@@ -18,7 +19,7 @@ namespace {
 
 namespace reachKit = brenwick::test::fouraxis;
 
-constexpr float kDegree = float(M_PI / 180.0);
+constexpr float kDegree = float(Math::kPi / 180.0);
 
 FourAxis::ContourAtom atomAt(glm::vec3 a, glm::vec3 b, glm::vec3 normal)
 {
@@ -57,7 +58,7 @@ TEST(AtomReachability, ArcsFromFlags)
     ASSERT_EQ(full.size(), 1u);
     EXPECT_EQ(full[0].directions.Count(), 72);
     EXPECT_EQ(full[0].start, 0.0f);
-    EXPECT_EQ(full[0].width, 6.2831855f);
+    EXPECT_EQ(full[0].width, Math::kTwoPiF);
     EXPECT_TRUE(FourAxis::DirectionArcsFromFlags(FourAxis::DirectionFlags{}).empty());
 
     // A run across 71 -> 0 is one arc.
@@ -216,7 +217,7 @@ TEST(AtomClearance, TreeTraversalEqualsLoopOverAllAtoms)
     // A star-shaped outline and a ring inside the reach of each other.
     std::vector<glm::vec3> star, ring;
     for (int i = 0; i < 40; ++i) {
-        const float a = float(i) * float(2.0 * M_PI / 40.0);
+        const float a = float(i) * float(2.0 * Math::kPi / 40.0);
         const float r = i % 2 ? 12.0f : 6.0f;
         star.emplace_back(r * std::cos(a), r * std::sin(a), 0.0f);
         ring.emplace_back(25.0f + 3.0f * std::cos(a), 3.0f * std::sin(a), 0.0f);
@@ -229,7 +230,7 @@ TEST(AtomClearance, TreeTraversalEqualsLoopOverAllAtoms)
     FourAxis::BuildAtomTree(tree, layer);
 
     std::mt19937 random(7);
-    std::uniform_real_distribution<float> coordinate(-15.0f, 30.0f), angle(0.0f, 6.2831855f);
+    std::uniform_real_distribution<float> coordinate(-15.0f, 30.0f), angle(0.0f, Math::kTwoPiF);
     int blocked = 0, clear = 0;
     for (int probe = 0; probe < 1000; ++probe) {
         const std::size_t c = probe % 2;

@@ -3,6 +3,7 @@
 // angle turns a degree there instead of asking for a full turn back, and a
 // midpoint across the wrap lies between its ends, not on the far side.
 
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/collision/FinishLocalLink.h"
 
@@ -31,7 +32,7 @@ ToolGeometry unwrapBall()
 // the planning angle in degrees.
 ToolCollision::Pose radialPose(double r, double degrees, double z = 30.0)
 {
-    const double a = degrees * M_PI / 180.0;
+    const double a = degrees * Math::kPi / 180.0;
     const glm::dvec3 d(std::cos(a), std::sin(a), 0.0);
     return {r * d + glm::dvec3(0.0, 0.0, z), d};
 }

@@ -1,5 +1,6 @@
 // The middle stage's closed backbone contours.
 
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/ContourPlanners.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/contours/AtomReachability.h"
@@ -106,7 +107,7 @@ TEST_F(ClosedBackboneMiddle, ConvexLayersGiveOneClosedSegmentEach)
         for (std::size_t a = 0; a < segment.atoms.size(); ++a) {
             const FourAxis::DirectionArc& arc = segment.arcs[a];
             ASSERT_EQ(arc.directions.Count(), 1);
-            const float angle = float(arc.directions.Lowest()) * float(M_PI / 36.0);
+            const float angle = float(arc.directions.Lowest()) * float(Math::kPi / 36.0);
             const glm::vec3& normal =
                 result.layers[i].contours[0][std::size_t(segment.atoms[a])].normal;
             EXPECT_GT(std::cos(angle) * normal.x + std::sin(angle) * normal.y, 0.0f);
@@ -125,7 +126,7 @@ TEST_F(ClosedBackboneMiddle, OpenRunsBetweenUnreachableAtoms)
     const auto ring = [](std::vector<bool> reachable) {
         std::vector<FourAxis::ContourAtom> atoms;
         for (std::size_t i = 0; i < reachable.size(); ++i) {
-            const float a = float(i) * float(2.0 * M_PI) / float(reachable.size());
+            const float a = float(i) * float(2.0 * Math::kPi) / float(reachable.size());
             const glm::vec3 normal(std::cos(a), std::sin(a), 0.0f);
             atoms.push_back(backboneAtom(5.0f * normal, normal, reachable[i]));
         }

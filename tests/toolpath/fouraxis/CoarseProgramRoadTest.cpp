@@ -7,6 +7,7 @@
 // same file at 1 and 4 threads. Then a cylinder planned with finishing:
 // every layer's circuit closes and keeps the finishing ball off the part.
 
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/ContactOracle.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "tests/support/fouraxis/RoughingCoverage.h"
@@ -96,10 +97,10 @@ struct ReadBlock
 // angle, undone.
 ReadBlock planningBlock(ReadBlock b)
 {
-    const double a = b.a * 3.14159265358979323846 / 180.0;
+    const double a = b.a * Math::kPi / 180.0;
     b.position = glm::dvec3(std::cos(a) * b.y + std::sin(a) * b.z,
                             -std::sin(a) * b.y + std::cos(a) * b.z, b.x);
-    const double angle = 3.14159265358979323846 / 2.0 - a;
+    const double angle = Math::kPi / 2.0 - a;
     b.direction = glm::dvec3(std::cos(angle), std::sin(angle), 0.0);
     return b;
 }
@@ -241,7 +242,7 @@ TEST_F(CoarseProgramRoad, SteppedShaftProgramStaysOffThePartAndClearsTheStock)
     // merged axial run is one line).
     const std::vector<glm::dvec3> cuts = road::sampledCuts(
         blocks, [](const auto& block) { return block.position; }, 0.5);
-    constexpr double pi = 3.14159265358979323846;
+    constexpr double pi = Math::kPi;
     for (float z = 1.0f; z < 59.5f; z += 2.5f)
         for (int k = 0; k < 36; ++k) {
             const double theta = k * 10.0 * pi / 180.0;

@@ -2,6 +2,7 @@
 // of atoms against the material near their layer.
 
 #include "toolpath/fouraxis/contours/CollisionAccessibility.h"
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/collision/TaperedCollisionProfile.h"
 #include "toolpath/fouraxis/contours/FinishPlanner.h"
 
@@ -92,7 +93,7 @@ TEST(FinishCollisionProfile, ProfileShapes)
     ASSERT_TRUE(ball);
     EXPECT_TRUE(ball->ball);
     EXPECT_NEAR(ball->taperStartHeight, 0.5, 1e-12);
-    EXPECT_NEAR(ball->taperStartRadius, std::cos(M_PI / 6), 1e-12);
+    EXPECT_NEAR(ball->taperStartRadius, std::cos(Math::kPi / 6), 1e-12);
     EXPECT_NEAR(FinishPath4d::ProfileRadiusUpTo(*ball, 0.5), std::sqrt(0.75), 1e-12);
 
     // Cut below the cone's end: no shank, the cone ends at the limit.

@@ -1,3 +1,4 @@
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/ContactOracle.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
@@ -248,7 +249,7 @@ TEST(FourAxisCollisionModel, TreeAgreesWithEveryTriangleOnRandomPoses)
     const double clearances[] = {0.0, 1e-4, 2e-4, 0.002, 0.5};
     for (int i = 0; i < 10000; ++i) {
         const ToolCollision::Mesh& mesh = i % 2 == 0 ? shaft : cProfile;
-        const double angle = unit(random) * M_PI;
+        const double angle = unit(random) * Math::kPi;
         const double r = radius(random);
         const ToolCollision::Pose pose{{r * std::cos(angle), r * std::sin(angle), along(random)},
                                        {unit(random), unit(random), unit(random)}};

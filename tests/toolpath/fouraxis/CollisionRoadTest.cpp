@@ -3,6 +3,7 @@
 // positions, every machine move is proven or refused, and the retract runs
 // between the rings are shortened without ever touching the part.
 
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/ContactOracle.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/collision/FinishLocalLink.h"
@@ -55,7 +56,7 @@ double sectionRadius(double z)
 
 FinishLayer::Pose roadPose(double r, double degrees, double z, bool rapid, int layer)
 {
-    const double a = degrees * M_PI / 180.0;
+    const double a = degrees * Math::kPi / 180.0;
     FinishLayer::Pose pose;
     pose.direction = glm::vec3(float(std::cos(a)), float(std::sin(a)), 0.0f);
     pose.position = glm::vec3(float(r * std::cos(a)), float(r * std::sin(a)), float(z));
@@ -95,8 +96,8 @@ bool oracleTouchesMove(const ToolGeometry& tool, const FinishLayer::Pose& a,
                        const FinishLayer::Pose& b, int samples)
 {
     const double angleA = cpu_pathplan::RotaryAngleOf(glm::dvec3(a.direction));
-    const double turn =
-        std::remainder(cpu_pathplan::RotaryAngleOf(glm::dvec3(b.direction)) - angleA, 2.0 * M_PI);
+    const double turn = std::remainder(
+        cpu_pathplan::RotaryAngleOf(glm::dvec3(b.direction)) - angleA, 2.0 * Math::kPi);
     for (int k = 1; k < samples; ++k) {
         glm::dvec4 m;
         cpu_pathplan::InterpolateMachinePosition(m, tool, b.rapid, angleA, turn, angleA,
@@ -114,7 +115,7 @@ TEST(FourAxisCollisionRoad, ShaftSlicedAlongItsAxisHasOneRoundContourPerLayer)
     const LayerContourMap layers = outline::ExtractRobustOuterContours(
         shaftModel(), {1, 0, 0}, 2.0f, 1e-5f, nullptr, true, 1.0f);
     ASSERT_EQ(layers.size(), 29u);
-    const double inscribed = std::cos(M_PI / kShaftFacets);
+    const double inscribed = std::cos(Math::kPi / kShaftFacets);
     int expectedKey = 0;
     for (const auto& [key, contours] : layers) {
         EXPECT_EQ(key, expectedKey++);

@@ -1,6 +1,7 @@
 // Atoms of a layer: compensation, sampling, nearest contour points, normals.
 
 #include "toolpath/fouraxis/contours/ContourAtoms.h"
+#include "geometry/MathConstants.h"
 #include "geometry/clipper2/Clipper2.h"
 #include "tests/support/fouraxis/ContourPlanners.h"
 #include "toolpath/fouraxis/contours/ContourSegmentTree.h"
@@ -108,7 +109,7 @@ TEST(ContourAtoms, SquareAtUnitSpacing)
 {
     const std::vector<glm::vec3> square = atomKit::rectangleContour(0, 0, 10, 10, 4.0f);
     const auto [perimeter, vertices] = compensated(square, 0.5);
-    EXPECT_NEAR(perimeter, 40.0 + 2.0 * M_PI * 0.502, 1e-3); // about 43.15
+    EXPECT_NEAR(perimeter, 40.0 + 2.0 * Math::kPi * 0.502, 1e-3); // about 43.15
     EXPECT_GT(vertices, 1000u); // the 0.0005 arc tolerance is in grid units
 
     FourAxis::LayerAtoms layer;

@@ -1,6 +1,7 @@
 // The finishing backbone's segments, cutting directions, transitions and
 // split.
 
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/ContourPlanners.h"
 #include "toolpath/fouraxis/contours/AtomReachability.h"
 #include "toolpath/fouraxis/contours/BackboneReachability.h"
@@ -27,7 +28,8 @@ FourAxis::DirectionArc backboneArc(std::vector<int> directions)
     FourAxis::DirectionArc arc;
     for (const int k : directions)
         arc.directions.Set(k);
-    arc.start = std::fmod(float(directions.front()) * kStep - kStep / 2 + 6.2831855f, 6.2831855f);
+    arc.start =
+        std::fmod(float(directions.front()) * kStep - kStep / 2 + Math::kTwoPiF, Math::kTwoPiF);
     arc.width = float(directions.size()) * kStep;
     return arc;
 }
@@ -45,7 +47,7 @@ std::vector<int> allDirections()
 FourAxis::ContourAtom finishAtom(glm::vec3 toolPoint, float normalDeg, bool reachable = true)
 {
     FourAxis::ContourAtom atom;
-    const float a = normalDeg * float(M_PI / 180.0);
+    const float a = normalDeg * float(Math::kPi / 180.0);
     atom.normal = {std::cos(a), std::sin(a), 0.0f};
     atom.toolPoint = toolPoint;
     atom.contactPoint = toolPoint - 0.1f * atom.normal;
@@ -64,7 +66,7 @@ std::vector<FourAxis::ContourAtom> finishRing(std::vector<bool> reachable, float
     std::vector<FourAxis::ContourAtom> atoms;
     for (std::size_t i = 0; i < reachable.size(); ++i) {
         const float deg = 360.0f * float(i) / float(reachable.size());
-        const float a = deg * float(M_PI / 180.0);
+        const float a = deg * float(Math::kPi / 180.0);
         atoms.push_back(finishAtom({r * std::cos(a), r * std::sin(a), 0}, deg, reachable[i]));
     }
     return atoms;

@@ -3,6 +3,7 @@
 // strategies with the endpoint tour, and the closed circuits of a plan.
 
 #include "toolpath/fouraxis/roughing/FinishingCircuits.h"
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/fouraxis/CoarsePlanFixtures.h"
 #include "toolpath/fouraxis/rest/RotaryAngles.h"
 #include "toolpath/fouraxis/roughing/CoarseMdsSegments.h"
@@ -82,7 +83,7 @@ CoarsePath4d::AtomicSegment pieceAt(const glm::vec3& c, float normalDegrees,
                                     std::initializer_list<int> reach, float length = 1.0f)
 {
     CoarsePath4d::AtomicSegment s;
-    const float a = normalDegrees * 0.017453292f;
+    const float a = normalDegrees * Math::kRadPerDegF;
     s.Normal = glm::vec3(std::cos(a), std::sin(a), 0.0f);
     s.CentrePoint = c;
     s.SurfacePoint = c - 0.2f * s.Normal;
@@ -143,7 +144,7 @@ TEST(ReachIntervals, RunsOfReachableDirections)
     ASSERT_EQ(full.size(), 1u);
     EXPECT_EQ(CoarsePath4d::DirectionCount(full[0]), 72);
     EXPECT_EQ(full[0].StartAngle, 0.0f);
-    EXPECT_FLOAT_EQ(full[0].Width, 6.2831855f);
+    EXPECT_FLOAT_EQ(full[0].Width, Math::kTwoPiF);
     EXPECT_EQ(full[0].Directions[1] >> 8, 0u);
 }
 
@@ -312,7 +313,7 @@ TEST(SegmentDirections, OpenSegmentsFollowTheSmoothestPathWithFixedEnds)
     DirectionInterval full = directions({});
     for (int k = 0; k < 72; ++k)
         full.Directions[k / 64] |= std::uint64_t(1) << (k % 64);
-    full.Width = 6.2831855f;
+    full.Width = Math::kTwoPiF;
     EXPECT_EQ(CoarsePath4d::ShortestDirectionPath({full}), std::vector<float>{0.0f});
     DirectionInterval run = directions({4, 5, 6, 7, 8});
     run.StartAngle = 4 * kStep - 0.043633234f;
@@ -357,7 +358,7 @@ TEST(PoseMoves, SamplesOfSweepsAndDirectLinks)
 {
     PlannerParameters p = finishingParameters();
     p.AtomicSpacing = 0.2f;
-    const float up = 1.5707964f;
+    const float up = Math::kHalfPiF;
     const ToolPose a = finishingPose(0, {0, 0, 0}, up);
     // 0.1 mm at one angle: one sample, at the middle, on the stub.
     const CoarsePath4d::RoughingLayer near = stubLayer(0.05f);
@@ -383,7 +384,7 @@ TEST(PoseMoves, TransitionsAndCandidateDirections)
     layer.Contours.push_back({pieceAt({17.5f, -17.5f, 0}, 135.0f, {})});
     const std::vector<const CoarsePath4d::AtomicSegment*> obstacles{&layer.Contours[0][0]};
     const ToolPose from = finishingPose(0, {0, 0, 0}, 0.0f);
-    const ToolPose to = finishingPose(0, {35, -35, 0}, 1.5707964f);
+    const ToolPose to = finishingPose(0, {35, -35, 0}, Math::kHalfPiF);
     const CoarsePath4d::SegmentTransition lifted =
         CoarsePath4d::PlanSegmentTransition(from, to, obstacles, p);
     ASSERT_TRUE(lifted.Valid);
@@ -438,7 +439,7 @@ TEST(PoseMoves, RepairLeavesCheckedLinksAndLiftsWhatItCannotTurn)
 
     // A pose whose tool runs through the square cannot be reached at all.
     ToolPose inside = b;
-    inside.Angle = inside.UnwrappedAngle = 3.1415927f;
+    inside.Angle = inside.UnwrappedAngle = Math::kPiF;
     inside.ToolDirection = glm::vec3(-1, 0, 0);
     try {
         CoarsePath4d::RepairUnsafeMotions({a, inside}, layer, p);
@@ -608,7 +609,7 @@ TEST(FinishingCircuits, ClosingAndCounting)
     // Already back at its first pose: the last pose becomes the closing one.
     std::vector<ToolPose> loop{finishingPose(2, {10.2f, 0, 0}, 0.0f),
                                finishingPose(2, {10.2f, 1, 0}, 0.0f),
-                               finishingPose(2, {10.2f, 0, 0}, 6.2831855f)};
+                               finishingPose(2, {10.2f, 0, 0}, Math::kTwoPiF)};
     loop.back().Angle = 0.0f;
     CoarsePath4d::CloseCircuit(loop, layer, p);
     ASSERT_EQ(loop.size(), 3u);
@@ -629,14 +630,14 @@ TEST(FinishingCircuits, ClosingAndCounting)
                                       finishingPose(2, {4, 0, 0}, 0.0f, PoseMotion::Transfer),
                                       finishingPose(2, {4, 4, 0}, 1.0f, PoseMotion::Retract),
                                       finishingPose(2, {4, 4, 3}, 1.0f, PoseMotion::Retract),
-                                      finishingPose(2, {4, 4, 3}, 3.1415927f)};
+                                      finishingPose(2, {4, 4, 3}, Math::kPiF)};
     CoarsePath4d::LayerStatistics row;
     CoarsePath4d::CountCircuitMoves(moves, row);
     EXPECT_EQ(row.Transfers, 1u);
     EXPECT_EQ(row.Retracts, 1u);
     EXPECT_EQ(row.SideSwitches, 1u);
     EXPECT_FLOAT_EQ(row.TransferLength, 3.0f + 4.0f + 3.0f);
-    EXPECT_FLOAT_EQ(row.RotaryTravel, 3.1415927f);
+    EXPECT_FLOAT_EQ(row.RotaryTravel, Math::kPiF);
 }
 
 TEST(FinishingCircuits, LayersWithoutContoursAndFailingLayers)

@@ -1,6 +1,7 @@
 // Moves between slice poses: interpolation, sampled contact tests, lifted
 // and swung transfers, and the connection of loops into a slice path.
 
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/rest/LoopConnection.h"
 #include "toolpath/fouraxis/rest/LoopTransfers.h"
 #include "toolpath/fouraxis/rest/RotaryAngles.h"
@@ -192,8 +193,8 @@ TEST(LiftedTransfer, ConnectingLoopsIntoASlicePath)
     const auto loopAt = [](float r, float phase) {
         std::vector<ToolPose> loop;
         for (int i = 0; i <= 4; ++i)
-            loop.push_back(
-                radialPose(r, phase + float(i) * 1.5707964f, phase + float(i) * 1.5707964f));
+            loop.push_back(radialPose(r, phase + float(i) * Math::kHalfPiF,
+                                      phase + float(i) * Math::kHalfPiF));
         ToolPose lead = loop.front();
         lead.Motion = PoseMotion::Transfer;
         loop.insert(loop.begin(), lead);
@@ -221,11 +222,11 @@ TEST(LiftedTransfer, ConnectingLoopsIntoASlicePath)
     Path4d::ConnectLoop(rough, loopAt(10.0f, 0.0f), false, Path4d::PlannerVariant::Roughing);
     ASSERT_EQ(rough.Path.size(), 6u);
     EXPECT_EQ(rough.Path[0].Motion, PoseMotion::Transfer);
-    EXPECT_NEAR(rough.LastUnwrappedAngle, Path4d::kTwoPi, 1e-5f);
+    EXPECT_NEAR(rough.LastUnwrappedAngle, Math::kTwoPiF, 1e-5f);
     Path4d::ConnectLoop(rough, loopAt(8.0f, 0.1f), false, Path4d::PlannerVariant::Roughing);
     EXPECT_GT(rough.Path.size(), 12u);
     const ToolPose& joined = rough.Path[rough.Path.size() - 6];
-    EXPECT_NEAR(joined.UnwrappedAngle, Path4d::kTwoPi + 0.1f, 1e-4f);
+    EXPECT_NEAR(joined.UnwrappedAngle, Math::kTwoPiF + 0.1f, 1e-4f);
     EXPECT_EQ(rough.LastUnwrappedAngle, rough.Path.back().UnwrappedAngle);
     // Middle mode means nothing to the roughing planner.
     rough.MiddleMode = true;

@@ -1,3 +1,4 @@
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/collision/FinishLocalLink.h"
 
@@ -36,7 +37,7 @@ ToolCollision::Mesh linkWorkpiece(double ridgeTop = -1.0, float ridgeAt = 0.5f)
 // The ball's tip 0.01 mm off the face, pointing away from it, at height z.
 ToolCollision::Pose onFace(double z, double degrees = 0.0)
 {
-    const double a = degrees * M_PI / 180.0;
+    const double a = degrees * Math::kPi / 180.0;
     return {{0.01, 0.0, z}, {std::cos(a), std::sin(a), 0.0}};
 }
 
@@ -125,7 +126,7 @@ TEST(FinishLocalLinks, PureTurnAwayFromTheWorkpieceNeedsNoArch)
 
 TEST(FinishLocalLinks, ArchIntervalsFollowLengthAndTurn)
 {
-    const double degree = M_PI / 180.0;
+    const double degree = Math::kPi / 180.0;
     const struct
     {
         double distance, turn;

@@ -1,3 +1,4 @@
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/collision/FinishLocalLink.h"
 #include "toolpath/fouraxis/finishing/FinishPoseTransition.h"
@@ -26,7 +27,7 @@ ToolGeometry moveTool(int kind)
 // A pose at radius r from the rotary axis along the direction at degrees, height z.
 FinishLayer::Pose movePose(double r, double degrees, double z, bool rapid = false)
 {
-    const double a = degrees * M_PI / 180.0;
+    const double a = degrees * Math::kPi / 180.0;
     FinishLayer::Pose pose;
     pose.direction = glm::vec3(float(std::cos(a)), float(std::sin(a)), 0.0f);
     pose.position = glm::vec3(float(r * std::cos(a)), float(r * std::sin(a)), float(z));
@@ -91,7 +92,7 @@ TEST(FinishMachineMoves, InterpolationMovesTheTipOrTheBallCentreStraight)
         const glm::dvec3 to = glm::dvec3(b.position) + c.centre * glm::dvec3(b.direction);
         const glm::dvec3 expected = 0.75 * from + 0.25 * to;
         EXPECT_NEAR(glm::length(at - expected), 0.0, 1e-4) << c.kind << c.rapid;
-        EXPECT_NEAR(middle.w, (angleA + 0.25 * turn) * 180.0 / M_PI, 1e-5);
+        EXPECT_NEAR(middle.w, (angleA + 0.25 * turn) * 180.0 / Math::kPi, 1e-5);
     }
 }
 

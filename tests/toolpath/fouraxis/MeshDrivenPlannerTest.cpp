@@ -1,5 +1,6 @@
 // The mesh-driven planner's choice of slice direction and its planning frame.
 
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/ContourPlanners.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/contours/BestSliceDirection.h"
@@ -33,7 +34,8 @@ MeshTriangles closedCylinder()
     MeshTriangles out;
     constexpr int kSides = 32;
     for (int k = 0; k < kSides; ++k) {
-        const float a0 = float(k) * 6.2831853f / kSides, a1 = float(k + 1) * 6.2831853f / kSides;
+        const float a0 = float(k) * Math::kTwoPiF / kSides,
+                    a1 = float(k + 1) * Math::kTwoPiF / kSides;
         const glm::vec3 p0(std::cos(a0), std::sin(a0), 0), p1(std::cos(a1), std::sin(a1), 0);
         const glm::vec3 up(0, 0, 10);
         out.push_back({p0, p1, p1 + up});

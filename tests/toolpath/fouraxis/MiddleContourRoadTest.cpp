@@ -3,6 +3,7 @@
 // are made tool-safe, and the planner's closed backbone and reachable
 // contours give tool poses that the oracle checks against the shaft.
 
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/ContactOracle.h"
 #include "tests/support/fouraxis/ContourPlanners.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
@@ -165,7 +166,7 @@ TEST(MiddleContourRoad, ClosedBackboneAndReachableContoursKeepOffTheShaft)
                 // Back in model coordinates: off the smallest section's
                 // inscribed circle by the tip radius.
                 const float radial = std::hypot(pose.modelTip.y, pose.modelTip.z);
-                EXPECT_GT(radial, 10.0f * std::cos(float(M_PI) / kRoadFacets) + spacing) << k;
+                EXPECT_GT(radial, 10.0f * std::cos(float(Math::kPi) / kRoadFacets) + spacing) << k;
                 EXPECT_NEAR(pose.modelAxis.x, 0.0f, 1e-5f) << k;
                 EXPECT_NEAR(glm::length(pose.modelAxis), 1.0f, 1e-5f) << k;
                 // Machine X is the model's x.

@@ -1,3 +1,4 @@
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/contours/RobustOuterContours.h"
 #include "toolpath/fouraxis/contours/SliceLoops.h"
@@ -174,7 +175,7 @@ TEST(RobustOuterContours, SteppedShaftAlongTheRotaryAxisIsTheSameOnAnyThreadCoun
             // A layer at a step belongs to the section above it: the step's
             // ring lies in the plane, and a vertex at the height counts as above.
             const float radius = shape.radiusAt(x + 1e-3f);
-            const float facetDepth = radius * float(1.0 - std::cos(M_PI / 180.0));
+            const float facetDepth = radius * float(1.0 - std::cos(Math::kPi / 180.0));
             EXPECT_LE(std::hypot(p.y, p.z), radius + 1e-4f) << "layer " << key;
             EXPECT_GE(std::hypot(p.y, p.z), radius - facetDepth - 1e-4f) << "layer " << key;
         }

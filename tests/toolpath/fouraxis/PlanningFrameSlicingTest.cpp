@@ -2,6 +2,7 @@
 // direction, on workpieces made in code.
 
 #include "toolpath/fouraxis/roughing/PlanningFrameSlicing.h"
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 
 #include <gtest/gtest.h>
@@ -250,7 +251,7 @@ std::vector<Triangle> cylinderWithRingAt(float ringHeight, int facets = 64)
 {
     const float heights[3] = {0.0f, ringHeight, 10.0f};
     const auto at = [&](int ring, int facet) {
-        const double a = 2.0 * M_PI * (facet % facets) / facets;
+        const double a = 2.0 * Math::kPi * (facet % facets) / facets;
         return glm::vec3(float(10.0 * std::cos(a)), float(10.0 * std::sin(a)), heights[ring]);
     };
     std::vector<Triangle> triangles;

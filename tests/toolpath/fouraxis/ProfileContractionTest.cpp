@@ -3,6 +3,7 @@
 // tool-safe contours built on it.
 
 #include "toolpath/fouraxis/contours/ProfileContraction.h"
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/contours/ContractionCache.h"
 #include "toolpath/fouraxis/contours/FinishToolSafeContours.h"
@@ -122,7 +123,7 @@ TEST(ProfileContractionHeights, ToolHeightAtRadiusByKind)
 
     // Tapered ball: ball up to the tangent radius, then the cone; variant 2
     // starts the cone at the top of the ball.
-    const double theta = 30.0 * M_PI / 180.0;
+    const double theta = 30.0 * Math::kPi / 180.0;
     const ToolGeometry taperedBall = contractionTool(2, 2.0, 6.0, 30.0);
     EXPECT_NEAR(FinishPath4d::ToolHeightAtRadius(taperedBall, 0.5), 1.0 - std::sqrt(0.75), 1e-12);
     EXPECT_NEAR(FinishPath4d::ToolHeightAtRadius(taperedBall, 2.0),

@@ -36,7 +36,7 @@ std::vector<glm::vec3> circleAt(float radius, float z, int n = 180)
 {
     std::vector<glm::vec3> points;
     for (int i = 0; i < n; ++i) {
-        const float a = float(i) * Path4d::kTwoPi / float(n);
+        const float a = float(i) * Math::kTwoPiF / float(n);
         points.emplace_back(radius * std::cos(a), radius * std::sin(a), z);
     }
     return points;

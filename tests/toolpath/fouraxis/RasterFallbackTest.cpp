@@ -1,4 +1,5 @@
 #include "toolpath/fouraxis/contours/RasterFallback.h"
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/contours/RobustOuterContours.h"
 
@@ -71,7 +72,7 @@ TEST(RasterFallback, DamagedLayerBecomesAStaircaseOfItsOuterOutline)
     rasterShapes::Triangles shaft =
         rasterShapes::shaftTriangles(rasterShapes::steppedShaftShape(facets));
     shaft.erase(shaft.begin() + 5 * facets + 10);
-    const double area15 = M_PI * 15.0 * 15.0;
+    const double area15 = Math::kPi * 15.0 * 15.0;
 
     const LayerContourMap robust =
         outline::ExtractRobustOuterContours(shaft, {1, 0, 0}, 0.5f, 1e-5f, nullptr, true);

@@ -1,6 +1,7 @@
 // The cylindrical dexel map's construction and look-ups, the rest contour
 // file and the filtered contour and intersection files.
 
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/fouraxis/RestSliceFixtures.h"
 #include "toolpath/fouraxis/rest/MiddleToolThreeSliceRest.h"
 
@@ -53,7 +54,7 @@ TEST(RestFiles, DexelMapConstructionAndLookups)
         {2, 2, 1, 10, 1, 1, 63},    // equal bounds: one ring
         {0, 0.01f, 0, 1, 1, 11, 7}, // a zero step is raised to 0.001
         {0, 1, 1, 0.001f, 1, 2, 3}, // at least 3 rays
-        {0, 1, 1, 36, 6.2831855f, 2, 36},
+        {0, 1, 1, 36, Math::kTwoPiF, 2, 36},
     };
     for (const Case& c : cases) {
         const CylindricalDexelMap map(c.zMin, c.zMax, c.zStep, c.radius, c.arc);
@@ -61,7 +62,7 @@ TEST(RestFiles, DexelMapConstructionAndLookups)
         EXPECT_EQ(map.angle_count, c.rays) << c.radius;
         EXPECT_EQ(map.rays.size(), std::size_t(c.rings * c.rays));
         EXPECT_TRUE(map.intervals.empty());
-        EXPECT_FLOAT_EQ(map.angle_step, 6.2831855f / float(c.rays));
+        EXPECT_FLOAT_EQ(map.angle_step, Math::kTwoPiF / float(c.rays));
         EXPECT_EQ(map.z_min, c.zMin);
     }
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -78,7 +79,7 @@ TEST(RestFiles, DexelMapConstructionAndLookups)
 
     // The last ring is capped at z max when the span is not a multiple of
     // the step; rings outside the map are refused, rays wrap.
-    CylindricalDexelMap map(0, 10, 3, 36, 6.2831855f);
+    CylindricalDexelMap map(0, 10, 3, 36, Math::kTwoPiF);
     EXPECT_EQ(map.ZAt(3), 9.0f);
     EXPECT_EQ(map.ZAt(4), 10.0f);
     for (const int ring : {-1, 5})

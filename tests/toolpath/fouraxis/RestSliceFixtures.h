@@ -27,7 +27,7 @@ inline std::vector<glm::vec2> ringOutline(float radius, int n = 360)
 {
     std::vector<glm::vec2> points;
     for (int i = 0; i < n; ++i) {
-        const float a = float(i) * Path4d::kTwoPi / float(n);
+        const float a = float(i) * Math::kTwoPiF / float(n);
         points.emplace_back(radius * std::cos(a), radius * std::sin(a));
     }
     return points;

@@ -1,3 +1,4 @@
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/BallOverCylinder.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/collision/FinishLocalLink.h"
@@ -26,7 +27,7 @@ const ToolCollision::Mesh& retractShaft()
 
 FinishLayer::Pose routePose(double r, double z, bool rapid, int layer = 0, double degrees = 0.0)
 {
-    const double a = degrees * M_PI / 180.0;
+    const double a = degrees * Math::kPi / 180.0;
     FinishLayer::Pose pose;
     pose.direction = glm::vec3(float(std::cos(a)), float(std::sin(a)), 0.0f);
     pose.position = glm::vec3(float(r * std::cos(a)), float(r * std::sin(a)), float(z));

@@ -128,8 +128,7 @@ TEST(RoughingConnection, AnglesContinueTheShortWay)
     ToolPose next = componentPose(21, 10, 6.23f, 1);
     next.UnwrappedAngle = 6.23f;
     CoarsePath4d::ConnectRoughingComponent(f.assembly, {next, next});
-    EXPECT_NEAR(f.result.Poses.back().UnwrappedAngle, 0.1f + (6.23f - 0.1f - Path4d::kTwoPi),
-                1e-4f);
+    EXPECT_NEAR(f.result.Poses.back().UnwrappedAngle, 0.1f + (6.23f - 0.1f - Math::kTwoPiF), 1e-4f);
     EXPECT_NEAR(f.result.Poses.back().UnwrappedAngle, -0.053f, 1e-3f);
 }
 

@@ -2,6 +2,7 @@
 // layers it slices with and without finishing offsets, the stock, the two
 // roughing strategies and the join of the finishing circuits.
 
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/fouraxis/CoarsePlanFixtures.h"
 #include "toolpath/fouraxis/roughing/CoarsePlanner.h"
 #include "toolpath/fouraxis/roughing/FinishingCircuitJoin.h"
@@ -196,7 +197,7 @@ TEST(RoughingPlan, OffsetPiecesStandForTheNearestPointOfThePart)
     ASSERT_EQ(layers[0].Contours.size(), 1u);
     const auto& pieces = layers[0].Contours[0];
     // The grown square's perimeter, 40 + 2 pi 0.502, in steps of 0.25.
-    EXPECT_NEAR(double(pieces.size()), (40.0 + 2.0 * M_PI * 0.502) / 0.25, 2.0);
+    EXPECT_NEAR(double(pieces.size()), (40.0 + 2.0 * Math::kPi * 0.502) / 0.25, 2.0);
     const auto onSquare = [](const glm::vec3& q) {
         return std::max(std::fabs(q.x), std::fabs(q.y)) - 5.0f;
     };
@@ -404,7 +405,7 @@ struct JoinScene
         index = CoarsePath4d::IndexLayerSegments(result.Layers);
         ToolPose last = finishingPose(3, {30, 0, 0}, 0.0f);
         last.Kind = CoarsePath4d::ToolpathKind::Roughing;
-        last.UnwrappedAngle = 4.0f * 3.1415927f; // two turns on
+        last.UnwrappedAngle = 4.0f * Math::kPiF; // two turns on
         result.Poses.push_back(last);
     }
 
@@ -433,7 +434,7 @@ TEST(RoughingPlan, FinishingCircuitsFollowTheLastPoseByALiftedTransfer)
     // The circuit ends the list, continuing the roughing's unwrapped angle.
     const ToolPose& first = poses[poses.size() - 2];
     expectNear(first.ToolPosition, circuit[0].ToolPosition);
-    EXPECT_FLOAT_EQ(first.UnwrappedAngle, 4.0f * 3.1415927f);
+    EXPECT_FLOAT_EQ(first.UnwrappedAngle, 4.0f * Math::kPiF);
     expectNear(poses.back().ToolPosition, circuit[1].ToolPosition);
     for (std::size_t i = 1; i + 2 < poses.size(); ++i)
         EXPECT_NE(poses[i].Motion, PoseMotion::Cut) << i;

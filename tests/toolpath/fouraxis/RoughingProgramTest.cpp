@@ -2,6 +2,7 @@
 // collinear merge, the header and tool line, blocks of turning moves, modal
 // words, the refusals, and the same text under a comma-decimal locale.
 
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/roughing/CoarsePlanner.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,6 @@ using CoarsePath4d::PoseMotion;
 using CoarsePath4d::ToolpathKind;
 using CoarsePath4d::ToolPose;
 
-constexpr float kDegree = 0.017453292f;
-
 ToolPose programPose(const glm::vec3& p, float directionDegrees,
                      PoseMotion motion = PoseMotion::Cut, std::int32_t level = -1)
 {
@@ -39,7 +38,7 @@ ToolPose programPose(const glm::vec3& p, float directionDegrees,
     pose.Motion = motion;
     pose.OffsetLevel = level;
     pose.ToolPosition = pose.ContactPoint = p;
-    const float a = directionDegrees * kDegree;
+    const float a = directionDegrees * Math::kRadPerDegF;
     // Quarter turns exactly, so that A words of 0 carry no sign.
     const auto exact = [](float v) { return std::fabs(v) < 1e-6f ? 0.0f : v; };
     pose.ToolDirection = glm::vec3(exact(std::cos(a)), exact(std::sin(a)), 0.0f);
@@ -534,7 +533,7 @@ TEST_F(RoughingSummary, KeyLinesAndTheLayerTable)
     row.Retracts = 1;
     row.SideSwitches = 1;
     row.TransferLength = -12.5f;
-    row.RotaryTravel = 3.1415927f;
+    row.RotaryTravel = Math::kPiF;
     row.Seconds = 9.0;
     r.LayerStatistics = {row, CoarsePath4d::LayerStatistics{}};
     const std::vector<std::string> lines = linesOf(summaryOf(path("summary.txt"), r, p));

@@ -150,7 +150,7 @@ TEST(SliceClearance, NearestMoveEqualsALinearScanWithTiesToTheLowerPose)
     std::vector<ToolPose> poses;
     for (int turn = 0; turn < 2; ++turn)
         for (int i = 0; i < 150; ++i) {
-            const float a = float(i) * Path4d::kTwoPi / 150.0f;
+            const float a = float(i) * Math::kTwoPiF / 150.0f;
             const float radius = 10.0f + 2.0f * std::sin(5.0f * a);
             poses.push_back(rt::pose(1, {radius * std::cos(a), radius * std::sin(a), 0.0f}));
         }

@@ -1,6 +1,7 @@
 // The piece tree, the tool-axis contact test and the closed orientation of
 // slice loops, with the contours they follow.
 
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/rest/ClosedContourOrientation.h"
 #include "toolpath/fouraxis/rest/PoseContact.h"
 #include "toolpath/fouraxis/rest/RotaryAngles.h"
@@ -56,7 +57,7 @@ LoopContour polygon(int n, float radius, float z = 0.0f, float phase = 0.0f)
 {
     LoopContour c;
     for (int i = 0; i < n; ++i) {
-        const float a = phase + float(i) * Path4d::kTwoPi / float(n);
+        const float a = phase + float(i) * Math::kTwoPiF / float(n);
         c.emplace_back(radius * std::cos(a), radius * std::sin(a), z);
     }
     return c;
@@ -149,7 +150,7 @@ TEST(SegmentBvh, ContactNeedsTheAxisWithinTheRadiusLessTheTolerance)
 TEST(SegmentBvh, OwnContourIsNoObstacleNearTheCut)
 {
     // 36 pieces of 1 mm on a circle, another contour far away.
-    CoarsePath4d::RoughingLayer layer = layerOf(polygon(36, 36.0f / Path4d::kTwoPi));
+    CoarsePath4d::RoughingLayer layer = layerOf(polygon(36, 36.0f / Math::kTwoPiF));
     layer.Contours.push_back(layerOf(polygon(4, 1.0f)).Contours[0]);
     const ToolPose pose = poseAt(layer.Contours[0][10].CentrePoint, 0.0f);
     // Exclusion max(0.5 * 1.414, 2 * 1.1) = 2.2 mm: pieces 8-12 go.
@@ -191,12 +192,11 @@ TEST(LoopOrientation, ClosedLoopWithLeadInStartAndClosingCopy)
     }
     // 7.0 starts where 7.0 - 2 pi does, but unwraps from 7.0; the loop
     // ends one turn further.
-    const float start = 7.0f - Path4d::kTwoPi;
-    EXPECT_LE(std::fabs(Path4d::SignedTurn(poses[1].Angle - start)),
-              Path4d::kTwoPi / 80.0f + 1e-4f);
-    EXPECT_NEAR(poses[1].UnwrappedAngle, 7.0f, Path4d::kTwoPi / 80.0f + 1e-4f);
+    const float start = 7.0f - Math::kTwoPiF;
+    EXPECT_LE(std::fabs(Path4d::SignedTurn(poses[1].Angle - start)), Math::kTwoPiF / 80.0f + 1e-4f);
+    EXPECT_NEAR(poses[1].UnwrappedAngle, 7.0f, Math::kTwoPiF / 80.0f + 1e-4f);
     EXPECT_EQ(poses[0].UnwrappedAngle, poses[1].UnwrappedAngle);
-    EXPECT_NEAR(poses.back().UnwrappedAngle - poses[1].UnwrappedAngle, Path4d::kTwoPi, 1e-4f);
+    EXPECT_NEAR(poses.back().UnwrappedAngle - poses[1].UnwrappedAngle, Math::kTwoPiF, 1e-4f);
     EXPECT_EQ(poses.back().ToolPosition, poses[1].ToolPosition);
 
     // Search mode with nothing in the way: the nearest 5-degree direction.
@@ -299,7 +299,7 @@ TEST(LoopOrientation, ResamplingStockCircleAndOffsets)
     const Clipper2Lib::PathD circle = Path4d::StockCircle(12.0);
     ASSERT_EQ(circle.size(), 360u);
     EXPECT_DOUBLE_EQ(circle[90].y, 12.0);
-    EXPECT_NEAR(std::fabs(Clipper2Lib::Area(circle)), M_PI * 144.0, 0.1);
+    EXPECT_NEAR(std::fabs(Clipper2Lib::Area(circle)), Math::kPi * 144.0, 0.1);
 
     CoarsePath4d::RoughingLayer layer;
     layer.Height = 3.0f;

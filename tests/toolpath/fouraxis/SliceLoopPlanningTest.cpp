@@ -24,7 +24,7 @@ std::vector<glm::vec3> ringPoints(float radius, float z, int n = 360)
 {
     std::vector<glm::vec3> points;
     for (int i = 0; i < n; ++i) {
-        const float a = float(i) * Path4d::kTwoPi / float(n);
+        const float a = float(i) * Math::kTwoPiF / float(n);
         points.emplace_back(radius * std::cos(a), radius * std::sin(a), z);
     }
     return points;
@@ -129,7 +129,7 @@ TEST(SliceLoops, OccludedRegionAndItsPieces)
         EXPECT_EQ(pieces[i].ToolPosition.z, 1.0f);
         // The bottom edge of a counter-clockwise contour faces -Y.
         EXPECT_NEAR(pieces[i].ToolDirection.y, -1.0f, 1e-6f);
-        EXPECT_NEAR(pieces[i].Angle, -Path4d::kPi / 2.0f, 1e-6f);
+        EXPECT_NEAR(pieces[i].Angle, -Math::kPiF / 2.0f, 1e-6f);
     }
 }
 

@@ -1,6 +1,7 @@
 // The stage-4 region builder: settings, passes, spatial regions across
 // layers, direction links and machining regions, and its summary line.
 
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/rest/MiddleToolStage4Regions.h"
 
@@ -33,7 +34,7 @@ struct RegionReportLines
 
 glm::dvec3 towards(double degrees)
 {
-    const double a = degrees * 3.141592653589793 / 180.0;
+    const double a = degrees * Math::kPi / 180.0;
     return {std::cos(a), std::sin(a), 0.0};
 }
 

@@ -25,8 +25,8 @@ std::vector<RoughingLayer> previewSlices(float first, float step, float last)
         layer.Height = z;
         layer.Contours.emplace_back();
         for (int i = 0; i < 90; ++i) {
-            const float a0 = float(i) * Path4d::kTwoPi / 90.0f,
-                        a1 = float(i + 1) * Path4d::kTwoPi / 90.0f;
+            const float a0 = float(i) * Math::kTwoPiF / 90.0f,
+                        a1 = float(i + 1) * Math::kTwoPiF / 90.0f;
             CoarsePath4d::AtomicSegment s;
             s.Start = glm::vec3(5 * std::cos(a0), 5 * std::sin(a0), z);
             s.End = glm::vec3(5 * std::cos(a1), 5 * std::sin(a1), z);

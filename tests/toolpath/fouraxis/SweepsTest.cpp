@@ -1,3 +1,4 @@
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/ContactOracle.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
@@ -71,7 +72,7 @@ TEST(FourAxisSweeps, MachinePositionsBecomePlanningPoses)
 TEST(FourAxisSweeps, BudgetOfOneClearsOnlyWhenTheFirstGrownTestIsClear)
 {
     const ToolGeometry flat = sweepTool(0);
-    const double turn = 10.0 * M_PI / 180.0;
+    const double turn = 10.0 * Math::kPi / 180.0;
     const auto radialPose = [&](double radius, double angle) {
         return ToolCollision::Pose{{radius * std::cos(angle), radius * std::sin(angle), 30.0},
                                    {std::cos(angle), std::sin(angle), 0.0}};

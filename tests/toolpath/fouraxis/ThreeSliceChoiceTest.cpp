@@ -2,6 +2,7 @@
 // projected and repaired directions, the checks with and without the base
 // path, bridging, its failures and its independence of the thread count.
 
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/fouraxis/RestSliceFixtures.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/rest/MiddleToolThreeSliceData.h"
@@ -147,8 +148,8 @@ TEST(ThreeSliceChoice, OffsetPosesTakeTheFinishingDirectionAndAreRepairedWhenBlo
     EXPECT_EQ(turned.ToolDirection.z, 0.0f);
     EXPECT_GT(turned.ToolDirection.x, 0.0f);
     EXPECT_EQ(turned.Angle, turned.UnwrappedAngle);
-    const float step = 0.5f * 0.017453292f;
-    const float a = Path4d::kPi / 2.0f;
+    const float step = 0.5f * Math::kRadPerDegF;
+    const float a = Math::kPiF / 2.0f;
     const int i = int(std::lround((a - turned.Angle) / step));
     EXPECT_GT(i, 1);
     const Path4d::SliceBoundary boundary(input.Layers[0]);

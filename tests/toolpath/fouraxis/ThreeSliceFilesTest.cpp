@@ -69,12 +69,12 @@ TEST(ThreeSliceFiles, RotaryOffsetRowsByLevel)
         Path4d::ToolPose p =
             rt::pose(slice, {1.5f, -0.25f, 2}, {-1, 0, 0}, motion, ToolpathKind::Roughing, loop);
         p.Angle = angle;
-        p.UnwrappedAngle = angle + Path4d::kTwoPi;
+        p.UnwrappedAngle = angle + Math::kTwoPiF;
         return p;
     };
     s.RotaryOffsets = {
-        offset(4, 2, PoseMotion::Cut, Path4d::kPi), offset(4, 1, PoseMotion::Transfer, 0.0f),
-        offset(6, 5, PoseMotion::Retract, 0.0f), offset(4, 1, PoseMotion(7), -Path4d::kPi / 2.0f)};
+        offset(4, 2, PoseMotion::Cut, Math::kPiF), offset(4, 1, PoseMotion::Transfer, 0.0f),
+        offset(6, 5, PoseMotion::Retract, 0.0f), offset(4, 1, PoseMotion(7), -Math::kPiF / 2.0f)};
     // Without OffsetsOnly the highest loop of each slice (level 0) is left
     // out, so indices 0 and 2 are missing.
     MiddleToolThreeSliceData::WriteRotaryOffsetCsv(s, path);

@@ -1,6 +1,7 @@
 // The arc fitter: grouping of segment geometries, the tests that start and
 // grow an arc, whole rings, merging of arcs and thinning of straight runs.
 #include "toolpath/gcode/ArcFitter.h"
+#include "geometry/MathConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ PointGroup circlePoints(float radius, float stepDegrees, int count, float z = 0.
 {
     PointGroup points;
     for (int i = 0; i < count; ++i) {
-        const double a = static_cast<double>(i * stepDegrees) * M_PI / 180.0;
+        const double a = static_cast<double>(i * stepDegrees) * Math::kPi / 180.0;
         points.emplace_back(static_cast<float>(radius * std::cos(a)),
                             static_cast<float>(radius * std::sin(a)), z);
     }

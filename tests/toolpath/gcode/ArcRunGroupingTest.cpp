@@ -2,6 +2,7 @@
 // colour changes at random (where the points touch and where they do not),
 // the program written with fitted arcs, read back and sampled, passes over
 // every input cutting segment in order, within the fitting tolerance.
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/gcode/ProgramWords.h"
 #include "tests/toolpath/gcode/WriterFixtures.h"
 #include "toolpath/gcode/ArcFitter.h"
@@ -65,7 +66,7 @@ struct RandomPath
                 float angle = std::atan2(at.y - centre.y, at.x - centre.x);
                 const int steps = 3 + static_cast<int>(pick(8));
                 for (int s = 0; s < steps; ++s) {
-                    angle += turn * static_cast<float>(10.0 * M_PI / 180.0);
+                    angle += turn * static_cast<float>(10.0 * Math::kPi / 180.0);
                     const glm::vec3 next =
                         centre + radius * glm::vec3(std::cos(angle), std::sin(angle), 0.0f);
                     add(at, next, colour);
@@ -73,7 +74,7 @@ struct RandomPath
                     if (chance(0.1))
                         colour = pick(3); // a change where the points touch
                 }
-                heading = angle + turn * static_cast<float>(M_PI / 2.0);
+                heading = angle + turn * static_cast<float>(Math::kPi / 2.0);
             } else {
                 glm::vec3 next = at + uniform(1, 8) * direction(heading);
                 if (chance(0.2))
@@ -145,14 +146,14 @@ std::vector<Segment> feedPieces(const std::vector<std::string>& program)
             const double a0 = std::atan2(at.y - centre.y, at.x - centre.x);
             double a1 = std::atan2(to.y - centre.y, to.x - centre.x);
             if (motion == 3 && a1 <= a0)
-                a1 += 2.0 * M_PI;
+                a1 += 2.0 * Math::kPi;
             if (motion == 2 && a1 >= a0)
-                a1 -= 2.0 * M_PI;
+                a1 -= 2.0 * Math::kPi;
             // One step per degree and per 0.25 of arc length, so that a
             // large radius is sampled finely too.
             const double sweep = std::fabs(a1 - a0);
-            const int steps = std::max(
-                {1, static_cast<int>(sweep * 180.0 / M_PI), static_cast<int>(sweep * r0 / 0.25)});
+            const int steps = std::max({1, static_cast<int>(sweep * 180.0 / Math::kPi),
+                                        static_cast<int>(sweep * r0 / 0.25)});
             glm::vec3 previous = at;
             for (int s = 1; s <= steps; ++s) {
                 const double t = static_cast<double>(s) / steps;

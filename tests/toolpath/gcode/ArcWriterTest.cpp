@@ -1,5 +1,6 @@
 // The arc-fitting writer: fitted runs written as G2/G3 and straight moves
 // with only the words that change.
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/gcode/WriterFixtures.h"
 #include "toolpath/gcode/GCodeGenerator.h"
 
@@ -22,7 +23,7 @@ std::vector<glm::vec3> quarterCircle(float z, float zStep = 0.0f, int count = 10
 {
     std::vector<glm::vec3> points;
     for (int i = 0; i < count; ++i) {
-        const double a = static_cast<double>(i) * 10.0 * M_PI / 180.0;
+        const double a = static_cast<double>(i) * 10.0 * Math::kPi / 180.0;
         points.emplace_back(static_cast<float>(10.0 * std::cos(a)),
                             static_cast<float>(10.0 * std::sin(a)),
                             z + zStep * static_cast<float>(i));

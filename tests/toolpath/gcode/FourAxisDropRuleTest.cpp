@@ -4,6 +4,7 @@
 // cylinder, never leaves the toolpath by more than the writer's height
 // tolerance. A turn followed by a plunge or a step along X is never merged
 // into one diagonal move.
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/gcode/ProgramWords.h"
 #include "tests/toolpath/gcode/WriterFixtures.h"
 #include "toolpath/gcode/GCodeGenerator.h"
@@ -37,7 +38,7 @@ struct AxisState
 // The tool's place on the workpiece: the distance turned by the angle.
 glm::dvec3 onCylinder(const AxisState& s)
 {
-    const double a = s.a * M_PI / 180.0;
+    const double a = s.a * Math::kPi / 180.0;
     return {s.x, s.z * std::cos(a), s.z * std::sin(a)};
 }
 

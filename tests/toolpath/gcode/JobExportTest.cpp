@@ -2,6 +2,7 @@
 // record chosen for each kind, the last-piece flag, the four-axis job, the
 // refusals that make no job at all, and the thumbnail block.
 #include "toolpath/gcode/JobExport.h"
+#include "geometry/MathConstants.h"
 #include "toolpath/gcode/JobRecords.h"
 
 #include "model/Contour2DPath.h"
@@ -47,7 +48,7 @@ std::unique_ptr<GCodeGeometry> loop(float size, bool circle = false)
     std::vector<glm::vec3> points;
     if (circle) {
         for (int i = 0; i < 10; ++i) {
-            const double a = i * 10.0 * M_PI / 180.0;
+            const double a = i * 10.0 * Math::kPi / 180.0;
             points.emplace_back(size * std::cos(a), size * std::sin(a), -1.0f);
         }
     } else {

@@ -1,5 +1,6 @@
 // The simple program writers: laser programs over point lists, the segment
 // program, the older milling writer with fitted arcs, and their text helpers.
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/gcode/WriterFixtures.h"
 #include "toolpath/gcode/GCodeGenerator.h"
 #include "toolpath/gcode/ProgramText.h"
@@ -156,7 +157,7 @@ namespace {
 std::vector<brenwick::test::PathVertexSpec> arcVertices(int fromDegrees, int toDegrees, float z)
 {
     std::vector<brenwick::test::PathVertexSpec> vertices;
-    const double pi = std::acos(-1.0);
+    const double pi = Math::kPi;
     for (int degrees = fromDegrees; degrees <= toDegrees; degrees += 5) {
         const double a = degrees * pi / 180.0;
         vertices.push_back(

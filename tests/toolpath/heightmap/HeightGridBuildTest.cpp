@@ -1,5 +1,6 @@
 // Model triangles, their tree and the top-down height map over the stock,
 // and the two read-outs of the maps (window minimum, rotary extent).
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/heightmap/HeightmapScene.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 
@@ -205,7 +206,7 @@ TEST(HeightGridBuild, RotaryExtentWithoutAndWithHits)
     // Rays on a cylinder of radius 10 around the x axis, rows 0.5 apart.
     for (int row = 0; row < 21; ++row)
         for (int c = 0; c < 4; ++c) {
-            const float a = float(c) * 1.5707964f;
+            const float a = float(c) * Math::kHalfPiF;
             e.cylinderRays.emplace_back(float(row) * 0.5f, 10.0f * std::cos(a), 10.0f * std::sin(a),
                                         float(c) * 90.0f);
         }
@@ -253,7 +254,7 @@ TEST(HeightGridBuild, RotaryExtentCountsRowsFromTheGridStart)
     e.heightMap = std::make_unique<fbvh::HeightMap<glm::vec3>>(4, 25);
     for (int row = 0; row < 25; ++row)
         for (int c = 0; c < 4; ++c) {
-            const float a = float(c) * 1.5707964f;
+            const float a = float(c) * Math::kHalfPiF;
             e.cylinderRays.emplace_back(float(row) * 0.5f, 10.0f * std::cos(a), 10.0f * std::sin(a),
                                         float(c) * 90.0f);
         }

@@ -4,6 +4,7 @@
 // heights of 4 mm ball and flat cutters over it and the sampling allowance
 // of the ball.
 
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/heightmap/HeightmapScene.h"
 
 #include <algorithm>
@@ -26,9 +27,9 @@ inline Mesh* hemisphereOnPlate()
     std::vector<glm::vec3> v;
     std::vector<uint32_t> idx;
     for (int k = 0; k <= rings; ++k) {
-        const double lat = (M_PI / 2) * double(k) / rings; // 0 at the foot
+        const double lat = (Math::kPi / 2) * double(k) / rings; // 0 at the foot
         for (int a = 0; a < around; ++a) {
-            const double lon = 2 * M_PI * a / around;
+            const double lon = 2 * Math::kPi * a / around;
             v.emplace_back(float(kSphere * std::cos(lat) * std::cos(lon)),
                            float(kSphere * std::cos(lat) * std::sin(lon)),
                            float(kSphere * std::sin(lat)));

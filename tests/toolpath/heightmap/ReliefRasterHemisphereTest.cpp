@@ -6,6 +6,7 @@
 // leaves scallops within their height, roughing levels lie at most one step
 // down apart and ramps never go below the pass they enter. Built twice:
 // with the OpenCL platform and with none.
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/heightmap/HemisphereFixture.h"
 #include "tests/toolpath/heightmap/RasterPasses.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
@@ -291,7 +292,7 @@ TEST(RELIEF_RASTER_SUITE, RoughingThenFinishingStayOnTheSurface)
         // Finishing inside a circle of radius 12 with its boundary pass.
         std::vector<glm::dvec2> circle;
         for (int k = 0; k <= 256; ++k) {
-            const double a = 2 * M_PI * k / 256;
+            const double a = 2 * Math::kPi * k / 256;
             circle.emplace_back(12.0 * std::cos(a), 12.0 * std::sin(a));
         }
         r.engine.boundType = 0;

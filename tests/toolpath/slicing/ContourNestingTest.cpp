@@ -1,6 +1,7 @@
 // Nesting and orientation of one plane's contours: outer boundaries and
 // islands counter-clockwise, holes clockwise.
 
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/slicing/SlicingFixtures.h"
 #include "toolpath/slicing/RayCasting.h"
 
@@ -154,7 +155,7 @@ TEST(ContourNesting, EveryRoundHoleOfAHoledPlateIsAHole)
         for (int col = 0; col < count; ++col) {
             std::vector<glm::vec3> hole;
             for (int k = 0; k < segments; ++k) {
-                const double a = 2.0 * M_PI * k / segments;
+                const double a = 2.0 * Math::kPi * k / segments;
                 hole.emplace_back(static_cast<float>(col * 4.0 + 2.0 + std::cos(a)),
                                   static_cast<float>(row * 4.0 + 2.0 + std::sin(a)), 0.0f);
             }

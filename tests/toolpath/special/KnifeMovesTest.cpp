@@ -2,6 +2,7 @@
 // and plunge again above the corner angle, turn in the material below it),
 // the blade offset of plunges, and the cleaning of the outline's points.
 
+#include "geometry/MathConstants.h"
 #include "toolpath/special/BladeGenerator.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +97,7 @@ TEST(KnifeMoves, CornerRuleByTheSizeOfTheTurn)
 {
     // From (0, 0) along +x, then turned by `turn` degrees to the left.
     auto turning = [](double turn) {
-        const double a = turn * M_PI / 180.0;
+        const double a = turn * Math::kPi / 180.0;
         return outline({{0, 0}, {10, 0}, {10 + 10 * std::cos(a), 10 * std::sin(a)}});
     };
     struct Case
@@ -128,7 +129,7 @@ TEST(KnifeMoves, TurnAcrossZeroIsMeasuredByItsTrueSize)
 {
     // Blade angle 350 then 10: a turn of 20 degrees, not 340.
     auto direction = [](double blade) {
-        const double theta = (180.0 - blade) * M_PI / 180.0;
+        const double theta = (180.0 - blade) * Math::kPi / 180.0;
         return glm::dvec2(std::cos(theta), std::sin(theta));
     };
     const glm::dvec2 p1 = 10.0 * direction(350.0);

@@ -3,6 +3,7 @@
 // and placed as a textured plane over its footprint; failures take the
 // planes of the call out again.
 
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/special/SpecialScene.h"
 
 #include "import/image/ImageProgress.h"
@@ -142,8 +143,8 @@ TEST_F(LaserImagePaths, PlaneCoversTheFootprintAtOnePixelPerInterval)
 TEST_F(LaserImagePaths, TurnedPictureCornersAreWhiteInEitherDirection)
 {
     Mesh* image = add(imageMesh(filled(40, 20, Qt::black), 40, 20, {0, 0, 0}, 30.0f));
-    const double w = 40 * std::cos(M_PI / 6) + 20 * std::sin(M_PI / 6);
-    const double h = 40 * std::sin(M_PI / 6) + 20 * std::cos(M_PI / 6);
+    const double w = 40 * std::cos(Math::kPi / 6) + 20 * std::sin(Math::kPi / 6);
+    const double h = 40 * std::sin(Math::kPi / 6) + 20 * std::cos(Math::kPi / 6);
     for (bool forward : {true, false}) {
         int code = 0;
         const auto previews = run({image}, imageRecord(forward), code);

@@ -2,6 +2,7 @@
 // coverage test round a centre and the detector with its fallbacks.
 
 #include "toolpath/special/PointCircleFit.h"
+#include "geometry/MathConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 namespace {
 
 std::vector<glm::vec3> ring(glm::vec3 centre, float r, int count, double from = 0.0,
-                            double span = 2.0 * M_PI)
+                            double span = 2.0 * Math::kPi)
 {
     std::vector<glm::vec3> points;
     for (int k = 0; k < count; ++k) {
@@ -80,7 +81,7 @@ TEST(PointCircleFit, AnOutlierFailsTheErrorTestButTheCircleIsWritten)
 
 TEST(PointCircleFit, CoverageRoundTheCentre)
 {
-    const double quarter = M_PI / 2.0;
+    const double quarter = Math::kPi / 2.0;
     struct Case
     {
         const char* name;
@@ -119,7 +120,7 @@ TEST(PointCircleFit, DetectorChecksTheRadiusAndFallsBackToTheBoxCentre)
                                               found, radius));
 
     // A quarter of the circle: the fitted radius, the box centre.
-    const std::vector<glm::vec3> quarter = ring(centre, 5, 10, 0.0, M_PI / 2.0);
+    const std::vector<glm::vec3> quarter = ring(centre, 5, 10, 0.0, Math::kPi / 2.0);
     radius = 0.0;
     ASSERT_TRUE(DetectCircleCenterFromPoints(quarter, false, glm::vec3(10, 20, 0),
                                              glm::vec3(15, 25, 2), 0.0, found, radius));

@@ -3,6 +3,7 @@
 // with an active work coordinate system, line meshes of outlines (segment
 // pairs) and circles, and readers of a published preview.
 
+#include "geometry/MathConstants.h"
 #include "tests/support/EngineScene.h"
 
 #include "render/core/Geometry.h"
@@ -54,7 +55,7 @@ inline std::vector<glm::dvec2> circlePoints(double cx, double cy, double r, int 
 {
     std::vector<glm::dvec2> points;
     for (int k = 0; k < segments; ++k) {
-        const double a = 2.0 * M_PI * k / segments;
+        const double a = 2.0 * Math::kPi * k / segments;
         points.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
     }
     return points;

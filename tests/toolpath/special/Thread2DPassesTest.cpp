@@ -2,6 +2,7 @@
 // of inner and outer threads on drawn circles, their order, move kinds,
 // preview and time estimate.
 
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/special/SpecialScene.h"
 
 #include "toolpath/engine/PathHelper.h"
@@ -146,7 +147,7 @@ TEST_F(Thread2DPasses, PartTurnEndsWithAClosingRevolution)
     EXPECT_NEAR(v[3].z, -2.5, 1e-5);
     EXPECT_NEAR(v[723].z, -0.5, 1e-5);
     EXPECT_NEAR(v[724].z, -0.5 + 0.5 / 360.0, 1e-5);
-    EXPECT_NEAR(v[724].y, 2.0 * std::sin(M_PI / 180.0), 1e-5);
+    EXPECT_NEAR(v[724].y, 2.0 * std::sin(Math::kPi / 180.0), 1e-5);
     EXPECT_NEAR(v[1083].z, 0.0, 1e-5);
     EXPECT_NEAR(v[1083].x, 2.0, 1e-5);
     EXPECT_TRUE(near(v[1084], glm::dvec3(0, 0, 0)));

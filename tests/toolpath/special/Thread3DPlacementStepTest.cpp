@@ -4,6 +4,7 @@
 // a leaning bore left to the ray, a plane in the selection, and the user's
 // face selection back after every way out.
 
+#include "geometry/MathConstants.h"
 #include "tests/support/EngineScene.h"
 #include "tests/support/StepKit.h"
 
@@ -55,7 +56,7 @@ protected:
             BRepAlgoAPI_Fuse(
                 plate, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(48, 20, 10), gp::DZ()), 4, 5).Shape())
                 .Shape();
-        const double lean = 2.0 * M_PI / 180.0;
+        const double lean = 2.0 * Math::kPi / 180.0;
         plate = cut(
             plate, BRepPrimAPI_MakeCylinder(
                        gp_Ax2(gp_Pnt(12, 34, -1), gp_Dir(std::sin(lean), 0, std::cos(lean))), 3, 12)
@@ -159,7 +160,7 @@ double widestCut(const std::vector<PathVertex>& vertices, glm::dvec2 centre)
 
 TEST_F(Thread3DPlacementOnStep, WallsOfAPlateAreThreadedOnTheirSide)
 {
-    const double lean = std::tan(2.0 * M_PI / 180.0);
+    const double lean = std::tan(2.0 * Math::kPi / 180.0);
     struct Case
     {
         const char* name;

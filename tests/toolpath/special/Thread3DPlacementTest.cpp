@@ -3,6 +3,7 @@
 // radius, and whole generations over walls made in code (STEP model
 // meshes without face records, each one unit; rays cast at the scene).
 
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/special/SpecialScene.h"
 
 #include "toolpath/special/SavedFaceSelections.h"
@@ -136,7 +137,7 @@ std::vector<glm::vec3> uprightWall(double cx, double cy, double r, double a0, do
     std::vector<glm::vec3> points;
     for (float z : heights)
         for (int k = 0; k <= steps; ++k) {
-            const double a = (a0 + (a1 - a0) * k / steps) * M_PI / 180.0;
+            const double a = (a0 + (a1 - a0) * k / steps) * Math::kPi / 180.0;
             points.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a), z);
         }
     return points;
@@ -157,7 +158,7 @@ TEST(Thread3DPlacement, WallCircleFromItsPoints)
     std::vector<glm::vec3> alongY;
     for (float y : {0.0f, 2.0f})
         for (int k = 0; k < 36; ++k) {
-            const double a = k * 10.0 * M_PI / 180.0;
+            const double a = k * 10.0 * Math::kPi / 180.0;
             alongY.emplace_back(3.0 + 4.0 * std::cos(a), y, -5.0 + 4.0 * std::sin(a));
         }
     const std::vector<Case> cases = {
@@ -202,7 +203,7 @@ TEST(Thread3DPlacement, FarthestPairSearchBelowAndFromAThousandAndOnePoints)
     // 1001 points on a round XZ section: the linear search, across XZ.
     std::vector<glm::vec3> section;
     for (int k = 0; k < 1001; ++k) {
-        const double a = 2.0 * M_PI * k / 1001.0;
+        const double a = 2.0 * Math::kPi * k / 1001.0;
         section.emplace_back(5.0 * std::cos(a), float(k % 2) * 2.0f, 5.0 * std::sin(a));
     }
     EXPECT_TRUE(SpecialPaths::wallLiesAlongY(section));
@@ -216,8 +217,8 @@ TEST(Thread3DPlacement, FarthestPairSearchBelowAndFromAThousandAndOnePoints)
 
 TEST(Thread3DPlacement, WallAxisMeetsTheMidHeightPlane)
 {
-    const double lean = 0.5 * M_PI / 180.0;
-    const double steep = 2.0 * M_PI / 180.0;
+    const double lean = 0.5 * Math::kPi / 180.0;
+    const double steep = 2.0 * Math::kPi / 180.0;
     const glm::mat4 identity(1.0f);
     const glm::mat4 moved = glm::translate(identity, glm::vec3(10.0f, 0.0f, -20.0f));
     struct Case
@@ -371,8 +372,8 @@ StepFaceRecord uprightCylinder(int32_t id, double r, bool concave)
 TEST(Thread3DPlacement, FaceRecordsDecideTheSideAndTheCheckRadius)
 {
     using SpecialPaths::ThreadWallSide;
-    const double halfDegree = 0.5 * M_PI / 180.0;
-    const double twoDegrees = 2.0 * M_PI / 180.0;
+    const double halfDegree = 0.5 * Math::kPi / 180.0;
+    const double twoDegrees = 2.0 * Math::kPi / 180.0;
     const auto with = [](StepFaceRecord record, const std::function<void(StepFaceRecord&)>& edit) {
         edit(record);
         return record;
@@ -401,7 +402,8 @@ TEST(Thread3DPlacement, FaceRecordsDecideTheSideAndTheCheckRadius)
          true,
          SpecialPaths::Inner},
         {"cone of one degree",
-         {with(hole, [](StepFaceRecord& r) { r.surfaceKind = 3, r.semiAngle = M_PI / 180.0; })},
+         {with(hole,
+               [](StepFaceRecord& r) { r.surfaceKind = 3, r.semiAngle = Math::kPi / 180.0; })},
          {3},
          false,
          SpecialPaths::Undetermined},
@@ -565,7 +567,7 @@ Mesh* roundWall(double cx, double cy, double r, float z0, float z1, int segments
     for (int ring = 0; ring < rings; ++ring) {
         const float z = z0 + (z1 - z0) * float(ring) / float(rings - 1);
         for (int k = 0; k < columns; ++k) {
-            const double a = (a0 + (a1 - a0) * k / segments) * M_PI / 180.0;
+            const double a = (a0 + (a1 - a0) * k / segments) * Math::kPi / 180.0;
             geometry->position.data.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a), z);
         }
     }
@@ -590,7 +592,7 @@ Mesh* flatDisc(double cx, double cy, double r, float z)
     auto* geometry = new Geometry();
     geometry->position.data.emplace_back(cx, cy, z);
     for (int k = 0; k < 72; ++k) {
-        const double a = 2.0 * M_PI * k / 72;
+        const double a = 2.0 * Math::kPi * k / 72;
         geometry->position.data.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a), z);
     }
     for (uint32_t k = 0; k < 72; ++k)

@@ -2,6 +2,7 @@
 // the live and final choices go, what an end, clear or close writes and
 // restores, and the widening of a click to whole groups of equal 2D shapes.
 
+#include "geometry/MathConstants.h"
 #include "tests/ui/design/MachiningPageFixture.h"
 
 #include "commands/WorkspaceServices.h"
@@ -358,7 +359,7 @@ Mesh* circle(bridgetest::BridgeWorkspace& work, double x, double y, double r)
 {
     std::vector<glm::dvec2> points;
     for (int i = 0; i < 64; ++i) {
-        const double a = 2.0 * M_PI * i / 64.0;
+        const double a = 2.0 * Math::kPi * i / 64.0;
         points.emplace_back(x + r * std::cos(a), y + r * std::sin(a));
     }
     return work.outline(points);

@@ -3,6 +3,7 @@
 // operations and leave nothing of the new ones, a success replaces the
 // former operations (their meshes too) and turns the project custom, and
 // auto-save is paused only while it runs.
+#include "geometry/MathConstants.h"
 #include "tests/ui/design/MachiningPageFixture.h"
 
 #include "model/Contour2DPath.h"
@@ -655,14 +656,14 @@ TEST_F(SchemeGeneration, DrillMillingReadsTheHoleBottomsOfTheFaceSelection)
     using namespace stepmeshfixture;
     auto* part = new Mesh("part.step", nullptr, MeshType::StepModel);
     part->stepFaceCount = 2;
-    part->stepFaceCache.stepFaceRecords = {boreRecord(1, 4, 5, 3, 0, 10, 6.283185307179586),
+    part->stepFaceCache.stepFaceRecords = {boreRecord(1, 4, 5, 3, 0, 10, Math::kTwoPi),
                                            planeRecord(2, {0, 0, 1}, -50, -50)};
     part->stepFaceCache.stepFaceNeighbours = {{2}, {1}};
     auto* geometry = new Geometry();
     geometry->face_id.enabled = true;
     std::vector<glm::vec3> rim;
     for (int k = 0; k < 8; ++k) {
-        const double a = 6.283185307179586 * k / 8;
+        const double a = Math::kTwoPi * k / 8;
         rim.emplace_back(4 + 3 * float(std::cos(a)), 5 + 3 * float(std::sin(a)), 0.0f);
     }
     for (size_t k = 0; k < rim.size(); ++k) {

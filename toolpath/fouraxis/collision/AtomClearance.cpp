@@ -1,5 +1,6 @@
 #include "toolpath/fouraxis/collision/AtomClearance.h"
 
+#include "geometry/MathConstants.h"
 #include "geometry/ToolProfile.h"
 #include "toolpath/fouraxis/collision/SegmentDistance.h"
 #include "toolpath/fouraxis/contours/FinishPlanner.h"
@@ -186,7 +187,7 @@ bool ToolProfileHitsSegment(const FourAxis::ContourAtom& atom, const FourAxis::M
     if (g.kind == 0)
         return FrustumHitsSegment(s, 0.0, lengthLimit, rt, rt);
 
-    const double alpha = g.taperHalfAngle * M_PI / 180.0;
+    const double alpha = g.taperHalfAngle * Math::kPi / 180.0;
     double z0 = 0.0, r0 = rt;
     if (g.kind == 2) {
         const glm::vec3 centre = pose.toolPoint + u * rt;

@@ -1,4 +1,5 @@
 #include "toolpath/fouraxis/collision/FinishLocalLink.h"
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/collision/MachineRounding.h"
 
 #include <glm/geometric.hpp>
@@ -12,7 +13,6 @@ namespace FinishLocal {
 
 namespace {
 
-constexpr double kLinkPi = 3.141592653589793;
 constexpr std::array<double, 13> kLiftHeights{0.0, 0.002, 0.005, 0.01, 0.02, 0.04, 0.08,
                                               0.1, 0.15,  0.2,   0.3,  0.4,  0.5};
 
@@ -132,13 +132,13 @@ std::vector<ToolCollision::Pose> thinArch(const ToolCollision::Mesh& mesh, const
 
 glm::dvec4 RoundedMachinePosition(const ToolCollision::Pose& pose)
 {
-    const double beta = kLinkPi / 2.0 - directionAngle(pose);
+    const double beta = Math::kPi / 2.0 - directionAngle(pose);
     const double c = std::cos(beta), s = std::sin(beta);
     const glm::dvec3& p = pose.position;
     return {FourAxis::RoundMachineCoordinate(p.z),
             FourAxis::RoundMachineCoordinate(c * p.x - s * p.y),
             FourAxis::RoundMachineCoordinate(s * p.x + c * p.y),
-            FourAxis::RoundMachineCoordinate(beta * 180.0 / kLinkPi)};
+            FourAxis::RoundMachineCoordinate(beta * 180.0 / Math::kPi)};
 }
 
 glm::dvec4 RoundedMachinePosition(const ToolCollision::Pose& pose, double previousA)
@@ -177,7 +177,7 @@ bool ValidateChain(const ChainContext& context, const FinishLocalLink& link)
         if (!finitePose(p) || !finitePose(q))
             return false;
         const double thetaP = directionAngle(p);
-        const double turn = std::remainder(directionAngle(q) - thetaP, 2.0 * kLinkPi);
+        const double turn = std::remainder(directionAngle(q) - thetaP, 2.0 * Math::kPi);
         const double radius = std::max(std::hypot(p.position.x, p.position.y),
                                        std::hypot(q.position.x, q.position.y));
         const double travel = std::hypot(q.position.x - p.position.x, q.position.y - p.position.y);
@@ -206,7 +206,7 @@ bool ValidateChain(const ChainContext& context, const FinishLocalLink& link)
 int ArchIntervals(double distance, double turn)
 {
     return int(std::min(128.0, std::max({2.0, std::ceil(distance / 0.1),
-                                         std::ceil(std::fabs(turn) / 0.017453292519943295)})));
+                                         std::ceil(std::fabs(turn) / Math::kRadPerDeg)})));
 }
 
 FinishLocalLink Plan(const ToolCollision::Mesh& mesh, const ToolGeometry& tool,
@@ -220,7 +220,7 @@ FinishLocalLink Plan(const ToolCollision::Mesh& mesh, const ToolGeometry& tool,
         return {};
     const double distance = glm::length(b.position - a.position);
     const double thetaA = directionAngle(a);
-    const double turn = std::remainder(directionAngle(b) - thetaA, 2.0 * kLinkPi);
+    const double turn = std::remainder(directionAngle(b) - thetaA, 2.0 * Math::kPi);
     if (distance > maxLength || maxLift < 0.0 || std::fabs(turn) > 2.0943951023931953)
         return {};
     if (!endpointsChecked &&
@@ -235,7 +235,7 @@ FinishLocalLink Plan(const ToolCollision::Mesh& mesh, const ToolGeometry& tool,
     const double offset = pivotOffset(tool);
     const int intervals =
         int(std::min(128.0, std::max({2.0, std::ceil(distance / 0.1),
-                                      std::ceil(std::fabs(turn) / 0.017453292519943295)})));
+                                      std::ceil(std::fabs(turn) / Math::kRadPerDeg)})));
     const ChainContext context{tool, mesh};
 
     for (const double lift : kLiftHeights) {

@@ -1,3 +1,4 @@
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/collision/SweepBisection.h"
 #include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
 #include "toolpath/fouraxis/collision/ToolPoseTests.h"
@@ -11,8 +12,6 @@
 namespace ToolCollision {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 bool finiteMachine(const glm::dvec4& m)
 {
@@ -31,7 +30,7 @@ bool beyondReach(const Mesh& mesh, const ToolGeometry& tool, const glm::dvec4& p
 
 Pose Mesh::MachinePose(const glm::dvec4& machine)
 {
-    const double a = std::remainder(machine.w, 360.0) * kPi / 180.0;
+    const double a = std::remainder(machine.w, 360.0) * Math::kPi / 180.0;
     const double c = std::cos(a), s = std::sin(a);
     return Pose{{machine.y * c + machine.z * s, -machine.y * s + machine.z * c, machine.x},
                 {s, c, 0.0}};
@@ -45,7 +44,7 @@ bool Mesh::PlanningSweepClear(const ToolGeometry& tool, const Pose& a, const Pos
         return false;
     const double thetaA = std::atan2(a.direction.y, a.direction.x);
     const double thetaB = std::atan2(b.direction.y, b.direction.x);
-    const double turn = std::remainder(thetaB - thetaA, 2.0 * kPi);
+    const double turn = std::remainder(thetaB - thetaA, 2.0 * Math::kPi);
     if (std::fabs(turn) < 1e-12)
         return TranslationSweepClear(tool, a, b, 0.0);
 
@@ -81,14 +80,14 @@ MachineSweepResult Mesh::CheckMachineSweep(const ToolGeometry& tool, const glm::
         return {2, false, 0};
     const Pose start = MachinePose(from);
     const Pose end = MachinePose(to);
-    const double turn = (to.w - from.w) * kPi / 180.0;
+    const double turn = (to.w - from.w) * Math::kPi / 180.0;
     if (std::fabs(turn) < 1e-12) {
         if (Collides(tool, start, clearance, 1e-4) || Collides(tool, end, clearance, 1e-4))
             return {1, true, 0};
         return TranslationSweepClear(tool, start, end, clearance) ? MachineSweepResult{0, false, 0}
                                                                   : MachineSweepResult{1, false, 0};
     }
-    if (std::fabs(turn) > kPi)
+    if (std::fabs(turn) > Math::kPi)
         return {2, false, 0};
 
     const double slope = ToolTaperSlope(tool);

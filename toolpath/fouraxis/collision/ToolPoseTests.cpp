@@ -1,5 +1,7 @@
 #include "toolpath/fouraxis/collision/ToolPoseTests.h"
 
+#include "geometry/MathConstants.h"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -61,7 +63,7 @@ double ToolTaperSlope(const ToolGeometry& tool)
 {
     if (tool.kind != 2 && tool.kind != 3)
         return 0.0;
-    return std::tan(tool.taperHalfAngle * 3.141592653589793 / 180.0);
+    return std::tan(tool.taperHalfAngle * Math::kPi / 180.0);
 }
 
 bool BoxMayTouchTool(const ToolGeometry& tool, const ToolFrame& frame, const glm::dvec3& boxMin,
@@ -111,7 +113,7 @@ bool TriangleHitsTool(const ToolGeometry& tool, const ToolFrame& frame,
     double zS0 = 0.0;
     double rS0 = rt;
     if (tool.kind == 1 || tool.kind == 2) {
-        const double alpha = tool.taperHalfAngle * 3.141592653589793 / 180.0;
+        const double alpha = tool.taperHalfAngle * Math::kPi / 180.0;
         const double zT = tool.kind == 1 ? rt : (1.0 - std::sin(alpha)) * rt;
         const double rT = tool.kind == 1 ? rt : rt * std::cos(alpha);
         const double top = std::min(length, zT) + delta;

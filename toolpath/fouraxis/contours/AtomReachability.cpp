@@ -1,5 +1,6 @@
 #include "toolpath/fouraxis/contours/AtomReachability.h"
 
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/collision/AtomClearance.h"
 #include "toolpath/fouraxis/contours/AtomTree.h"
 #include "toolpath/fouraxis/contours/DirectionTable.h"
@@ -77,7 +78,7 @@ void reachability(LayerAtoms& layer, const StagePlanner& planner, const Directio
 
 std::vector<DirectionArc> DirectionArcsFromFlags(const DirectionFlags& flags)
 {
-    constexpr float kStep = 0.08726647f, kHalfStep = 0.043633234f, kTurn = 6.2831855f;
+    constexpr float kStep = 0.08726647f, kHalfStep = 0.043633234f, kTurn = Math::kTwoPiF;
     const auto falseAt = std::find(flags.begin(), flags.end(), false);
     if (falseAt == flags.end()) {
         DirectionArc all;

@@ -4,6 +4,7 @@
 // and the walk that cuts a layer's contours into one closed or several open
 // runs. The stages differ only in their costs and segment records.
 
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/contours/BackboneDirections.h"
 #include "toolpath/fouraxis/contours/LayerAtoms.h"
 
@@ -20,15 +21,13 @@
 namespace FourAxis {
 
 constexpr float kBackboneDirectionStep = 0.0872664675f; // 5 degrees
-constexpr float kBackboneFullTurn = 6.2831855f;
-constexpr float kBackboneHalfTurn = 3.1415927f;
 
 // angle reduced into [0, 2 pi).
 inline float ReducedAngle(float angle)
 {
-    float r = std::fmod(angle, kBackboneFullTurn);
+    float r = std::fmod(angle, Math::kTwoPiF);
     if (r < 0.0f)
-        r += kBackboneFullTurn;
+        r += Math::kTwoPiF;
     return r;
 }
 
@@ -36,8 +35,8 @@ inline float ReducedAngle(float angle)
 inline float WrappedAngle(float angle)
 {
     float r = ReducedAngle(angle);
-    if (r > kBackboneHalfTurn)
-        r -= kBackboneFullTurn;
+    if (r > Math::kPiF)
+        r -= Math::kTwoPiF;
     return r;
 }
 

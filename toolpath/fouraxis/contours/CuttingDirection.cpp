@@ -1,5 +1,6 @@
 #include "toolpath/fouraxis/contours/CuttingDirection.h"
 
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/contours/BackboneRuns.h"
 #include "toolpath/fouraxis/contours/FinishPlanner.h"
 
@@ -117,7 +118,7 @@ void smoothAngles(std::vector<float>& angles, const std::vector<DirectionArc>& a
                 angles[i] = candidate;
             change += std::fabs(WrappedAngle(angles[i] - b));
         }
-        if (change * 57.29578f < 1.0f)
+        if (change * Math::kDegPerRadF < 1.0f)
             break;
     }
 }

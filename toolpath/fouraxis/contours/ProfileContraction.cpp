@@ -1,5 +1,6 @@
 #include "toolpath/fouraxis/contours/ProfileContraction.h"
 
+#include "geometry/MathConstants.h"
 #include "geometry/clipper2/Clipper2.h"
 #include "toolpath/fouraxis/FourAxisParallel.h"
 #include "toolpath/fouraxis/contours/ContractionCache.h"
@@ -202,7 +203,7 @@ double ToolHeightAtRadius(const ToolGeometry& tool, double radius)
     if (b > tool.shankDiameter * 0.5 + 1e-12)
         return std::numeric_limits<double>::infinity();
     const double rt = tool.tipDiameter * 0.5;
-    const double theta = tool.taperHalfAngle * 3.141592653589793 / 180.0;
+    const double theta = tool.taperHalfAngle * Math::kPi / 180.0;
     const auto ball = [&] { return rt - std::sqrt(std::max(rt * rt - radius * radius, 0.0)); };
     switch (tool.kind) {
     case 0:

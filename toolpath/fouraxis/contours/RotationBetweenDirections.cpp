@@ -1,5 +1,7 @@
 #include "toolpath/fouraxis/contours/RotationBetweenDirections.h"
 
+#include "geometry/MathConstants.h"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -19,7 +21,7 @@ glm::mat3 RotationBetweenDirections(const glm::vec3& from, const glm::vec3& to)
     if (cosA < -0.999999f) {
         const glm::vec3 helper = std::fabs(f.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
         axis = glm::normalize(glm::cross(f, helper));
-        angle = 3.1415927f;
+        angle = Math::kPiF;
     } else {
         axis = glm::normalize(glm::cross(f, t));
         angle = std::acos(cosA);

@@ -1,4 +1,5 @@
 #include "toolpath/fouraxis/finishing/BridgeCleanup.h"
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/FourAxisParallel.h"
 #include "toolpath/fouraxis/pipeline/LinkMoveChecks.h"
 
@@ -13,7 +14,6 @@ namespace cpu_pathplan {
 
 namespace {
 
-constexpr float kBridgeTwoPi = 6.2831855f;
 constexpr int kBridgeDirections = 72;
 
 float squaredToEdge(const glm::vec2& x, const glm::vec2& p, const glm::vec2& q)
@@ -69,7 +69,7 @@ glm::vec2 runDirection(const std::vector<glm::vec2>& samples, std::size_t first,
 {
     for (int c = 0; c < kBridgeDirections; ++c) {
         const int offset = c == 0 ? 0 : (c % 2 == 1 ? (c + 1) / 2 : -c / 2);
-        const float phi = baseAngle + float(offset) * kBridgeTwoPi / float(kBridgeDirections);
+        const float phi = baseAngle + float(offset) * Math::kTwoPiF / float(kBridgeDirections);
         const glm::vec2 direction(std::cos(phi), std::sin(phi));
         bool passes = true;
         for (std::size_t j = first; j <= last && passes; ++j)

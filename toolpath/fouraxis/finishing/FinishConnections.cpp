@@ -1,4 +1,5 @@
 #include "toolpath/fouraxis/finishing/FinishConnections.h"
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/FourAxisParallel.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/collision/FinishLocalLink.h"
@@ -19,8 +20,7 @@ namespace cpu_pathplan {
 
 namespace {
 
-constexpr double kConnectPi = 3.141592653589793;
-constexpr double kConnectDegree = kConnectPi / 180.0;
+constexpr double kConnectDegree = Math::kPi / 180.0;
 constexpr double kStableAxisTurn = 0.1747074581246324; // 10.01 degrees
 // A turning move beyond this many steps is not proven clear.
 constexpr double kMaxRotarySteps = 1e6;
@@ -108,7 +108,7 @@ struct ContactFilter
         const double r = ballRadius;
         fromStable = false;
         if (stableAxis &&
-            std::fabs(std::remainder(turnOf(*stableAxis) - turnOf(d), 2.0 * kConnectPi)) <=
+            std::fabs(std::remainder(turnOf(*stableAxis) - turnOf(d), 2.0 * Math::kPi)) <=
                 kStableAxisTurn &&
             binReachable(cur, turnOf(*stableAxis))) {
             const ToolCollision::Pose candidate{p + r * d - r * *stableAxis, *stableAxis};
@@ -190,7 +190,7 @@ struct ContactFilter
         const ToolCollision::Pose a = contactPose(header, prev), b = contactPose(header, cur);
         const bool changed = cur.moved || prev.moved;
         const double turn = std::remainder(RotaryAngleOf(b.direction) - RotaryAngleOf(a.direction),
-                                           2.0 * kConnectPi);
+                                           2.0 * Math::kPi);
         bool clearMove = true;
         if (std::fabs(turn) < 1e-6) {
             if (!changed) {
@@ -254,7 +254,7 @@ bool filtering(const FinishConnectionSettings& settings)
 std::int64_t RotaryStepCount(const ToolCollision::Pose& a, const ToolCollision::Pose& b)
 {
     const double turn =
-        std::remainder(RotaryAngleOf(b.direction) - RotaryAngleOf(a.direction), 2.0 * kConnectPi);
+        std::remainder(RotaryAngleOf(b.direction) - RotaryAngleOf(a.direction), 2.0 * Math::kPi);
     const double reach =
         std::max(std::hypot(a.position.x, a.position.y), std::hypot(b.position.x, b.position.y));
     const double travel = std::hypot(b.position.x - a.position.x, b.position.y - a.position.y);
@@ -273,7 +273,7 @@ bool RotaryStepsClear(const ToolCollision::Mesh& mesh, const ToolGeometry& tool,
     if (n == 0)
         return false;
     const double angleA = RotaryAngleOf(a.direction);
-    const double turn = std::remainder(RotaryAngleOf(b.direction) - angleA, 2.0 * kConnectPi);
+    const double turn = std::remainder(RotaryAngleOf(b.direction) - angleA, 2.0 * Math::kPi);
     glm::dvec4 previous;
     InterpolateMachinePosition(previous, tool, false, angleA, turn, angleA, 0.0, a.position,
                                b.position);

@@ -1,4 +1,5 @@
 #include "toolpath/fouraxis/finishing/FinishExportRoute.h"
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/collision/FinishLocalLink.h"
 #include "toolpath/fouraxis/finishing/FinishPoseTransition.h"
@@ -14,8 +15,6 @@
 namespace cpu_pathplan {
 
 namespace {
-
-constexpr float kExportPi = 3.14159265f;
 
 float radialOf(const glm::vec3& p)
 {
@@ -182,7 +181,7 @@ float fullRetract(const RouteContext& context, std::vector<FinishLayer::Pose>& r
     AppendExportPose(route, rapidAt(p, p.position + (radius - glm::dot(p.position, dP)) * dP, dP));
     AppendExportPose(route, rapidAt(p, {radius * dP.x, radius * dP.y, p.position.z}, dP));
     const float thetaP = std::atan2(dP.y, dP.x), thetaE = std::atan2(dE.y, dE.x);
-    const float turn = std::remainder(thetaE - thetaP, 2.0f * kExportPi);
+    const float turn = std::remainder(thetaE - thetaP, 2.0f * Math::kPiF);
     std::int64_t n = std::int64_t(std::ceil(std::fabs(turn) * radius * 0.5f));
     if (n < 2)
         n = 1;

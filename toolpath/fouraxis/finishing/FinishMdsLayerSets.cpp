@@ -1,4 +1,5 @@
 #include "toolpath/fouraxis/finishing/FinishMdsLayerSets.h"
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/pipeline/MdsLayerSetFill.h"
 
 #include <glm/geometric.hpp>
@@ -9,7 +10,6 @@ namespace cpu_pathplan {
 
 namespace {
 
-constexpr float kFinishTurn = 6.2831855f;
 constexpr float kFinishBin = 0.0872664675f; // 5 degrees
 
 // The allowed direction nearest to a, or a itself for an empty set.
@@ -21,7 +21,7 @@ float snappedAngle(float a, const FourAxis::DirectionSet& allowed)
         if (!allowed.Test(k))
             continue;
         const float gap = std::fabs(float(k) * kFinishBin - a);
-        const float distance = std::min(gap, kFinishTurn - gap);
+        const float distance = std::min(gap, Math::kTwoPiF - gap);
         if (!found || distance < bestDistance) {
             best = float(k) * kFinishBin;
             bestDistance = distance;

@@ -1,4 +1,5 @@
 #include "toolpath/fouraxis/finishing/FinishPoseTransition.h"
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/collision/MachineRounding.h"
 
 #include <glm/geometric.hpp>
@@ -8,9 +9,7 @@
 
 namespace {
 
-constexpr double kTransitionPi = 3.141592653589793;
-constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kMaxTurnPerStep = 2.0 * kTransitionPi / 180.0;
+constexpr double kMaxTurnPerStep = 2.0 * Math::kPi / 180.0;
 // Beyond this many steps a move is refused rather than checked for hours.
 constexpr double kMaxTransitionSteps = 1e6;
 
@@ -40,7 +39,7 @@ namespace cpu_pathplan {
 
 double RotaryAngleOf(const glm::dvec3& direction)
 {
-    return kTransitionPi / 2.0 - std::atan2(direction.y, direction.x);
+    return Math::kPi / 2.0 - std::atan2(direction.y, direction.x);
 }
 
 void InterpolateMachinePosition(glm::dvec4& out, const ToolGeometry& tool, bool rapid, double a0,
@@ -66,7 +65,7 @@ void InterpolateMachinePosition(glm::dvec4& out, const ToolGeometry& tool, bool 
     out = {FourAxis::RoundMachineCoordinate(q.z),
            FourAxis::RoundMachineCoordinate(c * q.x - s * q.y),
            FourAxis::RoundMachineCoordinate(s * q.x + c * q.y),
-           FourAxis::RoundMachineCoordinate((aOut0 + t * turn) * kDegreesPerRadian)};
+           FourAxis::RoundMachineCoordinate((aOut0 + t * turn) * Math::kDegPerRad)};
 }
 
 std::int64_t TransitionStepCount(const FinishLayer::Pose& a, const FinishLayer::Pose& b,
@@ -77,7 +76,7 @@ std::int64_t TransitionStepCount(const FinishLayer::Pose& a, const FinishLayer::
     const glm::dvec3 pa(a.position), pb(b.position);
     const double turn = std::remainder(RotaryAngleOf(glm::dvec3(b.direction)) -
                                            RotaryAngleOf(glm::dvec3(a.direction)),
-                                       2.0 * kTransitionPi);
+                                       2.0 * Math::kPi);
     const double reach = std::max(std::hypot(pa.x, pa.y), std::hypot(pb.x, pb.y));
     const double travel = std::hypot(pb.x - pa.x, pb.y - pa.y);
     const double divisor = b.rapid ? 0.072 : 8.0 * tolerance;
@@ -107,7 +106,7 @@ bool FinishPoseTransitionClear(const ToolCollision::Mesh& mesh, const ToolGeomet
     const glm::dvec3 pa(a.position), pb(b.position);
     const double angleA = cpu_pathplan::RotaryAngleOf(glm::dvec3(a.direction));
     const double turn = std::remainder(
-        cpu_pathplan::RotaryAngleOf(glm::dvec3(b.direction)) - angleA, 2.0 * kTransitionPi);
+        cpu_pathplan::RotaryAngleOf(glm::dvec3(b.direction)) - angleA, 2.0 * Math::kPi);
 
     glm::dvec4 previous;
     cpu_pathplan::InterpolateMachinePosition(previous, tool, b.rapid, angleA, turn, angleA, 0.0, pa,

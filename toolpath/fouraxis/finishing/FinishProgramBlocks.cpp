@@ -1,4 +1,5 @@
 #include "toolpath/fouraxis/finishing/FinishProgramBlocks.h"
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/finishing/FinishPoseTransition.h"
 #include "toolpath/fouraxis/finishing/FinishStageMessages.h"
 
@@ -12,7 +13,6 @@ namespace cpu_pathplan {
 
 namespace {
 
-constexpr double kBlockPi = 3.141592653589793;
 constexpr double kMaxBlockTurn = 0.03490658503988659; // 2 degrees
 // A move beyond this many blocks is refused rather than written for hours.
 constexpr double kMaxMoveBlocks = 1e7;
@@ -39,7 +39,7 @@ double poseAngle(const FinishLayer::Pose& pose)
 std::int64_t FinishBlockCount(const FinishLayer::Pose& p, const FinishLayer::Pose& q,
                               const FinishExportSettings& settings)
 {
-    const double turn = std::remainder(poseAngle(q) - poseAngle(p), 2.0 * kBlockPi);
+    const double turn = std::remainder(poseAngle(q) - poseAngle(p), 2.0 * Math::kPi);
     double tolerance = 0.009;
     if (!q.rapid && (settings.fastValidation || settings.g1Simplification))
         tolerance = 0.005;
@@ -76,7 +76,7 @@ std::vector<FinishBlockMove> FinishBlockMoves(const std::vector<FinishLayer::Pos
             const FinishLayer::Pose& p = route[i - 1];
             move.from = glm::dvec3(p.position);
             move.startAngle = poseAngle(p);
-            move.turn = std::remainder(poseAngle(q) - move.startAngle, 2.0 * kBlockPi);
+            move.turn = std::remainder(poseAngle(q) - move.startAngle, 2.0 * Math::kPi);
             move.straight = q.rapid || q.straightFeed;
             move.blocks = FinishBlockCount(p, q, settings);
             if (move.blocks == 0)

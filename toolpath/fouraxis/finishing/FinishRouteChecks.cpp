@@ -1,4 +1,5 @@
 #include "toolpath/fouraxis/finishing/FinishRouteChecks.h"
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/pipeline/LinkContext.h"
 #include "toolpath/fouraxis/pipeline/LinkMoveChecks.h"
 #include "toolpath/fouraxis/pipeline/MdsLayerSetBuild.h"
@@ -13,9 +14,6 @@
 namespace cpu_pathplan {
 
 namespace {
-
-constexpr double kRoutePi = 3.141592653589793;
-constexpr float kOneDegree = 0.017453292f;
 
 float radialDistance(const glm::vec3& p)
 {
@@ -92,7 +90,7 @@ void RankClosedRunEntries(std::vector<FinishEntryCandidate>& out,
     if (run.size() < 4 || run.front().position != run.back().position ||
         run.front().direction != run.back().direction)
         return;
-    const double maxAngle = maxAngleDegrees * kRoutePi / 180.0 + 1e-6;
+    const double maxAngle = maxAngleDegrees * Math::kPi / 180.0 + 1e-6;
     const glm::dvec3 ref(reference.position);
     const double rx = reference.direction.x, ry = reference.direction.y;
     for (std::size_t i = 0; i + 1 < run.size(); ++i) {
@@ -158,7 +156,7 @@ bool PoseMoveHitsContours(const ContourTestPose& a, const ContourTestPose& b,
     float n = std::ceil(glm::length(b.point - a.point) / 0.1f);
     if (!(n >= 3.0f))
         n = 2.0f;
-    n = std::max(n, std::ceil(angle / kOneDegree));
+    n = std::max(n, std::ceil(angle / Math::kRadPerDegF));
     const std::int64_t steps = LinkStepCount(n);
     for (std::int64_t i = 1; i < steps; ++i) {
         const float t = float(i) / float(steps);
@@ -187,7 +185,7 @@ bool AdjacentLayerDirectLinkClear(const FinishExportSettings& settings, const To
         return false;
     const glm::vec3 da = glm::normalize(a.direction), db = glm::normalize(b.direction);
     if (!(std::acos(std::clamp(glm::dot(da, db), -1.0f, 1.0f)) <=
-          settings.adaptiveLinkMaxAngle * 0.01745329238474369f))
+          settings.adaptiveLinkMaxAngle * Math::kRadPerDegF))
         return false;
     if (settings.collisionMesh) {
         const ToolCollision::Pose pa{glm::dvec3(a.position), glm::dvec3(a.direction)};

@@ -1,5 +1,6 @@
 #include "toolpath/fouraxis/middle/MiddleProgram.h"
 
+#include "geometry/MathConstants.h"
 #include "geometry/SafeFileWrite.h"
 #include "toolpath/fouraxis/FourAxisFiniteMoves.h"
 #include "toolpath/fouraxis/FourAxisToolLine.h"
@@ -23,7 +24,6 @@ namespace Path4d {
 
 namespace {
 
-constexpr double kProgramPi = 3.141592653589793;
 constexpr double kTwoDegrees = 0.03490658503988659;
 
 struct ProgramSegment
@@ -111,10 +111,10 @@ public:
     {
         double phi = std::atan2(d.y, d.x);
         if (simultaneous_)
-            phi = kProgramPi / 2.0 - phi;
+            phi = Math::kPi / 2.0 - phi;
         double delta = 0.0;
         if (started_) {
-            delta = std::remainder(phi - previousAngle_, 2.0 * kProgramPi);
+            delta = std::remainder(phi - previousAngle_, 2.0 * Math::kPi);
         } else {
             previous_ = target;
             previousAngle_ = phi;
@@ -142,7 +142,7 @@ public:
                 axes = {p.z, std::cos(theta) * p.x - std::sin(theta) * p.y,
                         std::sin(theta) * p.x + std::cos(theta) * p.y, 0.0};
             }
-            axes[3] = (accumulated_ + t * delta) * 180.0 / kProgramPi;
+            axes[3] = (accumulated_ + t * delta) * 180.0 / Math::kPi;
             writeBlock(axes, rapid || !modalValid_);
             started_ = true;
         }

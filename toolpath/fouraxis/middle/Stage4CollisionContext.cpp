@@ -1,5 +1,6 @@
 #include "toolpath/fouraxis/middle/Stage4CollisionContext.h"
 
+#include "geometry/MathConstants.h"
 #include "geometry/ToolProfile.h"
 #include "toolpath/fouraxis/middle/MiddleCoordinate.h"
 
@@ -12,7 +13,6 @@ namespace Path4d {
 
 namespace {
 
-constexpr double kStage4TwoPi = 6.283185307179586;
 constexpr double kStage4HalfDegree = 0.008726646259971648;
 
 bool segmentSweepHits(const Stage4CollisionContext& context, const Stage4PassSegment& segment)
@@ -77,7 +77,7 @@ std::size_t Stage4DirectLinkSteps(const Stage4LinkPose& from, const Stage4LinkPo
 {
     const double theta0 = std::atan2(from.direction.y, from.direction.x);
     const double theta1 = std::atan2(to.direction.y, to.direction.x);
-    const double turn = std::remainder(theta1 - theta0, kStage4TwoPi);
+    const double turn = std::remainder(theta1 - theta0, Math::kTwoPi);
     const double distance = glm::length(glm::dvec3(to.position) - glm::dvec3(from.position));
     double k1 = std::ceil(distance / step);
     if (k1 < 3.0)
@@ -93,7 +93,7 @@ bool Stage4DirectLinkClear(const Stage4LinkPose& from, const Stage4LinkPose& to,
         return false;
     const double theta0 = std::atan2(from.direction.y, from.direction.x);
     const double theta1 = std::atan2(to.direction.y, to.direction.x);
-    const double turn = std::remainder(theta1 - theta0, kStage4TwoPi);
+    const double turn = std::remainder(theta1 - theta0, Math::kTwoPi);
     const std::size_t n = Stage4DirectLinkSteps(from, to, step);
     const glm::dvec3 p0(from.position), p1(to.position);
     for (std::size_t i = 1; i < n; ++i) {

@@ -2,6 +2,7 @@
 // largest angular gap, gathered into direction groups, and inside a group
 // taken nearest entry first.
 
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/middle/Stage4ConnectorSteps.h"
 
 #include <glm/geometric.hpp>
@@ -14,13 +15,10 @@ namespace Path4d {
 
 namespace {
 
-constexpr double kOrderTwoPi = 6.283185307179586;
-constexpr double kOrderPi = 3.141592653589793;
-
 double wrappedAngle(double a)
 {
-    a = std::fmod(a, kOrderTwoPi);
-    return a < 0.0 ? a + kOrderTwoPi : a;
+    a = std::fmod(a, Math::kTwoPi);
+    return a < 0.0 ? a + Math::kTwoPi : a;
 }
 
 } // namespace
@@ -44,7 +42,7 @@ std::vector<std::size_t> OrderStage4Regions(std::vector<Stage4Region>& regions,
         for (std::size_t i = 0; i < n; ++i) {
             const double gap =
                 i + 1 < n ? regions[sorted[i + 1]].angle - regions[sorted[i]].angle
-                          : regions[sorted[0]].angle + kOrderTwoPi - regions[sorted[n - 1]].angle;
+                          : regions[sorted[0]].angle + Math::kTwoPi - regions[sorted[n - 1]].angle;
             if (gap > widestGap) {
                 widestGap = gap;
                 widest = i;
@@ -55,7 +53,7 @@ std::vector<std::size_t> OrderStage4Regions(std::vector<Stage4Region>& regions,
     }
 
     // Direction groups along the rotated list.
-    const double tolerance = settings.sameDirectionToleranceDeg * kOrderPi / 180.0;
+    const double tolerance = settings.sameDirectionToleranceDeg * Math::kPi / 180.0;
     std::vector<std::vector<std::size_t>> groups;
     glm::dvec3 groupDirection(1.0, 0.0, 0.0);
     for (const std::size_t r : sorted) {
@@ -63,8 +61,8 @@ std::vector<std::size_t> OrderStage4Regions(std::vector<Stage4Region>& regions,
             double difference =
                 std::fabs(wrappedAngle(std::atan2(groupDirection.y, groupDirection.x)) -
                           wrappedAngle(regions[r].angle));
-            if (difference > kOrderPi)
-                difference = kOrderTwoPi - difference;
+            if (difference > Math::kPi)
+                difference = Math::kTwoPi - difference;
             if (difference <= tolerance) {
                 groups.back().push_back(r);
                 groupDirection = Stage4PlanarUnit(groupDirection + regions[r].direction);

@@ -3,6 +3,7 @@
 // the least turning; the direct links the plan uses are swept lazily and a
 // failed one is remembered, so each is swept at most once.
 
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/FourAxisParallel.h"
 #include "toolpath/fouraxis/contours/SteadySeconds.h"
 #include "toolpath/fouraxis/middle/Stage4ConnectorSteps.h"
@@ -19,9 +20,6 @@
 namespace Path4d {
 
 namespace {
-
-constexpr double kPlanTwoPi = 6.283185307179586;
-constexpr double kPlanPi = 3.141592653589793;
 
 enum class Transition : char { Unknown, Feasible, Infeasible };
 
@@ -43,17 +41,17 @@ bool betterCost(const PlanCost& a, const PlanCost& b)
 
 double angleOf(const glm::dvec3& d)
 {
-    double a = std::fmod(std::atan2(d.y, d.x), kPlanTwoPi);
+    double a = std::fmod(std::atan2(d.y, d.x), Math::kTwoPi);
     if (a < 0.0)
-        a += kPlanTwoPi;
+        a += Math::kTwoPi;
     return a;
 }
 
 double foldedTurn(const glm::dvec3& a, const glm::dvec3& b)
 {
     double d = std::fabs(angleOf(a) - angleOf(b));
-    if (d > kPlanPi)
-        d = kPlanTwoPi - d;
+    if (d > Math::kPi)
+        d = Math::kTwoPi - d;
     return d;
 }
 

@@ -1,5 +1,6 @@
 #include "toolpath/fouraxis/middle/Stage4SafetyCylinder.h"
 
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/middle/MiddleCoordinate.h"
 #include "toolpath/fouraxis/middle/Stage4Messages.h"
 
@@ -13,7 +14,6 @@ namespace Path4d {
 
 namespace {
 
-constexpr double kStage4Pi = 3.141592653589793;
 constexpr double kStage4FiveDegrees = 0.08726646259971647;
 
 double roundToMachineStep(double value)
@@ -25,7 +25,7 @@ double roundToMachineStep(double value)
 // Machine A (radians) and the unrounded X, Y, Z of a rounded planning point.
 glm::dvec4 machineUnrounded(const glm::dvec3& p, const glm::dvec3& t)
 {
-    const double a = kStage4Pi / 2.0 - std::atan2(t.y, t.x);
+    const double a = Math::kPi / 2.0 - std::atan2(t.y, t.x);
     const double c = std::cos(a), s = std::sin(a);
     return {p.z, c * p.x - s * p.y, s * p.x + c * p.y, a};
 }
@@ -154,7 +154,7 @@ glm::dvec4 Stage4MachinePosition(const glm::dvec3& point, const glm::dvec3& dire
 {
     const glm::dvec4 m = machineUnrounded(RoundMiddlePoint(point), RoundMiddlePoint(direction));
     return {roundToMachineStep(m.x), roundToMachineStep(m.y), roundToMachineStep(m.z),
-            roundToMachineStep(m.w * 180.0 / kStage4Pi)};
+            roundToMachineStep(m.w * 180.0 / Math::kPi)};
 }
 
 void ConnectStage4ViaSafetyCylinder(Stage4ConnectionResult& result, const Stage4CylinderLink& link,
@@ -197,10 +197,10 @@ void ConnectStage4ViaSafetyCylinder(Stage4ConnectionResult& result, const Stage4
     const double thetaO = std::atan2(o.y, o.x);
     const double thetaM = std::atan2(m.y, m.x);
     double turn = thetaM - thetaO;
-    while (turn > kStage4Pi)
-        turn -= 2.0 * kStage4Pi;
-    while (turn < -kStage4Pi)
-        turn += 2.0 * kStage4Pi;
+    while (turn > Math::kPi)
+        turn -= 2.0 * Math::kPi;
+    while (turn < -Math::kPi)
+        turn += 2.0 * Math::kPi;
     int n = int(std::ceil(std::fabs(turn) / kStage4FiveDegrees));
     if (n < 2)
         n = 1;

@@ -1,5 +1,7 @@
 #include "toolpath/fouraxis/pipeline/MdsLayerSetFill.h"
 
+#include "geometry/MathConstants.h"
+
 #include <glm/matrix.hpp>
 
 #include <cmath>
@@ -9,7 +11,6 @@ namespace {
 
 // Every direction reachable: the arc spans the whole turn (less a rounding).
 constexpr float kSpanWholeTurn = 6.2831755f;
-constexpr float kSpanTurn = 6.2831855f;
 
 } // namespace
 
@@ -17,9 +18,9 @@ float AtomSpanAngle(const FourAxis::ContourAtom& atom, const FourAxis::Direction
 {
     float a = span.width >= kSpanWholeTurn ? std::atan2(atom.normal.y, atom.normal.x)
                                            : span.start + span.width / 2.0f;
-    a = std::fmod(a, kSpanTurn);
+    a = std::fmod(a, Math::kTwoPiF);
     if (a < 0.0f)
-        a += kSpanTurn;
+        a += Math::kTwoPiF;
     return a;
 }
 

@@ -1,5 +1,7 @@
 #include "toolpath/fouraxis/pipeline/ProgramDisplay.h"
 
+#include "geometry/MathConstants.h"
+
 #include <fmt/format.h>
 
 #include <glm/matrix.hpp>
@@ -75,7 +77,7 @@ void AppendDisplayLines(const std::string& gcode, const glm::mat4& m,
             if (const char* at = std::strchr(letters, word[0]))
                 axes[at - letters] = displayNumber(word);
         }
-        const float a = float(axes[3] * 3.14159265358979323846 / 180.0);
+        const float a = float(axes[3] * Math::kPi / 180.0);
         const float y = float(axes[1]), z = float(axes[2]);
         const glm::vec4 point = m * glm::vec4(float(axes[0]), std::cos(a) * y + std::sin(a) * z,
                                               std::cos(a) * z - std::sin(a) * y, 1.0f);

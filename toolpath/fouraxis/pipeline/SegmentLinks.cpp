@@ -1,5 +1,6 @@
 #include "toolpath/fouraxis/pipeline/SegmentLinks.h"
 
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/collision/FinishLocalLink.h"
 #include "toolpath/fouraxis/pipeline/LinkMoveChecks.h"
 #include "toolpath/fouraxis/pipeline/SlerpDirection.h"
@@ -12,8 +13,6 @@
 namespace cpu_pathplan {
 namespace {
 
-constexpr float kLinkPi = 3.1415927f;
-constexpr float kLinkTwoPi = 6.2831855f;
 constexpr float kFiveDegrees = 0.087266463f;
 constexpr float kLiftBrackets[] = {0.0625f, 0.125f, 0.25f, 0.5f, 0.75f, 1.0f};
 constexpr int kLiftBisections = 5;
@@ -93,10 +92,10 @@ DetourFrame detourFrame(const LinkContext& context, const MdsPose& a, const MdsP
     };
     f.angA = angleOf(f.aFar);
     f.delta = angleOf(f.bFar) - f.angA;
-    while (f.delta > kLinkPi)
-        f.delta -= kLinkTwoPi;
-    while (f.delta < -kLinkPi)
-        f.delta += kLinkTwoPi;
+    while (f.delta > Math::kPiF)
+        f.delta -= Math::kTwoPiF;
+    while (f.delta < -Math::kPiF)
+        f.delta += Math::kTwoPiF;
     f.rA = radialOf(f.aFar);
     f.rB = radialOf(f.bFar);
     return f;

@@ -1,5 +1,7 @@
 #include "toolpath/fouraxis/research/CylindricalDexelMap.h"
 
+#include "geometry/MathConstants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -8,7 +10,6 @@ namespace Path4d {
 
 namespace {
 
-constexpr float kDexelTwoPi = 6.2831855f;
 constexpr double kMaximumDexelRays = 100000000.0;
 
 void checkDexelRing(const CylindricalDexelMap& map, std::int32_t ring)
@@ -30,13 +31,13 @@ CylindricalDexelMap::CylindricalDexelMap(float zMin, float zMax, float zStep, fl
     // The counts are whole numbers computed in float; an infinite span or
     // radius, or a NaN step, would make them undefined or exhaust memory.
     const float spans = std::ceil((z_max - z_min) / z_step);
-    const float around = std::ceil(reference_radius * kDexelTwoPi / arc_spacing);
+    const float around = std::ceil(reference_radius * Math::kTwoPiF / arc_spacing);
     if (!(spans >= 0.0f) || !(around >= 0.0f) ||
         (double(spans) + 1.0) * std::max(double(around), 3.0) > kMaximumDexelRays)
         throw std::invalid_argument("Cylindrical dexel map exceeds 100000000 rays");
     z_count = std::int32_t(spans) + 1;
     angle_count = std::max(std::int32_t(around), 3);
-    angle_step = kDexelTwoPi / float(angle_count);
+    angle_step = Math::kTwoPiF / float(angle_count);
     rays.assign(std::size_t(z_count) * std::size_t(angle_count), DexelRay{});
 }
 

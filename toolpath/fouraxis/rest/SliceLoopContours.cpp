@@ -1,5 +1,6 @@
 #include "toolpath/fouraxis/rest/SliceLoopContours.h"
 
+#include "geometry/MathConstants.h"
 #include "geometry/clipper2/Clipper2.h"
 
 #include <glm/geometric.hpp>
@@ -74,7 +75,7 @@ Clipper2Lib::PathD StockCircle(double radius)
     Clipper2Lib::PathD circle;
     circle.reserve(360);
     for (int i = 0; i < 360; ++i) {
-        const double angle = double(i) * 2.0 * M_PI / 360.0;
+        const double angle = double(i) * 2.0 * Math::kPi / 360.0;
         circle.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
     }
     return circle;

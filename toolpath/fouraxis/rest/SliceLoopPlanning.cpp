@@ -1,5 +1,6 @@
 #include "toolpath/fouraxis/rest/SliceLoopPlanning.h"
 
+#include "geometry/MathConstants.h"
 #include "geometry/clipper2/Clipper2.h"
 #include "toolpath/fouraxis/rest/ClosedContourOrientation.h"
 #include "toolpath/fouraxis/rest/LoopConnection.h"
@@ -69,7 +70,7 @@ double RadialGap(const Clipper2Lib::PathD& sliceLoop, float stockRadius)
     double gap = 0.0;
     const std::size_t n = sliceLoop.size();
     for (int i = 0; i < 360; ++i) {
-        const float angle = float(i) * 6.2831855f / 360.0f;
+        const float angle = float(i) * Math::kTwoPiF / 360.0f;
         const double x = stockRadius * std::cos(angle), y = stockRadius * std::sin(angle);
         double nearest = INFINITY;
         for (std::size_t k = 0; k < n; ++k)

@@ -1,3 +1,4 @@
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/rest/PassProximity.h"
 #include "toolpath/fouraxis/rest/Stage4RegionSteps.h"
 
@@ -14,8 +15,6 @@
 namespace Path4d {
 
 namespace {
-
-constexpr double kRegionPi = 3.141592653589793;
 
 struct GroupLinkCandidate
 {
@@ -140,8 +139,8 @@ std::vector<std::vector<std::uint64_t>> LinkRegionPasses(const std::vector<Regio
                                                          const Stage4RegionSettings& settings,
                                                          std::uint64_t& turnLinks)
 {
-    const double maxTurn = settings.MaxContinuousTurn * kRegionPi / 180.0;
-    const double localTolerance = settings.LocalOrientationTolerance * kRegionPi / 180.0;
+    const double maxTurn = settings.MaxContinuousTurn * Math::kPi / 180.0;
+    const double localTolerance = settings.LocalOrientationTolerance * Math::kPi / 180.0;
     const double d = settings.RegionAdjacencyDistance;
     const bool linkLayers = settings.LinkAdjacentLayers;
     RegionUnionFind clusters(passes.size());
@@ -257,7 +256,7 @@ std::int64_t GrowMachiningRegions(std::vector<RegionPass>& passes,
                                   const std::vector<std::vector<std::uint64_t>>& adjacency,
                                   const Stage4RegionSettings& settings)
 {
-    const double maxTurn = settings.MaxContinuousTurn * kRegionPi / 180.0;
+    const double maxTurn = settings.MaxContinuousTurn * Math::kPi / 180.0;
     std::vector<std::uint64_t> order(passes.size());
     for (std::size_t p = 0; p < passes.size(); ++p)
         order[p] = p;

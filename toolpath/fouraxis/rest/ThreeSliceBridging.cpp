@@ -1,5 +1,6 @@
 #include "toolpath/fouraxis/rest/ThreeSliceBridging.h"
 
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/rest/RotaryAngles.h"
 
 #include <algorithm>
@@ -77,11 +78,11 @@ void BridgeFinishingGaps(ThreeSliceSelection& selection, const PoseCheckContext&
                                                 context.ToolRadius, context.ToolLength);
                 };
                 float delta = towards - previous;
-                while (delta > kPi)
-                    delta -= kTwoPi;
-                while (delta < -kPi)
-                    delta += kTwoPi;
-                const int m = std::max(1, int(std::ceil(std::fabs(delta) / 0.017453292f)));
+                while (delta > Math::kPiF)
+                    delta -= Math::kTwoPiF;
+                while (delta < -Math::kPiF)
+                    delta += Math::kTwoPiF;
+                const int m = std::max(1, int(std::ceil(std::fabs(delta) / Math::kRadPerDegF)));
                 bool placed = false;
                 for (int l = 0; l <= m && !placed; ++l) {
                     const float angle = previous + float(l) * delta / float(m);

@@ -1,5 +1,6 @@
 // The three diagnostic CSV files of the middle tool's slice selection.
 
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/rest/MiddleToolThreeSliceData.h"
 #include "toolpath/fouraxis/rest/RestCsvFile.h"
 
@@ -65,7 +66,7 @@ void MiddleToolThreeSliceData::WriteRotaryOffsetCsv(const ThreeSliceSelection& s
                        motionName(pose.Motion));
         appendPoint(out, pose.ToolPosition);
         appendPoint(out, pose.ToolDirection);
-        const float degrees = 57.29578f;
+        const float degrees = Math::kDegPerRadF;
         fmt::format_to(std::back_inserter(out), ",{:.6f},{:.6f}\n", pose.Angle * degrees,
                        pose.UnwrappedAngle * degrees);
     }

@@ -1,5 +1,7 @@
 #include "toolpath/fouraxis/rest/ThreeSlicePoseCheck.h"
 
+#include "geometry/MathConstants.h"
+
 #include <cmath>
 
 namespace Path4d {
@@ -25,7 +27,7 @@ std::uint8_t CheckPose(const PoseCheckContext& context, ToolPose& pose, int leve
     if (safe || level <= 0)
         return safe ? CheckChecked : CheckChecked | CheckUnsafe;
 
-    constexpr float kHalfDegree = 0.5f * 0.017453292f;
+    constexpr float kHalfDegree = 0.5f * Math::kRadPerDegF;
     const float a = std::atan2(pose.ToolDirection.y, pose.ToolDirection.x);
     for (int i = 1; i <= 360; ++i)
         for (const float b : {a - float(i) * kHalfDegree, a + float(i) * kHalfDegree}) {

@@ -1,3 +1,4 @@
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/FourAxisParallel.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/contours/SteadySeconds.h"
@@ -67,10 +68,10 @@ void setOffsetAngles(std::vector<ToolPose>& offsets)
         if (pose.Motion != PoseMotion::Cut || previous.Motion != PoseMotion::Cut ||
             pose.Slice != previous.Slice || pose.OffsetLevel != previous.OffsetLevel)
             continue;
-        while (pose.UnwrappedAngle - previous.UnwrappedAngle > kPi)
-            pose.UnwrappedAngle -= kTwoPi;
-        while (pose.UnwrappedAngle - previous.UnwrappedAngle < -kPi)
-            pose.UnwrappedAngle += kTwoPi;
+        while (pose.UnwrappedAngle - previous.UnwrappedAngle > Math::kPiF)
+            pose.UnwrappedAngle -= Math::kTwoPiF;
+        while (pose.UnwrappedAngle - previous.UnwrappedAngle < -Math::kPiF)
+            pose.UnwrappedAngle += Math::kTwoPiF;
     }
 }
 

@@ -35,7 +35,7 @@ namespace {
 bool extendedMoveBlocked(const ToolPose& a, const ToolPose& b, const RadialSurfaceField& field,
                          const PlannerParameters& p, float rho)
 {
-    const float columnStep = Path4d::kTwoPi / float(field.Samples);
+    const float columnStep = Math::kTwoPiF / float(field.Samples);
     const float dU = std::fabs(b.UnwrappedAngle - a.UnwrappedAngle);
     const std::int64_t n = std::max<std::int64_t>(
         1, dU / columnStep < 1.0e7f ? std::int64_t(std::ceil(dU / columnStep)) : 1);

@@ -75,7 +75,7 @@ private:
     float height(std::int32_t row) const { return layers_[std::size_t(row)].Height; }
     float columnAngle(std::int32_t column) const
     {
-        return Path4d::WrapAngle(float(column) * Path4d::kTwoPi / float(columns_) + offset_);
+        return Path4d::WrapAngle(float(column) * Math::kTwoPiF / float(columns_) + offset_);
     }
     bool straightClear(std::int32_t row, std::int32_t column) const;
     bool walkClear(std::int32_t row, std::int32_t from, std::int32_t du) const;
@@ -230,7 +230,7 @@ RadiusLayerSearch::Candidate RadiusLayerSearch::candidate(const AxialRun& run) c
     c.direct = straightClear(c.entry, run.column);
     const std::int32_t dc = wrapColumn(std::int64_t(run.column) - column_);
     c.cost = std::fabs(height(c.entry) - here) +
-             float(std::min(dc, columns_ - dc)) * Path4d::kTwoPi * radius_ / float(columns_);
+             float(std::min(dc, columns_ - dc)) * Math::kTwoPiF * radius_ / float(columns_);
     return c;
 }
 
@@ -272,8 +272,8 @@ bool RadiusLayerSearch::run(std::int32_t index, float radius, RadialCoverageResu
         out.InnerAngleSamples == 0 ? columns_ : std::min(out.InnerAngleSamples, columns_);
 
     const Clock::time_point searchStart = Clock::now();
-    column_ = wrapColumn(std::lround(Path4d::WrapAngle(lastUnwrapped_ - offset_) * float(columns_) /
-                                     Path4d::kTwoPi));
+    column_ = wrapColumn(
+        std::lround(Path4d::WrapAngle(lastUnwrapped_ - offset_) * float(columns_) / Math::kTwoPiF));
 
     std::vector<AxialRun> runs;
     std::vector<std::vector<std::int32_t>> columnRuns(static_cast<std::size_t>(columns_));
@@ -441,7 +441,7 @@ RadialCoverageSizes ComputeRadialCoverageSizes(const PlannerParameters& p, float
 {
     RadialCoverageSizes sizes;
     sizes.ToolRadius = std::max(p.ToolShankRadius, p.ToolTipRadius);
-    const float turn = Path4d::kTwoPi * stockRadius;
+    const float turn = Math::kTwoPiF * stockRadius;
     sizes.OuterSamples = std::max(3, ceilCount(turn / sizes.ToolRadius));
     sizes.FieldSpacing =
         std::max(0.02f, std::min({p.LayerHeight * 0.5f, p.RoughingSegmentSpacing * 0.25f,
@@ -456,12 +456,12 @@ RadialCoverageSizes ComputeRadialCoverageSizes(const PlannerParameters& p, float
 std::int32_t RadiusLayerColumns(float radius, float toolRadius)
 {
     return std::max(
-        3, ceilCount(std::max(0.0f, Path4d::kTwoPi * radius) / std::max(toolRadius, 1e-5f)));
+        3, ceilCount(std::max(0.0f, Math::kTwoPiF * radius) / std::max(toolRadius, 1e-5f)));
 }
 
 std::int32_t DetourColumns(std::int32_t columns)
 {
-    return std::max(0, std::int32_t(std::floor(float(columns) * 0.2617994f / Path4d::kTwoPi)));
+    return std::max(0, std::int32_t(std::floor(float(columns) * 0.2617994f / Math::kTwoPiF)));
 }
 
 RadialCoverageResult PlanRadialCoverage(const std::vector<RoughingLayer>& layers,

@@ -12,7 +12,7 @@ namespace {
 
 float fieldColumnStep(std::int32_t samples)
 {
-    return Path4d::kTwoPi / float(samples);
+    return Math::kTwoPiF / float(samples);
 }
 
 void raiseSample(RadialSurfaceField& field, std::size_t slice, float x, float y)
@@ -29,7 +29,7 @@ void raiseSample(RadialSurfaceField& field, std::size_t slice, float x, float y)
 
 std::int32_t RadialSurfaceField::ColumnOf(float wrappedAngle) const
 {
-    const long column = std::lround(wrappedAngle * float(Samples) / Path4d::kTwoPi);
+    const long column = std::lround(wrappedAngle * float(Samples) / Math::kTwoPiF);
     return std::int32_t(((column % Samples) + Samples) % Samples);
 }
 

@@ -92,7 +92,7 @@ std::vector<DirectionInterval> IntervalsFromReach(const std::array<bool, 72>& re
         for (int k = 0; k < n; ++k)
             setDirection(all, k);
         all.StartAngle = 0.0f;
-        all.Width = Path4d::kTwoPi;
+        all.Width = Math::kTwoPiF;
         intervals.push_back(all);
         return intervals;
     }

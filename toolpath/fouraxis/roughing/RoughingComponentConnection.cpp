@@ -1,5 +1,6 @@
 #include "toolpath/fouraxis/roughing/RoughingComponentConnection.h"
 
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/rest/LoopTransfers.h"
 #include "toolpath/fouraxis/rest/PoseContact.h"
 #include "toolpath/fouraxis/rest/RotaryAngles.h"
@@ -57,7 +58,7 @@ std::vector<ToolPose> arcTransfer(const RoughingAssembly& a, const ToolPose& las
     const float turn = Path4d::SignedTurn(a0 - Path4d::WrapAngle(uL));
     const float chord =
         1.8f * std::acos(std::clamp(stock / std::max(stock + 1e-6f, safe), 0.0f, 1.0f));
-    const float step = std::max(chord, 0.017453292f);
+    const float step = std::max(chord, Math::kRadPerDegF);
     const float steps = std::ceil(std::fabs(turn) / step);
     const std::int64_t n = std::max<std::int64_t>(1, steps < 1.0e6f ? std::int64_t(steps) : 1);
 

@@ -1,5 +1,6 @@
 #include "toolpath/fouraxis/roughing/RoughingProgram.h"
 
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/FourAxisFiniteMoves.h"
 #include "toolpath/fouraxis/FourAxisToolLine.h"
 #include "toolpath/gcode/GCodeNumbers.h"
@@ -14,10 +15,8 @@ namespace CoarsePath4d {
 
 namespace {
 
-constexpr double kProgramPi = 3.14159265358979323846;
-constexpr double kProgramTwoPi = 2.0 * kProgramPi;
+constexpr double kProgramTwoPi = 2.0 * Math::kPi;
 constexpr double kProgramBlockTurn = 0.03490658503988659; // 2 degrees
-constexpr double kProgramDegreesPerRadian = 57.29577951308232;
 
 // B lies on the straight line from A to C (or one of the two steps is too
 // short to have a direction). NaNs fail every comparison: the pose stays.
@@ -225,7 +224,7 @@ std::string RoughingProgramMotion(const std::vector<const ToolPose*>& poses, Too
         }
         const double direction =
             std::atan2(double(pose.ToolDirection.y), double(pose.ToolDirection.x));
-        const double target = simultaneous ? kProgramPi / 2.0 - direction : direction;
+        const double target = simultaneous ? Math::kPi / 2.0 - direction : direction;
         const glm::dvec3 here(pose.ToolPosition);
 
         double turn = 0.0;
@@ -254,7 +253,7 @@ std::string RoughingProgramMotion(const std::vector<const ToolPose*>& poses, Too
             const double t = double(i) / double(blocks);
             const glm::dvec3 point = k == 0 ? here : previous * (1.0 - t) + here * t;
             const double a = previousTarget + t * turn;
-            const double aWord = (accumulator + t * turn) * kProgramDegreesPerRadian;
+            const double aWord = (accumulator + t * turn) * Math::kDegPerRad;
             double value[4];
             if (simultaneous) {
                 const double angle = k == 0 ? target : a;

@@ -1,5 +1,7 @@
 #include "toolpath/fouraxis/roughing/RoughingSummary.h"
 
+#include "geometry/MathConstants.h"
+
 #include <fmt/format.h>
 
 namespace CoarsePath4d {
@@ -74,7 +76,7 @@ std::string RoughingSummaryText(const PlanningResult& r, const PlannerParameters
         out += fmt::format("{},{},{},{},{},{},{},{},{:.6f},{:.6f}\n", row.Layer, row.Contours,
                            row.AtomicSegments, row.Unmachinable, row.PathSegments, row.Transfers,
                            row.Retracts, row.SideSwitches, double(row.TransferLength),
-                           double(row.RotaryTravel * 57.29578f));
+                           double(row.RotaryTravel * Math::kDegPerRadF));
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "toolpath/fouraxis/roughing/SegmentPoses.h"
 
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/rest/RotaryAngles.h"
 #include "toolpath/fouraxis/roughing/ReachIntervals.h"
 
@@ -121,7 +122,7 @@ void SmoothDirections(std::vector<float>& angles, const std::vector<DirectionInt
             }
         }
         angles = std::move(next);
-        if (change * 57.29578f < 1.0f)
+        if (change * Math::kDegPerRadF < 1.0f)
             break;
     }
 }

@@ -54,7 +54,7 @@ void PlanSurfacePreview(RadialCoverageResult& result, const std::vector<Roughing
 
     FourAxis::ParallelForLowestError(columns, 1, [&](std::int64_t index) {
         const auto column = std::int32_t(index);
-        const float theta = Path4d::WrapAngle(float(column) * Path4d::kTwoPi / float(columns));
+        const float theta = Path4d::WrapAngle(float(column) * Math::kTwoPiF / float(columns));
         const auto poseAt = [&](float r, std::int32_t row) {
             ToolPose pose;
             pose.Slice = layers[std::size_t(row)].Slice;

@@ -2,6 +2,7 @@
 // region per selected model, the stock or each selected vector, each stage
 // with PathVertex boundary passes, and grey previews with the rotary angle;
 // and the older raster pipeline over the same selection.
+#include "geometry/MathConstants.h"
 #include "toolpath/heightmap/RotationVReliefGenerator.h"
 
 #include "toolpath/heightmap/ReliefGenerator.h"
@@ -232,7 +233,7 @@ void RotationVReliefGenerator::genGCodeGeometryToScene(ContourParam param)
     if (mesh == nullptr)
         return;
     if (auto* geometry = dynamic_cast<GCodeGeometry*>(mesh->geometry))
-        geometry->rotary.rotaryAngle = double(rotationAngle / 0.017453292f);
+        geometry->rotary.rotaryAngle = double(rotationAngle / Math::kRadPerDegF);
     meshesUuids.push_back(mesh->uuid);
     contourParams.push_back(param);
 }

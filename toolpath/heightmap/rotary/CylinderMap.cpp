@@ -2,6 +2,7 @@
 // round the axis is sampled by angle and axial position, and from every
 // sample one ray goes radially inward onto the model. A cell keeps where
 // the ray ended and how far below the cylinder the part begins.
+#include "geometry/MathConstants.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 
 #include "geometry/FileHelper.h"
@@ -45,7 +46,7 @@ int axialIntervals(float extent, float cellSize)
 // truncated, at most the cap.
 int angleCount(double diameter, float cellSize)
 {
-    const float q = std::trunc(3.1415927f * float(diameter) / cellSize);
+    const float q = std::trunc(Math::kPiF * float(diameter) / cellSize);
     if (!(q >= 1.0f))
         return 0;
     return int(std::min(q, float(kMaxCylinderSteps)));
@@ -70,7 +71,7 @@ std::vector<AngleEntry> angleTable(int columns)
     std::vector<AngleEntry> table(std::size_t(std::max(columns, 0)));
     if (columns <= 0)
         return table;
-    const float step = 6.2831855f / float(columns);
+    const float step = Math::kTwoPiF / float(columns);
     for (int i = 0; i < columns; ++i) {
         const float theta = float(i) * step;
         table[std::size_t(i)] = {std::sin(theta), std::cos(theta),

@@ -2,6 +2,7 @@
 // the first cut, the thinning of exactly straight runs and the safe-height
 // limit in the y = 0 plane where that height clears the part. Ramps are laid out unrolled (axial
 // position, arc length, height above the surface) and placed round the axis.
+#include "geometry/MathConstants.h"
 #include "toolpath/heightmap/rotary/FinishingPasses.h"
 
 #include "toolpath/heightmap/rotary/RotaryCells.h"
@@ -12,8 +13,6 @@
 namespace fbvh::finishing {
 
 namespace {
-
-using rotary::kTwoPi;
 
 // The slope the finishing ramps descend at, about 2 degrees; the engine
 // keeps it, and the bottom below, after a ramp.
@@ -124,11 +123,11 @@ void rampAroundAxis(FBVH& e, const HeightMap<glm::vec3>& tool, FinishedLists& ou
         // The arc, at most one circumference, as an angle at that radius.
         int code = 0;
         if (z > 0.0) {
-            const auto circumference = float(kTwoPi * z);
+            const auto circumference = float(Math::kTwoPi * z);
             const float arc = std::fabs(std::min(p.y, circumference));
-            code = int(arc / float(z) * 360000.0f / 6.2831855f);
+            code = int(arc / float(z) * 360000.0f / Math::kTwoPiF);
         }
-        const double theta = double(code) * kTwoPi / 360000.0;
+        const double theta = double(code) * Math::kTwoPi / 360000.0;
         const double own = z + double(t1) - double(depthUnderPoint(e, tool, p.x, theta));
         const glm::vec2 yz = rotary::aboutAxis(e, own, theta);
         out.add(glm::vec4(p.x, yz.x, yz.y, 0.0f), code, e.pathZFlags[0], e.rayPathVertex[0],

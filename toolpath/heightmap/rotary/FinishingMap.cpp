@@ -3,6 +3,7 @@
 // inward onto the model; the cutter footprint then decides how deep the tip
 // may go along every ray, and the passes (lines along the axis or rings
 // round it) and their finishing stage are laid into the result lists.
+#include "geometry/MathConstants.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 
 #include "toolpath/heightmap/rotary/CylinderRays.h"
@@ -93,7 +94,7 @@ void FBVH::generateCylinerMap(const std::vector<Mesh*>& meshes, const std::vecto
     // Both diameters about the axis the rays converge on.
     const double diameter = samplingDiameter(checkStockBox, extent, stock);
     const double modelDiameter = cornerDiameter(selection);
-    const int columns = cappedSteps(std::trunc(float(modelDiameter) * 3.1415927f / cellSize));
+    const int columns = cappedSteps(std::trunc(float(modelDiameter) * Math::kPiF / cellSize));
     const int rows = cappedSteps(std::ceil(extent.x / cellSize));
     if (std::size_t(columns) * std::size_t(rows) > kMaxCylinderCells)
         throw std::length_error("Cylinder map exceeds the supported cell count.");
@@ -106,7 +107,7 @@ void FBVH::generateCylinerMap(const std::vector<Mesh*>& meshes, const std::vecto
     const std::size_t cells = std::size_t(columns) * std::size_t(rows);
     std::vector<glm::vec4> samples(cells);
     std::vector<glm::ray> rays(cells);
-    const float angleStep = columns > 0 ? 6.2831855f / float(columns) : 0.0f;
+    const float angleStep = columns > 0 ? Math::kTwoPiF / float(columns) : 0.0f;
     const float pitch = rows > 0 ? extent.x / float(rows) : 0.0f;
 #pragma omp parallel for schedule(static)
     for (int i = 0; i < rows; ++i) {
@@ -189,7 +190,7 @@ double FBVH::getCylinderHeightZ2(HeightMap<glm::vec3>& map, double a, double v, 
 {
     if (mode != 0)
         return getCylinderHeightZ(map, a, v, window, mode);
-    const double column = columns > 0 ? std::trunc(a / (6.283185307179586 / columns)) : 0.0;
+    const double column = columns > 0 ? std::trunc(a / (Math::kTwoPi / columns)) : 0.0;
     const double row = std::trunc(v / double(cellSize));
     if (!(std::fabs(column) < 1.0e9) || !(std::fabs(row) < 1.0e9))
         return 0.0;

@@ -5,6 +5,7 @@
 // The axis is the line y = cylinderOrigin.y, z = cylinderOrigin.z of the
 // work frame; angle 0 points along +z and angles grow towards +y.
 
+#include "geometry/MathConstants.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <algorithm>
@@ -12,8 +13,6 @@
 #include <stdexcept>
 
 namespace fbvh::rotary {
-
-constexpr double kTwoPi = 6.283185307179586;
 
 // The surface depth of a map cell: 0 outside the map, capped at R + the
 // margin when the engine caps heights, and 0 where no surface lies (above
@@ -33,7 +32,7 @@ inline int columnOfAngle(double radians, int columns)
 {
     if (columns <= 0 || !std::isfinite(radians))
         return 0;
-    const double turns = radians / kTwoPi;
+    const double turns = radians / Math::kTwoPi;
     const auto c = long(std::lround((turns - std::floor(turns)) * double(columns)));
     return int(c % columns);
 }
@@ -53,7 +52,7 @@ inline double angleOfFlag(const FBVH& engine, int flag)
 {
     const long long thousandths = (long long)flag - (long long)engine.angleBase;
     const long long within = ((thousandths % 360000) + 360000) % 360000;
-    return double(within) / 360000.0 * kTwoPi;
+    return double(within) / 360000.0 * Math::kTwoPi;
 }
 
 // The distance of a work-frame point from the axis.

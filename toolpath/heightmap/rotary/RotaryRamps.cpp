@@ -6,6 +6,7 @@
 // is then placed round the axis at the entry's angle.
 #include "toolpath/heightmap/rotary/RotaryRamps.h"
 
+#include "geometry/MathConstants.h"
 #include "toolpath/heightmap/rotary/RotaryCells.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@ namespace {
 using rotary::aboutAxis;
 using rotary::angleOfFlag;
 using rotary::columnOfAngle;
-using rotary::kTwoPi;
 using rotary::radialHeight;
 using rotary::rowOfAxial;
 using rotary::surfaceDepth;
@@ -130,10 +130,10 @@ RampPoints circumferentialEntryRamp(const FBVH& e, const HeightMap<glm::vec3>& m
         // point on the axis keeps the entry's angle.
         int code = 0;
         if (height > 0.0) {
-            const auto a = float(kTwoPi * height);
-            code = int(std::fabs(std::min(a, p.y)) * 6.2831855f / a * 360000.0f / 6.2831855f);
+            const auto a = float(Math::kTwoPi * height);
+            code = int(std::fabs(std::min(a, p.y)) * Math::kTwoPiF / a * 360000.0f / Math::kTwoPiF);
         }
-        const double theta = phi + double(code) * kTwoPi / 360000.0;
+        const double theta = phi + double(code) * Math::kTwoPi / 360000.0;
         const float r = std::max(float(height), surfaceRadius(e, map, p.x, theta));
         const glm::vec2 yz = aboutAxis(e, r, theta);
         out.points.emplace_back(p.x, yz.x, yz.y, 0.0f);
@@ -182,11 +182,11 @@ RampPoints circumferentialEntryRamp2(const FBVH& e, const HeightMap<glm::vec3>& 
     for (const glm::vec4& p : densify(ramp, glm::vec4(from.x, 0.0f, rho, 0.0f))) {
         // The arc at the point's own height as an angle (no limit of one
         // turn here, but held within int codes); on the axis none.
-        const double a =
-            p.z > 0.0f ? std::min(std::fabs(double(p.y)) / double(p.z), kMaxRampTurns * kTwoPi)
-                       : 0.0;
+        const double a = p.z > 0.0f ? std::min(std::fabs(double(p.y)) / double(p.z),
+                                               kMaxRampTurns * Math::kTwoPi)
+                                    : 0.0;
         const double signedA = p.y > 0.0f ? a : -a;
-        const auto code = int(float(signedA) * 360000.0f / 6.2831855f);
+        const auto code = int(float(signedA) * 360000.0f / Math::kTwoPiF);
         const double theta = phi + signedA;
         // Below the surface it rides on the surface; on the axis too, where
         // no direction to scale along exists.

@@ -1,5 +1,6 @@
 #include "toolpath/special/vcarve/LayerRegions.h"
 
+#include "geometry/MathConstants.h"
 #include "geometry/clipper2/Clipper2.h"
 
 #include <algorithm>
@@ -113,7 +114,7 @@ std::vector<segment_voronoi::MedialPolyline> createFirtBandVoronoiMedialAxis(
     }
     if (result.empty())
         return result;
-    const double t = std::tan(options.included_angle * M_PI / 360.0);
+    const double t = std::tan(options.included_angle * Math::kPi / 360.0);
     double deepest = 0;
     for (const auto& line : result)
         for (const MedialPoint& p : line) {

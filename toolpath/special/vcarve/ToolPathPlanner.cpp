@@ -1,5 +1,6 @@
 #include "toolpath/special/vcarve/ToolPathPlanner.h"
 
+#include "geometry/MathConstants.h"
 #include "toolpath/special/vcarve/LayerRegions.h"
 #include "toolpath/special/vcarve/occt/OcctSegmentVoronoi.h"
 
@@ -209,7 +210,7 @@ std::vector<ToolPathPlanner::Layer> ToolPathPlanner::generateLayerToolpaths(
     if (axis.empty())
         return layers;
 
-    const double t = std::tan(o.included_angle * M_PI / 360.0);
+    const double t = std::tan(o.included_angle * Math::kPi / 360.0);
     const PlannerDepth depth{o, t};
     double widest = 0;
     for (const auto& line : axis)

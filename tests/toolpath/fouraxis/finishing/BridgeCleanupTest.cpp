@@ -1,4 +1,5 @@
 #include "toolpath/fouraxis/finishing/BridgeCleanup.h"
+#include "geometry/MathConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,11 @@ Polygon closedRing()
 {
     Polygon ring;
     for (int k = 0; k <= 360; ++k) {
-        const float a = 6.2831855f * float(k % 360) / 360.0f;
+        const float a = Math::kTwoPiF * float(k % 360) / 360.0f;
         ring.push_back({11.0f * std::cos(a), 11.0f * std::sin(a)});
     }
     for (int k = 360; k >= 0; --k) {
-        const float a = 6.2831855f * float(k % 360) / 360.0f;
+        const float a = Math::kTwoPiF * float(k % 360) / 360.0f;
         ring.push_back({10.0f * std::cos(a), 10.0f * std::sin(a)});
     }
     return ring;

@@ -1,4 +1,5 @@
 #include "toolpath/fouraxis/finishing/FinishConnections.h"
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/BallOverCylinder.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "tests/support/fouraxis/ReportCapture.h"
@@ -14,14 +15,13 @@
 namespace {
 
 namespace connectShapes = brenwick::test::fouraxis;
-constexpr float kConnectTestDegree = 0.017453292f;
 
 // A pose with every direction reachable, its tool at degrees in the plane.
 cpu_pathplan::MdsPose contact(float x, float y, float z, float degrees)
 {
     cpu_pathplan::MdsPose pose;
     pose.position = {x, y, z};
-    const float a = degrees * kConnectTestDegree;
+    const float a = degrees * Math::kRadPerDegF;
     pose.toolDirection = {std::cos(a), std::sin(a), 0.0f};
     pose.surfaceNormal = {1.0f, 0.0f, 0.0f};
     pose.directionMask = {~std::uint64_t(0), 0xFF};
@@ -100,13 +100,13 @@ TEST(FinishConnections, CollidingPosesAreTurnedAndTheStableAxisCarriesOn)
         const std::vector<cpu_pathplan::MdsPose>& run = layer.segments[0];
         ASSERT_GE(run.size(), 2u);
         // 45 degrees collides, 35 is clear: the first pose turns one step back.
-        EXPECT_NEAR(std::atan2(run[0].toolDirection.y, run[0].toolDirection.x) / kConnectTestDegree,
+        EXPECT_NEAR(std::atan2(run[0].toolDirection.y, run[0].toolDirection.x) / Math::kRadPerDegF,
                     35.0f, 1e-3f);
         EXPECT_TRUE(run[0].moved && run[0].adjusted);
         EXPECT_EQ(layer.repairedContacts, 1u);
         // 10 degrees from the stable axis the next pose takes it; 10.02 is too far.
         const float taken =
-            std::atan2(run.back().toolDirection.y, run.back().toolDirection.x) / kConnectTestDegree;
+            std::atan2(run.back().toolDirection.y, run.back().toolDirection.x) / Math::kRadPerDegF;
         if (own == 25.0f) {
             EXPECT_NEAR(taken, 35.0f, 1e-3f);
             EXPECT_EQ(layer.stableAxisContacts, 1u);
@@ -167,13 +167,12 @@ TEST(FinishConnections, UnchangedPosesJoinWithoutAQueryAndFailedLinksSplit)
 TEST(FinishConnections, RotaryStepsFollowTheTurnAndTheChord)
 {
     const auto pose = [](double degrees, double radius) {
-        const double a = degrees * 3.141592653589793 / 180.0;
+        const double a = degrees * Math::kPi / 180.0;
         return ToolCollision::Pose{{radius * std::cos(a), radius * std::sin(a), 30.0},
                                    {std::cos(a), std::sin(a), 0.0}};
     };
     EXPECT_EQ(cpu_pathplan::RotaryStepCount(pose(0, 0), pose(5, 0)), 3);
-    EXPECT_EQ(cpu_pathplan::RotaryStepCount(pose(0, 0), pose(1e-7 * 180 / 3.141592653589793, 0)),
-              1);
+    EXPECT_EQ(cpu_pathplan::RotaryStepCount(pose(0, 0), pose(1e-7 * 180 / Math::kPi, 0)), 1);
     EXPECT_GT(cpu_pathplan::RotaryStepCount(pose(0, 23), pose(5, 23)), 3);
     const ToolGeometry tool = connectShapes::sixMillimetreBall();
     EXPECT_TRUE(cpu_pathplan::RotaryStepsClear(*connectShapes::radiusTwentyCylinderMesh(720), tool,

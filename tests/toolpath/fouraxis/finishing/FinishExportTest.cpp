@@ -1,3 +1,4 @@
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/BallOverCylinder.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "tests/support/fouraxis/ReportCapture.h"
@@ -30,7 +31,7 @@ std::vector<cpu_pathplan::MdsPose> ringPath(float r, float z, float startDegrees
 {
     std::vector<cpu_pathplan::MdsPose> path;
     for (int k = 0; k <= 36; ++k) {
-        const float a = (startDegrees + 10.0f * float(k % 36)) * 0.017453292f;
+        const float a = (startDegrees + 10.0f * float(k % 36)) * Math::kRadPerDegF;
         cpu_pathplan::MdsPose pose;
         pose.position = {r * std::cos(a), r * std::sin(a), z};
         pose.toolDirection = {std::cos(a), std::sin(a), 0.0f};
@@ -43,7 +44,7 @@ std::vector<glm::vec3> contourCircle(float r, float z)
 {
     std::vector<glm::vec3> c;
     for (int k = 0; k <= 72; ++k) {
-        const float a = 6.2831855f * float(k % 72) / 72.0f;
+        const float a = Math::kTwoPiF * float(k % 72) / 72.0f;
         c.push_back({r * std::cos(a), r * std::sin(a), z});
     }
     return c;

@@ -1,3 +1,4 @@
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/BallOverCylinder.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "tests/support/fouraxis/ReportCapture.h"
@@ -30,7 +31,7 @@ using programShapes::ReportCapture;
 // A route pose whose tool points at rotary angle aDegrees: (sin A, cos A, 0).
 FinishLayer::Pose programPose(float x, float y, float z, double aDegrees, bool rapid, int layer = 0)
 {
-    const double a = aDegrees * 3.141592653589793 / 180.0;
+    const double a = aDegrees * Math::kPi / 180.0;
     FinishLayer::Pose pose;
     pose.position = {x, y, z};
     pose.direction = {float(std::sin(a)), float(std::cos(a)), 0.0f};
@@ -368,7 +369,7 @@ std::vector<FinishLayer::Pose> ringRoute(float radius)
     std::vector<FinishLayer::Pose> route = {programPose(0, 40, 30, 0, true),
                                             programPose(0, radius, 30, 0, true)};
     for (int k = 0; k <= 36; ++k) {
-        const double a = 10.0 * k * 3.141592653589793 / 180.0;
+        const double a = 10.0 * k * Math::kPi / 180.0;
         route.push_back(programPose(radius * float(std::sin(a)), radius * float(std::cos(a)), 30,
                                     10.0 * k, false));
     }

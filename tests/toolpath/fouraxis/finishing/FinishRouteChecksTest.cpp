@@ -1,4 +1,5 @@
 #include "toolpath/fouraxis/finishing/FinishRouteChecks.h"
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/BallOverCylinder.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 
@@ -30,7 +31,7 @@ std::vector<glm::vec3> circle(float radius, float z, int points = 72)
 {
     std::vector<glm::vec3> c;
     for (int k = 0; k <= points; ++k) {
-        const float a = 6.2831855f * float(k % points) / float(points);
+        const float a = Math::kTwoPiF * float(k % points) / float(points);
         c.push_back({radius * std::cos(a), radius * std::sin(a), z});
     }
     return c;
@@ -132,7 +133,7 @@ std::vector<std::uint64_t> entryIndices(const std::vector<FinishLayer::Pose>& ru
 TEST(FinishRouteChecks, ClosedRunEntriesAreTheFourCheapestNearTheTool)
 {
     const glm::vec3 x(1, 0, 0);
-    const float tilt = 30.0f * 0.017453292f;
+    const float tilt = 30.0f * Math::kRadPerDegF;
     std::vector<FinishLayer::Pose> run = {
         routePose({3, 0, 0}, x),                                   // cost 3
         routePose({0, 2, 0}, x),                                   // cost 2
@@ -222,7 +223,7 @@ TEST(FinishRouteChecks, DirectLinksJoinOnlyNeighbouringLayersThatStayClear)
     EXPECT_FALSE(clear(settings, routePose({0, 23, 11}, up, 2)));    // two layers apart
     EXPECT_FALSE(clear(settings, routePose({0, 23, 11}, up, 0)));    // the same layer
     EXPECT_FALSE(clear(settings, routePose({0, 25.5f, 11}, up, 1))); // too far
-    const float turn = 20.0f * 0.017453292f;
+    const float turn = 20.0f * Math::kRadPerDegF;
     EXPECT_FALSE(clear(settings, routePose({0, 23, 11}, {std::sin(turn), std::cos(turn), 0}, 1)));
 
     cpu_pathplan::FinishExportSettings fast = settings;

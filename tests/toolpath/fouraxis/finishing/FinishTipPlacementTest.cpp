@@ -2,6 +2,7 @@
 // stand a tip radius out (the layer contours are grown by it), the program
 // moves the tip.
 #include "toolpath/fouraxis/finishing/FinishTipPlacement.h"
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/BallOverCylinder.h"
 #include "toolpath/fouraxis/finishing/FinishPoseTransition.h"
 
@@ -23,7 +24,7 @@ std::vector<FinishLayer::Pose> arcOfPoses(float r, float stepDegrees)
 {
     std::vector<FinishLayer::Pose> poses;
     for (float a = 0.0f; a <= 90.0f + 1e-3f; a += stepDegrees) {
-        const float t = a * 0.017453292f;
+        const float t = a * Math::kRadPerDegF;
         FinishLayer::Pose pose;
         pose.direction = {std::cos(t), std::sin(t), 0.0f};
         pose.position = glm::vec3(r * pose.direction.x, r * pose.direction.y, 30.0f);
@@ -111,7 +112,7 @@ TEST(FinishTipPlacement, ATiltedFlatEndComesDownUntilItsRimMeetsThePart)
     flat.kind = 0;
     const auto mesh = shapes::radiusTwentyCylinderMesh();
     FinishLayer::Pose pose;
-    const float tilt = 30.0f * 0.017453292f;
+    const float tilt = 30.0f * Math::kRadPerDegF;
     pose.direction = {std::cos(tilt), std::sin(tilt), 0.0f};
     pose.position = {23.002f, 0.0f, 30.0f};
     std::vector<FinishLayer::Pose> route{pose};

@@ -1,3 +1,4 @@
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/finishing/FinishMdsLayerSets.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +7,6 @@
 #include <vector>
 
 namespace {
-
-constexpr float kLayerSetDegree = 0.017453292f;
 
 // One layer of one contour of three atoms facing +x in the planning frame,
 // and one segment over atoms 0 and 1 whose arcs ask for angleDegrees.
@@ -33,8 +32,8 @@ FinishPath4d::PlanningResult oneSegment(float angleDegrees, std::vector<int> bin
     FourAxis::DirectionArc arc;
     for (const int bin : bins)
         arc.directions.Set(bin);
-    arc.width = 10.0f * kLayerSetDegree;
-    arc.start = angleDegrees * kLayerSetDegree - arc.width / 2.0f;
+    arc.width = 10.0f * Math::kRadPerDegF;
+    arc.start = angleDegrees * Math::kRadPerDegF - arc.width / 2.0f;
     segment.arcs = {arc, arc};
     segment.mesh_verified = meshVerified;
     segment.fast_verified = fastVerified;
@@ -45,7 +44,7 @@ FinishPath4d::PlanningResult oneSegment(float angleDegrees, std::vector<int> bin
 float directionDegrees(const cpu_pathplan::MdsLayerSet& set)
 {
     const glm::vec3 d = set.layers.at(0).segments.at(0).at(0).toolDirection;
-    float a = std::atan2(d.y, d.x) / kLayerSetDegree;
+    float a = std::atan2(d.y, d.x) / Math::kRadPerDegF;
     return a < -0.001f ? a + 360.0f : a;
 }
 

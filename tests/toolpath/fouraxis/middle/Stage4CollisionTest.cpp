@@ -2,6 +2,7 @@
 // hierarchy's pruning against a loop over every triangle, passes beside a
 // block at the reduced tool radius, and the sampling of direct links.
 
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/middle/MiddleToolStage4Connector.h"
 
@@ -128,7 +129,7 @@ TEST(Stage4Collision, HierarchyQueriesMatchEveryTriangle)
         }
     }
 
-    std::uniform_real_distribution<double> angle(0.0, 6.283185307179586);
+    std::uniform_real_distribution<double> angle(0.0, Math::kTwoPi);
     int quadHits = 0, segmentHits = 0;
     for (int trial = 0; trial < 300; ++trial) {
         const double theta = angle(random);
@@ -178,8 +179,8 @@ TEST(Stage4Collision, DistancesOfCrossingAndSeparatedShapes)
 TEST(Stage4Collision, DirectLinksAreSampledByStepAndTurn)
 {
     const auto degrees = [](double a) {
-        return glm::vec2(float(std::cos(a * 3.141592653589793 / 180.0)),
-                         float(std::sin(a * 3.141592653589793 / 180.0)));
+        return glm::vec2(float(std::cos(a * Math::kPi / 180.0)),
+                         float(std::sin(a * Math::kPi / 180.0)));
     };
     struct Case
     {
@@ -202,8 +203,8 @@ TEST(Stage4Collision, DirectLinksThroughAWallAreRefused)
 {
     const shapes::Triangles wall = shapes::boxTriangles({5, -2, -0.5f}, {15, 2, 0.5f});
     const auto along = [](double a) {
-        return glm::vec2(float(std::cos(a * 3.141592653589793 / 180.0)),
-                         float(std::sin(a * 3.141592653589793 / 180.0)));
+        return glm::vec2(float(std::cos(a * Math::kPi / 180.0)),
+                         float(std::sin(a * Math::kPi / 180.0)));
     };
     for (const int kind : {0, 1}) {
         SCOPED_TRACE(kind);

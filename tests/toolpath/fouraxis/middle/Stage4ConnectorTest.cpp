@@ -5,6 +5,7 @@
 // tool pointing outwards; a small block far below them keeps the own
 // triangle hierarchy from being empty.
 
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/middle/MiddleToolStage4Connector.h"
 #include "toolpath/fouraxis/middle/Stage4Messages.h"
@@ -21,7 +22,7 @@ namespace {
 using namespace Path4d;
 namespace shapes = brenwick::test::fouraxis;
 
-constexpr double kDegree = 3.141592653589793 / 180.0;
+constexpr double kDegree = Math::kPi / 180.0;
 
 ToolGeometry connectorTool(int kind, int variant)
 {

@@ -10,6 +10,7 @@
 // the stock the cuts before them have left, and the finishing's against what
 // the whole program before them has left; each stage covers what is its to
 // cut; the bytes do not depend on the thread count.
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/ContactOracle.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "tests/support/fouraxis/MachineAxes.h"
@@ -39,7 +40,6 @@ namespace {
 
 namespace opRoad = brenwick::test::fouraxis;
 
-constexpr double kOpPi = 3.14159265358979323846;
 constexpr float kOpStock = 22.0f;
 constexpr float kOpAllowance = 0.5f;
 constexpr float kOpStepover = 0.5f;
@@ -421,7 +421,7 @@ void expectRoughingCoverage(const OperationRun& run, double x0, double x1)
                     part.push_back(glm::mix(edge[0], edge[1], double(s) / n));
             }
         for (int k = 0; k < 36; ++k) {
-            const double theta = k * 10.0 * kOpPi / 180.0;
+            const double theta = k * 10.0 * Math::kPi / 180.0;
             const glm::dvec2 ray(std::cos(theta), std::sin(theta)), across(-ray.y, ray.x);
             double highest = -1.0;
             for (const glm::dvec2& q : part)

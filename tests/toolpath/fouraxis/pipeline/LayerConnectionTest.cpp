@@ -1,4 +1,5 @@
 #include "toolpath/fouraxis/pipeline/LayerConnection.h"
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 
 #include <gtest/gtest.h>
@@ -147,7 +148,7 @@ TEST(LayerConnection, TurnsBeyondFiveDegreesInsideASegmentBecomeLinks)
         std::uint64_t retracts;
     } cases[] = {{4.99f, 0}, {5.01f, 2}}; // the turn, then the closing link turning back
     for (const Case& k : cases) {
-        const float a = k.degrees * 3.14159265f / 180.0f;
+        const float a = k.degrees * Math::kPiF / 180.0f;
         MdsLayer layer;
         layer.segments = {
             {linePose(5, 0, {1, 0, 0}), linePose(5, 0.05f, {std::cos(a), std::sin(a), 0})}};

@@ -1,4 +1,5 @@
 #include "toolpath/fouraxis/pipeline/MdsAssembly.h"
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/pipeline/DetourSelection.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,10 @@ using namespace cpu_pathplan;
 namespace {
 
 constexpr int kRingPoses = 200;
-constexpr float kRingPi = 3.14159265f;
 
 float ringAngle(int i)
 {
-    return 2.0f * kRingPi * float(i) / float(kRingPoses);
+    return 2.0f * Math::kPiF * float(i) / float(kRingPoses);
 }
 
 glm::vec3 radial(float angle)
@@ -28,7 +28,7 @@ MdsPose ringPose(int i, float radius = 10.0f, float turnDegrees = 0.0f)
 {
     MdsPose pose;
     pose.position = radius * radial(ringAngle(i));
-    pose.toolDirection = radial(ringAngle(i) + turnDegrees * kRingPi / 180.0f);
+    pose.toolDirection = radial(ringAngle(i) + turnDegrees * Math::kPiF / 180.0f);
     return pose;
 }
 
@@ -36,7 +36,7 @@ std::vector<glm::vec3> circle(float radius)
 {
     std::vector<glm::vec3> c;
     for (int k = 0; k < 720; ++k)
-        c.push_back(radius * radial(2.0f * kRingPi * float(k) / 720.0f));
+        c.push_back(radius * radial(2.0f * Math::kPiF * float(k) / 720.0f));
     c.push_back(c.front());
     return c;
 }

@@ -1,3 +1,4 @@
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/pipeline/LayerContourSelection.h"
 #include "toolpath/fouraxis/pipeline/MdsLayerSetBuild.h"
 
@@ -144,7 +145,7 @@ TEST(PipelineLayerSets, PlannerSegmentsBecomePosesInPipelineCoordinates)
                               atomAt({-5, 0, 3}, {-1, 0, 0})});
     FourAxis::DirectionArc quarter;
     quarter.start = 0.0f;
-    quarter.width = 3.14159265f / 2.0f;
+    quarter.width = Math::kPiF / 2.0f;
     quarter.directions.Set(3);
     quarter.directions.Set(70);
     layer.contours[0][1].arcs.push_back(quarter);

@@ -6,6 +6,7 @@
 // program's cuts before it have left; the stock is cut down to the
 // allowance, the display lines follow the moves, and the program's bytes do
 // not depend on the thread count or the locale.
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/ContactOracle.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "tests/support/fouraxis/RoughingCoverage.h"
@@ -145,7 +146,7 @@ TEST(RoughingJobRoad, SteppedShaftThroughThePipeline)
     // one stepover of the allowance surface under its footprint.
     const std::vector<glm::dvec3> cuts = road::sampledCuts(
         blocks, [](const auto& block) { return block.planning; }, 0.5);
-    constexpr double pi = 3.14159265358979323846;
+    constexpr double pi = Math::kPi;
     for (float z = 1.0f; z < 59.5f; z += 2.5f)
         for (int k = 0; k < 36; ++k) {
             const double theta = k * 10.0 * pi / 180.0;

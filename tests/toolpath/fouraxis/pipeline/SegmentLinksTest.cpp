@@ -1,4 +1,5 @@
 #include "toolpath/fouraxis/pipeline/SegmentLinks.h"
+#include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/pipeline/LinkMoveChecks.h"
 
@@ -57,7 +58,7 @@ std::vector<glm::vec2> wedge(float radius)
 {
     std::vector<glm::vec2> outline{{0, 0}};
     for (int k = 0; k <= 6; ++k) {
-        const float a = (30.0f + 5.0f * float(k)) * 3.14159265f / 180.0f;
+        const float a = (30.0f + 5.0f * float(k)) * Math::kPiF / 180.0f;
         outline.emplace_back(radius * std::cos(a), radius * std::sin(a));
     }
     return outline;
@@ -156,7 +157,7 @@ TEST(SegmentLinks, FullRetractTakesTheShorterArc)
     LinkFixture f;
     f.context.forceDetour = true;
     f.context.safeRadius = 10.0f;
-    const float a170 = 170.0f * 3.14159265f / 180.0f;
+    const float a170 = 170.0f * Math::kPiF / 180.0f;
     const glm::vec3 da(std::cos(a170), std::sin(a170), 0), db(std::cos(-a170), std::sin(-a170), 0);
     PlanSegmentLink(f.context, segPose(5.0f * da, da), segPose(5.0f * db, db));
     EXPECT_EQ(f.layer.safetyRetracts, 1u);

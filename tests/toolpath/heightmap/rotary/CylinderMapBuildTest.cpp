@@ -1,6 +1,7 @@
 // The cylinder map round the rotary axis: ray depths of a stepped shaft
 // row by row, misses, the depth cap, the grid counts, both diameter rules,
 // refused cell sizes and grids, and the developer variant's raw file.
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/heightmap/rotary/RotaryScene.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ TEST(CylinderMapBuild, SteppedShaftDepthsFollowTheSectionsRowByRow)
         const int row = CylinderFixture::rowAt(c.worldX);
         for (int col = 0; col < map.width; ++col) {
             const glm::vec3& cell = map.data[std::size_t(row * map.width + col)];
-            const double theta = 2.0 * M_PI * col / map.width;
+            const double theta = 2.0 * Math::kPi * col / map.width;
             ASSERT_NEAR(cell.z, CylinderFixture::kRadius - c.sectionRadius, 2e-3) << col;
             // The ray's end in the work frame: on the section circle
             // about the world X axis.
@@ -95,8 +96,8 @@ TEST(CylinderMapBuild, RecordsTheGridItWasBuiltOn)
     const glm::vec4 s = e.cylinderRays[std::size_t(7 * 195 + 39)];
     EXPECT_FLOAT_EQ(s.x, 3.5f);
     EXPECT_FLOAT_EQ(s.w, float(39 * 360.0 / 195));
-    EXPECT_NEAR(s.y, CylinderFixture::kRadius * std::sin(2 * M_PI * 39 / 195), 1e-4);
-    EXPECT_NEAR(s.z, CylinderFixture::kRadius * std::cos(2 * M_PI * 39 / 195), 1e-4);
+    EXPECT_NEAR(s.y, CylinderFixture::kRadius * std::sin(2 * Math::kPi * 39 / 195), 1e-4);
+    EXPECT_NEAR(s.z, CylinderFixture::kRadius * std::cos(2 * Math::kPi * 39 / 195), 1e-4);
 }
 
 TEST(CylinderMapBuild, CapCutsDeepHitsBackAndFillsMissesOnlyWithoutAPositiveMargin)

@@ -2,6 +2,7 @@
 // the columns of the passes along the axis, the rings' angle codes against
 // where their points lie, the depth limit, the sampled angles and the raw
 // map's hit positions.
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/heightmap/rotary/RotaryScene.h"
 #include "toolpath/heightmap/rotary/FinishingPasses.h"
 
@@ -124,7 +125,7 @@ TEST(CylinderMapFinish, AlongTheAxisPassesSitOnTheShaftAtTheirColumnsAngle)
         EXPECT_NEAR(fromAxis(p), 10.0f, 0.01f) << k;
         // The code is the angle the point sits at, a whole column.
         const double degrees = e.pathFlags[k] / 1000.0;
-        double at = std::atan2(p.y, p.z) * 180.0 / M_PI;
+        double at = std::atan2(p.y, p.z) * 180.0 / Math::kPi;
         if (at < -1e-3)
             at += 360.0;
         EXPECT_NEAR(at, degrees, 0.01) << k;
@@ -149,7 +150,7 @@ TEST(CylinderMapFinish, RingsTurnOneWayAndCloseAWholeTurnLater)
         ASSERT_GE(e.pathFlags[k], e.pathFlags[k - 1]) << k;
         const glm::vec4& p = e.pathVertex[k];
         const int withinTurn = (e.pathFlags[k] - 1000) % 360000;
-        double at = std::atan2(p.y, p.z) * 180.0 / M_PI;
+        double at = std::atan2(p.y, p.z) * 180.0 / Math::kPi;
         if (at < -1e-3)
             at += 360.0;
         EXPECT_NEAR(at, withinTurn / 1000.0, 0.01) << k;
@@ -196,7 +197,7 @@ TEST(CylinderMapFinish, SamplesStayBelowAWholeTurnAndRawCellsKeepTheirHits)
     const int columns = e.cylinderColumns;
     ASSERT_GT(columns, 0);
     // Dm = 2 x the shaft box corner's reach: 2 x 10 sqrt 2.
-    EXPECT_EQ(columns, int(std::trunc(float(20.0 * std::sqrt(2.0)) * 3.1415927f / 0.5f)));
+    EXPECT_EQ(columns, int(std::trunc(float(20.0 * std::sqrt(2.0)) * Math::kPiF / 0.5f)));
     EXPECT_EQ(e.cylinderRows, 40);
     float largest = 0.0f;
     for (const glm::vec4& s : e.cylinderRays)

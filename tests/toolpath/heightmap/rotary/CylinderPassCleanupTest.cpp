@@ -2,6 +2,7 @@
 // straight runs, the safe-height limit in the y = 0 plane, the next turn's
 // base, the entry ramps along and round the axis riding over a bump, and
 // the two map readers.
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/heightmap/rotary/RotaryScene.h"
 #include "toolpath/heightmap/rotary/FinishingPasses.h"
 
@@ -140,8 +141,8 @@ struct RampScene : ShaftScene
         const int row = int(std::lround((p.x - engine.cylinderStart.x) / pitch));
         double a = std::atan2(p.y, p.z);
         if (a < 0)
-            a += 2.0 * M_PI;
-        const int column = int(std::lround(a / (2.0 * M_PI) * map.width)) % map.width;
+            a += 2.0 * Math::kPi;
+        const int column = int(std::lround(a / (2.0 * Math::kPi) * map.width)) % map.width;
         const float depth = map.data[std::size_t(row) * map.width + column].z;
         return depth > 10000.0f ? 0.0f : float(engine.cylinderDiameter / 2.0) - depth;
     }

@@ -2,6 +2,7 @@
 // apart) by 6 rows (1 mm apart), radius 10 about the X axis, two layers
 // (step down 5), safe height 30: samples recorded in code, then put into
 // the cutting order with links, descents and gap fills.
+#include "geometry/MathConstants.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <QtGlobal>
@@ -27,7 +28,7 @@ struct SyntheticCylinder
         e.heightMap = std::make_unique<HeightMap<glm::vec3>>(kWidth, kHeight);
         for (int r = 0; r < kHeight; ++r)
             for (int c = 0; c < kWidth; ++c) {
-                const double a = 2.0 * M_PI * c / kWidth;
+                const double a = 2.0 * Math::kPi * c / kWidth;
                 e.cylinderRays.emplace_back(float(r), float(10.0 * std::sin(a)),
                                             float(10.0 * std::cos(a)), float(c * 45));
             }

@@ -3,6 +3,7 @@
 // per layer, the steps, the layer count, the closing points of rings and
 // lines, the line directions, the square-stock test, the thinning and the
 // entry ramp of the finished path.
+#include "geometry/MathConstants.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 #include "toolpath/heightmap/rotary/RotaryPasses.h"
 
@@ -29,7 +30,7 @@ struct SyntheticShaft
         e.heightMap = std::make_unique<HeightMap<glm::vec3>>(width, 11);
         for (int r = 0; r < 11; ++r)
             for (int c = 0; c < width; ++c) {
-                const double a = 2.0 * M_PI * c / width;
+                const double a = 2.0 * Math::kPi * c / width;
                 e.cylinderRays.emplace_back(float(r) * 0.5f, float(10.0 * std::sin(a)),
                                             float(10.0 * std::cos(a)),
                                             float(double(c) * 360.0 / width));

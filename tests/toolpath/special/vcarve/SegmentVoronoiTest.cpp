@@ -1,6 +1,7 @@
 // The segment Voronoi medial axis: input cleaning, the edge rules, arcs,
 // clipping to the material, radii and the option and range errors.
 #include "toolpath/special/vcarve/medial/SegmentVoronoi.h"
+#include "geometry/MathConstants.h"
 #include "tests/toolpath/special/vcarve/VCarveShapes.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ bool pointNear(const std::vector<segment_voronoi::MedialPolyline>& axis, double 
 // A convex outline whose bottom edge bends upwards by `degrees` at (20, 0).
 PathD bentBottom(double degrees)
 {
-    const double rise = 20 * std::tan(degrees * M_PI / 180);
+    const double rise = 20 * std::tan(degrees * Math::kPi / 180);
     return {{0, 0}, {20, 0}, {40, rise}, {40, 30}, {0, 30}};
 }
 
@@ -137,7 +138,7 @@ TEST(SegmentVoronoi, TessellatedCircleLosesItsSpokes)
         widest = std::max(widest, p.radius);
         narrowest = std::min(narrowest, p.radius);
     }
-    EXPECT_NEAR(widest, 50 * std::cos(M_PI / 36), 0.01);
+    EXPECT_NEAR(widest, 50 * std::cos(Math::kPi / 36), 0.01);
     EXPECT_NEAR(narrowest, 0, 1e-6);
 }
 
@@ -268,9 +269,9 @@ TEST(SegmentVoronoi, OptionErrors)
 TEST(SegmentVoronoi, RadiusToVBitDepth)
 {
     using segment_voronoi::radiusToVBitDepth;
-    EXPECT_NEAR(radiusToVBitDepth(1, M_PI / 2, 0, 5), 1, 1e-12);
-    EXPECT_NEAR(radiusToVBitDepth(1, M_PI / 2, 2, 5), 0, 1e-12);
-    EXPECT_NEAR(radiusToVBitDepth(10, M_PI / 2, 0, 5), 5, 1e-12);
+    EXPECT_NEAR(radiusToVBitDepth(1, Math::kPi / 2, 0, 5), 1, 1e-12);
+    EXPECT_NEAR(radiusToVBitDepth(1, Math::kPi / 2, 2, 5), 0, 1e-12);
+    EXPECT_NEAR(radiusToVBitDepth(10, Math::kPi / 2, 0, 5), 5, 1e-12);
     for (double angle : {0.0, M_PI, -1.0, std::nan("")}) {
         try {
             radiusToVBitDepth(1, angle, 0, 5);

@@ -1,6 +1,7 @@
 #pragma once
 // Outlines the V-carving tests share, made in code.
 
+#include "geometry/MathConstants.h"
 #include "geometry/clipper2/Clipper2Core.h"
 #include "toolpath/special/vcarve/medial/SegmentVoronoi.h"
 
@@ -31,7 +32,7 @@ inline PathD regular(int n, double radius, double cx = 0, double cy = 0)
 {
     PathD p;
     for (int i = 0; i < n; ++i) {
-        const double a = 2 * M_PI * i / n;
+        const double a = 2 * Math::kPi * i / n;
         p.emplace_back(cx + radius * std::cos(a), cy + radius * std::sin(a));
     }
     return p;
@@ -46,7 +47,7 @@ inline PathD star(unsigned seed)
     const int n = spikes(rng);
     PathD p;
     for (int i = 0; i < 2 * n; ++i) {
-        const double a = M_PI * i / n;
+        const double a = Math::kPi * i / n;
         const double r = i % 2 == 0 ? outer(rng) : inner(rng);
         p.emplace_back(r * std::cos(a), r * std::sin(a));
     }

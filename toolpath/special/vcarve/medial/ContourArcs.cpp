@@ -1,5 +1,7 @@
 #include "toolpath/special/vcarve/medial/ContourArcs.h"
 
+#include "geometry/MathConstants.h"
+
 #include <cmath>
 #include <limits>
 
@@ -119,7 +121,7 @@ private:
         const double tol = options_.point_tolerance, maxLen = options_.arc_fitting_length;
         if (!(l1 > tol && l1 <= maxLen && l2 > tol && l2 <= maxLen))
             return c;
-        const double maxTurn = options_.arc_turn_angle_degrees * M_PI / 180.0;
+        const double maxTurn = options_.arc_turn_angle_degrees * Math::kPi / 180.0;
         if (std::abs(c.turn) <= 1e-8 || std::abs(c.turn) > maxTurn)
             return c;
         c.valid = circleThrough(p0, p1, p2, c.centre, c.radius);

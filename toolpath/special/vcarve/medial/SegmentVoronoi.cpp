@@ -1,5 +1,6 @@
 #include "toolpath/special/vcarve/medial/SegmentVoronoi.h"
 
+#include "geometry/MathConstants.h"
 #include "toolpath/special/vcarve/medial/ContourArcs.h"
 #include "toolpath/special/vcarve/medial/MaterialClip.h"
 #include "toolpath/special/vcarve/medial/VoronoiEdgeSampling.h"
@@ -93,7 +94,7 @@ public:
     {
         arcRule_ = scaled.backend == 0 && scaled.fit_arcs;
         coverageRule_ = coverage != nullptr && scaled.coverage_pruning;
-        collinearCos_ = std::cos(scaled.collinear_angle_degrees * M_PI / 180.0);
+        collinearCos_ = std::cos(scaled.collinear_angle_degrees * Math::kPi / 180.0);
     }
 
     bool keep(const Edge& edge) const
@@ -253,7 +254,7 @@ std::vector<int> identifyContourArcEdges(const Clipper2Lib::PathD& points, const
 
 double radiusToVBitDepth(double radius, double includedAngle, double radiusOffset, double maxDepth)
 {
-    if (!(includedAngle > 0 && includedAngle < M_PI))
+    if (!(includedAngle > 0 && includedAngle < Math::kPi))
         throw std::invalid_argument("V-bit included angle must be in (0, pi)");
     return std::min(maxDepth, std::max(radius - radiusOffset, 0.0) / std::tan(includedAngle / 2));
 }
