@@ -137,7 +137,8 @@ void MaintenanceReminder::check()
     m_state = 2;
     QObject::disconnect(m_infoConnection);
 
-    const QString failure = MachineController::tr("Could not read or initialize the maintenance settings file.");
+    const QString failure =
+        MachineController::tr("Could not read or initialize the maintenance settings file.");
     std::unique_ptr<QSettings> settings = openMaintenanceSettings();
     if (!settings) {
         emit m_controller.sigAppendMdiLog(failure, MdiError);
