@@ -1,5 +1,6 @@
 // The controller's construction, hooks, clean-up, connection and commands,
-// and the forwards to the vision-calibration download.
+// and the forwards to the vision-calibration download and the maintenance
+// reminder.
 #include "machine/control/MachineController.h"
 #include "machine/protocol/SteadyClock.h"
 
@@ -12,6 +13,7 @@
 #include "machine/control/DeviceDiscoveryService.h"
 #include "machine/control/HardwareManager.h"
 #include "machine/control/MachineControlMetaTypes.h"
+#include "machine/control/MaintenanceReminder.h"
 #include "machine/control/MotionController.h"
 #include "machine/control/SafetyManager.h"
 #include "machine/control/UsbPresenceService.h"
@@ -39,6 +41,7 @@ MachineController::MachineController(QObject* parent, std::unique_ptr<MachineCon
 void MachineController::construct()
 {
     m_calibration = std::make_unique<VisionCalibrationDownload>(*this, m_initRunning);
+    m_maintenance = std::make_unique<MaintenanceReminder>(*this);
     registerMachineMetaTypes();
     initialize();
     m_initialStatusTimer = new QTimer(this);
@@ -47,7 +50,7 @@ void MachineController::construct()
             &MachineController::onInitialStatusTimeout);
     connect(
         this, &MachineController::initSequenceFinished, this,
-        [this](bool success, const QString&) { onInitSequenceFinishedForMaintenance(success); });
+        [this](bool success, const QString&) { m_maintenance->onInitSequenceFinished(success); });
 }
 
 MachineController::~MachineController()
@@ -318,4 +321,56 @@ QString MachineController::calibrationInputPath() const
 QString MachineController::calibrationResultPath() const
 {
     return m_calibration->resultPath();
+}
+
+// ---- maintenance reminder (MaintenanceReminder) ------------------------------
+
+void MachineController::beginMaintenanceSession()
+{
+    m_maintenance->beginSession();
+}
+
+void MachineController::endMaintenanceSession()
+{
+    m_maintenance->endSession();
+}
+
+void MachineController::checkMaintenanceReminder()
+{
+    m_maintenance->check();
+}
+
+bool MachineController::finishMaintenanceReminder(qulonglong sessionId, bool completed)
+{
+    return m_maintenance->finish(sessionId, completed);
+}
+
+void MachineController::onMaintenanceStatusPacket(QByteArray payload)
+{
+    m_maintenance->onStatusPacket(payload);
+}
+
+void MachineController::onMaintenanceNormalInfo(QByteArray payload)
+{
+    m_maintenance->onNormalInfo(payload);
+}
+
+qulonglong MachineController::maintenanceSessionId() const
+{
+    return m_maintenance->sessionId();
+}
+
+int MachineController::maintenanceState() const
+{
+    return m_maintenance->state();
+}
+
+QString MachineController::machineSerial() const
+{
+    return m_maintenance->machineSerial();
+}
+
+qint64 MachineController::runningSeconds() const
+{
+    return m_maintenance->runningSeconds();
 }

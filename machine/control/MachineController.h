@@ -26,6 +26,7 @@ class DeviceDiscoveryService;
 class FileSystemNetworkManager;
 class HardwareManager;
 class MachineConnection;
+class MaintenanceReminder;
 class MotionController;
 class QTimer;
 class SafetyManager;
@@ -103,10 +104,10 @@ public:
     void endMaintenanceSession();
     void checkMaintenanceReminder();
     bool finishMaintenanceReminder(qulonglong sessionId, bool completed);
-    qulonglong maintenanceSessionId() const { return m_maintenanceSessionId; }
-    int maintenanceState() const { return m_maintenanceState; }
-    QString machineSerial() const { return m_machineSerial; }
-    qint64 runningSeconds() const { return m_runningSeconds; }
+    qulonglong maintenanceSessionId() const;
+    int maintenanceState() const;
+    QString machineSerial() const;
+    qint64 runningSeconds() const;
 
     // The managers the pages call directly.
     ConnectionManager* connectionManager() const { return m_connectionManager.get(); }
@@ -194,7 +195,6 @@ private:
     void connectManagers();
     // The three steps after every successful opening.
     void afterOpened();
-    void onInitSequenceFinishedForMaintenance(bool success);
 
     void ioThreadFunction();
     void postPoll(std::atomic<bool>& pending, const char* slotName);
@@ -226,16 +226,6 @@ private:
     bool m_spindleWarningShown = false;
     int64_t m_spindleWarningQuietUntil = 0;
 
-    int m_maintenanceState = 2;
-    bool m_maintenanceModelSupported = false;
-    bool m_maintenanceArmed = false;
-    bool m_maintenanceReminderShown = false;
-    QString m_machineSerial;
-    qint64 m_runningSeconds = -1;
-    qulonglong m_maintenanceSessionId = 0;
-    QMetaObject::Connection m_maintenanceStatusConnection;
-    QMetaObject::Connection m_maintenanceInfoConnection;
-
     std::atomic<bool> m_diagnoseMode{false};
     bool m_initRunning = false;
     bool m_awaitingInitialStatus = false;
@@ -250,7 +240,8 @@ private:
     int m_initialStatusTimeoutMs = 5000;
     int64_t m_spindleWarningQuietMs = 600000;
     bool m_cleanedUp = false;
-    // The vision-calibration download; made first, so that every path that
-    // resets it finds it.
+    // The vision-calibration download and the maintenance reminder; made
+    // first, so that every path that resets or ends them finds them.
     std::unique_ptr<VisionCalibrationDownload> m_calibration;
+    std::unique_ptr<MaintenanceReminder> m_maintenance;
 };

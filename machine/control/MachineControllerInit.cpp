@@ -7,6 +7,7 @@
 #include "machine/control/CommandDispatcher.h"
 #include "machine/control/InitSequenceSteps.h"
 #include "machine/control/MachineConnection.h"
+#include "machine/control/MaintenanceReminder.h"
 #include "machine/protocol/CNCStateManager.h"
 
 #include <QDateTime>
@@ -67,7 +68,7 @@ void MachineController::onMachineStatusUpdated(CNCStatus status)
         return;
     m_initialStatusTimer->stop();
     m_awaitingInitialStatus = false;
-    m_maintenanceModelSupported = init_sequence::takesPartInMaintenance(status.info.modelCode);
+    m_maintenance->setModelSupported(init_sequence::takesPartInMaintenance(status.info.modelCode));
     logInfo("Initial machine status received; starting configuration download...");
     startInitializationSequence();
 }
