@@ -41,6 +41,7 @@ MainWindow::MainWindow(Translator* translator, QWidget* parent, const MainWindow
     m_titleMenus = std::make_unique<TitleBarMenus>(this, ui, translator);
     m_notices = std::make_unique<WindowNotices>(this, ui);
     m_projects = std::make_unique<WindowProjects>(this, ui, m_pages.modeSelector);
+    m_libraries = std::make_unique<WindowLibraries>(this);
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_pScreen = QGuiApplication::primaryScreen();

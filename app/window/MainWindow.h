@@ -10,12 +10,14 @@
 // The frame lives in MainWindow.cpp; the window is a facade over the
 // collaborators it owns: the project commands in WindowProjects.h, the
 // title-bar menus in TitleBarMenus.h (what their entries do in
-// MainWindowMenus.cpp), the notices in WindowNotices.h. Every modal box and
+// MainWindowMenus.cpp), the notices in WindowNotices.h, the library dialogs
+// in WindowLibraries.h. Every modal box and
 // file dialog goes through ModalSeam. It deletes itself when closed.
 
 #include "app/window/MachiningModes.h"
 #include "app/window/MainWindowPages.h"
 #include "app/window/TitleBarMenus.h"
+#include "app/window/WindowLibraries.h"
 #include "app/window/WindowNotices.h"
 #include "app/window/WindowProjects.h"
 #include "ui/schemes/ModeSelectorWidget.h"
@@ -137,7 +139,6 @@ private:
     void __showSchemeSelectWidget(const QString& path, SchemeAxisFilter filter);
     void __createProjectForScheme(int mode);
     void __clearTempFile();
-    void __warn(const QString& title, const QString& text);
 
     QTimer m_resumeTimer;
     int m_nPausedView = 0;
@@ -151,5 +152,5 @@ private:
     std::unique_ptr<TitleBarMenus> m_titleMenus;
     std::unique_ptr<WindowNotices> m_notices;
     std::unique_ptr<WindowProjects> m_projects;
-    bool m_bCutterLibConnected = false;
+    std::unique_ptr<WindowLibraries> m_libraries;
 };

@@ -1,21 +1,13 @@
 // What the title-bar menus' entries do besides the project commands (the
 // menus themselves are TitleBarMenus): the language for the next start, the
-// help entries, the notices (forwarded to WindowNotices) and the material
-// and cutter libraries with the account check after a change.
+// help entries and the About box; the notices forward to WindowNotices, the
+// material and cutter libraries with the account check to WindowLibraries.
 #include "app/window/MainWindow.h"
 
 #include "app/shell/AboutWidget.h"
 #include "app/window/MainWindowForm.h"
 #include "base/AppSettings.h"
-#include "cloud/Auth0Manager.h"
-#include "cloud/NetworkState.h"
-#include "library/ui/CutterLibWgt.h"
-#include "library/ui/MaterialLibDialog.h"
-#include "project/ProjectManager.h"
-#include "ui/design/CutterPathDesignArea.h"
-#include "ui/device/ControlWidget.h"
 #include "widgets/ModalSeam.h"
-#include "widgets/MyMessageBox.h"
 #include "widgets/NoticeText.h"
 
 #include <QAction>
@@ -42,11 +34,6 @@ void openHelpAddress(const char* key)
 }
 
 } // namespace
-
-void MainWindow::__warn(const QString& title, const QString& text)
-{
-    MyMessageBox::warning(this, title, text, QMessageBox::Ok);
-}
 
 void MainWindow::__sltLanguageChanged(QAction* action)
 {
@@ -122,51 +109,20 @@ void MainWindow::__checkBrenwickUpdate(const QJsonObject& reply)
 
 void MainWindow::on_actionMaterialLib_triggered()
 {
-    auto* dialog = new MaterialLibDialog(this);
-    connect(dialog, &MaterialLibDialog::sigDataBaseChanged, this,
-            &MainWindow::sltMaterialLibDataChanged);
-    connect(dialog, &MaterialLibDialog::sigDataBaseChanged, this,
-            &MainWindow::sltSyncCustomerDataBase);
-    ModalSeam::execDialog(*dialog);
-    dialog->deleteLater();
+    m_libraries->openMaterialLibrary();
 }
 
 void MainWindow::on_actionCutterLib_triggered()
 {
-    CutterLibWgt* library = CutterLibWgt::getInstance();
-    library->set_butten_enabled(false);
-    if (!m_bCutterLibConnected) {
-        m_bCutterLibConnected = true;
-        connect(library, &CutterLibWgt::sigDataBaseChanged, this,
-                &MainWindow::sltSyncCustomerDataBase, Qt::UniqueConnection);
-    }
-    ModalSeam::execDialog(*library);
+    m_libraries->openCutterLibrary();
 }
 
 void MainWindow::sltMaterialLibDataChanged()
 {
-    CutterLibWgt::getInstance()->refreshMaterialAssociations();
-    if (ProjectManager::getInstance().IsHaveProject())
-        m_pDesignArea->refreshProjectMaterialWidgets();
+    m_libraries->onMaterialsChanged();
 }
 
 void MainWindow::sltSyncCustomerDataBase()
 {
-    const QString user =
-        AppSettings::openConfig()->value(QStringLiteral("UserInfor/user_name")).toString();
-    if (user.isEmpty())
-        return;
-    const NetworkState& network = NetworkState::current();
-    if (!network.isOnline()) {
-        __warn(tr("Network Error"),
-               tr("Currently not connected to the Internet, please check your network settings."));
-        return;
-    }
-    if (!network.isConfigurationActive()) {
-        __warn(tr("Network Error"), tr("Network configuration is not activated."));
-        return;
-    }
-    Auth0Manager* account = Auth0Manager::instance();
-    if (account->isRefreshtokenValid() && !account->isTokenValid())
-        account->refreshToken();
+    m_libraries->syncAccountData();
 }
