@@ -61,7 +61,7 @@ void ControllerIoThread::start()
     m_stopRequested = false;
     m_finished = false;
     m_thread = std::thread([this] { run(); });
-    m_controller.m_controller.logInfo("I/O thread started");
+    m_controller.logInfo("I/O thread started");
 }
 
 void ControllerIoThread::stop()

@@ -1,6 +1,6 @@
 // The controller's construction, hooks, clean-up, connection and commands,
-// and the forwards to the vision-calibration download and the maintenance
-// reminder.
+// and the forwards to the input/output thread, the vision-calibration
+// download and the maintenance reminder.
 #include "machine/control/MachineController.h"
 #include "machine/protocol/SteadyClock.h"
 
@@ -9,6 +9,7 @@
 #include "machine/control/CommandDispatcher.h"
 #include "machine/control/ConnectionManager.h"
 #include "machine/control/ConnectionManagerLink.h"
+#include "machine/control/ControllerIoThread.h"
 #include "machine/control/DeviceAddress.h"
 #include "machine/control/DeviceDiscoveryService.h"
 #include "machine/control/HardwareManager.h"
@@ -42,6 +43,7 @@ void MachineController::construct()
 {
     m_calibration = std::make_unique<VisionCalibrationDownload>(*this, m_initRunning);
     m_maintenance = std::make_unique<MaintenanceReminder>(*this);
+    m_io = std::make_unique<ControllerIoThread>(*this);
     registerMachineMetaTypes();
     initialize();
     m_initialStatusTimer = new QTimer(this);
@@ -110,7 +112,7 @@ void MachineController::cleanup()
     CNCStateManager::getInstance().disconnect(this);
     if (m_stateMachineManager)
         m_stateMachineManager->disconnect(this);
-    m_stopRequested = true;
+    m_io->requestStop();
     if (m_connection)
         m_connection->close(true);
     stopIOThread();
@@ -160,7 +162,7 @@ void MachineController::close(bool manual)
     m_awaitingInitialStatus = false;
     m_initRunning = false;
     resetVisionCalibration();
-    m_stopRequested = true;
+    m_io->requestStop();
     if (m_connection)
         m_connection->close(manual);
     stopIOThread();
@@ -373,4 +375,61 @@ QString MachineController::machineSerial() const
 qint64 MachineController::runningSeconds() const
 {
     return m_maintenance->runningSeconds();
+}
+
+// ---- input/output thread (ControllerIoThread) --------------------------------
+
+void MachineController::startIOThread()
+{
+    m_io->start();
+}
+
+void MachineController::stopIOThread()
+{
+    m_io->stop();
+}
+
+bool MachineController::pollAllowed() const
+{
+    return m_io->pollAllowed();
+}
+
+bool MachineController::ioThreadRunning() const
+{
+    return m_io->running();
+}
+
+void MachineController::setDiagnoseMode(bool on)
+{
+    m_io->setDiagnoseMode(on);
+}
+
+bool MachineController::diagnoseMode() const
+{
+    return m_io->diagnoseMode();
+}
+
+void MachineController::ioThreadFunction()
+{
+    m_io->run();
+}
+
+void MachineController::processIOOperations()
+{
+    m_io->pass();
+}
+
+void MachineController::postPoll(std::atomic<bool>& pending, const char* slotName)
+{
+    m_io->post(pending, slotName);
+}
+
+void MachineController::onStatusPollDue()
+{
+    m_io->sendStatusPoll();
+}
+
+void MachineController::onDiagnosePollDue()
+{
+    m_io->sendDiagnosePoll();
 }

@@ -17,10 +17,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 
 class AdvancedProcessingManager;
 class CommandDispatcher;
+class ControllerIoThread;
 class ConnectionManager;
 class DeviceDiscoveryService;
 class FileSystemNetworkManager;
@@ -39,6 +39,11 @@ class VisionCalibrationDownload;
 // opens and closes the connection, and runs its companions: the input/output
 // thread with the status and diagnose polls, the initial sequence after each
 // connection, the vision-calibration download and the maintenance reminder.
+//
+// The controller is a facade: the signal wiring lives in
+// ControllerSignalWiring, the input/output thread in ControllerIoThread, the
+// calibration download in VisionCalibrationDownload and the reminder in
+// MaintenanceReminder, each owned here with its members forwarding to it.
 //
 // The controller and its managers live on the user-interface thread; the
 // input/output thread reads the connection and runs the receive parser, whose
@@ -77,9 +82,9 @@ public:
     void startIOThread();
     void stopIOThread();
     bool pollAllowed() const;
-    bool ioThreadRunning() const { return !m_ioThreadFinished; }
-    void setDiagnoseMode(bool on) { m_diagnoseMode = on; }
-    bool diagnoseMode() const { return m_diagnoseMode; }
+    bool ioThreadRunning() const;
+    void setDiagnoseMode(bool on);
+    bool diagnoseMode() const;
 
     // Initial sequence.
     void syncConfigTimeVersion();
@@ -198,8 +203,6 @@ private:
 
     void ioThreadFunction();
     void postPoll(std::atomic<bool>& pending, const char* slotName);
-    // What the poll slots and pollAllowed check, the stop request included.
-    bool pollConditionsHold() const;
 
     void runInitStep(uint64_t generation, const char* command, const QString& progress, int value);
     void runLastInitStep(uint64_t generation);
@@ -217,16 +220,9 @@ private:
     std::shared_ptr<AdvancedProcessingManager> m_advancedProcessingManager;
     std::shared_ptr<FileSystemNetworkManager> m_fileSystemManager;
 
-    std::thread m_ioThread;
-    std::atomic<bool> m_stopRequested{false};
-    std::atomic<bool> m_ioThreadFinished{true};
-    std::atomic<bool> m_statusPollPending{false};
-    std::atomic<bool> m_diagnosePollPending{false};
-
     bool m_spindleWarningShown = false;
     int64_t m_spindleWarningQuietUntil = 0;
 
-    std::atomic<bool> m_diagnoseMode{false};
     bool m_initRunning = false;
     bool m_awaitingInitialStatus = false;
     int64_t m_initialStatusRequestTime = 0;
@@ -240,8 +236,10 @@ private:
     int m_initialStatusTimeoutMs = 5000;
     int64_t m_spindleWarningQuietMs = 600000;
     bool m_cleanedUp = false;
-    // The vision-calibration download and the maintenance reminder; made
-    // first, so that every path that resets or ends them finds them.
+    // The vision-calibration download, the maintenance reminder and the
+    // input/output thread; made first, so that every path that resets, ends
+    // or stops them finds them.
     std::unique_ptr<VisionCalibrationDownload> m_calibration;
     std::unique_ptr<MaintenanceReminder> m_maintenance;
+    std::unique_ptr<ControllerIoThread> m_io;
 };
