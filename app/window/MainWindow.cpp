@@ -32,7 +32,7 @@ MainWindowPages MainWindowPages::standard()
 }
 
 MainWindow::MainWindow(Translator* translator, QWidget* parent, const MainWindowPages& pages)
-    : QMainWindow(parent), m_resumeTimer(this), m_pages(pages)
+    : QMainWindow(parent), m_pages(pages)
 {
     if (!m_pages.designArea || !m_pages.controlWidget || !m_pages.modeSelector)
         m_pages = MainWindowPages::standard();
@@ -42,17 +42,14 @@ MainWindow::MainWindow(Translator* translator, QWidget* parent, const MainWindow
     m_notices = std::make_unique<WindowNotices>(this, ui);
     m_projects = std::make_unique<WindowProjects>(this, ui, m_pages.modeSelector);
     m_libraries = std::make_unique<WindowLibraries>(this);
+    m_placement = std::make_unique<WindowPlacement>(this, ui, kResumeDelayMs);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    m_pScreen = QGuiApplication::primaryScreen();
-    const qreal ratio = m_pScreen ? m_pScreen->devicePixelRatio() : 1.0;
+    QScreen* screen = m_placement->screen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
     qDebug() << "m_pScreen->devicePixelRatio():" << ratio;
     m_pDesignArea = m_pages.designArea(static_cast<float>(ratio));
     m_pDesignArea->setObjectName(QStringLiteral("widgetDesign"));
-
-    m_resumeTimer.setSingleShot(true);
-    m_resumeTimer.setInterval(kResumeDelayMs);
-    connect(&m_resumeTimer, &QTimer::timeout, this, &MainWindow::__resumePausedView);
 
     ui->stackedWidget->insertWidget(1, m_pDesignArea);
     __initUI();
@@ -156,46 +153,8 @@ bool MainWindow::__enterDesignTab()
 
 void MainWindow::moveEvent(QMoveEvent* event)
 {
-    if (m_nPausedView != 0) {
-        m_resumeTimer.start();
-    } else if (m_pDesignArea && m_pDesignArea->isVisible()) {
-        m_pDesignArea->setOpenGLRenderingPaused(true);
-        m_nPausedView = 1;
-        m_resumeTimer.start();
-    } else if (ui->widgetControl && ui->widgetControl->isVisible()) {
-        ui->widgetControl->setOpenGLRenderingPaused(true);
-        m_nPausedView = 2;
-        m_resumeTimer.start();
-    }
-    __followScreen();
+    m_placement->onMoved();
     QMainWindow::moveEvent(event);
-}
-
-void MainWindow::__followScreen()
-{
-    QScreen* screen = QGuiApplication::screenAt(ScreenPlacement::windowCentre(geometry()));
-    if (!screen || screen == m_pScreen)
-        return;
-    qDebug() << "窗口已移动到屏幕:" << screen->name();
-    m_pScreen = screen;
-    const QRect placed = ScreenPlacement::fitToScreen(geometry(), screen->availableGeometry());
-    resize(placed.size());
-    if (placed.topLeft() != geometry().topLeft())
-        move(placed.topLeft());
-    m_pDesignArea->setDevicePixelRatio(static_cast<float>(screen->devicePixelRatio()));
-}
-
-void MainWindow::__resumePausedView()
-{
-    if (QApplication::mouseButtons() & Qt::LeftButton) {
-        m_resumeTimer.start();
-        return;
-    }
-    if (m_nPausedView == 2)
-        ui->widgetControl->setOpenGLRenderingPaused(false);
-    else if (m_nPausedView == 1)
-        m_pDesignArea->setOpenGLRenderingPaused(false);
-    m_nPausedView = 0;
 }
 
 // --- Show and close
@@ -219,20 +178,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    {
-        auto settings = AppSettings::openConfig();
-        settings->setValue(QStringLiteral("windowGeometry"), saveGeometry());
-        settings->setValue(QStringLiteral("lastScreenName"),
-                           m_pScreen ? m_pScreen->name() : QString());
-        settings->setValue(QStringLiteral("lastScreenIndex"),
-                           QGuiApplication::screens().indexOf(m_pScreen));
-        const QRect screenRect = m_pScreen ? m_pScreen->geometry() : QRect();
-        settings->setValue(QStringLiteral("screenwidth"), screenRect.width());
-        settings->setValue(QStringLiteral("screenheight"), screenRect.height());
-        settings->setValue(QStringLiteral("scalelevel"),
-                           static_cast<double>(static_cast<float>(
-                               m_pScreen ? m_pScreen->devicePixelRatio() : 1.0)));
-    }
+    m_placement->store();
     __clearTempFile();
     if (m_pDesignArea->isPreviewActive())
         m_pDesignArea->sltExitPreview();

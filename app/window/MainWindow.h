@@ -8,17 +8,19 @@
 // screen it is moved to.
 //
 // The frame lives in MainWindow.cpp; the window is a facade over the
-// collaborators it owns: the project commands in WindowProjects.h, the
-// title-bar menus in TitleBarMenus.h (what their entries do in
-// MainWindowMenus.cpp), the notices in WindowNotices.h, the library dialogs
-// in WindowLibraries.h. Every modal box and
-// file dialog goes through ModalSeam. It deletes itself when closed.
+// collaborators it owns: the project commands in WindowProjects.h, its
+// screen, the view paused while it is dragged and the stored placement in
+// WindowPlacement.h, the title-bar menus in TitleBarMenus.h (what their
+// entries do in MainWindowMenus.cpp), the notices in WindowNotices.h and the
+// library dialogs in WindowLibraries.h. Every modal box and file dialog goes
+// through ModalSeam. It deletes itself when closed.
 
 #include "app/window/MachiningModes.h"
 #include "app/window/MainWindowPages.h"
 #include "app/window/TitleBarMenus.h"
 #include "app/window/WindowLibraries.h"
 #include "app/window/WindowNotices.h"
+#include "app/window/WindowPlacement.h"
 #include "app/window/WindowProjects.h"
 #include "ui/schemes/ModeSelectorWidget.h"
 #include "widgets/MessageType.h"
@@ -68,9 +70,9 @@ public:
     QMenu* settingsMenu() const { return m_titleMenus->settings(); }
     QMenu* languageMenu() const { return m_titleMenus->language(); }
     QMenu* helpMenu() const { return m_titleMenus->help(); }
-    const QTimer& resumeTimer() const { return m_resumeTimer; }
-    int pausedView() const { return m_nPausedView; }
-    QScreen* currentScreen() const { return m_pScreen; }
+    const QTimer& resumeTimer() const { return m_placement->resumeTimer(); }
+    int pausedView() const { return m_placement->pausedView(); }
+    QScreen* currentScreen() const { return m_placement->screen(); }
     QString pendingModelPath() const { return m_projects->pendingModelPath(); }
     bool isSchemeBusy() const { return m_projects->isSchemeBusy(); }
     UpdateManager* updateManager() const { return m_notices->updateManager(); }
@@ -131,8 +133,6 @@ private:
     void __initUI();
     void __initConnect();
     void __showPage(QWidget* page);
-    void __resumePausedView();
-    void __followScreen();
 
     // The project commands (WindowProjects).
     bool __prepareNewProject();
@@ -140,12 +140,9 @@ private:
     void __createProjectForScheme(int mode);
     void __clearTempFile();
 
-    QTimer m_resumeTimer;
-    int m_nPausedView = 0;
     Ui::MainWindow* ui = nullptr;
     CutterPathDesignArea* m_pDesignArea = nullptr;
     MessageDrawer* m_pMessageDrawer = nullptr;
-    QScreen* m_pScreen = nullptr;
     bool m_bFirstShow = true;
 
     MainWindowPages m_pages;
@@ -153,4 +150,5 @@ private:
     std::unique_ptr<WindowNotices> m_notices;
     std::unique_ptr<WindowProjects> m_projects;
     std::unique_ptr<WindowLibraries> m_libraries;
+    std::unique_ptr<WindowPlacement> m_placement;
 };
