@@ -1,4 +1,5 @@
 #include "widgets/UnitDoubleSpinBox.h"
+#include "widgets/FieldFinding.h"
 #include "widgets/UnitFieldLabels.h"
 
 #include <QDebug>
@@ -13,18 +14,20 @@
 
 namespace {
 
-// A decimal box that refuses a minus sign while its minimum is 0 or more.
+// A decimal box that refuses a minus sign while its minimum is 0 or more,
+// or while its owner refuses negatives (a checked field's own range is wide).
 class SignAwareDoubleSpinBox : public QDoubleSpinBox
 {
 public:
     using QDoubleSpinBox::QDoubleSpinBox;
     QValidator::State validate(QString& text, int& pos) const override
     {
-        if (minimum() >= 0.0 &&
+        if ((minimum() >= 0.0 || refuseMinus) &&
             (text.contains(QLatin1Char('-')) || text.contains(locale().negativeSign())))
             return QValidator::Invalid;
         return QDoubleSpinBox::validate(text, pos);
     }
+    bool refuseMinus = false;
 };
 
 const char* const doubleFieldSelector = "QDoubleSpinBox#doubleSpinBox";
@@ -49,8 +52,10 @@ UnitDoubleSpinBox::UnitDoubleSpinBox(QWidget* parent)
     connect(m_field, &QDoubleSpinBox::editingFinished, this, &UnitDoubleSpinBox::editingFinished);
     connect(m_field, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &UnitDoubleSpinBox::__onFieldValueChanged);
-    if (auto* edit = m_field->findChild<QLineEdit*>())
+    if (auto* edit = m_field->findChild<QLineEdit*>()) {
         connect(edit, &QLineEdit::returnPressed, this, &UnitDoubleSpinBox::__onReturnPressed);
+        connect(edit, &QLineEdit::textEdited, this, &UnitDoubleSpinBox::__onTextEdited);
+    }
 
     m_unitLabel = new QLabel(this);
     m_unitLabel->setObjectName("unitLabel");
@@ -118,7 +123,10 @@ QString UnitDoubleSpinBox::setCustomUnit() const
 
 void UnitDoubleSpinBox::setValue(double value)
 {
+    m_notSet = false;
+    m_notANumber = false;
     m_field->setValue(value);
+    __refreshFinding();
 }
 
 double UnitDoubleSpinBox::getValue() const
@@ -133,16 +141,28 @@ void UnitDoubleSpinBox::setText(QString text)
             edit->clear();
         m_directionLabel->setText(text);
         m_directionLabel->show();
+        m_notSet = true;
+        m_notANumber = false;
+        __refreshFinding();
         return;
     }
     m_directionLabel->hide();
+    m_notSet = false;
+    m_notANumber = false;
     bool ok = false;
     double value = text.toDouble(&ok); // C locale: the text comes from files and commands
-    if (!ok) {
+    // An empty text is an empty field, not a fault: it reads as 0.
+    if (!ok && !text.isEmpty()) {
         qDebug() << "转换失败,请检查字符串格式" << text;
-        value = 0.0;
+        if (m_rangeChecked) {
+            // Reported, never passed on as 0: the value stays as it was.
+            m_notANumber = true;
+            __refreshFinding();
+            return;
+        }
     }
-    m_field->setValue(value);
+    m_field->setValue(ok ? value : 0.0);
+    __refreshFinding();
 }
 
 QString UnitDoubleSpinBox::text() const
@@ -165,7 +185,7 @@ void UnitDoubleSpinBox::setRange(double min, double max)
 {
     m_minimum = min;
     m_maximum = max;
-    m_field->setRange(m_allowNegative ? min : std::max(min, 0.0), max);
+    __applyFieldRange();
 }
 
 void UnitDoubleSpinBox::setDecimals(int decimals)
@@ -185,6 +205,11 @@ int UnitDoubleSpinBox::getDecimals() const
 void UnitDoubleSpinBox::setAllowNegative(bool allow)
 {
     m_allowNegative = allow;
+    static_cast<SignAwareDoubleSpinBox*>(m_field)->refuseMinus = !allow;
+    if (m_rangeChecked) {
+        __refreshFinding();
+        return;
+    }
     if (allow) {
         m_field->setMinimum(m_minimum);
         return;
@@ -197,6 +222,42 @@ void UnitDoubleSpinBox::setAllowNegative(bool allow)
 bool UnitDoubleSpinBox::getAllowNegative() const
 {
     return m_allowNegative;
+}
+
+void UnitDoubleSpinBox::setRangeChecked(bool checked)
+{
+    m_rangeChecked = checked;
+    __applyFieldRange();
+    __refreshFinding();
+}
+
+void UnitDoubleSpinBox::setFieldLabel(const QString& label)
+{
+    m_label = label;
+    __refreshFinding();
+}
+
+void UnitDoubleSpinBox::setCheckError(const QString& error)
+{
+    m_checkError = error;
+    __refreshFinding();
+}
+
+QString UnitDoubleSpinBox::rangeError() const
+{
+    if (!m_rangeChecked)
+        return QString();
+    if (m_notANumber)
+        return FieldFinding::notANumber(m_label);
+    if (m_notSet)
+        return QString();
+    const double low = m_allowNegative ? m_minimum : std::max(m_minimum, 0.0);
+    const double value = m_field->value();
+    if (value < low || value > m_maximum)
+        return FieldFinding::outOfRange(
+            m_label, low, m_maximum, low == std::numeric_limits<double>::lowest(),
+            m_maximum == std::numeric_limits<double>::max(), m_decimals);
+    return m_checkError;
 }
 
 void UnitDoubleSpinBox::setDirectionText(const QString& text)
@@ -268,6 +329,7 @@ void UnitDoubleSpinBox::resizeEvent(QResizeEvent* event)
 
 void UnitDoubleSpinBox::__onFieldValueChanged(double value)
 {
+    __refreshFinding();
     emit textChanged(QString::number(value, 'f', m_decimals));
     // Toward zero, held inside int: the field's range reaches far beyond it.
     const double limited = std::clamp(value, double(std::numeric_limits<int>::min()),
@@ -282,4 +344,29 @@ void UnitDoubleSpinBox::__onReturnPressed()
     m_field->clearFocus();
     m_field->blockSignals(false);
     emit returnPress();
+}
+
+void UnitDoubleSpinBox::__onTextEdited()
+{
+    // Typing leaves the "-" state and any earlier text that was no number.
+    if (m_notSet)
+        m_directionLabel->hide();
+    m_notSet = false;
+    m_notANumber = false;
+    __refreshFinding();
+}
+
+void UnitDoubleSpinBox::__applyFieldRange()
+{
+    // A checked field holds any value and reports what is outside its range.
+    if (m_rangeChecked)
+        m_field->setRange(std::numeric_limits<double>::lowest(),
+                          std::numeric_limits<double>::max());
+    else
+        m_field->setRange(m_allowNegative ? m_minimum : std::max(m_minimum, 0.0), m_maximum);
+}
+
+void UnitDoubleSpinBox::__refreshFinding()
+{
+    FieldFinding::show(this, rangeError(), m_ownToolTip);
 }

@@ -7,6 +7,12 @@
 //
 // text(), textChanged and setText use the C locale: they feed files and
 // commands. The field itself shows the user's locale.
+//
+// Checked mode (setRangeChecked(true), off by default): a value outside the
+// range, or below 0 where negatives are refused, is kept as it is instead of
+// being clamped, and the field reports it: the property "invalid" (a red
+// frame in the style sheet), its tool tip and rangeError(). A text that is
+// no number is reported the same way and leaves the value as it was.
 
 #include <QString>
 #include <QWidget>
@@ -41,6 +47,20 @@ public:
     int getDecimals() const;
     void setAllowNegative(bool allow);
     bool getAllowNegative() const;
+
+    void setRangeChecked(bool checked);
+    bool isRangeChecked() const { return m_rangeChecked; }
+    // The name the findings start with ("End Depth").
+    void setFieldLabel(const QString& label);
+    QString fieldLabel() const { return m_label; }
+    // A finding of the field's owner beyond the range ("Max Depth cannot
+    // exceed the stock height (20.000 mm)."); empty clears it.
+    void setCheckError(const QString& error);
+    // In checked mode the field's finding, empty when the value is fine or
+    // not set ("-"); always empty otherwise.
+    QString rangeError() const;
+    // True in the "-" state (setText("-")), until a value is set or typed.
+    bool isNotSet() const { return m_notSet; }
     void setDirectionText(const QString& text);
     void setDirectionbkImagePath(QString& path);
     void SetDoubleSpinBoxSymbols(bool shown);
@@ -63,6 +83,9 @@ protected:
 private:
     void __onFieldValueChanged(double value);
     void __onReturnPressed();
+    void __onTextEdited();
+    void __applyFieldRange();
+    void __refreshFinding();
 
     QDoubleSpinBox* m_field = nullptr;
     QLabel* m_unitLabel = nullptr;
@@ -74,4 +97,10 @@ private:
     bool m_allowNegative = true;
     bool m_arrowsShown = false;
     int m_directionOffset = 0;
+    bool m_rangeChecked = false;
+    bool m_notSet = false;
+    bool m_notANumber = false;
+    QString m_label;
+    QString m_checkError;
+    QString m_ownToolTip;
 };

@@ -1,9 +1,12 @@
 #include "widgets/UnitSpinBox.h"
+#include "widgets/FieldFinding.h"
 #include "widgets/UnitFieldLabels.h"
 
+#include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -26,8 +29,15 @@ UnitSpinBox::UnitSpinBox(QWidget* parent)
 
     connect(m_field, QOverload<int>::of(&QSpinBox::valueChanged), this, &UnitSpinBox::valueChanged);
     connect(m_field, &QSpinBox::editingFinished, this, &UnitSpinBox::editingFinished);
-    connect(m_field, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            [this](int value) { emit textChanged(QString::number(value)); });
+    connect(m_field, QOverload<int>::of(&QSpinBox::valueChanged), this, [this](int value) {
+        __refreshFinding();
+        emit textChanged(QString::number(value));
+    });
+    if (auto* edit = m_field->findChild<QLineEdit*>())
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            m_notANumber = false;
+            __refreshFinding();
+        });
 
     m_unitLabel = new QLabel(this);
     m_unitLabel->setObjectName("unitLabel");
@@ -92,7 +102,9 @@ QString UnitSpinBox::getCustomUnit() const
 
 void UnitSpinBox::setValue(int value)
 {
+    m_notANumber = false;
     m_field->setValue(value);
+    __refreshFinding();
 }
 
 int UnitSpinBox::getValue() const
@@ -104,7 +116,17 @@ void UnitSpinBox::setText(QString text)
 {
     bool ok = false;
     const int value = text.toInt(&ok, 10);
+    m_notANumber = false;
+    // An empty text reads as 0; a checked field reports another non-number
+    // and keeps its value instead of taking 0.
+    if (!ok && !text.isEmpty() && m_rangeChecked) {
+        qDebug() << "UnitSpinBox: not a number:" << text;
+        m_notANumber = true;
+        __refreshFinding();
+        return;
+    }
     m_field->setValue(ok ? value : 0);
+    __refreshFinding();
 }
 
 QString UnitSpinBox::text() const
@@ -127,12 +149,17 @@ void UnitSpinBox::setRange(int min, int max)
 {
     m_minimum = min;
     m_maximum = max;
-    m_field->setRange(m_allowNegative ? min : std::max(min, 0), max);
+    __applyFieldRange();
+    __refreshFinding();
 }
 
 void UnitSpinBox::setAllowNegative(bool allow)
 {
     m_allowNegative = allow;
+    if (m_rangeChecked) {
+        __refreshFinding();
+        return;
+    }
     if (allow) {
         m_field->setMinimum(m_minimum);
         return;
@@ -145,6 +172,53 @@ void UnitSpinBox::setAllowNegative(bool allow)
 bool UnitSpinBox::getAllowNegative() const
 {
     return m_allowNegative;
+}
+
+void UnitSpinBox::setRangeChecked(bool checked)
+{
+    m_rangeChecked = checked;
+    __applyFieldRange();
+    __refreshFinding();
+}
+
+void UnitSpinBox::setFieldLabel(const QString& label)
+{
+    m_label = label;
+    __refreshFinding();
+}
+
+void UnitSpinBox::setCheckError(const QString& error)
+{
+    m_checkError = error;
+    __refreshFinding();
+}
+
+QString UnitSpinBox::rangeError() const
+{
+    if (!m_rangeChecked)
+        return QString();
+    if (m_notANumber)
+        return FieldFinding::notANumber(m_label);
+    const int low = m_allowNegative ? m_minimum : std::max(m_minimum, 0);
+    const int value = m_field->value();
+    if (value < low || value > m_maximum)
+        return FieldFinding::outOfRange(m_label, low, m_maximum,
+                                        low == std::numeric_limits<int>::min(),
+                                        m_maximum == std::numeric_limits<int>::max(), 0);
+    return m_checkError;
+}
+
+void UnitSpinBox::__applyFieldRange()
+{
+    if (m_rangeChecked)
+        m_field->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    else
+        m_field->setRange(m_allowNegative ? m_minimum : std::max(m_minimum, 0), m_maximum);
+}
+
+void UnitSpinBox::__refreshFinding()
+{
+    FieldFinding::show(this, rangeError(), m_ownToolTip);
 }
 
 // The integer box shows its direction mark as the decimal box does.

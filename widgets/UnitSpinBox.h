@@ -3,7 +3,7 @@
 // at its right end and an optional direction mark at its left. Unlike the
 // decimal box it starts without negative values, has no decimals and no
 // return-key handling; its wheel acts only on a focused field, like the
-// decimal box's.
+// decimal box's. Its checked mode is the decimal box's (setRangeChecked).
 
 #include <QString>
 #include <QWidget>
@@ -34,6 +34,14 @@ public:
     void setRange(int min, int max);
     void setAllowNegative(bool allow);
     bool getAllowNegative() const;
+
+    // As UnitDoubleSpinBox's: out-of-range values are kept and reported.
+    void setRangeChecked(bool checked);
+    bool isRangeChecked() const { return m_rangeChecked; }
+    void setFieldLabel(const QString& label);
+    QString fieldLabel() const { return m_label; }
+    void setCheckError(const QString& error);
+    QString rangeError() const;
     void setDirectionText(const QString& text);
     QString getDirectionText() const;
     void setDirectionbkImagePath(QString& path);
@@ -53,6 +61,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void __applyFieldRange();
+    void __refreshFinding();
+
     QSpinBox* m_field = nullptr;
     QLabel* m_unitLabel = nullptr;
     QLabel* m_directionLabel = nullptr;
@@ -62,4 +73,9 @@ private:
     bool m_allowNegative = false;
     bool m_arrowsShown = false;
     int m_directionOffset = 0;
+    bool m_rangeChecked = false;
+    bool m_notANumber = false;
+    QString m_label;
+    QString m_checkError;
+    QString m_ownToolTip;
 };
