@@ -1,15 +1,21 @@
 #pragma once
 // The base of every operation dialog, and the eighteen dialogs, one per
-// operation kind. Their inputs are not built yet: a dialog holds the
-// operation it shows, its tool, depth and safe-position panels, and sends
-// the signals the Design page wires.
+// operation kind. Still the least the Design page needs: a dialog shows its
+// operation's name in the title strip, loads the operation's depth and safe
+// position into their panels, and on "btnMainCalculate" stores them back and
+// asks the page to apply the operation. Each dialog is a class of its own,
+// so that the panels' fold memory keys on its class name.
 
 #include "model/PathType.h"
 
 #include <QWidget>
 
 class Paths;
+class PathDepthWidget;
+class PathSafePositionWidget;
+class PathTitleWidget;
 class PathToolWidget;
+class QPushButton;
 
 class BasePathWgt : public QWidget
 {
@@ -23,8 +29,11 @@ public:
     virtual PathType getPathType() const { return type; }
     Paths* pathInfo() const { return path; }
     PathToolWidget* toolPanel() const { return toolWidget; }
+    PathDepthWidget* depthPanel() const { return depthWidget; }
+    PathSafePositionWidget* safePositionPanel() const { return safeWidget; }
 
-    // The dialog's buttons, as the user presses them.
+    // The operation shown, back to the page (the title strip's back button
+    // leaves for the list instead, with no operation).
     void backToList() { emit sigBackToPathList(path); }
     int apply() { return emit sigApplyPath(path); }
 
@@ -35,33 +44,146 @@ signals:
     void sigChangePathName();
 
 private:
+    void __calculate();
+
     PathType type;
     Paths* path = nullptr;
+    PathTitleWidget* titleWidget = nullptr;
     PathToolWidget* toolWidget = nullptr;
+    PathDepthWidget* depthWidget = nullptr;
+    PathSafePositionWidget* safeWidget = nullptr;
+    QPushButton* calculateButton = nullptr;
 };
 
-// The dialog of one operation kind.
-template <PathType Kind> class OperationDialog : public BasePathWgt
+// The dialogs of the operation kinds.
+class Pocket2DPathWgt : public BasePathWgt
 {
+    Q_OBJECT
 public:
-    explicit OperationDialog(QWidget* parent = nullptr) : BasePathWgt(Kind, parent) {}
+    explicit Pocket2DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Pocket2D, parent) {}
 };
-
-using Pocket2DPathWgt = OperationDialog<PathType::Pocket2D>;
-using Contour2DPathWgt = OperationDialog<PathType::Contour2D>;
-using Drill2DPathWgt = OperationDialog<PathType::Drill2D>;
-using LaserImagePathWgt = OperationDialog<PathType::LaserImage>;
-using LaserVectorPathWgt = OperationDialog<PathType::LaserVector>;
-using VCarvePathWgt = OperationDialog<PathType::VCarve>;
-using ReliefPathWgt = OperationDialog<PathType::Relief3D>;
-using Pocket3DPathWgt = OperationDialog<PathType::Pocket3D>;
-using Contour3DPathWgt = OperationDialog<PathType::Contour3D>;
-using Thread2DPathWgt = OperationDialog<PathType::Thread2D>;
-using Drill3DPathWgt = OperationDialog<PathType::Drill3D>;
-using RotationReliefPathWgt = OperationDialog<PathType::RotationRelief>;
-using Thread3DPathWgt = OperationDialog<PathType::Thread3D>;
-using Chamfer2DPathWgt = OperationDialog<PathType::Chamfer2D>;
-using Chamfer3DPathWgt = OperationDialog<PathType::Chamfer3D>;
-using Relief4AxisPathWgt = OperationDialog<PathType::Rotation4D>;
-using VToolPathWgt = OperationDialog<PathType::VTool>;
-using TangentialCutPathWgt = OperationDialog<PathType::TangentialCut>;
+class Contour2DPathWgt : public BasePathWgt
+{
+    Q_OBJECT
+public:
+    explicit Contour2DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Contour2D, parent)
+    {
+    }
+};
+class Drill2DPathWgt : public BasePathWgt
+{
+    Q_OBJECT
+public:
+    explicit Drill2DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Drill2D, parent) {}
+};
+class LaserImagePathWgt : public BasePathWgt
+{
+    Q_OBJECT
+public:
+    explicit LaserImagePathWgt(QWidget* parent = nullptr)
+        : BasePathWgt(PathType::LaserImage, parent)
+    {
+    }
+};
+class LaserVectorPathWgt : public BasePathWgt
+{
+    Q_OBJECT
+public:
+    explicit LaserVectorPathWgt(QWidget* parent = nullptr)
+        : BasePathWgt(PathType::LaserVector, parent)
+    {
+    }
+};
+class VCarvePathWgt : public BasePathWgt
+{
+    Q_OBJECT
+public:
+    explicit VCarvePathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::VCarve, parent) {}
+};
+class ReliefPathWgt : public BasePathWgt
+{
+    Q_OBJECT
+public:
+    explicit ReliefPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Relief3D, parent) {}
+};
+class Pocket3DPathWgt : public BasePathWgt
+{
+    Q_OBJECT
+public:
+    explicit Pocket3DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Pocket3D, parent) {}
+};
+class Contour3DPathWgt : public BasePathWgt
+{
+    Q_OBJECT
+public:
+    explicit Contour3DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Contour3D, parent)
+    {
+    }
+};
+class Thread2DPathWgt : public BasePathWgt
+{
+    Q_OBJECT
+public:
+    explicit Thread2DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Thread2D, parent) {}
+};
+class Drill3DPathWgt : public BasePathWgt
+{
+    Q_OBJECT
+public:
+    explicit Drill3DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Drill3D, parent) {}
+};
+class RotationReliefPathWgt : public BasePathWgt
+{
+    Q_OBJECT
+public:
+    explicit RotationReliefPathWgt(QWidget* parent = nullptr)
+        : BasePathWgt(PathType::RotationRelief, parent)
+    {
+    }
+};
+class Thread3DPathWgt : public BasePathWgt
+{
+    Q_OBJECT
+public:
+    explicit Thread3DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Thread3D, parent) {}
+};
+class Chamfer2DPathWgt : public BasePathWgt
+{
+    Q_OBJECT
+public:
+    explicit Chamfer2DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Chamfer2D, parent)
+    {
+    }
+};
+class Chamfer3DPathWgt : public BasePathWgt
+{
+    Q_OBJECT
+public:
+    explicit Chamfer3DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Chamfer3D, parent)
+    {
+    }
+};
+class Relief4AxisPathWgt : public BasePathWgt
+{
+    Q_OBJECT
+public:
+    explicit Relief4AxisPathWgt(QWidget* parent = nullptr)
+        : BasePathWgt(PathType::Rotation4D, parent)
+    {
+    }
+};
+class VToolPathWgt : public BasePathWgt
+{
+    Q_OBJECT
+public:
+    explicit VToolPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::VTool, parent) {}
+};
+class TangentialCutPathWgt : public BasePathWgt
+{
+    Q_OBJECT
+public:
+    explicit TangentialCutPathWgt(QWidget* parent = nullptr)
+        : BasePathWgt(PathType::TangentialCut, parent)
+    {
+    }
+};

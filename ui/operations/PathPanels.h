@@ -1,82 +1,14 @@
 #pragma once
-// The parameter panels the operation dialogs are built from. Their inputs
-// are not built yet; each panel can bind its fold state to an operation
-// (called by name through the meta-object, so that the Design page needs
-// no panel class), and the tool panel tells when a tool number changed.
+// All parameter panels of the operation dialogs, for the code that builds
+// the dialogs or looks for their panels.
 
-#include <QString>
-#include <QWidget>
-
-class FoldStatePanel : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit FoldStatePanel(QWidget* parent = nullptr) : QWidget(parent) {}
-
-    // Binds the panel's folded or unfolded state to the operation's id.
-    Q_INVOKABLE void bindFoldPath(QString pathId) { foldPathId = pathId; }
-    QString boundFoldPath() const { return foldPathId; }
-
-private:
-    QString foldPathId;
-};
-
-class PathDepthWidget : public FoldStatePanel
-{
-    Q_OBJECT
-public:
-    using FoldStatePanel::FoldStatePanel;
-};
-
-class PathLayerStrategyWidget : public FoldStatePanel
-{
-    Q_OBJECT
-public:
-    using FoldStatePanel::FoldStatePanel;
-};
-
-class PathRampingStrategyWidget : public FoldStatePanel
-{
-    Q_OBJECT
-public:
-    using FoldStatePanel::FoldStatePanel;
-};
-
-class PathRetractStrategyWidget : public FoldStatePanel
-{
-    Q_OBJECT
-public:
-    using FoldStatePanel::FoldStatePanel;
-};
-
-class PathSafePositionWidget : public FoldStatePanel
-{
-    Q_OBJECT
-public:
-    using FoldStatePanel::FoldStatePanel;
-};
-
-class PathStrategyWidget : public FoldStatePanel
-{
-    Q_OBJECT
-public:
-    using FoldStatePanel::FoldStatePanel;
-};
-
-class PathThreadTypeWidget : public FoldStatePanel
-{
-    Q_OBJECT
-public:
-    using FoldStatePanel::FoldStatePanel;
-};
-
-class PathToolWidget : public FoldStatePanel
-{
-    Q_OBJECT
-public:
-    using FoldStatePanel::FoldStatePanel;
-
-signals:
-    void sigToolNumberChanged();
-};
+#include "ui/operations/panels/FoldStatePanel.h"
+#include "ui/operations/panels/PathDepthWidget.h"
+#include "ui/operations/panels/PathLayerStrategyWidget.h"
+#include "ui/operations/panels/PathRampingStrategyWidget.h"
+#include "ui/operations/panels/PathRetractStrategyWidget.h"
+#include "ui/operations/panels/PathSafePositionWidget.h"
+#include "ui/operations/panels/PathStrategyWidget.h"
+#include "ui/operations/panels/PathThreadTypeWidget.h"
+#include "ui/operations/panels/PathTitleWidget.h"
+#include "ui/operations/panels/PathToolWidget.h"
