@@ -8,6 +8,7 @@
 #include "ui/design/ActivationHighlighter.h"
 #include "ui/design/ChooseSession.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/design/DesignEventFilter.h"
 #include "ui/design/DesignPreviewPlayer.h"
 #include "ui/design/DesignTransforms.h"
 #include "ui/design/HubEventRouter.h"
@@ -44,7 +45,7 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
     m_pTransforms = std::make_unique<DesignTransforms>(DesignTransforms::Inputs{
         this, m_pInteraction, m_pMainWidget, m_pMenuListWidget, ui, m_pPCBWorkflowController,
         m_choosing, m_selectionPosition, m_selectionSize, dialogs,
-        [this](bool keepObjectDlg) { __hideAllWidgets(keepObjectDlg); },
+        [this](bool keepObjectDlg) { m_pEventFilter->hideAllWidgets(keepObjectDlg); },
         [this] { return __currentSchemePageAllowsObjectList(); },
         [this](Paths* path) { __syncObjectDlgTabForChoose(path); },
         [this] { sltOpen3DModel(-1); }});
@@ -53,6 +54,10 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
         dialogs, *m_pTransforms, m_bSchemeGenerationRunning, m_selectionPosition, m_selectionSize,
         [this](int mode) { emit sigUpdateMoveDlgInfo(mode); },
         [this](const std::vector<Mesh*>& meshes) { __onChooseSelectionChanged(meshes); }});
+    m_pEventFilter = std::make_unique<DesignEventFilter>(DesignEventFilter::Inputs{
+        ui, m_pMainWidget, m_pMenuListWidget, m_pPCBWorkflowController, dialogs, m_choosing,
+        *m_pTransforms, [this] { return __currentSchemePageAllowsObjectList(); },
+        [this] { __forceFinishChooseObjSession(); }});
     __showUnselectedObjectHint();
 
     m_pMainWidget = new MainWidget(this, devicePixelRatio);

@@ -55,6 +55,7 @@ class MoveDlg;
 class ObjectDlg;
 class PCBWorkflowController;
 class ChooseSession;
+class DesignEventFilter;
 class DesignPreviewPlayer;
 class DesignTransforms;
 class HubEventRouter;
@@ -435,19 +436,14 @@ private:
     void __initPCBWorkflow();
     void __destroyPCBWorkflow();
     void __initBindSigsSignals();
+    // The event filter's (CutterPathDesignAreaFilter.cpp, DesignEventFilter.h).
     void __closeAllSubDialogs(bool keepObjectDlg);
-    void __hideAllWidgets(bool keepObjectDlg);
-    bool __isObjectListPickClick(const QWidget* widget) const;
-    bool __isClickOnChooseObjWidget(const QWidget* widget) const;
     bool __isMainFileShortcut(const QKeyEvent* event) const;
     bool __currentSchemePageAllowsObjectList() const;
     void __enterChooseObjMenuPolicy(Paths* path);
     void __leaveChooseObjMenuPolicy(bool closeObjectPanel);
     void __forceFinishChooseObjSession();
     void __setEditActionsEnabled(bool enabled);
-    void __filterMousePress(const QPoint& globalPos);
-    void __chooseGuard(QWidget* target, bool& consumed);
-    bool __inPage(const QWidget* widget, const QWidget* ancestor) const;
 
     // Object dialogs and their connections (CutterPathDesignAreaTransforms.cpp);
     // the transform commands are the DesignTransforms'.
@@ -498,6 +494,7 @@ private:
     std::unique_ptr<DesignTransforms> m_pTransforms;
     // The scene's events, with the hub subscriptions.
     std::unique_ptr<HubEventRouter> m_pHubEvents;
+    std::unique_ptr<DesignEventFilter> m_pEventFilter;
 
     // --- Export and send, preview, display toggles, rotary supports and
     // scheme generation ---
