@@ -17,6 +17,7 @@
 #include "ui/design/PreviewFacade.h"
 #include "ui/design/SchemeGenerationRun.h"
 #include "ui/design/StockFitting.h"
+#include "ui/design/WorkCoordinates.h"
 #include "ui/objects/ObjectDialogs.h"
 #include "ui/objects/ProjectBasicInfoWidget.h"
 #include "ui/operations/AddKnifeTypeDlg.h"
@@ -58,6 +59,14 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
         ui, m_pMainWidget, m_pMenuListWidget, m_pPCBWorkflowController, dialogs, m_choosing,
         *m_pTransforms, [this] { return __currentSchemePageAllowsObjectList(); },
         [this] { __forceFinishChooseObjSession(); }});
+    m_pWorkCoordinates = std::make_unique<WorkCoordinates>(WorkCoordinates::Inputs{
+        m_pInteraction, m_pMainWidget, m_pObjectDlg, m_pPCBWorkflowController, *m_pTransforms,
+        [this](bool keepObjectDlg) { __closeAllSubDialogs(keepObjectDlg); },
+        [this](Coordinates* system) { return __newActiveLayer(system); },
+        [this](Paths* path) { __forgetDeletedPath(path); },
+        [this](bool top, bool bottom, bool front, bool back) {
+            emit sigEditCoordinateFinshed(top, bottom, front, back);
+        }});
     __showUnselectedObjectHint();
 
     m_pMainWidget = new MainWidget(this, devicePixelRatio);

@@ -58,6 +58,7 @@ class ChooseSession;
 class DesignEventFilter;
 class DesignPreviewPlayer;
 class DesignTransforms;
+class WorkCoordinates;
 class HubEventRouter;
 class JobExport;
 class StockFitting;
@@ -370,8 +371,7 @@ protected:
     void __clearSchemePreviewState();
     void __connectSchemeStepPage(SchemeStepWidget* page, bool fullWiring);
 
-    // --- Work coordinates (CutterPathDesignAreaCoordinates.cpp) ---
-    void __leaveTransformModes();
+    // --- Work coordinates (CutterPathDesignAreaCoordinates.cpp, WorkCoordinates.h) ---
     Graphics* __newActiveLayer(Coordinates* system);
 
     // --- Operation list and dialogs (CutterPathDesignAreaOperations.cpp) ---
@@ -495,6 +495,7 @@ private:
     // The scene's events, with the hub subscriptions.
     std::unique_ptr<HubEventRouter> m_pHubEvents;
     std::unique_ptr<DesignEventFilter> m_pEventFilter;
+    std::unique_ptr<WorkCoordinates> m_pWorkCoordinates;
 
     // --- Export and send, preview, display toggles, rotary supports and
     // scheme generation ---
