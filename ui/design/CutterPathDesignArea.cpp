@@ -14,6 +14,7 @@
 #include "ui/design/HubEventRouter.h"
 #include "ui/design/JobExport.h"
 #include "ui/design/MenuListWidget.h"
+#include "ui/design/OperationListBinding.h"
 #include "ui/design/PreviewFacade.h"
 #include "ui/design/SchemeGenerationRun.h"
 #include "ui/design/StockFitting.h"
@@ -67,6 +68,9 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
         [this](bool top, bool bottom, bool front, bool back) {
             emit sigEditCoordinateFinshed(top, bottom, front, back);
         }});
+    m_pOperationList = std::make_unique<OperationListBinding>(OperationListBinding::Inputs{
+        *this, ui, m_pInteraction, m_pAddKnifeTypeDlg, m_choosing,
+        [this](bool closeObjectPanel) { __leaveChooseObjMenuPolicy(closeObjectPanel); }});
     __showUnselectedObjectHint();
 
     m_pMainWidget = new MainWidget(this, devicePixelRatio);

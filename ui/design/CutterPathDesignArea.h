@@ -58,6 +58,7 @@ class ChooseSession;
 class DesignEventFilter;
 class DesignPreviewPlayer;
 class DesignTransforms;
+class OperationListBinding;
 class WorkCoordinates;
 class HubEventRouter;
 class JobExport;
@@ -496,6 +497,7 @@ private:
     std::unique_ptr<HubEventRouter> m_pHubEvents;
     std::unique_ptr<DesignEventFilter> m_pEventFilter;
     std::unique_ptr<WorkCoordinates> m_pWorkCoordinates;
+    std::unique_ptr<OperationListBinding> m_pOperationList;
 
     // --- Export and send, preview, display toggles, rotary supports and
     // scheme generation ---
