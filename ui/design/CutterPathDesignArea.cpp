@@ -14,6 +14,7 @@
 #include "ui/design/HubEventRouter.h"
 #include "ui/design/JobExport.h"
 #include "ui/design/MenuListWidget.h"
+#include "ui/design/ObjectListRequests.h"
 #include "ui/design/OperationListBinding.h"
 #include "ui/design/PreviewFacade.h"
 #include "ui/design/SchemeGenerationRun.h"
@@ -71,6 +72,10 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
     m_pOperationList = std::make_unique<OperationListBinding>(OperationListBinding::Inputs{
         *this, ui, m_pInteraction, m_pAddKnifeTypeDlg, m_choosing,
         [this](bool closeObjectPanel) { __leaveChooseObjMenuPolicy(closeObjectPanel); }});
+    m_pObjectList = std::make_unique<ObjectListRequests>(ObjectListRequests::Inputs{
+        *this, m_pInteraction, m_pObjectDlg, [this](std::vector<std::string>& ids, int& count) {
+            __autoSelectOpenedFileModels(ids, count);
+        }});
     __showUnselectedObjectHint();
 
     m_pMainWidget = new MainWidget(this, devicePixelRatio);

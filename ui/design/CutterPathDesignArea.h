@@ -58,6 +58,7 @@ class ChooseSession;
 class DesignEventFilter;
 class DesignPreviewPlayer;
 class DesignTransforms;
+class ObjectListRequests;
 class OperationListBinding;
 class WorkCoordinates;
 class HubEventRouter;
@@ -485,8 +486,6 @@ private:
     bool m_bLoadProjecting = false;
 
     // --- Objects: layers, transforms, stock fitting, scene events ---
-    // True while the object list's select and unselect requests run.
-    bool m_bObjectListSelecting = false;
     // The gizmo anchor of the selection in the active work coordinate
     // system, and the selection's length, width and height.
     glm::vec3 m_selectionPosition{0.0f};
@@ -498,6 +497,7 @@ private:
     std::unique_ptr<DesignEventFilter> m_pEventFilter;
     std::unique_ptr<WorkCoordinates> m_pWorkCoordinates;
     std::unique_ptr<OperationListBinding> m_pOperationList;
+    std::unique_ptr<ObjectListRequests> m_pObjectList;
 
     // --- Export and send, preview, display toggles, rotary supports and
     // scheme generation ---

@@ -6,6 +6,7 @@
 #include "commands/WorkspaceServices.h"
 #include "render/Application.h"
 #include "scene/Mesh.h"
+#include "ui/design/ObjectListRequests.h"
 #include "ui/design/SameGroupCompletion.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "workspace/Interaction.h"
@@ -13,7 +14,7 @@
 bool CutterPathDesignArea::__process2DCNCSelectEndMeshes(const std::vector<Mesh*>& meshes)
 {
     if (!m_choosing.choosing || m_choosing.applyingSameGroupPick || m_choosing.selectingStart ||
-        m_bObjectListSelecting || !m_choosing.button ||
+        m_pObjectList->selecting() || !m_choosing.button ||
         !m_choosing.button->isAutoSelectSameGroupEnabled() || meshes.empty() || !m_pInteraction)
         return false;
     Interaction& facade = *m_pInteraction;
