@@ -17,6 +17,7 @@
 #include "ui/design/ObjectListRequests.h"
 #include "ui/design/OperationListBinding.h"
 #include "ui/design/PreviewFacade.h"
+#include "ui/design/ProjectBinding.h"
 #include "ui/design/SchemeGenerationRun.h"
 #include "ui/design/StockFitting.h"
 #include "ui/design/WorkCoordinates.h"
@@ -76,6 +77,14 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
         *this, m_pInteraction, m_pObjectDlg, [this](std::vector<std::string>& ids, int& count) {
             __autoSelectOpenedFileModels(ids, count);
         }});
+    m_pProject = std::make_unique<ProjectBinding>(ProjectBinding::Inputs{
+        *this, ui, m_pInteraction, m_pMainWidget, m_pMenuListWidget, m_pPCBWorkflowController,
+        m_pObjectDlg, m_choosing, [this] { return m_pPreview->isActive(); },
+        [this] {
+            __applyAll2DGraphicsShowState();
+            __applyAllToolPathShowState();
+        },
+        [this] { __clearActivationMeshHighlight(); }});
     __showUnselectedObjectHint();
 
     m_pMainWidget = new MainWidget(this, devicePixelRatio);

@@ -68,6 +68,7 @@ class ActivationHighlighter;
 class RotarySupports;
 class SchemeGenerationRun;
 class PreviewFacade;
+class ProjectBinding;
 class QPushButton;
 class Relief4DSchemeWgt;
 class QKeyEvent;
@@ -362,9 +363,8 @@ protected:
     // or the four-axis scheme page, or drops it.
     void __setObjectList(const std::vector<std::string>& ids, const int& count, const bool& end);
 
-    // --- Project binding (CutterPathDesignAreaProject.cpp) ---
+    // --- Project binding (CutterPathDesignAreaProject.cpp, ProjectBinding.h) ---
     void __updateUIProjectInfo();
-    void __updateStockDisplay();
 
     // --- Scheme pages (CutterPathDesignAreaSchemes.cpp) ---
     void __autoSelectSchemeModels();
@@ -498,6 +498,7 @@ private:
     std::unique_ptr<WorkCoordinates> m_pWorkCoordinates;
     std::unique_ptr<OperationListBinding> m_pOperationList;
     std::unique_ptr<ObjectListRequests> m_pObjectList;
+    std::unique_ptr<ProjectBinding> m_pProject;
 
     // --- Export and send, preview, display toggles, rotary supports and
     // scheme generation ---
