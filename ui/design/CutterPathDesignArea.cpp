@@ -19,6 +19,7 @@
 #include "ui/design/PreviewFacade.h"
 #include "ui/design/ProjectBinding.h"
 #include "ui/design/SchemeGenerationRun.h"
+#include "ui/design/SchemePageHost.h"
 #include "ui/design/StockFitting.h"
 #include "ui/design/WorkCoordinates.h"
 #include "ui/objects/ObjectDialogs.h"
@@ -85,6 +86,14 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
             __applyAllToolPathShowState();
         },
         [this] { __clearActivationMeshHighlight(); }});
+    m_pSchemePages = std::make_unique<SchemePageHost>(SchemePageHost::Inputs{
+        *this, ui, m_pInteraction, m_pMenuListWidget, m_pPCBWorkflowController, m_pObjectDlg,
+        m_pMoveDlg, *m_pTransforms, m_choosing, [this] { __clearSchemePreviewState(); },
+        [this] { __updateUIProjectInfo(); }, [this](Paths* path) { __forgetDeletedPath(path); },
+        [this](const std::vector<std::string>& ids, int count, bool end) {
+            __setObjectList(ids, count, end);
+        },
+        [this](bool enabled) { __setEditActionsEnabled(enabled); }});
     __showUnselectedObjectHint();
 
     m_pMainWidget = new MainWidget(this, devicePixelRatio);

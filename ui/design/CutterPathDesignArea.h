@@ -67,6 +67,7 @@ class StockFitting;
 class ActivationHighlighter;
 class RotarySupports;
 class SchemeGenerationRun;
+class SchemePageHost;
 class PreviewFacade;
 class ProjectBinding;
 class QPushButton;
@@ -366,7 +367,7 @@ protected:
     // --- Project binding (CutterPathDesignAreaProject.cpp, ProjectBinding.h) ---
     void __updateUIProjectInfo();
 
-    // --- Scheme pages (CutterPathDesignAreaSchemes.cpp) ---
+    // --- Scheme pages (CutterPathDesignAreaSchemes.cpp, SchemePageHost.h) ---
     void __autoSelectSchemeModels();
     void __autoSelectOpenedFileModels(std::vector<std::string>& ids, int& count);
     void __applySchemePageObjectListPolicy();
@@ -499,6 +500,7 @@ private:
     std::unique_ptr<OperationListBinding> m_pOperationList;
     std::unique_ptr<ObjectListRequests> m_pObjectList;
     std::unique_ptr<ProjectBinding> m_pProject;
+    std::unique_ptr<SchemePageHost> m_pSchemePages;
 
     // --- Export and send, preview, display toggles, rotary supports and
     // scheme generation ---

@@ -1,0 +1,73 @@
+#pragma once
+// Guided schemes on the Design page: choosing a scheme for a new project,
+// the walk through the scheme pages, Back, the custom-mode Next, the return
+// from the operation list, model preselection and which scheme pages let
+// the object list pick. The page owns one; the Next button's run is the
+// SchemeGenerationRun's.
+
+#include "project/SchemeType.h"
+#include "ui/schemes/ModeSelectorType.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CutterPathDesignArea;
+class DesignTransforms;
+class Interaction;
+class MenuListWidget;
+class MoveDlg;
+class ObjectDlg;
+class Paths;
+class PCBWorkflowController;
+struct ChoosingState;
+struct CutterPathDesignAreaForm;
+
+class SchemePageHost
+{
+public:
+    // The page's pointers are read at each use (null: none).
+    struct Inputs
+    {
+        // The page: the scheme context of the strategies, and the slots the
+        // host drives (its public members).
+        CutterPathDesignArea& page;
+        // The page's form (null once the page is going).
+        CutterPathDesignAreaForm* const& form;
+        Interaction* const& facade;
+        MenuListWidget* const& menu;
+        PCBWorkflowController* const& pcb;
+        ObjectDlg* const& objectDlg;
+        MoveDlg* const& moveDlg;
+        DesignTransforms& transforms;
+        const ChoosingState& choosing;
+        std::function<void()> clearSchemePreviewState;
+        std::function<void()> updateProjectInfo;
+        // Drops the page's references to an operation about to be deleted.
+        std::function<void(Paths*)> forgetDeletedPath;
+        // Hands a choosing result (ids, count, whether final) on.
+        std::function<void(const std::vector<std::string>&, int, bool)> handOver;
+        std::function<void(bool)> setEditActionsEnabled;
+    };
+
+    explicit SchemePageHost(Inputs inputs) : m_in(std::move(inputs)) {}
+
+    void selectScheme(SchemeType type, const QList<QString>& files);
+    void setModeSelector(ModeSelectorType mode);
+    void pageChanged(int index);
+    void back();
+    void customNext();
+    // Drops every operation and system and shows the scheme pages again.
+    void backToSchemes();
+    void autoSelectSchemeModels();
+    void autoSelectOpenedFileModels(std::vector<std::string>& ids, int& count);
+    bool pageAllowsObjectList() const;
+    void applyObjectListPolicy();
+
+private:
+    Inputs m_in;
+};
