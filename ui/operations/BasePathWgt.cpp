@@ -8,6 +8,19 @@
 
 namespace {
 
+// The tangential cut is laid out as a 2D contour.
+PathType panelKind(PathType type)
+{
+    return type == PathType::TangentialCut ? PathType::Contour2D : type;
+}
+
+// The four-axis relief copies nothing through its depth and safe-position
+// panels; they get no kind either.
+bool copiesDepthAndSafePosition(PathType type)
+{
+    return type != PathType::Rotation4D;
+}
+
 // The name without its tool-number prefix ("[T1]Pocket" -> "Pocket").
 QString nameWithoutToolNumbers(const QString& name)
 {
@@ -37,8 +50,10 @@ BasePathWgt::BasePathWgt(PathType type, QWidget* parent) : QWidget(parent), type
     layout->addWidget(calculateButton);
     layout->addStretch();
 
-    depthWidget->setCurrentPathType(type);
-    safeWidget->setCurrentPathType(type);
+    if (copiesDepthAndSafePosition(type)) {
+        depthWidget->setCurrentPathType(panelKind(type));
+        safeWidget->setCurrentPathType(panelKind(type));
+    }
 
     // Back from the title strip goes to the list, whatever is shown.
     connect(titleWidget, &PathTitleWidget::sigBackToPathList, this,
@@ -52,6 +67,8 @@ void BasePathWgt::setPathInfo(Paths* shown)
     if (!path)
         return;
     titleWidget->setTitle(nameWithoutToolNumbers(path->getPathName()));
+    if (!copiesDepthAndSafePosition(type))
+        return;
     depthWidget->getCurrentPathDepth(path);
     safeWidget->getCurrentPathSafePosition(path);
 }
@@ -60,7 +77,9 @@ void BasePathWgt::__calculate()
 {
     if (!path)
         return;
-    depthWidget->setCurrentPathDepth(path);
-    safeWidget->setCurrentPathSafePosition(path);
+    if (copiesDepthAndSafePosition(type)) {
+        depthWidget->setCurrentPathDepth(path);
+        safeWidget->setCurrentPathSafePosition(path);
+    }
     emit sigApplyPath(path);
 }

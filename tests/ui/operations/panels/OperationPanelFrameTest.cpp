@@ -4,11 +4,13 @@
 // panel keeps its place on screen. Then the title strip of the dialogs.
 #include "tests/ui/operations/panels/PanelTestKit.h"
 
+#include "model/Contour2DBasePath.h"
 #include "model/Contour2DPath.h"
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/PathPanels.h"
 #include "ui/operations/panels/PanelFrame.h"
 
+#include <QCheckBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -281,6 +283,30 @@ TEST_F(TitlePanel, CalculateStoresTheDepthAndSafePositionAndApplies)
     EXPECT_EQ(applied, std::vector<Paths*>{&shown});
     EXPECT_EQ(shown.getDepth()->getEndDepth(), 6.0);
     EXPECT_EQ(shown.getSafePosition().getSafeZ(), 12.0);
+}
+
+TEST_F(TitlePanel, DialogsGiveTheirPanelsTheirKind)
+{
+    // The tangential cut's panels work as a 2D contour's.
+    std::unique_ptr<Paths> cut = operation(PathType::TangentialCut);
+    static_cast<Contour2DBasePath&>(*cut).setEnableStartPosition(true);
+    TangentialCutPathWgt tangential;
+    tangential.setPathInfo(cut.get());
+    EXPECT_TRUE(child<QCheckBox>(tangential.safePositionPanel(), "chkSwitchEnableStartPosition")
+                    ->isChecked());
+    EXPECT_TRUE(child<QWidget>(tangential.depthPanel(), "chkLastLayerDepth")
+                    ->isVisibleTo(tangential.depthPanel()));
+
+    // The four-axis relief copies nothing through them.
+    std::unique_ptr<Paths> rotary = operation(PathType::Rotation4D);
+    rotary->setSafePosition(SafePosition());
+    Relief4AxisPathWgt fourAxis;
+    fourAxis.setPathInfo(rotary.get());
+    EXPECT_TRUE(fourAxis.depthPanel()->isFolded());
+    field(fourAxis.safePositionPanel(), "lineEditClearanceHeight")->setText("40");
+    fourAxis.show();
+    click(child<QPushButton>(&fourAxis, "btnMainCalculate"));
+    EXPECT_EQ(rotary->getSafePosition().getSafeZ(), 0.0);
 }
 
 } // namespace
