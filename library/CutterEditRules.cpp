@@ -1,9 +1,8 @@
 #include "library/CutterEditRules.h"
 
-namespace {
+#include "model/ToolType.h"
 
-constexpr int kEngravingType = 3;
-constexpr int kTaperedBallNoseType = 7;
+namespace {
 
 double toSingle(double value)
 {
@@ -16,9 +15,9 @@ namespace CutterEditRules {
 
 double stepOverBaseDiameter(int toolType, double diameter, double tipDiameter, double cornerRadius)
 {
-    if (toolType == kTaperedBallNoseType)
+    if (isToolType(toolType, ToolType::TaperedBallNose))
         return 2.0 * cornerRadius;
-    if (toolType == kEngravingType)
+    if (isToolType(toolType, ToolType::Engraving))
         return tipDiameter;
     return diameter;
 }

@@ -1,6 +1,7 @@
 #include "model/Tool.h"
 
 #include "model/JsonFields.h"
+#include "model/ToolType.h"
 
 #include <QUuid>
 
@@ -14,22 +15,22 @@ Tool::Tool(const Tool* other) : Tool(other ? *other : Tool())
 
 QString Tool::typeLabel(int32_t type)
 {
-    switch (type) {
-    case 0:
+    switch (toolTypeOf(type)) {
+    case ToolType::BallNose:
         return QStringLiteral("Ball Nose");
-    case 1:
+    case ToolType::FlatEnd:
         return QStringLiteral("Flat End");
-    case 2:
+    case ToolType::VBit:
         return QStringLiteral("V-Bit");
-    case 3:
+    case ToolType::Engraving:
         return QStringLiteral("Engraving");
-    case 4:
+    case ToolType::BullNose:
         return QStringLiteral("Bull Nose");
-    case 5:
+    case ToolType::Drill:
         return QStringLiteral("Drill");
-    case 6:
+    case ToolType::Thread:
         return QStringLiteral("Thread");
-    case 7:
+    case ToolType::TaperedBallNose:
         return QStringLiteral("Tapered Ball Nose");
     default:
         return QString();

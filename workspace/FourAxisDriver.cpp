@@ -7,6 +7,7 @@
 #include "workspace/FourAxisStageMeshes.h"
 
 #include "model/Tool.h"
+#include "model/ToolType.h"
 #include "project/ProjectManager.h"
 #include "render/Application.h"
 #include "scene/AxisNodeMesh.h"
@@ -31,10 +32,10 @@ const char kUnsupportedCutter[] =
 // Tool type codes to the engine's cutter kinds.
 int32_t roughOrMiddleKind(int32_t type)
 {
-    switch (type) {
-    case 1:
+    switch (toolTypeOf(type)) {
+    case ToolType::FlatEnd:
         return 0; // Flat End
-    case 0:
+    case ToolType::BallNose:
         return 1; // Ball Nose
     default:
         throw std::invalid_argument(kUnsupportedCutter);
@@ -43,14 +44,14 @@ int32_t roughOrMiddleKind(int32_t type)
 
 int32_t finishKind(int32_t type)
 {
-    switch (type) {
-    case 1:
+    switch (toolTypeOf(type)) {
+    case ToolType::FlatEnd:
         return 0; // Flat End
-    case 0:
+    case ToolType::BallNose:
         return 1; // Ball Nose
-    case 7:
+    case ToolType::TaperedBallNose:
         return 2; // Tapered Ball Nose
-    case 3:
+    case ToolType::Engraving:
         return 3; // Engraving: a tapered flat end
     default:
         throw std::invalid_argument(kUnsupportedCutter);

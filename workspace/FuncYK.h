@@ -11,6 +11,7 @@
 // The group lists hold non-owning mesh pointers, valid while the scene
 // keeps those meshes.
 
+#include "model/ToolType.h"
 #include "scene/MeshType.h"
 
 #include <QString>
@@ -24,17 +25,6 @@
 
 class Mesh;
 class Tool;
-
-// Cutter shapes as the tool-list helpers name them.
-enum class ToolTypeName : int {
-    Ball_Nose = 0,
-    FlatEnd = 1,
-    V_bit = 2,
-    Engraving = 3,
-    Bull_Nose = 4,
-    Drill = 5,
-    Thread = 6,
-};
 
 class FuncYK
 {
@@ -76,7 +66,7 @@ public:
     // names are compared exactly, letter case included.
     static std::vector<Tool> ReBianHao(std::vector<Tool> tools);
     // The cutter shape's word; an empty text outside 0 to 6.
-    static QString ToolTypeToString(ToolTypeName type);
+    static QString ToolTypeToString(ToolType type);
 
     // --- Similar 2D shapes (FuncYKSimilar2D.cpp) ---
     // The visible drawings (kind 2) of every coordinate system, measured in

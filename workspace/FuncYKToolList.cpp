@@ -40,7 +40,7 @@ std::vector<Tool> FuncYK::ReBianHao(std::vector<Tool> tools)
     return kept;
 }
 
-QString FuncYK::ToolTypeToString(ToolTypeName type)
+QString FuncYK::ToolTypeToString(ToolType type)
 {
     // Built once, on first use; a function-local static is initialised
     // thread-safely and freed at exit.

@@ -1,6 +1,7 @@
 // The 2D and 3D chamfer generation operations: a V-bit or engraving cutter
 // offset sideways by its cone's radius at the chamfer's tip offset.
 
+#include "model/ToolType.h"
 #include "workspace/Interaction.h"
 
 #include "model/Chamfer2DPath.h"
@@ -33,9 +34,9 @@ template <typename Chamfer> void setChamferDirections(const Chamfer* path, Conto
 std::optional<float> chamferOffset(const ContourParam& p, const Tool* tool, double tipOffset)
 {
     float halfAngle = 0.0f;
-    if (p.toolType == 2)
+    if (isToolType(p.toolType, ToolType::VBit))
         halfAngle = p.toolAngle * 0.5f;
-    else if (p.toolType == 3)
+    else if (isToolType(p.toolType, ToolType::Engraving))
         halfAngle = p.toolHalfAngle;
     else
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "library/CutterLibraryStore.h"
 #include "model/Tool.h"
+#include "model/ToolType.h"
 
 #include <QCoreApplication>
 
@@ -43,26 +44,26 @@ QList<Row> rows(const Tool& tool)
         {QT_TRANSLATE_NOOP("CutterLibWgt", "Flute Length(LC)"), number(tool.getFluteLength())},
         {QT_TRANSLATE_NOOP("CutterLibWgt", "Diameter(DC)"), number(tool.getDiameter())},
     };
-    switch (tool.getToolType()) {
-    case 2:
+    switch (toolTypeOf(tool.getToolType())) {
+    case ToolType::VBit:
         out.append({QT_TRANSLATE_NOOP("CutterLibWgt", "Angle(TI)"), number(tool.getAngle())});
         break;
-    case 3:
+    case ToolType::Engraving:
         out.append(
             {QT_TRANSLATE_NOOP("CutterLibWgt", "Tip Diameter(D1)"), number(tool.getTipDiameter())});
         out.append(
             {QT_TRANSLATE_NOOP("CutterLibWgt", "Half Angle(AN)"), number(tool.getHalfAngle())});
         break;
-    case 4:
-    case 7:
+    case ToolType::BullNose:
+    case ToolType::TaperedBallNose:
         out.append({QT_TRANSLATE_NOOP("CutterLibWgt", "Corner Radius(CR)"),
                     number(tool.getCornerRadius())});
         break;
-    case 5:
+    case ToolType::Drill:
         out.append(
             {QT_TRANSLATE_NOOP("CutterLibWgt", "Half Angle(AN)"), number(tool.getHalfAngle())});
         break;
-    case 6:
+    case ToolType::Thread:
         out.append({QT_TRANSLATE_NOOP("CutterLibWgt", "Thread threadSpecification(TH)"),
                     number(tool.getThreadSpecification())});
         out.append({QT_TRANSLATE_NOOP("CutterLibWgt", "Pitch(PI)"), number(tool.getPitch())});

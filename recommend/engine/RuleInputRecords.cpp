@@ -3,6 +3,7 @@
 #include "recommend/engine/ToolRecommender.h"
 
 #include "model/Tool.h"
+#include "model/ToolType.h"
 
 #include <QStringList>
 
@@ -19,20 +20,20 @@ struct Category
 
 Category categoryOf(int type)
 {
-    switch (type) {
-    case 0:
+    switch (toolTypeOf(type)) {
+    case ToolType::BallNose:
         return {"ball_nose", "球刀"};
-    case 1:
+    case ToolType::FlatEnd:
         return {"flat_end", "平底刀"};
-    case 2:
+    case ToolType::VBit:
         return {"chamfer", "倒角刀"};
-    case 3:
+    case ToolType::Engraving:
         return {"engraving", "雕刻刀"};
-    case 5:
+    case ToolType::Drill:
         return {"drill", "钻头"};
-    case 6:
+    case ToolType::Thread:
         return {"thread", "螺纹刀"};
-    case 7:
+    case ToolType::TaperedBallNose:
         return {"ball_nose_engraving", "球头雕刻刀"};
     default:
         return {"unknown", "未知刀具"};
@@ -89,7 +90,7 @@ QJsonArray ToolRecommender::buildToolLibrary(const QList<Tool>& tools) const
         const Category duty = dutyOf(tool.getMetalDuty());
         const double diameter = tool.getDiameter();
         const double tip = tool.getTipDiameter();
-        const bool engraving = tool.getToolType() == 3;
+        const bool engraving = isToolType(tool.getToolType(), ToolType::Engraving);
         double cutting = diameter;
         if (engraving)
             cutting = tip;

@@ -1,8 +1,7 @@
 #include "recommend/strategies/ReliefFinishingToolStrategy.h"
 
-#include "recommend/strategies/ToolType.h"
-
 #include "library/CutterLibraryStore.h"
+#include "model/ToolType.h"
 #include "project/ProjectManager.h"
 
 #include <cmath>
@@ -16,9 +15,6 @@ constexpr double kMetalFirstBallMax = 2.0;
 constexpr double kMetalSecondTip = 0.3;
 constexpr double kMetalSecondEngravingTipBelow = 0.5;
 constexpr double kMetalSecondBalls[] = {1.5, 1.0};
-
-constexpr auto kBallNose = static_cast<std::int32_t>(ToolType::BallNose);
-constexpr auto kEngraving = static_cast<std::int32_t>(ToolType::Engraving);
 
 QString projectMaterialId()
 {
@@ -42,7 +38,7 @@ Tool ReliefFinishingToolStrategy::findToolByTipDiameter(const QList<Tool>& tools
                                                         bool /*flag*/) const
 {
     for (const Tool& tool : tools)
-        if (tool.getToolType() == kEngraving &&
+        if (isToolType(tool.getToolType(), ToolType::Engraving) &&
             std::abs(tool.getTipDiameter() - tip) < kTipTolerance)
             return tool;
     return Tool();
@@ -53,7 +49,7 @@ QList<Tool> ReliefFinishingToolStrategy::filterBallEndTools(const QList<Tool>& t
 {
     QList<Tool> kept;
     for (const Tool& tool : tools)
-        if (tool.getToolType() == kBallNose &&
+        if (isToolType(tool.getToolType(), ToolType::BallNose) &&
             (!(maxDiameter > 0.0) || tool.getDiameter() <= maxDiameter))
             kept << tool;
     return kept;
@@ -64,7 +60,7 @@ QList<Tool> ReliefFinishingToolStrategy::filterFlatEndTools(const QList<Tool>& t
 {
     QList<Tool> kept;
     for (const Tool& tool : tools)
-        if (tool.getToolType() == kEngraving &&
+        if (isToolType(tool.getToolType(), ToolType::Engraving) &&
             (!(tipLimit > 0.0) || tool.getTipDiameter() < tipLimit))
             kept << tool;
     return kept;

@@ -72,7 +72,7 @@ QList<Tool> ToolFilter::filterByType(const QList<Tool>& tools, ToolType type)
 {
     QList<Tool> out;
     for (const Tool& tool : tools)
-        if (tool.getToolType() == static_cast<std::int32_t>(type))
+        if (isToolType(tool.getToolType(), type))
             out.append(tool);
     return out;
 }

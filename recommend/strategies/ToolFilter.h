@@ -10,7 +10,7 @@
 // added in the library is never answered from a stale list.
 
 #include "model/Tool.h"
-#include "recommend/strategies/ToolType.h"
+#include "model/ToolType.h"
 
 #include <QList>
 #include <QString>

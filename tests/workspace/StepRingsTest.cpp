@@ -291,9 +291,9 @@ TEST(ToolListOps, TypeWordsAndTheValuesOutsideTheTable)
     const char* words[] = {"Ball_Nose", "FlatEnd", "V_bit", "Engraving",
                            "Bull_Nose", "Drill",   "Thread"};
     for (int value = 0; value < 7; ++value)
-        EXPECT_EQ(FuncYK::ToolTypeToString(static_cast<ToolTypeName>(value)), words[value]);
-    EXPECT_TRUE(FuncYK::ToolTypeToString(static_cast<ToolTypeName>(-1)).isEmpty());
-    EXPECT_TRUE(FuncYK::ToolTypeToString(static_cast<ToolTypeName>(7)).isEmpty());
+        EXPECT_EQ(FuncYK::ToolTypeToString(static_cast<ToolType>(value)), words[value]);
+    EXPECT_TRUE(FuncYK::ToolTypeToString(static_cast<ToolType>(-1)).isEmpty());
+    EXPECT_TRUE(FuncYK::ToolTypeToString(static_cast<ToolType>(7)).isEmpty());
 }
 
 } // namespace

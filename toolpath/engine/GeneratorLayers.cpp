@@ -1,6 +1,7 @@
 // The layered passes of one group of outlines: depth layers, pass mode and
 // offset, holding tabs, and the offset engine driven once per layer.
 
+#include "model/ToolType.h"
 #include "toolpath/engine/ActiveCoordinate.h"
 #include "toolpath/engine/DepthLayerLoop.h"
 #include "toolpath/engine/GroupTabs.h"
@@ -51,7 +52,8 @@ struct GroupLayerCall
                     double offset, float secondRadius, bool firstLayer, float layerStep,
                     bool finishing, bool retract) const
     {
-        const double toolRadius = param.toolType == 3 ? param.tipRadius : param.toolRadius;
+        const double toolRadius =
+            isToolType(param.toolType, ToolType::Engraving) ? param.tipRadius : param.toolRadius;
         helper.genOffsetPathsWithRetract(
             param, region, mode, param.useRamping, param.parallelAngle, stepover, offset,
             secondRadius, param.rampingDistance, param.rampAngle, param.rampAngle2, firstLayer,

@@ -1,6 +1,7 @@
 #include "toolpath/engine/SingleMeshPasses.h"
 
 #include "geometry/MathConstants.h"
+#include "model/ToolType.h"
 #include "toolpath/engine/PathContant.h"
 
 #include <cmath>
@@ -60,12 +61,13 @@ std::vector<double> layerHeights(const ContourParam& param)
 
 float effectiveToolRadius(const ContourParam& param)
 {
-    if (param.toolType != 2 && param.toolType != 3)
+    if (!isToolType(param.toolType, ToolType::VBit) &&
+        !isToolType(param.toolType, ToolType::Engraving))
         return param.toolRadius;
     const float depth = std::abs(param.endDepth - param.startDepth);
     const double halfAngle = param.toolAngle * 0.5 * Math::kPi / 180.0;
     float reach = static_cast<float>(depth * std::tan(halfAngle));
-    if (param.toolType == 3)
+    if (isToolType(param.toolType, ToolType::Engraving))
         reach += param.tipRadius;
     return param.toolRadius <= reach ? param.toolRadius : reach;
 }
@@ -83,12 +85,14 @@ PassPattern passPattern(const ContourParam& param)
         out = {3, 0.0, p + r};
         break;
     case 3: {
-        const double radius = param.toolType == 3 ? param.tipRadius : param.toolRadius;
+        const double radius =
+            isToolType(param.toolType, ToolType::Engraving) ? param.tipRadius : param.toolRadius;
         out = {1, static_cast<float>(2.0 * radius * param.stepOver / 100.0), -(p + r)};
         break;
     }
     case 4: {
-        const bool narrowTip = param.toolType == 2 || param.toolType == 3;
+        const bool narrowTip = isToolType(param.toolType, ToolType::VBit) ||
+                               isToolType(param.toolType, ToolType::Engraving);
         out = {2, static_cast<float>(param.stepOver), narrowTip ? -(p + r) : -param.toolRadius};
         break;
     }

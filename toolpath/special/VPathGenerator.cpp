@@ -1,5 +1,6 @@
 #include "toolpath/special/VPathGenerator.h"
 
+#include "model/ToolType.h"
 #include "toolpath/special/VCarvePreview.h"
 
 #include "geometry/clipper2/Clipper2.h"
@@ -58,7 +59,7 @@ ToolPathPlanner::LayerOptions layerOptionsOf(const std::vector<ContourParam>& pa
 {
     ContourParam chosen;
     for (const ContourParam& p : params)
-        if (p.toolType == 2)
+        if (isToolType(p.toolType, ToolType::VBit))
             chosen = p;
     ToolPathPlanner::LayerOptions o;
     o.included_angle = static_cast<double>(chosen.toolAngle);
@@ -116,8 +117,9 @@ VPathGenerator::PreviewMap VPathGenerator::generateToScene(int& result)
 int VPathGenerator::parseSelected(const PathsD& contours)
 {
     // Without a V-bit record there is no cone to carve with.
-    const bool hasVBit = std::any_of(contourParams.begin(), contourParams.end(),
-                                     [](const ContourParam& p) { return p.toolType == 2; });
+    const bool hasVBit =
+        std::any_of(contourParams.begin(), contourParams.end(),
+                    [](const ContourParam& p) { return isToolType(p.toolType, ToolType::VBit); });
     if (!hasVBit)
         return -1;
     const std::vector<ToolPathPlanner::Layer> layers = generateLayerPath(contours);

@@ -1,6 +1,7 @@
 #include "ui/design/ApplyChecks.h"
 
 #include "model/Tool.h"
+#include "model/ToolType.h"
 #include "project/StockInfo.h"
 
 #include <cmath>
@@ -9,12 +10,9 @@ namespace ApplyChecks {
 
 namespace {
 
-constexpr int kFlatEnd = 1;
-constexpr int kVBit = 2;
-
 bool isVBit(const Tool* tool)
 {
-    return tool && tool->getToolType() == kVBit;
+    return tool && isToolType(tool->getToolType(), ToolType::VBit);
 }
 
 } // namespace
@@ -27,7 +25,7 @@ VToolRule vToolRule(const QList<Tool*>& tools)
         return VToolRule::Pass;
     if (!isVBit(tools[0]) && !isVBit(tools[1]))
         return VToolRule::Refuse;
-    const bool flatFirst = tools[0] && tools[0]->getToolType() == kFlatEnd;
+    const bool flatFirst = tools[0] && isToolType(tools[0]->getToolType(), ToolType::FlatEnd);
     return flatFirst ? VToolRule::Pass : VToolRule::Swap;
 }
 

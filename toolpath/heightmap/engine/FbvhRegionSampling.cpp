@@ -2,6 +2,7 @@
 // offset lines sampled every cellSize, dropped onto the model by the cutter
 // footprint and laid out as one pass or partitioned depth layers. The rest
 // machining entry drops the same samples onto the residual material too.
+#include "model/ToolType.h"
 #include "toolpath/engine/ContourParam.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 
@@ -102,18 +103,18 @@ void FBVH::genToSceneNewResidualMaterials(const ContourParam& param,
     float angle = param.toolAngle;
     float tip = 0.0f;
     float last = 10.0f;
-    switch (param.toolType) {
-    case 0:
+    switch (toolTypeOf(param.toolType)) {
+    case ToolType::BallNose:
         kind = 2;
         angle = param.toolHalfAngle;
         tip = param.tipRadius;
         break;
-    case 3:
+    case ToolType::Engraving:
         kind = 1;
         angle = param.toolHalfAngle;
         tip = param.tipRadius;
         break;
-    case 7:
+    case ToolType::TaperedBallNose:
         kind = 3;
         angle = param.toolHalfAngle;
         tip = param.cornerRadius;

@@ -2,6 +2,7 @@
 // the engine is set for the first stage, the choice is cut into processing
 // units, and each unit's regions become passes that the engine lowers onto
 // the model.
+#include "model/ToolType.h"
 #include "toolpath/heightmap/pocket/Pocket3DGenerator.h"
 
 #include "toolpath/heightmap/pocket/PocketFrame.h"
@@ -80,17 +81,17 @@ void orderPocketUnits(std::vector<StepFaceSelection::StepFaceProcessingUnit>& un
 // Height of the cutter's non-cylindrical tip.
 double pocketTipHeight(const ContourParam& q)
 {
-    switch (q.toolType) {
-    case 7: {
+    switch (toolTypeOf(q.toolType)) {
+    case ToolType::TaperedBallNose: {
         const double g = (2.0 * q.toolRadius - 2.0 * q.cornerRadius) /
                          std::max(0.01, double(q.fluteLength)) * 0.5;
         return std::abs(g) > 0.01 ? std::max(0.0, (q.toolRadius - q.cornerRadius) / g) : 0.0;
     }
-    case 3: {
+    case ToolType::Engraving: {
         const double t = std::tan(q.toolHalfAngle * 3.1415926 / 180.0);
         return std::abs(t) > 0.01 ? std::max(0.0, (q.toolRadius - q.tipRadius) / t) : 0.0;
     }
-    case 0:
+    case ToolType::BallNose:
         return q.toolRadius;
     default:
         return 0.0;
@@ -99,7 +100,9 @@ double pocketTipHeight(const ContourParam& q)
 
 double pocketStepRadius(const ContourParam& q)
 {
-    return q.toolType == 3 ? q.tipRadius : q.toolType == 7 ? q.cornerRadius : q.toolRadius;
+    return isToolType(q.toolType, ToolType::Engraving)         ? q.tipRadius
+           : isToolType(q.toolType, ToolType::TaperedBallNose) ? q.cornerRadius
+                                                               : q.toolRadius;
 }
 
 } // namespace
@@ -152,14 +155,14 @@ void Pocket3DGenerator::prepareEngine(const ContourParam& p, const std::vector<M
     e.stepOver = float(2.0 * pocketStepRadius(p) * p.stepOver / 100.0);
 
     const float size = 2.0f * p.toolRadius;
-    switch (p.toolType) {
-    case 0:
+    switch (toolTypeOf(p.toolType)) {
+    case ToolType::BallNose:
         e.genKnifeHeightMap(2, size, size, p.toolHalfAngle, p.axialAllowance, p.tipRadius, 10.0f);
         break;
-    case 3:
+    case ToolType::Engraving:
         e.genKnifeHeightMap(1, size, size, p.toolHalfAngle, p.axialAllowance, p.tipRadius, 10.0f);
         break;
-    case 7:
+    case ToolType::TaperedBallNose:
         e.genKnifeHeightMap(3, size, size, p.toolHalfAngle, p.axialAllowance, p.cornerRadius,
                             p.fluteLength);
         break;
@@ -314,7 +317,7 @@ void Pocket3DGenerator::parses(std::vector<Mesh*>, const ContourParam& q, bool)
     e.safeHeight =
         float(std::max(double(floorMaxZ) + pocketTipHeight(q) + clearance, double(q.safeZ)));
     bool flat = false;
-    if (q.toolType == 1)
+    if (isToolType(q.toolType, ToolType::FlatEnd))
         flat = floorIsFlat;
     else
         floorIsFlat = false;

@@ -1,5 +1,6 @@
 #include "toolpath/heightmap/relief/LegacyRasterStages.h"
 
+#include "model/ToolType.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 #include "toolpath/heightmap/relief/ReliefFootprints.h"
 
@@ -43,7 +44,7 @@ void furtherStages(const Host& host, Column column, bool inPlaceFlat)
         e.addBoundaryContour = false;
         e.stepDown = r.stepDown;
         e.stepOver = ReliefFootprints::stepOverDistance(r);
-        if (inPlaceFlat && r.toolType == 1)
+        if (inPlaceFlat && isToolType(r.toolType, ToolType::FlatEnd))
             ReliefFootprints::flatGridInPlace(e, r);
         else
             ReliefFootprints::legacyFootprint(e, r, column);

@@ -1,5 +1,6 @@
 #include "toolpath/heightmap/relief/ReliefFootprints.h"
 
+#include "model/ToolType.h"
 #include "toolpath/heightmap/engine/Fbvh.h"
 
 #include <algorithm>
@@ -11,9 +12,9 @@ namespace ReliefFootprints {
 
 float stepOverDistance(const ContourParam& r)
 {
-    const double radius = r.toolType == 3   ? r.tipRadius
-                          : r.toolType == 7 ? r.cornerRadius
-                                            : r.toolRadius;
+    const double radius = isToolType(r.toolType, ToolType::Engraving)         ? r.tipRadius
+                          : isToolType(r.toolType, ToolType::TaperedBallNose) ? r.cornerRadius
+                                                                              : r.toolRadius;
     return float(2.0 * radius * r.stepOver / 100.0);
 }
 
@@ -43,14 +44,14 @@ void applyRunSettings(fbvh::FBVH& e, const ContourParam& p,
 
 void stageFootprint(fbvh::FBVH& e, const ContourParam& r, float size, float allowance)
 {
-    switch (r.toolType) {
-    case 0:
+    switch (toolTypeOf(r.toolType)) {
+    case ToolType::BallNose:
         e.genKnifeHeightMap(2, size, size, r.toolHalfAngle, allowance, r.tipRadius, 10.0f);
         break;
-    case 3:
+    case ToolType::Engraving:
         e.genKnifeHeightMap(1, size, size, r.toolHalfAngle, allowance, r.tipRadius, 10.0f);
         break;
-    case 7:
+    case ToolType::TaperedBallNose:
         e.genKnifeHeightMap(3, size, size, r.toolHalfAngle, allowance, r.cornerRadius,
                             r.fluteLength);
         break;
@@ -63,9 +64,10 @@ void stageFootprint(fbvh::FBVH& e, const ContourParam& r, float size, float allo
 void legacyFootprint(fbvh::FBVH& e, const ContourParam& r, AngleColumn column)
 {
     const float size = 2.0f * r.toolRadius;
-    if (column == AngleColumn::FullAngle && (r.toolType == 0 || r.toolType == 3)) {
-        e.genKnifeHeightMap(r.toolType == 0 ? 2 : 1, size, size, r.toolAngle, r.axialAllowance,
-                            r.tipRadius, 10.0f);
+    if (column == AngleColumn::FullAngle && (isToolType(r.toolType, ToolType::BallNose) ||
+                                             isToolType(r.toolType, ToolType::Engraving))) {
+        e.genKnifeHeightMap(isToolType(r.toolType, ToolType::BallNose) ? 2 : 1, size, size,
+                            r.toolAngle, r.axialAllowance, r.tipRadius, 10.0f);
         return;
     }
     stageFootprint(e, r, size, r.axialAllowance);

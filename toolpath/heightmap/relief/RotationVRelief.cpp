@@ -3,6 +3,7 @@
 // with PathVertex boundary passes, and grey previews with the rotary angle;
 // and the older raster pipeline over the same selection.
 #include "geometry/MathConstants.h"
+#include "model/ToolType.h"
 #include "toolpath/heightmap/RotationVReliefGenerator.h"
 
 #include "toolpath/heightmap/ReliefGenerator.h"
@@ -272,7 +273,7 @@ void RotationVReliefGenerator::runRegion(const ContourParam& p, int k, std::size
         e.stepOver = ReliefFootprints::stepOverDistance(q);
         e.startDepth = modelMaxZ;
         e.depthLimit = q.enableLastLayer ? -q.finishStepDown : modelMinZ;
-        if (model && q.toolType == 1)
+        if (model && isToolType(q.toolType, ToolType::FlatEnd))
             ReliefFootprints::flatGridInPlace(e, q);
         else
             ReliefFootprints::stageFootprint(e, q, 2.0f * q.toolRadius, q.axialAllowance);

@@ -4,6 +4,7 @@
 // with its passes, and the preview. Progress: the first tool takes the
 // values 1 to 6, every further tool five more, so the announced total is
 // 6 + 5 per further tool and the bar ends full.
+#include "model/ToolType.h"
 #include "toolpath/heightmap/rotary/Rotation4dGenerator.h"
 
 #include "toolpath/heightmap/engine/Fbvh.h"
@@ -20,9 +21,9 @@ namespace {
 // corner of a tapered ball, the cutter's radius otherwise.
 double stepOverRadius(const ContourParam& r)
 {
-    if (r.toolType == 3)
+    if (isToolType(r.toolType, ToolType::Engraving))
         return r.tipRadius;
-    if (r.toolType == 7)
+    if (isToolType(r.toolType, ToolType::TaperedBallNose))
         return r.cornerRadius;
     return r.toolRadius;
 }
@@ -38,20 +39,20 @@ void rotaryFootprint(fbvh::FBVH& e, const ContourParam& r, float sideAllowance)
 {
     const double widen = 2.0 * double(sideAllowance);
     const double cutter = 2.0 * double(r.toolRadius) + widen;
-    switch (r.toolType) {
-    case 0:
+    switch (toolTypeOf(r.toolType)) {
+    case ToolType::BallNose:
         e.genKnifeHeightMap(2, float(cutter), float(cutter), r.toolHalfAngle, r.axialAllowance,
                             r.tipRadius, 10.0f);
         break;
-    case 1:
+    case ToolType::FlatEnd:
         e.genKnifeHeightMap(0, float(cutter), float(cutter), r.toolAngle, r.axialAllowance, 0.0f,
                             10.0f);
         break;
-    case 3:
+    case ToolType::Engraving:
         e.genKnifeHeightMap(1, float(cutter), float(cutter), r.toolHalfAngle, r.axialAllowance,
                             r.tipRadius, 10.0f);
         break;
-    case 7:
+    case ToolType::TaperedBallNose:
         e.genKnifeHeightMap(3, float(cutter), float(cutter), r.toolHalfAngle, r.axialAllowance,
                             r.cornerRadius, r.fluteLength);
         break;

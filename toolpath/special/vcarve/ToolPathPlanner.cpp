@@ -1,6 +1,7 @@
 #include "toolpath/special/vcarve/ToolPathPlanner.h"
 
 #include "geometry/MathConstants.h"
+#include "model/ToolType.h"
 #include "toolpath/special/vcarve/LayerRegions.h"
 #include "toolpath/special/vcarve/occt/OcctSegmentVoronoi.h"
 
@@ -51,7 +52,7 @@ int32_t lastRecord(const std::vector<ContourParam>& params, bool vbit)
 {
     int32_t found = -1;
     for (size_t i = 0; i < params.size(); ++i)
-        if ((params[i].toolType == 2) == vbit)
+        if ((isToolType(params[i].toolType, ToolType::VBit)) == vbit)
             found = static_cast<int32_t>(i);
     return found;
 }
