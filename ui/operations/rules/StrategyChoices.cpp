@@ -54,8 +54,7 @@ StrategyLayout adaptStrategyToKind(StrategyChoices& choices, PathType kind, int3
         if (variant == OwnStrategy) {
             choices.position = 1;
             choices.cuttingDirection = 0;
-            layout.groups =
-                GroupPosition | GroupOffset | GroupCuttingDirection | GroupCuttingOrder;
+            layout.groups = GroupPosition | GroupOffset | GroupCuttingDirection | GroupCuttingOrder;
         } else if (variant == ClearStrategy) {
             layout.clearTitle = true;
             applyParallelChoice(choices, false);

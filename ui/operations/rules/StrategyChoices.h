@@ -86,9 +86,9 @@ struct StrategyChoices
 // What adapting to a kind asks of the panel besides the record.
 struct StrategyLayout
 {
-    unsigned groups = 0; // StrategyGroup bits shown
-    bool clearTitle = false;   // the title reads "Clear Strategy"
-    bool emitsOffset = false;  // sigBtnParallelClicked(false) follows
+    unsigned groups = 0;      // StrategyGroup bits shown
+    bool clearTitle = false;  // the title reads "Clear Strategy"
+    bool emitsOffset = false; // sigBtnParallelClicked(false) follows
 };
 
 // Stores kind and variant and sets the kind's first choices.

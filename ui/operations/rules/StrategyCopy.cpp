@@ -138,8 +138,7 @@ void loadRelief(StrategyChoices& c, const Relief3DPath& p, std::vector<bool>& an
     checkValue(c.containment, p.getToolContainment(), 3);
 }
 
-template <class Contour>
-void loadContour(StrategyChoices& c, const Contour& p)
+template <class Contour> void loadContour(StrategyChoices& c, const Contour& p)
 {
     loadContourPosition(c, p.getContourPosition());
     c.offset.setText(f3(p.getPositionOffset()));
@@ -174,8 +173,7 @@ void loadThread(StrategyChoices& c, const ThreadBasePath& p)
     c.repeat = p.ChongfuJiaGong;
 }
 
-template <class Chamfer>
-void loadChamfer(StrategyChoices& c, const Chamfer& p)
+template <class Chamfer> void loadChamfer(StrategyChoices& c, const Chamfer& p)
 {
     if (p.getContourPosition() == 0 || p.getContourPosition() == 1)
         c.chamferPosition = p.getContourPosition();
@@ -189,8 +187,7 @@ void loadVTool(StrategyChoices& c, const VToolPath& p)
 }
 
 // The direction of the checked strategy, or the stored one with none.
-template <class Path>
-void storeStrategyChoice(const StrategyChoices& c, Path& p)
+template <class Path> void storeStrategyChoice(const StrategyChoices& c, Path& p)
 {
     if (c.strategy == 1) {
         p.setPocketStrategy(PocketStrategy(1));
@@ -201,15 +198,13 @@ void storeStrategyChoice(const StrategyChoices& c, Path& p)
     }
 }
 
-template <class Path>
-void storePathDirection(const StrategyChoices& c, Path& p)
+template <class Path> void storePathDirection(const StrategyChoices& c, Path& p)
 {
     if (c.cuttingDirection == 0 || c.cuttingDirection == 1)
         p.setPathDirection(PathDirection(c.cuttingDirection));
 }
 
-template <class Path>
-void storeWorkDirection(const StrategyChoices& c, Path& p)
+template <class Path> void storeWorkDirection(const StrategyChoices& c, Path& p)
 {
     if (c.cuttingDirection == 0 || c.cuttingDirection == 1)
         p.setWorkDirection(WorkDirection(c.cuttingDirection));
@@ -248,8 +243,7 @@ void storeRelief(const StrategyChoices& c, Relief3DPath& p)
         p.setToolContainment(ToolContainment(c.containment));
 }
 
-template <class Contour>
-void storeContour(const StrategyChoices& c, Contour& p)
+template <class Contour> void storeContour(const StrategyChoices& c, Contour& p)
 {
     if (c.position >= 0)
         p.setContourPosition(ContourPosition(c.position));
@@ -279,8 +273,7 @@ void storeThread(const StrategyChoices& c, ThreadBasePath& p)
     p.ChongfuJiaGong = c.repeat;
 }
 
-template <class Chamfer>
-void storeChamfer(const StrategyChoices& c, Chamfer& p)
+template <class Chamfer> void storeChamfer(const StrategyChoices& c, Chamfer& p)
 {
     if (c.chamferPosition == 0 || c.chamferPosition == 1)
         p.setContourPosition(ContourPosition(c.chamferPosition));
@@ -295,8 +288,7 @@ void storeVTool(const StrategyChoices& c, VToolPath& p)
 
 // Calls `apply` with the operation as its class when the kind names that
 // class; an operation of a foreign class is left alone.
-template <class Operation, class Apply>
-void asKind(Operation& operation, Apply&& apply)
+template <class Operation, class Apply> void asKind(Operation& operation, Apply&& apply)
 {
     using Base = std::remove_const_t<Operation>;
     static_assert(std::is_same_v<Base, Paths>);
@@ -308,17 +300,38 @@ void asKind(Operation& operation, Apply&& apply)
             apply(*as);
     };
     switch (operation.getType()) {
-    case PathType::Pocket2D: cast(static_cast<Pocket2DPath*>(nullptr)); break;
-    case PathType::Contour2D: cast(static_cast<Contour2DBasePath*>(nullptr)); break;
-    case PathType::Relief3D: cast(static_cast<Relief3DPath*>(nullptr)); break;
-    case PathType::Pocket3D: cast(static_cast<Pocket3DPath*>(nullptr)); break;
-    case PathType::Contour3D: cast(static_cast<Contour3DPath*>(nullptr)); break;
-    case PathType::Thread2D: cast(static_cast<Thread2DPath*>(nullptr)); break;
-    case PathType::Thread3D: cast(static_cast<Thread3DPath*>(nullptr)); break;
-    case PathType::Chamfer2D: cast(static_cast<Chamfer2DPath*>(nullptr)); break;
-    case PathType::Chamfer3D: cast(static_cast<Chamfer3DPath*>(nullptr)); break;
-    case PathType::VTool: cast(static_cast<VToolPath*>(nullptr)); break;
-    default: break;
+    case PathType::Pocket2D:
+        cast(static_cast<Pocket2DPath*>(nullptr));
+        break;
+    case PathType::Contour2D:
+        cast(static_cast<Contour2DBasePath*>(nullptr));
+        break;
+    case PathType::Relief3D:
+        cast(static_cast<Relief3DPath*>(nullptr));
+        break;
+    case PathType::Pocket3D:
+        cast(static_cast<Pocket3DPath*>(nullptr));
+        break;
+    case PathType::Contour3D:
+        cast(static_cast<Contour3DPath*>(nullptr));
+        break;
+    case PathType::Thread2D:
+        cast(static_cast<Thread2DPath*>(nullptr));
+        break;
+    case PathType::Thread3D:
+        cast(static_cast<Thread3DPath*>(nullptr));
+        break;
+    case PathType::Chamfer2D:
+        cast(static_cast<Chamfer2DPath*>(nullptr));
+        break;
+    case PathType::Chamfer3D:
+        cast(static_cast<Chamfer3DPath*>(nullptr));
+        break;
+    case PathType::VTool:
+        cast(static_cast<VToolPath*>(nullptr));
+        break;
+    default:
+        break;
     }
 }
 

@@ -21,12 +21,13 @@ QString strategyPiece(const StrategyChoices& c, bool inner)
 {
     if (c.strategy == 0)
         return strategyTr(inner ? " | Processing Strategy:Offset | Direction:"
-                        : "Processing Strategy:Offset | Direction:") +
+                                : "Processing Strategy:Offset | Direction:") +
                offsetDirectionText(c.offsetDirection);
     if (c.strategy == 1)
         return strategyTr(inner ? "| Processing Strategy:Parallel | Direction:"
-                        : "Processing Strategy:Parallel | Direction:") +
-               parallelDirectionText(c.parallelDirection) + strategyTr(" | Angle:") + c.angle.text();
+                                : "Processing Strategy:Parallel | Direction:") +
+               parallelDirectionText(c.parallelDirection) + strategyTr(" | Angle:") +
+               c.angle.text();
     return QString();
 }
 
@@ -113,15 +114,15 @@ QString strategySummary(const StrategyChoices& c, const QString& fallback)
     switch (c.kind) {
     case PathType::Pocket2D: {
         const QString strategy = strategyPiece(c, false);
-        return (strategy.isEmpty() ? fallback : strategy) + strategyTr(" | Offset:") + c.offset.text() +
-               directionPiece(c) + orderPiece(c);
+        return (strategy.isEmpty() ? fallback : strategy) + strategyTr(" | Offset:") +
+               c.offset.text() + directionPiece(c) + orderPiece(c);
     }
     case PathType::Contour2D:
         return contourSummary(c);
     case PathType::Relief3D:
         return strategyTr("Limit Boundary Type:") + boundaryText(c.boundary) +
-               strategyTr(" | Boundary Offset:") + c.boundaryOffset.text() + strategyPiece(c, true) +
-               directionPiece(c) + containmentPiece(c);
+               strategyTr(" | Boundary Offset:") + c.boundaryOffset.text() +
+               strategyPiece(c, true) + directionPiece(c) + containmentPiece(c);
     case PathType::Pocket3D:
         return strategyPiece(c, false) + directionPiece(c) + orderPiece(c) + containmentPiece(c);
     case PathType::Contour3D:

@@ -19,11 +19,13 @@ QString toolNumberQuestion(const ToolNumberPreview& preview)
 {
     QString question;
     if (preview.hasConflict)
-        question = commitTr("Different tools are using the same tool number. Do you want to continue?");
+        question =
+            commitTr("Different tools are using the same tool number. Do you want to continue?");
     if (!preview.affectedPaths.isEmpty()) {
-        const QString renumber = commitTr("Changing the tool number will also update %1 other "
-                                    "toolpath(s) using the same tool. Do you want to continue?")
-                                     .arg(preview.affectedPaths.size());
+        const QString renumber =
+            commitTr("Changing the tool number will also update %1 other "
+                     "toolpath(s) using the same tool. Do you want to continue?")
+                .arg(preview.affectedPaths.size());
         question = question.isEmpty() ? renumber : question + "\n\n" + renumber;
     }
     return question;

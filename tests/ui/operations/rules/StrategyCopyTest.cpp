@@ -23,8 +23,7 @@ StrategyChoices panelFor(PathType kind, int32_t variant = OwnStrategy)
     return choices;
 }
 
-template <class Path>
-Path operation(PathType kind)
+template <class Path> Path operation(PathType kind)
 {
     Path path;
     path.setType(kind);
@@ -33,8 +32,7 @@ Path operation(PathType kind)
 
 // Loads `source` into a fresh panel of its kind and stores it into a fresh
 // operation of the same kind.
-template <class Path>
-Path roundTrip(const Path& source, int32_t variant = OwnStrategy)
+template <class Path> Path roundTrip(const Path& source, int32_t variant = OwnStrategy)
 {
     StrategyChoices choices = panelFor(source.getType(), variant);
     loadStrategy(choices, source);

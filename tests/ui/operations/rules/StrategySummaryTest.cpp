@@ -108,8 +108,8 @@ TEST(StrategySummary, ChamfersPocket3DAndVTool)
 
 TEST(StrategySummary, KindsWithoutStrategy)
 {
-    for (PathType kind : {PathType::Drill2D, PathType::LaserImage, PathType::Rotation4D,
-                          PathType::TangentialCut})
+    for (PathType kind :
+         {PathType::Drill2D, PathType::LaserImage, PathType::Rotation4D, PathType::TangentialCut})
         EXPECT_EQ(strategySummary(adapted(kind), QString()), "test string!");
     EXPECT_EQ(strategySummary(adapted(PathType::Contour3D, 3), QString()), "test string!");
 }

@@ -64,9 +64,9 @@ TEST_F(ToolListPanelCommit, RefusesWithoutANamedCutter)
 {
     EXPECT_EQ(commitToolNumbers({}, nullptr, answering(true)), ToolNumberCommit::NoTool);
     EXPECT_EQ(commitToolNumbers({Tool()}, nullptr, answering(true)), ToolNumberCommit::NoTool);
-    EXPECT_EQ(commitToolNumbers({named("{a}", "A", 1), named("{b}", "", 2)}, nullptr,
-                                answering(true)),
-              ToolNumberCommit::NoTool);
+    EXPECT_EQ(
+        commitToolNumbers({named("{a}", "A", 1), named("{b}", "", 2)}, nullptr, answering(true)),
+        ToolNumberCommit::NoTool);
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_FALSE(manager.getIsProjectChanged());
 }

@@ -45,9 +45,7 @@ TEST(ToolPanelRules, StepOverSyncOnLoading)
     const Case cases[] = {
         {2.9995, 2.9995}, // within 0.001 of 3: kept
         {2.8, 3.0},       // stale: the percentage wins
-        {0.0, 3.0},
-        {-1.0, 3.0},
-        {std::numeric_limits<double>::quiet_NaN(), 3.0},
+        {0.0, 3.0},       {-1.0, 3.0}, {std::numeric_limits<double>::quiet_NaN(), 3.0},
     };
     for (const Case& c : cases) {
         Tool tool = cutter(1);
