@@ -1,6 +1,6 @@
 // The controller's construction, hooks, clean-up, connection and commands,
-// and the forwards to the input/output thread, the vision-calibration
-// download and the maintenance reminder.
+// and the forwards to the input/output thread, the initial sequence, the
+// vision-calibration download and the maintenance reminder.
 #include "machine/control/MachineController.h"
 #include "machine/protocol/SteadyClock.h"
 
@@ -13,6 +13,8 @@
 #include "machine/control/DeviceAddress.h"
 #include "machine/control/DeviceDiscoveryService.h"
 #include "machine/control/HardwareManager.h"
+#include "machine/control/InitSequenceSteps.h"
+#include "machine/control/InitialSequence.h"
 #include "machine/control/MachineControlMetaTypes.h"
 #include "machine/control/MaintenanceReminder.h"
 #include "machine/control/MotionController.h"
@@ -24,7 +26,6 @@
 #include "machine/transfer/FileSystemNetworkManager.h"
 
 #include <QDebug>
-#include <QTimer>
 
 #include <chrono>
 
@@ -41,15 +42,12 @@ MachineController::MachineController(QObject* parent, std::unique_ptr<MachineCon
 
 void MachineController::construct()
 {
-    m_calibration = std::make_unique<VisionCalibrationDownload>(*this, m_initRunning);
+    m_init = std::make_unique<InitialSequence>(*this);
+    m_calibration = std::make_unique<VisionCalibrationDownload>(*this, m_init->runningFlag());
     m_maintenance = std::make_unique<MaintenanceReminder>(*this);
     m_io = std::make_unique<ControllerIoThread>(*this);
     registerMachineMetaTypes();
     initialize();
-    m_initialStatusTimer = new QTimer(this);
-    m_initialStatusTimer->setSingleShot(true);
-    connect(m_initialStatusTimer, &QTimer::timeout, this,
-            &MachineController::onInitialStatusTimeout);
     connect(
         this, &MachineController::initSequenceFinished, this,
         [this](bool success, const QString&) { m_maintenance->onInitSequenceFinished(success); });
@@ -105,9 +103,7 @@ void MachineController::cleanup()
         return;
     m_cleanedUp = true;
     m_usbPresenceService.reset();
-    m_initialStatusTimer->stop();
-    m_awaitingInitialStatus = false;
-    m_initRunning = false;
+    m_init->stop();
     resetVisionCalibration();
     CNCStateManager::getInstance().disconnect(this);
     if (m_stateMachineManager)
@@ -158,9 +154,7 @@ bool MachineController::open(ConnectionType type, const std::string& address)
 void MachineController::close(bool manual)
 {
     endMaintenanceSession();
-    m_initialStatusTimer->stop();
-    m_awaitingInitialStatus = false;
-    m_initRunning = false;
+    m_init->stop();
     resetVisionCalibration();
     m_io->requestStop();
     if (m_connection)
@@ -432,4 +426,68 @@ void MachineController::onStatusPollDue()
 void MachineController::onDiagnosePollDue()
 {
     m_io->sendDiagnosePoll();
+}
+
+// ---- initial sequence (InitialSequence) ------------------------------------
+
+void MachineController::syncConfigTimeVersion()
+{
+    m_init->start();
+}
+
+void MachineController::retryInitialization()
+{
+    m_init->retry();
+}
+
+void MachineController::startInitializationSequence()
+{
+    m_init->startDownload();
+}
+
+void MachineController::updateDeviceInfo()
+{
+    m_init->updateDeviceInfo();
+}
+
+bool MachineController::initRunning() const
+{
+    return m_init->running();
+}
+
+bool MachineController::awaitingInitialStatus() const
+{
+    return m_init->awaitingStatus();
+}
+
+void MachineController::setInitialStatusTimeoutMs(int milliseconds)
+{
+    m_init->setStatusTimeoutMs(milliseconds);
+}
+
+void MachineController::onMachineStatusUpdated(CNCStatus status)
+{
+    emit sigStatusDataReceived(status);
+    if (!m_init->takeFirstStatus(status.timestamp, status.info.modelCode))
+        return;
+    m_maintenance->setModelSupported(init_sequence::takesPartInMaintenance(status.info.modelCode));
+    logInfo("Initial machine status received; starting configuration download...");
+    m_init->startDownload();
+}
+
+void MachineController::onInitialStatusTimeout()
+{
+    m_init->onStatusTimeout();
+}
+
+// A finished transfer belongs to the calibration download while one runs,
+// else to the sequence's configuration download; uploads to neither.
+void MachineController::onConfigDownloadFinished(TransState transState, QString msg, bool isUpload)
+{
+    if (isUpload || (!m_init->running() && m_calibration->step() == 0))
+        return;
+    if (m_calibration->step() != 0)
+        m_calibration->onDownloadFinished(transState, msg);
+    else
+        m_init->onConfigDownloaded(transState, msg);
 }

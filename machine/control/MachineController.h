@@ -25,10 +25,10 @@ class ConnectionManager;
 class DeviceDiscoveryService;
 class FileSystemNetworkManager;
 class HardwareManager;
+class InitialSequence;
 class MachineConnection;
 class MaintenanceReminder;
 class MotionController;
-class QTimer;
 class SafetyManager;
 class StateMachineManager;
 class UsbPresenceService;
@@ -42,8 +42,9 @@ class VisionCalibrationDownload;
 //
 // The controller is a facade: the signal wiring lives in
 // ControllerSignalWiring, the input/output thread in ControllerIoThread, the
-// calibration download in VisionCalibrationDownload and the reminder in
-// MaintenanceReminder, each owned here with its members forwarding to it.
+// initial sequence in InitialSequence, the calibration download in
+// VisionCalibrationDownload and the reminder in MaintenanceReminder, each
+// owned here with its members forwarding to it.
 //
 // The controller and its managers live on the user-interface thread; the
 // input/output thread reads the connection and runs the receive parser, whose
@@ -91,8 +92,8 @@ public:
     void retryInitialization();
     void startInitializationSequence();
     void updateDeviceInfo();
-    bool initRunning() const { return m_initRunning; }
-    bool awaitingInitialStatus() const { return m_awaitingInitialStatus; }
+    bool initRunning() const;
+    bool awaitingInitialStatus() const;
 
     // Vision calibration.
     void ensureVisionCalibrationFiles();
@@ -131,7 +132,7 @@ public:
     MachineConnection* connection() const { return m_connection.get(); }
 
     // Times the tests shorten.
-    void setInitialStatusTimeoutMs(int milliseconds) { m_initialStatusTimeoutMs = milliseconds; }
+    void setInitialStatusTimeoutMs(int milliseconds);
     void setSpindleWarningQuietMs(int64_t milliseconds) { m_spindleWarningQuietMs = milliseconds; }
     int64_t spindleWarningQuietUntilNs() const { return m_spindleWarningQuietUntil; }
     bool spindleWarningShown() const { return m_spindleWarningShown; }
@@ -204,11 +205,6 @@ private:
     void ioThreadFunction();
     void postPoll(std::atomic<bool>& pending, const char* slotName);
 
-    void runInitStep(uint64_t generation, const char* command, const QString& progress, int value);
-    void runLastInitStep(uint64_t generation);
-
-    void appendConsoleError(const QString& text);
-
     std::shared_ptr<DeviceDiscoveryService> m_discoveryService;
     std::unique_ptr<UsbPresenceService> m_usbPresenceService;
     std::unique_ptr<ConnectionManager> m_connectionManager;
@@ -223,22 +219,15 @@ private:
     bool m_spindleWarningShown = false;
     int64_t m_spindleWarningQuietUntil = 0;
 
-    bool m_initRunning = false;
-    bool m_awaitingInitialStatus = false;
-    int64_t m_initialStatusRequestTime = 0;
-    QTimer* m_initialStatusTimer = nullptr;
-
     // The link every operation goes through: the connection manager's, or
     // the one given at construction.
     std::unique_ptr<MachineConnection> m_connection;
-    // Retires the timed steps of an initial sequence that has ended.
-    uint64_t m_initGeneration = 0;
-    int m_initialStatusTimeoutMs = 5000;
     int64_t m_spindleWarningQuietMs = 600000;
     bool m_cleanedUp = false;
-    // The vision-calibration download, the maintenance reminder and the
-    // input/output thread; made first, so that every path that resets, ends
-    // or stops them finds them.
+    // The initial sequence, the vision-calibration download, the maintenance
+    // reminder and the input/output thread; made first, so that every path
+    // that resets, ends or stops them finds them.
+    std::unique_ptr<InitialSequence> m_init;
     std::unique_ptr<VisionCalibrationDownload> m_calibration;
     std::unique_ptr<MaintenanceReminder> m_maintenance;
     std::unique_ptr<ControllerIoThread> m_io;

@@ -5,6 +5,8 @@
 
 #include "machine/control/ConsoleRelay.h"
 #include "machine/control/ControllerSignalWiring.h"
+#include "machine/control/InitialSequence.h"
+#include "machine/control/VisionCalibrationDownload.h"
 
 #include <QTimer>
 
@@ -32,11 +34,8 @@ void MachineController::onDisconnected()
     m_spindleWarningQuietUntil = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                      std::chrono::steady_clock::now().time_since_epoch())
                                      .count();
-    const bool sequenceUnderWay = m_initRunning || m_awaitingInitialStatus;
-    m_initRunning = false;
-    m_awaitingInitialStatus = false;
+    const bool sequenceUnderWay = m_init->abandon();
     resetVisionCalibration();
-    m_initialStatusTimer->stop();
     logInfo("Machine disconnected");
     if (sequenceUnderWay)
         emit initSequenceFinished(false, tr("Disconnected during initialization."));
@@ -56,7 +55,7 @@ void MachineController::onDataReceived(QByteArray data)
 
 void MachineController::onConnectionTransferProgress(int current, int total, int percent)
 {
-    if (m_initRunning)
+    if (m_init->running())
         updateVisionCalibrationProgress(percent);
     else if (m_calibration->step() == 0)
         emit sigTransferProgress(current, total, percent);
@@ -65,7 +64,7 @@ void MachineController::onConnectionTransferProgress(int current, int total, int
 void MachineController::onConnectionTransferFinished(TransState transState, QString message,
                                                      bool isUpload)
 {
-    if (!m_initRunning && m_calibration->step() == 0)
+    if (!m_init->running() && m_calibration->step() == 0)
         emit sigTransferFinished(transState, message, isUpload);
     onConfigDownloadFinished(transState, message, isUpload);
 }
