@@ -18,7 +18,6 @@
 #include "project/MachiningAngle.h"
 #include "project/SchemeType.h"
 #include "project/StockShapeType.h"
-#include "ui/design/ActivationHighlightTargets.h"
 #include "ui/design/ChoosingState.h"
 #include "ui/schemes/ISchemeContext.h"
 #include "ui/schemes/ModeSelectorType.h"
@@ -333,10 +332,6 @@ public:
                        const QMap<QString, QList<std::string>>& models);
 
 protected:
-    ActivationHighlightTargets __buildActivationHighlightTargets(Paths* path);
-    bool __activationStepSelectModeToAll(Paths* path,
-                                         const ActivationHighlightTargets& targets) const;
-    void __applyActivationMeshHighlight(Paths* path, const ActivationHighlightTargets& targets);
     void __clearActivationMeshHighlight();
     // The session's selection widened to whole groups of equal 2D shapes;
     // true when the scene's selection was replaced.

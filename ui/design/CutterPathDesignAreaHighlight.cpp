@@ -8,23 +8,6 @@ void CutterPathDesignArea::sltActivePathMeshHighlight(Paths* path)
     m_pHighlighter->highlight(path, m_choosing.choosing);
 }
 
-ActivationHighlightTargets CutterPathDesignArea::__buildActivationHighlightTargets(Paths* path)
-{
-    return ActivationHighlight::targetsFor(path);
-}
-
-bool CutterPathDesignArea::__activationStepSelectModeToAll(
-    Paths* path, const ActivationHighlightTargets& targets) const
-{
-    return ActivationHighlight::selectsWholeModels(path, targets);
-}
-
-void CutterPathDesignArea::__applyActivationMeshHighlight(Paths* path,
-                                                          const ActivationHighlightTargets& targets)
-{
-    m_pHighlighter->apply(path, targets);
-}
-
 void CutterPathDesignArea::__clearActivationMeshHighlight()
 {
     m_pHighlighter->clear();
