@@ -11,6 +11,7 @@
 #include "ui/design/DesignEventFilter.h"
 #include "ui/design/DesignPreviewPlayer.h"
 #include "ui/design/DesignTransforms.h"
+#include "ui/design/FaceContours.h"
 #include "ui/design/HubEventRouter.h"
 #include "ui/design/JobExport.h"
 #include "ui/design/MenuListWidget.h"
@@ -94,6 +95,7 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
             __setObjectList(ids, count, end);
         },
         [this](bool enabled) { __setEditActionsEnabled(enabled); }});
+    m_pContours = std::make_unique<FaceContours>(this, m_pInteraction);
     __showUnselectedObjectHint();
 
     m_pMainWidget = new MainWidget(this, devicePixelRatio);

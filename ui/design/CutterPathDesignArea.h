@@ -57,6 +57,7 @@ class ChooseSession;
 class DesignEventFilter;
 class DesignPreviewPlayer;
 class DesignTransforms;
+class FaceContours;
 class ObjectListRequests;
 class OperationListBinding;
 class WorkCoordinates;
@@ -496,6 +497,7 @@ private:
     std::unique_ptr<ObjectListRequests> m_pObjectList;
     std::unique_ptr<ProjectBinding> m_pProject;
     std::unique_ptr<SchemePageHost> m_pSchemePages;
+    std::unique_ptr<FaceContours> m_pContours;
 
     // --- Export and send, preview, display toggles, rotary supports and
     // scheme generation ---
