@@ -22,6 +22,7 @@
 #include "ui/design/SchemeGenerationRun.h"
 #include "ui/design/SchemePageHost.h"
 #include "ui/design/StockFitting.h"
+#include "ui/design/ViewContextMenu.h"
 #include "ui/design/WorkCoordinates.h"
 #include "ui/objects/ObjectDialogs.h"
 #include "ui/objects/ProjectBasicInfoWidget.h"
@@ -96,6 +97,9 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
         },
         [this](bool enabled) { __setEditActionsEnabled(enabled); }});
     m_pContours = std::make_unique<FaceContours>(this, m_pInteraction);
+    m_pContextMenu = std::make_unique<ViewContextMenu>(
+        ViewContextMenu::Inputs{this, ui, m_pMainWidget, m_pInteraction,
+                                [this](Graphics* layer) { __moveSelectedMeshesToLayer(layer); }});
     __showUnselectedObjectHint();
 
     m_pMainWidget = new MainWidget(this, devicePixelRatio);

@@ -78,6 +78,7 @@ class QTimer;
 class RotateDlg;
 class ScaleDlg;
 class TraceDlg;
+class ViewContextMenu;
 class AddKnifeTypeDlg;
 class BasePathWgt;
 class Paths;
@@ -498,6 +499,7 @@ private:
     std::unique_ptr<ProjectBinding> m_pProject;
     std::unique_ptr<SchemePageHost> m_pSchemePages;
     std::unique_ptr<FaceContours> m_pContours;
+    std::unique_ptr<ViewContextMenu> m_pContextMenu;
 
     // --- Export and send, preview, display toggles, rotary supports and
     // scheme generation ---
