@@ -6,6 +6,7 @@
 #include "project/ProjectManager.h"
 #include "render/Application.h"
 #include "ui/design/ActivationHighlighter.h"
+#include "ui/design/ChooseMenuPolicy.h"
 #include "ui/design/ChooseSession.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
 #include "ui/design/DesignEventFilter.h"
@@ -64,7 +65,7 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
     m_pEventFilter = std::make_unique<DesignEventFilter>(DesignEventFilter::Inputs{
         ui, m_pMainWidget, m_pMenuListWidget, m_pPCBWorkflowController, dialogs, m_choosing,
         *m_pTransforms, [this] { return __currentSchemePageAllowsObjectList(); },
-        [this] { __forceFinishChooseObjSession(); }});
+        [this] { m_pMenuPolicy->forceFinishSession(); }});
     m_pWorkCoordinates = std::make_unique<WorkCoordinates>(WorkCoordinates::Inputs{
         m_pInteraction, m_pMainWidget, m_pObjectDlg, m_pPCBWorkflowController, *m_pTransforms,
         [this](bool keepObjectDlg) { __closeAllSubDialogs(keepObjectDlg); },
@@ -95,11 +96,16 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
         [this](const std::vector<std::string>& ids, int count, bool end) {
             __setObjectList(ids, count, end);
         },
-        [this](bool enabled) { __setEditActionsEnabled(enabled); }});
+        [this](bool enabled) { m_pMenuPolicy->setEditActionsEnabled(enabled); }});
     m_pContours = std::make_unique<FaceContours>(this, m_pInteraction);
     m_pContextMenu = std::make_unique<ViewContextMenu>(
         ViewContextMenu::Inputs{this, ui, m_pMainWidget, m_pInteraction,
                                 [this](Graphics* layer) { __moveSelectedMeshesToLayer(layer); }});
+    m_pMenuPolicy = std::make_unique<ChooseMenuPolicy>(
+        ChooseMenuPolicy::Inputs{ui, m_pInteraction, m_pMenuListWidget, m_pObjectDlg, m_choosing,
+                                 [this] { return __currentSchemePageAllowsObjectList(); },
+                                 [this] { __applySchemePageObjectListPolicy(); },
+                                 [this](Paths* path) { __syncObjectDlgTabForChoose(path); }});
     __showUnselectedObjectHint();
 
     m_pMainWidget = new MainWidget(this, devicePixelRatio);
@@ -300,7 +306,7 @@ void CutterPathDesignArea::manageEventFilter(bool install)
         filterInstalled = true;
         return;
     }
-    __forceFinishChooseObjSession();
+    m_pMenuPolicy->forceFinishSession();
     qApp->removeEventFilter(this);
     filterInstalled = false;
 }
@@ -312,5 +318,5 @@ void CutterPathDesignArea::setIsLoadProjecting(const bool& loading)
 
 void CutterPathDesignArea::closeCurrentChooseDlg()
 {
-    __forceFinishChooseObjSession();
+    m_pMenuPolicy->forceFinishSession();
 }

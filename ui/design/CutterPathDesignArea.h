@@ -53,6 +53,7 @@ class MirrorDlg;
 class MoveDlg;
 class ObjectDlg;
 class PCBWorkflowController;
+class ChooseMenuPolicy;
 class ChooseSession;
 class DesignEventFilter;
 class DesignPreviewPlayer;
@@ -440,10 +441,9 @@ private:
     void __closeAllSubDialogs(bool keepObjectDlg);
     bool __isMainFileShortcut(const QKeyEvent* event) const;
     bool __currentSchemePageAllowsObjectList() const;
+    // The left menu while a choosing session runs (ChooseMenuPolicy.h).
     void __enterChooseObjMenuPolicy(Paths* path);
     void __leaveChooseObjMenuPolicy(bool closeObjectPanel);
-    void __forceFinishChooseObjSession();
-    void __setEditActionsEnabled(bool enabled);
 
     // Object dialogs and their connections (CutterPathDesignAreaTransforms.cpp);
     // the transform commands are the DesignTransforms'.
@@ -480,6 +480,7 @@ private:
     // The choosing session's state, and the session that works on it.
     ChoosingState m_choosing;
     std::unique_ptr<ChooseSession> m_pChooseSession;
+    std::unique_ptr<ChooseMenuPolicy> m_pMenuPolicy;
     bool m_bSchemeGenerationRunning = false;
     bool m_bLoadProjecting = false;
 
