@@ -18,6 +18,7 @@
 #include "ui/design/MenuListWidget.h"
 #include "ui/design/ObjectListRequests.h"
 #include "ui/design/OperationListBinding.h"
+#include "ui/design/PcbWorkflowHost.h"
 #include "ui/design/PreviewFacade.h"
 #include "ui/design/ProjectBinding.h"
 #include "ui/design/SchemeGenerationRun.h"
@@ -106,6 +107,10 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
                                  [this] { return __currentSchemePageAllowsObjectList(); },
                                  [this] { __applySchemePageObjectListPolicy(); },
                                  [this](Paths* path) { __syncObjectDlgTabForChoose(path); }});
+    m_pPcbHost = std::make_unique<PcbWorkflowHost>(PcbWorkflowHost::Inputs{
+        this, ui, m_pMainWidget, m_pMenuListWidget, m_pPCBWorkflowController, m_pObjectDlg,
+        m_pMoveDlg, *m_pTransforms,
+        [this](int index) { on_stackedWidgetScheme_currentChanged(index); }});
     __showUnselectedObjectHint();
 
     m_pMainWidget = new MainWidget(this, devicePixelRatio);
@@ -217,7 +222,7 @@ void CutterPathDesignArea::__initPCBWorkflow()
 {
     m_pPCBWorkflowController =
         new PCBWorkflowController(m_pInteraction, ui->stackedWidgetScheme, this, this);
-    __connectPCBWorkflow();
+    m_pPcbHost->connectController();
 }
 
 void CutterPathDesignArea::__destroyPCBWorkflow()

@@ -53,6 +53,7 @@ class MirrorDlg;
 class MoveDlg;
 class ObjectDlg;
 class PCBWorkflowController;
+class PcbWorkflowHost;
 class ChooseMenuPolicy;
 class ChooseSession;
 class DesignEventFilter;
@@ -456,9 +457,6 @@ private:
     // Scene events (CutterPathDesignAreaHubEvents.cpp, HubEventRouter.h).
     void __showUnselectedObjectHint();
 
-    // PCB workflow hosting (CutterPathDesignAreaPcbHosting.cpp).
-    void __connectPCBWorkflow();
-
     float pixelRatio = 1.0f;
     bool filterInstalled = false;
 
@@ -501,6 +499,7 @@ private:
     std::unique_ptr<SchemePageHost> m_pSchemePages;
     std::unique_ptr<FaceContours> m_pContours;
     std::unique_ptr<ViewContextMenu> m_pContextMenu;
+    std::unique_ptr<PcbWorkflowHost> m_pPcbHost;
 
     // --- Export and send, preview, display toggles, rotary supports and
     // scheme generation ---
