@@ -44,9 +44,6 @@ struct AtomTree
 // Resets tree and builds it over every atom of layer (root 0 with atoms).
 void BuildAtomTree(AtomTree& tree, const LayerAtoms& layer);
 
-// Builds the node over leaves [first, end) and its children; returns its index.
-std::int32_t BuildAtomTreeNode(AtomTree& tree, std::uint64_t first, std::uint64_t end);
-
 } // namespace FourAxis
 
 namespace FinishPath4d {
@@ -54,5 +51,4 @@ using FourAxis::AtomTree;
 using FourAxis::AtomTreeLeaf;
 using FourAxis::AtomTreeNode;
 using FourAxis::BuildAtomTree;
-using FourAxis::BuildAtomTreeNode;
 } // namespace FinishPath4d
