@@ -1,10 +1,13 @@
 #include "toolpath/fouraxis/contours/ContourSegmentTree.h"
 
+#include "geometry/MedianBoxTree.h"
+
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace FourAxis {
 
@@ -25,38 +28,32 @@ float segmentBoxDistanceSquared(const ContourSegmentNode& node, const glm::vec3&
 std::int32_t BuildContourSegmentTree(ContourSegmentTree& tree, std::uint64_t first,
                                      std::uint64_t end)
 {
-    ContourSegmentNode node;
-    node.first = first;
-    node.end = end;
-    node.boxMin = tree.segments[first].boxMin;
-    node.boxMax = tree.segments[first].boxMax;
-    for (std::uint64_t i = first + 1; i < end; ++i) {
-        node.boxMin = glm::min(node.boxMin, tree.segments[i].boxMin);
-        node.boxMax = glm::max(node.boxMax, tree.segments[i].boxMax);
+    std::vector<geometry::MedianBox> boxes;
+    boxes.reserve(std::size_t(end - first));
+    for (std::uint64_t i = first; i < end; ++i)
+        boxes.push_back(
+            {tree.segments[std::size_t(i)].boxMin, tree.segments[std::size_t(i)].boxMax});
+    const geometry::MedianBoxTree built(std::move(boxes),
+                                        {8, geometry::MedianSplitAxis::NodeBox, false});
+    if (built.nodes().empty())
+        return -1;
+    const std::vector<ContourSegment> given(tree.segments.begin() + std::ptrdiff_t(first),
+                                            tree.segments.begin() + std::ptrdiff_t(end));
+    for (std::size_t k = 0; k < built.order().size(); ++k)
+        tree.segments[std::size_t(first) + k] = given[std::size_t(built.order()[k])];
+    // The range's nodes follow those already built.
+    const auto base = std::int32_t(tree.nodes.size());
+    for (const geometry::MedianBoxTreeNode& n : built.nodes()) {
+        ContourSegmentNode node;
+        node.boxMin = n.boxMin;
+        node.boxMax = n.boxMax;
+        node.left = n.isLeaf() ? -1 : base + n.left;
+        node.right = n.isLeaf() ? -1 : base + n.right;
+        node.first = first + n.first;
+        node.end = first + n.end;
+        tree.nodes.push_back(node);
     }
-    const auto index = std::int32_t(tree.nodes.size());
-    tree.nodes.push_back(node);
-    if (end - first <= 8)
-        return index;
-
-    const glm::vec3 extent = node.boxMax - node.boxMin;
-    int axis = 0;
-    if (extent.y > extent[axis])
-        axis = 1;
-    if (extent.z > extent[axis])
-        axis = 2;
-    const std::uint64_t mid = first + (end - first) / 2;
-    const auto base = tree.segments.begin();
-    std::nth_element(base + std::ptrdiff_t(first), base + std::ptrdiff_t(mid),
-                     base + std::ptrdiff_t(end),
-                     [axis](const ContourSegment& a, const ContourSegment& b) {
-                         return a.boxMin[axis] + a.boxMax[axis] < b.boxMin[axis] + b.boxMax[axis];
-                     });
-    const std::int32_t left = BuildContourSegmentTree(tree, first, mid);
-    const std::int32_t right = BuildContourSegmentTree(tree, mid, end);
-    tree.nodes[std::size_t(index)].left = left;
-    tree.nodes[std::size_t(index)].right = right;
-    return index;
+    return base;
 }
 
 void NearestContourPoint(const ContourSegmentTree& tree, std::int32_t nodeIndex,
