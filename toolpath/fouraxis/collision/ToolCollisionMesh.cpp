@@ -1,5 +1,6 @@
 #include "toolpath/fouraxis/collision/ToolCollisionMesh.h"
 
+#include "geometry/MedianBoxTree.h"
 #include "toolpath/fouraxis/collision/ToolPoseTests.h"
 
 #include <glm/common.hpp>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace ToolCollision {
 
@@ -73,45 +75,31 @@ Mesh::Mesh(const std::vector<GeometryProcess::MeshSlicer::Triangle>& input,
     }
     if (triangles.empty())
         throw std::invalid_argument("Mesh collision geometry is empty");
-    nodes.reserve(2 * (triangles.size() / 8 + 1));
-    Build(0, triangles.size());
-}
-
-std::int32_t Mesh::Build(std::uint64_t first, std::uint64_t end)
-{
-    MeshNode node;
-    node.first = first;
-    node.end = end;
-    node.boxMin = triangles[first].boxMin;
-    node.boxMax = triangles[first].boxMax;
-    for (std::uint64_t i = first; i < end; ++i) {
-        node.boxMin = glm::min(node.boxMin, triangles[i].boxMin);
-        node.boxMax = glm::max(node.boxMax, triangles[i].boxMax);
-        node.maxRadius = std::max(node.maxRadius, radialReach(triangles[i]));
+    // Splits at the median centre of the node box's longest axis, leaves of 8.
+    std::vector<geometry::MedianBoxD> boxes;
+    boxes.reserve(triangles.size());
+    for (const TriangleRecord& r : triangles)
+        boxes.push_back({r.boxMin, r.boxMax});
+    const geometry::MedianBoxTreeD built(std::move(boxes),
+                                         {8, geometry::MedianSplitAxis::NodeBox, false});
+    const std::vector<TriangleRecord> given = std::move(triangles);
+    triangles.clear();
+    triangles.reserve(given.size());
+    for (const std::uint64_t position : built.order())
+        triangles.push_back(given[std::size_t(position)]);
+    nodes.reserve(built.nodes().size());
+    for (const geometry::MedianBoxTreeNodeD& n : built.nodes()) {
+        MeshNode node;
+        node.boxMin = n.boxMin;
+        node.boxMax = n.boxMax;
+        node.first = n.first;
+        node.end = n.end;
+        node.left = n.left;
+        node.right = n.right;
+        for (std::uint64_t i = n.first; i < n.end; ++i)
+            node.maxRadius = std::max(node.maxRadius, radialReach(triangles[std::size_t(i)]));
+        nodes.push_back(node);
     }
-    const auto index = std::int32_t(nodes.size());
-    nodes.push_back(node);
-    if (end - first <= 8)
-        return index;
-
-    const glm::dvec3 extent = node.boxMax - node.boxMin;
-    int axis = 0;
-    if (extent.z > std::max(extent.x, extent.y))
-        axis = 2;
-    else if (extent.y > extent.x)
-        axis = 1;
-    const std::uint64_t mid = (first + end) / 2;
-    const auto begin = triangles.begin();
-    std::nth_element(begin + std::ptrdiff_t(first), begin + std::ptrdiff_t(mid),
-                     begin + std::ptrdiff_t(end),
-                     [axis](const TriangleRecord& a, const TriangleRecord& b) {
-                         return a.boxMin[axis] + a.boxMax[axis] < b.boxMin[axis] + b.boxMax[axis];
-                     });
-    const std::int32_t left = Build(first, mid);
-    const std::int32_t right = Build(mid, end);
-    nodes[std::size_t(index)].left = left;
-    nodes[std::size_t(index)].right = right;
-    return index;
 }
 
 double Mesh::RadialExtentInSlab(double z0, double z1) const

@@ -69,9 +69,6 @@ public:
     std::vector<TriangleRecord> triangles; // reordered by the tree build
     std::vector<MeshNode> nodes;           // node 0 is the root, pre-order
     double maxRadius = 0.0;
-
-private:
-    std::int32_t Build(std::uint64_t first, std::uint64_t end);
 };
 
 } // namespace ToolCollision
