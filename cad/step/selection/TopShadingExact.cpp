@@ -9,6 +9,7 @@
 #include "cad/step/StepFaceSelection.h"
 #include "cad/step/StepLibraryFailure.h"
 #include "cad/step/StepReader.h"
+#include "geometry/MedianBoxTree.h"
 
 #include <BRepBndLib.hxx>
 #include <BRepClass_FaceClassifier.hxx>
@@ -38,6 +39,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace StepFaceSelection {
 
@@ -51,19 +53,20 @@ struct GrownBox
 // Whether the ray's parameter interval [0, length] meets the box and ends
 // at 0.001 or beyond (a near-zero up component only asks the origin to be
 // inside that slab).
-bool rayMeetsBox(const GrownBox& box, const gp_Pnt& origin, const gp_Dir& up, double length)
+bool rayMeetsBox(const glm::dvec3& boxLow, const glm::dvec3& boxHigh, const gp_Pnt& origin,
+                 const gp_Dir& up, double length)
 {
     double low = 0.0, high = length;
     const double o[3] = {origin.X(), origin.Y(), origin.Z()};
     const double d[3] = {up.X(), up.Y(), up.Z()};
     for (int a = 0; a < 3; ++a) {
         if (std::abs(d[a]) < 1e-9) {
-            if (o[a] < box.low[a] || o[a] > box.high[a])
+            if (o[a] < boxLow[a] || o[a] > boxHigh[a])
                 return false;
             continue;
         }
-        double t1 = (box.low[a] - o[a]) / d[a];
-        double t2 = (box.high[a] - o[a]) / d[a];
+        double t1 = (boxLow[a] - o[a]) / d[a];
+        double t2 = (boxHigh[a] - o[a]) / d[a];
         if (t1 > t2)
             std::swap(t1, t2);
         low = std::max(low, t1);
@@ -82,87 +85,46 @@ class FaceBoxTree
 public:
     FaceBoxTree(const std::vector<std::optional<GrownBox>>& boxes)
     {
+        std::vector<geometry::MedianBoxD> bounded;
         for (std::size_t i = 0; i < boxes.size(); ++i) {
-            if (boxes[i])
-                items_.push_back({*boxes[i], static_cast<int32_t>(i)});
-            else
+            if (boxes[i]) {
+                bounded.push_back(
+                    {glm::dvec3(boxes[i]->low[0], boxes[i]->low[1], boxes[i]->low[2]),
+                     glm::dvec3(boxes[i]->high[0], boxes[i]->high[1], boxes[i]->high[2])});
+                faces_.push_back(static_cast<int32_t>(i));
+            } else {
                 unbounded_.push_back(static_cast<int32_t>(i));
+            }
         }
-        if (!items_.empty())
-            build(0, items_.size());
+        // Leaves of 4; equal centres split by position, which is face order.
+        tree_ = geometry::MedianBoxTreeD(std::move(bounded),
+                                         {4, geometry::MedianSplitAxis::NodeBox, true});
     }
 
     // Faces whose box the ray meets, and those without a box, ascending.
     std::vector<int32_t> query(const gp_Pnt& origin, const gp_Dir& up, double length) const
     {
         std::vector<int32_t> out = unbounded_;
-        if (!nodes_.empty()) {
-            std::vector<std::size_t> stack{0};
-            while (!stack.empty()) {
-                const Node& node = nodes_[stack.back()];
-                stack.pop_back();
-                if (!rayMeetsBox(node.box, origin, up, length))
-                    continue;
-                if (node.left == 0 && node.right == 0) {
-                    for (std::size_t i = node.begin; i < node.end; ++i)
-                        if (rayMeetsBox(items_[i].box, origin, up, length))
-                            out.push_back(items_[i].face);
-                } else {
-                    stack.push_back(node.left);
-                    stack.push_back(node.right);
+        tree_.visit(
+            [&](const geometry::MedianBoxTreeNodeD& node) {
+                return rayMeetsBox(node.boxMin, node.boxMax, origin, up, length);
+            },
+            [&](const geometry::MedianBoxTreeNodeD& leaf) {
+                for (std::uint64_t i = leaf.first; i < leaf.end; ++i) {
+                    const std::uint64_t position = tree_.order()[std::size_t(i)];
+                    const geometry::MedianBoxD& box = tree_.boxes()[std::size_t(position)];
+                    if (rayMeetsBox(box.min, box.max, origin, up, length))
+                        out.push_back(faces_[std::size_t(position)]);
                 }
-            }
-        }
+            });
         std::sort(out.begin(), out.end());
         return out;
     }
 
 private:
-    struct Item
-    {
-        GrownBox box;
-        int32_t face;
-    };
-    struct Node
-    {
-        GrownBox box;
-        std::size_t begin = 0, end = 0;
-        std::size_t left = 0, right = 0; // both 0: a leaf
-    };
-
-    std::size_t build(std::size_t begin, std::size_t end)
-    {
-        GrownBox box = items_[begin].box;
-        for (std::size_t i = begin + 1; i < end; ++i)
-            for (int a = 0; a < 3; ++a) {
-                box.low[a] = std::min(box.low[a], items_[i].box.low[a]);
-                box.high[a] = std::max(box.high[a], items_[i].box.high[a]);
-            }
-        const std::size_t index = nodes_.size();
-        nodes_.push_back({box, begin, end, 0, 0});
-        if (end - begin <= 4)
-            return index;
-        int axis = 0;
-        for (int a = 1; a < 3; ++a)
-            if (box.high[a] - box.low[a] > box.high[axis] - box.low[axis])
-                axis = a;
-        const std::size_t middle = begin + (end - begin) / 2;
-        std::nth_element(items_.begin() + long(begin), items_.begin() + long(middle),
-                         items_.begin() + long(end), [axis](const Item& x, const Item& y) {
-                             const double cx = x.box.low[axis] + x.box.high[axis];
-                             const double cy = y.box.low[axis] + y.box.high[axis];
-                             return cx != cy ? cx < cy : x.face < y.face;
-                         });
-        const std::size_t left = build(begin, middle);
-        const std::size_t right = build(middle, end);
-        nodes_[index].left = left;
-        nodes_[index].right = right;
-        return index;
-    }
-
-    std::vector<Item> items_;
+    geometry::MedianBoxTreeD tree_;
+    std::vector<int32_t> faces_; // the face of each box the tree holds
     std::vector<int32_t> unbounded_;
-    std::vector<Node> nodes_;
 };
 
 struct ExactSample
