@@ -56,6 +56,7 @@ public:
     void setShowState(bool value) { showState = value; }
     // The operation's own record, changed in place by the callers.
     Depth* getDepth() { return &depth; }
+    const Depth* getDepth() const { return &depth; }
     void setDepth(const Depth& value) { depth = value; }
     SafePosition getSafePosition() const { return safePosition; }
     void setSafePosition(const SafePosition& value) { safePosition = value; }

@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QJsonParseError>
-#include <QJsonValue>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -26,24 +24,6 @@ std::string number(double value)
 std::string text(const QString& value)
 {
     return value.toStdString();
-}
-
-double numberOr(const QJsonObject& object, const char* key, double fallback)
-{
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isDouble() ? value.toDouble() : fallback;
-}
-
-int wholeNumberOr(const QJsonObject& object, const char* key, int fallback)
-{
-    const QJsonValue value = object.value(QLatin1String(key));
-    if (!value.isDouble())
-        return fallback;
-    const double real = value.toDouble();
-    if (real != std::floor(real) || real < std::numeric_limits<int>::min() ||
-        real > std::numeric_limits<int>::max())
-        return fallback;
-    return static_cast<int>(real);
 }
 
 QByteArray axisKey(const QString& axis)
@@ -91,72 +71,58 @@ void SafetyManager::saveIfChanged()
 bool SafetyManager::loadSafetyLimits(const QString& path)
 {
     const QString chosen = path.isEmpty() ? m_configPath : path;
-    if (!QFileInfo::exists(chosen)) {
+    const SafetyLimitsRead read = readSafetyLimitsFile(chosen);
+    switch (read.outcome) {
+    case SafetyLimitsRead::Outcome::Missing:
         logWarn("Safety config file not found: " + text(chosen) + ", using defaults");
         applyDefaults();
         // The defaults are written at clean-up only where they lose nothing.
         if (chosen == m_configPath)
             m_unsaved = true;
         return true;
-    }
-    try {
-        const QJsonObject root = loadJsonFile(chosen);
-        if (root.isEmpty())
-            throw std::runtime_error("Failed to parse JSON file");
-        if (!jsonToLimits(root))
-            throw std::runtime_error("Invalid JSON structure");
-        if (!path.isEmpty())
-            m_configPath = path;
-        emit safetyLimitsChanged();
-        logInfo("Safety limits loaded from: " + text(chosen));
-        return true;
-    } catch (const std::exception& error) {
-        logError(std::string("Exception in loadSafetyLimits: ") + error.what());
+    case SafetyLimitsRead::Outcome::Invalid:
+        logError("JSON missing 'safety_limits' object");
+        [[fallthrough]];
+    case SafetyLimitsRead::Outcome::Unreadable:
+        logError("Exception in loadSafetyLimits: " + read.error);
         applyDefaults();
         return false;
+    case SafetyLimitsRead::Outcome::Loaded:
+        break;
     }
+    applyRecord(read.limits);
+    if (!path.isEmpty())
+        m_configPath = path;
+    emit safetyLimitsChanged();
+    logInfo("Safety limits loaded from: " + text(chosen));
+    return true;
 }
 
 QJsonObject SafetyManager::loadJsonFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw std::runtime_error("Cannot open file: " + text(path));
-    const QByteArray bytes = file.readAll();
-    file.close();
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        throw std::runtime_error("JSON parse error: " + text(parseError.errorString()));
-    if (!document.isObject())
-        throw std::runtime_error("JSON document is not an object");
-    return document.object();
+    return readSafetyLimitsJson(path);
 }
 
 bool SafetyManager::jsonToLimits(const QJsonObject& root)
 {
-    const QJsonValue limitsValue = root.value(QLatin1String("safety_limits"));
-    if (!limitsValue.isObject()) {
+    SafetyLimitsRecord limits;
+    if (!safetyLimitsFromJson(root, limits)) {
         logError("JSON missing 'safety_limits' object");
         return false;
     }
-    const QJsonObject limits = limitsValue.toObject();
-    const QJsonValue axesValue = limits.value(QLatin1String("axes"));
-    if (axesValue.isObject()) {
-        const QJsonObject axes = axesValue.toObject();
-        for (auto it = axes.begin(); it != axes.end(); ++it) {
-            if (!it.value().isObject())
-                continue;
-            const QJsonObject axis = it.value().toObject();
-            m_axisLimits.insert(it.key().toUtf8(), AxisLimits{numberOr(axis, "min", -10000.0),
-                                                              numberOr(axis, "max", 10000.0)});
-        }
-    }
-    m_feedrateLimit = numberOr(limits, "max_feedrate", 100000.0);
-    m_spindleRpmLimit = numberOr(limits, "max_spindle_rpm", 24000.0);
-    m_toolNumberLimit = wholeNumberOr(limits, "max_tool_number", 20);
-    m_safeZHeight = numberOr(limits, "safe_z_height", 10.0);
+    applyRecord(limits);
     return true;
+}
+
+void SafetyManager::applyRecord(const SafetyLimitsRecord& limits)
+{
+    // The file's axes join those already known; the others are replaced.
+    for (auto it = limits.axes.begin(); it != limits.axes.end(); ++it)
+        m_axisLimits.insert(it.key(), it.value());
+    m_feedrateLimit = limits.feedrateLimit;
+    m_spindleRpmLimit = limits.spindleRpmLimit;
+    m_toolNumberLimit = limits.toolNumberLimit;
+    m_safeZHeight = limits.safeZHeight;
 }
 
 QJsonObject SafetyManager::limitsToJson() const

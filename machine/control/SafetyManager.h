@@ -1,18 +1,12 @@
 #pragma once
 
+#include "machine/control/SafetyLimitsFile.h"
 #include "machine/protocol/ModuleBase.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
-
-// Travel range of one axis. Nothing keeps min below max.
-struct AxisLimits
-{
-    double min = -10000.0;
-    double max = 10000.0;
-};
 
 // The motion safety limits: a travel range per axis, feed, spindle-speed and
 // tool-number ceilings and a safe Z height, kept in "safety_limits.json" in
@@ -85,6 +79,7 @@ signals:
 
 private:
     void applyDefaults();
+    void applyRecord(const SafetyLimitsRecord& limits);
     // Saves at clean-up only what would otherwise be lost: the defaults when
     // no file existed, or limits changed by an operation. A file that failed
     // to load is left as the user wrote it.
