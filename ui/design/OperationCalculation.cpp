@@ -21,7 +21,9 @@
 #include "scene/Mesh.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/FaceDepthMeasures.h"
+#include "ui/design/GenerationGate.h"
 #include "ui/design/OperationWarnings.h"
+#include "ui/operations/checks/MachineLimits.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
 
@@ -135,6 +137,8 @@ int OperationCalculation::generate(Paths* path)
         auto* op = as<Pocket2DPath>(path);
         if (!op)
             return wrongClass;
+        if (refusedByGate(op))
+            return -1;
         const int r = facade.generate2DPocketPath(op);
         warn(WarningFamily::Pocket2D, r);
         return r;
@@ -144,22 +148,30 @@ int OperationCalculation::generate(Paths* path)
         if (!op)
             return wrongClass;
         prepareHoldingTabs(facade, *op);
+        if (refusedByGate(op))
+            return -1;
         const int r = facade.generateContourPath(op);
         warn(WarningFamily::Contour2D, r);
         return r;
     }
     case PathType::Drill2D: {
         auto* op = as<Drill2DPath>(path);
-        return op ? facade.generate2DDrillPath(op) : wrongClass;
+        if (!op)
+            return wrongClass;
+        return refusedByGate(op) ? -1 : facade.generate2DDrillPath(op);
     }
     case PathType::LaserImage: {
         auto* op = as<LaserImagePath>(path);
-        return op ? facade.generateLaserImagePath(op) : wrongClass;
+        if (!op)
+            return wrongClass;
+        return refusedByGate(op) ? -1 : facade.generateLaserImagePath(op);
     }
     case PathType::LaserVector: {
         auto* op = as<LaserVectorPath>(path);
         if (!op)
             return wrongClass;
+        if (refusedByGate(op))
+            return -1;
         const int r = facade.generateLaserVectorPath(op);
         warn(WarningFamily::LaserVector, r);
         return r;
@@ -168,6 +180,8 @@ int OperationCalculation::generate(Paths* path)
         auto* op = as<Relief3DPath>(path);
         if (!op)
             return wrongClass;
+        if (refusedByGate(op))
+            return -1;
         const int r = facade.generate3DReliefPath(op);
         warn(WarningFamily::Relief3D, r);
         return r;
@@ -176,6 +190,8 @@ int OperationCalculation::generate(Paths* path)
         auto* op = as<Pocket3DPath>(path);
         if (!op)
             return wrongClass;
+        if (refusedByGate(op))
+            return -1;
         const int r = facade.generate3DPocketPath(op);
         warn(WarningFamily::Pocket3D, r);
         return r;
@@ -186,6 +202,8 @@ int OperationCalculation::generate(Paths* path)
         auto* op = as<Thread2DPath>(path);
         if (!op)
             return wrongClass;
+        if (refusedByGate(op))
+            return -1;
         const int r = facade.generate2DThreadPath(op, false);
         warn(WarningFamily::Thread2D, r);
         return r;
@@ -199,6 +217,8 @@ int OperationCalculation::generate(Paths* path)
         if (end != FaceDepth::kNoValue)
             depth.setEndDepth(end);
         op->setDepth(depth);
+        if (refusedByGate(op))
+            return -1;
         const int r = facade.generate3DDrillPath(op, false);
         if (r == -6)
             warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
@@ -212,6 +232,8 @@ int OperationCalculation::generate(Paths* path)
         auto* op = as<RotationReliefPath>(path);
         if (!op)
             return wrongClass;
+        if (refusedByGate(op))
+            return -1;
         const int r = facade.generateRotationReliefPath(op);
         warn(WarningFamily::Relief3D, r);
         return r;
@@ -225,6 +247,8 @@ int OperationCalculation::generate(Paths* path)
         op->setDepth(depth);
         if (isDepthNotSet(depth.getStartDepth()) || isDepthNotSet(depth.getEndDepth()))
             return refuseDifferingFaceDepths();
+        if (refusedByGate(op))
+            return -1;
         const int r = facade.generate3DThreadPath(op, false);
         warn(WarningFamily::Thread3D, r);
         return r;
@@ -233,6 +257,8 @@ int OperationCalculation::generate(Paths* path)
         auto* op = as<Chamfer2DPath>(path);
         if (!op)
             return wrongClass;
+        if (refusedByGate(op))
+            return -1;
         const int r = facade.generate2DChamferPath(op, false);
         warn(WarningFamily::Chamfer2D, r);
         return r;
@@ -247,6 +273,8 @@ int OperationCalculation::generate(Paths* path)
             return -1;
         }
         auto* op = static_cast<RotationV4DPath*>(path);
+        if (refusedByGate(op))
+            return -1;
         const int r = op->calculate();
         op->setPathState(r != 0 ? PathState::Failed : PathState::Success);
         if (r != 0)
@@ -255,12 +283,16 @@ int OperationCalculation::generate(Paths* path)
     }
     case PathType::VTool: {
         auto* op = as<VToolPath>(path);
-        return op ? facade.generate2DVToolPath(op) : wrongClass;
+        if (!op)
+            return wrongClass;
+        return refusedByGate(op) ? -1 : facade.generate2DVToolPath(op);
     }
     case PathType::TangentialCut: {
         auto* op = as<TangentialCutPath>(path);
         if (!op)
             return wrongClass;
+        if (refusedByGate(op))
+            return -1;
         const int r = facade.generateTangentialCutPath(op);
         warn(WarningFamily::Relief3D, r);
         return r;
@@ -289,6 +321,8 @@ int OperationCalculation::generateContour3D(Paths* path)
         depth.setEndDepth(end);
     op->setDepth(depth);
     prepareHoldingTabs(facade, *op);
+    if (refusedByGate(op))
+        return -1;
     const int r = facade.generate3DContourPath(op, false);
     if (const char* text = operationWarningText(WarningFamily::Contour3D, r))
         warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
@@ -314,6 +348,8 @@ int OperationCalculation::generateChamfer3D(Paths* path)
     op->setDepth(depth);
     if (isDepthNotSet(depth.getEndDepth()))
         return refuseDifferingFaceDepths();
+    if (refusedByGate(op))
+        return -1;
     std::vector<Mesh*> edgeLines;
     const int r = facade.generate3DChamferPath(op, false, edgeLines);
     if (const char* text = operationWarningText(WarningFamily::Chamfer3D, r))
@@ -322,6 +358,17 @@ int OperationCalculation::generateChamfer3D(Paths* path)
     if (op->getChooseType() != 0 && !op->isReturnedToList && r != kNoContourCode)
         hideChosenContours(facade, chosen, op->getContourMeshList());
     return r;
+}
+
+bool OperationCalculation::refusedByGate(Paths* path)
+{
+    const QStringList findings =
+        generationGateFindings(*path, m_facade->getApp() != nullptr, currentMachineLimits());
+    if (findings.isEmpty())
+        return false;
+    path->setPathState(PathState::Failed);
+    warnCalculation(m_parent, CutterPathDesignArea::tr("error"), findings.join(QLatin1Char('\n')));
+    return true;
 }
 
 int OperationCalculation::refuseDifferingFaceDepths()

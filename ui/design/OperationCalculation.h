@@ -33,6 +33,10 @@ private:
     int generateContour3D(Paths* path);
     int generateChamfer3D(Paths* path);
     int refuseDifferingFaceDepths();
+    // Right before the generator, after the preparation that measures
+    // depths: refuses (state Failed, one box with every finding) what
+    // GenerationGate finds.
+    bool refusedByGate(Paths* path);
     // The boxes of the STEP faces chosen on the operation's visible
     // objects, in the active work coordinate system.
     std::vector<glm::AABB> chosenFaceBoxes(const Paths* path);

@@ -180,6 +180,8 @@ TEST_F(MachiningPageTest, ApplyOperationAsksBeforeItChangesAReliefBoundary)
         boxes->boxes.clear();
         Relief3DPath path;
         path.setType(PathType::Relief3D);
+        // With a cutter: a cutterless one is refused after the notice.
+        path.appendTool(bridgetest::cutter());
         path.setSelectedMeshesUuid(c.ids);
         path.setBoundType(BoundType(c.bound));
         path.setBoundOffset(1.5f);
@@ -245,7 +247,9 @@ TEST_F(MachiningPageTest, ApplyOperationKeepsRotaryReliefHeightsAboveTheStock)
         const int result = page->sltApplyPath(&path);
         EXPECT_EQ(path.getIsSquareStockShape(), c.shape == Square);
         if (c.message.isEmpty()) {
-            EXPECT_TRUE(shownTexts().isEmpty());
+            // Past both heights, the cutterless operation is refused before
+            // its generator.
+            EXPECT_EQ(shownTexts(), QStringList{"The operation has no cutter."});
         } else {
             EXPECT_EQ(result, -1);
             EXPECT_EQ(shownTexts(), QStringList{c.message});

@@ -1,0 +1,143 @@
+// The gate before every generator on the Design page: an operation that
+// asks more of the machine than its limits allow (the project record and
+// "safety_limits.json"), a milling operation without a cutter, or any
+// operation without a 3D workspace is refused with one box and no run.
+
+#include "tests/ui/design/MachiningPageFixture.h"
+
+#include "machine/control/SafetyManager.h"
+#include "model/Pocket2DPath.h"
+#include "ui/design/GenerationGate.h"
+#include "ui/operations/checks/MachineLimits.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+using machiningpage::MachiningPageTest;
+
+void writeZTravel(double millimetres)
+{
+    const QString path = SafetyManager::defaultConfigPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QStringLiteral(R"({"safety_limits":{"axes":{"Z":{"min":%1,"max":0}}}})")
+                   .arg(-millimetres)
+                   .toUtf8());
+}
+
+std::unique_ptr<Pocket2DPath> pocketOn(Mesh* outline, double clearance, double end, Tool* tool)
+{
+    auto path = std::make_unique<Pocket2DPath>();
+    path->setType(PathType::Pocket2D);
+    if (tool)
+        path->appendTool(tool);
+    path->setSelectedMeshesUuid({outline->uuid});
+    path->setDepth(Depth(0.0, end));
+    SafePosition safe;
+    safe.setSafeZ(clearance);
+    path->setSafePosition(safe);
+    return path;
+}
+
+const QString kZOver = "This cut needs 65.000 mm of Z travel (Clearance Height 15.000 + End Depth "
+                       "50.000); the machine has 60.000 mm.";
+
+TEST_F(MachiningPageTest, MachineLimitsRefuseAPocketBeforeItsGeneratorRuns)
+{
+    writeZTravel(60);
+    Mesh* outline = work->rectangle(0, 0, 10, 10);
+    Tool* fast = bridgetest::cutter();
+    fast->setFeedrate(6000); // the project's machine takes 4321 mm/min
+    struct Case
+    {
+        const char* name;
+        double end;
+        Tool* tool;
+        QStringList texts; // all in one box; none: computed
+    };
+    const Case cases[] = {
+        {"Z over the travel", 50, bridgetest::cutter(), {kZOver}},
+        {"Z and feed over",
+         50,
+         fast,
+         {"Feed Rate 6000 mm/min exceeds the machine's limit of 4321 mm/min.", kZOver}},
+        {"no cutter", 40, nullptr, {"The operation has no cutter."}},
+        {"within the limits", 40, bridgetest::cutter(), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes->boxes.clear();
+        work->paths->runs = 0;
+        auto path = pocketOn(outline, 15, c.end, c.tool);
+        const int result = page->sltApplyPath(path.get());
+        if (c.texts.isEmpty()) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(path->getPathState(), PathState::Success);
+            EXPECT_EQ(work->paths->runs, 1);
+            EXPECT_TRUE(shownTexts().isEmpty());
+        } else {
+            EXPECT_EQ(result, -1);
+            EXPECT_EQ(static_cast<int>(path->getPathState()), 2);
+            EXPECT_EQ(work->paths->runs, 0);
+            EXPECT_EQ(shownTexts(), QStringList{c.texts.join('\n')});
+        }
+    }
+}
+
+TEST_F(MachiningPageTest, MachineLimitsAreReadAfreshAndRecalculationPassesTheGate)
+{
+    Mesh* outline = work->rectangle(0, 0, 10, 10);
+    auto first = pocketOn(outline, 15, 50, bridgetest::cutter());
+    auto second = pocketOn(outline, 15, 40, bridgetest::cutter());
+    // No file: the project's record alone, which knows no Z travel.
+    EXPECT_EQ(page->sltApplyPath(first.get()), 0);
+    EXPECT_FALSE(QFileInfo::exists(SafetyManager::defaultConfigPath()));
+
+    writeZTravel(60);
+    work->paths->runs = 0;
+    page->sltRecalculatePaths({first.get(), second.get()});
+    EXPECT_EQ(work->paths->runs, 1);
+    EXPECT_EQ(first->getPathState(), PathState::Failed);
+    EXPECT_EQ(second->getPathState(), PathState::Success);
+    EXPECT_EQ(shownTexts(), QStringList{kZOver});
+
+    // A four-axis project has no table to measure Z from.
+    project().b4DType = true;
+    boxes->boxes.clear();
+    EXPECT_EQ(page->__calculateApplyPath(first.get()), 0);
+    EXPECT_TRUE(shownTexts().isEmpty());
+    project().b4DType = false;
+}
+
+TEST(MachineLimitsGate, FindingsOfWorkspaceCutterAndLimits)
+{
+    MachineLimits limits;
+    limits.zTravel = 60;
+    Pocket2DPath pocket;
+    pocket.setType(PathType::Pocket2D);
+    pocket.setDepth(Depth(0, 50));
+    SafePosition safe;
+    safe.setSafeZ(15);
+    pocket.setSafePosition(safe);
+    EXPECT_EQ(generationGateFindings(pocket, false, limits),
+              (QStringList{"No 3D workspace is open.", "The operation has no cutter.", kZOver}));
+
+    // Kinds whose generator names a missing cutter itself, or that need no
+    // cutter, are left to it; the four-axis pipeline needs no workspace.
+    Paths other;
+    for (PathType type : {PathType::Contour3D, PathType::Drill3D, PathType::Chamfer2D,
+                          PathType::Thread2D, PathType::LaserVector}) {
+        other.setType(type);
+        EXPECT_EQ(generationGateFindings(other, true, MachineLimits{}), QStringList{});
+    }
+    other.setType(PathType::Rotation4D);
+    EXPECT_EQ(generationGateFindings(other, false, MachineLimits{}), QStringList{});
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#include "ui/design/GenerationGate.h"
+
+#include "model/Paths.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "ui/operations/checks/OperationLimitChecks.h"
+
+namespace {
+
+// The kinds whose generator answers success, with nothing made, when the
+// operation has no cutter. The others refuse with a message of their own;
+// the four-axis pipeline computes without the workspace.
+bool silentWithoutCutter(PathType type)
+{
+    switch (type) {
+    case PathType::Pocket2D:
+    case PathType::Contour2D:
+    case PathType::Drill2D:
+    case PathType::Relief3D:
+    case PathType::Pocket3D:
+    case PathType::RotationRelief:
+    case PathType::VTool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool needsWorkspace(PathType type)
+{
+    return type != PathType::Rotation4D;
+}
+
+} // namespace
+
+QStringList generationGateFindings(const Paths& path, bool workspaceOpen,
+                                   const MachineLimits& limits)
+{
+    QStringList findings;
+    if (!workspaceOpen && needsWorkspace(path.getType()))
+        findings << CutterPathDesignArea::tr("No 3D workspace is open.");
+    if (path.getTools().isEmpty() && silentWithoutCutter(path.getType()))
+        findings << CutterPathDesignArea::tr("The operation has no cutter.");
+    findings << checkOperationLimits(path, limits);
+    return findings;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// What stops an operation before its generator runs: no 3D workspace to
+// compute in, a milling operation without a cutter (the facade would
+// answer success with no toolpath), or a feed, speed or Z travel the
+// machine refuses. One sentence per finding; empty: the generator may run.
+
+#include <QStringList>
+
+class Paths;
+struct MachineLimits;
+
+QStringList generationGateFindings(const Paths& path, bool workspaceOpen,
+                                   const MachineLimits& limits);
