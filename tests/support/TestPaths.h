@@ -4,6 +4,8 @@
 // test unit compiles to the same object in any clone and the compiler cache
 // serves a fresh clone from another folder's build.
 
+#include <string>
+
 namespace brenwick::test {
 
 // The fixtures folder tests/data of the source tree.
@@ -16,5 +18,8 @@ const char* squeezerProgramPath();
 const char* cutsimJobReaderPath();
 // The example program that mills a job with libcutsim into an STL file.
 const char* cutsimFinalStockPath();
+// The running test's own output folder (screenshots and the like), made on
+// the first call: test-output/<suite>.<test> in the build folder.
+std::string testOutputDir();
 
 } // namespace brenwick::test

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QVariant>
 
 #include <memory>
 
@@ -20,12 +21,63 @@ KnifePathControl::KnifePathControl(QWidget* parent) : QWidget(parent)
     btnBack = new QPushButton(tr("Back"), this);
     btnBack->setObjectName(QStringLiteral("btnBackScheme"));
     layout->addWidget(btnBack);
+    rows = new QWidget(this);
+    rows->setObjectName(QStringLiteral("wgtPathRows"));
+    auto* rowLayout = new QVBoxLayout(rows);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(rows);
+    btnAddPath = new QPushButton(tr("Add Toolpath"), this);
+    btnAddPath->setObjectName(QStringLiteral("btnTxtAddPath"));
+    layout->addWidget(btnAddPath);
+    layout->addStretch();
+    connect(btnAddPath, &QPushButton::clicked, this, &KnifePathControl::sigOpenKnifeTypeDlg);
     // Back to the scheme pages: the cards go and the project has changed.
     connect(btnBack, &QPushButton::clicked, this, [this] {
         clearProject();
         ProjectManager::getInstance().setIsProjectChanged(true);
         emit sigBackSchemeWgt();
     });
+}
+
+void KnifePathControl::openProject()
+{
+    ++opens;
+    refreshRows();
+}
+
+void KnifePathControl::clearProject()
+{
+    ++clears;
+    removeRows();
+}
+
+void KnifePathControl::removeRows()
+{
+    for (QPushButton* row : rows->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+        delete row;
+}
+
+void KnifePathControl::refreshRows()
+{
+    removeRows();
+    Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+    if (!system)
+        return;
+    for (Paths* path : system->getPath()) {
+        if (!path)
+            continue;
+        const std::string id = path->getId();
+        const QString name = path->getPathName();
+        auto* row = new QPushButton(name.isEmpty() ? tr("Toolpath") : name, rows);
+        row->setObjectName(QStringLiteral("pathRow_") + QString::fromStdString(id));
+        row->setProperty("pathId", QString::fromStdString(id));
+        rows->layout()->addWidget(row);
+        // Looked up at the click: the row never holds an operation that is gone.
+        connect(row, &QPushButton::clicked, this, [this, id] {
+            if (Paths* shown = ProjectManager::getInstance().getPathFromID(id))
+                emit sigShowPathInfoWgt(shown);
+        });
+    }
 }
 
 void KnifePathControl::setBackBtnVisible(const bool& visible)
@@ -80,5 +132,6 @@ void KnifePathControl::sltAddCutterPath(PathType type, std::vector<std::string> 
     paths.append(added);
     system->setPath(paths);
     projects.setIsProjectChanged(true);
+    refreshRows();
     emit sigShowPathInfoWgt(added);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The operation list of the Design page. Its cards are not built yet: it
 // creates operations of a chosen kind in the current work coordinate
-// system, keeps the states it is told, sends the signals the page wires,
-// and records what reached it, so that its owner can be checked.
+// system, shows a plain row per operation that opens its dialog and an
+// "Add Toolpath" button that asks for the kind chooser, keeps the states it
+// is told, sends the signals the page wires, and records what reached it,
+// so that its owner can be checked.
 
 #include "model/Coordinates.h"
 #include "model/PathType.h"
@@ -26,8 +28,8 @@ public:
     explicit KnifePathControl(QWidget* parent = nullptr);
 
     // Fills the list from the current project, or empties it.
-    void openProject() { ++opens; }
-    void clearProject() { ++clears; }
+    void openProject();
+    void clearProject();
     // The return button back to the scheme pages.
     void setBackBtnVisible(const bool& visible);
     bool isBackBtnVisible() const;
@@ -88,7 +90,13 @@ signals:
     void sigDeletePath(std::string id);
 
 private:
+    // One row per operation of the current work coordinate system.
+    void refreshRows();
+    void removeRows();
+
     QPushButton* btnBack = nullptr;
+    QPushButton* btnAddPath = nullptr;
+    QWidget* rows = nullptr;
     ProjectBasicInfoLabelsWgt* labels = nullptr;
     bool needPreview = false;
     int opens = 0;

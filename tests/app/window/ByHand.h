@@ -1,0 +1,202 @@
+#pragma once
+// Driving the real window as a user does: widgets are found by object name
+// or by the text they show, and reached only through input events (QTest
+// clicks and keys). A hidden or disabled widget is never clicked or typed
+// into: the user could not either, so the test fails there instead. The 3D
+// view is clicked at the pixel where its own camera shows a world point, so
+// the click goes through the view's mouse handlers. The window's picture is
+// saved into the test's own output folder, to be looked at.
+
+#include "render/Application.h"
+#include "render/core/Camera.h"
+#include "tests/support/TestPaths.h"
+#include "workspace/MainWidget.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTest>
+#include <QWidget>
+
+#include <glm/glm.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace byhand {
+
+// The text a widget shows a user, where it has one.
+inline QString shownText(const QWidget* widget)
+{
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (auto* group = qobject_cast<const QGroupBox*>(widget))
+        return group->title();
+    return QString();
+}
+
+// Visible to the user: shown itself and in every ancestor, in a shown window.
+inline bool onScreen(const QWidget* widget)
+{
+    return widget && widget->isVisible() && !widget->visibleRegion().isEmpty();
+}
+
+// Every widget under `root` (every top-level window when null) whose object
+// name or shown text is `key`, the ones on screen first.
+inline QList<QWidget*> findAll(QWidget* root, const QString& key)
+{
+    QList<QWidget*> all;
+    if (root) {
+        all << root << root->findChildren<QWidget*>();
+    } else {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            all << top << top->findChildren<QWidget*>();
+    }
+    QList<QWidget*> shown, hidden;
+    for (QWidget* widget : all)
+        if (widget->objectName() == key || shownText(widget) == key)
+            (onScreen(widget) ? shown : hidden) << widget;
+    return shown + hidden;
+}
+
+// The one widget on screen named or labelled `key`; the test fails (and
+// null returns) when there is none or more than one is on screen.
+inline QWidget* find(QWidget* root, const QString& key)
+{
+    const QList<QWidget*> found = findAll(root, key);
+    if (found.isEmpty() || !onScreen(found.first())) {
+        ADD_FAILURE() << "no widget on screen named or showing \"" << key.toStdString() << '"'
+                      << (found.isEmpty() ? "" : " (only hidden ones)");
+        return nullptr;
+    }
+    if (found.size() > 1 && onScreen(found[1])) {
+        ADD_FAILURE() << "more than one widget on screen named or showing \"" << key.toStdString()
+                      << '"';
+        return nullptr;
+    }
+    return found.first();
+}
+
+template <class W> W* findAs(QWidget* root, const QString& key)
+{
+    QWidget* widget = find(root, key);
+    W* typed = qobject_cast<W*>(widget);
+    if (widget && !typed)
+        ADD_FAILURE() << '"' << key.toStdString() << "\" is a "
+                      << widget->metaObject()->className();
+    return typed;
+}
+
+// Whether a user could act on the widget now; the test fails if not.
+inline bool reachable(const QWidget* widget)
+{
+    if (!widget)
+        return false;
+    if (!onScreen(widget)) {
+        ADD_FAILURE() << "\"" << widget->objectName().toStdString() << "\" is not on screen";
+        return false;
+    }
+    if (!widget->isEnabled()) {
+        ADD_FAILURE() << "\"" << widget->objectName().toStdString() << "\" is disabled";
+        return false;
+    }
+    return true;
+}
+
+// A left click in the middle of the widget.
+inline bool click(QWidget* widget)
+{
+    if (!reachable(widget))
+        return false;
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    return true;
+}
+
+inline bool click(QWidget* root, const QString& key)
+{
+    return click(find(root, key));
+}
+
+// The part of a number or text input that takes the keys.
+inline QWidget* keyTarget(QWidget* widget)
+{
+    if (qobject_cast<QLineEdit*>(widget))
+        return widget;
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget))
+        return spin->findChild<QLineEdit*>();
+    for (QLineEdit* edit : widget->findChildren<QLineEdit*>())
+        if (onScreen(edit) && edit->isEnabled())
+            return edit;
+    return widget;
+}
+
+// Clicks into the input, replaces its text by typing `text`, and leaves it
+// with Tab, as a user ends an entry (Return would also press a dialog's
+// default button).
+inline bool type(QWidget* widget, const QString& text)
+{
+    if (!reachable(widget))
+        return false;
+    QWidget* target = keyTarget(widget);
+    if (!reachable(target))
+        return false;
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->rect().center());
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(target, Qt::Key_Delete);
+    QTest::keyClicks(target, text);
+    QTest::keyClick(target, Qt::Key_Tab);
+    return true;
+}
+
+inline bool type(QWidget* root, const QString& key, const QString& text)
+{
+    return type(find(root, key), text);
+}
+
+// The view's pixel (top-left origin) where its camera shows `world`.
+inline QPoint viewPixel(MainWidget& view, const glm::vec3& world)
+{
+    const Camera& camera = *view.application()->camera;
+    const glm::vec4 clip = camera.projectionMatrix() * camera.viewMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return QPoint(static_cast<int>(std::lround((ndc.x + 1.0) * 0.5 * view.width())),
+                  static_cast<int>(std::lround((1.0 - ndc.y) * 0.5 * view.height())));
+}
+
+// A left click on the view where it shows `world`, through the view's own
+// mouse handlers.
+inline bool clickView(MainWidget& view, const glm::vec3& world)
+{
+    if (!reachable(&view) || !view.application())
+        return false;
+    const QPoint at = viewPixel(view, world);
+    if (!view.rect().contains(at)) {
+        ADD_FAILURE() << "the point is outside the view";
+        return false;
+    }
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, at);
+    return true;
+}
+
+// Saves the window's picture as `name`.png in the test's output folder and
+// returns its path (empty when it could not be written).
+inline QString saveGrab(QWidget* window, const QString& name)
+{
+    const QString path = QDir(QString::fromStdString(brenwick::test::testOutputDir()))
+                             .filePath(name + QStringLiteral(".png"));
+    if (!window || !window->grab().save(path)) {
+        ADD_FAILURE() << "could not save the picture " << path.toStdString();
+        return QString();
+    }
+    return path;
+}
+
+} // namespace byhand
