@@ -1,11 +1,12 @@
 // A rotary relief end to end through the facade: a barrel turned on the A
-// axis (a ball of radius 15 centred on the axis, in a square stock cut to
-// 40 mm along X) written as a binary STL and opened through the workspace's
-// loader, then roughed with a 4 mm flat end and finished with a 4 mm ball,
-// once in lines along the axis and once in rings round it. The finishing
-// tip must never enter the ball and must sit on its crown, neighbouring
-// passes lie at most one step apart, ring codes grow by a turn a ring, and
-// the four-axis writer writes its A words from those codes.
+// axis (a ball of radius 7.5 centred on the axis, in a square stock 1 mm
+// wider than the ball and 5 mm longer each end) written as a binary STL and
+// opened through the workspace's loader, then roughed with a 4 mm flat end
+// and finished with a 4 mm ball, once in lines along the axis and once in
+// rings round it. The finishing tip must never enter the ball and must sit
+// on its crown, neighbouring passes lie at most one step apart, ring codes
+// grow by a turn a ring, and the four-axis writer writes its A words from
+// those codes.
 
 #include "geometry/MathConstants.h"
 #include "tests/import/ImportFiles.h"
@@ -49,7 +50,9 @@ const bool hideOpencl = [] {
 }();
 #endif
 
-constexpr float kBall = 15.0f;
+// The ball is small: the program's 0.05 mm cylinder map over it and the
+// cutter's footprint on every cell are most of the test's time.
+constexpr float kBall = 7.5f;
 constexpr float kTolerance = 0.02f;
 constexpr double kFinishStepOverPercent = 10.0; // 0.4 mm with the 4 mm ball
 
@@ -61,7 +64,7 @@ std::vector<std::array<float, 9>> barrelTriangles()
     const auto at = [](int i, int k) {
         const double a = 2.0 * Math::kPi * i / kAround;
         const double b = Math::kPi * k / kAlong;
-        return glm::vec3(20.0f - kBall * float(std::cos(b)),
+        return glm::vec3(10.0f - kBall * float(std::cos(b)),
                          kBall * float(std::sin(b) * std::sin(a)),
                          kBall * float(std::sin(b) * std::cos(a)));
     };
@@ -146,8 +149,10 @@ protected:
         centre = box.getCenter();
         ASSERT_NEAR(centre.y, 0.0f, 1e-3f);
         ASSERT_NEAR(centre.z, 0.0f, 1e-3f);
-        stock =
-            glm::AABB(glm::vec3(centre.x - 20.0f, -16, -16), glm::vec3(centre.x + 20.0f, 16, 16));
+        const float side = kBall + 1.0f;
+        const float end = kBall + 5.0f;
+        stock = glm::AABB(glm::vec3(centre.x - end, -side, -side),
+                          glm::vec3(centre.x + end, side, side));
         auto* grid = dynamic_cast<GridMesh*>(scene->getMeshByName("grid"));
         ASSERT_NE(grid, nullptr);
         grid->changeTo(stock.min, stock.max);
@@ -269,11 +274,11 @@ TEST_F(ROTARY_BARREL_SUITE, LinesAlongTheAxisFollowTheBarrel)
     ASSERT_EQ(g->vertexValues.size(), g->position.data.size());
     checkSurface(*g);
     // Passes at whole columns; neighbouring ones at most a stride apart:
-    // 0.4 mm on the sampling circle is 8 of the 2665 columns round the
-    // ball's box.
+    // 0.4 mm on the sampling circle is 8 of the 1332 columns round the
+    // ball's box (its diagonal of 15 x 1.414 mm at 0.05 mm a column).
     std::set<int> angles(g->vertexCodes.begin(), g->vertexCodes.end());
     ASSERT_GT(angles.size(), 100u);
-    const double stride = 8.0 * 360000.0 / 2665.0;
+    const double stride = 8.0 * 360000.0 / 1332.0;
     for (auto it = std::next(angles.begin()); it != angles.end(); ++it)
         EXPECT_LE(*it - *std::prev(it), stride + 1.0) << *it;
     EXPECT_LT(*angles.rbegin(), 360000);
@@ -314,14 +319,15 @@ TEST_F(ROTARY_BARREL_SUITE, RingsTurnOneWayAndFollowTheBarrel)
 // among them, follows the barrel as at heights above the stock.
 using ROTARY_DEFAULT_HEIGHTS_SUITE = ROTARY_BARREL_SUITE;
 
-// The angle-0 vertices over the ball's middle lie on it, not on the axis.
+// The angle-0 vertices over the ball's middle two thirds lie on it, not on
+// the axis.
 void checkAngleZeroOnBarrel(const GCodeGeometry& g, const glm::vec3& centre)
 {
     ASSERT_EQ(g.vertexCodes.size(), g.position.data.size());
     int onCrown = 0;
     for (std::size_t k = 0; k < g.position.data.size(); ++k) {
         const glm::vec3& p = g.position.data[k];
-        if (g.vertexCodes[k] % 360000 != 0 || std::fabs(p.x - centre.x) > 10.0f)
+        if (g.vertexCodes[k] % 360000 != 0 || std::fabs(p.x - centre.x) > kBall * 2.0f / 3.0f)
             continue;
         ++onCrown;
         const float ball = std::sqrt(kBall * kBall - (p.x - centre.x) * (p.x - centre.x));
