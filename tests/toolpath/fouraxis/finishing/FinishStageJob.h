@@ -1,7 +1,7 @@
 #pragma once
 // The finishing stage's job for tests: a cylinder of radius 20 about model X,
-// 60 long, sliced every 6 mm, in the pipeline's planning frame, and a
-// finishing cutter of each kind.
+// 60 long unless told, sliced every 6 mm, in the pipeline's planning frame,
+// and a finishing cutter of each kind.
 
 #include "tests/support/fouraxis/FourAxisShapes.h"
 #include "toolpath/fouraxis/contours/RobustOuterContours.h"
@@ -25,7 +25,8 @@ inline ToolGeometry stageTool(std::int32_t kind)
 
 struct StageJob
 {
-    StageJob() : triangles(shaftTriangles(cylinderShape(72))), frame(rotaryAxisFrame())
+    explicit StageJob(float length = 60.0f)
+        : triangles(shaftTriangles(cylinder(length))), frame(rotaryAxisFrame())
     {
         slices.spacing = 6.0f;
         slices.layers =
@@ -33,6 +34,13 @@ struct StageJob
         settings.layerSpacing = 6.0f;
         settings.atomicSpacing = 1.5f;
     }
+    static ShaftShape cylinder(float length)
+    {
+        ShaftShape shape = cylinderShape(72);
+        shape.sections[0].length = length;
+        return shape;
+    }
+
     Triangles triangles;
     PlanningFrame frame;
     cpu_pathplan::SlicedContours slices;

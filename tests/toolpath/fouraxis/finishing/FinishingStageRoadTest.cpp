@@ -25,7 +25,10 @@ using stageShapes::stageTool;
 TEST(FinishingStageRoad, AGougingLayerFailsTheExportForEveryCutterKind)
 {
     for (const std::int32_t kind : {0, 1, 2, 3}) {
-        StageJob job;
+        // Half the length: four layers, the pushed one between two others.
+        // Planning the layers is most of the time, the tapered cutters' most
+        // of all.
+        StageJob job(30.0f);
         job.settings.finishTool = stageTool(kind);
         std::int32_t pushed = -1;
         const cpu_pathplan::FinishExportHook previous =
