@@ -72,6 +72,7 @@ void KnifePathControl::refreshRows()
         row->setObjectName(QStringLiteral("pathRow_") + QString::fromStdString(id));
         row->setProperty("pathId", QString::fromStdString(id));
         rows->layout()->addWidget(row);
+        row->show();
         // Looked up at the click: the row never holds an operation that is gone.
         connect(row, &QPushButton::clicked, this, [this, id] {
             if (Paths* shown = ProjectManager::getInstance().getPathFromID(id))
