@@ -2,6 +2,7 @@
 
 #include "model/Paths.h"
 #include "ui/operations/PathPanels.h"
+#include "ui/operations/panels/ZTravelFinding.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -59,6 +60,9 @@ BasePathWgt::BasePathWgt(PathType type, QWidget* parent) : QWidget(parent), type
     connect(titleWidget, &PathTitleWidget::sigBackToPathList, this,
             [this] { emit sigBackToPathList(nullptr); });
     connect(calculateButton, &QPushButton::clicked, this, &BasePathWgt::__calculate);
+    // The machine's Z travel, under End Depth while the user edits.
+    watchZTravel(*depthWidget, *safeWidget,
+                 [this] { return copiesDepthAndSafePosition(this->type) ? path : nullptr; });
 }
 
 void BasePathWgt::setPathInfo(Paths* shown)
@@ -71,6 +75,7 @@ void BasePathWgt::setPathInfo(Paths* shown)
         return;
     depthWidget->getCurrentPathDepth(path);
     safeWidget->getCurrentPathSafePosition(path);
+    depthWidget->setEndDepthFinding(zTravelFinding(*path, *depthWidget, *safeWidget));
 }
 
 void BasePathWgt::__calculate()

@@ -14,13 +14,17 @@
 #include "model/Relief3DPath.h"
 #include "model/RotationReliefPath.h"
 #include "model/Thread3DPath.h"
+#include "project/ProjectInfo.h"
+#include "project/ProjectManager.h"
 #include "tests/workspace/FeatureScene.h"
+#include "ui/operations/BasePathWgt.h"
 #include "ui/operations/panels/PathDepthWidget.h"
 #include "ui/operations/panels/PathRetractStrategyWidget.h"
 #include "ui/operations/panels/PathSafePositionWidget.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -277,6 +281,65 @@ TEST(DepthPanel, SummariesByKind)
         d.fold();
         EXPECT_EQ(summaryOf(&d.panel), c.summary);
     }
+}
+
+// The machine's Z travel as the user types, from a machine record of 60 mm
+// and no limits file (the configuration folder is a fresh one).
+class DepthPanelMachine : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        previousConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+        previousProject = project;
+        project.machine.range_z = 60;
+        project.b4DType = false;
+        pocket.getDepth()->setEndDepth(10);
+        dialog.setPathInfo(&pocket);
+        showSettled(&dialog);
+    }
+    void TearDown() override
+    {
+        ProjectManager::getInstance().getProjectInfo() = previousProject;
+        qputenv("XDG_CONFIG_HOME", previousConfig);
+    }
+    QString finding() const { return dialog.depthPanel()->endDepthFinding(); }
+
+    QTemporaryDir config;
+    QByteArray previousConfig;
+    ProjectInfo previousProject;
+    Pocket2DPath pocket;
+    Pocket2DPathWgt dialog;
+};
+
+TEST_F(DepthPanelMachine, ZTravelShowsUnderEndDepthWhileTyping)
+{
+    EXPECT_TRUE(finding().isEmpty());
+    typeInto(field(dialog.depthPanel(), "lineEditEndDepth"), "50");
+    typeInto(field(dialog.safePositionPanel(), "lineEditClearanceHeight"), "15");
+    EXPECT_EQ(finding(), "This cut needs 65.000 mm of Z travel (Clearance Height 15.000 + End "
+                         "Depth 50.000); the machine has 60.000 mm.");
+    EXPECT_TRUE(child<QLabel>(dialog.depthPanel(), "lblEndDepthFinding")->isVisible());
+    EXPECT_EQ(pocket.getDepth()->getEndDepth(), 10.0); // the operation is not touched
+
+    typeInto(field(dialog.depthPanel(), "lineEditEndDepth"), "40");
+    EXPECT_TRUE(finding().isEmpty());
+    EXPECT_FALSE(child<QLabel>(dialog.depthPanel(), "lblEndDepthFinding")->isVisible());
+
+    // Shown again, an operation over the limit shows it at once.
+    pocket.getDepth()->setEndDepth(50);
+    SafePosition safe;
+    safe.setSafeZ(15);
+    pocket.setSafePosition(safe);
+    dialog.setPathInfo(&pocket);
+    EXPECT_FALSE(finding().isEmpty());
+
+    // A four-axis project measures Z from the axis: no finding.
+    ProjectManager::getInstance().getProjectInfo().b4DType = true;
+    typeInto(field(dialog.depthPanel(), "lineEditEndDepth"), "51");
+    EXPECT_TRUE(finding().isEmpty());
 }
 
 // --- safe position ---
