@@ -84,6 +84,9 @@ private:
                        RadialCoverageResult& out);
     ToolPose poseAt(std::int32_t row, std::int32_t column) const;
     void appendPose(std::vector<ToolPose>& component, const ToolPose& pose);
+    float reachBeyond(std::int32_t row, std::int32_t column, std::int32_t side) const;
+    void appendEndSpur(std::vector<ToolPose>& component, std::int32_t row, std::int32_t column,
+                       std::int32_t side);
 
     struct Candidate
     {
@@ -219,6 +222,58 @@ void RadiusLayerSearch::appendPose(std::vector<ToolPose>& component, const ToolP
     else
         AppendRoughingMove(component, ToolPose(component.back()), pose, p_.RoughingSegmentSpacing);
     lastUnwrapped_ = component.back().UnwrappedAngle;
+}
+
+// How far past the slice of row, towards row + side where the part blocks
+// the column, the tool still clears the part plus allowance: the rows are
+// a layer height apart, and a run ending a whole row short of the part
+// leaves, between its end and the next run's, a cusp deeper than the later
+// tools can cut. 0 when the neighbour row is clear or beyond the layers.
+float RadiusLayerSearch::reachBeyond(std::int32_t row, std::int32_t column, std::int32_t side) const
+{
+    const std::int32_t next = row + side;
+    if (next < 0 || next >= rows_ || clear(next, column))
+        return 0.0f;
+    // The rows' test keeps the allowance only radially, the layer height
+    // keeping the rest off the part; past the last row the footprint also
+    // grows by the allowance and a collision slice along the axis, where
+    // the part's faces lie between slices.
+    const float clearance = p_.RoughingFinishAllowance + p_.GeometryTolerance;
+    const std::vector<float>& slices = field_.Heights;
+    const float slice = slices.size() > 1 ? slices[1] - slices[0] : 0.0f;
+    const float grow = clearance + slice;
+    const std::int64_t fieldColumn = field_.ColumnOf(columnAngle(column));
+    const float from = height(row), span = height(next) - from;
+    const auto blocked = [&](float t) {
+        const float h = from + t * span;
+        return FieldBlocks(field_, radius_, h - grow, h + grow, fieldColumn, rho_, clearance);
+    };
+    float lo = 0.0f, hi = 1.0f;
+    for (int k = 0; k < 12; ++k) {
+        const float mid = 0.5f * (lo + hi);
+        (blocked(mid) ? hi : lo) = mid;
+    }
+    // The whole stretch up to the reach must be clear, not only its end.
+    for (int k = 1; k <= 8; ++k)
+        if (blocked(lo * float(k) / 8.0f))
+            return 0.0f;
+    return lo * std::fabs(span);
+}
+
+// Out along the axis to the reach past the run's end at row and back.
+void RadiusLayerSearch::appendEndSpur(std::vector<ToolPose>& component, std::int32_t row,
+                                      std::int32_t column, std::int32_t side)
+{
+    const float reach = reachBeyond(row, column, side);
+    if (reach < 0.05f)
+        return;
+    const ToolPose end = poseAt(row, column);
+    ToolPose out = end;
+    const float dz = height(row + side) > height(row) ? reach : -reach;
+    out.ToolPosition.z += dz;
+    out.ContactPoint.z += dz;
+    appendPose(component, out);
+    appendPose(component, end);
 }
 
 RadiusLayerSearch::Candidate RadiusLayerSearch::candidate(const AxialRun& run) const
@@ -421,10 +476,14 @@ bool RadiusLayerSearch::run(std::int32_t index, float radius, RadialCoverageResu
                 if (glm::dot(d, d) > 1e-12f)
                     appendPose(component, entryPose);
             }
+            appendEndSpur(component, entry, run.column, entry == run.first ? -1 : 1);
             if (exit != entry) {
                 component.push_back(poseAt(exit, run.column));
                 lastUnwrapped_ = component.back().UnwrappedAngle;
             }
+            appendEndSpur(component, exit, run.column,
+                          exit == entry ? (entry == run.first ? 1 : -1)
+                                        : (exit == run.last ? 1 : -1));
             markFootprint(entry, exit, run.column, out);
             row_ = exit;
             column_ = run.column;
