@@ -5,6 +5,7 @@
 #include "toolpath/fouraxis/pipeline/FourAxisStages.h"
 #include "toolpath/fouraxis/pipeline/PipelineMessages.h"
 #include "toolpath/fouraxis/pipeline/ProgramDisplay.h"
+#include "toolpath/fouraxis/pipeline/StageEngagement.h"
 #include "toolpath/fouraxis/pipeline/StageWorkDirectory.h"
 #include "toolpath/fouraxis/roughing/CoarsePlanner.h"
 
@@ -156,6 +157,40 @@ SlicedContours sliceAlongX(const FourAxisMesh& mesh, float spacing)
     return sliced;
 }
 
+// The stock cylinder about the part's axial extent in the planning frame,
+// in cells fine enough for the job's smallest tool.
+StandingStockGrid jobStock(const FourAxisMesh& mesh, const PlanningFrame& frame,
+                           const std::array<ToolGeometry, 3>& tools, float stockRadius)
+{
+    double zMin = HUGE_VAL, zMax = -HUGE_VAL;
+    for (const glm::vec3& v : mesh.vertices) {
+        const double z = double((frame.rotation * v + frame.translation).z);
+        zMin = std::min(zMin, z);
+        zMax = std::max(zMax, z);
+    }
+    double smallest = HUGE_VAL;
+    for (const ToolGeometry& tool : tools)
+        smallest = std::min(smallest, ToolRadiusAtHeight(tool, tool.overallLength));
+    return StandingStockGrid(double(stockRadius), zMin, zMax,
+                             StandingStockCell(double(stockRadius), zMax - zMin, smallest));
+}
+
+// One stage program played over the stock the stages before it left: a
+// stage the job runs fails when it would feed its tool deeper into uncut
+// stock than the tool can cut. The roughing is planned on every job, so
+// the stock it leaves is known even when its program is not asked for.
+void playStage(StandingStockGrid& stock, std::size_t stage, const std::string& program,
+               const std::array<ToolGeometry, 3>& tools, bool checked)
+{
+    static const char* const names[3] = {"Roughing", "Rest milling", "Finishing"};
+    if (program.empty())
+        return;
+    const double limit = EngagementLimit(tools[stage]);
+    const StageEngagement played = PlayStage(stock, program, tools[stage], limit);
+    if (checked)
+        RequireEngagementWithin(played, names[stage], limit);
+}
+
 std::string stagePrefix(const GenerateConfig& c, std::size_t stage)
 {
     std::string prefix;
@@ -213,6 +248,7 @@ GenerateResult generateGCodeImpl(const GenerateConfig& c)
     finish.stockRadius = stockRadius;
     finish.standingAllowance = c.finishAllowance;
     PlanningFrame frame;
+    std::string roughProgram;
     {
         const CoarsePath4d::Planner planner(parameters);
         const CoarsePath4d::PlanningResult plan =
@@ -225,9 +261,12 @@ GenerateResult generateGCodeImpl(const GenerateConfig& c)
                                           roughDirectory / "coarse.gcode",
                                           CoarsePath4d::ToolpathKind::Roughing, true);
         frame = plan.Frame;
+        roughProgram = ReadStageProgram(roughDirectory / "coarse.gcode");
         if (c.runRough)
-            result.roughGCode = ReadStageProgram(roughDirectory / "coarse.gcode");
+            result.roughGCode = roughProgram;
     }
+    StandingStockGrid stock = jobStock(mesh, frame, tools, stockRadius);
+    playStage(stock, 0, roughProgram, tools, c.runRough);
 
     if (c.runMiddle) {
         report("Generating middle-tool rest material", 3);
@@ -238,6 +277,7 @@ GenerateResult generateGCodeImpl(const GenerateConfig& c)
             RunMiddleStage(mesh, sliced, finish, middle, frame, work.path() / "middle");
         if (!stage.programPath.empty())
             result.middleGCode = ReadStageProgram(stage.programPath);
+        playStage(stock, 1, result.middleGCode, tools, true);
     }
     if (c.runFinish) {
         report("Generating finishing and checked local links", 4);
@@ -245,6 +285,7 @@ GenerateResult generateGCodeImpl(const GenerateConfig& c)
         const FinishStageResult stage =
             RunFinishStage(sliced, mesh.triangles, finish, frame, work.path() / "finish");
         result.finishGCode = ReadStageProgram(stage.programPath);
+        playStage(stock, 2, result.finishGCode, tools, true);
     }
 
     report("Combining safe four-axis tool handoffs", 5);

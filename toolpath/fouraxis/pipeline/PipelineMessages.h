@@ -39,6 +39,11 @@ inline constexpr const char* kCannotFinishReadingStage = "Cannot finish reading 
 inline constexpr const char* kMiddleSizesNotPositive =
     "Tool sizes, stepovers, sampling spacings and feeds must be finite positive numbers";
 inline constexpr const char* kStockNegative = "The stock radius and allowances cannot be negative";
+// The stage, the depth and the limit (mm), then the region: program X,
+// A (degrees) and the tip's radius, and how many feed moves went too deep.
+inline constexpr const char* kEngagementTooDeep =
+    "{}: the tool would engage {:.1f} mm of uncut stock (limit {:.1f} mm) near X {:.1f} "
+    "A {:.0f}\u00b0 radius {:.1f}; {} feed moves go deeper than the tool can cut";
 inline constexpr const char* kRestToolTooLarge =
     "The rest tool's diameter cannot be larger than the roughing tool's";
 

@@ -1,15 +1,18 @@
-// The four-axis operation's road: a job of all three stages on the C-profile
-// (roughing, rest milling of its undercut, finishing) and on the stepped
-// shaft (nothing hidden from the roughing, so no rest section), as the
-// operation runs it. The combined program is played as the machine moves:
-// every block, turned back by its A and carried through the simulation
-// transform into world coordinates, is judged by the brute-force oracle
-// with its own section's cutter (roughing against the part grown by the
-// allowance, the later stages against the part itself), tool handoffs
-// included; the roughing's and the rest milling's rapids are judged against
-// the stock the cuts before them have left, and the finishing's against what
-// the whole program before them has left; each stage covers what is its to
-// cut; the bytes do not depend on the thread count.
+// The four-axis operation's road: a job of all three stages on the stepped
+// shaft (nothing hidden from the roughing, so no rest section) and on the
+// C-profile, whose rest milling fails (the core round the axis inside the C
+// is cut by no stage, and the rest tool would feed through it), so there
+// the roughing is judged on a job of its own, as the operation runs it. The
+// combined program is played as the machine moves: every block, turned back
+// by its A and carried through the simulation transform into world
+// coordinates, is judged by the brute-force oracle with its own section's
+// cutter (roughing against the part grown by the allowance, the later
+// stages against the part itself), tool handoffs included; the roughing's
+// and the rest milling's rapids are judged against the stock the cuts
+// before them have left, and the finishing's against what the whole
+// program before them has left; no stage feeds deeper into stock than its
+// tool can cut; each stage covers what is its to cut; the bytes and the
+// failures do not depend on the thread count.
 #include "geometry/MathConstants.h"
 #include "tests/support/fouraxis/ContactOracle.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
@@ -29,6 +32,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <set>
@@ -46,11 +50,12 @@ constexpr float kOpStepover = 0.5f;
 // Rough and middle flat ends, a ball-nose finish: diameters and reach.
 constexpr double kOpRough = 6.0, kOpMiddle = 4.0, kOpFinish = 2.0, kOpLength = 30.0;
 
-path4d::GCodeJobConfig operationJob(const opRoad::Triangles& model)
+// mode: 3 all three stages, 0 the roughing alone.
+path4d::GCodeJobConfig operationJob(const opRoad::Triangles& model, std::int32_t mode = 3)
 {
     path4d::GCodeJobConfig config;
     config.vertices = opRoad::cornerSoup(model);
-    config.mode = 3;
+    config.mode = mode;
     config.roughToolShape = 0;
     config.middleToolShape = 0;
     config.finishToolShape = 1;
@@ -189,8 +194,8 @@ struct OperationRun
     path4d::GCodeJobResult result;
     OpProgram program;
 
-    explicit OperationRun(opRoad::Triangles part)
-        : model(std::move(part)), result(runOperation(operationJob(model))),
+    explicit OperationRun(opRoad::Triangles part, std::int32_t mode = 3)
+        : model(std::move(part)), result(runOperation(operationJob(model, mode))),
           program(readProgram(result.gcode))
     {
     }
@@ -349,7 +354,9 @@ void expectRapidsThroughCutStock(const OperationRun& run)
 // On the same play, no feed move of a judged stage engages stock still
 // standing deeper along its cutter's axis than the cutter can cut: the tool
 // records give no width of cut, so its full diameter (shorter than its
-// 30 mm cutting length) is the limit.
+// 30 mm cutting length) is the limit. The pipeline fails a stage that would
+// go deeper, so every stage a job runs is judged: what the pipeline lets
+// through must hold here too.
 void expectFinishingRapidsThroughUnfinishedStock(const OperationRun& run,
                                                  const std::set<std::string>& engagementJudged)
 {
@@ -375,7 +382,7 @@ void expectFinishingRapidsThroughUnfinishedStock(const OperationRun& run,
             << "finishing feeds deeper than " << limit << " mm into stock:\n"
             << opRoad::describe(stock.deepFeeds());
     }
-    EXPECT_TRUE(finishing);
+    EXPECT_EQ(finishing, run.program.sections.back().name == "FINISHING");
 }
 
 // The display lines follow the moves: one per motion line after the first
@@ -450,19 +457,6 @@ bool crossesAny(const std::vector<std::array<glm::dvec2, 2>>& edges, glm::dvec2 
     });
 }
 
-// How often the segment from a to b crosses the edges (strictly).
-std::size_t crossings(const std::vector<std::array<glm::dvec2, 2>>& edges, glm::dvec2 a,
-                      glm::dvec2 b)
-{
-    const auto side = [](glm::dvec2 p, glm::dvec2 q, glm::dvec2 r) {
-        return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
-    };
-    return std::size_t(std::count_if(edges.begin(), edges.end(), [&](const auto& e) {
-        return side(a, b, e[0]) * side(a, b, e[1]) < 0.0 &&
-               side(e[0], e[1], a) * side(e[0], e[1], b) < 0.0;
-    }));
-}
-
 // Finishing coverage: on every finishing layer, each point of the part's
 // section that a ball on that layer can reach from outside along its radius
 // (nothing of the part on the way out, in this layer or a tip radius either
@@ -506,72 +500,57 @@ void expectFinishingCoverage(const OperationRun& run)
     EXPECT_GT(judged, 100u);
 }
 
-// Rest-milling coverage: on every layer the middle tool cuts, each point of
-// the stock that the part hides from outside along its radius (the rest the
-// roughing cannot see) and that the middle tool fits beside the part lies
-// under some rest-milling cut: within a tool radius of its axis, on the
-// shank's side of its end.
-void expectRestCoverage(const OperationRun& run)
-{
-    const double radius = kOpMiddle / 2.0;
-    const std::vector<ToolCollision::Pose> cuts = run.cuts("REST_MILLING", 0.25);
-    ASSERT_FALSE(cuts.empty());
-    const std::vector<double> layers = run.layers("REST_MILLING");
-    std::size_t judged = 0;
-    for (const double x : layers) {
-        const auto section = sectionAt(run.model, x);
-        for (double y = -kOpStock; y <= kOpStock; y += 0.5)
-            for (double z = -kOpStock; z <= kOpStock; z += 0.5) {
-                const glm::dvec2 q(y + 0.25, z + 0.25); // off the outline's corners
-                if (glm::length(q) < 1e-6 || glm::length(q) > kOpStock)
-                    continue;
-                const glm::dvec2 far = q * (2.0 * kOpStock / glm::length(q));
-                const std::size_t crossed = crossings(section, q, far);
-                if (crossed == 0 || crossed % 2 == 1)
-                    continue; // seen from outside, or inside the part
-                double wall = HUGE_VAL;
-                for (const auto& e : section) {
-                    const glm::dvec2 d = e[1] - e[0];
-                    const double t = std::clamp(glm::dot(q - e[0], d) / glm::dot(d, d), 0.0, 1.0);
-                    wall = std::min(wall, glm::distance(q, e[0] + t * d));
-                }
-                if (wall < 2.0 * radius)
-                    continue;
-                ++judged;
-                const bool cut =
-                    std::any_of(cuts.begin(), cuts.end(), [&](const ToolCollision::Pose& c) {
-                        if (std::fabs(c.position.x - x) > radius)
-                            return false;
-                        const glm::dvec2 u =
-                            glm::normalize(glm::dvec2(c.direction.y, c.direction.z));
-                        const glm::dvec2 v = q - glm::dvec2(c.position.y, c.position.z);
-                        const double along = glm::dot(v, u);
-                        return along >= -0.3 && glm::length(v - along * u) <= radius + 0.3;
-                    });
-                EXPECT_TRUE(cut) << "x " << x << " at " << q.x << " " << q.y;
-            }
-    }
-    EXPECT_GT(judged, 1000u);
-}
-
 } // namespace
 
-TEST(FourAxisOperationRoad, CProfileAllThreeStages)
+// The failure of a job whose rest milling would feed through stock no
+// stage cuts: its sentence, and the tip's radius in the region it names.
+struct RestFailure
 {
-    const OperationRun run(opRoad::cProfile());
-    EXPECT_EQ(run.sectionNames(),
-              (std::vector<std::string>{"ROUGHING", "REST_MILLING", "FINISHING"}));
+    std::string what;
+    double radius = -1.0;
+};
+
+RestFailure restFailureOf(const path4d::GCodeJobConfig& job)
+{
+    RestFailure failure;
+    try {
+        runOperation(job);
+    } catch (const std::runtime_error& e) {
+        failure.what = e.what();
+        const std::size_t at = failure.what.find(" radius ");
+        if (at != std::string::npos)
+            std::from_chars(failure.what.data() + at + 8, failure.what.data() + failure.what.size(),
+                            failure.radius);
+    }
+    return failure;
+}
+
+// The C-profile's core, round the axis inside the C, lies in no stage's
+// region: the roughing's flat end does not fit between the flanges down to
+// it and the rest milling takes only what the part hides from outside. Its
+// tool would feed through the core (13 mm deep against 4 mm), so the job
+// fails naming the rest milling and a region inside the C's opening.
+TEST(FourAxisOperationRoad, CProfileRestMillingFailsOnTheUncutCore)
+{
+    const RestFailure failure = restFailureOf(operationJob(opRoad::cProfile()));
+    EXPECT_EQ(failure.what.rfind("Rest milling: the tool would engage ", 0), 0u) << failure.what;
+    EXPECT_NE(failure.what.find(" mm of uncut stock (limit 4.0 mm) near X "), std::string::npos)
+        << failure.what;
+    EXPECT_GT(failure.radius, 0.0) << failure.what;
+    EXPECT_LT(failure.radius, 10.0) << failure.what;
+}
+
+// The C-profile's roughing on a job of its own: everything the road judges
+// of a roughing section.
+TEST(FourAxisOperationRoad, CProfileRoughing)
+{
+    const OperationRun run(opRoad::cProfile(), 0);
+    EXPECT_EQ(run.sectionNames(), (std::vector<std::string>{"ROUGHING"}));
     expectDisplayLines(run);
     expectClearOfThePart(run);
     expectRapidsThroughCutStock(run);
-    // Stock that no stage cuts, the core below radius 8 among it, still lies
-    // in the way of the rest and finishing tools (their feeds engage up to
-    // 13 and 25 mm deep): only the roughing's engagement is judged here
-    // until a stage clears it.
-    expectFinishingRapidsThroughUnfinishedStock(run, {"ROUGHING"});
+    expectFinishingRapidsThroughUnfinishedStock(run, {"ROUGHING", "REST_MILLING", "FINISHING"});
     expectRoughingCoverage(run, 1.0, 39.0);
-    expectRestCoverage(run);
-    expectFinishingCoverage(run);
 }
 
 TEST(FourAxisOperationRoad, SteppedShaftHasNoRestSection)
@@ -581,23 +560,31 @@ TEST(FourAxisOperationRoad, SteppedShaftHasNoRestSection)
     expectDisplayLines(run);
     expectClearOfThePart(run);
     expectRapidsThroughCutStock(run);
-    // The finishing ball meets what the roughing left in the steps' inner
-    // corners up to 3.4 mm deep: its engagement is not judged yet.
-    expectFinishingRapidsThroughUnfinishedStock(run, {"ROUGHING"});
+    expectFinishingRapidsThroughUnfinishedStock(run, {"ROUGHING", "REST_MILLING", "FINISHING"});
     expectRoughingCoverage(run, 1.0, 59.0);
     expectFinishingCoverage(run);
 }
 
+// A short two-step shaft's job gives the same bytes on one and four
+// threads, and a short C-profile's the same failure.
 TEST(FourAxisOperationRoad, SameBytesOnOneAndFourThreads)
 {
-    const opRoad::Triangles model = opRoad::cProfile(20.0f, 30.0f, 5.0f, 12.0f);
+    brenwick::test::ShaftShape shaft;
+    shaft.sections = {{8.0f, 10.0f}, {8.0f, 15.0f}};
+    shaft.facets = 48;
+    const opRoad::Triangles model = opRoad::shaftTriangles(shaft);
+    const opRoad::Triangles profile = opRoad::cProfile(20.0f, 30.0f, 5.0f, 12.0f);
     const int threads = omp_get_max_threads();
     omp_set_num_threads(1);
     const path4d::GCodeJobResult one = runOperation(operationJob(model));
+    const RestFailure failedOne = restFailureOf(operationJob(profile));
     omp_set_num_threads(4);
     const path4d::GCodeJobResult four = runOperation(operationJob(model));
+    const RestFailure failedFour = restFailureOf(operationJob(profile));
     omp_set_num_threads(threads);
-    EXPECT_NE(one.gcode.find("|name=REST_MILLING\n"), std::string::npos);
+    EXPECT_NE(one.gcode.find("|name=FINISHING\n"), std::string::npos);
     EXPECT_EQ(withoutTimes(one.gcode), withoutTimes(four.gcode));
     EXPECT_EQ(one.toolpathLines.size(), four.toolpathLines.size());
+    EXPECT_EQ(failedOne.what.rfind("Rest milling: ", 0), 0u) << failedOne.what;
+    EXPECT_EQ(failedOne.what, failedFour.what);
 }
