@@ -1,10 +1,13 @@
-// The four-axis operation computed through the real engine: a short
-// C-profile in a scene made in code, under a coordinate system moved off the
+// The four-axis operation computed through the real engine: a short stepped
+// shaft in a scene made in code, under a coordinate system moved off the
 // world origin, and a RotationV4DPath with its three stage tools. Without a
 // calculator it refuses; bound to the job interface as the program binds it
-// at start, it computes a program of three sections behind the display frame
-// (the work frame times the engine's transform) and puts one preview mesh per
-// stage into the scene; a changed tool makes the program stale.
+// at start, it computes a program behind the display frame (the work frame
+// times the engine's transform) of a roughing and a finishing section (the
+// shaft hides nothing from the roughing, so no rest milling) and puts one
+// preview mesh per generated stage into the scene; a changed tool makes the
+// program stale. (A C-profile's rest milling fails the job: its core round
+// the axis is cut by no stage, see FourAxisOperationRoad.)
 #include "toolpath/fouraxis/pipeline/GCodeJobInterface.h"
 #include "workspace/FourAxisDriver.h"
 
@@ -80,9 +83,13 @@ protected:
         stock.diameter = 24.0;
 
         scene.addCoordinate(kWorkOrigin, {0, 1, 0}, {0, 0, 1}, "");
-        // The C-profile about the X axis of the work frame, placed in the world.
+        // The shaft about the X axis of the work frame, placed in the world:
+        // radius 6, then 8, over 1.5 mm each.
         Utility::GeometryHelper::TriangleMesh record;
-        for (const auto& t : opScene::cProfile(12.0f, 16.0f, 3.0f, 3.0f)) {
+        brenwick::test::ShaftShape shaft;
+        shaft.sections = {{1.5f, 6.0f}, {1.5f, 8.0f}};
+        shaft.facets = 48;
+        for (const auto& t : opScene::shaftTriangles(shaft)) {
             const auto first = std::uint32_t(record.vertices.size());
             for (const glm::vec3& corner : {t.v0, t.v1, t.v2})
                 record.vertices.push_back(corner + kWorkOrigin);
@@ -96,9 +103,11 @@ protected:
         path.setPathName("Rotary");
         path.initializeStageTools();
         path.setSelectedMeshesUuid({part->uuid});
-        // Flat ends of 3 and 2 mm, a 2 mm ball to finish; 30 mm out.
+        // Flat ends of 3 and 2 mm, a 3 mm ball to finish (a 2 mm one would
+        // meet 2.5 mm of stock at the shaft's end, deeper than it cuts);
+        // 30 mm out.
         const int types[3] = {1, 1, 0};
-        const double diameters[3] = {3.0, 2.0, 2.0};
+        const double diameters[3] = {3.0, 2.0, 3.0};
         for (int stage = 0; stage < 3; ++stage) {
             Tool& tool = *path.getTools()[stage];
             tool.setToolType(types[stage]);
@@ -136,13 +145,14 @@ TEST_F(FourAxisOperationScene, ComputesThroughTheJobInterface)
     const std::string program = path.program().toStdString();
     ASSERT_FALSE(program.empty());
 
-    // One display-frame line, the stock line after it, three sections.
+    // One display-frame line, the stock line after it, two sections.
     const std::size_t frame = program.find(";@KSW|TRIDEXEL_TRANSFORM|");
     ASSERT_NE(frame, std::string::npos);
     EXPECT_EQ(program.find(";@KSW|TRIDEXEL_TRANSFORM|", frame + 1), std::string::npos);
     EXPECT_EQ(program.find(";@KSW|TRIDEXEL_STOCK|", frame), program.find('\n', frame) + 1);
-    for (const char* name : {"|name=ROUGHING\n", "|name=REST_MILLING\n", "|name=FINISHING\n"})
+    for (const char* name : {"|name=ROUGHING\n", "|name=FINISHING\n"})
         EXPECT_NE(program.find(name), std::string::npos) << name;
+    EXPECT_EQ(program.find("|name=REST_MILLING\n"), std::string::npos);
     EXPECT_EQ(program.find(";@KSW|TOOLPATH|number=4|"), std::string::npos);
 
     // The display frame carries the program into the world, where the part
@@ -151,17 +161,18 @@ TEST_F(FourAxisOperationScene, ComputesThroughTheJobInterface)
     const glm::mat4 display = displayFrameOf(program);
     const std::vector<glm::vec3> finish = sectionPoints(program, "FINISHING", display);
     ASSERT_GT(finish.size(), 20u);
-    const glm::vec3 low = glm::vec3(0.0f, -6.0f, -8.0f) + kWorkOrigin;
-    const glm::vec3 high = glm::vec3(3.0f, 6.0f, 8.0f) + kWorkOrigin;
+    const glm::vec3 low = glm::vec3(0.0f, -8.0f, -8.0f) + kWorkOrigin;
+    const glm::vec3 high = glm::vec3(3.0f, 8.0f, 8.0f) + kWorkOrigin;
     for (const glm::vec3& p : finish) {
         const glm::vec3 outside = glm::max(glm::max(low - p, p - high), glm::vec3(0.0f));
-        EXPECT_LE(glm::length(outside), 1.5f) << p.x << " " << p.y << " " << p.z;
+        EXPECT_LE(glm::length(outside), 2.0f) << p.x << " " << p.y << " " << p.z;
     }
 
-    // One preview mesh per stage in the scene.
+    // One preview mesh per generated stage in the scene.
     const Paths::GcodeMeshesUuidMap previews = path.getMapGcodeMeshesUuid();
-    ASSERT_EQ(previews.size(), 3u);
-    for (int stage = 0; stage < 3; ++stage) {
+    ASSERT_EQ(previews.size(), 2u);
+    EXPECT_EQ(previews.count(1), 0u);
+    for (int stage = 0; stage < 3; stage += 2) {
         ASSERT_EQ(previews.count(stage), 1u) << stage;
         Mesh* mesh = scene.getMeshById(previews.at(stage).at(0));
         ASSERT_NE(mesh, nullptr) << stage;

@@ -100,8 +100,8 @@ StageEngagement PlayStage(StandingStockGrid& stock, const std::string& program,
         planningTip(axes, a, axis);
         planningTip(to, b, axis);
         const double turn = std::fabs(to[3] - axes[3]) * kEngagementPi / 180.0;
-        const int samples = std::max(
-            {1, int(std::ceil(glm::length(b - a) / step)), int(std::ceil(turn * stock.radius() / step))});
+        const int samples = std::max({1, int(std::ceil(glm::length(b - a) / step)),
+                                      int(std::ceil(turn * stock.radius() / step))});
         double depth = -1.0;
         StageAxes deepestAt = to;
         // A feed after a rapid also cuts where it starts.
@@ -140,8 +140,7 @@ void RequireEngagementWithin(const StageEngagement& played, const char* stage, d
     if (played.deepest <= limit)
         return;
     throw std::runtime_error(fmt::format(messages::kEngagementTooDeep, stage, played.deepest, limit,
-                                         played.x, played.angle, played.radius,
-                                         played.movesOver));
+                                         played.x, played.angle, played.radius, played.movesOver));
 }
 
 } // namespace cpu_pathplan

@@ -19,11 +19,11 @@ namespace cpu_pathplan {
 // The deepest feed move of one played stage program.
 struct StageEngagement
 {
-    double deepest = -1.0;        // mm; -1 where no feed move met stock
-    std::size_t movesOver = 0;    // feed moves deeper than the limit
-    std::size_t line = 0;         // the deepest move's line, from 1
-    double x = 0.0, angle = 0.0;  // program X (mm) and A (degrees, 0 to 360) there
-    double radius = 0.0;          // the tip's distance from the rotary axis there
+    double deepest = -1.0;       // mm; -1 where no feed move met stock
+    std::size_t movesOver = 0;   // feed moves deeper than the limit
+    std::size_t line = 0;        // the deepest move's line, from 1
+    double x = 0.0, angle = 0.0; // program X (mm) and A (degrees, 0 to 360) there
+    double radius = 0.0;         // the tip's distance from the rotary axis there
 };
 
 // The depth a tool may engage: min(cutting length, full diameter).

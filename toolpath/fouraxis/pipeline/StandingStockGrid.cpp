@@ -13,7 +13,8 @@ CutterRadiusTable::CutterRadiusTable(const ToolGeometry& tool, double step) : st
     const auto bins = std::size_t(std::ceil(tool.overallLength / step));
     radii_.reserve(bins);
     for (std::size_t b = 0; b < bins; ++b)
-        radii_.push_back(ToolRadiusAtHeight(tool, std::min(double(b + 1) * step, tool.overallLength)));
+        radii_.push_back(
+            ToolRadiusAtHeight(tool, std::min(double(b + 1) * step, tool.overallLength)));
 }
 
 StandingStockGrid::StandingStockGrid(double radius, double zMin, double zMax, double cell)

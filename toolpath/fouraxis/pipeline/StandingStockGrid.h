@@ -56,8 +56,8 @@ public:
     // Whether the cell holding p is standing material (false outside).
     bool standingAt(const glm::dvec3& p) const;
 
-    // Removes the cells whose centres lie in the cutter with its tip at tip and its axis along axis, which lies across
-    // the rotary axis (its z is ignored); answers the largest height above
+    // Removes the cells whose centres lie in the cutter with its tip at tip and its axis along
+    // axis, which lies across the rotary axis (its z is ignored); answers the largest height above
     // the tip of the standing cells it removed, -1 where it met none.
     double cut(const glm::dvec3& tip, const glm::dvec3& axis, const CutterRadiusTable& cutter);
 

@@ -2,8 +2,8 @@
 // stock answer how deep each feed move buries its cutter in uncut stock,
 // the stock carried from one stage to the next, and a stage deeper than its
 // tool can cut fails with a sentence naming the region.
-#include "toolpath/fouraxis/pipeline/PipelineMessages.h"
 #include "toolpath/fouraxis/pipeline/StageEngagement.h"
+#include "toolpath/fouraxis/pipeline/PipelineMessages.h"
 
 #include <gtest/gtest.h>
 
