@@ -1,5 +1,6 @@
 #include "toolpath/fouraxis/pipeline/StageEngagement.h"
 
+#include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/pipeline/PipelineMessages.h"
 
 #include <fmt/format.h>
@@ -16,8 +17,6 @@
 
 namespace cpu_pathplan {
 namespace {
-
-constexpr double kEngagementPi = 3.14159265358979323846;
 
 using StageAxes = std::array<double, 4>; // X, Y, Z (mm), A (degrees)
 
@@ -50,7 +49,7 @@ bool readStageMotion(const std::string& line, StageAxes& axes, bool& rapid)
 // machine's Y and Z turned back by A, X along the rotary axis.
 void planningTip(const StageAxes& axes, glm::dvec3& tip, glm::dvec3& axis)
 {
-    const double a = axes[3] * kEngagementPi / 180.0;
+    const double a = axes[3] * Math::kRadPerDeg;
     const double c = std::cos(a), s = std::sin(a);
     tip = {c * axes[1] + s * axes[2], c * axes[2] - s * axes[1], axes[0]};
     axis = {s, c, 0.0};
@@ -99,7 +98,7 @@ StageEngagement PlayStage(StandingStockGrid& stock, const std::string& program,
         glm::dvec3 a, b, axis;
         planningTip(axes, a, axis);
         planningTip(to, b, axis);
-        const double turn = std::fabs(to[3] - axes[3]) * kEngagementPi / 180.0;
+        const double turn = std::fabs(to[3] - axes[3]) * Math::kRadPerDeg;
         const int samples = std::max({1, int(std::ceil(glm::length(b - a) / step)),
                                       int(std::ceil(turn * stock.radius() / step))});
         double depth = -1.0;
