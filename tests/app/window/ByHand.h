@@ -60,9 +60,11 @@ inline QList<QWidget*> findAll(QWidget* root, const QString& key)
         for (QWidget* top : QApplication::topLevelWidgets())
             all << top << top->findChildren<QWidget*>();
     }
+    // A window that has a parent is both a top-level widget and a child.
     QList<QWidget*> shown, hidden;
     for (QWidget* widget : all)
-        if (widget->objectName() == key || shownText(widget) == key)
+        if ((widget->objectName() == key || shownText(widget) == key) && !shown.contains(widget) &&
+            !hidden.contains(widget))
             (onScreen(widget) ? shown : hidden) << widget;
     return shown + hidden;
 }
