@@ -22,6 +22,7 @@
 #include "ui/design/PreviewFacade.h"
 #include "ui/design/ProjectBinding.h"
 #include "ui/design/SchemeGenerationRun.h"
+#include "ui/design/SchemeModelRequests.h"
 #include "ui/design/SchemePageHost.h"
 #include "ui/design/StockFitting.h"
 #include "ui/design/ViewContextMenu.h"
@@ -111,6 +112,10 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
         this, ui, m_pMainWidget, m_pMenuListWidget, m_pPCBWorkflowController, m_pObjectDlg,
         m_pMoveDlg, *m_pTransforms,
         [this](int index) { on_stackedWidgetScheme_currentChanged(index); }});
+    m_pSchemeModels = std::make_unique<SchemeModelRequests>(
+        SchemeModelRequests::Inputs{*this, ui, m_pInteraction, m_pPCBWorkflowController,
+                                    [this](const std::vector<std::string>& ids, int count,
+                                           bool end) { __setObjectList(ids, count, end); }});
     __showUnselectedObjectHint();
 
     m_pMainWidget = new MainWidget(this, devicePixelRatio);

@@ -69,6 +69,7 @@ class StockFitting;
 class ActivationHighlighter;
 class RotarySupports;
 class SchemeGenerationRun;
+class SchemeModelRequests;
 class SchemePageHost;
 class PreviewFacade;
 class ProjectBinding;
@@ -497,6 +498,7 @@ private:
     std::unique_ptr<ObjectListRequests> m_pObjectList;
     std::unique_ptr<ProjectBinding> m_pProject;
     std::unique_ptr<SchemePageHost> m_pSchemePages;
+    std::unique_ptr<SchemeModelRequests> m_pSchemeModels;
     std::unique_ptr<FaceContours> m_pContours;
     std::unique_ptr<ViewContextMenu> m_pContextMenu;
     std::unique_ptr<PcbWorkflowHost> m_pPcbHost;

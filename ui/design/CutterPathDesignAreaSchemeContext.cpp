@@ -1,13 +1,11 @@
-// The page as the scheme strategies see it: the ISchemeContext operations.
+// The page as the scheme strategies see it: the ISchemeContext operations,
+// the model requests among them done by the page's SchemeModelRequests.
 #include "ui/design/CutterPathDesignArea.h"
 
 #include "pcb/workflow/PCBWorkflowController.h"
-#include "project/ProjectManager.h"
-#include "scene/Mesh.h"
-#include "scene/MeshType.h"
 #include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/design/SchemeModelRequests.h"
 #include "ui/objects/ChooseObjStepFaceSelectionSession.h"
-#include "ui/operations/KnifePathControl.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
 #include "ui/schemes/SchemeContourPreviewScene.h"
 #include "ui/schemes/SchemeStepWidget.h"
@@ -15,13 +13,7 @@
 
 #include <QStackedWidget>
 
-#include <algorithm>
-
 namespace {
-
-constexpr int kContextOperationList = 2;
-constexpr int kThreeAxisOriginPoint = 0;
-constexpr int kRotaryOriginPoint = 11;
 
 void beginSchemePageFaceSession(std::vector<std::string>, QWidget* button, int chooseType)
 {
@@ -39,38 +31,6 @@ void endFaceSession()
 void CutterPathDesignArea::editCoordinate(bool showTop, bool fourAxis, OriginPoint origin)
 {
     sltEditCoordinate(showTop, false, false, false, origin, fourAxis);
-}
-
-void CutterPathDesignArea::importModelFiles(const QList<QString>& files)
-{
-    ProjectManager& projects = ProjectManager::getInstance();
-    if (projects.getProjectInfo().emSchemeType == SchemeType::PCB) {
-        if (m_pPCBWorkflowController->importFiles(files))
-            projects.setIsProjectChanged(true);
-        return;
-    }
-    // A file that fails leaves its error with the facade; the others still
-    // come in.
-    for (const QString& file : files)
-        m_pInteraction->importModelFile(file);
-}
-
-void CutterPathDesignArea::autoSelectModels(std::vector<std::string>& ids, int& count)
-{
-    for (Graphics* layer : ProjectManager::getInstance().getProjectInfo().lst3DModels)
-        m_pInteraction->selectMeshes(layer);
-    const std::vector<Mesh*> selected = m_pInteraction->getSelectedMeshes();
-    for (const Mesh* mesh : selected) {
-        if (!mesh || mesh->kind == MeshType::StepEdges)
-            continue;
-        // A model may be reached through several of its layers: once only.
-        if (mesh->kind == MeshType::Model &&
-            std::find(ids.begin(), ids.end(), mesh->uuid) != ids.end())
-            continue;
-        ids.push_back(mesh->uuid);
-    }
-    m_pInteraction->getMapSelectedMeshes(count);
-    __setObjectList(ids, count, true);
 }
 
 SchemeStepWidget* CutterPathDesignArea::addSchemePage(const SchemeStepConfig& config)
@@ -138,31 +98,24 @@ void CutterPathDesignArea::__clearSchemePreviewState()
         m_choosing.selectingStart);
 }
 
+void CutterPathDesignArea::importModelFiles(const QList<QString>& files)
+{
+    m_pSchemeModels->importModelFiles(files);
+}
+
+void CutterPathDesignArea::autoSelectModels(std::vector<std::string>& ids, int& count)
+{
+    m_pSchemeModels->autoSelectModels(ids, count);
+}
+
 void CutterPathDesignArea::initCustomMode(bool fourAxis)
 {
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
-    ui->PathListWidget->setBackBtnVisible(false);
-    project.b4DType = fourAxis;
-    project.bCurSchemeWidget = false;
-    sltEditCoordinate(true, false, false, false,
-                      OriginPoint(fourAxis ? kRotaryOriginPoint : kThreeAxisOriginPoint), fourAxis);
-    sltChangeCoordinate(MachiningAngle(project.emCurMachiningAngle));
-    ui->stackedWidget->setCurrentIndex(kContextOperationList);
+    m_pSchemeModels->initCustomMode(fourAxis);
 }
 
 void CutterPathDesignArea::getAllImageModelMeshes(std::vector<std::string>& ids, int& count)
 {
-    Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
-    if (!system)
-        return;
-    ids.clear();
-    for (Graphics* layer : system->getGraphics())
-        if (layer && layer->getType() == 0)
-            m_pInteraction->selectMeshes(layer);
-    for (const Mesh* mesh : m_pInteraction->getSelectedMeshes())
-        if (mesh)
-            ids.push_back(mesh->uuid);
-    m_pInteraction->getMapSelectedMeshes(count);
+    m_pSchemeModels->getAllImageModelMeshes(ids, count);
 }
 
 void CutterPathDesignArea::prepareSchemeExecutionViewForToolpathGeneration()

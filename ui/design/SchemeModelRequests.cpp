@@ -1,0 +1,84 @@
+#include "ui/design/SchemeModelRequests.h"
+
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "pcb/workflow/PCBWorkflowController.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "ui/design/CutterPathDesignAreaForm.h"
+#include "ui/operations/KnifePathControl.h"
+#include "workspace/Interaction.h"
+
+#include <QStackedWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kModelsOperationList = 2;
+constexpr int kThreeAxisOriginPoint = 0;
+constexpr int kRotaryOriginPoint = 11;
+
+} // namespace
+
+void SchemeModelRequests::importModelFiles(const QList<QString>& files)
+{
+    ProjectManager& projects = ProjectManager::getInstance();
+    if (projects.getProjectInfo().emSchemeType == SchemeType::PCB) {
+        if (m_in.pcb->importFiles(files))
+            projects.setIsProjectChanged(true);
+        return;
+    }
+    // A file that fails leaves its error with the facade; the others still
+    // come in.
+    for (const QString& file : files)
+        m_in.facade->importModelFile(file);
+}
+
+void SchemeModelRequests::autoSelectModels(std::vector<std::string>& ids, int& count)
+{
+    for (Graphics* layer : ProjectManager::getInstance().getProjectInfo().lst3DModels)
+        m_in.facade->selectMeshes(layer);
+    const std::vector<Mesh*> selected = m_in.facade->getSelectedMeshes();
+    for (const Mesh* mesh : selected) {
+        if (!mesh || mesh->kind == MeshType::StepEdges)
+            continue;
+        // A model may be reached through several of its layers: once only.
+        if (mesh->kind == MeshType::Model &&
+            std::find(ids.begin(), ids.end(), mesh->uuid) != ids.end())
+            continue;
+        ids.push_back(mesh->uuid);
+    }
+    m_in.facade->getMapSelectedMeshes(count);
+    m_in.handOver(ids, count, true);
+}
+
+void SchemeModelRequests::initCustomMode(bool fourAxis)
+{
+    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    m_in.form->PathListWidget->setBackBtnVisible(false);
+    project.b4DType = fourAxis;
+    project.bCurSchemeWidget = false;
+    m_in.page.sltEditCoordinate(true, false, false, false,
+                                OriginPoint(fourAxis ? kRotaryOriginPoint : kThreeAxisOriginPoint),
+                                fourAxis);
+    m_in.page.sltChangeCoordinate(MachiningAngle(project.emCurMachiningAngle));
+    m_in.form->stackedWidget->setCurrentIndex(kModelsOperationList);
+}
+
+void SchemeModelRequests::getAllImageModelMeshes(std::vector<std::string>& ids, int& count)
+{
+    Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+    if (!system)
+        return;
+    ids.clear();
+    for (Graphics* layer : system->getGraphics())
+        if (layer && layer->getType() == 0)
+            m_in.facade->selectMeshes(layer);
+    for (const Mesh* mesh : m_in.facade->getSelectedMeshes())
+        if (mesh)
+            ids.push_back(mesh->uuid);
+    m_in.facade->getMapSelectedMeshes(count);
+}
