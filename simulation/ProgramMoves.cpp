@@ -78,13 +78,21 @@ void appendMove(MoveSink& sink, std::int32_t rapid, const glm::dvec3& start, con
 void appendArc(MoveSink& sink, bool clockwise, const glm::dvec3& start, const glm::dvec3& end,
                double centreX, double centreY, std::int32_t toolNumber, double a0, double a1)
 {
-    const double r = std::hypot(start.x - centreX, start.y - centreY);
+    appendPlaneArc(sink, 0, 1, clockwise, start, end, centreX, centreY, toolNumber, a0, a1);
+}
+
+void appendPlaneArc(MoveSink& sink, int u, int v, bool clockwise, const glm::dvec3& start,
+                    const glm::dvec3& end, double centreX, double centreY, std::int32_t toolNumber,
+                    double a0, double a1)
+{
+    const int w = 3 - u - v;
+    const double r = std::hypot(start[u] - centreX, start[v] - centreY);
     if (r <= 1e-10) {
         appendMove(sink, 0, start, end, toolNumber, a0, a1);
         return;
     }
-    const double angle0 = std::atan2(start.y - centreY, start.x - centreX);
-    const double angle1 = std::atan2(end.y - centreY, end.x - centreX);
+    const double angle0 = std::atan2(start[v] - centreY, start[u] - centreX);
+    const double angle1 = std::atan2(end[v] - centreY, end[u] - centreX);
     double sweep = angle1 - angle0;
     // atan2 keeps both angles within [-pi, pi], so these loops turn at most
     // twice; a start equal to the end makes a full circle.
@@ -106,8 +114,10 @@ void appendArc(MoveSink& sink, bool clockwise, const glm::dvec3& start, const gl
     double previousA = a0;
     for (int i = 1; i <= n; ++i) {
         const double t = static_cast<double>(i) / n;
-        glm::dvec3 p{centreX + r * std::cos(angle0 + sweep * t),
-                     centreY + r * std::sin(angle0 + sweep * t), start.z + (end.z - start.z) * t};
+        glm::dvec3 p;
+        p[u] = centreX + r * std::cos(angle0 + sweep * t);
+        p[v] = centreY + r * std::sin(angle0 + sweep * t);
+        p[w] = start[w] + (end[w] - start[w]) * t;
         const double a = a0 + (a1 - a0) * t;
         if (i == n) {
             p = end;

@@ -42,4 +42,11 @@ void appendMove(MoveSink& sink, std::int32_t rapid, const glm::dvec3& start, con
 void appendArc(MoveSink& sink, bool clockwise, const glm::dvec3& start, const glm::dvec3& end,
                double centreX, double centreY, std::int32_t toolNumber, double a0, double a1);
 
+// The same arc in the plane of axes u and v (0 x, 1 y, 2 z) about the
+// centre (centreU, centreV), turning clockwise in that (u, v) order; the
+// third axis and A change linearly.
+void appendPlaneArc(MoveSink& sink, int u, int v, bool clockwise, const glm::dvec3& start,
+                    const glm::dvec3& end, double centreU, double centreV, std::int32_t toolNumber,
+                    double a0, double a1);
+
 } // namespace tridexel

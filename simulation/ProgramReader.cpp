@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -36,7 +37,9 @@ struct ReaderState
 {
     glm::dvec3 position{0.0};
     double a = 0.0;
-    double unitScale = 1.0;
+    double unitScale = 1.0; // 25.4 after G20
+    glm::dvec3 offset{0.0}; // set by G92, cleared by G92.1
+    int plane = 17;         // G17, G18 or G19
     bool absolute = true;
     int motionMode = 0;
     std::int32_t toolNumber = 0;
@@ -184,6 +187,21 @@ void readMarkers(const std::string& line, ParsedProgram& program, ReaderState& s
     }
 }
 
+// The letters and G codes (in tenths) the reader knows. Besides motion,
+// planes, units, distance modes and offsets, the codes our own writers emit
+// that change no geometry here: G28 (home), G53, G54 (the only work system),
+// G92.4 (the rotary axis' wrap), G94, and the cancel and path modes G40,
+// G49, G80, G61, G64, with the dwell G4. B and C are known only to be
+// refused with their own message.
+constexpr const char* kKnownLetters = "ABCFGIJKMNPRSTXYZ";
+constexpr long kKnownG[] = {0,   10,  20,  30,  40,  170, 180, 190, 200, 210, 280, 400,
+                            490, 530, 540, 610, 640, 800, 900, 910, 920, 921, 924, 940};
+
+std::string lineError(std::uint64_t lineNumber, const std::string& what)
+{
+    return "G-code line " + std::to_string(lineNumber) + ": " + what;
+}
+
 // The words of a line with its comments removed: parentheses nest, and a
 // ";" ends the code. `code` is the caller's reused buffer.
 void scanWords(const std::string& line, std::uint64_t lineNumber, std::string& code,
@@ -213,6 +231,10 @@ void scanWords(const std::string& line, std::uint64_t lineNumber, std::string& c
             continue;
         }
         const char letter = static_cast<char>(std::toupper(ch));
+        if (std::strchr(kKnownLetters, letter) == nullptr) {
+            throw std::runtime_error(
+                lineError(lineNumber, std::string("unsupported word '") + letter + "'"));
+        }
         ++i;
         while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i]))) {
             ++i;
@@ -261,28 +283,108 @@ void markSource(std::vector<ProgramMove>& moves, std::size_t first, const Reader
     }
 }
 
+// The in-plane axes of G17, G18 and G19. G18's (x, z) order runs against
+// its view from +Y, so its clockwise turns the other way in (u, v).
+struct PlaneAxes
+{
+    int u, v;
+    char uLetter, vLetter;
+    bool flipped;
+};
+
+PlaneAxes planeAxes(int plane)
+{
+    if (plane == 18) {
+        return {0, 2, 'I', 'K', true};
+    }
+    if (plane == 19) {
+        return {1, 2, 'J', 'K', false};
+    }
+    return {0, 1, 'I', 'J', false};
+}
+
+// A G2/G3 line: the centre from the plane's offset words, or from R (a
+// negative R takes the arc over 180 degrees).
+void appendArcWords(const std::vector<Word>& words, const ReaderState& state,
+                    const glm::dvec3& target, double targetA, bool rotaryWrap, MoveSink& sink)
+{
+    const PlaneAxes axes = planeAxes(state.plane);
+    const bool g2 = state.motionMode == 2;
+    const bool clockwise = axes.flipped ? !g2 : g2;
+    const glm::dvec3& start = state.position;
+    const Word* du = lastWord(words, axes.uLetter);
+    const Word* dv = lastWord(words, axes.vLetter);
+    const Word* r = rotaryWrap ? nullptr : lastWord(words, 'R');
+    double cu = 0.0, cv = 0.0;
+    if (du || dv || !r) {
+        if (!du || !dv) {
+            throw std::runtime_error(std::string("G2/G3 arcs require ") + axes.uLetter + " and " +
+                                     axes.vLetter + " offsets");
+        }
+        cu = start[axes.u] + du->value * state.unitScale;
+        cv = start[axes.v] + dv->value * state.unitScale;
+    } else {
+        const double radius = r->value * state.unitScale;
+        const double eu = target[axes.u] - start[axes.u];
+        const double ev = target[axes.v] - start[axes.v];
+        const double chord = std::hypot(eu, ev);
+        const double half = chord / 2.0;
+        const double size = std::fabs(radius);
+        // Programs round their end points, so a radius a hair short of half
+        // the chord still means the half circle.
+        if (!(chord > 1e-5) || !std::isfinite(chord) || size < half - 1e-3 * std::max(1.0, size)) {
+            throw std::runtime_error(
+                lineError(state.lineNumber, "the arc radius does not reach its end point"));
+        }
+        const double h = size > half ? std::sqrt(size * size - half * half) : 0.0;
+        // The shorter arc's centre lies right of the chord when clockwise.
+        const double side = (clockwise ? 1.0 : -1.0) * (radius < 0.0 ? -1.0 : 1.0);
+        cu = start[axes.u] + eu / 2.0 + side * h * ev / chord;
+        cv = start[axes.v] + ev / 2.0 - side * h * eu / chord;
+    }
+    appendPlaneArc(sink, axes.u, axes.v, clockwise, start, target, cu, cv, state.toolNumber,
+                   state.a, targetA);
+}
+
 void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& sink)
 {
     if (const Word* tool = lastWord(words, 'T')) {
         state.toolNumber = roundToInt32(tool->value);
     }
+    bool setOffset = false;
+    bool rotaryWrap = false;
     for (const Word& word : words) {
         if (word.letter != 'G') {
             continue;
         }
-        const double g = std::round(word.value);
-        if (g >= 0.0 && g <= 3.0) {
-            state.motionMode = static_cast<int>(g);
-        } else if (g == 20.0) {
+        const double tenthsValue = std::round(word.value * 10.0);
+        const long g = std::fabs(tenthsValue) < 1e6 ? static_cast<long>(tenthsValue) : -1;
+        if (std::find(std::begin(kKnownG), std::end(kKnownG), g) == std::end(kKnownG)) {
+            std::string code = "G" + std::to_string(std::abs(g) / 10);
+            if (g % 10 != 0) {
+                code += "." + std::to_string(std::abs(g) % 10);
+            }
+            throw std::runtime_error(
+                lineError(state.lineNumber, "unsupported code " + (g < 0 ? "G" : code)));
+        }
+        if (g >= 0 && g <= 30 && g % 10 == 0) {
+            state.motionMode = static_cast<int>(g / 10);
+        } else if (g == 200) {
             state.unitScale = 25.4;
-        } else if (g == 21.0) {
+        } else if (g == 210) {
             state.unitScale = 1.0;
-        } else if (g == 90.0) {
+        } else if (g == 900) {
             state.absolute = true;
-        } else if (g == 91.0) {
+        } else if (g == 910) {
             state.absolute = false;
-        } else if (g == 18.0 || g == 19.0) {
-            throw std::runtime_error("Only G17 XY-plane arcs are supported");
+        } else if (g == 170 || g == 180 || g == 190) {
+            state.plane = static_cast<int>(g / 10);
+        } else if (g == 920) {
+            setOffset = true;
+        } else if (g == 921) {
+            state.offset = glm::dvec3(0.0);
+        } else if (g == 924) {
+            rotaryWrap = true;
         }
     }
     if (lastWord(words, 'B') || lastWord(words, 'C')) {
@@ -290,14 +392,27 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
     }
     const Word* axis[3] = {lastWord(words, 'X'), lastWord(words, 'Y'), lastWord(words, 'Z')};
     const Word* aWord = lastWord(words, 'A');
+    if (setOffset) {
+        // The named axes' current points take the given values; no move.
+        if (aWord) {
+            throw std::runtime_error(
+                lineError(state.lineNumber, "G92 on the A axis is not supported"));
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (axis[i]) {
+                state.offset[i] = state.position[i] - axis[i]->value * state.unitScale;
+            }
+        }
+        return;
+    }
     if (!axis[0] && !axis[1] && !axis[2] && !aWord) {
         return;
     }
     glm::dvec3 target = state.position;
     for (int i = 0; i < 3; ++i) {
         if (axis[i]) {
-            target[i] =
-                axis[i]->value * state.unitScale + (state.absolute ? 0.0 : state.position[i]);
+            target[i] = axis[i]->value * state.unitScale +
+                        (state.absolute ? state.offset[i] : state.position[i]);
         }
     }
     double targetA = state.a;
@@ -319,15 +434,7 @@ void applyWords(const std::vector<Word>& words, ReaderState& state, MoveSink& si
         appendMove(sink, state.motionMode == 0 ? 1 : 0, state.position, target, state.toolNumber,
                    state.a, targetA);
     } else {
-        const Word* i = lastWord(words, 'I');
-        const Word* j = lastWord(words, 'J');
-        if (!i || !j) {
-            throw std::runtime_error("G2/G3 arcs require I and J offsets");
-        }
-        appendArc(sink, state.motionMode == 2, state.position, target,
-                  state.position.x + i->value * state.unitScale,
-                  state.position.y + j->value * state.unitScale, state.toolNumber, state.a,
-                  targetA);
+        appendArcWords(words, state, target, targetA, rotaryWrap, sink);
     }
     if (state.cursor && sink.moves.size() == first) {
         // A null move under a source cursor still marks its place in the source.

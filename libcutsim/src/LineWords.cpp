@@ -3,6 +3,8 @@
 #include "libcutsim/src/NumberText.h"
 
 #include <charconv>
+#include <cstring>
+#include <stdexcept>
 
 namespace cutsim {
 
@@ -24,20 +26,17 @@ std::string cleanGCodeLine(const std::string& raw)
 {
     std::string kept;
     kept.reserve(raw.size());
-    bool inComment = false;
+    int depth = 0;
     for (char c : raw) {
-        if (inComment) {
-            if (c == ')')
-                inComment = false;
-            continue;
-        }
         if (c == '(') {
-            inComment = true;
-            continue;
+            ++depth;
+        } else if (c == ')') {
+            depth = depth > 0 ? depth - 1 : 0;
+        } else if (depth == 0) {
+            if (c == ';')
+                break;
+            kept.push_back(c);
         }
-        if (c == ';')
-            break;
-        kept.push_back(c);
     }
     return trimLine(kept);
 }
@@ -60,6 +59,40 @@ std::vector<std::int32_t> gWordValues(const std::string& line, std::uint64_t lin
         values.push_back(value);
     }
     return values;
+}
+
+std::vector<std::int32_t> gWordTenths(const std::string& line, std::uint64_t lineNumber)
+{
+    std::vector<std::int32_t> codes;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != 'G' || (i > 0 && !isSpaceC(line[i - 1])))
+            continue;
+        std::size_t end = i + 1;
+        while (end < line.size() && isDigit(line[end]))
+            ++end;
+        if (end == i + 1)
+            continue;
+        std::int32_t value = 0;
+        const auto result = std::from_chars(line.data() + i + 1, line.data() + end, value);
+        if (result.ec != std::errc() || value > 100000)
+            throwNumberError(NumberStatus::OutOfRange, lineNumber, "G");
+        std::int32_t tenth = 0;
+        if (end + 1 < line.size() && line[end] == '.' && isDigit(line[end + 1]))
+            tenth = line[end + 1] - '0';
+        codes.push_back(value * 10 + tenth);
+    }
+    return codes;
+}
+
+void requireKnownLetters(const std::string& line, const char* known, std::uint64_t lineNumber)
+{
+    for (char c : line) {
+        if (c < 'A' || c > 'Z')
+            continue;
+        if (std::strchr(known, c) == nullptr)
+            throw std::invalid_argument("G-code line " + std::to_string(lineNumber) +
+                                        ": unsupported word '" + std::string(1, c) + "'");
+    }
 }
 
 bool hasWholeWord(const std::string& line, const std::string& word)

@@ -1,20 +1,30 @@
 #pragma once
-// The word tests of one G-code line. They work on the cleaned line and are
-// case-sensitive.
+// The word tests of one G-code line. They work on the cleaned line, which
+// the reader turns to upper case first.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace cutsim {
 
-// Drops "(...)" comments (no nesting; an unclosed one runs to the end) and
-// everything from the first ";" outside them, then trims both ends.
+// Drops "(...)" comments (they nest, as hand-written programs use them, and
+// an unclosed one runs to the end; a stray ")" is dropped) and everything
+// from the first ";" outside them, then trims both ends.
 std::string cleanGCodeLine(const std::string& raw);
 
 // The values of the G words: a "G" at the line start or after a blank,
 // followed directly by digits (G01 is 1, G92.4 is 92). A value too large for
 // int32 throws the line's out-of-range error.
 std::vector<std::int32_t> gWordValues(const std::string& line, std::uint64_t lineNumber);
+
+// The G words in tenths, decimal included (G1 is 10, G92.1 is 921): the
+// codes that tell G92 from G92.1 and that the reader checks against those it
+// knows. A value too large throws the line's out-of-range error.
+std::vector<std::int32_t> gWordTenths(const std::string& line, std::uint64_t lineNumber);
+
+// Throws std::invalid_argument "G-code line N: unsupported word 'W'" for a
+// letter outside `known`; a letter is any A-Z outside a word's number.
+void requireKnownLetters(const std::string& line, const char* known, std::uint64_t lineNumber);
 
 // `word` with the line start or a blank before it and a blank, ";" or the
 // line end after it: "M3" is not found in "M30" or "M321".

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 namespace cutsim {
@@ -26,12 +27,46 @@ bool contains(const std::vector<std::int32_t>& values, std::int32_t value)
     return std::find(values.begin(), values.end(), value) != values.end();
 }
 
+std::string upperAscii(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+// The letters and G codes (in tenths) the reader knows. Besides motion,
+// planes, units, distance modes and offsets, the codes our own writers emit
+// that change no geometry here: G28 (home), G53, G54 (the only work system),
+// G92.4 (the rotary axis' wrap), G94, and the cancel and path modes G40,
+// G49, G80, G61, G64, with the dwell G4.
+constexpr const char* kKnownLetters = "ABCFGIJKMNPRSTXYZ";
+constexpr std::int32_t kKnownG[] = {0,   10,  20,  30,  40,  170, 180, 190, 200, 210, 280, 400,
+                                    490, 530, 540, 610, 640, 800, 900, 910, 920, 921, 924, 940};
+
+void requireKnownCodes(const std::vector<std::int32_t>& codes, std::uint64_t lineNumber)
+{
+    for (std::int32_t code : codes) {
+        if (std::find(std::begin(kKnownG), std::end(kKnownG), code) != std::end(kKnownG))
+            continue;
+        std::string text = "G" + std::to_string(code / 10);
+        if (code % 10 != 0)
+            text += "." + std::to_string(code % 10);
+        throw std::invalid_argument("G-code line " + std::to_string(lineNumber) +
+                                    ": unsupported code " + text);
+    }
+}
+
 // The modal state of one read.
 struct ReaderState
 {
     bool relative = false;
     ArcPlane plane = ArcPlane::XY;
     glm::vec3 point{0.0f};
+    // G20 multiplies lengths by 25.4; G92 shifts the program's coordinates.
+    float unitScale = 1.0f;
+    glm::vec3 offset{0.0f};
     glm::vec3 angles{0.0f}; // A, B, C
     int motion = -1;
     std::int32_t tool = 0;
@@ -76,7 +111,7 @@ public:
             m_state.toolpathStart = m_program.moves.size();
             m_state.toolpathRotary = false;
         } else {
-            readGCode(cleanGCodeLine(raw));
+            readGCode(upperAscii(cleanGCodeLine(raw)));
         }
         return true;
     }
@@ -150,19 +185,34 @@ private:
             if (s.tool == kLaserToolNumber)
                 s.tool = s.savedTool;
         }
-        const std::vector<std::int32_t> g = gWordValues(line, m_lineNumber);
+        requireKnownLetters(line, kKnownLetters, m_lineNumber);
+        const std::vector<std::int32_t> tenths = gWordTenths(line, m_lineNumber);
+        requireKnownCodes(tenths, m_lineNumber);
+        std::vector<std::int32_t> g;
+        for (std::int32_t code : tenths)
+            g.push_back(code / 10);
         for (std::int32_t word : g) {
             if (word == 90)
                 s.relative = false;
             else if (word == 91)
                 s.relative = true;
+            else if (word == 20)
+                s.unitScale = 25.4f;
+            else if (word == 21)
+                s.unitScale = 1.0f;
         }
+        if (contains(tenths, 921))
+            s.offset = glm::vec3(0.0f);
         if (contains(g, 17))
             s.plane = ArcPlane::XY;
         else if (contains(g, 18))
             s.plane = ArcPlane::XZ;
         else if (contains(g, 19))
             s.plane = ArcPlane::YZ;
+        if (contains(tenths, 920)) {
+            setOffset(line);
+            return;
+        }
 
         float a = 0.0f, b = 0.0f, c = 0.0f;
         const bool hasA = value(line, 'A', a);
@@ -194,9 +244,13 @@ private:
             if (has)
                 coordinate = s.relative ? coordinate + v : v;
         };
-        apply(hasX, x, target.x);
-        apply(hasY, y, target.y);
-        apply(hasZ, z, target.z);
+        const auto applyLength = [&](bool has, float v, float offset, float& coordinate) {
+            if (has)
+                coordinate = s.relative ? coordinate + v * s.unitScale : v * s.unitScale + offset;
+        };
+        applyLength(hasX, x, s.offset.x, target.x);
+        applyLength(hasY, y, s.offset.y, target.y);
+        applyLength(hasZ, z, s.offset.z, target.z);
         const glm::vec3 startAngles = s.angles;
         glm::vec3 targetAngles = startAngles;
         apply(hasA, a, targetAngles.x);
@@ -221,6 +275,17 @@ private:
             offsets.hasI = value(line, 'I', offsets.i);
             offsets.hasJ = value(line, 'J', offsets.j);
             offsets.hasK = value(line, 'K', offsets.k);
+            offsets.i *= s.unitScale;
+            offsets.j *= s.unitScale;
+            offsets.k *= s.unitScale;
+            float radius = 0.0f;
+            if (!planeHasOffsets(offsets, s.plane) && !contains(tenths, 924) &&
+                value(line, 'R', radius)) {
+                if (!radiusArcOffsets(start, target, s.plane, command == 2, radius * s.unitScale,
+                                      offsets))
+                    throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
+                                                ": the arc radius does not reach its end point");
+            }
             points =
                 arcPoints(start, target, s.plane, command == 2, offsets, m_limits.piecesPerLine);
         }
@@ -250,6 +315,35 @@ private:
         }
         s.point = target;
         s.angles = targetAngles;
+    }
+
+    static bool planeHasOffsets(const ArcOffsets& o, ArcPlane plane)
+    {
+        switch (plane) {
+        case ArcPlane::XZ:
+            return o.hasI || o.hasK;
+        case ArcPlane::YZ:
+            return o.hasJ || o.hasK;
+        case ArcPlane::XY:
+            break;
+        }
+        return o.hasI || o.hasJ;
+    }
+
+    // G92: the named axes' current points take the given values; no move.
+    void setOffset(const std::string& line)
+    {
+        ReaderState& s = m_state;
+        float v = 0.0f;
+        if (value(line, 'X', v))
+            s.offset.x = s.point.x - v * s.unitScale;
+        if (value(line, 'Y', v))
+            s.offset.y = s.point.y - v * s.unitScale;
+        if (value(line, 'Z', v))
+            s.offset.z = s.point.z - v * s.unitScale;
+        if (value(line, 'A', v) || value(line, 'B', v) || value(line, 'C', v))
+            throw std::invalid_argument("G-code line " + std::to_string(m_lineNumber) +
+                                        ": G92 on a rotary axis is not supported");
     }
 
     CNC& m_program;

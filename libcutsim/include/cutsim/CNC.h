@@ -5,9 +5,12 @@
 // The reader takes the structured header lines the program's exporter
 // writes (";@KSW|ORIGIN|", ";@KSW|STOCK|", ";@KSW|TOOL|",
 // ";@KSW|TOOLPATH_START|"), tool-table comments, the motion subset of G-code
-// (G0 to G3 with planes and distance modes, X Y Z A B C I J K S words) and
+// (G0 to G3 with planes, distance modes, G20/G21 units, G92/G92.1 offsets,
+// arcs by I J K or R, X Y Z A B C S words), in either letter case, and
 // laser sections (M321 to M322), and stops at an embedded thumbnail block.
-// Everything else is ignored.
+// M, T, F, N and P words and the modes that move nothing here (G4, G28,
+// G40, G49, G53, G54, G61, G64, G80, G92.4, G94) are read without effect; any
+// other letter or G code fails with std::invalid_argument naming its line.
 //
 // Numbers are read in the C locale whatever the process's locale. A load
 // either succeeds or leaves the object as it was: a number that does not
