@@ -231,10 +231,6 @@ void scanWords(const std::string& line, std::uint64_t lineNumber, std::string& c
             continue;
         }
         const char letter = static_cast<char>(std::toupper(ch));
-        if (std::strchr(kKnownLetters, letter) == nullptr) {
-            throw std::runtime_error(
-                lineError(lineNumber, std::string("unsupported word '") + letter + "'"));
-        }
         ++i;
         while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i]))) {
             ++i;
@@ -243,6 +239,12 @@ void scanWords(const std::string& line, std::uint64_t lineNumber, std::string& c
         const std::size_t used = readNumber(text + i, value);
         if (used == 0) {
             continue;
+        }
+        // A letter without a number is no word; one with a number that the
+        // reader does not know would be read wrong if passed over.
+        if (std::strchr(kKnownLetters, letter) == nullptr) {
+            throw std::runtime_error(
+                lineError(lineNumber, std::string("unsupported word '") + letter + "'"));
         }
         if (!std::isfinite(value)) {
             throw std::runtime_error("G-code line " + std::to_string(lineNumber) +

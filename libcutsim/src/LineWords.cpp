@@ -86,8 +86,9 @@ std::vector<std::int32_t> gWordTenths(const std::string& line, std::uint64_t lin
 
 void requireKnownLetters(const std::string& line, const char* known, std::uint64_t lineNumber)
 {
-    for (char c : line) {
-        if (c < 'A' || c > 'Z')
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c < 'A' || c > 'Z' || i + 1 == line.size() || !isNumberChar(line[i + 1]))
             continue;
         if (std::strchr(known, c) == nullptr)
             throw std::invalid_argument("G-code line " + std::to_string(lineNumber) +

@@ -23,7 +23,8 @@ std::vector<std::int32_t> gWordValues(const std::string& line, std::uint64_t lin
 std::vector<std::int32_t> gWordTenths(const std::string& line, std::uint64_t lineNumber);
 
 // Throws std::invalid_argument "G-code line N: unsupported word 'W'" for a
-// letter outside `known`; a letter is any A-Z outside a word's number.
+// word whose letter is outside `known`: a letter A-Z with a digit, sign or
+// point right after it (a bare letter, as in "D=3", is no word).
 void requireKnownLetters(const std::string& line, const char* known, std::uint64_t lineNumber);
 
 // `word` with the line start or a blank before it and a blank, ";" or the

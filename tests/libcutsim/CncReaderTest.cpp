@@ -130,7 +130,7 @@ TEST(CncReader, ArcCountsAndStraightFallbacks)
     const Case cases[] = {
         {"G2 X0 Y0 I5\n", 72},              // full clockwise circle
         {"G3 X0 Y0 I5\n", 72},              // full counter-clockwise circle
-        {"G2 X10 Y0 R5\n", 1},              // R arcs are not recognised: straight
+        {"G2 X10 Y0 R5\n", 36},             // an R arc: the half circle
         {"G2 X10 Y0\n", 1},                 // no offsets: straight
         {"G2 X0.000001 Y0 I0.000001\n", 1}, // radius too small: straight
         {"G18 G2 X10 Z0 I5 K0\n", 36},      // XZ plane
