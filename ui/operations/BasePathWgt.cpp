@@ -3,6 +3,7 @@
 #include "model/Paths.h"
 #include "ui/operations/PathPanels.h"
 #include "ui/operations/panels/ZTravelFinding.h"
+#include "ui/operations/rules/ToolRules.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -55,6 +56,7 @@ BasePathWgt::BasePathWgt(PathType type, QWidget* parent) : QWidget(parent), type
         depthWidget->setCurrentPathType(panelKind(type));
         safeWidget->setCurrentPathType(panelKind(type));
     }
+    toolWidget->setCurrentPathType(panelKind(type));
 
     // Back from the title strip goes to the list, whatever is shown.
     connect(titleWidget, &PathTitleWidget::sigBackToPathList, this,
@@ -71,6 +73,10 @@ void BasePathWgt::setPathInfo(Paths* shown)
     if (!path)
         return;
     titleWidget->setTitle(nameWithoutToolNumbers(path->getPathName()));
+    if (isToolListKind(type))
+        toolWidget->setCurrentToolList(path->getTools(), path);
+    else
+        toolWidget->setCurrentTool(path->getTools().value(0), path);
     if (!copiesDepthAndSafePosition(type))
         return;
     depthWidget->getCurrentPathDepth(path);

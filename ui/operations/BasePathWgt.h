@@ -1,10 +1,10 @@
 #pragma once
 // The base of every operation dialog, and the eighteen dialogs, one per
 // operation kind. Still the least the Design page needs: a dialog shows its
-// operation's name in the title strip, loads the operation's depth and safe
-// position into their panels, and on "btnMainCalculate" stores them back and
-// asks the page to apply the operation. Each dialog is a class of its own,
-// so that the panels' fold memory keys on its class name.
+// operation's name in the title strip, loads the operation's depth, safe
+// position and cutters into their panels, and on "btnMainCalculate" stores
+// the depth and safe position back and asks the page to apply the operation. Each dialog is a class
+// of its own, so that the panels' fold memory keys on its class name.
 
 #include "model/PathType.h"
 

@@ -111,10 +111,10 @@ StrategyChoices PathStrategyWidget::__readChoices() const
     c.parallelDirection = ui->comboBox_parallel->currentIndex();
     c.parallelDirectionEnabled = ui->comboBox_parallel->isEnabled();
     c.angle = readNumber(ui->doubleAngle);
-    c.position = checkedIndex({ui->radioBtnPositionOutSide, ui->radioBtnPositionInSide,
-                               ui->radioBtnPositionOnVector});
-    c.chamferPosition = checkedIndex(
-        {ui->radioBtnPositionOutSideNoVector, ui->radioBtnPositionInSideNoVector});
+    c.position = checkedIndex(
+        {ui->radioBtnPositionOutSide, ui->radioBtnPositionInSide, ui->radioBtnPositionOnVector});
+    c.chamferPosition =
+        checkedIndex({ui->radioBtnPositionOutSideNoVector, ui->radioBtnPositionInSideNoVector});
     c.offset = readNumber(ui->doubleOffest);
     c.multilayer = ui->checkBox_Multilayer->isChecked();
     c.layers = readNumber(ui->double_fencengshu);
@@ -140,9 +140,9 @@ void PathStrategyWidget::__showChoices(const StrategyChoices& c)
     ui->comboBox_parallel->setCurrentIndex(c.parallelDirection);
     ui->comboBox_parallel->setEnabled(c.parallelDirectionEnabled);
     showNumber(ui->doubleAngle, c.angle);
-    checkIndex({ui->radioBtnPositionOutSide, ui->radioBtnPositionInSide,
-                ui->radioBtnPositionOnVector},
-               c.position);
+    checkIndex(
+        {ui->radioBtnPositionOutSide, ui->radioBtnPositionInSide, ui->radioBtnPositionOnVector},
+        c.position);
     checkIndex({ui->radioBtnPositionOutSideNoVector, ui->radioBtnPositionInSideNoVector},
                c.chamferPosition);
     showNumber(ui->doubleOffest, c.offset);
@@ -154,8 +154,7 @@ void PathStrategyWidget::__showChoices(const StrategyChoices& c)
     checkIndex({ui->radioBtnInside, ui->radioBtnOutSide, ui->radioBtnOnLine}, c.containment);
 }
 
-template <class Rule>
-void PathStrategyWidget::__apply(Rule&& rule)
+template <class Rule> void PathStrategyWidget::__apply(Rule&& rule)
 {
     StrategyChoices choices = __readChoices();
     rule(choices);

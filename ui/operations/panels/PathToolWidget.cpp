@@ -45,8 +45,7 @@ bool isAllowanceKind(PathType type)
 
 } // namespace
 
-PathToolWidget::PathToolWidget(QWidget* parent)
-    : FoldStatePanel(parent), ui(new Ui::PathToolWidget)
+PathToolWidget::PathToolWidget(QWidget* parent) : FoldStatePanel(parent), ui(new Ui::PathToolWidget)
 {
     ui->setupUi(this);
     __initUI();
@@ -86,13 +85,16 @@ void PathToolWidget::__initUI()
     setUpField(ui->wgtToolNumber, tr("Tool Number"), "", 0, 0, 100);
     ui->wgtToolNumber->setText(QStringLiteral("1"));
     setUpField(ui->wgtSideAllowance, tr("Side Allowance"), nullptr, 3, -kUnbounded, kUnbounded);
-    setUpField(ui->wgtBottomAllowance, tr("Bottom Allowance"), nullptr, 3, -kUnbounded,
-               kUnbounded);
+    setUpField(ui->wgtBottomAllowance, tr("Bottom Allowance"), nullptr, 3, -kUnbounded, kUnbounded);
 
     ui->listWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui->listWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui->toolButton_move_up->setEnabled(false);
     ui->toolButton_move_down->setEnabled(false);
+    // Until a cutter is loaded the fields read a default cutter's values,
+    // so that an empty panel reports no value nobody entered (a plunge rate
+    // of 0 is outside its range).
+    __updateDatas(Tool());
 }
 
 void PathToolWidget::__initConnection()
@@ -450,7 +452,8 @@ void PathToolWidget::on_listWidget_itemSelectionChanged()
 
 void PathToolWidget::__applyMoveButtons()
 {
-    const MoveButtons buttons = moveButtonsFor(ui->listWidget->count(), ui->listWidget->currentRow());
+    const MoveButtons buttons =
+        moveButtonsFor(ui->listWidget->count(), ui->listWidget->currentRow());
     ui->toolButton_move_up->setEnabled(buttons.upEnabled);
     ui->toolButton_move_down->setEnabled(buttons.downEnabled);
     if (buttons.tabDownFirst)
@@ -512,7 +515,8 @@ void PathToolWidget::on_btnAddTool_clicked()
         return;
     }
     const int current = ui->listWidget->currentRow();
-    const Tool* preselected = current >= 0 && current < m_tools.size() ? &m_tools[current] : nullptr;
+    const Tool* preselected =
+        current >= 0 && current < m_tools.size() ? &m_tools[current] : nullptr;
     Tool added;
     if (!__chooseFromLibrary(preselected, added))
         return;
@@ -538,7 +542,8 @@ void PathToolWidget::on_btnAddTool_clicked()
 void PathToolWidget::on_btnDelete_clicked()
 {
     if (ui->listWidget->count() == 1) {
-        MyMessageBox::information(nullptr, tr("Tips"), tr("At least one cutting tool is required."));
+        MyMessageBox::information(nullptr, tr("Tips"),
+                                  tr("At least one cutting tool is required."));
         return;
     }
     QListWidgetItem* current = ui->listWidget->currentItem();
@@ -663,8 +668,7 @@ QString PathToolWidget::__summary() const
     QString text = m_toolNames;
     if (isAllowanceKind(m_type))
         text += tr("Side Allowance : ") + QString::number(valueSideAllowance(), 'f', 3) + "|" +
-                tr("Bottom Allowance : ") + QString::number(valueBottomAllowance(), 'f', 3) +
-                "\n";
+                tr("Bottom Allowance : ") + QString::number(valueBottomAllowance(), 'f', 3) + "\n";
     if (text.endsWith('\n'))
         text.chop(1);
     return text;

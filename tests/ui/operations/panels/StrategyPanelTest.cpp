@@ -29,8 +29,7 @@ protected:
         panel.setCurrentPathType(kind, variant);
         panel.show();
     }
-    template <class T>
-    T* child(const char* name)
+    template <class T> T* child(const char* name)
     {
         T* found = panel.findChild<T*>(QLatin1String(name));
         EXPECT_NE(found, nullptr) << name;
@@ -53,10 +52,10 @@ protected:
 
 TEST_F(StrategyPanel, GroupsFollowTheKind)
 {
-    const char* const all[] = {"wgtProcessingLimit", "wgtBoundaryOffset", "wgtPathStrategy",
-                               "wgtMethod",          "wgtDirection",      "wgtAngle",
-                               "wgtPositionNoVector", "wgtPosition",      "wgtOffset",
-                               "wgtMultiple",        "wgtCuttingDirection", "wgtCuttingOrder",
+    const char* const all[] = {"wgtProcessingLimit",  "wgtBoundaryOffset",   "wgtPathStrategy",
+                               "wgtMethod",           "wgtDirection",        "wgtAngle",
+                               "wgtPositionNoVector", "wgtPosition",         "wgtOffset",
+                               "wgtMultiple",         "wgtCuttingDirection", "wgtCuttingOrder",
                                "wgtToolContainment"};
     open(PathType::Relief3D);
     QStringList visible;

@@ -28,8 +28,7 @@ protected:
         panel.setCurrentPathType(kind);
         panel.show();
     }
-    template <class T>
-    T* child(const char* name)
+    template <class T> T* child(const char* name)
     {
         T* found = panel.findChild<T*>(QLatin1String(name));
         EXPECT_NE(found, nullptr) << name;
