@@ -1,7 +1,10 @@
 #include "ui/operations/panels/PathToolWidget.h"
 
 #include "library/ui/CutterLibWgt.h"
+#include "model/Pocket2DPath.h"
 #include "model/ToolNumberService.h"
+#include "ui/operations/checks/MachineLimits.h"
+#include "ui/operations/checks/OperationLimitChecks.h"
 #include "ui/operations/panels/PanelFrame.h"
 #include "ui/operations/panels/PanelNumbers.h"
 #include "ui/operations/rules/ToolNumberCommit.h"
@@ -35,6 +38,23 @@ void setUpField(UnitDoubleSpinBox* field, const QString& label, const char* unit
 int fieldInt(const UnitDoubleSpinBox* field)
 {
     return field->text().toInt();
+}
+
+// The machine's finding for one of a cutter's values, checked alone: a
+// probe operation of the kind holding a cutter with only that value set.
+QString machineFinding(PathType kind, const MachineLimits& limits, int feed, int plunge,
+                       int spindle)
+{
+    MachineLimits withoutZ = limits;
+    withoutZ.zTravel = 0.0; // the depth panel shows the Z finding
+    Pocket2DPath probe;
+    probe.setType(kind);
+    auto* tool = new Tool;
+    tool->setFeedrate(feed);
+    tool->setPlungeFeedrate(plunge);
+    tool->setSpindleSpeed(spindle);
+    probe.appendTool(tool);
+    return checkOperationLimits(probe, withoutZ).value(0);
 }
 
 bool isAllowanceKind(PathType type)
@@ -261,6 +281,17 @@ void PathToolWidget::__updateDatas(const Tool& tool)
     ui->wgtThreadPitch->setText(QString::number(tool.getPitch(), 'f', 2));
     ui->wgtDrillDiameter->setText(QString::number(tool.getDrillDiameter(), 'f', 3));
     ui->wgtStepOver->setText(QString::number(tool.getStepOverMM(), 'f', 3));
+    __showMachineFindings(tool);
+}
+
+void PathToolWidget::__showMachineFindings(const Tool& tool)
+{
+    const MachineLimits limits = currentMachineLimits();
+    ui->wgtFeedRate->setCheckError(machineFinding(m_type, limits, tool.getFeedrate(), 0, 0));
+    ui->wgtPlungeRate->setCheckError(
+        machineFinding(m_type, limits, 0, tool.getPlungeFeedrate(), 0));
+    ui->wgtSpindleSpeed->setCheckError(
+        machineFinding(m_type, limits, 0, 0, tool.getSpindleSpeed()));
 }
 
 // --- Editing
@@ -292,20 +323,26 @@ void PathToolWidget::on_wgtStepOver_editingFinished()
 
 void PathToolWidget::on_wgtFeedRate_editingFinished()
 {
-    if (Tool* tool = __editedTool())
+    if (Tool* tool = __editedTool()) {
         tool->setFeedrate(fieldInt(ui->wgtFeedRate));
+        __showMachineFindings(*tool);
+    }
 }
 
 void PathToolWidget::on_wgtPlungeRate_editingFinished()
 {
-    if (Tool* tool = __editedTool())
+    if (Tool* tool = __editedTool()) {
         tool->setPlungeFeedrate(fieldInt(ui->wgtPlungeRate));
+        __showMachineFindings(*tool);
+    }
 }
 
 void PathToolWidget::on_wgtSpindleSpeed_editingFinished()
 {
-    if (Tool* tool = __editedTool())
+    if (Tool* tool = __editedTool()) {
         tool->setSpindleSpeed(fieldInt(ui->wgtSpindleSpeed));
+        __showMachineFindings(*tool);
+    }
 }
 
 void PathToolWidget::on_wgtToolNumber_editingFinished()

@@ -103,6 +103,9 @@ private:
     void __updateUI(PathType type);
     // Shows a cutter in the fields.
     void __updateDatas(const Tool& tool);
+    // The machine's limits against the cutter's feeds and speed, shown
+    // under their fields (read afresh: the limits file may change).
+    void __showMachineFindings(const Tool& tool);
     // The cutter an edit goes to: the current row's, or the one cutter.
     Tool* __editedTool();
     // Runs the shared library with `preselected` chosen; the picked cutter,

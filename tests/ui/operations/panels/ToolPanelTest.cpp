@@ -3,6 +3,7 @@
 #include "ui/operations/panels/PathToolWidget.h"
 
 #include "model/Pocket3DPath.h"
+#include "project/ProjectManager.h"
 #include "ui/operations/panels/PanelNumbers.h"
 #include "widgets/UnitDoubleSpinBox.h"
 
@@ -209,4 +210,25 @@ TEST_F(ToolPanel, FoldedSummaryNamesTheCutterAndAllowances)
     EXPECT_TRUE(panel.isFolded());
     EXPECT_EQ(child<QLabel>("lblParamDatas")->text(),
               "Ball 3\nSide Allowance : 0.000|Bottom Allowance : 0.000");
+}
+
+TEST_F(ToolPanel, MachineFindingsShowUnderTheirFields)
+{
+    ProjectManager& manager = ProjectManager::getInstance();
+    manager.resetProjectInfo();
+    manager.getProjectInfo().machine.maxFeedRate = 4000;
+    open(PathType::Contour2D);
+    Tool tool = named("Flat");
+    tool.setFeedrate(4500);
+    panel.setCurrentTool(&tool, nullptr);
+    EXPECT_EQ(field("wgtFeedRate")->rangeError(),
+              "Feed Rate 4500 mm/min exceeds the machine's limit of 4000 mm/min.");
+    EXPECT_EQ(field("wgtPlungeRate")->rangeError(), "");
+    EXPECT_EQ(field("wgtSpindleSpeed")->rangeError(), "");
+    type("wgtFeedRate", "3000");
+    EXPECT_EQ(field("wgtFeedRate")->rangeError(), "");
+    type("wgtPlungeRate", "4100");
+    EXPECT_EQ(field("wgtPlungeRate")->rangeError(),
+              "Plunge Rate 4100 mm/min exceeds the machine's limit of 4000 mm/min.");
+    manager.resetProjectInfo();
 }
