@@ -41,26 +41,6 @@ std::string cleanGCodeLine(const std::string& raw)
     return trimLine(kept);
 }
 
-std::vector<std::int32_t> gWordValues(const std::string& line, std::uint64_t lineNumber)
-{
-    std::vector<std::int32_t> values;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] != 'G' || (i > 0 && !isSpaceC(line[i - 1])))
-            continue;
-        std::size_t end = i + 1;
-        while (end < line.size() && isDigit(line[end]))
-            ++end;
-        if (end == i + 1)
-            continue;
-        std::int32_t value = 0;
-        const auto result = std::from_chars(line.data() + i + 1, line.data() + end, value);
-        if (result.ec != std::errc())
-            throwNumberError(NumberStatus::OutOfRange, lineNumber, "G");
-        values.push_back(value);
-    }
-    return values;
-}
-
 std::vector<std::int32_t> gWordTenths(const std::string& line, std::uint64_t lineNumber)
 {
     std::vector<std::int32_t> codes;

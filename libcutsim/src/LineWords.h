@@ -12,14 +12,10 @@ namespace cutsim {
 // from the first ";" outside them, then trims both ends.
 std::string cleanGCodeLine(const std::string& raw);
 
-// The values of the G words: a "G" at the line start or after a blank,
-// followed directly by digits (G01 is 1, G92.4 is 92). A value too large for
-// int32 throws the line's out-of-range error.
-std::vector<std::int32_t> gWordValues(const std::string& line, std::uint64_t lineNumber);
-
-// The G words in tenths, decimal included (G1 is 10, G92.1 is 921): the
-// codes that tell G92 from G92.1 and that the reader checks against those it
-// knows. A value too large throws the line's out-of-range error.
+// The G words, a "G" at the line start or after a blank followed directly
+// by digits, in tenths (G01 is 10, G92.1 is 921): the codes that tell G92
+// from G92.1 and that the reader checks against those it knows. A value
+// too large throws the line's out-of-range error.
 std::vector<std::int32_t> gWordTenths(const std::string& line, std::uint64_t lineNumber);
 
 // Throws std::invalid_argument "G-code line N: unsupported word 'W'" for a
