@@ -89,6 +89,20 @@ void refuseLongDigitRuns(const std::string& bytes)
     }
 }
 
+constexpr std::string_view kBinarySentinel = "AutoCAD Binary DXF";
+// The sentinel, CR LF, 0x1A and a NUL: dime asserts (and so aborts the whole
+// program) on a file that starts with the sentinel but not with all of this.
+constexpr std::string_view kBinaryHeader{"AutoCAD Binary DXF\r\n\x1a", 22};
+
+bool binaryDxf(const std::string& bytes)
+{
+    if (bytes.compare(0, kBinarySentinel.size(), kBinarySentinel) != 0)
+        return false;
+    if (bytes.compare(0, kBinaryHeader.size(), kBinaryHeader) != 0)
+        throw std::runtime_error("DXF file has a damaged binary header");
+    return true;
+}
+
 std::string_view trimmed(std::string_view line)
 {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
@@ -148,11 +162,9 @@ private:
 // whole number, up to an EOF record or the end, with every SPLINE's counts
 // met. dime reads a malformed code line as a number's prefix and can then
 // run off the end of its entity list (a null dereference inside dime), so
-// such files never reach it. A binary file is left to dime.
+// such files never reach it.
 bool wellFormedGroupCodes(const std::string& bytes)
 {
-    if (bytes.rfind("AutoCAD Binary DXF", 0) == 0)
-        return true;
     std::size_t pos = 0;
     bool codeLine = true;
     int code = 0;
@@ -199,7 +211,8 @@ bool dimeDXFReader::readDXFFile(const std::wstring& path)
     const std::string utf8 = Utility::wideToUtf8(path);
     const std::string bytes = Utility::FileHelper::readText(utf8);
     refuseLongDigitRuns(bytes);
-    if (!wellFormedGroupCodes(bytes))
+    // A binary file is left to dime once its header is whole.
+    if (!binaryDxf(bytes) && !wellFormedGroupCodes(bytes))
         return false;
     CNumericLocale numeric;
     dimeInput input;
