@@ -20,6 +20,7 @@
 #include <dime/entities/Spline.h>
 #include <dime/entities/Text.h>
 #include <dime/entities/Vertex.h>
+#include <dime/records/Record.h>
 #include <dime/sections/BlocksSection.h>
 #include <dime/sections/EntitiesSection.h>
 
@@ -79,7 +80,7 @@ private:
     locale_t previous_ = nullptr;
 };
 
-void refuseLongDigitRuns(const std::string& bytes)
+template <typename Bytes> void refuseLongDigitRuns(const Bytes& bytes)
 {
     std::size_t run = 0;
     for (char c : bytes) {
@@ -87,6 +88,14 @@ void refuseLongDigitRuns(const std::string& bytes)
         if (run > kMaxDxfDigitRun)
             throw std::runtime_error("DXF file holds a number too long to read");
     }
+}
+
+// dime reads a string or a binary chunk (a preview image's group 310 hex
+// runs) as it stands; only numbers pass through its fixed buffer.
+bool numericGroup(int code)
+{
+    const int type = dimeRecord::getRecordType(code);
+    return type != dimeBase::dimeStringRecordType && type != dimeBase::dimeHexRecordType;
 }
 
 constexpr std::string_view kBinarySentinel = "AutoCAD Binary DXF";
@@ -162,7 +171,7 @@ private:
 // whole number, up to an EOF record or the end, with every SPLINE's counts
 // met. dime reads a malformed code line as a number's prefix and can then
 // run off the end of its entity list (a null dereference inside dime), so
-// such files never reach it.
+// such files never reach it. A number too long for dime's buffer throws.
 bool wellFormedGroupCodes(const std::string& bytes)
 {
     std::size_t pos = 0;
@@ -179,6 +188,10 @@ bool wellFormedGroupCodes(const std::string& bytes)
             const auto [last, ec] = std::from_chars(line.data(), line.data() + line.size(), code);
             if (line.empty() || line.size() > 7 || ec != std::errc() ||
                 last != line.data() + line.size())
+                return false;
+        } else if (numericGroup(code)) {
+            refuseLongDigitRuns(line);
+            if (!spline.record(code, line))
                 return false;
         } else if (code == 0) {
             if (!spline.finish())
@@ -210,10 +223,12 @@ bool dimeDXFReader::readDXFFile(const std::wstring& path)
 {
     const std::string utf8 = Utility::wideToUtf8(path);
     const std::string bytes = Utility::FileHelper::readText(utf8);
-    refuseLongDigitRuns(bytes);
-    // A binary file is left to dime once its header is whole.
-    if (!binaryDxf(bytes) && !wellFormedGroupCodes(bytes))
+    if (binaryDxf(bytes)) {
+        // A binary file is left to dime once its header is whole.
+        refuseLongDigitRuns(bytes);
+    } else if (!wellFormedGroupCodes(bytes)) {
         return false;
+    }
     CNumericLocale numeric;
     dimeInput input;
     if (!input.setFile(utf8.c_str()))
