@@ -1,4 +1,5 @@
 #include "import/loader/MeshFileContent.h"
+#include "import/loader/StlFacets.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/material.h>
@@ -9,9 +10,11 @@
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -168,10 +171,14 @@ MeshFileContent readMeshFile(const std::string& utf8Path, bool joinVertices)
         throw std::runtime_error("Mesh file is too large");
     const std::size_t dot = utf8Path.find_last_of('.');
     if (dot != std::string::npos && isStl(utf8Path.substr(dot))) {
-        unsigned char head[512] = {};
+        std::string bytes(static_cast<std::size_t>(size), '\0');
         in.seekg(0);
-        in.read(reinterpret_cast<char*>(head), sizeof head);
-        checkStlHead(head, static_cast<std::size_t>(in.gcount()), size);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        checkStlHead(reinterpret_cast<const unsigned char*>(bytes.data()),
+                     std::min<std::size_t>(bytes.size(), 512), size);
+        if (const std::optional<std::string> mended = mendStlFacets(bytes))
+            return readMeshMemory(mended->data(), mended->size(), ".stl", joinVertices);
     }
     in.close();
     Assimp::Importer importer;
@@ -185,8 +192,18 @@ MeshFileContent readMeshMemory(const void* data, std::size_t size, const std::st
 {
     if (size > kMaxMeshFileBytes)
         throw std::runtime_error("Mesh file is too large");
-    if (isStl(extension))
+    if (isStl(extension)) {
         checkStlHead(static_cast<const unsigned char*>(data), size < 512 ? size : 512, size);
+        const std::optional<std::string> mended =
+            mendStlFacets(std::string(static_cast<const char*>(data), size));
+        if (mended) {
+            Assimp::Importer importer;
+            const aiScene* scene =
+                importer.ReadFileFromMemory(mended->data(), mended->size(),
+                                            joinVertices ? kJoinedFlags : kSeparateFlags, "stl");
+            return convertScene(scene, importer);
+        }
+    }
     std::string hint = extension;
     if (!hint.empty() && hint[0] == '.')
         hint.erase(0, 1);

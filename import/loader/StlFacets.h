@@ -1,0 +1,15 @@
+#pragma once
+// Mends what the mesh library reads wrong in an STL file, before it reads
+// it: an ASCII facet of more than three vertices (the library keeps the
+// first three) becomes a fan of triangles when it lies in one plane, and a
+// facet normal of zero length or not finite is worked out from the
+// vertices, in ASCII and binary files alike.
+
+#include <optional>
+#include <string>
+
+// The mended file, or nothing when it needs no mending (or is not read by
+// this scan, which leaves it to the library as it was). Throws
+// std::runtime_error naming the facet when one of more than three vertices
+// does not lie in one plane.
+std::optional<std::string> mendStlFacets(const std::string& bytes);
