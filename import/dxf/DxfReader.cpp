@@ -100,14 +100,17 @@ bool numericGroup(int code)
 
 constexpr std::string_view kBinarySentinel = "AutoCAD Binary DXF";
 // The sentinel, CR LF, 0x1A and a NUL: dime asserts (and so aborts the whole
-// program) on a file that starts with the sentinel but not with all of this.
+// program) on a file that starts with the sentinel but not with all of this,
+// or whose first group code (0 in its one- and two-byte forms alike) does
+// not start with a zero byte.
 constexpr std::string_view kBinaryHeader{"AutoCAD Binary DXF\r\n\x1a", 22};
 
 bool binaryDxf(const std::string& bytes)
 {
     if (bytes.compare(0, kBinarySentinel.size(), kBinarySentinel) != 0)
         return false;
-    if (bytes.compare(0, kBinaryHeader.size(), kBinaryHeader) != 0)
+    if (bytes.compare(0, kBinaryHeader.size(), kBinaryHeader) != 0 ||
+        bytes.size() <= kBinaryHeader.size() || bytes[kBinaryHeader.size()] != '\0')
         throw std::runtime_error("DXF file has a damaged binary header");
     return true;
 }

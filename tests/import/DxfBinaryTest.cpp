@@ -1,5 +1,6 @@
-// Binary DXF: a whole header is read by dime, a damaged one is refused
-// before dime sees it (dime asserts on it and aborts the program).
+// Binary DXF: a whole header is read by dime, a damaged one (or one not
+// followed by the first group code) is refused before dime sees it: dime
+// asserts on it and aborts the program.
 #include "tests/import/DxfBinaryFiles.h"
 #include "tests/import/DxfFiles.h"
 
@@ -38,6 +39,8 @@ TEST_F(BinaryDxfHeader, ADamagedHeaderIsRefusedWithAClearMessage)
         {"no 0x1A", sentinel + std::string("\r\n\0", 3) + body},
         {"a letter for the NUL", sentinel + "\r\n\x1a" + "X" + body},
         {"text after the sentinel", sentinel + "\n0\nEOF\n"},
+        {"the header alone", BinaryDxf::header()},
+        {"a first group code not 0", BinaryDxf::header() + "\x05" + body.substr(1)},
     };
     for (const auto& c : cases) {
         try {
