@@ -9,6 +9,19 @@
 #include <dime/entities/Text.h>
 
 #include <cmath>
+#include <cstdint>
+
+namespace {
+
+// dime fills only the low 16 bits of the 72 and 73 groups and leaves stray
+// bits above them; any value outside 0 to `highest` is no justification.
+int definedJustification(int32 value, int highest)
+{
+    const int v = static_cast<std::int16_t>(static_cast<std::uint32_t>(value) & 0xffffu);
+    return v >= 0 && v <= highest ? v : 0;
+}
+
+} // namespace
 
 void dimeDXFReader::processTextWithFreetype(const dimeText* entity, bool inBlock)
 {
@@ -25,8 +38,8 @@ void dimeDXFReader::processTextWithFreetype(const dimeText* entity, bool inBlock
         text.secondAlignment = {second.x, second.y, second.z};
     text.height = static_cast<float>(entity->getHeight());
     text.rotation = static_cast<float>(entity->getRotation());
-    text.horizontalJustification = entity->getHJust();
-    text.verticalJustification = entity->getVJust();
+    text.horizontalJustification = definedJustification(entity->getHJust(), 5);
+    text.verticalJustification = definedJustification(entity->getVJust(), 3);
     const dimeVec3f& extrusion = entity->getExtrusionDir();
     if (!dxfwrap::isDefaultExtrusion(extrusion)) {
         const dxfwrap::OcsBasis basis = dxfwrap::buildOcsBasis(extrusion);

@@ -263,3 +263,74 @@ TEST_F(DxfTextEntities, TextReachesItsLayerMirroredByItsExtrusionButNotThroughBl
 }
 
 } // namespace
+
+namespace {
+
+// A TEXT at (50, 50) with its second alignment point at (1, 2).
+std::string justifiedText(const char* h, const char* v)
+{
+    return codes({{0, "TEXT"},
+                  {8, "T"},
+                  {10, "50"},
+                  {20, "50"},
+                  {30, "0"},
+                  {40, "12.5"},
+                  {1, "AV"},
+                  {72, h},
+                  {11, "1"},
+                  {21, "2"},
+                  {31, "0"},
+                  {73, v}});
+}
+
+std::string plainTextAt(const char* x, const char* y)
+{
+    return codes({{0, "TEXT"}, {8, "T"}, {10, x}, {20, y}, {30, "0"}, {40, "12.5"}, {1, "AV"}});
+}
+
+using AlignedTextDxf = importtest::DxfReaderFixture;
+
+TEST_F(AlignedTextDxf, TheNineAlignmentsLandWhereTheirValuesPutThem)
+{
+    TextFontProbe probe(fontFile(), 12.5f);
+    const float w = probe.advance("AV");
+    const float asc = probe.ascender(), desc = probe.descender();
+    auto contours = [&](const std::string& entity) {
+        const auto reader = read(drawing(section("ENTITIES", entity)));
+        Contours out;
+        for (const Geometry2D* r : live(*reader))
+            out.push_back(static_cast<const LineList&>(*r).points);
+        return out;
+    };
+    const Contours atSecond = contours(plainTextAt("1", "2"));
+    const Contours atFirst = contours(plainTextAt("50", "50"));
+    ASSERT_FALSE(atSecond.empty());
+    const struct
+    {
+        const char* h;
+        const char* v;
+        glm::vec2 shift; // from the second point
+    } cases[] = {
+        {"0", "1", {0, -desc}},
+        {"1", "0", {-0.5f * w, 0}},
+        {"2", "0", {-w, 0}},
+        {"0", "2", {0, -0.5f * (asc + desc)}},
+        {"1", "2", {-0.5f * w, -0.5f * (asc + desc)}},
+        {"2", "2", {-w, -0.5f * (asc + desc)}},
+        {"0", "3", {0, -asc}},
+        {"1", "3", {-0.5f * w, -asc}},
+        {"2", "3", {-w, -asc}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.h << "/" << c.v);
+        expectShifted(contours(justifiedText(c.h, c.v)), atSecond, c.shift);
+    }
+    // Left and baseline is no justification: the text stays at its first
+    // point, the second notwithstanding; so do values no justification has.
+    for (const auto& [h, v] : {std::pair{"0", "0"}, {"9", "0"}, {"0", "7"}, {"-1", "-2"}}) {
+        SCOPED_TRACE(testing::Message() << h << "/" << v);
+        expectShifted(contours(justifiedText(h, v)), atFirst, {0, 0});
+    }
+}
+
+} // namespace
