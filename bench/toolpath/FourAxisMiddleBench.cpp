@@ -3,7 +3,9 @@
 // passes of a ball end all round it, swept through the connector's own
 // triangle hierarchy beside a loop over every triangle with the same exact
 // distance test. The whole job: path4d::GenerateGCode with all three stages
-// on a C-profile of 49 920 triangles, FAST and FULL validation, on one
+// on a shallow C-profile of 49 920 triangles (a deeper opening is refused at
+// the rest stage: the rest tool would engage more stock than its diameter),
+// FAST and FULL validation, on one
 // thread and on every core, each stage timed from the progress reports. Its
 // own main prints the times, the ratios and the verdicts of the sweeps,
 // which must agree.
@@ -22,6 +24,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <map>
 #include <string>
 #include <vector>
@@ -144,16 +147,16 @@ void BM_PassSweepClearAllTriangles(benchmark::State& state)
 BENCHMARK(BM_PassSweepClearTree)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PassSweepClearAllTriangles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The C-profile with its sides in 48 steps along the axis and every face
-// split three times: (16 * 48 + 12) * 64 = 49 920 triangles.
+// A shallow C-profile with its sides in 48 steps along the axis and every
+// face split three times: (16 * 48 + 12) * 64 = 49 920 triangles.
 const std::vector<glm::vec3>& jobModel()
 {
     static const std::vector<glm::vec3> soup =
-        road::cornerSoup(split(road::cProfile(20.0f, 30.0f, 5.0f, 40.0f, 48), 3));
+        road::cornerSoup(split(road::cProfile(6.0f, 16.0f, 3.0f, 40.0f, 48), 3));
     return soup;
 }
 
-// All three stages: flat ends of 6 and 4 mm, a 2 mm ball to finish, layers
+// All three stages: flat ends of 3 and 2 mm, a 3 mm ball to finish, layers
 // and samples 1 mm apart.
 path4d::GCodeJobConfig jobConfig(bool full)
 {
@@ -163,15 +166,15 @@ path4d::GCodeJobConfig jobConfig(bool full)
     config.roughToolShape = 0;
     config.middleToolShape = 0;
     config.finishToolShape = 1;
-    config.roughToolDiameter = 6.0f;
-    config.middleToolDiameter = 4.0f;
-    config.finishTipDiameter = 2.0f;
-    config.finishShankDiameter = 2.0f;
+    config.roughToolDiameter = 3.0f;
+    config.middleToolDiameter = 2.0f;
+    config.finishTipDiameter = 3.0f;
+    config.finishShankDiameter = 3.0f;
     config.toolStickouts = {30.0f, 30.0f, 30.0f};
-    config.stockRadius = 22.0f;
+    config.stockRadius = 12.0f;
     config.finishAllowance = 0.5f;
-    config.roughStepover = 0.5f;
-    config.layerHeight = 2.0f;
+    config.roughStepover = 1.0f;
+    config.layerHeight = 1.0f;
     config.sampleSpacing = 1.0f;
     config.fullValidation = full;
     return config;
@@ -205,9 +208,21 @@ void BM_GenerateGCode(benchmark::State& state)
     };
     StageTimes times;
     for (auto _ : state) {
-        const cpu_pathplan::GenerateResult result = cpu_pathplan::GenerateGCode(config);
-        times.programBytes = result.gcode.size();
-        benchmark::DoNotOptimize(result.gcode.data());
+        try {
+            const cpu_pathplan::GenerateResult result = cpu_pathplan::GenerateGCode(config);
+            times.programBytes = result.gcode.size();
+            benchmark::DoNotOptimize(result.gcode.data());
+        } catch (const std::exception& refusal) {
+            // A refused job is reported, not timed: the stage times would
+            // stop short.
+            state.SkipWithError(refusal.what());
+            break;
+        }
+    }
+    if (times.programBytes == 0) {
+        FourAxis::SetReportSink(previous);
+        omp_set_num_threads(before);
+        return;
     }
     // Steps: 1 preparing, 2 roughing, 3 middle, 4 finishing, 5 combining, 6 ready.
     for (std::size_t stage = 0; stage < 5; ++stage)

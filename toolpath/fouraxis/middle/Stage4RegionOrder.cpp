@@ -3,6 +3,7 @@
 // taken nearest entry first.
 
 #include "geometry/MathConstants.h"
+#include "toolpath/fouraxis/middle/MiddleCoordinate.h"
 #include "toolpath/fouraxis/middle/Stage4ConnectorSteps.h"
 
 #include <glm/geometric.hpp>

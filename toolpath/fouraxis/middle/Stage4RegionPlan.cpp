@@ -6,6 +6,7 @@
 #include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/FourAxisParallel.h"
 #include "toolpath/fouraxis/contours/SteadySeconds.h"
+#include "toolpath/fouraxis/middle/MiddleCoordinate.h"
 #include "toolpath/fouraxis/middle/Stage4ConnectorSteps.h"
 #include "toolpath/fouraxis/middle/Stage4Messages.h"
 

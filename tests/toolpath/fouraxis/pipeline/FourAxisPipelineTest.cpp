@@ -221,9 +221,11 @@ TEST_F(FourAxisPipelineJob, FailuresLeaveNothingBehind)
 
 TEST_F(FourAxisPipelineJob, AllStagesReportSixStepsAndJoinThreePrograms)
 {
-    // A short C-profile: its opening round the axis holds rest material.
+    // A short, shallow C-profile: its opening round the axis holds rest
+    // material that the rest tool reaches without engaging more stock than
+    // its diameter (a deeper opening fails the job at the rest stage).
     GenerateConfig config;
-    config.vertices = shapes::cornerSoup(shapes::cProfile(12.0f, 16.0f, 3.0f, 3.0f));
+    config.vertices = shapes::cornerSoup(shapes::cProfile(6.0f, 16.0f, 3.0f, 3.0f));
     config.roughToolDiameter = 3.0f;
     config.middleToolDiameter = 2.0f;
     config.finishToolShape = 1;
