@@ -38,15 +38,16 @@ BasePathWgt::BasePathWgt(PathType type, QWidget* parent) : QWidget(parent), type
     titleWidget = new PathTitleWidget(this);
     titleWidget->setObjectName(QStringLiteral("widget_Title"));
     layout->addWidget(titleWidget);
-    toolWidget = new PathToolWidget(this);
-    toolWidget->setObjectName(QStringLiteral("widget_Tool"));
-    layout->addWidget(toolWidget);
+    // The dialogs' panel order: depth, safe position, then the cutters.
     depthWidget = new PathDepthWidget(this);
     depthWidget->setObjectName(QStringLiteral("widget_Depth"));
     layout->addWidget(depthWidget);
     safeWidget = new PathSafePositionWidget(this);
     safeWidget->setObjectName(QStringLiteral("widget_SafePosition"));
     layout->addWidget(safeWidget);
+    toolWidget = new PathToolWidget(this);
+    toolWidget->setObjectName(QStringLiteral("widget_Tool"));
+    layout->addWidget(toolWidget);
     calculateButton = new QPushButton(tr("Calculate"), this);
     calculateButton->setObjectName(QStringLiteral("btnMainCalculate"));
     layout->addWidget(calculateButton);

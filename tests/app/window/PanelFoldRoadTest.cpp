@@ -64,6 +64,15 @@ QWidget* depthPanel(QWidget* page)
     return nullptr;
 }
 
+// The shown dialog's tool panel.
+QWidget* toolPanel(QWidget* page)
+{
+    for (QWidget* panel : byhand::findAll(page, QStringLiteral("widget_Tool")))
+        if (byhand::onScreen(panel))
+            return panel;
+    return nullptr;
+}
+
 // Folded: the summary shows and the fields do not.
 bool folded(QWidget* panel)
 {
@@ -191,8 +200,10 @@ TEST_F(PanelFoldRoad, AFoldIsKeptPerOperationAndTheZLimitRefusesTheCut)
     EXPECT_TRUE(byhand::onScreen(finding));
     EXPECT_EQ(finding->text(), kZOver);
 
-    // Calculate is refused with it, and no toolpath is made.
+    // Calculate is refused with it, and no toolpath is made. The open tool
+    // panel is folded first, as a user would, to bring Calculate into view.
     ASSERT_TRUE(script.boxes.empty()) << script.boxes.front().text.toStdString();
+    ASSERT_TRUE(byhand::click(toolPanel(page), QStringLiteral("btnWgtTitle")));
     ASSERT_TRUE(byhand::click(page, QStringLiteral("btnMainCalculate")));
     ASSERT_TRUE(pumpUntil("the refusal", [&] { return !script.boxes.empty(); }));
     ASSERT_EQ(script.boxes.size(), 1u);
