@@ -18,20 +18,30 @@ foreach(lang en zh_CN zh_TW ja)
   endforeach()
 endforeach()
 
+# Several programs of one folder share its data folder: one target per folder
+# writes it, before any of them links, so that no two copies race over the
+# same files in a parallel build.
 function(brenwick_assemble_data target)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E make_directory "$<TARGET_FILE_DIR:${target}>/data/fonts"
-            "$<TARGET_FILE_DIR:${target}>/translations"
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${BRENWICK_APP_FONT}"
-            "$<TARGET_FILE_DIR:${target}>/data/fonts/"
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${BRENWICK_QT_CATALOGUES}
-            "$<TARGET_FILE_DIR:${target}>/translations/"
-    COMMAND ${CMAKE_COMMAND} -E make_directory "$<TARGET_FILE_DIR:${target}>/data/predefines"
-    COMMAND matcap_spheres "$<TARGET_FILE_DIR:${target}>/data/predefines"
-    COMMAND ${CMAKE_COMMAND} -E make_directory "$<TARGET_FILE_DIR:${target}>/data/ui/icons"
-    COMMAND view_aid_pictures "$<TARGET_FILE_DIR:${target}>/data"
-    COMMAND ${CMAKE_COMMAND} -E copy_directory "${PROJECT_SOURCE_DIR}/resources/data"
-            "$<TARGET_FILE_DIR:${target}>/data"
-    VERBATIM)
-  add_dependencies(${target} matcap_spheres view_aid_pictures)
+  get_target_property(dir ${target} RUNTIME_OUTPUT_DIRECTORY)
+  if(NOT dir)
+    set(dir "${CMAKE_CURRENT_BINARY_DIR}")
+  endif()
+  file(RELATIVE_PATH name "${PROJECT_BINARY_DIR}" "${dir}")
+  string(MAKE_C_IDENTIFIER "data_${name}" data_target)
+  if(NOT TARGET ${data_target})
+    add_custom_target(${data_target}
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}/data/fonts" "${dir}/translations"
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different "${BRENWICK_APP_FONT}" "${dir}/data/fonts/"
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${BRENWICK_QT_CATALOGUES}
+              "${dir}/translations/"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}/data/predefines"
+      COMMAND matcap_spheres "${dir}/data/predefines"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}/data/ui/icons"
+      COMMAND view_aid_pictures "${dir}/data"
+      COMMAND ${CMAKE_COMMAND} -E copy_directory "${PROJECT_SOURCE_DIR}/resources/data"
+              "${dir}/data"
+      VERBATIM)
+    add_dependencies(${data_target} matcap_spheres view_aid_pictures)
+  endif()
+  add_dependencies(${target} ${data_target})
 endfunction()
