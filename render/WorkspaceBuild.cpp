@@ -187,6 +187,10 @@ void buildWorkspace(Application& app, cutsim::PreviewBackend backend)
                              new MeshBasicMaterial(glm::vec3(1.0f, 1.0f, 0.0f), std::string()),
                              MeshType::Model);
     dynamic->name = "dgmesh";
+    // It holds the default 100 mm square until something fills it: hidden
+    // and out of picking till then, so no stray square lies over the work.
+    dynamic->show(false);
+    dynamic->pickable = false;
     // Without an active coordinate system the scene would not take it: it
     // stays a helper of the workspace instead of being lost.
     if (!main.addToCoordinate(dynamic))

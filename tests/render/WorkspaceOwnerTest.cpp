@@ -65,6 +65,9 @@ TEST_F(WorkspaceOwner, BuildsTheHelperMeshesAndOwnsTheOneInstance)
     // No coordinate system exists yet: "dgmesh" stays a helper.
     Mesh* dynamic = main.getMeshByName("dgmesh");
     ASSERT_NE(dynamic, nullptr);
+    // Its default square is no part of the work: hidden, never picked.
+    EXPECT_FALSE(dynamic->visibility());
+    EXPECT_FALSE(dynamic->pickable);
     // One hidden circle per gizmo part mesh (none yet).
     EXPECT_EQ(main.layers["axis_sprite"].size(), app->gizmoCollection->partMeshes.size());
     ASSERT_NE(app->secondScene, nullptr);
