@@ -169,6 +169,11 @@ void CutterPathDesignAreaForm::setupUi(QWidget* page)
     verticalLayout_3->setContentsMargins(0, 0, 0, 0);
     scrollArea_3 = withObjectName(new QScrollArea(page_3), "scrollArea_3");
     scrollArea_3->setWidgetResizable(true);
+    // The operation dialogs are 356 wide in a 360 panel: no frame, and a
+    // 4 px scroll bar (the style sheet), so no sideways scrolling hides
+    // their right edge.
+    scrollArea_3->setFrameShape(QFrame::NoFrame);
+    scrollArea_3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollAreaWidgetContents_3 = withObjectName(new QWidget(), "scrollAreaWidgetContents_3");
     scrollAreaWidgetContents_3->setGeometry(0, 0, 98, 28);
     scrollArea_3->setWidget(scrollAreaWidgetContents_3);
