@@ -5,6 +5,7 @@
 #include "import/dxf/DxfCurves.h"
 #include "import/dxf/DxfJoin.h"
 #include "import/dxf/DxfOcs.h"
+#include "import/dxf/DxfStatedCounts.h"
 
 #include <dime/Input.h>
 #include <dime/Model.h>
@@ -181,6 +182,7 @@ bool wellFormedGroupCodes(const std::string& bytes)
     bool codeLine = true;
     int code = 0;
     SplineCounts spline;
+    StatedVertexCounts vertices(bytes.size());
     while (pos < bytes.size()) {
         std::size_t end = bytes.find('\n', pos);
         if (end == std::string::npos)
@@ -194,9 +196,11 @@ bool wellFormedGroupCodes(const std::string& bytes)
                 return false;
         } else if (numericGroup(code)) {
             refuseLongDigitRuns(line);
+            vertices.record(code, line);
             if (!spline.record(code, line))
                 return false;
         } else if (code == 0) {
+            vertices.entity(line);
             if (!spline.finish())
                 return false;
             if (line == "EOF")
@@ -208,6 +212,7 @@ bool wellFormedGroupCodes(const std::string& bytes)
         }
         codeLine = !codeLine;
     }
+    vertices.finish();
     return codeLine && spline.finish();
 }
 
@@ -226,9 +231,11 @@ bool dimeDXFReader::readDXFFile(const std::wstring& path)
 {
     const std::string utf8 = Utility::wideToUtf8(path);
     const std::string bytes = Utility::FileHelper::readText(utf8);
+    maxHeldVertices = maxVerticesHeld(bytes.size());
     if (binaryDxf(bytes)) {
         // A binary file is left to dime once its header is whole.
         refuseLongDigitRuns(bytes);
+        checkBinaryStatedCounts(bytes);
     } else if (!wellFormedGroupCodes(bytes)) {
         return false;
     }
@@ -469,7 +476,9 @@ void dimeDXFReader::processLWPolyline(dimeEntity* entity, bool inBlock)
     const OcsBasis basis = ocs ? buildOcsBasis(extrusion) : OcsBasis{};
     const double sign = extrusion.z < 0 ? -1.0 : 1.0;
     std::vector<glm::dvec3> vertices;
-    vertices.reserve(static_cast<std::size_t>(n));
+    // The pre-scan bounds the stated count by the file's size; the reserve
+    // never trusts it further than that.
+    vertices.reserve(std::min(static_cast<std::size_t>(n), maxHeldVertices));
     for (int i = 0; i < n; ++i) {
         const glm::vec2 p = ocs ? ocsToWorld(basis, xs[i], ys[i], elevation)
                                 : glm::vec2(float(xs[i]), float(ys[i]));

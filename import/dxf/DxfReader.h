@@ -87,6 +87,8 @@ private:
     void joinRecords();
 
     std::size_t recordCount = 0;
+    // The most vertices the file being read could hold.
+    std::size_t maxHeldVertices = 0;
     // The font TEXT is drawn with, looked up at the first TEXT entity.
     std::string textFont;
     bool textFontResolved = false;

@@ -37,6 +37,14 @@ public:
         bytes_.push_back(static_cast<char>((value >> 8) & 0xff));
         return *this;
     }
+    // Groups 90-99: four bytes.
+    BinaryDxf& integer32(int code, std::int32_t value)
+    {
+        groupCode(code);
+        for (int i = 0; i < 4; ++i)
+            bytes_.push_back(static_cast<char>((std::uint32_t(value) >> (8 * i)) & 0xff));
+        return *this;
+    }
     const std::string& bytes() const { return bytes_; }
 
     // One LINE on layer "cut" from (1.5, 2) to (4, 6) in an ENTITIES section.
