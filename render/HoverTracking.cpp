@@ -5,6 +5,7 @@
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
+#include "scene/MeshUuids.h"
 #include "scene/Scene.h"
 
 #include <glm/geometric.hpp>
@@ -43,15 +44,6 @@ bool shownAsRestored(const Mesh* mesh)
     if (!restored.empty())
         return std::find(restored.begin(), restored.end(), mesh->pickedFace) != restored.end();
     return mesh->savedPickedFace != -1 && mesh->savedPickedFace == mesh->pickedFace;
-}
-
-std::vector<std::string> idsOf(const std::vector<Mesh*>& meshes)
-{
-    std::vector<std::string> ids;
-    for (const Mesh* mesh : meshes)
-        if (mesh)
-            ids.push_back(mesh->uuid);
-    return ids;
 }
 
 } // namespace
@@ -112,7 +104,7 @@ void resolveHover(Scene& scene, HoverTracking& hover, const std::vector<Mesh*>& 
             }
         }
     }
-    hover.previousHoverIds = idsOf(picked);
+    hover.previousHoverIds = meshUuids(picked);
     hover.hoveredMeshIds = hover.previousHoverIds;
     hover.hoverPixel = glm::vec2(static_cast<float>(readback.x),
                                  camera.viewportHeight - 1.0f - static_cast<float>(readback.y));

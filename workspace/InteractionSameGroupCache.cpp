@@ -3,39 +3,28 @@
 #include "workspace/Interaction.h"
 
 #include "scene/Mesh.h"
+#include "scene/MeshUuids.h"
 
 #include <set>
 #include <unordered_map>
-
-namespace {
-
-std::vector<std::string> idsOf(const std::vector<Mesh*>& meshes)
-{
-    std::vector<std::string> ids;
-    for (const Mesh* mesh : meshes)
-        if (mesh)
-            ids.push_back(mesh->uuid);
-    return ids;
-}
-
-} // namespace
 
 void Interaction::buildSame2DGroupCache(Choose2DSameGroupMode mode)
 {
     clearSame2DGroupCache();
     if (mode == Choose2DSameGroupMode::SameCircle) {
         for (const SameCircleGroup2D& group : FindSameCircle2DFromScene()) {
-            same2DCircleGroups.push_back(Same2DCircleGroup{group.diameter, idsOf(group.meshes)});
-            same2DGroups.push_back(idsOf(group.meshes));
+            same2DCircleGroups.push_back(
+                Same2DCircleGroup{group.diameter, meshUuids(group.meshes)});
+            same2DGroups.push_back(meshUuids(group.meshes));
         }
     } else if (mode == Choose2DSameGroupMode::SameShape) {
         std::set<const Mesh*> taken;
         for (const SameCircleGroup2D& group : FindSameCircle2DFromScene()) {
-            same2DGroups.push_back(idsOf(group.meshes));
+            same2DGroups.push_back(meshUuids(group.meshes));
             taken.insert(group.meshes.begin(), group.meshes.end());
         }
         for (const SameSizeGroup2D& group : FindSameRect2DFromScene()) {
-            same2DGroups.push_back(idsOf(group.meshes));
+            same2DGroups.push_back(meshUuids(group.meshes));
             taken.insert(group.meshes.begin(), group.meshes.end());
         }
         for (const SameSizeGroup2D& group : FindSameBox2DFromScene()) {

@@ -4,6 +4,7 @@
 #include "model/Contour3DPath.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
+#include "scene/MeshUuids.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/schemes/SchemeContourPreviewScene.h"
 #include "widgets/MyMessageBox.h"
@@ -47,15 +48,6 @@ bool projectStepFaces(const std::vector<Mesh*>& sources,
             roots.push_back(root->uuid);
     }
     return any;
-}
-
-std::vector<std::string> uuidsOfMeshes(const std::vector<Mesh*>& meshes)
-{
-    std::vector<std::string> ids;
-    for (const Mesh* mesh : meshes)
-        if (mesh)
-            ids.push_back(mesh->uuid);
-    return ids;
 }
 
 } // namespace
@@ -107,7 +99,7 @@ void FaceContours::generate(Paths* path)
                 facade.SetSelectIgnore(MeshType::StepModel);
             return;
         } else if (chooseType == 0) {
-            contours = uuidsOfMeshes(facade.Get3DModel2DProj_SelectModel());
+            contours = meshUuids(facade.Get3DModel2DProj_SelectModel());
             contour->setContourMeshList(contours);
             ghost(ids);
         } else {
@@ -129,7 +121,7 @@ void FaceContours::generate(Paths* path)
         }
         std::vector<std::string> contours;
         if (chamfer->selectModel) {
-            contours = uuidsOfMeshes(facade.Get3DModel2DProj_SelectModel());
+            contours = meshUuids(facade.Get3DModel2DProj_SelectModel());
             chamfer->setContourMeshList(contours);
             ghost(ids);
         } else {
