@@ -147,7 +147,7 @@ TEST_F(OperationHosting, DialogSignalsReachTheList)
     BasePathWgt* dialog = shownDialog();
     emit dialog->toolPanel()->sigToolNumberChanged();
     EXPECT_EQ(list->toolNumberChanges(), 1);
-    emit dialog->sigChangePathName();
+    emit dialog->sigChangePathName(path->getId(), QStringLiteral("[T1]Renamed"));
     EXPECT_EQ(list->nameChanges(), 1);
 
     ProjectManager::getInstance().setIsProjectChanged(false);

@@ -1,32 +1,42 @@
 #pragma once
 // The base of every operation dialog, and the eighteen dialogs, one per
-// operation kind. Still the least the Design page needs: a dialog shows its
-// operation's name in the title strip, loads the operation's depth, safe
-// position and cutters into their panels, and on "btnMainCalculate" stores
-// the depth and safe position back and asks the page to apply the operation. Each dialog is a class
-// of its own, so that the panels' fold memory keys on its class name.
+// operation kind. A dialog shows its operation's name in the title strip,
+// loads the operation's depth, safe position and cutters into their panels,
+// renames the operation from the title strip, and on "btnMainCalculate"
+// checks what it is about to write, writes it and asks the page to apply
+// the operation. Each dialog is a class of its own, so that the panels' fold
+// memory keys on its class name.
 
 #include "model/PathType.h"
 
-#include <QWidget>
+#include <QDialog>
+#include <QStringList>
+
+#include <string>
 
 class Paths;
 class PathDepthWidget;
 class PathSafePositionWidget;
 class PathTitleWidget;
 class PathToolWidget;
+class QCloseEvent;
+class QKeyEvent;
 class QPushButton;
 
-class BasePathWgt : public QWidget
+class BasePathWgt : public QDialog
 {
     Q_OBJECT
 
 public:
     BasePathWgt(PathType type, QWidget* parent = nullptr);
 
-    // Fills the dialog from the operation (null: shows none).
+    // Null drops the held operation. An operation of the class this dialog
+    // edits is loaded. One of the dialog's kind but of a class it cannot edit
+    // drops the held operation too (Calculate then would rewrite the wrong
+    // one); any other operation is ignored.
     virtual void setPathInfo(Paths* path);
     virtual PathType getPathType() const { return type; }
+    Paths* getPathInfo() const { return path; }
     Paths* pathInfo() const { return path; }
     PathToolWidget* toolPanel() const { return toolWidget; }
     PathDepthWidget* depthPanel() const { return depthWidget; }
@@ -37,14 +47,34 @@ public:
     void backToList() { emit sigBackToPathList(path); }
     int apply() { return emit sigApplyPath(path); }
 
+    // Escape handled by QDialog itself (when no Close shortcut took the key)
+    // leaves as the Close button does, so the page never keeps an empty area.
+    void reject() override;
+
+    // The panels' entry findings and the machine's findings of the values
+    // about to be written; empty when the operation may be calculated.
+    QStringList applyFindings() const;
+
 signals:
     void sigBackToPathList(Paths* path);
-    // The connected receiver's answer comes back to the dialog: 0 applied.
+    // The connected receiver's answer comes back to the dialog: 0 applied;
+    // unconnected it is 0.
     int sigApplyPath(Paths* path);
-    void sigChangePathName();
+    // The operation's uuid and its new full name.
+    void sigChangePathName(std::string id, QString name);
+
+protected:
+    // Whether `operation` is of the class this dialog edits.
+    virtual bool canEdit(const Paths& operation) const;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void __calculate();
+    bool checkBeforeApply();
+    void sltPathNameChanged(const QString& title);
+    void sltReturnPathList();
+    void __load();
 
     PathType type;
     Paths* path = nullptr;
@@ -53,6 +83,7 @@ private:
     PathDepthWidget* depthWidget = nullptr;
     PathSafePositionWidget* safeWidget = nullptr;
     QPushButton* calculateButton = nullptr;
+    QPushButton* closeButton = nullptr;
 };
 
 // The dialogs of the operation kinds.

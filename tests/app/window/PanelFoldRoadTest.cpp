@@ -2,7 +2,7 @@
 // three-axis project, a drawing added through the menu and picked in the 3D
 // view, two 2D pockets made through "Add Toolpath", the fold of pocket A's
 // "Cutting Depth" panel remembered for A alone, and a cut deeper than the
-// machine's Z travel refused before any toolpath is made. Only input events
+// machine's Z travel refused by the dialog before anything is written. Only input events
 // reach the widgets; boxes and file dialogs are answered by the modal seam.
 #include "machine/control/SafetyManager.h"
 #include "model/Coordinates.h"
@@ -204,14 +204,19 @@ TEST_F(PanelFoldRoad, AFoldIsKeptPerOperationAndTheZLimitRefusesTheCut)
     // panel is folded first, as a user would, to bring Calculate into view.
     ASSERT_TRUE(script.boxes.empty()) << script.boxes.front().text.toStdString();
     ASSERT_TRUE(byhand::click(toolPanel(page), QStringLiteral("btnWgtTitle")));
+    const double endBefore = pocketA->getDepth()->getEndDepth();
+    const double clearanceBefore = pocketA->getSafePosition().getSafeZ();
+    const int stateBefore = static_cast<int>(pocketA->getPathState());
     ASSERT_TRUE(byhand::click(page, QStringLiteral("btnMainCalculate")));
     ASSERT_TRUE(pumpUntil("the refusal", [&] { return !script.boxes.empty(); }));
     ASSERT_EQ(script.boxes.size(), 1u);
-    EXPECT_TRUE(script.boxes.front().text.split('\n').contains(kZOver))
-        << script.boxes.front().text.toStdString();
-    EXPECT_EQ(static_cast<int>(pocketA->getPathState()), 2);
-    EXPECT_EQ(pocketA->getDepth()->getEndDepth(), 50.0);
-    EXPECT_EQ(pocketA->getSafePosition().getSafeZ(), 15.0);
+    // The dialog refuses before writing: the operation keeps its values.
+    const QStringList lines = script.boxes.front().text.split('\n');
+    EXPECT_EQ(lines.value(0), "The operation cannot be calculated:");
+    EXPECT_TRUE(lines.contains(kZOver)) << script.boxes.front().text.toStdString();
+    EXPECT_EQ(static_cast<int>(pocketA->getPathState()), stateBefore);
+    EXPECT_EQ(pocketA->getDepth()->getEndDepth(), endBefore);
+    EXPECT_EQ(pocketA->getSafePosition().getSafeZ(), clearanceBefore);
     EXPECT_EQ(namedMeshes(scene, "gcode_polyline"), 0);
     const QString picture = byhand::saveGrab(window, QStringLiteral("refused"));
     EXPECT_FALSE(picture.isEmpty());

@@ -7,6 +7,7 @@
 #include "model/Contour2DPath.h"
 #include "model/Pocket2DPath.h"
 #include "model/Relief3DPath.h"
+#include "model/Tool.h"
 #include "tests/support/HeadlessWorkspace.h"
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/panels/PanelNumbers.h"
@@ -24,6 +25,16 @@
 namespace {
 
 using namespace panelkit;
+
+// A cutter that can carry its number, so that Calculate gets past the
+// tool-number commit.
+Tool* numberedCutter(int number)
+{
+    auto* tool = new Tool;
+    tool->setToolName(QStringLiteral("Flat"));
+    tool->setToolNumber(number);
+    return tool;
+}
 
 // The debug lines written while it lives.
 class LogCapture
@@ -67,6 +78,7 @@ TEST_F(NumberEntry, FieldsTakeTheUsersLocaleAndStoreTheNumber)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     {
         Pocket2DPath german;
+        german.appendTool(numberedCutter(1));
         Pocket2DPathWgt shown;
         shown.setPathInfo(&german);
         showSettled(&shown);
@@ -164,6 +176,7 @@ TEST_F(NumberEntry, ReliefMaxDepthIsCheckedAgainstTheStock)
 {
     HeadlessWorkspace workspace(glm::vec3(-100, -100, 0), glm::vec3(100, 100, 20));
     Relief3DPath relief;
+    relief.appendTool(numberedCutter(1));
     ReliefPathWgt shown;
     shown.setPathInfo(&relief);
     child<QCheckBox>(shown.depthPanel(), "chkMaxDepth")->setChecked(true);

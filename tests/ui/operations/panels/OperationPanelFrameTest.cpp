@@ -6,11 +6,14 @@
 
 #include "model/Contour2DBasePath.h"
 #include "model/Contour2DPath.h"
+#include "model/Tool.h"
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/PathPanels.h"
 #include "ui/operations/panels/PanelFrame.h"
+#include "widgets/ModalSeam.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -268,7 +271,12 @@ TEST_F(TitlePanel, TheDialogsBackLeavesForTheList)
 TEST_F(TitlePanel, CalculateStoresTheDepthAndSafePositionAndApplies)
 {
     Contour2DPath shown;
+    shown.setType(PathType::Contour2D);
     shown.getDepth()->setEndDepth(3.0);
+    auto* cutter = new Tool;
+    cutter->setToolName(QStringLiteral("Flat"));
+    cutter->setToolNumber(1);
+    shown.appendTool(cutter);
     Contour2DPathWgt dialog;
     dialog.setPathInfo(&shown);
     std::vector<Paths*> applied;
@@ -305,7 +313,11 @@ TEST_F(TitlePanel, DialogsGiveTheirPanelsTheirKind)
     EXPECT_TRUE(fourAxis.depthPanel()->isFolded());
     field(fourAxis.safePositionPanel(), "lineEditClearanceHeight")->setText("40");
     fourAxis.show();
+    // Without cutters the apply stops at its tool box, answered here.
+    const ModalSeam::BoxAnswerer previous =
+        ModalSeam::setBoxAnswerer([](QDialog&, const ModalSeam::BoxRecord&) { return 0; });
     click(child<QPushButton>(&fourAxis, "btnMainCalculate"));
+    ModalSeam::setBoxAnswerer(previous);
     EXPECT_EQ(rotary->getSafePosition().getSafeZ(), 0.0);
 }
 

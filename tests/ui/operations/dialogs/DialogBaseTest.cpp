@@ -1,0 +1,259 @@
+// What every operation dialog shares: the title strip's name rules, the
+// rename and apply names, one cutter list per apply, refusing an operation
+// of its kind that it cannot edit, leaving once on Escape, and the check
+// before anything is written.
+#include "tests/ui/operations/panels/PanelTestKit.h"
+
+#include "tests/support/WaitFor.h"
+
+#include "model/Chamfer2DPath.h"
+#include "model/Pocket2DPath.h"
+#include "model/RotationV4DPath.h"
+#include "model/RotationVReliefPath.h"
+#include "model/Tool.h"
+#include "project/ProjectManager.h"
+#include "ui/operations/BasePathWgt.h"
+#include "ui/operations/panels/PathDepthWidget.h"
+#include "ui/operations/panels/PathTitleWidget.h"
+#include "ui/operations/panels/PathToolWidget.h"
+#include "widgets/ModalSeam.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace panelkit;
+
+Tool* cutter(int number, int feed = 1000)
+{
+    auto* tool = new Tool;
+    tool->setToolName(QStringLiteral("Flat %1").arg(number));
+    tool->setToolNumber(number);
+    tool->setFeedrate(feed);
+    return tool;
+}
+
+std::unique_ptr<Chamfer2DPath> chamfer(const QString& name, QList<int> numbers)
+{
+    auto path = std::make_unique<Chamfer2DPath>();
+    path->setType(PathType::Chamfer2D);
+    path->setPathName(name);
+    for (int number : numbers)
+        path->appendTool(cutter(number));
+    return path;
+}
+
+// Every operation the dialog sends back, in order.
+std::shared_ptr<std::vector<Paths*>> backsOf(BasePathWgt& dialog)
+{
+    auto backs = std::make_shared<std::vector<Paths*>>();
+    QObject::connect(&dialog, &BasePathWgt::sigBackToPathList,
+                     [backs](Paths* path) { backs->push_back(path); });
+    return backs;
+}
+
+class DialogBase : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ProjectManager::getInstance().resetProjectInfo();
+        // Every box is recorded and answered Yes, so no apply waits on one.
+        previous = ModalSeam::setBoxAnswerer([this](QDialog&, const ModalSeam::BoxRecord& box) {
+            boxes << box;
+            return int(QMessageBox::Yes);
+        });
+    }
+    void TearDown() override
+    {
+        ModalSeam::setBoxAnswerer(previous);
+        ProjectManager::getInstance().resetProjectInfo();
+    }
+
+    PathTitleWidget* title() { return child<PathTitleWidget>(&dialog, "widget_Title"); }
+    QPushButton* calculate() { return child<QPushButton>(&dialog, "btnMainCalculate"); }
+
+    Chamfer2DPathWgt dialog;
+    QList<ModalSeam::BoxRecord> boxes;
+    ModalSeam::BoxAnswerer previous;
+};
+
+TEST_F(DialogBase, TitleShowsTheNameAfterTheFirstBracket)
+{
+    const struct
+    {
+        const char* name;
+        const char* title;
+    } cases[] = {{"[T3]Outer edge", "Outer edge"}, {"A]B]C", "B]C"}, {"Plain", "Plain"}};
+    for (const auto& c : cases) {
+        auto path = chamfer(c.name, {3});
+        dialog.setPathInfo(path.get());
+        EXPECT_EQ(title()->getTitle(), c.title) << c.name;
+    }
+}
+
+TEST_F(DialogBase, RenameListsEveryToolNumber)
+{
+    auto path = chamfer("[T3]Old", {3, 5});
+    dialog.setPathInfo(path.get());
+    QStringList renamed;
+    std::vector<std::string> ids;
+    QObject::connect(&dialog, &BasePathWgt::sigChangePathName,
+                     [&](const std::string& id, const QString& name) {
+                         ids.push_back(id);
+                         renamed << name;
+                     });
+    emit title()->sigPathNameChanged(QStringLiteral("Edge"));
+    EXPECT_EQ(path->getPathName(), "[T3,5]Edge");
+    EXPECT_EQ(renamed, QStringList{"[T3,5]Edge"});
+    EXPECT_EQ(ids, std::vector<std::string>{path->getId()});
+    EXPECT_EQ(ProjectManager::getInstance().getCurPath(), path.get());
+
+    auto bare = chamfer("Old", {});
+    dialog.setPathInfo(bare.get());
+    emit title()->sigPathNameChanged(QStringLiteral("Edge"));
+    EXPECT_EQ(bare->getPathName(), "Edge");
+}
+
+TEST_F(DialogBase, ApplyNamesAfterTheFirstToolAndHoldsOneList)
+{
+    auto path = chamfer("[T4]Edge", {4, 7});
+    path->setPathOrder(PathOrder{3});
+    dialog.setPathInfo(path.get());
+    showSettled(&dialog);
+    int applies = 0;
+    QObject::connect(&dialog, &BasePathWgt::sigApplyPath, [&applies](Paths*) {
+        ++applies;
+        return 0;
+    });
+    const std::shared_ptr<std::vector<Paths*>> backs = backsOf(dialog);
+    // Three applies: each replaces the cutters by one fresh list (the old
+    // ones freed, which LeakSanitizer builds check), never adds to them.
+    for (int i = 1; i <= 3; ++i) {
+        click(calculate());
+        EXPECT_EQ(applies, i);
+        EXPECT_EQ(path->getPathName(), "[T4]Edge");
+        ASSERT_EQ(path->getTools().size(), 1);
+        EXPECT_EQ(path->getTools().at(0)->getToolNumber(), 4);
+    }
+    EXPECT_EQ(static_cast<int>(path->getPathOrder()), 0);
+    EXPECT_EQ(path->getType(), PathType::Chamfer2D);
+    EXPECT_EQ(*backs, std::vector<Paths*>(3, path.get()));
+}
+
+TEST_F(DialogBase, RefusedApplySendsNoBack)
+{
+    auto path = chamfer("[T4]Edge", {4});
+    dialog.setPathInfo(path.get());
+    showSettled(&dialog);
+    int applies = 0;
+    QObject::connect(&dialog, &BasePathWgt::sigApplyPath, [&applies](Paths*) {
+        ++applies;
+        return -1;
+    });
+    const std::shared_ptr<std::vector<Paths*>> backs = backsOf(dialog);
+    click(calculate());
+    EXPECT_EQ(applies, 1);
+    EXPECT_TRUE(backs->empty());
+}
+
+TEST_F(DialogBase, AnOperationOfTheKindItCannotEditIsDropped)
+{
+    Relief4AxisPathWgt fourAxis;
+    auto* button = child<QPushButton>(&fourAxis, "btnMainCalculate");
+    EXPECT_FALSE(button->isEnabled()); // nothing held yet
+    RotationV4DPath usable;
+    fourAxis.setPathInfo(&usable);
+    EXPECT_EQ(fourAxis.getPathInfo(), &usable);
+    EXPECT_TRUE(button->isEnabled());
+
+    RotationVReliefPath relief;
+    relief.setType(PathType::Rotation4D);
+    fourAxis.setPathInfo(&relief);
+    EXPECT_EQ(fourAxis.getPathInfo(), nullptr);
+    EXPECT_FALSE(button->isEnabled());
+    int applies = 0;
+    QObject::connect(&fourAxis, &BasePathWgt::sigApplyPath, [&applies](Paths*) {
+        ++applies;
+        return 0;
+    });
+    showSettled(&fourAxis);
+    click(button);
+    EXPECT_EQ(applies, 0);
+
+    fourAxis.setPathInfo(&usable);
+    EXPECT_TRUE(button->isEnabled());
+
+    // An operation of another kind is ignored: the held one stays.
+    auto held = chamfer("[T1]Held", {1});
+    dialog.setPathInfo(held.get());
+    Pocket2DPath pocket;
+    pocket.setType(PathType::Pocket2D);
+    dialog.setPathInfo(&pocket);
+    EXPECT_EQ(dialog.getPathInfo(), held.get());
+    EXPECT_TRUE(calculate()->isEnabled());
+}
+
+TEST_F(DialogBase, EscapeLeavesOnce)
+{
+    auto path = chamfer("[T1]Edge", {1});
+    dialog.setPathInfo(path.get());
+    showSettled(&dialog);
+    QApplication::setActiveWindow(&dialog);
+    const std::shared_ptr<std::vector<Paths*>> backs = backsOf(dialog);
+    QWidget* field = calculate();
+    field->setFocus();
+
+    // Taken by the Close button's shortcut, which clicks it a moment later.
+    QTest::keyClick(field, Qt::Key_Escape);
+    ASSERT_TRUE(testwait::pumpUntil("the leave", [&] { return !backs->empty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(*backs, std::vector<Paths*>{nullptr});
+
+    // QDialog's own Escape handling (a key no Close shortcut took) rejects:
+    // that leaves the same way, once.
+    showSettled(&dialog);
+    dialog.reject();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(*backs, (std::vector<Paths*>{nullptr, nullptr}));
+}
+
+TEST_F(DialogBase, FindingsRefuseTheApplyAndWriteNothing)
+{
+    ProjectManager::getInstance().getProjectInfo().machine.maxFeedRate = 4000;
+    auto path = chamfer("[T2]Edge", {});
+    path->appendTool(cutter(2, 6000));
+    path->setDepth(Depth(0.5, 1.5));
+    dialog.setPathInfo(path.get());
+    showSettled(&dialog);
+    int applies = 0;
+    QObject::connect(&dialog, &BasePathWgt::sigApplyPath, [&applies](Paths*) {
+        ++applies;
+        return 0;
+    });
+    const std::shared_ptr<std::vector<Paths*>> backs = backsOf(dialog);
+    Tool* before = path->getTools().at(0);
+    click(calculate());
+
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.at(0).text.toStdString(),
+              "The operation cannot be calculated:\n"
+              "Feed Rate: enter a value from 1 to 5000.\n"
+              "Feed Rate 6000 mm/min exceeds the machine's limit of 4000 mm/min.");
+    EXPECT_EQ(applies, 0);
+    EXPECT_TRUE(backs->empty());
+    EXPECT_EQ(path->getTools().at(0), before);
+    EXPECT_EQ(path->getPathName(), "[T2]Edge");
+    EXPECT_DOUBLE_EQ(path->getDepth()->getEndDepth(), 1.5);
+}
+
+} // namespace
