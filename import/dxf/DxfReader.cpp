@@ -533,8 +533,12 @@ void dimeDXFReader::processInsert(dimeEntity* entity, bool inBlock)
                                 : ocsToWorld(buildOcsBasis(extrusion), at.x, at.y, at.z);
     record.rotation = static_cast<float>(insert->getRotAngle());
     record.extrusionZ = static_cast<float>(extrusion.z);
+    record.scale = {float(insert->getScale().x), float(insert->getScale().y)};
+    record.layerName = layerOf(entity);
+    // A zero scale collapses the block to nothing worth drawing.
     if (!finite(record.basePoint) || !finite(record.insertionPoint) ||
-        !std::isfinite(record.rotation) || !std::isfinite(record.extrusionZ))
+        !std::isfinite(record.rotation) || !std::isfinite(record.extrusionZ) ||
+        !finite(record.scale) || record.scale.x == 0.0f || record.scale.y == 0.0f)
         return;
     if (inBlock) {
         if (++recordCount > kMaxDxfRecords)
@@ -543,48 +547,7 @@ void dimeDXFReader::processInsert(dimeEntity* entity, bool inBlock)
         return;
     }
     if (blocks.count(record.blockName))
-        expandInsert(record, glm::mat2(1.0f), glm::vec2(0.0f), 0);
-}
-
-void dimeDXFReader::expandInsert(const InsertRecord& insert, const glm::mat2& linear,
-                                 const glm::vec2& offset, int depth)
-{
-    if (depth > kMaxInsertDepth)
-        return;
-    const auto found = blocks.find(insert.blockName);
-    if (found == blocks.end())
-        return;
-    const float theta = static_cast<float>(insert.rotation * Math::kPi / 180.0);
-    const float c = std::cos(theta), s = std::sin(theta);
-    const glm::mat2 rotation = insert.extrusionZ < 0.0f
-                                   ? glm::mat2(glm::vec2(-c, s), glm::vec2(s, c))
-                                   : glm::mat2(glm::vec2(c, s), glm::vec2(-s, c));
-    const glm::vec2 d = insert.insertionPoint - rotation * insert.basePoint;
-    const glm::mat2 m = linear * rotation;
-    const glm::vec2 t = offset + linear * d;
-    const float det = m[0][0] * m[1][1] - m[0][1] * m[1][0];
-    for (const BlockItem& item : found->second) {
-        if (const auto* nested = std::get_if<InsertRecord>(&item)) {
-            expandInsert(*nested, m, t, depth + 1);
-            continue;
-        }
-        const Geometry2D& record = *std::get<std::unique_ptr<Geometry2D>>(item);
-        if (record.type == CircleType) {
-            auto copy = std::make_unique<Circle>(static_cast<const Circle&>(record));
-            copy->center = t + m * copy->center;
-            if (det < 0.0f)
-                copy->counterClockwise = copy->counterClockwise == 1 ? 0 : 1;
-            appendRecord(std::move(copy));
-        } else if (record.type == LineListType) {
-            auto copy = std::make_unique<LineList>(static_cast<const LineList&>(record));
-            copy->transform(m, t);
-            appendRecord(std::move(copy));
-        } else if (record.type == ArcType) {
-            auto copy = std::make_unique<Arc>(static_cast<const Arc&>(record));
-            copy->transform(m, t);
-            appendRecord(std::move(copy));
-        }
-    }
+        expandInsert(record, glm::mat2(1.0f), glm::vec2(0.0f), record.layerName, 0);
 }
 
 void dimeDXFReader::joinRecords()

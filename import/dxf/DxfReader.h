@@ -30,6 +30,10 @@ struct InsertRecord
     float rotation = 0.0f;
     // Only its sign is used: negative mirrors the contents in X.
     float extrusionZ = 1.0f;
+    // Groups 41 and 42, in the block's X and Y; negative mirrors.
+    glm::vec2 scale{1.0f};
+    // The INSERT's own layer: block entities on layer "0" take it.
+    std::string layerName;
 };
 
 using BlockItem = std::variant<std::unique_ptr<Geometry2D>, InsertRecord>;
@@ -81,8 +85,11 @@ private:
     void processSpline(dimeEntity* entity, bool inBlock);
     // TEXT at the top level only: inserted blocks carry no lettering.
     void processTextWithFreetype(const dimeText* text, bool inBlock);
+    // Appends moved copies of the block's records (DxfReaderInsert.cpp):
+    // world = offset + linear * (block point), records on layer "0" moved
+    // to `layer`.
     void expandInsert(const dxfwrap::InsertRecord& insert, const glm::mat2& linear,
-                      const glm::vec2& offset, int depth);
+                      const glm::vec2& offset, const std::string& layer, int depth);
     void appendRecord(std::unique_ptr<dxfwrap::Geometry2D> record);
     void joinRecords();
 

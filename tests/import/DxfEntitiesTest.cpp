@@ -137,7 +137,7 @@ TEST_F(DxfEntities, CurvesAreSampledThroughTheReader)
     EXPECT_NEAR(glm::length(quarter.back() - glm::vec2(10, 1)), 0.0f, 1e-5f);
 }
 
-TEST_F(DxfEntities, InsertsRotateMirrorAndKeepTheBlockLayer)
+TEST_F(DxfEntities, InsertsRotateMirrorScaleAndLendTheirLayer)
 {
     struct Case
     {
@@ -148,7 +148,7 @@ TEST_F(DxfEntities, InsertsRotateMirrorAndKeepTheBlockLayer)
     };
     const Case cases[] = {
         {"rotated", "1", "1", {{5, 5}, {5, 6}}},
-        {"scale ignored", "1", "2", {{5, 5}, {5, 6}}},
+        {"scaled", "1", "2", {{5, 5}, {5, 7}}},
         {"mirrored", "-1", "1", {{-5, 5}, {-5, 6}}},
     };
     for (const Case& c : cases) {
@@ -158,7 +158,8 @@ TEST_F(DxfEntities, InsertsRotateMirrorAndKeepTheBlockLayer)
                     section("ENTITIES", insert("B", "W", "5", "5", "90", c.extrusionZ, c.scale))));
         const auto records = live(*reader);
         ASSERT_EQ(records.size(), 1u);
-        EXPECT_EQ(records[0]->layerName, "0");
+        // The line is on layer "0": it takes the INSERT's layer.
+        EXPECT_EQ(records[0]->layerName, "W");
         expectPoints(static_cast<const LineList&>(*records[0]).points, c.line);
     }
 
