@@ -1,5 +1,7 @@
 #include "import/loader/StlFacets.h"
 
+#include <fmt/format.h>
+
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
@@ -7,7 +9,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -51,11 +52,11 @@ bool planar(const std::vector<glm::dvec3>& points, const glm::dvec3& normal)
     return true;
 }
 
+// STL numbers are always written with a decimal point, whatever the
+// program's locale (a German one would give "0,5").
 std::string formatNormal(const glm::dvec3& n)
 {
-    char text[96];
-    std::snprintf(text, sizeof text, "%.9g %.9g %.9g", n.x, n.y, n.z);
-    return text;
+    return fmt::format("{:.9g} {:.9g} {:.9g}", n.x, n.y, n.z);
 }
 
 class Tokens

@@ -5,6 +5,7 @@
 
 #include "import/loader/MeshFileContent.h"
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
@@ -25,8 +26,7 @@ std::string facet(const std::string& normal, std::initializer_list<Vertex> verti
 {
     std::string s = "  facet normal " + normal + "\n    outer loop\n";
     for (const Vertex& v : vertices)
-        s += "      vertex " + std::to_string(v.x) + " " + std::to_string(v.y) + " " +
-             std::to_string(v.z) + "\n";
+        s += fmt::format("      vertex {} {} {}\n", v.x, v.y, v.z);
     return s + "    endloop\n  endfacet\n";
 }
 

@@ -11,6 +11,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -118,13 +119,13 @@ TEST_F(ToolPanel, TypedStepOverSetsThePercentage)
     vbit.setTipDiameter(0.2);
     panel.setCurrentTool(&vbit, nullptr);
     EXPECT_EQ(field("wgtDiameter")->text(), "0.200");
-    type("wgtStepOver", "1.5");
+    type("wgtStepOver", QLocale().toString(1.5)); // as the user's locale writes it
     EXPECT_DOUBLE_EQ(handedOut().front().getStepOver(), 750.0);
     EXPECT_EQ(handedOut().front().getStepOverMM(), 1.5);
 
     // A Diameter field reading 0 takes the cutter's own effective diameter.
     field("wgtDiameter")->setText("0");
-    type("wgtStepOver", "0.1");
+    type("wgtStepOver", QLocale().toString(0.1));
     EXPECT_DOUBLE_EQ(handedOut().front().getStepOver(), 50.0);
 }
 
