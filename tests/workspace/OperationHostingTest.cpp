@@ -18,6 +18,8 @@
 #include "ui/operations/AddKnifeTypeDlg.h"
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/PathPanels.h"
+#include "ui/operations/dialogs/Chamfer2DPathWgt.h"
+#include "ui/operations/dialogs/Chamfer3DPathWgt.h"
 
 #include <QScrollArea>
 

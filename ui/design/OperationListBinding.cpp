@@ -12,6 +12,8 @@
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/PathPanels.h"
+#include "ui/operations/dialogs/Chamfer2DPathWgt.h"
+#include "ui/operations/dialogs/Chamfer3DPathWgt.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
 

@@ -237,8 +237,14 @@ void BasePathWgt::sltPathNameChanged(const QString& title)
     emit sigChangePathName(path->getId(), name);
 }
 
+void BasePathWgt::showKindTitle(const QString& title)
+{
+    titleWidget->setTitle(title);
+}
+
 void BasePathWgt::sltReturnPathList()
 {
+    leaving();
     close();
     emit sigBackToPathList(nullptr);
 }
@@ -302,7 +308,7 @@ bool BasePathWgt::checkBeforeApply()
 
 void BasePathWgt::__calculate()
 {
-    if (!path || !checkBeforeApply())
+    if (!path || !acceptsToolValues() || !checkBeforeApply())
         return;
     if (appliesToolPanel(type)) {
         if (!toolWidget->commitToolNumbersOnGenerate(path))
@@ -323,7 +329,9 @@ void BasePathWgt::__calculate()
     }
     if (type == PathType::Chamfer2D)
         static_cast<Chamfer2DPath*>(path)->setPathOrder(PathOrder{});
-    Paths* applied = path;
-    if (emit sigApplyPath(applied) == 0)
-        emit sigBackToPathList(applied);
+    Paths* shown = path;
+    const int result = emit sigApplyPath(shown);
+    applied(result);
+    if (result == 0)
+        emit sigBackToPathList(shown);
 }

@@ -68,6 +68,13 @@ protected:
     virtual bool canEdit(const Paths& operation) const;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The title panel's text before any operation is loaded.
+    void showKindTitle(const QString& title);
+    // Kind hooks of the apply and leave steps: a refusal before anything
+    // is committed, the page's answer, and the start of every way out.
+    virtual bool acceptsToolValues() { return true; }
+    virtual void applied(int /*result*/) {}
+    virtual void leaving() {}
 
 private:
     void __calculate();
@@ -86,7 +93,8 @@ private:
     QPushButton* closeButton = nullptr;
 };
 
-// The dialogs of the operation kinds.
+// The dialogs of the operation kinds still sharing the standard steps
+// unchanged; the chamfer dialogs have headers of their own (dialogs/).
 class Pocket2DPathWgt : public BasePathWgt
 {
     Q_OBJECT
@@ -177,22 +185,6 @@ class Thread3DPathWgt : public BasePathWgt
     Q_OBJECT
 public:
     explicit Thread3DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Thread3D, parent) {}
-};
-class Chamfer2DPathWgt : public BasePathWgt
-{
-    Q_OBJECT
-public:
-    explicit Chamfer2DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Chamfer2D, parent)
-    {
-    }
-};
-class Chamfer3DPathWgt : public BasePathWgt
-{
-    Q_OBJECT
-public:
-    explicit Chamfer3DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Chamfer3D, parent)
-    {
-    }
 };
 class Relief4AxisPathWgt : public BasePathWgt
 {

@@ -13,6 +13,8 @@
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
 #include "ui/operations/BasePathWgt.h"
+#include "ui/operations/dialogs/Chamfer2DPathWgt.h"
+#include "ui/operations/dialogs/Chamfer3DPathWgt.h"
 #include "ui/operations/panels/PathDepthWidget.h"
 #include "ui/operations/panels/PathTitleWidget.h"
 #include "ui/operations/panels/PathToolWidget.h"
