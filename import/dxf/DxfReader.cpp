@@ -2,6 +2,7 @@
 
 #include "geometry/FileHelper.h"
 #include "geometry/MathConstants.h"
+#include "import/dxf/DxfBinaryText.h"
 #include "import/dxf/DxfCurves.h"
 #include "import/dxf/DxfJoin.h"
 #include "import/dxf/DxfOcs.h"
@@ -29,7 +30,9 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <locale.h>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 
@@ -232,16 +235,18 @@ bool dimeDXFReader::readDXFFile(const std::wstring& path)
     const std::string utf8 = Utility::wideToUtf8(path);
     const std::string bytes = Utility::FileHelper::readText(utf8);
     maxHeldVertices = maxVerticesHeld(bytes.size());
-    if (binaryDxf(bytes)) {
-        // A binary file is left to dime once its header is whole.
-        refuseLongDigitRuns(bytes);
-        checkBinaryStatedCounts(bytes);
-    } else if (!wellFormedGroupCodes(bytes)) {
+    // A binary file reaches dime as the text of its records.
+    std::string binaryText;
+    const bool binary = binaryDxf(bytes);
+    if (binary && !binaryDxfAsText(bytes, binaryText))
         return false;
-    }
+    if (!wellFormedGroupCodes(binary ? binaryText : bytes))
+        return false;
     CNumericLocale numeric;
     dimeInput input;
-    if (!input.setFile(utf8.c_str()))
+    std::unique_ptr<FILE, int (*)(FILE*)> memory(
+        binary ? fmemopen(binaryText.data(), binaryText.size(), "r") : nullptr, &std::fclose);
+    if (binary ? !memory || !input.setFileHandle(memory.get()) : !input.setFile(utf8.c_str()))
         return false;
     // Not on dime's own memory pool: it hands out blocks aligned to four
     // bytes only, too little for its entity objects.

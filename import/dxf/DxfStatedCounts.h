@@ -5,7 +5,6 @@
 // hold would cost gigabytes for a few bytes of input.
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace dxfwrap {
@@ -41,9 +40,5 @@ private:
     long long statedCount_ = 0;
     long long held_ = 0;
 };
-
-// Walks a binary DXF (its header already checked) record by record, as
-// dime reads it, through the counts above.
-void checkBinaryStatedCounts(const std::string& bytes);
 
 } // namespace dxfwrap
