@@ -327,8 +327,7 @@ void BasePathWgt::__calculate()
         depthWidget->setCurrentPathDepth(path);
         safeWidget->setCurrentPathSafePosition(path);
     }
-    if (type == PathType::Chamfer2D)
-        static_cast<Chamfer2DPath*>(path)->setPathOrder(PathOrder{});
+    storeKindFields(*path);
     Paths* shown = path;
     const int result = emit sigApplyPath(shown);
     applied(result);

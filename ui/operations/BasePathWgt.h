@@ -73,6 +73,8 @@ protected:
     // Kind hooks of the apply and leave steps: a refusal before anything
     // is committed, the page's answer, and the start of every way out.
     virtual bool acceptsToolValues() { return true; }
+    // The kind's own fields, stored after depth and safe position.
+    virtual void storeKindFields(Paths& /*operation*/) {}
     virtual void applied(int /*result*/) {}
     virtual void leaving() {}
 

@@ -9,4 +9,7 @@ class Chamfer2DPathWgt : public BasePathWgt
     Q_OBJECT
 public:
     explicit Chamfer2DPathWgt(QWidget* parent = nullptr);
+
+protected:
+    void storeKindFields(Paths& operation) override;
 };
