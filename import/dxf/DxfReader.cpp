@@ -181,6 +181,9 @@ private:
 // such files never reach it. A number too long for dime's buffer throws.
 bool wellFormedGroupCodes(const std::string& bytes)
 {
+    // dime ends a line's string at a NUL and can then compare a null name.
+    if (bytes.find('\0') != std::string::npos)
+        return false;
     std::size_t pos = 0;
     bool codeLine = true;
     int code = 0;
