@@ -14,6 +14,8 @@
 #include "ui/operations/PathPanels.h"
 #include "ui/operations/dialogs/Chamfer2DPathWgt.h"
 #include "ui/operations/dialogs/Chamfer3DPathWgt.h"
+#include "ui/operations/dialogs/LaserImagePathWgt.h"
+#include "ui/operations/dialogs/LaserVectorPathWgt.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
 

@@ -48,10 +48,11 @@ PathType panelKind(PathType type)
 }
 
 // The four-axis relief copies nothing through its depth and safe-position
-// panels; they get no kind either.
+// panels, and the laser kinds have none; they get no kind either.
 bool copiesDepthAndSafePosition(PathType type)
 {
-    return type != PathType::Rotation4D;
+    return type != PathType::Rotation4D && type != PathType::LaserImage &&
+           type != PathType::LaserVector;
 }
 
 // The name without its tool-number prefix ("[T1]Pocket" -> "Pocket").

@@ -96,7 +96,8 @@ private:
 };
 
 // The dialogs of the operation kinds still sharing the standard steps
-// unchanged; the chamfer dialogs have headers of their own (dialogs/).
+// unchanged; the chamfer and laser dialogs have headers of their own
+// (dialogs/).
 class Pocket2DPathWgt : public BasePathWgt
 {
     Q_OBJECT
@@ -116,24 +117,6 @@ class Drill2DPathWgt : public BasePathWgt
     Q_OBJECT
 public:
     explicit Drill2DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Drill2D, parent) {}
-};
-class LaserImagePathWgt : public BasePathWgt
-{
-    Q_OBJECT
-public:
-    explicit LaserImagePathWgt(QWidget* parent = nullptr)
-        : BasePathWgt(PathType::LaserImage, parent)
-    {
-    }
-};
-class LaserVectorPathWgt : public BasePathWgt
-{
-    Q_OBJECT
-public:
-    explicit LaserVectorPathWgt(QWidget* parent = nullptr)
-        : BasePathWgt(PathType::LaserVector, parent)
-    {
-    }
 };
 class VCarvePathWgt : public BasePathWgt
 {
