@@ -394,6 +394,25 @@ TEST_F(LaserDialogs, WholeNameShownAndStored)
     EXPECT_TRUE(image.getTools().isEmpty());
 }
 
+// A press the user drags off Calculate is cancelled: nothing is written.
+TEST_F(LaserDialogs, APressDraggedOffCalculateAppliesNothing)
+{
+    showImage({});
+    showVector();
+    typeNumber(in<UnitDoubleSpinBox>(&imageDialog, "doubleSpinBoxSpeed"), 3000.0);
+    typeWhole(in<UnitSpinBox>(&vectorDialog, "spinBoxPassesNum"), 5);
+    for (QWidget* dialog :
+         {static_cast<QWidget*>(&imageDialog), static_cast<QWidget*>(&vectorDialog)}) {
+        auto* button = in<QPushButton>(dialog, "btnMainCalculate");
+        QTest::mousePress(button, Qt::LeftButton);
+        QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier,
+                            QPoint(button->width() / 2, -20));
+    }
+    EXPECT_EQ(applies, 0);
+    EXPECT_EQ(image.getSpeed(), LaserImagePath().getSpeed());
+    EXPECT_EQ(vector.getPassesNum(), LaserVectorPath().getPassesNum());
+}
+
 TEST_F(LaserDialogs, ScanAngleTakesNoNegativeValue)
 {
     showImage({});
