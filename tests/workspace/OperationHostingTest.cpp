@@ -9,9 +9,11 @@
 #include "model/Chamfer3DPath.h"
 #include "model/Contour2DPath.h"
 #include "model/Contour3DPath.h"
+#include "model/LaserImagePath.h"
 #include "model/Pocket2DPath.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
+#include "scene/Sigs.h"
 #include "tests/support/ModalScript.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/objects/ProjectBasicInfoWidget.h"
@@ -20,7 +22,12 @@
 #include "ui/operations/PathPanels.h"
 #include "ui/operations/dialogs/Chamfer2DPathWgt.h"
 #include "ui/operations/dialogs/Chamfer3DPathWgt.h"
+#include "ui/operations/dialogs/LaserImagePathWgt.h"
+#include "ui/operations/dialogs/LaserVectorPathWgt.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QScrollArea>
 
 #include <cmath>
@@ -94,6 +101,12 @@ TEST_F(OperationHosting, EveryKindHasItsDialogAndTitle)
     EXPECT_TRUE(dynamic_cast<Chamfer3DPathWgt*>(
         std::unique_ptr<BasePathWgt>(CutterPathDesignArea::createPathWgt(PathType::Chamfer3D))
             .get()));
+    EXPECT_TRUE(dynamic_cast<LaserImagePathWgt*>(
+        std::unique_ptr<BasePathWgt>(CutterPathDesignArea::createPathWgt(PathType::LaserImage))
+            .get()));
+    EXPECT_TRUE(dynamic_cast<LaserVectorPathWgt*>(
+        std::unique_ptr<BasePathWgt>(CutterPathDesignArea::createPathWgt(PathType::LaserVector))
+            .get()));
     for (int outside : {-1, 18}) {
         EXPECT_EQ(CutterPathDesignArea::createPathWgt(PathType(outside)), nullptr);
         EXPECT_TRUE(CutterPathDesignArea::getPathWgtTitle(PathType(outside)).isEmpty());
@@ -122,6 +135,27 @@ TEST_F(OperationHosting, DialogIsReusedForItsKindAndReplacedForAnother)
     EXPECT_NE(shownDialog(), dialog);
     EXPECT_EQ(shownDialog()->getPathType(), PathType::Contour3D);
     EXPECT_EQ(shownDialog()->windowTitle(), QStringLiteral("3D Contour"));
+}
+
+// The page deletes the laser image dialog when another kind replaces it;
+// its image-notice subscription goes with it.
+TEST_F(OperationHosting, AReplacedLaserImageDialogHearsNoMoreImageNotices)
+{
+    auto* laser = add<LaserImagePath>(PathType::LaserImage);
+    auto* chamfer = add<Chamfer2DPath>(PathType::Chamfer2D);
+    const std::size_t before = Sigs::get()->sigImageAttr.num_slots();
+    page->sltShowPathInfoWgt(laser);
+    QPointer<BasePathWgt> dialog = shownDialog();
+    ASSERT_TRUE(dynamic_cast<LaserImagePathWgt*>(dialog.data()));
+    EXPECT_EQ(Sigs::get()->sigImageAttr.num_slots(), before + 1);
+
+    page->sltShowPathInfoWgt(chamfer);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_EQ(Sigs::get()->sigImageAttr.num_slots(), before);
+    Image_Attr attr;
+    attr.brightness = 10.0;
+    Sigs::get()->sigImageAttr(attr);
 }
 
 TEST_F(OperationHosting, PanelsBindTheirFoldStateToTheOperation)
