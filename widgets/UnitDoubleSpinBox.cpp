@@ -16,6 +16,12 @@ namespace {
 
 // A decimal box that refuses a minus sign while its minimum is 0 or more,
 // or while its owner refuses negatives (a checked field's own range is wide).
+//
+// It also takes a typed point as the decimal mark in a comma-decimal locale.
+// There the point is the group separator, which the box would drop, so a
+// depth typed "1.5" (as drawings and programs write it) became 15 mm; a
+// length field has no use for group separators, so the point is read, and
+// shown, as the locale's decimal mark.
 class SignAwareDoubleSpinBox : public QDoubleSpinBox
 {
 public:
@@ -25,9 +31,23 @@ public:
         if ((minimum() >= 0.0 || refuseMinus) &&
             (text.contains(QLatin1Char('-')) || text.contains(locale().negativeSign())))
             return QValidator::Invalid;
+        text = withLocaleDecimalMark(text);
         return QDoubleSpinBox::validate(text, pos);
     }
+    double valueFromText(const QString& text) const override
+    {
+        return QDoubleSpinBox::valueFromText(withLocaleDecimalMark(text));
+    }
     bool refuseMinus = false;
+
+private:
+    QString withLocaleDecimalMark(QString text) const
+    {
+        const QChar mark = locale().decimalPoint();
+        if (mark != QLatin1Char('.'))
+            text.replace(QLatin1Char('.'), mark);
+        return text;
+    }
 };
 
 const char* const doubleFieldSelector = "QDoubleSpinBox#doubleSpinBox";

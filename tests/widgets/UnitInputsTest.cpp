@@ -240,6 +240,42 @@ TEST(UnitInputs, ReturnKeyTakesTheTypedValueAndLetsGoOfFocus)
     EXPECT_FALSE(field->hasFocus());
 }
 
+// In a comma-decimal locale the point is the group separator, so "1.5"
+// typed into a depth would read as 15 mm: the field takes either mark as the
+// decimal one and shows the locale's.
+TEST(UnitInputs, TypedPointIsTheDecimalMarkInACommaLocale)
+{
+    struct Case
+    {
+        const char* locale;
+        const char* typed;
+        double value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"de_DE", "1.5", 1.5, "1,500"},      {"de_DE", "1,5", 1.5, "1,500"},
+        {"de_DE", "-0.25", -0.25, "-0,250"}, {"de_DE", "12", 12.0, "12,000"},
+        {"C", "1.5", 1.5, "1.500"},          {"C", "2.125", 2.125, "2.125"},
+    };
+    for (const Case& c : cases) {
+        UnitDoubleSpinBox box;
+        box.setLocale(QLocale(c.locale));
+        box.setDecimals(3);
+        box.setRange(-100.0, 100.0);
+        box.show();
+        QApplication::setActiveWindow(&box);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        QDoubleSpinBox* field = decimalField(box);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(box.getValue(), c.value) << c.locale << " " << c.typed;
+        EXPECT_EQ(field->findChild<QLineEdit*>()->text().toStdString(), c.shown)
+            << c.locale << " " << c.typed;
+    }
+}
+
 TEST(UnitInputs, IntegerBoxTextRangeAndDirectionMark)
 {
     UnitSpinBox box;
