@@ -28,14 +28,14 @@
 #include "ui/operations/panels/PanelNumbers.h"
 #include "ui/operations/panels/ZTravelFinding.h"
 #include "ui/operations/rules/ToolRules.h"
+#include "ui_BasePathWgt.h"
 #include "widgets/MyMessageBox.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
+#include <QEvent>
+#include <QJsonObject>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -134,61 +134,103 @@ QString toolPrefix(PathType type, const QList<Tool*>& tools)
     return QStringLiteral("[T") + numbers.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
-QString closeButtonName(PathType type)
+// The kinds whose dialogs set their form's texts again after a language
+// change; the others keep the texts they were built with.
+bool retranslates(PathType type)
 {
-    const bool second =
-        type == PathType::Chamfer2D || type == PathType::Chamfer3D || type == PathType::Thread3D;
-    return second ? QStringLiteral("pushButton_cancel_2") : QStringLiteral("pushButton_cancel");
+    switch (type) {
+    case PathType::VCarve:
+    case PathType::Relief3D:
+    case PathType::Pocket3D:
+    case PathType::Thread2D:
+    case PathType::RotationRelief:
+    case PathType::Thread3D:
+    case PathType::Rotation4D:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// An operation of the dialog's class with its kind set, not yet filled.
+std::unique_ptr<Paths> freshOperation(PathType type)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("type"), static_cast<int>(type));
+    std::unique_ptr<Paths> fresh = createPathForJson(object);
+    if (fresh)
+        fresh->setType(type);
+    return fresh;
 }
 
 } // namespace
 
-BasePathWgt::BasePathWgt(PathType type, QWidget* parent) : QDialog(parent), type(type)
+BasePathWgt::BasePathWgt(PathType type, QWidget* parent)
+    : QDialog(parent), type(type), standardForm(std::make_unique<Ui::BasePathWgt>())
 {
+    Ui::BasePathWgt& ui = *standardForm;
+    ui.setupUi(this);
+    if (type == PathType::Thread3D)
+        ui.pushButton_cancel->setObjectName(QStringLiteral("pushButton_cancel_2"));
+    Form parts;
+    parts.title = ui.widget_pathTitle;
+    parts.calculate = ui.btnMainCalculate;
+    parts.close = ui.pushButton_cancel;
+    parts.depth = ui.widget_Depth;
+    parts.safePosition = ui.widget_SafePosition;
+    parts.tool = ui.widget_Tool;
+    if (retranslates(type))
+        parts.retranslate = [this] { standardForm->retranslateUi(this); };
+    adoptForm(parts);
+}
+
+BasePathWgt::BasePathWgt(PathType type, QWidget* parent, OwnForm) : QDialog(parent), type(type)
+{
+}
+
+BasePathWgt::~BasePathWgt()
+{
+    // The panels go after the held defaults: nothing may reach them then.
+    path = nullptr;
+}
+
+void BasePathWgt::adoptForm(const Form& parts)
+{
+    form = parts;
     // Hosted inside the Design page, never a window of its own.
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
-    auto* layout = new QVBoxLayout(this);
-    titleWidget = new PathTitleWidget(this);
-    titleWidget->setObjectName(QStringLiteral("widget_Title"));
-    layout->addWidget(titleWidget);
-    // The dialogs' panel order: depth, safe position, then the cutters.
-    depthWidget = new PathDepthWidget(this);
-    depthWidget->setObjectName(QStringLiteral("widget_Depth"));
-    layout->addWidget(depthWidget);
-    safeWidget = new PathSafePositionWidget(this);
-    safeWidget->setObjectName(QStringLiteral("widget_SafePosition"));
-    layout->addWidget(safeWidget);
-    toolWidget = new PathToolWidget(this);
-    toolWidget->setObjectName(QStringLiteral("widget_Tool"));
-    layout->addWidget(toolWidget);
-    layout->addStretch();
-    auto* buttons = new QHBoxLayout;
-    calculateButton = new QPushButton(tr("Calculate"), this);
-    calculateButton->setObjectName(QStringLiteral("btnMainCalculate"));
-    calculateButton->setEnabled(false);
-    buttons->addWidget(calculateButton);
-    closeButton = new QPushButton(tr("Close"), this);
-    closeButton->setObjectName(closeButtonName(type));
-    closeButton->setShortcut(QKeySequence(tr("Esc")));
-    buttons->addWidget(closeButton);
-    layout->addLayout(buttons);
-
+    hide();
     if (copiesDepthAndSafePosition(type)) {
-        depthWidget->setCurrentPathType(panelKind(type));
-        safeWidget->setCurrentPathType(panelKind(type));
+        if (form.depth)
+            form.depth->setCurrentPathType(panelKind(type));
+        if (form.safePosition)
+            form.safePosition->setCurrentPathType(panelKind(type));
     }
-    toolWidget->setCurrentPathType(panelKind(type));
+    if (form.tool)
+        form.tool->setCurrentPathType(panelKind(type));
+    if (form.strategy)
+        form.strategy->setCurrentPathType(panelKind(type), form.strategyVariant);
+    form.calculate->setEnabled(false);
+    reset();
+
+    // The kind's defaults fill the panels until the page hands in the real
+    // operation; without a defaults file the dialog holds none.
+    defaults = freshOperation(type);
+    if (defaults && defaults->loadJsonFile(QString()))
+        setPathInfo(defaults.get());
+    else
+        defaults.reset();
 
     // Back from the title strip goes to the list, whatever is shown.
-    connect(titleWidget, &PathTitleWidget::sigBackToPathList, this,
-            &BasePathWgt::sltReturnPathList);
-    connect(titleWidget, &PathTitleWidget::sigPathNameChanged, this,
+    connect(form.title, &PathTitleWidget::sigBackToPathList, this, &BasePathWgt::sltReturnPathList);
+    connect(form.title, &PathTitleWidget::sigPathNameChanged, this,
             &BasePathWgt::sltPathNameChanged);
-    connect(calculateButton, &QPushButton::clicked, this, &BasePathWgt::__calculate);
-    connect(closeButton, &QPushButton::clicked, this, &BasePathWgt::sltReturnPathList);
+    connect(form.calculate, &QPushButton::clicked, this, &BasePathWgt::__calculate);
+    connect(form.close, &QPushButton::clicked, this, &BasePathWgt::sltReturnPathList);
     // The machine's Z travel, under End Depth while the user edits.
-    watchZTravel(*depthWidget, *safeWidget,
-                 [this] { return copiesDepthAndSafePosition(this->type) ? path : nullptr; });
+    if (form.depth && form.safePosition)
+        watchZTravel(*form.depth, *form.safePosition,
+                     [this] { return copiesDepthAndSafePosition(this->type) ? path : nullptr; });
 }
 
 bool BasePathWgt::canEdit(const Paths& operation) const
@@ -208,24 +250,29 @@ void BasePathWgt::setPathInfo(Paths* shown)
         // would let Calculate rewrite it with what the page meant for this one.
         path = nullptr;
     }
-    calculateButton->setEnabled(path != nullptr);
+    form.calculate->setEnabled(path != nullptr);
 }
 
 void BasePathWgt::__load()
 {
+    loading(*path);
     // The laser kinds carry no tool numbers: their whole name is the title.
     const QString name = path->getPathName();
-    titleWidget->setTitle(
+    form.title->setTitle(
         appliesToolPanel(type) || type == PathType::VCarve ? nameWithoutToolNumbers(name) : name);
-    if (isToolListKind(type))
-        toolWidget->setCurrentToolList(path->getTools(), path);
-    else
-        toolWidget->setCurrentTool(path->getTools().value(0), path);
-    if (!copiesDepthAndSafePosition(type))
+    if (form.tool) {
+        if (isToolListKind(type))
+            form.tool->setCurrentToolList(path->getTools(), path);
+        else
+            form.tool->setCurrentTool(path->getTools().value(0), path);
+    }
+    if (form.strategy)
+        form.strategy->getCurrentPathStrategy(path);
+    if (!copiesDepthAndSafePosition(type) || !form.depth || !form.safePosition)
         return;
-    depthWidget->getCurrentPathDepth(path);
-    safeWidget->getCurrentPathSafePosition(path);
-    depthWidget->setEndDepthFinding(zTravelFinding(*path, *depthWidget, *safeWidget));
+    form.depth->getCurrentPathDepth(path);
+    form.safePosition->getCurrentPathSafePosition(path);
+    form.depth->setEndDepthFinding(zTravelFinding(*path, *form.depth, *form.safePosition));
 }
 
 void BasePathWgt::sltPathNameChanged(const QString& title)
@@ -240,7 +287,7 @@ void BasePathWgt::sltPathNameChanged(const QString& title)
 
 void BasePathWgt::showKindTitle(const QString& title)
 {
-    titleWidget->setTitle(title);
+    form.title->setTitle(title);
 }
 
 void BasePathWgt::sltReturnPathList()
@@ -250,15 +297,34 @@ void BasePathWgt::sltReturnPathList()
     emit sigBackToPathList(nullptr);
 }
 
+void BasePathWgt::Quit()
+{
+    sltReturnPathList();
+}
+
 void BasePathWgt::reject()
 {
     sltReturnPathList();
 }
 
+void BasePathWgt::showEvent(QShowEvent* /*event*/)
+{
+    shown = true;
+}
+
 void BasePathWgt::closeEvent(QCloseEvent* event)
 {
     // Not QDialog's handler: it would reject, and so leave, a second time.
+    // The standard dialogs change nothing in the scene that closing undoes.
+    shown = false;
     event->accept();
+}
+
+void BasePathWgt::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && form.retranslate)
+        form.retranslate();
 }
 
 void BasePathWgt::keyPressEvent(QKeyEvent* event)
@@ -282,18 +348,25 @@ QStringList BasePathWgt::applyFindings() const
     std::unique_ptr<Paths> probe = createPathForJson(path->toJson());
     if (probe) {
         probe->fromJson(path->toJson());
-        if (copiesDepthAndSafePosition(type)) {
-            depthWidget->setCurrentPathDepth(probe.get());
-            safeWidget->setCurrentPathSafePosition(probe.get());
-        }
-        if (appliesToolPanel(type)) {
+        storePanels(*probe);
+        if (appliesToolPanel(type) && form.tool) {
             probe->clearTools();
-            probe->setTools(toolWidget->getToolList());
+            probe->setTools(form.tool->getToolList());
         }
         findings << checkOperationLimits(*probe, currentMachineLimits());
     }
     findings.removeDuplicates();
     return findings;
+}
+
+void BasePathWgt::storePanels(Paths& operation) const
+{
+    if (!copiesDepthAndSafePosition(type))
+        return;
+    if (form.depth)
+        form.depth->setCurrentPathDepth(&operation);
+    if (form.safePosition)
+        form.safePosition->setCurrentPathSafePosition(&operation);
 }
 
 bool BasePathWgt::checkBeforeApply()
@@ -311,24 +384,23 @@ void BasePathWgt::__calculate()
 {
     if (!path || !acceptsToolValues() || !checkBeforeApply())
         return;
-    if (appliesToolPanel(type)) {
-        if (!toolWidget->commitToolNumbersOnGenerate(path))
+    if (appliesToolPanel(type) && form.tool) {
+        if (!form.tool->commitToolNumbersOnGenerate(path))
             return;
         // One list per apply, taken after the numbers were settled, so the
         // name and the stored cutters agree; the old cutters are freed.
-        const QList<Tool*> tools = toolWidget->getToolList();
+        const QList<Tool*> tools = form.tool->getToolList();
         path->clearTools();
         path->setTools(tools);
         path->setType(type);
-        path->setPathName(toolPrefix(type, tools) + titleWidget->getTitle());
+        path->setPathName(toolPrefix(type, tools) + form.title->getTitle());
     } else {
-        path->setPathName(titleWidget->getTitle());
+        path->setPathName(form.title->getTitle());
     }
-    if (copiesDepthAndSafePosition(type)) {
-        depthWidget->setCurrentPathDepth(path);
-        safeWidget->setCurrentPathSafePosition(path);
-    }
+    storePanels(*path);
     storeKindFields(*path);
+    if (form.strategy)
+        form.strategy->setCurrentPathStrategy(path);
     Paths* shown = path;
     const int result = emit sigApplyPath(shown);
     applied(result);

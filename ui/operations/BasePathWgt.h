@@ -1,51 +1,87 @@
 #pragma once
-// The base of every operation dialog, and the eighteen dialogs, one per
-// operation kind. A dialog shows its operation's name in the title strip,
-// loads the operation's depth, safe position and cutters into their panels,
-// renames the operation from the title strip, and on "btnMainCalculate"
-// checks what it is about to write, writes it and asks the page to apply
-// the operation. Each dialog is a class of its own, so that the panels' fold
-// memory keys on its class name.
+// The base of every operation dialog, and the dialogs of the kinds still on
+// the standard form. A dialog shows its operation's name in the title strip,
+// loads the operation into its panels, renames the operation from the title
+// strip, and on "btnMainCalculate" checks what it is about to write, writes
+// it and asks the page to apply the operation. Each dialog is a class of its
+// own, so that the panels' fold memory keys on its class name.
+//
+// A dialog with a form of its own (a designer file) is built so:
+//
+//   MyPathWgt::MyPathWgt(QWidget* parent)
+//       : BasePathWgt(PathType::X, parent, OwnForm{}), ui(new Ui::MyPathWgt)
+//   {
+//       ui->setupUi(this);
+//       adoptForm({ui->widget_pathTitle, ui->btnMainCalculate, ui->pushButton_cancel,
+//                  ui->widget_Depth, ui->widget_SafePosition, ui->widget_Tool,
+//                  ui->widget_Strategy, [this] { ui->retranslateUi(this); }});
+//   }
+//
+// and overrides reset() for its kind title and the hooks below for its own
+// fields. The dialog owns its form object; the base keeps plain pointers.
 
 #include "model/PathType.h"
+#include "ui/operations/rules/StrategyChoices.h"
 
 #include <QDialog>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 class Paths;
 class PathDepthWidget;
 class PathSafePositionWidget;
+class PathStrategyWidget;
 class PathTitleWidget;
 class PathToolWidget;
 class QCloseEvent;
+class QEvent;
 class QKeyEvent;
 class QPushButton;
+class QShowEvent;
+
+namespace Ui {
+class BasePathWgt;
+}
 
 class BasePathWgt : public QDialog
 {
     Q_OBJECT
 
 public:
+    // A dialog on the standard form (title strip, depth, safe position and
+    // tool panels, Calculate and Close), built and typed for `type`.
     BasePathWgt(PathType type, QWidget* parent = nullptr);
+    ~BasePathWgt() override;
 
+    // Puts the dialog's fixed texts back: the kind title in the title strip
+    // (none on the standard form).
+    virtual void reset() {}
     // Null drops the held operation. An operation of the class this dialog
     // edits is loaded. One of the dialog's kind but of a class it cannot edit
     // drops the held operation too (Calculate then would rewrite the wrong
     // one); any other operation is ignored.
     virtual void setPathInfo(Paths* path);
     virtual PathType getPathType() const { return type; }
+    // Only the dialogs with holding tabs have any.
+    virtual void deleteGroupSupport() {}
     Paths* getPathInfo() const { return path; }
     Paths* pathInfo() const { return path; }
-    PathToolWidget* toolPanel() const { return toolWidget; }
-    PathDepthWidget* depthPanel() const { return depthWidget; }
-    PathSafePositionWidget* safePositionPanel() const { return safeWidget; }
+    PathTitleWidget* titlePanel() const { return form.title; }
+    PathToolWidget* toolPanel() const { return form.tool; }
+    PathDepthWidget* depthPanel() const { return form.depth; }
+    PathSafePositionWidget* safePositionPanel() const { return form.safePosition; }
+    // Null on a dialog without one.
+    PathStrategyWidget* strategyPanel() const { return form.strategy; }
 
     // The operation shown, back to the page (the title strip's back button
     // leaves for the list instead, with no operation).
     void backToList() { emit sigBackToPathList(path); }
     int apply() { return emit sigApplyPath(path); }
+    // Leaves as the Close button does.
+    void Quit();
 
     // Escape handled by QDialog itself (when no Close shortcut took the key)
     // leaves as the Close button does, so the page never keeps an empty area.
@@ -64,19 +100,57 @@ signals:
     void sigChangePathName(std::string id, QString name);
 
 protected:
+    // The widgets of a dialog's form the shared steps work on; the panels a
+    // form lacks stay null. `retranslate` sets the form's texts again after
+    // a language change (empty: the dialog keeps its texts).
+    struct Form
+    {
+        PathTitleWidget* title = nullptr;
+        QPushButton* calculate = nullptr;
+        QPushButton* close = nullptr;
+        PathDepthWidget* depth = nullptr;
+        PathSafePositionWidget* safePosition = nullptr;
+        PathToolWidget* tool = nullptr;
+        PathStrategyWidget* strategy = nullptr;
+        std::function<void()> retranslate;
+        StrategyType strategyVariant = OwnStrategy;
+    };
+    struct OwnForm
+    {
+    };
+    // For a dialog that sets up a form of its own, then calls adoptForm.
+    BasePathWgt(PathType type, QWidget* parent, OwnForm);
+    // The construction steps after the form is set up: frameless and hidden,
+    // the panels typed for the kind, reset(), the kind's defaults loaded into
+    // a fresh operation of the dialog's own (shown until the page hands in
+    // the real one), and the title strip's signals connected. Call once, at
+    // the end of the constructor, so the dialog's overrides take part.
+    void adoptForm(const Form& parts);
+    // The title strip's text before any operation is loaded.
+    void showKindTitle(const QString& title);
+
     // Whether `operation` is of the class this dialog edits.
     virtual bool canEdit(const Paths& operation) const;
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    // The title panel's text before any operation is loaded.
-    void showKindTitle(const QString& title);
-    // Kind hooks of the apply and leave steps: a refusal before anything
-    // is committed, the page's answer, and the start of every way out.
+    // Kind hooks of the load, apply and leave steps: the start of loading
+    // (before any panel), a refusal before anything is committed, the kind's
+    // own fields (stored after depth and safe position), the page's answer
+    // (before the operation goes back to the list), and the start of every
+    // way out.
+    virtual void loading(Paths& /*operation*/) {}
     virtual bool acceptsToolValues() { return true; }
-    // The kind's own fields, stored after depth and safe position.
     virtual void storeKindFields(Paths& /*operation*/) {}
     virtual void applied(int /*result*/) {}
     virtual void leaving() {}
+
+    // Neither hook calls QDialog's handler; the standard close hook clears
+    // the scene's holding supports.
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Set by the show hook, cleared by the close hook.
+    bool isShownFlagSet() const { return shown; }
+    void setShownFlag(bool on) { shown = on; }
 
 private:
     void __calculate();
@@ -84,15 +158,18 @@ private:
     void sltPathNameChanged(const QString& title);
     void sltReturnPathList();
     void __load();
+    // Depth, then safe position, into the operation.
+    void storePanels(Paths& operation) const;
 
     PathType type;
     Paths* path = nullptr;
-    PathTitleWidget* titleWidget = nullptr;
-    PathToolWidget* toolWidget = nullptr;
-    PathDepthWidget* depthWidget = nullptr;
-    PathSafePositionWidget* safeWidget = nullptr;
-    QPushButton* calculateButton = nullptr;
-    QPushButton* closeButton = nullptr;
+    Form form;
+    bool shown = false;
+    // The standard form, on the dialogs without one of their own.
+    std::unique_ptr<Ui::BasePathWgt> standardForm;
+    // The operation of the kind's defaults from construction: never handed
+    // to a project, freed with the dialog.
+    std::unique_ptr<Paths> defaults;
 };
 
 // The dialogs of the operation kinds still sharing the standard steps

@@ -57,8 +57,8 @@ protected:
 TEST_F(ChamferDialogs, KindTitlesBeforeAnyOperation)
 {
     Chamfer2DPathWgt flat;
-    EXPECT_EQ(child<PathTitleWidget>(&flat, "widget_Title")->getTitle(), "2D Chamfer");
-    EXPECT_EQ(child<PathTitleWidget>(&dialog, "widget_Title")->getTitle(), "3D Chamfer");
+    EXPECT_EQ(child<PathTitleWidget>(&flat, "widget_pathTitle")->getTitle(), "2D Chamfer");
+    EXPECT_EQ(child<PathTitleWidget>(&dialog, "widget_pathTitle")->getTitle(), "3D Chamfer");
     EXPECT_EQ(flat.getPathType(), PathType::Chamfer2D);
     EXPECT_EQ(dialog.getPathType(), PathType::Chamfer3D);
 }

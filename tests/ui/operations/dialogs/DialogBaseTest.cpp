@@ -1,12 +1,15 @@
-// What every operation dialog shares: the title strip's name rules, the
-// rename and apply names, one cutter list per apply, refusing an operation
-// of its kind that it cannot edit, leaving once on Escape, and the check
-// before anything is written.
+// What every operation dialog shares: the forms and their object names, the
+// kind's defaults shown until an operation arrives, retranslation, the title
+// strip's name rules, the rename and apply names, one cutter list per apply,
+// refusing an operation of its kind that it cannot edit, leaving once on
+// Escape, and the check before anything is written.
 #include "tests/ui/operations/panels/PanelTestKit.h"
 
 #include "tests/support/WaitFor.h"
 
 #include "model/Chamfer2DPath.h"
+#include "model/Chamfer3DPath.h"
+#include "model/DefaultParamFiles.h"
 #include "model/Pocket2DPath.h"
 #include "model/RotationV4DPath.h"
 #include "model/RotationVReliefPath.h"
@@ -16,14 +19,23 @@
 #include "ui/operations/dialogs/Chamfer2DPathWgt.h"
 #include "ui/operations/dialogs/Chamfer3DPathWgt.h"
 #include "ui/operations/panels/PathDepthWidget.h"
+#include "ui/operations/panels/PathSafePositionWidget.h"
+#include "ui/operations/panels/PathStrategyWidget.h"
 #include "ui/operations/panels/PathTitleWidget.h"
 #include "ui/operations/panels/PathToolWidget.h"
 #include "widgets/ModalSeam.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -80,13 +92,201 @@ protected:
         ProjectManager::getInstance().resetProjectInfo();
     }
 
-    PathTitleWidget* title() { return child<PathTitleWidget>(&dialog, "widget_Title"); }
+    PathTitleWidget* title() { return child<PathTitleWidget>(&dialog, "widget_pathTitle"); }
     QPushButton* calculate() { return child<QPushButton>(&dialog, "btnMainCalculate"); }
 
     Chamfer2DPathWgt dialog;
     QList<ModalSeam::BoxRecord> boxes;
     ModalSeam::BoxAnswerer previous;
 };
+
+// The panels of a form in their order in the scroll area.
+QStringList panelsOf(const QWidget& dialog)
+{
+    QStringList names;
+    const auto* contents = child<QWidget>(&dialog, "scrollAreaWidgetContents_2");
+    for (int i = 0; contents && i < contents->layout()->count(); ++i)
+        if (QWidget* panel = contents->layout()->itemAt(i)->widget())
+            names << panel->objectName();
+    return names;
+}
+
+TEST(DialogBaseForms, CarryTheirObjectNamesSizesAndTexts)
+{
+    Chamfer2DPathWgt flat;
+    Chamfer3DPathWgt solid;
+    Pocket2DPathWgt standard;
+    Thread3DPathWgt thread;
+    const QStringList base{"widget_Depth", "widget_SafePosition", "widget_Tool"};
+    const struct
+    {
+        BasePathWgt* dialog;
+        QStringList panels;
+        const char* close;
+        int titleHeight;
+        QSize size;
+    } cases[] = {
+        {&flat, base + QStringList{"widget_Strategy"}, "pushButton_cancel_2", 40, {336, 418}},
+        {&solid, base + QStringList{"widget_Strategy"}, "pushButton_cancel_2", 48, {369, 278}},
+        {&standard, base, "pushButton_cancel", 40, {336, 418}},
+        {&thread, base, "pushButton_cancel_2", 40, {336, 418}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog->metaObject()->className());
+        EXPECT_EQ(panelsOf(*c.dialog), c.panels);
+        auto* title = child<PathTitleWidget>(c.dialog, "widget_pathTitle");
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->minimumHeight(), c.titleHeight);
+        EXPECT_EQ(title->maximumHeight(), c.titleHeight);
+        EXPECT_EQ(c.dialog->titlePanel(), title);
+        EXPECT_NE(child<QScrollArea>(c.dialog, "scrollArea"), nullptr);
+        EXPECT_EQ(child<QPushButton>(c.dialog, "btnMainCalculate")->text(), "Calculate");
+        auto* close = child<QPushButton>(c.dialog, c.close);
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->text(), "Close");
+        EXPECT_EQ(close->shortcut(), QKeySequence(Qt::Key_Escape));
+        EXPECT_EQ(c.dialog->size(), c.size);
+        EXPECT_EQ(c.dialog->windowTitle(), "Dialog");
+        // Hosted in the page without a frame, hidden until shown.
+        EXPECT_TRUE(c.dialog->windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_TRUE(c.dialog->isHidden());
+    }
+    EXPECT_EQ(flat.strategyPanel(), child<PathStrategyWidget>(&flat, "widget_Strategy"));
+    EXPECT_EQ(standard.strategyPanel(), nullptr);
+    EXPECT_NE(child<QWidget>(&solid, "line"), nullptr);
+}
+
+TEST_F(DialogBase, TheStrategyPanelLoadsAndStoresTheChamfer)
+{
+    auto path = chamfer("[T1]Edge", {1});
+    path->setContourPosition(ContourPosition(0));
+    path->setWorkDirection(WorkDirection(0));
+    dialog.setPathInfo(path.get());
+    showSettled(&dialog);
+    PathStrategyWidget* strategy = dialog.strategyPanel();
+    EXPECT_TRUE(child<QRadioButton>(strategy, "radioBtnPositionOutSideNoVector")->isChecked());
+    click(child<QRadioButton>(strategy, "radioBtnPositionInSideNoVector"));
+    click(child<QRadioButton>(strategy, "radioBtnClimb"));
+    QObject::connect(&dialog, &BasePathWgt::sigApplyPath, [](Paths*) { return 0; });
+    click(calculate());
+    EXPECT_EQ(static_cast<int>(path->getContourPosition()), 1);
+    EXPECT_EQ(static_cast<int>(path->getWorkDirection()), 1);
+}
+
+// The user's data below a private home, where the kinds' default files live.
+class DialogBaseDefaults : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        previousHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        QStandardPaths::setTestModeEnabled(true);
+        ProjectManager::getInstance().resetProjectInfo();
+    }
+    void TearDown() override
+    {
+        ProjectManager::getInstance().resetProjectInfo();
+        QStandardPaths::setTestModeEnabled(false);
+        qputenv("HOME", previousHome);
+    }
+
+    QTemporaryDir home;
+    QByteArray previousHome;
+};
+
+TEST_F(DialogBaseDefaults, TheKindsDefaultsFillTheDialogUntilAnOperationArrives)
+{
+    {
+        Chamfer2DPathWgt bare;
+        EXPECT_EQ(bare.getPathInfo(), nullptr); // no defaults file
+        EXPECT_EQ(bare.titlePanel()->getTitle(), "2D Chamfer");
+        EXPECT_FALSE(child<QPushButton>(&bare, "btnMainCalculate")->isEnabled());
+    }
+    Chamfer2DPath stored;
+    stored.setType(PathType::Chamfer2D);
+    stored.setPathName(QStringLiteral("[T6]Usual edge"));
+    stored.setDepth(Depth(0.25, 2.5));
+    stored.save_file(stored.toJson(), QString());
+    ASSERT_TRUE(QFile::exists(DefaultParamFiles::projectFolder() + "Chamfer2DPath.json"));
+
+    Chamfer2DPathWgt dialog;
+    Paths* defaults = dialog.getPathInfo();
+    ASSERT_NE(defaults, nullptr);
+    EXPECT_NE(defaults, &stored);
+    EXPECT_TRUE(dynamic_cast<Chamfer2DPath*>(defaults));
+    EXPECT_EQ(defaults->getType(), PathType::Chamfer2D);
+    EXPECT_EQ(dialog.titlePanel()->getTitle(), "Usual edge");
+    EXPECT_DOUBLE_EQ(defaults->getDepth()->getEndDepth(), 2.5);
+    EXPECT_EQ(field(dialog.depthPanel(), "lineEditEndDepth")->getValue(), 2.5);
+    EXPECT_TRUE(child<QPushButton>(&dialog, "btnMainCalculate")->isEnabled());
+    // It belongs to no project.
+    EXPECT_EQ(ProjectManager::getInstance().getPathFromID(defaults->getId()), nullptr);
+
+    // The page's operation takes its place; the other kinds read their own file.
+    auto real = chamfer("[T2]Real", {2});
+    dialog.setPathInfo(real.get());
+    EXPECT_EQ(dialog.getPathInfo(), real.get());
+    EXPECT_EQ(dialog.titlePanel()->getTitle(), "Real");
+    Chamfer3DPathWgt other;
+    EXPECT_EQ(other.getPathInfo(), nullptr);
+}
+
+// Answers every text of the dialogs' forms in a made-up language.
+class TestLanguage : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* = nullptr,
+                      int = -1) const override
+    {
+        const QByteArray text(source);
+        if (!QByteArray(context).endsWith("PathWgt"))
+            return QString();
+        if (text == "Calculate")
+            return QStringLiteral("Rechnen");
+        if (text == "Close")
+            return QStringLiteral("Schliessen");
+        if (text == "Esc")
+            return QStringLiteral("F4");
+        if (text == "Dialog")
+            return QStringLiteral("Fenster");
+        return QString();
+    }
+};
+
+TEST(DialogBaseRetranslation, MarkedDialogsSetTheirTextsAgainTheOthersKeepThem)
+{
+    Chamfer2DPathWgt flat;
+    Chamfer3DPathWgt solid;
+    Contour2DPathWgt standard;
+    Pocket3DPathWgt keeps; // builds its texts once
+    Thread3DPathWgt keepsToo;
+    TestLanguage language;
+    QCoreApplication::installTranslator(&language);
+    QCoreApplication::processEvents();
+    for (BasePathWgt* dialog : std::vector<BasePathWgt*>{&flat, &solid, &standard}) {
+        SCOPED_TRACE(dialog->metaObject()->className());
+        EXPECT_EQ(child<QPushButton>(dialog, "btnMainCalculate")->text(), "Rechnen");
+        QPushButton* close =
+            dialog->findChildren<QPushButton*>(QRegularExpression("^pushButton_cancel")).value(0);
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->text(), "Schliessen");
+        EXPECT_EQ(close->shortcut(), QKeySequence(Qt::Key_F4));
+        EXPECT_EQ(dialog->windowTitle(), "Fenster");
+    }
+    for (BasePathWgt* dialog : std::vector<BasePathWgt*>{&keeps, &keepsToo}) {
+        SCOPED_TRACE(dialog->metaObject()->className());
+        EXPECT_EQ(child<QPushButton>(dialog, "btnMainCalculate")->text(), "Calculate");
+        EXPECT_EQ(dialog->windowTitle(), "Dialog");
+    }
+    // The kind title is the operation's business, not the form's.
+    EXPECT_EQ(flat.titlePanel()->getTitle(), "2D Chamfer");
+    QCoreApplication::removeTranslator(&language);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child<QPushButton>(&flat, "btnMainCalculate")->text(), "Calculate");
+}
 
 TEST_F(DialogBase, TitleShowsTheNameAfterTheFirstBracket)
 {

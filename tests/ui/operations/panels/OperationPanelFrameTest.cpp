@@ -258,7 +258,7 @@ TEST_F(TitlePanel, TheDialogsBackLeavesForTheList)
     shown.setPathName("[T3]Outline");
     Contour2DPathWgt dialog;
     dialog.setPathInfo(&shown);
-    auto* title = child<PathTitleWidget>(&dialog, "widget_Title");
+    auto* title = child<PathTitleWidget>(&dialog, "widget_pathTitle");
     EXPECT_EQ(title->getTitle(), "Outline");
     std::vector<Paths*> back;
     QObject::connect(&dialog, &BasePathWgt::sigBackToPathList,
