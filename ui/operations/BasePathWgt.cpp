@@ -152,6 +152,22 @@ bool retranslates(PathType type)
     }
 }
 
+// The laser, relief and rotary dialogs start with no operation: they show
+// nothing of a kind's defaults before the page hands one in.
+bool startsWithDefaults(PathType type)
+{
+    switch (type) {
+    case PathType::LaserImage:
+    case PathType::LaserVector:
+    case PathType::Relief3D:
+    case PathType::RotationRelief:
+    case PathType::Rotation4D:
+        return false;
+    default:
+        return true;
+    }
+}
+
 // An operation of the dialog's class with its kind set, not yet filled.
 std::unique_ptr<Paths> freshOperation(PathType type)
 {
@@ -215,7 +231,8 @@ void BasePathWgt::adoptForm(const Form& parts)
 
     // The kind's defaults fill the panels until the page hands in the real
     // operation; without a defaults file the dialog holds none.
-    defaults = freshOperation(type);
+    if (startsWithDefaults(type))
+        defaults = freshOperation(type);
     if (defaults && defaults->loadJsonFile(QString()))
         setPathInfo(defaults.get());
     else

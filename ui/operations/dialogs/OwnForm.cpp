@@ -13,7 +13,13 @@ void showOwnForm(BasePathWgt& dialog, QWidget* form)
                            static_cast<QWidget*>(dialog.toolPanel())})
         if (panel)
             panel->hide();
-    // Right under the title strip, in whichever box holds it.
+    // At the top of the panels' scroll area, so it scrolls as they would.
+    if (auto* panels = dialog.findChild<QWidget*>(QStringLiteral("scrollAreaWidgetContents_2")))
+        if (auto* column = qobject_cast<QBoxLayout*>(panels->layout())) {
+            column->insertWidget(0, form, 1);
+            return;
+        }
+    // Otherwise right under the title strip, in whichever box holds it.
     auto* title = dialog.findChild<PathTitleWidget*>();
     QWidget* holder = title ? title->parentWidget() : &dialog;
     auto* box = qobject_cast<QBoxLayout*>(holder->layout());
