@@ -140,7 +140,11 @@ std::vector<std::vector<glm::vec2>> textOutlines(const TextEntity& text,
     if (FT_Set_Char_Size(face, 0, size, kTextDpi, kTextDpi) != 0)
         return contours;
 
-    const bool justified = text.horizontalJustification != 0 || text.verticalJustification != 0;
+    // Aligned (3) and fit (5) text begins at its first point (the second
+    // marks where it ends), as left-justified text does.
+    const int h = text.horizontalJustification;
+    const bool horizontal = h != 0 && h != 3 && h != 5;
+    const bool justified = horizontal || text.verticalJustification != 0;
     const glm::vec3 anchor =
         justified && text.hasSecondAlignment ? text.secondAlignment : text.firstAlignment;
     const glm::vec2 shift = justified ? justificationOffset(face, text) : glm::vec2(0.0f);

@@ -27,7 +27,8 @@ struct TextEntity
     float height = 0.0f;
     // Degrees, counter-clockwise about the anchor.
     float rotation = 0.0f;
-    // 0 left, 1 center, 2 right, 3 aligned, 4 middle, 5 fit (3 and 5 as left).
+    // 0 left, 1 center, 2 right, 3 aligned, 4 middle, 5 fit (3 and 5 placed
+    // as left: at the first point, whatever the second).
     int horizontalJustification = 0;
     // 0 baseline, 1 bottom, 2 middle, 3 top.
     int verticalJustification = 0;

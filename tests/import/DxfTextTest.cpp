@@ -150,10 +150,8 @@ TEST(DxfText, JustificationShiftsByTheAdvanceAndTheFontMetrics)
         glm::vec2 shift;
     };
     const Case cases[] = {
-        {1, 0, {-0.5f * w, 0}}, {2, 0, {-w, 0}},
-        {4, 0, {-0.5f * w, 0}}, {3, 0, {0, 0}},
-        {5, 0, {0, 0}},         {0, 3, {0, -asc}},
-        {0, 1, {0, -desc}},     {0, 2, {0, -0.5f * (asc + desc)}},
+        {1, 0, {-0.5f * w, 0}}, {2, 0, {-w, 0}},    {4, 0, {-0.5f * w, 0}},
+        {0, 3, {0, -asc}},      {0, 1, {0, -desc}}, {0, 2, {0, -0.5f * (asc + desc)}},
         {2, 3, {-w, -asc}},
     };
     const glm::vec3 anchor(1.0f, 2.0f, 0.0f);
@@ -168,11 +166,16 @@ TEST(DxfText, JustificationShiftsByTheAdvanceAndTheFontMetrics)
         t.verticalJustification = c.v;
         expectShifted(textOutlines(t, font), base, c.shift);
     }
-    // Without justification the second point is ignored.
-    TextEntity plain = textAt("AV", anchor);
-    plain.hasSecondAlignment = true;
-    plain.secondAlignment = {50, 50, 0};
-    expectShifted(textOutlines(plain, font), base, {0, 0});
+    // Without justification the second point is ignored; aligned (3) and
+    // fit (5) text begins at its first point too.
+    for (int h : {0, 3, 5}) {
+        SCOPED_TRACE(h);
+        TextEntity plain = textAt("AV", anchor);
+        plain.hasSecondAlignment = true;
+        plain.secondAlignment = {50, 50, 0};
+        plain.horizontalJustification = h;
+        expectShifted(textOutlines(plain, font), base, {0, 0});
+    }
 }
 
 TEST(DxfText, RotationTurnsAboutTheAnchor)
@@ -326,8 +329,10 @@ TEST_F(AlignedTextDxf, TheNineAlignmentsLandWhereTheirValuesPutThem)
         expectShifted(contours(justifiedText(c.h, c.v)), atSecond, c.shift);
     }
     // Left and baseline is no justification: the text stays at its first
-    // point, the second notwithstanding; so do values no justification has.
-    for (const auto& [h, v] : {std::pair{"0", "0"}, {"9", "0"}, {"0", "7"}, {"-1", "-2"}}) {
+    // point, the second notwithstanding; so does aligned and fit text, which
+    // begins there, and values no justification has.
+    for (const auto& [h, v] :
+         {std::pair{"0", "0"}, {"3", "0"}, {"5", "0"}, {"9", "0"}, {"0", "7"}, {"-1", "-2"}}) {
         SCOPED_TRACE(testing::Message() << h << "/" << v);
         expectShifted(contours(justifiedText(h, v)), atFirst, {0, 0});
     }
