@@ -52,6 +52,15 @@ const std::vector<glm::vec2>* pointsOf(const Geometry2D& g)
     return nullptr;
 }
 
+std::vector<glm::vec2>* mutablePointsOf(Geometry2D& g)
+{
+    if (g.type == LineListType)
+        return &static_cast<LineList&>(g).points;
+    if (g.type == ArcType)
+        return &static_cast<Arc&>(g).points;
+    return nullptr;
+}
+
 // The ends of every live line list and arc of one pass, by layer and cell.
 // Each cell lists record indices in increasing order.
 class EndIndex
@@ -124,15 +133,28 @@ void absorbLater(std::size_t i, std::vector<std::unique_ptr<Geometry2D>>& record
         return;
     const std::uint32_t layer = index.layerOf(i);
     std::size_t after = i;
+    bool grown = false;
     while (true) {
         const glm::vec2 a0 = points->front(), a1 = points->back();
         const std::size_t j = std::min(index.firstAfter(layer, a0, after, records),
                                        index.firstAfter(layer, a1, after, records));
         if (j == EndIndex::none)
-            return;
-        records[i]->mergeGeo(*records[j]);
+            break;
+        // Looked up first: a record merged away no longer says its kind.
+        std::vector<glm::vec2>* absorbed = mutablePointsOf(*records[j]);
+        if (records[i]->mergeGeo(*records[j])) {
+            // Ignored from then on: its points, copied into this record,
+            // are given back at once, so a drawing of long arcs does not
+            // hold every outline once for each join it went through.
+            if (absorbed)
+                std::vector<glm::vec2>().swap(*absorbed);
+            grown = true;
+        }
         after = j;
     }
+    // Appending doubled the capacity as it went: up to twice the outline.
+    if (grown)
+        mutablePointsOf(*records[i])->shrink_to_fit();
 }
 
 } // namespace

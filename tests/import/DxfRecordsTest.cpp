@@ -208,6 +208,15 @@ TEST(DxfRecords, IndexedJoiningGivesWhatTryingEveryPairGives)
         for (std::size_t i = 0; i < indexed.size(); ++i) {
             ASSERT_EQ(indexed[i]->type, pairwise[i]->type) << i;
             merges += indexed[i]->type == MergedType;
+            // A record merged away gives its copied points back.
+            if (indexed[i]->type == MergedType) {
+                if (auto* line = dynamic_cast<const LineList*>(indexed[i].get())) {
+                    EXPECT_TRUE(line->points.empty()) << i;
+                }
+                if (auto* arc = dynamic_cast<const Arc*>(indexed[i].get())) {
+                    EXPECT_TRUE(arc->points.empty()) << i;
+                }
+            }
             if (indexed[i]->type == LineListType) {
                 EXPECT_EQ(static_cast<const LineList&>(*indexed[i]).points,
                           static_cast<const LineList&>(*pairwise[i]).points);
