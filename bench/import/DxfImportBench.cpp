@@ -1,9 +1,11 @@
-// Reading a DXF drawing of 20 000 LINEs and 2 000 ARCs (2 000 closed
-// contours of ten lines and an arc, spread over ten layers and written in
-// shuffled order, so joining has to find its partners far apart): our
+// Reading a DXF drawing of 27 500 LINEs and 2 500 ARCs (2 500 closed
+// contours of eleven lines and an arc, spread over ten layers and written
+// in shuffled order, so joining has to find its partners far apart): our
 // reader reads, converts and joins it; ezdxf (the system Python's, which
 // scripts/bench installs) reads the same file with ezdxf.readfile. Its own
-// main prints both times and the ratio.
+// main prints both times, the ratio, and each one's peak memory above what
+// its process held before the read.
+#include "bench/support/PeakMemory.h"
 #include "bench/support/RatioReporter.h"
 #include "geometry/FileHelper.h"
 #include "geometry/MathConstants.h"
@@ -21,14 +23,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kContours = 2000;
-constexpr int kLinesPerContour = 10;
+constexpr int kContours = 2500;
+constexpr int kLinesPerContour = 11;
 
 std::string number(double value)
 {
@@ -42,14 +45,14 @@ std::string pair(int code, const std::string& value)
     return std::to_string(code) + "\n" + value + "\n";
 }
 
-// A contour: a regular decagon-like chain of ten lines whose last corner
-// is closed back to the first by a half-circle arc.
+// A contour: a chain of eleven lines on a half circle whose last corner is
+// closed back to the first by a half-circle arc.
 std::vector<std::string> contourEntities(int index)
 {
     const double cx = (index % 50) * 10.0, cy = (index / 50) * 10.0;
     const std::string layer = "L" + std::to_string(index % 10);
     std::vector<std::string> out;
-    // Corners on a circle of radius 3 from angle 0 to pi (11 corners), the
+    // Corners on a circle of radius 3 from angle 0 to pi (12 corners), the
     // arc of radius 3 from pi back round to 2 pi closes it.
     std::vector<std::pair<double, double>> corners;
     for (int k = 0; k <= kLinesPerContour; ++k) {
@@ -93,6 +96,14 @@ const std::string& drawingPath()
     return path;
 }
 
+// The peak memory above what the process held before the read, in MB.
+std::map<std::string, double> peakMegabytes;
+
+double fileMegabytes()
+{
+    return double(QFile(QString::fromStdString(drawingPath())).size()) / (1024.0 * 1024.0);
+}
+
 void BM_DxfReadConvertJoin(benchmark::State& state)
 {
     const std::string& path = drawingPath();
@@ -102,16 +113,24 @@ void BM_DxfReadConvertJoin(benchmark::State& state)
     }
     const std::wstring wide = Utility::utf8ToWstring(path);
     std::size_t records = 0, live = 0;
+    double peak = 0.0;
     for (auto _ : state) {
-        const dimeDXFReader reader(wide);
-        records = reader.geometries.size();
-        live = 0;
-        for (const auto& g : reader.geometries)
-            live += g->type != dxfwrap::MergedType;
-        benchmark::DoNotOptimize(live);
+        benchsupport::resetPeakMemory();
+        const double before = benchsupport::statusMegabytes("VmRSS:");
+        {
+            const dimeDXFReader reader(wide);
+            records = reader.geometries.size();
+            live = 0;
+            for (const auto& g : reader.geometries)
+                live += g->type != dxfwrap::MergedType;
+            benchmark::DoNotOptimize(live);
+        }
+        peak = std::max(peak, benchsupport::statusMegabytes("VmHWM:") - before);
     }
     state.counters["records"] = double(records);
     state.counters["joined"] = double(live);
+    state.counters["peak_MB"] = peak;
+    peakMegabytes["ours"] = peak;
 }
 
 void BM_EzdxfReadfile(benchmark::State& state)
@@ -123,10 +142,18 @@ void BM_EzdxfReadfile(benchmark::State& state)
     const QString script =
         QStringLiteral("import sys, time\n"
                        "import ezdxf\n"
+                       "def status(key):\n"
+                       "    for line in open('/proc/self/status'):\n"
+                       "        if line.startswith(key):\n"
+                       "            return int(line.split()[1]) / 1024.0\n"
+                       "    return -1.0\n"
+                       "open('/proc/self/clear_refs', 'w').write('5')\n"
+                       "before = status('VmRSS:')\n"
                        "start = time.perf_counter()\n"
                        "doc = ezdxf.readfile(sys.argv[1])\n"
                        "elapsed = time.perf_counter() - start\n"
-                       "print('BENCH_SECONDS', repr(elapsed), len(doc.modelspace()))\n");
+                       "peak = status('VmHWM:') - before\n"
+                       "print('BENCH_SECONDS', repr(elapsed), len(doc.modelspace()), peak)\n");
     for (auto _ : state) {
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
@@ -140,13 +167,16 @@ void BM_EzdxfReadfile(benchmark::State& state)
         const QList<QByteArray> words =
             at < 0 ? QList<QByteArray>() : output.mid(at).split('\n').front().trimmed().split(' ');
         double seconds = 0.0;
-        if (words.size() < 3 ||
+        if (words.size() < 4 ||
             std::from_chars(words[1].constData(), words[1].constData() + words[1].size(), seconds)
                     .ec != std::errc()) {
             state.SkipWithError("ezdxf gave no time");
             return;
         }
         state.counters["entities"] = words[2].toDouble();
+        const double peak = words[3].toDouble();
+        state.counters["peak_MB"] = peak;
+        peakMegabytes["ezdxf"] = std::max(peakMegabytes["ezdxf"], peak);
         state.SetIterationTime(seconds);
     }
 }
@@ -166,9 +196,12 @@ int main(int argc, char** argv)
     const double ours = reporter.timeOf("BM_DxfReadConvertJoin");
     const double ezdxf = reporter.timeOf("BM_EzdxfReadfile");
     if (ours > 0.0)
-        std::printf("DXF read, convert and join (20 000 lines, 2 000 arcs): %.1f ms\n", ours);
+        std::printf("DXF read, convert and join (27 500 lines, 2 500 arcs, %.1f MB): %.1f ms, "
+                    "peak memory %.1f MB\n",
+                    fileMegabytes(), ours, peakMegabytes["ours"]);
     if (ezdxf > 0.0)
-        std::printf("ezdxf.readfile on the same file: %.1f ms\n", ezdxf);
+        std::printf("ezdxf.readfile on the same file: %.1f ms, peak memory %.1f MB\n", ezdxf,
+                    peakMegabytes["ezdxf"]);
     if (ours > 0.0 && ezdxf > 0.0)
         std::printf("time ratio ours / ezdxf: %.3f\n", ours / ezdxf);
     else

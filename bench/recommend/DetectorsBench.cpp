@@ -9,6 +9,7 @@
 #include "recommend/detect/NarrowestDetector.h"
 #include "recommend/detect/RoundCornerDetector.h"
 
+#include "bench/support/PeakMemory.h"
 #include "bench/support/RatioReporter.h"
 #include "tests/support/shapes/DetectorMeshes.h"
 #include "tests/support/shapes/DrawingRings.h"
@@ -21,12 +22,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <string>
 
 using namespace brenwick::test::shapes;
+using benchsupport::resetPeakMemory;
+using benchsupport::statusMegabytes;
 
 namespace {
 
@@ -35,29 +37,6 @@ namespace bgi = boost::geometry::index;
 using BPoint = bg::model::point<double, 3, bg::cs::cartesian>;
 using BBox = bg::model::box<BPoint>;
 using BSegment = bg::model::segment<BPoint>;
-
-// --- peak memory of one run: the high-water mark is reset first ---
-
-void resetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-// A line of /proc/self/status ("VmHWM:", "VmRSS:") in megabytes.
-double statusMegabytes(const std::string& wanted)
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == wanted) {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024.0;
-        }
-        status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    }
-    return -1.0;
-}
 
 // --- the gap inputs ---
 
