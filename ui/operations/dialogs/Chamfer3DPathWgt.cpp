@@ -1,15 +1,31 @@
 #include "ui/operations/dialogs/Chamfer3DPathWgt.h"
 
 #include "model/Chamfer3DPath.h"
+#include "ui/operations/dialogs/ChamferMeshDepths.h"
+#include "ui/operations/panels/PathDepthWidget.h"
 #include "ui/operations/panels/PathToolWidget.h"
 #include "ui_Chamfer3DPathWgt.h"
 #include "widgets/MyMessageBox.h"
+#include "workspace/Interaction.h"
+
+#include <QCloseEvent>
 
 namespace {
 
 Chamfer3DPath* chamferOf(Paths* path)
 {
     return dynamic_cast<Chamfer3DPath*>(path);
+}
+
+Interaction& facade()
+{
+    return *Interaction::getInstance();
+}
+
+void showMeshes(const std::vector<std::string>& uuids, bool show)
+{
+    for (const std::string& uuid : uuids)
+        facade().showOrhideToolPath(uuid, show, 0);
 }
 
 } // namespace
@@ -38,6 +54,23 @@ void Chamfer3DPathWgt::reset()
     showKindTitle(tr("3D Chamfer"));
 }
 
+void Chamfer3DPathWgt::showChosenMeshes()
+{
+    if (Paths* path = getPathInfo()) {
+        const std::vector<std::string> chosen = path->getSelectedMeshesUuid();
+        showMeshes(chosen, true);
+        facade().selectedMeshes(chosen);
+    }
+}
+
+void Chamfer3DPathWgt::loading(Paths& operation)
+{
+    // Edges not yet chamfered are picked on ghosted models.
+    if (Chamfer3DPath* chamfer = chamferOf(&operation); chamfer && !chamfer->alreadyChamfer)
+        facade().showOrtransparentModel(chamfer, false);
+    showChosenMeshes();
+}
+
 bool Chamfer3DPathWgt::acceptsToolValues()
 {
     if (toolPanel()->isValid())
@@ -50,10 +83,53 @@ void Chamfer3DPathWgt::applied(int result)
 {
     if (Chamfer3DPath* chamfer = chamferOf(getPathInfo()); chamfer && result == 0)
         chamfer->isReturnedToList = true;
+    // The computation may have hidden or deselected them, whatever it gave.
+    showChosenMeshes();
+    setShownFlag(true);
 }
 
 void Chamfer3DPathWgt::leaving()
 {
     if (Chamfer3DPath* chamfer = chamferOf(getPathInfo()))
         chamfer->isReturnedToList = false;
+}
+
+void Chamfer3DPathWgt::showEvent(QShowEvent* /*event*/)
+{
+    if (Chamfer3DPath* chamfer = chamferOf(getPathInfo()); chamfer && !chamfer->alreadyChamfer)
+        facade().showOrtransparentModel(chamfer, false);
+    showChosenMeshes();
+    setShownFlag(true);
+}
+
+void Chamfer3DPathWgt::closeEvent(QCloseEvent* event)
+{
+    Chamfer3DPath* chamfer = chamferOf(getPathInfo());
+    if (isShownFlagSet()) {
+        if (chamfer)
+            facade().showOrtransparentModel(chamfer, true);
+        setShownFlag(false);
+    }
+    // Meshes chosen by face or outline were shown for the dialog only; the
+    // contour meshes always go.
+    if (chamfer) {
+        if (chamfer->getChooseType() != 0)
+            showMeshes(chamfer->getSelectedMeshesUuid(), false);
+        showMeshes(chamfer->getContourMeshList(), false);
+    }
+    facade().setStepSelectModeToAll(true, false);
+    event->accept();
+}
+
+void Chamfer3DPathWgt::receiveMouseMoveMain(std::vector<Mesh*> meshes, glm::mat4 modelWorld)
+{
+    const Chamfer3DPath* chamfer = chamferOf(getPathInfo());
+    if (!chamfer)
+        return;
+    const ChamferDepthTexts texts =
+        chamferDepthTexts(meshes, modelWorld, chamfer->alreadyChamfer, tr("-"));
+    if (!texts.start.isEmpty())
+        depthPanel()->setLineEditStartDepthText(texts.start);
+    if (!texts.end.isEmpty())
+        depthPanel()->setLineEditEndDepthText(texts.end);
 }

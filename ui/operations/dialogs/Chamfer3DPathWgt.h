@@ -1,11 +1,19 @@
 #pragma once
 // The 3D chamfer dialog: the standard steps, with the tool panel's values
-// checked before anything is committed, and the operation marked as handed
+// checked before anything is committed. While it is open the scene shows the
+// operation's chosen meshes selected (and, for edges not yet chamfered, the
+// models ghosted); closing restores the models, hides the contour meshes and
+// returns face picking to whole models. The operation is marked as handed
 // back to the list from a successful apply until the user leaves.
 
 #include "ui/operations/BasePathWgt.h"
 
+#include <glm/mat4x4.hpp>
+
 #include <memory>
+#include <vector>
+
+class Mesh;
 
 namespace Ui {
 class Chamfer3DPathWgt;
@@ -20,11 +28,23 @@ public:
 
     void reset() override;
 
+public slots:
+    // The depths of the meshes the view has selected, into the depth panel's
+    // texts, with `modelWorld` the current coordinate system's world matrix.
+    // Not connected to the view: the user's typed depths stay.
+    void receiveMouseMoveMain(std::vector<Mesh*> meshes, glm::mat4 modelWorld);
+
 protected:
+    void loading(Paths& operation) override;
     bool acceptsToolValues() override;
     void applied(int result) override;
     void leaving() override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The chosen meshes shown and selected.
+    void showChosenMeshes();
+
     std::unique_ptr<Ui::Chamfer3DPathWgt> ui;
 };

@@ -1,7 +1,10 @@
 #include "ui/operations/dialogs/OwnForm.h"
 
 #include "ui/operations/BasePathWgt.h"
+#include "ui/operations/panels/PathDepthWidget.h"
+#include "ui/operations/panels/PathSafePositionWidget.h"
 #include "ui/operations/panels/PathTitleWidget.h"
+#include "ui/operations/panels/PathToolWidget.h"
 
 #include <QBoxLayout>
 #include <QWidget>

@@ -1,19 +1,36 @@
-// The chamfer dialogs: their kind titles, the 3D dialog's refusal of tool
-// values the panel rejects before any number is committed, and its mark of
-// an operation handed back from a successful apply until the user leaves.
+// The chamfer dialogs on a headless workspace with the real facade: their
+// kind titles; the 3D dialog's scene while it is open (models ghosted for
+// edges not yet chamfered, the chosen meshes shown and selected) and after
+// it closes (models back, meshes chosen by face hidden, contour meshes
+// hidden, whole-model picking); its refusal of tool values the panel
+// rejects before any number is committed; its mark of an operation handed
+// back from a successful apply until the user leaves; and the depths it
+// takes from the meshes the view reports.
 #include "tests/ui/operations/panels/PanelTestKit.h"
 
 #include "model/Chamfer3DPath.h"
 #include "model/Tool.h"
 #include "project/ProjectManager.h"
+#include "render/core/Geometry.h"
+#include "render/core/MeshBasicMaterial.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/HeadlessWorkspace.h"
 #include "tests/support/ModalScript.h"
 #include "ui/operations/dialogs/Chamfer2DPathWgt.h"
 #include "ui/operations/dialogs/Chamfer3DPathWgt.h"
+#include "ui/operations/dialogs/ChamferMeshDepths.h"
+#include "ui/operations/panels/PathDepthWidget.h"
 #include "ui/operations/panels/PathTitleWidget.h"
 
 #include <QMessageBox>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,8 +48,29 @@ Tool* namedCutter(int number, int feed)
 class ChamferDialogs : public testing::Test
 {
 protected:
-    void SetUp() override { ProjectManager::getInstance().resetProjectInfo(); }
-    void TearDown() override { ProjectManager::getInstance().resetProjectInfo(); }
+    void SetUp() override { resetFacadeState(); }
+    void TearDown() override { resetFacadeState(); }
+
+    // A mesh of `kind` in the work coordinate system spanning low to high.
+    Mesh* sceneMesh(const std::string& uuid, int kind, glm::vec3 low = glm::vec3(0.0f),
+                    glm::vec3 high = glm::vec3(1.0f))
+    {
+        auto* geometry = new Geometry();
+        geometry->drawMode = Geometry::kLines;
+        geometry->position.data = {low, high};
+        auto* mesh = new Mesh(geometry, new MeshBasicMaterial(glm::vec3(0.5f), ""), kind);
+        mesh->kind = kind;
+        mesh->uuid = uuid;
+        workspace.mainScene->addToCoordinate(mesh);
+        mesh->updateBoundingBox();
+        return mesh;
+    }
+
+    bool selected(const Mesh* mesh) const
+    {
+        const std::vector<Mesh*>& now = workspace.mainScene->selectedMeshes;
+        return std::find(now.begin(), now.end(), mesh) != now.end();
+    }
 
     // Loads a 3D chamfer whose cutter has the given feed and counts applies.
     void load(int feed, int answer)
@@ -48,6 +86,16 @@ protected:
         showSettled(&dialog);
     }
 
+    // What a depth field shows: "-" or its value.
+    QString shown(const char* name)
+    {
+        const UnitDoubleSpinBox* box = field(dialog.depthPanel(), name);
+        return box->isNotSet() ? QStringLiteral("-") : QString::number(box->getValue(), 'g', 6);
+    }
+    QString startText() { return shown("lineEditStartDepth"); }
+    QString endText() { return shown("lineEditEndDepth"); }
+
+    HeadlessWorkspace workspace;
     ModalScript script;
     Chamfer3DPath chamfer;
     Chamfer3DPathWgt dialog;
@@ -63,9 +111,82 @@ TEST_F(ChamferDialogs, KindTitlesBeforeAnyOperation)
     EXPECT_EQ(dialog.getPathType(), PathType::Chamfer3D);
 }
 
+TEST_F(ChamferDialogs, EdgesNotYetChamferedGhostTheModelsWhileOpen)
+{
+    for (const bool already : {true, false}) {
+        SCOPED_TRACE(already);
+        resetFacadeState();
+        Mesh* model = sceneMesh(already ? "model-a" : "model-b", MeshType::StepModel);
+        Chamfer3DPath edge;
+        edge.setType(PathType::Chamfer3D);
+        edge.alreadyChamfer = already;
+        edge.setModelMeshList({model->uuid});
+        edge.setSelectedMeshesUuid({model->uuid});
+        workspace.mainScene->unselectMeshes();
+
+        dialog.setPathInfo(&edge);
+        EXPECT_EQ(model->pickable, already); // ghosted models take no picks
+        EXPECT_TRUE(selected(model));
+        showSettled(&dialog);
+        EXPECT_EQ(model->pickable, already);
+
+        click(child<QPushButton>(&dialog, "pushButton_cancel_2"));
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(model->pickable);
+        EXPECT_TRUE(model->visible); // chosen as a whole model: it stays
+        dialog.setPathInfo(nullptr);
+    }
+}
+
+TEST_F(ChamferDialogs, ClosingHidesContoursAndMeshesChosenByFace)
+{
+    for (const int chooseType : {0, 1}) {
+        SCOPED_TRACE(chooseType);
+        resetFacadeState();
+        const std::string suffix = std::to_string(chooseType);
+        Mesh* face = sceneMesh("face-" + suffix, MeshType::Toolpath);
+        Mesh* contour = sceneMesh("contour-" + suffix, MeshType::Toolpath);
+        Chamfer3DPath edge;
+        edge.setType(PathType::Chamfer3D);
+        edge.setChooseType(chooseType);
+        edge.setSelectedMeshesUuid({face->uuid});
+        edge.setContourMeshList({contour->uuid});
+        face->show(false);
+        workspace.mainScene->stepSelectAll = false;
+
+        dialog.setPathInfo(&edge);
+        EXPECT_TRUE(face->visible); // shown for the dialog
+        showSettled(&dialog);
+        dialog.Quit();
+        EXPECT_EQ(face->visible, chooseType == 0);
+        EXPECT_FALSE(contour->visible);
+        EXPECT_TRUE(workspace.mainScene->stepSelectAll);
+        dialog.setPathInfo(nullptr);
+    }
+}
+
+TEST_F(ChamferDialogs, AnApplyShowsAndSelectsTheChosenMeshesAgain)
+{
+    Mesh* model = sceneMesh("model", MeshType::StepModel);
+    chamfer.setSelectedMeshesUuid({model->uuid});
+    chamfer.setModelMeshList({model->uuid});
+    load(1000, -1);
+    // The computation hides and deselects what it worked on.
+    QObject::connect(&dialog, &BasePathWgt::sigApplyPath, [&](Paths*) {
+        workspace.mainScene->unselectMeshes();
+        model->show(false);
+        return -1;
+    });
+    click(child<QPushButton>(&dialog, "btnMainCalculate"));
+    EXPECT_TRUE(model->visible);
+    EXPECT_TRUE(selected(model));
+    EXPECT_FALSE(chamfer.isReturnedToList); // refused
+}
+
 TEST_F(ChamferDialogs, RejectedToolValuesStopBeforeAnyCommit)
 {
     load(0, 0);
+    ProjectManager::getInstance().setIsProjectChanged(false);
     click(child<QPushButton>(&dialog, "btnMainCalculate"));
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes.front().title, "Tips");
@@ -73,6 +194,7 @@ TEST_F(ChamferDialogs, RejectedToolValuesStopBeforeAnyCommit)
     EXPECT_EQ(applies, 0);
     EXPECT_EQ(chamfer.getPathName(), "[T2]Rim");
     EXPECT_EQ(chamfer.getTools().at(0)->getFeedrate(), 0);
+    EXPECT_FALSE(ProjectManager::getInstance().getIsProjectChanged());
 }
 
 TEST_F(ChamferDialogs, HandedBackFromASuccessfulApplyUntilClose)
@@ -94,6 +216,59 @@ TEST_F(ChamferDialogs, ARefusedApplyLeavesTheMarkClear)
     click(child<QPushButton>(&dialog, "btnMainCalculate"));
     EXPECT_EQ(applies, 1);
     EXPECT_FALSE(chamfer.isReturnedToList);
+}
+
+TEST_F(ChamferDialogs, ViewedMeshesGiveTheDepthTexts)
+{
+    // The coordinate system sits 10 above the world origin.
+    const glm::mat4 raised = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, 10.0f));
+    Mesh* step = sceneMesh("step", MeshType::StepModel, {0, 0, 2}, {1, 1, 7});
+    Mesh* sameLow = sceneMesh("same", MeshType::StepModel, {5, 5, 2}, {6, 6, 7});
+    Mesh* deeper = sceneMesh("deeper", MeshType::StepModel, {0, 0, 1}, {1, 1, 9});
+    Mesh* plain = sceneMesh("plain", MeshType::Toolpath, {0, 0, 1.23456789f}, {1, 1, 3});
+    const struct
+    {
+        const char* name;
+        bool already;
+        std::vector<Mesh*> meshes;
+        const char* start;
+        const char* end;
+    } cases[] = {
+        {"one STEP model, chamfered", true, {step}, "8", "5"},
+        {"one STEP model, not chamfered", false, {step}, "8", "1.5"},
+        {"a plain mesh has no height", true, {plain}, "8.765", "1.5"},
+        {"two alike", true, {step, sameLow}, "8", "5"},
+        {"two that differ", true, {step, deeper}, "-", "-"},
+        {"nothing selected", true, {}, "0.5", "1.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chamfer3DPath edge;
+        edge.setType(PathType::Chamfer3D);
+        edge.alreadyChamfer = c.already;
+        edge.setDepth(Depth(0.5, 1.5));
+        dialog.setPathInfo(&edge);
+        dialog.receiveMouseMoveMain(c.meshes, raised);
+        EXPECT_EQ(startText(), c.start);
+        EXPECT_EQ(endText(), c.end);
+    }
+    // Without an operation nothing is written.
+    dialog.setPathInfo(nullptr);
+    dialog.receiveMouseMoveMain({deeper}, raised);
+    EXPECT_EQ(startText(), "0.5");
+}
+
+TEST_F(ChamferDialogs, DepthTextsHaveSixSignificantDigits)
+{
+    Mesh* plain = sceneMesh("plain", MeshType::Toolpath, {0, 0, -1.23456789f}, {1, 1, 3});
+    Mesh* step = sceneMesh("step", MeshType::StepModel, {0, 0, 0}, {1, 1, 2.5f});
+    const ChamferDepthTexts one = chamferDepthTexts({plain}, glm::mat4(1.0f), true, "-");
+    EXPECT_EQ(one.start, "1.23457");
+    EXPECT_TRUE(one.end.isEmpty());
+    const ChamferDepthTexts two = chamferDepthTexts({step, nullptr}, glm::mat4(1.0f), true, "-");
+    EXPECT_EQ(two.start, "0");
+    EXPECT_EQ(two.end, "2.5");
+    EXPECT_TRUE(chamferDepthTexts({}, glm::mat4(1.0f), true, "-").start.isEmpty());
 }
 
 } // namespace
