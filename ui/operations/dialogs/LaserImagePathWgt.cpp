@@ -4,13 +4,11 @@
 #include "scene/Image_Attr.h"
 #include "scene/Sigs.h"
 #include "ui/operations/dialogs/LaserIntervals.h"
-#include "ui/operations/dialogs/OwnForm.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
 
 #include "ui_LaserImagePathWgt.h"
 
-#include <QEvent>
 #include <QSignalBlocker>
 
 #include <cmath>
@@ -41,12 +39,10 @@ void setFolded(LockerButton* button, QWidget* section, bool folded)
 } // namespace
 
 LaserImagePathWgt::LaserImagePathWgt(QWidget* parent)
-    : BasePathWgt(PathType::LaserImage, parent), ui(new Ui::LaserImagePathWgt)
+    : BasePathWgt(PathType::LaserImage, parent, OwnForm{}),
+      ui(std::make_unique<Ui::LaserImagePathWgt>())
 {
-    form = new QWidget(this);
-    form->setObjectName(QStringLiteral("widget_laserImage"));
-    ui->setupUi(form);
-    showOwnForm(*this, form);
+    ui->setupUi(this);
 
     ui->radioButtonForward->setChecked(true);
     ui->checkBoxBranch->setChecked(true);
@@ -100,12 +96,19 @@ LaserImagePathWgt::LaserImagePathWgt(QWidget* parent)
 
     setFolded(ui->pushButton_fold_processing_strategy, ui->widget_processing_strategy, false);
     ui->label_tip_strategy->hide();
+
+    // Of the shared panels only the title strip.
+    Form parts;
+    parts.title = ui->widget_pathTitle;
+    parts.calculate = ui->btnMainCalculate;
+    parts.close = ui->pushButton_cancel;
+    parts.retranslate = [this] { retranslate(); };
+    adoptForm(parts);
 }
 
 LaserImagePathWgt::~LaserImagePathWgt()
 {
     imageAttrNotices.disconnect();
-    delete ui;
 }
 
 void LaserImagePathWgt::connectFields()
@@ -142,11 +145,10 @@ LaserImagePath* LaserImagePathWgt::laserPath() const
     return dynamic_cast<LaserImagePath*>(getPathInfo());
 }
 
-void LaserImagePathWgt::setPathInfo(Paths* path)
+void LaserImagePathWgt::loading(Paths& operation)
 {
-    // The base keeps the operation and shows its whole name as the title.
-    BasePathWgt::setPathInfo(path);
-    if (LaserImagePath* laser = laserPath(); laser && laser == path)
+    // The base shows the whole name as the title.
+    if (auto* laser = dynamic_cast<LaserImagePath*>(&operation))
         loadPath(*laser);
 }
 
@@ -372,12 +374,9 @@ void LaserImagePathWgt::showEvent(QShowEvent* event)
     setFolded(ui->pushButton_fold_adjust_image, ui->widget_adjust_image, true);
 }
 
-void LaserImagePathWgt::changeEvent(QEvent* event)
+void LaserImagePathWgt::retranslate()
 {
-    BasePathWgt::changeEvent(event);
-    if (event->type() != QEvent::LanguageChange)
-        return;
-    ui->retranslateUi(form);
+    ui->retranslateUi(this);
     if (!ui->pushButton_fold_processing_strategy->isFlat())
         ui->label_tip_strategy->setText(strategySummary());
 }

@@ -16,9 +16,10 @@
 
 #include <boost/signals2/connection.hpp>
 
+#include <memory>
+
 class LaserImagePath;
 struct Image_Attr;
-class QEvent;
 class QShowEvent;
 
 namespace Ui {
@@ -32,17 +33,16 @@ public:
     explicit LaserImagePathWgt(QWidget* parent = nullptr);
     ~LaserImagePathWgt() override;
 
-    void setPathInfo(Paths* path) override;
-
 protected:
+    void loading(Paths& operation) override;
     void storeKindFields(Paths& operation) override;
     // Every showing starts with Adjust Image folded.
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     LaserImagePath* laserPath() const;
     void loadPath(const LaserImagePath& path);
+    void retranslate();
     void connectFields();
 
     // Each copies the value to its partner control, then applies.
@@ -65,7 +65,6 @@ private:
     void showStrategySummary();
     QString strategySummary() const;
 
-    Ui::LaserImagePathWgt* ui;
-    QWidget* form = nullptr;
+    std::unique_ptr<Ui::LaserImagePathWgt> ui;
     boost::signals2::scoped_connection imageAttrNotices;
 };

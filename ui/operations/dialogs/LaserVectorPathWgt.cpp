@@ -2,12 +2,10 @@
 
 #include "model/LaserVectorPath.h"
 #include "ui/operations/dialogs/LaserIntervals.h"
-#include "ui/operations/dialogs/OwnForm.h"
 
 #include "ui_LaserVectorPathWgt.h"
 
 #include <QDebug>
-#include <QEvent>
 #include <QSignalBlocker>
 
 namespace {
@@ -18,12 +16,10 @@ constexpr int kOffsetFillMode = 2;
 } // namespace
 
 LaserVectorPathWgt::LaserVectorPathWgt(QWidget* parent)
-    : BasePathWgt(PathType::LaserVector, parent), ui(new Ui::LaserVectorPathWgt)
+    : BasePathWgt(PathType::LaserVector, parent, OwnForm{}),
+      ui(std::make_unique<Ui::LaserVectorPathWgt>())
 {
-    form = new QWidget(this);
-    form->setObjectName(QStringLiteral("widget_laserVector"));
-    ui->setupUi(form);
-    showOwnForm(*this, form);
+    ui->setupUi(this);
 
     ui->spinBoxLinesPerInch->setCustomUnit(QStringLiteral("LPI"));
     ui->spinBoxScanAngle->setCustomUnit(QStringLiteral("°"));
@@ -52,23 +48,23 @@ LaserVectorPathWgt::LaserVectorPathWgt(QWidget* parent)
             &LaserVectorPathWgt::lineIntervalFinished);
     connect(ui->spinBoxLinesPerInch, &UnitSpinBox::editingFinished, this,
             &LaserVectorPathWgt::linesPerInchFinished);
+
+    // Of the shared panels only the title strip; the mode items keep their
+    // order and the current one on a language change.
+    Form parts;
+    parts.title = ui->widget_pathTitle;
+    parts.calculate = ui->btnMainCalculate;
+    parts.close = ui->pushButton_cancel;
+    parts.retranslate = [this] { ui->retranslateUi(this); };
+    adoptForm(parts);
 }
 
-LaserVectorPathWgt::~LaserVectorPathWgt()
-{
-    delete ui;
-}
+LaserVectorPathWgt::~LaserVectorPathWgt() = default;
 
-LaserVectorPath* LaserVectorPathWgt::laserPath() const
+void LaserVectorPathWgt::loading(Paths& operation)
 {
-    return dynamic_cast<LaserVectorPath*>(getPathInfo());
-}
-
-void LaserVectorPathWgt::setPathInfo(Paths* path)
-{
-    // The base keeps the operation and shows its whole name as the title.
-    BasePathWgt::setPathInfo(path);
-    if (LaserVectorPath* laser = laserPath(); laser && laser == path)
+    // The base shows the whole name as the title.
+    if (auto* laser = dynamic_cast<LaserVectorPath*>(&operation))
         loadPath(*laser);
 }
 
@@ -132,11 +128,4 @@ void LaserVectorPathWgt::linesPerInchFinished()
 {
     const QSignalBlocker quiet(ui->doubleSpinBoxLineInterval);
     ui->doubleSpinBoxLineInterval->setValue(lineIntervalOf(ui->spinBoxLinesPerInch->getValue()));
-}
-
-void LaserVectorPathWgt::changeEvent(QEvent* event)
-{
-    BasePathWgt::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        ui->retranslateUi(form);
 }

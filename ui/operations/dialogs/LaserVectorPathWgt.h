@@ -8,8 +8,9 @@
 
 #include "ui/operations/BasePathWgt.h"
 
+#include <memory>
+
 class LaserVectorPath;
-class QEvent;
 
 namespace Ui {
 class LaserVectorPathWgt;
@@ -22,19 +23,15 @@ public:
     explicit LaserVectorPathWgt(QWidget* parent = nullptr);
     ~LaserVectorPathWgt() override;
 
-    void setPathInfo(Paths* path) override;
-
 protected:
+    void loading(Paths& operation) override;
     void storeKindFields(Paths& operation) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    LaserVectorPath* laserPath() const;
     void loadPath(const LaserVectorPath& path);
     void showMode(int mode);
     void lineIntervalFinished();
     void linesPerInchFinished();
 
-    Ui::LaserVectorPathWgt* ui;
-    QWidget* form = nullptr;
+    std::unique_ptr<Ui::LaserVectorPathWgt> ui;
 };
