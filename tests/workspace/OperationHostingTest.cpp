@@ -24,10 +24,12 @@
 #include "ui/operations/dialogs/Chamfer3DPathWgt.h"
 #include "ui/operations/dialogs/LaserImagePathWgt.h"
 #include "ui/operations/dialogs/LaserVectorPathWgt.h"
+#include "ui/operations/panels/PathTitleWidget.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 
 #include <cmath>
@@ -156,6 +158,46 @@ TEST_F(OperationHosting, AReplacedLaserImageDialogHearsNoMoreImageNotices)
     Image_Attr attr;
     attr.brightness = 10.0;
     Sigs::get()->sigImageAttr(attr);
+}
+
+// The dialog base as the page hosts it: one chamfer dialog reused for the
+// operations of its kind, replaced (and deleted) for the other chamfer
+// kind, its leave reaching the page.
+using DialogBaseHosting = OperationHosting;
+
+TEST_F(DialogBaseHosting, AChamferDialogIsReusedForItsKindAndReplacedForTheOther)
+{
+    auto* first = add<Chamfer2DPath>(PathType::Chamfer2D);
+    first->setPathName(QStringLiteral("[T1]Top edge"));
+    auto* second = add<Chamfer2DPath>(PathType::Chamfer2D);
+    second->setPathName(QStringLiteral("[T2]Hole edge"));
+    auto* solid = add<Chamfer3DPath>(PathType::Chamfer3D);
+
+    page->sltShowPathInfoWgt(first);
+    QPointer<BasePathWgt> flat = shownDialog();
+    ASSERT_TRUE(dynamic_cast<Chamfer2DPathWgt*>(flat.data()));
+    EXPECT_EQ(flat->windowTitle(), QStringLiteral("2D Chamfer"));
+    EXPECT_EQ(flat->width(), 356);
+    EXPECT_EQ(flat->titlePanel()->getTitle(), QStringLiteral("Top edge"));
+    EXPECT_EQ(rightPanel->currentIndex(), 3);
+
+    page->sltShowPathInfoWgt(second);
+    EXPECT_EQ(shownDialog(), flat.data());
+    EXPECT_EQ(flat->pathInfo(), second);
+    EXPECT_EQ(flat->titlePanel()->getTitle(), QStringLiteral("Hole edge"));
+
+    page->sltShowPathInfoWgt(solid);
+    ASSERT_TRUE(dynamic_cast<Chamfer3DPathWgt*>(shownDialog()));
+    EXPECT_EQ(shownDialog()->pathInfo(), solid);
+    EXPECT_EQ(shownDialog()->windowTitle(), QStringLiteral("3D Chamfer"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(flat.isNull());
+
+    // Close leaves for the list through the page.
+    solid->isReturnedToList = true;
+    shownDialog()->findChild<QPushButton*>(QStringLiteral("pushButton_cancel_2"))->click();
+    EXPECT_EQ(rightPanel->currentIndex(), 2);
+    EXPECT_FALSE(solid->isReturnedToList);
 }
 
 TEST_F(OperationHosting, PanelsBindTheirFoldStateToTheOperation)
