@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -242,8 +243,13 @@ TEST_F(LaserDialogs, ImageGammaFieldAndSliderEachApplyOnce)
     click(in<LockerButton>(&imageDialog, "pushButton_fold_adjust_image"));
     ASSERT_FALSE(slider->isHidden());
 
-    typeNumber(gamma, 2.5); // each keystroke that changes the value applies
-    EXPECT_EQ(slider->value(), 250);
+    // Each keystroke that changes the value applies. 1.15 * 100 is just
+    // below 115 in binary: the slider still shows what the field does.
+    for (const double value : {2.5, 1.15}) {
+        typeNumber(gamma, value);
+        EXPECT_EQ(slider->value(), std::lround(value * 100)) << value;
+    }
+    typeNumber(gamma, 2.5);
     CommandManager::instance()->clearHistory();
 
     // A press where the slider means 1234, released there: one command.
@@ -376,6 +382,22 @@ TEST_F(LaserDialogs, ImageNoticesStopWithTheDialog)
     dialog.reset();
     EXPECT_EQ(Sigs::get()->sigImageAttr.num_slots(), before);
     Sigs::get()->sigImageAttr(attr); // reaches no deleted dialog
+}
+
+TEST_F(LaserDialogs, ImageWithoutAnOperationOnlyResetsItsFields)
+{
+    showSettled(&imageDialog);
+    click(in<LockerButton>(&imageDialog, "pushButton_fold_adjust_image"));
+    auto* contrast = in<QSlider>(&imageDialog, "horizontalSliderContrastratio");
+    contrast->setFocus();
+    QTest::keyClick(contrast, Qt::Key_PageUp, Qt::NoModifier);
+    EXPECT_EQ(in<UnitSpinBox>(&imageDialog, "spinBoxContrastratio")->getValue(), 0); // not copied
+    typeWhole(in<UnitSpinBox>(&imageDialog, "spinBoxContrastratio"), 40);
+    click(in<QPushButton>(&imageDialog, "pushButton_cancel_adjust_image"));
+    EXPECT_EQ(in<UnitSpinBox>(&imageDialog, "spinBoxContrastratio")->getValue(), 0);
+    EXPECT_FALSE(in<QPushButton>(&imageDialog, "btnMainCalculate")->isEnabled());
+    EXPECT_EQ(commands(), 0u);
+    EXPECT_TRUE(script.boxes.empty());
 }
 
 TEST_F(LaserDialogs, WholeNameShownAndStored)
