@@ -31,6 +31,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -398,6 +399,52 @@ TEST_F(LaserDialogs, ImageWithoutAnOperationOnlyResetsItsFields)
     EXPECT_FALSE(in<QPushButton>(&imageDialog, "btnMainCalculate")->isEnabled());
     EXPECT_EQ(commands(), 0u);
     EXPECT_TRUE(script.boxes.empty());
+}
+
+// Answers a few texts of the two dialogs in another language.
+class FewTexts : public QTranslator
+{
+public:
+    // An empty translator would be installed without a language change.
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* = nullptr,
+                      int = -1) const override
+    {
+        const QString text = QString::fromLatin1(source);
+        if (qstrcmp(context, "LaserImagePathWgt") != 0 &&
+            qstrcmp(context, "LaserVectorPathWgt") != 0)
+            return QString();
+        if (text == "Speed")
+            return QStringLiteral("Vitesse");
+        if (text == "Calculate")
+            return QStringLiteral("Calculer");
+        if (text == "Fill")
+            return QStringLiteral("Remplir");
+        return QString();
+    }
+};
+
+TEST_F(LaserDialogs, BothSetTheirTextsAgainOnALanguageChange)
+{
+    image.setSpeed(2000.0f);
+    showImage({});
+    vector.setLaserMode(OutMode(1));
+    showVector();
+    click(in<LockerButton>(&imageDialog, "pushButton_fold_processing_strategy"));
+
+    FewTexts texts;
+    QCoreApplication::installTranslator(&texts);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(
+        in<QLabel>(&imageDialog, "label_tip_strategy")->text().startsWith("Vitesse:2000 | "));
+    EXPECT_EQ(in<QPushButton>(&imageDialog, "btnMainCalculate")->text(), "Calculer");
+    EXPECT_EQ(in<QPushButton>(&vectorDialog, "btnMainCalculate")->text(), "Calculer");
+    auto* mode = in<CusComboBox>(&vectorDialog, "comboBoxMode");
+    EXPECT_EQ(mode->currentIndex(), 1);
+    EXPECT_EQ(mode->currentText(), "Remplir");
+    QCoreApplication::removeTranslator(&texts);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mode->currentText(), "Fill");
 }
 
 TEST_F(LaserDialogs, WholeNameShownAndStored)
