@@ -272,7 +272,8 @@ void BasePathWgt::setPathInfo(Paths* shown)
 
 void BasePathWgt::__load()
 {
-    loading(*path);
+    if (Paths* shownInScene = sceneOperation())
+        loading(*shownInScene);
     // The laser kinds carry no tool numbers: their whole name is the title.
     const QString name = path->getPathName();
     form.title->setTitle(
@@ -312,6 +313,11 @@ void BasePathWgt::sltReturnPathList()
     leaving();
     close();
     emit sigBackToPathList(nullptr);
+}
+
+Paths* BasePathWgt::sceneOperation() const
+{
+    return path == defaults.get() ? nullptr : path;
 }
 
 void BasePathWgt::Quit()

@@ -132,18 +132,22 @@ protected:
     // Whether `operation` is of the class this dialog edits.
     virtual bool canEdit(const Paths& operation) const;
     // Kind hooks of the load, apply and leave steps: the start of loading
-    // (before any panel), a refusal before anything is committed, the kind's
-    // own fields (stored after depth and safe position), the page's answer
-    // (before the operation goes back to the list), and the start of every
-    // way out.
+    // (before any panel; the scene steps, so not for the kind's defaults), a
+    // refusal before anything is committed, the kind's own fields (stored
+    // after depth and safe position), the page's answer (before the
+    // operation goes back to the list), and the start of every way out.
     virtual void loading(Paths& /*operation*/) {}
     virtual bool acceptsToolValues() { return true; }
     virtual void storeKindFields(Paths& /*operation*/) {}
     virtual void applied(int /*result*/) {}
     virtual void leaving() {}
 
-    // Neither hook calls QDialog's handler; the standard close hook clears
-    // the scene's holding supports.
+    // The operation the scene steps work on: the held one, but never the
+    // kind's defaults, whose mesh ids are those of the operation last saved
+    // as defaults (null then).
+    Paths* sceneOperation() const;
+
+    // Neither hook calls QDialog's handler.
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;

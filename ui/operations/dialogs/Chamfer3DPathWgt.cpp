@@ -56,7 +56,7 @@ void Chamfer3DPathWgt::reset()
 
 void Chamfer3DPathWgt::showChosenMeshes()
 {
-    if (Paths* path = getPathInfo()) {
+    if (Paths* path = sceneOperation()) {
         const std::vector<std::string> chosen = path->getSelectedMeshesUuid();
         showMeshes(chosen, true);
         facade().selectedMeshes(chosen);
@@ -96,7 +96,7 @@ void Chamfer3DPathWgt::leaving()
 
 void Chamfer3DPathWgt::showEvent(QShowEvent* /*event*/)
 {
-    if (Chamfer3DPath* chamfer = chamferOf(getPathInfo()); chamfer && !chamfer->alreadyChamfer)
+    if (Chamfer3DPath* chamfer = chamferOf(sceneOperation()); chamfer && !chamfer->alreadyChamfer)
         facade().showOrtransparentModel(chamfer, false);
     showChosenMeshes();
     setShownFlag(true);
@@ -104,7 +104,7 @@ void Chamfer3DPathWgt::showEvent(QShowEvent* /*event*/)
 
 void Chamfer3DPathWgt::closeEvent(QCloseEvent* event)
 {
-    Chamfer3DPath* chamfer = chamferOf(getPathInfo());
+    Chamfer3DPath* chamfer = chamferOf(sceneOperation());
     if (isShownFlagSet()) {
         if (chamfer)
             facade().showOrtransparentModel(chamfer, true);

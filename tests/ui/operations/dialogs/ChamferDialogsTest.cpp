@@ -25,6 +25,8 @@
 #include "ui/operations/panels/PathTitleWidget.h"
 
 #include <QMessageBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -163,6 +165,44 @@ TEST_F(ChamferDialogs, ClosingHidesContoursAndMeshesChosenByFace)
         EXPECT_TRUE(workspace.mainScene->stepSelectAll);
         dialog.setPathInfo(nullptr);
     }
+}
+
+// The kind's defaults are the operation last saved as such: they fill the
+// panels of a new dialog, but its meshes belong to that other operation.
+TEST_F(ChamferDialogs, TheKindsDefaultsTouchNoMeshOfTheScene)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray previousHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+
+    Mesh* model = sceneMesh("saved-model", MeshType::StepModel);
+    Mesh* contour = sceneMesh("saved-contour", MeshType::Toolpath);
+    Mesh* picked = sceneMesh("picked", MeshType::Toolpath);
+    Chamfer3DPath saved;
+    saved.setType(PathType::Chamfer3D);
+    saved.setPathName(QStringLiteral("[T3]Saved"));
+    saved.alreadyChamfer = false;
+    saved.setChooseType(1);
+    saved.setModelMeshList({model->uuid});
+    saved.setSelectedMeshesUuid({model->uuid});
+    saved.setContourMeshList({contour->uuid});
+    saved.save_file(saved.toJson(), QString());
+    workspace.mainScene->selectMesh(picked, true);
+    {
+        Chamfer3DPathWgt fresh;
+        ASSERT_NE(fresh.getPathInfo(), nullptr);
+        EXPECT_EQ(fresh.titlePanel()->getTitle(), "Saved");
+        EXPECT_TRUE(model->pickable);
+        EXPECT_TRUE(selected(picked));
+        EXPECT_FALSE(selected(model));
+        fresh.close();
+        EXPECT_TRUE(model->visible);
+        EXPECT_TRUE(contour->visible);
+    }
+    QStandardPaths::setTestModeEnabled(false);
+    qputenv("HOME", previousHome);
 }
 
 TEST_F(ChamferDialogs, AnApplyShowsAndSelectsTheChosenMeshesAgain)
