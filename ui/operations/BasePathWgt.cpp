@@ -206,7 +206,8 @@ BasePathWgt::BasePathWgt(PathType type, QWidget* parent, OwnForm) : QDialog(pare
 
 BasePathWgt::~BasePathWgt()
 {
-    // The panels go after the held defaults: nothing may reach them then.
+    // The panels, children of the dialog, go after the defaults it held: no
+    // signal they send on their way out may reach that operation.
     path = nullptr;
 }
 
@@ -233,10 +234,12 @@ void BasePathWgt::adoptForm(const Form& parts)
     // operation; without a defaults file the dialog holds none.
     if (startsWithDefaults(type))
         defaults = freshOperation(type);
-    if (defaults && defaults->loadJsonFile(QString()))
+    if (defaults && defaults->loadJsonFile(QString())) {
+        defaults->setType(type); // whatever kind the file claims
         setPathInfo(defaults.get());
-    else
+    } else {
         defaults.reset();
+    }
 
     // Back from the title strip goes to the list, whatever is shown.
     connect(form.title, &PathTitleWidget::sigBackToPathList, this, &BasePathWgt::sltReturnPathList);
