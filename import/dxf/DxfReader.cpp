@@ -194,6 +194,11 @@ bool wellFormedGroupCodes(const std::string& bytes)
         if (end == std::string::npos)
             end = bytes.size();
         const std::string_view line = trimmed(std::string_view(bytes).substr(pos, end - pos));
+        // dime skips the blanks before a value; meeting the end of the file
+        // there, it reads no string and compares the null name it has. A
+        // last value of blanks without a line end counts as missing.
+        if (!codeLine && line.empty() && end == bytes.size())
+            return false;
         pos = end + 1;
         if (codeLine) {
             const auto [last, ec] = std::from_chars(line.data(), line.data() + line.size(), code);

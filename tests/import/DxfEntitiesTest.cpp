@@ -211,6 +211,10 @@ TEST_F(DxfEntities, UnreadableFilesAndLongNumbersAreRefused)
         {"malformed code line", "0\nSECTION\n2\nENTITIES\n0LI//////NE///\xcf\xae"
                                 "EOF\n"},
         {"value missing", "0\nSECTION\n2\nENTITIES\n0\n"},
+        // A last value of blanks with no line end: dime compares the null
+        // name it reads there.
+        {"blank last value", "0\nSECTION\n2\nENTITIES\n0\n "},
+        {"blank last value in a block", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n0\n\t"},
         // Control points stated but not given: dime would hand out a null
         // array for them.
         {"spline short of its control points", drawing(section("ENTITIES", codes({{0, "SPLINE"},
