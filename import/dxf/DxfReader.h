@@ -41,6 +41,10 @@ using BlockItem = std::variant<std::unique_ptr<Geometry2D>, InsertRecord>;
 // Inserts nested deeper than this are skipped, so a block that inserts
 // itself cannot expand forever.
 constexpr int kMaxInsertDepth = 32;
+// More block placements than this, nested ones included, and the drawing is
+// refused: blocks that insert each other twice over double their work at
+// every level, records or not.
+constexpr std::size_t kMaxInsertExpansions = 1000000;
 // More records than this and the drawing is refused.
 constexpr std::size_t kMaxDxfRecords = 5000000;
 // dime copies a number into a fixed buffer; longer digit runs are refused
@@ -94,6 +98,7 @@ private:
     void joinRecords();
 
     std::size_t recordCount = 0;
+    std::size_t insertExpansions = 0;
     // The most vertices the file being read could hold.
     std::size_t maxHeldVertices = 0;
     // The font TEXT is drawn with, looked up at the first TEXT entity.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 using namespace dxfwrap;
 
@@ -52,6 +53,8 @@ void dimeDXFReader::expandInsert(const InsertRecord& insert, const glm::mat2& li
     const auto found = blocks.find(insert.blockName);
     if (found == blocks.end())
         return;
+    if (++insertExpansions > kMaxInsertExpansions)
+        throw std::runtime_error("DXF drawing is too large");
     const float theta = static_cast<float>(insert.rotation * Math::kPi / 180.0);
     const float c = std::cos(theta), s = std::sin(theta);
     const glm::mat2 rotation = insert.extrusionZ < 0.0f

@@ -181,6 +181,22 @@ TEST_F(DxfEntities, SelfInsertingBlocksStopAtTheDepthLimit)
     EXPECT_EQ(reader->geometries.size(), std::size_t(kMaxInsertDepth + 1));
 }
 
+TEST_F(DxfEntities, BlocksInsertingThemselvesTwiceAreRefusedAsTooLarge)
+{
+    // Each level doubles the placements: two to the 32nd at the depth limit.
+    for (const std::string& own : {std::string(), lineEntity("0", "0", "0", "1", "0")}) {
+        SCOPED_TRACE(own.empty() ? "inserts only" : "a line and inserts");
+        const std::string twice = insert("C", "0", "0", "2", "0") + insert("C", "0", "0", "0", "2");
+        try {
+            read(drawing(section("BLOCKS", block("C", own + twice)) +
+                         section("ENTITIES", insert("C", "0", "0", "0", "0"))));
+            ADD_FAILURE() << "read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "DXF drawing is too large");
+        }
+    }
+}
+
 TEST_F(DxfEntities, NumbersReadTheSameUnderACommaLocale)
 {
     const char* previous = std::setlocale(LC_ALL, nullptr);
