@@ -121,6 +121,7 @@ private:
         outer_ = std::hypot(std::max(-low.x, high.x), std::max(-low.y, high.y));
         material_.assign(std::size_t(count_[0]) * std::size_t(count_[1]) * std::size_t(count_[2]),
                          0);
+        rows_.assign(std::size_t(count_[1]) * std::size_t(count_[2]), Row{0, -1});
     }
 
     template <typename Inside> void fill(Inside&& inside)
@@ -133,6 +134,33 @@ private:
                                        p.y <= high_.y && p.z >= low_.z && p.z <= high_.z;
                     material_[index(i, j, k)] = inBox && inside(p) ? 1 : 0;
                 }
+        for (int k = 0; k < count_[2]; ++k)
+            for (int j = 0; j < count_[1]; ++j) {
+                Row& row = rows_[rowIndex(j, k)];
+                row = {0, count_[0] - 1};
+                narrow(row, j, k);
+            }
+    }
+
+    // The columns of a row from its first standing voxel to its last; an
+    // empty row has first > last. Material is only ever removed, so the
+    // span only shrinks.
+    struct Row
+    {
+        int first, last;
+    };
+
+    std::size_t rowIndex(int j, int k) const
+    {
+        return std::size_t(k) * std::size_t(count_[1]) + std::size_t(j);
+    }
+
+    void narrow(Row& row, int j, int k) const
+    {
+        while (row.first <= row.last && !material_[index(row.first, j, k)])
+            ++row.first;
+        while (row.last >= row.first && !material_[index(row.last, j, k)])
+            --row.last;
     }
 
     double centreOf(int i, int a) const { return origin_[a] + (i + 0.5) * cell_; }
@@ -146,8 +174,10 @@ private:
                std::size_t(i);
     }
 
-    // Calls f on every voxel whose centre lies in the cutter offset by d,
-    // with the centre's height along the cutter's axis above its tip.
+    // Calls f on every standing voxel whose centre lies in the cutter offset
+    // by d, with the centre's height along the cutter's axis above its tip
+    // (what f does to a voxel already cut changes nothing, so those outside
+    // a row's standing span are passed over).
     // The offset solid lies in the cylinder of its radius from d below the
     // tip outward; across the rotary axis that cylinder can meet the stock
     // only up to the stock's outer radius less the tip's own reach along
@@ -177,7 +207,10 @@ private:
         const CutterShape::Solid solid(cutter, d);
         for (int k = first[2]; k <= last[2]; ++k)
             for (int j = first[1]; j <= last[1]; ++j) {
-                int from = first[0], to = last[0];
+                Row& row = rows_[rowIndex(j, k)];
+                int from = std::max(first[0], row.first), to = std::min(last[0], row.last);
+                if (from > to)
+                    continue;
                 if (across)
                     rowSpan(tip, axis, r, face, j, k, from, to);
                 for (int i = from; i <= to; ++i) {
@@ -186,6 +219,7 @@ private:
                     if (solid.contains(h, std::max(0.0, glm::dot(v, v) - h * h)))
                         f(material_[index(i, j, k)], h);
                 }
+                narrow(row, j, k);
             }
     }
 
@@ -248,6 +282,7 @@ private:
     glm::dvec3 origin_{0.0}, low_{0.0}, high_{0.0};
     std::array<int, 3> count_{};
     std::vector<std::uint8_t> material_;
+    std::vector<Row> rows_; // by rowIndex
 };
 
 } // namespace brenwick::test::fouraxis
