@@ -36,6 +36,21 @@ StandingStockGrid::StandingStockGrid(double radius, double zMin, double zMax, do
             for (int i = 0; i < count_[0]; ++i)
                 material_[index(i, j, k)] = std::hypot(centreOf(i, 0), centreOf(j, 1)) <= radius;
     }
+    rows_.assign(std::size_t(count_[1]) * std::size_t(count_[2]), RowSpan{});
+    for (int k = 0; k < count_[2]; ++k)
+        for (int j = 0; j < count_[1]; ++j) {
+            RowSpan& row = rowOf(j, k);
+            row = {0, count_[0] - 1};
+            narrow(row, j, k);
+        }
+}
+
+void StandingStockGrid::narrow(RowSpan& row, int j, int k) const
+{
+    while (row.first <= row.last && !material_[index(row.first, j, k)])
+        ++row.first;
+    while (row.last >= row.first && !material_[index(row.last, j, k)])
+        --row.last;
 }
 
 std::size_t StandingStockGrid::standing() const
@@ -80,6 +95,9 @@ double StandingStockGrid::cut(const glm::dvec3& tip, const glm::dvec3& axis,
             continue;
         const double w = std::sqrt(acrossSq);
         for (int j = 0; j < count_[1]; ++j) {
+            RowSpan& row = rowOf(j, k);
+            if (row.first > row.last)
+                continue;
             const double vy = centreOf(j, 1) - tip.y;
             // The columns whose offset vx from the tip keeps |vx nx + vy ny|
             // within w and the height vx ux + vy uy at or above the tip.
@@ -104,6 +122,8 @@ double StandingStockGrid::cut(const glm::dvec3& tip, const glm::dvec3& axis,
                 continue;
             int i0 = 0, i1 = -1;
             span(tip.x + std::max(lo, -1e9), tip.x + std::min(hi, 1e9), 0, i0, i1);
+            i0 = std::max(i0, row.first);
+            i1 = std::min(i1, row.last);
             for (int i = i0; i <= i1; ++i) {
                 std::uint8_t& m = material_[index(i, j, k)];
                 if (!m)
@@ -117,6 +137,7 @@ double StandingStockGrid::cut(const glm::dvec3& tip, const glm::dvec3& axis,
                 m = 0;
                 deepest = std::max(deepest, h);
             }
+            narrow(row, j, k);
         }
     }
     return deepest;

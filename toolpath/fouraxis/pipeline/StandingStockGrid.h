@@ -69,10 +69,24 @@ private:
                std::size_t(i);
     }
 
+    // The columns of a row of cells (fixed j, k) from its first standing
+    // cell to its last, first > last when none stands. Cells are only ever
+    // removed, so a cut walks the span alone and narrows it after.
+    struct RowSpan
+    {
+        int first = 0, last = -1;
+    };
+    RowSpan& rowOf(int j, int k)
+    {
+        return rows_[std::size_t(k) * std::size_t(count_[1]) + std::size_t(j)];
+    }
+    void narrow(RowSpan& row, int j, int k) const;
+
     double cell_, radius_;
     std::array<double, 3> origin_{};
     std::array<int, 3> count_{};
     std::vector<std::uint8_t> material_;
+    std::vector<RowSpan> rows_;
 };
 
 } // namespace cpu_pathplan
