@@ -99,18 +99,34 @@ std::vector<float> openChainAngles(const std::vector<DirectionArc>& arcs)
 
 // Each sweep moves every angle to the mean direction of itself and its two
 // neighbours where its arc allows it, from the previous sweep's angles.
+//
+// An angle whose neighbourhood stood still in the last sweep comes to the
+// candidate it came to then, which it already holds or its arc refused:
+// it stays, adding nothing to the change, so it is passed over. Most of a
+// contour settles in a few of the many sweeps. The cosines and sines are
+// taken again only for the angles that moved.
 void smoothAngles(std::vector<float>& angles, const std::vector<DirectionArc>& arcs, bool closed,
                   int iterations)
 {
     const std::size_t m = angles.size();
+    std::vector<float> old, cosines(m), sines(m);
+    std::vector<char> moved(m, 1); // in the last sweep; all before the first
     for (int sweep = 0; sweep < iterations; ++sweep) {
-        const std::vector<float> old = angles;
+        old = angles;
+        for (std::size_t i = 0; i < m; ++i)
+            if (moved[i]) {
+                cosines[i] = std::cos(old[i]);
+                sines[i] = std::sin(old[i]);
+            }
         float change = 0.0f;
         const std::size_t first = closed ? 0 : 1, end = closed ? m : m - 1;
         for (std::size_t i = first; i < end; ++i) {
-            const float a = old[(i + m - 1) % m], b = old[i], c = old[(i + 1) % m];
-            const float x = std::cos(a) + std::cos(b) + std::cos(c);
-            const float y = std::sin(a) + std::sin(b) + std::sin(c);
+            const std::size_t before = (i + m - 1) % m, after = (i + 1) % m;
+            if (!moved[before] && !moved[i] && !moved[after])
+                continue;
+            const float b = old[i];
+            const float x = cosines[before] + cosines[i] + cosines[after];
+            const float y = sines[before] + sines[i] + sines[after];
             const float candidate = x * x + y * y < 1e-12f ? b : ReducedAngle(std::atan2(y, x));
             const DirectionArc& arc = arcs[i];
             if (arc.width >= kWholeCircle ||
@@ -120,6 +136,9 @@ void smoothAngles(std::vector<float>& angles, const std::vector<DirectionArc>& a
         }
         if (change * Math::kDegPerRadF < 1.0f)
             break;
+        // A NaN never stands still.
+        for (std::size_t i = 0; i < m; ++i)
+            moved[i] = !(angles[i] == old[i]) || !std::isfinite(angles[i]);
     }
 }
 
