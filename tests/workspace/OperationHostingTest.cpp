@@ -24,6 +24,9 @@
 #include "ui/operations/dialogs/Chamfer3DPathWgt.h"
 #include "ui/operations/dialogs/LaserImagePathWgt.h"
 #include "ui/operations/dialogs/LaserVectorPathWgt.h"
+#include "ui/operations/dialogs/Pocket2DPathWgt.h"
+#include "ui/operations/dialogs/Pocket3DPathWgt.h"
+#include "ui/operations/dialogs/VToolPathWgt.h"
 #include "ui/operations/panels/PathTitleWidget.h"
 
 #include <QCoreApplication>
@@ -109,6 +112,14 @@ TEST_F(OperationHosting, EveryKindHasItsDialogAndTitle)
     EXPECT_TRUE(dynamic_cast<LaserVectorPathWgt*>(
         std::unique_ptr<BasePathWgt>(CutterPathDesignArea::createPathWgt(PathType::LaserVector))
             .get()));
+    EXPECT_TRUE(dynamic_cast<Pocket2DPathWgt*>(
+        std::unique_ptr<BasePathWgt>(CutterPathDesignArea::createPathWgt(PathType::Pocket2D))
+            .get()));
+    EXPECT_TRUE(dynamic_cast<Pocket3DPathWgt*>(
+        std::unique_ptr<BasePathWgt>(CutterPathDesignArea::createPathWgt(PathType::Pocket3D))
+            .get()));
+    EXPECT_TRUE(dynamic_cast<VToolPathWgt*>(
+        std::unique_ptr<BasePathWgt>(CutterPathDesignArea::createPathWgt(PathType::VTool)).get()));
     for (int outside : {-1, 18}) {
         EXPECT_EQ(CutterPathDesignArea::createPathWgt(PathType(outside)), nullptr);
         EXPECT_TRUE(CutterPathDesignArea::getPathWgtTitle(PathType(outside)).isEmpty());

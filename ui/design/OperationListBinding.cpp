@@ -16,6 +16,9 @@
 #include "ui/operations/dialogs/Chamfer3DPathWgt.h"
 #include "ui/operations/dialogs/LaserImagePathWgt.h"
 #include "ui/operations/dialogs/LaserVectorPathWgt.h"
+#include "ui/operations/dialogs/Pocket2DPathWgt.h"
+#include "ui/operations/dialogs/Pocket3DPathWgt.h"
+#include "ui/operations/dialogs/VToolPathWgt.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
 

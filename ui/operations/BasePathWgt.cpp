@@ -410,6 +410,7 @@ void BasePathWgt::__calculate()
 {
     if (!path || !acceptsToolValues() || !checkBeforeApply())
         return;
+    storeBeforeToolCommit(*path);
     if (appliesToolPanel(type) && form.tool) {
         if (!form.tool->commitToolNumbersOnGenerate(path))
             return;

@@ -138,6 +138,9 @@ protected:
     // operation goes back to the list), and the start of every way out.
     virtual void loading(Paths& /*operation*/) {}
     virtual bool acceptsToolValues() { return true; }
+    // What the kind stores before the tool numbers are settled, kept even
+    // when the commit is refused.
+    virtual void storeBeforeToolCommit(Paths& /*operation*/) {}
     virtual void storeKindFields(Paths& /*operation*/) {}
     virtual void applied(int /*result*/) {}
     virtual void leaving() {}
@@ -179,12 +182,6 @@ private:
 // The dialogs of the operation kinds still sharing the standard steps
 // unchanged; the chamfer and laser dialogs have headers of their own
 // (dialogs/).
-class Pocket2DPathWgt : public BasePathWgt
-{
-    Q_OBJECT
-public:
-    explicit Pocket2DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Pocket2D, parent) {}
-};
 class Contour2DPathWgt : public BasePathWgt
 {
     Q_OBJECT
@@ -210,12 +207,6 @@ class ReliefPathWgt : public BasePathWgt
     Q_OBJECT
 public:
     explicit ReliefPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Relief3D, parent) {}
-};
-class Pocket3DPathWgt : public BasePathWgt
-{
-    Q_OBJECT
-public:
-    explicit Pocket3DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Pocket3D, parent) {}
 };
 class Contour3DPathWgt : public BasePathWgt
 {
@@ -260,12 +251,6 @@ public:
         : BasePathWgt(PathType::Rotation4D, parent)
     {
     }
-};
-class VToolPathWgt : public BasePathWgt
-{
-    Q_OBJECT
-public:
-    explicit VToolPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::VTool, parent) {}
 };
 class TangentialCutPathWgt : public BasePathWgt
 {

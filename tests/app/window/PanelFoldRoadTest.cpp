@@ -64,10 +64,10 @@ QWidget* depthPanel(QWidget* page)
     return nullptr;
 }
 
-// The shown dialog's tool panel.
-QWidget* toolPanel(QWidget* page)
+// The shown dialog's panel of that name.
+QWidget* shownPanel(QWidget* page, const QString& name)
 {
-    for (QWidget* panel : byhand::findAll(page, QStringLiteral("widget_Tool")))
+    for (QWidget* panel : byhand::findAll(page, name))
         if (byhand::onScreen(panel))
             return panel;
     return nullptr;
@@ -200,10 +200,14 @@ TEST_F(PanelFoldRoad, AFoldIsKeptPerOperationAndTheZLimitRefusesTheCut)
     EXPECT_TRUE(byhand::onScreen(finding));
     EXPECT_EQ(finding->text(), kZOver);
 
-    // Calculate is refused with it, and no toolpath is made. The open tool
-    // panel is folded first, as a user would, to bring Calculate into view.
+    // Calculate is refused with it, and no toolpath is made. The open tool,
+    // strategy and ramping panels are folded first, as a user would, to
+    // bring Calculate into view.
     ASSERT_TRUE(script.boxes.empty()) << script.boxes.front().text.toStdString();
-    ASSERT_TRUE(byhand::click(toolPanel(page), QStringLiteral("btnWgtTitle")));
+    for (const char* panel : {"widget_Tool", "widget_Strategy", "widget_RamingStrategy"})
+        ASSERT_TRUE(byhand::click(shownPanel(page, QString::fromLatin1(panel)),
+                                  QStringLiteral("btnWgtTitle")))
+            << panel;
     const double endBefore = pocketA->getDepth()->getEndDepth();
     const double clearanceBefore = pocketA->getSafePosition().getSafeZ();
     const int stateBefore = static_cast<int>(pocketA->getPathState());

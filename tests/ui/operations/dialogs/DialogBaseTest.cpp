@@ -18,6 +18,7 @@
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/dialogs/Chamfer2DPathWgt.h"
 #include "ui/operations/dialogs/Chamfer3DPathWgt.h"
+#include "ui/operations/dialogs/Pocket3DPathWgt.h"
 #include "ui/operations/panels/PathDepthWidget.h"
 #include "ui/operations/panels/PathSafePositionWidget.h"
 #include "ui/operations/panels/PathStrategyWidget.h"
@@ -115,7 +116,7 @@ TEST(DialogBaseForms, CarryTheirObjectNamesSizesAndTexts)
 {
     Chamfer2DPathWgt flat;
     Chamfer3DPathWgt solid;
-    Pocket2DPathWgt standard;
+    Drill2DPathWgt standard;
     Thread3DPathWgt thread;
     const QStringList base{"widget_Depth", "widget_SafePosition", "widget_Tool"};
     const struct

@@ -18,6 +18,7 @@
 #include "project/ProjectManager.h"
 #include "tests/workspace/FeatureScene.h"
 #include "ui/operations/BasePathWgt.h"
+#include "ui/operations/dialogs/Pocket2DPathWgt.h"
 #include "ui/operations/panels/PathDepthWidget.h"
 #include "ui/operations/panels/PathRetractStrategyWidget.h"
 #include "ui/operations/panels/PathSafePositionWidget.h"

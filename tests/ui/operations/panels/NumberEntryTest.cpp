@@ -10,6 +10,7 @@
 #include "model/Tool.h"
 #include "tests/support/HeadlessWorkspace.h"
 #include "ui/operations/BasePathWgt.h"
+#include "ui/operations/dialogs/Pocket2DPathWgt.h"
 #include "ui/operations/panels/PanelNumbers.h"
 #include "ui/operations/panels/PathDepthWidget.h"
 #include "ui/operations/panels/PathLayerStrategyWidget.h"

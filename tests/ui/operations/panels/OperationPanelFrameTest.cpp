@@ -9,6 +9,7 @@
 #include "model/Tool.h"
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/PathPanels.h"
+#include "ui/operations/dialogs/Pocket2DPathWgt.h"
 #include "ui/operations/panels/PanelFrame.h"
 #include "widgets/ModalSeam.h"
 
