@@ -66,6 +66,12 @@ public:
     static void bind(WorkspaceServices* services);
     // Unbinds `services` when it is the bound one; another stays bound.
     static void unbind(WorkspaceServices* services);
+    // Told after every bind of a workspace, with it, in the order they were
+    // added: what the pages install on a workspace's engines reaches each
+    // new one. Returns the id that removes the listener again.
+    using BindListener = std::function<void(WorkspaceServices&)>;
+    static int addBindListener(BindListener listener);
+    static void removeBindListener(int id);
 
     // --- scene and camera ---
     virtual Scene* scene() { return nullptr; }

@@ -2,10 +2,12 @@
 // project was saved on found again by its id, the stored page index
 // clamped, the Back and Next buttons, a project saved on its operation list
 // reopened in its custom mode, the stock grid of a round bar, the project
-// summary texts, saving the scheme pages and closing the project.
+// summary texts, saving the scheme pages and closing the project; and the
+// scene's answers the page installs on every workspace that binds.
 #include "tests/workspace/DesignBindingFixture.h"
 
 #include "ui/objects/ProjectBasicInfoLabelsWgt.h"
+#include "workspace/ChamferDownLines.h"
 
 #include <QStackedWidget>
 
@@ -232,6 +234,29 @@ TEST_F(DesignProjectBinding, ProjectSummaryTexts)
         EXPECT_EQ(texts.isFourAxis, isFourAxisScheme(c.scheme));
         EXPECT_EQ(rightPanel->currentIndex(), 2);
     }
+}
+
+// Whether the generator's down-line callback is the scene's own function.
+bool hasSceneDownLines(const PathGenerator& generator)
+{
+    using Collect = std::vector<Mesh*> (*)(std::vector<glm::AABB>&);
+    const Collect* installed = generator.chamferDownLines.target<Collect>();
+    return installed && *installed == &collectChamferDownLines;
+}
+
+TEST_F(DesignProjectBinding, EveryWorkspaceThatBindsGetsTheChamferDownLines)
+{
+    // Bound before the page was made, and one bound while it stands (as the
+    // view's workspace binds after the page), with no dialog ever opened.
+    EXPECT_TRUE(hasSceneDownLines(*workspace->generator));
+    {
+        HeadlessWorkspace later;
+        EXPECT_TRUE(hasSceneDownLines(*later.generator));
+    }
+    // Once the page is gone it installs nothing more.
+    page.reset();
+    HeadlessWorkspace after;
+    EXPECT_FALSE(after.generator->chamferDownLines);
 }
 
 TEST_F(DesignProjectBinding, ClosingLeavesAFreshPage)

@@ -125,3 +125,28 @@ TEST(WorkspaceServicesSeam, TheWorkspaceOwnerAnswersWhileItStands)
     }
     EXPECT_FALSE(WorkspaceServices::isBound());
 }
+
+TEST(WorkspaceServicesSeam, BindListenersHearEveryBindUntilRemoved)
+{
+    std::vector<WorkspaceServices*> heard;
+    int second = 0;
+    const int first = WorkspaceServices::addBindListener([&](WorkspaceServices& bound) {
+        heard.push_back(&bound);
+        // A listener that takes out the next one: it is not told any more.
+        WorkspaceServices::removeBindListener(second);
+    });
+    second = WorkspaceServices::addBindListener(
+        [&](WorkspaceServices&) { ADD_FAILURE() << "removed before the bind reached it"; });
+    {
+        HeadlessWorkspace workspace;
+        ASSERT_EQ(heard, std::vector<WorkspaceServices*>{&workspace});
+    }
+    // Unbinding and binding nothing tell no one.
+    WorkspaceServices::bind(nullptr);
+    EXPECT_EQ(heard.size(), 1u);
+    WorkspaceServices::removeBindListener(first);
+    {
+        HeadlessWorkspace workspace;
+    }
+    EXPECT_EQ(heard.size(), 1u);
+}

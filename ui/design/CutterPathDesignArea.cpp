@@ -1,6 +1,7 @@
 // The page's construction, teardown, resizing and showing, and the members
 // the main window drives.
 #include "ui/design/CutterPathDesignArea.h"
+#include "commands/WorkspaceServices.h"
 
 #include "pcb/workflow/PCBWorkflowController.h"
 #include "project/ProjectManager.h"
@@ -32,6 +33,7 @@
 #include "ui/operations/AddKnifeTypeDlg.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/PreviewWidget.h"
+#include "workspace/ChamferDownLines.h"
 #include "workspace/Interaction.h"
 #include "workspace/MainWidget.h"
 #include "workspace/view/RenderRatePolicy.h"
@@ -126,6 +128,11 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
             &CutterPathDesignArea::sltGLWidgetCustomContextMenuRequested);
 
     m_pInteraction = Interaction::getInstance(m_pMainWidget);
+    // The 3D chamfer generator reads the lower edge lines off the scene:
+    // every workspace that binds gets them, so a scheme run that never
+    // opens the chamfer dialog has them too.
+    m_workspaceBindListener = WorkspaceServices::addBindListener(installChamferDownLines);
+    installChamferDownLines(WorkspaceServices::get());
     m_pHighlighter = std::make_unique<ActivationHighlighter>(m_pInteraction);
     m_pStockFitting = std::make_unique<StockFitting>(m_pInteraction, m_selectionPosition,
                                                      [this] { sltUpdatePathInfoList(); });
@@ -248,6 +255,7 @@ CutterPathDesignArea::~CutterPathDesignArea()
     // First: the hub outlives the page, and its subscribers reach the
     // page's widgets.
     m_pHubEvents->unsubscribe();
+    WorkspaceServices::removeBindListener(m_workspaceBindListener);
     m_pPreview->shutDown();
     qApp->removeEventFilter(this);
     delete ui;

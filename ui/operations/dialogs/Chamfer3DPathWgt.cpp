@@ -6,6 +6,7 @@
 #include "ui/operations/panels/PathToolWidget.h"
 #include "ui_Chamfer3DPathWgt.h"
 #include "widgets/MyMessageBox.h"
+#include "workspace/ChamferDownLines.h"
 #include "workspace/Interaction.h"
 
 #include <QCloseEvent>
@@ -52,6 +53,11 @@ Chamfer3DPathWgt::~Chamfer3DPathWgt() = default;
 void Chamfer3DPathWgt::reset()
 {
     showKindTitle(tr("3D Chamfer"));
+}
+
+std::vector<Mesh*> Chamfer3DPathWgt::GetDnLine(std::vector<glm::AABB>& boxes)
+{
+    return collectChamferDownLines(boxes);
 }
 
 void Chamfer3DPathWgt::showChosenMeshes()

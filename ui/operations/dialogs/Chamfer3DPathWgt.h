@@ -6,6 +6,7 @@
 // returns face picking to whole models. The operation is marked as handed
 // back to the list from a successful apply until the user leaves.
 
+#include "geometry/Aabb.h"
 #include "ui/operations/BasePathWgt.h"
 
 #include <glm/mat4x4.hpp>
@@ -27,6 +28,11 @@ public:
     ~Chamfer3DPathWgt() override;
 
     void reset() override;
+
+    // The selected STEP models' world boxes (appended to `boxes`) and the
+    // edge lines below their chamfer faces: the scene's answer, which the
+    // Design page installs on the generator (collectChamferDownLines).
+    static std::vector<Mesh*> GetDnLine(std::vector<glm::AABB>& boxes);
 
 public slots:
     // The depths of the meshes the view has selected, into the depth panel's

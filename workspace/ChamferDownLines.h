@@ -1,0 +1,23 @@
+#pragma once
+// The lower edge lines of already chamfered STEP models, which the 3D
+// chamfer generator asks for through PathGenerator::chamferDownLines (the
+// engine knows no scene facade, so the Design page installs this on the
+// bound workspace's generator). Works on the bound workspace's scene
+// through the facade. Main thread only.
+
+#include "geometry/Aabb.h"
+
+#include <vector>
+
+class Mesh;
+class WorkspaceServices;
+
+// For each selected STEP model, in selection order: refreshes its bounding
+// box, appends its world box to `boxes` (which is never cleared) and
+// collects the edge lines below its chamfer faces. The lines are region
+// meshes left in the scene; the list owns none of them.
+std::vector<Mesh*> collectChamferDownLines(std::vector<glm::AABB>& boxes);
+
+// Installs collectChamferDownLines on the workspace's generator, when it
+// has one.
+void installChamferDownLines(WorkspaceServices& workspace);
