@@ -13,6 +13,7 @@
 #include "workspace/MainWidget.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <glm/glm.hpp>
@@ -111,6 +113,30 @@ inline bool reachable(const QWidget* widget)
         return false;
     }
     return true;
+}
+
+// Turns the mouse wheel over the scroll area that holds `widget`, a notch
+// at a time, until the user sees it; true when it is on screen then. The
+// wheel goes down the page, then back up, as a user looks for a button; it
+// reaches the area's viewport itself, as over an empty spot of it (over a
+// number field it would change the number instead).
+inline bool scrollTo(QWidget* widget)
+{
+    if (!widget)
+        return false;
+    QAbstractScrollArea* area = nullptr;
+    for (QWidget* up = widget->parentWidget(); up && !area; up = up->parentWidget())
+        area = qobject_cast<QAbstractScrollArea*>(up);
+    for (int notch = 0; area && notch < 60 && !onScreen(widget); ++notch) {
+        QWidget* viewport = area->viewport();
+        const QPoint at = viewport->rect().center();
+        const QPoint angle(0, notch < 30 ? -120 : 120);
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), angle, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        QApplication::processEvents();
+    }
+    return onScreen(widget);
 }
 
 // A left click in the middle of the widget.
