@@ -14,8 +14,8 @@ class WorkspaceServices;
 
 // For each selected STEP model, in selection order: refreshes its bounding
 // box, appends its world box to `boxes` (which is never cleared) and
-// collects the edge lines below its chamfer faces. The lines are region
-// meshes left in the scene; the list owns none of them.
+// collects the edge lines below its chamfer faces. The lines are new
+// meshes outside the scene: the caller owns them.
 std::vector<Mesh*> collectChamferDownLines(std::vector<glm::AABB>& boxes);
 
 // Installs collectChamferDownLines on the workspace's generator, when it

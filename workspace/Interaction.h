@@ -389,6 +389,8 @@ public:
     // Region meshes left in the scene; the lists own nothing.
     std::vector<Mesh*> Get3DModel2DProj_SelectFace(Mesh* mesh);
     std::vector<Mesh*> Get3DModel2DProj_SelectFace_Chamfer3D(Mesh* mesh);
+    // The edge lines below the chamfer faces: new meshes outside the scene,
+    // the caller's.
     std::vector<Mesh*> Get3DModel2DProj_SelectFace_Chamfer3D_AlreadyChamfer(Mesh* mesh,
                                                                             double& size);
     std::vector<Mesh*> Get3DModel2DProj_SelectModel();

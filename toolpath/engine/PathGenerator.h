@@ -392,7 +392,8 @@ public:
     generateToScene(ContourParam& param, int& result, bool newPipeline, bool pipelineFlag);
     // With alreadyChamfer the model boxes and lower edge lines come from
     // chamferDownLines (none without it) and the lines are handed back in
-    // `lineMeshes`. The first flag has no effect.
+    // `lineMeshes`, whose owner is the caller's as they were the callback's.
+    // The first flag has no effect.
     virtual std::map<int, std::vector<std::string>>
     generateToScene3D_Chamfer(ContourParam& param, int& result, bool unused, bool optionA,
                               bool optionB, std::vector<Mesh*>& lineMeshes);
@@ -404,8 +405,8 @@ public:
     virtual std::map<int, std::vector<std::string>>
     generateToScene3D_Drill(ContourParam& param, int& result, bool unused);
     static constexpr int kNoGeometryOfKind = -6;
-    // The operation dialogs install this: fills the boxes of the selected
-    // STEP models and returns the lower edge lines of their chamfer faces.
+    // The Design page installs this: fills the boxes of the selected STEP
+    // models and returns the lower edge lines of their chamfer faces.
     std::function<std::vector<Mesh*>(std::vector<glm::AABB>&)> chamferDownLines;
 
     void setSelectedMeshes(std::vector<Mesh*> meshes);

@@ -352,6 +352,10 @@ int OperationCalculation::generateChamfer3D(Paths* path)
         return -1;
     std::vector<Mesh*> edgeLines;
     const int r = facade.generate3DChamferPath(op, false, edgeLines);
+    // The lower edge lines of chamfered edges were made for this run,
+    // outside the scene, and are the page's to free.
+    for (Mesh* line : edgeLines)
+        delete line;
     if (const char* text = operationWarningText(WarningFamily::Chamfer3D, r))
         warnCalculation(m_parent, CutterPathDesignArea::tr("error"),
                         CutterPathDesignArea::tr(text));

@@ -14,6 +14,7 @@
 #include "model/RotationReliefPath.h"
 #include "model/RotationVReliefPath.h"
 #include "model/Thread3DPath.h"
+#include "model/Tool.h"
 #include "model/VCarvePath.h"
 #include "model/VToolPath.h"
 #include "ui/operations/BasePathWgt.h"
@@ -333,6 +334,42 @@ TEST_F(MachiningPageTest, ApplyOperationRefusesNotSetDepthsOfThreadsAndChamfers)
     EXPECT_EQ(page->sltApplyPath(&chamfer), -1);
     EXPECT_EQ(chamfer.getDepth()->getEndDepth(), kChamferEndDepthNotSet);
     EXPECT_EQ(shownTexts(), QStringList{differing});
+}
+
+// A lower edge line that reports its deletion.
+class WatchedLine : public Mesh
+{
+public:
+    explicit WatchedLine(bool& gone) : Mesh(nullptr, nullptr, MeshType::Vector2D), gone(gone) {}
+    ~WatchedLine() override { gone = true; }
+
+private:
+    bool& gone;
+};
+
+TEST_F(MachiningPageTest, ApplyOperationFreesTheLowerEdgeLinesOfAChamferRun)
+{
+    // The generator hands back the lines its callback made outside the
+    // scene; nobody else holds them once the run is over.
+    Mesh* faces = machiningpage::stepFaces(scene(), {3}, {-10.0f}, {-2.0f});
+    bool gone = false;
+    work->paths->chamferLines = {new WatchedLine(gone)};
+    Chamfer3DPath chamfer;
+    chamfer.setType(PathType::Chamfer3D);
+    chamfer.setChooseType(1);
+    chamfer.alreadyChamfer = true;
+    Tool* vbit = bridgetest::cutter(6.0, 1.0, 2);
+    vbit->setAngle(90.0);
+    vbit->setHalfAngle(45.0);
+    vbit->setTipDiameter(0.2);
+    chamfer.appendTool(vbit);
+    chamfer.setSelectedMeshesUuid({faces->uuid});
+    chamfer.setDepth(Depth(0.0, 1.0));
+    const int runs = work->paths->runs;
+    page->sltApplyPath(&chamfer);
+    work->paths->chamferLines.clear();
+    EXPECT_EQ(work->paths->runs, runs + 1);
+    EXPECT_TRUE(gone);
 }
 
 TEST_F(MachiningPageTest, ApplyOperationHidesChosenContoursUnlessTheDialogKeepsThem)

@@ -102,18 +102,23 @@ TEST_F(ChamferDialogsDownLines, OneBoxPerSelectedStepModelInSelectionOrder)
     EXPECT_NEAR(boxes[2].max.x - boxes[2].min.x, 20.0f, 1e-3);
     EXPECT_NEAR(boxes[2].max.z - boxes[2].min.z, 5.0f, 1e-3);
     // The lines are what the projection gives for the two models alone.
-    double size = 0.0;
-    const size_t fromModels =
-        Interaction::getInstance()
-            ->Get3DModel2DProj_SelectFace_Chamfer3D_AlreadyChamfer(wide, size)
-            .size() +
-        Interaction::getInstance()
-            ->Get3DModel2DProj_SelectFace_Chamfer3D_AlreadyChamfer(narrow, size)
-            .size();
+    size_t fromModels = 0;
+    for (Mesh* model : {wide, narrow}) {
+        double size = 0.0;
+        for (Mesh* line :
+             Interaction::getInstance()->Get3DModel2DProj_SelectFace_Chamfer3D_AlreadyChamfer(
+                 model, size)) {
+            ++fromModels;
+            delete line;
+        }
+    }
     EXPECT_FALSE(lines.empty());
     EXPECT_EQ(lines.size(), fromModels);
-    for (Mesh* line : lines)
-        EXPECT_NE(line, plain);
+    // New meshes outside the scene, the caller's to free.
+    for (Mesh* line : lines) {
+        EXPECT_EQ(workspace.mainScene->getMeshById(line->uuid), nullptr);
+        delete line;
+    }
 
     // Only the plain mesh: nothing.
     select({plain});
