@@ -13,6 +13,7 @@
 #include "project/ProjectManager.h"
 #include "render/core/Geometry.h"
 #include "render/core/MeshBasicMaterial.h"
+#include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "tests/support/FacadeReset.h"
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -64,6 +66,11 @@ protected:
         mesh->kind = kind;
         mesh->uuid = uuid;
         workspace.mainScene->addToCoordinate(mesh);
+        // A toolpath preview hangs on the coordinate node without being its:
+        // the fixture frees it after the workspace.
+        if (auto* node = dynamic_cast<AxisNodeMesh*>(mesh->parent);
+            node && std::count(node->attached.begin(), node->attached.end(), mesh) > 0)
+            attachedMeshes.emplace_back(mesh);
         mesh->updateBoundingBox();
         return mesh;
     }
@@ -97,6 +104,7 @@ protected:
     QString startText() { return shown("lineEditStartDepth"); }
     QString endText() { return shown("lineEditEndDepth"); }
 
+    std::vector<std::unique_ptr<Mesh>> attachedMeshes; // outlives the workspace
     HeadlessWorkspace workspace;
     ModalScript script;
     Chamfer3DPath chamfer;
