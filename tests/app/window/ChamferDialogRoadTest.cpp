@@ -247,7 +247,8 @@ TEST_F(ChamferDialogRoad, AChamferOfTheRectangleIsCalculatedAndSaved)
     ASSERT_EQ(script.boxes.size(), 1u) << "the library was not opened";
 
     // Calculate.
-    auto* title = qobject_cast<PathTitleWidget*>(shownNamed(page, QStringLiteral("widget_Title")));
+    auto* title = qobject_cast<PathTitleWidget*>(
+        byhand::findAll(page, QStringLiteral("widget_pathTitle")).value(0));
     ASSERT_NE(title, nullptr);
     const QString shownTitle = title->getTitle();
     QWidget* calculate = byhand::findAll(page, QStringLiteral("btnMainCalculate")).value(0);
@@ -273,14 +274,16 @@ TEST_F(ChamferDialogRoad, AChamferOfTheRectangleIsCalculatedAndSaved)
     // The progress dialog of the calculation had the focus; without a
     // window manager nothing hands it back to the window by itself.
     window->activateWindow();
-    ASSERT_TRUE(pumpUntil("the window active",
-                          [&] { return QApplication::activeWindow() == window; }));
+    ASSERT_TRUE(
+        pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
     QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(pumpUntil("the project saved", [&] { return QFile::exists(saved); }));
     QByteArray json;
-    for (const QString& entry : ZipUtil::getFileList(saved))
-        if (entry.endsWith(QLatin1String("tovrin.prj")))
+    for (const QString& entry : ZipUtil::getFileList(saved)) {
+        if (entry.endsWith(QLatin1String("tovrin.prj"))) {
             ASSERT_TRUE(ZipUtil::extractFile(saved, entry, json));
+        }
+    }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
