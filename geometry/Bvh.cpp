@@ -5,10 +5,13 @@
 #include "geometry/ElapseTime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <numeric>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace BVHImp {
 
@@ -206,6 +209,20 @@ void BVH::IntersectCPUArray(const std::vector<glm::ray>& rays, const float* knif
     const bool noKnife = width_knife <= 0 || height_knife <= 0 || knife_map_data == nullptr;
     const float halfW = float(width_knife - 1) * pixel_step * 0.5f;
     const float halfH = float(height_knife - 1) * pixel_step * 0.5f;
+    // The tool's cells, highest knife value first: the answer is the largest
+    // height over all of them, whatever their order, and an early high one
+    // lets the casts after it stop short (below).
+    std::vector<std::pair<int, int>> cells;
+    if (!noKnife) {
+        for (int ky = 0; ky < height_knife; ++ky)
+            for (int kx = 0; kx < width_knife; ++kx)
+                if (knife_map_data[size_t(ky) * size_t(width_knife) + size_t(kx)] >= 0.0f)
+                    cells.emplace_back(kx, ky);
+        std::stable_sort(cells.begin(), cells.end(), [&](const auto& a, const auto& b) {
+            return knife_map_data[size_t(a.second) * size_t(width_knife) + size_t(a.first)] >
+                   knife_map_data[size_t(b.second) * size_t(width_knife) + size_t(b.first)];
+        });
+    }
     for (size_t r = 0; r < rays.size(); ++r) {
         if (noKnife) {
             output[r] = height_min;
@@ -213,17 +230,27 @@ void BVH::IntersectCPUArray(const std::vector<glm::ray>& rays, const float* knif
         }
         const glm::ray& in = rays[r];
         float best = -kNoHit;
-        for (int ky = 0; ky < height_knife; ++ky) {
-            for (int kx = 0; kx < width_knife; ++kx) {
-                const float k = knife_map_data[size_t(ky) * size_t(width_knife) + size_t(kx)];
-                if (!(k >= 0.0f))
-                    continue;
-                const glm::vec3 origin(in.origin.x - halfW + float(kx) * pixel_step,
-                                       in.origin.y - halfH + float(ky) * pixel_step, height_max);
-                Ray cell = makeRay(origin, in.direction);
-                if (Intersect(cell))
-                    best = std::max(best, height_max - cell.hit.t + k);
+        for (const auto& [kx, ky] : cells) {
+            const float k = knife_map_data[size_t(ky) * size_t(width_knife) + size_t(kx)];
+            // Only a hit nearer than height_max + k - best can raise best;
+            // the traversal is told to look no farther, with a slack far
+            // above the roundings of that sum and of the height below, so
+            // every hit that could raise it is still found, at its own t.
+            float limit = kNoHit;
+            if (best != -kNoHit) {
+                const float reach = height_max + k - best;
+                limit = std::min(kNoHit, reach + 1e-5f * (std::fabs(height_max) + std::fabs(k) +
+                                                          std::fabs(best) + 1.0f));
+                if (!(limit > 0.0001f))
+                    continue; // hits count only beyond 0.0001
             }
+            const glm::vec3 origin(in.origin.x - halfW + float(kx) * pixel_step,
+                                   in.origin.y - halfH + float(ky) * pixel_step, height_max);
+            Ray cell = makeRay(origin, in.direction);
+            cell.hit.t = limit;
+            Intersect(cell);
+            if (cell.hit.t < limit)
+                best = std::max(best, height_max - cell.hit.t + k);
         }
         output[r] = best != -kNoHit ? best - knife_max_center : height_min;
     }

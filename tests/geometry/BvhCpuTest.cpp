@@ -216,3 +216,57 @@ TEST(BvhCpu, DropCutterExamples)
     flat.IntersectCPUArray(down, zeros.data(), 0, 3, 1.0f, 10.0f, -50.0f, 0.0f, out);
     EXPECT_FLOAT_EQ(out[0], -50.0f);
 }
+
+// The drop-cutter query stops a cell's cast short where no hit could raise
+// the height found so far: its answers are bit for bit those of casting
+// every cell to its nearest hit (by the brute-force loop), over smooth
+// bumps and over steps with vertical walls, for a ball's knife and for
+// knife values in no order, with cells off the tool and rays off the mesh.
+TEST(BvhCpu, DropCutterQueryMatchesEveryCellCastToItsNearestHit)
+{
+    const int size = 9;
+    const float step = 0.25f, heightMax = 20.0f, heightMin = -50.0f;
+    std::vector<float> ball(size * size), scattered(size * size);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> value(-0.3f, 1.5f);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = float(x - size / 2) * step, dy = float(y - size / 2) * step;
+            const float r = 1.0f, d2 = dx * dx + dy * dy;
+            ball[std::size_t(y * size + x)] = d2 <= r * r ? r - std::sqrt(r * r - d2) : -1.0f;
+            scattered[std::size_t(y * size + x)] = value(rng);
+        }
+    const float half = float(size - 1) * step * 0.5f;
+    for (const std::vector<vec3>& mesh : {bumpySurface(24, 12.0f), steppedTerrain(12, 3)}) {
+        const BVH bvh(mesh);
+        std::vector<ray> rays;
+        for (float y = -1.0f; y <= 13.0f; y += 0.37f)
+            for (float x = -1.0f; x <= 13.0f; x += 0.41f)
+                rays.push_back({vec3(x, y, 0), vec3(0, 0, -1)});
+        for (const std::vector<float>* knife : {&ball, &scattered}) {
+            std::vector<float> out(rays.size());
+            bvh.IntersectCPUArray(rays, knife->data(), size, size, step, heightMax, heightMin, 0.5f,
+                                  out.data());
+            int hits = 0;
+            for (std::size_t r = 0; r < rays.size(); ++r) {
+                float best = -BVHImp::kNoHit;
+                for (int ky = 0; ky < size; ++ky)
+                    for (int kx = 0; kx < size; ++kx) {
+                        const float k = (*knife)[std::size_t(ky * size + kx)];
+                        if (!(k >= 0.0f))
+                            continue;
+                        const vec3 origin(rays[r].origin.x - half + float(kx) * step,
+                                          rays[r].origin.y - half + float(ky) * step, heightMax);
+                        const float d = bruteForceDistance(bvh, {origin, rays[r].direction});
+                        if (d >= 0.0f)
+                            best = std::max(best, heightMax - d + k);
+                    }
+                const float expected = best != -BVHImp::kNoHit ? best - 0.5f : heightMin;
+                hits += expected != heightMin;
+                ASSERT_EQ(out[r], expected)
+                    << "ray " << r << " at " << rays[r].origin.x << " " << rays[r].origin.y;
+            }
+            EXPECT_GT(hits, 100);
+        }
+    }
+}
