@@ -193,11 +193,21 @@ __kernel void bvh_query_array_all(__global const BVHNode* nodes, __global const 
             const float k = knife[ky * widthKnife + kx];
             if (!(k >= 0.0f))
                 continue;
+            /* Only a hit nearer than heightMax + k - best raises best: the
+               cast looks no farther, with the processor's slack. */
+            float limit = NO_HIT;
+            if (best != -NO_HIT) {
+                limit = fmin(NO_HIT, heightMax + k - best +
+                                         1e-5f * (fabs(heightMax) + fabs(k) + fabs(best) + 1.0f));
+                if (!(limit > 0.0001f))
+                    continue;
+            }
             Ray ray = makeRay((float3)(in.Ox - halfW + (float)kx * pixelStep,
                                        in.Oy - halfH + (float)ky * pixelStep, heightMax),
                               (float3)(in.Dx, in.Dy, in.Dz));
+            ray.hit.t = limit;
             traverse(&ray, nodes, tris, triIdx);
-            if (ray.hit.t < NO_HIT)
+            if (ray.hit.t < limit)
                 best = fmax(best, heightMax - ray.hit.t + k);
         }
     }
