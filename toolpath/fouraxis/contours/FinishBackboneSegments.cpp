@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -58,11 +59,17 @@ std::vector<DirectionArc> finishClosedLoopDirections(const std::vector<ContourAt
         before[p] = AtomStepLength(contour.at(std::size_t(run[(p + n - 1) % n])), atom);
         after[p] = AtomStepLength(atom, contour.at(std::size_t(run[(p + 1) % n])));
     }
+    // The neighbours' choices each atom was last weighed against: an atom
+    // whose neighbours still hold them comes to the choice it holds again.
+    std::vector<std::array<int, 2>> weighed(n, {-1, -1});
     for (int sweep = 0; sweep < 80; ++sweep) {
         bool changed = false;
         for (std::size_t q = 0; q < n; ++q) {
             const std::size_t p = sweep % 2 == 0 ? q : n - 1 - q;
             const int previous = choice[(p + n - 1) % n], next = choice[(p + 1) % n];
+            if (weighed[p][0] == previous && weighed[p][1] == next)
+                continue;
+            weighed[p] = {previous, next};
             const float lp = before[p], ln = after[p];
             float best = std::numeric_limits<float>::infinity();
             int chosen = choice[p];
