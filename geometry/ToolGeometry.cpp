@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -45,6 +46,32 @@ void ValidateToolGeometry(const ToolGeometry& tool)
     }
 }
 
+namespace {
+
+struct TaperTrig
+{
+    double sine, cosine, tangent;
+};
+
+// The sine, cosine and tangent of a taper half-angle (degrees). Callers ask
+// for one tool's radius at many heights: each thread keeps its last angle's
+// values (matched bit for bit).
+const TaperTrig& taperTrig(double degrees)
+{
+    thread_local double last = 0.0;
+    thread_local bool known = false;
+    thread_local TaperTrig trig{};
+    if (!known || std::memcmp(&last, &degrees, sizeof last) != 0) {
+        const double a = degrees * Math::kPi / 180.0;
+        trig = {std::sin(a), std::cos(a), std::tan(a)};
+        last = degrees;
+        known = true;
+    }
+    return trig;
+}
+
+} // namespace
+
 double ToolRadiusAtHeight(const ToolGeometry& tool, double h)
 {
     if (h < 0.0 || h > tool.overallLength) {
@@ -55,22 +82,22 @@ double ToolRadiusAtHeight(const ToolGeometry& tool, double h)
     if (tool.variant == 0) {
         return std::max(r, s);
     }
-    const double a = tool.taperHalfAngle * Math::kPi / 180.0;
     switch (tool.kind) {
     case 0:
         return r;
     case 1:
         return h < r ? ballRadiusAt(r, h) : r;
     case 2: {
-        const double b = tool.variant == 2 ? r : (1.0 - std::sin(a)) * r;
-        const double w = tool.variant == 2 ? r : r * std::cos(a);
+        const TaperTrig& a = taperTrig(tool.taperHalfAngle);
+        const double b = tool.variant == 2 ? r : (1.0 - a.sine) * r;
+        const double w = tool.variant == 2 ? r : r * a.cosine;
         if (h < b) {
             return ballRadiusAt(r, h);
         }
-        return std::min(w + (h - b) * std::tan(a), s);
+        return std::min(w + (h - b) * a.tangent, s);
     }
     case 3:
-        return std::min(r + h * std::tan(a), s);
+        return std::min(r + h * taperTrig(tool.taperHalfAngle).tangent, s);
     default:
         return r;
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -63,7 +64,16 @@ double ToolTaperSlope(const ToolGeometry& tool)
 {
     if (tool.kind != 2 && tool.kind != 3)
         return 0.0;
-    return std::tan(tool.taperHalfAngle * Math::kPi / 180.0);
+    // Asked for every box and triangle a pose meets, of one tool at a time:
+    // each thread keeps its last angle's slope (matched bit for bit).
+    thread_local double lastAngle = 0.0, lastSlope = 0.0;
+    thread_local bool known = false;
+    if (!known || std::memcmp(&lastAngle, &tool.taperHalfAngle, sizeof lastAngle) != 0) {
+        lastAngle = tool.taperHalfAngle;
+        lastSlope = std::tan(tool.taperHalfAngle * Math::kPi / 180.0);
+        known = true;
+    }
+    return lastSlope;
 }
 
 bool BoxMayTouchTool(const ToolGeometry& tool, const ToolFrame& frame, const glm::dvec3& boxMin,
