@@ -1,0 +1,354 @@
+// The 2D pocket dialog by hand in the program's own window, under the German
+// locale: a new custom three-axis project, a 60 x 40 mm rectangle drawn in a
+// DXF added through the menu and picked in the 3D view, a 2D pocket made
+// through "Add Toolpath" with "3,5" typed as its end depth, a 6 mm flat end
+// chosen in the cutter library and its feed typed. Calculate names, stores
+// and generates it; then a feed ceiling of 600 mm/min in the machine's
+// limits file makes the same feed refused before anything is written. Only
+// input events reach the widgets; boxes, the library and file dialogs are
+// answered by the modal seam.
+#include "library/CutterLibraryStore.h"
+#include "machine/control/SafetyManager.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "model/Paths.h"
+#include "model/Tool.h"
+#include "render/Application.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "tests/app/window/ByHand.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/library/CutterLibraryFixture.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/WaitFor.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "ui/operations/BasePathWgt.h"
+#include "ui/operations/panels/PathTitleWidget.h"
+#include "widgets/UnitDoubleSpinBox.h"
+#include "workspace/MainWidget.h"
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <limits>
+#include <set>
+#include <vector>
+
+namespace {
+
+using testwait::pumpUntil;
+
+constexpr double kWidth = 60.0;
+constexpr double kHeight = 40.0;
+constexpr double kCutterDiameter = 6.0;
+
+// A closed 60 x 40 mm polyline, the drawing's only entity.
+QString writeRectangleDxf(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray text = "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n"
+                      "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n";
+    const double corners[4][2] = {{0, 0}, {kWidth, 0}, {kWidth, kHeight}, {0, kHeight}};
+    for (const auto& corner : corners)
+        text += "10\n" + QByteArray::number(corner[0]) + "\n20\n" + QByteArray::number(corner[1]) +
+                "\n";
+    text += "0\nENDSEC\n0\nEOF\n";
+    file.write(text);
+    return path;
+}
+
+// The machine connection's limits file, with only a feed ceiling (0: none).
+void writeSafetyLimits(int maxFeed)
+{
+    const QString path = SafetyManager::defaultConfigPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(maxFeed > 0 ? QByteArray(R"({"safety_limits":{"max_feedrate":)") +
+                                 QByteArray::number(maxFeed) + "}}"
+                           : QByteArray(R"({"safety_limits":{}})"));
+}
+
+// The shown operation dialog.
+BasePathWgt* shownDialog(QWidget* page)
+{
+    for (BasePathWgt* dialog : page->findChildren<BasePathWgt*>())
+        if (byhand::onScreen(dialog))
+            return dialog;
+    return nullptr;
+}
+
+// Every toolpath mesh the operation lists that the scene holds.
+std::vector<Mesh*> toolpathsOf(const Paths& path, Scene& scene)
+{
+    std::vector<Mesh*> meshes;
+    for (const auto& [tool, ids] : path.getMapGcodeMeshesUuid())
+        for (const std::string& id : ids)
+            if (Mesh* mesh = scene.getMeshById(id))
+                meshes.push_back(mesh);
+    return meshes;
+}
+
+std::set<std::string> toolpathIds(const Paths& path)
+{
+    std::set<std::string> ids;
+    for (const auto& [tool, meshIds] : path.getMapGcodeMeshesUuid())
+        ids.insert(meshIds.begin(), meshIds.end());
+    return ids;
+}
+
+// A left click in the middle of a row's first cell, as a user picks it.
+void clickRow(QAbstractItemView& view, const QModelIndex& index)
+{
+    view.scrollTo(index);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view.visualRect(index).center());
+}
+
+// Turns the mouse wheel over the scroll area holding the widget `key` of
+// `root` until the whole widget is on screen, as a user scrolls to a field.
+bool scrollToSee(QWidget* root, const QString& key)
+{
+    QWidget* target = nullptr;
+    for (QWidget* widget : byhand::findAll(root, key))
+        if (widget->isVisible())
+            target = widget;
+    QScrollArea* area = nullptr;
+    for (QWidget* up = target; up && !area; up = up->parentWidget())
+        area = qobject_cast<QScrollArea*>(up);
+    if (!area) {
+        ADD_FAILURE() << '"' << key.toStdString() << "\" is in no scroll area";
+        return false;
+    }
+    for (int turn = 0; turn < 40; ++turn) {
+        if (target->visibleRegion().boundingRect().size() == target->size())
+            return true;
+        const bool below = target->mapTo(area->viewport(), QPoint()).y() > 0;
+        QWidget* viewport = area->viewport();
+        const QPoint at = viewport->rect().center();
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, below ? -120 : 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+        QCoreApplication::processEvents();
+    }
+    ADD_FAILURE() << "scrolling never showed \"" << key.toStdString() << '"';
+    return false;
+}
+
+class PocketDialogRoad : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        resetFacadeState();
+        previousLocale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        // One material and a 6 mm flat end with its cutting data.
+        library = std::make_unique<cuttertest::CutterLibraryFile>();
+        library->material(true, "a1", "Aluminium");
+        library->cutter(true, {"flat6", QVariant(QVariant::String), "Flat 6", 1, 1, kCutterDiameter,
+                               kCutterDiameter});
+        library->data(true, {"flat6-a1", "a1", "flat6"});
+        library->release();
+        CutterLibraryStore::instance().getAllToolListFromDatabase();
+    }
+    void TearDown() override
+    {
+        WindowFixture::TearDown();
+        library.reset();
+        QLocale::setDefault(previousLocale);
+        resetFacadeState();
+    }
+
+    // The next modal is the cutter library: the row `name` is clicked,
+    // with the first material, then "Choose".
+    void chooseInLibrary(const QString& name)
+    {
+        script.act([name](QDialog& dialog, const ModalSeam::BoxRecord&) {
+            dialog.setResult(0);
+            dialog.show();
+            (void)QTest::qWaitForWindowExposed(&dialog);
+            if (auto* tree = dialog.findChild<QTreeWidget*>("treeWidget");
+                tree && tree->topLevelItemCount() > 0)
+                clickRow(*tree, tree->model()->index(0, 0));
+            auto* tools = dialog.findChild<QTableWidget*>("tableWidget_tool");
+            for (int row = 0; tools && row < tools->rowCount(); ++row)
+                if (tools->item(row, 0) && tools->item(row, 0)->text() == name)
+                    clickRow(*tools, tools->model()->index(row, 0));
+            auto* materials = dialog.findChild<QTableWidget*>("tableWidget_material");
+            if (materials && materials->rowCount() > 0 && materials->selectedItems().isEmpty())
+                clickRow(*materials, materials->model()->index(0, 0));
+            byhand::click(&dialog, QStringLiteral("btnTxtMainChoose"));
+            const int result = dialog.result();
+            dialog.hide();
+            return result;
+        });
+    }
+
+    std::unique_ptr<cuttertest::CutterLibraryFile> library;
+    QLocale previousLocale;
+};
+
+TEST_F(PocketDialogRoad, APocketIsCalculatedThenRefusedOverTheFeedCeiling)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    writeSafetyLimits(0);
+
+    window = new MainWindow(&translator, nullptr);
+    window->resize(1280, 900);
+    window->show();
+    ASSERT_TRUE(pumpUntil("the window on screen", [&] { return window->isVisible(); }));
+    // The window takes the keyboard, so a field left with Tab finishes
+    // its entry as it does for a user.
+    window->activateWindow();
+    ASSERT_TRUE(
+        pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+
+    // A new custom three-axis project from the Home page.
+    ASSERT_TRUE(byhand::click(window, QStringLiteral("Create Project")));
+    ASSERT_TRUE(pumpUntil("the mode cards", [&] {
+        return byhand::onScreen(
+            byhand::findAll(nullptr, QStringLiteral("Custom 3-Axis Machining")).value(0));
+    }));
+    ASSERT_TRUE(byhand::click(nullptr, QStringLiteral("Custom 3-Axis Machining")));
+    CutterPathDesignArea* page = window->designArea();
+    ASSERT_NE(page, nullptr);
+    MainWidget* view = page->mainWidget();
+    ASSERT_TRUE(pumpUntil("the view's workspace", [&] { return view->application(); }));
+    ASSERT_TRUE(pumpUntil("frames of the view", [&] { return view->isValid(); }));
+    Scene& scene = *view->application()->getScene();
+
+    // The drawing through the menu's Add, picked in the view on its edge.
+    script.answerFile({writeRectangleDxf(files.filePath("rectangle.dxf"))});
+    ASSERT_TRUE(byhand::click(page, QStringLiteral("MenuBtn_Add")));
+    Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+    ASSERT_NE(system, nullptr);
+    Mesh* drawing = nullptr;
+    ASSERT_TRUE(pumpUntil("the drawing in the scene", [&] {
+        for (const Graphics* layer : system->getGraphics())
+            for (const std::string& id : layer->getMeshesUuidList())
+                if (Mesh* root = scene.getMeshById(id))
+                    root->traverse([&](Mesh* node) {
+                        if (!drawing && node->kind == MeshType::Vector2D && node->geometry)
+                            drawing = node;
+                    });
+        return drawing != nullptr;
+    }));
+    const glm::AABB bounds = drawing->getWorldBounds();
+    EXPECT_NEAR(bounds.max.x - bounds.min.x, kWidth, 1e-3);
+    EXPECT_NEAR(bounds.max.y - bounds.min.y, kHeight, 1e-3);
+    const glm::vec3 edge((bounds.min.x + bounds.max.x) / 2, bounds.min.y, bounds.max.z);
+    ASSERT_TRUE(byhand::clickView(*view, edge));
+    ASSERT_TRUE(pumpUntil("the drawing picked", [&] { return !scene.selectedMeshes.empty(); }));
+
+    // The 2D pocket through "Add Toolpath".
+    ASSERT_TRUE(byhand::click(page, QStringLiteral("Next")));
+    ASSERT_TRUE(byhand::click(page, QStringLiteral("btnTxtAddPath")));
+    ASSERT_TRUE(byhand::click(page, QStringLiteral("2D Pocket")));
+    BasePathWgt* dialog = nullptr;
+    ASSERT_TRUE(pumpUntil("the pocket's dialog", [&] {
+        dialog = shownDialog(page);
+        return system->getPath().size() == 1 && dialog;
+    }));
+    Paths* pocket = system->getPath().first();
+    ASSERT_EQ(pocket->getType(), PathType::Pocket2D);
+
+    // End depth in the German form, the library's 6 mm flat end, feed 800.
+    ASSERT_TRUE(byhand::type(dialog, QStringLiteral("lineEditEndDepth"), QStringLiteral("3,5")));
+    chooseInLibrary(QStringLiteral("Flat 6"));
+    // An empty list takes the cutter with "Add Tool", a default one is
+    // replaced with "Choose Tool".
+    auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listWidget"));
+    ASSERT_NE(list, nullptr);
+    const bool empty = list->model()->rowCount() == 0;
+    ASSERT_TRUE(byhand::click(dialog, empty ? QStringLiteral("pushButton_AddTool")
+                                            : QStringLiteral("btnChooseTool")));
+    ASSERT_EQ(script.boxes.size(), 1u) << "the library was not asked for";
+    script.boxes.clear();
+    ASSERT_TRUE(scrollToSee(dialog, QStringLiteral("wgtFeedRate")));
+    ASSERT_TRUE(byhand::type(dialog, QStringLiteral("wgtFeedRate"), QStringLiteral("800")));
+
+    ASSERT_TRUE(byhand::click(dialog, QStringLiteral("btnMainCalculate")));
+    ASSERT_TRUE(pumpUntil("the toolpath", [&] {
+        return pocket->getPathState() != PathState::None || !script.boxes.empty();
+    }));
+    ASSERT_TRUE(script.boxes.empty()) << script.boxes.front().text.toStdString();
+    EXPECT_EQ(pocket->getPathState(), PathState::Success);
+    const QString title = dialog->titlePanel()->getTitle();
+    EXPECT_EQ(pocket->getPathName(), QStringLiteral("[T1]") + title);
+    EXPECT_DOUBLE_EQ(pocket->getDepth()->getEndDepth(), 3.5);
+    ASSERT_EQ(pocket->getTools().size(), 1);
+    EXPECT_EQ(pocket->getTools().first()->getFeedrate(), 800);
+    EXPECT_DOUBLE_EQ(pocket->getTools().first()->getDiameter(), kCutterDiameter);
+
+    // Its toolpath: every move below the top stays inside the rectangle
+    // with the cutter's whole width, and goes no deeper than 3.5.
+    const std::vector<Mesh*> toolpaths = toolpathsOf(*pocket, scene);
+    ASSERT_FALSE(toolpaths.empty());
+    const double top = bounds.max.z;
+    const double radius = kCutterDiameter / 2.0;
+    double deepest = std::numeric_limits<double>::max();
+    int below = 0;
+    for (Mesh* mesh : toolpaths) {
+        EXPECT_EQ(mesh->name, "gcode_polyline");
+        for (const glm::vec3& point : mesh->geometry->position.data) {
+            const glm::vec3 world = glm::vec3(mesh->worldMatrix * glm::vec4(point, 1.0f));
+            const double depth = world.z - top;
+            deepest = std::min(deepest, depth);
+            if (depth > -1e-4)
+                continue;
+            ++below;
+            EXPECT_GE(world.x, bounds.min.x + radius - 1e-3) << world.x << ' ' << world.y;
+            EXPECT_LE(world.x, bounds.max.x - radius + 1e-3) << world.x << ' ' << world.y;
+            EXPECT_GE(world.y, bounds.min.y + radius - 1e-3) << world.x << ' ' << world.y;
+            EXPECT_LE(world.y, bounds.max.y - radius + 1e-3) << world.x << ' ' << world.y;
+        }
+    }
+    EXPECT_GT(below, 0);
+    EXPECT_NEAR(deepest, -3.5, 1e-4);
+
+    // A feed ceiling of 600 mm/min: the same feed typed again is flagged
+    // on its field, and Calculate refuses before writing anything. The
+    // calculation's progress box took the keyboard with it; the window
+    // takes it back as a window manager would give it.
+    writeSafetyLimits(600);
+    window->activateWindow();
+    ASSERT_TRUE(
+        pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+    const QString over = "Feed Rate 800 mm/min exceeds the machine's limit of 600 mm/min.";
+    ASSERT_TRUE(scrollToSee(dialog, QStringLiteral("wgtFeedRate")));
+    ASSERT_TRUE(byhand::type(dialog, QStringLiteral("wgtFeedRate"), QStringLiteral("800")));
+    auto* feed = dialog->findChild<UnitDoubleSpinBox*>(QStringLiteral("wgtFeedRate"));
+    ASSERT_NE(feed, nullptr);
+    EXPECT_TRUE(feed->property("invalid").toBool());
+    EXPECT_EQ(feed->toolTip(), over);
+    const QJsonObject before = pocket->toJson();
+    const std::set<std::string> meshesBefore = toolpathIds(*pocket);
+    ASSERT_TRUE(byhand::click(dialog, QStringLiteral("btnMainCalculate")));
+    ASSERT_TRUE(pumpUntil("the refusal", [&] { return !script.boxes.empty(); }));
+    ASSERT_EQ(script.boxes.size(), 1u);
+    const QStringList lines = script.boxes.front().text.split('\n');
+    EXPECT_EQ(lines.value(0), "The operation cannot be calculated:");
+    EXPECT_TRUE(lines.contains(over)) << script.boxes.front().text.toStdString();
+    EXPECT_EQ(pocket->toJson(), before);
+    EXPECT_EQ(toolpathIds(*pocket), meshesBefore);
+    EXPECT_EQ(toolpathsOf(*pocket, scene).size(), toolpaths.size());
+    const QString picture = byhand::saveGrab(window, QStringLiteral("refused"));
+    EXPECT_FALSE(picture.isEmpty());
+}
+
+} // namespace
