@@ -22,10 +22,14 @@
 #include "ui/operations/PathPanels.h"
 #include "ui/operations/dialogs/Chamfer2DPathWgt.h"
 #include "ui/operations/dialogs/Chamfer3DPathWgt.h"
+#include "ui/operations/dialogs/Drill2DPathWgt.h"
+#include "ui/operations/dialogs/Drill3DPathWgt.h"
 #include "ui/operations/dialogs/LaserImagePathWgt.h"
 #include "ui/operations/dialogs/LaserVectorPathWgt.h"
 #include "ui/operations/dialogs/Pocket2DPathWgt.h"
 #include "ui/operations/dialogs/Pocket3DPathWgt.h"
+#include "ui/operations/dialogs/Thread2DPathWgt.h"
+#include "ui/operations/dialogs/Thread3DPathWgt.h"
 #include "ui/operations/dialogs/VToolPathWgt.h"
 #include "ui/operations/panels/PathTitleWidget.h"
 
@@ -103,6 +107,13 @@ TEST_F(OperationHosting, EveryKindHasItsDialogAndTitle)
         EXPECT_EQ(CutterPathDesignArea::getPathWgtTitle(PathType(kind)),
                   QString::fromLatin1(titles[kind]));
     }
+    const auto made = [](PathType kind) {
+        return std::unique_ptr<BasePathWgt>(CutterPathDesignArea::createPathWgt(kind));
+    };
+    EXPECT_TRUE(dynamic_cast<Drill2DPathWgt*>(made(PathType::Drill2D).get()));
+    EXPECT_TRUE(dynamic_cast<Drill3DPathWgt*>(made(PathType::Drill3D).get()));
+    EXPECT_TRUE(dynamic_cast<Thread2DPathWgt*>(made(PathType::Thread2D).get()));
+    EXPECT_TRUE(dynamic_cast<Thread3DPathWgt*>(made(PathType::Thread3D).get()));
     EXPECT_TRUE(dynamic_cast<Chamfer3DPathWgt*>(
         std::unique_ptr<BasePathWgt>(CutterPathDesignArea::createPathWgt(PathType::Chamfer3D))
             .get()));

@@ -186,8 +186,6 @@ BasePathWgt::BasePathWgt(PathType type, QWidget* parent)
 {
     Ui::BasePathWgt& ui = *standardForm;
     ui.setupUi(this);
-    if (type == PathType::Thread3D)
-        ui.pushButton_cancel->setObjectName(QStringLiteral("pushButton_cancel_2"));
     Form parts;
     parts.title = ui.widget_pathTitle;
     parts.calculate = ui.btnMainCalculate;

@@ -190,12 +190,6 @@ public:
     {
     }
 };
-class Drill2DPathWgt : public BasePathWgt
-{
-    Q_OBJECT
-public:
-    explicit Drill2DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Drill2D, parent) {}
-};
 class VCarvePathWgt : public BasePathWgt
 {
     Q_OBJECT
@@ -216,18 +210,6 @@ public:
     {
     }
 };
-class Thread2DPathWgt : public BasePathWgt
-{
-    Q_OBJECT
-public:
-    explicit Thread2DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Thread2D, parent) {}
-};
-class Drill3DPathWgt : public BasePathWgt
-{
-    Q_OBJECT
-public:
-    explicit Drill3DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Drill3D, parent) {}
-};
 class RotationReliefPathWgt : public BasePathWgt
 {
     Q_OBJECT
@@ -236,12 +218,6 @@ public:
         : BasePathWgt(PathType::RotationRelief, parent)
     {
     }
-};
-class Thread3DPathWgt : public BasePathWgt
-{
-    Q_OBJECT
-public:
-    explicit Thread3DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Thread3D, parent) {}
 };
 class Relief4AxisPathWgt : public BasePathWgt
 {

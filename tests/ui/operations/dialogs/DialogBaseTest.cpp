@@ -19,6 +19,7 @@
 #include "ui/operations/dialogs/Chamfer2DPathWgt.h"
 #include "ui/operations/dialogs/Chamfer3DPathWgt.h"
 #include "ui/operations/dialogs/Pocket3DPathWgt.h"
+#include "ui/operations/dialogs/Thread3DPathWgt.h"
 #include "ui/operations/panels/PathDepthWidget.h"
 #include "ui/operations/panels/PathSafePositionWidget.h"
 #include "ui/operations/panels/PathStrategyWidget.h"
@@ -116,7 +117,7 @@ TEST(DialogBaseForms, CarryTheirObjectNamesSizesAndTexts)
 {
     Chamfer2DPathWgt flat;
     Chamfer3DPathWgt solid;
-    Drill2DPathWgt standard;
+    Contour2DPathWgt standard;
     Thread3DPathWgt thread;
     const QStringList base{"widget_Depth", "widget_SafePosition", "widget_Tool"};
     const struct
@@ -130,7 +131,12 @@ TEST(DialogBaseForms, CarryTheirObjectNamesSizesAndTexts)
         {&flat, base + QStringList{"widget_Strategy"}, "pushButton_cancel_2", 40, {336, 418}},
         {&solid, base + QStringList{"widget_Strategy"}, "pushButton_cancel_2", 48, {369, 278}},
         {&standard, base, "pushButton_cancel", 40, {336, 418}},
-        {&thread, base, "pushButton_cancel_2", 40, {336, 418}},
+        {&thread,
+         QStringList{"widget_Depth", "widget_SafePosition", "widget_ThreadType", "widget_Tool",
+                     "widget_Strategy"},
+         "pushButton_cancel_2",
+         40,
+         {336, 418}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dialog->metaObject()->className());
