@@ -25,6 +25,8 @@
 #include "workspace/Interaction.h"
 
 #include <QApplication>
+#include <QJsonDocument>
+#include <QRadioButton>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -231,6 +233,43 @@ TEST_F(DrillDialogs, DepthsAreMeasuredInTheActiveCoordinateSystem)
     prepare3D({"raised"});
     solid.setPathInfo(&drill3D);
     EXPECT_EQ(endShown(), "12.5");
+}
+
+// The kind's defaults are the operation last saved as such: they fill the
+// panels of a new dialog (the retract panel too), but their models belong
+// to that other operation and stay as they are.
+TEST_F(DrillDialogs, TheKindsDefaultsFillThePanelsAndTouchNoModel)
+{
+    Mesh* saved = facemodels::stepModel(scene(), "saved", {{1, -9.0f, 0.0f}});
+    saved->pickedFace = 1;
+    Mesh* other = facemodels::stepModel(scene(), "other", {{1, -1.0f, 0.0f}});
+    scene().selectMesh(other, true);
+
+    Drill3DPath solidDefaults;
+    solidDefaults.setType(PathType::Drill3D);
+    solidDefaults.setPathName(QStringLiteral("[T1]Saved"));
+    solidDefaults.getDepth()->setEndDepth(3.0);
+    solidDefaults.setSelectedMeshesUuid({"saved"});
+    sandbox.writeFile("PrjPathConfig/Drill3DPath.json",
+                      QJsonDocument(solidDefaults.toJson()).toJson());
+    Drill2DPath flatDefaults;
+    flatDefaults.setType(PathType::Drill2D);
+    flatDefaults.setRetractPosition(RetractPosition(1));
+    flatDefaults.setRetractZ(4.0);
+    sandbox.writeFile("PrjPathConfig/Drill2DPath.json",
+                      QJsonDocument(flatDefaults.toJson()).toJson());
+
+    Drill3DPathWgt freshSolid;
+    ASSERT_NE(freshSolid.getPathInfo(), nullptr);
+    EXPECT_EQ(freshSolid.titlePanel()->getTitle(), "Saved");
+    EXPECT_EQ(shown(freshSolid.depthPanel(), "lineEditEndDepth"), "3");
+    EXPECT_EQ(scene().selectedMeshes, std::vector<Mesh*>{other});
+    EXPECT_EQ(saved->pickedFace, 1);
+
+    Drill2DPathWgt freshFlat;
+    ASSERT_NE(freshFlat.getPathInfo(), nullptr);
+    EXPECT_TRUE(child<QRadioButton>(freshFlat.retractPanel(), "radioButton_fixedZ")->isChecked());
+    EXPECT_DOUBLE_EQ(field(freshFlat.retractPanel(), "lineEdit_fixedZ")->getValue(), 4.0);
 }
 
 TEST_F(DrillDialogs, The2DDrillIsMarkedShownOnEveryApplyThe3DDrillNever)

@@ -27,7 +27,9 @@
 #include "workspace/Interaction.h"
 
 #include <QApplication>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QRadioButton>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -288,6 +290,27 @@ TEST_F(ThreadDialogs, TheSummaryNamesTheThreadSizeOfTheCutterShown)
     clickTitle(solid.threadPanel());
     EXPECT_EQ(summaryOf(flat.threadPanel()), "Thread Diameter 8.00 | Left-hand | Internal");
     EXPECT_EQ(summaryOf(solid.threadPanel()), "Thread Diameter 8.00 | Right-hand");
+}
+
+// The kind's defaults fill the panels of a new dialog (the thread panel
+// too), but their models belong to the operation last saved as such.
+TEST_F(ThreadDialogs, TheKindsDefaultsFillThePanelsAndTouchNoModel)
+{
+    Mesh* saved = facemodels::stepModel(scene(), "saved", {{1, -20.0f, -5.0f}});
+    saved->pickedFace = 1;
+    Mesh* other = facemodels::stepModel(scene(), "other", {{1, -1.0f, 0.0f}});
+    scene().selectMesh(other, true);
+    Thread3DPath defaults;
+    prepare(defaults, PathType::Thread3D, {"saved"});
+    defaults.zuoXuan = true;
+    sandbox.writeFile("PrjPathConfig/Thread3DPath.json", QJsonDocument(defaults.toJson()).toJson());
+
+    Thread3DPathWgt fresh;
+    ASSERT_NE(fresh.getPathInfo(), nullptr);
+    EXPECT_EQ(shown(fresh.depthPanel(), "lineEditStartDepth"), "1");
+    EXPECT_EQ(shown(fresh.depthPanel(), "lineEditEndDepth"), "7");
+    EXPECT_TRUE(child<QRadioButton>(fresh.threadPanel(), "radioButton_leftHand")->isChecked());
+    EXPECT_EQ(scene().selectedMeshes, std::vector<Mesh*>{other});
 }
 
 TEST_F(ThreadDialogs, EveryWayOutOfThe3DDialogLeavesWholeModelPicking)
