@@ -28,6 +28,9 @@
 #include "ui/operations/dialogs/LaserVectorPathWgt.h"
 #include "ui/operations/dialogs/Pocket2DPathWgt.h"
 #include "ui/operations/dialogs/Pocket3DPathWgt.h"
+#include "ui/operations/dialogs/Relief4AxisPathWgt.h"
+#include "ui/operations/dialogs/ReliefPathWgt.h"
+#include "ui/operations/dialogs/RotationReliefPathWgt.h"
 #include "ui/operations/dialogs/Thread2DPathWgt.h"
 #include "ui/operations/dialogs/Thread3DPathWgt.h"
 #include "ui/operations/dialogs/VToolPathWgt.h"
@@ -40,6 +43,7 @@
 #include <QScrollArea>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -131,6 +135,9 @@ TEST_F(OperationHosting, EveryKindHasItsDialogAndTitle)
             .get()));
     EXPECT_TRUE(dynamic_cast<VToolPathWgt*>(
         std::unique_ptr<BasePathWgt>(CutterPathDesignArea::createPathWgt(PathType::VTool)).get()));
+    EXPECT_TRUE(dynamic_cast<ReliefPathWgt*>(made(PathType::Relief3D).get()));
+    EXPECT_TRUE(dynamic_cast<RotationReliefPathWgt*>(made(PathType::RotationRelief).get()));
+    EXPECT_TRUE(dynamic_cast<Relief4AxisPathWgt*>(made(PathType::Rotation4D).get()));
     for (int outside : {-1, 18}) {
         EXPECT_EQ(CutterPathDesignArea::createPathWgt(PathType(outside)), nullptr);
         EXPECT_TRUE(CutterPathDesignArea::getPathWgtTitle(PathType(outside)).isEmpty());

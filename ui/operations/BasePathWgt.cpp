@@ -240,11 +240,13 @@ void BasePathWgt::adoptForm(const Form& parts)
     }
 
     // Back from the title strip goes to the list, whatever is shown.
-    connect(form.title, &PathTitleWidget::sigBackToPathList, this, &BasePathWgt::sltReturnPathList);
+    connect(form.title, &PathTitleWidget::sigBackToPathList, this,
+            [this] { sltReturnPathList(Exit::BackButton); });
     connect(form.title, &PathTitleWidget::sigPathNameChanged, this,
             &BasePathWgt::sltPathNameChanged);
     connect(form.calculate, &QPushButton::clicked, this, &BasePathWgt::__calculate);
-    connect(form.close, &QPushButton::clicked, this, &BasePathWgt::sltReturnPathList);
+    connect(form.close, &QPushButton::clicked, this,
+            [this] { sltReturnPathList(Exit::CloseButton); });
     // The machine's Z travel, under End Depth while the user edits.
     if (form.depth && form.safePosition)
         watchZTravel(*form.depth, *form.safePosition,
@@ -309,9 +311,14 @@ void BasePathWgt::showKindTitle(const QString& title)
     form.title->setTitle(title);
 }
 
-void BasePathWgt::sltReturnPathList()
+void BasePathWgt::sltReturnPathList(Exit exit)
 {
     leaving();
+    if (announcesBeforeClosing(exit)) {
+        emit sigBackToPathList(nullptr);
+        close();
+        return;
+    }
     close();
     emit sigBackToPathList(nullptr);
 }
@@ -323,12 +330,12 @@ Paths* BasePathWgt::sceneOperation() const
 
 void BasePathWgt::Quit()
 {
-    sltReturnPathList();
+    sltReturnPathList(Exit::CloseButton);
 }
 
 void BasePathWgt::reject()
 {
-    sltReturnPathList();
+    sltReturnPathList(Exit::CloseButton);
 }
 
 void BasePathWgt::showEvent(QShowEvent* /*event*/)

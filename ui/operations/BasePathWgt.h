@@ -144,6 +144,11 @@ protected:
     virtual void storeKindFields(Paths& /*operation*/) {}
     virtual void applied(int /*result*/) {}
     virtual void leaving() {}
+    // Whether the way out tells the page before the dialog closes: by the
+    // Close button (its shortcut and Escape with it) or by the title strip's
+    // back button. By default the dialog closes first.
+    enum class Exit { CloseButton, BackButton };
+    virtual bool announcesBeforeClosing(Exit /*exit*/) const { return false; }
 
     // The operation the scene steps work on: the held one, but never the
     // kind's defaults, whose mesh ids are those of the operation last saved
@@ -163,7 +168,7 @@ private:
     void __calculate();
     bool checkBeforeApply();
     void sltPathNameChanged(const QString& title);
-    void sltReturnPathList();
+    void sltReturnPathList(Exit exit);
     void __load();
     // Depth, then safe position, into the operation.
     void storePanels(Paths& operation) const;
@@ -196,35 +201,11 @@ class VCarvePathWgt : public BasePathWgt
 public:
     explicit VCarvePathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::VCarve, parent) {}
 };
-class ReliefPathWgt : public BasePathWgt
-{
-    Q_OBJECT
-public:
-    explicit ReliefPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Relief3D, parent) {}
-};
 class Contour3DPathWgt : public BasePathWgt
 {
     Q_OBJECT
 public:
     explicit Contour3DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Contour3D, parent)
-    {
-    }
-};
-class RotationReliefPathWgt : public BasePathWgt
-{
-    Q_OBJECT
-public:
-    explicit RotationReliefPathWgt(QWidget* parent = nullptr)
-        : BasePathWgt(PathType::RotationRelief, parent)
-    {
-    }
-};
-class Relief4AxisPathWgt : public BasePathWgt
-{
-    Q_OBJECT
-public:
-    explicit Relief4AxisPathWgt(QWidget* parent = nullptr)
-        : BasePathWgt(PathType::Rotation4D, parent)
     {
     }
 };

@@ -19,6 +19,7 @@
 #include "ui/operations/dialogs/Chamfer2DPathWgt.h"
 #include "ui/operations/dialogs/Chamfer3DPathWgt.h"
 #include "ui/operations/dialogs/Pocket3DPathWgt.h"
+#include "ui/operations/dialogs/Relief4AxisPathWgt.h"
 #include "ui/operations/dialogs/Thread3DPathWgt.h"
 #include "ui/operations/panels/PathDepthWidget.h"
 #include "ui/operations/panels/PathSafePositionWidget.h"

@@ -11,6 +11,7 @@
 #include "tests/support/HeadlessWorkspace.h"
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/dialogs/Pocket2DPathWgt.h"
+#include "ui/operations/dialogs/ReliefPathWgt.h"
 #include "ui/operations/panels/PanelNumbers.h"
 #include "ui/operations/panels/PathDepthWidget.h"
 #include "ui/operations/panels/PathLayerStrategyWidget.h"

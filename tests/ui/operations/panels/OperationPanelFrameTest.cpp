@@ -10,6 +10,7 @@
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/PathPanels.h"
 #include "ui/operations/dialogs/Pocket2DPathWgt.h"
+#include "ui/operations/dialogs/Relief4AxisPathWgt.h"
 #include "ui/operations/panels/PanelFrame.h"
 #include "widgets/ModalSeam.h"
 
