@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -232,4 +233,22 @@ TEST_F(ToolPanel, MachineFindingsShowUnderTheirFields)
     EXPECT_EQ(field("wgtPlungeRate")->rangeError(),
               "Plunge Rate 4100 mm/min exceeds the machine's limit of 4000 mm/min.");
     manager.resetProjectInfo();
+}
+
+// The list's move buttons carry no text: the application's style sheet
+// gives them their arrows, so a sheet that lost the rules shows blank keys.
+TEST(ToolPanelStyle, MoveButtonsShowArrowsUnderTheApplicationSheet)
+{
+    QFile sheet(":/qss/whiteStyle.qss");
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    PathToolWidget panel;
+    panel.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    panel.show();
+    for (const char* name : {"toolButton_move_up", "toolButton_move_down"}) {
+        auto* button = panel.findChild<QToolButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->text().isEmpty()) << name;
+        EXPECT_FALSE(button->icon().pixmap(20, 20).isNull()) << name;
+        EXPECT_EQ(button->iconSize(), QSize(20, 20)) << name;
+    }
 }
