@@ -36,6 +36,7 @@ class Application;
 class AxisNodeMesh;
 class Chamfer2DPath;
 class Chamfer3DPath;
+class Contour2DBasePath;
 class Contour2DPath;
 class Contour3DPath;
 class Coordinates;
@@ -423,9 +424,9 @@ public:
     void addSupportToMeshesAutoOLD(int mode, std::vector<Mesh*> meshes, int shape, int layout,
                                    float distance, float count, float width, float height,
                                    QList<support>& supports);
-    // Gives an operation in automatic tab mode without tabs its tabs, with
-    // their markers hidden.
-    void ensureContour2DDefaultSupports(Contour2DPath* path);
+    // Gives a 2D contour or tangential cut in automatic tab mode without tabs
+    // its tabs, with their markers hidden.
+    void ensureContour2DDefaultSupports(Contour2DBasePath* path);
     // The scale part of `m`: the lengths of its first three columns.
     glm::mat4 GetSxyzTransform(glm::mat4 m);
 

@@ -146,7 +146,7 @@ void Interaction::addSupportToMeshesAutoOLD(int mode, std::vector<Mesh*> meshes,
         placeTabs(*this, *scene, mesh, shape, width, height, placer, supports);
 }
 
-void Interaction::ensureContour2DDefaultSupports(Contour2DPath* path)
+void Interaction::ensureContour2DDefaultSupports(Contour2DBasePath* path)
 {
     if (!path)
         return;

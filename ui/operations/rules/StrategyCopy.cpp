@@ -304,6 +304,7 @@ template <class Operation, class Apply> void asKind(Operation& operation, Apply&
         cast(static_cast<Pocket2DPath*>(nullptr));
         break;
     case PathType::Contour2D:
+    case PathType::TangentialCut: // the 2D contour's fields under a kind of its own
         cast(static_cast<Contour2DBasePath*>(nullptr));
         break;
     case PathType::Relief3D:

@@ -8,6 +8,7 @@
 #include "model/Pocket2DPath.h"
 #include "model/Pocket3DPath.h"
 #include "model/Relief3DPath.h"
+#include "model/TangentialCutPath.h"
 #include "model/Thread2DPath.h"
 #include "model/Thread3DPath.h"
 #include "model/VToolPath.h"
@@ -177,6 +178,26 @@ TEST(StrategyCopy, ContourOffsetsThroughSinglePrecision)
     EXPECT_EQ(roundTrip(contour3D, OwnStrategy).getPositionOffset(), 0.10000000149011612);
     EXPECT_EQ(roundTrip(contour3D, OwnStrategy).getContourPosition(), 0);
     EXPECT_EQ(roundTrip(contour3D, ClearStrategy).getPositionOffset(), 0.1);
+}
+
+// The tangential cut keeps its own kind but is laid out as a 2D contour:
+// its strategy goes through the same fields.
+TEST(StrategyCopy, TangentialCutAsA2DContour)
+{
+    auto cut = operation<TangentialCutPath>(PathType::TangentialCut);
+    cut.setContourPosition(ContourPosition(2));
+    cut.setPositionOffset(0.25);
+    cut.setWorkDirection(WorkDirection(1));
+    cut.setPathOrder(PathOrder(1));
+    StrategyChoices choices = panelFor(PathType::Contour2D);
+    loadStrategy(choices, cut);
+    auto stored = operation<TangentialCutPath>(PathType::TangentialCut);
+    storeStrategy(choices, stored);
+    EXPECT_EQ(stored.getContourPosition(), 2);
+    EXPECT_EQ(stored.getPositionOffset(), 0.25);
+    EXPECT_EQ(stored.getWorkDirection(), 1);
+    EXPECT_EQ(stored.getPathOrder(), 1);
+    EXPECT_EQ(stored.getType(), PathType::TangentialCut);
 }
 
 TEST(StrategyCopy, Contour3DVariantsWriteTheSharedFields)
