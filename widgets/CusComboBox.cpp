@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 
@@ -176,8 +177,14 @@ void CusComboBox::updateAllItemsToolTip()
 
 void CusComboBox::showDelayedToolTip()
 {
-    if (!m_pendingText.isEmpty())
-        QToolTip::showText(m_pendingPos, m_pendingText, nullptr);
+    if (m_pendingText.isEmpty())
+        return;
+    // Entry texts come from files (cutter and project names): a text that
+    // looks like markup is shown as typed, never rendered.
+    const QString shown = Qt::mightBeRichText(m_pendingText)
+                              ? Qt::convertFromPlainText(m_pendingText, Qt::WhiteSpaceNoWrap)
+                              : m_pendingText;
+    QToolTip::showText(m_pendingPos, shown, nullptr);
 }
 
 void CusComboBox::hideToolTip()

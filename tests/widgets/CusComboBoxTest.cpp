@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -104,6 +105,25 @@ TEST(CusComboBox, CallersToolTipNeverShows)
     QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), box.mapToGlobal(QPoint(5, 5)));
     EXPECT_TRUE(QApplication::sendEvent(&box, &help));
     EXPECT_FALSE(QToolTip::isVisible());
+}
+
+TEST(CusComboBox, AToolTipShowsMarkupInANameAsTyped)
+{
+    CusComboBox box;
+    box.resize(200, 32);
+    box.show();
+    const QString name = "<b>Flat</b> & <i>" + textOfAdvance(box.font(), 300) + "</i>";
+    box.addItem(name);
+    box.setCurrentIndex(0);
+    hover(&box, QPoint(40, 10));
+    ASSERT_TRUE(toolTipTimer(box)->isActive());
+    toolTipTimer(box)->stop();
+    box.showDelayedToolTip();
+    ASSERT_TRUE(QToolTip::isVisible());
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    EXPECT_EQ(shown.toPlainText(), name);
+    box.hideToolTip();
 }
 
 TEST(CusComboBox, PopupHeightFollowsTheRowsAndSitsFlushUnderTheBox)

@@ -1,92 +1,315 @@
 #include "ui/operations/cutter/CutterCmbWgt.h"
 
-#include "model/CuttingDataForMaterial.h"
-#include "model/StockMaterial.h"
+#include "library/ui/CutterLibWgt.h"
+#include "model/Paths.h"
+#include "recommend/strategies/SchemeCommFunc.h"
+#include "widgets/ModalSeam.h"
+#include "widgets/MyMessageBox.h"
 
+#include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 
-CutterCmbWgt::CutterCmbWgt(QWidget* parent) : QComboBox(parent)
+namespace {
+
+const QString kNone = QStringLiteral("None");
+constexpr int kSide = 32;
+constexpr int kThreadToolType = 6;
+
+bool isThreadPath(const Paths* path)
 {
-    clearRecommendationState();
+    if (!path)
+        return false;
+    return path->getType() == PathType::Thread2D || path->getType() == PathType::Thread3D;
 }
 
-void CutterCmbWgt::showList(int selected)
+} // namespace
+
+CutterCmbWgt::CutterCmbWgt(QWidget* parent, Paths* path) : CusComboBox(parent), path(path)
+{
+    qRegisterMetaType<Tool>("Tool");
+    setObjectName(QStringLiteral("comboBox"));
+    setFixedHeight(kSide);
+
+    // The check box and the two buttons sit inside the box's own rect; the
+    // box keeps its text clear of them with side padding.
+    chkIsShowCutter = new QCheckBox(this);
+    chkIsShowCutter->setObjectName(QStringLiteral("chkIsShowCutter"));
+    chkIsShowCutter->setFixedSize(kSide, kSide);
+    btnImgEdit = new QPushButton(this);
+    btnImgEdit->setObjectName(QStringLiteral("btnImgEdit"));
+    btnImgEdit->setFixedSize(kSide, kSide);
+    btnImgDel = new QPushButton(this);
+    btnImgDel->setObjectName(QStringLiteral("btnImgDel"));
+    btnImgDel->setFixedSize(kSide, kSide);
+    auto* row = new QHBoxLayout(this);
+    row->setObjectName(QStringLiteral("horizontalLayout"));
+    row->setSpacing(0);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(chkIsShowCutter);
+    row->addStretch(1);
+    row->addWidget(btnImgEdit);
+    row->addWidget(btnImgDel);
+
+    connect(this, qOverload<int>(&QComboBox::activated), this,
+            &CutterCmbWgt::on_comboBox_activated);
+    connect(btnImgEdit, &QPushButton::clicked, this, &CutterCmbWgt::on_btnImgEdit_clicked);
+    connect(btnImgDel, &QPushButton::clicked, this, &CutterCmbWgt::on_btnImgDel_clicked);
+    connect(chkIsShowCutter, &QCheckBox::stateChanged, this,
+            &CutterCmbWgt::on_chkIsShowCutter_stateChanged);
+
+    clearRecommendationState();
+    updateSidePadding();
+}
+
+void CutterCmbWgt::updateSidePadding()
+{
+    const int left = chkIsShowCutter->isVisibleTo(this) ? kSide : 0;
+    const int right =
+        kSide * ((btnImgEdit->isVisibleTo(this) ? 1 : 0) + (btnImgDel->isVisibleTo(this) ? 1 : 0));
+    setStyleSheet(QStringLiteral("QComboBox { padding-left: %1px; padding-right: %2px; }")
+                      .arg(left + 4)
+                      .arg(right + 4));
+}
+
+void CutterCmbWgt::fillEntries(const QList<Tool>& tools)
 {
     const QSignalBlocker quiet(this);
+    resetNormalToolDisplay();
     clear();
-    setEditable(false);
-    for (const Tool& tool : entries)
+    for (const Tool& tool : tools)
         addItem(tool.getToolName(), tool.getId());
-    setCurrentIndex(selected);
+    if (tools.isEmpty())
+        addItem(kNone, QString());
 }
 
-void CutterCmbWgt::setRecommendedTool(const Tool& tool, const QList<Tool>& alternatives)
+void CutterCmbWgt::resetNormalToolDisplay()
+{
+    if (!isEditable())
+        return;
+    const QSignalBlocker quiet(this);
+    setShowPopupOnClickInEditable(false);
+    setEditable(false);
+}
+
+void CutterCmbWgt::setCustomToolDisplay(const Tool& tool)
+{
+    const QSignalBlocker quiet(this);
+    setEditable(true);
+    setShowPopupOnClickInEditable(true);
+    QLineEdit* edit = lineEdit();
+    edit->setReadOnly(true);
+    edit->deselect();
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    edit->setEnabled(false);
+    edit->setStyleSheet(QStringLiteral("QLineEdit {   background-color: #ffffff;   border: none;  "
+                                       " color: #333333;   font-size: 14px;}"));
+    const bool named = !tool.getId().isEmpty() && !tool.getToolName().isEmpty();
+    // setEditText takes the name as plain text: markup in a cutter file's
+    // name shows as typed.
+    setEditText(named ? tool.getToolName() : kNone);
+}
+
+void CutterCmbWgt::setRecommendedTool(const Tool& tool, const QList<Tool>& given)
 {
     recommending = true;
     recommended = tool;
-    entries.clear();
+    alternatives = given;
+    candidates.clear();
     if (!tool.getId().isEmpty())
-        entries << tool;
-    for (const Tool& alternative : alternatives)
+        candidates << tool;
+    for (const Tool& alternative : given)
         if (!alternative.getId().isEmpty() && alternative.getId() != tool.getId())
-            entries << alternative;
-    current = entries.isEmpty() ? Tool() : entries.first();
-    showList(entries.isEmpty() ? -1 : 0);
+            candidates << alternative;
+    if (candidates.isEmpty()) {
+        // The owner clears the selector before; the display stays.
+        current = Tool();
+        return;
+    }
+    current = candidates.first();
+    fillEntries(candidates);
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(0);
+    lastIndex = 0;
+}
+
+void CutterCmbWgt::setToolGroup(const Tool& tool, const QList<Tool>& group)
+{
+    recommending = false;
+    candidates = group;
+    current = tool;
+    fillEntries(candidates);
+    setCurTool(tool);
 }
 
 void CutterCmbWgt::setCurTool(const Tool& tool)
 {
     current = tool;
-    for (int i = 0; i < entries.size(); ++i) {
-        if (entries[i].getId() == tool.getId()) {
-            entries[i] = tool;
-            showList(i);
-            return;
-        }
-    }
+    const int at = indexInRecommendationList(tool.getId());
     const QSignalBlocker quiet(this);
+    if (at >= 0) {
+        candidates[at] = tool;
+        resetNormalToolDisplay();
+        setItemText(at, tool.getToolName());
+        setCurrentIndex(at);
+        lastIndex = at;
+        return;
+    }
     setCurrentIndex(-1);
-    setEditable(true);
-    lineEdit()->setReadOnly(true);
-    const bool named = !tool.getId().isEmpty() && !tool.getToolName().isEmpty();
-    setEditText(named ? tool.getToolName() : tr("None"));
+    lastIndex = -1;
+    setCustomToolDisplay(tool);
+}
+
+int CutterCmbWgt::indexInRecommendationList(const QString& toolId) const
+{
+    for (int i = 0; i < candidates.size(); ++i)
+        if (candidates[i].getId() == toolId)
+            return i;
+    return -1;
 }
 
 bool CutterCmbWgt::containsInRecommendationList(const QString& toolId) const
 {
-    for (const Tool& tool : entries)
-        if (tool.getId() == toolId)
-            return true;
-    return false;
+    return indexInRecommendationList(toolId) >= 0;
 }
 
-void CutterCmbWgt::mergeMaterialStateFrom(const Tool& tool)
+RecommendedToolResult CutterCmbWgt::getRecommendationResult() const
 {
-    if (tool.getMaterialPropertyId().isEmpty()) {
-        applyCuttingDataForMaterial(current, StockMaterial::materialId());
-        return;
-    }
-    current.setMaterialPropertyId(tool.getMaterialPropertyId());
-    current.setFeedrate(tool.getFeedrate());
-    current.setPlungeFeedrate(tool.getPlungeFeedrate());
-    current.setSpindleSpeed(tool.getSpindleSpeed());
-    current.setStepDown(tool.getStepDown());
-    current.setStepOver(tool.getStepOver());
-    current.setStepOverMM(tool.getStepOverMM());
-    current.setCoolant(tool.getCoolant());
-    current.setMaterial(tool.getMaterial());
+    RecommendedToolResult result;
+    result.tool = recommended;
+    result.alternatives = alternatives;
+    return result;
+}
+
+void CutterCmbWgt::mergeMaterialStateFrom(const Tool& source)
+{
+    if (!source.getMaterialPropertyId().isEmpty())
+        current.setMaterialPropertyId(source.getMaterialPropertyId());
+    else if (!current.getToolProperties().isEmpty())
+        SchemeCommFunc::setToolPropFromMaterial(current);
+    current.setFeedrate(source.getFeedrate());
+    current.setPlungeFeedrate(source.getPlungeFeedrate());
+    current.setSpindleSpeed(source.getSpindleSpeed());
+    current.setStepDown(source.getStepDown());
+    current.setStepOver(source.getStepOver());
+    current.setStepOverMM(source.getStepOverMM());
+    current.setCoolant(source.getCoolant());
+    if (!source.getMaterial().isEmpty())
+        current.setMaterial(source.getMaterial());
 }
 
 void CutterCmbWgt::clearRecommendationState()
 {
     recommending = false;
+    candidates.clear();
+    alternatives.clear();
     recommended = Tool();
-    entries.clear();
     current = Tool();
+    lastIndex = -1;
+    fillEntries({});
+}
+
+void CutterCmbWgt::setCurIndex(const int& index)
+{
+    const bool listed = index >= 0 && index < candidates.size();
+    if (listed)
+        resetNormalToolDisplay();
     const QSignalBlocker quiet(this);
-    clear();
-    setEditable(false);
-    addItem(tr("None"));
-    setCurrentIndex(0);
+    setCurrentIndex(index);
+    lastIndex = index;
+    if (listed)
+        current = candidates[index];
+}
+
+void CutterCmbWgt::setIsShowPath(const bool& show)
+{
+    chkIsShowCutter->setVisible(show);
+    updateSidePadding();
+}
+
+void CutterCmbWgt::setIsShowDelBtn(const bool& show)
+{
+    btnImgDel->setVisible(show);
+    updateSidePadding();
+}
+
+void CutterCmbWgt::on_comboBox_activated(int index)
+{
+    if (index == lastIndex || index < 0)
+        return;
+    if (itemData(index).toString().isEmpty() && itemText(index) == kNone) {
+        {
+            const QSignalBlocker quiet(this);
+            setCurrentIndex(-1);
+        }
+        lastIndex = -1;
+        setCustomToolDisplay(current);
+        return;
+    }
+    if (index >= candidates.size())
+        return;
+    Tool picked = candidates[index];
+    SchemeCommFunc::setToolPropFromMaterial(picked);
+    resetNormalToolDisplay();
+    current = picked;
+    lastIndex = index;
+    emit sigCutterChanged(picked);
+}
+
+bool CutterCmbWgt::refusesForOperation(const Tool& tool)
+{
+    if (!isThreadPath(path) || tool.getToolType() == kThreadToolType)
+        return false;
+    MyMessageBox::information(this, tr("information"),
+                              tr("Only thread tools can be selected for thread tool paths!"),
+                              QMessageBox::Ok);
+    return true;
+}
+
+void CutterCmbWgt::on_btnImgEdit_clicked()
+{
+    CutterLibWgt* library = CutterLibWgt::getInstance();
+    library->set_butten_enabled(true);
+    QString preselected = current.getId();
+    if (preselected.isEmpty() && count() > 0)
+        preselected = itemData(currentIndex() < 0 ? 0 : currentIndex()).toString();
+    library->setPreSelectedTool(preselected, current.getMaterialPropertyId());
+    if (ModalSeam::execDialog(*library) != QDialog::Accepted || !library->isToolSelected())
+        return;
+    const Tool chosen = library->getSelectedTool();
+    if (refusesForOperation(chosen))
+        return;
+
+    if (recommending) {
+        const int at = indexInRecommendationList(chosen.getId());
+        if (at >= 0) {
+            resetNormalToolDisplay();
+            const QSignalBlocker quiet(this);
+            setCurrentIndex(at);
+            lastIndex = at;
+        } else {
+            setCurTool(chosen);
+        }
+        current = chosen;
+        emit sigCutterChanged(current);
+        return;
+    }
+
+    candidates = library->getSelectedToolList();
+    current = chosen;
+    fillEntries(candidates);
+    setCurTool(chosen);
+    emit sigCutterChanged(current);
+}
+
+void CutterCmbWgt::on_btnImgDel_clicked()
+{
+    emit sigDelete();
+}
+
+void CutterCmbWgt::on_chkIsShowCutter_stateChanged(int state)
+{
+    emit sigIsShowPath(state == Qt::Checked);
 }
