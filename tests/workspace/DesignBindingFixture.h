@@ -18,10 +18,10 @@
 #include "ui/objects/ChooseObjStepFaceSelectionSession.h"
 #include "ui/objects/ObjectDialogs.h"
 #include "ui/operations/KnifePathControl.h"
-#include "ui/schemes/ISchemeContext.h"
 #include "ui/schemes/SchemeStepWidget.h"
-#include "ui/schemes/SchemeStrategy.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
+#include "ui/schemes/core/ISchemeContext.h"
+#include "ui/schemes/core/SchemeStrategy.h"
 
 #include <QPushButton>
 #include <QStackedWidget>
@@ -62,11 +62,11 @@ private:
     std::vector<SchemeStepConfig> pages;
 };
 
-inline SchemeStepConfig stepPage(PathType type, bool secondStage = false)
+inline SchemeStepConfig stepPage(PathType type, bool finishing = false)
 {
     SchemeStepConfig config;
     config.pathType = type;
-    config.secondStage = secondStage;
+    config.finishing = finishing;
     return config;
 }
 

@@ -19,8 +19,8 @@
 #include "project/SchemeType.h"
 #include "project/StockShapeType.h"
 #include "ui/design/ChoosingState.h"
-#include "ui/schemes/ISchemeContext.h"
 #include "ui/schemes/ModeSelectorType.h"
+#include "ui/schemes/core/ISchemeContext.h"
 
 #include <QColor>
 #include <QList>

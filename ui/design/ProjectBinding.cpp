@@ -17,8 +17,8 @@
 #include "ui/operations/KnifePathControl.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
-#include "ui/schemes/SchemeStrategy.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
+#include "ui/schemes/core/SchemeStrategy.h"
 #include "workspace/Interaction.h"
 #include "workspace/MainWidget.h"
 

@@ -9,7 +9,7 @@
 #include "scene/Mesh.h"
 #include "ui/design/SchemeToolpathTexts.h"
 #include "ui/schemes/SchemeContourPreviewScene.h"
-#include "ui/schemes/SchemeStrategy.h"
+#include "ui/schemes/core/SchemeStrategy.h"
 #include "workspace/Interaction.h"
 
 #include <QObject>
@@ -211,13 +211,13 @@ void startDepthPass(const SchemeStrategy& strategy, QList<Paths*>& paths, const 
         if (!strategy.findSchemePathOrigin(path, origin))
             continue;
         const DepthMap* map = nullptr;
-        if (origin.pageType == PathType::Pocket3D && !origin.secondStage) {
+        if (origin.pathType == PathType::Pocket3D && !origin.finishing) {
             if (isTopClearanceContourPocket(*path, &strategy))
                 continue;
             const auto found = state.byItem.find(origin.itemIndex);
             map = found == state.byItem.end() ? nullptr : &found->second;
-        } else if (origin.pageType == PathType::Contour3D || origin.pageType == PathType::Drill3D ||
-                   origin.pageType == PathType::Thread3D) {
+        } else if (origin.pathType == PathType::Contour3D || origin.pathType == PathType::Drill3D ||
+                   origin.pathType == PathType::Thread3D) {
             if (!dynamic_cast<Contour3DPath*>(path) && !dynamic_cast<Drill3DPath*>(path))
                 continue;
             map = &state.overall;
@@ -355,9 +355,9 @@ bool isTopClearanceContourPocket(const Paths& path, const SchemeStrategy* strate
     if (!strategy)
         return false;
     SchemePathOrigin origin;
-    origin.pageType = PathType::Pocket2D; // an operation without origin is none
+    origin.pathType = PathType::Pocket2D; // an operation without origin is none
     strategy->findSchemePathOrigin(&path, origin);
-    return origin.pageType == PathType::Pocket3D && !origin.secondStage;
+    return origin.pathType == PathType::Pocket3D && !origin.finishing;
 }
 
 bool runSchemeGenerationPasses(const SchemeStrategy& strategy, QList<Paths*>& paths,

@@ -22,9 +22,9 @@
 #include "ui/schemes/Relief4DSchemeWgt.h"
 #include "ui/schemes/SchemeContourPreviewScene.h"
 #include "ui/schemes/SchemeStepWidget.h"
-#include "ui/schemes/SchemeStrategy.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
-#include "ui/schemes/ToolpathGenerationTransaction.h"
+#include "ui/schemes/core/SchemeStrategy.h"
+#include "ui/schemes/core/ToolpathGenerationTransaction.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
 
@@ -152,7 +152,7 @@ void SchemeGenerationRun::showFailedItem(const SchemeStrategy& strategy, const P
     QStackedWidget* pages = m_in.schemePages;
     for (int i = 1; i < pages->count(); ++i) {
         auto* step = qobject_cast<SchemeStepWidget*>(pages->widget(i));
-        if (!step || !step->matchesSchemePage(origin.pageType, origin.secondStage))
+        if (!step || !step->matchesSchemePage(origin.pathType, origin.finishing))
             continue;
         pages->setCurrentIndex(i);
         step->activateSchemeItem(origin.itemIndex);

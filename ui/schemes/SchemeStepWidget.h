@@ -7,8 +7,8 @@
 
 #include "model/PathType.h"
 #include "project/SchemeType.h"
+#include "ui/schemes/core/SchemeStepConfig.h"
 
-#include <QJsonObject>
 #include <QString>
 #include <QWidget>
 
@@ -17,17 +17,6 @@
 
 class Paths;
 class ToolRecommendationSession;
-
-// What a strategy says a page is: its scheme, the kind of operation it
-// creates, the variant (the second stage of a two-stage kind, such as the
-// finishing of a 3D pocket) and data of its own.
-struct SchemeStepConfig
-{
-    SchemeType schemeType = SchemeType::None;
-    PathType pathType = PathType::Pocket2D;
-    bool secondStage = false;
-    QJsonObject data;
-};
 
 class SchemeStepWidget : public QWidget
 {
@@ -39,7 +28,7 @@ public:
     const SchemeStepConfig& config() const { return stepConfig; }
     PathType pagePathType() const { return stepConfig.pathType; }
     // The page of that kind and stage.
-    bool matchesSchemePage(PathType type, bool secondStage) const;
+    bool matchesSchemePage(PathType type, bool finishing) const;
 
     void saveSchemeToPrj() { ++saves; }
     void updateUIFromPrj() { ++restores; }

@@ -1,6 +1,7 @@
 #include "ui/schemes/SchemeStrategyFactory.h"
 
-#include "ui/schemes/SchemeStrategy.h"
+#include "ui/schemes/PCBStrategyStandIn.h"
+#include "ui/schemes/core/CustomSchemeStrategies.h"
 
 #include <utility>
 
@@ -14,6 +15,27 @@ Maker& installedMaker()
     return maker;
 }
 
+SchemeStrategy* builtIn(SchemeType type)
+{
+    switch (type) {
+    case SchemeType::CNC2D:
+    case SchemeType::Laser:
+    case SchemeType::Relief3D:
+    case SchemeType::Relief4D:
+    case SchemeType::CNC3D:
+        // Guided modes whose own strategies are not built yet: no pages.
+        return new SchemeStrategy(type);
+    case SchemeType::PCB:
+        return new PCBStrategyStandIn();
+    case SchemeType::Custom3D:
+        return new Custom3DStrategy();
+    case SchemeType::Custom4D:
+        return new Custom4DStrategy();
+    default:
+        return new DefaultSchemeStrategy();
+    }
+}
+
 } // namespace
 
 SchemeStrategy* createStrategy(SchemeType type)
@@ -21,7 +43,7 @@ SchemeStrategy* createStrategy(SchemeType type)
     if (const Maker& maker = installedMaker())
         if (SchemeStrategy* made = maker(type))
             return made;
-    return new SchemeStrategy(type);
+    return builtIn(type);
 }
 
 Maker setMaker(Maker maker)

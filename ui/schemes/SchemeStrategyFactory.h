@@ -1,7 +1,8 @@
 #pragma once
-// Makes the strategy of a machining mode. Until the modes' own strategies
-// are built every mode gets the base strategy (no pages). Tests may install
-// a maker of their own.
+// Makes the strategy of a machining mode: the custom modes', the board
+// mode's stand-in, and for a value outside the modes the default strategy
+// (kind -1, nothing). Guided modes whose own strategies are not built yet
+// get the base strategy (no pages). Tests may install a maker of their own.
 
 #include "project/SchemeType.h"
 
@@ -15,8 +16,8 @@ namespace SchemeStrategyFactory {
 SchemeStrategy* createStrategy(SchemeType type);
 
 // Replaces the maker (an empty function restores the built-in one) and
-// returns the one it replaces. A maker that returns null gets the base
-// strategy. User-interface thread only.
+// returns the one it replaces. A maker that returns null gets the built-in
+// one. User-interface thread only.
 using Maker = std::function<SchemeStrategy*(SchemeType)>;
 Maker setMaker(Maker maker);
 

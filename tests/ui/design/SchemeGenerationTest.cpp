@@ -19,8 +19,8 @@
 #include "ui/design/SchemeToolpathTexts.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
-#include "ui/schemes/SchemeStrategy.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
+#include "ui/schemes/core/SchemeStrategy.h"
 
 #include <QPushButton>
 #include <QStackedWidget>

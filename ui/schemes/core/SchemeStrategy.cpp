@@ -1,11 +1,11 @@
-#include "ui/schemes/SchemeStrategy.h"
+#include "ui/schemes/core/SchemeStrategy.h"
 
 #include "model/Paths.h"
 #include "model/Tool.h"
+#include "project/ProjectManager.h"
+#include "ui/schemes/core/ISchemeContext.h"
 
 #include <QHash>
-
-#include "ui/schemes/ISchemeContext.h"
 
 namespace {
 
@@ -14,6 +14,16 @@ namespace {
 // rotary work.
 constexpr int kThreeAxisOrigin = 0;
 constexpr int kRotaryOrigin = 11;
+
+// A cutter's identity across operations: its library id, or its name and
+// type code when it has none.
+QString toolKey(const Tool& tool)
+{
+    const QString id = tool.getId();
+    if (!id.isEmpty())
+        return id;
+    return tool.getToolName() + QLatin1Char('|') + QString::number(tool.getToolType());
+}
 
 } // namespace
 
@@ -74,6 +84,15 @@ void SchemeStrategy::recordSchemePathOrigin(const Paths* path, const SchemePathO
     origins[path] = origin;
 }
 
+void SchemeStrategy::appendSchemePath(QList<Paths*>& list, Paths* path, PathType pathType,
+                                      bool finishing, int itemIndex)
+{
+    if (!path)
+        return;
+    list.append(path);
+    recordSchemePathOrigin(path, SchemePathOrigin{pathType, finishing, itemIndex});
+}
+
 void SchemeStrategy::renumberPathToolsGlobally(QList<Paths*>& paths)
 {
     QHash<QString, int32_t> numbers;
@@ -84,16 +103,35 @@ void SchemeStrategy::renumberPathToolsGlobally(QList<Paths*>& paths)
         for (Tool* tool : path->getTools()) {
             if (!tool)
                 continue;
-            // A cutter without a library id is its own cutter.
-            const QString id = tool->getId();
-            if (id.isEmpty()) {
-                tool->setToolNumber(next++);
-                continue;
-            }
-            const auto found = numbers.constFind(id);
-            const int32_t number = found == numbers.constEnd() ? next++ : *found;
-            numbers.insert(id, number);
-            tool->setToolNumber(number);
+            const QString key = toolKey(*tool);
+            auto found = numbers.find(key);
+            if (found == numbers.end())
+                found = numbers.insert(key, next++);
+            tool->setToolNumber(*found);
         }
+        // The name's prefix lists the old numbers; a name without one is
+        // the user's and stays.
+        const QString name = path->getPathName();
+        const int close = name.indexOf(QLatin1Char(']'));
+        if (close >= 0)
+            path->setPathName(path->getToolNumberStr() + name.mid(close + 1));
     }
+}
+
+Tab SchemeStrategy::calculateSupportTab(bool enable)
+{
+    Tab tab;
+    if (!enable) {
+        tab.setSupportTabs(SupportTabs(0));
+        return tab;
+    }
+    tab.setSupportTabs(SupportTabs(1));
+    tab.setTabsShape(TabsShape(0));
+    tab.setTabelsLayout(TabLayout(1));
+    const bool metal =
+        ProjectManager::getInstance().getProjectInfo().stStockInfo.material.metalDuty == 1;
+    tab.setTabsHeight(metal ? 0.8 : 1.5);
+    tab.setTabsWidth(metal ? 5.0 : 8.0);
+    tab.tabsAutoNums = 4;
+    return tab;
 }

@@ -4,12 +4,15 @@
 // Strategies are short-lived: the page makes one for each action and
 // deletes it when the action ends; the pages they add stay with the page.
 //
-// This base is the strategy of every mode whose own strategy is not built
-// yet: it adds no pages. Choosing it sets up the top work coordinate system
-// (or the custom mode) and imports the chosen files, as every strategy does.
+// This base is also the strategy of every guided mode whose own strategy is
+// not built yet: it adds no pages. Choosing it sets up the top work
+// coordinate system (or the custom mode) and imports the chosen files, as
+// every strategy does.
 
+#include "model/PathType.h"
+#include "model/Tab.h"
 #include "project/SchemeType.h"
-#include "ui/schemes/SchemePathOrigin.h"
+#include "ui/schemes/core/SchemePathOrigin.h"
 
 #include <QList>
 #include <QString>
@@ -28,7 +31,7 @@ public:
     SchemeStrategy(const SchemeStrategy&) = delete;
     SchemeStrategy& operator=(const SchemeStrategy&) = delete;
 
-    SchemeType schemeType() const { return type; }
+    virtual SchemeType schemeType() const { return type; }
 
     // A new project in this mode: coordinate system, files and pages.
     virtual void onSelectScheme(ISchemeContext* context, QList<QString> files);
@@ -47,15 +50,24 @@ public:
     // The origin the last conversion recorded for the operation; true when
     // its item index is known (0 or more).
     bool findSchemePathOrigin(const Paths* path, SchemePathOrigin& origin) const;
-    // Gives the cutters of all the operations one numbering: a cutter of
-    // the library (by id) keeps one number wherever it is used, numbers
-    // counting from 1 in order of first use.
+    // Gives the cutters of all the operations one numbering: a cutter (by
+    // its id, or by name and type when it has none) keeps one number
+    // wherever it is used, numbers counting from 1 in order of first use.
+    // Names with a tool prefix ("[T1,2]...") get the new one.
     static void renumberPathToolsGlobally(QList<Paths*>& paths);
+    // A scheme's default holding tabs: none, or four triangles by number
+    // sized for the current project's stock (smaller on metal).
+    static Tab calculateSupportTab(bool enable);
 
 protected:
-    // Conversions record each operation's origin here.
+    // Conversions record each operation's origin here, replacing an earlier
+    // record of the same address.
     void recordSchemePathOrigin(const Paths* path, const SchemePathOrigin& origin);
     void clearSchemePathOrigins() { origins.clear(); }
+    // Appends a converted operation with its origin; a null one (an item
+    // that gave nothing) changes neither.
+    void appendSchemePath(QList<Paths*>& list, Paths* path, PathType pathType, bool finishing,
+                          int itemIndex);
 
 private:
     SchemeType type;

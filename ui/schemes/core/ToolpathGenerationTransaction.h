@@ -32,12 +32,16 @@ public:
     QString lastFailedText() const { return failedText; }
 
     void commit() { committed = true; }
+    // The undo itself, committed or not: the owner leaves it to the
+    // destructor. Null entries are skipped; all meshes go before any
+    // operation is deleted.
+    void rollback();
     bool isCommitted() const { return committed; }
 
 private:
     QList<Paths*>& paths;
     Interaction* facade = nullptr;
-    Rollback rollback;
+    Rollback onRollback;
     int failedIndex = -1;
     QString failedText;
     bool committed = false;
