@@ -33,6 +33,7 @@
 #include "ui/operations/dialogs/RotationReliefPathWgt.h"
 #include "ui/operations/dialogs/Thread2DPathWgt.h"
 #include "ui/operations/dialogs/Thread3DPathWgt.h"
+#include "ui/operations/dialogs/VCarvePathWgt.h"
 #include "ui/operations/dialogs/VToolPathWgt.h"
 #include "ui/operations/panels/PathTitleWidget.h"
 
@@ -118,6 +119,7 @@ TEST_F(OperationHosting, EveryKindHasItsDialogAndTitle)
     EXPECT_TRUE(dynamic_cast<Drill3DPathWgt*>(made(PathType::Drill3D).get()));
     EXPECT_TRUE(dynamic_cast<Thread2DPathWgt*>(made(PathType::Thread2D).get()));
     EXPECT_TRUE(dynamic_cast<Thread3DPathWgt*>(made(PathType::Thread3D).get()));
+    EXPECT_TRUE(dynamic_cast<VCarvePathWgt*>(made(PathType::VCarve).get()));
     EXPECT_TRUE(dynamic_cast<Chamfer3DPathWgt*>(
         std::unique_ptr<BasePathWgt>(CutterPathDesignArea::createPathWgt(PathType::Chamfer3D))
             .get()));

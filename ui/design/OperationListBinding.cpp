@@ -25,6 +25,7 @@
 #include "ui/operations/dialogs/RotationReliefPathWgt.h"
 #include "ui/operations/dialogs/Thread2DPathWgt.h"
 #include "ui/operations/dialogs/Thread3DPathWgt.h"
+#include "ui/operations/dialogs/VCarvePathWgt.h"
 #include "ui/operations/dialogs/VToolPathWgt.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"

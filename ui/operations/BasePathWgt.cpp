@@ -240,10 +240,12 @@ void BasePathWgt::adoptForm(const Form& parts)
     }
 
     // Back from the title strip goes to the list, whatever is shown.
-    connect(form.title, &PathTitleWidget::sigBackToPathList, this,
-            [this] { sltReturnPathList(Exit::BackButton); });
-    connect(form.title, &PathTitleWidget::sigPathNameChanged, this,
-            &BasePathWgt::sltPathNameChanged);
+    if (form.title) {
+        connect(form.title, &PathTitleWidget::sigBackToPathList, this,
+                [this] { sltReturnPathList(Exit::BackButton); });
+        connect(form.title, &PathTitleWidget::sigPathNameChanged, this,
+                &BasePathWgt::sltPathNameChanged);
+    }
     connect(form.calculate, &QPushButton::clicked, this, &BasePathWgt::__calculate);
     connect(form.close, &QPushButton::clicked, this,
             [this] { sltReturnPathList(Exit::CloseButton); });
@@ -279,8 +281,8 @@ void BasePathWgt::__load()
         loading(*shownInScene);
     // The laser kinds carry no tool numbers: their whole name is the title.
     const QString name = path->getPathName();
-    form.title->setTitle(
-        appliesToolPanel(type) || type == PathType::VCarve ? nameWithoutToolNumbers(name) : name);
+    if (form.title)
+        form.title->setTitle(appliesToolPanel(type) ? nameWithoutToolNumbers(name) : name);
     if (form.tool) {
         if (isToolListKind(type))
             form.tool->setCurrentToolList(path->getTools(), path);
@@ -308,7 +310,8 @@ void BasePathWgt::sltPathNameChanged(const QString& title)
 
 void BasePathWgt::showKindTitle(const QString& title)
 {
-    form.title->setTitle(title);
+    if (form.title)
+        form.title->setTitle(title);
 }
 
 void BasePathWgt::sltReturnPathList(Exit exit)
@@ -426,7 +429,7 @@ void BasePathWgt::__calculate()
         path->setTools(tools);
         path->setType(type);
         path->setPathName(toolPrefix(type, tools) + form.title->getTitle());
-    } else {
+    } else if (form.title) {
         path->setPathName(form.title->getTitle());
     }
     storePanels(*path);

@@ -105,6 +105,8 @@ protected:
     // a language change (empty: the dialog keeps its texts).
     struct Form
     {
+        // Null on a form without a title strip: the kind then names the
+        // operation itself, in storeKindFields.
         PathTitleWidget* title = nullptr;
         QPushButton* calculate = nullptr;
         QPushButton* close = nullptr;
@@ -194,12 +196,6 @@ public:
     explicit Contour2DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Contour2D, parent)
     {
     }
-};
-class VCarvePathWgt : public BasePathWgt
-{
-    Q_OBJECT
-public:
-    explicit VCarvePathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::VCarve, parent) {}
 };
 class Contour3DPathWgt : public BasePathWgt
 {
