@@ -72,6 +72,8 @@ void CutterCmbWgt::updateSidePadding()
     setStyleSheet(QStringLiteral("QComboBox { padding-left: %1px; padding-right: %2px; }")
                       .arg(left + 4)
                       .arg(right + 4));
+    if (layout())
+        layout()->activate();
 }
 
 void CutterCmbWgt::fillEntries(const QList<Tool>& tools)
@@ -110,6 +112,8 @@ void CutterCmbWgt::setCustomToolDisplay(const Tool& tool)
     // setEditText takes the name as plain text: markup in a cutter file's
     // name shows as typed.
     setEditText(named ? tool.getToolName() : kNone);
+    // A name too long for the box shows its beginning.
+    edit->setCursorPosition(0);
 }
 
 void CutterCmbWgt::setRecommendedTool(const Tool& tool, const QList<Tool>& given)
@@ -274,7 +278,7 @@ void CutterCmbWgt::on_btnImgEdit_clicked()
     library->set_butten_enabled(true);
     QString preselected = current.getId();
     if (preselected.isEmpty() && count() > 0)
-        preselected = itemData(currentIndex() < 0 ? 0 : currentIndex()).toString();
+        preselected = currentData().toString();
     library->setPreSelectedTool(preselected, current.getMaterialPropertyId());
     if (ModalSeam::execDialog(*library) != QDialog::Accepted || !library->isToolSelected())
         return;

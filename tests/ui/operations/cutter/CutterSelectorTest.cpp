@@ -6,6 +6,8 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -245,6 +247,46 @@ TEST_F(CutterSelector, PathBoxAndDeleteButtonReportToTheOwner)
     EXPECT_FALSE(box->isVisible());
     EXPECT_FALSE(del->isVisible());
     EXPECT_TRUE(selector->findChild<QPushButton*>("btnImgEdit")->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The buttons sit over the box's ends: under the application sheet the
+// name stays clear of them, and their pictures are drawn.
+TEST(CutterSelectorStyle, TheNameStaysClearOfTheButtons)
+{
+    QFile sheet(":/qss/whiteStyle.qss");
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    QWidget window;
+    window.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    window.resize(300, 60);
+    auto* selector = new CutterCmbWgt(&window, nullptr);
+    selector->setGeometry(0, 0, 290, 32);
+    window.show();
+    selector->setCurTool(cutter("x", "A rather long custom cutter name that fills the box"));
+    auto* box = selector->findChild<QCheckBox*>("chkIsShowCutter");
+    auto* edit = selector->findChild<QPushButton*>("btnImgEdit");
+    auto* del = selector->findChild<QPushButton*>("btnImgDel");
+    const QRect text = selector->lineEdit()->geometry();
+    EXPECT_GE(text.left(), box->geometry().right());
+    EXPECT_LE(text.right(), edit->geometry().left());
+    EXPECT_LT(edit->geometry().right(), del->geometry().left());
+    EXPECT_EQ(del->geometry().right(), selector->width() - 1);
+
+    const QImage blank = edit->grab().toImage();
+    QImage white(blank.size(), blank.format());
+    white.fill(blank.pixel(0, 0));
+    EXPECT_NE(blank, white) << "the edit button shows no picture";
+
+    // Without the path box and the delete button the name takes their room.
+    selector->setIsShowPath(false);
+    selector->setIsShowDelBtn(false);
+    selector->setCurTool(cutter("y", "Another long custom cutter name for the box"));
+    EXPECT_LT(selector->lineEdit()->geometry().left(), text.left());
+    EXPECT_GT(selector->lineEdit()->geometry().right(), text.right());
+    EXPECT_LE(selector->lineEdit()->geometry().right(), edit->geometry().left());
 }
 
 } // namespace
