@@ -2,6 +2,7 @@
 // and deletions on the slots' own combo boxes and buttons.
 #include "ui/schemes/base/ToolListWgt.h"
 
+#include "tests/recommend/strategies/StrategyLibrary.h"
 #include "tests/support/ModalScript.h"
 #include "ui/operations/cutter/CutterCmbWgt.h"
 
@@ -233,3 +234,44 @@ TEST_F(ToolSlotList, APickInALaterAddedRowPadsTheToolsUpToItsRow)
     choose(1, 0);
     EXPECT_EQ(ids(list.getCurToolList()), (QStringList{"a", "b", "c"}));
 }
+
+namespace {
+
+// Stored cutter ids: each row lists its cutter's library group; an id the
+// library does not know still gets its row, so rows and tools stay aligned.
+TEST(ToolSlotListFromIds, EachIdGetsARowListingItsGroup)
+{
+    using strategytest::cuttingData;
+    using strategytest::group;
+    strategytest::ArrangedLibrary library;
+    const auto cutter = [](const QString& id, double diameter, const QList<ToolProperties>& data) {
+        return strategytest::cutter(id, 1, diameter, diameter, data);
+    };
+    const ToolProperties alu = cuttingData("p-alu", "alu", 1000);
+    library.official(
+        {group("root", "Official", "", {}),
+         group("g-flat", "Flat", "root", {cutter("f6", 6, {alu}), cutter("f4", 4, {alu})})});
+    ToolListWgt list;
+    QSignalSpy tools(&list, &ToolListWgt::sigToolsChanged);
+    list.setToolList({recommended(cutter("f6", 6, {}))});
+    list.setCutterList({"f4", "gone", "f6"});
+    ASSERT_EQ(list.getCutterCount(), 3);
+    const QList<Tool> now = list.getCurToolList();
+    ASSERT_EQ(now.size(), 3);
+    EXPECT_EQ(now.at(0).getId(), "f4");
+    EXPECT_TRUE(now.at(1).getToolName().isEmpty());
+    EXPECT_EQ(now.at(2).getId(), "f6");
+
+    CutterCmbWgt* first = list.getIndexCutter(0);
+    EXPECT_EQ(first->count(), 2);
+    EXPECT_EQ(first->getCurIndex(), 1);
+    EXPECT_EQ(first->currentText(), "name f4");
+    CutterCmbWgt* unknown = list.getIndexCutter(1);
+    EXPECT_EQ(unknown->count(), 1);
+    EXPECT_EQ(unknown->itemText(0), "None");
+    EXPECT_EQ(unknown->currentText(), "None");
+    EXPECT_EQ(list.getRecommendedToolList().size(), 1); // left as it was
+    EXPECT_EQ(tools.count(), 0);
+}
+
+} // namespace
