@@ -143,6 +143,11 @@ TEST_F(CutterSelector, SetCurToolReplacesTheListedCandidateOrShowsItAsCustom)
     }
     EXPECT_EQ(selector->count(), 3);
 
+    // A click into the custom name opens the list.
+    QTest::mouseClick(selector->lineEdit(), Qt::LeftButton);
+    EXPECT_TRUE(selector->view()->isVisible());
+    selector->hidePopup();
+
     selector->setCurIndex(2);
     EXPECT_FALSE(selector->isEditable());
     EXPECT_EQ(selector->getCurrentTool().getId(), "c");
