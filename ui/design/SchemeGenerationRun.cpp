@@ -34,6 +34,7 @@
 #include <QStackedWidget>
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 
 namespace {
@@ -61,6 +62,14 @@ void advanceSchemePage(QStackedWidget* pages, const PCBWorkflowController& wizar
     const int next = wizard.nextPageIndex(index);
     if (next >= 0)
         pages->setCurrentIndex(next);
+}
+
+// The text of a thrown error as the run's failure; the general failure text
+// when it has none.
+QString failureText(const std::exception& error)
+{
+    const QString text = QString::fromUtf8(error.what()).trimmed();
+    return text.isEmpty() ? CutterPathDesignArea::tr("Generate Toolpath Failed!") : text;
 }
 
 } // namespace
@@ -207,7 +216,23 @@ bool SchemeGenerationRun::generateToolpaths()
         QApplication::processEvents();
     }
 
-    QList<Paths*> paths = strategy->convertSchemeToPaths(&m_page);
+    // The conversion and the passes below reach the cutter library, the
+    // analyses and the STEP queries, which throw; nothing may leave the
+    // Next button's slot, so a throw fails the run with its text.
+    QList<Paths*> paths;
+    QString conversionError;
+    try {
+        paths = strategy->convertSchemeToPaths(&m_page);
+    } catch (const std::exception& error) {
+        conversionError = failureText(error);
+    }
+    if (!conversionError.isEmpty()) {
+        strategy->restoreToolpathGenerationContext(&m_page, m_in.facade);
+        if (cnc3D)
+            m_in.progress->close();
+        MyMessageBox::warning(&m_page, CutterPathDesignArea::tr("Warning"), conversionError);
+        return false;
+    }
     if (paths.isEmpty()) {
         strategy->restoreToolpathGenerationContext(&m_page, m_in.facade);
         if (cnc3D)
@@ -238,7 +263,15 @@ bool SchemeGenerationRun::generateToolpaths()
     };
 
     SchemePassFailure passFailure;
-    if (!runSchemeGenerationPasses(*strategy, paths, m_in.facade, passFailure)) {
+    bool passed = false;
+    try {
+        passed = runSchemeGenerationPasses(*strategy, paths, m_in.facade, passFailure);
+    } catch (const std::exception& error) {
+        // The transaction rolls back whatever the passes left.
+        passFailure = SchemePassFailure();
+        passFailure.message = failureText(error);
+    }
+    if (!passed) {
         transaction.setLastFailedIndex(passFailure.index, passFailure.itemText);
         return failWith(passFailure.message, true);
     }
@@ -257,21 +290,12 @@ bool SchemeGenerationRun::generateToolpaths()
         m_in.facade->unSelectedMeshes();
         m_in.facade->selectedMeshes(path->getSelectedMeshesUuid());
         int result = 0;
-        switch (path->getType()) {
-        case PathType::Relief3D:
-            result = m_in.facade->generate3DReliefPath(static_cast<Relief3DPath*>(path));
-            break;
-        case PathType::Contour3D:
-            result =
-                generateContour3D(static_cast<Contour3DPath*>(path), initialModels, strategy.get());
-            break;
-        case PathType::RotationRelief:
-            result =
-                m_in.facade->generateRotationReliefPath(static_cast<RotationReliefPath*>(path));
-            break;
-        default:
-            result = m_in.calculate(path);
-            break;
+        try {
+            result = generateOne(path, initialModels, *strategy);
+        } catch (const std::exception& error) {
+            // The hole bottoms and contours come from queries that throw.
+            transaction.setLastFailedIndex(i, schemePathTypeDisplayName(path->getType()));
+            return failWith(failureText(error), true);
         }
         if (result != 0)
             return failItem(i);
@@ -311,6 +335,21 @@ bool SchemeGenerationRun::generateToolpaths()
     project.emSchemeType = SchemePageRules::customModeFor(project.emSchemeType);
     m_in.updateProjectInfo();
     return true;
+}
+
+int SchemeGenerationRun::generateOne(Paths* path, const std::vector<std::string>& initialModels,
+                                     const SchemeStrategy& strategy)
+{
+    switch (path->getType()) {
+    case PathType::Relief3D:
+        return m_in.facade->generate3DReliefPath(static_cast<Relief3DPath*>(path));
+    case PathType::Contour3D:
+        return generateContour3D(static_cast<Contour3DPath*>(path), initialModels, &strategy);
+    case PathType::RotationRelief:
+        return m_in.facade->generateRotationReliefPath(static_cast<RotationReliefPath*>(path));
+    default:
+        return m_in.calculate(path);
+    }
 }
 
 int SchemeGenerationRun::generateContour3D(Contour3DPath* path,

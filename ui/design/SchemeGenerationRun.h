@@ -57,6 +57,9 @@ private:
     bool setupStep();
     // Generate Path: true when the scheme became committed operations.
     bool generateToolpaths();
+    // Generates one operation by its kind; the generator's result code.
+    int generateOne(Paths* path, const std::vector<std::string>& initialModels,
+                    const SchemeStrategy& strategy);
     int generateContour3D(Contour3DPath* path, const std::vector<std::string>& initialModels,
                           const SchemeStrategy* strategy);
     // Shows the scheme page and item an operation came from.

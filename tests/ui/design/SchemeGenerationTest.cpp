@@ -20,12 +20,16 @@
 #include "ui/schemes/Relief4DSchemeWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
+#include "ui/schemes/core/SchemeConversionServices.h"
 #include "ui/schemes/core/SchemeStrategy.h"
 
 #include <QPushButton>
 #include <QStackedWidget>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <stdexcept>
 
 namespace machiningpage {
 namespace {
@@ -746,6 +750,119 @@ TEST(SchemeGenerationTexts, DisplayNamesAndFailureMessages)
                   "Generate Toolpath Failed!");
     EXPECT_TRUE(schemeToolpathFailureMessage(0, 1, "2D Pocket")
                     .startsWith("Toolpath generation failed at item 1/1 (2D Pocket)."));
+}
+
+// A conversion that builds two operations into owners and then asks a
+// service for a depth, as the real conversions do between operations.
+class ServiceConversionStrategy : public SchemeStrategy
+{
+public:
+    ServiceConversionStrategy(SchemeType type, StrategyScript& script, int& alive,
+                              std::function<Paths*()> make)
+        : SchemeStrategy(type), script(script), alive(alive), make(std::move(make))
+    {
+    }
+    QList<Paths*> convertSchemeToPaths(ISchemeContext*) override
+    {
+        OwnedPaths owned;
+        for (int i = 0; i < 2; ++i) {
+            std::unique_ptr<Paths> path(make());
+            ++alive;
+            owned.push_back(std::move(path));
+        }
+        SchemeConversionServices::get().depthFromMeshBounds({"outline"});
+        return releaseSchemePaths(owned);
+    }
+    void restoreToolpathGenerationContext(ISchemeContext*, Interaction*) override
+    {
+        ++script.restores;
+    }
+
+private:
+    StrategyScript& script;
+    int& alive;
+    std::function<Paths*()> make;
+};
+
+// An operation that tells the test when it goes.
+class WatchedContour : public Contour2DPath
+{
+public:
+    explicit WatchedContour(int& alive) : alive(alive) {}
+    ~WatchedContour() override { --alive; }
+
+private:
+    int& alive;
+};
+
+// The Design page's run over a conversion or a pass that throws: the text
+// is the failure, the transaction leaves nothing, the slot returns.
+using SchemeTransactionOnPage = SchemeGeneration;
+
+TEST_F(SchemeTransactionOnPage, AThrowingConversionServiceFailsTheRunWithItsText)
+{
+    int alive = 0;
+    SchemeStrategyFactory::setMaker([&](SchemeType type) -> SchemeStrategy* {
+        return new ServiceConversionStrategy(type, script, alive, [&] {
+            Paths* path = new WatchedContour(alive);
+            path->setType(PathType::Contour2D);
+            return path;
+        });
+    });
+    SchemeConversionServices services;
+    services.depthFromMeshBounds = [](const std::vector<std::string>&) -> double {
+        throw std::runtime_error("The hole faces could not be read.");
+    };
+    const SchemeConversionServices previous = SchemeConversionServices::set(services);
+    showLastPage({PathType::Contour2D});
+    const std::size_t meshes = generator->made.size();
+
+    EXPECT_NO_THROW(pressGenerate());
+    SchemeConversionServices::set(previous);
+
+    ASSERT_EQ(boxes->boxes.size(), 1u);
+    EXPECT_EQ(boxes->boxes[0].title, "Warning");
+    EXPECT_EQ(boxes->boxes[0].text, "The hole faces could not be read.");
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(script.restores, 1);
+    EXPECT_EQ(generator->made.size(), meshes);
+    EXPECT_EQ(system->getPath(), QList<Paths*>{former});
+    EXPECT_TRUE(inScene(formerMesh->uuid));
+    EXPECT_FALSE(ProjectManager::getInstance().isAutoSavePaused());
+    EXPECT_EQ(project().emSchemeType, SchemeType::CNC2D);
+}
+
+TEST_F(SchemeTransactionOnPage, AThrowingPassRollsTheRunBack)
+{
+    SchemeGenerationServices services;
+    services.analyze = [](const std::vector<std::string>&,
+                          const StepFaceSelectionMap&) -> PocketRoughTopClearanceAnalysis {
+        throw std::runtime_error("The STEP faces of the body could not be analysed.");
+    };
+    SchemeGenerationServices::set(services);
+    std::vector<std::string> contourIds;
+    script.convert = [&] {
+        Paths* plain = contour(PathType::Contour2D);
+        Contour3DPath* top = contour3D({"A"}, "top");
+        // A contour already in the scene, which the rollback must take.
+        Mesh* mesh = work->rectangle(40, 40, 2, 2);
+        contourIds = {mesh->uuid};
+        top->setContourMeshList(contourIds);
+        return QList<Paths*>{plain, top};
+    };
+    script.originOf = [](int, Paths*) { return SchemePathOrigin{PathType::Pocket3D, false, 0}; };
+    showLastPage({PathType::Pocket3D});
+
+    EXPECT_NO_THROW(pressGenerate());
+
+    ASSERT_EQ(boxes->boxes.size(), 1u);
+    EXPECT_EQ(boxes->boxes[0].text, "The STEP faces of the body could not be analysed.");
+    EXPECT_EQ(script.restores, 1);
+    ASSERT_EQ(contourIds.size(), 1u);
+    EXPECT_FALSE(inScene(contourIds[0]));
+    EXPECT_EQ(system->getPath(), QList<Paths*>{former});
+    EXPECT_TRUE(inScene(formerMesh->uuid));
+    EXPECT_EQ(project().emSchemeType, SchemeType::CNC2D);
 }
 
 } // namespace

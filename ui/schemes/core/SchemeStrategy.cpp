@@ -93,6 +93,25 @@ void SchemeStrategy::appendSchemePath(QList<Paths*>& list, Paths* path, PathType
     recordSchemePathOrigin(path, SchemePathOrigin{pathType, finishing, itemIndex});
 }
 
+void SchemeStrategy::appendSchemePath(OwnedPaths& list, std::unique_ptr<Paths> path,
+                                      PathType pathType, bool finishing, int itemIndex)
+{
+    if (!path)
+        return;
+    recordSchemePathOrigin(path.get(), SchemePathOrigin{pathType, finishing, itemIndex});
+    list.push_back(std::move(path));
+}
+
+QList<Paths*> SchemeStrategy::releaseSchemePaths(OwnedPaths& list)
+{
+    QList<Paths*> paths;
+    paths.reserve(static_cast<int>(list.size()));
+    for (std::unique_ptr<Paths>& path : list)
+        paths.append(path.release());
+    list.clear();
+    return paths;
+}
+
 void SchemeStrategy::renumberPathToolsGlobally(QList<Paths*>& paths)
 {
     QHash<QString, int32_t> numbers;

@@ -17,7 +17,9 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 class ISchemeContext;
 class Interaction;
@@ -68,6 +70,13 @@ protected:
     // that gave nothing) changes neither.
     void appendSchemePath(QList<Paths*>& list, Paths* path, PathType pathType, bool finishing,
                           int itemIndex);
+    // Conversions build into owners while look-ups, analyses and measures
+    // run, so that one that throws leaves nothing allocated, and hand the
+    // operations out at the end.
+    using OwnedPaths = std::vector<std::unique_ptr<Paths>>;
+    void appendSchemePath(OwnedPaths& list, std::unique_ptr<Paths> path, PathType pathType,
+                          bool finishing, int itemIndex);
+    static QList<Paths*> releaseSchemePaths(OwnedPaths& list);
 
 private:
     SchemeType type;

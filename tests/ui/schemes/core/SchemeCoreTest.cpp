@@ -7,11 +7,14 @@
 #include "project/ProjectManager.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
 #include "ui/schemes/core/CustomSchemeStrategies.h"
+#include "ui/schemes/core/SchemeConversionServices.h"
 #include "ui/schemes/core/SchemeStrategy.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -192,4 +195,107 @@ TEST(SchemeCoreOrigins, AppendedOperationsRememberTheirItem)
     EXPECT_FALSE(strategy.findSchemePathOrigin(&byHand, kept));
     strategy.clearSchemePathOrigins();
     EXPECT_FALSE(strategy.findSchemePathOrigin(&converted, origin));
+}
+
+namespace {
+
+// An operation that tells the test when it goes.
+class WatchedPath : public Paths
+{
+public:
+    explicit WatchedPath(int& alive) : alive(alive) { ++alive; }
+    ~WatchedPath() override { --alive; }
+
+private:
+    int& alive;
+};
+
+// A conversion over the services table: an operation per item, each
+// measured before the next is made.
+class MeasuringStrategy : public SchemeStrategy
+{
+public:
+    explicit MeasuringStrategy(int& alive) : SchemeStrategy(SchemeType::CNC2D), alive(alive) {}
+    QList<Paths*> convertSchemeToPaths(ISchemeContext*) override
+    {
+        clearSchemePathOrigins();
+        OwnedPaths owned;
+        for (int item = 0; item < 3; ++item) {
+            auto path = std::make_unique<WatchedPath>(alive);
+            const double depth =
+                SchemeConversionServices::get().depthFromMeshBounds({std::to_string(item)});
+            path->setDepth(Depth(0.0, depth));
+            appendSchemePath(owned, std::move(path), PathType::Contour2D, false, item);
+        }
+        appendSchemePath(owned, nullptr, PathType::Contour2D, false, 9);
+        return releaseSchemePaths(owned);
+    }
+
+private:
+    int& alive;
+};
+
+class SchemeCoreConversion : public ::testing::Test
+{
+protected:
+    void TearDown() override { SchemeConversionServices::set({}); }
+    int alive = 0;
+};
+
+} // namespace
+
+TEST_F(SchemeCoreConversion, TheTableDefaultsToTheProgramsServices)
+{
+    SchemeConversionServices scripted;
+    scripted.depthFromMeshBounds = [](const std::vector<std::string>&) { return 1.0; };
+    SchemeConversionServices::set(scripted);
+    const SchemeConversionServices& s = SchemeConversionServices::get();
+    EXPECT_EQ(s.depthFromMeshBounds({}), 1.0);
+    EXPECT_TRUE(s.findCutterGroup && s.applyMaterialCuttingData && s.reliefFinishingTools &&
+                s.clearPreparedThroughContours && s.analyzeAndPrepareThroughContours &&
+                s.topClearanceGroups && s.resolveRootObjects && s.hasValidFaceSelection &&
+                s.adjustSavedRoughSelection && s.adjustAutomaticRoughSelection &&
+                s.smallHolePaths && s.connectedComponents && s.automaticFaceSelection &&
+                s.pocketProcessingUnits && s.displayUnits && s.topViewSelectableHoles &&
+                s.hasTopViewSelectableHole);
+    const SchemeConversionServices replaced = SchemeConversionServices::set({});
+    EXPECT_EQ(replaced.depthFromMeshBounds({}), 1.0);
+    // The program's measure: no mesh named gives its "none" depth.
+    EXPECT_EQ(SchemeConversionServices::get().depthFromMeshBounds({}), -99999.0);
+}
+
+TEST_F(SchemeCoreConversion, OperationsAreHandedOutWithTheirOrigins)
+{
+    SchemeConversionServices scripted;
+    scripted.depthFromMeshBounds = [](const std::vector<std::string>& ids) {
+        return 1.0 + std::stod(ids.front());
+    };
+    SchemeConversionServices::set(scripted);
+    MeasuringStrategy strategy(alive);
+    QList<Paths*> paths = strategy.convertSchemeToPaths(nullptr);
+    ASSERT_EQ(paths.size(), 3);
+    EXPECT_EQ(alive, 3);
+    for (int i = 0; i < paths.size(); ++i) {
+        SchemePathOrigin origin;
+        ASSERT_TRUE(strategy.findSchemePathOrigin(paths[i], origin));
+        EXPECT_EQ(origin.itemIndex, i);
+        EXPECT_EQ(origin.pathType, PathType::Contour2D);
+        EXPECT_DOUBLE_EQ(paths[i]->getDepth()->getEndDepth(), 1.0 + i);
+    }
+    qDeleteAll(paths);
+    EXPECT_EQ(alive, 0);
+}
+
+TEST_F(SchemeCoreConversion, AThrowingServiceLeavesNothingAllocated)
+{
+    SchemeConversionServices scripted;
+    scripted.depthFromMeshBounds = [](const std::vector<std::string>& ids) -> double {
+        if (ids.front() == "2")
+            throw std::runtime_error("The faces could not be read.");
+        return 1.0;
+    };
+    SchemeConversionServices::set(scripted);
+    MeasuringStrategy strategy(alive);
+    EXPECT_THROW(strategy.convertSchemeToPaths(nullptr), std::runtime_error);
+    EXPECT_EQ(alive, 0);
 }
