@@ -11,9 +11,12 @@
 #include "model/Contour3DPath.h"
 #include "model/LaserImagePath.h"
 #include "model/Pocket2DPath.h"
+#include "model/Tool.h"
+#include "model/VCarvePath.h"
 #include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/Sigs.h"
+#include "tests/model/AppDataSandbox.h"
 #include "tests/support/ModalScript.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/objects/ProjectBasicInfoWidget.h"
@@ -42,6 +45,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTest>
 
 #include <cmath>
 #include <memory>
@@ -266,6 +270,39 @@ TEST_F(OperationHosting, DialogSignalsReachTheList)
     // The page stays on the dialog; a null operation returns to the list.
     EXPECT_EQ(rightPanel->currentIndex(), 3);
     page->sltBackToPathList(nullptr);
+    EXPECT_EQ(rightPanel->currentIndex(), 2);
+}
+
+// The V-carve dialog applies through the page like the others; nothing
+// computes its kind yet, which the page says, and Close returns to the list.
+TEST_F(OperationHosting, AVCarveCalculatedOnThePageIsAnsweredAndLeavesForTheList)
+{
+    AppDataSandbox sandbox; // the dialog saves the kind defaults
+    ModalScript boxes;
+    auto* carve = add<VCarvePath>(PathType::VCarve);
+    carve->setPathName(QStringLiteral("[T1]Logo"));
+    auto* bit = new Tool;
+    bit->setToolType(2);
+    bit->setDiameter(6.0);
+    bit->setAngle(90.0);
+    bit->setToolNumber(1);
+    bit->setFeedrate(500);
+    bit->setPlungeFeedrate(200);
+    bit->setSpindleSpeed(12000);
+    carve->appendTool(bit);
+    page->sltShowPathInfoWgt(carve);
+    auto* dialog = dynamic_cast<VCarvePathWgt*>(shownDialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getPathInfo(), carve);
+
+    QTest::mouseClick(dialog->findChild<QPushButton*>("btnMainCalculate"), Qt::LeftButton);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes.front().text, "This operation kind cannot be computed yet.");
+    EXPECT_EQ(carve->getPathState(), PathState::Failed);
+    EXPECT_EQ(carve->getPathName(), "[T1]Logo");
+    EXPECT_EQ(rightPanel->currentIndex(), 3);
+
+    QTest::mouseClick(dialog->findChild<QPushButton*>("pushButton_cancel"), Qt::LeftButton);
     EXPECT_EQ(rightPanel->currentIndex(), 2);
 }
 
