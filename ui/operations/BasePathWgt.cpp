@@ -387,6 +387,7 @@ QStringList BasePathWgt::applyFindings() const
             probe->clearTools();
             probe->setTools(form.tool->getToolList());
         }
+        storeForCheck(*probe);
         findings << checkOperationLimits(*probe, currentMachineLimits());
     }
     findings.removeDuplicates();

@@ -144,6 +144,9 @@ protected:
     // when the commit is refused.
     virtual void storeBeforeToolCommit(Paths& /*operation*/) {}
     virtual void storeKindFields(Paths& /*operation*/) {}
+    // The kind's own fields written into the copy the machine check reads,
+    // for a form that holds values outside the shared panels.
+    virtual void storeForCheck(Paths& /*probe*/) const {}
     virtual void applied(int /*result*/) {}
     virtual void leaving() {}
     // Whether the way out tells the page before the dialog closes: by the

@@ -428,7 +428,22 @@ void VCarvePathWgt::storeKindFields(Paths& operation)
     auto* carve = dynamic_cast<VCarvePath*>(&operation);
     if (!carve)
         return;
-    carve->clearTools();
+    writeForm(*carve);
+    emit sendData(QStringLiteral("ok"));
+    // Every V-carve added afterwards starts from these values.
+    carve->save_file(carve->toJson(), QStringLiteral("VCarvePath.json"));
+}
+
+void VCarvePathWgt::storeForCheck(Paths& probe) const
+{
+    // The machine judges the rates about to be written, not the old ones.
+    if (auto* carve = dynamic_cast<VCarvePath*>(&probe))
+        writeForm(*carve);
+}
+
+void VCarvePathWgt::writeForm(VCarvePath& carve) const
+{
+    carve.clearTools();
 
     auto* vBitEntry = new Tool;
     vBitEntry->setId(bit.getId());
@@ -450,7 +465,7 @@ void VCarvePathWgt::storeKindFields(Paths& operation)
     // The depth at which the bit's cone is as wide as the bit.
     double maxDepth =
         vBitEntry->getDiameter() * 0.5 / std::tan(vBitEntry->getAngle() * 0.5 / 180.0 * kPi);
-    carve->maxDepth = maxDepth;
+    carve.maxDepth = maxDepth;
 
     Depth depth;
     depth.setStartDepth(decimalOrZero(ui->lineEdit_start_depth->text()));
@@ -459,7 +474,7 @@ void VCarvePathWgt::storeKindFields(Paths& operation)
     if (depth.getEnableLastLayer() && depth.getFinishStepDown() < maxDepth)
         maxDepth = depth.getFinishStepDown();
     depth.setEndDepth(maxDepth);
-    carve->setDepth(depth);
+    carve.setDepth(depth);
 
     // X and Y are written even while the start position is off.
     SafePosition safe;
@@ -467,37 +482,37 @@ void VCarvePathWgt::storeKindFields(Paths& operation)
     safe.setStartX(decimalOrZero(ui->lineEdit_startX->text()));
     safe.setStartY(decimalOrZero(ui->lineEdit_startY->text()));
     safe.setStartZ(decimalOrZero(ui->lineEdit_startZ->text()));
-    carve->setSafePosition(safe);
+    carve.setSafePosition(safe);
 
     const bool clearing = ui->checkBox_use_clearance_tools->isChecked();
-    carve->setEnableClear(clearing);
+    carve.setEnableClear(clearing);
     QList<Tool*> tools{vBitEntry};
     if (clearing)
         tools << clearance->toolsForOperation();
-    carve->setTools(tools);
+    carve.setTools(tools);
     QStringList numbers;
     for (const Tool* tool : tools)
         numbers << QString::number(tool->getToolNumber());
-    carve->setPathName(QStringLiteral("[T") + numbers.join(QLatin1Char(',')) + QLatin1Char(']') +
-                       ui->lineEdit_path_name->text());
+    carve.setPathName(QStringLiteral("[T") + numbers.join(QLatin1Char(',')) + QLatin1Char(']') +
+                      ui->lineEdit_path_name->text());
 
     if (ui->radioButton_parallel->isChecked()) {
-        carve->setPocketStrategy(PocketStrategy(kParallel));
-        carve->setDirection(
+        carve.setPocketStrategy(PocketStrategy(kParallel));
+        carve.setDirection(
             Direction(ui->comboBox_parallel->currentIndex() == 1 ? kBackToFront : kFrontToBack));
     }
-    carve->setParallelAngle(decimalOrZero(ui->lineEdit_angle->text()));
-    carve->setPositionOffset(decimalOrZero(ui->lineEdit_offest->text()));
+    carve.setParallelAngle(decimalOrZero(ui->lineEdit_angle->text()));
+    carve.setPositionOffset(decimalOrZero(ui->lineEdit_offest->text()));
     if (ui->radioButton_offset->isChecked()) {
-        carve->setPocketStrategy(PocketStrategy(kOffset));
-        carve->setDirection(
+        carve.setPocketStrategy(PocketStrategy(kOffset));
+        carve.setDirection(
             Direction(ui->comboBox_offset->currentIndex() == 1 ? kOutsideIn : kInsideOut));
     }
     if (ui->radioButton_conventional->isChecked())
-        carve->setKniteRotateDirection(PathDirection(0));
+        carve.setKniteRotateDirection(PathDirection(0));
     else if (ui->radioButton_climb->isChecked())
-        carve->setKniteRotateDirection(PathDirection(kClimb));
-    carve->setPathOrder(PathOrderCLear(ui->comboBox_order->currentIndex()));
+        carve.setKniteRotateDirection(PathDirection(kClimb));
+    carve.setPathOrder(PathOrderCLear(ui->comboBox_order->currentIndex()));
 
     // The ramp's values are written whether or not it is on.
     Ramping ramping;
@@ -509,13 +524,10 @@ void VCarvePathWgt::storeKindFields(Paths& operation)
     ramping.setAngle(decimalOrZero(ui->lineEdit_fixed_clearn->text()));
     ramping.setRampingZ(decimalOrZero(ui->lineEdit_ramping_z_clearn->text()));
     ramping.setRampingDistance(decimalOrZero(ui->lineEdit_ramping_distance_clearn->text()));
-    carve->setRamping(ramping);
+    carve.setRamping(ramping);
 
-    carve->setType(PathType::VCarve);
-    carve->carvingTool = *vBitEntry;
-    emit sendData(QStringLiteral("ok"));
-    // Every V-carve added afterwards starts from these values.
-    carve->save_file(carve->toJson(), QStringLiteral("VCarvePath.json"));
+    carve.setType(PathType::VCarve);
+    carve.carvingTool = *vBitEntry;
 }
 
 QString VCarvePathWgt::depthSummary() const

@@ -61,6 +61,7 @@ signals:
 protected:
     bool acceptsToolValues() override;
     void storeKindFields(Paths& operation) override;
+    void storeForCheck(Paths& probe) const override;
 
 private:
     struct Section
@@ -79,6 +80,8 @@ private:
     void chooseFixedAngle(bool fixed);
     void chooseTool();
     void showBit();
+    // Everything Calculate writes, and nothing else.
+    void writeForm(VCarvePath& carve) const;
     // The refusal of the first required field that is empty or no number,
     // or an empty text.
     QString firstUnreadable() const;

@@ -299,3 +299,24 @@ TEST_F(VCarveDialog, EditingAnOperationOfTheListByItsPlaceMakesItTheEditedOne)
     EXPECT_EQ(second->getPathName(), "[T2]Second");
     EXPECT_EQ(carve.getPathName(), "[T1]Logo"); // untouched
 }
+
+TEST_F(VCarveDialog, TheMachineJudgesTheTypedRatesNotTheStoredOnes)
+{
+    manager.getProjectInfo().machine.maxFeedRate = 4000;
+    handIn(); // stored feed 800
+    type("lineEdit_feedrate", "6000");
+    calculate();
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_TRUE(script.boxes.front().text.contains(
+        "Feed Rate 6000 mm/min exceeds the machine's limit of 4000 mm/min."))
+        << script.boxes.front().text.toStdString();
+    EXPECT_TRUE(applied.isEmpty());
+    EXPECT_EQ(carve.getTools().first()->getFeedrate(), 800);
+
+    carve.getTools().first()->setFeedrate(6000); // stored above the limit
+    dialog.setPathInfo(&carve);
+    type("lineEdit_feedrate", "900");
+    calculate();
+    EXPECT_EQ(applied.size(), 1);
+    EXPECT_EQ(carve.getTools().first()->getFeedrate(), 900);
+}
