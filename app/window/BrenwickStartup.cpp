@@ -2,9 +2,9 @@
 
 #include "BrenwickVersion.h"
 #include "app/shell/Translator.h"
+#include "app/window/ApplicationStyle.h"
 #include "app/window/InstanceRequests.h"
 #include "app/window/MainWindow.h"
-#include "app/window/MenuIconFixStyle.h"
 #include "app/window/ScopedStepTimer.h"
 #include "app/window/SingleApplication.h"
 #include "app/window/SystemFacts.h"
@@ -21,7 +21,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QMovie>
 #include <QPointer>
@@ -77,29 +76,6 @@ void connectAccountServices(SingleApplication& app)
                      &Auth0Manager::sltLogoutUaserInfo);
     QObject::connect(&app, &SingleApplication::sigLocalModelUpload,
                      LocalModelController::instance(), &LocalModelController::startUpload);
-}
-
-void applyStyle(SingleApplication& app)
-{
-    {
-        ScopedStepTimer timer(QStringLiteral("加载QSS文件"));
-        QFile sheet(QStringLiteral(":/qss/whiteStyle.qss"));
-        QString text;
-        if (sheet.open(QIODevice::ReadOnly))
-            text = QString::fromUtf8(sheet.readAll());
-        app.setStyleSheet(text);
-    }
-    QApplication::setStyle(new MenuIconFixStyle);
-    const int id = QFontDatabase::addApplicationFont(appFontPath());
-    if (id != -1) {
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        if (!families.isEmpty()) {
-            qDebug() << "11111 Loaded font family:" << families.front();
-            QFont font(families.front());
-            font.setPixelSize(12);
-            QApplication::setFont(font);
-        }
-    }
 }
 
 // The library database must exist in its current layout before the main
@@ -220,7 +196,7 @@ int brenwickMain(int argc, char** argv, const StartupOptions& options)
     Auth0Manager::instance()->setMainWindow(window);
     LocalModelController::instance()->setMainWindow(window);
     animation.start();
-    applyStyle(app);
+    applyApplicationStyle(app);
 
     // Files the desktop opens before the window shows wait for it.
     bool continued = false;

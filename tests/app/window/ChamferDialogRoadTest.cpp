@@ -5,6 +5,7 @@
 // V-bit chosen in the cutter library, calculated, and the project saved with
 // Ctrl+S. Only input events reach the widgets; boxes, the library and the
 // file dialogs are answered through the modal seam.
+#include "app/window/ApplicationStyle.h"
 #include "library/CutterLibraryStore.h"
 #include "library/ui/CutterLibWgt.h"
 #include "model/Chamfer2DPath.h"
@@ -25,6 +26,7 @@
 #include "ui/operations/panels/PathTitleWidget.h"
 #include "workspace/MainWidget.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -120,6 +122,8 @@ protected:
         std::setlocale(LC_ALL, "de_DE.UTF-8");
         WindowFixture::SetUp();
         resetFacadeState();
+        // The program's own look, as a user sees the window.
+        applyApplicationStyle(*qApp);
         // The library: one 90 degree V-bit with cutting data of one material.
         library = std::make_unique<cuttertest::CutterLibraryFile>();
         library->material(true, "m1", "Hardwood");

@@ -4,6 +4,7 @@
 // "Cutting Depth" panel remembered for A alone, and a cut deeper than the
 // machine's Z travel refused by the dialog before anything is written. Only input events
 // reach the widgets; boxes and file dialogs are answered by the modal seam.
+#include "app/window/ApplicationStyle.h"
 #include "machine/control/SafetyManager.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
@@ -19,6 +20,7 @@
 #include "ui/operations/BasePathWgt.h"
 #include "workspace/MainWidget.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -100,6 +102,8 @@ protected:
     {
         WindowFixture::SetUp();
         resetFacadeState();
+        // The program's own look, as a user sees the window.
+        applyApplicationStyle(*qApp);
     }
     void TearDown() override
     {

@@ -7,6 +7,7 @@
 // limits file makes the same feed refused before anything is written. Only
 // input events reach the widgets; boxes, the library and file dialogs are
 // answered by the modal seam.
+#include "app/window/ApplicationStyle.h"
 #include "library/CutterLibraryStore.h"
 #include "machine/control/SafetyManager.h"
 #include "model/Coordinates.h"
@@ -29,6 +30,7 @@
 #include "workspace/MainWidget.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -154,6 +156,8 @@ protected:
     {
         WindowFixture::SetUp();
         resetFacadeState();
+        // The program's own look, as a user sees the window.
+        applyApplicationStyle(*qApp);
         previousLocale = QLocale();
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         // One material and a 6 mm flat end with its cutting data.
