@@ -63,7 +63,9 @@ bool SchemeStrategy::activateToolpathGenerationContext(Paths*, Interaction*)
 
 bool SchemeStrategy::commitToolpathGeneration(QList<Paths*>&, Interaction*)
 {
-    return true;
+    // Only a strategy that stores the operations itself is asked; one that
+    // does not cannot have stored them.
+    return false;
 }
 
 void SchemeStrategy::restoreToolpathGenerationContext(ISchemeContext*, Interaction*)

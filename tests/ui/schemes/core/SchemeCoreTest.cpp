@@ -7,6 +7,7 @@
 #include "project/ProjectManager.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
 #include "ui/schemes/core/CustomSchemeStrategies.h"
+#include "ui/schemes/core/ISchemeContext.h"
 #include "ui/schemes/core/SchemeConversionServices.h"
 #include "ui/schemes/core/SchemeStrategy.h"
 
@@ -77,11 +78,41 @@ TEST(SchemeCoreFactory, KnownKindsKeepTheirKind)
             .get()));
 }
 
+namespace {
+
+// A page that counts the view changes of a generation's preparation.
+class ViewCountingContext : public ISchemeContext
+{
+public:
+    void editCoordinate(bool, bool, OriginPoint) override {}
+    void importModelFiles(const QList<QString>&) override {}
+    void autoSelectModels(std::vector<std::string>&, int&) override {}
+    SchemeStepWidget* addSchemePage(const SchemeStepConfig&) override { return nullptr; }
+    void addSchemeWidget(QWidget*, bool) override {}
+    void initCustomMode(bool) override {}
+    void getAllImageModelMeshes(std::vector<std::string>&, int&) override {}
+    void prepareSchemeExecutionViewForToolpathGeneration() override { ++prepared; }
+    void restoreSchemeExecutionViewAfterToolpathGenerationFailure() override { ++restored; }
+    std::vector<std::string> get4DReliefSupportMeshes() override { return {}; }
+
+    int prepared = 0;
+    int restored = 0;
+};
+
+} // namespace
+
 TEST(SchemeCoreFactory, TheBoardStandInRefusesToGenerate)
 {
     const std::unique_ptr<SchemeStrategy> strategy(
         SchemeStrategyFactory::createStrategy(SchemeType::PCB));
     EXPECT_FALSE(strategy->prepareToolpathGeneration(nullptr, nullptr));
+    ViewCountingContext context;
+    EXPECT_FALSE(strategy->prepareToolpathGeneration(&context, nullptr));
+    // The view it prepared is given back.
+    EXPECT_EQ(context.prepared, 1);
+    EXPECT_EQ(context.restored, 1);
+    QList<Paths*> none;
+    EXPECT_FALSE(strategy->commitToolpathGeneration(none, nullptr));
 }
 
 TEST(SchemeCoreTabs, DisabledTabsAreAllZero)
