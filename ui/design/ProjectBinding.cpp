@@ -14,6 +14,7 @@
 #include "ui/objects/ObjectDialogs.h"
 #include "ui/objects/ProjectBasicInfoLabelsWgt.h"
 #include "ui/objects/ProjectBasicInfoWidget.h"
+#include "ui/operations/BasePathWgt.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QDebug>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 
@@ -266,6 +268,11 @@ void ProjectBinding::close()
     m_in.facade->setStepSelectModeToAll(true, false);
     m_in.facade->SetSelectIgnore(0);
     m_in.clearActivationHighlight();
+
+    // The hosted dialog lets go of its operation before the project frees
+    // it: a dialog shown again with the page must not reach a freed one.
+    if (auto* dialog = qobject_cast<BasePathWgt*>(m_in.form->scrollArea_3->widget()))
+        dialog->setPathInfo(nullptr);
 
     m_in.facade->clearScene();
     m_in.page.update();

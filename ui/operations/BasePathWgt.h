@@ -192,28 +192,11 @@ private:
 // The dialogs of the operation kinds still sharing the standard steps
 // unchanged; the chamfer and laser dialogs have headers of their own
 // (dialogs/).
-class Contour2DPathWgt : public BasePathWgt
-{
-    Q_OBJECT
-public:
-    explicit Contour2DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Contour2D, parent)
-    {
-    }
-};
 class Contour3DPathWgt : public BasePathWgt
 {
     Q_OBJECT
 public:
     explicit Contour3DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Contour3D, parent)
-    {
-    }
-};
-class TangentialCutPathWgt : public BasePathWgt
-{
-    Q_OBJECT
-public:
-    explicit TangentialCutPathWgt(QWidget* parent = nullptr)
-        : BasePathWgt(PathType::TangentialCut, parent)
     {
     }
 };

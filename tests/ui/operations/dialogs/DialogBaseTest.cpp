@@ -18,6 +18,7 @@
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/dialogs/Chamfer2DPathWgt.h"
 #include "ui/operations/dialogs/Chamfer3DPathWgt.h"
+#include "ui/operations/dialogs/Contour2DPathWgt.h"
 #include "ui/operations/dialogs/Pocket3DPathWgt.h"
 #include "ui/operations/dialogs/Relief4AxisPathWgt.h"
 #include "ui/operations/dialogs/Thread3DPathWgt.h"
@@ -118,7 +119,8 @@ TEST(DialogBaseForms, CarryTheirObjectNamesSizesAndTexts)
 {
     Chamfer2DPathWgt flat;
     Chamfer3DPathWgt solid;
-    Contour2DPathWgt standard;
+    Contour3DPathWgt standard;
+    Contour2DPathWgt contour;
     Thread3DPathWgt thread;
     const QStringList base{"widget_Depth", "widget_SafePosition", "widget_Tool"};
     const struct
@@ -132,6 +134,12 @@ TEST(DialogBaseForms, CarryTheirObjectNamesSizesAndTexts)
         {&flat, base + QStringList{"widget_Strategy"}, "pushButton_cancel_2", 40, {336, 418}},
         {&solid, base + QStringList{"widget_Strategy"}, "pushButton_cancel_2", 48, {369, 278}},
         {&standard, base, "pushButton_cancel", 40, {336, 418}},
+        {&contour,
+         base + QStringList{"widget_Strategy", "widget_LayerStrategy", "widget_RamingStrategy",
+                            "widget_tab_header", "widget_6"},
+         "pushButton_cancel",
+         40,
+         {336, 418}},
         {&thread,
          QStringList{"widget_Depth", "widget_SafePosition", "widget_ThreadType", "widget_Tool",
                      "widget_Strategy"},
@@ -268,13 +276,14 @@ TEST(DialogBaseRetranslation, MarkedDialogsSetTheirTextsAgainTheOthersKeepThem)
 {
     Chamfer2DPathWgt flat;
     Chamfer3DPathWgt solid;
-    Contour2DPathWgt standard;
+    Contour3DPathWgt standard;
+    Contour2DPathWgt contour;
     Pocket3DPathWgt keeps; // builds its texts once
     Thread3DPathWgt keepsToo;
     TestLanguage language;
     QCoreApplication::installTranslator(&language);
     QCoreApplication::processEvents();
-    for (BasePathWgt* dialog : std::vector<BasePathWgt*>{&flat, &solid, &standard}) {
+    for (BasePathWgt* dialog : std::vector<BasePathWgt*>{&flat, &solid, &standard, &contour}) {
         SCOPED_TRACE(dialog->metaObject()->className());
         EXPECT_EQ(child<QPushButton>(dialog, "btnMainCalculate")->text(), "Rechnen");
         QPushButton* close =

@@ -9,8 +9,10 @@
 #include "model/Tool.h"
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/PathPanels.h"
+#include "ui/operations/dialogs/Contour2DPathWgt.h"
 #include "ui/operations/dialogs/Pocket2DPathWgt.h"
 #include "ui/operations/dialogs/Relief4AxisPathWgt.h"
+#include "ui/operations/dialogs/TangentialCutPathWgt.h"
 #include "ui/operations/panels/PanelFrame.h"
 #include "widgets/ModalSeam.h"
 
