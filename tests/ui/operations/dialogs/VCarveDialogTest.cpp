@@ -8,6 +8,7 @@
 
 #include "widgets/LockerButton.h"
 
+#include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
@@ -319,4 +320,53 @@ TEST_F(VCarveDialog, TheMachineJudgesTheTypedRatesNotTheStoredOnes)
     calculate();
     EXPECT_EQ(applied.size(), 1);
     EXPECT_EQ(carve.getTools().first()->getFeedrate(), 900);
+}
+
+TEST_F(VCarveDialog, TheStrategyAndRampingLoadAndWriteBackAsStored)
+{
+    struct Case
+    {
+        int strategy;
+        int direction;
+        int rotation;
+        int order;
+        int rampingType;
+        const char* summary;
+    };
+    for (const Case& c :
+         {Case{0, 3, 1, 2, 1, "Processing Strategy:Offset | Direction:Outside In"},
+          Case{1, 1, 0, 3, 0, "Processing Strategy:Parallel | Direction:Back To Front"}}) {
+        SCOPED_TRACE(c.strategy);
+        carve.setPocketStrategy(PocketStrategy(c.strategy));
+        carve.setDirection(Direction(c.direction));
+        carve.setKniteRotateDirection(PathDirection(c.rotation));
+        carve.setPathOrder(PathOrderCLear(c.order));
+        carve.setParallelAngle(30.0);
+        Ramping ramping;
+        ramping.setUseRamping(true);
+        ramping.setRampingType(RampingType(c.rampingType));
+        ramping.setAngle(15.0);
+        ramping.setRampingDistance(4.0);
+        carve.setRamping(ramping);
+        handIn();
+        EXPECT_EQ(in<QLineEdit>("lineEdit_fixed_clearn")->isEnabled(), c.rampingType == 0);
+        EXPECT_EQ(in<QComboBox>("comboBox_offset")->isEnabled(), c.strategy == 0);
+        calculate();
+        EXPECT_EQ(carve.getPocketStrategy(), c.strategy);
+        EXPECT_EQ(carve.getDirection(), c.direction);
+        EXPECT_EQ(carve.getKniteRotateDirection(), c.rotation);
+        EXPECT_EQ(carve.getPathOrder(), c.order);
+        // The angle loads with the parallel strategy only; the field keeps
+        // what it held (empty here, so 0) under the offset strategy.
+        EXPECT_DOUBLE_EQ(carve.getParallelAngle(), c.strategy == 1 ? 30.0 : 0.0);
+        EXPECT_TRUE(carve.getRamping().getUseRamping());
+        EXPECT_EQ(carve.getRamping().getRampingType(), c.rampingType);
+        EXPECT_DOUBLE_EQ(carve.getRamping().getRampingDistance(), 4.0);
+        // The auto angle leaves the fixed-angle field empty: 0 then.
+        EXPECT_DOUBLE_EQ(carve.getRamping().getAngle(), c.rampingType == 0 ? 15.0 : 0.0);
+        // Closed by a second load, the section sums up what it holds.
+        dialog.setPathInfo(&carve);
+        EXPECT_TRUE(text("label_tip_strategy").startsWith(c.summary))
+            << text("label_tip_strategy").toStdString();
+    }
 }
