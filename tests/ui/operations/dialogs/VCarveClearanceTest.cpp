@@ -40,6 +40,7 @@ protected:
 
 TEST_F(VCarveClearance, AnEngravingCutterShowsItsTipAndItsStepOverInMillimetres)
 {
+    EXPECT_TRUE(in("pushButton_help_clearn")->isHidden()); // it has nothing to show
     addTool("Engraver"); // tip 0.2, diameter 3.175, step over 40 %
     EXPECT_EQ(text("label_tool_clearn"), "Engraver");
     EXPECT_EQ(text("label_data_diameter_clearn"), mm(0.2));
