@@ -18,6 +18,7 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/library/CutterLibraryFixture.h"
 #include "tests/support/FacadeReset.h"
@@ -43,27 +44,6 @@
 namespace {
 
 using testwait::pumpUntil;
-
-// A 40 x 30 mm rectangle as one closed polyline.
-QString writeRectangleDxf(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("0\nSECTION\n2\nENTITIES\n"
-               "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n"
-               "10\n0\n20\n0\n10\n40\n20\n0\n10\n40\n20\n30\n10\n0\n20\n30\n"
-               "0\nENDSEC\n0\nEOF\n");
-    return path;
-}
-
-// The widget among all shown windows, that a user sees, named `key`.
-QWidget* shownNamed(QWidget* root, const QString& key)
-{
-    for (QWidget* widget : byhand::findAll(root, key))
-        if (byhand::onScreen(widget))
-            return widget;
-    return nullptr;
-}
 
 int namedMeshes(Scene& scene, const std::string& name)
 {
@@ -192,59 +172,39 @@ TEST_F(ChamferDialogRoad, AChamferOfTheRectangleIsCalculatedAndSaved)
     ASSERT_TRUE(pumpUntil("the window on screen", [&] { return window->isVisible(); }));
 
     // A new custom three-axis project from the Home page.
-    ASSERT_TRUE(byhand::click(window, QStringLiteral("Create Project")));
-    ASSERT_TRUE(pumpUntil("the mode cards", [&] {
-        return byhand::onScreen(
-            byhand::findAll(nullptr, QStringLiteral("Custom 3-Axis Machining")).value(0));
-    }));
-    ASSERT_TRUE(byhand::click(nullptr, QStringLiteral("Custom 3-Axis Machining")));
-    CutterPathDesignArea* page = window->designArea();
-    ASSERT_NE(page, nullptr);
-    MainWidget* view = page->mainWidget();
-    ASSERT_TRUE(pumpUntil("the view's workspace", [&] { return view->application(); }));
-    ASSERT_TRUE(pumpUntil("frames of the view", [&] { return view->isValid(); }));
-    Scene& scene = *view->application()->getScene();
+    roadsteps::DesignPage design;
+    ASSERT_TRUE(roadsteps::newCustom3AxisProject(*window, design));
+    CutterPathDesignArea* page = design.page;
+    Scene& scene = *design.scene;
 
     // The rectangle through the menu's Add, picked in the view on its edge.
-    script.answerFile({writeRectangleDxf(files.filePath("rectangle.dxf"))});
-    ASSERT_TRUE(byhand::click(page, QStringLiteral("MenuBtn_Add")));
+    script.answerFile({roadsteps::writeRectangleDxf(files.filePath("rectangle.dxf"), 40, 30)});
+    Mesh* drawing = nullptr;
+    ASSERT_TRUE(roadsteps::addAndPickDrawing(design, drawing));
     Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
     ASSERT_NE(system, nullptr);
-    Mesh* drawing = nullptr;
-    ASSERT_TRUE(pumpUntil("the rectangle in the scene", [&] {
-        for (const Graphics* layer : system->getGraphics())
-            for (const std::string& id : layer->getMeshesUuidList())
-                if (Mesh* root = scene.getMeshById(id))
-                    root->traverse([&](Mesh* node) {
-                        if (!drawing && node->kind == MeshType::Vector2D && node->geometry)
-                            drawing = node;
-                    });
-        return drawing != nullptr;
-    }));
     const glm::AABB bounds = drawing->getWorldBounds();
     EXPECT_NEAR(bounds.max.x - bounds.min.x, 40.0f, 1e-3f);
     EXPECT_NEAR(bounds.max.y - bounds.min.y, 30.0f, 1e-3f);
-    const glm::vec3 edge((bounds.min.x + bounds.max.x) / 2, bounds.min.y, bounds.max.z);
-    ASSERT_TRUE(byhand::clickView(*view, edge));
-    ASSERT_TRUE(pumpUntil("the rectangle picked", [&] { return !scene.selectedMeshes.empty(); }));
 
     // A 2D chamfer through "Add Toolpath".
     ASSERT_TRUE(byhand::click(page, QStringLiteral("Next")));
     ASSERT_TRUE(byhand::click(page, QStringLiteral("Add Toolpath")));
     ASSERT_TRUE(byhand::click(page, QStringLiteral("2D Chamfer")));
     ASSERT_TRUE(pumpUntil("the chamfer's dialog", [&] {
-        return system->getPath().size() == 1 && shownNamed(page, QStringLiteral("widget_Depth"));
+        return system->getPath().size() == 1 &&
+               roadsteps::shownNamed(page, QStringLiteral("widget_Depth"));
     }));
     auto* chamfer = dynamic_cast<Chamfer2DPath*>(system->getPath().first());
     ASSERT_NE(chamfer, nullptr);
-    QWidget* depth = shownNamed(page, QStringLiteral("widget_Depth"));
+    QWidget* depth = roadsteps::shownNamed(page, QStringLiteral("widget_Depth"));
     ASSERT_NE(byhand::find(depth, QStringLiteral("Start Depth")), nullptr);
     ASSERT_NE(byhand::find(depth, QStringLiteral("Chamfer Depth")), nullptr);
     ASSERT_TRUE(byhand::type(depth, QStringLiteral("lineEditStartDepth"), QStringLiteral("0,5")));
     ASSERT_TRUE(byhand::type(depth, QStringLiteral("lineEditEndDepth"), QStringLiteral("1,5")));
 
     // The tool panel's library: the 90 degree V-bit.
-    QWidget* tools = shownNamed(page, QStringLiteral("widget_Tool"));
+    QWidget* tools = roadsteps::shownNamed(page, QStringLiteral("widget_Tool"));
     ASSERT_NE(tools, nullptr);
     chooseInLibrary(QStringLiteral("V-Bit 90"));
     ASSERT_TRUE(byhand::click(tools, QStringLiteral("btnChooseTool")));

@@ -13,6 +13,7 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/FacadeReset.h"
 #include "tests/support/WaitFor.h"
@@ -126,40 +127,18 @@ TEST_F(PanelFoldRoad, AFoldIsKeptPerOperationAndTheZLimitRefusesTheCut)
     ASSERT_TRUE(pumpUntil("the window on screen", [&] { return window->isVisible(); }));
 
     // A new custom three-axis project from the Home page.
-    ASSERT_TRUE(byhand::click(window, QStringLiteral("Create Project")));
-    ASSERT_TRUE(pumpUntil("the mode cards", [&] {
-        return byhand::onScreen(
-            byhand::findAll(nullptr, QStringLiteral("Custom 3-Axis Machining")).value(0));
-    }));
-    ASSERT_TRUE(byhand::click(nullptr, QStringLiteral("Custom 3-Axis Machining")));
-    CutterPathDesignArea* page = window->designArea();
-    ASSERT_NE(page, nullptr);
-    MainWidget* view = page->mainWidget();
-    ASSERT_TRUE(pumpUntil("the view's workspace", [&] { return view->application(); }));
-    ASSERT_TRUE(pumpUntil("frames of the view", [&] { return view->isValid(); }));
-    Scene& scene = *view->application()->getScene();
+    roadsteps::DesignPage design;
+    ASSERT_TRUE(roadsteps::newCustom3AxisProject(*window, design));
+    CutterPathDesignArea* page = design.page;
+    Scene& scene = *design.scene;
     EXPECT_EQ(project().emSchemeType, SchemeType::Custom3D);
 
     // The drawing through the menu's Add, picked in the view on its edge.
     script.answerFile({writeRectangleSvg(files.filePath("rectangle.svg"))});
-    ASSERT_TRUE(byhand::click(page, QStringLiteral("MenuBtn_Add")));
+    Mesh* drawing = nullptr;
+    ASSERT_TRUE(roadsteps::addAndPickDrawing(design, drawing));
     Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
     ASSERT_NE(system, nullptr);
-    Mesh* drawing = nullptr;
-    ASSERT_TRUE(pumpUntil("the drawing in the scene", [&] {
-        for (const Graphics* layer : system->getGraphics())
-            for (const std::string& id : layer->getMeshesUuidList())
-                if (Mesh* root = scene.getMeshById(id))
-                    root->traverse([&](Mesh* node) {
-                        if (!drawing && node->kind == MeshType::Vector2D && node->geometry)
-                            drawing = node;
-                    });
-        return drawing != nullptr;
-    }));
-    const glm::AABB bounds = drawing->getWorldBounds();
-    const glm::vec3 edge((bounds.min.x + bounds.max.x) / 2, bounds.min.y, bounds.max.z);
-    ASSERT_TRUE(byhand::clickView(*view, edge));
-    ASSERT_TRUE(pumpUntil("the drawing picked", [&] { return !scene.selectedMeshes.empty(); }));
 
     // Pocket A through "Add Toolpath"; a click on its "Cutting Depth" title
     // folds that panel.

@@ -1,0 +1,121 @@
+#pragma once
+// Steps the roads through the main window share, each taken as a user takes
+// it: a new custom three-axis project from the Home page, and a drawing
+// opened through the left menu's Add and picked in the view on its edge.
+// Each returns an assertion result, so a road stops at the step that failed.
+
+#include "app/window/MainWindow.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "project/ProjectManager.h"
+#include "render/Application.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "tests/app/window/ByHand.h"
+#include "tests/support/WaitFor.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "workspace/MainWidget.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace roadsteps {
+
+// A closed width x height polyline in millimetres, the drawing's only entity.
+inline QString writeRectangleDxf(const QString& path, double width, double height)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray text = "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n"
+                      "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n";
+    const double corners[4][2] = {{0, 0}, {width, 0}, {width, height}, {0, height}};
+    for (const auto& corner : corners)
+        text += "10\n" + QByteArray::number(corner[0]) + "\n20\n" + QByteArray::number(corner[1]) +
+                "\n";
+    text += "0\nENDSEC\n0\nEOF\n";
+    file.write(text);
+    return path;
+}
+
+// The widget named `key` among all shown windows that a user sees.
+inline QWidget* shownNamed(QWidget* root, const QString& key)
+{
+    for (QWidget* widget : byhand::findAll(root, key))
+        if (byhand::onScreen(widget))
+            return widget;
+    return nullptr;
+}
+
+// The Design page of the project a road made, with its view and scene.
+struct DesignPage
+{
+    CutterPathDesignArea* page = nullptr;
+    MainWidget* view = nullptr;
+    Scene* scene = nullptr;
+};
+
+// "Create Project" on the Home page, then the "Custom 3-Axis Machining" card,
+// until the Design page's view draws.
+inline testing::AssertionResult newCustom3AxisProject(MainWindow& window, DesignPage& design)
+{
+    using testwait::pumpUntil;
+    if (!byhand::click(&window, QStringLiteral("Create Project")))
+        return testing::AssertionFailure() << "Create Project cannot be clicked";
+    const auto cardsShown = [] {
+        return byhand::onScreen(
+            byhand::findAll(nullptr, QStringLiteral("Custom 3-Axis Machining")).value(0));
+    };
+    if (auto shown = pumpUntil("the mode cards", cardsShown); !shown)
+        return shown;
+    if (!byhand::click(nullptr, QStringLiteral("Custom 3-Axis Machining")))
+        return testing::AssertionFailure() << "the custom 3-axis card cannot be clicked";
+    design.page = window.designArea();
+    if (!design.page)
+        return testing::AssertionFailure() << "no Design page";
+    design.view = design.page->mainWidget();
+    MainWidget* view = design.view;
+    if (auto bound = pumpUntil("the view's workspace", [view] { return view->application(); });
+        !bound)
+        return bound;
+    if (auto drawn = pumpUntil("frames of the view", [view] { return view->isValid(); }); !drawn)
+        return drawn;
+    design.scene = view->application()->getScene();
+    return testing::AssertionSuccess();
+}
+
+// The left menu's "MenuBtn_Add" (the road answers its file dialog first),
+// until the drawing's outline stands in the scene; then a click on the middle
+// of its lower edge in the view, until it is selected.
+inline testing::AssertionResult addAndPickDrawing(const DesignPage& design, Mesh*& drawing)
+{
+    using testwait::pumpUntil;
+    if (!byhand::click(design.page, QStringLiteral("MenuBtn_Add")))
+        return testing::AssertionFailure() << "MenuBtn_Add cannot be clicked";
+    Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+    if (!system)
+        return testing::AssertionFailure() << "no coordinate system";
+    Scene& scene = *design.scene;
+    drawing = nullptr;
+    const auto drawingAdded = [&] {
+        for (const Graphics* layer : system->getGraphics())
+            for (const std::string& id : layer->getMeshesUuidList())
+                if (Mesh* root = scene.getMeshById(id))
+                    root->traverse([&](Mesh* node) {
+                        if (!drawing && node->kind == MeshType::Vector2D && node->geometry)
+                            drawing = node;
+                    });
+        return drawing != nullptr;
+    };
+    if (auto added = pumpUntil("the drawing in the scene", drawingAdded); !added)
+        return added;
+    const glm::AABB bounds = drawing->getWorldBounds();
+    const glm::vec3 edge((bounds.min.x + bounds.max.x) / 2, bounds.min.y, bounds.max.z);
+    if (!byhand::clickView(*design.view, edge))
+        return testing::AssertionFailure() << "the drawing's edge cannot be clicked in the view";
+    return pumpUntil("the drawing picked", [&] { return !scene.selectedMeshes.empty(); });
+}
+
+} // namespace roadsteps
