@@ -1,6 +1,7 @@
 #include "ui/schemes/SchemeStrategyFactory.h"
 
 #include "ui/schemes/PCBStrategyStandIn.h"
+#include "ui/schemes/core/CNC2DStrategy.h"
 #include "ui/schemes/core/CustomSchemeStrategies.h"
 
 #include <utility>
@@ -19,6 +20,7 @@ SchemeStrategy* builtIn(SchemeType type)
 {
     switch (type) {
     case SchemeType::CNC2D:
+        return new CNC2DStrategy();
     case SchemeType::Laser:
     case SchemeType::Relief3D:
     case SchemeType::Relief4D:
