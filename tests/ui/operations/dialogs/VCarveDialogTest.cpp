@@ -6,6 +6,7 @@
 // comma-decimal locale.
 #include "tests/ui/operations/dialogs/VCarveDialogKit.h"
 
+#include "tests/support/WaitFor.h"
 #include "widgets/LockerButton.h"
 
 #include <QComboBox>
@@ -177,6 +178,8 @@ TEST_F(VCarveDialog, TheHandedInOperationIsAppliedAndTheDialogLeavesThroughTheBa
     EXPECT_TRUE(dialog.isHidden());
     panelkit::showSettled(&dialog);
     QTest::keyClick(&dialog, Qt::Key_Escape);
+    // The shortcut presses Close as a user sees it pressed: a moment later.
+    EXPECT_TRUE(testwait::pumpUntil("the dialog left", [&] { return backs.size() == 3; }));
     EXPECT_EQ(backs.size(), 3);
     EXPECT_EQ(backs.last(), nullptr);
 }
