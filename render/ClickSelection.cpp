@@ -57,12 +57,17 @@ bool hasPickedFace(const Mesh* mesh)
     return mesh->kind == MeshType::StepModel && mesh->pickedFace > 0;
 }
 
-// Takes a mesh out of the scene for good, announcing its uuid first.
+// Takes a mesh out of the scene for good, announcing its uuid first. A
+// listener may take and free it itself (the facade's add-tab mode does):
+// only what the scene still holds under the id is removed here.
 void removeTab(Scene& scene, Mesh* tab)
 {
-    Sigs::get()->sigRemovedMeshId(tab->uuid);
-    scene.remove(tab);
-    delete tab;
+    const std::string id = tab->uuid;
+    Sigs::get()->sigRemovedMeshId(id);
+    if (Mesh* still = scene.getMeshById(id)) {
+        scene.remove(still);
+        delete still;
+    }
 }
 
 AxisNodeMesh* activeCoordinate(Scene& scene)

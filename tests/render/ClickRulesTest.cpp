@@ -226,6 +226,31 @@ TEST_F(ClickRules, TabPlacementSnapsToTheOutlineOrRemovesTheTabUnderThePoint)
     EXPECT_EQ(placed.size(), 1u);
 }
 
+// The facade's add-tab mode frees the marker itself when it hears of it;
+// the click then leaves it alone instead of freeing it a second time.
+TEST_F(ClickRules, ATabMarkerFreedByItsListenerIsNotFreedAgain)
+{
+    Mesh* loop = add(makeSquareLoop("loop"));
+    scene.selectMeshes({loop}, true);
+    context.placementMode = 2;
+    context.mousePointValid = true;
+    auto* tab = makeBox("tab", {4, -2, 0}, {6, 0, 1}, MeshType::TabMarker);
+    loop->add(tab);
+    tab->updateBoundingBox();
+    const std::string tabId = tab->uuid;
+    connections.push_back(Sigs::get()->sigRemovedMeshId.connect([this](std::string id) {
+        if (Mesh* marker = scene.getMeshById(id)) {
+            scene.remove(marker);
+            delete marker;
+        }
+    }));
+    mousePoint = {5, -1, 0};
+    click({loop});
+    EXPECT_EQ(removedIds, std::vector<std::string>{tabId});
+    EXPECT_EQ(scene.getMeshById(tabId), nullptr);
+    EXPECT_TRUE(loop->children.empty());
+}
+
 TEST_F(ClickRules, GroupMemberSelectsTheGroupAndShiftTogglesEveryMember)
 {
     Mesh* a = add(makeBox("a", {0, 0, 0}, {1, 1, 1}));

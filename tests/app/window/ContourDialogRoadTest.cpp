@@ -1,0 +1,367 @@
+// The 2D contour dialog by hand in the program's own window, under the
+// German locale: a new custom three-axis project, a 40 x 30 mm rectangle
+// drawn in a DXF added through the menu and picked in the 3D view, a 2D
+// contour made through "Add Toolpath" with "3,5" typed as its end depth, a
+// 6 mm flat end chosen in the cutter library and four automatic tabs 6 mm
+// wide generated, then calculated: the toolpath runs outside the rectangle
+// by the cutter's radius and lifts over the tabs. Then one tab placed by
+// hand chosen: "Add" shows the add-tab cursor with the view in the add-tab
+// mode, "Exit Add" gives the arrow back. Only input
+// events reach the widgets; boxes, the library and file dialogs are
+// answered by the modal seam.
+#include "app/window/ApplicationStyle.h"
+#include "library/CutterLibraryStore.h"
+#include "model/Contour2DPath.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "model/Paths.h"
+#include "model/Tool.h"
+#include "render/Application.h"
+#include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "tests/app/window/ByHand.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/library/CutterLibraryFixture.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/WaitFor.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "ui/operations/BasePathWgt.h"
+#include "ui/operations/panels/PathTitleWidget.h"
+#include "widgets/UnitDoubleSpinBox.h"
+#include "workspace/MainWidget.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using testwait::pumpUntil;
+
+constexpr double kWidth = 40.0;
+constexpr double kHeight = 30.0;
+constexpr double kCutterDiameter = 6.0;
+
+// A closed 40 x 30 mm polyline, the drawing's only entity.
+QString writeRectangleDxf(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray text = "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n"
+                      "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n";
+    const double corners[4][2] = {{0, 0}, {kWidth, 0}, {kWidth, kHeight}, {0, kHeight}};
+    for (const auto& corner : corners)
+        text += "10\n" + QByteArray::number(corner[0]) + "\n20\n" + QByteArray::number(corner[1]) +
+                "\n";
+    text += "0\nENDSEC\n0\nEOF\n";
+    file.write(text);
+    return path;
+}
+
+// The shown operation dialog.
+BasePathWgt* shownDialog(QWidget* page)
+{
+    for (BasePathWgt* dialog : page->findChildren<BasePathWgt*>())
+        if (byhand::onScreen(dialog))
+            return dialog;
+    return nullptr;
+}
+
+// Every toolpath mesh the operation lists that the scene holds.
+std::vector<Mesh*> toolpathsOf(const Paths& path, Scene& scene)
+{
+    std::vector<Mesh*> meshes;
+    for (const auto& [tool, ids] : path.getMapGcodeMeshesUuid())
+        for (const std::string& id : ids)
+            if (Mesh* mesh = scene.getMeshById(id))
+                meshes.push_back(mesh);
+    return meshes;
+}
+
+// A left click in the middle of a row's first cell, as a user picks it.
+void clickRow(QAbstractItemView& view, const QModelIndex& index)
+{
+    view.scrollTo(index);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view.visualRect(index).center());
+}
+
+// Turns the mouse wheel over the scroll area holding the widget `key` of
+// `root` until the whole widget is on screen, as a user scrolls to a field.
+bool scrollToSee(QWidget* root, const QString& key)
+{
+    QWidget* target = nullptr;
+    for (QWidget* widget : byhand::findAll(root, key))
+        if (widget->isVisible())
+            target = widget;
+    QScrollArea* area = nullptr;
+    for (QWidget* up = target; up && !area; up = up->parentWidget())
+        area = qobject_cast<QScrollArea*>(up);
+    if (!area) {
+        ADD_FAILURE() << '"' << key.toStdString() << "\" is in no scroll area";
+        return false;
+    }
+    for (int turn = 0; turn < 40; ++turn) {
+        if (target->visibleRegion().boundingRect().size() == target->size())
+            return true;
+        const bool below = target->mapTo(area->viewport(), QPoint()).y() > 0;
+        QWidget* viewport = area->viewport();
+        const QPoint at = viewport->rect().center();
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, below ? -120 : 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+        QCoreApplication::processEvents();
+    }
+    ADD_FAILURE() << "scrolling never showed \"" << key.toStdString() << '"';
+    return false;
+}
+
+class ContourDialogRoad : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        resetFacadeState();
+        // The program's own look, as a user sees the window.
+        applyApplicationStyle(*qApp);
+        previousLocale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        // One material and a 6 mm flat end with its cutting data.
+        library = std::make_unique<cuttertest::CutterLibraryFile>();
+        library->material(true, "a1", "Aluminium");
+        library->cutter(true, {"flat6", QVariant(QVariant::String), "Flat 6", 1, 1, kCutterDiameter,
+                               kCutterDiameter});
+        library->data(true, {"flat6-a1", "a1", "flat6"});
+        library->release();
+        CutterLibraryStore::instance().getAllToolListFromDatabase();
+    }
+    void TearDown() override
+    {
+        WindowFixture::TearDown();
+        library.reset();
+        QLocale::setDefault(previousLocale);
+        resetFacadeState();
+    }
+
+    // The next modal is the cutter library: the row `name` is clicked,
+    // with the first material, then "Choose".
+    void chooseInLibrary(const QString& name)
+    {
+        script.act([name](QDialog& dialog, const ModalSeam::BoxRecord&) {
+            dialog.setResult(0);
+            dialog.show();
+            (void)QTest::qWaitForWindowExposed(&dialog);
+            if (auto* tree = dialog.findChild<QTreeWidget*>("treeWidget");
+                tree && tree->topLevelItemCount() > 0)
+                clickRow(*tree, tree->model()->index(0, 0));
+            auto* tools = dialog.findChild<QTableWidget*>("tableWidget_tool");
+            for (int row = 0; tools && row < tools->rowCount(); ++row)
+                if (tools->item(row, 0) && tools->item(row, 0)->text() == name)
+                    clickRow(*tools, tools->model()->index(row, 0));
+            auto* materials = dialog.findChild<QTableWidget*>("tableWidget_material");
+            if (materials && materials->rowCount() > 0 && materials->selectedItems().isEmpty())
+                clickRow(*materials, materials->model()->index(0, 0));
+            byhand::click(&dialog, QStringLiteral("btnTxtMainChoose"));
+            const int result = dialog.result();
+            dialog.hide();
+            return result;
+        });
+    }
+
+    std::unique_ptr<cuttertest::CutterLibraryFile> library;
+    QLocale previousLocale;
+};
+
+// The tab markers on the drawing.
+std::vector<Mesh*> tabMarkers(Mesh* drawing)
+{
+    std::vector<Mesh*> markers;
+    drawing->traverse([&](Mesh* node) {
+        if (node->kind == MeshType::TabMarker)
+            markers.push_back(node);
+    });
+    return markers;
+}
+
+// How far (x, y) lies outside the rectangle's outline.
+double outsideBy(const glm::AABB& box, const glm::vec3& p)
+{
+    const double dx = std::max({double(box.min.x - p.x), 0.0, double(p.x - box.max.x)});
+    const double dy = std::max({double(box.min.y - p.y), 0.0, double(p.y - box.max.y)});
+    return std::hypot(dx, dy);
+}
+
+TEST_F(ContourDialogRoad, AutomaticTabsCalculatedThenOneTabPlacedByHand)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+
+    window = new MainWindow(&translator, nullptr);
+    window->resize(1280, 900);
+    window->show();
+    ASSERT_TRUE(pumpUntil("the window on screen", [&] { return window->isVisible(); }));
+    window->activateWindow();
+    ASSERT_TRUE(
+        pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+
+    ASSERT_TRUE(byhand::click(window, QStringLiteral("Create Project")));
+    ASSERT_TRUE(pumpUntil("the mode cards", [&] {
+        return byhand::onScreen(
+            byhand::findAll(nullptr, QStringLiteral("Custom 3-Axis Machining")).value(0));
+    }));
+    ASSERT_TRUE(byhand::click(nullptr, QStringLiteral("Custom 3-Axis Machining")));
+    CutterPathDesignArea* page = window->designArea();
+    ASSERT_NE(page, nullptr);
+    MainWidget* view = page->mainWidget();
+    ASSERT_TRUE(pumpUntil("the view's workspace", [&] { return view->application(); }));
+    ASSERT_TRUE(pumpUntil("frames of the view", [&] { return view->isValid(); }));
+    Scene& scene = *view->application()->getScene();
+
+    script.answerFile({writeRectangleDxf(files.filePath("rectangle.dxf"))});
+    ASSERT_TRUE(byhand::click(page, QStringLiteral("MenuBtn_Add")));
+    Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+    ASSERT_NE(system, nullptr);
+    Mesh* drawing = nullptr;
+    ASSERT_TRUE(pumpUntil("the drawing in the scene", [&] {
+        for (const Graphics* layer : system->getGraphics())
+            for (const std::string& id : layer->getMeshesUuidList())
+                if (Mesh* root = scene.getMeshById(id))
+                    root->traverse([&](Mesh* node) {
+                        if (!drawing && node->kind == MeshType::Vector2D && node->geometry)
+                            drawing = node;
+                    });
+        return drawing != nullptr;
+    }));
+    const glm::AABB bounds = drawing->getWorldBounds();
+    EXPECT_NEAR(bounds.max.x - bounds.min.x, kWidth, 1e-3);
+    EXPECT_NEAR(bounds.max.y - bounds.min.y, kHeight, 1e-3);
+    const glm::vec3 edge((bounds.min.x + bounds.max.x) / 2, bounds.min.y, bounds.max.z);
+    ASSERT_TRUE(byhand::clickView(*view, edge));
+    ASSERT_TRUE(pumpUntil("the drawing picked", [&] { return !scene.selectedMeshes.empty(); }));
+
+    ASSERT_TRUE(byhand::click(page, QStringLiteral("Next")));
+    ASSERT_TRUE(byhand::click(page, QStringLiteral("btnTxtAddPath")));
+    ASSERT_TRUE(byhand::click(page, QStringLiteral("2D Contour")));
+    BasePathWgt* dialog = nullptr;
+    ASSERT_TRUE(pumpUntil("the contour's dialog", [&] {
+        dialog = shownDialog(page);
+        return system->getPath().size() == 1 && dialog;
+    }));
+    auto* contour = dynamic_cast<Contour2DPath*>(system->getPath().first());
+    ASSERT_NE(contour, nullptr);
+    ASSERT_EQ(contour->getType(), PathType::Contour2D);
+
+    ASSERT_TRUE(byhand::type(dialog, QStringLiteral("lineEditEndDepth"), QStringLiteral("3,5")));
+    chooseInLibrary(QStringLiteral("Flat 6"));
+    auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listWidget"));
+    ASSERT_NE(list, nullptr);
+    // A one-cutter kind shows no list: its cutter comes by "Choose Tool".
+    const QString toolButton = list->isVisible() && list->model()->rowCount() == 0
+                                   ? QStringLiteral("pushButton_AddTool")
+                                   : QStringLiteral("btnChooseTool");
+    ASSERT_TRUE(scrollToSee(dialog, toolButton));
+    ASSERT_TRUE(byhand::click(dialog, toolButton));
+    ASSERT_EQ(script.boxes.size(), 1u) << "the library was not asked for";
+    script.boxes.clear();
+
+    // Four automatic tabs, 6 mm wide, generated.
+    ASSERT_TRUE(scrollToSee(dialog, QStringLiteral("radioButton_default")));
+    ASSERT_TRUE(byhand::click(dialog, QStringLiteral("radioButton_default")));
+    ASSERT_TRUE(scrollToSee(dialog, QStringLiteral("pushButton_add_tab")));
+    ASSERT_TRUE(byhand::type(dialog, QStringLiteral("lineEdit_nums"), QStringLiteral("4")));
+    ASSERT_TRUE(byhand::type(dialog, QStringLiteral("lineEdit_tabs_width"), QStringLiteral("6")));
+    ASSERT_TRUE(byhand::click(dialog, QStringLiteral("pushButton_add_tab")));
+    ASSERT_TRUE(pumpUntil("four tabs", [&] { return tabMarkers(drawing).size() == 4u; }));
+
+    ASSERT_TRUE(byhand::click(dialog, QStringLiteral("btnMainCalculate")));
+    ASSERT_TRUE(pumpUntil("the toolpath", [&] {
+        return contour->getPathState() != PathState::None || !script.boxes.empty();
+    }));
+    ASSERT_TRUE(script.boxes.empty()) << script.boxes.front().text.toStdString();
+    EXPECT_EQ(contour->getPathState(), PathState::Success);
+    EXPECT_DOUBLE_EQ(contour->getDepth()->getEndDepth(), 3.5);
+    EXPECT_EQ(contour->getTab().getSupportTabs(), 1);
+    EXPECT_DOUBLE_EQ(contour->getTab().getTabsWidth(), 6.0);
+    const QList<support> tabs = contour->getSupportList();
+    ASSERT_EQ(tabs.size(), 4);
+    // Tab records are in the work coordinate system's frame.
+    AxisNodeMesh* frame = scene.getCoordinateById(scene.currentCoordinateId);
+    ASSERT_NE(frame, nullptr);
+    std::vector<glm::vec3> tabsAt;
+    for (const support& tab : tabs)
+        tabsAt.push_back(glm::vec3(frame->worldMatrix * glm::vec4(tab.position, 1.0f)));
+    EXPECT_EQ(tabMarkers(drawing).size(), 4u);
+
+    // The toolpath: below the top it runs the cutter's radius outside the
+    // rectangle, down to 3.5, and over each tab it stays higher.
+    const std::vector<Mesh*> toolpaths = toolpathsOf(*contour, scene);
+    ASSERT_FALSE(toolpaths.empty());
+    const double top = bounds.max.z;
+    const double radius = kCutterDiameter / 2.0;
+    double deepest = std::numeric_limits<double>::max();
+    std::vector<double> overTab(tabsAt.size(), std::numeric_limits<double>::max());
+    for (Mesh* mesh : toolpaths) {
+        EXPECT_EQ(mesh->name, "gcode_polyline");
+        for (const glm::vec3& point : mesh->geometry->position.data) {
+            const glm::vec3 world = glm::vec3(mesh->worldMatrix * glm::vec4(point, 1.0f));
+            const double depth = world.z - top;
+            if (depth > -1e-4)
+                continue;
+            deepest = std::min(deepest, depth);
+            EXPECT_NEAR(outsideBy(bounds, world), radius, 0.005) << world.x << ' ' << world.y;
+            for (size_t i = 0; i < tabsAt.size(); ++i) {
+                const glm::vec3 at = tabsAt[i];
+                if (std::hypot(world.x - at.x, world.y - at.y) < radius + 0.5)
+                    overTab[i] = std::min(overTab[i], depth);
+            }
+        }
+    }
+    EXPECT_NEAR(deepest, -3.5, 1e-4);
+    for (double depth : overTab) {
+        EXPECT_LT(depth, 0.0); // the path passes there
+        EXPECT_GT(depth, -3.5 + 0.5);
+    }
+
+    // Tabs by hand: Add shows the add-tab cursor over the view, Exit Add
+    // gives the arrow back.
+    window->activateWindow();
+    ASSERT_TRUE(
+        pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+    ASSERT_TRUE(scrollToSee(dialog, QStringLiteral("radioButton_custom")));
+    ASSERT_TRUE(byhand::click(dialog, QStringLiteral("radioButton_custom")));
+    ASSERT_TRUE(scrollToSee(dialog, QStringLiteral("pushButton_add_tab")));
+    ASSERT_TRUE(byhand::click(dialog, QStringLiteral("pushButton_add_tab")));
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_FALSE(cursor->pixmap().isNull());
+    EXPECT_EQ(cursor->hotSpot(), QPoint(1, 1));
+    // While adding, the tabs stand as generated: the four automatic ones.
+    EXPECT_EQ(tabMarkers(drawing).size(), 4u);
+    EXPECT_EQ(view->application()->placementMode, Application::PlacementSupport);
+    const QString picture = byhand::saveGrab(window, QStringLiteral("adding"));
+    EXPECT_FALSE(picture.isEmpty());
+
+    ASSERT_TRUE(byhand::click(dialog, QStringLiteral("pushButton_add_tab")));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(view->application()->placementMode, Application::PlacementNone);
+}
+
+} // namespace
