@@ -5,8 +5,8 @@
 // 6 mm flat end chosen in the cutter library and four automatic tabs 6 mm
 // wide generated, then calculated: the toolpath runs outside the rectangle
 // by the cutter's radius and lifts over the tabs. Then one tab placed by
-// hand chosen: "Add" shows the add-tab cursor with the view in the add-tab
-// mode, "Exit Add" gives the arrow back. Only input
+// hand: "Add" shows the add-tab cursor, a click on the rectangle's edge in
+// the view puts a tab there, "Exit Add" gives the arrow back. Only input
 // events reach the widgets; boxes, the library and file dialogs are
 // answered by the modal seam.
 #include "app/window/ApplicationStyle.h"
@@ -340,8 +340,8 @@ TEST_F(ContourDialogRoad, AutomaticTabsCalculatedThenOneTabPlacedByHand)
         EXPECT_GT(depth, -3.5 + 0.5);
     }
 
-    // Tabs by hand: Add shows the add-tab cursor over the view, Exit Add
-    // gives the arrow back.
+    // One tab by hand: Add shows the add-tab cursor over the view, a click
+    // on the edge puts a tab there, Exit Add gives the arrow back.
     window->activateWindow();
     ASSERT_TRUE(
         pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
@@ -356,6 +356,34 @@ TEST_F(ContourDialogRoad, AutomaticTabsCalculatedThenOneTabPlacedByHand)
     // While adding, the tabs stand as generated: the four automatic ones.
     EXPECT_EQ(tabMarkers(drawing).size(), 4u);
     EXPECT_EQ(view->application()->placementMode, Application::PlacementSupport);
+    // A click on the lower side, as far from every automatic tab as it
+    // gets (a click on a tab takes it away), after the pointer moved there
+    // as a user's does.
+    glm::vec3 side(bounds.min.x, bounds.min.y, bounds.max.z);
+    double clearance = -1.0;
+    for (double x = bounds.min.x + 2.0; x <= bounds.max.x - 2.0; x += 0.5) {
+        double nearest = std::numeric_limits<double>::max();
+        for (const glm::vec3& at : tabsAt)
+            nearest = std::min(nearest, double(std::hypot(at.x - x, at.y - bounds.min.y)));
+        if (nearest > clearance) {
+            clearance = nearest;
+            side.x = static_cast<float>(x);
+        }
+    }
+    QTest::mouseMove(view, byhand::viewPixel(*view, side));
+    for (int frame = 0; frame < 10; ++frame) {
+        view->update();
+        QTest::qWait(30);
+    }
+    ASSERT_TRUE(byhand::clickView(*view, side));
+    ASSERT_TRUE(
+        pumpUntil("the tab by hand", [&] { return contour->getSupportList().size() == 5; }));
+    const support placed = contour->getSupportList().last();
+    const glm::vec3 placedAt = glm::vec3(frame->worldMatrix * glm::vec4(placed.position, 1.0f));
+    EXPECT_NEAR(placedAt.x, side.x, 1.0);
+    EXPECT_NEAR(placedAt.y, side.y, 1.0);
+    EXPECT_NE(scene.getMeshById(placed.idmesh), nullptr);
+    EXPECT_EQ(tabMarkers(drawing).size(), 5u);
     const QString picture = byhand::saveGrab(window, QStringLiteral("adding"));
     EXPECT_FALSE(picture.isEmpty());
 
