@@ -3,6 +3,7 @@
 #include "ui/schemes/PCBStrategyStandIn.h"
 #include "ui/schemes/core/CNC2DStrategy.h"
 #include "ui/schemes/core/CustomSchemeStrategies.h"
+#include "ui/schemes/core/LaserStrategy.h"
 
 #include <utility>
 
@@ -22,6 +23,7 @@ SchemeStrategy* builtIn(SchemeType type)
     case SchemeType::CNC2D:
         return new CNC2DStrategy();
     case SchemeType::Laser:
+        return new LaserStrategy();
     case SchemeType::Relief3D:
     case SchemeType::Relief4D:
     case SchemeType::CNC3D:

@@ -2,15 +2,13 @@
 
 #include "model/Contour2DPath.h"
 #include "model/Drill2DPath.h"
-#include "model/NewUuid.h"
 #include "model/Pocket2DPath.h"
 #include "model/Thread2DPath.h"
 #include "project/ProjectManager.h"
 #include "recommend/RecommendedToolValidity.h"
 #include "ui/schemes/core/ISchemeContext.h"
+#include "ui/schemes/core/SchemeOperationBuilding.h"
 #include "ui/schemes/core/SchemeStepConfig.h"
-
-#include <QCoreApplication>
 
 #include <memory>
 
@@ -20,9 +18,9 @@ using RecommendedToolValidity::isPersistedSelection;
 
 // Copies of every chosen cutter of the item's slots, in slot order; the
 // copies are held by owners until the operation takes them.
-std::vector<std::unique_ptr<Tool>> slotTools(const BaseSchemeItemInfo& item)
+SchemeTools slotTools(const BaseSchemeItemInfo& item)
 {
-    std::vector<std::unique_ptr<Tool>> tools;
+    SchemeTools tools;
     for (const Tool& tool : item.lstTools)
         if (isPersistedSelection(tool))
             tools.push_back(std::make_unique<Tool>(tool));
@@ -30,43 +28,23 @@ std::vector<std::unique_ptr<Tool>> slotTools(const BaseSchemeItemInfo& item)
 }
 
 // The dedicated cutter alone when it is chosen, otherwise the slots'.
-std::vector<std::unique_ptr<Tool>> dedicatedTools(const Tool& dedicated,
-                                                  const BaseSchemeItemInfo& item)
+SchemeTools dedicatedTools(const Tool& dedicated, const BaseSchemeItemInfo& item)
 {
     if (!isPersistedSelection(dedicated)) {
         return slotTools(item);
     }
-    std::vector<std::unique_ptr<Tool>> tools;
+    SchemeTools tools;
     tools.push_back(std::make_unique<Tool>(dedicated));
     return tools;
 }
 
-QString text(const char* source)
-{
-    return QCoreApplication::translate("QObject", source);
-}
-
-// An operation of class `T` loaded from its defaults file, with the given
-// cutters, a new id, its name (the tool prefix, then `name`), the item's
-// objects and the depths. The kind comes from the class, since a defaults
-// file that is missing or lacks it would leave the kind of a pocket.
+// An operation of the item with the given depths.
 template <class T>
-std::unique_ptr<T> makeOperation(PathType kind, const char* defaults,
-                                 std::vector<std::unique_ptr<Tool>> tools, const QString& name,
-                                 const BaseSchemeItemInfo& item, double startDepth, double endDepth)
+std::unique_ptr<T> makeOperation(PathType kind, const char* defaults, SchemeTools tools,
+                                 const QString& name, const BaseSchemeItemInfo& item,
+                                 double startDepth, double endDepth)
 {
-    auto path = std::make_unique<T>();
-    path->loadJsonFile(QString::fromLatin1(defaults));
-    path->setType(kind);
-    path->clearTools();
-    for (std::unique_ptr<Tool>& tool : tools) {
-        path->appendTool(tool.get());
-        tool.release(); // the operation owns it now
-    }
-    path->setId(newBracedUuid());
-    path->setPathName(path->getToolNumberStr() + name);
-    path->setSelectedMeshesUuid(item.lstSelectMashID);
-    path->setSelectObjCount(item.nSelectObjCount);
+    auto path = makeSchemeOperation<T>(kind, defaults, std::move(tools), name, item);
     path->getDepth()->setStartDepth(startDepth);
     path->getDepth()->setEndDepth(endDepth);
     return path;
@@ -74,7 +52,7 @@ std::unique_ptr<T> makeOperation(PathType kind, const char* defaults,
 
 QString numbered(const char* source, int number)
 {
-    return text(source) + QString::number(number);
+    return schemeText(source) + QString::number(number);
 }
 
 } // namespace
@@ -127,14 +105,14 @@ QList<Paths*> CNC2DStrategy::convertSchemeToPaths(ISchemeContext*)
                 pilot = makeOperation<Pocket2DPath>(
                     PathType::Pocket2D, "Pocket2DPath.json",
                     dedicatedTools(item.toolSelectedDrill, item),
-                    text(QT_TRANSLATE_NOOP("QObject", "2D Thread-%1 (Pilot_M)")).arg(k + 1), item,
-                    item.startDepth, item.endDepth);
+                    schemeText(QT_TRANSLATE_NOOP("QObject", "2D Thread-%1 (Pilot_M)")).arg(k + 1),
+                    item, item.startDepth, item.endDepth);
             } else {
                 pilot = makeOperation<Drill2DPath>(
                     PathType::Drill2D, "Drill2DPath.json",
                     dedicatedTools(item.toolSelectedDrill, item),
-                    text(QT_TRANSLATE_NOOP("QObject", "2D Thread-%1 (Pilot_D)")).arg(k + 1), item,
-                    item.startDepth, item.endDepth);
+                    schemeText(QT_TRANSLATE_NOOP("QObject", "2D Thread-%1 (Pilot_D)")).arg(k + 1),
+                    item, item.startDepth, item.endDepth);
             }
             appendSchemePath(owned, std::move(pilot), PathType::Thread2D, false, k);
         }
@@ -169,7 +147,7 @@ QList<Paths*> CNC2DStrategy::convertSchemeToPaths(ISchemeContext*)
             drill = makeOperation<Pocket2DPath>(
                 PathType::Pocket2D, "Pocket2DPath.json", dedicatedTools(item.toolSelected, item),
                 numbered(QT_TRANSLATE_NOOP("QObject", "2D Pocket-"), k + 1) +
-                    text(QT_TRANSLATE_NOOP("QObject", "(Drill Milling)")),
+                    schemeText(QT_TRANSLATE_NOOP("QObject", "(Drill Milling)")),
                 item, 0.0, item.tipDepth);
         }
         // Any other mode gives nothing; later items keep their numbers.

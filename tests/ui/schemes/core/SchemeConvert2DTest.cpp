@@ -7,12 +7,11 @@
 #include "model/Thread2DPath.h"
 #include "project/ProjectManager.h"
 #include "tests/ui/schemes/core/RecordingSchemeContext.h"
+#include "tests/ui/schemes/core/ThrowingTranslator.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
 #include "ui/schemes/core/CNC2DStrategy.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
-#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -304,31 +303,10 @@ TEST_F(SchemeConvert2D, ChamfersHaveNoPage)
     EXPECT_TRUE(paths.isEmpty());
 }
 
-namespace {
-
-// A translation that fails on one text, as a failing look-up would part-way
-// through a conversion.
-class ThrowingTranslator : public QTranslator
-{
-public:
-    QString translate(const char*, const char* source, const char*, int) const override
-    {
-        if (QByteArray(source) == "2D Contour-")
-            throw std::runtime_error("No text");
-        return QString();
-    }
-};
-
-} // namespace
-
 TEST_F(SchemeConvert2D, AThrowPartWayLeavesNothingAllocated)
 {
-    int argc = 1;
-    char name[] = "SchemeConvertTest";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-    ThrowingTranslator translator;
-    QCoreApplication::installTranslator(&translator);
+    TranslatingApplication application;
+    auto translator = std::make_unique<ThrowingTranslator>("2D Contour-");
     Pocket2DSchemeItemInfo pocket;
     pocket.lstTools = {cutter("{flat}", "Flat 6")};
     scheme().lstPocket2DScheme = {pocket, pocket};
@@ -337,7 +315,7 @@ TEST_F(SchemeConvert2D, AThrowPartWayLeavesNothingAllocated)
     // checks that nothing leaks).
     EXPECT_THROW(convert(), std::runtime_error);
     EXPECT_TRUE(paths.isEmpty());
-    QCoreApplication::removeTranslator(&translator);
+    translator.reset();
     convert();
     EXPECT_EQ(paths.size(), 3);
 }
