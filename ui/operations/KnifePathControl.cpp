@@ -4,8 +4,10 @@
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
 #include "ui/objects/ProjectBasicInfoLabelsWgt.h"
+#include "ui/operations/list/KnifePathDragWdg.h"
 
 #include <QJsonObject>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -21,15 +23,13 @@ KnifePathControl::KnifePathControl(QWidget* parent) : QWidget(parent)
     btnBack = new QPushButton(tr("Back"), this);
     btnBack->setObjectName(QStringLiteral("btnBackScheme"));
     layout->addWidget(btnBack);
-    rows = new QWidget(this);
-    rows->setObjectName(QStringLiteral("wgtPathRows"));
-    auto* rowLayout = new QVBoxLayout(rows);
-    rowLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(rows);
+    rows = new QListWidget(this);
+    rows->setObjectName(QStringLiteral("lwPathList"));
+    rows->setSelectionMode(QAbstractItemView::NoSelection);
+    layout->addWidget(rows, 1);
     btnAddPath = new QPushButton(tr("Add Toolpath"), this);
     btnAddPath->setObjectName(QStringLiteral("btnTxtAddPath"));
     layout->addWidget(btnAddPath);
-    layout->addStretch();
     connect(btnAddPath, &QPushButton::clicked, this, &KnifePathControl::sigOpenKnifeTypeDlg);
     // Back to the scheme pages: the cards go and the project has changed.
     connect(btnBack, &QPushButton::clicked, this, [this] {
@@ -53,8 +53,17 @@ void KnifePathControl::clearProject()
 
 void KnifePathControl::removeRows()
 {
-    for (QPushButton* row : rows->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
-        delete row;
+    // Deleted later: the request that rebuilds the list may come from a card.
+    while (rows->count() > 0) {
+        QListWidgetItem* row = rows->item(0);
+        if (QWidget* card = rows->itemWidget(row)) {
+            rows->removeItemWidget(row);
+            card->hide();
+            card->setParent(nullptr);
+            card->deleteLater();
+        }
+        delete rows->takeItem(0);
+    }
 }
 
 void KnifePathControl::refreshRows()
@@ -63,22 +72,134 @@ void KnifePathControl::refreshRows()
     Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
     if (!system)
         return;
-    for (Paths* path : system->getPath()) {
-        if (!path)
+    for (Paths* path : system->getPath())
+        if (path)
+            appendCard(path);
+    renumber();
+}
+
+void KnifePathControl::appendCard(Paths* path)
+{
+    auto* card = new KnifePathDragWdg(rows);
+    auto* row = new QListWidgetItem(rows);
+    row->setSizeHint(card->size());
+    connectCard(card, row);
+    rows->setItemWidget(row, card);
+    card->setPathInfo(path);
+}
+
+void KnifePathControl::connectCard(KnifePathDragWdg* card, QListWidgetItem* row)
+{
+    connect(card, &KnifePathDragWdg::sigHeightChanged, this,
+            [row](QSize size) { row->setSizeHint(QSize(size.width(), size.height() + 4)); });
+    connect(card, &KnifePathDragWdg::activationChanged, this, [this, card](bool active) {
+        if (active)
+            activate(card);
+    });
+    connect(card, &KnifePathDragWdg::sigDeleteWdg, this, [this, card] { removeCard(card); });
+    connect(card, &KnifePathDragWdg::sigIsShowCutterPath, this,
+            [this, card](std::string id, std::vector<int> tools, bool show) {
+                if (Paths* path = card->getPathInfo())
+                    path->setShowState(show);
+                emit sigIsShowCutterPath(id, tools, show);
+            });
+    const auto choosing = [this, card] {
+        chosenFor = card->getPathInfo();
+        activate(card);
+    };
+    connect(card, &KnifePathDragWdg::sigStartChooseObj, this,
+            [this, choosing](std::vector<std::string> ids, QWidget* widget, int type) {
+                choosing();
+                emit sigStartChooseObj(ids, widget, type);
+            });
+    connect(card, &KnifePathDragWdg::sigClearChooseObj, this, [this, choosing] {
+        choosing();
+        emit sigClearChooseObj();
+    });
+    connect(card, &KnifePathDragWdg::sigGenerateContour, this,
+            [this, card] { emit sigGenerateContour(card->getPathInfo()); });
+    connect(card, &KnifePathDragWdg::sigClearContour, this,
+            [this, card] { emit sigClearContour(card->getPathInfo()); });
+    connect(card, &KnifePathDragWdg::sigCloseChooseDlg, this,
+            [this, card] { emit sigCloseChooseDlg(card->getPathInfo()); });
+    connect(card, &KnifePathDragWdg::sigShowPathInfoWgt, this,
+            &KnifePathControl::sigShowPathInfoWgt);
+    connect(card, &KnifePathDragWdg::sigApplyPath, this, &KnifePathControl::sigApplyPath);
+    connect(card, &KnifePathDragWdg::sigEndChooseObj, this, &KnifePathControl::sigEndChooseObj);
+    connect(card, &KnifePathDragWdg::sigEnableMenuList, this, &KnifePathControl::sigEnableMenuList);
+    connect(card, &KnifePathDragWdg::sigToolNumberChanged, this,
+            &KnifePathControl::sltUpdatePathListName);
+}
+
+void KnifePathControl::activate(KnifePathDragWdg* card)
+{
+    for (KnifePathDragWdg* other : cards())
+        if (other != card)
+            other->setActive(false);
+    card->setActive(true);
+    ProjectManager::getInstance().setCurPath(card->getPathInfo());
+    emit sigActivePathChanged(card->getPathInfo());
+}
+
+void KnifePathControl::removeCard(KnifePathDragWdg* card)
+{
+    Paths* path = card->getPathInfo();
+    if (chosenFor == path)
+        chosenFor = nullptr;
+    if (path)
+        emit sigDeletePath(path->getId());
+    for (int index = 0; index < rows->count(); ++index) {
+        QListWidgetItem* row = rows->item(index);
+        if (rows->itemWidget(row) != card)
             continue;
-        const std::string id = path->getId();
-        const QString name = path->getPathName();
-        auto* row = new QPushButton(name.isEmpty() ? tr("Toolpath") : name, rows);
-        row->setObjectName(QStringLiteral("pathRow_") + QString::fromStdString(id));
-        row->setProperty("pathId", QString::fromStdString(id));
-        rows->layout()->addWidget(row);
-        row->show();
-        // Looked up at the click: the row never holds an operation that is gone.
-        connect(row, &QPushButton::clicked, this, [this, id] {
-            if (Paths* shown = ProjectManager::getInstance().getPathFromID(id))
-                emit sigShowPathInfoWgt(shown);
-        });
+        card->setActive(false);
+        rows->removeItemWidget(row);
+        card->hide();
+        card->setParent(nullptr);
+        card->deleteLater();
+        delete rows->takeItem(index);
+        break;
     }
+    renumber();
+    ProjectManager::getInstance().setIsProjectChanged(true);
+}
+
+void KnifePathControl::renumber()
+{
+    const QList<KnifePathDragWdg*> shown = cards();
+    for (int index = 0; index < shown.size(); ++index)
+        shown[index]->setSeqNumber(QStringLiteral("#") + QString::number(index + 1));
+}
+
+QList<KnifePathDragWdg*> KnifePathControl::cards() const
+{
+    QList<KnifePathDragWdg*> result;
+    for (int index = 0; index < rows->count(); ++index)
+        if (auto* card = qobject_cast<KnifePathDragWdg*>(rows->itemWidget(rows->item(index))))
+            result.append(card);
+    return result;
+}
+
+KnifePathDragWdg* KnifePathControl::cardOf(const std::string& id) const
+{
+    for (KnifePathDragWdg* card : cards())
+        if (card->getPathInfo() && card->getPathInfo()->getId() == id)
+            return card;
+    return nullptr;
+}
+
+void KnifePathControl::sltUpdatePathInfo(const std::string& id)
+{
+    refreshed.push_back(id);
+    if (KnifePathDragWdg* card = cardOf(id))
+        card->setPathInfo(card->getPathInfo());
+}
+
+void KnifePathControl::sltUpdatePathListName()
+{
+    ++toolNumberUpdates;
+    for (KnifePathDragWdg* card : cards())
+        card->updatePathName();
 }
 
 void KnifePathControl::setBackBtnVisible(const bool& visible)
@@ -93,7 +214,9 @@ bool KnifePathControl::isBackBtnVisible() const
 
 void KnifePathControl::updatePathState(const std::string& id, PathState state)
 {
-    if (Paths* path = ProjectManager::getInstance().getPathFromID(id))
+    if (KnifePathDragWdg* card = cardOf(id))
+        card->updatePathState(state);
+    else if (Paths* path = ProjectManager::getInstance().getPathFromID(id))
         path->setPathState(state);
 }
 
@@ -103,6 +226,12 @@ void KnifePathControl::setChooseObjList(const std::vector<std::string>& ids, int
     chosenCount = count;
     chosenEnd = end;
     ++results;
+    if (chosenFor)
+        for (KnifePathDragWdg* card : cards())
+            if (card->getPathInfo() == chosenFor)
+                card->setChooseObjList(ids, count, end);
+    if (end)
+        chosenFor = nullptr;
 }
 
 void KnifePathControl::sltEditCoordinateFinshed(bool top, bool bottom, bool front, bool back)

@@ -1,10 +1,10 @@
 #pragma once
-// The operation list of the Design page. Its cards are not built yet: it
-// creates operations of a chosen kind in the current work coordinate
-// system, shows a plain row per operation that opens its dialog and an
-// "Add Toolpath" button that asks for the kind chooser, keeps the states it
-// is told, sends the signals the page wires, and records what reached it,
-// so that its owner can be checked.
+// The operation list of the Design page: it creates operations of a chosen
+// kind in the current work coordinate system, shows one card per operation
+// (KnifePathDragWdg) and an "Add Toolpath" button that asks for the kind
+// chooser, keeps at most one card active, relays the cards' requests as the
+// signals the page wires, and records what reached it, so that its owner
+// can be checked.
 
 #include "model/Coordinates.h"
 #include "model/PathType.h"
@@ -16,7 +16,10 @@
 #include <string>
 #include <vector>
 
+class KnifePathDragWdg;
 class Paths;
+class QListWidget;
+class QListWidgetItem;
 class ProjectBasicInfoLabelsWgt;
 class QPushButton;
 
@@ -52,12 +55,16 @@ public:
     int nameChanges() const { return renames; }
     int toolNumberChanges() const { return toolNumberUpdates; }
     QList<bool> lastCoordinateEdit() const { return coordinateEdit; }
+    // The cards in list order, and the card of an operation id (or null).
+    QList<KnifePathDragWdg*> cards() const;
+    KnifePathDragWdg* cardOf(const std::string& id) const;
 
 public slots:
-    // Refreshes one card.
-    void sltUpdatePathInfo(const std::string& id) { refreshed.push_back(id); }
+    // Reloads the card of that operation.
+    void sltUpdatePathInfo(const std::string& id);
     void sltChangePathName() { ++renames; }
-    void sltUpdatePathListName() { ++toolNumberUpdates; }
+    // Every card shows its operation's name again.
+    void sltUpdatePathListName();
     void sltEditCoordinateFinshed(bool top, bool bottom, bool front, bool back);
     // A new operation of `type` with its kind's defaults for the meshes,
     // appended to the current work coordinate system and opened in its
@@ -93,10 +100,15 @@ private:
     // One row per operation of the current work coordinate system.
     void refreshRows();
     void removeRows();
+    void appendCard(Paths* path);
+    void connectCard(KnifePathDragWdg* card, QListWidgetItem* row);
+    void activate(KnifePathDragWdg* card);
+    void removeCard(KnifePathDragWdg* card);
+    void renumber();
 
     QPushButton* btnBack = nullptr;
     QPushButton* btnAddPath = nullptr;
-    QWidget* rows = nullptr;
+    QListWidget* rows = nullptr;
     ProjectBasicInfoLabelsWgt* labels = nullptr;
     bool needPreview = false;
     int opens = 0;
@@ -104,6 +116,8 @@ private:
     std::vector<std::string> chosen;
     int chosenCount = 0;
     bool chosenEnd = false;
+    // The operation whose card is choosing objects (not owned).
+    Paths* chosenFor = nullptr;
     int results = 0;
     std::vector<std::string> refreshed;
     int renames = 0;

@@ -19,6 +19,8 @@
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/operations/BasePathWgt.h"
+#include "ui/operations/KnifePathControl.h"
+#include "ui/operations/list/KnifePathDragWdg.h"
 #include "workspace/MainWidget.h"
 
 #include <QApplication>
@@ -161,10 +163,13 @@ TEST_F(PanelFoldRoad, AFoldIsKeptPerOperationAndTheZLimitRefusesTheCut)
     addPocket(2);
     EXPECT_FALSE(folded(depthPanel(page)));
 
-    // Back; A's row shows A with the panel folded and its summary.
+    // Back; A's card shows A with the panel folded and its summary.
     ASSERT_TRUE(byhand::click(page, QStringLiteral("btnImgReturn")));
-    ASSERT_TRUE(
-        byhand::click(page, QStringLiteral("pathRow_") + QString::fromStdString(pocketA->getId())));
+    auto* list = page->findChild<KnifePathControl*>(QStringLiteral("PathListWidget"));
+    ASSERT_NE(list, nullptr);
+    KnifePathDragWdg* cardA = list->cardOf(pocketA->getId());
+    ASSERT_NE(cardA, nullptr);
+    ASSERT_TRUE(byhand::click(cardA, QStringLiteral("btnImgShowDetail")));
     ASSERT_TRUE(pumpUntil("A's dialog", [&] { return byhand::onScreen(depthPanel(page)); }));
     EXPECT_TRUE(folded(depthPanel(page)));
     auto* summary = depthPanel(page)->findChild<QLabel*>(QStringLiteral("lblParamDatas"));

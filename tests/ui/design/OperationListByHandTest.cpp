@@ -6,9 +6,12 @@
 #include "tests/ui/design/MachiningPageFixture.h"
 
 #include "model/Paths.h"
+#include "project/ProjectManager.h"
 #include "ui/operations/AddKnifeTypeDlg.h"
 #include "ui/operations/KnifePathControl.h"
+#include "ui/operations/list/KnifePathDragWdg.h"
 
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -91,24 +94,42 @@ TEST_F(MachiningPageTest, OperationListByHandAddsRowsThatShowTheirDialogs)
     std::vector<Paths*> shown;
     QObject::connect(list, &KnifePathControl::sigShowPathInfoWgt,
                      [&](Paths* path) { shown.push_back(path); });
-    list->sltAddCutterPath(PathType::Pocket2D, {});
-    list->sltAddCutterPath(PathType::Pocket2D, {});
+    list->sltAddCutterPath(PathType::Pocket2D, {"m1"});
+    list->sltAddCutterPath(PathType::Pocket2D, {"m2"});
     ASSERT_EQ(system->getPath().size(), 2);
     ASSERT_EQ(shown.size(), 2u);
     shown.clear();
+    // Each operation's card, numbered in order; its details button shows
+    // its dialog.
+    int number = 1;
     for (Paths* path : system->getPath()) {
-        auto* row = list->findChild<QPushButton*>(QStringLiteral("pathRow_") +
-                                                  QString::fromStdString(path->getId()));
-        ASSERT_NE(row, nullptr);
-        QTest::mouseClick(row, Qt::LeftButton);
+        KnifePathDragWdg* card = list->cardOf(path->getId());
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->getSeqNumber(), QStringLiteral("#") + QString::number(number++));
+        auto* details = card->findChild<QPushButton*>(QStringLiteral("btnImgShowDetail"));
+        ASSERT_NE(details, nullptr);
+        QTest::mouseClick(details, Qt::LeftButton);
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0], path);
         shown.clear();
     }
+    // Each row stands 4 pixels taller than its card; a click in a card makes
+    // it the only active one and its operation the current one.
+    auto* rows = list->findChild<QListWidget*>(QStringLiteral("lwPathList"));
+    ASSERT_NE(rows, nullptr);
+    const QList<KnifePathDragWdg*> cards = list->cards();
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_EQ(rows->item(0)->sizeHint().height(), cards[0]->height() + 4);
+    for (KnifePathDragWdg* card : {cards[0], cards[1]}) {
+        QTest::mouseClick(card->findChild<QWidget*>(QStringLiteral("widget_body")), Qt::LeftButton);
+        EXPECT_TRUE(card->isActive());
+        EXPECT_EQ(cards[0]->isActive() + cards[1]->isActive(), 1);
+        EXPECT_EQ(ProjectManager::getInstance().getCurPath(), card->getPathInfo());
+    }
     list->clearProject();
-    EXPECT_TRUE(list->findChildren<QPushButton*>(QRegularExpression("^pathRow_")).isEmpty());
+    EXPECT_TRUE(list->cards().isEmpty());
     list->openProject();
-    EXPECT_EQ(list->findChildren<QPushButton*>(QRegularExpression("^pathRow_")).size(), 2);
+    EXPECT_EQ(list->cards().size(), 2);
 }
 
 } // namespace
