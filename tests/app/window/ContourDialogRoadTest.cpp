@@ -23,6 +23,7 @@
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/library/CutterLibraryFixture.h"
 #include "tests/support/FacadeReset.h"
@@ -58,22 +59,6 @@ using testwait::pumpUntil;
 constexpr double kWidth = 40.0;
 constexpr double kHeight = 30.0;
 constexpr double kCutterDiameter = 6.0;
-
-// A closed 40 x 30 mm polyline, the drawing's only entity.
-QString writeRectangleDxf(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    QByteArray text = "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n"
-                      "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n";
-    const double corners[4][2] = {{0, 0}, {kWidth, 0}, {kWidth, kHeight}, {0, kHeight}};
-    for (const auto& corner : corners)
-        text += "10\n" + QByteArray::number(corner[0]) + "\n20\n" + QByteArray::number(corner[1]) +
-                "\n";
-    text += "0\nENDSEC\n0\nEOF\n";
-    file.write(text);
-    return path;
-}
 
 // The shown operation dialog.
 BasePathWgt* shownDialog(QWidget* page)
@@ -222,40 +207,21 @@ TEST_F(ContourDialogRoad, AutomaticTabsCalculatedThenOneTabPlacedByHand)
     ASSERT_TRUE(
         pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
 
-    ASSERT_TRUE(byhand::click(window, QStringLiteral("Create Project")));
-    ASSERT_TRUE(pumpUntil("the mode cards", [&] {
-        return byhand::onScreen(
-            byhand::findAll(nullptr, QStringLiteral("Custom 3-Axis Machining")).value(0));
-    }));
-    ASSERT_TRUE(byhand::click(nullptr, QStringLiteral("Custom 3-Axis Machining")));
-    CutterPathDesignArea* page = window->designArea();
-    ASSERT_NE(page, nullptr);
-    MainWidget* view = page->mainWidget();
-    ASSERT_TRUE(pumpUntil("the view's workspace", [&] { return view->application(); }));
-    ASSERT_TRUE(pumpUntil("frames of the view", [&] { return view->isValid(); }));
-    Scene& scene = *view->application()->getScene();
-
-    script.answerFile({writeRectangleDxf(files.filePath("rectangle.dxf"))});
-    ASSERT_TRUE(byhand::click(page, QStringLiteral("MenuBtn_Add")));
+    // A new custom three-axis project, and the rectangle picked in the view.
+    roadsteps::DesignPage design;
+    ASSERT_TRUE(roadsteps::newCustom3AxisProject(*window, design));
+    CutterPathDesignArea* page = design.page;
+    MainWidget* view = design.view;
+    Scene& scene = *design.scene;
+    script.answerFile(
+        {roadsteps::writeRectangleDxf(files.filePath("rectangle.dxf"), kWidth, kHeight)});
+    Mesh* drawing = nullptr;
+    ASSERT_TRUE(roadsteps::addAndPickDrawing(design, drawing));
     Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
     ASSERT_NE(system, nullptr);
-    Mesh* drawing = nullptr;
-    ASSERT_TRUE(pumpUntil("the drawing in the scene", [&] {
-        for (const Graphics* layer : system->getGraphics())
-            for (const std::string& id : layer->getMeshesUuidList())
-                if (Mesh* root = scene.getMeshById(id))
-                    root->traverse([&](Mesh* node) {
-                        if (!drawing && node->kind == MeshType::Vector2D && node->geometry)
-                            drawing = node;
-                    });
-        return drawing != nullptr;
-    }));
     const glm::AABB bounds = drawing->getWorldBounds();
     EXPECT_NEAR(bounds.max.x - bounds.min.x, kWidth, 1e-3);
     EXPECT_NEAR(bounds.max.y - bounds.min.y, kHeight, 1e-3);
-    const glm::vec3 edge((bounds.min.x + bounds.max.x) / 2, bounds.min.y, bounds.max.z);
-    ASSERT_TRUE(byhand::clickView(*view, edge));
-    ASSERT_TRUE(pumpUntil("the drawing picked", [&] { return !scene.selectedMeshes.empty(); }));
 
     ASSERT_TRUE(byhand::click(page, QStringLiteral("Next")));
     ASSERT_TRUE(byhand::click(page, QStringLiteral("btnTxtAddPath")));
