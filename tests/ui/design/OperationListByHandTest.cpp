@@ -12,6 +12,7 @@
 #include "ui/operations/list/KnifePathDragWdg.h"
 
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -126,10 +127,28 @@ TEST_F(MachiningPageTest, OperationListByHandAddsRowsThatShowTheirDialogs)
         EXPECT_EQ(cards[0]->isActive() + cards[1]->isActive(), 1);
         EXPECT_EQ(ProjectManager::getInstance().getCurPath(), card->getPathInfo());
     }
+    // Deleting the first after the warning's Ok: the operation and its row
+    // go, and the other card is renumbered.
+    Paths* kept = cards[1]->getPathInfo();
+    ProjectManager::getInstance().setIsProjectChanged(false);
+    boxes->answer(QMessageBox::Ok);
+    QTest::mouseClick(cards[0]->findChild<QPushButton*>(QStringLiteral("btnImgDelPath")),
+                      Qt::LeftButton);
+    ASSERT_EQ(boxes->boxes.size(), 1u);
+    EXPECT_EQ(boxes->boxes[0].text,
+              "This action cannot be undone. Are you sure you want to delete?");
+    ASSERT_EQ(system->getPath().size(), 1);
+    EXPECT_EQ(system->getPath().first(), kept);
+    ASSERT_EQ(list->cards().size(), 1);
+    EXPECT_EQ(list->cards().first()->getPathInfo(), kept);
+    EXPECT_EQ(list->cards().first()->getSeqNumber(), "#1");
+    EXPECT_EQ(rows->count(), 1);
+    EXPECT_TRUE(ProjectManager::getInstance().getIsProjectChanged());
+
     list->clearProject();
     EXPECT_TRUE(list->cards().isEmpty());
     list->openProject();
-    EXPECT_EQ(list->cards().size(), 2);
+    EXPECT_EQ(list->cards().size(), 1);
 }
 
 } // namespace

@@ -359,7 +359,6 @@ void KnifePathDragWdg::updatePathState(const PathState& state)
         icon = QStringLiteral(":/images/ToolPath/PathStateFail.svg");
     btnApplyPath->setIcon(QIcon(icon));
     btnApplyPath->setIconSize(QSize(16, 16));
-    btnApplyPath->setProperty("stateIcon", icon);
 }
 
 void KnifePathDragWdg::setActive(bool value)

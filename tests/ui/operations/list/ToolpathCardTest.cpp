@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,29 @@ TEST_F(ToolpathCard, RenameKeepsThePrefixAndAnEmptyTextRestoresTheName)
     EXPECT_EQ(path->getPathName(), "[T1]Roughing");
     EXPECT_EQ(title->text(), "[T1]Roughing");
     EXPECT_EQ(manager.getCurPath(), path);
+}
+
+// The name from a project file shows whole in the tool tip, as plain text;
+// over the icons no name tip shows.
+TEST_F(ToolpathCard, TitleToolTipShowsTheWholeNameAsPlainText)
+{
+    const QString name = "[T1]<b>Deep</b> pocket & more";
+    Paths* path = operation(name, {libraryTool("flat6", "Flat 6", 1)});
+    card.setPathInfo(path);
+    QWidget* bar = child("widget_knifePathContr");
+    QWidget* title = child("lineEdt_knifeWorkTitle");
+
+    QToolTip::hideText();
+    const QPoint onName = title->geometry().center();
+    QHelpEvent overName(QEvent::ToolTip, onName, bar->mapToGlobal(onName));
+    QCoreApplication::sendEvent(bar, &overName);
+    EXPECT_TRUE(overName.isAccepted());
+    EXPECT_EQ(QToolTip::text(), name.toHtmlEscaped());
+
+    const QPoint onIcon = child("btnImgCopyPath")->geometry().center();
+    QHelpEvent overIcon(QEvent::ToolTip, onIcon, bar->mapToGlobal(onIcon));
+    QCoreApplication::sendEvent(bar, &overIcon);
+    EXPECT_FALSE(overIcon.isAccepted());
 }
 
 TEST_F(ToolpathCard, ClicksActivateExceptOnTheDeleteButton)
