@@ -8,7 +8,11 @@
 #include "model/StockMaterial.h"
 #include "tests/library/LibraryDbFixture.h"
 
+#include <QDialog>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QVariant>
 
 namespace cuttertest {
@@ -142,5 +146,24 @@ public:
     ScopedStockMaterial(const ScopedStockMaterial&) = delete;
     ScopedStockMaterial& operator=(const ScopedStockMaterial&) = delete;
 };
+
+// Answers the cutter library's box as a test does without a user: the first
+// group, the cutter row `name`, the first material row when none is chosen,
+// then "Choose". Returns the box's result.
+inline int chooseInLibrary(QDialog& box, const QString& name)
+{
+    box.setResult(0);
+    auto* tree = box.findChild<QTreeWidget*>("treeWidget");
+    tree->setCurrentItem(tree->topLevelItem(0));
+    auto* tools = box.findChild<QTableWidget*>("tableWidget_tool");
+    for (int row = 0; row < tools->rowCount(); ++row)
+        if (tools->item(row, 0) && tools->item(row, 0)->text() == name)
+            tools->selectRow(row);
+    auto* materials = box.findChild<QTableWidget*>("tableWidget_material");
+    if (materials->rowCount() > 0 && materials->selectedItems().isEmpty())
+        materials->selectRow(0);
+    box.findChild<QPushButton*>("btnTxtMainChoose")->click();
+    return box.result();
+}
 
 } // namespace cuttertest

@@ -96,14 +96,6 @@ std::set<std::string> toolpathIds(const Paths& path)
     return ids;
 }
 
-// A left click in the middle of a row's first cell, as a user picks it.
-void clickRow(QAbstractItemView& view, const QModelIndex& index)
-{
-    view.scrollTo(index);
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
-                      view.visualRect(index).center());
-}
-
 // Turns the mouse wheel over the scroll area holding the widget `key` of
 // `root` until the whole widget is on screen, as a user scrolls to a field.
 bool scrollToSee(QWidget* root, const QString& key)
@@ -167,23 +159,7 @@ protected:
     void chooseInLibrary(const QString& name)
     {
         script.act([name](QDialog& dialog, const ModalSeam::BoxRecord&) {
-            dialog.setResult(0);
-            dialog.show();
-            (void)QTest::qWaitForWindowExposed(&dialog);
-            if (auto* tree = dialog.findChild<QTreeWidget*>("treeWidget");
-                tree && tree->topLevelItemCount() > 0)
-                clickRow(*tree, tree->model()->index(0, 0));
-            auto* tools = dialog.findChild<QTableWidget*>("tableWidget_tool");
-            for (int row = 0; tools && row < tools->rowCount(); ++row)
-                if (tools->item(row, 0) && tools->item(row, 0)->text() == name)
-                    clickRow(*tools, tools->model()->index(row, 0));
-            auto* materials = dialog.findChild<QTableWidget*>("tableWidget_material");
-            if (materials && materials->rowCount() > 0 && materials->selectedItems().isEmpty())
-                clickRow(*materials, materials->model()->index(0, 0));
-            byhand::click(&dialog, QStringLiteral("btnTxtMainChoose"));
-            const int result = dialog.result();
-            dialog.hide();
-            return result;
+            return roadsteps::chooseInLibraryByHand(dialog, name);
         });
     }
 

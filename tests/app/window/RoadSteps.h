@@ -16,9 +16,14 @@
 #include "ui/design/CutterPathDesignArea.h"
 #include "workspace/MainWidget.h"
 
+#include <QAbstractItemView>
 #include <QByteArray>
+#include <QDialog>
 #include <QFile>
 #include <QString>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +121,38 @@ inline testing::AssertionResult addAndPickDrawing(const DesignPage& design, Mesh
     if (!byhand::clickView(*design.view, edge))
         return testing::AssertionFailure() << "the drawing's edge cannot be clicked in the view";
     return pumpUntil("the drawing picked", [&] { return !scene.selectedMeshes.empty(); });
+}
+
+// A left click in the middle of a row's first cell, as a user picks it.
+inline void clickRow(QAbstractItemView& view, const QModelIndex& index)
+{
+    view.scrollTo(index);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view.visualRect(index).center());
+}
+
+// Answers the cutter library's box by hand: shown, its first group, the
+// cutter row `name` and the first material row clicked, then "Choose".
+// Returns the box's result.
+inline int chooseInLibraryByHand(QDialog& box, const QString& name)
+{
+    box.setResult(0);
+    box.show();
+    (void)QTest::qWaitForWindowExposed(&box);
+    if (auto* tree = box.findChild<QTreeWidget*>("treeWidget");
+        tree && tree->topLevelItemCount() > 0)
+        clickRow(*tree, tree->model()->index(0, 0));
+    auto* tools = box.findChild<QTableWidget*>("tableWidget_tool");
+    for (int row = 0; tools && row < tools->rowCount(); ++row)
+        if (tools->item(row, 0) && tools->item(row, 0)->text() == name)
+            clickRow(*tools, tools->model()->index(row, 0));
+    auto* materials = box.findChild<QTableWidget*>("tableWidget_material");
+    if (materials && materials->rowCount() > 0 && materials->selectedItems().isEmpty())
+        clickRow(*materials, materials->model()->index(0, 0));
+    byhand::click(&box, QStringLiteral("btnTxtMainChoose"));
+    const int result = box.result();
+    box.hide();
+    return result;
 }
 
 } // namespace roadsteps

@@ -68,18 +68,7 @@ protected:
     void pick(const QString& name)
     {
         script.act([name](QDialog& dialog, const ModalSeam::BoxRecord&) {
-            dialog.setResult(0);
-            auto* tree = dialog.findChild<QTreeWidget*>("treeWidget");
-            tree->setCurrentItem(tree->topLevelItem(0));
-            auto* tools = dialog.findChild<QTableWidget*>("tableWidget_tool");
-            for (int row = 0; row < tools->rowCount(); ++row)
-                if (tools->item(row, 0) && tools->item(row, 0)->text() == name)
-                    tools->selectRow(row);
-            auto* materials = dialog.findChild<QTableWidget*>("tableWidget_material");
-            if (materials->rowCount() > 0 && materials->selectedItems().isEmpty())
-                materials->selectRow(0);
-            dialog.findChild<QPushButton*>("btnTxtMainChoose")->click();
-            return dialog.result();
+            return cuttertest::chooseInLibrary(dialog, name);
         });
     }
     void edit(CutterCmbWgt& on)

@@ -102,18 +102,7 @@ protected:
     void pick(const QString& name)
     {
         script.act([name](QDialog& box, const ModalSeam::BoxRecord&) {
-            box.setResult(0);
-            auto* tree = box.findChild<QTreeWidget*>("treeWidget");
-            tree->setCurrentItem(tree->topLevelItem(0));
-            auto* tools = box.findChild<QTableWidget*>("tableWidget_tool");
-            for (int row = 0; row < tools->rowCount(); ++row)
-                if (tools->item(row, 0) && tools->item(row, 0)->text() == name)
-                    tools->selectRow(row);
-            auto* materials = box.findChild<QTableWidget*>("tableWidget_material");
-            if (materials->rowCount() > 0 && materials->selectedItems().isEmpty())
-                materials->selectRow(0);
-            box.findChild<QPushButton*>("btnTxtMainChoose")->click();
-            return box.result();
+            return cuttertest::chooseInLibrary(box, name);
         });
     }
 
