@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <cstdint>
@@ -136,3 +137,6 @@ private:
     double pitch = 0.45;
     double drillDiameter = 2.05;
 };
+
+// Signals and item data carry a cutter by value.
+Q_DECLARE_METATYPE(Tool)

@@ -17,13 +17,10 @@
 #include "widgets/CusComboBox.h"
 
 #include <QList>
-#include <QMetaType>
 
 class Paths;
 class QCheckBox;
 class QPushButton;
-
-Q_DECLARE_METATYPE(Tool)
 
 class CutterCmbWgt : public CusComboBox
 {
