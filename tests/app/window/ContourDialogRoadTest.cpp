@@ -312,11 +312,17 @@ TEST_F(ContourDialogRoad, AutomaticTabsCalculatedThenOneTabPlacedByHand)
             side.x = static_cast<float>(x);
         }
     }
+    // The view takes a pointer move in at its next frames: a few drawn
+    // frames (it reports each one) let it settle there, as a user's pause.
+    int framesSinceMove = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(view, &MainWidget::updateuistatus, [&] { ++framesSinceMove; });
     QTest::mouseMove(view, byhand::viewPixel(*view, side));
-    for (int frame = 0; frame < 10; ++frame) {
+    ASSERT_TRUE(pumpUntil("frames after the pointer moved", [&] {
         view->update();
-        QTest::qWait(30);
-    }
+        return framesSinceMove >= 3;
+    }));
+    QObject::disconnect(counting);
     ASSERT_TRUE(byhand::clickView(*view, side));
     ASSERT_TRUE(
         pumpUntil("the tab by hand", [&] { return contour->getSupportList().size() == 5; }));
