@@ -7,6 +7,7 @@
 #include "recommend/strategies/SchemeCommFunc.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/operations/cutter/CutterCmbWgt.h"
+#include "ui/operations/list/CardQuickPanels.h"
 #include "widgets/MyMessageBox.h"
 
 #include <QCheckBox>
@@ -230,6 +231,14 @@ void KnifePathDragWdg::buildForm()
     wgtChooseObj->setFixedHeight(32);
     layoutBody->addWidget(wgtChooseObj);
 
+    CardQuickPanel::Hooks hooks;
+    hooks.changed = [this] {
+        updatePathState(PathState(0));
+        ProjectManager::getInstance().setIsProjectChanged(true);
+    };
+    hooks.relayout = [this] { updateListWidgetHeight(); };
+    quickSettings = std::make_unique<CardQuickPanels>(body, layoutBody, layoutBody->count(), hooks);
+
     wgtCutterList = new QWidget(body);
     wgtCutterList->setObjectName(QStringLiteral("wgtCutterList"));
     auto* listLayout = new QVBoxLayout(wgtCutterList);
@@ -272,6 +281,7 @@ void KnifePathDragWdg::setPathInfo(Paths* operation)
     setPathName(path->getPathName());
     savedName = path->getPathName();
     wgtChooseObj->setPathInfo(path);
+    quickSettings->load(path);
     updatePathState(path->getPathState());
 
     // One row per tool entry, so that row r always edits entry r: a tool the
@@ -649,6 +659,7 @@ void KnifePathDragWdg::updateListWidgetHeight()
         listHeight += lwCutterList->item(row)->sizeHint().height();
     lwCutterList->setFixedHeight(listHeight);
     wgtCutterList->setFixedHeight(listHeight + wgtCutterListTitle->height());
+    quickSettings->fitHeights();
 
     const int spacing = layoutBody->spacing();
     const QMargins margins = layoutBody->contentsMargins();
@@ -657,6 +668,7 @@ void KnifePathDragWdg::updateListWidgetHeight()
         if (QWidget* item = layoutBody->itemAt(i)->widget())
             h += item->height() + spacing;
     h += margins.top() + margins.bottom() - spacing;
+    h -= quickSettings->hiddenHeight(spacing);
     // A hidden widget is still counted above at its last height.
     if (wgtCutterList->isHidden())
         h -= wgtCutterListTitle->height() + wgtCutterList->layout()->spacing();

@@ -3,10 +3,12 @@
 // bar (fold arrow, sequence number, name with its tool-number prefix,
 // visibility box, copy, rename, details and delete buttons) over a body
 // that folds away (object choice, one cutter selector per tool entry, the
-// "Generate Toolpath" button showing the generation state). A child
+// "Generate Toolpath" button showing the generation state), with the
+// quick settings of the operation's kind below the object choice. A child
 // overlay paints the rounded frame and the line under the title bar.
 //
-// The card writes tools and the name straight into the operation (not
+// The card writes tools, the name and quick settings straight into the
+// operation (not
 // owned) and marks the project changed; everything that concerns the
 // scene, the list or other operations it asks for through its signals.
 // Main thread only.
@@ -18,9 +20,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class CardQuickPanels;
 class ChooseObjBtnWgt;
 class CutterCmbWgt;
 class Paths;
@@ -144,6 +148,8 @@ private:
     QWidget* body = nullptr;
     QVBoxLayout* layoutBody = nullptr;
     ChooseObjBtnWgt* wgtChooseObj = nullptr;
+    // The quick-setting panels between the object choice and the tools.
+    std::unique_ptr<CardQuickPanels> quickSettings;
     QWidget* wgtCutterList = nullptr;
     QWidget* wgtCutterListTitle = nullptr;
     QPushButton* btnAddKnifeTool = nullptr;
