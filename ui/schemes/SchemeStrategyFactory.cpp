@@ -1,9 +1,11 @@
 #include "ui/schemes/SchemeStrategyFactory.h"
 
 #include "ui/schemes/PCBStrategyStandIn.h"
+#include "ui/schemes/Relief4DStrategy.h"
 #include "ui/schemes/core/CNC2DStrategy.h"
 #include "ui/schemes/core/CustomSchemeStrategies.h"
 #include "ui/schemes/core/LaserStrategy.h"
+#include "ui/schemes/core/Relief3DStrategy.h"
 
 #include <utility>
 
@@ -25,9 +27,11 @@ SchemeStrategy* builtIn(SchemeType type)
     case SchemeType::Laser:
         return new LaserStrategy();
     case SchemeType::Relief3D:
+        return new Relief3DStrategy();
     case SchemeType::Relief4D:
+        return new Relief4DStrategy();
     case SchemeType::CNC3D:
-        // Guided modes whose own strategies are not built yet: no pages.
+        // A guided mode whose own strategy is not built yet: no pages.
         return new SchemeStrategy(type);
     case SchemeType::PCB:
         return new PCBStrategyStandIn();

@@ -166,10 +166,5 @@ QList<Paths*> CNC2DStrategy::convertSchemeToPaths(ISchemeContext*)
         appendSchemePath(owned, std::move(contour), PathType::Contour2D, false, k);
     }
 
-    // Numbered while still owned, so nothing is lost if the numbering fails.
-    QList<Paths*> view;
-    for (const std::unique_ptr<Paths>& path : owned)
-        view.append(path.get());
-    renumberPathToolsGlobally(view);
-    return releaseSchemePaths(owned);
+    return releaseNumberedSchemePaths(owned);
 }

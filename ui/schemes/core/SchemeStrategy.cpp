@@ -114,6 +114,16 @@ QList<Paths*> SchemeStrategy::releaseSchemePaths(OwnedPaths& list)
     return paths;
 }
 
+QList<Paths*> SchemeStrategy::releaseNumberedSchemePaths(OwnedPaths& list)
+{
+    QList<Paths*> view;
+    view.reserve(static_cast<int>(list.size()));
+    for (const std::unique_ptr<Paths>& path : list)
+        view.append(path.get());
+    renumberPathToolsGlobally(view);
+    return releaseSchemePaths(list);
+}
+
 void SchemeStrategy::renumberPathToolsGlobally(QList<Paths*>& paths)
 {
     QHash<QString, int32_t> numbers;

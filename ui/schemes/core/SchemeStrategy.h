@@ -77,6 +77,9 @@ protected:
     void appendSchemePath(OwnedPaths& list, std::unique_ptr<Paths> path, PathType pathType,
                           bool finishing, int itemIndex);
     static QList<Paths*> releaseSchemePaths(OwnedPaths& list);
+    // The same after numbering the tools across the list, numbered while
+    // still owned so that nothing is lost if the numbering fails.
+    static QList<Paths*> releaseNumberedSchemePaths(OwnedPaths& list);
 
 private:
     SchemeType type;

@@ -1,12 +1,15 @@
 #pragma once
 // A Design page stand-in for the strategies' set-up: it records the calls
-// in order and the pages asked for, and hands out a fixed set of picture
-// layers.
+// in order and the pages asked for, keeps the pages handed to it, and hands
+// out fixed sets of picture layers, selected models and rotary supports.
 
 #include "ui/schemes/core/ISchemeContext.h"
 #include "ui/schemes/core/SchemeStepConfig.h"
 
 #include <QStringList>
+#include <QWidget>
+
+#include <memory>
 
 class RecordingSchemeContext : public ISchemeContext
 {
@@ -22,14 +25,23 @@ public:
     {
         calls << QStringLiteral("import ") + QStringList(files).join(QLatin1Char(','));
     }
-    void autoSelectModels(std::vector<std::string>&, int&) override {}
+    void autoSelectModels(std::vector<std::string>& ids, int& count) override
+    {
+        calls << QStringLiteral("autoSelect");
+        ids.insert(ids.end(), modelIds.begin(), modelIds.end());
+        count += static_cast<int>(modelIds.size());
+    }
     SchemeStepWidget* addSchemePage(const SchemeStepConfig& config) override
     {
         calls << QStringLiteral("page %1").arg(static_cast<int>(config.pathType));
         pages.push_back(config);
         return nullptr;
     }
-    void addSchemeWidget(QWidget*, bool) override {}
+    void addSchemeWidget(QWidget* page, bool connect) override
+    {
+        calls << QStringLiteral("widget %1 %2").arg(page->metaObject()->className()).arg(connect);
+        widgets.emplace_back(page);
+    }
     void initCustomMode(bool) override { calls << QStringLiteral("custom"); }
     void getAllImageModelMeshes(std::vector<std::string>& ids, int& count) override
     {
@@ -39,9 +51,16 @@ public:
     }
     void prepareSchemeExecutionViewForToolpathGeneration() override {}
     void restoreSchemeExecutionViewAfterToolpathGenerationFailure() override {}
-    std::vector<std::string> get4DReliefSupportMeshes() override { return {}; }
+    std::vector<std::string> get4DReliefSupportMeshes() override
+    {
+        calls << QStringLiteral("supports");
+        return supportIds;
+    }
 
     QStringList calls;
     std::vector<SchemeStepConfig> pages;
     std::vector<std::string> imageIds;
+    std::vector<std::string> modelIds;
+    std::vector<std::string> supportIds;
+    std::vector<std::unique_ptr<QWidget>> widgets; // as the page owns them
 };

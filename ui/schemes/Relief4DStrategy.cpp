@@ -1,0 +1,132 @@
+#include "ui/schemes/Relief4DStrategy.h"
+
+#include "model/NewUuid.h"
+#include "model/RotationReliefPath.h"
+#include "project/ProjectManager.h"
+#include "ui/schemes/Relief4DSchemeWgt.h"
+#include "ui/schemes/core/ISchemeContext.h"
+#include "ui/schemes/core/SchemeOperationBuilding.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kRotaryReliefOrigin = 11;
+// The roughing pass leaves this on the floors (less on metal) and always
+// this on the walls.
+constexpr double kRotaryMetalAllowance = 0.1;
+constexpr double kRotaryAllowance = 0.4;
+constexpr double kRoughSideAllowance = 0.1;
+// Relief directions of the rotary carving: the last finishing pass runs
+// across the passes before it.
+constexpr int32_t kAlongDirection = 0;
+constexpr int32_t kAcrossDirection = 1;
+
+struct RotaryInputs
+{
+    std::vector<std::string> objects;
+    int32_t objectCount = 0;
+    bool tailstock = false;
+    bool squareStock = false;
+};
+
+std::unique_ptr<RotationReliefPath> rotaryOperation(const Tool& tool, int number,
+                                                    const RotaryInputs& inputs)
+{
+    auto path = std::make_unique<RotationReliefPath>();
+    path->loadJsonFile(QStringLiteral("RotationReliefPath.json"));
+    path->setType(PathType::RotationRelief);
+    path->clearTools();
+    path->setId(newBracedUuid());
+    auto copy = std::make_unique<Tool>(tool);
+    path->appendTool(copy.get());
+    copy.release(); // the operation owns it now
+    path->setPathName(path->getToolNumberStr() +
+                      schemeText(QT_TRANSLATE_NOOP("QObject", "Rotary Carving-")) +
+                      QString::number(number));
+    path->setHaveTailTop(inputs.tailstock);
+    path->setIsSquareStockShape(inputs.squareStock);
+    return path;
+}
+
+// The scheme's objects, then the supports not among them yet.
+std::vector<std::string> withSupports(std::vector<std::string> objects,
+                                      const std::vector<std::string>& supports)
+{
+    for (const std::string& id : supports)
+        if (std::find(objects.begin(), objects.end(), id) == objects.end())
+            objects.push_back(id);
+    return objects;
+}
+
+} // namespace
+
+void Relief4DStrategy::onSelectScheme(ISchemeContext* context, QList<QString> files)
+{
+    initSchemeUI(context);
+    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    project.b4DType = true;
+    project.bCurSchemeWidget = true;
+    if (!context)
+        return;
+    context->editCoordinate(true, true, OriginPoint(kRotaryReliefOrigin));
+    context->importModelFiles(files);
+    // The page takes the selection from the project; the ids are not
+    // needed here.
+    std::vector<std::string> ids;
+    int count = 0;
+    context->autoSelectModels(ids, count);
+}
+
+void Relief4DStrategy::initSchemeUI(ISchemeContext* context)
+{
+    if (!context)
+        return;
+    context->addSchemeWidget(new Relief4DSchemeWgt(), true);
+}
+
+QList<Paths*> Relief4DStrategy::convertSchemeToPaths(ISchemeContext* context)
+{
+    clearSchemePathOrigins();
+    ProjectManager& projects = ProjectManager::getInstance();
+    const ProjectInfo& project = projects.getProjectInfo();
+    const SchemeInfo4DRelief& scheme = project.SchemeInfo4DRelief;
+
+    RotaryInputs inputs;
+    inputs.objects = scheme.lstSelectMashID;
+    inputs.objectCount = scheme.nSelectObjCount;
+    inputs.tailstock = scheme.bEnableTailstock;
+    inputs.squareStock = projects.getPrjWorkblankInfo().StockShape == Square;
+    const bool metal = project.stStockInfo.material.metalDuty != 0;
+
+    OwnedPaths owned;
+    if (!scheme.lstRoughTools.isEmpty()) {
+        const std::vector<std::string> roughObjects =
+            withSupports(inputs.objects, context ? context->get4DReliefSupportMeshes()
+                                                 : std::vector<std::string>());
+        for (int i = 0; i < scheme.lstRoughTools.size(); ++i) {
+            auto path = rotaryOperation(scheme.lstRoughTools[i], i + 1, inputs);
+            path->setListFinishing({false});
+            path->setMachiningAllowance({metal ? kRotaryMetalAllowance : kRotaryAllowance});
+            path->setLstSideAllowance({kRoughSideAllowance});
+            path->setSelectedMeshesUuid(roughObjects);
+            path->setSelectObjCount(static_cast<int32_t>(roughObjects.size()));
+            owned.push_back(std::move(path));
+        }
+    }
+
+    const int roughCount = scheme.lstRoughTools.size();
+    const int fineCount = scheme.lstFineTools.size();
+    for (int j = 0; j < fineCount; ++j) {
+        auto path = rotaryOperation(scheme.lstFineTools[j], roughCount + j + 1, inputs);
+        path->setListFinishing({true});
+        path->setMachiningAllowance({0.0});
+        path->setLstSideAllowance({0.0});
+        path->setSelectedMeshesUuid(inputs.objects);
+        path->setSelectObjCount(inputs.objectCount);
+        path->setDirection(j == fineCount - 1 ? kAcrossDirection : kAlongDirection);
+        owned.push_back(std::move(path));
+    }
+    return releaseNumberedSchemePaths(owned);
+}
