@@ -1,0 +1,305 @@
+#include "ui/operations/export/ToolNumberAssignDialog.h"
+
+#include "ui/operations/export/ToolNumberEditWidget.h"
+#include "widgets/HoverRowDelegate.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kAssignRowHeight = 32;
+constexpr int kAssignHeaderHeight = 40;
+constexpr int kAssignVisibleRows = 5;
+
+const char* const kAssignStyle =
+    "QDialog { background: white; }"
+    "QHeaderView::section { color: #1D1F21; font-size: 12px; font-weight: 700; padding: 0 8px;"
+    " border: none; border-bottom: 1px solid #E5E6EA; border-right: 1px solid #E5E6EA;"
+    " background: #FAFBFC; }"
+    "QHeaderView::section:last { border-right: none; }"
+    "QTableWidget::item { color: #1D1F21; font-size: 12px; font-weight: 500; padding: 0 8px;"
+    " border-bottom: 1px solid #F0F1F4; }"
+    "QTableWidget::item:selected, QTableWidget::item:hover { background: #E8F1FF; }"
+    "QScrollBar#ToolNumberAssignScrollBar:vertical { width: 6px; background: white; margin: 0; }"
+    "QScrollBar#ToolNumberAssignScrollBar::handle:vertical { background: #C9CCD1;"
+    " min-height: 32px; border-radius: 3px; }"
+    "QScrollBar#ToolNumberAssignScrollBar::handle:vertical:hover { background: #A0A4AB; }"
+    "QScrollBar#ToolNumberAssignScrollBar::add-line, "
+    "QScrollBar#ToolNumberAssignScrollBar::sub-line { height: 0; }"
+    "QScrollBar#ToolNumberAssignScrollBar::add-page, "
+    "QScrollBar#ToolNumberAssignScrollBar::sub-page { background: none; }";
+
+QString fallbackKey(const QString& name, const QString& typeText)
+{
+    return name + QLatin1Char('|') + typeText;
+}
+
+} // namespace
+
+ToolNumberAssignDialog::ToolNumberAssignDialog(const std::vector<QString>& toolNames,
+                                               const std::vector<QString>& toolTypes,
+                                               const std::vector<QString>& toolNumbers,
+                                               QWidget* parent,
+                                               const std::vector<QString>& identityKeys)
+    : QDialog(parent)
+{
+    QSet<QString> seen;
+    for (size_t i = 0; i < toolNames.size(); ++i) {
+        const QString type = i < toolTypes.size() ? toolTypes[i] : QString();
+        QString key = i < identityKeys.size() ? identityKeys[i] : QString();
+        if (key.isEmpty())
+            key = fallbackKey(toolNames[i], type);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        // A number text that is not a number reads 0.
+        const int number = i < toolNumbers.size() ? toolNumbers[i].toInt() : 0;
+        rows.push_back({key, toolNames[i], type, number});
+    }
+
+    setWindowTitle(tr("Batch Assign"));
+    setFixedSize(400, 270);
+    setStyleSheet(kAssignStyle);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(8);
+
+    table = new QTableWidget(this);
+    table->setObjectName("ToolNumberAssignTable");
+    table->setColumnCount(2);
+    table->setHorizontalHeaderLabels({tr("Tool Number"), tr("Tool Name")});
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    table->setColumnWidth(0, 100);
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table->horizontalHeader()->setFixedHeight(kAssignHeaderHeight);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setAlternatingRowColors(true);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(kAssignRowHeight);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setMouseTracking(true);
+    table->viewport()->setMouseTracking(true);
+    table->viewport()->setAttribute(Qt::WA_Hover, true);
+    table->viewport()->installEventFilter(this);
+    delegate = new HoverRowDelegate(table, &hovered);
+    table->setItemDelegate(delegate);
+
+    buildTable();
+
+    const int height =
+        std::min(static_cast<int>(rows.size()), kAssignVisibleRows) * kAssignRowHeight +
+        2 * table->frameWidth() + kAssignHeaderHeight;
+    table->setFixedHeight(height);
+
+    // The table's own bar is never shown; this one stands beside it and
+    // follows it both ways.
+    scrollBar = new QScrollBar(Qt::Vertical, this);
+    scrollBar->setObjectName("ToolNumberAssignScrollBar");
+    scrollBar->setFixedHeight(height);
+    QScrollBar* inner = table->verticalScrollBar();
+    scrollBar->setRange(inner->minimum(), inner->maximum());
+    scrollBar->setPageStep(inner->pageStep());
+    connect(inner, &QScrollBar::rangeChanged, scrollBar, &QScrollBar::setRange);
+    connect(inner, &QScrollBar::valueChanged, scrollBar, &QScrollBar::setValue);
+    connect(scrollBar, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
+    scrollBar->setVisible(rows.size() > static_cast<size_t>(kAssignVisibleRows));
+
+    auto* tableRow = new QHBoxLayout;
+    tableRow->setContentsMargins(0, 0, 0, 0);
+    tableRow->setSpacing(6);
+    tableRow->addWidget(table);
+    tableRow->addWidget(scrollBar, 0, Qt::AlignTop);
+    layout->addLayout(tableRow);
+    layout->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnCancel = new QPushButton(tr("Cancel"), this);
+    btnCancel->setObjectName("btn_Cancel");
+    btnCancel->setFixedSize(97, 32);
+    btnConfirm = new QPushButton(tr("Confirm"), this);
+    btnConfirm->setObjectName("btnMain_Confirm");
+    btnConfirm->setFixedSize(97, 32);
+    btnConfirm->setCursor(Qt::PointingHandCursor);
+    buttons->addWidget(btnCancel);
+    buttons->addWidget(btnConfirm);
+    layout->addLayout(buttons);
+    connect(btnConfirm, &QPushButton::clicked, this, &ToolNumberAssignDialog::onConfirmClicked);
+    connect(btnCancel, &QPushButton::clicked, this, &ToolNumberAssignDialog::onCancelClicked);
+}
+
+ToolNumberAssignDialog::~ToolNumberAssignDialog() = default;
+
+ToolNumberEditWidget* ToolNumberAssignDialog::editWidget(int row) const
+{
+    return qobject_cast<ToolNumberEditWidget*>(table->cellWidget(row, 0));
+}
+
+void ToolNumberAssignDialog::buildTable()
+{
+    table->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        Row& entry = rows[static_cast<size_t>(r)];
+        auto* numberItem = new QTableWidgetItem;
+        numberItem->setFlags(numberItem->flags() & ~Qt::ItemIsEditable);
+        numberItem->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        table->setItem(r, 0, numberItem);
+
+        auto* edit = new ToolNumberEditWidget(table);
+        edit->setValue(entry.number);
+        edit->setRowContext(r, table);
+        connect(edit, &ToolNumberEditWidget::valueChanged, this, [this, r](int value) {
+            rows[static_cast<size_t>(r)].number = value;
+            table->selectionModel()->setCurrentIndex(table->model()->index(r, 0),
+                                                     QItemSelectionModel::NoUpdate);
+        });
+        connect(edit, &ToolNumberEditWidget::mouseEntered, this,
+                [this, r] { updateHoverHighlight(r); });
+        connect(edit, &ToolNumberEditWidget::mouseLeft, this,
+                [this, r] { onEditWidgetMouseLeft(r); });
+        edit->installEventFilter(this);
+        table->setCellWidget(r, 0, edit);
+
+        // Names from project files stay plain text.
+        auto* nameItem = new QTableWidgetItem(entry.name + QLatin1Char(' ') + entry.typeText);
+        nameItem->setFlags(nameItem->flags() & ~Qt::ItemIsEditable);
+        nameItem->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        table->setItem(r, 1, nameItem);
+        table->setRowHeight(r, kAssignRowHeight);
+    }
+    table->viewport()->updateGeometry();
+    table->viewport()->update();
+    fixToolNumberCellWidgets();
+    scheduleFix();
+}
+
+void ToolNumberAssignDialog::scheduleFix()
+{
+    QTimer::singleShot(0, this, [this] { fixToolNumberCellWidgets(); });
+}
+
+void ToolNumberAssignDialog::fixToolNumberCellWidgets()
+{
+    if (fixing)
+        return;
+    fixing = true;
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (QWidget* widget = table->cellWidget(r, 0)) {
+            const QRect cell = table->visualRect(table->model()->index(r, 0));
+            if (widget->geometry() != cell)
+                widget->setGeometry(cell);
+        }
+    fixing = false;
+}
+
+bool ToolNumberAssignDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (qobject_cast<ToolNumberEditWidget*>(watched)) {
+        if (event->type() == QEvent::Move)
+            scheduleFix();
+    } else if (watched == table->viewport()) {
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::HoverEnter:
+            fixToolNumberCellWidgets();
+            scheduleFix();
+            break;
+        case QEvent::Resize:
+        case QEvent::LayoutRequest:
+            scheduleFix();
+            break;
+        case QEvent::MouseMove: {
+            const QModelIndex index =
+                table->indexAt(static_cast<QMouseEvent*>(event)->localPos().toPoint());
+            updateHoverHighlight(index.isValid() ? index.row() : -1);
+            break;
+        }
+        case QEvent::HoverMove: {
+            const QModelIndex index =
+                table->indexAt(static_cast<QHoverEvent*>(event)->posF().toPoint());
+            updateHoverHighlight(index.isValid() ? index.row() : -1);
+            break;
+        }
+        case QEvent::Leave:
+        case QEvent::HoverLeave:
+            updateHoverHighlight(-1);
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ToolNumberAssignDialog::onEditWidgetMouseEntered(int row)
+{
+    updateHoverHighlight(row);
+}
+
+void ToolNumberAssignDialog::onEditWidgetMouseLeft(int)
+{
+    QWidget* viewport = table->viewport();
+    const QPoint pos = viewport->mapFromGlobal(QCursor::pos());
+    const QModelIndex index = viewport->rect().contains(pos) ? table->indexAt(pos) : QModelIndex();
+    updateHoverHighlight(index.isValid() ? index.row() : -1);
+}
+
+void ToolNumberAssignDialog::updateHoverHighlight(int row)
+{
+    if (row == hovered)
+        return;
+    const int old = hovered;
+    hovered = row;
+    if (old >= 0) {
+        updateCellWidgetBg(old);
+        if (ToolNumberEditWidget* edit = editWidget(old))
+            edit->setRowHovered(false);
+    }
+    if (row >= 0) {
+        updateCellWidgetBg(row);
+        if (ToolNumberEditWidget* edit = editWidget(row))
+            edit->setRowHovered(true);
+    }
+    table->viewport()->update();
+}
+
+void ToolNumberAssignDialog::updateCellWidgetBg(int row)
+{
+    QTableWidgetItem* item = table->item(row, 0);
+    if (!item)
+        return;
+    const bool selected = table->selectionModel()->isRowSelected(row, QModelIndex());
+    if (row == hovered || selected)
+        item->setBackground(QBrush(QColor(229, 243, 255)));
+    else
+        item->setData(Qt::BackgroundRole, QVariant());
+}
+
+void ToolNumberAssignDialog::onConfirmClicked()
+{
+    mapping.clear();
+    for (const Row& row : rows) {
+        const QString key = row.key.isEmpty() ? fallbackKey(row.name, row.typeText) : row.key;
+        mapping.insert(key, row.number);
+    }
+    accept();
+}
+
+void ToolNumberAssignDialog::onCancelClicked()
+{
+    reject();
+}
