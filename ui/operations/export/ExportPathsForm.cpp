@@ -1,5 +1,7 @@
 #include "ui/operations/export/ExportPathsForm.h"
 
+#include "ui/operations/export/CheckOnceDelegate.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -53,6 +55,7 @@ void ExportPathsForm::setupUi(QDialog* dialog)
     treeWidgetPaths->setRootIsDecorated(false);
     treeWidgetPaths->setHeaderLabel(QStringLiteral("1"));
     treeWidgetPaths->header()->hide();
+    treeWidgetPaths->setItemDelegate(new CheckOnceDelegate(treeWidgetPaths));
     left->addWidget(labelToolPaths);
     left->addWidget(treeWidgetPaths);
     outer->addWidget(leftPane);
