@@ -16,8 +16,8 @@
 #include "ui/objects/ChooseObjStepFaceSelectionSession.h"
 #include "ui/objects/ObjectDlg.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
-#include "ui/schemes/SchemeContourPreviewScene.h"
 #include "ui/schemes/SchemeStepWidget.h"
+#include "ui/schemes/base/SchemeContourPreviewScene.h"
 #include "workspace/Interaction.h"
 
 #include <QStackedWidget>

@@ -7,8 +7,8 @@
 #include "ui/design/SchemeModelRequests.h"
 #include "ui/objects/ChooseObjStepFaceSelectionSession.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
-#include "ui/schemes/SchemeContourPreviewScene.h"
 #include "ui/schemes/SchemeStepWidget.h"
+#include "ui/schemes/base/SchemeContourPreviewScene.h"
 #include "workspace/Interaction.h"
 
 #include <QStackedWidget>

@@ -6,7 +6,7 @@
 #include "scene/MeshType.h"
 #include "scene/MeshUuids.h"
 #include "ui/design/CutterPathDesignArea.h"
-#include "ui/schemes/SchemeContourPreviewScene.h"
+#include "ui/schemes/base/SchemeContourPreviewScene.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/Interaction.h"
 
@@ -94,7 +94,7 @@ void FaceContours::generate(Paths* path)
             ghost(roots);
         } else if (chooseType == 0 && schemeRoute) {
             std::vector<std::string> previews;
-            if (SchemeContourPreviewScene::generateSchemeContourPreview(path, &facade, sources,
+            if (SchemeContourPreviewScene::generateSchemeContourPreview(contour, &facade, sources,
                                                                         previews))
                 facade.SetSelectIgnore(MeshType::StepModel);
             return;

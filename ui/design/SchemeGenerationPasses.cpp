@@ -8,7 +8,7 @@
 #include "recommend/strategies/PocketRoughToolStrategy.h"
 #include "scene/Mesh.h"
 #include "ui/design/SchemeToolpathTexts.h"
-#include "ui/schemes/SchemeContourPreviewScene.h"
+#include "ui/schemes/base/SchemeContourPreviewScene.h"
 #include "ui/schemes/core/SchemeStrategy.h"
 #include "workspace/Interaction.h"
 

@@ -1,0 +1,34 @@
+#pragma once
+// The line look of the contours a guided scheme previews in the main scene:
+// wide screen-space quads drawn over everything else, dashed while selected,
+// so the user sees exactly which outline a 3D contour item will machine even
+// where it runs inside the model.
+//
+// The program's sources are fixed at construction; the program object is
+// built in the first context that applies the material, so previews are
+// made, styled, cloned and destroyed without a display.
+
+#include "render/core/Material.h"
+
+#include <glm/vec3.hpp>
+
+class SchemeContourLineMaterial : public Material
+{
+public:
+    explicit SchemeContourLineMaterial(const glm::vec3& colour);
+
+    void bindGeometry(Geometry* geometry) override;
+    void generate() override;
+    // Hover widens the line, selection dashes it, state 4 draws long dashes
+    // and a negative state the solid dim line.
+    void setHighlightState(int state) override;
+    // Leaves the blending state alone: the preview is always opaque.
+    void apply(Camera* camera) override;
+    // Its own program, the same colours and line style.
+    Material* clone() override;
+
+    float lineWidth = 2.0f; // pixels
+    bool dotted = true;
+    float dashSize = 5.0f; // pixels
+    float gapSize = 5.0f;  // pixels
+};
