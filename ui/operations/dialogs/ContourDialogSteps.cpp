@@ -21,19 +21,18 @@ void storeContourLayers(PathLayerStrategyWidget& layers, PathRampingStrategyWidg
     layers.setCurrentPathLayerStrategy(&operation);
 }
 
-void applyRampingOverSpiral(QWidget* parent, PathLayerStrategyWidget& layers,
-                            PathRampingStrategyWidget& ramping, bool checked, const QString& title,
-                            const QString& question)
+bool excludeSpiral(QWidget* parent, PathLayerStrategyWidget& layers, bool checked,
+                   bool offerSpiralAgain, const QString& title, const QString& question)
 {
     if (!checked) {
-        layers.updateSpiralStatus(true);
-        return;
+        if (offerSpiralAgain)
+            layers.updateSpiralStatus(true);
+        return true;
     }
     if (layers.getSpiralStatus() &&
         MyMessageBox::question(parent, title, question, QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No) != QMessageBox::Yes) {
-        ramping.setRampingChecked(false);
-        return;
-    }
+                               QMessageBox::No) != QMessageBox::Yes)
+        return false;
     layers.updateParallelClicked(true);
+    return true;
 }

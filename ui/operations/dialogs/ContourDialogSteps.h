@@ -1,6 +1,6 @@
 #pragma once
-// The steps the 2D contour and tangential cut dialogs share beyond their
-// tab section: the layer and ramping panels, and ramping against a spiral.
+// The steps the contour dialogs share beyond their tab section: the layer
+// and ramping panels, and the choices that exclude a spiral.
 
 #include <QString>
 
@@ -16,9 +16,10 @@ void loadContourLayers(PathLayerStrategyWidget& layers, PathRampingStrategyWidge
 void storeContourLayers(PathLayerStrategyWidget& layers, PathRampingStrategyWidget& ramping,
                         Paths& operation);
 
-// Ramping turned on over a spiral asks `question` first; anything but Yes
-// turns ramping off again. Accepted, the layers go equal-interval; turned
-// off, "Spiral" is offered again.
-void applyRampingOverSpiral(QWidget* parent, PathLayerStrategyWidget& layers,
-                            PathRampingStrategyWidget& ramping, bool checked, const QString& title,
-                            const QString& question);
+// A choice that excludes a spiral (ramping, the parallel clearing) turned
+// on while the layers are spiral asks `question` first: false for anything
+// but Yes, and the caller takes the choice back. Accepted, the layers go
+// equal-interval. Turned off, "Spiral" is offered again when
+// `offerSpiralAgain`.
+bool excludeSpiral(QWidget* parent, PathLayerStrategyWidget& layers, bool checked,
+                   bool offerSpiralAgain, const QString& title, const QString& question);

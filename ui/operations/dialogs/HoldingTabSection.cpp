@@ -177,6 +177,8 @@ void HoldingTabSection::load(Paths& op)
         w.count->setText(QString::number(tab.tabsAutoNums));
         if (shape == 0 || shape == 1)
             w.shape->setCurrentIndex(shape);
+        if (const int layout = tab.getTabsLayout(); loadsLayout && (layout == 0 || layout == 1))
+            w.layout->setCurrentIndex(layout);
         automaticChosen();
         if (operation() == &op && supportsOf(op).isEmpty()) {
             if (auto* flat = dynamic_cast<Contour2DBasePath*>(&op))
@@ -289,6 +291,13 @@ void HoldingTabSection::updateLayoutRows()
     w.count->setVisible(byNumber);
 }
 
+void HoldingTabSection::setSectionShown(bool shown)
+{
+    w.fold->setVisible(shown);
+    w.body->setVisible(shown && expanded());
+    w.summary->setVisible(shown && !expanded());
+}
+
 bool HoldingTabSection::expanded() const
 {
     return w.fold->isFlat();
@@ -345,16 +354,21 @@ void HoldingTabSection::addPressed()
         // One set of tabs: the earlier ones and their meshes go first.
         clearTabs(*op);
         QList<support> supports;
-        facade->addSupportToMeshesAuto(1, facade->getMeshesByIds(op->getSelectedMeshesUuid()),
-                                       shape, layout, valueOf(w.distance), valueOf(w.count),
-                                       valueOf(w.width), valueOf(w.height), supports);
+        const std::vector<Mesh*> contours =
+            automaticContours ? automaticContours(*op)
+                              : facade->getMeshesByIds(op->getSelectedMeshesUuid());
+        facade->addSupportToMeshesAuto(1, contours, shape, layout, valueOf(w.distance),
+                                       valueOf(w.count), valueOf(w.width), valueOf(w.height),
+                                       supports);
         setSupportsOf(*op, supports);
         w.add->setEnabled(true);
         return;
     }
     case Mode::PlacingIdle:
-        facade->unSelectedMeshes();
-        facade->selectedMeshes(op->getSelectedMeshesUuid());
+        if (!keepsSelection) {
+            facade->unSelectedMeshes();
+            facade->selectedMeshes(op->getSelectedMeshesUuid());
+        }
         facade->addSupportToMeshes(2, shape, layout, valueOf(w.distance), valueOf(w.width),
                                    valueOf(w.height), op);
         w.add->setEnabled(true);

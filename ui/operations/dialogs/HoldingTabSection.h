@@ -18,9 +18,11 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class CusComboBox;
 class LockerButton;
+class Mesh;
 class Paths;
 class QLabel;
 class QPushButton;
@@ -61,6 +63,8 @@ public:
     // The operation whose tabs the scene shows, or null (none, or the
     // kind's defaults, which own no meshes).
     using Operation = std::function<Paths*()>;
+    // The contours "Generate" places automatic tabs on.
+    using Contours = std::function<std::vector<Mesh*>(Paths&)>;
 
     // `context` is the dialog's translation context.
     HoldingTabSection(const Widgets& widgets, const char* context, Operation operation,
@@ -85,12 +89,26 @@ public:
     // the summary as it was.
     void retranslate(const QString& summaryBefore);
 
+    // Hides the whole section (fold button, summary and body), or shows it
+    // again in the fold state it had; the summary text stays.
+    void setSectionShown(bool shown);
+
+    // How a form's dialog differs from the 2D contour's: loading automatic
+    // tabs also takes their layout; the contours "Generate" works on (by
+    // default the operation's selected meshes); "Add" leaves the selection
+    // as it is instead of making the operation's contours the selection.
+    void setLoadsLayout(bool loads) { loadsLayout = loads; }
+    void setAutomaticContours(Contours contours) { automaticContours = std::move(contours); }
+    void setKeepsSelectionForAdding(bool keeps) { keepsSelection = keeps; }
+
     Mode mode() const { return m_mode; }
     QString summaryText() const;
 
     // The section's widgets of a contour dialog's form (the same object
-    // names on every form that has the section).
-    template <class Form> static Widgets of(Form& ui)
+    // names on every form that has the section), but for the distance
+    // label and the count row, whose names differ between the 2D and 3D
+    // forms.
+    template <class Form> static Widgets commonOf(Form& ui)
     {
         Widgets w;
         w.fold = ui.pushButton_fold_tab;
@@ -107,12 +125,18 @@ public:
         w.height = ui.lineEdit_tabs_height;
         w.layoutLabel = ui.label_tabs_distance;
         w.layout = ui.comboBox_tab;
-        w.distanceLabel = ui.label_99;
         w.distance = ui.lineEdit_tabs_distance;
-        w.countLabel = ui.label_93;
-        w.count = ui.lineEdit_nums;
         w.add = ui.pushButton_add_tab;
         w.clear = ui.pushButton_delete_tab;
+        return w;
+    }
+    // The 2D contour form's names.
+    template <class Form> static Widgets of(Form& ui)
+    {
+        Widgets w = commonOf(ui);
+        w.distanceLabel = ui.label_99;
+        w.countLabel = ui.label_93;
+        w.count = ui.lineEdit_nums;
         return w;
     }
 
@@ -137,5 +161,8 @@ private:
     const char* context;
     Operation operation;
     Mode m_mode = Mode::None;
+    bool loadsLayout = false;
+    bool keepsSelection = false;
+    Contours automaticContours;
     HeldOverrideCursor cursor;
 };

@@ -4,47 +4,25 @@
 // contour's fields. Its panels are laid out as a 2D contour's, which they
 // know; the operation keeps its own kind when it is written.
 
-#include "ui/operations/BasePathWgt.h"
+#include "ui/operations/dialogs/ContourPathWgt.h"
 
 #include <memory>
-
-class HoldingTabSection;
-class PathLayerStrategyWidget;
-class PathRampingStrategyWidget;
 
 namespace Ui {
 class TangentialCutPathWgt;
 }
 
-class TangentialCutPathWgt : public BasePathWgt
+class TangentialCutPathWgt : public ContourPathWgt
 {
     Q_OBJECT
 public:
     explicit TangentialCutPathWgt(QWidget* parent = nullptr);
     ~TangentialCutPathWgt() override;
 
-    void reset() override;
-    void setPathInfo(Paths* path) override;
-    // The next close hides the operation's tab meshes.
-    void deleteGroupSupport() override;
-
-    HoldingTabSection& tabSection() const { return *tabs; }
-    PathLayerStrategyWidget* layerPanel() const;
-    PathRampingStrategyWidget* rampingPanel() const;
-
 protected:
+    QString kindTitle() const override { return tr("2D Contour"); }
     bool canEdit(const Paths& operation) const override;
-    void storeKindFields(Paths& operation) override;
-    void applied(int result) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    void sltRampingChecked(bool checked);
-
     std::unique_ptr<Ui::TangentialCutPathWgt> ui;
-    // Declared after the form: it goes first, while its widgets still stand.
-    std::unique_ptr<HoldingTabSection> tabs;
-    bool tabsShown = false;
 };
