@@ -1,6 +1,5 @@
 #include "ui/schemes/Relief4DStrategy.h"
 
-#include "model/NewUuid.h"
 #include "model/RotationReliefPath.h"
 #include "project/ProjectManager.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
@@ -25,26 +24,21 @@ constexpr int32_t kAcrossDirection = 1;
 
 struct RotaryInputs
 {
-    std::vector<std::string> objects;
-    int32_t objectCount = 0;
     bool tailstock = false;
     bool squareStock = false;
 };
 
+// A rotary carving with a copy of the cutter, working on the objects.
 std::unique_ptr<RotationReliefPath> rotaryOperation(const Tool& tool, int number,
+                                                    const BaseSchemeItemInfo& objects,
                                                     const RotaryInputs& inputs)
 {
-    auto path = std::make_unique<RotationReliefPath>();
-    path->loadJsonFile(QStringLiteral("RotationReliefPath.json"));
-    path->setType(PathType::RotationRelief);
-    path->clearTools();
-    path->setId(newBracedUuid());
-    auto copy = std::make_unique<Tool>(tool);
-    path->appendTool(copy.get());
-    copy.release(); // the operation owns it now
-    path->setPathName(path->getToolNumberStr() +
-                      schemeText(QT_TRANSLATE_NOOP("QObject", "Rotary Carving-")) +
-                      QString::number(number));
+    SchemeTools tools;
+    tools.push_back(std::make_unique<Tool>(tool));
+    auto path = makeSchemeOperation<RotationReliefPath>(
+        PathType::RotationRelief, "RotationReliefPath.json", std::move(tools),
+        schemeText(QT_TRANSLATE_NOOP("QObject", "Rotary Carving-")) + QString::number(number),
+        objects);
     path->setHaveTailTop(inputs.tailstock);
     path->setIsSquareStockShape(inputs.squareStock);
     return path;
@@ -94,24 +88,27 @@ QList<Paths*> Relief4DStrategy::convertSchemeToPaths(ISchemeContext* context)
     const SchemeInfo4DRelief& scheme = project.SchemeInfo4DRelief;
 
     RotaryInputs inputs;
-    inputs.objects = scheme.lstSelectMashID;
-    inputs.objectCount = scheme.nSelectObjCount;
     inputs.tailstock = scheme.bEnableTailstock;
     inputs.squareStock = projects.getPrjWorkblankInfo().StockShape == Square;
     const bool metal = project.stStockInfo.material.metalDuty != 0;
+    // The finishing passes work on the scheme's objects as chosen, the
+    // roughing ones on the rotary supports too.
+    BaseSchemeItemInfo fineObjects;
+    fineObjects.lstSelectMashID = scheme.lstSelectMashID;
+    fineObjects.nSelectObjCount = scheme.nSelectObjCount;
 
     OwnedPaths owned;
     if (!scheme.lstRoughTools.isEmpty()) {
-        const std::vector<std::string> roughObjects =
-            withSupports(inputs.objects, context ? context->get4DReliefSupportMeshes()
-                                                 : std::vector<std::string>());
+        BaseSchemeItemInfo roughObjects;
+        roughObjects.lstSelectMashID =
+            withSupports(scheme.lstSelectMashID, context ? context->get4DReliefSupportMeshes()
+                                                         : std::vector<std::string>());
+        roughObjects.nSelectObjCount = static_cast<int32_t>(roughObjects.lstSelectMashID.size());
         for (int i = 0; i < scheme.lstRoughTools.size(); ++i) {
-            auto path = rotaryOperation(scheme.lstRoughTools[i], i + 1, inputs);
+            auto path = rotaryOperation(scheme.lstRoughTools[i], i + 1, roughObjects, inputs);
             path->setListFinishing({false});
             path->setMachiningAllowance({metal ? kRotaryMetalAllowance : kRotaryAllowance});
             path->setLstSideAllowance({kRoughSideAllowance});
-            path->setSelectedMeshesUuid(roughObjects);
-            path->setSelectObjCount(static_cast<int32_t>(roughObjects.size()));
             owned.push_back(std::move(path));
         }
     }
@@ -119,12 +116,11 @@ QList<Paths*> Relief4DStrategy::convertSchemeToPaths(ISchemeContext* context)
     const int roughCount = scheme.lstRoughTools.size();
     const int fineCount = scheme.lstFineTools.size();
     for (int j = 0; j < fineCount; ++j) {
-        auto path = rotaryOperation(scheme.lstFineTools[j], roughCount + j + 1, inputs);
+        auto path =
+            rotaryOperation(scheme.lstFineTools[j], roughCount + j + 1, fineObjects, inputs);
         path->setListFinishing({true});
         path->setMachiningAllowance({0.0});
         path->setLstSideAllowance({0.0});
-        path->setSelectedMeshesUuid(inputs.objects);
-        path->setSelectObjCount(inputs.objectCount);
         path->setDirection(j == fineCount - 1 ? kAcrossDirection : kAlongDirection);
         owned.push_back(std::move(path));
     }
