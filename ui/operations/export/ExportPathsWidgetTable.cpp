@@ -144,10 +144,13 @@ void ExportPathsWidget::updateCellWidgetBg(int row)
         return;
     QTableWidget* table = form->tableWidget;
     const bool selected = table->selectionModel()->isRowSelected(row, QModelIndex());
-    edit->setStyleSheet(
+    const QString sheet =
         row == hoveredRow || selected
             ? QStringLiteral(".ToolNumberEditWidget {  background-color: rgb(229, 243, 255);}")
-            : QString());
+            : QString();
+    // Setting a sheet repolishes the cell even when it is the same one.
+    if (edit->styleSheet() != sheet)
+        edit->setStyleSheet(sheet);
 }
 
 void ExportPathsWidget::updateHoverHighlight(int row)

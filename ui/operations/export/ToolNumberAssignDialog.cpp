@@ -23,24 +23,6 @@ constexpr int kAssignRowHeight = 32;
 constexpr int kAssignHeaderHeight = 40;
 constexpr int kAssignVisibleRows = 5;
 
-const char* const kAssignStyle =
-    "QDialog { background: white; }"
-    "QHeaderView::section { color: #1D1F21; font-size: 12px; font-weight: 700; padding: 0 8px;"
-    " border: none; border-bottom: 1px solid #E5E6EA; border-right: 1px solid #E5E6EA;"
-    " background: #FAFBFC; }"
-    "QHeaderView::section:last { border-right: none; }"
-    "QTableWidget::item { color: #1D1F21; font-size: 12px; font-weight: 500; padding: 0 8px;"
-    " border-bottom: 1px solid #F0F1F4; }"
-    "QTableWidget::item:selected, QTableWidget::item:hover { background: #E8F1FF; }"
-    "QScrollBar#ToolNumberAssignScrollBar:vertical { width: 6px; background: white; margin: 0; }"
-    "QScrollBar#ToolNumberAssignScrollBar::handle:vertical { background: #C9CCD1;"
-    " min-height: 32px; border-radius: 3px; }"
-    "QScrollBar#ToolNumberAssignScrollBar::handle:vertical:hover { background: #A0A4AB; }"
-    "QScrollBar#ToolNumberAssignScrollBar::add-line, "
-    "QScrollBar#ToolNumberAssignScrollBar::sub-line { height: 0; }"
-    "QScrollBar#ToolNumberAssignScrollBar::add-page, "
-    "QScrollBar#ToolNumberAssignScrollBar::sub-page { background: none; }";
-
 QString fallbackKey(const QString& name, const QString& typeText)
 {
     return name + QLatin1Char('|') + typeText;
@@ -71,7 +53,6 @@ ToolNumberAssignDialog::ToolNumberAssignDialog(const std::vector<QString>& toolN
 
     setWindowTitle(tr("Batch Assign"));
     setFixedSize(400, 270);
-    setStyleSheet(kAssignStyle);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);

@@ -22,25 +22,43 @@ const char* const kConfirmIcon = ":/images/ControlImage/Control_confirm.svg";
 
 ToolNumberEditWidget::ToolNumberEditWidget(QWidget* parent) : QWidget(parent)
 {
-    // The owner tints the cell through a style sheet on this class.
+    // The owner tints the cell through a style sheet on this class; the
+    // program's style sheet draws the parts (one sheet for every cell keeps
+    // a table of hundreds of cells quick to build).
     setAttribute(Qt::WA_StyledBackground, true);
 
     label = new QLabel(this);
     label->setObjectName("ToolNumberEditWidget_label");
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet("QLabel { color: #333; padding: 2px 4px; background: transparent; }");
 
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    layout->addWidget(label, 1);
+}
+
+// The line edit and the button are made when first needed: a table holds
+// hundreds of cells, and few of them are ever edited or hovered.
+void ToolNumberEditWidget::ensureLineEdit()
+{
+    if (lineEdit)
+        return;
     lineEdit = new QLineEdit(this);
     lineEdit->setObjectName("ToolNumberEditWidget_lineEdit");
     lineEdit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lineEdit->setFrame(false);
     lineEdit->setValidator(new QRegExpValidator(QRegExp("[0-9]{1,2}"), lineEdit));
-    lineEdit->setStyleSheet("QLineEdit { border: 1px solid #0078d7; border-radius: 3px; "
-                            "background: white; padding: 2px 4px; }");
+    lineEdit->setText(label->text());
     lineEdit->hide();
     lineEdit->installEventFilter(this);
+    static_cast<QHBoxLayout*>(layout())->addWidget(lineEdit, 1);
+}
 
+void ToolNumberEditWidget::ensureEditButton()
+{
+    if (editBtn)
+        return;
     // Placed by hand over the right edge, outside the layout.
     editBtn = new QToolButton(this);
     editBtn->setObjectName("ToolNumberEditWidget_editBtn");
@@ -50,27 +68,28 @@ ToolNumberEditWidget::ToolNumberEditWidget(QWidget* parent) : QWidget(parent)
     editBtn->setToolTip(tr("Edit"));
     editBtn->setAutoRaise(true);
     editBtn->setFocusPolicy(Qt::NoFocus);
-    editBtn->setStyleSheet("QToolButton { background: transparent; border: none; padding: 0; }");
     editBtn->hide();
     connect(editBtn, &QToolButton::clicked, this, &ToolNumberEditWidget::onEditClicked);
+    placeEditButton();
+}
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(2);
-    layout->addWidget(label, 1);
-    layout->addWidget(lineEdit, 1);
+void ToolNumberEditWidget::placeEditButton()
+{
+    if (editBtn)
+        editBtn->move(width() - editBtn->width() - 2, (height() - editBtn->height()) / 2);
 }
 
 void ToolNumberEditWidget::setValue(int value)
 {
     const QString text = QString::number(value);
     label->setText(text);
-    lineEdit->setText(text);
+    if (lineEdit)
+        lineEdit->setText(text);
 }
 
 int ToolNumberEditWidget::value() const
 {
-    return lineEdit->text().toInt();
+    return (lineEdit ? lineEdit->text() : label->text()).toInt();
 }
 
 void ToolNumberEditWidget::setRowContext(int rowIndex, QTableWidget* owner)
@@ -89,6 +108,7 @@ void ToolNumberEditWidget::setRowHovered(bool hovered)
 
 void ToolNumberEditWidget::switchToEditMode()
 {
+    ensureLineEdit();
     editing = true;
     label->hide();
     lineEdit->show();
@@ -110,8 +130,10 @@ void ToolNumberEditWidget::switchToDisplayMode()
         table->setFocus(Qt::OtherFocusReason);
     }
     editing = false;
-    label->setText(lineEdit->text());
-    lineEdit->hide();
+    if (lineEdit) {
+        label->setText(lineEdit->text());
+        lineEdit->hide();
+    }
     label->show();
     if (table)
         table->verticalScrollBar()->setValue(scroll);
@@ -121,6 +143,10 @@ void ToolNumberEditWidget::switchToDisplayMode()
 
 void ToolNumberEditWidget::updateEditBtnVisible()
 {
+    const bool shown = editing || mouseOver || rowHovered;
+    if (!shown && !editBtn)
+        return;
+    ensureEditButton();
     if (editing) {
         editBtn->setIcon(QIcon(kConfirmIcon));
         editBtn->setToolTip(tr("Confirm"));
@@ -128,7 +154,7 @@ void ToolNumberEditWidget::updateEditBtnVisible()
         editBtn->setIcon(QIcon(kEditIcon));
         editBtn->setToolTip(tr("Edit"));
     }
-    editBtn->setVisible(editing || mouseOver || rowHovered);
+    editBtn->setVisible(shown);
 }
 
 void ToolNumberEditWidget::onEditClicked()
@@ -141,7 +167,7 @@ void ToolNumberEditWidget::onEditClicked()
 
 void ToolNumberEditWidget::onEditingFinished()
 {
-    if (!editing)
+    if (!editing || !lineEdit)
         return;
     if (lineEdit->text().trimmed().isEmpty()) {
         // Nothing entered: the cell keeps its number and reports nothing.
@@ -157,6 +183,8 @@ void ToolNumberEditWidget::onEditingFinished()
 bool ToolNumberEditWidget::focusGoesToButton() const
 {
     QWidget* focused = QApplication::focusWidget();
+    if (!editBtn)
+        return false;
     if (focused == editBtn || (focused && editBtn->isAncestorOf(focused)))
         return true;
     return editBtn->isVisible() && editBtn->rect().contains(editBtn->mapFromGlobal(QCursor::pos()));
@@ -215,5 +243,5 @@ void ToolNumberEditWidget::leaveEvent(QEvent* event)
 void ToolNumberEditWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    editBtn->move(width() - editBtn->width() - 2, (height() - editBtn->height()) / 2);
+    placeEditButton();
 }

@@ -51,6 +51,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void ensureLineEdit();
+    void ensureEditButton();
+    void placeEditButton();
     // Whether a focus loss goes to the edit button, which finishes the
     // edit itself.
     bool focusGoesToButton() const;

@@ -147,6 +147,10 @@ TEST(BatchAssign, TheConfirmIconFinishesTheEditOnceAndAnEmptyEntryKeepsTheNumber
     ToolNumberEditWidget& cell = *dialog.editWidget(0);
     QSignalSpy changed(&cell, &ToolNumberEditWidget::valueChanged);
 
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(&cell, &enter);
+    ASSERT_TRUE(buttonOf(cell)->isVisible());
+    EXPECT_EQ(buttonOf(cell)->toolTip(), "Edit");
     QTest::mouseClick(buttonOf(cell), Qt::LeftButton);
     ASSERT_TRUE(cell.isEditing());
     EXPECT_EQ(buttonOf(cell)->toolTip(), "Confirm");
