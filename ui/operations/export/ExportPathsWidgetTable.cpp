@@ -8,18 +8,16 @@
 #include "project/ProjectManager.h"
 #include "ui/operations/export/BorderDelegate.h"
 #include "ui/operations/export/ExportPathsForm.h"
+#include "ui/operations/export/NumberCellTable.h"
 #include "ui/operations/export/ToolNumberAssignDialog.h"
 #include "ui/operations/export/ToolNumberEditWidget.h"
 #include "ui/operations/export/ToolTableColumns.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
 
-#include <QCursor>
 #include <QEvent>
 #include <QHeaderView>
-#include <QHoverEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -69,7 +67,7 @@ void ExportPathsWidget::setupToolTable()
 
 ToolNumberEditWidget* ExportPathsWidget::numberWidget(int row) const
 {
-    return qobject_cast<ToolNumberEditWidget*>(form->tableWidget->cellWidget(row, 0));
+    return numberCellOf(*form->tableWidget, row);
 }
 
 void ExportPathsWidget::clearTableData()
@@ -128,13 +126,7 @@ void ExportPathsWidget::UpdateTableWidget()
 
 void ExportPathsWidget::fixToolNumberCellWidgets()
 {
-    QTableWidget* table = form->tableWidget;
-    for (int r = 0; r < table->rowCount(); ++r)
-        if (QWidget* widget = table->cellWidget(r, 0)) {
-            const QRect cell = table->visualRect(table->model()->index(r, 0));
-            if (widget->geometry() != cell)
-                widget->setGeometry(cell);
-        }
+    placeNumberCells(*form->tableWidget);
 }
 
 void ExportPathsWidget::updateCellWidgetBg(int row)
@@ -155,30 +147,12 @@ void ExportPathsWidget::updateCellWidgetBg(int row)
 
 void ExportPathsWidget::updateHoverHighlight(int row)
 {
-    if (row == hoveredRow)
-        return;
-    const int old = hoveredRow;
-    hoveredRow = row;
-    if (old >= 0) {
-        updateCellWidgetBg(old);
-        if (ToolNumberEditWidget* edit = numberWidget(old))
-            edit->setRowHovered(false);
-    }
-    if (row >= 0) {
-        updateCellWidgetBg(row);
-        if (ToolNumberEditWidget* edit = numberWidget(row))
-            edit->setRowHovered(true);
-    }
-    form->tableWidget->viewport()->update();
+    moveHoveredRow(*form->tableWidget, hoveredRow, row, [this](int r) { updateCellWidgetBg(r); });
 }
 
 void ExportPathsWidget::onEditWidgetMouseLeft(int)
 {
-    QTableWidget* table = form->tableWidget;
-    QWidget* viewport = table->viewport();
-    const QPoint pos = viewport->mapFromGlobal(QCursor::pos());
-    const QModelIndex index = viewport->rect().contains(pos) ? table->indexAt(pos) : QModelIndex();
-    updateHoverHighlight(index.isValid() ? index.row() : -1);
+    updateHoverHighlight(rowUnderCursor(*form->tableWidget));
 }
 
 bool ExportPathsWidget::eventFilter(QObject* watched, QEvent* event)
@@ -186,22 +160,6 @@ bool ExportPathsWidget::eventFilter(QObject* watched, QEvent* event)
     QTableWidget* table = form ? form->tableWidget : nullptr;
     if (table && watched == table->viewport()) {
         switch (event->type()) {
-        case QEvent::MouseMove: {
-            const QModelIndex index =
-                table->indexAt(static_cast<QMouseEvent*>(event)->localPos().toPoint());
-            updateHoverHighlight(index.isValid() ? index.row() : -1);
-            break;
-        }
-        case QEvent::HoverMove: {
-            const QModelIndex index =
-                table->indexAt(static_cast<QHoverEvent*>(event)->posF().toPoint());
-            updateHoverHighlight(index.isValid() ? index.row() : -1);
-            break;
-        }
-        case QEvent::Leave:
-        case QEvent::HoverLeave:
-            updateHoverHighlight(-1);
-            break;
         case QEvent::Resize:
             updateHeaderWidth();
             QTimer::singleShot(0, this, [this] { fixToolNumberCellWidgets(); });
@@ -210,6 +168,8 @@ bool ExportPathsWidget::eventFilter(QObject* watched, QEvent* event)
             QTimer::singleShot(0, this, [this] { fixToolNumberCellWidgets(); });
             break;
         default:
+            if (const std::optional<int> row = hoveredRowOfEvent(*table, *event))
+                updateHoverHighlight(*row);
             break;
         }
     }

@@ -1,13 +1,12 @@
 #include "ui/operations/export/ToolNumberAssignDialog.h"
 
+#include "ui/operations/export/NumberCellTable.h"
 #include "ui/operations/export/ToolNumberEditWidget.h"
 #include "widgets/HoverRowDelegate.h"
 
-#include <QCursor>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
@@ -127,7 +126,7 @@ ToolNumberAssignDialog::~ToolNumberAssignDialog() = default;
 
 ToolNumberEditWidget* ToolNumberAssignDialog::editWidget(int row) const
 {
-    return qobject_cast<ToolNumberEditWidget*>(table->cellWidget(row, 0));
+    return numberCellOf(*table, row);
 }
 
 void ToolNumberAssignDialog::buildTable()
@@ -178,12 +177,7 @@ void ToolNumberAssignDialog::fixToolNumberCellWidgets()
     if (fixing)
         return;
     fixing = true;
-    for (int r = 0; r < table->rowCount(); ++r)
-        if (QWidget* widget = table->cellWidget(r, 0)) {
-            const QRect cell = table->visualRect(table->model()->index(r, 0));
-            if (widget->geometry() != cell)
-                widget->setGeometry(cell);
-        }
+    placeNumberCells(*table);
     fixing = false;
 }
 
@@ -203,23 +197,9 @@ bool ToolNumberAssignDialog::eventFilter(QObject* watched, QEvent* event)
         case QEvent::LayoutRequest:
             scheduleFix();
             break;
-        case QEvent::MouseMove: {
-            const QModelIndex index =
-                table->indexAt(static_cast<QMouseEvent*>(event)->localPos().toPoint());
-            updateHoverHighlight(index.isValid() ? index.row() : -1);
-            break;
-        }
-        case QEvent::HoverMove: {
-            const QModelIndex index =
-                table->indexAt(static_cast<QHoverEvent*>(event)->posF().toPoint());
-            updateHoverHighlight(index.isValid() ? index.row() : -1);
-            break;
-        }
-        case QEvent::Leave:
-        case QEvent::HoverLeave:
-            updateHoverHighlight(-1);
-            break;
         default:
+            if (const std::optional<int> row = hoveredRowOfEvent(*table, *event))
+                updateHoverHighlight(*row);
             break;
         }
     }
@@ -233,29 +213,13 @@ void ToolNumberAssignDialog::onEditWidgetMouseEntered(int row)
 
 void ToolNumberAssignDialog::onEditWidgetMouseLeft(int)
 {
-    QWidget* viewport = table->viewport();
-    const QPoint pos = viewport->mapFromGlobal(QCursor::pos());
-    const QModelIndex index = viewport->rect().contains(pos) ? table->indexAt(pos) : QModelIndex();
-    updateHoverHighlight(index.isValid() ? index.row() : -1);
+    // Leaving a cell for the name beside it keeps the row hovered.
+    updateHoverHighlight(rowUnderCursor(*table));
 }
 
 void ToolNumberAssignDialog::updateHoverHighlight(int row)
 {
-    if (row == hovered)
-        return;
-    const int old = hovered;
-    hovered = row;
-    if (old >= 0) {
-        updateCellWidgetBg(old);
-        if (ToolNumberEditWidget* edit = editWidget(old))
-            edit->setRowHovered(false);
-    }
-    if (row >= 0) {
-        updateCellWidgetBg(row);
-        if (ToolNumberEditWidget* edit = editWidget(row))
-            edit->setRowHovered(true);
-    }
-    table->viewport()->update();
+    moveHoveredRow(*table, hovered, row, [this](int r) { updateCellWidgetBg(r); });
 }
 
 void ToolNumberAssignDialog::updateCellWidgetBg(int row)

@@ -4,6 +4,7 @@
 #include "model/Thread2DPath.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
