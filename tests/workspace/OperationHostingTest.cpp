@@ -415,7 +415,7 @@ TEST_F(OperationHosting, FourAxisStockChangeMovesDepthsAndHeightsOnce)
         EXPECT_DOUBLE_EQ(path->getSafePosition().getStartZ(), r + 3.0);
         EXPECT_EQ(path->getPathState(), PathState::None);
     }
-    EXPECT_TRUE(list->isPreviewNeeded());
+    EXPECT_TRUE(list->needPreview());
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].title, QStringLiteral("Toolpath Parameters Updated"));
     EXPECT_EQ(list->refreshedPaths().size(), 3u);

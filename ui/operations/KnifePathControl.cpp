@@ -1,181 +1,83 @@
+// The panel's cards: building them, the active card, showing, folding and
+// deleting, and the requests relayed for the page.
 #include "ui/operations/KnifePathControl.h"
 
-#include "model/PathFactory.h"
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
-#include "ui/objects/ProjectBasicInfoLabelsWgt.h"
+#include "ui/objects/SetCoordinateDlg.h"
+#include "ui/operations/list/AllExpandCheckBox.h"
 #include "ui/operations/list/KnifePathDragWdg.h"
+#include "widgets/BaseDragDropListWidget.h"
 
-#include <QJsonObject>
-#include <QListWidget>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QPushButton>
-#include <QVBoxLayout>
-#include <QVariant>
-
-#include <memory>
 
 KnifePathControl::KnifePathControl(QWidget* parent) : QWidget(parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    labels = new ProjectBasicInfoLabelsWgt(this);
-    labels->setObjectName(QStringLiteral("wgtProjectBasicInfoLabels"));
-    layout->addWidget(labels);
-    btnBack = new QPushButton(tr("Back"), this);
-    btnBack->setObjectName(QStringLiteral("btnBackScheme"));
-    layout->addWidget(btnBack);
-    rows = new QListWidget(this);
-    rows->setObjectName(QStringLiteral("lwPathList"));
-    rows->setSelectionMode(QAbstractItemView::NoSelection);
-    layout->addWidget(rows, 1);
-    btnAddPath = new QPushButton(tr("Add Toolpath"), this);
-    btnAddPath->setObjectName(QStringLiteral("btnTxtAddPath"));
-    layout->addWidget(btnAddPath);
-    connect(btnAddPath, &QPushButton::clicked, this, &KnifePathControl::sigOpenKnifeTypeDlg);
-    // Back to the scheme pages: the cards go and the project has changed.
-    connect(btnBack, &QPushButton::clicked, this, [this] {
-        clearProject();
-        ProjectManager::getInstance().setIsProjectChanged(true);
-        emit sigBackSchemeWgt();
-    });
-}
-
-void KnifePathControl::openProject()
-{
-    ++opens;
-    refreshRows();
-}
-
-void KnifePathControl::clearProject()
-{
-    ++clears;
-    removeRows();
-}
-
-void KnifePathControl::removeRows()
-{
-    // Deleted later: the request that rebuilds the list may come from a card.
-    while (rows->count() > 0) {
-        QListWidgetItem* row = rows->item(0);
-        if (QWidget* card = rows->itemWidget(row)) {
-            rows->removeItemWidget(row);
-            card->hide();
-            card->setParent(nullptr);
-            card->deleteLater();
-        }
-        delete rows->takeItem(0);
-    }
-}
-
-void KnifePathControl::refreshRows()
-{
-    removeRows();
-    Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
-    if (!system)
-        return;
-    for (Paths* path : system->getPath())
-        if (path)
-            appendCard(path);
-    renumber();
-}
-
-void KnifePathControl::appendCard(Paths* path)
-{
-    auto* card = new KnifePathDragWdg(rows);
-    auto* row = new QListWidgetItem(rows);
-    row->setSizeHint(card->size());
-    connectCard(card, row);
-    rows->setItemWidget(row, card);
-    card->setPathInfo(path);
-}
-
-void KnifePathControl::connectCard(KnifePathDragWdg* card, QListWidgetItem* row)
-{
-    connect(card, &KnifePathDragWdg::sigHeightChanged, this,
-            [row](QSize size) { row->setSizeHint(QSize(size.width(), size.height() + 4)); });
-    connect(card, &KnifePathDragWdg::activationChanged, this, [this, card](bool active) {
-        if (active)
-            activate(card);
-    });
-    connect(card, &KnifePathDragWdg::sigDeleteWdg, this, [this, card] { removeCard(card); });
-    connect(card, &KnifePathDragWdg::sigIsShowCutterPath, this,
-            [this, card](std::string id, std::vector<int> tools, bool show) {
-                if (Paths* path = card->getPathInfo())
-                    path->setShowState(show);
-                emit sigIsShowCutterPath(id, tools, show);
+    buildForm();
+    btnImgReturn->hide();
+    coordinateDlg = new SetCoordinateDlg(ProjectManager::getInstance().getProjectInfo().b4DType);
+    connect(coordinateDlg, &SetCoordinateDlg::sigEditCoordinate, this,
+            [this](bool top, bool bottom, bool front, bool back, OriginPoint origin) {
+                sltEditCoordinate(top, bottom, front, back, origin);
             });
-    const auto choosing = [this, card] {
-        chosenFor = card->getPathInfo();
-        activate(card);
-    };
-    connect(card, &KnifePathDragWdg::sigStartChooseObj, this,
-            [this, choosing](std::vector<std::string> ids, QWidget* widget, int type) {
-                choosing();
-                emit sigStartChooseObj(ids, widget, type);
-            });
-    connect(card, &KnifePathDragWdg::sigClearChooseObj, this, [this, choosing] {
-        choosing();
-        emit sigClearChooseObj();
+    __initExportPathDlg();
+    connectForm();
+    QMetaObject::connectSlotsByName(this);
+}
+
+KnifePathControl::~KnifePathControl()
+{
+    // The cards and the list go after this panel's members: nothing of
+    // theirs may reach the panel any more.
+    for (KnifePathDragWdg* card : cards())
+        card->disconnect(this);
+    listWidget->disconnect(this);
+    listWidget->model()->disconnect(this);
+    active = nullptr;
+    coordinateDlg->close();
+    coordinateDlg->deleteLater();
+}
+
+void KnifePathControl::connectForm()
+{
+    connect(chkIsShow, &QCheckBox::clicked, this, &KnifePathControl::sltChangeShowState);
+    chkAllExpand->setTristate(true);
+    connect(chkAllExpand, &QCheckBox::clicked, this, &KnifePathControl::sltChangeExpandState);
+    faceButtons = new QButtonGroup(this);
+    faceButtons->addButton(btnTop, MachiningTop);
+    faceButtons->addButton(btnBottom, MachiningBottom);
+    faceButtons->addButton(btnFront, MachiningFront);
+    faceButtons->addButton(btnBack, MachiningBack);
+    connect(faceButtons, &QButtonGroup::idClicked, this,
+            &KnifePathControl::sltCurMachiningAngleChanged);
+    btnFront->hide();
+    btnBack->hide();
+    btnBottom->hide();
+    connect(listWidget, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* current) { onCurrentRowChanged(current); });
+    connect(listWidget->model(), &QAbstractItemModel::rowsMoved, this,
+            &KnifePathControl::sltPathListRowMoved);
+    connect(this, &KnifePathControl::sigUpdateCutterPathSeqNum, this,
+            &KnifePathControl::sltUpdateCutterPathSeqNum);
+    listWidget->setDragEnabled(true);
+    listWidget->setDragDropMode(QAbstractItemView::InternalMove);
+    listWidget->setSpacing(6);
+    connect(&ProjectManager::getInstance(), &ProjectManager::sigPathListChanged, this, [this] {
+        Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+        setPathList(system ? system->getPath() : QList<Paths*>());
     });
-    connect(card, &KnifePathDragWdg::sigGenerateContour, this,
-            [this, card] { emit sigGenerateContour(card->getPathInfo()); });
-    connect(card, &KnifePathDragWdg::sigClearContour, this,
-            [this, card] { emit sigClearContour(card->getPathInfo()); });
-    connect(card, &KnifePathDragWdg::sigCloseChooseDlg, this,
-            [this, card] { emit sigCloseChooseDlg(card->getPathInfo()); });
-    connect(card, &KnifePathDragWdg::sigShowPathInfoWgt, this,
-            &KnifePathControl::sigShowPathInfoWgt);
-    connect(card, &KnifePathDragWdg::sigApplyPath, this, &KnifePathControl::sigApplyPath);
-    connect(card, &KnifePathDragWdg::sigEndChooseObj, this, &KnifePathControl::sigEndChooseObj);
-    connect(card, &KnifePathDragWdg::sigEnableMenuList, this, &KnifePathControl::sigEnableMenuList);
-    connect(card, &KnifePathDragWdg::sigToolNumberChanged, this,
-            &KnifePathControl::sltUpdatePathListName);
 }
 
-void KnifePathControl::activate(KnifePathDragWdg* card)
-{
-    for (KnifePathDragWdg* other : cards())
-        if (other != card)
-            other->setActive(false);
-    card->setActive(true);
-    ProjectManager::getInstance().setCurPath(card->getPathInfo());
-    emit sigActivePathChanged(card->getPathInfo());
-}
-
-void KnifePathControl::removeCard(KnifePathDragWdg* card)
-{
-    Paths* path = card->getPathInfo();
-    if (chosenFor == path)
-        chosenFor = nullptr;
-    if (path)
-        emit sigDeletePath(path->getId());
-    for (int index = 0; index < rows->count(); ++index) {
-        QListWidgetItem* row = rows->item(index);
-        if (rows->itemWidget(row) != card)
-            continue;
-        card->setActive(false);
-        rows->removeItemWidget(row);
-        card->hide();
-        card->setParent(nullptr);
-        card->deleteLater();
-        delete rows->takeItem(index);
-        break;
-    }
-    renumber();
-    ProjectManager::getInstance().setIsProjectChanged(true);
-}
-
-void KnifePathControl::renumber()
-{
-    const QList<KnifePathDragWdg*> shown = cards();
-    for (int index = 0; index < shown.size(); ++index)
-        shown[index]->setSeqNumber(QStringLiteral("#") + QString::number(index + 1));
-}
+// --- Cards
 
 QList<KnifePathDragWdg*> KnifePathControl::cards() const
 {
     QList<KnifePathDragWdg*> result;
-    for (int index = 0; index < rows->count(); ++index)
-        if (auto* card = qobject_cast<KnifePathDragWdg*>(rows->itemWidget(rows->item(index))))
+    for (int index = 0; index < listWidget->count(); ++index)
+        if (auto* card =
+                qobject_cast<KnifePathDragWdg*>(listWidget->itemWidget(listWidget->item(index))))
             result.append(card);
     return result;
 }
@@ -188,11 +90,314 @@ KnifePathDragWdg* KnifePathControl::cardOf(const std::string& id) const
     return nullptr;
 }
 
-void KnifePathControl::sltUpdatePathInfo(const std::string& id)
+Paths* KnifePathControl::choosingPath() const
 {
-    refreshed.push_back(id);
-    if (KnifePathDragWdg* card = cardOf(id))
-        card->setPathInfo(card->getPathInfo());
+    if (choosingPathId.empty())
+        return nullptr;
+    KnifePathDragWdg* card = cardOf(choosingPathId);
+    return card ? card->getPathInfo() : nullptr;
+}
+
+KnifePathDragWdg* KnifePathControl::senderCard() const
+{
+    return qobject_cast<KnifePathDragWdg*>(sender());
+}
+
+int KnifePathControl::rowOf(const QWidget* card) const
+{
+    for (int index = 0; index < listWidget->count(); ++index)
+        if (listWidget->itemWidget(listWidget->item(index)) == card)
+            return index;
+    return -1;
+}
+
+void KnifePathControl::setPathList(const QList<Paths*>& paths)
+{
+    releaseActiveCard();
+    removeAllRows(false);
+    bulkUpdate = true;
+    for (Paths* path : paths)
+        if (path)
+            __createPathDragWgt(path);
+    bulkUpdate = false;
+    releaseActiveCard();
+}
+
+void KnifePathControl::removeAllRows(bool announce)
+{
+    // Deleted later: the request that rebuilds the list may come from a card.
+    // The rows' going moves the current row, which activates no card.
+    const bool wasBulk = bulkUpdate;
+    bulkUpdate = true;
+    while (listWidget->count() > 0) {
+        QListWidgetItem* row = listWidget->item(0);
+        auto* card = qobject_cast<KnifePathDragWdg*>(listWidget->itemWidget(row));
+        if (announce && card && card->getPathInfo())
+            emit sigDeletePathMesh(card->getPathInfo()->getId());
+        if (card) {
+            listWidget->removeItemWidget(row);
+            card->hide();
+            card->disconnect(this);
+            card->deleteLater();
+        }
+        delete listWidget->takeItem(0);
+    }
+    listWidget->clear();
+    bulkUpdate = wasBulk;
+}
+
+void KnifePathControl::__clearAllPathAndWgt()
+{
+    releaseActiveCard();
+    removeAllRows(true);
+    ProjectManager::getInstance().setIsProjectChanged(true);
+}
+
+KnifePathDragWdg* KnifePathControl::__createPathDragWgt(Paths* path)
+{
+    auto* card = new KnifePathDragWdg(listWidget);
+    connect(card, &KnifePathDragWdg::sigDeleteWdg, this,
+            &KnifePathControl::sltDeleteDragWdgClicked);
+    connect(card, &KnifePathDragWdg::sigHeightChanged, this,
+            &KnifePathControl::sltChangeItemHeight);
+    connect(card, &KnifePathDragWdg::sigExpandChanged, this,
+            &KnifePathControl::sltChangeItemExpand);
+    connect(card, &KnifePathDragWdg::sigShowPathInfoWgt, this,
+            &KnifePathControl::sigShowPathInfoWgt);
+    connect(card, &KnifePathDragWdg::sigEndChooseObj, this, &KnifePathControl::sigEndChooseObj);
+    connect(card, &KnifePathDragWdg::sigEnableMenuList, this, &KnifePathControl::sigEnableMenuList);
+    connect(card, &KnifePathDragWdg::sigApplyPath, this, &KnifePathControl::sigApplyPath);
+    connect(card, &KnifePathDragWdg::sigCopyPathInfoWgt, this,
+            &KnifePathControl::sltCopyPathInfoWgt);
+    connect(card, &KnifePathDragWdg::sigIsShowCutterPath, this,
+            &KnifePathControl::sltIsShowCutterPath);
+    connect(card, &KnifePathDragWdg::sigStartChooseObj, this, &KnifePathControl::sltStartChooseObj);
+    connect(card, &KnifePathDragWdg::sigClearChooseObj, this, &KnifePathControl::sltClearChooseObj);
+    connect(card, &KnifePathDragWdg::sigGenerateContour, this,
+            &KnifePathControl::sltGenerateContour);
+    connect(card, &KnifePathDragWdg::sigClearContour, this, &KnifePathControl::sltClearContour);
+    connect(card, &KnifePathDragWdg::sigCloseChooseDlg, this, &KnifePathControl::sltCloseChoose);
+    connect(card, &KnifePathDragWdg::sigToolNumberChanged, this,
+            &KnifePathControl::sltUpdatePathListName);
+    connect(this, &KnifePathControl::sigChangDisplayState, card,
+            &KnifePathDragWdg::sltChangDisplayState);
+    connect(this, &KnifePathControl::sigChangExpandState, card,
+            &KnifePathDragWdg::sltChangExpandState);
+    connect(card, &KnifePathDragWdg::activationChanged, this,
+            [this, card](bool activeNow) { onCardActivation(card, activeNow); });
+    listWidget->addCustomItem(card);
+    card->setPathInfo(path);
+    emit sigUpdateCutterPathSeqNum();
+    return card;
+}
+
+void KnifePathControl::sltUpdateCutterPathSeqNum()
+{
+    int number = 1;
+    for (int index = 0; index < listWidget->count(); ++index, ++number)
+        if (auto* card =
+                qobject_cast<KnifePathDragWdg*>(listWidget->itemWidget(listWidget->item(index))))
+            card->setSeqNumber(QStringLiteral("#") + QString::number(number));
+}
+
+// --- The active card
+
+void KnifePathControl::__setActivePathWidget(KnifePathDragWdg* card)
+{
+    if (card == active)
+        return;
+    if (active)
+        active->setActive(false);
+    active = card;
+    if (card) {
+        activating = true;
+        card->setActive(true);
+        activating = false;
+    }
+    if (!bulkUpdate)
+        emit sigActivePathChanged(card ? card->getPathInfo() : nullptr);
+}
+
+void KnifePathControl::releaseActiveCard()
+{
+    if (!active)
+        return;
+    KnifePathDragWdg* card = active;
+    active = nullptr;
+    card->setActive(false);
+    if (!bulkUpdate)
+        emit sigActivePathChanged(nullptr);
+}
+
+void KnifePathControl::onCardActivation(KnifePathDragWdg* card, bool activeNow)
+{
+    if (!activeNow || bulkUpdate || activating)
+        return;
+    if (card == active) {
+        emit sigActivePathChanged(card->getPathInfo());
+        return;
+    }
+    __setActivePathWidget(card);
+    if (card->getPathInfo())
+        ProjectManager::getInstance().setCurPath(card->getPathInfo());
+}
+
+void KnifePathControl::onCurrentRowChanged(QListWidgetItem* current)
+{
+    if (bulkUpdate || !current)
+        return;
+    auto* card = qobject_cast<KnifePathDragWdg*>(listWidget->itemWidget(current));
+    if (card && card != active)
+        __setActivePathWidget(card);
+    emit sigUpdateCutterPathSeqNum();
+}
+
+// --- Deleting, showing, folding
+
+void KnifePathControl::sltDeleteDragWdgClicked()
+{
+    KnifePathDragWdg* card = senderCard();
+    if (!card || !card->getPathInfo())
+        return;
+    const std::string id = card->getPathInfo()->getId();
+    if (choosingPathId == id)
+        choosingPathId.clear();
+    emit sigDeletePath(id);
+    const int row = rowOf(card);
+    if (card == active)
+        releaseActiveCard();
+    if (row >= 0) {
+        // The row's going moves the current row, which activates no card.
+        const bool wasBulk = bulkUpdate;
+        bulkUpdate = true;
+        listWidget->removeItemWidget(listWidget->item(row));
+        delete listWidget->takeItem(row);
+        bulkUpdate = wasBulk;
+    }
+    card->hide();
+    card->disconnect(this);
+    card->deleteLater();
+    emit sigUpdateCutterPathSeqNum();
+    ProjectManager::getInstance().setIsProjectChanged(true);
+}
+
+void KnifePathControl::sltChangeShowState(bool state)
+{
+    emit sigChangDisplayState(state);
+}
+
+void KnifePathControl::sltIsShowCutterPath(std::string strPathID, std::vector<int> vecCutterIndex,
+                                           bool bShow)
+{
+    const QList<KnifePathDragWdg*> shown = cards();
+    bool allHidden = !shown.isEmpty();
+    for (KnifePathDragWdg* card : shown) {
+        Paths* path = card->getPathInfo();
+        if (!path)
+            continue;
+        if (path->getId() == strPathID)
+            path->setShowState(bShow);
+        allHidden = allHidden && !path->getShowState();
+    }
+    chkIsShow->setChecked(!allHidden);
+    emit sigIsShowCutterPath(strPathID, vecCutterIndex, bShow);
+}
+
+void KnifePathControl::sltChangeExpandState(bool)
+{
+    emit sigChangExpandState(chkAllExpand->checkState() == Qt::Checked);
+}
+
+void KnifePathControl::sltChangeItemExpand(bool)
+{
+    const QList<KnifePathDragWdg*> shown = cards();
+    if (shown.isEmpty())
+        return;
+    int folded = 0;
+    for (KnifePathDragWdg* card : shown)
+        folded += card->isExpand() ? 1 : 0;
+    chkAllExpand->setCheckState(folded == shown.size() ? Qt::Checked : Qt::Unchecked);
+}
+
+void KnifePathControl::sltChangeItemHeight(QSize size)
+{
+    const int row = rowOf(qobject_cast<QWidget*>(sender()));
+    if (row < 0)
+        return;
+    QListWidgetItem* item = listWidget->item(row);
+    item->setSizeHint(QSize(item->sizeHint().width(), size.height() + 4));
+}
+
+// --- Relayed for the page
+
+void KnifePathControl::sltStartChooseObj(std::vector<std::string> lstObjID, QWidget* widget,
+                                         int emChooseType)
+{
+    KnifePathDragWdg* card = senderCard();
+    if (!card)
+        return;
+    Paths* path = card->getPathInfo();
+    choosingPathId = path ? path->getId() : std::string();
+    __setActivePathWidget(card);
+    ProjectManager::getInstance().setCurPath(path);
+    emit sigStartChooseObj(lstObjID, widget, emChooseType);
+}
+
+void KnifePathControl::sltClearChooseObj()
+{
+    KnifePathDragWdg* card = senderCard();
+    if (!card)
+        return;
+    Paths* path = card->getPathInfo();
+    choosingPathId = path ? path->getId() : std::string();
+    __setActivePathWidget(card);
+    ProjectManager::getInstance().setCurPath(path);
+    emit sigClearChooseObj();
+}
+
+void KnifePathControl::sltGenerateContour()
+{
+    if (KnifePathDragWdg* card = senderCard()) {
+        choosingPathId = card->getPathInfo() ? card->getPathInfo()->getId() : std::string();
+        emit sigGenerateContour(card->getPathInfo());
+    }
+}
+
+void KnifePathControl::sltClearContour()
+{
+    if (KnifePathDragWdg* card = senderCard()) {
+        choosingPathId = card->getPathInfo() ? card->getPathInfo()->getId() : std::string();
+        emit sigClearContour(card->getPathInfo());
+    }
+}
+
+void KnifePathControl::sltCloseChoose()
+{
+    if (KnifePathDragWdg* card = senderCard()) {
+        choosingPathId = card->getPathInfo() ? card->getPathInfo()->getId() : std::string();
+        emit sigCloseChooseDlg(card->getPathInfo());
+    }
+}
+
+void KnifePathControl::setChooseObjList(const std::vector<std::string>& ids, const int& count,
+                                        const bool& end)
+{
+    chosen = ids;
+    ++results;
+    if (!choosingPathId.empty())
+        if (KnifePathDragWdg* card = cardOf(choosingPathId))
+            card->setChooseObjList(ids, count, end);
+    if (end)
+        choosingPathId.clear();
+}
+
+// --- Refreshing cards
+
+void KnifePathControl::sltUpdatePathList()
+{
+    __clearAllPathAndWgt();
+    if (Coordinates* system = ProjectManager::getInstance().getCurCoordinates())
+        setPathList(system->getPath());
 }
 
 void KnifePathControl::sltUpdatePathListName()
@@ -202,17 +407,27 @@ void KnifePathControl::sltUpdatePathListName()
         card->updatePathName();
 }
 
-void KnifePathControl::setBackBtnVisible(const bool& visible)
+void KnifePathControl::sltUpdatePathInfo(const std::string& strPathID)
 {
-    btnBack->setVisible(visible);
+    refreshed.push_back(strPathID);
+    if (KnifePathDragWdg* card = cardOf(strPathID))
+        card->setPathInfo(card->getPathInfo());
 }
 
-bool KnifePathControl::isBackBtnVisible() const
+void KnifePathControl::sltChangePathName(const std::string& strPathID, const QString& name)
 {
-    return !btnBack->isHidden();
+    ++renames;
+    if (KnifePathDragWdg* card = cardOf(strPathID))
+        card->setPathName(name);
 }
 
-void KnifePathControl::updatePathState(const std::string& id, PathState state)
+void KnifePathControl::sltUpdateCmbTools()
+{
+    for (KnifePathDragWdg* card : cards())
+        card->updateCmbTools();
+}
+
+void KnifePathControl::updatePathState(const std::string& id, const PathState& state)
 {
     if (KnifePathDragWdg* card = cardOf(id))
         card->updatePathState(state);
@@ -220,48 +435,16 @@ void KnifePathControl::updatePathState(const std::string& id, PathState state)
         path->setPathState(state);
 }
 
-void KnifePathControl::setChooseObjList(const std::vector<std::string>& ids, int count, bool end)
+void KnifePathControl::on_btnTxtAddPath_clicked()
 {
-    chosen = ids;
-    chosenCount = count;
-    chosenEnd = end;
-    ++results;
-    if (chosenFor)
-        for (KnifePathDragWdg* card : cards())
-            if (card->getPathInfo() == chosenFor)
-                card->setChooseObjList(ids, count, end);
-    if (end)
-        chosenFor = nullptr;
+    emit sigOpenKnifeTypeDlg();
 }
 
-void KnifePathControl::sltEditCoordinateFinshed(bool top, bool bottom, bool front, bool back)
+void KnifePathControl::on_btnTxtReCalcPath_clicked()
 {
-    coordinateEdit = {top, bottom, front, back};
-}
-
-void KnifePathControl::sltAddCutterPath(PathType type, std::vector<std::string> meshIds)
-{
-    ProjectManager& projects = ProjectManager::getInstance();
-    Coordinates* system = projects.getCurCoordinates();
-    if (!system)
-        return;
-    std::unique_ptr<Paths> path =
-        createPathForJson(QJsonObject{{QStringLiteral("type"), static_cast<int>(type)}});
-    if (!path)
-        return;
-    // Without a default file the kind's construction values stand; a file
-    // never gives the new operation another identity or kind.
-    const std::string id = path->getId();
-    path->loadJsonFile(QString());
-    path->setId(id);
-    path->setType(type);
-    path->setSelectedMeshesUuid(meshIds);
-    path->setSelectObjCount(static_cast<int>(meshIds.size()));
-    Paths* added = path.release();
-    QList<Paths*> paths = system->getPath();
-    paths.append(added);
-    system->setPath(paths);
-    projects.setIsProjectChanged(true);
-    refreshRows();
-    emit sigShowPathInfoWgt(added);
+    QList<Paths*> paths;
+    for (KnifePathDragWdg* card : cards())
+        paths.append(card->getPathInfo());
+    emit sigRecalculatePaths(paths);
+    emit sigChangDisplayState(true);
 }

@@ -1,27 +1,41 @@
 #pragma once
-// The operation list of the Design page: it creates operations of a chosen
-// kind in the current work coordinate system, shows one card per operation
-// (KnifePathDragWdg) and an "Add Toolpath" button that asks for the kind
-// chooser, keeps at most one card active, relays the cards' requests as the
-// signals the page wires, and records what reached it, so that its owner
-// can be checked.
+// The Operations panel of the Design page: the operations of the project's
+// current machining face, one card (KnifePathDragWdg) per operation in
+// machining order, with the face buttons and the work-origin dialog above
+// and "Add Toolpath", "Recalculate", "Preview" and "Send to Machine" below.
+//
+// The panel creates new operations and copies in the current coordinate
+// system, turns a drag of cards into the new machining order, keeps at most
+// one card active and relays the cards' requests to the page as signals.
+// It never deletes an operation: the coordinate system owns them and the
+// page removes them on sigDeletePath. Cards are children of the list; the
+// rows always show the current coordinate system's operations in order.
+// Main thread only.
 
 #include "model/Coordinates.h"
 #include "model/PathType.h"
 #include "project/MachiningAngle.h"
 
 #include <QList>
+#include <QMap>
+#include <QSize>
 #include <QWidget>
 
 #include <string>
 #include <vector>
 
+class AllExpandCheckBox;
+class BaseDragDropListWidget;
 class KnifePathDragWdg;
 class Paths;
-class QListWidget;
-class QListWidgetItem;
 class ProjectBasicInfoLabelsWgt;
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QListWidgetItem;
+class QModelIndex;
 class QPushButton;
+class SetCoordinateDlg;
 
 class KnifePathControl : public QWidget
 {
@@ -29,24 +43,38 @@ class KnifePathControl : public QWidget
 
 public:
     explicit KnifePathControl(QWidget* parent = nullptr);
+    ~KnifePathControl() override;
 
-    // Fills the list from the current project, or empties it.
+    // Rebuilds the cards for the operations (null entries skipped); after
+    // it no card is active. Deletes no mesh and marks nothing changed.
+    void setPathList(const QList<Paths*>& paths);
+    // Fills the faces and cards from the current project, or resets them.
     void openProject();
     void clearProject();
     // The return button back to the scheme pages.
     void setBackBtnVisible(const bool& visible);
     bool isBackBtnVisible() const;
-    QPushButton* backButton() const { return btnBack; }
+    QPushButton* backButton() const { return btnImgReturn; }
     ProjectBasicInfoLabelsWgt* getProjectBasicInfoLabelsWgt() const { return labels; }
-    // The project must be previewed before it is sent to the machine.
-    void setNeedPreview(bool need) { needPreview = need; }
-    bool isPreviewNeeded() const { return needPreview; }
+    // Whether "Send to Machine" first offers a preview; the page sets it
+    // after operations change, an accepted preview clears it.
+    void setNeedPreview(bool need) { previewNeeded = need; }
+    bool needPreview() const { return previewNeeded; }
     // Shows the state on the operation's card, which sets it on the
-    // operation; nothing for an unknown id.
-    void updatePathState(const std::string& id, PathState state);
-    void setChooseObjList(const std::vector<std::string>& ids, int count, bool end);
+    // operation; an operation without a card just takes the state.
+    void updatePathState(const std::string& id, const PathState& state);
+    // Hands chosen objects to the card that asked for them; `end` finishes
+    // that choice.
+    void setChooseObjList(const std::vector<std::string>& ids, const int& count, const bool& end);
 
-    // What reached the list.
+    // The cards in list order, the card of an operation id (or null), the
+    // active card (or null) and the operation choosing objects (or null).
+    QList<KnifePathDragWdg*> cards() const;
+    KnifePathDragWdg* cardOf(const std::string& id) const;
+    KnifePathDragWdg* activeCard() const { return active; }
+    Paths* choosingPath() const;
+
+    // What the page handed on, for its owner's checks.
     int openCount() const { return opens; }
     int clearCount() const { return clears; }
     int chooseResults() const { return results; }
@@ -55,70 +83,133 @@ public:
     int nameChanges() const { return renames; }
     int toolNumberChanges() const { return toolNumberUpdates; }
     QList<bool> lastCoordinateEdit() const { return coordinateEdit; }
-    // The cards in list order, and the card of an operation id (or null).
-    QList<KnifePathDragWdg*> cards() const;
-    KnifePathDragWdg* cardOf(const std::string& id) const;
 
 public slots:
-    // Reloads the card of that operation.
-    void sltUpdatePathInfo(const std::string& id);
-    void sltChangePathName() { ++renames; }
-    // Every card shows its operation's name again.
+    // A new operation of the kind for the meshes, appended to the current
+    // coordinate system with its card active; refused without one.
+    void sltAddCutterPath(PathType type, std::vector<std::string> vecCurSelectMeshes);
+    void sltUpdatePathList();
     void sltUpdatePathListName();
-    void sltEditCoordinateFinshed(bool top, bool bottom, bool front, bool back);
-    // A new operation of `type` with its kind's defaults for the meshes,
-    // appended to the current work coordinate system and opened in its
-    // dialog; nothing without a current coordinate system or for an
-    // unknown kind.
-    void sltAddCutterPath(PathType type, std::vector<std::string> meshIds);
+    void sltUpdatePathInfo(const std::string& strPathID);
+    void sltChangePathName(const std::string& strPathID, const QString& name);
+    void sltUpdateCmbTools();
+    void sltUpdateCutterPathSeqNum();
+    void sltEditCoordinate(bool bShowTop, bool bShowBottom, bool bShowFront, bool bShowBack,
+                           OriginPoint emPtType = OriginPoint(0));
+    void sltEditCoordinateFinshed(bool bShowTop, bool bShowBottom, bool bShowFront, bool bShowBack);
+    void sltCurMachiningAngleChanged(int nButtonId);
+    void sltChangeShowState(bool state);
+    void sltChangeExpandState(bool);
+    void sltIsShowCutterPath(std::string strPathID, std::vector<int> vecCutterIndex, bool bShow);
+    void sltChangeItemExpand(bool);
+    void sltChangeItemHeight(QSize size);
+    void sltDeleteDragWdgClicked();
+    void sltStartChooseObj(std::vector<std::string> lstObjID, QWidget* widget, int emChooseType);
+    void sltClearChooseObj();
+    void sltGenerateContour();
+    void sltClearContour();
+    void sltCloseChoose();
+    // A copy of the operation as the last card, active; refused without a
+    // current coordinate system.
+    void sltCopyPathInfoWgt(Paths* pPathInfo);
+    // The list model's report of a drop: the stored order follows the rows.
+    void sltPathListRowMoved(const QModelIndex& parent, int start, int end,
+                             const QModelIndex& destination, int row);
 
 signals:
     void sigShowPathInfoWgt(Paths* path);
-    void sigPreviewPath(QList<Paths*> paths);
-    void sigExportToolPaths(QList<Paths*> paths);
-    void sigSendToMachine(QList<Paths*> paths);
-    void sigIsShowCutterPath(std::string id, std::vector<int> toolIndices, bool show);
+    void sigApplyPath(Paths* path);
+    void sigEnableMenuList(bool bEnable);
+    void sigEndChooseObj(bool bContour = false);
+    void sigStartChooseObj(std::vector<std::string> lstObjID = {}, QWidget* widget = nullptr,
+                           int emChooseType = 0);
+    void sigClearChooseObj();
     void sigGenerateContour(Paths* path);
     void sigClearContour(Paths* path);
-    void sigApplyPath(Paths* path);
-    void sigRecalculatePaths(QList<Paths*> paths);
-    void sigStartChooseObj(std::vector<std::string> ids, QWidget* widget, int emChooseType);
-    void sigEndChooseObj(bool contour);
-    void sigClearChooseObj();
     void sigCloseChooseDlg(Paths* path);
+    void sigIsShowCutterPath(std::string strPathID, std::vector<int> vecCutterIndex, bool bShow);
+    void sigChangDisplayState(bool state);
+    void sigChangExpandState(bool expand);
+    void sigDeletePath(std::string strPathID);
+    void sigDeletePathMesh(std::string strPathID);
     void sigActivePathChanged(Paths* path);
-    void sigEnableMenuList(bool enable);
-    void sigBackSchemeWgt();
-    void sigEditCoordinate(bool top, bool bottom, bool front, bool back, OriginPoint origin,
-                           bool fourAxis);
-    void sigCurMachiningAngleChanged(MachiningAngle angle);
     void sigOpenKnifeTypeDlg();
-    void sigDeletePathMesh(std::string id);
-    void sigDeletePath(std::string id);
+    void sigRecalculatePaths(QList<Paths*> paths);
+    void sigEditCoordinate(bool bShowTop, bool bShowBottom, bool bShowFront, bool bShowBack,
+                           OriginPoint emPtType = OriginPoint(0), bool b4DType = false);
+    void sigCurMachiningAngleChanged(MachiningAngle angle);
+    void sigBackSchemeWgt();
+    void sigUpdateCutterPathSeqNum();
+    void sigPreviewPath(QList<Paths*> lstPathInfo);
+    void sigExportToolPaths(QList<Paths*> lstPathInfo);
+    void sigSendToMachine(QList<Paths*> lstPathInfo);
+
+private slots:
+    void on_btnTxtAddPath_clicked();
+    void on_btnTxtReCalcPath_clicked();
+    void on_btnImgCoordinateEdit_clicked();
+    void on_btnImgReturn_clicked();
+    void on_btnTxtMainPrevierPath_clicked();
+    void on_btnTxtMainExportPath_clicked();
 
 private:
-    // One row per operation of the current work coordinate system.
-    void refreshRows();
-    void removeRows();
-    void appendCard(Paths* path);
-    void connectCard(KnifePathDragWdg* card, QListWidgetItem* row);
-    void activate(KnifePathDragWdg* card);
-    void removeCard(KnifePathDragWdg* card);
-    void renumber();
+    void buildForm();
+    void connectForm();
+    KnifePathDragWdg* __createPathDragWgt(Paths* path);
+    void __clearAllPathAndWgt();
+    // Takes every row out, deleting the cards later; `announce` emits each
+    // operation's sigDeletePathMesh first.
+    void removeAllRows(bool announce);
+    void __setActivePathWidget(KnifePathDragWdg* card);
+    // Deactivates the active card and, outside a rebuild, announces null.
+    void releaseActiveCard();
+    void onCardActivation(KnifePathDragWdg* card, bool activeNow);
+    void onCurrentRowChanged(QListWidgetItem* current);
+    KnifePathDragWdg* senderCard() const;
+    int rowOf(const QWidget* card) const;
+    void showFaceButtons(bool top, bool bottom, bool front, bool back);
+    // False with the warning when the current face has no coordinate
+    // system, so nothing can be added to it.
+    bool currentSystemOrRefuse(Coordinates*& system);
+    QMap<int, QList<Paths*>> __getExportMapPathsList();
+    void __initExportPathDlg();
+    void __showExportPathsDialog(bool preview);
 
-    QPushButton* btnBack = nullptr;
-    QPushButton* btnAddPath = nullptr;
-    QListWidget* rows = nullptr;
     ProjectBasicInfoLabelsWgt* labels = nullptr;
-    bool needPreview = false;
+    QPushButton* btnImgReturn = nullptr;
+    QLabel* lblImgOpreation = nullptr;
+    QLabel* lblPathWgtTitle = nullptr;
+    QPushButton* btnImgCoordinateEdit = nullptr;
+    QWidget* wgtTabBar = nullptr;
+    QPushButton* btnTop = nullptr;
+    QPushButton* btnBottom = nullptr;
+    QPushButton* btnFront = nullptr;
+    QPushButton* btnBack = nullptr;
+    QButtonGroup* faceButtons = nullptr;
+    QCheckBox* chkIsShow = nullptr;
+    AllExpandCheckBox* chkAllExpand = nullptr;
+    BaseDragDropListWidget* listWidget = nullptr;
+    QPushButton* btnTxtAddPath = nullptr;
+    QPushButton* btnTxtReCalcPath = nullptr;
+    QPushButton* btnTxtMainPrevierPath = nullptr;
+    QPushButton* btnTxtMainExportPath = nullptr;
+
+    // Made without a parent so that it floats over the window.
+    SetCoordinateDlg* coordinateDlg = nullptr;
+    KnifePathDragWdg* active = nullptr; // not owned
+    // Kept as the operation's id, so that a rebuilt list never hands the
+    // choice to a freed operation.
+    std::string choosingPathId;
+    bool bulkUpdate = false;
+    // Set while the panel itself activates a card, whose own report of it
+    // is no new activation.
+    bool activating = false;
+    bool previewNeeded = true;
+
     int opens = 0;
     int clears = 0;
-    std::vector<std::string> chosen;
-    int chosenCount = 0;
-    bool chosenEnd = false;
-    // The operation whose card is choosing objects (not owned).
-    Paths* chosenFor = nullptr;
     int results = 0;
+    std::vector<std::string> chosen;
     std::vector<std::string> refreshed;
     int renames = 0;
     int toolNumberUpdates = 0;

@@ -106,7 +106,7 @@ TEST_F(MachiningPageTest, ApplyOperationChecksTheDepthOrderOfTwoDKinds)
         listOf(*page)->setNeedPreview(false);
         auto path = contourOn(outline, c.start, c.end);
         const int result = page->sltApplyPath(path.get());
-        EXPECT_TRUE(listOf(*page)->isPreviewNeeded());
+        EXPECT_TRUE(listOf(*page)->needPreview());
         if (c.refused) {
             EXPECT_EQ(result, -1);
             EXPECT_EQ(path->getPathState(), PathState::Failed);

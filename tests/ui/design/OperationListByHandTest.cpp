@@ -92,6 +92,12 @@ TEST_F(MachiningPageTest, OperationListByHandAddsRowsThatShowTheirDialogs)
     QTest::mouseClick(add, Qt::LeftButton);
     EXPECT_EQ(asked.count(), 1);
 
+    // The operations' outlines, which the new operations select and count.
+    for (const char* id : {"m1", "m2"}) {
+        auto* outline = new Mesh(new Geometry(), nullptr, MeshType::Vector2D);
+        outline->uuid = id;
+        scene()->add(outline);
+    }
     std::vector<Paths*> shown;
     QObject::connect(list, &KnifePathControl::sigShowPathInfoWgt,
                      [&](Paths* path) { shown.push_back(path); });
@@ -116,7 +122,7 @@ TEST_F(MachiningPageTest, OperationListByHandAddsRowsThatShowTheirDialogs)
     }
     // Each row stands 4 pixels taller than its card; a click in a card makes
     // it the only active one and its operation the current one.
-    auto* rows = list->findChild<QListWidget*>(QStringLiteral("lwPathList"));
+    auto* rows = list->findChild<QListWidget*>(QStringLiteral("listWidget"));
     ASSERT_NE(rows, nullptr);
     const QList<KnifePathDragWdg*> cards = list->cards();
     ASSERT_EQ(cards.size(), 2);
