@@ -330,53 +330,49 @@ void KnifePathControl::sltChangeItemHeight(QSize size)
 
 // --- Relayed for the page
 
-void KnifePathControl::sltStartChooseObj(std::vector<std::string> lstObjID, QWidget* widget,
-                                         int emChooseType)
+KnifePathDragWdg* KnifePathControl::takeChoosingCard(bool activate)
 {
     KnifePathDragWdg* card = senderCard();
     if (!card)
-        return;
+        return nullptr;
     Paths* path = card->getPathInfo();
     choosingPathId = path ? path->getId() : std::string();
-    __setActivePathWidget(card);
-    ProjectManager::getInstance().setCurPath(path);
-    emit sigStartChooseObj(lstObjID, widget, emChooseType);
+    if (activate) {
+        __setActivePathWidget(card);
+        ProjectManager::getInstance().setCurPath(path);
+    }
+    return card;
+}
+
+void KnifePathControl::sltStartChooseObj(std::vector<std::string> lstObjID, QWidget* widget,
+                                         int emChooseType)
+{
+    if (takeChoosingCard(true))
+        emit sigStartChooseObj(lstObjID, widget, emChooseType);
 }
 
 void KnifePathControl::sltClearChooseObj()
 {
-    KnifePathDragWdg* card = senderCard();
-    if (!card)
-        return;
-    Paths* path = card->getPathInfo();
-    choosingPathId = path ? path->getId() : std::string();
-    __setActivePathWidget(card);
-    ProjectManager::getInstance().setCurPath(path);
-    emit sigClearChooseObj();
+    if (takeChoosingCard(true))
+        emit sigClearChooseObj();
 }
 
 void KnifePathControl::sltGenerateContour()
 {
-    if (KnifePathDragWdg* card = senderCard()) {
-        choosingPathId = card->getPathInfo() ? card->getPathInfo()->getId() : std::string();
+    if (KnifePathDragWdg* card = takeChoosingCard(false))
         emit sigGenerateContour(card->getPathInfo());
-    }
 }
 
 void KnifePathControl::sltClearContour()
 {
-    if (KnifePathDragWdg* card = senderCard()) {
-        choosingPathId = card->getPathInfo() ? card->getPathInfo()->getId() : std::string();
+    if (KnifePathDragWdg* card = takeChoosingCard(false))
         emit sigClearContour(card->getPathInfo());
-    }
 }
 
 void KnifePathControl::sltCloseChoose()
 {
-    if (KnifePathDragWdg* card = senderCard()) {
-        choosingPathId = card->getPathInfo() ? card->getPathInfo()->getId() : std::string();
+    if (KnifePathDragWdg* card = takeChoosingCard(false))
         emit sigCloseChooseDlg(card->getPathInfo());
-    }
 }
 
 void KnifePathControl::setChooseObjList(const std::vector<std::string>& ids, const int& count,

@@ -166,6 +166,9 @@ private:
     void onCardActivation(KnifePathDragWdg* card, bool activeNow);
     void onCurrentRowChanged(QListWidgetItem* current);
     KnifePathDragWdg* senderCard() const;
+    // The card asking for a choice or a contour (null for another sender)
+    // becomes the choosing one, and with `activate` the active one.
+    KnifePathDragWdg* takeChoosingCard(bool activate);
     int rowOf(const QWidget* card) const;
     void showFaceButtons(bool top, bool bottom, bool front, bool back);
     // False with the warning when the current face has no coordinate
