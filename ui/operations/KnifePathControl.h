@@ -26,6 +26,7 @@
 
 class AllExpandCheckBox;
 class BaseDragDropListWidget;
+class ExportPathsWidget;
 class KnifePathDragWdg;
 class Paths;
 class ProjectBasicInfoLabelsWgt;
@@ -55,6 +56,7 @@ public:
     void setBackBtnVisible(const bool& visible);
     bool isBackBtnVisible() const;
     QPushButton* backButton() const { return btnImgReturn; }
+    ExportPathsWidget* exportDialog() const { return exportDlg; }
     ProjectBasicInfoLabelsWgt* getProjectBasicInfoLabelsWgt() const { return labels; }
     // Whether "Send to Machine" first offers a preview; the page sets it
     // after operations change, an accepted preview clears it.
@@ -199,6 +201,8 @@ private:
 
     // Made without a parent so that it floats over the window.
     SetCoordinateDlg* coordinateDlg = nullptr;
+    // Made once as a child and filled afresh for every run.
+    ExportPathsWidget* exportDlg = nullptr;
     KnifePathDragWdg* active = nullptr; // not owned
     // Kept as the operation's id, so that a rebuilt list never hands the
     // choice to a freed operation.

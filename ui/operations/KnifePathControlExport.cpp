@@ -3,6 +3,7 @@
 // to the page.
 #include "ui/operations/KnifePathControl.h"
 
+#include "ui/operations/export/ExportPathsWidget.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
 
@@ -10,11 +11,40 @@
 
 void KnifePathControl::__initExportPathDlg()
 {
+    if (exportDlg)
+        return;
+    exportDlg = new ExportPathsWidget(this);
+    // Numbers changed in the dialog renew the cards' names.
+    connect(exportDlg, &ExportPathsWidget::sigUpdatePathListInfo, this,
+            &KnifePathControl::sltUpdatePathListName);
+    connect(exportDlg, &ExportPathsWidget::sigSendToMachine, this,
+            &KnifePathControl::sigSendToMachine);
 }
 
-void KnifePathControl::__showExportPathsDialog(bool)
+void KnifePathControl::__showExportPathsDialog(bool preview)
 {
-    // Without the export dialog there is nothing to choose from.
+    if (!exportDlg)
+        return;
+    // Every run starts from the project as it is now.
+    exportDlg->clearTableData();
+    exportDlg->setMapPathsList(__getExportMapPathsList());
+    exportDlg->UpdateTreeWidgetNew(true);
+    exportDlg->setPreviewToolPath(preview);
+    if (ModalSeam::execDialog(*exportDlg) != QDialog::Accepted)
+        return;
+    const QList<Paths*> chosen = exportDlg->getPathsListSelected();
+    if (chosen.isEmpty()) {
+        MyMessageBox::warning(this, tr("Warning"),
+                              preview ? tr("No path selected!") : tr("No selected paths."),
+                              QMessageBox::Ok);
+        return;
+    }
+    if (preview) {
+        previewNeeded = false;
+        emit sigPreviewPath(chosen);
+    } else {
+        emit sigExportToolPaths(chosen);
+    }
 }
 
 void KnifePathControl::on_btnTxtMainPrevierPath_clicked()

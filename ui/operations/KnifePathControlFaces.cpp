@@ -6,7 +6,9 @@
 #include "ui/objects/SetCoordinateDlg.h"
 #include "widgets/ModalSeam.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDebug>
 #include <QMainWindow>
 #include <QPushButton>

@@ -8,7 +8,9 @@
 #include "model/Chamfer3DPath.h"
 #include "model/Contour3DPath.h"
 #include "model/Pocket2DPath.h"
+#include "ui/operations/export/ExportPathsWidget.h"
 #include "ui/operations/list/OperationOrder.h"
+#include "widgets/MyMessageBox.h"
 
 #include <QListWidget>
 
@@ -321,19 +323,107 @@ TEST_F(ToolpathOrder, TheExportMapHoldsEveryRotaryFaceOrTheCurrentOne)
     EXPECT_TRUE(faces[1].isEmpty());
 }
 
+// A step for the export dialog: it checks the mode, then clicks the button.
+ModalScript::Step clickInExportDialog(const char* button, bool preview, bool* ran)
+{
+    return [=](QDialog& dialog, const ModalSeam::BoxRecord&) {
+        auto* exporting = qobject_cast<ExportPathsWidget*>(&dialog);
+        EXPECT_NE(exporting, nullptr);
+        if (exporting) {
+            EXPECT_EQ(exporting->isPreviewToolPath(), preview);
+        }
+        *ran = true;
+        dialog.show();
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+        return dialog.result();
+    };
+}
+
 TEST_F(ToolpathOrder, SendingAnUnpreviewedProjectAsksFirst)
 {
+    Paths* done = named("Done");
+    done->setPathState(PathState::Success);
+    system->setPath({done});
+    panel->setPathList(system->getPath());
+    QList<QList<Paths*>> previewed, exported, sent;
+    QObject::connect(panel.get(), &KnifePathControl::sigPreviewPath,
+                     [&](QList<Paths*> paths) { previewed << paths; });
+    QObject::connect(panel.get(), &KnifePathControl::sigExportToolPaths,
+                     [&](QList<Paths*> paths) { exported << paths; });
+    QObject::connect(panel.get(), &KnifePathControl::sigSendToMachine,
+                     [&](QList<Paths*> paths) { sent << paths; });
     ASSERT_TRUE(panel->needPreview());
+
+    // Closing the question is neither answer: no dialog.
+    bool ran = false;
     QTest::mouseClick(button("btnTxtMainExportPath"), Qt::LeftButton);
     ASSERT_EQ(boxes->boxes.size(), 1u);
     EXPECT_EQ(boxes->boxes[0].title, "Tips");
     EXPECT_EQ(boxes->boxes[0].text, "This project has not been previewed. Preview it?");
     EXPECT_EQ(boxes->boxes[0].buttons, (QStringList{"Preview", "Send Anyway"}));
     EXPECT_EQ(boxes->boxes[0].icon, 1);
-    // Previewed: no question.
-    panel->setNeedPreview(false);
-    QTest::mouseClick(button("btnTxtMainExportPath"), Qt::LeftButton);
     EXPECT_EQ(boxes->boxes.size(), 1u);
+
+    // "Send Anyway": the dialog in export mode; its Send goes on to the page.
+    boxes->answer(MyMessageBox::ActionRole);
+    boxes->act(clickInExportDialog("btnMainSendToMachine", false, &ran));
+    QTest::mouseClick(button("btnTxtMainExportPath"), Qt::LeftButton);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(sent, (QList<QList<Paths*>>{{done}}));
+    EXPECT_TRUE(panel->needPreview());
+
+    // "Preview": an accepted preview clears the flag...
+    ran = false;
+    boxes->answer(MyMessageBox::AcceptRole);
+    boxes->act(clickInExportDialog("btnTxtExport", true, &ran));
+    QTest::mouseClick(button("btnTxtMainExportPath"), Qt::LeftButton);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(previewed, (QList<QList<Paths*>>{{done}}));
+    EXPECT_FALSE(panel->needPreview());
+
+    // ... so the next Send opens the dialog at once.
+    ran = false;
+    const size_t asked = boxes->boxes.size();
+    boxes->act(clickInExportDialog("btnTxtExport", false, &ran));
+    QTest::mouseClick(button("btnTxtMainExportPath"), Qt::LeftButton);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(boxes->boxes.size(), asked + 1);
+    EXPECT_EQ(exported, (QList<QList<Paths*>>{{done}}));
+    // Cancel does nothing.
+    boxes->act(clickInExportDialog("pushButton_cancel", true, &ran));
+    QTest::mouseClick(button("btnTxtMainPrevierPath"), Qt::LeftButton);
+    EXPECT_EQ(previewed.size(), 1);
+}
+
+TEST_F(ToolpathOrder, AnEmptyChoiceIsRefusedAndHandsNothingOn)
+{
+    // Not generated: nothing can be checked.
+    system->setPath({named("Fresh")});
+    panel->setPathList(system->getPath());
+    int handed = 0;
+    QObject::connect(panel.get(), &KnifePathControl::sigPreviewPath, [&] { ++handed; });
+    QObject::connect(panel.get(), &KnifePathControl::sigExportToolPaths, [&] { ++handed; });
+    panel->setNeedPreview(false);
+    struct Case
+    {
+        const char* button;
+        bool preview;
+        const char* warning;
+    };
+    for (const Case& c : {Case{"btnTxtMainPrevierPath", true, "No path selected!"},
+                          Case{"btnTxtMainExportPath", false, "No selected paths."}}) {
+        SCOPED_TRACE(c.button);
+        boxes->boxes.clear();
+        bool ran = false;
+        boxes->act(clickInExportDialog("btnTxtExport", c.preview, &ran));
+        QTest::mouseClick(button(c.button), Qt::LeftButton);
+        EXPECT_TRUE(ran);
+        ASSERT_EQ(boxes->boxes.size(), 2u);
+        EXPECT_EQ(boxes->boxes[1].title, "Warning");
+        EXPECT_EQ(boxes->boxes[1].text, c.warning);
+    }
+    EXPECT_EQ(handed, 0);
+    EXPECT_FALSE(panel->needPreview());
 }
 
 } // namespace
