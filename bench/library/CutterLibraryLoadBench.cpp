@@ -2,17 +2,12 @@
 // groups with cutting data for 20 materials each, read through the store,
 // against the sqlite3 shell printing the same joined rows as JSON; and
 // 10 000 look-ups by id from the loaded lists.
+#include "bench/support/CutterLibraryBenchFile.h"
 #include "bench/support/RatioReporter.h"
 #include "library/CutterLibraryStore.h"
-#include "library/LibraryPaths.h"
-#include "library/LibrarySchema.h"
-#include "library/LibrarySqlOpen.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -25,79 +20,11 @@ constexpr int kToolsPerGroup = 20;
 constexpr int kMaterials = 20;
 constexpr int kLookups = 10000;
 
-QString cutterId(int i)
-{
-    return QStringLiteral("{cutter-%1}").arg(i);
-}
+using benchsupport::benchCutterId;
 
-struct Fixture
+benchsupport::CutterLibraryBenchFile& fixture()
 {
-    Fixture()
-    {
-        path = dir.filePath("tovrin_library.db");
-        QFile(path).open(QIODevice::WriteOnly);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench_arrange");
-            LibrarySqlOpen::configure(db, path);
-            ok = db.open() && LibrarySchema::createMissingTables(db) && db.transaction();
-            QSqlQuery query(db);
-            query.prepare("INSERT INTO t_MaterialList VALUES (?, 'c', ?, '2026-01-01T00:00:00Z')");
-            for (int m = 0; m < kMaterials; ++m) {
-                query.addBindValue(QStringLiteral("{m%1}").arg(m));
-                query.addBindValue(QStringLiteral("Material %1").arg(m));
-                ok = ok && query.exec();
-            }
-            QSqlQuery group(db);
-            group.prepare("INSERT INTO t_TovrinCutterGroup (cutterGroupid, name) VALUES (?, ?)");
-            QSqlQuery tool(db);
-            tool.prepare("INSERT INTO t_TovrinCutterList (cutterId, groupId, cutterName, "
-                         "cutterNumber, cutterCategoryId, cutterDiameter, cutterMaxDiameter, "
-                         "metalDuty, g_ID) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 'G')");
-            QSqlQuery data(db);
-            data.prepare("INSERT INTO t_TovrinCutterProperties VALUES (?, ?, ?, 18000, 1200, "
-                         "300.0, 1.0, 2.0, 40.0, 1)");
-            for (int g = 0; g < kGroups; ++g) {
-                const QString groupId = QStringLiteral("{g%1}").arg(g);
-                group.addBindValue(groupId);
-                group.addBindValue(QStringLiteral("Group %1").arg(g));
-                ok = ok && group.exec();
-                for (int t = 0; t < kToolsPerGroup; ++t) {
-                    const int i = g * kToolsPerGroup + t;
-                    tool.addBindValue(cutterId(i));
-                    tool.addBindValue(groupId);
-                    tool.addBindValue(QStringLiteral("Cutter %1").arg(i));
-                    tool.addBindValue(i);
-                    tool.addBindValue(i % 8);
-                    tool.addBindValue(3.0 + (i % 10) * 0.5);
-                    tool.addBindValue(3.0 + (i % 10) * 0.5);
-                    ok = ok && tool.exec();
-                    for (int m = 0; m < kMaterials; ++m) {
-                        data.addBindValue(QStringLiteral("{p%1-%2}").arg(i).arg(m));
-                        data.addBindValue(QStringLiteral("{m%1}").arg(m));
-                        data.addBindValue(cutterId(i));
-                        ok = ok && data.exec();
-                    }
-                }
-            }
-            // The look-up indexes every provisioned or migrated file has.
-            for (const LibrarySchema::Index& index : LibrarySchema::indexes())
-                ok = ok && query.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                                          .arg(index.name, index.table, index.column));
-            ok = ok && db.commit();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase("bench_arrange");
-        LibraryPaths::setDatabaseFileOverride(path);
-    }
-
-    QTemporaryDir dir;
-    QString path;
-    bool ok = false;
-};
-
-Fixture& fixture()
-{
-    static Fixture f;
+    static benchsupport::CutterLibraryBenchFile f(kGroups, kToolsPerGroup, kMaterials);
     return f;
 }
 
@@ -131,7 +58,7 @@ void BM_CutterStoreLookups(benchmark::State& state)
     for (auto _ : state) {
         Tool tool;
         for (int i = 0; i < kLookups; ++i) {
-            if (!store.getCutterFromSql(cutterId((i * 7919) % cutters), tool))
+            if (!store.getCutterFromSql(benchCutterId((i * 7919) % cutters), tool))
                 return state.SkipWithError("a loaded cutter was not found");
         }
         benchmark::DoNotOptimize(tool);

@@ -61,8 +61,6 @@ public:
                 &Contour2DPanel::on_contour2DPosition_currentIndexChanged);
     }
 
-    bool shownFor(PathType kind) const override { return kind == PathType(1); }
-
 protected:
     void fill(Paths& path) override
     {
@@ -116,8 +114,6 @@ public:
         connect(position, qOverload<int>(&CusComboBox::currentIndexChanged), this,
                 &Contour3DPanel::on_contour3DPonsition_currentIndexChanged);
     }
-
-    bool shownFor(PathType kind) const override { return kind == PathType(8); }
 
     // From "selected": the panel is its full height, or that less the hidden
     // rows and the two spacings between them. Both are fixed, so that no

@@ -71,8 +71,6 @@ public:
                 &VToolDepthPanel::on_dspbStartDepthVToolPath_editingFinished);
     }
 
-    bool shownFor(PathType kind) const override { return kind == PathType(16); }
-
 protected:
     void fill(Paths& path) override { showCardDepth(start, path.getDepth()->getStartDepth()); }
 
@@ -99,20 +97,6 @@ public:
                 &DepthPanel::on_dspbStartDepth_editingFinished);
         connect(end, &UnitDoubleSpinBox::editingFinished, this,
                 &DepthPanel::on_dspbEndDepth_editingFinished);
-    }
-
-    bool shownFor(PathType kind) const override
-    {
-        switch (static_cast<int>(kind)) {
-        case 0:
-        case 1:
-        case 2:
-        case 9:
-        case 13:
-            return true;
-        default:
-            return false;
-        }
     }
 
     // The label follows the kind even where the panel stays hidden.
@@ -167,8 +151,6 @@ public:
         connect(position, qOverload<int>(&CusComboBox::currentIndexChanged), this,
                 &Chamfer3DPanel::on_chamfer3DPonsition_currentIndexChanged);
     }
-
-    bool shownFor(PathType kind) const override { return kind == PathType(14); }
 
 protected:
     void fill(Paths& path) override

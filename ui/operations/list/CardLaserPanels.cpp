@@ -38,8 +38,6 @@ public:
                 &LaserImagePanel::on_laserImagePower_editingFinished);
     }
 
-    bool shownFor(PathType kind) const override { return kind == PathType(3); }
-
 protected:
     void fill(Paths& path) override
     {
@@ -88,8 +86,6 @@ public:
         connect(mode, qOverload<int>(&CusComboBox::currentIndexChanged), this,
                 &LaserVectorPanel::on_laserVectorMode_currentIndexChanged);
     }
-
-    bool shownFor(PathType kind) const override { return kind == PathType(4); }
 
 protected:
     void fill(Paths& path) override

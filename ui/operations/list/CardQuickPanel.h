@@ -8,7 +8,8 @@
 //
 // The panel keeps a plain pointer to the operation it was filled from; the
 // card clears it whenever the panel is not shown for the loaded kind, so a
-// hidden panel never writes. Main thread only.
+// hidden panel never writes. Which kinds show a panel is the card's table
+// (CardQuickPanels). Main thread only.
 
 #include "model/PathType.h"
 
@@ -35,11 +36,12 @@ public:
         std::function<void()> changed;
         // The panel's height changed: the card counts its heights again.
         std::function<void()> relayout;
+        // A panel was made (the first time its kind was loaded).
+        std::function<void(QWidget*)> made;
     };
 
     CardQuickPanel(const QString& objectName, Hooks hooks, QWidget* parent);
 
-    virtual bool shownFor(PathType kind) const = 0;
     // Run for every loaded kind, before the panels of the kind are shown.
     virtual void prepareFor(PathType) {}
     // Binds and fills; a null operation only unbinds.

@@ -62,8 +62,6 @@ public:
                 &Relief3DPanel::on_relief3D_machin_allowance_editingFinished);
     }
 
-    bool shownFor(PathType kind) const override { return kind == PathType(6); }
-
 protected:
     void fill(Paths& path) override
     {
@@ -116,8 +114,6 @@ public:
         connect(bottom, &UnitDoubleSpinBox::editingFinished, this,
                 &Pocket3DPanel::on_pocket3D_machin_allowance_editingFinished);
     }
-
-    bool shownFor(PathType kind) const override { return kind == PathType(7); }
 
 protected:
     void fill(Paths& path) override
@@ -187,8 +183,6 @@ public:
         connect(tailstock, &QCheckBox::toggled, this,
                 &RotationReliefPanel::on_chkSwitch_rotationRelieftailstock_toggled);
     }
-
-    bool shownFor(PathType kind) const override { return kind == PathType(11); }
 
 protected:
     void fill(Paths& path) override

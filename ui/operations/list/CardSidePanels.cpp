@@ -54,8 +54,6 @@ public:
                 &Chamfer2DPanel::on_chamfer2DOutside_clicked);
     }
 
-    bool shownFor(PathType kind) const override { return kind == PathType(13); }
-
 protected:
     void fill(Paths& path) override
     {
@@ -100,8 +98,6 @@ public:
         connect(external, &QRadioButton::clicked, this,
                 &Thread2DPanel::on_thread2DExternal_clicked);
     }
-
-    bool shownFor(PathType kind) const override { return kind == PathType(9); }
 
 protected:
     void fill(Paths& path) override

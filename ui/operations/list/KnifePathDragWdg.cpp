@@ -237,6 +237,8 @@ void KnifePathDragWdg::buildForm()
         ProjectManager::getInstance().setIsProjectChanged(true);
     };
     hooks.relayout = [this] { updateListWidgetHeight(); };
+    // Made after construction: watched for clicks like the rest of the card.
+    hooks.made = [this](QWidget* panel) { installActivationEventFilter(panel); };
     quickSettings = std::make_unique<CardQuickPanels>(body, layoutBody, layoutBody->count(), hooks);
 
     wgtCutterList = new QWidget(body);

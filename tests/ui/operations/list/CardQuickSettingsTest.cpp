@@ -158,7 +158,9 @@ TEST_F(CardQuickSettings, EachKindShowsItsPanelsAndTheCardGrowsByThem)
         load(static_cast<PathType>(c.kind));
         for (const std::string& name : kPanels) {
             const bool expected = std::find(c.shown.begin(), c.shown.end(), name) != c.shown.end();
-            EXPECT_EQ(!panel(name)->isHidden(), expected) << c.kind << " " << name;
+            // A panel no loaded kind has shown yet is not made at all.
+            const QWidget* shown = panel(name);
+            EXPECT_EQ(shown && !shown->isHidden(), expected) << c.kind << " " << name;
         }
         EXPECT_EQ(card.height() - bare, c.added) << c.kind;
         EXPECT_EQ(card.height(), find<QWidget>("widget_body")->height() + 38) << c.kind;
@@ -298,8 +300,9 @@ TEST_F(CardQuickSettings, DepthFieldsAreCheckedAndShowTheMachinesZTravel)
 
 TEST_F(CardQuickSettings, ChamfersLabelTheEndDepthChamferDepth)
 {
-    auto* label = find<QLabel>("label_3");
     load(static_cast<PathType>(13));
+    auto* label = find<QLabel>("label_3");
+    ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "Chamfer Depth");
     EXPECT_FALSE(panel("wgtDepth")->isHidden());
     load(static_cast<PathType>(0));
@@ -564,14 +567,20 @@ TEST_F(CardQuickSettings, EmptyStageListsShowZeroAndAWriteStoresOneEntry)
               QList<double>{0.25});
 }
 
-TEST_F(CardQuickSettings, WithoutAnOperationNothingIsWritten)
+// A panel another kind hid is bound to nothing: it never writes into the
+// operation it showed before.
+TEST_F(CardQuickSettings, HiddenPanelsWriteNothing)
 {
-    KnifePathDragWdg empty;
-    showSettled(&empty);
-    for (const char* name : {"chkSwitch_Contour3DPocket", "chkSwitch_Relief3DStepDown"})
-        child<QCheckBox>(&empty, name)->toggle();
-    typeInto(field(&empty, "dspbStartDepth"), typed(2));
-    EXPECT_FALSE(manager.getIsProjectChanged());
+    Paths* contour = load(static_cast<PathType>(8));
+    const QByteArray before = jsonOf(*contour);
+    Paths* pocket = load(static_cast<PathType>(0));
+    auto* removeInside = find<QCheckBox>("chkSwitch_Contour3DPocket");
+    ASSERT_TRUE(removeInside->isHidden() || !removeInside->isVisible());
+    removeInside->toggle();
+    find<CusComboBox>("contour3DPonsition")->setCurrentIndex(2);
+    EXPECT_EQ(jsonOf(*contour), before);
+    EXPECT_TRUE(untouched(contour));
+    EXPECT_TRUE(untouched(pocket));
 }
 
 } // namespace
