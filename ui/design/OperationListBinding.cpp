@@ -15,6 +15,7 @@
 #include "ui/operations/dialogs/Chamfer2DPathWgt.h"
 #include "ui/operations/dialogs/Chamfer3DPathWgt.h"
 #include "ui/operations/dialogs/Contour2DPathWgt.h"
+#include "ui/operations/dialogs/Contour3DPathWgt.h"
 #include "ui/operations/dialogs/Drill2DPathWgt.h"
 #include "ui/operations/dialogs/Drill3DPathWgt.h"
 #include "ui/operations/dialogs/LaserImagePathWgt.h"

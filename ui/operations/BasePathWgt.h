@@ -188,15 +188,3 @@ private:
     // to a project, freed with the dialog.
     std::unique_ptr<Paths> defaults;
 };
-
-// The dialogs of the operation kinds still sharing the standard steps
-// unchanged; the chamfer and laser dialogs have headers of their own
-// (dialogs/).
-class Contour3DPathWgt : public BasePathWgt
-{
-    Q_OBJECT
-public:
-    explicit Contour3DPathWgt(QWidget* parent = nullptr) : BasePathWgt(PathType::Contour3D, parent)
-    {
-    }
-};

@@ -19,6 +19,7 @@
 #include "ui/operations/dialogs/Chamfer2DPathWgt.h"
 #include "ui/operations/dialogs/Chamfer3DPathWgt.h"
 #include "ui/operations/dialogs/Contour2DPathWgt.h"
+#include "ui/operations/dialogs/Contour3DPathWgt.h"
 #include "ui/operations/dialogs/Pocket3DPathWgt.h"
 #include "ui/operations/dialogs/Relief4AxisPathWgt.h"
 #include "ui/operations/dialogs/Thread3DPathWgt.h"
@@ -119,7 +120,7 @@ TEST(DialogBaseForms, CarryTheirObjectNamesSizesAndTexts)
 {
     Chamfer2DPathWgt flat;
     Chamfer3DPathWgt solid;
-    Contour3DPathWgt standard;
+    Contour3DPathWgt solidContour;
     Contour2DPathWgt contour;
     Thread3DPathWgt thread;
     const QStringList base{"widget_Depth", "widget_SafePosition", "widget_Tool"};
@@ -133,7 +134,13 @@ TEST(DialogBaseForms, CarryTheirObjectNamesSizesAndTexts)
     } cases[] = {
         {&flat, base + QStringList{"widget_Strategy"}, "pushButton_cancel_2", 40, {336, 418}},
         {&solid, base + QStringList{"widget_Strategy"}, "pushButton_cancel_2", 48, {369, 278}},
-        {&standard, base, "pushButton_cancel", 40, {336, 418}},
+        {&solidContour,
+         base + QStringList{"widget_Strategy", "widget_StrategyClear", "widget_LayerStrategy",
+                            "widget_RamingStrategy", "pushButton_fold_tab", "label_tip_tab",
+                            "widget_6", "line_6"},
+         "pushButton_cancel",
+         40,
+         {399, 646}},
         {&contour,
          base + QStringList{"widget_Strategy", "widget_LayerStrategy", "widget_RamingStrategy",
                             "widget_tab_header", "widget_6"},
@@ -168,7 +175,8 @@ TEST(DialogBaseForms, CarryTheirObjectNamesSizesAndTexts)
         EXPECT_TRUE(c.dialog->isHidden());
     }
     EXPECT_EQ(flat.strategyPanel(), child<PathStrategyWidget>(&flat, "widget_Strategy"));
-    EXPECT_EQ(standard.strategyPanel(), nullptr);
+    // Two strategy panels, of which the dialog itself picks one.
+    EXPECT_EQ(solidContour.strategyPanel(), nullptr);
     EXPECT_NE(child<QWidget>(&solid, "line"), nullptr);
 }
 
@@ -276,14 +284,14 @@ TEST(DialogBaseRetranslation, MarkedDialogsSetTheirTextsAgainTheOthersKeepThem)
 {
     Chamfer2DPathWgt flat;
     Chamfer3DPathWgt solid;
-    Contour3DPathWgt standard;
+    Contour3DPathWgt solidContour;
     Contour2DPathWgt contour;
     Pocket3DPathWgt keeps; // builds its texts once
     Thread3DPathWgt keepsToo;
     TestLanguage language;
     QCoreApplication::installTranslator(&language);
     QCoreApplication::processEvents();
-    for (BasePathWgt* dialog : std::vector<BasePathWgt*>{&flat, &solid, &standard, &contour}) {
+    for (BasePathWgt* dialog : std::vector<BasePathWgt*>{&flat, &solid, &solidContour, &contour}) {
         SCOPED_TRACE(dialog->metaObject()->className());
         EXPECT_EQ(child<QPushButton>(dialog, "btnMainCalculate")->text(), "Rechnen");
         QPushButton* close =
