@@ -20,14 +20,14 @@ struct ModeRow
 const std::vector<ModeRow>& modeRows()
 {
     static const std::vector<ModeRow> rows = {
-        {ModeSelectorType::Vector2D, SchemeType::CNC2D, false, {ImageVector}},
-        {ModeSelectorType::Model3D, SchemeType::CNC3D, false, {Step}},
-        {ModeSelectorType::Laser, SchemeType::Laser, false, {ImageVector}},
-        {ModeSelectorType::Pcb, SchemeType::PCB, false, {Pcb}},
-        {ModeSelectorType::Relief3Axis, SchemeType::Relief3D, false, {Cad}},
-        {ModeSelectorType::Rotary4Axis, SchemeType::Relief4D, true, {Cad}},
-        {ModeSelectorType::Custom3Axis, SchemeType::Custom3D, false, {ImageVector, Cad}},
-        {ModeSelectorType::Custom4Axis, SchemeType::Custom4D, true, {Cad}},
+        {ModeSelectorType::Mode2DVector, SchemeType::CNC2D, false, {ImageVector}},
+        {ModeSelectorType::Mode3DModel, SchemeType::CNC3D, false, {Step}},
+        {ModeSelectorType::ModeLaser, SchemeType::Laser, false, {ImageVector}},
+        {ModeSelectorType::ModePCB, SchemeType::PCB, false, {Pcb}},
+        {ModeSelectorType::Mode3AxisRelief, SchemeType::Relief3D, false, {Cad}},
+        {ModeSelectorType::Mode4AxisRotary, SchemeType::Relief4D, true, {Cad}},
+        {ModeSelectorType::ModeCustom3Axis, SchemeType::Custom3D, false, {ImageVector, Cad}},
+        {ModeSelectorType::ModeCustom4Axis, SchemeType::Custom4D, true, {Cad}},
     };
     return rows;
 }

@@ -267,14 +267,14 @@ TEST_F(SchemeContext, SetupPageDropFilterFollowsTheMode)
         DragFileType filter;
     };
     const Case cases[] = {
-        {ModeSelectorType::Vector2D, ImageVector},
-        {ModeSelectorType::Model3D, Step},
-        {ModeSelectorType::Pcb, Pcb},
-        {ModeSelectorType::Laser, ImageVector},
-        {ModeSelectorType::Relief3Axis, Cad},
-        {ModeSelectorType::Rotary4Axis, Cad},
-        {ModeSelectorType::Custom3Axis, AllFiles},
-        {ModeSelectorType::Custom4Axis, AllFiles},
+        {ModeSelectorType::Mode2DVector, ImageVector},
+        {ModeSelectorType::Mode3DModel, Step},
+        {ModeSelectorType::ModePCB, Pcb},
+        {ModeSelectorType::ModeLaser, ImageVector},
+        {ModeSelectorType::Mode3AxisRelief, Cad},
+        {ModeSelectorType::Mode4AxisRotary, Cad},
+        {ModeSelectorType::ModeCustom3Axis, AllFiles},
+        {ModeSelectorType::ModeCustom4Axis, AllFiles},
     };
     auto* setup = child<ProjectBasicInfoWidget>("pageStockWgt");
     ASSERT_NE(setup, nullptr);

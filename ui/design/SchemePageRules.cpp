@@ -50,15 +50,15 @@ bool pageTypeAllowsObjectList(PathType type, SchemeType scheme)
 DragFileType dropFilterFor(ModeSelectorType mode)
 {
     switch (mode) {
-    case ModeSelectorType::Vector2D:
-    case ModeSelectorType::Laser:
+    case ModeSelectorType::Mode2DVector:
+    case ModeSelectorType::ModeLaser:
         return ImageVector;
-    case ModeSelectorType::Model3D:
+    case ModeSelectorType::Mode3DModel:
         return Step;
-    case ModeSelectorType::Pcb:
+    case ModeSelectorType::ModePCB:
         return Pcb;
-    case ModeSelectorType::Relief3Axis:
-    case ModeSelectorType::Rotary4Axis:
+    case ModeSelectorType::Mode3AxisRelief:
+    case ModeSelectorType::Mode4AxisRotary:
         return Cad;
     default:
         return AllFiles;

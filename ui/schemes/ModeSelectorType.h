@@ -1,16 +1,17 @@
 #pragma once
 // The machining modes a new project can start in, as the mode selector shows
-// them (one card each). Each mode leads to one guided scheme.
+// them (one card each). Each mode leads to one guided scheme or to a custom
+// (freely configured) project.
 
 enum class ModeSelectorType : int {
-    Vector2D = 0,    // "2D Vector Machining"
-    Model3D = 1,     // "3D Model Machining"
-    Pcb = 2,         // "Machining PCB"
-    Laser = 3,       // "Laser Engraving & Cutting"
-    Relief3Axis = 4, // "3-Axis Relief Carving"
-    Rotary4Axis = 5, // "4-Axis Rotary Carving"
-    Custom3Axis = 6, // "Custom 3-Axis Machining"
-    Custom4Axis = 7, // "Custom 4-Axis Machining"
+    Mode2DVector = 0,    // "2D Vector Machining"
+    Mode3DModel = 1,     // "3D Model Machining"
+    ModePCB = 2,         // "Machining PCB"
+    ModeLaser = 3,       // "Laser Engraving & Cutting"
+    Mode3AxisRelief = 4, // "3-Axis Relief Carving"
+    Mode4AxisRotary = 5, // "4-Axis Rotary Carving"
+    ModeCustom3Axis = 6, // "Custom 3-Axis Machining"
+    ModeCustom4Axis = 7, // "Custom 4-Axis Machining"
 };
 
 constexpr int kModeSelectorTypeCount = 8;

@@ -190,7 +190,7 @@ TEST_F(ChamferDialogRoad, AChamferOfTheRectangleIsCalculatedAndSaved)
     // A 2D chamfer through "Add Toolpath".
     ASSERT_TRUE(byhand::click(page, QStringLiteral("Next")));
     ASSERT_TRUE(byhand::click(page, QStringLiteral("Add Toolpath")));
-    ASSERT_TRUE(byhand::click(page, QStringLiteral("2D Chamfer")));
+    ASSERT_TRUE(roadsteps::clickKindCard(page, QStringLiteral("2D Chamfer")));
     ASSERT_TRUE(pumpUntil("the chamfer's dialog", [&] {
         return system->getPath().size() == 1 &&
                roadsteps::shownNamed(page, QStringLiteral("widget_Depth"));

@@ -201,7 +201,7 @@ TEST_F(ContourDialogRoad, AutomaticTabsCalculatedThenOneTabPlacedByHand)
 
     ASSERT_TRUE(byhand::click(page, QStringLiteral("Next")));
     ASSERT_TRUE(byhand::click(page, QStringLiteral("btnTxtAddPath")));
-    ASSERT_TRUE(byhand::click(page, QStringLiteral("2D Contour")));
+    ASSERT_TRUE(roadsteps::clickKindCard(page, QStringLiteral("2D Contour")));
     BasePathWgt* dialog = nullptr;
     ASSERT_TRUE(pumpUntil("the contour's dialog", [&] {
         dialog = shownDialog(page);

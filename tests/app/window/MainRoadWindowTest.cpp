@@ -211,7 +211,7 @@ TEST_F(MainRoadWindow, PlateModelThroughAContourToAJobAndBackFromTheProjectFile)
     // New through the mode selector.
     window->on_actionNew_triggered();
     ASSERT_NE(window->modeSelector(), nullptr);
-    emit window->modeSelector()->sigModeSelector(ModeSelectorType::Custom3Axis);
+    emit window->modeSelector()->sigModeSelector(ModeSelectorType::ModeCustom3Axis);
     EXPECT_EQ(pages->currentWidget(), page);
     MainWidget* view = page->mainWidget();
     ASSERT_TRUE(pumpUntil("the view's workspace", [&] { return view->application(); }));

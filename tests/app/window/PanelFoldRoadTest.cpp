@@ -146,7 +146,7 @@ TEST_F(PanelFoldRoad, AFoldIsKeptPerOperationAndTheZLimitRefusesTheCut)
     // folds that panel.
     auto addPocket = [&](int count) {
         ASSERT_TRUE(byhand::click(page, QStringLiteral("btnTxtAddPath")));
-        ASSERT_TRUE(byhand::click(page, QStringLiteral("2D Pocket")));
+        ASSERT_TRUE(roadsteps::clickKindCard(page, QStringLiteral("2D Pocket")));
         ASSERT_TRUE(pumpUntil("the pocket's dialog", [&] {
             return system->getPath().size() == count && byhand::onScreen(depthPanel(page));
         }));

@@ -203,7 +203,7 @@ TEST_F(PocketDialogRoad, APocketIsCalculatedThenRefusedOverTheFeedCeiling)
     // The 2D pocket through "Add Toolpath".
     ASSERT_TRUE(byhand::click(page, QStringLiteral("Next")));
     ASSERT_TRUE(byhand::click(page, QStringLiteral("btnTxtAddPath")));
-    ASSERT_TRUE(byhand::click(page, QStringLiteral("2D Pocket")));
+    ASSERT_TRUE(roadsteps::clickKindCard(page, QStringLiteral("2D Pocket")));
     BasePathWgt* dialog = nullptr;
     ASSERT_TRUE(pumpUntil("the pocket's dialog", [&] {
         dialog = shownDialog(page);

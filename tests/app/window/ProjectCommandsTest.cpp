@@ -248,7 +248,7 @@ TEST_F(ProjectCommands, HandedOverFilesGoWhereTheirKindBelongs)
     // A drill file: the selector with PCB only.
     w->sltOpenProject(makeFile("holes.txt"));
     ASSERT_NE(selector(), nullptr);
-    EXPECT_EQ(enabledCards(), QSet<ModeSelectorType>{ModeSelectorType::Pcb});
+    EXPECT_EQ(enabledCards(), QSet<ModeSelectorType>{ModeSelectorType::ModePCB});
     EXPECT_EQ(selector()->windowTitle(), "Choose a Machining Mode - holes.txt");
     EXPECT_EQ(w->pendingModelPath(), files.filePath("holes.txt"));
 
@@ -269,7 +269,7 @@ TEST_F(ProjectCommands, APickedModeImportsTheFileOrSaysNothingCameOfIt)
     const QString part = makeFile("part.stl");
     w->sltOpenProject(part);
     ASSERT_NE(selector(), nullptr);
-    emit selector()->sigModeSelector(ModeSelectorType::Relief3Axis);
+    emit selector()->sigModeSelector(ModeSelectorType::Mode3AxisRelief);
     EXPECT_TRUE(recording.design->calls.contains("scheme 2 1"));
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].title, "Open Model Failed");
@@ -280,7 +280,7 @@ TEST_F(ProjectCommands, APickedModeImportsTheFileOrSaysNothingCameOfIt)
         ProjectManager::getInstance().getProjectInfo().nGraphihcessMaxNum = 1;
     };
     w->sltOpenProject(part);
-    emit selector()->sigModeSelector(ModeSelectorType::Custom3Axis);
+    emit selector()->sigModeSelector(ModeSelectorType::ModeCustom3Axis);
     EXPECT_EQ(script.boxes.size(), 1u);
     EXPECT_TRUE(ProjectManager::getInstance().getIsProjectChanged());
 
@@ -288,7 +288,7 @@ TEST_F(ProjectCommands, APickedModeImportsTheFileOrSaysNothingCameOfIt)
     ProjectManager::getInstance().setIsProjectChanged(false);
     w->sltOpenProject(part);
     QFile::remove(part);
-    emit selector()->sigModeSelector(ModeSelectorType::Relief3Axis);
+    emit selector()->sigModeSelector(ModeSelectorType::Mode3AxisRelief);
     EXPECT_EQ(script.boxes.back().text, "Cannot read the model file: " + part);
 }
 
@@ -304,9 +304,9 @@ TEST_F(ProjectCommands, UploadsFollowTheirAxisFilter)
 
     w->sltOpenUploadedModel(makeFile("part.stl"), 0);
     ASSERT_NE(selector(), nullptr);
-    EXPECT_EQ(enabledCards(), (QSet<ModeSelectorType>{ModeSelectorType::Relief3Axis,
-                                                      ModeSelectorType::Custom3Axis}));
-    EXPECT_TRUE(selector()->card(ModeSelectorType::Rotary4Axis)->isHidden());
+    EXPECT_EQ(enabledCards(), (QSet<ModeSelectorType>{ModeSelectorType::Mode3AxisRelief,
+                                                      ModeSelectorType::ModeCustom3Axis}));
+    EXPECT_TRUE(selector()->card(ModeSelectorType::Mode4AxisRotary)->isHidden());
     EXPECT_EQ(w->windowTitle(), "Brenwick-[Undefined]");
 
     // A missing file does nothing at all.

@@ -62,6 +62,38 @@ struct DesignPage
     Scene* scene = nullptr;
 };
 
+// A click on the picture of the mode selector's card titled `title`, once
+// the card is on screen: the title is a label, the card's own button the
+// picture above it.
+inline testing::AssertionResult clickModeCard(const QString& title)
+{
+    using testwait::pumpUntil;
+    const auto titleShown = [&] {
+        return byhand::onScreen(byhand::findAll(nullptr, title).value(0));
+    };
+    if (auto shown = pumpUntil("the mode card " + title.toStdString(), titleShown); !shown)
+        return shown;
+    QWidget* label = byhand::find(nullptr, title);
+    QWidget* card = label ? label->parentWidget() : nullptr;
+    while (card && !card->objectName().startsWith(QLatin1String("cardMode")))
+        card = card->parentWidget();
+    if (!card)
+        return testing::AssertionFailure() << "no mode card titled " << title.toStdString();
+    if (!byhand::click(card, QStringLiteral("btnMachiningModeItem")))
+        return testing::AssertionFailure() << "the card " << title.toStdString()
+                                           << " cannot be clicked";
+    return testing::AssertionSuccess();
+}
+
+// A click on the picture of the kind chooser's card named `name` (the
+// card's title label) under `root`.
+inline bool clickKindCard(QWidget* root, const QString& name)
+{
+    QWidget* label = byhand::find(root, name);
+    QWidget* card = label ? label->parentWidget() : nullptr;
+    return card && byhand::click(card, QStringLiteral("pushButton"));
+}
+
 // "Create Project" on the Home page, then the "Custom 3-Axis Machining" card,
 // until the Design page's view draws.
 inline testing::AssertionResult newCustom3AxisProject(MainWindow& window, DesignPage& design)
@@ -69,14 +101,8 @@ inline testing::AssertionResult newCustom3AxisProject(MainWindow& window, Design
     using testwait::pumpUntil;
     if (!byhand::click(&window, QStringLiteral("Create Project")))
         return testing::AssertionFailure() << "Create Project cannot be clicked";
-    const auto cardsShown = [] {
-        return byhand::onScreen(
-            byhand::findAll(nullptr, QStringLiteral("Custom 3-Axis Machining")).value(0));
-    };
-    if (auto shown = pumpUntil("the mode cards", cardsShown); !shown)
-        return shown;
-    if (!byhand::click(nullptr, QStringLiteral("Custom 3-Axis Machining")))
-        return testing::AssertionFailure() << "the custom 3-axis card cannot be clicked";
+    if (auto clicked = clickModeCard(QStringLiteral("Custom 3-Axis Machining")); !clicked)
+        return clicked;
     design.page = window.designArea();
     if (!design.page)
         return testing::AssertionFailure() << "no Design page";

@@ -1,13 +1,10 @@
-// The operation list and the kind chooser reached by hand: "Add Toolpath"
-// asks for the chooser, a kind button sends its kind (with the selection,
-// or none for the kinds that choose faces later) and closes the chooser,
-// and every operation gets a row that opens its dialog.
+// The operation list reached by hand: "Add Toolpath" asks for the kind
+// chooser, and every operation gets a row that opens its dialog.
 
 #include "tests/ui/design/MachiningPageFixture.h"
 
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
-#include "ui/operations/AddKnifeTypeDlg.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/list/KnifePathDragWdg.h"
 
@@ -18,67 +15,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <utility>
 #include <vector>
 
 namespace {
 
 using machiningpage::MachiningPageTest;
-
-QPushButton* kindButton(AddKnifeTypeDlg& chooser, int type)
-{
-    for (QPushButton* button : chooser.findChildren<QPushButton*>(QStringLiteral("pushButton")))
-        if (button->property("pathType").toInt() == type)
-            return button;
-    return nullptr;
-}
-
-TEST(OperationListByHand, TheChooserHasOneNamedButtonPerOfferedKind)
-{
-    AddKnifeTypeDlg chooser;
-    QStringList names;
-    for (QPushButton* button : chooser.findChildren<QPushButton*>(QStringLiteral("pushButton"))) {
-        EXPECT_EQ(button->text(), AddKnifeTypeDlg::__getPathTypeName(
-                                      PathType(button->property("pathType").toInt())));
-        names << button->text();
-    }
-    EXPECT_EQ(names, (QStringList{"2D Pocket", "2D Contour", "2D Drilling", "2D Thread",
-                                  "2D Chamfer", "Laser Vector", "Laser Image", "VToolPath",
-                                  "3D Relief", "3D Pocket", "3D Contour", "3D Drilling",
-                                  "3D Chamfer", "3D Thread", "Rotary Carving"}));
-    EXPECT_EQ(AddKnifeTypeDlg::__getPathTypeName(PathType(17)), "Tangential Cut");
-    EXPECT_EQ(AddKnifeTypeDlg::__getPathTypeName(PathType(18)), "Toolpath");
-    EXPECT_EQ(AddKnifeTypeDlg::__getPathTypeName(PathType(-1)), "Toolpath");
-}
-
-TEST(OperationListByHand, AKindButtonSendsItsKindAndClosesTheChooser)
-{
-    AddKnifeTypeDlg chooser;
-    std::vector<std::pair<PathType, std::vector<std::string>>> chosen;
-    QObject::connect(
-        &chooser, &AddKnifeTypeDlg::sigAddCutterPath,
-        [&](PathType type, std::vector<std::string> ids) { chosen.emplace_back(type, ids); });
-    struct Case
-    {
-        int type;
-        bool withSelection;
-    };
-    for (const Case& c : {Case{0, true}, Case{6, true}, Case{11, true}, Case{7, false},
-                          Case{8, false}, Case{10, false}, Case{12, false}, Case{14, false}}) {
-        SCOPED_TRACE(c.type);
-        chooser.setCurSelectMeshes({"a", "b"});
-        chooser.show();
-        QPushButton* button = kindButton(chooser, c.type);
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_EQ(chosen.size(), 1u);
-        EXPECT_EQ(chosen[0].first, PathType(c.type));
-        EXPECT_EQ(chosen[0].second, c.withSelection ? (std::vector<std::string>{"a", "b"})
-                                                    : std::vector<std::string>());
-        EXPECT_FALSE(chooser.isVisible());
-        chosen.clear();
-    }
-}
 
 TEST_F(MachiningPageTest, OperationListByHandAddsRowsThatShowTheirDialogs)
 {
