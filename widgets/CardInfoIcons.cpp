@@ -29,7 +29,9 @@ int hideTimerOf(const QLabel* icon)
 
 } // namespace
 
-CardInfoIcons::CardInfoIcons(std::shared_ptr<UiClock> clock) : m_clock(std::move(clock)) {}
+CardInfoIcons::CardInfoIcons(std::shared_ptr<UiClock> clock) : m_clock(std::move(clock))
+{
+}
 
 CardInfoIcons::~CardInfoIcons()
 {
@@ -53,9 +55,9 @@ QLabel* CardInfoIcons::addIcon(QAbstractButton* button, const QString& descripti
     icon->setCursor(Qt::PointingHandCursor);
     icon->setToolTip(QStringLiteral("<div style='width: 260px;'>%1</div>").arg(description));
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(QPixmap(QStringLiteral(":/images/Basic/info.svg"))
-                        .scaled(kIconSide, kIconSide, Qt::KeepAspectRatio,
-                                Qt::SmoothTransformation));
+    icon->setPixmap(
+        QPixmap(QStringLiteral(":/images/Basic/info.svg"))
+            .scaled(kIconSide, kIconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     icon->move(button->width() - kIconSide - kIconInset, kIconInset);
     icon->setProperty("isInfoButton", true);
     icon->hide();
@@ -153,8 +155,7 @@ void CardInfoIcons::onHideTimer(int id)
     }
     m_clock->stopTimer(id);
     icon->setProperty("hideTimerId", 0);
-    auto* target =
-        qobject_cast<QWidget*>(icon->property("hideTargetBtn").value<QObject*>());
+    auto* target = qobject_cast<QWidget*>(icon->property("hideTargetBtn").value<QObject*>());
     if ((!target || !pointerInside(target)) && !pointerInside(icon)) {
         icon->hide();
         if (m_shown == icon)

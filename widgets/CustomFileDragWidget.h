@@ -17,6 +17,7 @@ public:
 
     void setFilter(DragFileType kind);
     void setCurrentPath(QString path);
+    QString currentPath() const { return m_currentPath; }
     QString getFilterString(DragFileType kind);
     static QStringList getSupportedExtensions(DragFileType kind);
     bool isFileAllowed(const QString& path);

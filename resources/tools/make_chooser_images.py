@@ -228,6 +228,8 @@ def main():
         write(f"images/MenuImage/MenuImage_{name}_{normal}.svg", menu_icon(body, INK))
         write(f"images/MenuImage/MenuImage_{name}_hover.svg", menu_icon(body, BLUE))
     raster(card(stock_block(75, 60), 150, 110, "#FFFFFF"), "images/rough.png")
+    # The preview panel's fold buttons.
+    raster(menu_icon('<path d="M6 9l6 6 6-6"/>', INK), "images/btn_close.png")
     for name, colour in (("Quenby", BLUE), ("Lisko", "#3C9A5F"), ("Orvik", ORANGE)):
         raster(machine_picture(name, colour), f"images/{name}.jpg")
 

@@ -66,7 +66,6 @@ private:
     int lastId = 0;
 };
 
-
 // The pointer over widgets as the window system reports it, with the fake
 // clock's cursor kept in step: tests of hover behaviour place the pointer
 // without a real mouse.

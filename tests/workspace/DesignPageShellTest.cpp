@@ -242,7 +242,9 @@ TEST_F(DesignPageShell, MainFileShortcutsEndASessionAndStillReachTheirReceivers)
         {"Ctrl+N", Qt::Key_N, Qt::ControlModifier, true},
         {"Ctrl+Alt+S", Qt::Key_S, Qt::ControlModifier | Qt::AltModifier, false},
         {"Ctrl+Shift+N", Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier, false},
-        {"S", Qt::Key_S, Qt::NoModifier, false},
+        // A plain letter that no menu button takes as its shortcut (M, R
+        // and S move, rotate and scale).
+        {"K", Qt::Key_K, Qt::NoModifier, false},
     };
     for (const Case& c : cases) {
         auto* chooser = addToRightPanel<ChooseObjBtnWgt>();

@@ -184,8 +184,8 @@ AddKnifeTypeDlg::AddKnifeTypeDlg(QWidget* parent) : QWidget(parent)
 
 AddKnifeTypeDlg::~AddKnifeTypeDlg() = default;
 
-void AddKnifeTypeDlg::__createWidget(const PathType& type, const int& group,
-                                     const QString& picture, const QString& description)
+void AddKnifeTypeDlg::__createWidget(const PathType& type, const int& group, const QString& picture,
+                                     const QString& description)
 {
     CustomGridWidget* grid = m_grids[group];
     auto* card = new QWidget(grid);

@@ -269,9 +269,8 @@ QScreen* ModeSelectorWidget::screenForShowing() const
     QScreen* screen = nullptr;
     if (parentWidget() && m_screenAt) {
         const QWidget* parent = parentWidget();
-        const QPoint centre = parent->isWindow()
-                                  ? parent->geometry().center()
-                                  : parent->mapToGlobal(parent->rect().center());
+        const QPoint centre = parent->isWindow() ? parent->geometry().center()
+                                                 : parent->mapToGlobal(parent->rect().center());
         screen = m_screenAt(centre);
     }
     return screen ? screen : QGuiApplication::primaryScreen();

@@ -76,25 +76,28 @@ TEST(MachiningModeTable, OffersFollowTheFileAndTheAxisFilter)
         QSet<M> offered;
         QSet<M> hidden;
     };
-    const QSet<M> all = {M::Vector2D,    M::Model3D,     M::Pcb,         M::Laser,
-                         M::Relief3Axis, M::Rotary4Axis, M::Custom3Axis, M::Custom4Axis};
+    const QSet<M> all = {M::Mode2DVector,    M::Mode3DModel,     M::ModePCB,
+                         M::ModeLaser,       M::Mode3AxisRelief, M::Mode4AxisRotary,
+                         M::ModeCustom3Axis, M::ModeCustom4Axis};
     const Case cases[] = {
         {SchemeAxisFilter::Any, "", all, {}},
         {SchemeAxisFilter::ThreeAxis,
          "",
-         {M::Vector2D, M::Model3D, M::Laser, M::Pcb, M::Relief3Axis, M::Custom3Axis},
-         {M::Rotary4Axis, M::Custom4Axis}},
-        {SchemeAxisFilter::FourAxis, "", {M::Rotary4Axis, M::Custom4Axis}, {}},
-        {SchemeAxisFilter::Any, "svg", {M::Vector2D, M::Laser, M::Custom3Axis}, {}},
+         {M::Mode2DVector, M::Mode3DModel, M::ModeLaser, M::ModePCB, M::Mode3AxisRelief,
+          M::ModeCustom3Axis},
+         {M::Mode4AxisRotary, M::ModeCustom4Axis}},
+        {SchemeAxisFilter::FourAxis, "", {M::Mode4AxisRotary, M::ModeCustom4Axis}, {}},
+        {SchemeAxisFilter::Any, "svg", {M::Mode2DVector, M::ModeLaser, M::ModeCustom3Axis}, {}},
         {SchemeAxisFilter::Any,
          "step",
-         {M::Model3D, M::Relief3Axis, M::Rotary4Axis, M::Custom3Axis, M::Custom4Axis},
+         {M::Mode3DModel, M::Mode3AxisRelief, M::Mode4AxisRotary, M::ModeCustom3Axis,
+          M::ModeCustom4Axis},
          {}},
-        {SchemeAxisFilter::Any, "txt", {M::Pcb}, {}},
+        {SchemeAxisFilter::Any, "txt", {M::ModePCB}, {}},
         {SchemeAxisFilter::ThreeAxis,
          "stl",
-         {M::Relief3Axis, M::Custom3Axis},
-         {M::Rotary4Axis, M::Custom4Axis}},
+         {M::Mode3AxisRelief, M::ModeCustom3Axis},
+         {M::Mode4AxisRotary, M::ModeCustom4Axis}},
         {SchemeAxisFilter::FourAxis, "svg", {}, {}},
         {static_cast<SchemeAxisFilter>(7), "", all, {}},
     };

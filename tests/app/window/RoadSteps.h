@@ -80,8 +80,8 @@ inline testing::AssertionResult clickModeCard(const QString& title)
     if (!card)
         return testing::AssertionFailure() << "no mode card titled " << title.toStdString();
     if (!byhand::click(card, QStringLiteral("btnMachiningModeItem")))
-        return testing::AssertionFailure() << "the card " << title.toStdString()
-                                           << " cannot be clicked";
+        return testing::AssertionFailure()
+               << "the card " << title.toStdString() << " cannot be clicked";
     return testing::AssertionSuccess();
 }
 

@@ -63,15 +63,14 @@ struct AddToolpathDialog : testing::Test
 TEST_F(AddToolpathDialog, CardsStandInTheirGroupsWithTheKindNames)
 {
     using Row = QPair<int, QString>;
-    EXPECT_EQ(group("widget_2"),
-              (QList<Row>{{0, "2D Pocket"},
-                          {1, "2D Contour"},
-                          {2, "2D Drilling"},
-                          {9, "2D Thread"},
-                          {13, "2D Chamfer"},
-                          {4, "Laser Vector"},
-                          {3, "Laser Image"},
-                          {16, "VToolPath"}}));
+    EXPECT_EQ(group("widget_2"), (QList<Row>{{0, "2D Pocket"},
+                                             {1, "2D Contour"},
+                                             {2, "2D Drilling"},
+                                             {9, "2D Thread"},
+                                             {13, "2D Chamfer"},
+                                             {4, "Laser Vector"},
+                                             {3, "Laser Image"},
+                                             {16, "VToolPath"}}));
     EXPECT_EQ(group("widget_3"), (QList<Row>{{6, "3D Relief"},
                                              {7, "3D Pocket"},
                                              {8, "3D Contour"},
@@ -86,7 +85,8 @@ TEST_F(AddToolpathDialog, CardsStandInTheirGroupsWithTheKindNames)
     EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(icon(14)->toolTip(), "<div style='width: 260px;'>Creates chamfering toolpaths "
                                    "along the edges of the selected 3D models.</div>");
-    EXPECT_TRUE(card(1)->styleSheet().contains("border-image: url(:/images/PathImage/2D_Contour.png)"));
+    EXPECT_TRUE(
+        card(1)->styleSheet().contains("border-image: url(:/images/PathImage/2D_Contour.png)"));
 
     const std::pair<int, const char*> names[] = {
         {5, "Toolpath"}, {15, "4Axis"}, {17, "Tangential Cut"}, {18, "Toolpath"}, {-1, "Toolpath"}};
