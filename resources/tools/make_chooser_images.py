@@ -120,9 +120,9 @@ KIND_CARDS = {
         f'<circle cx="{x}" cy="85" r="12" fill="#FFFFFF" stroke="{BLUE}" stroke-width="3"/>'
         f'<path d="M{x-4} 85h8M{x} 81v8" stroke="{INK}" stroke-width="1.5"/>'
         for x in (100, 140, 180))),
-    "2D_Thread.png": ("2D Thread", path_line(
-        "M140 85m-30 0a30 30 0 1 0 60 0a30 30 0 1 0-60 0M140 85m-20 0a20 20 0 1 0 40 0"
-        "a20 20 0 1 0-40 0M140 85m-10 0a10 10 0 1 0 20 0a10 10 0 1 0-20 0")),
+    "2D_Thread.png": ("2D Thread", ''.join(
+        f'<circle cx="140" cy="85" r="{r}" fill="none" stroke="{BLUE}" stroke-width="3"/>'
+        for r in (30, 20, 10))),
     "2D_Chamfer.png": ("2D Chamfer", '<path d="M90 115v-40l20-20h80v60z" fill="' + GREY
                        + '" stroke="' + INK + '" stroke-width="1.5"/>' + path_line(
                            "M90 75l20-20", ORANGE, 4)),
@@ -218,9 +218,9 @@ def main():
         write(f"images/PathImage/{name}", card(body))
     for name, body in MODE_RASTERS.items():
         raster(card(body), f"images/PathImage/{name}")
-    for name, (title, body) in {**KIND_CARDS, **KIND_JPEGS}.items():
-        raster(card(label(title, 14, 26, 14) + body, 280, 150),
-               f"images/PathImage/{name}")
+    for name, (_title, body) in {**KIND_CARDS, **KIND_JPEGS}.items():
+        # The card's name stands under the picture; the picture needs none.
+        raster(card(body, 280, 150), f"images/PathImage/{name}")
     write("images/Basic/info.svg", info_icon())
     for suffix in SUFFIXES:
         write(f"images/Suffix/suffix_{suffix}.svg", suffix_badge(suffix))

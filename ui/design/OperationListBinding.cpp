@@ -35,6 +35,7 @@
 
 #include <QHash>
 #include <QMetaObject>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
 
@@ -107,9 +108,19 @@ void OperationListBinding::openKindChooser()
     if (!m_in.addKindDialog)
         return;
     QWidget* view = m_in.form->widgetOpenGL;
-    const QPoint global = view->mapToGlobal(QPoint(0, 0)) +
-                          QPoint((view->width() - m_in.addKindDialog->width()) / 2,
-                                 (view->height() - m_in.addKindDialog->height()) / 2);
+    QPoint global = view->mapToGlobal(QPoint(0, 0)) +
+                    QPoint((view->width() - m_in.addKindDialog->width()) / 2,
+                           (view->height() - m_in.addKindDialog->height()) / 2);
+    // Centred over the view, but never partly off the screen: the chooser
+    // is wider than a narrow view.
+    if (const QScreen* screen = view->screen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize size = m_in.addKindDialog->size();
+        global.setX(
+            qBound(area.left(), global.x(), qMax(area.left(), area.right() - size.width() + 1)));
+        global.setY(
+            qBound(area.top(), global.y(), qMax(area.top(), area.bottom() - size.height() + 1)));
+    }
     QWidget* parent = m_in.addKindDialog->parentWidget();
     m_in.addKindDialog->move(
         m_in.addKindDialog->isWindow() || !parent ? global : parent->mapFromGlobal(global));

@@ -1,0 +1,214 @@
+// A new project by hand in the program's own window: "Create Project" shows
+// the mode selector with its guided cards in the grid's order; the "2D
+// Vector Machining" card starts a 2D CNC project whose setup page leads, once
+// a DXF is added through the menu, to its four scheme pages. Ctrl+N (the save
+// question answered "Do not save") and the "Custom 3-Axis Machining" card lead to the
+// toolpath list; a DXF outline is picked in the view, "Add Toolpath" opens
+// the kind chooser centred over the view, the pointer resting on the "2D
+// Contour" card shows its information icon (the screen is grabbed then), and
+// a click on the card adds a 2D contour on that outline. The menu's Move
+// opens the move dialog, and closing the dialog releases the button. Only
+// input events reach the widgets; boxes and file dialogs are answered by the
+// modal seam.
+#include "app/window/ApplicationStyle.h"
+#include "model/Coordinates.h"
+#include "model/Paths.h"
+#include "project/ProjectManager.h"
+#include "scene/Mesh.h"
+#include "tests/app/window/ByHand.h"
+#include "tests/app/window/RoadSteps.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "ui/design/MenuListWidget.h"
+#include "ui/objects/ObjectDialogs.h"
+#include "ui/operations/AddKnifeTypeDlg.h"
+#include "ui/operations/KnifePathControl.h"
+#include "ui/operations/list/KnifePathDragWdg.h"
+#include "ui/schemes/ModeSelectorWidget.h"
+#include "ui/schemes/SchemeStepWidget.h"
+#include "widgets/CustomGridWidget.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <cstdlib>
+
+namespace {
+
+using testwait::pumpUntil;
+
+class NewProjectRoad : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        resetFacadeState();
+        applyApplicationStyle(*qApp);
+    }
+    void TearDown() override
+    {
+        WindowFixture::TearDown();
+        resetFacadeState();
+    }
+};
+
+// The titles of the selector's guided cards, in the grid's order.
+QStringList guidedTitles(const ModeSelectorWidget& selector)
+{
+    QStringList titles;
+    auto* grid = selector.findChild<CustomGridWidget*>(QStringLiteral("wgtWizard"));
+    for (QWidget* card : grid ? grid->widgets() : QList<QWidget*>())
+        titles << card->findChild<QLabel*>(QStringLiteral("WizardLabel"))->text();
+    return titles;
+}
+
+// The scheme step pages of the Design page's scheme stack.
+int schemePageCount(const CutterPathDesignArea* page)
+{
+    auto* stack = page->findChild<QStackedWidget*>(QStringLiteral("stackedWidgetScheme"));
+    int count = 0;
+    for (int i = 0; stack && i < stack->count(); ++i)
+        count += qobject_cast<SchemeStepWidget*>(stack->widget(i)) ? 1 : 0;
+    return count;
+}
+
+TEST_F(NewProjectRoad, ModeCardsLeadToTheSchemePagesAndToTheToolpathList)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    window = new MainWindow(&translator, nullptr);
+    window->resize(1280, 900);
+    window->show();
+    ASSERT_TRUE(pumpUntil("the window on screen", [&] { return window->isVisible(); }));
+    window->activateWindow();
+    ASSERT_TRUE(
+        pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+
+    // "Create Project": the selector with its guided cards in the grid order.
+    ASSERT_TRUE(byhand::click(window, QStringLiteral("Create Project")));
+    ModeSelectorWidget* selector = nullptr;
+    ASSERT_TRUE(pumpUntil("the mode selector", [&] {
+        selector = window->findChild<ModeSelectorWidget*>();
+        return selector && byhand::onScreen(selector);
+    }));
+    EXPECT_EQ(guidedTitles(*selector),
+              (QStringList{"2D Vector Machining", "3D Model Machining", "3-Axis Relief Carving",
+                           "4-Axis Rotary Carving", "Laser Engraving & Cutting", "Machining PCB"}));
+
+    // "2D Vector Machining": a 2D CNC project on its setup page.
+    ASSERT_TRUE(roadsteps::clickModeCard(QStringLiteral("2D Vector Machining")));
+    ASSERT_TRUE(pumpUntil("the selector gone", [&] { return !selector->isVisible(); }));
+    roadsteps::DesignPage design;
+    design.page = window->designArea();
+    ASSERT_NE(design.page, nullptr);
+    design.view = design.page->mainWidget();
+    ASSERT_TRUE(pumpUntil("the view drawing",
+                          [&] { return design.view->application() && design.view->isValid(); }));
+    design.scene = design.view->application()->getScene();
+    EXPECT_EQ(ProjectManager::getInstance().getProjectInfo().emSchemeType, SchemeType::CNC2D);
+
+    // A DXF through the menu's Add, then Next: the four scheme pages.
+    script.answerFile({roadsteps::writeRectangleDxf(files.filePath("plate.dxf"), 40, 30)});
+    Mesh* drawing = nullptr;
+    ASSERT_TRUE(roadsteps::addAndPickDrawing(design, drawing));
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnTxtMainNext")));
+    ASSERT_TRUE(pumpUntil("the scheme pages", [&] { return schemePageCount(design.page) == 4; }));
+
+    // Ctrl+N, the save question answered No, and "Custom 3-Axis Machining".
+    // (Its "Do not save".) The window makes a new selector for each project.
+    script.answer(QMessageBox::Discard);
+    const std::size_t boxesBefore = script.boxes.size();
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(pumpUntil("the selector again", [&] {
+        for (auto* shown : window->findChildren<ModeSelectorWidget*>())
+            if (byhand::onScreen(shown))
+                return true;
+        return false;
+    }));
+    ASSERT_EQ(script.boxes.size(), boxesBefore + 1) << "no save question";
+    EXPECT_EQ(script.boxes.back().text, "Do you want to save the current project?");
+    ASSERT_TRUE(roadsteps::clickModeCard(QStringLiteral("Custom 3-Axis Machining")));
+    ASSERT_TRUE(pumpUntil("the custom project", [&] {
+        return ProjectManager::getInstance().getProjectInfo().emSchemeType == SchemeType::Custom3D;
+    }));
+    design.page = window->designArea();
+    design.view = design.page->mainWidget();
+    ASSERT_TRUE(pumpUntil("the view drawing",
+                          [&] { return design.view->application() && design.view->isValid(); }));
+    design.scene = design.view->application()->getScene();
+
+    // The outline added and picked; Next leads to the toolpath list.
+    script.answerFile({roadsteps::writeRectangleDxf(files.filePath("outline.dxf"), 50, 20)});
+    ASSERT_TRUE(roadsteps::addAndPickDrawing(design, drawing));
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("Next")));
+    auto* list = design.page->findChild<KnifePathControl*>(QStringLiteral("PathListWidget"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(pumpUntil("the toolpath list", [&] { return byhand::onScreen(list); }));
+
+    // "Add Toolpath": the chooser centred over the view, as far as the
+    // screen allows (it is wider than the view here).
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("Add Toolpath")));
+    auto* chooser = design.page->findChild<AddKnifeTypeDlg*>();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(pumpUntil("the chooser", [&] { return byhand::onScreen(chooser); }));
+    const QPoint viewCentre = design.view->mapToGlobal(design.view->rect().center());
+    const QRect chooserArea(chooser->mapToGlobal(QPoint(0, 0)), chooser->size());
+    EXPECT_LE(std::abs(chooserArea.center().y() - viewCentre.y()), 2);
+    EXPECT_TRUE(chooserArea.contains(viewCentre));
+    EXPECT_TRUE(design.view->screen()->availableGeometry().contains(chooserArea));
+
+    // The pointer resting on the "2D Contour" card shows its icon.
+    QWidget* title = byhand::find(chooser, QStringLiteral("2D Contour"));
+    ASSERT_NE(title, nullptr);
+    auto* contourCard =
+        title->parentWidget()->findChild<QPushButton*>(QStringLiteral("pushButton"));
+    ASSERT_NE(contourCard, nullptr);
+    auto* icon = qobject_cast<QLabel*>(contourCard->property("infoButton").value<QObject*>());
+    ASSERT_NE(icon, nullptr);
+    QTest::mouseMove(contourCard, contourCard->rect().center());
+    QTest::mouseMove(contourCard, contourCard->rect().center() + QPoint(3, 2));
+    ASSERT_TRUE(pumpUntil("the card's information icon", [&] { return icon->isVisible(); }));
+    const QString shot = QDir(QString::fromStdString(brenwick::test::testOutputDir()))
+                             .filePath(QStringLiteral("new_project_chooser.png"));
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(shot)) << shot.toStdString();
+
+    // A click on the card: a 2D contour on the outline.
+    Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+    ASSERT_NE(system, nullptr);
+    ASSERT_TRUE(byhand::click(contourCard));
+    ASSERT_TRUE(pumpUntil("the contour", [&] { return system->getPath().size() == 1; }));
+    EXPECT_FALSE(chooser->isVisible());
+    Paths* contour = system->getPath().first();
+    EXPECT_EQ(contour->getType(), PathType::Contour2D);
+    EXPECT_EQ(contour->getSelectedMeshesUuid(), std::vector<std::string>{drawing->uuid});
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnImgReturn")));
+    ASSERT_TRUE(pumpUntil("the contour's card", [&] {
+        return list->cardOf(contour->getId()) && byhand::onScreen(list->cardOf(contour->getId()));
+    }));
+
+    // The menu's Move opens the move dialog; closing it releases the button.
+    auto* menu = design.page->findChild<MenuListWidget*>();
+    ASSERT_NE(menu, nullptr);
+    QToolButton* move = menu->button(MenuBtnType::Move);
+    ASSERT_TRUE(byhand::click(move));
+    auto* moveDialog = design.page->findChild<MoveDlg*>();
+    ASSERT_NE(moveDialog, nullptr);
+    ASSERT_TRUE(pumpUntil("the move dialog", [&] { return moveDialog->isVisible(); }));
+    EXPECT_TRUE(move->isChecked());
+    QTest::keyClick(design.view, Qt::Key_Escape);
+    ASSERT_TRUE(pumpUntil("the move dialog closed", [&] { return !moveDialog->isVisible(); }));
+    EXPECT_FALSE(move->isChecked());
+}
+
+} // namespace
