@@ -7,15 +7,11 @@
 
 namespace {
 
+// Lives as long as the process; a timer still running at exit is left to
+// the end of the process rather than deleted after the application object.
 class SystemUiClock : public UiClock
 {
 public:
-    ~SystemUiClock() override
-    {
-        for (auto& entry : m_timers)
-            delete entry.second;
-    }
-
     int startTimer(int milliseconds, std::function<void()> onTimeout) override
     {
         const int id = ++m_lastId;
