@@ -145,7 +145,7 @@ TEST_F(CardEditRoad, EndDepthAndCutterChangedOnTheCardThenGenerated)
     // The pocket through "Add Toolpath", 2 mm deep, calculated with "Flat 6".
     ASSERT_TRUE(byhand::click(page, QStringLiteral("Next")));
     ASSERT_TRUE(byhand::click(page, QStringLiteral("btnTxtAddPath")));
-    ASSERT_TRUE(byhand::click(page, QStringLiteral("2D Pocket")));
+    ASSERT_TRUE(roadsteps::clickKindCard(page, QStringLiteral("2D Pocket")));
     BasePathWgt* dialog = nullptr;
     ASSERT_TRUE(pumpUntil("the pocket's dialog", [&] {
         dialog = shownDialog(page);

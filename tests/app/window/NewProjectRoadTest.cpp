@@ -191,6 +191,7 @@ TEST_F(NewProjectRoad, ModeCardsLeadToTheSchemePagesAndToTheToolpathList)
     EXPECT_FALSE(chooser->isVisible());
     Paths* contour = system->getPath().first();
     EXPECT_EQ(contour->getType(), PathType::Contour2D);
+    EXPECT_EQ(contour->getPathName(), contour->getToolNumberStr() + QStringLiteral("2D Contour"));
     EXPECT_EQ(contour->getSelectedMeshesUuid(), std::vector<std::string>{drawing->uuid});
     ASSERT_TRUE(byhand::click(design.page, QStringLiteral("btnImgReturn")));
     ASSERT_TRUE(pumpUntil("the contour's card", [&] {
