@@ -28,7 +28,6 @@
 #include "ui/operations/panels/PanelNumbers.h"
 #include "ui/operations/panels/ZTravelFinding.h"
 #include "ui/operations/rules/ToolRules.h"
-#include "ui_BasePathWgt.h"
 #include "widgets/MyMessageBox.h"
 
 #include <QCloseEvent>
@@ -134,24 +133,6 @@ QString toolPrefix(PathType type, const QList<Tool*>& tools)
     return QStringLiteral("[T") + numbers.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
-// The kinds whose dialogs set their form's texts again after a language
-// change; the others keep the texts they were built with.
-bool retranslates(PathType type)
-{
-    switch (type) {
-    case PathType::VCarve:
-    case PathType::Relief3D:
-    case PathType::Pocket3D:
-    case PathType::Thread2D:
-    case PathType::RotationRelief:
-    case PathType::Thread3D:
-    case PathType::Rotation4D:
-        return false;
-    default:
-        return true;
-    }
-}
-
 // The laser, relief and rotary dialogs start with no operation: they show
 // nothing of a kind's defaults before the page hands one in.
 bool startsWithDefaults(PathType type)
@@ -181,24 +162,7 @@ std::unique_ptr<Paths> freshOperation(PathType type)
 
 } // namespace
 
-BasePathWgt::BasePathWgt(PathType type, QWidget* parent)
-    : QDialog(parent), type(type), standardForm(std::make_unique<Ui::BasePathWgt>())
-{
-    Ui::BasePathWgt& ui = *standardForm;
-    ui.setupUi(this);
-    Form parts;
-    parts.title = ui.widget_pathTitle;
-    parts.calculate = ui.btnMainCalculate;
-    parts.close = ui.pushButton_cancel;
-    parts.depth = ui.widget_Depth;
-    parts.safePosition = ui.widget_SafePosition;
-    parts.tool = ui.widget_Tool;
-    if (retranslates(type))
-        parts.retranslate = [this] { standardForm->retranslateUi(this); };
-    adoptForm(parts);
-}
-
-BasePathWgt::BasePathWgt(PathType type, QWidget* parent, OwnForm) : QDialog(parent), type(type)
+BasePathWgt::BasePathWgt(PathType type, QWidget* parent) : QDialog(parent), type(type)
 {
 }
 
@@ -349,7 +313,7 @@ void BasePathWgt::showEvent(QShowEvent* /*event*/)
 void BasePathWgt::closeEvent(QCloseEvent* event)
 {
     // Not QDialog's handler: it would reject, and so leave, a second time.
-    // The standard dialogs change nothing in the scene that closing undoes.
+    // Dialogs that change the scene while open undo it in their own hook.
     shown = false;
     event->accept();
 }

@@ -1,15 +1,14 @@
 #pragma once
-// The base of every operation dialog, and the dialogs of the kinds still on
-// the standard form. A dialog shows its operation's name in the title strip,
+// The base of every operation dialog. A dialog shows its operation's name in the title strip,
 // loads the operation into its panels, renames the operation from the title
 // strip, and on "btnMainCalculate" checks what it is about to write, writes
 // it and asks the page to apply the operation. Each dialog is a class of its
 // own, so that the panels' fold memory keys on its class name.
 //
-// A dialog with a form of its own (a designer file) is built so:
+// Each dialog has a form of its own (a designer file) and is built so:
 //
 //   MyPathWgt::MyPathWgt(QWidget* parent)
-//       : BasePathWgt(PathType::X, parent, OwnForm{}), ui(new Ui::MyPathWgt)
+//       : BasePathWgt(PathType::X, parent), ui(new Ui::MyPathWgt)
 //   {
 //       ui->setupUi(this);
 //       adoptForm({ui->widget_pathTitle, ui->btnMainCalculate, ui->pushButton_cancel,
@@ -42,22 +41,15 @@ class QKeyEvent;
 class QPushButton;
 class QShowEvent;
 
-namespace Ui {
-class BasePathWgt;
-}
-
 class BasePathWgt : public QDialog
 {
     Q_OBJECT
 
 public:
-    // A dialog on the standard form (title strip, depth, safe position and
-    // tool panels, Calculate and Close), built and typed for `type`.
-    BasePathWgt(PathType type, QWidget* parent = nullptr);
     ~BasePathWgt() override;
 
     // Puts the dialog's fixed texts back: the kind title in the title strip
-    // (none on the standard form).
+    // (none by default).
     virtual void reset() {}
     // Null drops the held operation. An operation of the class this dialog
     // edits is loaded. One of the dialog's kind but of a class it cannot edit
@@ -117,11 +109,8 @@ protected:
         std::function<void()> retranslate;
         StrategyType strategyVariant = OwnStrategy;
     };
-    struct OwnForm
-    {
-    };
-    // For a dialog that sets up a form of its own, then calls adoptForm.
-    BasePathWgt(PathType type, QWidget* parent, OwnForm);
+    // The dialog then sets up its form and calls adoptForm.
+    BasePathWgt(PathType type, QWidget* parent);
     // The construction steps after the form is set up: frameless and hidden,
     // the panels typed for the kind, reset(), the kind's defaults loaded into
     // a fresh operation of the dialog's own (shown until the page hands in
@@ -182,8 +171,6 @@ private:
     Paths* path = nullptr;
     Form form;
     bool shown = false;
-    // The standard form, on the dialogs without one of their own.
-    std::unique_ptr<Ui::BasePathWgt> standardForm;
     // The operation of the kind's defaults from construction: never handed
     // to a project, freed with the dialog.
     std::unique_ptr<Paths> defaults;

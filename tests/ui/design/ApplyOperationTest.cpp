@@ -17,8 +17,8 @@
 #include "model/Tool.h"
 #include "model/VCarvePath.h"
 #include "model/VToolPath.h"
-#include "ui/operations/BasePathWgt.h"
 #include "ui/operations/KnifePathControl.h"
+#include "ui/operations/dialogs/ReliefPathWgt.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "widgets/MyMessageBox.h"
@@ -37,15 +37,14 @@ namespace {
 
 using machiningpage::MachiningPageTest;
 
-// A dialog that counts how often the page refreshes it.
-class CountingDialog : public BasePathWgt
+// The relief dialog, counting how often the page refreshes it.
+class CountingDialog : public ReliefPathWgt
 {
 public:
-    explicit CountingDialog(PathType type) : BasePathWgt(type) {}
     void setPathInfo(Paths* path) override
     {
         ++refreshes;
-        BasePathWgt::setPathInfo(path);
+        ReliefPathWgt::setPathInfo(path);
     }
     int refreshes = 0;
 };
@@ -186,7 +185,7 @@ TEST_F(MachiningPageTest, ApplyOperationAsksBeforeItChangesAReliefBoundary)
         path.setSelectedMeshesUuid(c.ids);
         path.setBoundType(BoundType(c.bound));
         path.setBoundOffset(1.5f);
-        CountingDialog dialog(PathType::Relief3D);
+        CountingDialog dialog;
         dialog.setPathInfo(&path);
         dialog.refreshes = 0;
         QObject::connect(&dialog, &BasePathWgt::sigApplyPath, page.get(),

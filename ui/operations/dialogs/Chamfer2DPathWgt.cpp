@@ -4,8 +4,7 @@
 #include "ui_Chamfer2DPathWgt.h"
 
 Chamfer2DPathWgt::Chamfer2DPathWgt(QWidget* parent)
-    : BasePathWgt(PathType::Chamfer2D, parent, OwnForm{}),
-      ui(std::make_unique<Ui::Chamfer2DPathWgt>())
+    : BasePathWgt(PathType::Chamfer2D, parent), ui(std::make_unique<Ui::Chamfer2DPathWgt>())
 {
     ui->setupUi(this);
     Form parts;

@@ -32,8 +32,7 @@ void showMeshes(const std::vector<std::string>& uuids, bool show)
 } // namespace
 
 Chamfer3DPathWgt::Chamfer3DPathWgt(QWidget* parent)
-    : BasePathWgt(PathType::Chamfer3D, parent, OwnForm{}),
-      ui(std::make_unique<Ui::Chamfer3DPathWgt>())
+    : BasePathWgt(PathType::Chamfer3D, parent), ui(std::make_unique<Ui::Chamfer3DPathWgt>())
 {
     ui->setupUi(this);
     Form parts;

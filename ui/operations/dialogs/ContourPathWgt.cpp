@@ -9,8 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-ContourPathWgt::ContourPathWgt(PathType type, QWidget* parent)
-    : BasePathWgt(type, parent, OwnForm{})
+ContourPathWgt::ContourPathWgt(PathType type, QWidget* parent) : BasePathWgt(type, parent)
 {
 }
 

@@ -5,7 +5,7 @@
 #include "ui_Drill2DPathWgt.h"
 
 Drill2DPathWgt::Drill2DPathWgt(QWidget* parent)
-    : BasePathWgt(PathType::Drill2D, parent, OwnForm{}), ui(std::make_unique<Ui::Drill2DPathWgt>())
+    : BasePathWgt(PathType::Drill2D, parent), ui(std::make_unique<Ui::Drill2DPathWgt>())
 {
     ui->setupUi(this);
     // Typed before the kind's defaults are loaded into it.

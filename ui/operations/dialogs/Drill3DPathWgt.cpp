@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 
 Drill3DPathWgt::Drill3DPathWgt(QWidget* parent)
-    : BasePathWgt(PathType::Drill3D, parent, OwnForm{}), ui(std::make_unique<Ui::Drill3DPathWgt>())
+    : BasePathWgt(PathType::Drill3D, parent), ui(std::make_unique<Ui::Drill3DPathWgt>())
 {
     ui->setupUi(this);
     ui->widget_RetractStrategy->setCurrentPathType(PathType::Drill3D);

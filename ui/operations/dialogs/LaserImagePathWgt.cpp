@@ -39,8 +39,7 @@ void setFolded(LockerButton* button, QWidget* section, bool folded)
 } // namespace
 
 LaserImagePathWgt::LaserImagePathWgt(QWidget* parent)
-    : BasePathWgt(PathType::LaserImage, parent, OwnForm{}),
-      ui(std::make_unique<Ui::LaserImagePathWgt>())
+    : BasePathWgt(PathType::LaserImage, parent), ui(std::make_unique<Ui::LaserImagePathWgt>())
 {
     ui->setupUi(this);
 

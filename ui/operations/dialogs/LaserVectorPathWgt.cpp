@@ -16,8 +16,7 @@ constexpr int kOffsetFillMode = 2;
 } // namespace
 
 LaserVectorPathWgt::LaserVectorPathWgt(QWidget* parent)
-    : BasePathWgt(PathType::LaserVector, parent, OwnForm{}),
-      ui(std::make_unique<Ui::LaserVectorPathWgt>())
+    : BasePathWgt(PathType::LaserVector, parent), ui(std::make_unique<Ui::LaserVectorPathWgt>())
 {
     ui->setupUi(this);
 

@@ -5,8 +5,7 @@
 #include "widgets/MyMessageBox.h"
 
 Pocket2DPathWgt::Pocket2DPathWgt(QWidget* parent)
-    : BasePathWgt(PathType::Pocket2D, parent, OwnForm{}),
-      ui(std::make_unique<Ui::Pocket2DPathWgt>())
+    : BasePathWgt(PathType::Pocket2D, parent), ui(std::make_unique<Ui::Pocket2DPathWgt>())
 {
     ui->setupUi(this);
     ui->widget_RamingStrategy->setCurrentPathType(PathType::Pocket2D);

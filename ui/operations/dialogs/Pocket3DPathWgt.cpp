@@ -4,8 +4,7 @@
 #include "ui_Pocket3DPathWgt.h"
 
 Pocket3DPathWgt::Pocket3DPathWgt(QWidget* parent)
-    : BasePathWgt(PathType::Pocket3D, parent, OwnForm{}),
-      ui(std::make_unique<Ui::Pocket3DPathWgt>())
+    : BasePathWgt(PathType::Pocket3D, parent), ui(std::make_unique<Ui::Pocket3DPathWgt>())
 {
     ui->setupUi(this);
     ui->widget_RamingStrategy->setCurrentPathType(PathType::Pocket3D);

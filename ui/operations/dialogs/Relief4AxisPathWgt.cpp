@@ -14,8 +14,7 @@ constexpr int kStageTools = 3; // rough, middle, finish
 } // namespace
 
 Relief4AxisPathWgt::Relief4AxisPathWgt(QWidget* parent)
-    : BasePathWgt(PathType::Rotation4D, parent, OwnForm{}),
-      ui(std::make_unique<Ui::Relief4AxisPathWgt>())
+    : BasePathWgt(PathType::Rotation4D, parent), ui(std::make_unique<Ui::Relief4AxisPathWgt>())
 {
     ui->setupUi(this);
     // The rotary form with only its tool panel: the stages take their

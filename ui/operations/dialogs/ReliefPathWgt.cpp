@@ -37,7 +37,7 @@ QList<Paths*> currentOperations()
 } // namespace
 
 ReliefPathWgt::ReliefPathWgt(QWidget* parent)
-    : BasePathWgt(PathType::Relief3D, parent, OwnForm{}), ui(std::make_unique<Ui::ReliefPathWgt>())
+    : BasePathWgt(PathType::Relief3D, parent), ui(std::make_unique<Ui::ReliefPathWgt>())
 {
     ui->setupUi(this);
     ui->chkSwitchRest->setTristate(false);

@@ -25,7 +25,7 @@ void toggleSection(LockerButton& fold, QWidget& content, QLabel& summary, const 
 } // namespace
 
 RotationReliefPathWgt::RotationReliefPathWgt(QWidget* parent)
-    : BasePathWgt(PathType::RotationRelief, parent, OwnForm{}),
+    : BasePathWgt(PathType::RotationRelief, parent),
       ui(std::make_unique<Ui::RotationReliefPathWgt>())
 {
     ui->setupUi(this);

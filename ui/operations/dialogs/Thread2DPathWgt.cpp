@@ -7,8 +7,7 @@
 #include "ui_Thread2DPathWgt.h"
 
 Thread2DPathWgt::Thread2DPathWgt(QWidget* parent)
-    : BasePathWgt(PathType::Thread2D, parent, OwnForm{}),
-      ui(std::make_unique<Ui::Thread2DPathWgt>())
+    : BasePathWgt(PathType::Thread2D, parent), ui(std::make_unique<Ui::Thread2DPathWgt>())
 {
     ui->setupUi(this);
     ui->widget_ThreadType->setCurrentPathType(PathType::Thread2D);

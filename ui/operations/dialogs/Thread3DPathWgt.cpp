@@ -10,8 +10,7 @@
 #include "workspace/Interaction.h"
 
 Thread3DPathWgt::Thread3DPathWgt(QWidget* parent)
-    : BasePathWgt(PathType::Thread3D, parent, OwnForm{}),
-      ui(std::make_unique<Ui::Thread3DPathWgt>())
+    : BasePathWgt(PathType::Thread3D, parent), ui(std::make_unique<Ui::Thread3DPathWgt>())
 {
     ui->setupUi(this);
     ui->widget_ThreadType->setCurrentPathType(PathType::Thread3D);

@@ -49,7 +49,7 @@ QString titleOf(const QString& name)
 } // namespace
 
 VCarvePathWgt::VCarvePathWgt(QWidget* parent)
-    : BasePathWgt(PathType::VCarve, parent, OwnForm{}), ui(std::make_unique<Ui::VCarvePathWgt>())
+    : BasePathWgt(PathType::VCarve, parent), ui(std::make_unique<Ui::VCarvePathWgt>())
 {
     ui->setupUi(this);
     ui->label_icon->setPixmap(QPixmap(QStringLiteral(":/images/cut_surface.png")));

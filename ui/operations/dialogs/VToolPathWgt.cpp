@@ -4,7 +4,7 @@
 #include "ui_VToolPathWgt.h"
 
 VToolPathWgt::VToolPathWgt(QWidget* parent)
-    : BasePathWgt(PathType::VTool, parent, OwnForm{}), ui(std::make_unique<Ui::VToolPathWgt>())
+    : BasePathWgt(PathType::VTool, parent), ui(std::make_unique<Ui::VToolPathWgt>())
 {
     ui->setupUi(this);
     Form parts;
