@@ -28,6 +28,7 @@
 #include "ui/design/StockFitting.h"
 #include "ui/design/ViewContextMenu.h"
 #include "ui/design/WorkCoordinates.h"
+#include "ui/objects/ChooseObjStepFaceSelectionSession.h"
 #include "ui/objects/ObjectDialogs.h"
 #include "ui/objects/ProjectBasicInfoWidget.h"
 #include "ui/operations/AddKnifeTypeDlg.h"
@@ -156,7 +157,13 @@ CutterPathDesignArea::CutterPathDesignArea(float devicePixelRatio, QWidget* pare
                    [this] { return __checkCutterInvalid(); }, [this] { return __hasModel(); },
                    [this] { __autoSelectSchemeModels(); }, [this] { __generateSupport(); },
                    [this](Paths* path) { return __calculateApplyPath(path); },
-                   [this] { __updateUIProjectInfo(); }});
+                   [this] { __updateUIProjectInfo(); },
+                   [this] {
+                       ChooseObjStepFaceSelectionSession::endStepFaceSimilarityChooseSession();
+                       __clearSchemePreviewState();
+                       __clearActivationMeshHighlight();
+                       m_choosing.button = nullptr;
+                   }});
     __initPCBWorkflow();
     __initBindSigsSignals();
 

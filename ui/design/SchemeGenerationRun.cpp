@@ -13,6 +13,7 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "toolpath/engine/PathGenerator.h"
+#include "ui/design/CNC3DPageSet.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/DrillMillingContours.h"
 #include "ui/design/SchemeGenerationPasses.h"
@@ -23,6 +24,7 @@
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
 #include "ui/schemes/base/SchemeContourPreviewScene.h"
+#include "ui/schemes/core/CNC3DStrategy.h"
 #include "ui/schemes/core/SchemeStrategy.h"
 #include "ui/schemes/core/ToolpathGenerationTransaction.h"
 #include "widgets/MyMessageBox.h"
@@ -134,6 +136,8 @@ bool SchemeGenerationRun::setupStep()
         static_cast<float>(m_in.facade->getRequiredCutDepth(modelMeshes));
     if (ProjectDefaultConfigManager* defaults = ProjectDefaultConfigManager::getInstance())
         defaults->saveFromProjectInfo(project);
+    if (scheme == SchemeType::CNC3D)
+        alignCNC3DPages();
 
     m_page.sltEnableMenuList(false);
     m_in.autoSelectModels();
@@ -151,6 +155,34 @@ bool SchemeGenerationRun::setupStep()
     }
     advanceSchemePage(m_in.schemePages, *m_page.pcbWorkflow(), scheme == SchemeType::PCB);
     return true;
+}
+
+void SchemeGenerationRun::alignCNC3DPages()
+{
+    ProjectManager& projects = ProjectManager::getInstance();
+    QStackedWidget* pages = m_in.schemePages;
+    // The items are judged against the models as the pages hold them now.
+    for (int i = 1; i < pages->count(); ++i)
+        if (auto* step = qobject_cast<SchemeStepWidget*>(pages->widget(i)))
+            step->saveSchemeToPrj();
+    const bool holes = CNC3DStrategy::updateHolePageState(projects.getProjectInfo());
+    if (m_in.leaveSchemePageState)
+        m_in.leaveSchemePageState();
+    projects.setCurPath(nullptr);
+
+    CNC3DPageSet::align(*pages, CNC3DStrategy::schemePageConfigs(holes),
+                        [this](const SchemeStepConfig& config) {
+                            return m_page.addSchemePage(config);
+                        });
+    if (!holes)
+        return;
+    // The hole items may have lost faces that are no longer pickable.
+    for (int i = 1; i < pages->count(); ++i) {
+        auto* step = qobject_cast<SchemeStepWidget*>(pages->widget(i));
+        if (step && (step->matchesSchemePage(PathType::Thread3D, false) ||
+                     step->matchesSchemePage(PathType::Drill3D, false)))
+            step->updateUIFromPrj();
+    }
 }
 
 void SchemeGenerationRun::showFailedItem(const SchemeStrategy& strategy, const Paths* path)

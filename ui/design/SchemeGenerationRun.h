@@ -44,6 +44,10 @@ public:
         // Computes one operation (the page's __calculateApplyPath).
         std::function<int(Paths*)> calculate;
         std::function<void()> updateProjectInfo;
+        // Leaves what the scheme pages were doing in the scene: the face
+        // choosing, the contour previews, the active operation's highlight
+        // and the registered choose button.
+        std::function<void()> leaveSchemePageState;
     };
 
     SchemeGenerationRun(CutterPathDesignArea& page, Inputs inputs)
@@ -55,6 +59,8 @@ public:
 
 private:
     bool setupStep();
+    // The 3D model scheme's pages for the holes its visible models offer.
+    void alignCNC3DPages();
     // Generate Path: true when the scheme became committed operations.
     bool generateToolpaths();
     // Generates one operation by its kind; the generator's result code.

@@ -3,6 +3,7 @@
 #include "ui/schemes/PCBStrategyStandIn.h"
 #include "ui/schemes/Relief4DStrategy.h"
 #include "ui/schemes/core/CNC2DStrategy.h"
+#include "ui/schemes/core/CNC3DStrategy.h"
 #include "ui/schemes/core/CustomSchemeStrategies.h"
 #include "ui/schemes/core/LaserStrategy.h"
 #include "ui/schemes/core/Relief3DStrategy.h"
@@ -31,8 +32,7 @@ SchemeStrategy* builtIn(SchemeType type)
     case SchemeType::Relief4D:
         return new Relief4DStrategy();
     case SchemeType::CNC3D:
-        // A guided mode whose own strategy is not built yet: no pages.
-        return new SchemeStrategy(type);
+        return new CNC3DStrategy();
     case SchemeType::PCB:
         return new PCBStrategyStandIn();
     case SchemeType::Custom3D:
