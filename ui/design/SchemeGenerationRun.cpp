@@ -170,10 +170,9 @@ void SchemeGenerationRun::alignCNC3DPages()
         m_in.leaveSchemePageState();
     projects.setCurPath(nullptr);
 
-    CNC3DPageSet::align(*pages, CNC3DStrategy::schemePageConfigs(holes),
-                        [this](const SchemeStepConfig& config) {
-                            return m_page.addSchemePage(config);
-                        });
+    CNC3DPageSet::align(
+        *pages, CNC3DStrategy::schemePageConfigs(holes),
+        [this](const SchemeStepConfig& config) { return m_page.addSchemePage(config); });
     if (!holes)
         return;
     // The hole items may have lost faces that are no longer pickable.

@@ -80,6 +80,18 @@ bool metalStock()
     return ProjectManager::getInstance().getProjectInfo().stStockInfo.material.metalDuty != 0;
 }
 
+void setHoleContourBasics(Contour3DPath& path)
+{
+    path.isShowStrategy2 = true;
+    path.setContourPosition(ContourPosition(1));
+    path.setPocketStrategy(PocketStrategy(0));
+    path.setDirection(Direction(2));
+    path.setPositionOffset(0.0);
+    path.setEndOffset(0.0);
+    path.bEnableStartPosition = false;
+    path.keepModelOpaque = false;
+}
+
 std::unique_ptr<Contour3DPath> makeFaceContourMilling(const QString& cutterId,
                                                       const StepFaceSelectionMap& selection,
                                                       const BaseSchemeItemInfo& item,
@@ -92,15 +104,8 @@ std::unique_ptr<Contour3DPath> makeFaceContourMilling(const QString& cutterId,
         objects = item.lstSelectMashID;
     const int32_t count = SchemeConversionServices::get().displayUnits(selection, true);
 
-    path->isShowStrategy2 = true;
-    path->setContourPosition(ContourPosition(1));
-    path->setPocketStrategy(PocketStrategy(0));
-    path->setDirection(Direction(2));
-    path->setPositionOffset(0.0);
-    path->setEndOffset(0.0);
-    path->bEnableStartPosition = false;
+    setHoleContourBasics(*path);
     path->selectModel = false;
-    path->keepModelOpaque = false;
     path->outerContourOnly = false;
     path->setChooseType(1);
     path->setModelMeshList(objects);

@@ -44,6 +44,11 @@ void sortFaceSelection(StepFaceSelectionMap& selection);
 // Whether the project's stock counts as metal for the allowances left.
 bool metalStock();
 
+// The settings every contour around holes starts from: the area inside
+// cleared with the scheme's contour position, strategy and direction, no
+// offsets, no start position, the model shown see-through.
+void setHoleContourBasics(Contour3DPath& path);
+
 // A contour around the chosen faces (or, without any, around the item's
 // objects), cleared inside with the cutter of `cutterId`.
 std::unique_ptr<Contour3DPath> makeFaceContourMilling(const QString& cutterId,

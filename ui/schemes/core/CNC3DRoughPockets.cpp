@@ -234,15 +234,8 @@ void CNC3DRoughPockets::largeHoleContour(const Pocket3DSchemeItemInfo& item, int
     auto path = makeSchemeOperation<Contour3DPath>(
         PathType::Contour3D, "Contour3DPath.json", CNC3DOperations::libraryCutter(item.cutterID),
         schemeText(QT_TRANSLATE_NOOP("QObject", "3D Contour(Large Hole)")), item);
-    path->isShowStrategy2 = true;
-    path->setContourPosition(ContourPosition(1));
-    path->setPocketStrategy(PocketStrategy(0));
-    path->setDirection(Direction(2));
-    path->setPositionOffset(0.0);
-    path->setEndOffset(0.0);
-    path->bEnableStartPosition = false;
+    CNC3DOperations::setHoleContourBasics(*path);
     path->selectModel = true;
-    path->keepModelOpaque = false;
     path->outerContourOnly = false;
     path->innerContourOnly = true;
     path->smallHoleInnerContourOnly = false;

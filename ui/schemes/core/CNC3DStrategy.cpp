@@ -144,7 +144,9 @@ QList<Paths*> CNC3DStrategy::convertSchemeToPaths(ISchemeContext*)
 
     // Thread and drill items whose holes can no longer be picked (models
     // hidden since) wait for the setup step to bring them in line.
-    const bool holes = CNC3DHolePages::modelsHavePickableHoles(project);
+    const bool holes =
+        (!scheme.lstThread3DScheme.isEmpty() || !scheme.lstDrill3DScheme.isEmpty()) &&
+        CNC3DHolePages::modelsHavePickableHoles(project);
     for (int k = 0; holes && k < scheme.lstThread3DScheme.size(); ++k) {
         const Thread3DSchemeItemInfo& item = scheme.lstThread3DScheme[k];
         if (item.bEnableDrilling) {

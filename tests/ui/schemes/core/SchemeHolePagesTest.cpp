@@ -125,7 +125,6 @@ TEST_F(SchemeHolePages, OpeningAProjectChoosesThePagesAndEditsNothing)
     drill.stepmesh_face_selection_map = {{"m", {6}}};
     scheme().lstThread3DScheme = {thread};
     scheme().lstDrill3DScheme = {drill};
-    library["{t}"] = libraryTool("{t}", 1);
 
     RecordingSchemeContext withHoles;
     strategy.initSchemeUI(&withHoles);
