@@ -7,6 +7,7 @@
 #include "widgets/CusComboBox.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -46,14 +47,19 @@ public:
         : CardQuickPanel(QStringLiteral("wgtContour2D"), hooks, parent)
     {
         setMinimumHeight(60);
-        autoTab = addSwitch("chkSwitch_Contour2DAutoTab", text("Auto Tab"));
+        autoTab = addSwitch("chkSwitch_Contour2DAutoTab",
+                            QCoreApplication::translate("KnifePathDragWdg", "Auto Tab"));
         auto* row = new QWidget(this);
         row->setObjectName(QStringLiteral("wgtContour2DPosition"));
         row->setFixedHeight(32);
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
-        position = addList("contour2DPosition", text("Position"),
-                           {text("Outside"), text("Inside"), text("On Vector")}, rowLayout);
+        position = addList("contour2DPosition",
+                           QCoreApplication::translate("KnifePathDragWdg", "Position"),
+                           {QCoreApplication::translate("KnifePathDragWdg", "Outside"),
+                            QCoreApplication::translate("KnifePathDragWdg", "Inside"),
+                            QCoreApplication::translate("KnifePathDragWdg", "On Vector")},
+                           rowLayout);
         rows()->addWidget(row);
         connect(autoTab, &QCheckBox::toggled, this,
                 &Contour2DPanel::on_chkSwitch_Contour2DAutoTab_toggled);
@@ -96,15 +102,22 @@ public:
     {
         setFixedHeight(kFullHeight);
         rows()->setAlignment(Qt::AlignTop);
-        pocket = addSwitch("chkSwitch_Contour3DPocket", text("Remove Material Inside the Contour"));
-        autoTab = addSwitch("chkSwitch_Contour3DAutoTab", text("Auto Tab"));
+        pocket = addSwitch(
+            "chkSwitch_Contour3DPocket",
+            QCoreApplication::translate("KnifePathDragWdg", "Remove Material Inside the Contour"));
+        autoTab = addSwitch("chkSwitch_Contour3DAutoTab",
+                            QCoreApplication::translate("KnifePathDragWdg", "Auto Tab"));
         positionRow = new QWidget(this);
         positionRow->setObjectName(QStringLiteral("wgtContour3DPosition"));
         positionRow->setFixedHeight(32);
         auto* rowLayout = new QHBoxLayout(positionRow);
         rowLayout->setContentsMargins(0, 0, 0, 0);
-        position = addList("contour3DPonsition", text("Position"),
-                           {text("Outside"), text("Inside"), text("On Vector")}, rowLayout);
+        position = addList("contour3DPonsition",
+                           QCoreApplication::translate("KnifePathDragWdg", "Position"),
+                           {QCoreApplication::translate("KnifePathDragWdg", "Outside"),
+                            QCoreApplication::translate("KnifePathDragWdg", "Inside"),
+                            QCoreApplication::translate("KnifePathDragWdg", "On Vector")},
+                           rowLayout);
         rows()->addWidget(positionRow);
         setProperty("selected", false);
         connect(pocket, &QCheckBox::toggled, this,

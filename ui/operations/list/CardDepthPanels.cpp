@@ -9,6 +9,7 @@
 #include "widgets/CusComboBox.h"
 #include "widgets/UnitDoubleSpinBox.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -65,8 +66,9 @@ public:
         : DepthFieldsPanel(QStringLiteral("wgtVToolPath"), hooks, parent)
     {
         setFixedHeight(32);
-        start = addNumber("dspbStartDepthVToolPath", text("Start Depth"));
-        setUpCardLength(start, text("Start Depth"));
+        start = addNumber("dspbStartDepthVToolPath",
+                          QCoreApplication::translate("KnifePathDragWdg", "Start Depth"));
+        setUpCardLength(start, QCoreApplication::translate("KnifePathDragWdg", "Start Depth"));
         connect(start, &UnitDoubleSpinBox::editingFinished, this,
                 &VToolDepthPanel::on_dspbStartDepthVToolPath_editingFinished);
     }
@@ -87,12 +89,14 @@ public:
         : DepthFieldsPanel(QStringLiteral("wgtDepth"), hooks, parent)
     {
         setFixedHeight(70);
-        start = addNumber("dspbStartDepth", text("Start Depth"));
-        end = addNumber("dspbEndDepth", text("End Depth"));
+        start = addNumber("dspbStartDepth",
+                          QCoreApplication::translate("KnifePathDragWdg", "Start Depth"));
+        end =
+            addNumber("dspbEndDepth", QCoreApplication::translate("KnifePathDragWdg", "End Depth"));
         endLabel = findChild<QLabel*>(QStringLiteral("lbl_dspbEndDepth"));
         endLabel->setObjectName(QStringLiteral("label_3"));
-        setUpCardLength(start, text("Start Depth"));
-        setUpCardLength(end, text("End Depth"));
+        setUpCardLength(start, QCoreApplication::translate("KnifePathDragWdg", "Start Depth"));
+        setUpCardLength(end, QCoreApplication::translate("KnifePathDragWdg", "End Depth"));
         connect(start, &UnitDoubleSpinBox::editingFinished, this,
                 &DepthPanel::on_dspbStartDepth_editingFinished);
         connect(end, &UnitDoubleSpinBox::editingFinished, this,
@@ -103,7 +107,9 @@ public:
     void prepareFor(PathType kind) override
     {
         const bool chamfer = kind == PathType(13) || kind == PathType(14);
-        const QString caption = chamfer ? text("Chamfer Depth") : text("End Depth");
+        const QString caption =
+            chamfer ? QCoreApplication::translate("KnifePathDragWdg", "Chamfer Depth")
+                    : QCoreApplication::translate("KnifePathDragWdg", "End Depth");
         endLabel->setText(caption);
         end->setFieldLabel(caption);
     }
@@ -142,10 +148,13 @@ public:
     {
         setFixedHeight(70);
         rows()->setSpacing(6);
-        depth = addNumber("chamfer3DDepth", text("Chamfer Depth"));
-        setUpCardLength(depth, text("Chamfer Depth"));
-        position =
-            addList("chamfer3DPonsition", text("Position"), {text("Outside"), text("Inside")});
+        depth = addNumber("chamfer3DDepth",
+                          QCoreApplication::translate("KnifePathDragWdg", "Chamfer Depth"));
+        setUpCardLength(depth, QCoreApplication::translate("KnifePathDragWdg", "Chamfer Depth"));
+        position = addList("chamfer3DPonsition",
+                           QCoreApplication::translate("KnifePathDragWdg", "Position"),
+                           {QCoreApplication::translate("KnifePathDragWdg", "Outside"),
+                            QCoreApplication::translate("KnifePathDragWdg", "Inside")});
         connect(depth, &UnitDoubleSpinBox::editingFinished, this,
                 &Chamfer3DPanel::on_chamfer3DDepth_editingFinished);
         connect(position, qOverload<int>(&CusComboBox::currentIndexChanged), this,

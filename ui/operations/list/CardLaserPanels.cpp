@@ -7,6 +7,8 @@
 #include "widgets/CusComboBox.h"
 #include "widgets/UnitDoubleSpinBox.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // Writes the field's value through `store` when it differs from `stored`.
@@ -28,9 +30,11 @@ public:
         : CardQuickPanel(QStringLiteral("wgtLaserImage"), hooks, parent)
     {
         setFixedHeight(70);
-        speed = addNumber("laserImageSpeed", text("Speed"));
+        speed =
+            addNumber("laserImageSpeed", QCoreApplication::translate("KnifePathDragWdg", "Speed"));
         speed->setCustomUnit(QStringLiteral("mm/min"));
-        power = addNumber("laserImagePower", text("Power"));
+        power =
+            addNumber("laserImagePower", QCoreApplication::translate("KnifePathDragWdg", "Power"));
         power->setCustomUnit(QStringLiteral("%"));
         connect(speed, &UnitDoubleSpinBox::editingFinished, this,
                 &LaserImagePanel::on_laserImageSpeed_editingFinished);
@@ -73,12 +77,16 @@ public:
         : CardQuickPanel(QStringLiteral("wgtLaserVector"), hooks, parent)
     {
         setFixedHeight(110);
-        speed = addNumber("laserVectorSpeed", text("Speed"));
+        speed =
+            addNumber("laserVectorSpeed", QCoreApplication::translate("KnifePathDragWdg", "Speed"));
         speed->setCustomUnit(QStringLiteral("mm/min"));
-        power = addNumber("laserVectorPower", text("Power"));
+        power =
+            addNumber("laserVectorPower", QCoreApplication::translate("KnifePathDragWdg", "Power"));
         power->setCustomUnit(QStringLiteral("%"));
-        mode = addList("laserVectorMode", text("Mode"),
-                       {text("Line"), text("Fill"), text("Offset Fill")});
+        mode = addList("laserVectorMode", QCoreApplication::translate("KnifePathDragWdg", "Mode"),
+                       {QCoreApplication::translate("KnifePathDragWdg", "Line"),
+                        QCoreApplication::translate("KnifePathDragWdg", "Fill"),
+                        QCoreApplication::translate("KnifePathDragWdg", "Offset Fill")});
         connect(speed, &UnitDoubleSpinBox::editingFinished, this,
                 &LaserVectorPanel::on_laserVectorSpeed_editingFinished);
         connect(power, &UnitDoubleSpinBox::editingFinished, this,

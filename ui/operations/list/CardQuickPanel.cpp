@@ -5,7 +5,6 @@
 #include "widgets/UnitDoubleSpinBox.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -95,9 +94,4 @@ QCheckBox* CardQuickPanel::addSwitch(const char* name, const QString& caption, Q
     box->setFixedHeight(20);
     (into ? into : rowLayout)->addWidget(box);
     return box;
-}
-
-QString CardQuickPanel::text(const char* source)
-{
-    return QCoreApplication::translate("KnifePathDragWdg", source);
 }

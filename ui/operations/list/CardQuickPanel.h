@@ -8,7 +8,8 @@
 //
 // The panel keeps a plain pointer to the operation it was filled from; the
 // card clears it whenever the panel is not shown for the loaded kind, so a
-// hidden panel never writes. Which kinds show a panel is the card's table
+// hidden panel never writes. The panels' texts are the card's, translated
+// in its context "KnifePathDragWdg". Which kinds show a panel is the card's table
 // (CardQuickPanels). Main thread only.
 
 #include "model/PathType.h"
@@ -64,9 +65,6 @@ protected:
                          QBoxLayout* into = nullptr);
     QCheckBox* addSwitch(const char* name, const QString& text, QBoxLayout* into = nullptr);
     QLabel* rowLabel(const char* name, const QString& text, QWidget* parent) const;
-
-    // Texts are the card's: translated in its context.
-    static QString text(const char* source);
 
 private:
     Hooks hooks;

@@ -8,6 +8,8 @@
 #include "widgets/CusComboBox.h"
 #include "widgets/UnitDoubleSpinBox.h"
 
+#include <QCoreApplication>
+
 #include <QCheckBox>
 #include <QVBoxLayout>
 
@@ -53,9 +55,12 @@ public:
         : CardQuickPanel(QStringLiteral("wgtRelief3D"), hooks, parent)
     {
         setFixedHeight(60);
-        stepDown = addSwitch("chkSwitch_Relief3DStepDown", text("Multiple Depths"));
-        allowance = addNumber("relief3D_machin_allowance", text("Bottom Allowance"));
-        setUpCardLength(allowance, text("Bottom Allowance"));
+        stepDown = addSwitch("chkSwitch_Relief3DStepDown",
+                             QCoreApplication::translate("KnifePathDragWdg", "Multiple Depths"));
+        allowance = addNumber("relief3D_machin_allowance",
+                              QCoreApplication::translate("KnifePathDragWdg", "Bottom Allowance"));
+        setUpCardLength(allowance,
+                        QCoreApplication::translate("KnifePathDragWdg", "Bottom Allowance"));
         connect(stepDown, &QCheckBox::toggled, this,
                 &Relief3DPanel::on_chkSwitch_Relief3DStepDown_toggled);
         connect(allowance, &UnitDoubleSpinBox::editingFinished, this,
@@ -102,11 +107,15 @@ public:
         : CardQuickPanel(QStringLiteral("wgtPocket3D"), hooks, parent)
     {
         setFixedHeight(100);
-        stepDown = addSwitch("chkSwitch_Pocket3DStepDown", text("Multiple Depths"));
-        side = addNumber("pocket3D_sideAllowance", text("Side Allowance"));
-        bottom = addNumber("pocket3D_machin_allowance", text("Bottom Allowance"));
-        setUpCardLength(side, text("Side Allowance"));
-        setUpCardLength(bottom, text("Bottom Allowance"));
+        stepDown = addSwitch("chkSwitch_Pocket3DStepDown",
+                             QCoreApplication::translate("KnifePathDragWdg", "Multiple Depths"));
+        side = addNumber("pocket3D_sideAllowance",
+                         QCoreApplication::translate("KnifePathDragWdg", "Side Allowance"));
+        bottom = addNumber("pocket3D_machin_allowance",
+                           QCoreApplication::translate("KnifePathDragWdg", "Bottom Allowance"));
+        setUpCardLength(side, QCoreApplication::translate("KnifePathDragWdg", "Side Allowance"));
+        setUpCardLength(bottom,
+                        QCoreApplication::translate("KnifePathDragWdg", "Bottom Allowance"));
         connect(stepDown, &QCheckBox::toggled, this,
                 &Pocket3DPanel::on_chkSwitch_Pocket3DStepDown_toggled);
         connect(side, &UnitDoubleSpinBox::editingFinished, this,
@@ -168,12 +177,18 @@ public:
         // The rows' own height: four rows and the bottom margin.
         setFixedHeight(130);
         rows()->setContentsMargins(0, 0, 0, 10);
-        allowance = addNumber("rotationReliefDepthAllowance", text("Bottom Allowance"));
-        setUpCardLength(allowance, text("Bottom Allowance"));
-        direction = addList("rotationReliefDirection", text("Cutting Direction"),
-                            {text("Horizontal"), text("Vertical")});
-        stepDown = addSwitch("chkSwitch_rotationReliefStepdown", text("Multiple Depths"));
-        tailstock = addSwitch("chkSwitch_rotationRelieftailstock", text("Use Tailstock"));
+        allowance = addNumber("rotationReliefDepthAllowance",
+                              QCoreApplication::translate("KnifePathDragWdg", "Bottom Allowance"));
+        setUpCardLength(allowance,
+                        QCoreApplication::translate("KnifePathDragWdg", "Bottom Allowance"));
+        direction = addList("rotationReliefDirection",
+                            QCoreApplication::translate("KnifePathDragWdg", "Cutting Direction"),
+                            {QCoreApplication::translate("KnifePathDragWdg", "Horizontal"),
+                             QCoreApplication::translate("KnifePathDragWdg", "Vertical")});
+        stepDown = addSwitch("chkSwitch_rotationReliefStepdown",
+                             QCoreApplication::translate("KnifePathDragWdg", "Multiple Depths"));
+        tailstock = addSwitch("chkSwitch_rotationRelieftailstock",
+                              QCoreApplication::translate("KnifePathDragWdg", "Use Tailstock"));
         connect(allowance, &UnitDoubleSpinBox::editingFinished, this,
                 &RotationReliefPanel::on_rotationReliefDepthAllowance_editingFinished);
         connect(direction, qOverload<int>(&CusComboBox::currentIndexChanged), this,

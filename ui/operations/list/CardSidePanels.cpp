@@ -3,6 +3,8 @@
 #include "model/Chamfer2DPath.h"
 #include "model/Thread2DPath.h"
 
+#include <QCoreApplication>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
@@ -14,19 +16,19 @@ class SidePanel : public CardQuickPanel
 {
 public:
     SidePanel(const QString& name, const Hooks& hooks, QWidget* parent, const char* label,
-              const char* caption)
+              const QString& caption)
         : CardQuickPanel(name, hooks, parent)
     {
         row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(rowLabel(label, text(caption), this), 1);
+        row->addWidget(rowLabel(label, caption, this), 1);
         rows()->addLayout(row);
     }
 
 protected:
-    QRadioButton* addSide(const char* name, const char* caption)
+    QRadioButton* addSide(const char* name, const QString& caption)
     {
-        auto* button = new QRadioButton(text(caption), this);
+        auto* button = new QRadioButton(caption, this);
         button->setObjectName(QLatin1String(name));
         button->setFixedHeight(20);
         row->addWidget(button, 1);
@@ -42,13 +44,15 @@ class Chamfer2DPanel : public SidePanel
 public:
     Chamfer2DPanel(const Hooks& hooks, QWidget* parent)
         : SidePanel(QStringLiteral("wgtChamfer2D"), hooks, parent, "lblChamfer2DPosition",
-                    "Position")
+                    QCoreApplication::translate("KnifePathDragWdg", "Position"))
     {
         // Its rows' height until the body lays it out; the card counts it.
         setMinimumHeight(20);
         resize(width(), 20);
-        inside = addSide("chamfer2DInside", "Inside");
-        outside = addSide("chamfer2DOutside", "Outside");
+        inside =
+            addSide("chamfer2DInside", QCoreApplication::translate("KnifePathDragWdg", "Inside"));
+        outside =
+            addSide("chamfer2DOutside", QCoreApplication::translate("KnifePathDragWdg", "Outside"));
         connect(inside, &QRadioButton::clicked, this, &Chamfer2DPanel::on_chamfer2DInside_clicked);
         connect(outside, &QRadioButton::clicked, this,
                 &Chamfer2DPanel::on_chamfer2DOutside_clicked);
@@ -88,11 +92,14 @@ class Thread2DPanel : public SidePanel
 {
 public:
     Thread2DPanel(const Hooks& hooks, QWidget* parent)
-        : SidePanel(QStringLiteral("wgtThread2D"), hooks, parent, "lblThread2DType", "Thread Type")
+        : SidePanel(QStringLiteral("wgtThread2D"), hooks, parent, "lblThread2DType",
+                    QCoreApplication::translate("KnifePathDragWdg", "Thread Type"))
     {
         setFixedHeight(20);
-        internal = addSide("thread2DInternal", "Internal");
-        external = addSide("thread2DExternal", "External");
+        internal = addSide("thread2DInternal",
+                           QCoreApplication::translate("KnifePathDragWdg", "Internal"));
+        external = addSide("thread2DExternal",
+                           QCoreApplication::translate("KnifePathDragWdg", "External"));
         connect(internal, &QRadioButton::clicked, this,
                 &Thread2DPanel::on_thread2DInternal_clicked);
         connect(external, &QRadioButton::clicked, this,
