@@ -701,6 +701,21 @@ TEST_F(Contour3DDialog, ClosingAfterAnApplyRestoresTheModelsAndHidesTheOperation
     EXPECT_EQ(backs, (std::vector<Paths*>{&solid, nullptr}));
 }
 
+TEST_F(Contour3DDialog, DissolvingTheTabGroupLetsTheNextCloseRestoreTheScene)
+{
+    const int group = app.getScene()->makeGroup({outline}, -1);
+    ASSERT_EQ(outline->groupId, group);
+    solid.setSupportGroupId(group);
+    // Loaded but never shown: the models are ghosted, nothing to undo yet.
+    dialog->setPathInfo(&solid);
+    EXPECT_FALSE(model->pickable);
+    dialog->deleteGroupSupport();
+    EXPECT_EQ(outline->groupId, -1);
+    dialog->close();
+    EXPECT_TRUE(model->pickable);
+    EXPECT_FALSE(outline->visible);
+}
+
 TEST_F(Contour3DDialog, AnAcceptedApplyNamesAfterTheFirstToolAndMarksTheHandBackUntilQuit)
 {
     show(solid);
