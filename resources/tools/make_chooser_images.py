@@ -26,12 +26,14 @@ def write(path, text):
 
 def card(body, width=260, height=150, ground=PALE):
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
-            f'viewBox="0 0 {width} {height}"><rect width="{width}" height="{height}" rx="8" '
+            f'viewBox="0 0 {width} {height}"><rect width="{width}" height="{height}" rx="8" stroke="none" '
             f'fill="{ground}"/>{body}</svg>\n')
 
 
-def raster(svg_text, target):
-    """Writes `target` (PNG or JPEG by its suffix) from the SVG text."""
+def raster(svg_text, target, ground=PALE):
+    """Writes `target` (PNG or JPEG by its suffix) from the SVG text, on a
+    ground of the card's colour (neither format keeps the rounded corners'
+    transparency here)."""
     convert = shutil.which("convert-im6.q16")
     if not convert:
         raise SystemExit("convert-im6.q16 (ImageMagick) is needed for the PNG and JPEG pictures")
@@ -40,7 +42,7 @@ def raster(svg_text, target):
         source = os.path.join(folder, "picture.svg")
         with open(source, "w", encoding="utf-8") as out:
             out.write(svg_text)
-        subprocess.run([convert, "-background", "white", source, "-flatten", "-strip", target],
+        subprocess.run([convert, "-background", ground, source, "-flatten", "-strip", target],
                        check=True)
 
 
@@ -227,11 +229,11 @@ def main():
     for name, (normal, body) in MENU.items():
         write(f"images/MenuImage/MenuImage_{name}_{normal}.svg", menu_icon(body, INK))
         write(f"images/MenuImage/MenuImage_{name}_hover.svg", menu_icon(body, BLUE))
-    raster(card(stock_block(75, 60), 150, 110, "#FFFFFF"), "images/rough.png")
+    raster(card(stock_block(75, 60), 150, 110, "#FFFFFF"), "images/rough.png", "#FFFFFF")
     # The preview panel's fold buttons.
-    raster(menu_icon('<path d="M6 9l6 6 6-6"/>', INK), "images/btn_close.png")
+    raster(menu_icon('<path d="M6 9l6 6 6-6"/>', INK), "images/btn_close.png", "#FFFFFF")
     for name, colour in (("Quenby", BLUE), ("Lisko", "#3C9A5F"), ("Orvik", ORANGE)):
-        raster(machine_picture(name, colour), f"images/{name}.jpg")
+        raster(machine_picture(name, colour), f"images/{name}.jpg", "#FFFFFF")
 
 
 if __name__ == "__main__":

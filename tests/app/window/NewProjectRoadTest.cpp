@@ -40,6 +40,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -179,6 +180,10 @@ TEST_F(NewProjectRoad, ModeCardsLeadToTheSchemePagesAndToTheToolpathList)
     QTest::mouseMove(contourCard, contourCard->rect().center());
     QTest::mouseMove(contourCard, contourCard->rect().center() + QPoint(3, 2));
     ASSERT_TRUE(pumpUntil("the card's information icon", [&] { return icon->isVisible(); }));
+    // The chooser is a window of its own: grabbed once the display shows it.
+    ASSERT_TRUE(pumpUntil("the chooser exposed", [&] {
+        return chooser->windowHandle() && chooser->windowHandle()->isExposed();
+    }));
     const QString shot = QDir(QString::fromStdString(brenwick::test::testOutputDir()))
                              .filePath(QStringLiteral("new_project_chooser.png"));
     EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(shot)) << shot.toStdString();
