@@ -98,4 +98,46 @@ TEST_F(MachiningPageTest, OperationListByHandAddsRowsThatShowTheirDialogs)
     EXPECT_EQ(list->cards().size(), 1);
 }
 
+TEST_F(MachiningPageTest, OperationListCopiesAndDeletesOnThePageAndRefusesAFaceWithoutOrigin)
+{
+    auto* list = page->findChild<KnifePathControl*>(QStringLiteral("PathListWidget"));
+    ASSERT_NE(list, nullptr);
+    list->show();
+    list->sltAddCutterPath(PathType::Pocket2D, {});
+    ASSERT_EQ(system->getPath().size(), 1);
+    Paths* source = system->getPath().first();
+
+    // The copy button: a second operation of the page's face, its card last.
+    QTest::mouseClick(list->cardOf(source->getId())->findChild<QPushButton*>("btnImgCopyPath"),
+                      Qt::LeftButton);
+    ASSERT_EQ(system->getPath().size(), 2);
+    Paths* copy = system->getPath().last();
+    EXPECT_EQ(copy->getPathName(), source->getPathName());
+    EXPECT_EQ(list->cards().last()->getPathInfo(), copy);
+    // Deleting the copy on its card: the page removes it from the project.
+    const std::string copyId = copy->getId();
+    boxes->answer(QMessageBox::Ok);
+    QTest::mouseClick(list->cardOf(copyId)->findChild<QPushButton*>("btnImgDelPath"),
+                      Qt::LeftButton);
+    EXPECT_EQ(system->getPath(), (QList<Paths*>{source}));
+    EXPECT_EQ(ProjectManager::getInstance().getPathFromID(copyId), nullptr);
+    EXPECT_EQ(list->cardOf(copyId), nullptr);
+
+    // A face without a work coordinate system: the chooser's kind makes
+    // nothing and opens no dialog.
+    project().emCurMachiningAngle = 1;
+    boxes->boxes.clear();
+    emit list->sigOpenKnifeTypeDlg();
+    auto* chooser = page->findChild<AddKnifeTypeDlg*>();
+    ASSERT_NE(chooser, nullptr);
+    std::vector<Paths*> shown;
+    QObject::connect(list, &KnifePathControl::sigShowPathInfoWgt,
+                     [&](Paths* path) { shown.push_back(path); });
+    chooser->chooseKind(PathType::Contour2D);
+    EXPECT_EQ(shownTexts(), (QStringList{"This machining face has no work coordinate system. Set "
+                                         "the origin and machining faces first."}));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(system->getPath(), (QList<Paths*>{source}));
+}
+
 } // namespace

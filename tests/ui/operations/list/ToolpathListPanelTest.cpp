@@ -398,6 +398,38 @@ TEST_F(ToolpathListPanel, TheOriginDialogNeedsAFaceAndShowsTheChosenOnes)
     EXPECT_FALSE(button("btnBottom")->isHidden());
 }
 
+TEST_F(ToolpathListPanel, OpeningRebuildsFromTheProjectWithoutReadingOldCards)
+{
+    qRegisterMetaType<std::string>("std::string");
+    QSignalSpy meshesDropped(panel.get(), &KnifePathControl::sigDeletePathMesh);
+    auto* old = new Pocket2DPath;
+    system->setPath({old});
+    panel->setPathList(system->getPath());
+    // A generation replaced the operation behind the cards' back.
+    auto* fresh = new Pocket2DPath;
+    system->setPath({fresh});
+    delete old;
+    panel->openProject();
+    EXPECT_EQ(shownOperations(), (QList<Paths*>{fresh}));
+    EXPECT_EQ(meshesDropped.count(), 0);
+    EXPECT_TRUE(button("btnTop")->isChecked());
+    EXPECT_TRUE(button("btnBottom")->isHidden());
+
+    // Rebuilding the list on purpose drops each card's toolpath meshes.
+    ProjectManager::getInstance().setIsProjectChanged(false);
+    panel->sltUpdatePathList();
+    ASSERT_EQ(meshesDropped.count(), 1);
+    EXPECT_EQ(meshesDropped[0][0].value<std::string>(), fresh->getId());
+    EXPECT_EQ(shownOperations(), (QList<Paths*>{fresh}));
+    EXPECT_TRUE(ProjectManager::getInstance().getIsProjectChanged());
+
+    // Closing the project empties the list and asks for a preview again.
+    panel->setNeedPreview(false);
+    panel->clearProject();
+    EXPECT_TRUE(panel->cards().isEmpty());
+    EXPECT_TRUE(panel->needPreview());
+}
+
 TEST_F(ToolpathListPanel, RecalculateWithNoCardsSendsAnEmptyListThenShowsAll)
 {
     QStringList order;
