@@ -12,6 +12,13 @@ Contour2DPathWgt::Contour2DPathWgt(QWidget* parent)
 
 Contour2DPathWgt::~Contour2DPathWgt() = default;
 
+QString Contour2DPathWgt::rampingQuestion() const
+{
+    return tr("The current layer machining strategy is \"Spiral\". Selecting \"Ramping\" will use "
+              "the \"Equal-Interval\" layer machining strategy. Continue with the "
+              "\"Ramping\" operation?");
+}
+
 bool Contour2DPathWgt::canEdit(const Paths& operation) const
 {
     return dynamic_cast<const Contour2DPath*>(&operation) != nullptr;

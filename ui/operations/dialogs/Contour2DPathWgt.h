@@ -19,6 +19,8 @@ public:
 
 protected:
     QString kindTitle() const override { return tr("2D Contour"); }
+    QString tipsTitle() const override { return tr("Tips"); }
+    QString rampingQuestion() const override;
     bool canEdit(const Paths& operation) const override;
 
 private:

@@ -85,6 +85,13 @@ PathStrategyWidget* Contour3DPathWgt::shownStrategy() const
     return ui->widget_Tool->isPocketChecked() ? ui->widget_StrategyClear : ui->widget_Strategy;
 }
 
+QString Contour3DPathWgt::rampingQuestion() const
+{
+    return tr("The current layer machining strategy is \"Spiral\". Selecting \"Ramping\" will use "
+              "the \"Equal-Interval\" layer machining strategy. Continue with the "
+              "\"Ramping\" operation?");
+}
+
 bool Contour3DPathWgt::canEdit(const Paths& operation) const
 {
     return dynamic_cast<const Contour3DPath*>(&operation) != nullptr;
@@ -138,9 +145,9 @@ void Contour3DPathWgt::sltParallelClicked(bool isParallel)
     if (loadingStrategy)
         return;
     if (!applySpiralExclusion(
-            isParallel, "The current layer machining strategy is \"Spiral\". Selecting "
-                        "\"Parallel\" will use the \"Equal-Interval\" layer machining strategy. "
-                        "Continue with the \"Parallel\" operation?"))
+            isParallel, tr("The current layer machining strategy is \"Spiral\". Selecting "
+                           "\"Parallel\" will use the \"Equal-Interval\" layer machining strategy. "
+                           "Continue with the \"Parallel\" operation?")))
         ui->widget_StrategyClear->updateParallelClicked(false);
 }
 

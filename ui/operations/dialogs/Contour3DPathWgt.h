@@ -36,6 +36,8 @@ public:
 protected:
     QString kindTitle() const override { return tr("3D Contour"); }
     bool refusesNegativeTabSizes() const override { return false; }
+    QString tipsTitle() const override { return tr("Tips"); }
+    QString rampingQuestion() const override;
     bool canEdit(const Paths& operation) const override;
     void loading(Paths& operation) override;
     void loadContour(Paths& operation) override;

@@ -4,7 +4,6 @@
 #include "ui/operations/panels/PathLayerStrategyWidget.h"
 #include "ui/operations/panels/PathRampingStrategyWidget.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -34,11 +33,6 @@ void ContourPathWgt::adoptContourForm(const ContourForm& parts)
     adoptForm(parts.base);
     connect(ramping, &PathRampingStrategyWidget::sigRampingChecked, this,
             &ContourPathWgt::sltRampingChecked);
-}
-
-QString ContourPathWgt::translated(const char* text) const
-{
-    return QCoreApplication::translate(metaObject()->className(), text);
 }
 
 void ContourPathWgt::reset()
@@ -112,17 +106,14 @@ void ContourPathWgt::changeEvent(QEvent* event)
         tabs->retranslate(summary);
 }
 
-bool ContourPathWgt::applySpiralExclusion(bool checked, const char* question)
+bool ContourPathWgt::applySpiralExclusion(bool checked, const QString& question)
 {
-    return excludeSpiral(this, *layers, checked, !checked && spiralAllowedAgain(),
-                         translated("Tips"), translated(question));
+    return excludeSpiral(this, *layers, checked, !checked && spiralAllowedAgain(), tipsTitle(),
+                         question);
 }
 
 void ContourPathWgt::sltRampingChecked(bool checked)
 {
-    if (!applySpiralExclusion(
-            checked, "The current layer machining strategy is \"Spiral\". Selecting \"Ramping\" "
-                     "will use the \"Equal-Interval\" layer machining strategy. Continue with "
-                     "the \"Ramping\" operation?"))
+    if (!applySpiralExclusion(checked, rampingQuestion()))
         ramping->setRampingChecked(false);
 }

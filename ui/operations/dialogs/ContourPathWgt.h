@@ -16,7 +16,8 @@
 //   }
 //
 // Texts the base shows (the spiral question, the tab captions) are
-// translated in the context of the dialog's own class.
+// translated in the context of the dialog's own class: the dialog gives the
+// spiral texts through its own tr(), where the translation tool finds them.
 
 #include "ui/operations/BasePathWgt.h"
 #include "ui/operations/dialogs/HoldingTabSection.h"
@@ -106,9 +107,10 @@ protected:
     // false when the answer is anything but Yes. Accepted, the layers go
     // equal-interval; a choice taken back offers "Spiral" again where
     // spiralAllowedAgain() allows it.
-    bool applySpiralExclusion(bool checked, const char* question);
-    // The dialog's own translation of `text`.
-    QString translated(const char* text) const;
+    bool applySpiralExclusion(bool checked, const QString& question);
+    // The spiral question's title, and its question for ramping.
+    virtual QString tipsTitle() const = 0;
+    virtual QString rampingQuestion() const = 0;
 
 private:
     void sltRampingChecked(bool checked);

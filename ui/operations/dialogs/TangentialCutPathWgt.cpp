@@ -13,6 +13,13 @@ TangentialCutPathWgt::TangentialCutPathWgt(QWidget* parent)
 
 TangentialCutPathWgt::~TangentialCutPathWgt() = default;
 
+QString TangentialCutPathWgt::rampingQuestion() const
+{
+    return tr("The current layer machining strategy is \"Spiral\". Selecting \"Ramping\" will use "
+              "the \"Equal-Interval\" layer machining strategy. Continue with the "
+              "\"Ramping\" operation?");
+}
+
 bool TangentialCutPathWgt::canEdit(const Paths& operation) const
 {
     return dynamic_cast<const TangentialCutPath*>(&operation) != nullptr;
