@@ -100,19 +100,24 @@ TEST_F(DesignProjectBinding, SchemePagesAreRestoredFromTheProjectAndStoredOnSave
     project().emSchemeType = SchemeType::CNC2D;
     project().bCurSchemeWidget = true;
     project().nSchemePageIndex = 1;
+    project().SchemeInfo2DCNC.lstPocket2DScheme = {Pocket2DSchemeItemInfo(),
+                                                   Pocket2DSchemeItemInfo()};
+    project().SchemeInfo2DCNC.lstContour2DScheme = {Contour2DSchemeItemInfo()};
     page->updateProject();
     ASSERT_EQ(schemePages->count(), 3);
-    EXPECT_EQ(stepAt(1)->restoreCount(), 1);
-    EXPECT_EQ(stepAt(2)->restoreCount(), 1);
+    EXPECT_EQ(stepAt(1)->schemeItems().size(), 2);
+    EXPECT_EQ(stepAt(2)->schemeItems().size(), 1);
 
+    project().SchemeInfo2DCNC = SchemeInfo2DCNC();
     page->saveProject();
-    EXPECT_EQ(stepAt(1)->saveCount(), 1);
-    EXPECT_EQ(stepAt(2)->saveCount(), 1);
+    EXPECT_EQ(project().SchemeInfo2DCNC.lstPocket2DScheme.size(), 2);
+    EXPECT_EQ(project().SchemeInfo2DCNC.lstContour2DScheme.size(), 1);
 
     // On the operation list the scheme pages are not the project's state.
     project().bCurSchemeWidget = false;
+    project().SchemeInfo2DCNC = SchemeInfo2DCNC();
     page->saveProject();
-    EXPECT_EQ(stepAt(1)->saveCount(), 1);
+    EXPECT_TRUE(project().SchemeInfo2DCNC.lstPocket2DScheme.isEmpty());
 }
 
 TEST_F(DesignProjectBinding, ProjectSavedOnItsOperationListReopensInItsCustomMode)

@@ -12,6 +12,7 @@
 #include "scene/MeshType.h"
 #include "ui/objects/ProjectBasicInfoWidget.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
+#include "widgets/ImagePulseHighlighter.h"
 
 #include <QAction>
 
@@ -171,7 +172,7 @@ TEST_F(SchemeContext, WalkingThePagesSetsButtonsIndexAndPageId)
         EXPECT_EQ(project().nSchemePageIndex, s.index);
         EXPECT_EQ(project().strCNC3DSchemePageId, QString::fromLatin1(s.pageId));
     }
-    EXPECT_GE(stepAt(3)->pulseCount(), 1);
+    EXPECT_NE(stepAt(3)->findChild<ImagePulseHighlighter*>(), nullptr) << "the picture pulsed";
 }
 
 TEST_F(SchemeContext, ObjectListMayPickOnlyForPagesOfWholeObjects)

@@ -39,6 +39,20 @@ void ChooseObjBtnWgt::setChooseObjList(const std::vector<std::string>& chosen, i
     endChoose = end;
 }
 
+void ChooseObjBtnWgt::clearChoose()
+{
+    ids.clear();
+    count = 0;
+    endChoose = false;
+    emit sigClearChooseObjs();
+}
+
+void ChooseObjBtnWgt::startChoose()
+{
+    endChoose = false;
+    emit sigStartChooseObj(ids, this, chooseType);
+}
+
 Choose2DSameGroupMode ChooseObjBtnWgt::getSameGroupPickMode() const
 {
     switch (cardType) {

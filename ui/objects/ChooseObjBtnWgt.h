@@ -61,6 +61,20 @@ public:
     // What reached the button.
     const std::vector<std::string>& chosenIds() const { return ids; }
     int chosenCount() const { return count; }
+    std::vector<std::string> getObjectIDList() const { return ids; }
+    int getObjCount() const { return count; }
+    // The kind of choosing the button starts (0 whole objects).
+    int getChooseType() const { return chooseType; }
+    void setChooseType(int type) { chooseType = type; }
+    // Empties the chosen list.
+    void clearChoose();
+    // Starts the object choosing of its card, as a click on it does.
+    void startChoose();
+
+signals:
+    void sigStartChooseObj(std::vector<std::string> lstObjID, QWidget* widget, int emChooseType);
+    void sigEndChooseObj(bool bContour);
+    void sigClearChooseObjs();
 
 private:
     bool dialogOpen = false;
@@ -74,4 +88,5 @@ private:
     std::vector<const QWidget*> contextWidgets;
     std::vector<std::string> ids;
     int count = 0;
+    int chooseType = 0;
 };

@@ -17,10 +17,14 @@
 #include "model/Tool.h"
 #include "model/VCarvePath.h"
 #include "model/VToolPath.h"
+#include "project/scheme/BaseSchemeItemInfo.h"
+#include "project/scheme/Pocket3DSchemeItemInfo.h"
+#include "recommend/ToolRecommendationStatus.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/dialogs/ReliefPathWgt.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
+#include "ui/schemes/cards/BasePathItemWgt.h"
 #include "widgets/MyMessageBox.h"
 #include "workspace/MainWidget.h"
 
@@ -517,15 +521,53 @@ TEST_F(MachiningPageTest, ApplyOperationChecksTheSchemePageBeforeGenerating)
     const QSignalBlocker quiet(pages);
     while (pages->count() < 1)
         pages->addWidget(new QWidget());
-    auto* step = new SchemeStepWidget(SchemeStepConfig());
+    // A relief roughing page and a 3D finishing pocket page, filled from
+    // the project's scheme lists as the Design page does.
+    auto* relief3D = new SchemeStepWidget({SchemeType::Relief3D, PathType::Relief3D, false, {}, 0});
+    auto* pocket3D = new SchemeStepWidget({SchemeType::CNC3D, PathType::Pocket3D, true, {}, 0});
     auto* plain = new QWidget();
     auto* relief = new Relief4DSchemeWgt();
-    const int stepIndex = pages->addWidget(step);
+    const int reliefIndex = pages->addWidget(relief3D);
+    const int pocketIndex = pages->addWidget(pocket3D);
     const int plainIndex = pages->addWidget(plain);
+    // The relief card asks the recommender when it is made; it answers
+    // with nothing to report, the stored tools then replace its answer.
+    BasePathItemWgt::setRecommendationSource([](const QString&, const QString&) {
+        ToolRecommendationResponse answer;
+        answer.status = ToolRecommendationStatus::Success;
+        RecommendedToolResult result;
+        result.tool.setToolName(QStringLiteral("recommended"));
+        answer.results = {result};
+        return answer;
+    });
+    auto reliefTools = [&](const QString& id) {
+        Tool tool;
+        tool.setId(id);
+        BaseSchemeItemInfo record;
+        record.lstTools = {tool};
+        project().SchemeInfo3DRelief.lstRoughScheme = {record};
+        relief3D->updateUIFromPrj();
+    };
+    // A finishing card on the outline: its objects resolve in the scene,
+    // and no rough pocket item covers them.
+    Mesh* outline = work->rectangle(0, 0, 10, 10);
+    auto finishing = [&](const QString& cutter) {
+        Pocket3DSchemeItemInfo record;
+        record.nSelectObjCount = 1;
+        record.lstSelectMashID = {outline->uuid};
+        record.cutterID = cutter;
+        project().SchemeInfo3DCNC.lstRoughPocket3DScheme.clear();
+        project().SchemeInfo3DCNC.lstFinePocket3DScheme = {record};
+        pocket3D->updateUIFromPrj();
+    };
     const QString noTool = "At least one tool is required before proceeding.\nPlease calculate "
                            "tools on the current scheme page first.";
     const QString noRough = "At least one roughing tool is required before generating "
                             "toolpaths.\nPlease calculate roughing tools on the scheme page first.";
+    const QString uncovered =
+        "[3D Pocket Finishing-1] contains finishing surfaces from a model that is not included "
+        "in 3D Pocket Roughing.\nContinuing may machine stock that has not been roughed. "
+        "Continue to the next step?";
     struct Case
     {
         const char* name;
@@ -542,14 +584,17 @@ TEST_F(MachiningPageTest, ApplyOperationChecksTheSchemePageBeforeGenerating)
          {}},
         {"relief 3D with a cutter",
          SchemeType::Relief3D,
-         [&] { pages->setCurrentIndex(stepIndex); },
+         [&] {
+             reliefTools(QStringLiteral("cutter"));
+             pages->setCurrentIndex(reliefIndex);
+         },
          true,
          {}},
         {"relief 3D without a cutter",
          SchemeType::Relief3D,
          [&] {
-             pages->setCurrentIndex(stepIndex);
-             step->setHasValidCutter(false);
+             reliefTools(QString());
+             pages->setCurrentIndex(reliefIndex);
          },
          false,
          {noTool}},
@@ -558,30 +603,22 @@ TEST_F(MachiningPageTest, ApplyOperationChecksTheSchemePageBeforeGenerating)
          [&] { pages->setCurrentIndex(plainIndex); },
          false,
          {noTool}},
-        {"CNC 3D with a missing input",
+        {"CNC 3D with a missing tool",
          SchemeType::CNC3D,
          [&] {
-             pages->setCurrentIndex(stepIndex);
-             step->setRequiredInputsState(false, "Enter the finishing depth.");
+             finishing(QString());
+             pages->setCurrentIndex(pocketIndex);
          },
          false,
-         {"Enter the finishing depth."}},
-        {"CNC 3D with a missing input and no reason",
-         SchemeType::CNC3D,
-         [&] {
-             pages->setCurrentIndex(stepIndex);
-             step->setRequiredInputsState(false);
-         },
-         false,
-         {"Unable to generate the toolpath. Please check the required inputs."}},
+         {"Please select a TOOL before generating the toolpath."}},
         {"CNC 3D whose coverage question is declined",
          SchemeType::CNC3D,
          [&] {
-             pages->setCurrentIndex(stepIndex);
-             step->setRoughCoverageAccepted(false);
+             finishing(QStringLiteral("cutter"));
+             pages->setCurrentIndex(pocketIndex);
          },
          false,
-         {}},
+         {uncovered}},
         {"CNC 3D on another page",
          SchemeType::CNC3D,
          [&] { pages->setCurrentIndex(plainIndex); },
@@ -606,19 +643,24 @@ TEST_F(MachiningPageTest, ApplyOperationChecksTheSchemePageBeforeGenerating)
          [&] { relief->setHasRoughCutter(true); },
          true,
          {}},
-        {"2D scheme", SchemeType::CNC2D, [&] { step->setHasValidCutter(false); }, true, {}},
+        {"2D scheme",
+         SchemeType::CNC2D,
+         [&] {
+             reliefTools(QString());
+             pages->setCurrentIndex(reliefIndex);
+         },
+         true,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        step->setHasValidCutter(true);
-        step->setRequiredInputsState(true);
-        step->setRoughCoverageAccepted(true);
-        boxes->boxes.clear();
         project().emSchemeType = c.scheme;
         c.arrange();
+        boxes->boxes.clear();
         EXPECT_EQ(page->__checkCutterInvalid(), c.ready);
         EXPECT_EQ(shownTexts(), c.messages);
     }
+    BasePathItemWgt::setRecommendationSource(nullptr);
 }
 
 } // namespace

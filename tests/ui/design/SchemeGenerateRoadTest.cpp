@@ -180,6 +180,8 @@ TEST_F(SchemeGenerateRoad, APocketAndATabbedContourOnADrawnPlate)
     contour.enableTab = true;
     project().SchemeInfo2DCNC.lstPocket2DScheme = {pocket};
     project().SchemeInfo2DCNC.lstContour2DScheme = {contour};
+    for (int i = 1; i < schemePages->count(); ++i)
+        qobject_cast<SchemeStepWidget*>(schemePages->widget(i))->updateUIFromPrj();
 
     Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
     ASSERT_NE(system, nullptr);
@@ -199,7 +201,7 @@ TEST_F(SchemeGenerateRoad, APocketAndATabbedContourOnADrawnPlate)
     auto* pocketPage = qobject_cast<SchemeStepWidget*>(schemePages->currentWidget());
     ASSERT_NE(pocketPage, nullptr);
     EXPECT_EQ(pocketPage->pagePathType(), PathType::Pocket2D);
-    EXPECT_EQ(pocketPage->activatedSchemeItem(), 0);
+    EXPECT_EQ(pocketPage->activeSchemeItem(), 0);
     EXPECT_TRUE(system->getPath().isEmpty());
     EXPECT_EQ(sceneMeshIds(), before);
     EXPECT_EQ(project().emSchemeType, SchemeType::CNC2D);
@@ -208,6 +210,7 @@ TEST_F(SchemeGenerateRoad, APocketAndATabbedContourOnADrawnPlate)
     // A cutter the machine can drive: both operations, numbered, generated.
     boxes->boxes.clear();
     project().SchemeInfo2DCNC.lstPocket2DScheme[0].lstTools = {flatEnd("{flat-3}", 3.0, 2000.0)};
+    pocketPage->updateUIFromPrj();
     generateFromWhereverItStands();
     EXPECT_TRUE(boxes->boxes.empty()) << boxes->boxes.front().text.toStdString();
     const QList<Paths*> made = system->getPath();

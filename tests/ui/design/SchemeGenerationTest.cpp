@@ -20,6 +20,7 @@
 #include "ui/schemes/Relief4DSchemeWgt.h"
 #include "ui/schemes/SchemeStepWidget.h"
 #include "ui/schemes/SchemeStrategyFactory.h"
+#include "ui/schemes/cards/Contour2DSchemeItemWgt.h"
 #include "ui/schemes/core/SchemeConversionServices.h"
 #include "ui/schemes/core/SchemeStrategy.h"
 
@@ -57,9 +58,9 @@ public:
         script.pausedDuringConversion = ProjectManager::getInstance().isAutoSavePaused();
         QList<Paths*> paths = script.convert ? script.convert() : QList<Paths*>();
         for (int i = 0; i < paths.size(); ++i)
-            recordSchemePathOrigin(
-                paths[i], script.originOf ? script.originOf(i, paths[i])
-                                          : SchemePathOrigin{paths[i]->getType(), false, 10 + i});
+            recordSchemePathOrigin(paths[i], script.originOf
+                                                 ? script.originOf(i, paths[i])
+                                                 : SchemePathOrigin{paths[i]->getType(), false, i});
         return paths;
     }
     bool activateToolpathGenerationContext(Paths*, Interaction*) override
@@ -150,14 +151,31 @@ protected:
         return path;
     }
 
-    // Scheme pages: the setup page, then one page per kind; the last shown.
+    // A page of a scheme without object choosing or card rules, with
+    // `cards` cards added by its own button (the last one active); one on
+    // the roughing pages, which hold no more.
+    static SchemeStepWidget* pageWithCards(PathType kind, int cards)
+    {
+        if (kind == PathType::Pocket3D || kind == PathType::Relief3D)
+            cards = 1;
+        SchemeStepConfig config;
+        config.schemeType = SchemeType::Custom3D;
+        config.pathType = kind;
+        auto* step = new SchemeStepWidget(config);
+        auto* add = step->findChild<QPushButton*>("btnTxtAddPath");
+        for (int i = 0; i < cards; ++i)
+            add->click();
+        ProjectManager::getInstance().setIsProjectChanged(false);
+        return step;
+    }
+
+    // Scheme pages: the setup page, then one page per kind with four cards;
+    // the last shown.
     void showLastPage(const std::vector<PathType>& kinds)
     {
         page->addSchemeWidget(new QWidget(), false);
         for (PathType kind : kinds) {
-            SchemeStepConfig config;
-            config.pathType = kind;
-            pageOf[kind] = new SchemeStepWidget(config);
+            pageOf[kind] = pageWithCards(kind, 4);
             page->addSchemeWidget(pageOf[kind], true);
         }
         auto* pages = page->findChild<QStackedWidget*>("stackedWidgetScheme");
@@ -235,7 +253,7 @@ TEST_F(SchemeGeneration, AFailingItemIsNamedShownAndRolledBack)
                       .arg(c.shownName));
         auto* pages = page->findChild<QStackedWidget*>("stackedWidgetScheme");
         EXPECT_EQ(pages->currentWidget(), pageOf[c.third]);
-        EXPECT_EQ(pageOf[c.third]->activatedSchemeItem(), 12);
+        EXPECT_EQ(pageOf[c.third]->activeSchemeItem(), 2);
         EXPECT_EQ(system->getPath(), QList<Paths*>{former});
         EXPECT_TRUE(inScene(formerMesh->uuid));
         EXPECT_EQ(script.restores, 1);
@@ -464,18 +482,15 @@ TEST_F(SchemeGeneration, MissingSmallHoleContoursRollTheSchemeBack)
               "Some small through-hole contours could not be generated. Please return to Pocket "
               "Rough and check the model and hole selection.");
     EXPECT_EQ(system->getPath(), QList<Paths*>{former});
-    EXPECT_EQ(pageOf[PathType::Contour3D]->activatedSchemeItem(), 0);
+    EXPECT_EQ(pageOf[PathType::Contour3D]->activeSchemeItem(), 0);
     EXPECT_FALSE(ProjectManager::getInstance().isAutoSavePaused());
 }
 
 TEST_F(SchemeGeneration, NextOnTheSetupAndInnerPages)
 {
     auto* pages = page->findChild<QStackedWidget*>("stackedWidgetScheme");
-    for (int i = 0; i < 3; ++i) {
-        SchemeStepConfig config;
-        config.pathType = PathType::Contour2D;
-        page->addSchemeWidget(new SchemeStepWidget(config), true);
-    }
+    for (int i = 0; i < 3; ++i)
+        page->addSchemeWidget(pageWithCards(PathType::Contour2D, 1), true);
     const auto pressFrom = [&](int index) {
         pages->setCurrentIndex(index);
         ProjectManager::getInstance().setIsProjectChanged(false);
@@ -494,17 +509,14 @@ TEST_F(SchemeGeneration, NextOnTheSetupAndInnerPages)
     pressFrom(0);
     EXPECT_EQ(pages->currentIndex(), 1);
     EXPECT_TRUE(ProjectManager::getInstance().getIsProjectChanged());
-    // Every scheme page refreshed its cutters into the one session.
-    const auto toolUpdates = [&] {
-        std::vector<int> counts;
-        for (int i = 1; i < pages->count(); ++i) {
-            auto* step = qobject_cast<SchemeStepWidget*>(pages->widget(i));
-            counts.push_back(step->toolUpdateCount());
-            EXPECT_TRUE(step->lastToolUpdateHadSession());
-        }
-        return counts;
-    };
-    EXPECT_EQ(toolUpdates(), (std::vector<int>{1, 1, 1}));
+    // Every scheme page refreshed its cutters: the cards' tools are stale.
+    for (int i = 1; i < pages->count(); ++i) {
+        auto* step = qobject_cast<SchemeStepWidget*>(pages->widget(i));
+        ASSERT_EQ(step->schemeItems().size(), 1);
+        auto* card = dynamic_cast<Contour2DSchemeItemWgt*>(step->schemeItems().front());
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->areToolsDirty()) << i;
+    }
 
     // An inner page moves on.
     pressFrom(1);
@@ -519,10 +531,14 @@ TEST_F(SchemeGeneration, NextOnTheSetupAndInnerPages)
     model->setMeshesUuidList({part->uuid});
     project().lst3DModels.append(model);
     project().SchemeInfo4DRelief.lstSelectMashID = {part->uuid};
+    auto* firstStep = qobject_cast<SchemeStepWidget*>(pages->widget(1));
+    firstStep->findChild<QPushButton*>("btnTxtAddPath")->click();
+    auto* fresh = dynamic_cast<Contour2DSchemeItemWgt*>(firstStep->schemeItems().back());
+    ASSERT_NE(fresh, nullptr);
     pressFrom(0);
     EXPECT_EQ(boxes->boxes.size(), 1u);
     EXPECT_EQ(pages->currentIndex(), 1);
-    EXPECT_EQ(toolUpdates(), (std::vector<int>{1, 1, 1})) << "the relief page fills its own";
+    EXPECT_FALSE(fresh->areToolsDirty()) << "the relief page fills its own";
     QStringList supports;
     for (const Graphics* entry : project().lst3DModels)
         if (entry->getType() == GraphicsType(4))

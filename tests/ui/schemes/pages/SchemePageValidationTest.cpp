@@ -1,0 +1,255 @@
+// The checks of a scheme page's cards before the step is left or the
+// scheme generated, each refusal shown once.
+
+#include "tests/ui/schemes/pages/SchemePageFixture.h"
+
+#include "tests/support/HeadlessWorkspace.h"
+#include "tests/toolpath/engine/MeshFixtures.h"
+
+#include "scene/SceneView.h"
+
+#include "ui/schemes/cards/Contour2DSchemeItemWgt.h"
+#include "ui/schemes/cards/Contour3DSchemeItemWgt.h"
+#include "ui/schemes/cards/Drill2DSchemeItemWgt.h"
+#include "ui/schemes/cards/Pocket2DSchemeItemWgt.h"
+#include "ui/schemes/cards/Pocket3DSchemeItemWgt.h"
+#include "ui/schemes/cards/Thread2DSchemeItemWgt.h"
+#include "ui/schemes/cards/Thread3DSchemeItemWgt.h"
+
+#include <functional>
+
+namespace {
+
+using schemepagetest::SchemePageFixture;
+using schemepagetest::tool;
+
+using SchemePageValidation = SchemePageFixture;
+
+template <typename Card> Card* cardAt(SchemeStepWidget& page, int row)
+{
+    return dynamic_cast<Card*>(page.schemeItems().at(row));
+}
+
+TEST_F(SchemePageValidation, TwoDCardRulesInTheirOrder)
+{
+    project().stStockInfo.height = 12.0;
+    struct Case
+    {
+        const char* what;
+        PathType kind;
+        std::function<void(QWidget*)> arrange;
+        const char* refusal; // empty: passes
+    };
+    const auto pocketCard = [](double end, bool withTool) {
+        return [end, withTool](QWidget* widget) {
+            auto* card = dynamic_cast<Pocket2DSchemeItemWgt*>(widget);
+            Pocket2DSchemeItemInfo info = card->getSchemeItemInfo();
+            info.startDepth = 0.0;
+            info.endDepth = end;
+            info.lstTools = withTool ? QList<Tool>{tool("t")} : QList<Tool>{Tool()};
+            card->setSchemeItemInfo(info);
+        };
+    };
+    const auto contourCard = [](bool cutThrough, double end) {
+        return [cutThrough, end](QWidget* widget) {
+            auto* card = dynamic_cast<Contour2DSchemeItemWgt*>(widget);
+            Contour2DSchemeItemInfo info = card->getSchemeItemInfo();
+            info.startDepth = 5.0;
+            info.endDepth = end;
+            info.cutThrough = cutThrough;
+            info.lstTools = {tool("t")};
+            card->setSchemeItemInfo(info);
+        };
+    };
+    const auto threadCard = [](bool inside, bool opening, bool withOpeningTool) {
+        return [=](QWidget* widget) {
+            auto* card = dynamic_cast<Thread2DSchemeItemWgt*>(widget);
+            Thread2DSchemeItemInfo info = card->getSchemeItemInfo();
+            info.endDepth = 3.0;
+            info.toolSelected = tool("thread");
+            info.inSide = inside;
+            info.isSetUpToolPath = opening;
+            info.toolSelectedDrill = withOpeningTool ? tool("drill") : Tool();
+            card->setSchemeItemInfo(info);
+        };
+    };
+    const auto drillCard = [](bool objects, bool withTool) {
+        return [=](QWidget* widget) {
+            auto* card = dynamic_cast<Drill2DSchemeItemWgt*>(widget);
+            Drill2DSchemeItemInfo info = card->getSchemeItemInfo();
+            if (!objects) {
+                info.nSelectObjCount = 0;
+                info.lstSelectMashID.clear();
+            }
+            info.toolSelected = withTool ? tool("drill") : Tool();
+            card->setSchemeItemInfo(info);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"a pocket 0.0005 deep", PathType::Pocket2D, pocketCard(0.0005, true),
+         "%1: Data error, start depth must be less than end depth."},
+        {"a pocket 0.002 deep", PathType::Pocket2D, pocketCard(0.002, true), ""},
+        {"a pocket without a chosen tool", PathType::Pocket2D, pocketCard(2.0, false),
+         "%1: At least one recommended tool is required."},
+        {"a contour cut through the 12 mm stock", PathType::Contour2D, contourCard(true, 0.0), ""},
+        {"a contour to its own shallow end", PathType::Contour2D, contourCard(false, 5.0005),
+         "%1: Data error, start depth must be less than end depth."},
+        {"a contour to its own deeper end", PathType::Contour2D, contourCard(false, 12.0), ""},
+        {"an internal thread without its opening tool", PathType::Thread2D,
+         threadCard(true, true, false), "%1: Recommended opening tool is required."},
+        {"an internal thread with its opening tool", PathType::Thread2D,
+         threadCard(true, true, true), ""},
+        {"an external thread never needs one", PathType::Thread2D, threadCard(false, true, false),
+         ""},
+        {"a drill without objects, tool chosen", PathType::Drill2D, drillCard(false, true),
+         "%1: Please select objects."},
+        {"a drill without a tool", PathType::Drill2D, drillCard(true, false),
+         "%1: Recommended tool is required."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto page = makePage(SchemeType::CNC2D, c.kind);
+        clickAdd(*page);
+        c.arrange(page->schemeItems().at(0));
+        const QString title = titles(*page).at(0);
+        boxes.boxes.clear();
+        const bool refused = *c.refusal != '\0';
+        EXPECT_EQ(page->validateSchemeItems(page.get()), !refused);
+        if (refused) {
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_EQ(boxes.boxes[0].title, "Warning");
+            EXPECT_EQ(boxes.boxes[0].text, QString(c.refusal).arg(title));
+        } else {
+            EXPECT_TRUE(boxes.boxes.empty());
+        }
+    }
+}
+
+TEST_F(SchemePageValidation, AnEmptyPagePassesAndAnUntitledCardIsNamedByItsRow)
+{
+    auto empty = makePage(SchemeType::CNC3D, PathType::Pocket3D, true);
+    EXPECT_TRUE(empty->validateRequiredInputs(nullptr));
+    EXPECT_TRUE(empty->confirmPocketFinishingRoughCoverage(nullptr));
+    EXPECT_TRUE(empty->validateSchemeItems(nullptr));
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    auto page = makePage(SchemeType::CNC2D, PathType::Drill2D, false, {});
+    for (int i = 0; i < 3; ++i)
+        clickAdd(*page);
+    for (int row = 0; row < 2; ++row) {
+        auto* card = cardAt<Drill2DSchemeItemWgt>(*page, row);
+        Drill2DSchemeItemInfo info = card->getSchemeItemInfo();
+        info.nSelectObjCount = 1;
+        info.lstSelectMashID = {"m"};
+        info.toolSelected = tool("drill");
+        card->setSchemeItemInfo(info);
+    }
+    cardAt<Drill2DSchemeItemWgt>(*page, 2)->setItemTitle(QString());
+    EXPECT_FALSE(page->validateSchemeItems(nullptr));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Toolpath 3: Please select objects.");
+}
+
+TEST_F(SchemePageValidation, RequiredInputsOfThreeDCards)
+{
+    // Objects come before the tool; a null string still refuses.
+    auto page = makePage(SchemeType::CNC3D, PathType::Contour3D);
+    clickAdd(*page);
+    clickAdd(*page);
+    page->activateSchemeItem(1);
+    QString reason;
+    EXPECT_FALSE(page->validateRequiredInputs(&reason));
+    EXPECT_EQ(reason, "Please select OBJECTS before generating the toolpath.");
+    EXPECT_EQ(page->activeSchemeItem(), 0) << "the failing card is shown";
+    auto* first = cardAt<Contour3DSchemeItemWgt>(*page, 0);
+    Contour3DSchemeItemInfo info = first->getSchemeItemInfo();
+    info.nModelObjCount = 2; // with no model ids: the chosen meshes count
+    info.nSelectObjCount = 0;
+    info.lstSelectMashID = {"m"};
+    first->setSchemeItemInfo(info);
+    reason.clear();
+    EXPECT_FALSE(page->validateRequiredInputs(&reason));
+    EXPECT_EQ(reason, "Please select a TOOL before generating the toolpath.");
+    page->activateSchemeItem(1);
+    EXPECT_FALSE(page->validateRequiredInputs(nullptr));
+    EXPECT_EQ(page->activeSchemeItem(), 0);
+    info.cutterID = "  c  ";
+    first->setSchemeItemInfo(info);
+    cardAt<Contour3DSchemeItemWgt>(*page, 1)->setSchemeItemInfo(info);
+    reason = "untouched";
+    EXPECT_TRUE(page->validateRequiredInputs(&reason));
+    EXPECT_EQ(reason, "untouched");
+
+    // A thread with a wanted opening needs its tool.
+    auto threads = makePage(SchemeType::CNC3D, PathType::Thread3D);
+    clickAdd(*threads);
+    auto* thread = cardAt<Thread3DSchemeItemWgt>(*threads, 0);
+    Thread3DSchemeItemInfo t = thread->getSchemeItemInfo();
+    t.nSelectObjCount = 1;
+    t.lstSelectMashID = {"hole"};
+    t.cutterID = "thread";
+    t.bEnableDrilling = true;
+    for (const bool milled : {true, false}) {
+        t.bDrillMethod = milled;
+        thread->setSchemeItemInfo(t);
+        EXPECT_FALSE(threads->validateRequiredInputs(&reason));
+        EXPECT_EQ(reason, milled ? "Please select a milling opening tool before generating the "
+                                   "thread toolpath."
+                                 : "Please select a drilling tool before generating the thread "
+                                   "toolpath.");
+        boxes.boxes.clear();
+        EXPECT_FALSE(threads->validateSchemeItems(nullptr));
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, QString("3D Thread-1: ") +
+                                           (milled ? "Recommended milling opening tool is required."
+                                                   : "Recommended opening tool is required."));
+    }
+}
+
+TEST_F(SchemePageValidation, FinishingOutsideTheRoughedModelsAsksFirst)
+{
+    HeadlessWorkspace workspace;
+    SceneView view;
+    view.mainScene = workspace.mainScene.get();
+    SceneView::install(&view);
+    Mesh* body = meshfixture::boxMesh({0, 0, 0}, {10, 10, 5});
+    workspace.mainScene->add(body);
+    auto page = makePage(SchemeType::CNC3D, PathType::Pocket3D, true);
+    clickAdd(*page);
+    clickAdd(*page);
+    // The first card's objects are unknown to the scene: never asked about.
+    auto* unknown = cardAt<Pocket3DSchemeItemWgt>(*page, 0);
+    Pocket3DSchemeItemInfo info = unknown->getSchemeItemInfo();
+    info.lstSelectMashID = {"gone"};
+    unknown->setSchemeItemInfo(info);
+    auto* finishing = cardAt<Pocket3DSchemeItemWgt>(*page, 1);
+    info.lstSelectMashID = {body->uuid};
+    finishing->setSchemeItemInfo(info);
+    page->activateSchemeItem(0);
+
+    for (const int answer : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(answer);
+        boxes.boxes.clear();
+        boxes.answer(answer);
+        EXPECT_EQ(page->confirmPocketFinishingRoughCoverage(nullptr), answer == QMessageBox::Yes);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].title, "Warning");
+        EXPECT_TRUE(boxes.boxes[0].text.startsWith("[3D Pocket Finishing-2] contains finishing"));
+        EXPECT_EQ(page->activeSchemeItem(), answer == QMessageBox::Yes ? 0 : 1)
+            << "No shows the card, Yes goes on";
+        page->activateSchemeItem(0);
+    }
+
+    // Covered by a saved rough item: no question.
+    Pocket3DSchemeItemInfo rough;
+    rough.lstSelectMashID = {body->uuid};
+    project().SchemeInfo3DCNC.lstRoughPocket3DScheme = {rough};
+    boxes.boxes.clear();
+    EXPECT_TRUE(page->confirmPocketFinishingRoughCoverage(nullptr));
+    EXPECT_TRUE(boxes.boxes.empty());
+    workspace.mainScene->remove(body);
+    delete body;
+    SceneView::install(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "ui/schemes/base/BaseItem.h"
+
+BaseItem::~BaseItem() = default;
