@@ -5,6 +5,7 @@
 
 #include "model/Paths.h"
 #include "project/ProjectManager.h"
+#include "ui/operations/AddKnifeTypeDlg.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/operations/list/KnifePathDragWdg.h"
 

@@ -103,9 +103,8 @@ TEST_F(SchemeHolePagesOnPage, NextMatchesThePagesToTheVisibleHoles)
     EXPECT_EQ(row(), QStringList({"12 0", "10 0", "7 0", "7 1", "8 0"}));
     EXPECT_EQ(pages->currentIndex(), 1);
     EXPECT_TRUE(ProjectManager::getInstance().getIsProjectChanged());
-    EXPECT_EQ(step(1)->restoreCount(), 1) << "the hole pages reload their trimmed items";
-    EXPECT_EQ(step(2)->restoreCount(), 1);
-    EXPECT_EQ(step(3)->restoreCount(), 0);
+    EXPECT_EQ(step(1)->schemeItems().size(), 1) << "the hole pages reload their trimmed items";
+    EXPECT_TRUE(step(2)->schemeItems().isEmpty());
     ASSERT_EQ(project().SchemeInfo3DCNC.lstThread3DScheme.size(), 1);
     EXPECT_EQ(project().SchemeInfo3DCNC.lstThread3DScheme[0].nSelectObjCount, 1);
 
@@ -113,10 +112,14 @@ TEST_F(SchemeHolePagesOnPage, NextMatchesThePagesToTheVisibleHoles)
     const QPointer<SchemeStepWidget> thread = step(1);
     const QPointer<SchemeStepWidget> drill = step(2);
     const std::vector<SchemeStepWidget*> kept{step(3), step(4), step(5)};
+    project().SchemeInfo3DCNC.lstRoughPocket3DScheme = {Pocket3DSchemeItemInfo()};
+    kept[0]->updateUIFromPrj();
+    project().SchemeInfo3DCNC.lstRoughPocket3DScheme.clear();
     nextFromSetup();
     EXPECT_EQ(step(1), thread.data());
     EXPECT_EQ(step(5), kept[2]);
-    EXPECT_EQ(kept[0]->saveCount(), 1) << "every page stored its cards first";
+    EXPECT_EQ(project().SchemeInfo3DCNC.lstRoughPocket3DScheme.size(), 1)
+        << "every page stored its cards first";
 
     // The holes' layer hidden: the last three pages, the same widgets.
     holes->setShowState(false);
