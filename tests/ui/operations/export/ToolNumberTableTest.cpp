@@ -205,7 +205,7 @@ TEST_F(ToolNumberTable, WritingRowsBackFindsEachRowsOwnOperationAndTool)
     EXPECT_TRUE(manager.getIsProjectChanged());
 }
 
-TEST(ToolTableColumnWidths, ExtraWidthGoesToToolNameAndADeficitIsTakenInOrder)
+TEST(ToolNumberTableColumns, ExtraWidthGoesToToolNameAndADeficitIsTakenInOrder)
 {
     struct Case
     {
