@@ -128,22 +128,41 @@ TEST_F(ToolNumberTable, ANumberUsedByThreeToolpathsAsksWithTheCountAndNoRestores
 
 TEST_F(ToolNumberTable, AnOccupiedNumberAsksFirstAndZeroNeverAsksIt)
 {
+    // Cutter p in two toolpaths, cutter q on 4.
     Paths* a = operation(0, "A", PathState::Success, {{"p", "Flat 6", 1, 3}});
-    operation(0, "B", PathState::Success, {{"q", "Ball 3", 0, 4}});
+    Paths* b = operation(0, "B", PathState::Success, {{"p", "Flat 6", 1, 3}});
+    operation(0, "C", PathState::Success, {{"q", "Ball 3", 0, 4}});
     open();
+    const QString occupied =
+        "Different tools are using the same tool number. Do you want to continue?";
+    const QString cascade = "This change will update the tool number in 2 toolpaths using the "
+                            "same tool. Do you want to continue?";
 
+    // No to the first question ends it there.
     script.answer(QMessageBox::No);
     typeNumber(0, "4");
     ASSERT_EQ(script.boxes.size(), 1u);
-    EXPECT_EQ(script.boxes[0].text,
-              "Different tools are using the same tool number. Do you want to continue?");
+    EXPECT_EQ(script.boxes[0].text, occupied);
     EXPECT_EQ(a->getTools()[0]->getToolNumber(), 3);
     EXPECT_EQ(shownNumber(0), "3");
 
+    // Yes, then the count question; No to it changes nothing either.
+    script.answer(QMessageBox::Yes);
+    script.answer(QMessageBox::No);
+    typeNumber(0, "4");
+    ASSERT_EQ(script.boxes.size(), 3u);
+    EXPECT_EQ(script.boxes[1].text, occupied);
+    EXPECT_EQ(script.boxes[2].text, cascade);
+    EXPECT_EQ(b->getTools()[0]->getToolNumber(), 3);
+
+    // 0 is never occupied: only the count question.
+    script.answer(QMessageBox::Yes);
     typeNumber(0, "0");
-    EXPECT_EQ(script.boxes.size(), 1u);
+    ASSERT_EQ(script.boxes.size(), 4u);
+    EXPECT_EQ(script.boxes[3].text, cascade);
     EXPECT_EQ(a->getTools()[0]->getToolNumber(), 0);
-    EXPECT_EQ(shownNumber(0), "0");
+    EXPECT_EQ(b->getTools()[0]->getToolNumber(), 0);
+    EXPECT_EQ(shownNumber(1), "0");
 }
 
 TEST_F(ToolNumberTable, AnEmptiedCellKeepsItsNumber)
