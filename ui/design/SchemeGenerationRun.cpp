@@ -142,6 +142,14 @@ bool SchemeGenerationRun::setupStep()
     m_page.sltEnableMenuList(false);
     m_in.autoSelectModels();
     if (scheme == SchemeType::Relief4D) {
+        // The page's cutters first: the supports are sized for the part the
+        // recommended tools will carve.
+        QStackedWidget* pages = m_in.schemePages;
+        for (int i = 1; i < pages->count(); ++i)
+            if (auto* relief = qobject_cast<Relief4DSchemeWgt*>(pages->widget(i))) {
+                relief->generateRecommendedTool();
+                break;
+            }
         m_in.generateSupports();
     } else {
         // One session for every page, so that their cards' failures are

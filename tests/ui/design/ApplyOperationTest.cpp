@@ -625,22 +625,28 @@ TEST_F(MachiningPageTest, ApplyOperationChecksTheSchemePageBeforeGenerating)
          true,
          {}},
         {"relief 4D without its page", SchemeType::Relief4D, [] {}, false, {noRough}},
-        {"relief 4D without objects",
-         SchemeType::Relief4D,
-         [&] { pages->addWidget(relief); },
-         false,
-         {"Please select objects before generating toolpaths."}},
         {"relief 4D without a roughing cutter",
          SchemeType::Relief4D,
          [&] {
-             relief->setChooseObjList({"model"}, 1, true, false);
-             relief->setHasRoughCutter(false);
+             pages->addWidget(relief);
+             relief->setChooseObjList({"model"}, 1, true, true);
          },
          false,
          {noRough}},
+        {"relief 4D without objects",
+         SchemeType::Relief4D,
+         [&] {
+             // A stored roughing cutter comes back as the page's row.
+             project().SchemeInfo4DRelief.lstRoughTools = {Tool()};
+             project().SchemeInfo4DRelief.lstSelectMashID.clear();
+             project().SchemeInfo4DRelief.nSelectObjCount = 0;
+             relief->updateSchemeWidget(true);
+         },
+         false,
+         {"Please select objects before generating toolpaths."}},
         {"relief 4D ready",
          SchemeType::Relief4D,
-         [&] { relief->setHasRoughCutter(true); },
+         [&] { relief->setChooseObjList({"model"}, 1, true, true); },
          true,
          {}},
         {"2D scheme",

@@ -6,6 +6,7 @@
 
 #include "ui/design/RotarySupportSizes.h"
 #include "ui/schemes/Relief4DSchemeWgt.h"
+#include "widgets/UnitDoubleSpinBox.h"
 
 #include <QSignalSpy>
 
@@ -107,7 +108,8 @@ TEST_F(RotarySupports, ConesSitOnTheAxisAtBothEndsOfTheChosenObjects)
     EXPECT_DOUBLE_EQ(relief.dDiameter1, 40.0);
     EXPECT_DOUBLE_EQ(relief.dDiameter2, 12.0);
     EXPECT_DOUBLE_EQ(relief.dLength, 5.0);
-    EXPECT_EQ(reliefPage->updateCount(), 1);
+    EXPECT_DOUBLE_EQ(reliefPage->findChild<UnitDoubleSpinBox*>("dspbDiameter1")->getValue(), 40.0)
+        << "the page shows the sizes it was refreshed with";
     EXPECT_GE(objectsChanged, 1);
     EXPECT_TRUE(ProjectManager::getInstance().getIsProjectChanged());
 

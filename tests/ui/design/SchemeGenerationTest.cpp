@@ -10,6 +10,7 @@
 #include "model/Contour3DPath.h"
 #include "model/Graphics.h"
 #include "model/Tool.h"
+#include "recommend/ToolRecommendationStatus.h"
 #include "recommend/strategies/ToolFilter.h"
 #include "render/core/Material.h"
 #include "tests/cad/step/StepMeshFixture.h"
@@ -284,8 +285,9 @@ TEST_F(SchemeGeneration, SuccessReplacesTheFormerOperationsAndLeavesTheScheme)
         if (c.scheme == SchemeType::Relief4D) {
             // A four-axis relief is ready with a roughing cutter and objects.
             auto* relief = new Relief4DSchemeWgt();
-            relief->setHasRoughCutter(true);
-            relief->setChooseObjList({outline->uuid}, 1, true, false);
+            project().SchemeInfo4DRelief.lstRoughTools = {Tool()};
+            relief->setChooseObjList({outline->uuid}, 1, true, true);
+            relief->updateSchemeWidget(true);
             page->addSchemeWidget(new QWidget(), false);
             page->addSchemeWidget(relief, false);
         }
@@ -544,6 +546,50 @@ TEST_F(SchemeGeneration, NextOnTheSetupAndInnerPages)
         if (entry->getType() == GraphicsType(4))
             supports << entry->getName();
     EXPECT_EQ(supports, (QStringList{"Chuck Support", "Tailstock Support"}));
+}
+
+TEST_F(SchemeGeneration, NextOnAFourAxisReliefSetupFillsTheCuttersBeforeTheSupports)
+{
+    auto* pages = page->findChild<QStackedWidget*>("stackedWidgetScheme");
+    page->addSchemeWidget(new QWidget(), false);
+    auto* relief = new Relief4DSchemeWgt();
+    page->addSchemeWidget(relief, true);
+    project().emSchemeType = SchemeType::Relief4D;
+    Mesh* part = work->rectangle(0, -5, 40, 10);
+    auto* model = new Graphics();
+    model->setType(GraphicsType(3));
+    model->setMeshesUuidList({part->uuid});
+    project().lst3DModels.append(model);
+    project().SchemeInfo4DRelief.lstSelectMashID = {part->uuid};
+    const auto supportCount = [&] {
+        int count = 0;
+        for (const Graphics* entry : project().lst3DModels)
+            count += entry->getType() == GraphicsType(4) ? 1 : 0;
+        return count;
+    };
+    int supportsWhenAsked = -1;
+    Tool roughing;
+    roughing.setId(QStringLiteral("rough"));
+    roughing.setToolName(QStringLiteral("Rough 3"));
+    Relief4DSchemeWgt::setRecommender({[&] {
+                                           supportsWhenAsked = supportCount();
+                                           ToolRecommendationResponse answer;
+                                           answer.status = ToolRecommendationStatus::Success;
+                                           RecommendedToolResult result;
+                                           result.tool = roughing;
+                                           answer.results = {result};
+                                           return answer;
+                                       },
+                                       [] { return QList<RecommendedToolResult>(); }});
+    pages->setCurrentIndex(0);
+    pressGenerate();
+    Relief4DSchemeWgt::setRecommender({});
+    EXPECT_EQ(pages->currentIndex(), 1);
+    EXPECT_EQ(supportsWhenAsked, 0) << "the cutters come before the supports";
+    EXPECT_EQ(supportCount(), 2);
+    EXPECT_EQ(relief->roughCutterCount(), 1);
+    ASSERT_EQ(project().SchemeInfo4DRelief.lstRoughTools.size(), 1);
+    EXPECT_EQ(project().SchemeInfo4DRelief.lstRoughTools[0].getId(), "rough");
 }
 
 TEST_F(SchemeGeneration, AThreeDContourOnItsOwnOutlinesIsGeneratedThereAndHidden)
