@@ -14,9 +14,12 @@
 namespace {
 
 // Lives until the process ends, like the workspace it fronts; tests may
-// start it afresh.
+// start it afresh. Its destructor takes its hooks out of the project
+// manager, so the manager is made first: statics end in the reverse order
+// of their making, and the manager must outlive the facade at exit.
 std::unique_ptr<Interaction>& facadeInstance()
 {
+    ProjectManager::getInstance();
     static std::unique_ptr<Interaction> instance;
     return instance;
 }

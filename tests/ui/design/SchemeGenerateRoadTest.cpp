@@ -83,6 +83,8 @@ protected:
 
     void TearDown() override
     {
+        // As the program ends: the project closed, its toolpaths with it.
+        page->closeProject();
         boxes.reset();
         page.reset();
         workspace.reset();

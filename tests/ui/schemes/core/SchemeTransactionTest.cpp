@@ -42,6 +42,17 @@ class SchemeTransaction : public ::testing::Test
 {
 protected:
     void SetUp() override { s.facade(); }
+    // What a run left standing is the test's: the coordinate system only
+    // holds toolpath meshes, it does not own them.
+    void TearDown() override
+    {
+        s.facade().clearPreviewArea();
+        for (const std::string& id : meshIds)
+            if (Mesh* mesh = s.scene().getMeshById(id)) {
+                s.scene().remove(mesh);
+                delete mesh;
+            }
+    }
 
     // A new operation with one toolpath mesh in the scene.
     Paths* newOperation(const std::string& name)
