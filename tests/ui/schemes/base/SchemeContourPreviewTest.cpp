@@ -14,6 +14,7 @@
 #include "model/Contour3DPath.h"
 #include "render/core/ShaderProgram.h"
 #include "scene/AxisNodeMesh.h"
+#include "scene/SceneView.h"
 #include "workspace/Interaction.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,49 @@ TEST_F(SchemeContourPreview, ThroughHoleModesWinOverTheOuterMode)
         EXPECT_TRUE(path->getContourMeshList().empty()) << "the stale list is replaced";
         EXPECT_EQ(contoursInScene(), 0u);
     }
+}
+
+TEST_F(SchemeContourPreview, AStepObjectOfTwoBodiesGivesOneContourPerBody)
+{
+    // A STEP model of two separate solids, the smaller standing on the
+    // larger: seen from above their union is one outline, but each body
+    // gets its own.
+    SceneView view;
+    view.mainScene = workspace.mainScene.get();
+    SceneView::install(&view);
+    meshfixture::Corners corners = meshfixture::boxCorners({0, 0, 0}, {20, 20, 5});
+    const std::size_t firstBody = corners.size();
+    const meshfixture::Corners upper = meshfixture::boxCorners({5, 5, 5}, {15, 15, 10});
+    corners.insert(corners.end(), upper.begin(), upper.end());
+    auto* geometry = new Geometry();
+    geometry->position.setData(corners);
+    std::vector<uint32_t> order(corners.size());
+    std::vector<float> faces(corners.size());
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        order[i] = static_cast<uint32_t>(i);
+        faces[i] = i < firstBody ? 1.0f : 2.0f;
+    }
+    geometry->indices.setData(order);
+    geometry->face_id.setData(faces);
+    geometry->updateBoundingBox();
+    auto* model = new Mesh(geometry, nullptr, MeshType::StepModel);
+    model->kind = MeshType::StepModel;
+    model->stepFaceCount = 2;
+    model->stepFaceCache.stepFaceNeighbours = {{}, {}};
+    addModel(model);
+
+    auto path = operation({model}, true);
+    std::vector<std::string> ids;
+    ASSERT_TRUE(generateSchemeContourPreview(path.get(), facade, {model}, ids));
+    EXPECT_EQ(boxAreas(getSceneMeshesByUUID(ids)), (std::vector<float>{100, 400}));
+
+    // Not split into bodies: the outline of the whole.
+    facade->deleteToolPathMeshes(ids);
+    model->stepFaceCache.stepFaceNeighbours = {{2}, {1}};
+    ids.clear();
+    ASSERT_TRUE(generateSchemeContourPreview(path.get(), facade, {model}, ids));
+    EXPECT_EQ(boxAreas(getSceneMeshesByUUID(ids)), std::vector<float>{400});
+    SceneView::install(nullptr);
 }
 
 TEST(ContourNestingParity, KeepsEvenDepthsAndRejectsAnswersItCannotTrust)
