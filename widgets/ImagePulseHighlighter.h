@@ -11,8 +11,12 @@
 class QPropertyAnimation;
 class QWidget;
 
+// A QObject of its own kind (Q_OBJECT), so that its owners can find it
+// among their children by type.
 class ImagePulseHighlighter : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit ImagePulseHighlighter(QObject* parent = nullptr);
     ~ImagePulseHighlighter() override;

@@ -4,6 +4,7 @@
 #include "ui/schemes/cards/PathControlHeaderWgt.h"
 
 #include <QVBoxLayout>
+#include <QVariant>
 
 SchemeItemCardWgt::SchemeItemCardWgt(const QString& title, const int& objectCount,
                                      const std::vector<std::string>& meshIds, QWidget* parent)
