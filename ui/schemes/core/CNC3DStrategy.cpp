@@ -92,13 +92,8 @@ std::unique_ptr<Contour3DPath> makeSchemeContour3D(const Contour3DSchemeItemInfo
 
 void CNC3DStrategy::onSelectScheme(ISchemeContext* context, QList<QString> files)
 {
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
-    project.b4DType = false;
-    project.bCurSchemeWidget = true;
-    if (!context)
+    if (!startThreeAxisScheme(context, files))
         return;
-    context->editCoordinate(true, false, OriginPoint(0));
-    context->importModelFiles(files);
 }
 
 void CNC3DStrategy::initSchemeUI(ISchemeContext* context)

@@ -46,13 +46,8 @@ SchemeStepConfig page(PathType kind)
 
 void LaserStrategy::onSelectScheme(ISchemeContext* context, QList<QString> files)
 {
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
-    project.b4DType = false;
-    project.bCurSchemeWidget = true;
-    if (!context)
+    if (!startThreeAxisScheme(context, files))
         return;
-    context->editCoordinate(true, false, OriginPoint(0));
-    context->importModelFiles(files);
     // After the import, so that the new pictures are among them.
     SchemeStepConfig images = page(PathType::LaserImage);
     context->getAllImageModelMeshes(images.initialMeshIds, images.initialObjectCount);

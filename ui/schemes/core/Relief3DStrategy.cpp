@@ -112,13 +112,8 @@ void addReliefPages(ISchemeContext& context, const std::vector<std::string>& ids
 
 void Relief3DStrategy::onSelectScheme(ISchemeContext* context, QList<QString> files)
 {
-    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
-    project.b4DType = false;
-    project.bCurSchemeWidget = true;
-    if (!context)
+    if (!startThreeAxisScheme(context, files))
         return;
-    context->editCoordinate(true, false, OriginPoint(0));
-    context->importModelFiles(files);
     std::vector<std::string> ids;
     int count = 0;
     context->autoSelectModels(ids, count);

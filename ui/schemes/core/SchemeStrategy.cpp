@@ -27,6 +27,18 @@ QString toolKey(const Tool& tool)
 
 } // namespace
 
+bool SchemeStrategy::startThreeAxisScheme(ISchemeContext* context, const QList<QString>& files)
+{
+    ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    project.b4DType = false;
+    project.bCurSchemeWidget = true;
+    if (!context)
+        return false;
+    context->editCoordinate(true, false, OriginPoint(kThreeAxisOrigin));
+    context->importModelFiles(files);
+    return true;
+}
+
 void SchemeStrategy::onSelectScheme(ISchemeContext* context, QList<QString> files)
 {
     if (!context)

@@ -62,6 +62,10 @@ public:
     static Tab calculateSupportTab(bool enable);
 
 protected:
+    // The start a three-axis scheme of models shares: a top coordinate
+    // system at the stock's corner, then the files. False without a
+    // context, after marking the project a three-axis scheme.
+    static bool startThreeAxisScheme(ISchemeContext* context, const QList<QString>& files);
     // Conversions record each operation's origin here, replacing an earlier
     // record of the same address.
     void recordSchemePathOrigin(const Paths* path, const SchemePathOrigin& origin);
