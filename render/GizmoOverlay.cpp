@@ -15,10 +15,6 @@ void BeginFrame()
 {
 }
 
-void SetOrthographic(bool)
-{
-}
-
 bool IsOver()
 {
     return false;

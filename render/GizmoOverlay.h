@@ -4,6 +4,8 @@
 // immediate-mode drawing exists yet: nothing is active or under the mouse,
 // and the batches are empty. Main thread only.
 
+#include "geometry/gizmo/GizmoContext.h"
+
 class Camera;
 
 // Whether a gizmo drag is in progress.
@@ -15,7 +17,6 @@ namespace ImGuizmo {
 // Starts the gizmos' frame; the view calls it once per frame after the
 // overlay frame has begun. Nothing is drawn by the gizmos yet.
 void BeginFrame();
-void SetOrthographic(bool orthographic);
 // Whether the mouse is over a gizmo part.
 bool IsOver();
 } // namespace ImGuizmo
