@@ -10,7 +10,9 @@ namespace ImGuizmo {
 
 namespace {
 
-constexpr float kRadiansToDegrees = 57.295776f;
+// Exactly 180 / pi in float: a coarser factor shows a half turn as
+// -179.99998 instead of +-180.
+constexpr float kRadiansToDegrees = 57.29577951f;
 constexpr float kDegreesToRadians = 0.017453292f;
 // A scale this small would make the matrix singular; it is raised to a
 // thousandth so the object can still be picked and scaled back.
