@@ -3,6 +3,7 @@
 // positions the clicks report, and the hover icon of a checked button.
 
 #include "tests/support/FakeUiClock.h"
+#include "tests/support/WaitFor.h"
 #include "ui/design/MenuListWidget.h"
 
 #include <QButtonGroup>
@@ -80,8 +81,9 @@ TEST_F(DesignToolMenu, HoldingAScrollButtonScrollsThirtyThenTenEveryFiftyMillise
     page.resize(200, 900);
     page.show();
     menu.checkScrollButtonsVisibility(300);
-    QTest::qWait(0);
-    ASSERT_GT(bar()->maximum(), 200);
+    // The scroll area's range follows the layout, which settles in the loop.
+    ASSERT_TRUE(
+        testwait::pumpUntil("the menu's scroll range", [&] { return bar()->maximum() > 200; }));
     QPushButton* down = thin("pushButton_Down");
 
     QTest::mousePress(down, Qt::LeftButton);
