@@ -1,26 +1,24 @@
 #include "render/imgui_bridge/ImGuiInputGlue.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QWheelEvent>
+#include <QByteArray>
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <imgui.h>
 
-#include <cfloat>
 #include <iterator>
 
 namespace QtImGui {
 
 namespace {
 
-// The keys the overlay's widgets read, each with its slot in KeysDown.
-struct KeySlot
+struct KeyRow
 {
     int qtKey;
     ImGuiKey imguiKey;
 };
 
-constexpr KeySlot kKeySlots[] = {
+constexpr KeyRow kKeyRows[] = {
     {Qt::Key_Tab, ImGuiKey_Tab},
     {Qt::Key_Left, ImGuiKey_LeftArrow},
     {Qt::Key_Right, ImGuiKey_RightArrow},
@@ -34,9 +32,9 @@ constexpr KeySlot kKeySlots[] = {
     {Qt::Key_Delete, ImGuiKey_Delete},
     {Qt::Key_Backspace, ImGuiKey_Backspace},
     {Qt::Key_Space, ImGuiKey_Space},
+    {Qt::Key_Enter, ImGuiKey_Enter},
     {Qt::Key_Return, ImGuiKey_Enter},
     {Qt::Key_Escape, ImGuiKey_Escape},
-    {Qt::Key_Enter, ImGuiKey_KeyPadEnter},
     {Qt::Key_A, ImGuiKey_A},
     {Qt::Key_C, ImGuiKey_C},
     {Qt::Key_V, ImGuiKey_V},
@@ -45,26 +43,74 @@ constexpr KeySlot kKeySlots[] = {
     {Qt::Key_Z, ImGuiKey_Z},
 };
 
-int keySlot(int qtKey)
+struct CursorRow
 {
-    for (std::size_t i = 0; i < std::size(kKeySlots); ++i)
-        if (kKeySlots[i].qtKey == qtKey)
-            return static_cast<int>(i);
+    int imguiCursor;
+    Qt::CursorShape shape;
+};
+
+constexpr CursorRow kCursorRows[] = {
+    {ImGuiMouseCursor_Arrow, Qt::ArrowCursor},
+    {ImGuiMouseCursor_TextInput, Qt::IBeamCursor},
+    {ImGuiMouseCursor_ResizeAll, Qt::SizeAllCursor},
+    {ImGuiMouseCursor_ResizeNS, Qt::SizeVerCursor},
+    {ImGuiMouseCursor_ResizeEW, Qt::SizeHorCursor},
+    {ImGuiMouseCursor_ResizeNESW, Qt::SizeBDiagCursor},
+    {ImGuiMouseCursor_ResizeNWSE, Qt::SizeFDiagCursor},
+    {ImGuiMouseCursor_Hand, Qt::PointingHandCursor},
+    {ImGuiMouseCursor_NotAllowed, Qt::ForbiddenCursor},
+};
+
+// The text handed to ImGui stays valid until the next read.
+QByteArray& clipboardBuffer()
+{
+    static QByteArray buffer;
+    return buffer;
+}
+
+void setClipboardText(void*, const char* text)
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(QString::fromUtf8(text ? text : ""));
+}
+
+const char* clipboardText(void*)
+{
+    QByteArray& buffer = clipboardBuffer();
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    buffer = clipboard ? clipboard->text().toUtf8() : QByteArray();
+    return buffer.constData();
+}
+
+} // namespace
+
+void fillKeyMap(ImGuiIO& io)
+{
+    for (int key = 0; key < ImGuiKey_COUNT; ++key)
+        io.KeyMap[key] = key;
+}
+
+int imguiKeyOf(int qtKey)
+{
+    for (const KeyRow& row : kKeyRows)
+        if (row.qtKey == qtKey)
+            return row.imguiKey;
     return -1;
 }
 
-int mouseSlot(Qt::MouseButton button)
+Qt::CursorShape qtCursorShapeOf(int imguiCursor)
 {
-    switch (button) {
-    case Qt::LeftButton:
-        return 0;
-    case Qt::RightButton:
-        return 1;
-    case Qt::MiddleButton:
-        return 2;
-    default:
-        return -1;
-    }
+    for (const CursorRow& row : kCursorRows)
+        if (row.imguiCursor == imguiCursor)
+            return row.shape;
+    return Qt::ArrowCursor;
+}
+
+float wheelUnits(int pixelDelta, int angleDelta, float pixelsPerUnit)
+{
+    if (pixelDelta != 0 && pixelsPerUnit > 0.0f)
+        return static_cast<float>(pixelDelta) / pixelsPerUnit;
+    return static_cast<float>(angleDelta / 120);
 }
 
 void applyModifiers(ImGuiIO& io, Qt::KeyboardModifiers modifiers)
@@ -75,64 +121,11 @@ void applyModifiers(ImGuiIO& io, Qt::KeyboardModifiers modifiers)
     io.KeySuper = modifiers.testFlag(Qt::MetaModifier);
 }
 
-} // namespace
-
-void setupKeyMap(ImGuiIO& io)
+void installClipboard(ImGuiIO& io)
 {
-    for (std::size_t i = 0; i < std::size(kKeySlots); ++i)
-        io.KeyMap[kKeySlots[i].imguiKey] = static_cast<int>(i);
-}
-
-bool applyInputEvent(ImGuiIO& io, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseButtonRelease: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        io.MousePos = ImVec2(static_cast<float>(mouse->localPos().x()),
-                             static_cast<float>(mouse->localPos().y()));
-        const int slot = mouseSlot(mouse->button());
-        if (slot >= 0 && event->type() != QEvent::MouseMove)
-            io.MouseDown[slot] = event->type() != QEvent::MouseButtonRelease;
-        applyModifiers(io, mouse->modifiers());
-        return true;
-    }
-    case QEvent::Leave:
-        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-        return true;
-    case QEvent::Wheel: {
-        auto* wheel = static_cast<QWheelEvent*>(event);
-        // One notch (120 eighths of a degree) is one wheel step.
-        io.MouseWheel += static_cast<float>(wheel->angleDelta().y()) / 120.0f;
-        io.MouseWheelH += static_cast<float>(wheel->angleDelta().x()) / 120.0f;
-        return true;
-    }
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool down = event->type() == QEvent::KeyPress;
-        const int slot = keySlot(key->key());
-        if (slot >= 0)
-            io.KeysDown[slot] = down;
-        applyModifiers(io, key->modifiers());
-        if (down)
-            for (const QChar c : key->text())
-                if (c.isPrint())
-                    io.AddInputCharacterUTF16(c.unicode());
-        return true;
-    }
-    case QEvent::FocusOut:
-        for (bool& down : io.MouseDown)
-            down = false;
-        for (bool& down : io.KeysDown)
-            down = false;
-        applyModifiers(io, Qt::NoModifier);
-        return true;
-    default:
-        return false;
-    }
+    io.SetClipboardTextFn = setClipboardText;
+    io.GetClipboardTextFn = clipboardText;
+    io.ClipboardUserData = nullptr;
 }
 
 } // namespace QtImGui

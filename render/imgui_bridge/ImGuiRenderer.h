@@ -1,67 +1,107 @@
 #pragma once
-// One overlay renderer: an ImGui context of its own, the widget whose input
-// and size it follows, and the GL objects (program, buffers, vertex array,
-// font texture) it makes on first draw in the context that draws.
+// One overlay renderer: an ImGui context of its own, the surface whose input,
+// size and cursor it follows (through a WindowWrapper it owns), and the GL
+// objects it makes at the first frame in the context that draws.
 //
-// The GL objects belong to that context: the view calls releaseGL() with it
-// current before the context goes away. A draw in another context forgets
-// objects it cannot delete there and makes new ones. User-interface thread
-// only.
+// Calling order: initialize() once with the surface's GL context current,
+// then each paint with it current: newFrame(), the frame's ImGui calls,
+// ImGui::Render(), render(). The GL objects belong to the context that made
+// them: the view calls releaseGL() with it current before it goes; a frame in
+// another context forgets them (that context frees them) and makes new ones.
+// User-interface thread only.
 
-#include <QElapsedTimer>
+#include "render/imgui_bridge/ImGuiGlObjects.h"
+
 #include <QObject>
+#include <QOpenGLContext>
 #include <QPointer>
-#include <QWidget>
 
+#include <functional>
 #include <memory>
 
 struct ImDrawData;
 struct ImGuiContext;
-class QOpenGLContext;
+struct ImGuiIO;
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
+class QWidget;
 
 namespace QtImGui {
 
-struct ImGuiGlObjects;
+class WindowWrapper;
 
 class ImGuiRenderer : public QObject
 {
     Q_OBJECT
 
 public:
+    // Seconds on a monotonic clock; the time step of a frame is the
+    // difference of two readings.
+    using Clock = std::function<double()>;
+
     ImGuiRenderer();
     ~ImGuiRenderer() override;
 
-    // The bridge's default renderer, made on first use.
+    // The shared renderer, made on first use.
     static ImGuiRenderer* instance();
 
-    // Follows `widget` from now on (its events are watched, not consumed).
-    void initialize(QWidget* widget);
+    // Takes `wrapper` (dropping an earlier one) and starts a new ImGui
+    // context for its surface.
+    void initialize(WindowWrapper* wrapper);
     void newFrame();
     void render();
+    void renderDrawList(ImDrawData* drawData);
+    void createDeviceObjects();
+    void createFontsTexture();
     // Deletes the GL objects when their context is current; otherwise only
     // forgets them (their context frees them with itself).
     void releaseGL();
 
-    // Writes the renderer's GL state as "[ImGuiDiagnostic][backend-state]
-    // stage=..." lines to the log stream.
+    void setCursorPos(const ImGuiIO& io);
+    void updateCursorShape(const ImGuiIO& io);
+    void onMousePressedChange(QMouseEvent* event);
+    void onWheel(QWheelEvent* event);
+    void onKeyPressRelease(QKeyEvent* event);
+
+    // One "[ImGuiDiagnostic][backend-state] stage=..." line on the log
+    // stream: the GL objects, their validity, the font storage, the bound
+    // draw framebuffer and the viewport.
     void logDiagnosticState(const char* stage);
 
     ImGuiContext* context() const { return imguiContext; }
-    QWidget* widget() const { return watched; }
-    // Whether the GL objects exist (in their context).
-    bool hasGlObjects() const;
+    // The surface as a widget, or null.
+    QWidget* widget() const;
+    const ImGuiGlObjects& glObjects() const { return gl; }
+    bool hasGlObjects() const { return gl.fontTexture != 0; }
+    void setClock(Clock clock);
+
+    // Called by a wrapper that deletes this renderer.
+    void forgetWindow(WindowWrapper* wrapper);
 
 protected:
-    bool eventFilter(QObject* object, QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void renderDrawData(ImDrawData* data);
+    void dropWindow();
+    bool objectsFromOtherContext() const;
 
+    WindowWrapper* window = nullptr;
+    double time = 0.0;
+    bool mousePressed[3] = {false, false, false};
+    float mouseWheel = 0.0f;
+    float mouseWheelH = 0.0f;
+    ImGuiGlObjects gl;
+    bool resourceInvalidLogged = false;
+    bool vaoLayoutLogged = false;
     ImGuiContext* imguiContext = nullptr;
-    QPointer<QWidget> watched;
-    QElapsedTimer frameTimer;
-    std::unique_ptr<ImGuiGlObjects> gl;
+    // The context the GL objects were made in.
     QPointer<QOpenGLContext> glOwner;
+    Clock clock;
+    // The cursor shape this renderer last put on the surface (-1: none yet),
+    // so a shape the view sets itself lasts until the overlay asks for
+    // another.
+    int appliedCursorShape = -1;
 };
 
 } // namespace QtImGui

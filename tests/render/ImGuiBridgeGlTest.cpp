@@ -114,9 +114,9 @@ TEST_F(OverlayBridgeGl, ObjectsAreFreedInTheirOwnContextAndRemadeInAnother)
     ClogCapture log;
     renderer->logDiagnosticState("probe");
     const std::string line = log.text();
-    const auto at = line.find("overlayProgram=");
+    const auto at = line.find(" shader=");
     ASSERT_NE(at, std::string::npos) << line;
-    program = std::stoi(line.substr(at + 15));
+    program = std::stoi(line.substr(at + 8));
     EXPECT_TRUE(gl.glIsProgram(static_cast<GLuint>(program)));
 
     renderer->releaseGL();
@@ -142,13 +142,18 @@ TEST_F(OverlayBridgeGl, DiagnosticStateLines)
         renderer->logDiagnosticState("after-render");
         EXPECT_EQ(log.text().rfind("[ImGuiDiagnostic][backend-state] stage=after-render ", 0), 0u)
             << log.text();
-        EXPECT_NE(log.text().find(" ownContext=1 "), std::string::npos) << log.text();
+        EXPECT_NE(log.text().find(" shaderValid=yes "), std::string::npos) << log.text();
     }
     context.context.doneCurrent();
     ClogCapture log;
     renderer->logDiagnosticState("after-render");
-    EXPECT_EQ(log.text(),
-              "[ImGuiDiagnostic][backend-state] stage=after-render reason=no-context-functions\n");
+    // Without a context nothing is read: one line says so.
+    EXPECT_EQ(log.text().rfind("[ImGuiDiagnostic][backend-state] stage=after-render skipped=yes "
+                               "context=0 imguiContext=",
+                               0),
+              0u)
+        << log.text();
+    EXPECT_EQ(log.text().find('\n'), log.text().size() - 1) << log.text();
 }
 
 TEST_F(OverlayBridgeGl, WidgetInputReachesTheOverlay)
@@ -164,10 +169,12 @@ TEST_F(OverlayBridgeGl, WidgetInputReachesTheOverlay)
                           static_cast<QEvent*>(&wheel), static_cast<QEvent*>(&key)})
         QApplication::sendEvent(&widget, event);
 
-    ImGui::SetCurrentContext(renderer->context());
+    // Buttons and wheel reach ImGui with the next frame; the pointer is
+    // polled then, and a window that is not active shows none.
+    QtImGui::newFrame(ref);
     ImGuiIO& io = ImGui::GetIO();
-    EXPECT_FLOAT_EQ(io.MousePos.x, 11.0f);
-    EXPECT_FLOAT_EQ(io.MousePos.y, 21.0f);
+    EXPECT_FLOAT_EQ(io.MousePos.x, -1.0f);
+    EXPECT_FLOAT_EQ(io.MousePos.y, -1.0f);
     EXPECT_TRUE(io.MouseDown[1]);
     EXPECT_FALSE(io.MouseDown[0]);
     EXPECT_FLOAT_EQ(io.MouseWheel, 2.0f);
@@ -176,7 +183,6 @@ TEST_F(OverlayBridgeGl, WidgetInputReachesTheOverlay)
     ASSERT_EQ(io.InputQueueCharacters.Size, 1);
     EXPECT_EQ(io.InputQueueCharacters[0], u'a');
 
-    QtImGui::newFrame(ref);
     EXPECT_FLOAT_EQ(io.DisplaySize.x, static_cast<float>(GlTestContext::kSize));
     EXPECT_GT(io.DeltaTime, 0.0f);
     QtImGui::render(ref);
@@ -184,10 +190,10 @@ TEST_F(OverlayBridgeGl, WidgetInputReachesTheOverlay)
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(11, 21), Qt::RightButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(&widget, &release);
+    QtImGui::newFrame(ref);
     EXPECT_FALSE(io.MouseDown[1]);
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(&widget, &leave);
-    EXPECT_FALSE(ImGui::IsMousePosValid(&io.MousePos));
+    EXPECT_FLOAT_EQ(io.MouseWheel, 0.0f);
+    QtImGui::render(ref);
 }
 
 TEST_F(OverlayBridgeGl, SharedInitialisationMovesTheDefaultRendererToTheNewestWidget)

@@ -1,0 +1,47 @@
+#include "render/imgui_bridge/QWidgetWindowWrapper.h"
+
+#include <QCursor>
+
+namespace QtImGui {
+
+void QWidgetWindowWrapper::installEventFilter(QObject* filter)
+{
+    if (widget)
+        widget->installEventFilter(filter);
+}
+
+QSize QWidgetWindowWrapper::size() const
+{
+    return widget ? widget->geometry().size() : QSize();
+}
+
+double QWidgetWindowWrapper::devicePixelRatio() const
+{
+    return widget ? widget->devicePixelRatioF() : 1.0;
+}
+
+bool QWidgetWindowWrapper::isActive() const
+{
+    return widget && widget->isActiveWindow();
+}
+
+QPoint QWidgetWindowWrapper::mapFromGlobal(const QPoint& global) const
+{
+    return widget ? widget->mapFromGlobal(global) : global;
+}
+
+void QWidgetWindowWrapper::setCursorShape(Qt::CursorShape shape)
+{
+    if (widget)
+        widget->setCursor(QCursor(shape));
+}
+
+void QWidgetWindowWrapper::setCursorPos(const QPoint& local)
+{
+    if (!widget)
+        return;
+    QCursor::setPos(widget->mapToGlobal(local));
+    widget->setCursor(widget->cursor());
+}
+
+} // namespace QtImGui
