@@ -178,7 +178,8 @@ TEST_F(DesignProjectBinding, ProjectSummaryTexts)
     {
         const char* name;
         int machine;
-        QList<double> clamps;
+        // The collets by code; the stock panel rebuilds the diameters.
+        QVector<int> collets;
         SchemeType scheme;
         StockShapeType shape;
         const char* machineText;
@@ -198,7 +199,7 @@ TEST_F(DesignProjectBinding, ProjectSummaryTexts)
          ""},
         {"bar",
          0,
-         {6.0, 3.175},
+         {3, 1},
          SchemeType::Custom4D,
          RoundBar,
          "Quenby",
@@ -207,18 +208,18 @@ TEST_F(DesignProjectBinding, ProjectSummaryTexts)
          "RoundBar"},
         {"square bar",
          9,
-         {8.0},
+         {4},
          SchemeType::Relief4D,
          Square,
          "Other",
-         "8mm",
+         "6.35mm",
          "(X)100mm;(Y)60mm;(Z)20.5mm",
          "Square"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         project().emMachineType = c.machine;
-        project().lstClamDiameter = c.clamps;
+        project().vecClamDiameter = c.collets;
         project().emSchemeType = c.scheme;
         project().bCurSchemeWidget = false;
         StockInfo& stock = project().stStockInfo;

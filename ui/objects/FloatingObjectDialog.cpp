@@ -1,7 +1,7 @@
 #include "ui/objects/FloatingObjectDialog.h"
 
 FloatingObjectDialog::FloatingObjectDialog(const QString& name, QWidget* parent)
-    : QWidget(parent), name(name)
+    : BaseRoundedWgt(parent), name(name)
 {
     setObjectName(name);
 }

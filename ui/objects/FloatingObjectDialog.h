@@ -1,11 +1,13 @@
 #pragma once
-// A floating dialog of the Design page. Closing it tells the left menu, by
-// the dialog's name, to uncheck the button that opened it.
+// A floating dialog of the Design page: a frameless panel with rounded
+// corners. Closing it tells the left menu, by the dialog's name, to uncheck
+// the button that opened it.
+
+#include "widgets/BaseRoundedWgt.h"
 
 #include <QString>
-#include <QWidget>
 
-class FloatingObjectDialog : public QWidget
+class FloatingObjectDialog : public BaseRoundedWgt
 {
     Q_OBJECT
 

@@ -1,11 +1,13 @@
 #pragma once
-// The object list dialog of the Design page: the project's 3D models on one
-// tab and the layers of the current work coordinate system on the other.
-// Its rows are plain list items keyed by the entry id; what the user does
-// with them reaches the page as the requests below, and the page changes the
-// project and calls back to refresh the lists. It reads the project record
-// (ProjectManager) and changes nothing in it.
+// The object panel of the Design page: the project's 3D models on the Model
+// tab and the layers of the current work coordinate system on the Layers
+// tab, each in an object list, with a master visibility box per tab and a
+// button that adds a layer. It turns the lists' messages into the requests
+// below, which the page carries out on the project and the scene before it
+// calls back; the only thing the panel writes into the project itself is
+// the layer order after a drag. Main thread only; signals are direct.
 
+#include "ui/objects/CustomListWidget.h"
 #include "ui/objects/FloatingObjectDialog.h"
 
 #include <QColor>
@@ -13,9 +15,11 @@
 #include <QString>
 
 class Graphics;
-class QListWidget;
-class QListWidgetItem;
-class QPushButton;
+class QButtonGroup;
+
+namespace Ui {
+class ObjectDlg;
+}
 
 class ObjectDlg : public FloatingObjectDialog
 {
@@ -25,65 +29,78 @@ public:
     enum Tab { ModelsTab = 0, LayersTab = 1 };
 
     explicit ObjectDlg(QWidget* parent);
+    ~ObjectDlg() override;
 
-    // An item for the layer at `index` of the layer list (-1 or an index
-    // past the end: appended).
-    void add2DLayer(Graphics* layer, int index);
-    // Shows the models tab and appends an item for the model.
+    // Shows the Model tab and appends a row for the model.
     void add3DObjectModel(Graphics* model);
-    // The number of items in the layer list.
-    int getItemCounts() const;
-    // Marks the active layer of the current coordinate system.
-    void updateActiveState();
-    // Rebuilds both lists from the project and sends sigObjectIsShow for
-    // every model with its stored shown flag.
-    void updateCurrentItems();
-    // Rebuilds both lists from the project.
-    void updateAllItemFromPrj();
-    void clear2DLayer();
+    // A row for the layer at `index` of the layers list (-1 appends).
+    void add2DLayer(Graphics* layer, int index);
     void clearAllModel();
-    // The lists pick for a choosing session (true) or act normally.
-    void setPickMode(bool on) { pickMode = on; }
-    bool isPickMode() const { return pickMode; }
-    // 0 shows the models tab, 1 the layers tab; other values do nothing.
+    void clear2DLayer();
+    // Refills both lists, then shows the Model tab.
+    void updateAllItemFromPrj();
+    // Refills both lists from the project, reporting every object's shown
+    // flag by sigObjectIsShow in list order.
+    void updateCurrentItems();
+    // 0 the Model tab, 1 the Layers tab; other values do nothing.
     void currentButtonClicked(int tab);
-    int currentTab() const { return shownTab; }
     // The tab that lists a file of this path: 1 drawings and images, 0 3D
     // models and board layers, -1 anything else (by lower-case suffix).
     static int getLastFileModel(const QString& path);
+    // Marks the last active layer of the current coordinate system.
+    void updateActiveState();
+    int getItemCounts() const;
+    // While an operation's objects are chosen: no drags, no new layers.
+    void setPickMode(bool on);
+    bool isPickMode() const;
 
-    // The ids listed, in row order, and the active layer's row marking.
+    int currentTab() const;
     QList<int> layerIds() const;
     QList<int> layerItemIds() const { return layerIds(); }
-    // How often the page emptied the models list.
-    int modelClearCount() const { return modelClears; }
     QList<int> modelIds() const;
     int activeLayerRowId() const;
-    QListWidget* layerList() const { return layers; }
-    QListWidget* modelList() const { return models; }
+    int modelClearCount() const { return m_modelClears; }
+    CustomListWidget* modelList() const;
+    CustomListWidget* layerList() const;
 
 signals:
+    void sigObjectIsShow(int nGraphicsId, bool bShow, bool b3DModel);
+    void sigObjectColorChanged(int nGraphicsId, QColor color, bool b3DModel);
+    void sigActiveLayer(int ngraphicId);
+    void sigDeleteLayerOrModel(int ngraphicId, bool bModel);
+    void sigSelectLayerOrModel(QList<int> graphicIds, bool bModel);
+    void sigUnselectLayerOrModel(QList<int> graphicIds, bool bModel);
+    void sigRenameLayerOrModel(int ngraphicId, QString newName, bool bModel);
+    void sigCloneModel(int nmodelId);
+    void sigTrace3DModelContour(int nmodelId);
     void sigAddNewLayer(int index);
-    void sigActiveLayer(int id);
-    void sigObjectIsShow(int id, bool show, bool model);
-    void sigObjectColorChanged(int id, QColor colour, bool model);
-    void sigDeleteLayerOrModel(int id, bool model);
-    void sigSelectLayerOrModel(QList<int> ids, bool model);
-    void sigUnselectLayerOrModel(QList<int> ids, bool model);
-    void sigCloneModel(int id);
-    void sigTrace3DModelContour(int id);
-    void sigRenameLayerOrModel(int id, QString name, bool model);
     void sigUpdateLayersOrder();
 
-private:
-    static QListWidgetItem* itemFor(const Graphics& entry);
-    void fillFromProject(bool announceModels);
+public slots:
+    void sltCloseWindow() override;
+    void on_btnAddLayer_clicked();
+    void onCheckBoxObjectLayersToggled(bool checked);
+    void onLayerItemChecked(QListWidgetItem* item, bool checked, CustomListWidget::ItemType type);
+    void onCheckBoxObjectMoelToggled(bool checked);
+    void onModelItemChecked(QListWidgetItem* item, bool checked, CustomListWidget::ItemType type);
+    void sltGetLayersMenuSeletMessage(MenuMessageType type, QListWidgetItem* item, QString msg);
+    void sltGetModelMenuSeletMessage(MenuMessageType type, QListWidgetItem* item, QString msg);
+    void sltItemColorChanged(QListWidgetItem* item, QColor color);
+    void sltUpdate2DLayerGraphicsList(QList<Graphics*> graphicsList);
 
-    QPushButton* modelsButton = nullptr;
-    QPushButton* layersButton = nullptr;
-    QListWidget* models = nullptr;
-    QListWidget* layers = nullptr;
-    bool pickMode = false;
-    int shownTab = ModelsTab;
-    int modelClears = 0;
+private:
+    void __InitUi();
+    void __switchTab(int tab);
+    void __updateWindowHeight();
+    CustomListWidget* __getCurrentListWidget() const;
+    void updateModelVisibilityState();
+    void updateLayerVisibilityState();
+    void __setAllShown(CustomListWidget* list, bool checked, bool models);
+    QList<int> __selectedIds(const CustomListWidget* list) const;
+
+    Ui::ObjectDlg* ui = nullptr;
+    QButtonGroup* m_tabs = nullptr;
+    int m_modelLeastHeight = 0;
+    int m_layerLeastHeight = 0;
+    int m_modelClears = 0;
 };

@@ -1,15 +1,21 @@
 #pragma once
-// The read-only project summary over the operation list: machine, clamps,
-// material and stock size. It shows the texts it is given.
+// The read-only summary of the project's setup over the operation list: the
+// stock material and the stock size, with a button back to the setup page.
+// The Design page composes every text; this widget only places them.
 
 #include <QString>
 #include <QWidget>
+
+namespace Ui {
+class ProjectBasicInfoLabelsWgt;
+}
 
 class ProjectBasicInfoLabelsWgt : public QWidget
 {
     Q_OBJECT
 
 public:
+    // The texts last given, as the Design page composed them.
     struct Texts
     {
         QString machine;
@@ -22,21 +28,25 @@ public:
         QString shape;
     };
 
-    explicit ProjectBasicInfoLabelsWgt(QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit ProjectBasicInfoLabelsWgt(QWidget* parent = nullptr);
+    ~ProjectBasicInfoLabelsWgt() override;
 
-    void setProjectInfo(const QString& machine, const QString& clamps, const QString& material,
-                        const QString& materialObject, const QString& materialSpec,
-                        const QString& sizes, const bool& isFourAxis, const QString& shape)
-    {
-        shown = Texts{machine,      clamps, material,   materialObject,
-                      materialSpec, sizes,  isFourAxis, shape};
-    }
+    // The size line takes ", " and the shape when `withShape` is set; the
+    // shape's own row stays hidden.
+    void setProjectInfo(const QString& machine, const QString& collets, const QString& category,
+                        const QString& material, const QString& specification, const QString& size,
+                        const bool& withShape, const QString& shape);
     const Texts& texts() const { return shown; }
 
 signals:
-    // The summary's edit button: back to the project panel.
     void sigProjectBasicInfoLabelsWgtBack();
 
+private slots:
+    void on_btnImgProInfoLabelsSetUp_clicked();
+
 private:
+    void __hideShapeRow();
+
+    Ui::ProjectBasicInfoLabelsWgt* ui = nullptr;
     Texts shown;
 };

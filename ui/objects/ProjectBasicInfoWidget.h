@@ -1,7 +1,11 @@
 #pragma once
-// The stock, machine and material panel: the setup page of a guided scheme
-// and the project panel of custom mode. Its inputs are not built yet; it
-// keeps the layout state and file filter it is given and counts refreshes.
+// The stock, machine and material panel of the Design page: the machine and
+// its spindle collets, the stock's material in three levels (category,
+// material, specification or "other"), its shape and sizes, the tailstock of
+// a four-axis job, a quick alignment of the models to the stock and a file
+// drop area. It edits the open project's record in place, except shape and
+// sizes, which it announces by sigStockSizeChanged for the Design page to
+// store and show; it never calls the scene. Main thread only.
 
 #include "widgets/DragFileType.h"
 
@@ -10,45 +14,85 @@
 #include <QStringList>
 #include <QWidget>
 
+namespace Ui {
+class ProjectBasicInfoWidget;
+}
+
+struct ProjectInfo;
+
 class ProjectBasicInfoWidget : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ProjectBasicInfoWidget(QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit ProjectBasicInfoWidget(QWidget* parent = nullptr);
+    ~ProjectBasicInfoWidget() override;
 
-    // Refreshes the panel from the project.
-    void updateUIInfo() { ++refreshes; }
-    void setEmbeddedMode(bool on) { embedded = on; }
-    void expandWidget(const bool& expand) { expanded = expand; }
-    void refreshMaterialComboBoxes(bool keepSelection)
-    {
-        Q_UNUSED(keepSelection);
-        ++materialRefreshes;
-    }
-    // The file kinds its drop area accepts.
-    void setFilter(DragFileType kind) { filter = kind; }
-
-    int refreshCount() const { return refreshes; }
-    int materialRefreshCount() const { return materialRefreshes; }
-    bool isEmbedded() const { return embedded; }
-    bool isExpanded() const { return expanded; }
-    DragFileType dropFilter() const { return filter; }
+    // Fills the panel from the open project, giving it a machine, a material
+    // and sizes where it has none.
+    void updateUIInfo();
+    // Re-resolves the project's material choice against the reloaded lists.
+    void refreshMaterialComboBoxes(bool emitSizeChange);
+    void setEmbeddedMode(bool embedded);
+    // Unfolds (true) or folds both sections.
+    void expandWidget(const bool& expand);
+    // The file kinds the drop area accepts.
+    void setFilter(DragFileType kind);
+    DragFileType dropFilter() const { return m_filter; }
 
 signals:
-    // The stock's length, width, height and diameter (mm) and its shape.
-    void sigStockSizeChanged(double length, double width, double height, double diameter,
-                             StockShapeType shape);
-    void sigcloseBtnCheckable(QString dialogName);
-    void sigSetAnchorMode(int mode);
+    void sigStockSizeChanged(double dLength, double dWidth, double dHeight, double dDiameter,
+                             StockShapeType emShapeType);
+    void sigProjectDataModified();
+    void sigSetAnchorMode(int nAnchorMode);
     void sig3DReliefSchemeAlign();
     void sigAutoscale();
-    void sigFilterStrings(QStringList filters);
+    void sigFilterStrings(QStringList fileList);
+    void sigcloseBtnCheckable(QString dlgName);
+
+public slots:
+    void sltBtnBlankUpFold(bool checked);
+    void sltBtnDeviceUpFold(bool checked);
+    void sltCmbMachineIndexChanged(int index);
+    void sltvecDiameterChanged(bool checked);
+    void sltChkSwitchTailstockToggled(bool checked);
+    void sltRbTopCenterClicked();
+    void sltRbCenterClicked();
+    void sltRbBottomCenterClicked();
+    void sltAutoscaleClicked();
+    void sltBtnAlignClicked();
+    void on_cmbShape_activated(int index);
+    void on_btnImgSwap_clicked();
+    void on_dspbLength_editingFinished();
+    void on_dspbWidth_editingFinished();
+    void on_dspbHeight_editingFinished();
+    void on_dspbDiameter_editingFinished();
+    void sltCloseWindow();
+    void sltCmbMaterialIndexChanged(int index);
+    void sltCmbMaterial_2IndexChanged(int index);
+    void sltCmbMaterial_3IndexChanged(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    int refreshes = 0;
-    int materialRefreshes = 0;
-    bool embedded = true;
-    bool expanded = false;
-    DragFileType filter = AllFiles;
+    void __connectSignals();
+    void __loadMaterialLevel1(bool force);
+    void __loadMaterialLevel2(const QString& categoryId);
+    void __loadMaterialLevel3(const QString& materialId);
+    bool __applyMaterialDefaults(ProjectInfo& project);
+    bool __applyMachineDefault(ProjectInfo& project);
+    void __fillMaterialBoxes(ProjectInfo& project);
+    void __showMaterialPicture(const QByteArray& picture);
+    void __updateShape(int shape);
+    void __updateSizeUI(int shape);
+    void __sizeEdited(double value, double stored);
+    void __emitStockSize();
+    void __relayout();
+
+    Ui::ProjectBasicInfoWidget* ui = nullptr;
+    bool m_embedded = false;
+    DragFileType m_filter = AllFiles;
 };

@@ -1,18 +1,18 @@
 #pragma once
-// The work-origin dialog of the operation list: which machining faces the
-// project machines (Top, Bottom, and on the rotary axis also Front and
-// Back) and where the work origin lies on the stock. Confirming with at
-// least one face chosen reports the choice through sigEditCoordinate and
-// closes; with none it warns and stays open. The owner runs it modally
-// through ModalSeam::execDialog. Main thread only.
+// The work-origin dialog of the operation list: where the work origin lies
+// on the stock's top face, and which stock faces the project machines (Top,
+// Bottom, and on the rotary axis also Front and Back). It changes nothing
+// itself: OK with at least one face reports the choice through
+// sigEditCoordinate and closes; with none it warns and stays open. The
+// owner runs it modally through ModalSeam::execDialog. Main thread only.
 
 #include "model/Coordinates.h"
 
 #include <QDialog>
 
-class QCheckBox;
-class QComboBox;
-class QPushButton;
+namespace Ui {
+class SetCoordinateDlg;
+}
 
 class SetCoordinateDlg : public QDialog
 {
@@ -20,30 +20,27 @@ class SetCoordinateDlg : public QDialog
 
 public:
     explicit SetCoordinateDlg(const bool& is4D, QWidget* parent = nullptr);
+    ~SetCoordinateDlg() override;
 
-    // The default origin and only Top chosen.
+    // The front-left corner and only Top chosen.
     void reset();
-    void setCheckState(const bool& top, const bool& bottom, const bool& front, const bool& back);
-    // The rotary form offers Front and Back too; the flat form hides them
-    // (their choice is kept but not reported).
+    // All four boxes, Top included (it stays disabled).
+    void setCheckState(const bool& bShowTop, const bool& bShowBottom, const bool& bShowFront,
+                       const bool& bShowBack);
+    // The rotary form shows Front and Back and hides the origin picker; the
+    // flat form the other way round. Hidden boxes keep their state and are
+    // reported as they stand.
     void setIs4DType(const bool& is4D);
-    bool is4DType() const { return fourAxis; }
-    // The origin the dialog would report now: 11 on the rotary axis.
-    OriginPoint originPoint() const;
 
 signals:
-    void sigEditCoordinate(bool top, bool bottom, bool front, bool back, OriginPoint origin);
+    void sigEditCoordinate(const bool& bShowTop, const bool& bShowBottom, const bool& bShowFront,
+                           const bool& bShowBack, const OriginPoint& emPtType);
 
 private slots:
-    void on_btnOk_clicked();
+    void on_btnOKChange_clicked();
 
 private:
-    QCheckBox* chkTop = nullptr;
-    QCheckBox* chkBottom = nullptr;
-    QCheckBox* chkFront = nullptr;
-    QCheckBox* chkBack = nullptr;
-    QComboBox* cmbOrigin = nullptr;
-    QPushButton* btnOk = nullptr;
-    QPushButton* btnCancel = nullptr;
-    bool fourAxis = false;
+    OriginPoint __checkedOrigin() const;
+
+    Ui::SetCoordinateDlg* ui = nullptr;
 };

@@ -375,13 +375,17 @@ TEST_F(ToolpathListPanel, TheOriginDialogNeedsAFaceAndShowsTheChosenOnes)
     boxes->act([&](QDialog& dialog, const ModalSeam::BoxRecord&) {
         auto* origin = qobject_cast<SetCoordinateDlg*>(&dialog);
         EXPECT_NE(origin, nullptr);
+        // Top is greyed for the user: the faces come cleared as from a
+        // project that has none.
+        origin->setCheckState(false, false, false, false);
         dialog.show();
-        QTest::mouseClick(child<QCheckBox>(&dialog, "chkTop"), Qt::LeftButton);
-        QTest::mouseClick(child(&dialog, "btnOk"), Qt::LeftButton);
+        QTest::mouseClick(child(&dialog, "btnOKChange"), Qt::LeftButton);
         // No face: warned, still open.
         EXPECT_TRUE(dialog.isVisible());
-        QTest::mouseClick(child<QCheckBox>(&dialog, "chkBottom"), Qt::LeftButton);
-        QTest::mouseClick(child(&dialog, "btnOk"), Qt::LeftButton);
+        // On the box's mark: the box is as wide as the dialog.
+        QCheckBox* bottom = child<QCheckBox>(&dialog, "chkBottom");
+        QTest::mouseClick(bottom, Qt::LeftButton, Qt::NoModifier, QPoint(8, bottom->height() / 2));
+        QTest::mouseClick(child(&dialog, "btnOKChange"), Qt::LeftButton);
         return dialog.result();
     });
     boxes->act([&](QDialog&, const ModalSeam::BoxRecord& record) {
