@@ -6,7 +6,9 @@
 # below "data/predefines/", the view cube's atlas "data/predefines/texture.png"
 # and the axis icons below "data/ui/icons/", drawn by our own generators
 # (resources/tools), and our own files of resources/data (the workspace's
-# anti-aliasing shaders and axis-marker circle).
+# anti-aliasing shaders, axis-marker circle and axis gizmo model). The
+# machine fixture models of resources/fixtures go one folder up, below
+# "../data/predefines/", where the program reads them.
 set(BRENWICK_APP_FONT "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
 get_target_property(_brenwick_qmake Qt5::qmake IMPORTED_LOCATION)
 execute_process(COMMAND "${_brenwick_qmake}" -query QT_INSTALL_TRANSLATIONS
@@ -44,4 +46,18 @@ function(brenwick_assemble_data target)
     add_dependencies(${data_target} matcap_spheres view_aid_pictures)
   endif()
   add_dependencies(${target} ${data_target})
+
+  # Programs of sibling folders share the folder above: one target per
+  # parent folder writes it.
+  get_filename_component(parent "${dir}" DIRECTORY)
+  file(RELATIVE_PATH parent_name "${PROJECT_BINARY_DIR}" "${parent}")
+  string(MAKE_C_IDENTIFIER "fixtures_${parent_name}" fixtures_target)
+  if(NOT TARGET ${fixtures_target})
+    add_custom_target(${fixtures_target}
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${parent}/data/predefines"
+      COMMAND ${CMAKE_COMMAND} -E copy_directory "${PROJECT_SOURCE_DIR}/resources/fixtures"
+              "${parent}/data/predefines"
+      VERBATIM)
+  endif()
+  add_dependencies(${target} ${fixtures_target})
 endfunction()

@@ -1,8 +1,8 @@
 #include "render/ApplicationWorkspace.h"
 
 #include "render/Application.h"
-#include "render/GizmoCollection.h"
 #include "render/GizmoController.h"
+#include "render/gizmo/GizmoCollection.h"
 
 #include "import/LoadingManager.h"
 #include "import/image/ImageProgress.h"

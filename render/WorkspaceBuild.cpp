@@ -3,7 +3,6 @@
 
 #include "render/Application.h"
 #include "render/CustomCubeGizmo.h"
-#include "render/GizmoCollection.h"
 #include "render/GizmoController.h"
 #include "render/GizmoOverlay.h"
 #include "render/ImGUIHelper.h"
@@ -14,6 +13,7 @@
 #include "render/SelectedOutlineHelper.h"
 #include "render/SelectionRequest.h"
 #include "render/WorkspaceHooks.h"
+#include "render/gizmo/GizmoCollection.h"
 
 #include "base/AppPaths.h"
 #include "commands/CommandManager.h"
@@ -50,6 +50,7 @@
 #include "toolpath/special/Thread3DGenerator.h"
 #include "toolpath/special/VPathGenerator.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 #include <cstdio>
@@ -115,6 +116,17 @@ void addGenerators(Application& app)
     app.bladeGenerator = std::make_unique<BladeGenerator>(main);
 }
 
+// The collection reaches the workspace's scene, loader and folder through
+// these; a workspace being torn down answers null.
+GizmoHost gizmoHostOf(Application& app)
+{
+    GizmoHost host;
+    host.scene = [&app] { return app.scene.get(); };
+    host.loader = [&app] { return app.loadingManager.get(); };
+    host.programFolder = [] { return QCoreApplication::applicationDirPath().toStdWString(); };
+    return host;
+}
+
 } // namespace
 
 void buildWorkspace(Application& app, cutsim::PreviewBackend backend)
@@ -153,7 +165,7 @@ void buildWorkspace(Application& app, cutsim::PreviewBackend backend)
 
     app.mouseTrack = std::make_unique<MouseTrackRect>();
     app.gizmoController = std::make_unique<Gizmo::GizmoController>(&app);
-    app.gizmoCollection = std::make_unique<GizmoCollection>(&app);
+    app.gizmoCollection = std::make_unique<GizmoCollection>(&app, gizmoHostOf(app));
     ImRender::RenderCommand::Init();
     SetGizmoViewportSize(app.width, app.height);
 
@@ -171,13 +183,8 @@ void buildWorkspace(Application& app, cutsim::PreviewBackend backend)
     main.addNoSave(axis);
     app.axisHelper = axis;
 
-    const std::string circle = getAppDir().toStdString() + "data/ui/icons/circle.png";
-    for (Mesh* part : app.gizmoCollection->partMeshes) {
-        auto* sprite = new Sprite(glm::vec2(4.0f, 4.0f), circle);
-        sprite->setPosWorld(part->getPosWorld());
-        sprite->show(false);
-        main.add("axis_sprite", sprite);
-    }
+    // The collection makes one circle per fixture as it reads them; none is
+    // read yet.
     say("AxisMesh Circle init");
 
     addGenerators(app);
@@ -251,6 +258,8 @@ void tearDownWorkspace(Application& app)
     app.rotation4dGenerator.reset();
     app.bladeGenerator.reset();
     app.axisHelper = nullptr;
+    // The collection takes its fixtures and labels out of the scene.
+    app.gizmoCollection.reset();
     app.scene.reset();
     app.secondScene.reset();
     app.gBuffer.reset();
@@ -259,7 +268,6 @@ void tearDownWorkspace(Application& app)
     app.fxaaPass.reset();
     app.aoPass.reset();
     app.mouseTrack.reset();
-    app.gizmoCollection.reset();
     app.gizmoController.reset();
     app.viewCube.reset();
     app.cdlod.reset();

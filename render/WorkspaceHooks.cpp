@@ -12,9 +12,9 @@
 
 #include "render/Application.h"
 #include "render/ApplicationWorkspace.h"
-#include "render/GizmoCollection.h"
 #include "render/GizmoController.h"
 #include "render/WorkspaceImages.h"
+#include "render/gizmo/GizmoCollection.h"
 
 #include "cad/step/StepFaceCacheRebuild.h"
 #include "commands/CommandManager.h"
@@ -40,10 +40,10 @@ void installWorkspaceHooks(Application& app)
         if (app.gizmoCollection)
             app.gizmoCollection->selectAxis(origin);
     };
-    app.sceneView.showAxis = [&app](const glm::vec3& origin, const glm::vec3&, const glm::vec3&,
-                                    const glm::vec3&) {
+    app.sceneView.showAxis = [&app](const glm::vec3& origin, const glm::vec3& x, const glm::vec3& y,
+                                    const glm::vec3& z) {
         if (app.gizmoCollection)
-            app.gizmoCollection->selectAxis(origin);
+            app.gizmoCollection->showAxis(origin, x, y, z);
     };
     SceneView::install(&app.sceneView);
 

@@ -4,6 +4,7 @@
 #include "tests/render/WorkspaceGlFixture.h"
 
 #include "render/core/FontUtil.h"
+#include "render/gizmo/GizmoCollection.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -92,7 +93,13 @@ TEST_F(FrameDraw, ThreeDimensionalLabelsAreDrawn)
     label.verticalAlign = 1;
     label.right = glm::vec3(5, 0, 0);
     label.up = glm::vec3(0, 5, 0);
+    // A clear background: no grid, and no red arrow of the axis gizmo that
+    // the frame's coordinate system put at its origin (the collection shows
+    // its chosen gizmo again each frame, so it is unchosen too).
     app->scene->getMeshByName("grid")->show(false);
+    app->gizmoCollection->activeGizmo = nullptr;
+    if (Mesh* axis = app->scene->getMeshByName("axis_axis"))
+        axis->show(false);
     host->frame();
     const glm::vec2 at = viewPixel(*app->camera, 400, 300, label.anchor);
     const auto redNear = [&] {

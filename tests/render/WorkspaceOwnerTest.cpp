@@ -3,12 +3,12 @@
 // two hub connections.
 #include "tests/render/WorkspaceFixture.h"
 
-#include "render/GizmoCollection.h"
 #include "render/PostPass.h"
 #include "render/PostPassAO.h"
 #include "render/ScreenQuad.h"
 #include "render/core/FontUtil.h"
 #include "render/core/Material.h"
+#include "render/gizmo/GizmoCollection.h"
 #include "scene/AxisHelper.h"
 #include "scene/CubeGeometry.h"
 #include "scene/Mesh.h"

@@ -3,8 +3,9 @@
 // for as long as it lives: a real main scene with the floor grid ("grid"),
 // the axis marker ("axishelper") and one active coordinate system at the
 // origin, a camera, the real 2.5D generator, a gizmo and gizmo collection
-// that record what they are told, and a loader and picture service that a
-// test can replace. Not to be confused with WorkspaceHost, which plays the
+// that record what they are told (useRealGizmoCollection switches the
+// collection calls over to a real GizmoCollection as well), and a loader and
+// picture service that a test can replace. Not to be confused with WorkspaceHost, which plays the
 // GL view around a real Application.
 //
 // The height-map generators' services (job text, residual-stock
@@ -12,10 +13,12 @@
 //
 // Links: workspace, workspace_commands, toolpath_engine, import.
 
+#include "base/AppPaths.h"
 #include "commands/OpenedMeshes.h"
 #include "commands/WorkspaceServices.h"
 #include "import/LoadingManager.h"
 #include "render/core/Camera.h"
+#include "render/gizmo/GizmoCollection.h"
 #include "scene/AxisHelper.h"
 #include "scene/GridMesh.h"
 #include "scene/Mesh.h"
@@ -25,7 +28,9 @@
 #include "toolpath/engine/PathGenerator.h"
 #include "workspace/HeightMapServiceBinding.h"
 
+#include <QString>
 #include <glm/gtc/matrix_transform.hpp>
+
 #include <glm/vec2.hpp>
 
 #include <array>
@@ -84,7 +89,9 @@ public:
     {
         HeightMapServiceBinding::unbind();
         WorkspaceServices::unbind(this);
-        // The generator holds the scene: it goes first.
+        // The collection takes its meshes out of the scene; the generator
+        // holds the scene: both go first.
+        realCollection.reset();
         generator.reset();
         mainScene.reset();
     }
@@ -132,6 +139,22 @@ public:
     std::vector<Mesh*> collectionMeshes;
     std::vector<glm::vec3> axisPoints;
     glm::vec2 workAreaExtent{400.0f, 400.0f};
+    // Set by useRealGizmoCollection: told everything the recording is told.
+    std::unique_ptr<GizmoCollection> realCollection;
+
+    // A real collection on the main scene and `files`, reading its models
+    // beside the test program (whose target assembles the data folders).
+    GizmoCollection& useRealGizmoCollection()
+    {
+        GizmoHost host;
+        host.scene = [this] { return mainScene.get(); };
+        host.loader = [this] { return &files; };
+        host.programFolder = [] {
+            return QString::fromUtf8(getAppDir()).chopped(1).toStdWString();
+        };
+        realCollection = std::make_unique<GizmoCollection>(nullptr, std::move(host));
+        return *realCollection;
+    }
 
     // Creation and view state.
     int creation = CreationNone;
@@ -226,11 +249,34 @@ public:
     void setMousePickPending(bool on) override { pickPending = on; }
 
     bool hasGizmoCollection() const override { return gizmoCollection; }
-    void setWorkAreaSize(const glm::vec3& size) override { workAreaSizes.push_back(size); }
-    void placeGizmosForHalfSize(const glm::vec3& half) override { halfSizes.push_back(half); }
-    void updateRulerMesh(const glm::vec4& area, float) override { rulerAreas.push_back(area); }
-    std::vector<Mesh*> gizmoMeshes() const override { return collectionMeshes; }
-    void selectAxis(const glm::vec3& point) override { axisPoints.push_back(point); }
+    void setWorkAreaSize(const glm::vec3& size) override
+    {
+        workAreaSizes.push_back(size);
+        if (realCollection)
+            realCollection->set_value(size);
+    }
+    void placeGizmosForHalfSize(const glm::vec3& half) override
+    {
+        halfSizes.push_back(half);
+        if (realCollection)
+            realCollection->updatePositionWithHalfSize(half);
+    }
+    void updateRulerMesh(const glm::vec4& area, float value) override
+    {
+        rulerAreas.push_back(area);
+        if (realCollection)
+            realCollection->updateRulerMesh(area, value);
+    }
+    std::vector<Mesh*> gizmoMeshes() const override
+    {
+        return realCollection ? realCollection->partMeshes : collectionMeshes;
+    }
+    void selectAxis(const glm::vec3& point) override
+    {
+        axisPoints.push_back(point);
+        if (realCollection)
+            realCollection->selectAxis(point);
+    }
     void setWorkAreaExtent(float x, float y) override { workAreaExtent = glm::vec2(x, y); }
 
     PathGenerator* pathGenerator() override { return generator.get(); }
