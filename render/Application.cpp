@@ -16,7 +16,7 @@
 #include "render/core/Camera.h"
 #include "render/core/MeshDashedLineMaterial.h"
 #include "render/core/MeshOutlineMaterial.h"
-#include "render/gcodeview/GcodeViewer.h"
+#include "render/gcodepreview/GcodeViewer.h"
 #include "scene/AxisHelper.h"
 #include "scene/Scene.h"
 #include "simulation/preview/CDLOD.h"

@@ -28,7 +28,7 @@
 #include "render/core/MeshOutlineMaterial.h"
 #include "render/core/ShaderProgram.h"
 #include "render/core/TextureManager.h"
-#include "render/gcodeview/GcodeViewer.h"
+#include "render/gcodepreview/GcodeViewer.h"
 #include "scene/AxisHelper.h"
 #include "scene/DynamicGeometry.h"
 #include "scene/Mesh.h"

@@ -21,7 +21,7 @@
 #include "render/core/FontUtil.h"
 #include "render/core/GlFunctions.h"
 #include "render/core/MeshOutlineMaterial.h"
-#include "render/gcodeview/GcodeViewer.h"
+#include "render/gcodepreview/GcodeViewer.h"
 #include "scene/AxisHelper.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"

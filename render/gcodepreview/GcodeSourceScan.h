@@ -1,0 +1,28 @@
+#pragma once
+// The second reading of a G-code job: what the program reader does not
+// keep. The header's maximum feed rate (within the first 50 lines), the
+// moves the cutting-time estimate needs, and the Base64 text of the
+// embedded thumbnail block.
+
+#include "render/gcodepreview/TimeSegment.h"
+
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace Controller {
+
+struct SourceScan
+{
+    // 0 when the header gives none.
+    float maxFeedRate = 0.0f;
+    std::vector<TimeSegment> timeSegments;
+    std::string thumbnailBase64;
+};
+
+// Reads `in` from where it stands to its end. Throws std::runtime_error on
+// a read error or a broken thumbnail block, and the standard conversion
+// errors for a word whose number does not read.
+SourceScan scanSource(std::istream& in);
+
+} // namespace Controller

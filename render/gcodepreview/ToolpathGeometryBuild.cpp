@@ -1,0 +1,112 @@
+#include "render/gcodepreview/ToolpathGeometryBuild.h"
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
+namespace Controller {
+
+namespace {
+
+bool isMotion(const std::string& command)
+{
+    return command == "G0" || command == "G1" || command == "G2" || command == "G3";
+}
+
+bool passes(const std::map<std::int32_t, bool>& filter, std::int32_t number)
+{
+    if (filter.empty())
+        return true;
+    const auto found = filter.find(number);
+    return found != filter.end() && found->second;
+}
+
+Vertex vertexAt(const glm::vec3& p, const cutsim::CNCMove& move)
+{
+    Vertex v;
+    v.x = p.x;
+    v.y = p.y;
+    v.z = p.z;
+    v.color = move.power;
+    v.line_no = static_cast<float>(static_cast<std::int32_t>(move.lineNumber));
+    v.tool = static_cast<float>(move.toolNumber);
+    return v;
+}
+
+} // namespace
+
+bool drawablePair(const cutsim::CNCMove& previous, const cutsim::CNCMove& move)
+{
+    return previous.toolNumber == move.toolNumber && move.toolNumber > 0 &&
+           previous.toolpathNumber == move.toolpathNumber && isMotion(move.command);
+}
+
+DrawableSummary summarizeDrawable(const std::vector<cutsim::CNCMove>& moves)
+{
+    DrawableSummary summary;
+    CutBounds box = CutBounds::empty();
+    bool anyCut = false;
+    for (std::size_t m = 1; m < moves.size(); ++m) {
+        if (!drawablePair(moves[m - 1], moves[m]))
+            continue;
+        const glm::vec3& a = moves[m - 1].programPosition;
+        const glm::vec3& b = moves[m].programPosition;
+        summary.totalDistance += glm::distance(a, b);
+        if (moves[m].command != "G0") {
+            box.widen(a.x, a.y, a.z);
+            box.widen(b.x, b.y, b.z);
+            anyCut = true;
+        }
+    }
+    summary.cutBox = anyCut ? box : CutBounds{};
+    return summary;
+}
+
+LineGeometry buildToolpathGeometry(const std::vector<cutsim::CNCMove>& moves,
+                                   const std::map<std::int32_t, bool>& toolVisibility,
+                                   const std::map<std::int32_t, bool>& toolpathVisibility,
+                                   std::vector<SegmentRange>& ranges)
+{
+    LineGeometry geometry;
+    ranges.clear();
+    if (moves.size() < 2)
+        return geometry;
+    std::size_t counted = 0;
+    bool first = true;
+    for (std::size_t m = 1; m < moves.size(); ++m) {
+        const cutsim::CNCMove& move = moves[m];
+        if (!drawablePair(moves[m - 1], move) || !passes(toolVisibility, move.toolNumber) ||
+            !passes(toolpathVisibility, move.toolpathNumber))
+            continue;
+        const glm::vec3& a = moves[m - 1].programPosition;
+        const glm::vec3& b = move.programPosition;
+        if (first) {
+            geometry.min = glm::min(a, b);
+            geometry.max = glm::max(a, b);
+            first = false;
+        } else {
+            geometry.min = glm::min(geometry.min, glm::min(a, b));
+            geometry.max = glm::max(geometry.max, glm::max(a, b));
+        }
+        geometry.maxLine = std::max(geometry.maxLine, static_cast<std::int32_t>(move.lineNumber));
+        if (!ranges.empty() && ranges.back().second == m)
+            ranges.back().second = m + 1;
+        else
+            ranges.emplace_back(m, m + 1);
+        if (a != b)
+            ++counted;
+    }
+    geometry.vertices.reserve(2 * counted + 16);
+    for (const SegmentRange& range : ranges) {
+        for (std::size_t m = range.first; m < range.second; ++m) {
+            const glm::vec3& a = moves[m - 1].programPosition;
+            const glm::vec3& b = moves[m].programPosition;
+            if (a == b)
+                continue;
+            geometry.vertices.push_back(vertexAt(a, moves[m]));
+            geometry.vertices.push_back(vertexAt(b, moves[m]));
+        }
+    }
+    return geometry;
+}
+
+} // namespace Controller

@@ -1,0 +1,40 @@
+#pragma once
+// The toolpath of a parsed program as the preview draws it: segments
+// between consecutive moves of one tool (above 0) in one toolpath, filtered
+// by the visible tools and toolpaths.
+
+#include "render/gcodepreview/CutBounds.h"
+#include "render/gcodepreview/LineGeometry.h"
+
+#include "cutsim/CNC.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace Controller {
+
+// A run of consecutive drawn segments [first, last) of move indices.
+using SegmentRange = std::pair<std::size_t, std::size_t>;
+
+// The pair (m - 1, m) can be drawn.
+bool drawablePair(const cutsim::CNCMove& previous, const cutsim::CNCMove& move);
+
+struct DrawableSummary
+{
+    float totalDistance = 0.0f;
+    // The box of the cutting pairs; all zeros without one.
+    CutBounds cutBox;
+};
+DrawableSummary summarizeDrawable(const std::vector<cutsim::CNCMove>& moves);
+
+// An empty filter lets everything through; otherwise a number must be
+// listed and true.
+LineGeometry buildToolpathGeometry(const std::vector<cutsim::CNCMove>& moves,
+                                   const std::map<std::int32_t, bool>& toolVisibility,
+                                   const std::map<std::int32_t, bool>& toolpathVisibility,
+                                   std::vector<SegmentRange>& ranges);
+
+} // namespace Controller
