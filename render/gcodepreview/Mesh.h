@@ -16,6 +16,9 @@
 #include "render/gcodepreview/Shader.h"
 #include "render/gcodepreview/Vertex.h"
 
+#include <QOpenGLContext>
+#include <QPointer>
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
@@ -24,8 +27,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-class QOpenGLContext;
 
 namespace Controller {
 
@@ -100,7 +101,8 @@ private:
     ProgramTexts programTexts;
     Shader program;
     bool programTried = false;
-    QOpenGLContext* madeIn = nullptr;
+    // Null once that context is gone: its names went with it.
+    QPointer<QOpenGLContext> madeIn;
     std::uint32_t vao = 0, vbo = 0, ebo = 0;
     std::uint32_t axisVao = 0, axisVbo = 0, axisEbo = 0;
     bool mainDirty = true;

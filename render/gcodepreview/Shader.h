@@ -5,13 +5,14 @@
 // through the deferred-release list of the context that made it, by
 // releaseGL() or the destructor, which never call OpenGL themselves.
 
+#include <QOpenGLContext>
+#include <QPointer>
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <string>
-
-class QOpenGLContext;
 
 namespace Controller {
 
@@ -51,7 +52,8 @@ private:
     int location(const std::string& name);
 
     bool linked = false;
-    QOpenGLContext* madeIn = nullptr;
+    // Null once that context is gone: its names went with it.
+    QPointer<QOpenGLContext> madeIn;
 };
 
 } // namespace Controller

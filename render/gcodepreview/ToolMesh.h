@@ -10,13 +10,14 @@
 #include "cutsim/CNCToolInfo.h"
 #include "cutsim/Mesh.h"
 
+#include <QOpenGLContext>
+#include <QPointer>
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
 #include <vector>
-
-class QOpenGLContext;
 
 namespace Controller {
 
@@ -59,7 +60,8 @@ private:
     Shader program;
     bool programTried = false;
     bool uploaded = false;
-    QOpenGLContext* madeIn = nullptr;
+    // Null once that context is gone: its names went with it.
+    QPointer<QOpenGLContext> madeIn;
     std::vector<float> data;
 };
 

@@ -11,6 +11,7 @@
 #include "render/gcodepreview/ToolMeshManager.h"
 #include "tests/scene/GlTestContext.h"
 
+#include "cutsim/CNC.h"
 #include "cutsim/CNCToolInfo.h"
 
 #include <QOpenGLFunctions_4_1_Core>
@@ -260,6 +261,41 @@ TEST_F(PreviewDrawGl, CuttersAreEightyPercentOpaque)
         EXPECT_NEAR(over[0][k], channel(0.8f * lit * colour[k]), 3) << "channel " << k;
         EXPECT_NEAR(over[1][k] - over[0][k], channel(0.2f), 3) << "channel " << k;
     }
+}
+
+TEST_F(PreviewDrawGl, OnlyToolsWithAPoseAreDrawn)
+{
+    cutsim::CNC program;
+    for (int n = 1; n <= 2; ++n) {
+        cutsim::CNCToolInfo tool;
+        tool.number = n;
+        tool.diameter = 0.2f;
+        tool.profileRadii = {0.1f, 0.1f};
+        tool.profileHeights = {0.0f, 1.0f};
+        program.tools.push_back(tool);
+    }
+    Controller::ToolMeshManager manager;
+    manager.createFromParsedCNC(program);
+    ASSERT_EQ(manager.meshTable().size(), 2u);
+    manager.setToolPosition(2, glm::vec3(0.5f, 0.5f, 0.0f), 0.0f);
+    const auto drawnAt = [&](float x, float y) {
+        const Rgba px = at(x, y);
+        return px[0] + px[1] + px[2] > 0;
+    };
+    ctx.clear();
+    manager.drawAll(kView, kProjection);
+    EXPECT_TRUE(drawnAt(0.5f, 0.5f)) << "tool 2 at its pose";
+    EXPECT_FALSE(drawnAt(0.0f, 0.0f)) << "tool 1 has no pose";
+
+    manager.visible = false;
+    ctx.clear();
+    manager.drawAll(kView, kProjection);
+    EXPECT_FALSE(drawnAt(0.5f, 0.5f));
+    manager.visible = true;
+    manager.clearToolPositions();
+    ctx.clear();
+    manager.drawAll(kView, kProjection);
+    EXPECT_FALSE(drawnAt(0.5f, 0.5f));
 }
 
 TEST_F(PreviewDrawGl, MissingUniformIsReported)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <istream>
 #include <stdexcept>
 #include <string>
@@ -281,4 +282,27 @@ TEST(PreviewModelLoad, WorkspaceViewerNeverTouchesTheVariableTable)
     EXPECT_EQ(CNC::vars.bounds(), CutBounds::empty()) << "a publishing viewer starts empty";
     device.loadContent("T1\nG1 X5 Y6 Z-1 F100\nG1 X15 Y16 Z-2\n");
     EXPECT_EQ(CNC::vars.bounds(), (CutBounds{5, 15, 6, 16, -2, -1}));
+}
+
+TEST(PreviewModelLoad, RotaryProgramsAreTurnedByTheReader)
+{
+    GcodeViewer flat;
+    flat.loadContent("T1\nG1 X0 Y0 Z5 F100\nG1 X10\n");
+    EXPECT_EQ(flat.getGCodeType(), 0);
+
+    // A 90-degree turn about X carries (x, 0, 5) to (x, -5, 0); the reader
+    // splits the move into short steps along the turn.
+    GcodeViewer rotary;
+    rotary.loadContent("T1\nG1 X0 Y0 Z5 A0 F100\nG1 X10 A90\n");
+    EXPECT_EQ(rotary.getGCodeType(), 1);
+    ASSERT_NE(rotary.parsedProgram(), nullptr);
+    const std::vector<cutsim::CNCMove>& moves = rotary.parsedProgram()->moves;
+    ASSERT_GT(moves.size(), 2u);
+    const glm::vec3 end = moves.back().programPosition;
+    EXPECT_NEAR(end.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(std::hypot(end.y, end.z), 5.0f, 1e-4f);
+    EXPECT_NEAR(std::fabs(end.y), 5.0f, 1e-4f);
+    const Controller::LineGeometry& drawn = rotary.getPendingGeometry();
+    EXPECT_TRUE(drawn.vertices.empty()) << "handed to the mesh";
+    EXPECT_EQ(rotary.lineMesh()->arrayVertexCount(), 2 * (moves.size() - 1) + 16);
 }
