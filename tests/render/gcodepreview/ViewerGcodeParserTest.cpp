@@ -211,6 +211,11 @@ TEST(ViewerGcodeParser, OneLineMakesAtMostTheCappedPoints)
     EXPECT_LE(arc.path.size(), 65537u);
     EXPECT_EQ(arc.path.back().x, 10.0);
     EXPECT_EQ(arc.path.back().y, 0.0);
+    // Written with an exponent, "e15" is a word of its own: R1 is shorter
+    // than half the chord, and the arc is only its target.
+    CNC exponent = parsed({"G2 X10 Y0 R1e15"});
+    ASSERT_EQ(exponent.path.size(), 1u);
+    EXPECT_EQ(exponent.path[0].x, 10.0);
 
     CNC drill = parsed({"G0 X0 Y0 Z5", "G91 G81 X1 Z-3 R-2 L2000000000"});
     EXPECT_LE(drill.path.size(), 65537u);
