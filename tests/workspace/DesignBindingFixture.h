@@ -6,6 +6,7 @@
 //
 // Links: design_page, workspace_commands, toolpath_engine, import.
 
+#include "cad/step/selection/StepFaceChooseState.h"
 #include "pcb/workflow/PCBWorkflowController.h"
 #include "project/ProjectManager.h"
 #include "render/core/Geometry.h"
@@ -15,7 +16,6 @@
 #include "tests/support/HeadlessWorkspace.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/design/MenuListWidget.h"
-#include "ui/objects/ChooseObjStepFaceSelectionSession.h"
 #include "ui/objects/ObjectDialogs.h"
 #include "ui/operations/KnifePathControl.h"
 #include "ui/schemes/SchemeStepWidget.h"
@@ -76,7 +76,7 @@ protected:
     void SetUp() override
     {
         resetFacadeState();
-        ChooseObjStepFaceSelectionSession::reset();
+        StepFaceSelection::resetStepFaceChooseStateForTest();
         workspace = std::make_unique<HeadlessWorkspace>();
         page = std::make_unique<BindingPage>(1.0f);
         rightPanel = child<QStackedWidget>("stackedWidget");

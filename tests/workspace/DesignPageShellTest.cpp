@@ -13,6 +13,7 @@
 #include "ui/design/MenuListWidget.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/objects/ObjectDialogs.h"
+#include "ui/objects/SelectObject3DCard.h"
 #include "ui/objects/SelectObjectPopupBase.h"
 #include "ui/operations/KnifePathControl.h"
 #include "workspace/MainWidget.h"
@@ -155,7 +156,7 @@ TEST_F(DesignPageShell, OutsideClicksCloseTheFloatingDialogsButTheViewAndStatusB
 TEST_F(DesignPageShell, ChoosingControlsKeepTheObjectDialogOpen)
 {
     auto* chooser = addToRightPanel<ChooseObjBtnWgt>();
-    auto* popup = addToRightPanel<SelectObjectPopupBase>();
+    auto* popup = addToRightPanel<SelectObject3DCard>();
     auto* insidePopup = new QLabel(QStringLiteral("card"), popup);
     insidePopup->resize(40, 20);
     insidePopup->show();
@@ -190,7 +191,8 @@ TEST_F(DesignPageShell, AnInputOfTheRightPanelEndsAChoosingSessionALabelDoesNot)
     label->setText(QStringLiteral("depth"));
     auto* spin = addToRightPanel<QSpinBox>();
     auto* chooser = addToRightPanel<ChooseObjBtnWgt>();
-    chooser->setDialogOpen(true);
+    // A visible context of its own: its dialog counts as open.
+    chooser->setExternalChooseContextWidget(addToRightPanel<QWidget>());
     page->sltStartChooseObj({}, chooser, 0);
     ASSERT_EQ(page->currentChooseWidget(), chooser);
     EXPECT_TRUE(page->mainWidget()->application()->keyShiftSimulation);
@@ -248,6 +250,7 @@ TEST_F(DesignPageShell, MainFileShortcutsEndASessionAndStillReachTheirReceivers)
     };
     for (const Case& c : cases) {
         auto* chooser = addToRightPanel<ChooseObjBtnWgt>();
+        chooser->startChooseObj(0);
         page->sltStartChooseObj({}, chooser, 0);
         const int before = receiver->presses;
         QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
@@ -316,11 +319,13 @@ TEST_F(DesignPageShell, ChoosingResultsReachTheButtonTheOperationListOrNobody)
     // A button inside an open popup is the only receiver.
     panels->setCurrentIndex(2);
     auto* inPopup = addToRightPanel<ChooseObjBtnWgt>();
-    inPopup->setInsideOpenChoosePopup(true);
-    inPopup->setDialogOpen(true);
+    // Its popup: a visible choose context of its own.
+    QWidget openPopup;
+    openPopup.show();
+    inPopup->setExternalChooseContextWidget(&openPopup);
     page->sltStartChooseObj({}, inPopup, 0);
     page->__setObjectList(ids, 2, true);
-    EXPECT_EQ(inPopup->chosenIds(), ids);
+    EXPECT_EQ(inPopup->getObjectIDList(), ids);
     EXPECT_EQ(list->chooseResults(), 1);
     // Its popup is still open: it stays registered.
     EXPECT_EQ(page->currentChooseWidget(), inPopup);
@@ -331,7 +336,7 @@ TEST_F(DesignPageShell, ChoosingResultsReachTheButtonTheOperationListOrNobody)
     auto* plain = addToRightPanel<ChooseObjBtnWgt>();
     page->sltStartChooseObj({}, plain, 0);
     page->__setObjectList(ids, 2, true);
-    EXPECT_EQ(plain->chosenCount(), 2);
+    EXPECT_EQ(plain->getObjCount(), 2);
     EXPECT_EQ(list->chooseResults(), 2);
     EXPECT_EQ(page->currentChooseWidget(), nullptr);
 }

@@ -5,6 +5,7 @@
 // the object list pick, the setup page's drop filter and file imports.
 #include "tests/workspace/DesignBindingFixture.h"
 
+#include "model/Drill3DPath.h"
 #include "model/Paths.h"
 #include "model/Pocket2DPath.h"
 #include "render/core/Geometry.h"
@@ -129,21 +130,27 @@ TEST_F(SchemeContext, PagesAddedAsWidgetsMissTheClearAndMenuWiring)
     EXPECT_EQ(pcb->pagesBound(), (QList<QWidget*>{lent}));
 
     menu->setEnabled(true);
+    // A face session runs; only the wired page's clear ends it.
+    StepFaceSelection::beginSimilarityChoose(true);
     emit lent->sigClearChooseObj();
     emit lent->sigEnableMenuList(false);
-    EXPECT_EQ(ChooseObjStepFaceSelectionSession::endCount(), 0);
+    EXPECT_TRUE(StepFaceSelection::isSimilarityChooseActive());
     EXPECT_TRUE(menu->isEnabled());
 
     emit wired->sigClearChooseObj();
     emit wired->sigEnableMenuList(false);
-    EXPECT_EQ(ChooseObjStepFaceSelectionSession::endCount(), 1);
+    EXPECT_FALSE(StepFaceSelection::isSimilarityChooseActive());
     EXPECT_FALSE(menu->isEnabled());
 
-    // Both begin a scheme-page face session before the page's own start.
+    // Both begin a scheme-page face session before the page's own start:
+    // for a 3D drill only a start from a scheme page begins a hole choice.
+    Drill3DPath drill;
+    drill.setType(PathType::Drill3D);
+    ProjectManager::getInstance().setCurPath(&drill);
     emit lent->sigStartChooseObj({}, lent, 1);
-    EXPECT_EQ(ChooseObjStepFaceSelectionSession::activeButton(), lent);
-    EXPECT_EQ(ChooseObjStepFaceSelectionSession::activeSource(),
-              ChooseObjStepFaceSelectionSession::SchemePage);
+    EXPECT_EQ(StepFaceSelection::stepFaceChooseState().chooseSessionKind,
+              StepFaceSelection::StepFaceChooseSessionKind::ThreadHole);
+    ProjectManager::getInstance().setCurPath(nullptr);
 }
 
 TEST_F(SchemeContext, WalkingThePagesSetsButtonsIndexAndPageId)

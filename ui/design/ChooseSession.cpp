@@ -1,5 +1,6 @@
 #include "ui/design/ChooseSession.h"
 
+#include "cad/step/selection/DisplayCounts.h"
 #include "cad/step/selection/StepFaceChooseState.h"
 #include "cad/step/selection/StepFaceSelectionMaps.h"
 #include "commands/WorkspaceServices.h"
@@ -73,17 +74,14 @@ std::vector<std::string> uuidsOf(const std::vector<Mesh*>& meshes)
     return ids;
 }
 
-// The count a choose button shows: the plain count, or the chosen faces
-// when the button counts faces (the face counting proper belongs to the
-// face selection).
-int chooseDisplayCount(StepFaceDisplayCountMode mode, const StepFaceSelectionMap& map, int count)
+using StepFaceSelection::StepFaceDisplayCountMode;
+
+// The count a choose button shows: the face selection's count for the
+// button's mode, else the plain count.
+int chooseDisplayCount(StepFaceDisplayCountMode mode, const std::vector<Mesh*>& meshes,
+                       const StepFaceSelectionMap& map, int count)
 {
-    if (mode == PlainCount || map.empty())
-        return count;
-    int faces = 0;
-    for (const auto& entry : map)
-        faces += static_cast<int>(entry.second.size());
-    return faces;
+    return StepFaceSelection::getStepFaceDisplayCount(mode, meshes, map, count, 0);
 }
 
 // Sets a flag for the length of a scope.
@@ -289,10 +287,10 @@ void ChooseSession::onSelectionChanged(const std::vector<Mesh*>& meshes)
                       : ProjectManager::getInstance().getCurPath();
     const StepFaceDisplayCountMode mode =
         ChooseObjStepFaceSelectionSession::stepFaceDisplayCountMode(m_in.state.button, path);
-    if (StepFaceSelection::isSimilarityChooseActive() || mode != PlainCount ||
+    if (StepFaceSelection::isSimilarityChooseActive() || mode != StepFaceDisplayCountMode::Faces ||
         StepFaceSelection::hasCurrentChooseFaceSelectionChanged())
-        count =
-            chooseDisplayCount(mode, StepFaceSelection::captureStepFaceSelectionMap(meshes), count);
+        count = chooseDisplayCount(mode, meshes,
+                                   StepFaceSelection::captureStepFaceSelectionMap(meshes), count);
     m_in.handOver(ids, count, false);
 }
 
@@ -310,8 +308,9 @@ void ChooseSession::end(bool contour)
     Paths* path = ProjectManager::getInstance().getCurPath();
     const StepFaceDisplayCountMode mode =
         ChooseObjStepFaceSelectionSession::stepFaceDisplayCountMode(m_in.state.button, path);
-    if (mode != PlainCount || StepFaceSelection::hasCurrentChooseFaceSelectionChanged())
-        count = chooseDisplayCount(mode, StepFaceSelectionMap(), count);
+    if (mode != StepFaceDisplayCountMode::Faces ||
+        StepFaceSelection::hasCurrentChooseFaceSelectionChanged())
+        count = chooseDisplayCount(mode, meshes, StepFaceSelectionMap(), count);
     if (m_in.state.button && m_in.state.button->supportsSameGroupPick()) {
         facade.clearSame2DGroupCache();
         m_in.state.sameGroupSelection.clear();
@@ -332,7 +331,7 @@ void ChooseSession::end(bool contour)
         }
         path->setStepMeshFaceSelectionMap(map);
         if (!map.empty())
-            count = chooseDisplayCount(mode, map, count);
+            count = chooseDisplayCount(mode, meshes, map, count);
     }
     m_in.handOver(ids, count, true);
 

@@ -53,7 +53,7 @@ void CutterPathDesignArea::__initKnifePathControl()
     connect(list, &KnifePathControl::sigStartChooseObj, this,
             [](std::vector<std::string>, QWidget* button, int chooseType) {
                 ChooseObjStepFaceSelectionSession::beginStepFaceSimilarityChooseSession(
-                    button, chooseType, ChooseObjStepFaceSelectionSession::OperationList);
+                    button, chooseType, ChooseObjStepFaceSelectionSession::FromToolpathList);
             });
     connect(list, &KnifePathControl::sigStartChooseObj, this,
             &CutterPathDesignArea::sltStartChooseObj);

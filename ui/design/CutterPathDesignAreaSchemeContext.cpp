@@ -18,7 +18,7 @@ namespace {
 void beginSchemePageFaceSession(std::vector<std::string>, QWidget* button, int chooseType)
 {
     ChooseObjStepFaceSelectionSession::beginStepFaceSimilarityChooseSession(
-        button, chooseType, ChooseObjStepFaceSelectionSession::SchemePage);
+        button, chooseType, ChooseObjStepFaceSelectionSession::FromSchemePage);
 }
 
 void endFaceSession()

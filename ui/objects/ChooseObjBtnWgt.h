@@ -1,17 +1,34 @@
 #pragma once
-// The choose-objects button of an operation card, popup or scheme card. The
-// Design page registers the button of the running choosing session and asks
-// it where a click belongs; its popup and card are not built yet, so the
-// open states are kept as plain flags its owner sets.
+// The choose-objects button: a row of three buttons (choose, confirm,
+// clear) through which the user chooses what one operation works on. An
+// outer button (on an operation card, a scheme item card or a scheme page)
+// owns a selection popup and writes the final choice into its operation;
+// an inner button (inside a popup, setIsInDlg(true)) only reports the
+// start, end and clearing of its session and shows the live count. The
+// Design page names the button that receives the scene selection in
+// sigStartChooseObj and reports back through setChooseObjList.
+//
+// Lifetime: the outer button owns its popup. The popup has no parent at
+// first and becomes a child of the main window when it opens, so the
+// button's destructor hides and disconnects it and deletes it through the
+// event loop (the popup may be the sender of the call that destroys the
+// button's card); a main window that goes first takes it along, which
+// the guarded pointer notices.
 
+#include "ui/objects/CurrentCard.h"
+
+#include <QPointer>
 #include <QWidget>
 
 #include <string>
 #include <vector>
 
 class Paths;
-// Same-2D group modes (Same2DGroupCache.h): 0 none, 1 equal circles, 2
-// equal circles, rectangles and boxes.
+class QPushButton;
+class SelectObject3DCard;
+class SelectObjectPopupBase;
+// Same-2D group modes: 0 none, 1 equal circles, 2 equal circles,
+// rectangles and boxes.
 enum class Choose2DSameGroupMode : int;
 
 class ChooseObjBtnWgt : public QWidget
@@ -20,73 +37,105 @@ class ChooseObjBtnWgt : public QWidget
 
 public:
     explicit ChooseObjBtnWgt(QWidget* parent = nullptr);
+    ~ChooseObjBtnWgt() override;
 
-    bool isDialogOpen() const { return dialogOpen; }
-    bool isSelectObjectCardOpen() const { return cardOpen; }
-    bool isInsideOpenChoosePopup() const { return insideOpenPopup; }
-    bool getIsEndChoose() const { return endChoose; }
-    // The widget is the button, inside it, or one of the widgets registered
-    // as part of its choosing context.
-    bool isClickInsideChooseContext(const QWidget* widget) const;
+    // --- configuration ---
+    void setPathInfo(Paths* path);
+    Paths* getPathInfo() const { return pPathInfo; }
+    void setChooseType(const CurrentCard& card);
+    CurrentCard getChooseType() const { return emCurrentCard; }
+    void setIsInDlg(const bool& inDlg);
+    bool getIsInDlg() const { return nIsInDlg != 0; }
+    void setIsShowChooseDlg(const bool& show);
+    void setDefaultText(const QString& text);
+    void setExternalChooseContextWidget(QWidget* widget);
+    void setSameDiameter(bool on);
+    void setSameDepth(bool on);
+    bool getSameDiameter() const;
+    bool getSameDepth() const { return bSameDepth; }
+    void setStepFaceAutoSelectMode(StepFaceAutoSelectMode mode);
+    StepFaceAutoSelectMode getStepFaceAutoSelectMode() const { return emAutoSelectMode; }
+    std::vector<std::string> getObjectIDList() const { return lstObjID; }
+    int getObjCount() const { return nObjCount; }
+    bool getIsEndChoose() const { return bIsEndChoose; }
+    void setObjectIDList(const std::vector<std::string>& ids) { lstObjID = ids; }
+    void setObjCount(int count) { nObjCount = count; }
+    // The popup, null until one is needed (inner buttons never have one).
+    SelectObjectPopupBase* popup() const;
 
-    // Ends the session from outside: the selection is committed.
-    void forceFinishSelection();
-    // The live or final choice.
-    void setChooseObjList(const std::vector<std::string>& ids, int count, bool end);
-
-    void setDialogOpen(bool open) { dialogOpen = open; }
-    void setSelectObjectCardOpen(bool open) { cardOpen = open; }
-    void setInsideOpenChoosePopup(bool inside) { insideOpenPopup = inside; }
-    void addChooseContextWidget(const QWidget* widget) { contextWidgets.push_back(widget); }
-
-    // The operation the button chooses for; null when none (not owned).
-    Paths* getPathInfo() const { return path; }
-    void setPathInfo(Paths* chosenFor) { path = chosenFor; }
-
-    // The type of the card the button sits on. The 2D pocket (12), 2D
-    // thread (13) and 2D drill (14) scheme cards pick groups of equal 2D
-    // shapes with one click.
-    int getCardType() const { return cardType; }
-    void setCardType(int type) { cardType = type; }
-    // SameShape for the pocket card, SameCircle for the thread and drill
-    // cards, None for every other.
+    // --- same-group picking of the 2D scheme cards ---
     Choose2DSameGroupMode getSameGroupPickMode() const;
     bool supportsSameGroupPick() const;
-    // The open card's same-diameter option, else the stored flag; false
-    // for a card without same-group picking.
     bool isAutoSelectSameGroupEnabled() const;
-    void setAutoSelectSameGroup(bool on) { autoSelectSameGroup = on; }
-    void setCardSameDiameterOption(bool on) { cardSameDiameter = on; }
 
-    // What reached the button.
-    const std::vector<std::string>& chosenIds() const { return ids; }
-    int chosenCount() const { return count; }
-    std::vector<std::string> getObjectIDList() const { return ids; }
-    int getObjCount() const { return count; }
-    // The kind of choosing the button starts (0 whole objects).
-    int getChooseType() const { return chooseType; }
-    void setChooseType(int type) { chooseType = type; }
-    // Empties the chosen list.
-    void clearChoose();
-    // Starts the object choosing of its card, as a click on it does.
+    // --- session control ---
     void startChoose();
+    void startChooseObj(const int& emChooseType);
+    void clearChoose();
+    void commitSelectionFinish();
+    void forceFinishSelection();
+
+    // --- context tests ---
+    bool isDialogOpen() const;
+    bool isInsideOpenChoosePopup() const { return isDialogOpen(); }
+    bool isSelectObjectCardOpen() const;
+    bool isClickInsideChooseContext(const QWidget* w) const;
 
 signals:
-    void sigStartChooseObj(std::vector<std::string> lstObjID, QWidget* widget, int emChooseType);
-    void sigEndChooseObj(bool bContour);
+    void sigStartChooseObj(std::vector<std::string> lstObjID, QWidget* widget,
+                           int emChooseType = 0);
+    void sigEndChooseObj(bool bContour = false);
     void sigClearChooseObjs();
+    void sigGenerateContour();
+    void sigClearContour();
+    void sigCloseChooseDlg();
+    void sigEnableMenuList(bool bEnable);
+    void sigSameDiameterChanged(bool checked);
+    void sigSameDepthChanged(bool checked);
+    void sigChooseResultCommitted(std::vector<std::string> lstObjID, int nCount);
+    void sigSelectionExplicitlyConfirmed(std::vector<std::string> lstObjID, int nCount);
+
+public slots:
+    void setChooseObjList(const std::vector<std::string>& ids, const int& nCount, const bool& bEnd);
+    void setChooseObjList(const std::vector<std::string>& ids, const int& nCount)
+    {
+        setChooseObjList(ids, nCount, false);
+    }
+    void on_btnChooseObj_clicked(bool checked);
+    void on_btnImgOkObj_clicked();
+    void on_btnImgDelObj_clicked();
+    void sltChooseDlgFinished(const std::vector<std::string>& ids, int nCount);
 
 private:
-    bool dialogOpen = false;
-    bool cardOpen = false;
-    bool insideOpenPopup = false;
-    bool endChoose = false;
-    Paths* path = nullptr;
-    int cardType = -1;
-    bool autoSelectSameGroup = false;
-    bool cardSameDiameter = false;
-    std::vector<const QWidget*> contextWidgets;
-    std::vector<std::string> ids;
-    int count = 0;
-    int chooseType = 0;
+    void __updateButtonAppearance(int count, bool checked, bool ended);
+    void __finishSelection(bool explicitConfirm);
+    void __initPopup();
+    void __connectPopupSignals();
+    void __dropPopup();
+    bool __shouldUsePopup() const { return nIsInDlg == 0; }
+    bool __popupUsesEmbeddedExecutor() const;
+    bool __popupReceivesLiveSelection() const;
+    bool __is3DPopup() const;
+    int __popupChooseType() const;
+    SelectObject3DCard* __popupCard() const;
+    SelectObject3DCard* __findOwnerCard() const;
+    SelectObjectPopupBase* __findOwnerPopup() const;
+    void __hidePopup();
+    bool __externalContextVisible() const;
+
+    QPushButton* btnChooseObj = nullptr;
+    QPushButton* btnImgOkObj = nullptr;
+    QPushButton* btnImgDelObj = nullptr;
+    bool bIsEndChoose = true;
+    int nIsInDlg = 0;
+    QString strDefaultText;
+    Paths* pPathInfo = nullptr;
+    std::vector<std::string> lstObjID;
+    int nObjCount = 0;
+    QPointer<SelectObjectPopupBase> pPopup;
+    CurrentCard emCurrentCard = CardUnset;
+    bool bSameDiameter = false;
+    bool bSameDepth = false;
+    StepFaceAutoSelectMode emAutoSelectMode = AutoSelectNone;
+    QPointer<QWidget> pExternalChooseContext;
 };

@@ -1,33 +1,28 @@
 #pragma once
-// The STEP-face similarity choosing session of a choose-objects button. The
-// face search is not built yet; the session keeps which button runs it and
-// from where, and counts its starts and ends.
+// Turns the start of a choose session into the STEP-face choose session of
+// the face selection (similarity, hole or thread-wall choice, with its
+// options), ends it, and says how the chosen faces are counted for the
+// button that shows them. Static functions only; the session itself is
+// the face selection's one process-wide state.
+
+#include "cad/step/selection/DisplayCounts.h"
 
 class Paths;
 class QWidget;
 
-// How a choose button counts a face selection: 0 the plain object count,
-// 1 the chosen faces.
-enum StepFaceDisplayCountMode : int { PlainCount = 0, FaceCount = 1 };
-
 class ChooseObjStepFaceSelectionSession
 {
 public:
-    // Where the session was started from.
-    enum ChooseSource { SchemePage = 0, OperationList = 1 };
+    // Where the session was started.
+    enum ChooseSource { FromSchemePage = 0, FromToolpathList = 1 };
 
-    static void beginStepFaceSimilarityChooseSession(QWidget* button, int chooseType,
+    // `widget` and `emChooseType` as sigStartChooseObj carried them; only
+    // choose type 1 leaves a face session running.
+    static void beginStepFaceSimilarityChooseSession(QWidget* widget, int emChooseType,
                                                      ChooseSource source);
     static void endStepFaceSimilarityChooseSession();
-    // How the button shows the count of a face choice for the operation:
-    // the plain count until face counting is built.
-    static StepFaceDisplayCountMode stepFaceDisplayCountMode(QWidget* button, Paths* path);
-
-    // The running session's button (null when none runs) and source.
-    static const QWidget* activeButton();
-    static ChooseSource activeSource();
-    static int beginCount();
-    static int endCount();
-    // Forgets everything (tests).
-    static void reset();
+    static StepFaceSelection::StepFaceDisplayCountMode stepFaceDisplayCountMode(Paths* path);
+    // The button's own operation, when it has one, stands for `path`.
+    static StepFaceSelection::StepFaceDisplayCountMode stepFaceDisplayCountMode(QWidget* widget,
+                                                                                Paths* path);
 };

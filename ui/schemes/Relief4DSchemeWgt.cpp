@@ -213,7 +213,7 @@ Relief4DSchemeWgt::Relief4DSchemeWgt(QWidget* parent) : QWidget(parent)
     detail->setText(tr("Select one or more 3D models to automatically generate 4-axis rotary "
                        "carving toolpaths."));
     btnAddRoughCutter->hide();
-    wgtChooseObj->setChooseType(1);
+    wgtChooseObj->setChooseType(CardObjects);
     updateListHeight(lwRoughCutter);
     updateListHeight(lwFineCutter);
 }

@@ -33,7 +33,7 @@ std::unique_ptr<ChooseObjBtnWgt> buttonFor(Paths* path, int cardType = 0)
 {
     auto button = std::make_unique<ChooseObjBtnWgt>();
     button->setPathInfo(path);
-    button->setCardType(cardType);
+    button->setChooseType(static_cast<CurrentCard>(cardType));
     return button;
 }
 
@@ -170,18 +170,21 @@ TEST_F(ChooseSessionsTest, AClearWithThePopupOpenKeepsTheRestrictions)
     pocket.setType(PathType::Pocket2D);
     auto button = buttonFor(&pocket);
     page->sltEnableMenuList(true);
-    button->setDialogOpen(true);
+    // A visible context of the button's: its dialog counts as open.
+    auto context = std::make_unique<QWidget>();
+    context->show();
+    button->setExternalChooseContextWidget(context.get());
     page->sltStartChooseObj({a->uuid}, button.get(), 0);
     EXPECT_FALSE(editActionsEnabled());
 
     page->sltClearChooseObj();
     EXPECT_FALSE(page->isChoosing());
     EXPECT_TRUE(selection().empty());
-    EXPECT_TRUE(button->chosenIds().empty());
+    EXPECT_TRUE(button->getObjectIDList().empty());
     EXPECT_EQ(page->currentChooseWidget(), button.get());
     EXPECT_FALSE(editActionsEnabled());
 
-    button->setDialogOpen(false);
+    context->hide();
     page->sltCloseChooseDlg(&pocket);
     EXPECT_EQ(page->currentChooseWidget(), nullptr);
     EXPECT_TRUE(editActionsEnabled());
@@ -375,20 +378,20 @@ TEST_F(ChooseSessionsTest, SameGroupCompletionPicksEqualCirclesTogether)
     Drill2DPath drill;
     drill.setType(PathType::Drill2D);
     auto button = buttonFor(&drill, 14);
-    button->setAutoSelectSameGroup(true);
+    button->setSameDiameter(true);
     page->sltStartChooseObj({a1->uuid, a2->uuid, a3->uuid}, button.get(), 0);
     ASSERT_EQ(selection(), (std::vector<Mesh*>{a1, a2, a3}));
 
     facade->selectedMeshes({a1->uuid, a2->uuid, a3->uuid, b1->uuid});
     EXPECT_EQ(selection(), (std::vector<Mesh*>{a1, a2, a3, b1, b2}));
-    EXPECT_EQ(button->chosenIds(),
+    EXPECT_EQ(button->getObjectIDList(),
               (std::vector<std::string>{a1->uuid, a2->uuid, a3->uuid, b1->uuid, b2->uuid}));
 
     facade->selectedMeshes({a1->uuid, a3->uuid, b1->uuid, b2->uuid});
     EXPECT_EQ(selection(), (std::vector<Mesh*>{b1, b2}));
 
     // With the option off a click stays as it is.
-    button->setAutoSelectSameGroup(false);
+    button->setSameDiameter(false);
     facade->selectedMeshes({b1->uuid});
     EXPECT_EQ(selection(), (std::vector<Mesh*>{b1}));
 }

@@ -230,6 +230,21 @@ void KnifePathDragWdg::buildForm()
     wgtChooseObj->setObjectName(QStringLiteral("wgtChooseObj"));
     wgtChooseObj->setFixedHeight(32);
     layoutBody->addWidget(wgtChooseObj);
+    // The button's session reaches the list, and through it the Design page.
+    connect(wgtChooseObj, &ChooseObjBtnWgt::sigStartChooseObj, this,
+            &KnifePathDragWdg::sigStartChooseObj);
+    connect(wgtChooseObj, &ChooseObjBtnWgt::sigEndChooseObj, this,
+            &KnifePathDragWdg::sigEndChooseObj);
+    connect(wgtChooseObj, &ChooseObjBtnWgt::sigClearChooseObjs, this,
+            &KnifePathDragWdg::sigClearChooseObj);
+    connect(wgtChooseObj, &ChooseObjBtnWgt::sigGenerateContour, this,
+            &KnifePathDragWdg::sigGenerateContour);
+    connect(wgtChooseObj, &ChooseObjBtnWgt::sigClearContour, this,
+            &KnifePathDragWdg::sigClearContour);
+    connect(wgtChooseObj, &ChooseObjBtnWgt::sigCloseChooseDlg, this,
+            &KnifePathDragWdg::sigCloseChooseDlg);
+    connect(wgtChooseObj, &ChooseObjBtnWgt::sigEnableMenuList, this,
+            &KnifePathDragWdg::sigEnableMenuList);
 
     CardQuickPanel::Hooks hooks;
     hooks.changed = [this] {
@@ -312,7 +327,7 @@ void KnifePathDragWdg::setPathInfo(Paths* operation)
     updateListWidgetHeight();
     emit checkBoxArrow->toggled(checkBoxArrow->isChecked());
     wgtChooseObj->setChooseObjList(path->getSelectedMeshesUuid(), path->getSelectObjCount(), true);
-    btnImgShowDetail->setEnabled(wgtChooseObj->chosenCount() > 0);
+    btnImgShowDetail->setEnabled(wgtChooseObj->getObjCount() > 0);
 
     const Qt::CheckState wanted = path->getShowState() ? Qt::Checked : Qt::Unchecked;
     if (chkIsShowKnife->checkState() == wanted)
@@ -419,7 +434,7 @@ void KnifePathDragWdg::updatePathName()
 void KnifePathDragWdg::setChooseObjList(const std::vector<std::string>& ids, const int& count,
                                         const bool& end)
 {
-    if (ids != wgtChooseObj->chosenIds()) {
+    if (ids != wgtChooseObj->getObjectIDList()) {
         updatePathState(PathState(0));
         ProjectManager::getInstance().setIsProjectChanged(true);
     }

@@ -164,7 +164,7 @@ TEST_F(SchemePageValidation, RequiredInputsOfThreeDCards)
     auto* first = cardAt<Contour3DSchemeItemWgt>(*page, 0);
     Contour3DSchemeItemInfo info = first->getSchemeItemInfo();
     info.nModelObjCount = 2; // with no model ids: the chosen meshes count
-    info.nSelectObjCount = 0;
+    info.nSelectObjCount = 1;
     info.lstSelectMashID = {"m"};
     first->setSchemeItemInfo(info);
     reason.clear();
@@ -221,6 +221,7 @@ TEST_F(SchemePageValidation, FinishingOutsideTheRoughedModelsAsksFirst)
     auto* unknown = cardAt<Pocket3DSchemeItemWgt>(*page, 0);
     Pocket3DSchemeItemInfo info = unknown->getSchemeItemInfo();
     info.lstSelectMashID = {"gone"};
+    info.nSelectObjCount = 1;
     unknown->setSchemeItemInfo(info);
     auto* finishing = cardAt<Pocket3DSchemeItemWgt>(*page, 1);
     info.lstSelectMashID = {body->uuid};

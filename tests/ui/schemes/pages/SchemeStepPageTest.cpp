@@ -7,6 +7,7 @@
 #include "tests/support/WaitFor.h"
 
 #include "ui/objects/ChooseObjBtnWgt.h"
+#include "ui/objects/SelectObject3DCard.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -135,7 +136,13 @@ TEST_F(SchemeStepPage, ChoosingStartsByItselfOnlyOnTwoDLaserAndThreeDPages)
         ASSERT_TRUE(testwait::pumpUntil("two event-loop turns", [&] { return turned; }));
         EXPECT_EQ(started, c.starts ? 1 : 0);
         if (c.starts) {
-            EXPECT_EQ(from, page->schemeItems().at(0)->findChild<ChooseObjBtnWgt*>("wgtChooseObj"));
+            // The card's button opens its selection card, whose executor
+            // runs the session.
+            auto* button = page->schemeItems().at(0)->findChild<ChooseObjBtnWgt*>("wgtChooseObj");
+            ASSERT_NE(button, nullptr);
+            auto* selectCard = qobject_cast<SelectObject3DCard*>(button->popup());
+            ASSERT_NE(selectCard, nullptr);
+            EXPECT_EQ(from, selectCard->chooseObjBtn());
         }
     }
 }
