@@ -7,6 +7,7 @@
 // executor, that runs the session with the Design page. The card relays
 // the executor's session signals as the popup contract's.
 
+#include "ui/objects/CurrentCard.h"
 #include "ui/objects/SelectObjectPopupBase.h"
 
 class ChooseObjBtnWgt;
