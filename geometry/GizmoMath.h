@@ -1,10 +1,11 @@
 #pragma once
-// The transform gizmo library's matrix maths and typed manipulations, and
-// the relative-transform maths that the scene nodes use.
+// The transform gizmo library's matrix maths, manipulation and typed
+// transforms, and the relative-transform maths that the scene nodes use.
 
 #include "geometry/ObjectTransform.h"
 #include "geometry/gizmo/GizmoComponents.h"
 #include "geometry/gizmo/GizmoContext.h"
+#include "geometry/gizmo/GizmoManipulate.h"
 #include "geometry/gizmo/GizmoTypedTransforms.h"
 #include "geometry/gizmo/GizmoTypes.h"
 

@@ -9,19 +9,6 @@ void SetGizmoViewportSize(int, int)
 {
 }
 
-namespace ImGuizmo {
-
-void BeginFrame()
-{
-}
-
-bool IsOver()
-{
-    return false;
-}
-
-} // namespace ImGuizmo
-
 namespace ImRender {
 
 void RenderCommand::Init()

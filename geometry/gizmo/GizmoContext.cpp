@@ -22,6 +22,11 @@ OPERATION PlaneTranslationBits(int axis)
     return bits[axis];
 }
 
+void SetDrawSink(DrawSink* sink)
+{
+    Context().DrawList = sink;
+}
+
 void SetRect(float x, float y, float width, float height)
 {
     GizmoContext& c = Context();

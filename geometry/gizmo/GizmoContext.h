@@ -7,13 +7,14 @@
 #include "geometry/gizmo/GizmoTypes.h"
 #include "geometry/gizmo/GizmoVector.h"
 
-struct ImDrawList;
-
 namespace ImGuizmo {
+
+class DrawSink;
 
 struct GizmoContext
 {
-    ImDrawList* DrawList = nullptr;
+    // Where all gizmo drawing goes; without one nothing is drawn.
+    DrawSink* DrawList = nullptr;
     ImGuizmo::Style Style;
     MODE Mode = LOCAL;
 
@@ -73,6 +74,13 @@ struct GizmoContext
     OPERATION LastOperation = static_cast<OPERATION>(~0);
     bool AllowAxisFlip = true;
     float GizmoSizeClipSpace = 0.1f;
+
+    // Input frames seen so far, and the frame whose Manipulate call last
+    // computed the per-call fields (-1 when a typed transform or the view
+    // cube computed them since): a hover query reads those fields only
+    // while they belong to this frame's gizmo.
+    int FrameCount = 0;
+    int ManipulateFrame = -1;
 };
 
 // The process's gizmo state.
@@ -83,6 +91,8 @@ const vec_t& UnitDirection(int axis);
 // The translation bits the plane handle normal to the axis needs.
 OPERATION PlaneTranslationBits(int axis);
 
+// Sends all gizmo drawing to `sink` (null: draw nothing).
+void SetDrawSink(DrawSink* sink);
 void SetRect(float x, float y, float width, float height);
 void SetOrthographic(bool orthographic);
 // Disabling also ends any running drag.

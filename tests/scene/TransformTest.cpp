@@ -11,6 +11,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -139,6 +140,23 @@ TEST(Transform, DecomposedTransformsFollowTheMatrices)
     // Scale, then rotations about x, y, z in degrees, then translation.
     node->setTransform(glm::vec3(2, 2, 2), glm::vec3(0, 0, 90), glm::vec3(1, 0, 0));
     expectVec3Near(parentPoint(*node, {1, 0, 0}), {1, 2, 0});
+}
+
+TEST(Transform, ComponentScalesNearZeroAreRaisedToAThousandth)
+{
+    // A zero scale would make the node's matrix singular: it could no
+    // longer be picked, inverted or scaled back.
+    const float tiny[] = {0.0f, 1e-8f, -1e-8f};
+    for (float s : tiny) {
+        SCOPED_TRACE(s);
+        Mesh node("node", nullptr, MeshType::Model);
+        node.setTransform(glm::vec3(s, 2.0f, s), glm::vec3(0, 0, 0), glm::vec3(1, 2, 3));
+        EXPECT_NEAR(glm::length(glm::vec3(node.localMatrix[0])), 0.001f, 1e-7f);
+        EXPECT_NEAR(glm::length(glm::vec3(node.localMatrix[1])), 2.0f, 1e-6f);
+        EXPECT_NEAR(glm::length(glm::vec3(node.localMatrix[2])), 0.001f, 1e-7f);
+        EXPECT_TRUE(std::isfinite(glm::determinant(glm::inverse(node.worldMatrix))));
+        expectVec3Near(node.getPosLocal(), {1, 2, 3});
+    }
 }
 
 TEST(Transform, WorldBoundsAreCachedAndInvalidated)
