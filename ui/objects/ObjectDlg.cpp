@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QIcon>
 #include <QSignalBlocker>
 
 namespace {
@@ -51,6 +52,8 @@ ObjectDlg::~ObjectDlg()
 void ObjectDlg::__InitUi()
 {
     ui->titleWdg->setContentsMargins(16, 0, 16, 0);
+    ui->btnAddLayer->setIcon(QIcon(QStringLiteral(":/images/Basic/btnAdd.svg")));
+    ui->btnAddLayer->setToolTip(tr("Add Layer"));
     connect(ui->titleWdg, &MenuTitleWdg::sigCloseWindow, this, &ObjectDlg::sltCloseWindow);
     ui->widget_ContainersObjectModel->setAttribute(Qt::WA_Hover);
     ui->widget_ContainersObjectLayers->setAttribute(Qt::WA_Hover);

@@ -2,6 +2,8 @@
 
 #include "ui_ProjectBasicInfoLabelsWgt.h"
 
+#include <QIcon>
+
 #include <initializer_list>
 
 ProjectBasicInfoLabelsWgt::ProjectBasicInfoLabelsWgt(QWidget* parent)
@@ -9,6 +11,8 @@ ProjectBasicInfoLabelsWgt::ProjectBasicInfoLabelsWgt(QWidget* parent)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_TranslucentBackground);
+    ui->btnImgProInfoLabelsSetUp->setIcon(QIcon(QStringLiteral(":/images/Basic/btnEdit.svg")));
+    ui->btnImgProInfoLabelsSetUp->setToolTip(tr("Back to the setup"));
     // Machine, collets and the specification are set but not shown: the
     // summary reads category "," material and the size.
     for (QWidget* hidden : std::initializer_list<QWidget*>{

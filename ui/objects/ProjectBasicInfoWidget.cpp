@@ -82,6 +82,15 @@ ProjectBasicInfoWidget::ProjectBasicInfoWidget(QWidget* parent)
         box->setRange(1.0, 500.0);
     ui->dspbHeight->setRange(0.5, 500.0);
     ui->cmbDiameter->hide();
+    // The swap column: an arrow each way around the button that swaps.
+    ui->lblUp->setPixmap(QIcon(QStringLiteral(":/images/Basic/moveUp.svg")).pixmap(20, 20));
+    ui->lblDown->setPixmap(QIcon(QStringLiteral(":/images/Basic/moveDown.svg")).pixmap(20, 20));
+    ui->lblUp->setAlignment(Qt::AlignCenter);
+    ui->lblDown->setAlignment(Qt::AlignCenter);
+    ui->btnImgSwap->setIcon(QIcon(QStringLiteral(":/images/Basic/swapSides.svg")));
+    ui->btnImgSwap->setToolTip(tr("Swap length and width"));
+    ui->label_addPicture->setPixmap(
+        QIcon(QStringLiteral(":/images/Basic/btnImportImg.svg")).pixmap(32, 32));
     ui->label_lineFirst->setAlignment(Qt::AlignHCenter);
     ui->label_lineSecond->setAlignment(Qt::AlignHCenter);
     ui->label_lineFirst->setText(tr("Click to load or drag and drop the model file"));

@@ -10,20 +10,27 @@
 #include "render/Application.h"
 #include "render/core/Camera.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
 #include "workspace/MainWidget.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <glm/glm.hpp>
 
@@ -212,6 +219,61 @@ inline bool clickView(MainWidget& view, const glm::vec3& world)
     }
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, at);
     return true;
+}
+
+// A right click at `at` of the widget as the window system delivers one:
+// the press, the context menu event at the same place, the release.
+inline bool rightClick(QWidget* widget, const QPoint& at)
+{
+    if (!reachable(widget))
+        return false;
+    QTest::mousePress(widget, Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &menu);
+    QTest::mouseRelease(widget, Qt::RightButton, Qt::NoModifier, at);
+    return true;
+}
+
+// Drags the row `from` of a list with the left button and lets it go at
+// `to` (a point of the list's viewport). The press and the first moves go
+// to the viewport; they start the list's drag, which runs an event loop
+// of its own and follows the pointer of the window, so the rest of the
+// gesture (moves towards `to`, then the release) is sent to the window
+// from inside that loop. True when the whole gesture was sent.
+inline bool dragRow(QAbstractItemView& view, const QModelIndex& from, const QPoint& to)
+{
+    QWidget* viewport = view.viewport();
+    if (!reachable(viewport) || !from.isValid())
+        return false;
+    view.scrollTo(from);
+    const QPoint start = view.visualRect(from).center();
+    QWidget* top = viewport->window();
+    QWindow* window = top->windowHandle();
+    if (!window) {
+        ADD_FAILURE() << "the list has no window";
+        return false;
+    }
+    const QPoint begin = viewport->mapTo(top, start);
+    const QPoint end = viewport->mapTo(top, to);
+    bool released = false;
+    QTimer::singleShot(0, viewport, [&] {
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(window, begin + (end - begin) * step / 4);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, end);
+        released = true;
+    });
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, start);
+    // The first move makes the view ready to drag, one past the drag
+    // distance starts it.
+    // The moves carry the held button, as the window system's do.
+    for (const QPoint& at :
+         {start + QPoint(0, 1), start + QPoint(0, QApplication::startDragDistance() + 2)}) {
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    // Without a drag the gesture ends in this thread's own loop.
+    return testwait::pumpUntil("the drag's release", [&] { return released; });
 }
 
 // Saves the window's picture as `name`.png in the test's output folder and
