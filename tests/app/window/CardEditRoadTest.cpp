@@ -133,6 +133,10 @@ TEST_F(CardEditRoad, EndDepthAndCutterChangedOnTheCardThenGenerated)
     // it arranges the library.
     ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
     project.stStockInfo.materialobj.materialId = "a1";
+    // The collet codes are what the project panel fills the diameters from
+    // (code 3 is the 6 mm collet).
+    if (!project.vecClamDiameter.contains(3))
+        project.vecClamDiameter.append(3);
     if (!project.lstClamDiameter.contains(6.0))
         project.lstClamDiameter.append(6.0);
 

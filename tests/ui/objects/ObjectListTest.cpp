@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -336,6 +337,36 @@ TEST_F(ObjectListRows, ADoubleClickSelectsAlsoInPickMode)
                   type == CustomListWidget::LayerRow ? int(LayerSelect) : int(ModelSelect));
         EXPECT_EQ(messages.back().id, 2);
     }
+}
+
+TEST_F(ObjectListRows, AColourIsStoredOnlyWhenOneWasPicked)
+{
+    makeRows(CustomListWidget::ModelRow, 2);
+    std::vector<QColor> offered;
+    QColor answer;
+    list->setColorChooser([&](const QColor& initial, QWidget* parent, const QString& title) {
+        EXPECT_EQ(parent, list.get());
+        EXPECT_EQ(title, "Select Color");
+        offered.push_back(initial);
+        return answer;
+    });
+    std::vector<QColor> changed;
+    QObject::connect(list.get(), &CustomListWidget::itemColorChanged, list.get(),
+                     [&](QListWidgetItem*, QColor colour) { changed.push_back(colour); });
+    auto* button = list->rowWidget(list->item(1))->findChild<QPushButton*>("btnColor");
+    ASSERT_NE(button, nullptr);
+
+    QTest::mouseClick(button, Qt::LeftButton); // cancelled
+    EXPECT_TRUE(changed.empty());
+    EXPECT_EQ(list->item(1)->data(CustomListWidget::kColorRole).value<QColor>(),
+              QColor(20, 20, 30));
+
+    answer = QColor(0x12, 0x34, 0x56);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(offered, (std::vector<QColor>{QColor(20, 20, 30), QColor(20, 20, 30)}));
+    EXPECT_EQ(changed, (std::vector<QColor>{answer}));
+    EXPECT_EQ(list->item(1)->data(CustomListWidget::kColorRole).value<QColor>(), answer);
+    EXPECT_TRUE(button->styleSheet().contains("#123456"));
 }
 
 } // namespace

@@ -213,4 +213,27 @@ TEST_F(ObjectListPanel, ADropReordersTheSystemsOwnLayersByTheRowsIds)
     EXPECT_EQ(reorders, 1);
 }
 
+TEST_F(ObjectListPanel, SelectReportsEverySelectedModelOnce)
+{
+    project().lst3DModels = {object(7), object(8), object(9)};
+    panel->updateCurrentItems();
+    std::vector<QList<int>> selected;
+    QObject::connect(panel.get(), &ObjectDlg::sigSelectLayerOrModel, panel.get(),
+                     [&](QList<int> ids, bool model) {
+                         EXPECT_TRUE(model);
+                         selected.push_back(ids);
+                     });
+    CustomListWidget* rows = panel->modelList();
+    for (int row : {2, 0, 1})
+        rows->item(row)->setSelected(true);
+    menus.choose(QStringLiteral("Select"));
+    rightClick(rows, 0);
+    ASSERT_EQ(selected.size(), 1u);
+    QList<int> ids;
+    for (const QListWidgetItem* item : rows->selectedItems())
+        ids << item->data(CustomListWidget::kIdRole).toInt();
+    EXPECT_EQ(selected[0], ids);
+    EXPECT_EQ(selected[0].size(), 3);
+}
+
 } // namespace
