@@ -1,0 +1,220 @@
+// Choosing what a 3D pocket works on, by hand in the program's own window:
+// a new custom three-axis project, a STEP plate (a bore of diameter 10 cut
+// through along its top, a 45 degree chamfer on one edge) added through
+// the left menu, a 3D pocket made through "Add Toolpath", and its card's
+// choose-objects button: the selection card opens beside the right panel
+// and starts a similarity choice, "Select All Curved Surfaces" takes the
+// bore's faces, "Select All Inclined Surfaces" the chamfer, and the card's
+// confirm writes the plate, the shown count and the face map into the
+// operation. Only input events reach the widgets; file dialogs and boxes
+// are answered by the modal seam. The window's picture is saved with the
+// card open.
+
+#include "app/window/ApplicationStyle.h"
+#include "cad/step/selection/StepFaceChooseState.h"
+#include "cad/step/selection/StepFaceQueries.h"
+#include "model/Coordinates.h"
+#include "model/Paths.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
+#include "tests/app/window/ByHand.h"
+#include "tests/app/window/ChooseObjectsPlate.h"
+#include "tests/app/window/RoadSteps.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/WaitFor.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "ui/objects/ChooseObjBtnWgt.h"
+#include "ui/objects/ChooseObjStepFaceSelectionSession.h"
+#include "ui/objects/SelectObject3DCard.h"
+#include "ui/operations/KnifePathControl.h"
+#include "ui/operations/list/KnifePathDragWdg.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+using testwait::pumpUntil;
+
+// The STEP face mesh of the plate (not its group, which has the same
+// kind), once the loader has put it in the scene.
+Mesh* stepFacesOf(Scene& scene)
+{
+    Mesh* found = nullptr;
+    for (auto& layer : scene.layers)
+        for (Mesh* root : layer.second)
+            if (root)
+                root->traverse([&](Mesh* node) {
+                    if (!found && node->kind == MeshType::StepModel &&
+                        !node->stepFaceCache.stepFaceRecords.empty())
+                        found = node;
+                });
+    return found;
+}
+
+std::vector<int> facesWhere(Mesh* mesh, bool (*test)(const StepFaceRecord&))
+{
+    std::vector<int> ids;
+    for (const StepFaceRecord& r : mesh->stepFaceCache.stepFaceWorldRecords)
+        if (test(r))
+            ids.push_back(r.faceIndex);
+    return ids;
+}
+
+bool isBoreFace(const StepFaceRecord& r)
+{
+    return r.surfaceKind == 1 && std::abs(r.axis.y) > 0.99f;
+}
+
+bool isChamferFace(const StepFaceRecord& r)
+{
+    const float length = glm::length(r.axis);
+    return r.surfaceKind == 0 && length > 0 &&
+           std::abs(std::abs(r.axis.z) / length - 0.7071f) < 0.01f;
+}
+
+bool holdsAll(const std::vector<int32_t>& list, const std::vector<int>& ids)
+{
+    for (int id : ids)
+        if (std::find(list.begin(), list.end(), id) == list.end())
+            return false;
+    return true;
+}
+
+class ChooseObjectsRoad : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        resetFacadeState();
+        StepFaceSelection::resetStepFaceChooseStateForTest();
+        applyApplicationStyle(*qApp);
+    }
+    void TearDown() override
+    {
+        WindowFixture::TearDown();
+        StepFaceSelection::resetStepFaceChooseStateForTest();
+        resetFacadeState();
+    }
+};
+
+TEST_F(ChooseObjectsRoad, APocketsFacesChosenThroughItsSelectionCard)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    window = new MainWindow(&translator, nullptr);
+    window->resize(1600, 900);
+    window->show();
+    ASSERT_TRUE(pumpUntil("the window on screen", [&] { return window->isVisible(); }));
+    window->activateWindow();
+    ASSERT_TRUE(
+        pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+
+    roadsteps::DesignPage design;
+    ASSERT_TRUE(roadsteps::newCustom3AxisProject(*window, design));
+    CutterPathDesignArea* page = design.page;
+    Scene& scene = *design.scene;
+
+    // The plate through the left menu's Add.
+    const QString plateFile = files.filePath("plate.step");
+    ASSERT_TRUE(chooseroad::writePlate(plateFile.toStdString()));
+    script.answerFile({plateFile});
+    ASSERT_TRUE(byhand::click(page, QStringLiteral("MenuBtn_Add")));
+    Mesh* plate = nullptr;
+    ASSERT_TRUE(pumpUntil("the plate in the scene", [&] { return (plate = stepFacesOf(scene)); }));
+    // The face data arrives after the triangles.
+    ASSERT_TRUE(pumpUntil("the plate's face records", [&] {
+        plate = stepFacesOf(scene);
+        return plate && StepFaceSelection::ensureCurrentStepFaceSignatures(plate);
+    }));
+    const std::vector<int> bore = facesWhere(plate, isBoreFace);
+    const std::vector<int> chamfer = facesWhere(plate, isChamferFace);
+    ASSERT_FALSE(bore.empty());
+    ASSERT_FALSE(chamfer.empty()); // the bore splits it in two
+
+    // A 3D pocket through "Add Toolpath", then back to its card.
+    Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+    ASSERT_NE(system, nullptr);
+    ASSERT_TRUE(byhand::click(page, QStringLiteral("Next")));
+    ASSERT_TRUE(byhand::click(page, QStringLiteral("btnTxtAddPath")));
+    // The 3D kinds lie below the 2D ones: the user scrolls down to them.
+    QWidget* kindName = nullptr;
+    for (QWidget* widget : byhand::findAll(page, QStringLiteral("3D Pocket")))
+        if (widget->isVisible())
+            kindName = widget;
+    ASSERT_TRUE(byhand::scrollTo(kindName));
+    ASSERT_TRUE(roadsteps::clickKindCard(page, QStringLiteral("3D Pocket")));
+    ASSERT_TRUE(pumpUntil("the pocket", [&] { return system->getPath().size() == 1; }));
+    Paths* pocket = system->getPath().first();
+    ASSERT_EQ(pocket->getType(), PathType::Pocket3D);
+    ASSERT_TRUE(pumpUntil("the dialog's return", [&] {
+        return roadsteps::shownNamed(page, QStringLiteral("btnImgReturn"));
+    }));
+    ASSERT_TRUE(byhand::click(roadsteps::shownNamed(page, QStringLiteral("btnImgReturn"))));
+    auto* list = page->findChild<KnifePathControl*>(QStringLiteral("PathListWidget"));
+    ASSERT_NE(list, nullptr);
+    KnifePathDragWdg* card = nullptr;
+    ASSERT_TRUE(pumpUntil("the pocket's card", [&] {
+        card = list->cardOf(pocket->getId());
+        return card && byhand::onScreen(card);
+    }));
+    auto* chooser = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
+    ASSERT_NE(chooser, nullptr);
+
+    // The operation's dialog took the keyboard with it; the window takes it
+    // back as a window manager would give it.
+    window->activateWindow();
+    ASSERT_TRUE(
+        pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+
+    // Its choose-objects button opens the selection card beside the right
+    // panel and starts a similarity choice.
+    ASSERT_TRUE(byhand::click(chooser, QStringLiteral("btnChooseObj")));
+    auto* selection = qobject_cast<SelectObject3DCard*>(chooser->popup());
+    ASSERT_NE(selection, nullptr);
+    ASSERT_TRUE(pumpUntil("the selection card", [&] { return byhand::onScreen(selection); }));
+    EXPECT_EQ(selection->parentWidget(), window);
+    EXPECT_EQ(selection->pos(), QPoint(window->width() - selection->width() - 362, 86));
+    EXPECT_EQ(selection->cardType(), Card3DPocketCustom);
+    EXPECT_EQ(StepFaceSelection::stepFaceChooseState().chooseSessionKind,
+              StepFaceSelection::StepFaceChooseSessionKind::Similarity);
+    ChooseObjBtnWgt* executor = selection->chooseObjBtn();
+    EXPECT_EQ(page->currentChooseWidget(), executor);
+
+    ASSERT_TRUE(byhand::click(selection, QStringLiteral("Select All Curved Surfaces")));
+    EXPECT_TRUE(holdsAll(plate->selectedFaces, bore));
+    EXPECT_FALSE(holdsAll(plate->selectedFaces, chamfer));
+    ASSERT_TRUE(byhand::click(selection, QStringLiteral("Select All Inclined Surfaces")));
+    EXPECT_TRUE(holdsAll(plate->selectedFaces, bore));
+    EXPECT_TRUE(holdsAll(plate->selectedFaces, chamfer));
+    // The live count on the card's button.
+    const int shown = executor->getObjCount();
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(byhand::shownText(executor->findChild<QPushButton*>(QStringLiteral("btnChooseObj"))),
+              QString::number(shown) + QStringLiteral(" Objects"));
+    byhand::saveGrab(window, QStringLiteral("choose-objects-card"));
+
+    // The card's confirm writes the choice into the pocket.
+    ASSERT_TRUE(byhand::click(executor, QStringLiteral("btnImgOkObj")));
+    ASSERT_TRUE(pumpUntil("the card closed", [&] { return !selection->isVisible(); }));
+    EXPECT_EQ(pocket->getSelectedMeshesUuid(), std::vector<std::string>{plate->uuid});
+    EXPECT_EQ(pocket->getSelectObjCount(), shown);
+    const Paths::FaceSelectionMap faces = pocket->getStepMeshFaceSelectionMap();
+    ASSERT_EQ(faces.count(plate->uuid), 1u);
+    EXPECT_TRUE(holdsAll(
+        std::vector<int32_t>(faces.at(plate->uuid).begin(), faces.at(plate->uuid).end()), bore));
+    EXPECT_TRUE(holdsAll(
+        std::vector<int32_t>(faces.at(plate->uuid).begin(), faces.at(plate->uuid).end()), chamfer));
+    EXPECT_EQ(ChooseObjStepFaceSelectionSession::stepFaceDisplayCountMode(executor, pocket),
+              StepFaceSelection::StepFaceDisplayCountMode::Pocket3DUnits);
+    EXPECT_EQ(chooser->getObjCount(), shown);
+    EXPECT_TRUE(chooser->getIsEndChoose());
+}
+
+} // namespace
