@@ -1,6 +1,7 @@
 #include "base/AppSettings.h"
 
 #include "base/AppPaths.h"
+#include "base/StaleSettingsLock.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -56,6 +57,8 @@ void setServerSettingsDir(const QString& dir)
 
 std::unique_ptr<QSettings> openIni(const QString& path)
 {
+    // A lock left by a killed writer would make this one's first write wait.
+    StaleSettingsLock::takeOver(path);
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     settings->setIniCodec("UTF-8");
     return settings;

@@ -4,26 +4,73 @@
 #include "project/ProjectFolders.h"
 #include "project/ProjectJsonFile.h"
 
+#include "geometry/SafeFileWrite.h"
+
+#include <QBuffer>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 const char* const kProjectJson = "/temp_tovrin.prj";
 const char* const kSceneFile = "/temp_tovrin.bin";
 const char* const kMarker = "/temp_tovrin";
-// New files are written under this suffix and renamed into place only when
-// both are complete, so a failed auto-save keeps the previous one.
-const char* const kNewSuffix = ".new";
+// Where earlier versions staged the two files; removed when found.
+const char* const kOldNewSuffix = ".new";
+// The folder beside the auto-save folder where the next set is written.
+const char* const kStagedSuffix = ".next";
 
-bool replaceFile(const QString& from, const QString& to)
+std::string nativePath(const QString& path)
 {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    return QFile::encodeName(path).toStdString();
+}
+
+bool syncFolder(const QString& folder)
+{
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return synced;
+}
+
+// Puts the staged folder's set in the auto-save folder's place in one
+// step, so that a reader finds the whole old set or the whole new one; the
+// old set is left under the staged name. Where the file system cannot swap
+// two names, the old folder is moved aside first.
+bool swapIntoPlace(const QString& staged, const QString& folder, std::string& error)
+{
+    const QByteArray from = QFile::encodeName(staged);
+    const QByteArray to = QFile::encodeName(folder);
+    if (!QFileInfo::exists(folder)) {
+        if (std::rename(from.constData(), to.constData()) == 0)
+            return true;
+    } else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) ==
+               0) {
+        return true;
+    } else if (errno == EINVAL || errno == ENOSYS) {
+        const QByteArray aside = QFile::encodeName(folder + ".old");
+        QDir(folder + ".old").removeRecursively();
+        if (std::rename(to.constData(), aside.constData()) == 0 &&
+            std::rename(from.constData(), to.constData()) == 0 &&
+            std::rename(aside.constData(), from.constData()) == 0)
+            return true;
+    }
+    error = "Could not put the auto-save in place: " + nativePath(folder);
+    return false;
 }
 
 } // namespace
@@ -49,35 +96,56 @@ void ProjectManager::sltAutoSaveProject()
 
 bool ProjectManager::__writeAutoSaveFiles(const QString& folder)
 {
-    const QString newJson = folder + kProjectJson + kNewSuffix;
-    const QString newScene = folder + kSceneFile + kNewSuffix;
-    QFile::remove(newJson);
-    QFile::remove(newScene);
-    auto discard = [&] {
-        QFile::remove(newJson);
-        QFile::remove(newScene);
+    QFile::remove(folder + kProjectJson + kOldNewSuffix);
+    QFile::remove(folder + kSceneFile + kOldNewSuffix);
+
+    // The whole set is written into a folder of its own, each file through
+    // the atomic writer (flushed, renamed into place, its folder flushed),
+    // and then swapped with the auto-save folder in one step: a kill or a
+    // power cut at any moment leaves the previous set or the new one, never
+    // a record of one with the scene of another. A failure keeps the
+    // previous auto-save.
+    QBuffer json;
+    json.open(QIODevice::WriteOnly);
+    if (!ProjectJsonFile::write(json, projectInfo))
+        return false;
+
+    const QString staged = folder + kStagedSuffix;
+    QDir(staged).removeRecursively();
+    if (!QDir().mkpath(staged))
+        return false;
+    auto fail = [&staged](const std::string& error) {
+        if (!error.empty())
+            qWarning().noquote() << "The auto-save failed:" << QString::fromStdString(error);
+        QDir(staged).removeRecursively();
         return false;
     };
 
-    QFile json(newJson);
-    if (!json.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool jsonWritten = ProjectJsonFile::write(json, projectInfo);
-    json.close();
-    if (!jsonWritten || json.error() != QFileDevice::NoError)
-        return discard();
+    Utility::SafeFileWrite scene(nativePath(staged + kSceneFile));
+    if (!scene.open())
+        return fail(scene.errorText());
+    // The scene writer fills the new file by name.
+    const QString work = QFile::decodeName(scene.workPath().c_str());
     QString sceneError;
-    if (!serviceHooks.saveScene || !serviceHooks.saveScene(newScene, sceneError) ||
-        !QFileInfo::exists(newScene)) {
-        if (!sceneError.isEmpty())
-            qWarning().noquote() << "The auto-save could not write the scene:" << sceneError;
-        return discard();
+    if (!serviceHooks.saveScene || !serviceHooks.saveScene(work, sceneError) ||
+        !QFileInfo::exists(work)) {
+        scene.discard();
+        return fail("the scene could not be written. " + sceneError.toStdString());
     }
+    if (!scene.commit())
+        return fail(scene.errorText());
+    std::string error;
+    if (!Utility::writeFileReplacing(nativePath(staged + kProjectJson), json.data().constData(),
+                                     static_cast<std::size_t>(json.data().size()), error) ||
+        !Utility::writeFileReplacing(nativePath(staged + kMarker), "", 0, error))
+        return fail(error);
 
-    if (!replaceFile(newJson, folder + kProjectJson) || !replaceFile(newScene, folder + kSceneFile))
-        return discard();
-    // The marker last: only a complete set counts as an auto-save.
-    QFile(folder + kMarker).open(QIODevice::WriteOnly);
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (!syncFolder(parent) || !swapIntoPlace(staged, folder, error))
+        return fail(error.empty() ? "Could not flush the auto-save folder to disk." : error);
+    syncFolder(parent);
+    // The previous set, now under the staged name.
+    QDir(staged).removeRecursively();
     return true;
 }
 

@@ -1,6 +1,7 @@
 // New, open, save and delete of project files through the staging folder.
 #include "project/ProjectManager.h"
 
+#include "base/AppSettings.h"
 #include "project/ProjectDefaultConfigManager.h"
 #include "project/ProjectFolders.h"
 #include "project/ProjectJsonFile.h"
@@ -231,9 +232,8 @@ bool ProjectManager::saveProjectFile(const QString& path, QString& errorText)
     }
 
     {
-        QSettings settings(ProjectFolders::settingsFile(), QSettings::IniFormat);
-        settings.setIniCodec("UTF-8");
-        settings.setValue("Project/previousSave", QFileInfo(path).absolutePath());
+        const auto settings = AppSettings::openIni(ProjectFolders::settingsFile());
+        settings->setValue("Project/previousSave", QFileInfo(path).absolutePath());
     }
     saveRecentProject(path);
     ProjectDefaultConfigManager::getInstance()->saveFromProjectInfo(projectInfo);

@@ -2,6 +2,7 @@
 // project file.
 #include "project/ProjectManager.h"
 
+#include "base/AppSettings.h"
 #include "project/ProjectFolders.h"
 #include "project/ZipUtil.h"
 #include "render/core/ImageBounds.h"
@@ -18,21 +19,17 @@ constexpr int kMaxRecent = 15;
 // Opened anew for every use, so other writers of the file are seen.
 struct Settings
 {
-    Settings() : settings(ProjectFolders::settingsFile(), QSettings::IniFormat)
-    {
-        settings.setIniCodec("UTF-8");
-    }
-    QSettings settings;
+    std::unique_ptr<QSettings> settings = AppSettings::openIni(ProjectFolders::settingsFile());
 };
 
 QStringList storedList()
 {
-    return Settings().settings.value(kRecentKey).toStringList();
+    return Settings().settings->value(kRecentKey).toStringList();
 }
 
 void store(const QStringList& list)
 {
-    Settings().settings.setValue(kRecentKey, list);
+    Settings().settings->setValue(kRecentKey, list);
 }
 
 // Empty entries dropped, the oldest cut to leave at most 15.

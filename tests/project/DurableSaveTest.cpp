@@ -11,12 +11,14 @@
 // the file), up to a little more than a measured run needed from the
 // thumbnail until the new file took the name.
 #include "project/ProjectFolders.h"
+#include "project/ProjectJsonFile.h"
 #include "tests/project/ProjectFileFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonObject>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -184,10 +186,8 @@ protected:
         ::waitpid(child.pid, &status, 0);
         while (next(child) != 0) {
         }
-        // The settings' lock file of a child killed inside a settings write
-        // is stale; Qt takes over one that still lacks its owner's id only
-        // after half a minute, and the next child would wait that long.
-        QFile::remove(ProjectFolders::settingsFile() + ".lock");
+        // A settings lock the child left behind is the program's to take
+        // over; the next child must not wait for it.
         ::close(child.pipe);
         return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }
@@ -267,6 +267,184 @@ TEST_F(DurableSave, AKilledSaveLeavesTheOldOrTheNewProjectWhole)
     // Not a condition (it depends on the schedule), but shows that kills
     // landed inside container writes.
     std::cout << "container writes interrupted: " << leftovers() << " of " << kKills << "\n";
+}
+
+// Saves and auto-saves in turn, killed at any moment: the project file and
+// the recovery file are each, every time, either the one before or the one
+// under way, and both open.
+class SaveSurvivesKill : public DurableSave
+{
+protected:
+    static constexpr char kAutoSaveStarts = 'A';
+
+    // A child that runs operation `from + 1`, `from + 2`, ... until killed:
+    // odd ones save the project, even ones auto-save it, each writing the
+    // record, scene and parameters of its own number. Writes 'S' or 'A' as
+    // each begins.
+    Child startWorking(int from)
+    {
+        int channel[2];
+        EXPECT_EQ(::pipe(channel), 0);
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(channel[0]);
+            const int out = channel[1];
+            manager().services().saveProjectImg = [](const QString& file, QString&) {
+                QImage image(16, 16, QImage::Format_RGB32);
+                image.fill(Qt::darkCyan);
+                return image.save(file, "PNG");
+            };
+            for (int n = from + 1; n <= from + 1000; ++n) {
+                const bool save = n % 2;
+                (void)!::write(out, save ? &kSaveStarts : &kAutoSaveStarts, 1);
+                arrangeSave(n);
+                QString error;
+                if (save && !manager().saveProjectFile(path, error))
+                    ::_exit(2);
+                if (!save) {
+                    manager().setIsProjectChanged(true);
+                    manager().sltAutoSaveProject();
+                    if (manager().getIsProjectChanged() && readRecovery() != n)
+                        ::_exit(4);
+                }
+            }
+            ::_exit(3);
+        }
+        ::close(channel[1]);
+        return {pid, channel[0], 0};
+    }
+
+    // The operation the recovery file holds, -1 when it does not open or
+    // its scene is not the one its record names.
+    static int readRecovery()
+    {
+        const QString folder = ProjectFolders::autoSave();
+        QJsonObject root;
+        if (!ProjectJsonFile::read(folder + "/temp_tovrin.prj", root))
+            return -1;
+        ProjectInfo info;
+        info.fromJson(root.value("project").toObject());
+        const int n = info.strSchemeName.mid(5).toInt();
+        return readFile(folder + "/temp_tovrin.bin") == sceneOf(n) ? n : -1;
+    }
+
+    // Polls the pipe without waiting, `polls` times or until the child ends.
+    static void pollAhead(Child& child, long polls)
+    {
+        ::fcntl(child.pipe, F_SETFL, O_NONBLOCK);
+        char byte = 0;
+        for (long i = 0; i < polls; ++i) {
+            const ssize_t got = ::read(child.pipe, &byte, 1);
+            if (got == 0)
+                break;
+            if (got == 1)
+                ++child.started;
+        }
+        ::fcntl(child.pipe, F_SETFL, 0);
+    }
+
+    // Blocks until the child has begun `count` more operations (or is gone).
+    static void readOperations(Child& child, int count)
+    {
+        char byte = 0;
+        while (count > 0) {
+            const ssize_t got = ::read(child.pipe, &byte, 1);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return;
+            ++child.started;
+            --count;
+        }
+    }
+
+    // Kills the child; the count of operations it began. -1 when it ended
+    // by itself.
+    static int killCounting(Child& child)
+    {
+        ::kill(child.pid, SIGKILL);
+        int status = 0;
+        ::waitpid(child.pid, &status, 0);
+        ::fcntl(child.pipe, F_SETFL, 0);
+        char byte = 0;
+        for (;;) {
+            const ssize_t got = ::read(child.pipe, &byte, 1);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            ++child.started;
+        }
+        ::close(child.pipe);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? child.started : -1;
+    }
+
+    // The last project save and the last auto-save among operations
+    // `1 .. upTo` (0 when there was none).
+    static int lastSave(int upTo) { return upTo <= 0 ? 0 : upTo % 2 ? upTo : upTo - 1; }
+    static int lastAutoSave(int upTo) { return upTo < 2 ? 0 : upTo % 2 ? upTo - 1 : upTo; }
+};
+
+TEST_F(SaveSurvivesKill, ProjectAndRecoveryFilesAreOldOrNewAfterEveryKill)
+{
+    // Operation 0: a first save, so the project file exists from the start;
+    // operation 1 arranges no recovery file yet.
+    arrangeSave(1);
+    QString error;
+    ASSERT_TRUE(manager().saveProjectFile(path, error)) << error.toStdString();
+    manager().setIsProjectChanged(true);
+    arrangeSave(2);
+    manager().sltAutoSaveProject();
+    ASSERT_EQ(readRecovery(), 2);
+    int done = 2; // operations known to have finished
+
+    // How many polls one save and one auto-save take here, so the kills
+    // spread over both: from the start of an operation to the start of the
+    // one after the next.
+    long pollsPerPair = 0;
+    {
+        Child probe = startWorking(done);
+        readOperations(probe, 2);
+        ::fcntl(probe.pipe, F_SETFL, O_NONBLOCK);
+        char byte = 0;
+        for (int seen = 0; seen < 2 && pollsPerPair < 100000000; ++pollsPerPair) {
+            const ssize_t got = ::read(probe.pipe, &byte, 1);
+            if (got == 0)
+                break;
+            if (got == 1) {
+                ++probe.started;
+                ++seen;
+            }
+        }
+        const int started = killCounting(probe);
+        ASSERT_GT(started, 0) << "the working child ended by itself";
+        done += started - 1;
+    }
+    ASSERT_GT(pollsPerPair, 0);
+
+    std::mt19937 random(20261229);
+    std::uniform_int_distribution<int> operationsToPass(1, 3);
+    std::uniform_int_distribution<long> pollsInto(0, pollsPerPair);
+    for (int round = 1; round <= kKills && !HasFailure(); ++round) {
+        const int from = done;
+        Child child = startWorking(from);
+        readOperations(child, operationsToPass(random));
+        pollAhead(child, pollsInto(random));
+        const int started = killCounting(child);
+        ASSERT_GT(started, 0) << "the working child ended by itself in round " << round;
+        const int finished = from + started - 1; // every one before the last
+        const int underWay = from + started;
+
+        const int project = expectOneWholeSave(lastSave(finished), lastSave(underWay), round);
+        EXPECT_EQ(project % 2, 1) << "after kill " << round;
+        const int recovery = readRecovery();
+        EXPECT_TRUE(recovery == lastAutoSave(finished) || recovery == lastAutoSave(underWay))
+            << "after kill " << round << ": recovery holds " << recovery << ", expected "
+            << lastAutoSave(finished) << " or " << lastAutoSave(underWay);
+        EXPECT_TRUE(manager().getIsTempPrj()) << "after kill " << round;
+        done = finished;
+    }
 }
 
 } // namespace
