@@ -1,11 +1,24 @@
 // Face-based contours, made by the page's FaceContours.
 #include "ui/design/CutterPathDesignArea.h"
 
+#include "ui/design/ContourAttempt.h"
 #include "ui/design/FaceContours.h"
+#include "widgets/MyMessageBox.h"
+
+#include <exception>
 
 void CutterPathDesignArea::sltGenerateContour(Paths* path)
 {
-    m_pContours->generate(path);
+    // The STEP face queries and the hole analysis behind the contours throw
+    // on a model they cannot read: nothing may leave the slot, and the
+    // operation and the scene stay as they were.
+    ContourAttempt attempt(path, m_pInteraction);
+    try {
+        m_pContours->generate(path);
+    } catch (const std::exception& error) {
+        attempt.rollBack();
+        MyMessageBox::warning(this, tr("error"), QString::fromStdString(error.what()));
+    }
 }
 void CutterPathDesignArea::sltClearContour(Paths* path)
 {

@@ -8,6 +8,9 @@
 #include "model/Contour3DPath.h"
 #include "model/Pocket2DPath.h"
 #include "scene/Scene.h"
+#include "toolpath/heightmap/HeightMapServices.h"
+
+#include <stdexcept>
 
 #include <memory>
 
@@ -134,6 +137,63 @@ TEST_F(MachiningPageTest, FaceContourGenClearRemovesTheStoredContours)
     scene()->selectIgnoreType = MeshType::StepModel;
     page->sltClearContour(&pocket);
     EXPECT_EQ(scene()->selectIgnoreType, int(MeshType::StepModel));
+}
+
+TEST_F(MachiningPageTest, FaceContourGenShowsAFailedAnalysisAndChangesNothing)
+{
+    // The hole analysis behind a through-hole contour, and the STEP face
+    // queries it asks, fail on this model.
+    HeightMapServices failing = HeightMapServices::get();
+    const auto fail = [] { throw std::runtime_error("The model's holes could not be analysed."); };
+    failing.schemeHoleItems = [fail]() -> SchemeHoleItemSelections {
+        fail();
+        return {};
+    };
+    failing.topViewHoles = [fail](const std::vector<std::string>&)
+        -> std::vector<StepFaceSelection::TopViewCircularHoleFeature> {
+        fail();
+        return {};
+    };
+    failing.stepFaceCurrent = [fail](Mesh*) -> bool {
+        fail();
+        return false;
+    };
+    failing.stepSignatures = [fail](Mesh*) -> std::vector<StepFaceSelection::StepFaceSignature> {
+        fail();
+        return {};
+    };
+    const ScopedHeightMapServices installed(failing);
+
+    Mesh* faces = machiningpage::stepFaces(scene(), {5}, {-2.0f}, {-2.0f});
+    Mesh* other = work->rectangle(30, 0, 5, 5);
+    scene()->selectMeshes({other}, true);
+    std::size_t meshes = 0;
+    for (auto& layer : scene()->layers)
+        for (Mesh* top : layer.second)
+            top->traverse([&meshes](Mesh*) { ++meshes; });
+
+    Contour3DPath contour;
+    contour.setType(PathType::Contour3D);
+    contour.setChooseType(0);
+    contour.keepModelOpaque = true;
+    contour.innerContourOnly = true;
+    contour.smallHoleInnerContourOnly = true;
+    contour.setModelMeshList({faces->uuid});
+    contour.setContourMeshList({"kept"});
+    contour.setSelectedMeshesUuid({"chosen"});
+    contour.setSelectObjCount(1);
+    page->sltGenerateContour(&contour);
+
+    EXPECT_EQ(shownTexts(), QStringList{"The model's holes could not be analysed."});
+    EXPECT_EQ(contour.getContourMeshList(), (std::vector<std::string>{"kept"}));
+    EXPECT_EQ(contour.getSelectedMeshesUuid(), (std::vector<std::string>{"chosen"}));
+    EXPECT_EQ(contour.getSelectObjCount(), 1);
+    std::size_t after = 0;
+    for (auto& layer : scene()->layers)
+        for (Mesh* top : layer.second)
+            top->traverse([&after](Mesh*) { ++after; });
+    EXPECT_EQ(after, meshes) << "no contour mesh of the failed attempt stays";
+    EXPECT_EQ(scene()->selectedMeshes, std::vector<Mesh*>{other});
 }
 
 } // namespace
