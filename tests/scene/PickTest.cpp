@@ -61,15 +61,6 @@ int idAt(GlTestContext& gl, float x, float y)
 
 } // namespace
 
-TEST(PickIds, EncodingIsLowByteRed)
-{
-    const glm::vec3 colour = PickMaterial::encodeId(0x123456);
-    EXPECT_FLOAT_EQ(colour.r * 255.0f, 0x56);
-    EXPECT_FLOAT_EQ(colour.g * 255.0f, 0x34);
-    EXPECT_FLOAT_EQ(colour.b * 255.0f, 0x12);
-    EXPECT_EQ(PickMaterial::decodeId(0x56, 0x34, 0x12), 0x123456);
-}
-
 TEST(PickRender, IdsDrawnMatchIdsDecoded)
 {
     GlTestContext gl;

@@ -5,7 +5,7 @@
 
 int main(int argc, char** argv)
 {
-    brenwick::test::prepareTestProcess();
+    brenwick::test::prepareTestProcess(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     // Listing tests must work without a display (CTest discovers them so).
     if (GTEST_FLAG_GET(list_tests))

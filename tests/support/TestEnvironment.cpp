@@ -2,6 +2,7 @@
 
 #include "tests/support/TestPaths.h"
 
+#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -18,17 +19,35 @@ void setIfUnset(const char* name, const std::string& value)
         ::setenv(name, value.c_str(), 0);
 }
 
+// The folder name for the process's test filter: the filter with anything
+// but letters, digits, '.' and '_' replaced, "all" without one.
+std::string filterFolder(int argc, char** argv)
+{
+    const std::string flag = "--gtest_filter=";
+    std::string filter;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] && std::string(argv[i]).compare(0, flag.size(), flag) == 0)
+            filter = std::string(argv[i]).substr(flag.size());
+    if (filter.empty())
+        return "all";
+    for (char& c : filter)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_')
+            c = '-';
+    return filter.substr(0, 200);
+}
+
 } // namespace
 
-void prepareTestProcess()
+void prepareTestProcess(int argc, char** argv)
 {
     const std::string cache = testCacheDir();
+    const std::string kernels = cache + "/pocl/" + filterFolder(argc, argv);
     std::error_code ignored;
     std::filesystem::create_directories(cache + "/mesa", ignored);
-    std::filesystem::create_directories(cache + "/pocl", ignored);
+    std::filesystem::create_directories(kernels, ignored);
     setIfUnset("XDG_CACHE_HOME", cache);
     setIfUnset("MESA_SHADER_CACHE_DIR", cache + "/mesa");
-    setIfUnset("POCL_CACHE_DIR", cache + "/pocl");
+    setIfUnset("POCL_CACHE_DIR", kernels);
     std::setlocale(LC_ALL, "");
 }
 

@@ -4,7 +4,11 @@ namespace brenwick::test {
 
 // Points the shader, OpenCL and XDG caches into the build tree (unless the
 // caller set them) and adopts the user's locale as the program does, so the
-// comma-decimal test run really runs under a comma-decimal locale.
-void prepareTestProcess();
+// comma-decimal test run really runs under a comma-decimal locale. The
+// OpenCL kernel cache is one folder per test filter (CTest runs every test
+// as a process of its own, filtered to it): PoCL's cache is not safe for
+// processes that build the same kernel into one folder at once, which made
+// a build fail now and then in a parallel run.
+void prepareTestProcess(int argc, char** argv);
 
 } // namespace brenwick::test

@@ -4,7 +4,7 @@
 
 int main(int argc, char** argv)
 {
-    brenwick::test::prepareTestProcess();
+    brenwick::test::prepareTestProcess(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
