@@ -60,6 +60,7 @@ void ArrayCommand::redo()
         if (!clone)
             continue;
         Mesh* parent = i < parents.size() && parents[i] ? parents[i] : system;
+        scene->unretire(clone);
         if (parent)
             parent->add(clone);
         scene->unselectMesh(clone);
@@ -74,9 +75,10 @@ void ArrayCommand::undo()
     if (!scene)
         return;
     bindImageCloneUuids(false);
+    // Retired: the scene destroys the clones once no redo can bring them back.
     for (Mesh* clone : clones)
         if (clone)
-            scene->remove(clone);
+            scene->retire(clone);
 }
 
 void ArrayCommand::bindImageCloneUuids(bool bind)

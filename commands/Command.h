@@ -1,8 +1,9 @@
 #pragma once
 // One undoable scene edit. `redo` performs it (the first time too), `undo`
 // takes it back. A command refers to the scene and meshes it works on and
-// never destroys a mesh: meshes it takes out of the scene stay allocated so
-// that it can put them back.
+// never destroys a mesh itself: what it takes out of the scene is retired to
+// the scene (Scene::retire), which keeps it while a redo or an undo could put
+// it back and destroys it once the history is cleared.
 
 #include <string>
 

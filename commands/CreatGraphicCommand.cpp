@@ -43,6 +43,7 @@ void CreatGraphicCommand::redo()
     if (!scene)
         return;
     if (created) {
+        scene->unretire(created);
         if (Mesh* layer = creation::currentLayerNode(scene))
             layer->add(created);
         created->updateBoundingBox();
@@ -67,6 +68,7 @@ void CreatGraphicCommand::redo()
 
 void CreatGraphicCommand::undo()
 {
+    // Retired: the scene destroys the drawing once no redo can bring it back.
     if (scene && created)
-        scene->remove(created);
+        scene->retire(created);
 }

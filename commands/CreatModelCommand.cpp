@@ -70,6 +70,7 @@ void CreatModelCommand::redo()
         // that a redo never loses the model.
         if (!layerNode || !layerNodeParent)
             return;
+        scene->unretire(layerNode);
         if (!isChildOf(layerNode, layerNodeParent))
             layerNodeParent->add(layerNode);
         primitive->updateBoundingBox();
@@ -138,6 +139,7 @@ void CreatModelCommand::undo()
         layers.removeAt(i);
         break;
     }
-    scene->remove(layerNode);
+    // Retired: the scene destroys the model once no redo can bring it back.
+    scene->retire(layerNode);
     creation::notifyModelLayersChanged();
 }

@@ -62,9 +62,10 @@ void MirrorCommand::undo()
                 creation::setWorldMatrix(meshes[i], oldMatrices[i]);
         return;
     }
+    // Retired: the scene destroys the copies once no redo can bring them back.
     for (Mesh* copy : created) {
         copy->show(false);
-        scene->remove(copy);
+        scene->retire(copy);
     }
     if (createdLayers.empty())
         return;
@@ -101,6 +102,7 @@ void MirrorCommand::mirrorInPlace()
 void MirrorCommand::reattachCopies()
 {
     for (Mesh* copy : created) {
+        scene->unretire(copy);
         copy->show(true);
         Mesh* parent = nullptr;
         if (copy->kind & (MeshType::Model | kStepKinds))

@@ -175,9 +175,10 @@ void PasteCommand::recordPastedLayer(int id, const std::string& layerName)
 
 void PasteCommand::pasteAgain()
 {
-    auto reattach = [](Mesh* node) {
+    auto reattach = [this](Mesh* node) {
         if (!node)
             return;
+        scene->unretire(node);
         node->show(true);
         if (node->parent && !parentLists(*node->parent, node))
             node->parent->add(node);
@@ -268,13 +269,15 @@ void PasteCommand::undo()
 {
     if (!scene)
         return;
+    // Retired: the scene destroys what the paste made once no redo can
+    // bring it back.
     for (Mesh* clone : pasted) {
         clone->show(false);
-        scene->remove(clone);
+        scene->retire(clone);
     }
     for (Mesh* node : extraNodes) {
         node->show(false);
-        scene->remove(node);
+        scene->retire(node);
     }
     withdraw(cutRecordAdditions);
     withdraw(pastedLayerAdditions);

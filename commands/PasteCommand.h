@@ -6,7 +6,8 @@
 // the rest in the current drawing layer. Later redos show and re-attach the
 // same clones and put their layers back. Undo hides and detaches the clones
 // and the layer nodes made for them and withdraws from the project's model
-// layers what the paste added. Clones and nodes stay allocated.
+// layers what the paste added. The clones and nodes an undo takes out are
+// retired to the scene, which destroys them once no redo can bring them back.
 
 #include "commands/Command.h"
 #include "commands/SceneRemoval.h"

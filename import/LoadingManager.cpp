@@ -151,8 +151,8 @@ std::vector<Mesh*> LoadingManager::reportFailure(const std::function<std::vector
 
 void LoadingManager::release()
 {
-    for (Mesh* mesh : loadedMeshes)
-        delete mesh;
+    // Only forgotten: the returned meshes belong to whoever took them (the
+    // scene, once they are imported), which destroys them.
     loadedMeshes.clear();
 }
 

@@ -42,7 +42,7 @@ public:
     // Why the last `load` returned nothing; empty after a successful one.
     const std::string& lastError() const { return lastErrorText; }
 
-    // Destroys every mesh `load` returned and empties the list.
+    // Forgets the meshes `load` returned; they belong to whoever took them.
     void release();
 
     // --- mesh files (STL, OBJ and whatever else assimp reads) ---

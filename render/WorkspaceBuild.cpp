@@ -190,12 +190,19 @@ void buildWorkspace(Application& app, cutsim::PreviewBackend backend)
     addGenerators(app);
     Application::this_instance = &app;
 
-    auto* dynamic = new Mesh(new DynamicGeometry(),
-                             new MeshBasicMaterial(glm::vec3(1.0f, 1.0f, 0.0f), std::string()),
-                             MeshType::Model);
+    // Without the geometry's default 100 mm square: it has nothing to draw
+    // until something fills it, so no yellow square lies over the work of a
+    // new project, whoever shows the layer. Hidden and out of picking too.
+    auto* dynamicGeometry = new DynamicGeometry();
+    dynamicGeometry->position.data.clear();
+    dynamicGeometry->normal.data.clear();
+    dynamicGeometry->uv.data.clear();
+    dynamicGeometry->indices.data.clear();
+    dynamicGeometry->updateBoundingBox();
+    auto* dynamic =
+        new Mesh(dynamicGeometry, new MeshBasicMaterial(glm::vec3(1.0f, 1.0f, 0.0f), std::string()),
+                 MeshType::Model);
     dynamic->name = "dgmesh";
-    // It holds the default 100 mm square until something fills it: hidden
-    // and out of picking till then, so no stray square lies over the work.
     dynamic->show(false);
     dynamic->pickable = false;
     // Without an active coordinate system the scene would not take it: it

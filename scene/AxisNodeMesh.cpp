@@ -25,6 +25,8 @@ AxisNodeMesh::AxisNodeMesh(const std::string& nodeName, Mesh* nodeParent)
 
 AxisNodeMesh::~AxisNodeMesh()
 {
+    for (Mesh* mesh : attached)
+        delete mesh;
     attached.clear();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The node of a user coordinate system. Models hang below it as children;
 // the toolpath previews made in the system sit in `attached`, so they move
-// and draw with it without counting as models. Attached meshes are not
-// owned: they belong to the code that attached them.
+// and draw with it without counting as models. The node owns its attached
+// meshes as it owns its children: taking one out (remove) hands it to the
+// caller, and the node's destructor destroys those still attached.
 
 #include "scene/Mesh.h"
 

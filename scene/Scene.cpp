@@ -49,6 +49,7 @@ Scene::~Scene()
     delete pickMaterial;
     delete outlineMaterial;
     delete gbufferMaterial;
+    delete dashedLineMaterial;
 }
 
 std::vector<Mesh*>& Scene::coordinateLayer()

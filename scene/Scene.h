@@ -108,7 +108,8 @@ public:
     // none (the caller keeps the mesh).
     Mesh* addToCoordinate(Mesh* mesh);
     // With all false the coordinate systems' models and attached previews
-    // are retired (see retire), the systems themselves stay.
+    // are retired (see retire), the systems themselves stay; with all true
+    // every layer is dropped and what it held retired.
     void clear(bool all);
 
     // --- scene file ---
@@ -199,6 +200,10 @@ public:
     PickMaterial* pickMaterial = nullptr;
     OutlineMaterial* outlineMaterial = nullptr;
     Material* gbufferMaterial = nullptr;
+    // The dashed-line material the loaded dashed-line meshes share (meshes
+    // never delete that kind); made by the first load, destroyed with the
+    // scene after its meshes.
+    Material* dashedLineMaterial = nullptr;
     bool pickAllLayers = false;
     bool stepSelectAll = true;
     // A selected STEP face brings its face ring along (set by the pages'

@@ -12,6 +12,7 @@
 #include "scene/SceneFileRecords.h"
 
 #include "geometry/SafeFileWrite.h"
+#include "render/core/MeshDashedLineMaterial.h"
 #include "render/core/TextureItem.h"
 
 #include <QDataStream>
@@ -242,6 +243,9 @@ bool Scene::load(const std::string& path, std::string* error)
         return false;
 
     StagedScene staged;
+    if (!dashedLineMaterial)
+        dashedLineMaterial = new MeshDashedLineMaterial();
+    staged.records.sharedDashedLine = dashedLineMaterial;
     try {
         SceneByteReader in(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         parseScene(in, staged);
@@ -256,6 +260,10 @@ bool Scene::load(const std::string& path, std::string* error)
     clear(false);
     const std::vector<Mesh*> previous = coordinateLayer();
     installCoordinates(coordinateLayer(), staged.records.roots);
+    if (staged.records.dashedLineColoured) {
+        dashedLineMaterial->currentColor = staged.records.dashedLineCurrentColour;
+        dashedLineMaterial->color = staged.records.dashedLineColour;
+    }
     for (Mesh* old : previous)
         if (std::find(retiredMeshes.begin(), retiredMeshes.end(), old) == retiredMeshes.end())
             retiredMeshes.push_back(old);

@@ -10,6 +10,7 @@
 #include "render/core/AOEnhancedMatcapMaterial.h"
 #include "render/core/AxisGeoMaterial.h"
 #include "render/core/GCodeMaterial.h"
+#include "render/core/GbufferMaterial.h"
 #include "render/core/Geometry.h"
 #include "render/core/MatcapMaterial.h"
 #include "render/core/Material.h"
@@ -175,12 +176,30 @@ std::unique_ptr<Geometry> readGeometry(SceneByteReader& in, const ReadState& sta
     return geometry;
 }
 
-std::unique_ptr<Material> readMaterial(SceneByteReader& in, ReadState& state)
+// A material read: owned, or the shared one, which the deleter leaves alone.
+using MaterialHandle = std::unique_ptr<Material, void (*)(Material*)>;
+
+MaterialHandle readMaterial(SceneByteReader& in, ReadState& state)
 {
     const std::string name = in.readString();
-    std::unique_ptr<Material> material(makeMaterial(name));
-    material->currentColor = in.readVec3();
-    material->color = in.readVec3();
+    const glm::vec3 currentColour = in.readVec3();
+    const glm::vec3 colour = in.readVec3();
+    if (name == "MeshDashedLineMaterial" && state.sharedDashedLine) {
+        // Shared by every dashed-line mesh of the scene, as when it was saved.
+        state.dashedLineColoured = true;
+        state.dashedLineCurrentColour = currentColour;
+        state.dashedLineColour = colour;
+        if (in.readInt() == 1) {
+            in.readInt();
+            in.readInt();
+            in.readInt();
+            in.readBytes("the texture pixels");
+        }
+        return {state.sharedDashedLine, [](Material*) {}};
+    }
+    MaterialHandle material(makeMaterial(name), [](Material* made) { delete made; });
+    material->currentColor = currentColour;
+    material->color = colour;
     if (in.readInt() != 1)
         return material;
     const int32_t width = in.readInt();
@@ -241,6 +260,8 @@ Material* makeMaterial(const std::string& name)
         return new StepBoundaryMaterial(1.0f);
     if (name == "AOEnhancedMatcapMaterial")
         return new AOEnhancedMatcapMaterial();
+    if (name == "GbufferMaterial")
+        return new GbufferMaterial();
     std::printf("ERROR:not supported material %s\n", name.c_str());
     return new Material();
 }
@@ -338,7 +359,7 @@ Mesh* readMesh(SceneByteReader& in, ReadState& state, Mesh* parent, int depth)
 
     if (hasGeometry == 1) {
         std::unique_ptr<Geometry> geometry = readGeometry(in, state, mesh);
-        std::unique_ptr<Material> material = readMaterial(in, state);
+        MaterialHandle material = readMaterial(in, state);
         mesh.setGeometry(geometry.release());
         mesh.material = material.release();
     }
@@ -358,18 +379,7 @@ Mesh* readMesh(SceneByteReader& in, ReadState& state, Mesh* parent, int depth)
 
 void destroyTree(Mesh* root)
 {
-    if (!root)
-        return;
-    std::vector<Mesh*> nodes;
-    root->traverse([&](Mesh* node) { nodes.push_back(node); });
-    // Deepest first, so an attached mesh's own attached lists go before it.
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        if (auto* axisNode = dynamic_cast<AxisNodeMesh*>(*it)) {
-            for (Mesh* entry : axisNode->attached)
-                delete entry;
-            axisNode->attached.clear();
-        }
-    }
+    // A coordinate node takes its children and attached meshes along.
     delete root;
 }
 

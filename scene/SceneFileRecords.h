@@ -3,6 +3,8 @@
 // records of its children and, for a coordinate-system node, of its attached
 // meshes. Version 1 and 2 records lack the fields that later versions added.
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,17 +28,26 @@ struct ReadState
     std::vector<Mesh*> roots;
     // Textures made for the materials read so far.
     std::vector<TextureItem*> textures;
+    // The dashed-line material the dashed-line meshes read share (meshes
+    // never delete that kind); owned by the scene that loads. Without one
+    // such meshes get a plain Material. The colours the file gives it are
+    // kept here until the whole file has been read.
+    Material* sharedDashedLine = nullptr;
+    bool dashedLineColoured = false;
+    glm::vec3 dashedLineCurrentColour{1.0f};
+    glm::vec3 dashedLineColour{1.0f};
 };
 
 // Reads one record and its subtree. With a parent the node is added to it;
 // without one it is appended to `state.roots`. Throws SceneFileError.
 Mesh* readMesh(SceneByteReader& in, ReadState& state, Mesh* parent, int depth = 0);
 
-// Destroys a tree read from a file, including the attached lists of its
-// coordinate-system nodes, which the nodes themselves do not own.
+// Destroys a tree read from a file, the attached lists of its
+// coordinate-system nodes included.
 void destroyTree(Mesh* root);
 
-// The material a name in the file stands for; unknown names give a plain
+// The material a name in the file stands for; unknown names, and the
+// dashed-line material (which is shared, see ReadState), give a plain
 // Material.
 Material* makeMaterial(const std::string& name);
 

@@ -200,6 +200,13 @@ Mesh* Scene::addToCoordinate(Mesh* mesh)
 void Scene::clear(bool all)
 {
     if (all) {
+        // Every layer goes; what the layers held is retired, so the scene
+        // still destroys it, once, when nothing can put it back.
+        std::set<Mesh*> known(retiredMeshes.begin(), retiredMeshes.end());
+        for (auto& layer : layers)
+            for (Mesh* mesh : layer.second)
+                if (mesh && known.insert(mesh).second)
+                    retiredMeshes.push_back(mesh);
         layers.clear();
     } else {
         // The layer is not made when it is missing.

@@ -33,9 +33,14 @@ void Scene::clearSupportFromMeshes(const std::vector<std::string>& ids)
 
 void Scene::clearGcodeMeshes()
 {
+    // Retired, not only dropped: the scene destroys them once nothing that
+    // was recorded before can reach them.
     for (Mesh* entry : coordinateLayer())
-        if (auto* node = dynamic_cast<AxisNodeMesh*>(entry))
-            node->attached.clear();
+        if (auto* node = dynamic_cast<AxisNodeMesh*>(entry)) {
+            const std::vector<Mesh*> previews = node->attached;
+            for (Mesh* preview : previews)
+                retire(preview);
+        }
 }
 
 std::vector<std::string> Scene::getAllModelUUIDs()

@@ -47,10 +47,14 @@ void destroyRetiredMeshes(Scene& scene, const std::vector<Mesh*>& held)
     scene.retiredMeshes = std::move(kept);
     // A retired mesh given to another doomed one as a child meanwhile goes
     // with its parent's destructor.
+    // The walk covers a coordinate node's attached meshes, which its
+    // destructor destroys as well.
     std::unordered_set<const Mesh*> belowDoomed;
     for (Mesh* mesh : doomed)
-        for (Mesh* child : mesh->children)
-            child->traverse([&belowDoomed](Mesh* node) { belowDoomed.insert(node); });
+        mesh->traverse([&belowDoomed, mesh](Mesh* node) {
+            if (node != mesh)
+                belowDoomed.insert(node);
+        });
     // The pick filter's reference must not outlive its mesh.
     if (scene.pickReference &&
         (belowDoomed.count(scene.pickReference) ||

@@ -295,10 +295,12 @@ void Interaction::EraseMesh(std::vector<std::string>& uuids)
     Scene* scene = getScene();
     if (!scene)
         return;
+    // Retired, not only taken out: nobody else owns them, and the scene
+    // destroys them once nothing recorded before can reach them.
     for (const std::string& id : uuids)
         if (Mesh* mesh = scene->getMeshById(id)) {
             mesh->show(false);
-            scene->remove(mesh);
+            scene->retire(mesh);
         }
 }
 
@@ -314,7 +316,7 @@ bool Interaction::ClearTempConnectMesh(std::vector<std::string> uuids,
         if (!mesh)
             continue;
         mesh->show(false);
-        scene->remove(mesh);
+        scene->retire(mesh);
         removed = true;
     }
     return removed;

@@ -1,5 +1,7 @@
 #include "render/core/GlFunctions.h"
 
+#include "render/core/GlNameRelease.h"
+
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_4_1_Core>
 #include <QSurfaceFormat>
@@ -8,7 +10,10 @@ namespace RenderGl {
 
 QOpenGLContext* currentContext()
 {
-    return QOpenGLContext::currentContext();
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    // Whatever is made in it may outlive it: its end must be known.
+    GlNameRelease::watch(context);
+    return context;
 }
 
 QOpenGLFunctions_4_1_Core* functions()

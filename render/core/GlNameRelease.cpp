@@ -6,6 +6,7 @@
 #include <QOpenGLFunctions_4_1_Core>
 
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,6 @@ struct ListedName
 struct ContextList
 {
     std::vector<ListedName> names;
-    bool watched = false;
 };
 
 // Only the user-interface thread draws, so the lists need no lock.
@@ -28,6 +28,13 @@ std::map<const QOpenGLContext*, ContextList>& lists()
 {
     static std::map<const QOpenGLContext*, ContextList> all;
     return all;
+}
+
+// The contexts being followed until their end.
+std::set<const QOpenGLContext*>& alive()
+{
+    static std::set<const QOpenGLContext*> contexts;
+    return contexts;
 }
 
 bool sharedWithGroup(GlNameRelease::Kind kind)
@@ -78,6 +85,8 @@ void contextGoing(QOpenGLContext* context)
             }
     if (!heir)
         return;
+    // The heir lives on: its names are followed from here.
+    GlNameRelease::watch(heir);
     for (const ListedName& listed : names)
         if (sharedWithGroup(listed.kind))
             GlNameRelease::later(heir, listed.kind, listed.name);
@@ -87,17 +96,28 @@ void contextGoing(QOpenGLContext* context)
 
 namespace GlNameRelease {
 
+void watch(QOpenGLContext* context)
+{
+    if (!context || !alive().insert(context).second)
+        return;
+    QObject::connect(context, &QOpenGLContext::aboutToBeDestroyed, context, [context] {
+        contextGoing(context);
+        alive().erase(context);
+    });
+}
+
 void later(QOpenGLContext* context, Kind kind, uint32_t name)
 {
     if (!context || name == 0)
         return;
-    ContextList& list = lists()[context];
-    if (!list.watched) {
-        list.watched = true;
-        QObject::connect(context, &QOpenGLContext::aboutToBeDestroyed, context,
-                         [context] { contextGoing(context); });
+    // A context never followed is only trusted while it is current; one
+    // that has gone is not touched.
+    if (!alive().count(context)) {
+        if (context != RenderGl::currentContext())
+            return;
+        watch(context);
     }
-    list.names.push_back({kind, name});
+    lists()[context].names.push_back({kind, name});
 }
 
 std::size_t drainCurrent()

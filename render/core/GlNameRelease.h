@@ -20,8 +20,15 @@ namespace GlNameRelease {
 enum class Kind : uint8_t { Buffer, VertexArray, Program, Texture, Framebuffer, Renderbuffer };
 
 // Lists `name` for deletion in `context`. Nothing happens for name 0 or a
-// null context (a name made in no known context cannot be given back).
+// null context (a name made in no known context cannot be given back), nor
+// for a context that has gone (its names went with it or its share group):
+// an object may outlive the context it was drawn in.
 void later(QOpenGLContext* context, Kind kind, uint32_t name);
+
+// Follows `context` until it is destroyed, so that names made in it are
+// known to be gone with it. RenderGl::currentContext calls it for every
+// context that names are made in.
+void watch(QOpenGLContext* context);
 
 // Deletes the names listed for the current context; returns how many. Does
 // nothing without a current context.

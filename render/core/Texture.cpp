@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 std::map<std::string, uint32_t> Texture::loaded_textures;
 
@@ -135,8 +136,17 @@ bool Texture::saveToFile(std::string path, const unsigned char* pixels, int widt
 {
     if (!pixels || width <= 0 || height <= 0 || channels < 1 || channels > 4)
         return false;
+    // The buffer's first row is the bottom of the picture and a PNG's first
+    // row its top: the rows are written last first, so that a decode (which
+    // flips back) gives the same buffer.
+    const std::size_t rowBytes =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
+    std::vector<unsigned char> topDown(rowBytes * static_cast<std::size_t>(height));
+    for (int row = 0; row < height; ++row)
+        std::memcpy(topDown.data() + rowBytes * static_cast<std::size_t>(row),
+                    pixels + rowBytes * static_cast<std::size_t>(height - 1 - row), rowBytes);
     QByteArray encoded;
-    if (!stbi_write_png_to_func(&appendBytes, &encoded, width, height, channels, pixels,
+    if (!stbi_write_png_to_func(&appendBytes, &encoded, width, height, channels, topDown.data(),
                                 width * channels) ||
         encoded.isEmpty())
         return false;

@@ -67,9 +67,8 @@ void fill(Scene& scene)
     scene.getCoordinateById(id)->add(box);
 }
 
-// Frees whatever trees a scene holds in its systems layer, with the
-// attached meshes, which no node owns: in the program the undo history and
-// the generators own them. The textures loading made go with the materials
+// Frees whatever trees a scene holds in its systems layer, each node with
+// its children and attached meshes. The textures loading made go with the materials
 // that hold them.
 void release(std::vector<Mesh*>& roots)
 {

@@ -84,11 +84,8 @@ TEST_F(ImageUploadsGl, TheNameCacheAnswersOnlyForDecodedFiles)
     EXPECT_EQ(height, 2);
     EXPECT_EQ(channels, 3);
     EXPECT_FALSE(alpha);
-    // The file's first row is the top of the picture; textures start at the
-    // bottom.
-    std::vector<unsigned char> bottomUp(kFiveWide.begin() + 15, kFiveWide.end());
-    bottomUp.insert(bottomUp.end(), kFiveWide.begin(), kFiveWide.begin() + 15);
-    EXPECT_EQ(readBack(first, GL_RGB, kFiveWide.size()), bottomUp);
+    // Saved and loaded, the rows come back in the order they were given.
+    EXPECT_EQ(readBack(first, GL_RGB, kFiveWide.size()), kFiveWide);
 
     // A hit leaves the caller's variables as they were.
     width = height = channels = -1;

@@ -22,13 +22,19 @@
 
 namespace {
 
-// Writes a PNG of the pixels, first row at the top of the picture, and
-// returns its path. Loading gives the rows from the bottom up.
+// Writes a PNG of the pixels, given with the first row at the top of the
+// picture, and returns its path. Loading gives the rows from the bottom up.
 std::string writePng(const QTemporaryDir& dir, const char* name,
-                     const std::vector<unsigned char>& pixels, int width, int height, int channels)
+                     const std::vector<unsigned char>& topDown, int width, int height, int channels)
 {
+    // saveToFile takes a buffer as textures hold it, bottom row first.
+    const std::size_t row = static_cast<std::size_t>(width * channels);
+    std::vector<unsigned char> bottomUp;
+    for (int r = height - 1; r >= 0; --r)
+        bottomUp.insert(bottomUp.end(), topDown.begin() + static_cast<long>(row * r),
+                        topDown.begin() + static_cast<long>(row * (r + 1)));
     const std::string path = dir.filePath(name).toStdString();
-    EXPECT_TRUE(Texture::saveToFile(path, pixels.data(), width, height, channels)) << name;
+    EXPECT_TRUE(Texture::saveToFile(path, bottomUp.data(), width, height, channels)) << name;
     return path;
 }
 
@@ -160,6 +166,16 @@ TEST_F(ImageUploads, SavingNeverLeavesAHalfWrittenFile)
     ASSERT_NE(decoded, nullptr);
     EXPECT_EQ(std::vector<unsigned char>(decoded, decoded + 15), pixels);
     EXPECT_EQ(width, 5);
+    std::free(decoded);
+
+    // A buffer saved and decoded again comes back row for row, not upside
+    // down: both hold the bottom row first.
+    const std::vector<unsigned char> rows{1, 2, 3, 4, 5, 6, 200, 201, 202, 203, 204, 205};
+    const std::string both = dir.filePath("rows.png").toStdString();
+    ASSERT_TRUE(Texture::saveToFile(both, rows.data(), 2, 2, 3));
+    decoded = Texture::loadImage(both, width, height, channels);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(std::vector<unsigned char>(decoded, decoded + rows.size()), rows);
     std::free(decoded);
 }
 

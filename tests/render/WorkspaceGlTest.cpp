@@ -7,6 +7,7 @@
 
 #include "commands/CommandManager.h"
 #include "render/FrameBuffer.h"
+#include "scene/DynamicGeometry.h"
 
 #include <QImage>
 
@@ -17,6 +18,12 @@ using namespace workspace_gl;
 using FrameDraw = WorkspaceGl;
 using OffscreenRender = WorkspaceGl;
 using ClickSelect = WorkspaceGl;
+using EmptyStartScene = WorkspaceGl;
+
+bool isYellow(const std::array<unsigned char, 4>& rgba)
+{
+    return rgba[0] > 200 && rgba[1] > 200 && rgba[2] < 100;
+}
 
 } // namespace
 
@@ -156,4 +163,37 @@ TEST_F(ClickSelect, AClickOnABoxSelectsItAndAnEmptyClickClearsIt)
     app->inputMouse(20, 20, 0, 0);
     host->frame();
     EXPECT_TRUE(app->scene->selectedMeshes.empty());
+}
+
+TEST_F(EmptyStartScene, TheDynamicMeshDrawsNothingUntilItHasContent)
+{
+    app->aoEnabled = false;
+    app->scene->getMeshByName("grid")->show(false);
+    lookDown(*app->camera, glm::vec3(50.0f, 50.0f, 0.0f));
+    Mesh* dynamic = app->scene->getMeshByName("dgmesh");
+    ASSERT_NE(dynamic, nullptr);
+    auto* geometry = dynamic_cast<DynamicGeometry*>(dynamic->geometry);
+    ASSERT_NE(geometry, nullptr);
+    // Shown, as a pass that shows a whole layer would: still nothing drawn
+    // where the geometry's default square would lie.
+    dynamic->show(true);
+    host->frame();
+    const auto at = [&](float x, float y) {
+        const glm::vec2 p = viewPixel(*app->camera, 400, 300, glm::vec3(x, y, 0.0f));
+        return host->pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    for (const glm::vec2 spot : {glm::vec2(50, 50), glm::vec2(10, 10), glm::vec2(90, 20),
+                                 glm::vec2(20, 90), glm::vec2(90, 90)})
+        EXPECT_TRUE(isBackground(at(spot.x, spot.y))) << spot.x << ", " << spot.y;
+
+    // Filled, it draws its content.
+    geometry->updateInput(
+        "position", std::vector<glm::vec3>{{40, 40, 0}, {60, 40, 0}, {60, 60, 0}, {40, 60, 0}});
+    geometry->updateInput("normal", std::vector<glm::vec3>(4, glm::vec3(0, 0, 1)));
+    geometry->updateInput("uv", std::vector<glm::vec2>{{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    geometry->updateIndices({0, 1, 2, 0, 2, 3});
+    geometry->flush();
+    host->frame();
+    EXPECT_TRUE(isYellow(at(50, 50)));
+    EXPECT_TRUE(isBackground(at(10, 10)));
 }

@@ -263,7 +263,8 @@ TEST(SceneQueries, ModelUuidsAndStepSiblings)
     delete visible;
     scene.clearGcodeMeshes();
     EXPECT_TRUE(node->attached.empty());
-    delete path;
+    EXPECT_EQ(std::count(scene.retiredMeshes.begin(), scene.retiredMeshes.end(), path), 1)
+        << "the scene destroys the preview it let go";
 }
 
 TEST(SceneMoveMeshes, MoveKeepsWorldPlacementAndRefusesCycles)
@@ -298,8 +299,6 @@ TEST(SceneMoveMeshes, MoveKeepsWorldPlacementAndRefusesCycles)
     parent->add(path);
     ASSERT_TRUE(scene.moveMeshToCoordinate(path->uuid, a, true));
     ASSERT_EQ(scene.getCoordinateById(a)->attached.size(), 1u);
-    scene.clearGcodeMeshes();
-    delete path;
 }
 
 TEST(SceneMoveMeshes, CopiesOwnTheirGeometryMaterialsAndChildren)

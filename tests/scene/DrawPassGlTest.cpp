@@ -46,11 +46,11 @@ TEST_F(DrawPass, ActiveCoordinateSystemDrawsAfterTheDepthClear)
     auto* inactive = new LoggedAxis("inactive", log);
     auto* model = new LoggedMesh("inactive-model", log);
     auto* helper = new LoggedMesh("inactive-helper", log, MeshType::Vector2D);
-    // Attached previews are not owned by their coordinate system.
-    auto preview = std::make_unique<LoggedMesh>("preview", log, MeshType::Toolpath);
+    // An attached preview: its coordinate system owns it.
+    auto* preview = new LoggedMesh("preview", log, MeshType::Toolpath);
     inactive->add(model);
     inactive->add(helper);
-    inactive->add(preview.get());
+    inactive->add(preview);
     scene.layers["Coordinate"] = {active, inactive};
     auto* front = new LoggedMesh("front", log);
     front->add(flatSquare(0, 0, 0.5f, 1, {1, 0, 0}));

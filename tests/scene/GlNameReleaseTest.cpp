@@ -151,6 +151,8 @@ TEST_F(GlNameReleaseAtFrames, NamesOfAContextThatGoesPassToItsShareGroup)
     second->gl->glGenBuffers(1, &buffer);
     second->gl->glBindBuffer(GL_ARRAY_BUFFER, buffer);
     second->gl->glGenVertexArrays(1, &vertexArray);
+    // Known as the program's name makers make it known (RenderGl).
+    GlNameRelease::watch(&second->context);
     second->context.doneCurrent();
     GlNameRelease::later(&second->context, GlNameRelease::Kind::Buffer, buffer);
     GlNameRelease::later(&second->context, GlNameRelease::Kind::VertexArray, vertexArray);
@@ -164,6 +166,27 @@ TEST_F(GlNameReleaseAtFrames, NamesOfAContextThatGoesPassToItsShareGroup)
     EXPECT_TRUE(gl.gl->glIsBuffer(buffer));
     EXPECT_EQ(GlNameRelease::drainCurrent(), 1u);
     EXPECT_FALSE(gl.gl->glIsBuffer(buffer));
+}
+
+TEST_F(GlNameReleaseAtFrames, AProgramThatOutlivesItsContextLetsGoWithoutTouchingIt)
+{
+    // A mesh drawn in a view that has gone is destroyed later (a preview the
+    // scene destroys at its end): its program's context is not touched.
+    std::unique_ptr<Mesh> square;
+    const QOpenGLContext* gone = nullptr;
+    {
+        GlTestContext other;
+        ASSERT_TRUE(other.valid());
+        ASSERT_TRUE(other.makeCurrent());
+        square.reset(flatSquare(0, 0, 0.5f, 0, {1, 0, 0}));
+        square->draw(&other.camera, false, 0);
+        ASSERT_TRUE(square->material->program->isBuilt());
+        gone = &other.context;
+        other.context.doneCurrent();
+    }
+    square.reset();
+    EXPECT_EQ(GlNameRelease::pending(gone), 0u);
+    EXPECT_TRUE(gl.makeCurrent());
 }
 
 TEST_F(GlNameReleaseAtFrames, AMeshWhoseProgramFailedDrawsNothing)

@@ -383,9 +383,9 @@ TEST(AxisNode, WorldBoundsCoverAttachedAndCloneDropsThem)
     AxisNodeMesh axis("frame", nullptr);
     Mesh* model = boxNode("model");
     axis.add(model);
-    std::unique_ptr<Mesh> toolpath(boxNode("toolpath", MeshType::Toolpath));
+    Mesh* toolpath = boxNode("toolpath", MeshType::Toolpath); // the node's now
     toolpath->setPosLocal({10, 0, 0});
-    axis.add(toolpath.get());
+    axis.add(toolpath);
     EXPECT_EQ(axis.getWorldBounds().max.x, 11.0f);
 
     std::unique_ptr<Mesh> copy(axis.clone());

@@ -158,17 +158,6 @@ protected:
         work->activateThis(true);
     }
 
-    // Takes everything a load detached (or a scene holds) and frees it, as
-    // the undo history and the generators would own it in the program.
-    static void freeAttached(Scene& scene)
-    {
-        for (AxisNodeMesh* node : scene.getCoordinates()) {
-            for (Mesh* mesh : node->attached)
-                delete mesh;
-            node->attached.clear();
-        }
-    }
-
     QTemporaryDir dir;
 };
 
@@ -241,7 +230,6 @@ TEST_F(SceneFile, RoundTripIsIdenticalAfterReload)
     ASSERT_NE(reloaded, nullptr);
     EXPECT_EQ(reloaded->savedPickedFace, 3);
     EXPECT_EQ(reloaded->savedSelectedFaces, (std::vector<int32_t>{1, 3}));
-    freeAttached(again);
 
     Mesh* picture = nullptr;
     for (Mesh* child : systems[0]->children)
@@ -258,8 +246,6 @@ TEST_F(SceneFile, RoundTripIsIdenticalAfterReload)
     auto* line = dynamic_cast<GCodeGeometry*>(systems[0]->attached[0]->geometry);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->vertexCodes, (std::vector<int32_t>{0, 1, 1, 2}));
-    freeAttached(original);
-    freeAttached(loaded);
 }
 
 TEST_F(SceneFile, GoldenBytesOfASmallScene)
@@ -407,7 +393,6 @@ TEST_F(SceneFile, MissingOrForeignFilesChangeNothing)
     EXPECT_FALSE(scene.save("", &error));
     EXPECT_FALSE(scene.save(path("no/such/folder/x.scene"), &error));
     EXPECT_FALSE(error.empty());
-    freeAttached(scene);
 }
 
 TEST_F(SceneFile, EveryTruncationFailsClearlyAndChangesNothing)
@@ -433,8 +418,6 @@ TEST_F(SceneFile, EveryTruncationFailsClearlyAndChangesNothing)
     }
     std::string error;
     EXPECT_TRUE(loadFreeing(target, write("cut.scene", full.substr(0, legacyEnd)), error)) << error;
-    freeAttached(source);
-    freeAttached(target);
 }
 
 TEST_F(SceneFile, CorruptedCountsFailClearlyAndChangeNothing)
@@ -455,7 +438,6 @@ TEST_F(SceneFile, CorruptedCountsFailClearlyAndChangeNothing)
                     static_cast<char>((static_cast<uint32_t>(bad) >> (8 * i)) & 0xFF);
             std::string error;
             if (loadFreeing(target, write("bad.scene", damaged), error)) {
-                freeAttached(target);
                 continue; // a value that happened to stay plausible
             }
             ++failures;
@@ -471,5 +453,4 @@ TEST_F(SceneFile, CorruptedCountsFailClearlyAndChangeNothing)
     std::string error;
     EXPECT_FALSE(target.load(write("count.scene", damaged), &error));
     EXPECT_NE(error.find("invalid count"), std::string::npos);
-    freeAttached(source);
 }

@@ -77,10 +77,9 @@ const std::vector<MaterialMaker>& everyMaterial()
         {[] { return new MatcapMaterial(); }, "MatcapMaterial"},
         {[] { return new StepBoundaryMaterial(2.0f); }, "StepBoundaryMaterial"},
         {[] { return new AOEnhancedMatcapMaterial(); }, "AOEnhancedMatcapMaterial"},
-        // The file reader knows no class of these names and the base-named
-        // ones come back as the base class.
-        {[] { return new GbufferMaterial(); }, "Material"},
-        {[] { return new MeshDashedLineMaterial(); }, "Material"},
+        {[] { return new GbufferMaterial(); }, "GbufferMaterial"},
+        {[] { return new MeshDashedLineMaterial(); }, "MeshDashedLineMaterial"},
+        // These keep the base name, so they come back as the base class.
         {[] { return new MeshOutlineMaterial(); }, "Material"},
         {[] { return new PBRMaterial(); }, "Material"},
     };
@@ -195,9 +194,6 @@ TEST(ShadingHeadless, ASceneHoldingEveryMaterialIsSavedAndLoaded)
         std::string error;
         EXPECT_TRUE(scene.save(file, &error)) << error;
         testing::internal::GetCapturedStdout();
-        for (AxisNodeMesh* system : scene.getCoordinates())
-            for (Mesh* mesh : system->attached)
-                delete mesh;
     }
 
     Scene loaded;

@@ -166,7 +166,8 @@ TEST_F(CreationCommands, RectanglesAreRoundedOnlyWithARadiusAboveZero)
         delete expected;
         command.undo();
         EXPECT_TRUE(drawingLayer->children.empty());
-        delete command.created;
+        // Retired: the scene destroys it with the rest it let go.
+        EXPECT_EQ(scene()->retiredMeshes.back(), command.created);
     }
     // Any other kind makes nothing, and its undo does nothing.
     CreatGraphicCommand none(scene(), 5, 20.0f, 10.0f, at, false, 0, 0, 0, 0, 0, 0);
@@ -186,7 +187,7 @@ TEST_F(CreationCommands, AFourAxisDrawingRisesByHalfTheWorkHeight)
         ASSERT_NE(command.created, nullptr);
         EXPECT_NEAR(command.created->getWorldBounds().min.z, fourAxis ? 5.0f : 0.0f, 1e-5f);
         command.undo();
-        delete command.created;
+        EXPECT_EQ(scene()->retiredMeshes.back(), command.created);
     }
 }
 

@@ -208,6 +208,10 @@ void SchemePageHost::backToSchemes()
                 delete first;
             }
         }
+        // The system's node goes with its record, or the scene would keep a
+        // node no project system names.
+        if (m_in.facade)
+            m_in.facade->deleteCoordinateSystemMesh(system->getUuid());
         delete system;
         it.value() = nullptr;
     }

@@ -272,7 +272,7 @@ TEST_F(BoundaryContours, DeveloperVariantDrawsNamedToolpathMeshesAndReturnsNothi
         boxes.push_back(model(meshfixture::boxMesh({3.0f * i, 0, 0}, {3.0f * i + 1, 1, 1})));
     EXPECT_TRUE(generator.generateContour2DByBoundaryMesh(boxes, red).empty());
 
-    // Toolpath meshes are attached to the node, not owned by it.
+    // Taken off the node, the toolpath meshes are the test's to free.
     std::vector<std::unique_ptr<Mesh>> drawn;
     for (Mesh* mesh : node()->attached)
         drawn.emplace_back(mesh);

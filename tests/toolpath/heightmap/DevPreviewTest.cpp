@@ -30,7 +30,7 @@ struct PreviewScene : heightmaptest::HeightmapScene
         engine.genKnifeHeightMap(0, 2.0f, 2.0f, 0.0f, 0.0f, 0.0f, 10.0f);
     }
 
-    // The scene does not own attached previews: the last one is ours.
+    // Taken out of the scene, the last previews are the test's to free.
     ~PreviewScene()
     {
         for (const std::string& id : engine.previewMeshIds)

@@ -84,8 +84,7 @@ TEST_F(EditActions, ContextMenuEntriesFollowTheSelectionAndTheCopyBuffer)
     }
     scene()->clipboardMeshes.clear();
     scene()->selectedMeshes.clear();
-    // A toolpath preview hangs in the system's attached list, which the
-    // scene does not own: its maker frees it.
+    // Taken out of the scene, the preview is the test's to free.
     scene()->remove(toolpath);
     delete toolpath;
 }

@@ -66,11 +66,6 @@ protected:
         mesh->kind = kind;
         mesh->uuid = uuid;
         workspace.mainScene->addToCoordinate(mesh);
-        // A toolpath preview hangs on the coordinate node without being its:
-        // the fixture frees it after the workspace.
-        if (auto* node = dynamic_cast<AxisNodeMesh*>(mesh->parent);
-            node && std::count(node->attached.begin(), node->attached.end(), mesh) > 0)
-            attachedMeshes.emplace_back(mesh);
         mesh->updateBoundingBox();
         return mesh;
     }
@@ -104,7 +99,6 @@ protected:
     QString startText() { return shown("lineEditStartDepth"); }
     QString endText() { return shown("lineEditEndDepth"); }
 
-    std::vector<std::unique_ptr<Mesh>> attachedMeshes; // outlives the workspace
     HeadlessWorkspace workspace;
     ModalScript script;
     Chamfer3DPath chamfer;
