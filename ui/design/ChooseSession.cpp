@@ -77,10 +77,13 @@ std::vector<std::string> uuidsOf(const std::vector<Mesh*>& meshes)
 using StepFaceSelection::StepFaceDisplayCountMode;
 
 // The count a choose button shows: the face selection's count for the
-// button's mode, else the plain count.
+// button's mode; without a mode and without chosen faces (contour curves,
+// whole objects) the plain count.
 int chooseDisplayCount(StepFaceDisplayCountMode mode, const std::vector<Mesh*>& meshes,
                        const StepFaceSelectionMap& map, int count)
 {
+    if (mode == StepFaceDisplayCountMode::Faces && map.empty())
+        return count;
     return StepFaceSelection::getStepFaceDisplayCount(mode, meshes, map, count, 0);
 }
 

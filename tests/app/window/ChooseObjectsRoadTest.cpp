@@ -13,8 +13,10 @@
 #include "app/window/ApplicationStyle.h"
 #include "cad/step/selection/StepFaceChooseState.h"
 #include "cad/step/selection/StepFaceQueries.h"
+#include "model/Contour3DPath.h"
 #include "model/Coordinates.h"
 #include "model/Paths.h"
+#include "render/core/Geometry.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
@@ -25,6 +27,7 @@
 #include "tests/support/FacadeReset.h"
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
+#include "ui/objects/ChooseObj3DContourDlg.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/objects/ChooseObjStepFaceSelectionSession.h"
 #include "ui/objects/SelectObject3DCard.h"
@@ -32,6 +35,7 @@
 #include "ui/operations/list/KnifePathDragWdg.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -84,6 +88,56 @@ bool holdsAll(const std::vector<int32_t>& list, const std::vector<int>& ids)
         if (std::find(list.begin(), list.end(), id) == list.end())
             return false;
     return true;
+}
+
+// Two 10 x 10 x 30 boxes 10 apart in one ASCII STL file: taller than the
+// plate, so that their tops stand above it wherever the model is placed.
+QString writeBoxesStl(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray text = "solid boxes\n";
+    for (const float x0 : {0.0f, 20.0f}) {
+        const float x1 = x0 + 10, y0 = 0, y1 = 10, z0 = 0, z1 = 30;
+        const glm::vec3 c[8] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
+                                {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
+        const int quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                 {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+        auto vertex = [&](int i) {
+            text += "vertex " + QByteArray::number(c[i].x) + " " + QByteArray::number(c[i].y) +
+                    " " + QByteArray::number(c[i].z) + "\n";
+        };
+        for (const auto& q : quads) {
+            const glm::vec3 n = glm::normalize(glm::cross(c[q[1]] - c[q[0]], c[q[2]] - c[q[0]]));
+            for (int t = 0; t < 2; ++t) {
+                text += "facet normal " + QByteArray::number(n.x) + " " + QByteArray::number(n.y) +
+                        " " + QByteArray::number(n.z) + "\nouter loop\n";
+                vertex(q[0]);
+                vertex(q[t + 1]);
+                vertex(q[t + 2]);
+                text += "endloop\nendfacet\n";
+            }
+        }
+    }
+    text += "endsolid boxes\n";
+    file.write(text);
+    return path;
+}
+
+// A click on the kind card named `name` in the operation kind chooser,
+// scrolled to first.
+testing::AssertionResult addOperation(CutterPathDesignArea* page, const QString& name)
+{
+    if (!byhand::click(page, QStringLiteral("btnTxtAddPath")))
+        return testing::AssertionFailure() << "Add Toolpath cannot be clicked";
+    QWidget* kindName = nullptr;
+    for (QWidget* widget : byhand::findAll(page, name))
+        if (widget->isVisible())
+            kindName = widget;
+    if (!byhand::scrollTo(kindName) || !roadsteps::clickKindCard(page, name))
+        return testing::AssertionFailure()
+               << "the kind " << name.toStdString() << " cannot be chosen";
+    return testing::AssertionSuccess();
 }
 
 class ChooseObjectsRoad : public WindowFixture
@@ -142,14 +196,8 @@ TEST_F(ChooseObjectsRoad, APocketsFacesChosenThroughItsSelectionCard)
     Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
     ASSERT_NE(system, nullptr);
     ASSERT_TRUE(byhand::click(page, QStringLiteral("Next")));
-    ASSERT_TRUE(byhand::click(page, QStringLiteral("btnTxtAddPath")));
     // The 3D kinds lie below the 2D ones: the user scrolls down to them.
-    QWidget* kindName = nullptr;
-    for (QWidget* widget : byhand::findAll(page, QStringLiteral("3D Pocket")))
-        if (widget->isVisible())
-            kindName = widget;
-    ASSERT_TRUE(byhand::scrollTo(kindName));
-    ASSERT_TRUE(roadsteps::clickKindCard(page, QStringLiteral("3D Pocket")));
+    ASSERT_TRUE(addOperation(page, QStringLiteral("3D Pocket")));
     ASSERT_TRUE(pumpUntil("the pocket", [&] { return system->getPath().size() == 1; }));
     Paths* pocket = system->getPath().first();
     ASSERT_EQ(pocket->getType(), PathType::Pocket3D);
@@ -215,6 +263,100 @@ TEST_F(ChooseObjectsRoad, APocketsFacesChosenThroughItsSelectionCard)
               StepFaceSelection::StepFaceDisplayCountMode::Pocket3DUnits);
     EXPECT_EQ(chooser->getObjCount(), shown);
     EXPECT_TRUE(chooser->getIsEndChoose());
+
+    // A box beside the plate, and a 3D contour's panel for it.
+    script.answerFile({writeBoxesStl(files.filePath("boxes.stl"))});
+    ASSERT_TRUE(byhand::click(page, QStringLiteral("MenuBtn_Add")));
+    Mesh* box = nullptr;
+    ASSERT_TRUE(pumpUntil("the box in the scene", [&] {
+        for (auto& layer : scene.layers)
+            for (Mesh* root : layer.second)
+                if (root)
+                    root->traverse([&](Mesh* node) {
+                        if (!box && node->kind == MeshType::Model && node->geometry &&
+                            node->name.find("box") != std::string::npos)
+                            box = node;
+                    });
+        return box != nullptr;
+    }));
+    window->activateWindow();
+    ASSERT_TRUE(
+        pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+    ASSERT_TRUE(addOperation(page, QStringLiteral("3D Contour")));
+    ASSERT_TRUE(pumpUntil("the contour", [&] { return system->getPath().size() == 2; }));
+    auto* contour = dynamic_cast<Contour3DPath*>(system->getPath().last());
+    ASSERT_NE(contour, nullptr);
+    ASSERT_TRUE(pumpUntil("the dialog's return", [&] {
+        return roadsteps::shownNamed(page, QStringLiteral("btnImgReturn"));
+    }));
+    ASSERT_TRUE(byhand::click(roadsteps::shownNamed(page, QStringLiteral("btnImgReturn"))));
+    window->activateWindow();
+    ASSERT_TRUE(
+        pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+    KnifePathDragWdg* contourCard = nullptr;
+    ASSERT_TRUE(pumpUntil("the contour's card", [&] {
+        contourCard = list->cardOf(contour->getId());
+        return contourCard && byhand::onScreen(contourCard);
+    }));
+    auto* contourChooser = contourCard->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
+    ASSERT_NE(contourChooser, nullptr);
+    ASSERT_TRUE(byhand::click(contourChooser, QStringLiteral("btnChooseObj")));
+    auto* panel = qobject_cast<ChooseObj3DContourDlg*>(contourChooser->popup());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(pumpUntil("the contour panel", [&] { return byhand::onScreen(panel); }));
+    EXPECT_EQ(panel->pos(), QPoint(window->width() - panel->width() - 362, 60));
+    auto* objects = panel->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObjBtn"));
+    auto* contours = panel->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseContourBtn"));
+    ASSERT_TRUE(byhand::click(objects, QStringLiteral("btnChooseObj")));
+    EXPECT_EQ(page->currentChooseWidget(), objects);
+
+    // A click on the first box's top in the view picks the model.
+    const glm::AABB boxBounds = box->getWorldBounds();
+    ASSERT_TRUE(byhand::clickView(
+        *design.view, glm::vec3(boxBounds.min.x + 5, boxBounds.min.y + 5, boxBounds.max.z)));
+    ASSERT_TRUE(pumpUntil("the box picked", [&] { return objects->getObjCount() > 0; }));
+    std::vector<std::string> boxIds{box->uuid};
+    for (Mesh* up = box->parent; up; up = up->parent)
+        boxIds.push_back(up->uuid);
+    const std::vector<std::string> pickedModels = objects->getObjectIDList();
+    ASSERT_EQ(pickedModels.size(), 1u);
+    EXPECT_NE(std::find(boxIds.begin(), boxIds.end(), pickedModels.front()), boxIds.end())
+        << "the click picked another model";
+    // The confirm ends the object phase and generates the contours; the
+    // contour phase starts once the event loop turns.
+    ASSERT_TRUE(byhand::click(objects, QStringLiteral("btnImgOkObj")));
+    ASSERT_FALSE(contour->getContourMeshList().empty()) << "no contour generated";
+    EXPECT_TRUE(contours->getIsEndChoose());
+    ASSERT_TRUE(pumpUntil("the contour phase", [&] { return !contours->getIsEndChoose(); }));
+    EXPECT_EQ(page->currentChooseWidget(), contours);
+
+    // Clicks on the generated contours pick them.
+    std::vector<std::string> picked;
+    for (const std::string& id : contour->getContourMeshList()) {
+        if (picked.size() == 2)
+            break;
+        Mesh* line = scene.getMeshById(id);
+        if (!line || !line->geometry || line->geometry->position.data.size() < 2)
+            continue;
+        // A corner of the outline.
+        const glm::vec3 at =
+            glm::vec3(line->worldMatrix * glm::vec4(line->geometry->position.data.front(), 1.0f));
+        ASSERT_TRUE(byhand::clickView(*design.view, at));
+        picked.push_back(id);
+        ASSERT_TRUE(pumpUntil("the contour picked",
+                              [&] { return contours->getObjCount() >= int(picked.size()); }))
+            << contours->getObjCount() << " picked";
+    }
+    EXPECT_EQ(picked.size(), 2u) << contour->getContourMeshList().size() << " contours";
+    ASSERT_TRUE(pumpUntil("the contours picked",
+                          [&] { return contours->getObjCount() >= int(picked.size()); }))
+        << contours->getObjCount() << " picked, " << scene.selectedMeshes.size() << " selected";
+    byhand::saveGrab(window, QStringLiteral("choose-objects-contours"));
+    ASSERT_TRUE(byhand::click(contours, QStringLiteral("btnImgOkObj")));
+    ASSERT_TRUE(pumpUntil("the panel closed", [&] { return !panel->isVisible(); }));
+    EXPECT_EQ(contour->getSelectedMeshesUuid(), contours->getObjectIDList());
+    EXPECT_EQ(contour->getSelectObjCount(), contours->getObjCount());
+    EXPECT_EQ(contourChooser->getObjectIDList(), contours->getObjectIDList());
 }
 
 } // namespace
