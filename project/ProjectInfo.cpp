@@ -182,6 +182,12 @@ QJsonObject ProjectInfo::toJson()
     case SchemeType::PCB:
         schemes["SchemeInfoPCB"] = SchemeInfoPCB.toJson();
         break;
+    case SchemeType::Custom3D:
+        // A PCB project that its toolpath run turned Custom 3D still works
+        // on its PCB part: keep it whenever it holds something.
+        if (!SchemeInfoPCB.sources.isEmpty() || SchemeInfoPCB.bReadOnly)
+            schemes["SchemeInfoPCB"] = SchemeInfoPCB.toJson();
+        break;
     default:
         break;
     }
@@ -264,6 +270,8 @@ void ProjectInfo::fromJson(const QJsonObject& o)
 void ProjectInfo::readSchemes(const QJsonObject& schemes)
 {
     SchemeInfoPCB = ::SchemeInfoPCB();
+    if (emSchemeType == SchemeType::Custom3D && schemes.contains("SchemeInfoPCB"))
+        SchemeInfoPCB.fromJson(toObject(schemes["SchemeInfoPCB"]));
     const bool knownMode = emSchemeType >= SchemeType::CNC2D && emSchemeType <= SchemeType::PCB;
     if (!knownMode)
         return; // other modes keep the five records as they were

@@ -7,7 +7,7 @@
 // The page deletes it with the view's context current (it will own scene
 // meshes). Main thread only.
 
-#include "pcb/workflow/PCBExecutionSide.h"
+#include "pcb/model/PCBEnums.h"
 
 #include <QList>
 #include <QObject>

@@ -208,7 +208,8 @@ TEST_F(ProjectRecordJson, CustomModesLeaveTheSchemeRecordsAlone)
     EXPECT_EQ(info.emSchemeType, SchemeType::Custom3D);
     EXPECT_EQ(info.SchemeInfo2DCNC.lstPocket2DScheme.size(), 1);
     EXPECT_FALSE(info.SchemeInfo4DRelief.bAutoTab);
-    EXPECT_EQ(info.SchemeInfoPCB.toJson(), QJsonObject()); // the PCB part starts anew in every mode
+    // the PCB part starts anew in every mode
+    EXPECT_EQ(info.SchemeInfoPCB.toJson(), SchemeInfoPCB().toJson());
 }
 
 TEST_F(ProjectRecordJson, PcbPartRoundTripsUnchanged)
@@ -232,8 +233,81 @@ TEST_F(ProjectRecordJson, PcbPartRoundTripsUnchanged)
 
     // Any other mode starts a new PCB part and writes none.
     info.fromJson(QJsonObject{{"emSchemeType", 0}, {"SchemeInfo", schemes}});
-    EXPECT_EQ(info.SchemeInfoPCB.toJson(), QJsonObject());
+    EXPECT_EQ(info.SchemeInfoPCB.toJson(), SchemeInfoPCB().toJson());
     EXPECT_FALSE(info.toJson()["SchemeInfo"].toObject().contains("SchemeInfoPCB"));
+}
+
+TEST_F(ProjectRecordJson, PcbProjectTurnedCustom3DKeepsItsPcbPart)
+{
+    PCBSourceRecord source;
+    source.sourceId = "s-1";
+    source.layerType = PCBLayerType::Copper;
+    source.objectReference.graphicsId = 4;
+    source.objectReference.referenceState = PCBReferenceState::Valid;
+    SchemeInfoPCB withSource;
+    withSource.sources = {source};
+    withSource.boardMode = PCBBoardMode::SingleTop;
+    SchemeInfoPCB readOnly;
+    const QJsonObject newer{{"schemaVersion", 7}, {"anything", "kept"}};
+    readOnly.fromJson(newer);
+    SchemeInfoPCB pinsOnly; // no sources: nothing worth a key
+    pinsOnly.registrationPins.enabled = true;
+
+    const struct
+    {
+        const char* name;
+        SchemeType mode;
+        SchemeInfoPCB part;
+        bool written;
+    } cases[] = {
+        {"custom 3D with a source", SchemeType::Custom3D, withSource, true},
+        {"custom 3D, read-only part", SchemeType::Custom3D, readOnly, true},
+        {"custom 3D without sources", SchemeType::Custom3D, pinsOnly, false},
+        {"PCB", SchemeType::PCB, withSource, true},
+        {"2D CNC", SchemeType::CNC2D, withSource, false},
+    };
+    for (const auto& c : cases) {
+        ProjectInfo info;
+        info.emSchemeType = c.mode;
+        info.SchemeInfoPCB = c.part;
+        const QJsonObject json = info.toJson();
+        const QJsonObject schemes = json["SchemeInfo"].toObject();
+        EXPECT_EQ(schemes.contains("SchemeInfoPCB"), c.written) << c.name;
+
+        ProjectInfo read;
+        read.fromJson(json);
+        SchemeInfoPCB expected;
+        if (c.written)
+            expected.fromJson(c.part.toJson());
+        EXPECT_EQ(read.SchemeInfoPCB, expected) << c.name;
+    }
+    ProjectInfo reopened;
+    ProjectInfo turned;
+    turned.emSchemeType = SchemeType::Custom3D;
+    turned.SchemeInfoPCB = withSource;
+    reopened.fromJson(turned.toJson());
+    ASSERT_EQ(reopened.SchemeInfoPCB.sources.size(), 1);
+    EXPECT_EQ(reopened.SchemeInfoPCB.sources[0].sourceId, "s-1");
+    EXPECT_EQ(reopened.SchemeInfoPCB.sources[0].objectReference.referenceState,
+              PCBReferenceState::Unresolved);
+    turned.SchemeInfoPCB = readOnly;
+    reopened.fromJson(turned.toJson());
+    EXPECT_TRUE(reopened.SchemeInfoPCB.bReadOnly);
+    EXPECT_EQ(reopened.toJson()["SchemeInfo"].toObject()["SchemeInfoPCB"], QJsonValue(newer));
+
+    // Other modes ignore a stored part; a Custom 3D file without one, or
+    // with a value that is no object, reads a new part.
+    QJsonObject schemes = turned.toJson()["SchemeInfo"].toObject();
+    schemes["SchemeInfoPCB"] = withSource.toJson();
+    reopened.fromJson(QJsonObject{{"emSchemeType", 0}, {"SchemeInfo", schemes}});
+    EXPECT_EQ(reopened.SchemeInfoPCB, SchemeInfoPCB());
+    schemes["SchemeInfoPCB"] = "text";
+    reopened.fromJson(QJsonObject{{"emSchemeType", 30}, {"SchemeInfo", schemes}});
+    EXPECT_EQ(reopened.SchemeInfoPCB, SchemeInfoPCB());
+    schemes.remove("SchemeInfoPCB");
+    reopened.SchemeInfoPCB = withSource;
+    reopened.fromJson(QJsonObject{{"emSchemeType", 30}, {"SchemeInfo", schemes}});
+    EXPECT_EQ(reopened.SchemeInfoPCB, SchemeInfoPCB());
 }
 
 TEST_F(ProjectRecordJson, CoordinateKeysAreDecimalNamesAndLaterDuplicatesWin)

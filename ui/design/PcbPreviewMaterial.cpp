@@ -3,23 +3,19 @@
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "model/Paths.h"
-#include "pcb/model/PCBSourceService.h"
+#include "pcb/model/SchemeInfoPCB.h"
+#include "pcb/services/source/PCBSourceService.h"
 #include "project/ProjectInfo.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonObject>
 
 #include <unordered_map>
 
 const char* const kBuiltInPcbMaterialId = "019bfadc-e599-776d-b16b-b8b7e5a7b4ad";
 
 namespace {
-
-constexpr int kReferenceInvalid = 3;
-constexpr int kReferenceNeedsRemap = 4;
 
 bool isPcbPathKind(PathType type)
 {
@@ -45,15 +41,14 @@ bool declaresPcb(const ProjectInfo& info)
            material.name.trimmed().compare(QStringLiteral("PCB"), Qt::CaseInsensitive) == 0;
 }
 
-void addReference(const QJsonValue& value, std::unordered_set<std::string>& ids)
+// A reference whose match the scene refused names no board geometry.
+void addReference(const PCBObjectReference& reference, std::unordered_set<std::string>& ids)
 {
-    const QJsonObject reference = value.toObject();
-    const int state = reference.value(QStringLiteral("referenceState")).toInt();
-    if (state == kReferenceInvalid || state == kReferenceNeedsRemap)
+    if (reference.referenceState == PCBReferenceState::Invalid ||
+        reference.referenceState == PCBReferenceState::NeedsRemap)
         return;
-    for (const QJsonValue id : reference.value(QStringLiteral("meshUuids")).toArray())
-        if (id.isString())
-            ids.insert(id.toString().toStdString());
+    for (const QString& id : reference.meshUuids)
+        ids.insert(id.toStdString());
 }
 
 // Records `flag` for the id; an id met again stays true only if both are.
@@ -78,23 +73,19 @@ bool selfOrAncestorIn(Mesh* mesh, const std::unordered_set<std::string>& ids)
 
 std::unordered_set<std::string> pcbReferenceMeshIds(const ProjectInfo& info)
 {
-    const QJsonObject pcb = info.SchemeInfoPCB.toJson();
+    const SchemeInfoPCB& pcb = info.SchemeInfoPCB;
     std::unordered_set<std::string> ids;
-    const QString referenceKey = QStringLiteral("objectReference");
-    for (const QJsonValue source : pcb.value(QStringLiteral("sources")).toArray()) {
-        const QJsonObject record = source.toObject();
-        addReference(record.value(referenceKey), ids);
-        for (const QJsonValue layer : record.value(QStringLiteral("importedLayers")).toArray())
-            addReference(layer.toObject().value(referenceKey), ids);
-        addReference(record.value(QStringLiteral("sharedBottomObjectReference")), ids);
+    for (const PCBSourceRecord& source : pcb.sources) {
+        addReference(source.objectReference, ids);
+        for (const PCBImportedLayerInfo& layer : source.importedLayers)
+            addReference(layer.objectReference, ids);
+        addReference(source.sharedBottomObjectReference, ids);
     }
-    for (const QJsonValue group : pcb.value(QStringLiteral("drillGroups")).toArray())
-        for (const QJsonValue feature :
-             group.toObject().value(QStringLiteral("features")).toArray())
-            addReference(feature.toObject().value(referenceKey), ids);
-    const QJsonObject pins = pcb.value(QStringLiteral("registrationPins")).toObject();
-    for (const QJsonValue position : pins.value(QStringLiteral("positions")).toArray())
-        addReference(position.toObject().value(referenceKey), ids);
+    for (const PCBDrillGroupInfo& group : pcb.drillGroups)
+        for (const PCBDrillFeatureInfo& feature : group.features)
+            addReference(feature.objectReference, ids);
+    for (const PCBPointInfo& position : pcb.registrationPins.positions)
+        addReference(position.geometryReference, ids);
     return ids;
 }
 

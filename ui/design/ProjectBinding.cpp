@@ -123,7 +123,7 @@ void ProjectBinding::open()
         projects.setIsProjectChanged(true);
 
     const QString savedPageId = project.strCNC3DSchemePageId;
-    const QString savedWizardPage = project.SchemeInfoPCB.currentWizardPageId();
+    const QString savedWizardPage = project.SchemeInfoPCB.strCurrentWizardPageId;
 
     // A project saved on its operation list machines square stock unless it
     // is four-axis; set before the grid so that grid and record agree.

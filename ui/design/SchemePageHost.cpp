@@ -140,7 +140,7 @@ void SchemePageHost::pageChanged(int index)
     project.nSchemePageIndex = index;
     if (pcb) {
         project.strCNC3DSchemePageId.clear();
-        project.SchemeInfoPCB.setCurrentWizardPageId(m_in.pcb->pageId(index));
+        project.SchemeInfoPCB.strCurrentWizardPageId = m_in.pcb->pageId(index);
     } else if (project.emSchemeType == SchemeType::CNC3D) {
         if (index == 0)
             project.strCNC3DSchemePageId = SchemePageRules::setupPageId();

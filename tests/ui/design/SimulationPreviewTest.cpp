@@ -341,10 +341,10 @@ TEST_F(SimulationPreview, PcbLookOnlyForBoardMilling)
     pocket3D.setType(PathType::Pocket3D);
 
     const auto withReference = [&](int state) {
-        QJsonObject reference{{"meshUuids", QJsonArray{QString::fromStdString(referenced->uuid)}},
-                              {"referenceState", state}};
-        project().SchemeInfoPCB.fromJson(
-            QJsonObject{{"sources", QJsonArray{QJsonObject{{"objectReference", reference}}}}});
+        PCBSourceRecord source;
+        source.objectReference.meshUuids = QStringList{QString::fromStdString(referenced->uuid)};
+        source.objectReference.referenceState = static_cast<PCBReferenceState>(state);
+        project().SchemeInfoPCB.sources = {source};
     };
     const struct
     {
@@ -369,6 +369,10 @@ TEST_F(SimulationPreview, PcbLookOnlyForBoardMilling)
         {"no source", SchemeType::Custom3D, Square, false, "", &flat, nullptr, -1, false},
         {"referenced", SchemeType::Custom3D, Square, false, "", &flat, referenced, 2, true},
         {"invalid reference", SchemeType::Custom3D, Square, false, "", &flat, referenced, 3, false},
+        {"reference to remap", SchemeType::Custom3D, Square, false, "", &flat, referenced, 4,
+         false},
+        {"unresolved reference", SchemeType::Custom3D, Square, false, "", &flat, referenced, 1,
+         true},
     };
     for (const auto& c : cases) {
         project().emSchemeType = c.scheme;
