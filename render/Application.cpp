@@ -19,7 +19,7 @@
 #include "render/gcodepreview/GcodeViewer.h"
 #include "scene/AxisHelper.h"
 #include "scene/Scene.h"
-#include "simulation/preview/CDLOD.h"
+#include "simulation/heightfield/CDLOD.h"
 
 #include "commands/WorkspaceServices.h"
 #include "toolpath/engine/PathGenerator.h"

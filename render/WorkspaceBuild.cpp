@@ -37,7 +37,7 @@
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
 #include "scene/Sprite.h"
-#include "simulation/preview/CDLOD.h"
+#include "simulation/heightfield/CDLOD.h"
 
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/heightmap/ReliefGenerator.h"

@@ -25,7 +25,7 @@
 #include "scene/AxisHelper.h"
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
-#include "simulation/preview/CDLOD.h"
+#include "simulation/heightfield/CDLOD.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 
@@ -241,7 +241,9 @@ void Application::draw(float frameTime)
         FontUtil::instance->drawAllText3D(camera.get());
     if (cdlod) {
         if (Mesh* grid = scene->getMeshByName("grid")) {
-            cdlod->areaSize = grid->getWorldBounds().getDiagonal();
+            // Cell (0, 0) at height 0 sits at the grid's corner, on its top.
+            const glm::vec3 size = grid->getWorldBounds().getDiagonal();
+            cdlod->displayOrigin = glm::vec3(-size.x / 2.0f, -size.y / 2.0f, size.z / 2.0f);
             cdlod->update(camera.get());
             cdlod->updateAnimation(frameTime);
         }
