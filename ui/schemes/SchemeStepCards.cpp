@@ -17,8 +17,9 @@
 #include "project/ProjectManager.h"
 #include "recommend/strategies/ReliefFinishingToolStrategy.h"
 
-SchemeItemCardWgt* createSchemeCard(const SchemeStepConfig& config, const QString& title,
-                                    const std::vector<std::string>& ids, int count, QWidget* parent)
+SchemeItemCardBase* createSchemeCard(const SchemeStepConfig& config, const QString& title,
+                                     const std::vector<std::string>& ids, int count,
+                                     QWidget* parent)
 {
     const std::vector<std::string> none;
     const QList<Tool> noTools;

@@ -189,8 +189,8 @@ QWidget* SchemeStepWidget::addListItem(const QList<RecommendedToolResult>& recom
             MyMessageBox::warning(this, tr("error"), tr("At most one toolpath!"), QMessageBox::Ok);
         return nullptr;
     }
-    SchemeItemCardWgt* card = createSchemeCard(stepConfig, prefix + QString::number(nextNumber),
-                                               initialIds, initialCount, this);
+    SchemeItemCardBase* card = createSchemeCard(stepConfig, prefix + QString::number(nextNumber),
+                                                initialIds, initialCount, this);
     if (!card)
         return nullptr;
     const QList<QWidget*> before = schemeItems();
@@ -221,15 +221,15 @@ QWidget* SchemeStepWidget::addListItem(const QList<RecommendedToolResult>& recom
                                               : QStringLiteral("roughing"));
     }
 
-    connect(card, &SchemeItemCardWgt::sigDeleteWdg, this, &SchemeStepWidget::sltDeleteListItem);
-    connect(card, &SchemeItemCardWgt::sigHeightChanged, this,
+    connect(card, &SchemeItemCardBase::sigDeleteWdg, this, &SchemeStepWidget::sltDeleteListItem);
+    connect(card, &SchemeItemCardBase::sigHeightChanged, this,
             &SchemeStepWidget::sltChangeItemHeight);
-    connect(card, &SchemeItemCardWgt::sigStartChooseObj, this,
+    connect(card, &SchemeItemCardBase::sigStartChooseObj, this,
             &SchemeStepWidget::sltStartChooseObj);
-    connect(card, &SchemeItemCardWgt::sigEndChooseObj, this, &SchemeStepWidget::sigEndChooseObj);
-    connect(card, &SchemeItemCardWgt::sigClearChooseObj, this,
+    connect(card, &SchemeItemCardBase::sigEndChooseObj, this, &SchemeStepWidget::sigEndChooseObj);
+    connect(card, &SchemeItemCardBase::sigClearChooseObj, this,
             &SchemeStepWidget::sigClearChooseObj);
-    connect(card, &SchemeItemCardWgt::sigEnableMenuList, this,
+    connect(card, &SchemeItemCardBase::sigEnableMenuList, this,
             &SchemeStepWidget::sigEnableMenuList);
     if (auto* contour = qobject_cast<Contour3DSchemeItemWgt*>(card)) {
         connect(contour, &Contour3DSchemeItemWgt::sigGenerateContourForPath, this,

@@ -508,16 +508,20 @@ TEST_F(SchemeGeneration, NextOnTheSetupAndInnerPages)
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_FALSE(ProjectManager::getInstance().getIsProjectChanged());
     project().emSchemeType = SchemeType::Custom3D;
+    const double stockBefore = project().stStockInfo.height;
+    project().stStockInfo.height = stockBefore + 7.0;
     pressFrom(0);
     EXPECT_EQ(pages->currentIndex(), 1);
     EXPECT_TRUE(ProjectManager::getInstance().getIsProjectChanged());
-    // Every scheme page refreshed its cutters: the cards' tools are stale.
+    // Every scheme page refreshed its cutters: each cut-through card read
+    // the new stock height on the way.
     for (int i = 1; i < pages->count(); ++i) {
         auto* step = qobject_cast<SchemeStepWidget*>(pages->widget(i));
         ASSERT_EQ(step->schemeItems().size(), 1);
         auto* card = dynamic_cast<Contour2DSchemeItemWgt*>(step->schemeItems().front());
         ASSERT_NE(card, nullptr);
-        EXPECT_TRUE(card->areToolsDirty()) << i;
+        EXPECT_EQ(card->getSchemeItemInfo().endDepth, stockBefore + 7.0) << i;
+        EXPECT_FALSE(card->areToolsDirty()) << i;
     }
 
     // An inner page moves on.
@@ -537,10 +541,12 @@ TEST_F(SchemeGeneration, NextOnTheSetupAndInnerPages)
     firstStep->findChild<QPushButton*>("btnTxtAddPath")->click();
     auto* fresh = dynamic_cast<Contour2DSchemeItemWgt*>(firstStep->schemeItems().back());
     ASSERT_NE(fresh, nullptr);
+    const double freshEnd = fresh->getSchemeItemInfo().endDepth;
+    project().stStockInfo.height = freshEnd + 5.0;
     pressFrom(0);
     EXPECT_EQ(boxes->boxes.size(), 1u);
     EXPECT_EQ(pages->currentIndex(), 1);
-    EXPECT_FALSE(fresh->areToolsDirty()) << "the relief page fills its own";
+    EXPECT_EQ(fresh->getSchemeItemInfo().endDepth, freshEnd) << "the relief page fills its own";
     QStringList supports;
     for (const Graphics* entry : project().lst3DModels)
         if (entry->getType() == GraphicsType(4))

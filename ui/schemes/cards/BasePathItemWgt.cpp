@@ -25,7 +25,7 @@ BasePathItemWgt::RecommendationSource& source()
 BasePathItemWgt::BasePathItemWgt(const QString& title, const int& objectCount,
                                  const std::vector<std::string>& meshIds,
                                  const QList<Tool>& initialTools, QWidget* parent)
-    : SchemeItemCardWgt(title, objectCount, meshIds, parent)
+    : SchemeItemCardBase(title, objectCount, meshIds, parent)
 {
     tools = new ToolListWgt(this);
     tools->setObjectName(QStringLiteral("wgtToolList"));

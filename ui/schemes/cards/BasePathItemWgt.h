@@ -7,7 +7,7 @@
 #include "recommend/RecommendedToolResult.h"
 #include "recommend/ToolRecommendationNotifyPolicy.h"
 #include "recommend/ToolRecommendationResponse.h"
-#include "ui/schemes/cards/SchemeItemCardWgt.h"
+#include "ui/schemes/cards/SchemeItemCardBase.h"
 
 #include "model/Tool.h"
 
@@ -18,7 +18,7 @@
 class ToolListWgt;
 class ToolRecommendationSession;
 
-class BasePathItemWgt : public SchemeItemCardWgt
+class BasePathItemWgt : public SchemeItemCardBase
 {
     Q_OBJECT
 

@@ -3,14 +3,14 @@
 // applied, with the card's live object choice on top. The card kinds' own
 // fields write into the record; their forms are built where the kinds live.
 
-#include "ui/schemes/cards/SchemeItemCardWgt.h"
+#include "ui/schemes/cards/SchemeItemCardBase.h"
 
-template <typename Info> class SchemeRecordCard : public SchemeItemCardWgt
+template <typename Info> class SchemeRecordCard : public SchemeItemCardBase
 {
 public:
     SchemeRecordCard(const QString& title, const int& objectCount,
                      const std::vector<std::string>& meshIds, QWidget* parent)
-        : SchemeItemCardWgt(title, objectCount, meshIds, parent)
+        : SchemeItemCardBase(title, objectCount, meshIds, parent)
     {
         record.nSelectObjCount = objectCount;
         record.lstSelectMashID = meshIds;
@@ -33,16 +33,10 @@ protected:
     Info record;
 };
 
-// A record card whose tool slots are refilled by the recommender when they
-// are marked stale.
+// A record card with a tool slot or list, which the page marks stale when
+// stock, material or machine may have changed (the base's markToolsDirty).
 template <typename Info> class SchemeToolCard : public SchemeRecordCard<Info>
 {
 public:
     using SchemeRecordCard<Info>::SchemeRecordCard;
-
-    void markToolsDirty() { toolsDirty = true; }
-    bool areToolsDirty() const { return toolsDirty; }
-
-private:
-    bool toolsDirty = false;
 };

@@ -100,7 +100,7 @@ protected:
     void deleteCard(QWidget* card)
     {
         boxes.answer(QMessageBox::Ok);
-        QTest::mouseClick(headerOf(card)->findChild<QPushButton*>(QStringLiteral("btnDelete")),
+        QTest::mouseClick(headerOf(card)->findChild<QPushButton*>(QStringLiteral("btnImgDelPath")),
                           Qt::LeftButton);
     }
     QStringList boxTexts() const

@@ -37,7 +37,7 @@ TEST_F(SchemeStepPage, CardsAreNumberedAndRenumberedAfterADeletion)
 
     // A declined confirmation keeps the card.
     boxes.answer(QMessageBox::Cancel);
-    QTest::mouseClick(headerOf(page->schemeItems().at(0))->findChild<QPushButton*>("btnDelete"),
+    QTest::mouseClick(headerOf(page->schemeItems().at(0))->findChild<QPushButton*>("btnImgDelPath"),
                       Qt::LeftButton);
     EXPECT_EQ(page->schemeItems().size(), 3);
 }
@@ -47,14 +47,19 @@ TEST_F(SchemeStepPage, AnEditedTitleIsKeptButCountsForThePositions)
     auto page = makePage(SchemeType::CNC2D, PathType::Pocket2D);
     for (int i = 0; i < 3; ++i)
         clickAdd(*page);
-    auto* edit = headerOf(page->schemeItems().at(0))->findChild<QLineEdit*>();
+    PathControlHeaderWgt* header = headerOf(page->schemeItems().at(0));
+    header->setEditEnabled(true);
+    QTest::mouseClick(header->findChild<QPushButton*>(QStringLiteral("btnImgRenamePath")),
+                      Qt::LeftButton);
+    auto* edit = header->findChild<QLineEdit*>();
     edit->selectAll();
     QTest::keyClicks(edit, "Outer pocket");
     QTest::keyClick(edit, Qt::Key_Return);
     deleteCard(page->schemeItems().at(1));
     EXPECT_EQ(titles(*page), (QStringList{"Outer pocket", "2D Pocket-2"}));
+    // A rename changes only the header; the item keeps its name.
     auto* first = dynamic_cast<BaseItem*>(page->schemeItems().at(0));
-    EXPECT_EQ(first->itemTitle(), "Outer pocket");
+    EXPECT_EQ(first->itemTitle(), "2D Pocket-1");
 
     // The last card gone, numbering starts again.
     deleteCard(page->schemeItems().at(1));

@@ -1,0 +1,320 @@
+#include "ui/schemes/cards/SchemeItemCardBase.h"
+
+#include "project/ProjectManager.h"
+#include "recommend/ToolRecommendationAPI.h"
+#include "recommend/ui/ToolRecommendationNotifier.h"
+#include "recommend/ui/ToolSlotHelper.h"
+#include "ui/objects/ChooseObjBtnWgt.h"
+#include "ui/operations/cutter/CutterCmbWgt.h"
+#include "ui/schemes/cards/PathControlHeaderWgt.h"
+#include "widgets/MyMessageBox.h"
+
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariant>
+
+namespace {
+
+constexpr int cardMinimumWidth = 284;
+constexpr int unlimitedHeight = 16777215;
+
+} // namespace
+
+SchemeItemCardBase::SchemeItemCardBase(const QString& title, const int& objectCount,
+                                       const std::vector<std::string>& meshIds, QWidget* parent)
+    : QWidget(parent), m_nObjCount(objectCount), m_vecObjIds(meshIds)
+{
+    setMinimumWidth(cardMinimumWidth);
+    outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    headerRow = new PathControlHeaderWgt(this);
+    outer->addWidget(headerRow);
+    bodyWidget = new QWidget(this);
+    bodyWidget->setObjectName(QStringLiteral("widget"));
+    bodyColumn = new QVBoxLayout(bodyWidget);
+    bodyColumn->setContentsMargins(12, 8, 12, 12);
+    bodyColumn->setSpacing(8);
+    chooseButton = new ChooseObjBtnWgt(bodyWidget);
+    chooseButton->setObjectName(QStringLiteral("wgtChooseObj"));
+    chooseButton->setFixedHeight(32);
+    bodyColumn->addWidget(chooseButton);
+    outer->addWidget(bodyWidget);
+    foldedWidget = bodyWidget;
+
+    headerRow->setTitle(title);
+    setItemTitle(title);
+    chooseButton->setChooseObjList(meshIds, objectCount, false);
+
+    connect(headerRow, &PathControlHeaderWgt::sigDeleteClicked, this,
+            &SchemeItemCardBase::sltDeleteClicked);
+    connect(headerRow, &PathControlHeaderWgt::sigRenameFinished, this,
+            &SchemeItemCardBase::sltRenameFinished);
+    connect(headerRow, &PathControlHeaderWgt::sigCollapsedToggled, this,
+            &SchemeItemCardBase::sltCollapsedToggled);
+    connect(chooseButton, &ChooseObjBtnWgt::sigStartChooseObj, this,
+            &SchemeItemCardBase::sigStartChooseObj);
+    connect(chooseButton, &ChooseObjBtnWgt::sigEndChooseObj, this,
+            &SchemeItemCardBase::sigEndChooseObj);
+    connect(chooseButton, &ChooseObjBtnWgt::sigClearChooseObjs, this,
+            &SchemeItemCardBase::sigClearChooseObj);
+    connect(chooseButton, &ChooseObjBtnWgt::sigGenerateContour, this,
+            &SchemeItemCardBase::sigGenerateContour);
+    connect(chooseButton, &ChooseObjBtnWgt::sigClearContour, this,
+            &SchemeItemCardBase::sigClearContour);
+    connect(chooseButton, &ChooseObjBtnWgt::sigCloseChooseDlg, this,
+            &SchemeItemCardBase::sigCloseChooseDlg);
+}
+
+int SchemeItemCardBase::objectCount() const
+{
+    return chooseButton->getObjCount();
+}
+
+std::vector<std::string> SchemeItemCardBase::objectIds() const
+{
+    return chooseButton->getObjectIDList();
+}
+
+void SchemeItemCardBase::setObjects(const std::vector<std::string>& ids, int count)
+{
+    chooseButton->setChooseObjList(ids, count, true);
+}
+
+void SchemeItemCardBase::setEditEnabled(bool enabled)
+{
+    headerRow->setEditEnabled(enabled);
+}
+
+void SchemeItemCardBase::resetName(const QString& title)
+{
+    headerRow->setTitle(title);
+}
+
+void SchemeItemCardBase::setChooseType(CurrentCard card)
+{
+    chooseButton->setChooseType(card);
+}
+
+void SchemeItemCardBase::sltDeleteClicked()
+{
+    // No editor may keep a pointer into a card that is about to go.
+    ProjectManager::getInstance().setCurPath(nullptr);
+    emit sigDeleteWdg();
+}
+
+void SchemeItemCardBase::sltRenameFinished(QString cleanName)
+{
+    Q_UNUSED(cleanName)
+}
+
+void SchemeItemCardBase::sltCollapsedToggled(bool isCollapsed)
+{
+    if (collapseForm == CollapseForm::Remembering)
+        foldRemembering(isCollapsed);
+    else
+        foldSimply(isCollapsed);
+}
+
+void SchemeItemCardBase::sltToolListHeightChanged(int listHeight)
+{
+    Q_UNUSED(listHeight)
+    updateTotalHeight();
+}
+
+void SchemeItemCardBase::sltChangDisplayState(bool state)
+{
+    headerRow->setVisibilityChecked(state);
+}
+
+void SchemeItemCardBase::foldSimply(bool fold)
+{
+    collapsed = fold;
+    foldedWidget->setVisible(!fold);
+    updateTotalHeight();
+}
+
+void SchemeItemCardBase::foldRemembering(bool fold)
+{
+    collapsed = fold;
+    if (fold) {
+        if (height() > headerHeight()) {
+            expandedHeight = height();
+            if (foldedWidget->isVisible())
+                expandedBodyHeight = foldedWidget->height();
+        }
+        foldedWidget->hide();
+        updateTotalHeight();
+        return;
+    }
+    foldedWidget->show();
+    if (expandedHeight > headerHeight()) {
+        if (expandedBodyHeight > 0)
+            foldedWidget->setFixedHeight(expandedBodyHeight);
+        setFixedHeight(expandedHeight);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        updateGeometry();
+        const int w = width() > 0 ? width() : minimumWidth();
+        emit sigHeightChanged(QSize(w, expandedHeight));
+        return;
+    }
+    QTimer::singleShot(0, this, [this] { updateTotalHeight(); });
+}
+
+int SchemeItemCardBase::headerHeight() const
+{
+    return headerRow->height();
+}
+
+void SchemeItemCardBase::updateTotalHeight()
+{
+    bodyColumn->invalidate();
+    bodyColumn->activate();
+    fixHeights(bodyColumn->sizeHint().height());
+}
+
+void SchemeItemCardBase::fixHeights(int bodyHeight)
+{
+    if (collapsed) {
+        setFixedHeight(headerHeight());
+    } else {
+        foldedWidget->setMinimumHeight(0);
+        foldedWidget->setMaximumHeight(unlimitedHeight);
+        foldedWidget->setFixedHeight(bodyHeight);
+        setFixedHeight(bodyHeight + headerHeight() + heightPad);
+    }
+    emit sigHeightChanged(size());
+}
+
+void SchemeItemCardBase::addSingleToolSlot()
+{
+    btnRecommend = new QPushButton(tr("Recommended tools"), bodyWidget);
+    btnRecommend->setObjectName(QStringLiteral("btn_RecommendTool"));
+    bodyColumn->addWidget(btnRecommend);
+    toolSelector = new CutterCmbWgt(bodyWidget);
+    toolSelector->setObjectName(QStringLiteral("widget_tool"));
+    toolSelector->setIsShowPath(false);
+    toolSelector->setIsShowDelBtn(false);
+    bodyColumn->addWidget(toolSelector);
+    // Connected here rather than by name, so a kind's own form cannot
+    // connect it twice.
+    connect(btnRecommend, &QPushButton::clicked, this,
+            &SchemeItemCardBase::on_btn_RecommendTool_clicked);
+    connect(toolSelector, &CutterCmbWgt::sigCutterChanged, this,
+            [this](const Tool& picked) { curTool = picked; });
+}
+
+ToolRecommendationResponse SchemeItemCardBase::requestRecommendation()
+{
+    return ToolRecommendationResponse();
+}
+
+void SchemeItemCardBase::refreshTool(ToolApplyMode mode, ToolRecommendationNotifyPolicy policy)
+{
+    const ToolRecommendationResponse response = requestRecommendation();
+    if (mode == ApplyAndRestore)
+        ToolSlotHelper::applyAndRestore(toolSelector, response, curTool);
+    else
+        ToolSlotHelper::applyFresh(toolSelector, response, curTool);
+    ToolRecommendationNotifier::notify(this, response, policy);
+}
+
+void SchemeItemCardBase::refreshToolIfDirty(bool force, ToolApplyMode mode,
+                                            ToolRecommendationNotifyPolicy policy)
+{
+    if (loading || !(force || toolsDirty))
+        return;
+    refreshTool(mode, policy);
+    toolsDirty = false;
+}
+
+void SchemeItemCardBase::markToolsDirty()
+{
+    toolsDirty = true;
+    // A kind without a tool slot keeps the flag for whoever fills its tools.
+    if (loading || !toolSelector)
+        return;
+    refreshTool(ApplyAndRestore, ToolRecommendationNotifyPolicy::Immediate);
+    toolsDirty = false;
+}
+
+void SchemeItemCardBase::recommendationInputChanged()
+{
+    toolsDirty = true;
+    refreshToolIfDirty(false, ApplyFresh, ToolRecommendationNotifyPolicy::Immediate);
+}
+
+void SchemeItemCardBase::clearToolSlot()
+{
+    ToolSlotHelper::clearSlot(toolSelector, curTool);
+}
+
+bool SchemeItemCardBase::readyToRecommend()
+{
+    if (chooseButton->getObjCount() >= 1)
+        return true;
+    MyMessageBox::warning(this, tr("Warning"), tr("Please select objects"));
+    return false;
+}
+
+void SchemeItemCardBase::on_btn_RecommendTool_clicked()
+{
+    if (!readyToRecommend())
+        return;
+    clearToolSlot();
+    toolsDirty = true;
+    refreshToolIfDirty(false, ApplyFresh, ToolRecommendationNotifyPolicy::Immediate);
+}
+
+Tool SchemeItemCardBase::savedToolOf(const Tool& kindTool, const QList<Tool>& tools)
+{
+    if (!ToolSlotHelper::isPersistedSelection(kindTool) && !tools.isEmpty())
+        return tools.first();
+    return kindTool;
+}
+
+QList<Tool> SchemeItemCardBase::persistedSlotTools() const
+{
+    const Tool shown = toolSelector ? toolSelector->getCurrentTool() : curTool;
+    if (ToolSlotHelper::isPersistedSelection(shown))
+        return {shown};
+    return {};
+}
+
+void SchemeItemCardBase::beginLoading(const std::vector<std::string>& ids, int count,
+                                      const QList<Tool>& tools)
+{
+    loading = true;
+    m_nObjCount = count;
+    m_vecObjIds = ids;
+    m_lstTools = tools;
+}
+
+void SchemeItemCardBase::finishLoading(const Tool& tool)
+{
+    finishLoading(tool, ToolSlotHelper::isPersistedSelection(tool) ? ApplyAndRestore : ApplyFresh);
+}
+
+void SchemeItemCardBase::finishLoading(const Tool& tool, ToolApplyMode mode,
+                                       ToolRecommendationNotifyPolicy policy)
+{
+    chooseButton->setChooseObjList(m_vecObjIds, m_nObjCount, true);
+    curTool = ToolSlotHelper::isPersistedSelection(tool) ? tool : Tool();
+    loading = false;
+    toolsDirty = true;
+    if (toolSelector) {
+        refreshTool(mode, policy);
+        toolsDirty = false;
+    }
+    updateTotalHeight();
+}
+
+void SchemeItemCardBase::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!loading && toolsDirty && toolSelector) {
+        refreshTool(ApplyAndRestore, ToolRecommendationNotifyPolicy::Silent);
+        toolsDirty = false;
+    }
+}

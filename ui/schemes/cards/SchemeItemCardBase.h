@@ -1,0 +1,174 @@
+#pragma once
+// What every scheme item card shares: the header row "widget_knifePathContr"
+// above the body "widget", whose first child is the choose-objects button
+// "wgtChooseObj"; the signals the scheme page connects; the two collapse
+// forms and the fixed-height protocol the page's list rows follow; and, for
+// the kinds with one tool slot, the recommend button "btn_RecommendTool", the
+// slot "widget_tool" and the refresh machinery that keeps a saved tool while
+// new recommendations arrive. The card kinds add their fields and record.
+
+#include "model/Tool.h"
+#include "recommend/ToolRecommendationNotifyPolicy.h"
+#include "recommend/ToolRecommendationResponse.h"
+#include "ui/objects/CurrentCard.h"
+#include "ui/schemes/base/BaseItem.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class ChooseObjBtnWgt;
+class CutterCmbWgt;
+class Paths;
+class PathControlHeaderWgt;
+class QPushButton;
+class QShowEvent;
+class QVBoxLayout;
+
+class SchemeItemCardBase : public QWidget, public BaseItem
+{
+    Q_OBJECT
+
+public:
+    // How a recommendation enters the tool slot: replacing it, or filling
+    // its alternatives while a tool the user saved stays selected.
+    enum ToolApplyMode { ApplyFresh = 0, ApplyAndRestore = 1 };
+
+    // Shows the title in the header, keeps it as the item name and presets
+    // the object choice.
+    SchemeItemCardBase(const QString& title, const int& objectCount,
+                       const std::vector<std::string>& meshIds, QWidget* parent);
+
+    PathControlHeaderWgt* header() const { return headerRow; }
+    ChooseObjBtnWgt* chooser() const { return chooseButton; }
+    int objectCount() const;
+    std::vector<std::string> objectIds() const;
+    // Hands a finished choice to the button; no ids or a count below 1
+    // clears it.
+    void setObjects(const std::vector<std::string>& ids, int count);
+
+    void setEditEnabled(bool enabled);
+    // A new header title; the item name stays.
+    void resetName(const QString& title);
+    bool isCollapsed() const { return collapsed; }
+
+    // The page's request to recommend again (stock, material or machine may
+    // have changed). While a record is applied it only flags the refresh.
+    virtual void markToolsDirty();
+    bool areToolsDirty() const { return toolsDirty; }
+    bool isLoading() const { return loading; }
+
+    // The single tool slot and its current tool (kinds that have one).
+    CutterCmbWgt* toolSlot() const { return toolSelector; }
+    QPushButton* recommendButton() const { return btnRecommend; }
+    Tool currentTool() const { return curTool; }
+
+signals:
+    void sigDeleteWdg();
+    void sigHeightChanged(QSize size);
+    void sigStartChooseObj(std::vector<std::string> lstObjID, QWidget* widget,
+                           int emChooseType = 0);
+    void sigEndChooseObj(bool bContour = false);
+    void sigClearChooseObj();
+    void sigGenerateContour();
+    void sigClearContour();
+    void sigCloseChooseDlg();
+    void sigEnableMenuList(bool bEnable);
+    void sigShowPathInfoWgt(Paths* pPathInfo);
+    void sigRecommendToolClicked(Paths* pPathInfo);
+
+public slots:
+    void sltDeleteClicked();
+    // The new title stays in the header only.
+    void sltRenameFinished(QString cleanName);
+    void sltCollapsedToggled(bool isCollapsed);
+    void sltToolListHeightChanged(int listHeight);
+    void sltChangDisplayState(bool state);
+    void on_btn_RecommendTool_clicked();
+
+protected:
+    enum class CollapseForm {
+        Simple,     // hide the body and measure again
+        Remembering // restore the height the card had before collapsing
+    };
+
+    QWidget* body() const { return bodyWidget; }
+    QVBoxLayout* bodyLayout() const { return bodyColumn; }
+    QVBoxLayout* outerLayout() const { return outer; }
+    // The widget hidden while collapsed: the body, or a scroll area around it.
+    void setFoldedWidget(QWidget* widget) { foldedWidget = widget; }
+    void setCollapseForm(CollapseForm form) { collapseForm = form; }
+    void setChooseType(CurrentCard card);
+
+    // Fixes the card's height as the page's list row needs it and reports
+    // it. The default measures the body layout; `heightPad` is added to an
+    // expanded card.
+    virtual void updateTotalHeight();
+    void setHeightPad(int pad) { heightPad = pad; }
+    // Collapsed: the header's height; expanded: the body fixed at
+    // `bodyHeight`, the card at body, header and pad.
+    void fixHeights(int bodyHeight);
+    int headerHeight() const;
+
+    // Adds the recommend button and the single tool slot to the body.
+    void addSingleToolSlot();
+    // The kind's recommendation for its fields; an empty response when it
+    // has none.
+    virtual ToolRecommendationResponse requestRecommendation();
+    // Asks, puts the answer into the slot and reports a failure by policy.
+    virtual void refreshTool(ToolApplyMode mode, ToolRecommendationNotifyPolicy policy);
+    void refreshToolIfDirty(bool force, ToolApplyMode mode, ToolRecommendationNotifyPolicy policy);
+    // An input of the recommendation changed: recommend afresh, at once.
+    void recommendationInputChanged();
+    // Empties the slot and its recommendation state.
+    virtual void clearToolSlot();
+    // Whether the recommend button may run; the default needs an object.
+    virtual bool readyToRecommend();
+
+    // The record's tool as the user's saved choice: the kind's tool when it
+    // has a name, else the first of the record's tool list.
+    static Tool savedToolOf(const Tool& kindTool, const QList<Tool>& tools);
+    // The slot's tool when it is the user's saved choice, else nothing.
+    QList<Tool> persistedSlotTools() const;
+    // Starts applying a record: refreshes only flag until it finishes.
+    void beginLoading(const std::vector<std::string>& ids, int count, const QList<Tool>& tools);
+    // Takes `tool` when it is a saved choice, ends loading, recommends
+    // silently (keeping that choice) and measures again.
+    void finishLoading(const Tool& tool);
+    // As above with the kind's own apply mode and notify policy.
+    void
+    finishLoading(const Tool& tool, ToolApplyMode mode,
+                  ToolRecommendationNotifyPolicy policy = ToolRecommendationNotifyPolicy::Silent);
+    void setCurrentTool(const Tool& tool) { curTool = tool; }
+
+    void showEvent(QShowEvent* event) override;
+
+    int m_nObjCount = 0;
+    std::vector<std::string> m_vecObjIds;
+    QList<Tool> m_lstTools;
+
+private:
+    void foldSimply(bool fold);
+    void foldRemembering(bool fold);
+
+    PathControlHeaderWgt* headerRow = nullptr;
+    QVBoxLayout* outer = nullptr;
+    QWidget* bodyWidget = nullptr;
+    QWidget* foldedWidget = nullptr;
+    QVBoxLayout* bodyColumn = nullptr;
+    ChooseObjBtnWgt* chooseButton = nullptr;
+    QPushButton* btnRecommend = nullptr;
+    CutterCmbWgt* toolSelector = nullptr;
+    Tool curTool;
+    CollapseForm collapseForm = CollapseForm::Simple;
+    int heightPad = 0;
+    int expandedHeight = 0;
+    int expandedBodyHeight = 0;
+    bool collapsed = false;
+    bool toolsDirty = true;
+    bool loading = false;
+};
