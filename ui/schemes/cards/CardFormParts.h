@@ -13,7 +13,7 @@
 namespace cardform {
 
 inline QCheckBox* switchRow(QWidget* parent, QVBoxLayout* column, const char* rowName,
-                     const char* labelName, const QString& text, const char* switchName)
+                            const char* labelName, const QString& text, const char* switchName)
 {
     auto* row = new QHBoxLayout();
     row->setObjectName(QLatin1String(rowName));
@@ -31,7 +31,7 @@ inline QCheckBox* switchRow(QWidget* parent, QVBoxLayout* column, const char* ro
 }
 
 inline UnitDoubleSpinBox* depthField(QWidget* parent, QVBoxLayout* column, const char* labelName,
-                              const QString& text, const char* fieldName)
+                                     const QString& text, const char* fieldName)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(labelName));

@@ -56,8 +56,8 @@ Contour2DSchemeItemWgt::Contour2DSchemeItemWgt(const QString& title, const int& 
 
 void Contour2DSchemeItemWgt::setRecommender(Recommender replacement)
 {
-    contourRecommender() = replacement ? std::move(replacement)
-                                : Recommender(&Graph2DToolStrategy::recommendContour);
+    contourRecommender() =
+        replacement ? std::move(replacement) : Recommender(&Graph2DToolStrategy::recommendContour);
 }
 
 void Contour2DSchemeItemWgt::buildForm()
@@ -71,9 +71,10 @@ void Contour2DSchemeItemWgt::buildForm()
     auto* depths = new QVBoxLayout();
     depths->setObjectName(QStringLiteral("verticalLayout_5"));
     depths->setSpacing(12);
-    startDepth =
-        cardform::depthField(host, depths, "label_start_depth", tr("Start Depth"), "lineEdit_start_depth");
-    endDepth = cardform::depthField(host, depths, "label_end_depth", tr("End Depth"), "lineEdit_end_depth");
+    startDepth = cardform::depthField(host, depths, "label_start_depth", tr("Start Depth"),
+                                      "lineEdit_start_depth");
+    endDepth = cardform::depthField(host, depths, "label_end_depth", tr("End Depth"),
+                                    "lineEdit_end_depth");
     column->addLayout(depths);
 
     auto* sides = new QVBoxLayout();
@@ -90,10 +91,10 @@ void Contour2DSchemeItemWgt::buildForm()
     sides->addWidget(sideCombo);
     column->addLayout(sides);
 
-    tabSwitch = cardform::switchRow(host, column, "horizontalLayout", "label_enable_tab", tr("Enable Tab"),
-                          "chkSwitch_enable_tab");
+    tabSwitch = cardform::switchRow(host, column, "horizontalLayout", "label_enable_tab",
+                                    tr("Enable Tab"), "chkSwitch_enable_tab");
     cutThroughSwitch = cardform::switchRow(host, column, "horizontalLayout_2", "label_enable_tcut",
-                                 tr("Cut Through"), "chkSwitch_enable_tcut");
+                                           tr("Cut Through"), "chkSwitch_enable_tcut");
     {
         const QSignalBlocker quiet(cutThroughSwitch);
         cutThroughSwitch->setChecked(true);
@@ -120,8 +121,7 @@ void Contour2DSchemeItemWgt::initConnections()
     const auto depthChanged = [this] { recommendationInputChanged(); };
     connect(startDepth, QOverload<double>::of(&UnitDoubleSpinBox::valueChanged), this,
             depthChanged);
-    connect(endDepth, QOverload<double>::of(&UnitDoubleSpinBox::valueChanged), this,
-            depthChanged);
+    connect(endDepth, QOverload<double>::of(&UnitDoubleSpinBox::valueChanged), this, depthChanged);
     connect(sideCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this] { onContourPositionOrConstraintsChanged(); });
     connect(cutThroughSwitch, &QCheckBox::toggled, this,
@@ -143,8 +143,8 @@ void Contour2DSchemeItemWgt::on_chkSwitch_enable_tcut_toggled(bool checked)
 
 void Contour2DSchemeItemWgt::setSchemeItemInfo(const int& objCount,
                                                const std::vector<std::string>& objIds,
-                                               const QList<Tool>& tools, double start,
-                                               double end, bool enableTab, bool cutThrough,
+                                               const QList<Tool>& tools, double start, double end,
+                                               bool enableTab, bool cutThrough,
                                                ContourPosition position)
 {
     m_nObjCount = objCount;
@@ -215,7 +215,6 @@ bool Contour2DSchemeItemWgt::hasSelectedObjects() const
     return objectCount() > 0 && !objectIds().empty();
 }
 
-
 double Contour2DSchemeItemWgt::resolveMachiningEndDepth() const
 {
     return cutThroughSwitch->isChecked() ? cardform::projectStockHeight() : endDepth->getValue();
@@ -227,8 +226,7 @@ void Contour2DSchemeItemWgt::clearToolSlot()
     m_lstTools.clear();
 }
 
-void Contour2DSchemeItemWgt::refreshTool(ToolApplyMode mode,
-                                         ToolRecommendationNotifyPolicy policy)
+void Contour2DSchemeItemWgt::refreshTool(ToolApplyMode mode, ToolRecommendationNotifyPolicy policy)
 {
     if (!hasSelectedObjects()) {
         clearToolSlot();

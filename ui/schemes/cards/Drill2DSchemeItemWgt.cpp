@@ -52,10 +52,9 @@ QWidget* labelledBlock(QWidget* parent, const char* blockName, int height, const
 
 bool recommendedACutter(const ToolRecommendationResponse& response)
 {
-    return std::any_of(response.results.begin(), response.results.end(),
-                       [](const RecommendedToolResult& result) {
-                           return !result.tool.getId().isEmpty();
-                       });
+    return std::any_of(
+        response.results.begin(), response.results.end(),
+        [](const RecommendedToolResult& result) { return !result.tool.getId().isEmpty(); });
 }
 
 } // namespace
@@ -229,8 +228,8 @@ Drill2DRecommendParams Drill2DSchemeItemWgt::buildRecommendParams() const
     return params;
 }
 
-bool Drill2DSchemeItemWgt::shouldFallbackDrillToMilling(
-    const ToolRecommendationResponse& response, ToolRecommendationNotifyPolicy policy) const
+bool Drill2DSchemeItemWgt::shouldFallbackDrillToMilling(const ToolRecommendationResponse& response,
+                                                        ToolRecommendationNotifyPolicy policy) const
 {
     if (response.status == ToolRecommendationStatus::Success && recommendedACutter(response))
         return false;

@@ -18,8 +18,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -80,7 +80,8 @@ protected:
     Mesh* right = nullptr;
     std::vector<std::string> ids;
     std::vector<Graph2DRecommendParams> requests;
-    ToolRecommendationResponse answer = recommending({cutter("r1", "Flat 2"), cutter("r2", "Flat 3")});
+    ToolRecommendationResponse answer =
+        recommending({cutter("r1", "Flat 2"), cutter("r2", "Flat 3")});
     ModalScript boxes;
 };
 
@@ -132,7 +133,8 @@ TEST_F(Contour2DItemCard, CutThroughSwitchesTheEndDepthWithoutItsOwnHandler)
 
 TEST_F(Contour2DItemCard, RecordsComeBackWithTheirDepthsAndDefaults)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         QJsonObject json;
         double shownEnd;
@@ -166,7 +168,8 @@ TEST_F(Contour2DItemCard, TheSideChoosesWhatTheDetectorsMeasure)
 {
     Interaction& facade = *Interaction::getInstance();
     const std::vector<Mesh*> meshes{left, right};
-    struct Case {
+    struct Case
+    {
         const char* side;
         float corner;
         float spacing;
@@ -175,11 +178,10 @@ TEST_F(Contour2DItemCard, TheSideChoosesWhatTheDetectorsMeasure)
     ASSERT_NE(insideCorner, facade.detectRoundCorner_2D(meshes, true)) << "a telling fixture";
     Contour2DSchemeItemWgt card("2D Contour-1", 2, ids, {}, nullptr);
     auto* side = child<QComboBox>(card, "comboBox");
-    for (const Case& c :
-         {Case{"Inside", insideCorner, facade.detectNarrowDist_2D(meshes, false)},
-          Case{"On Vector", -1.0f, -1.0f},
-          Case{"Outside", facade.detectRoundCorner_2D(meshes, true),
-               facade.detectNarrowDist_2D(meshes, true)}}) {
+    for (const Case& c : {Case{"Inside", insideCorner, facade.detectNarrowDist_2D(meshes, false)},
+                          Case{"On Vector", -1.0f, -1.0f},
+                          Case{"Outside", facade.detectRoundCorner_2D(meshes, true),
+                               facade.detectNarrowDist_2D(meshes, true)}}) {
         const std::size_t before = requests.size();
         side->setCurrentIndex(side->findText(QLatin1String(c.side)));
         ASSERT_EQ(requests.size(), before + 1) << c.side;

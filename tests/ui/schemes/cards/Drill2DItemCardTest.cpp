@@ -122,7 +122,8 @@ TEST_F(Drill2DItemCard, ASilentFailureNeverSwitchesButTheRecommendButtonDoes)
 
 TEST_F(Drill2DItemCard, TheMessageBehindTheSwitchAndFailuresThatNeverSwitch)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         ToolRecommendationResponse drill;
         int method;
@@ -132,8 +133,8 @@ TEST_F(Drill2DItemCard, TheMessageBehindTheSwitchAndFailuresThatNeverSwitch)
     for (const Case& c : {
              Case{"own message", drillFailure(S::NoMatchingTool, "None fits."), 1,
                   "[2D Drill] None fits.\nSwitched to milling."},
-             Case{"first detail", drillFailure(S::NoMatchingTool, "", {"Flute too short", "x"}),
-                  1, "[2D Drill] Flute too short\nSwitched to milling."},
+             Case{"first detail", drillFailure(S::NoMatchingTool, "", {"Flute too short", "x"}), 1,
+                  "[2D Drill] Flute too short\nSwitched to milling."},
              Case{"nothing said", drillFailure(S::NoMatchingTool, ""), 1,
                   "[2D Drill] No suitable drill tool found.\nSwitched to milling."},
              Case{"status 5", drillFailure(S::InvalidInput, "No hole selected."), 0,
@@ -157,7 +158,8 @@ TEST_F(Drill2DItemCard, TheMessageBehindTheSwitchAndFailuresThatNeverSwitch)
 TEST_F(Drill2DItemCard, TheDiameterIsMeasuredFromWhatWasChosen)
 {
     Drill2DSchemeItemWgt card("2D Drilling-1", 0, {}, {}, nullptr);
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::vector<Mesh*> selected;
         std::vector<std::string> button;

@@ -105,7 +105,8 @@ template <typename T> T* child(QWidget* parent, const char* name)
 
 TEST(SchemeItemCardFrame, RenameOffersTheTextAfterTheFirstBracketAndAnEmptyEditRestores)
 {
-    struct Case {
+    struct Case
+    {
         const char* title;
         const char* offered;
     };
@@ -259,7 +260,8 @@ TEST(SchemeItemCardFrame, RecordsKeepOnlyNamedToolsAndTheSavedChoiceSurvivesTheR
 
 TEST(SchemeItemCardFrame, IdsWithCountZeroLeaveTheButtonEmpty)
 {
-    struct Case {
+    struct Case
+    {
         std::vector<std::string> ids;
         int count;
         int shown;
