@@ -1,8 +1,9 @@
 #include "render/ApplicationWorkspace.h"
 
 #include "render/Application.h"
-#include "render/GizmoController.h"
+#include "render/gizmo/Gizmo3D.h"
 #include "render/gizmo/GizmoCollection.h"
+#include "render/gizmo/GizmoController.h"
 
 #include "import/LoadingManager.h"
 #include "import/image/ImageProgress.h"
@@ -67,7 +68,7 @@ bool ApplicationWorkspace::gizmoPlanar() const
 
 glm::mat4 ApplicationWorkspace::gizmoMatrix() const
 {
-    return app.gizmoController ? app.gizmoController->matrix : glm::mat4(1.0f);
+    return app.gizmoController ? app.gizmoController->matrix() : glm::mat4(1.0f);
 }
 
 void ApplicationWorkspace::setGizmoTransform(const std::array<float, 9>& v)
@@ -78,7 +79,14 @@ void ApplicationWorkspace::setGizmoTransform(const std::array<float, 9>& v)
 
 bool ApplicationWorkspace::gizmoEnabled() const
 {
-    return app.gizmoController && app.gizmoController->drawEnabled;
+    return app.gizmoController && app.gizmoController->enabled;
+}
+
+bool ApplicationWorkspace::gizmoDragging() const
+{
+    // From the press on a handle to its release, and while the gizmo's own
+    // drag runs (it ends a frame after the release).
+    return app.gizmoDragging || IsGizmoActivate();
 }
 
 void ApplicationWorkspace::setGizmoEnabled(bool on)

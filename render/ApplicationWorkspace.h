@@ -26,6 +26,7 @@ public:
     glm::mat4 gizmoMatrix() const override;
     void setGizmoTransform(const std::array<float, 9>& values) override;
     bool gizmoEnabled() const override;
+    bool gizmoDragging() const override;
     void setGizmoEnabled(bool on) override;
     bool keyShiftSimulation() const override;
     void setKeyShiftSimulation(bool on) override;

@@ -3,7 +3,6 @@
 
 #include "render/Application.h"
 #include "render/CustomCubeGizmo.h"
-#include "render/GizmoController.h"
 #include "render/GizmoOverlay.h"
 #include "render/ImGUIHelper.h"
 #include "render/MouseTrackRect.h"
@@ -14,6 +13,7 @@
 #include "render/SelectionRequest.h"
 #include "render/WorkspaceHooks.h"
 #include "render/gizmo/GizmoCollection.h"
+#include "render/gizmo/GizmoController.h"
 
 #include "base/AppPaths.h"
 #include "commands/CommandManager.h"
@@ -164,7 +164,7 @@ void buildWorkspace(Application& app, cutsim::PreviewBackend backend)
     CommandManager::instance();
 
     app.mouseTrack = std::make_unique<MouseTrackRect>();
-    app.gizmoController = std::make_unique<Gizmo::GizmoController>(&app);
+    app.gizmoController = std::make_unique<Gizmo::GizmoController>(&app, gizmoHostOf(app));
     app.gizmoCollection = std::make_unique<GizmoCollection>(&app, gizmoHostOf(app));
     ImRender::RenderCommand::Init();
     SetGizmoViewportSize(app.width, app.height);

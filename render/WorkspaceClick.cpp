@@ -2,9 +2,9 @@
 // (the hover result when the cursor has not moved, else a pick), then the
 // click rules of ClickSelection.
 #include "render/Application.h"
-#include "render/GizmoController.h"
 #include "render/MouseTrackRect.h"
 #include "render/gizmo/GizmoCollection.h"
+#include "render/gizmo/GizmoController.h"
 
 #include "render/core/Camera.h"
 #include "scene/Mesh.h"

@@ -7,7 +7,6 @@
 #include "render/Application.h"
 #include "render/CustomCubeGizmo.h"
 #include "render/DiagnosticWindows.h"
-#include "render/GizmoController.h"
 #include "render/GizmoOverlay.h"
 #include "render/ImGUIHelper.h"
 #include "render/MouseTrackRect.h"
@@ -15,6 +14,7 @@
 #include "render/SelectedOutlineHelper.h"
 #include "render/WorkspaceImages.h"
 #include "render/gizmo/GizmoCollection.h"
+#include "render/gizmo/GizmoController.h"
 
 #include "render/FrameBuffer.h"
 #include "render/core/Camera.h"

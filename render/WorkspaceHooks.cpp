@@ -12,9 +12,9 @@
 
 #include "render/Application.h"
 #include "render/ApplicationWorkspace.h"
-#include "render/GizmoController.h"
 #include "render/WorkspaceImages.h"
 #include "render/gizmo/GizmoCollection.h"
+#include "render/gizmo/GizmoController.h"
 
 #include "cad/step/StepFaceCacheRebuild.h"
 #include "commands/CommandManager.h"

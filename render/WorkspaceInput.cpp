@@ -3,10 +3,10 @@
 // click left pending for the next frame.
 #include "render/Application.h"
 #include "render/CustomCubeGizmo.h"
-#include "render/GizmoController.h"
 #include "render/GizmoOverlay.h"
 #include "render/ImGUIHelper.h"
 #include "render/MouseTrackRect.h"
+#include "render/gizmo/GizmoController.h"
 
 #include "commands/CommandManager.h"
 #include "commands/TransCommand.h"
@@ -41,26 +41,39 @@ bool gizmoAllowed(const Scene& scene)
     return true;
 }
 
-// A finished gizmo drag becomes one TransCommand of the selection.
+// A finished gizmo drag becomes one TransCommand of the meshes the gizmo
+// was bound to, from their matrices at the bind (the selection may have
+// changed since), classed by the gizmo's operation. The gizmo then binds
+// again, so the next drag starts from these poses.
 void commitGizmoDrag(Application& app)
 {
     Gizmo::GizmoController* gizmo = app.gizmoController.get();
     if (!gizmo)
         return;
-    const glm::mat4 m = transformToMatrix(gizmo->accumulated);
-    gizmo->delta = glm::mat4(1.0f);
-    gizmo->accumulated = Object::Transform();
-    if (isIdentity(m))
+    const Object::Transform delta = gizmo->deltaTransform;
+    gizmo->deltaTransform = Object::Transform();
+    if (isIdentity(transformToMatrix(delta)) || !gizmo->checkBound())
         return;
-    Scene& scene = *app.scene;
-    std::vector<glm::mat4> after;
-    for (const Mesh* mesh : scene.selectedMeshes)
+    std::vector<Mesh*> meshes;
+    std::vector<glm::mat4> before, after;
+    for (std::size_t i = 0; i < gizmo->boundMeshes.size(); ++i) {
+        Mesh* mesh = gizmo->boundMeshes[i];
+        // A child of a bound mesh moved with its parent: its parent's step
+        // puts it back.
+        if (gizmo->hasBoundAncestor(mesh))
+            continue;
+        meshes.push_back(mesh);
+        before.push_back(gizmo->bindWorldMatrices[i]);
         after.push_back(mesh->worldMatrix);
-    auto* command = new TransCommand(scene.selectedMeshes, gizmo->matricesBefore, after);
-    const int bits = gizmo->operationBits;
-    command->operationKind = (bits & 0x7) ? 0 : (bits & 0x38) ? 1 : 2;
+    }
+    if (meshes.empty() || before == after)
+        return;
+    auto* command = new TransCommand(meshes, before, after);
+    const int op = gizmo->operation;
+    command->operationKind = (op & ImGuizmo::TRANSLATE) ? 0 : (op & ImGuizmo::ROTATE) ? 1 : 2;
     CommandManager::instance()->add(command);
-    Sigs::get()->sigSelectionChanged(scene.selectedMeshes, false);
+    gizmo->rebind();
+    Sigs::get()->sigSelectionChanged(app.scene->selectedMeshes, false);
 }
 
 void placeOnPress(Application& app, const glm::vec3& point)

@@ -1,6 +1,6 @@
 #include "workspace/TransformChangeCommand.h"
 
-#include "render/GizmoController.h"
+#include "render/gizmo/GizmoController.h"
 
 TransformChangeCommand::TransformChangeCommand(Gizmo::GizmoController* gizmo,
                                                ImGuizmo::OPERATION newOperation)

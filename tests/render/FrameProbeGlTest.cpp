@@ -2,6 +2,7 @@
 // floor grid's edge, the selection halo beside a selected box, the view
 // cube), and a hovered mesh deleted between frames: neither drawn nor
 // clicked afterwards.
+#include "render/gizmo/GizmoController.h"
 #include "tests/render/WorkspaceGlFixture.h"
 
 #include <algorithm>
@@ -31,6 +32,8 @@ TEST_F(FrameDraw, BackgroundGridEdgeHaloAndCubeAreWhereTheyAreProjected)
     Mesh* box = solidBox(*app->scene, glm::vec3(-80, -80, 0), glm::vec3(-40, -40, 10),
                          glm::vec3(0, 0, 1), "box");
     app->scene->selectMeshes({box}, true);
+    // The transform gizmo would stand over the box's middle.
+    app->gizmoController->visible = false;
     host->frame();
     host->frame();
     const Camera& camera = *app->camera;

@@ -4,7 +4,7 @@
 // after a node without geometry.
 #include "tests/render/WorkspaceGlFixture.h"
 
-#include "render/GizmoController.h"
+#include "render/gizmo/GizmoController.h"
 
 #include "render/core/Geometry.h"
 #include "render/core/Material.h"
@@ -59,6 +59,9 @@ TEST_F(ClickSelect, AGroupMemberSelectsTheGroupAndShiftTogglesEveryMember)
     Mesh* lone = solidBox(*app->scene, glm::vec3(30, 40, 0), glm::vec3(50, 60, 10),
                           glm::vec3(0, 1, 0), "lone");
     app->scene->makeGroup({a, b}, -1);
+    // These clicks land on the selection's middle, where the transform
+    // gizmo would take them.
+    app->gizmoController->setEnabled(false);
     host->frame();
 
     click(mouseAt(glm::vec3(-40, -40, 10)));
@@ -90,6 +93,7 @@ TEST_F(ClickSelect, CentreToCentrePicksTheSourceThenTheTargets)
     boost::signals2::scoped_connection t =
         Sigs::get()->sigAlignTargetPicked.connect([&](Mesh* m) { targets.push_back(m); });
     app->scene->selectMeshes({source}, true);
+    app->gizmoController->setEnabled(false);
     host->frame();
     const glm::ivec2 onSource = mouseAt(glm::vec3(-40, -40, 10));
     const glm::ivec2 onTarget = mouseAt(glm::vec3(40, -40, 10));

@@ -3,7 +3,7 @@
 // clicks resolved by the frame.
 #include "tests/render/WorkspaceGlFixture.h"
 
-#include "render/GizmoController.h"
+#include "render/gizmo/GizmoController.h"
 
 #include "commands/CommandManager.h"
 #include "render/FrameBuffer.h"

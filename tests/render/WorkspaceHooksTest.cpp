@@ -2,7 +2,7 @@
 // and none after it is gone.
 #include "tests/render/WorkspaceFixture.h"
 
-#include "render/GizmoController.h"
+#include "render/gizmo/GizmoController.h"
 
 #include "commands/TransCommand.h"
 #include "import/LoadingManager.h"

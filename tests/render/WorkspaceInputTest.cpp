@@ -2,7 +2,7 @@
 // undo step, and object placement on a press.
 #include "tests/render/WorkspaceFixture.h"
 
-#include "render/GizmoController.h"
+#include "render/gizmo/GizmoController.h"
 
 #include "commands/TransCommand.h"
 #include "render/core/Camera.h"
@@ -65,8 +65,8 @@ TEST_F(WorkspaceMouseInput, AGizmoDragIsOneUndoStepUnlessNothingMoved)
 
     // The drag moved the box by (5, 0, 0) with a move handle.
     gizmo.bind({box});
-    gizmo.accumulated.position = glm::vec3(5.0f, 0.0f, 0.0f);
-    gizmo.operationBits = 1;
+    gizmo.deltaTransform.position = glm::vec3(5.0f, 0.0f, 0.0f);
+    gizmo.operation = ImGuizmo::TRANSLATE_X;
     box->setTransform(glm::translate(glm::mat4(1.0f), glm::vec3(5.0f, 0.0f, 0.0f)), true);
     app->gizmoDragging = true;
     app->inputMouse(100, 100, kLeftSelect, kRelease);
@@ -75,7 +75,7 @@ TEST_F(WorkspaceMouseInput, AGizmoDragIsOneUndoStepUnlessNothingMoved)
     ASSERT_NE(command, nullptr);
     EXPECT_EQ(command->operationKind, 0);
     EXPECT_EQ(command->meshes, std::vector<Mesh*>{box});
-    EXPECT_EQ(gizmo.accumulated.position, glm::vec3(0.0f));
+    EXPECT_EQ(gizmo.deltaTransform.position, glm::vec3(0.0f));
     EXPECT_TRUE(ProjectManager::getInstance().getIsProjectChanged());
     history->undo();
     EXPECT_NEAR(box->getPosWorld().x, 0.0f, 1e-5f);

@@ -6,7 +6,7 @@
 
 #include "commands/Command.h"
 #include "commands/CommandManager.h"
-#include "render/GizmoController.h"
+#include "render/gizmo/GizmoController.h"
 #include "scene/Sigs.h"
 #include "workspace/Interaction.h"
 
@@ -165,7 +165,7 @@ TEST_F(SelectQuery, UndoDropsMeshesThatLeftTheSceneFromTheSelection)
     EXPECT_EQ(heard.order[heard.order.size() - 2], "changed");
     EXPECT_EQ(heard.order.back(), "finished");
     EXPECT_EQ(heard.last, (std::vector<Mesh*>{staying}));
-    EXPECT_TRUE(work.app.gizmoController->drawEnabled);
+    EXPECT_TRUE(work.app.gizmoController->enabled);
 
     // Redo brings the mesh back; nothing selected is gone, nothing changes.
     facade->redo();
@@ -175,9 +175,8 @@ TEST_F(SelectQuery, UndoDropsMeshesThatLeftTheSceneFromTheSelection)
     work.scene()->selectMeshes({leaving, staying}, true);
     facade->undo();
     EXPECT_TRUE(facade->getSelectedMeshes().empty());
-    EXPECT_FALSE(work.app.gizmoController->drawEnabled);
-    EXPECT_FALSE(work.app.gizmoController->pointerEnabled);
-    EXPECT_FALSE(work.app.gizmoController->applyEnabled);
+    EXPECT_FALSE(work.app.gizmoController->enabled);
+    EXPECT_FALSE(work.app.gizmoController->visible);
     facade->redo();
     work.app.gizmoController->setEnabled(true);
 }

@@ -10,7 +10,7 @@
 #include "geometry/StockFit.h"
 #include "model/Coordinates.h"
 #include "project/ProjectManager.h"
-#include "render/GizmoController.h"
+#include "render/gizmo/GizmoController.h"
 #include "scene/GridMesh.h"
 #include "scene/Sigs.h"
 #include "workspace/Interaction.h"
@@ -171,9 +171,9 @@ TEST_F(StockAlign, GizmoPositionAndTypedTransforms)
     EXPECT_EQ(CommandManager::instance()->undoStack.size(), steps + 1);
 
     facade->setTransformType(false, false, false);
-    EXPECT_FALSE(work.app.gizmoController->drawEnabled);
+    EXPECT_FALSE(work.app.gizmoController->enabled);
     facade->setTransformType(true, false, false);
-    EXPECT_TRUE(work.app.gizmoController->pointerEnabled);
+    EXPECT_TRUE(work.app.gizmoController->enabled);
     EXPECT_EQ(work.app.gizmoController->operation, static_cast<int>(ImGuizmo::TRANSLATE));
 }
 

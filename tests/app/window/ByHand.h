@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace byhand {
 
@@ -274,6 +275,31 @@ inline bool dragRow(QAbstractItemView& view, const QModelIndex& from, const QPoi
     }
     // Without a drag the gesture ends in this thread's own loop.
     return testwait::pumpUntil("the drag's release", [&] { return released; });
+}
+
+// A left-button drag on the view through its own mouse handlers: a press at
+// `from`, `steps` moves on the way to `to` with the button held, and the
+// release at `to`. `settle` runs after the press and after every move (a
+// road waits there until the view has drawn the new position); a false
+// answer stops the drag before the release.
+inline bool dragView(MainWidget& view, QPoint from, QPoint to, int steps,
+                     const std::function<bool()>& settle)
+{
+    if (!reachable(&view) || steps < 1)
+        return false;
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, from);
+    if (!settle())
+        return false;
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint at = from + (to - from) * i / steps;
+        QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&view, &move);
+        if (!settle())
+            return false;
+    }
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, to);
+    return true;
 }
 
 // Saves the window's picture as `name`.png in the test's output folder and
