@@ -4,11 +4,24 @@
 #include "simulation/heightfield/HeightFieldCut.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 using HeightFieldCut::CellBox;
 using HeightFieldCut::GridPosition;
+
+namespace {
+
+// The "minz:" line, its number in the C format whatever the locale.
+void printLowest(float minz)
+{
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, minz, std::chars_format::fixed, 6);
+    std::printf("minz:%.*s\n", static_cast<int>(end.ptr - text), text);
+}
+
+} // namespace
 
 void CDLOD::changeXYZ(int& x, int& y, float& z) const
 {
@@ -169,10 +182,10 @@ void CDLOD::moveTo(float x, float y, float z)
                 heightMap->setVal(cx, cy, value);
                 minz = std::min(minz, value);
             }
-        std::printf("minz:%f\n", minz);
+        printLowest(minz);
         upload(static_cast<int>(left), static_cast<int>(bottom), cols, rows, block.data());
     } else {
-        std::printf("minz:%f\n", minz);
+        printLowest(minz);
     }
     lastMovePosition = glm::vec3(x, y, z);
 }
