@@ -1,40 +1,121 @@
 #include "ui/device/ControlWidget.h"
 
+#include "machine/control/MachineController.h"
+#include "ui/device/ControlWidgetDisplayPanel.h"
 #include "widgets/MyMessageBox.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
-#include <QPushButton>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
+
+namespace {
+
+struct Page
+{
+    const char* item;
+    const char* page;
+    const char* label;
+};
+
+const Page kPages[ControlWidget::kPageCount] = {
+    {"widget_DeviceControl", "wgtControlPanel",
+     QT_TRANSLATE_NOOP("ControlWidget", "Device Control")},
+    {"widget_FileStorage", "wgtFileStorage", QT_TRANSLATE_NOOP("ControlWidget", "File Storage")},
+    {"widget_EquipmentDiagonsis", "page_3",
+     QT_TRANSLATE_NOOP("ControlWidget", "Equipment Diagnosis")},
+    {"widget_FirmwareUpdate", "wgtFirmwareUpdate",
+     QT_TRANSLATE_NOOP("ControlWidget", "Firmware Update")},
+    {"widget_ParameterSettings", "page_5",
+     QT_TRANSLATE_NOOP("ControlWidget", "Parameter Settings")},
+};
+
+} // namespace
 
 ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent)
 {
-    auto* layout = new QVBoxLayout(this);
+    setObjectName(QStringLiteral("ControlWidget"));
+    setAttribute(Qt::WA_StyledBackground);
+    auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* row = new QHBoxLayout;
-    auto* group = new QButtonGroup(this);
-    const char* names[kPageCount] = {"btnNavControl", "btnNavFiles", "btnNavSettings",
-                                     "btnNavFirmware", "btnNavDiagnosis"};
+    auto* column = new QWidget(this);
+    column->setObjectName(QStringLiteral("widget_Containers_Navigation"));
+    auto* items = new QVBoxLayout(column);
     stack = new QStackedWidget(this);
+    stack->setObjectName(QStringLiteral("stackedWidget"));
+    panel = new ControlWidgetDisplayPanel(stack);
+    connect(panel, &ControlWidgetDisplayPanel::sigOpenProject, this,
+            &ControlWidget::sigOpenProject);
     for (int i = 0; i < kPageCount; ++i) {
-        auto* button = new QPushButton(this);
-        button->setObjectName(QString::fromLatin1(names[i]));
-        button->setCheckable(true);
-        group->addButton(button, i);
-        row->addWidget(button);
-        navigation.append(button);
-        stack->addWidget(new QWidget(stack));
+        auto* item = new QWidget(column);
+        item->setObjectName(QString::fromLatin1(kPages[i].item));
+        item->setAttribute(Qt::WA_Hover);
+        auto* row = new QHBoxLayout(item);
+        auto* icon = new QLabel(item);
+        auto* text = new QLabel(tr(kPages[i].label), item);
+        auto* arrow = new QLabel(item);
+        row->addWidget(icon);
+        row->addWidget(text, 1);
+        row->addWidget(arrow);
+        item->installEventFilter(this);
+        items->addWidget(item);
+        navigation.append(item);
+        QWidget* page = i == 0 ? static_cast<QWidget*>(panel) : new QWidget(stack);
+        page->setObjectName(QString::fromLatin1(kPages[i].page));
+        stack->addWidget(page);
     }
-    navigation.front()->setChecked(true);
-    connect(group, &QButtonGroup::idClicked, this, &ControlWidget::setCurrentPage);
-    layout->addLayout(row);
+    items->addStretch();
+    selectNavigation(navigation.front());
+    layout->addWidget(column);
     layout->addWidget(stack, 1);
 }
 
-void ControlWidget::setOpenGLRenderingPaused(bool)
+ControlWidget::~ControlWidget() = default;
+
+void ControlWidget::showEvent(QShowEvent* event)
 {
-    // No G-code view on the page yet: nothing to pause.
+    // The controller comes with the page's first showing: its teardown
+    // waits for its links to close, which a session that never opens the
+    // Device page should not pay for.
+    if (!controller) {
+        controller = new MachineController(this);
+        panel->setMachineController(controller);
+    }
+    QWidget::showEvent(event);
+}
+
+bool ControlWidget::isMachineConnected() const
+{
+    return controller && controller->isConnected();
+}
+
+void ControlWidget::selectNavigation(QWidget* item)
+{
+    for (QWidget* other : navigation) {
+        other->setProperty("selected", other == item);
+        other->style()->unpolish(other);
+        other->style()->polish(other);
+    }
+}
+
+bool ControlWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        const int index = navigation.indexOf(qobject_cast<QWidget*>(watched));
+        if (index >= 0) {
+            setCurrentPage(index);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ControlWidget::setOpenGLRenderingPaused(bool paused)
+{
+    panel->setOpenGLRenderingPaused(paused);
 }
 
 void ControlWidget::loadGCode(const QString& path)
@@ -42,6 +123,8 @@ void ControlWidget::loadGCode(const QString& path)
     if (path.isEmpty())
         return;
     localFile = path;
+    if (panel->loadGCode(path))
+        panel->setSelectLocalFilePath(path);
 }
 
 void ControlWidget::sendToMachine(const QString& ncPath)
@@ -75,7 +158,7 @@ void ControlWidget::setCurrentPage(int index)
 {
     stack->setCurrentIndex(index);
     if (index >= 0 && index < navigation.size())
-        navigation[index]->setChecked(true);
+        selectNavigation(navigation[index]);
 }
 
 int ControlWidget::currentPage() const

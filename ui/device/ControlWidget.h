@@ -1,17 +1,20 @@
 #pragma once
-// The Device page: a stack of five pages (control, files, settings,
-// firmware update, diagnosis) with a navigation row. For now it holds what
-// the main window drives: loading a G-code file as the local job, taking
-// over a job written by the Design page, the program's version for the
-// firmware page, and page selection. No machine connection exists yet, so
-// a job handed over always asks first whether to connect. Members the window
-// calls are virtual, so window tests can record the calls with a subclass.
+// The Device page: a stack of five pages (device control, file storage,
+// equipment diagnosis, firmware update, parameter settings) beside a
+// navigation column. For now it holds the control panel with the G-code
+// preview and console, the machine controller it hands them, and what the
+// main window drives: loading a G-code file as the local job, taking over a
+// job written by the Design page, the program's version for the firmware
+// page, and page selection. A job handed over asks first whether to connect
+// while no machine is. Members the window calls are virtual, so window
+// tests can record the calls with a subclass.
 
 #include <QList>
 #include <QString>
 #include <QWidget>
 
-class QPushButton;
+class ControlWidgetDisplayPanel;
+class MachineController;
 class QStackedWidget;
 
 class ControlWidget : public QWidget
@@ -23,6 +26,7 @@ public:
     static constexpr int kFirmwarePage = 3;
 
     explicit ControlWidget(QWidget* parent = nullptr);
+    ~ControlWidget() override;
 
     virtual void setOpenGLRenderingPaused(bool paused);
     // Loads the file as the local job; an empty path does nothing.
@@ -34,18 +38,29 @@ public:
     // button, other indices only change the stack.
     Q_INVOKABLE virtual void setCurrentPage(int index);
 
-    virtual bool isMachineConnected() const { return false; }
+    virtual bool isMachineConnected() const;
     QString loadedFile() const { return localFile; }
     QString controllerVersion() const { return version; }
     int currentPage() const;
+    ControlWidgetDisplayPanel* controlPanel() const { return panel; }
+    // Made when the page is first shown.
+    MachineController* machineController() const { return controller; }
 
 signals:
     void sigControlFirmwareUpdate();
     void sigOpenProject(QString fileName);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void selectNavigation(QWidget* item);
+
     QStackedWidget* stack = nullptr;
-    QList<QPushButton*> navigation;
+    QList<QWidget*> navigation;
+    ControlWidgetDisplayPanel* panel = nullptr;
+    MachineController* controller = nullptr;
     QString localFile;
     QString version;
 };

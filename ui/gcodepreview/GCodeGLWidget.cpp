@@ -132,6 +132,7 @@ void GCodeGLWidget::zoomModel(float factor)
 void GCodeGLWidget::resetView()
 {
     m_camera.resetView();
+    m_camera.updateProjection(physicalWidth(), physicalHeight());
     update();
 }
 

@@ -139,6 +139,9 @@ void GCodeGLWidget::loadGcodeFile(const QString& path)
         qDebug() << "Total distance:" << m_gcodeViewer->getTotalDistance();
         updateGcodeBounds();
         m_camera.fitAfterLoad(physicalWidth(), physicalHeight());
+        // The distance is also the height shown: without this the fit would
+        // keep the first frame's scale and cut large jobs off.
+        m_camera.updateProjection(physicalWidth(), physicalHeight());
     } else {
         qWarning() << "GcodeLoadWorker failed";
         m_gcodeViewer->clearDisplay();
@@ -204,6 +207,7 @@ void GCodeGLWidget::loadGcodeContent(const QString& text)
     }
     updateGcodeBounds();
     m_camera.fitAfterContent();
+    m_camera.updateProjection(physicalWidth(), physicalHeight());
     doneCurrent();
     update();
 }

@@ -38,6 +38,7 @@
 
 #include <cmath>
 #include <functional>
+#include <cstdlib>
 
 namespace byhand {
 
@@ -299,6 +300,42 @@ inline bool dragView(MainWidget& view, QPoint from, QPoint to, int steps,
             return false;
     }
     QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, to);
+    return true;
+}
+
+// A drag over a view with `button` held (and `modifiers`), from `from` to
+// `to` in `steps` moves, as the window system delivers it: the press, the
+// moves with the button held, the release. For views that read the mouse
+// themselves (the G-code preview), not for item views.
+inline bool dragOnView(QWidget* view, const QPoint& from, const QPoint& to, Qt::MouseButton button,
+                       Qt::KeyboardModifiers modifiers = Qt::NoModifier, int steps = 8)
+{
+    if (!reachable(view))
+        return false;
+    auto send = [view, modifiers](QEvent::Type type, const QPoint& at, Qt::MouseButton which,
+                                  Qt::MouseButtons held) {
+        QMouseEvent event(type, at, view->mapToGlobal(at), which, held, modifiers);
+        QApplication::sendEvent(view, &event);
+    };
+    send(QEvent::MouseButtonPress, from, button, button);
+    for (int i = 1; i <= steps; ++i)
+        send(QEvent::MouseMove, from + (to - from) * i / steps, Qt::NoButton, button);
+    send(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+    return true;
+}
+
+// Turns a mouse wheel over `at` of the view by `notches` (positive: away
+// from the user), a notch an event.
+inline bool wheelOnView(QWidget* view, const QPoint& at, int notches)
+{
+    if (!reachable(view))
+        return false;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent wheel(QPointF(at), QPointF(view->mapToGlobal(at)), QPoint(),
+                          QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &wheel);
+    }
     return true;
 }
 

@@ -331,10 +331,13 @@ TEST_F(MainRoadWindow, PlateModelThroughAContourToAJobAndBackFromTheProjectFile)
     const QString sentPath = sent.at(0).at(0).toString();
     // The Device page takes the job over and, with no machine connected,
     // asks whether to connect one (answered no).
+    // The job then loads into the page's preview behind its busy dialog.
     EXPECT_EQ(window->controlWidget()->loadedFile(), sentPath);
-    ASSERT_EQ(script.boxes.size(), 1u);
+    ASSERT_TRUE(pumpUntil("the job in the preview", [&] { return script.boxes.size() >= 2u; }));
+    ASSERT_EQ(script.boxes.size(), 2u);
     EXPECT_EQ(script.boxes.front().text,
               "No machine is currently connected. Do you want to connect to a machine?");
+    EXPECT_EQ(script.boxes.back().title, "Loading...");
     script.boxes.clear();
     const QString expectedName =
         QStringLiteral("%1_%2_140307.nc").arg(project().strProjectName, system->getName());

@@ -298,10 +298,15 @@ TEST_F(SendToMachineRoad, PreviewThenSendWithAutoAssignThenRefusedOverTheFeedCei
     script.answer(QMessageBox::No);
     ASSERT_TRUE(byhand::click(page, QStringLiteral("btnTxtMainExportPath")));
     ASSERT_TRUE(pumpUntil("the job file", [&] { return jobFiles().size() == 1; }));
-    ASSERT_EQ(script.boxes.size(), previewBoxes + 4);
+    // The job handed over loads into the Device page's preview behind its
+    // busy dialog.
+    ASSERT_TRUE(pumpUntil("the job loaded into the preview",
+                          [&] { return script.boxes.size() >= previewBoxes + 5; }));
+    ASSERT_EQ(script.boxes.size(), previewBoxes + 5);
     EXPECT_EQ(script.boxes[previewBoxes + 2].title, "Auto Assign");
     EXPECT_EQ(script.boxes[previewBoxes + 3].text,
               "No machine is currently connected. Do you want to connect to a machine?");
+    EXPECT_EQ(script.boxes[previewBoxes + 4].title, "Loading...");
     EXPECT_FALSE(tableGrab.isEmpty());
     EXPECT_EQ(pocket->getTools()[0]->getToolNumber(), 1);
     EXPECT_EQ(contour->getTools()[0]->getToolNumber(), 2);

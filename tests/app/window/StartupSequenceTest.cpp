@@ -11,6 +11,7 @@
 #include "cloud/LocalModelController.h"
 #include "tests/app/window/RecordingPages.h"
 #include "tests/base/LogCollector.h"
+#include "tests/support/ModalScript.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +46,10 @@ public:
 class StartupSequence : public ::testing::Test
 {
 protected:
+    // A job opened at start loads into the Device page, whose busy dialog
+    // and any warning are answered here instead of blocking.
+    ModalScript script;
+
     void SetUp() override
     {
         qputenv("HOME", home.path().toUtf8());

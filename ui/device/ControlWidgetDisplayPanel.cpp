@@ -1,0 +1,267 @@
+#include "ui/device/ControlWidgetDisplayPanel.h"
+
+#include "base/AppSettings.h"
+#include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
+#include "ui/gcodepreview/GCodeGLWidget.h"
+#include "widgets/ModalSeam.h"
+#include "widgets/MyMessageBox.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QOpenGLContext>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("wgtControlPanel"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* left = new QVBoxLayout;
+    auto* top = new QHBoxLayout;
+    m_openButton = new QPushButton(tr("Open"), this);
+    m_openButton->setObjectName(QStringLiteral("btnOpenGCode"));
+    m_nameLabel = new QLabel(this);
+    m_nameLabel->setObjectName(QStringLiteral("lblGCodeName"));
+    m_toolButton = new QPushButton(tr("Tools"), this);
+    m_toolButton->setObjectName(QStringLiteral("pushButton_KnifeWorkSetting"));
+    m_toolPathButton = new QPushButton(tr("Toolpaths"), this);
+    m_toolPathButton->setObjectName(QStringLiteral("pushButton_ToolPathSetting"));
+    m_toolButton->setEnabled(false);
+    m_toolPathButton->setEnabled(false);
+    m_thumbnailLabel = new QLabel(this);
+    m_thumbnailLabel->setObjectName(QStringLiteral("lblThumbnail"));
+    m_thumbnailLabel->setFixedSize(48, 48);
+    top->addWidget(m_openButton);
+    top->addWidget(m_thumbnailLabel);
+    top->addWidget(m_nameLabel, 1);
+    top->addWidget(m_toolButton);
+    top->addWidget(m_toolPathButton);
+    left->addLayout(top);
+    m_glWidget = new GCodeGLWidget(this);
+    m_glWidget->setObjectName(QStringLiteral("gcodeGLWidget"));
+    m_glWidget->setMinimumSize(200, 200);
+    left->addWidget(m_glWidget, 1);
+    layout->addLayout(left, 3);
+
+    m_gcodeMdi = new DisplayGCodeMDIWdg(this);
+    m_gcodeMdi->setObjectName(QStringLiteral("widget_GcodeMDI"));
+    layout->addWidget(m_gcodeMdi, 2);
+
+    QMetaObject::connectSlotsByName(this);
+    connect(m_glWidget, &GCodeGLWidget::glReady, this, [this] {
+        if (m_pendingGCodePath.isEmpty())
+            return;
+        const QString path = m_pendingGCodePath;
+        m_pendingGCodePath.clear();
+        QTimer::singleShot(0, this, [this, path] {
+            if (m_glWidget->isGLInitialized() && m_glWidget->context() &&
+                m_glWidget->context()->isValid())
+                doLoadGCodeOnGL(path);
+        });
+    });
+}
+
+ControlWidgetDisplayPanel::~ControlWidgetDisplayPanel() = default;
+
+void ControlWidgetDisplayPanel::setMachineController(MachineController* controller)
+{
+    m_gcodeMdi->setMachineController(controller);
+}
+
+void ControlWidgetDisplayPanel::setOpenGLRenderingPaused(bool paused)
+{
+    m_glWidget->setOpenGLRenderingPaused(paused);
+}
+
+void ControlWidgetDisplayPanel::setSelectLocalFilePath(const QString& path)
+{
+    m_selectLocalFilePath = path;
+    if (path.isEmpty())
+        return;
+    m_nameLabel->setText(QFileInfo(path).fileName());
+    m_gcodeMdi->updateGCodeFilePath(path);
+}
+
+void ControlWidgetDisplayPanel::on_btnOpenGCode_clicked()
+{
+    auto settings = AppSettings::openIni(AppSettings::configFile());
+    QString start = settings->value(QStringLiteral("Project/previousOpenNC")).toString();
+    if (start.isEmpty())
+        start = settings->value(QStringLiteral("Project/previousExport")).toString();
+    if (start.isEmpty())
+        start = AppSettings::appDataDir() + QStringLiteral("/GCodes");
+    const QString path =
+        ModalSeam::getOpenFileName(this, tr("Select File"), start, tr("All files (*.*)"));
+    if (path.isEmpty())
+        return;
+    settings->setValue(QStringLiteral("Project/previousOpenNC"), QFileInfo(path).absolutePath());
+    if (path.endsWith(QLatin1String(".bwk"))) {
+        emit sigOpenProject(path);
+        return;
+    }
+    if (loadGCode(path))
+        setSelectLocalFilePath(path);
+}
+
+bool ControlWidgetDisplayPanel::isTextFileByContent(const QString& path, bool* opened)
+{
+    if (opened)
+        *opened = false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (opened)
+        *opened = true;
+    const QByteArray sample = file.read(4096);
+    file.close();
+    if (sample.isEmpty())
+        return true;
+    const auto* b = reinterpret_cast<const unsigned char*>(sample.constData());
+    const int n = sample.size();
+    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
+        return true;
+    if (n >= 4 && ((b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF) ||
+                   (b[0] == 0xFF && b[1] == 0xFE && b[2] == 0 && b[3] == 0)))
+        return true;
+    if (n >= 2 && ((b[0] == 0xFE && b[1] == 0xFF) || (b[0] == 0xFF && b[1] == 0xFE)))
+        return true;
+    int evenNuls = 0;
+    int oddNuls = 0;
+    bool printable = false;
+    for (int i = 0; i < n; ++i) {
+        const unsigned char c = b[i];
+        if (c == 0) {
+            (i % 2 == 0 ? evenNuls : oddNuls)++;
+        } else if (c >= 0x20) {
+            printable = true;
+        } else if ((c >= 0x07 && c <= 0x0D) || c == 0x1A || c == 0x1B) {
+            continue;
+        } else {
+            return false;
+        }
+    }
+    const int nuls = evenNuls + oddNuls;
+    if (nuls == 0)
+        return printable;
+    return n % 2 == 0 && nuls >= 2 && 4 * nuls >= n && (evenNuls == 0 || oddNuls == 0) && printable;
+}
+
+bool ControlWidgetDisplayPanel::loadGCode(const QString& path)
+{
+    if (!m_glWidget || !QFileInfo::exists(path))
+        return false;
+    bool opened = false;
+    if (!isTextFileByContent(path, &opened)) {
+        MyMessageBox::warning(nullptr, tr("Warning"),
+                              opened ? tr("Only text-based NC/G-code files are supported.")
+                                     : tr("Failed to open the file."),
+                              QMessageBox::Ok);
+        return false;
+    }
+    qDebug() << "loadGCode";
+    if (m_glWidget->isGLInitialized() && m_glWidget->context() && m_glWidget->context()->isValid())
+        return doLoadGCodeOnGL(path);
+    m_pendingGCodePath = path;
+    m_glWidget->show();
+    m_glWidget->raise();
+    m_glWidget->update();
+    return true;
+}
+
+bool ControlWidgetDisplayPanel::doLoadGCodeOnGL(const QString& path)
+{
+    try {
+        m_glWidget->setDebugCacheCuttingTime(true);
+        m_gcodeMdi->setGCodeTextFromFile(path);
+        m_glWidget->loadGcodeFile(path);
+        qDebug() << "m_glWidget" << m_glWidget << " count " << m_glWidget->getTotalLines();
+        if (m_glWidget->getTotalLines() <= 0) {
+            MyMessageBox::warning(this, tr("Warning"), tr("Failed to parse G-code file."),
+                                  QMessageBox::Ok);
+            return false;
+        }
+        qDebug() << "__doLoadGCodeOnGL"
+                 << "load finished: " << path;
+        m_thumbnailLabel->clear();
+        const QByteArray thumbnail = m_glWidget->getThumbnailBase64();
+        if (!thumbnail.isEmpty()) {
+            QImage image;
+            if (image.loadFromData(QByteArray::fromBase64(thumbnail)))
+                m_thumbnailLabel->setPixmap(QPixmap::fromImage(image.scaled(
+                    m_thumbnailLabel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        }
+        m_glWidget->showAllPaths();
+        m_nameLabel->setText(QFileInfo(path).fileName());
+        if (!m_knifeWorkSettingDlg) {
+            m_knifeWorkSettingDlg = std::make_unique<KnifeWorkSettingDlg>(nullptr);
+            m_toolPathSettingDlg = std::make_unique<KnifeWorkSettingDlg>(nullptr);
+            for (KnifeWorkSettingDlg* dialog :
+                 {m_knifeWorkSettingDlg.get(), m_toolPathSettingDlg.get()})
+                connect(dialog, &KnifeWorkSettingDlg::sigSelectionChanged, this,
+                        &ControlWidgetDisplayPanel::sltSelectionChanged);
+        }
+        const std::vector<std::int32_t> tools = m_glWidget->getDefinedTools();
+        const std::vector<ToolPathInfo> toolPaths = m_glWidget->getDefinedToolPaths();
+        m_toolButton->setEnabled(!tools.empty());
+        m_toolPathButton->setEnabled(!toolPaths.empty());
+        m_stockMaterialInfo = StockMaterialInfo();
+        QMap<std::int32_t, ToolPathInfo> headerToolPaths;
+        m_gcodeMdi->parseFirst100Lines(m_toolNames, headerToolPaths, m_stockMaterialInfo);
+        m_knifeWorkSettingDlg->setToolList(std::vector<int>(tools.begin(), tools.end()),
+                                           m_toolNames);
+        m_toolPathSettingDlg->setToolPathList(toolPaths, headerToolPaths);
+        return true;
+    } catch (const std::exception& error) {
+        qWarning() << "loadGCode failed:" << error.what();
+        MyMessageBox::warning(this, tr("Warning"), tr("Failed to load G-code file."),
+                              QMessageBox::Ok);
+        return false;
+    }
+}
+
+void ControlWidgetDisplayPanel::sltSelectionChanged(QVector<int> ids,
+                                                    KnifeWorkSettingDlg::DisplayMode mode)
+{
+    const std::vector<std::int32_t> chosen(ids.begin(), ids.end());
+    if (mode == KnifeWorkSettingDlg::ToolPaths)
+        m_glWidget->setDisplayToolPaths(chosen);
+    else
+        m_glWidget->setDisplayTool(chosen);
+    m_glWidget->update();
+}
+
+void ControlWidgetDisplayPanel::showChoice(KnifeWorkSettingDlg* dialog, KnifeWorkSettingDlg* other,
+                                           QPushButton* under)
+{
+    if (!dialog)
+        return;
+    // One kind of filter at a time: opening the other list shows all again.
+    if (m_lastOpenedChoice == other && other)
+        other->resetToAll();
+    m_lastOpenedChoice = dialog;
+    dialog->move(under->mapToGlobal(QPoint(0, under->height())));
+    dialog->show();
+    dialog->raise();
+}
+
+void ControlWidgetDisplayPanel::on_pushButton_KnifeWorkSetting_clicked()
+{
+    showChoice(m_knifeWorkSettingDlg.get(), m_toolPathSettingDlg.get(), m_toolButton);
+}
+
+void ControlWidgetDisplayPanel::on_pushButton_ToolPathSetting_clicked()
+{
+    showChoice(m_toolPathSettingDlg.get(), m_knifeWorkSettingDlg.get(), m_toolPathButton);
+}
