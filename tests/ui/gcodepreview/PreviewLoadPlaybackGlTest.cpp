@@ -107,6 +107,9 @@ TEST(PreviewLoadPlayback, ALoadBeforeTheFirstShowRunsOnceTheContextExists)
     ASSERT_EQ(modal.boxes.size(), 1u) << "one busy dialog";
     EXPECT_EQ(modal.boxes.front().title, QStringLiteral("Loading..."));
     EXPECT_TRUE(widget.viewer()->visible);
+    // The fit's distance is the height the projection shows.
+    const PreviewCamera& camera = widget.camera();
+    EXPECT_NEAR(2.0f / camera.projection[1][1], camera.cameraDistance, 1e-3f);
 }
 
 TEST(PreviewLoadPlayback, AMissingFileLogsTheWorkersErrorAndLoadsNothing)
