@@ -37,8 +37,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 
 namespace byhand {
 
