@@ -187,20 +187,25 @@ void SchemeItemCardBase::fixHeights(int bodyHeight)
     emit sigHeightChanged(size());
 }
 
-void SchemeItemCardBase::addSingleToolSlot()
+void SchemeItemCardBase::addRecommendButton()
 {
     btnRecommend = new QPushButton(tr("Recommended tools"), bodyWidget);
     btnRecommend->setObjectName(QStringLiteral("btn_RecommendTool"));
     bodyColumn->addWidget(btnRecommend);
+    // Connected here rather than by name, so a kind's own form cannot
+    // connect it twice.
+    connect(btnRecommend, &QPushButton::clicked, this,
+            &SchemeItemCardBase::on_btn_RecommendTool_clicked);
+}
+
+void SchemeItemCardBase::addSingleToolSlot()
+{
+    addRecommendButton();
     toolSelector = new CutterCmbWgt(bodyWidget);
     toolSelector->setObjectName(QStringLiteral("widget_tool"));
     toolSelector->setIsShowPath(false);
     toolSelector->setIsShowDelBtn(false);
     bodyColumn->addWidget(toolSelector);
-    // Connected here rather than by name, so a kind's own form cannot
-    // connect it twice.
-    connect(btnRecommend, &QPushButton::clicked, this,
-            &SchemeItemCardBase::on_btn_RecommendTool_clicked);
     connect(toolSelector, &CutterCmbWgt::sigCutterChanged, this,
             [this](const Tool& picked) { curTool = picked; });
 }

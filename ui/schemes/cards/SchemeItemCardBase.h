@@ -116,6 +116,8 @@ protected:
 
     // Adds the recommend button and the single tool slot to the body.
     void addSingleToolSlot();
+    // Adds only the recommend button (kinds with a tool list).
+    void addRecommendButton();
     // The kind's recommendation for its fields; an empty response when it
     // has none.
     virtual ToolRecommendationResponse requestRecommendation();

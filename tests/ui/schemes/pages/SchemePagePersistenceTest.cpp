@@ -3,6 +3,8 @@
 
 #include "tests/ui/schemes/pages/SchemePageFixture.h"
 
+#include "recommend/Graph2DRecommendParams.h"
+
 #include "tests/recommend/strategies/StrategyLibrary.h"
 
 #include "ui/schemes/cards/Contour2DSchemeItemWgt.h"
@@ -209,13 +211,22 @@ TEST_F(SchemeRecommendedTools, RoughReliefPagesAskOnceAndTwoDPagesKeepTheirCards
     EXPECT_EQ(recommendations, 2);
     EXPECT_TRUE(boxes.boxes.empty()) << "no warning at the limit of one card";
 
+    int pocketRequests = 0;
+    Pocket2DSchemeItemWgt::setRecommender([&pocketRequests](const Graph2DRecommendParams&) {
+        ++pocketRequests;
+        return ToolRecommendationResponse();
+    });
     project().SchemeInfo2DCNC.lstPocket2DScheme = {pocket("a", 2.5)};
     auto pockets = makePage(SchemeType::CNC2D, PathType::Pocket2D);
     pockets->updateUIFromPrj();
+    const int restored = pocketRequests;
     pockets->updateRecommendedTools(nullptr);
+    Pocket2DSchemeItemWgt::setRecommender(nullptr);
     ASSERT_EQ(pockets->schemeItems().size(), 1);
     auto* card = dynamic_cast<Pocket2DSchemeItemWgt*>(pockets->schemeItems()[0]);
-    EXPECT_TRUE(card->areToolsDirty());
+    // The kept card asked again at once.
+    EXPECT_EQ(pocketRequests, restored + 1);
+    EXPECT_FALSE(card->areToolsDirty());
     EXPECT_EQ(card->getSchemeItemInfo().endDepth, 2.5);
     EXPECT_EQ(card->getSchemeItemInfo().lstSelectMashID, std::vector<std::string>{"a"});
 }
