@@ -195,10 +195,13 @@ TEST_F(SchemeGenerateRoad, APocketAndATabbedContourOnADrawnPlate)
     QStringList texts;
     for (const ModalSeam::BoxRecord& box : boxes->boxes)
         texts << box.text;
-    // Leaving the setup page recommends again on the contour card, which
-    // has objects; the project names no material, and the user is told.
+    // Leaving the setup page recommends again on the pocket and contour
+    // cards, which have objects; the project names no material, and the
+    // user is told.
     EXPECT_EQ(texts,
-              QStringList({"[2D Contour-1] Workpiece material is not set. Please configure "
+              QStringList({"[2D Pocket-1] Workpiece material is not set. Please configure "
+                           "material in project settings first.",
+                           "[2D Contour-1] Workpiece material is not set. Please configure "
                            "material in project settings first.",
                            "Feed Rate 6000 mm/min exceeds the machine's limit of 3000 mm/min.",
                            "Toolpath generation failed at item 1/2 (2D Pocket).\nPlease check the "

@@ -1,15 +1,58 @@
 #pragma once
-// The scheme item card of one LaserVector item.
+// The scheme item card of one laser vector item: the outlines to trace or
+// fill, speed, power and the processing mode picked from two picture tiles.
+// Its body scrolls inside the card when the page's list has less room than
+// the body needs. A laser item carries no cutter.
 
 #include "project/scheme/LaserVectorSchemeItemInfo.h"
-#include "ui/schemes/cards/SchemeRecordCard.h"
+#include "ui/schemes/cards/SchemeItemCardBase.h"
 
-class LaserVectorSchemeItemWgt : public SchemeRecordCard<LaserVectorSchemeItemInfo>
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+class QScrollArea;
+class UnitDoubleSpinBox;
+
+class LaserVectorSchemeItemWgt : public SchemeItemCardBase
 {
+    Q_OBJECT
+
 public:
-    LaserVectorSchemeItemWgt(const QString& title, const int& objectCount,
-                             const std::vector<std::string>& meshIds, QWidget* parent)
-        : SchemeRecordCard<LaserVectorSchemeItemInfo>(title, objectCount, meshIds, parent)
-    {
-    }
+    LaserVectorSchemeItemWgt(const QString& title, const int& objCount,
+                             const std::vector<std::string>& objIds, QWidget* parent);
+
+    void setSchemeItemInfo(const int& objCount, const std::vector<std::string>& objIds,
+                           double speed, double power, bool autoSelectObj, int laserMode);
+    void setSchemeItemInfo(const LaserVectorSchemeItemInfo& info);
+    LaserVectorSchemeItemInfo getSchemeItemInfo() const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    void sltAutoSelectObj(bool autoSelectObj);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void updateTotalHeight() override;
+
+private:
+    void buildForm();
+    void setStyle();
+    int availableBodyHeight() const;
+    void attachListViewportEventFilter();
+    void scheduleHeight();
+
+    QScrollArea* scrollArea = nullptr;
+    QWidget* scrollContents = nullptr;
+    QCheckBox* chkAutoSelect = nullptr;
+    UnitDoubleSpinBox* speed = nullptr;
+    UnitDoubleSpinBox* power = nullptr;
+    QLabel* lineTile = nullptr;
+    QLabel* fillTile = nullptr;
+    QRadioButton* radioLine = nullptr;
+    QRadioButton* radioFill = nullptr;
+    QButtonGroup* modeGroup = nullptr;
+    QWidget* listViewport = nullptr;
+    bool m_bAutoSelectObj = false;
 };
