@@ -3,8 +3,8 @@
 // leaves below the header.
 
 #include "ui/schemes/cards/LaserImageSchemeItemWgt.h"
-#include "ui/schemes/cards/PathControlHeaderWgt.h"
 #include "ui/schemes/cards/LaserVectorSchemeItemWgt.h"
+#include "ui/schemes/cards/PathControlHeaderWgt.h"
 #include "widgets/UnitDoubleSpinBox.h"
 
 #include "tests/support/WaitFor.h"
