@@ -166,10 +166,7 @@ TEST_F(ChamferDialogRoad, AChamferOfTheRectangleIsCalculatedAndSaved)
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
 
-    window = new MainWindow(&translator, nullptr);
-    window->resize(1280, 900);
-    window->show();
-    ASSERT_TRUE(pumpUntil("the window on screen", [&] { return window->isVisible(); }));
+    ASSERT_TRUE(showProgramWindow(1280, 900));
 
     // A new custom three-axis project from the Home page.
     roadsteps::DesignPage design;

@@ -162,13 +162,7 @@ TEST_F(ChooseObjectsRoad, APocketsFacesChosenThroughItsSelectionCard)
 {
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
-    window = new MainWindow(&translator, nullptr);
-    window->resize(1600, 900);
-    window->show();
-    ASSERT_TRUE(pumpUntil("the window on screen", [&] { return window->isVisible(); }));
-    window->activateWindow();
-    ASSERT_TRUE(
-        pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+    ASSERT_TRUE(showProgramWindow(1600, 900));
 
     roadsteps::DesignPage design;
     ASSERT_TRUE(roadsteps::newCustom3AxisProject(*window, design));

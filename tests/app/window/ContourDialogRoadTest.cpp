@@ -175,13 +175,7 @@ TEST_F(ContourDialogRoad, AutomaticTabsCalculatedThenOneTabPlacedByHand)
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
 
-    window = new MainWindow(&translator, nullptr);
-    window->resize(1280, 900);
-    window->show();
-    ASSERT_TRUE(pumpUntil("the window on screen", [&] { return window->isVisible(); }));
-    window->activateWindow();
-    ASSERT_TRUE(
-        pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+    ASSERT_TRUE(showProgramWindow(1280, 900));
 
     // A new custom three-axis project, and the rectangle picked in the view.
     roadsteps::DesignPage design;

@@ -73,10 +73,7 @@ TEST_F(GcodePreviewWindowRoad, OpenTurnZoomFilterReadAndSend)
     const QString job = files.filePath(QStringLiteral("plate.nc"));
     ASSERT_NO_FATAL_FAILURE(brenwick::test::exportPlateJob(job));
 
-    window = new MainWindow(&translator, nullptr);
-    window->resize(1280, 900);
-    window->show();
-    ASSERT_TRUE(pumpUntil("the window shown", [&] { return window->isVisible(); }));
+    ASSERT_TRUE(showProgramWindow(1280, 900));
 
     ASSERT_TRUE(byhand::click(window, QStringLiteral("Device")));
     auto* page = window->findChild<ControlWidget*>();

@@ -88,13 +88,7 @@ TEST_F(NewProjectRoad, ModeCardsLeadToTheSchemePagesAndToTheToolpathList)
 {
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
-    window = new MainWindow(&translator, nullptr);
-    window->resize(1280, 900);
-    window->show();
-    ASSERT_TRUE(pumpUntil("the window on screen", [&] { return window->isVisible(); }));
-    window->activateWindow();
-    ASSERT_TRUE(
-        pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+    ASSERT_TRUE(showProgramWindow(1280, 900));
 
     // "Create Project": the selector with its guided cards in the grid order.
     ASSERT_TRUE(byhand::click(window, QStringLiteral("Create Project")));

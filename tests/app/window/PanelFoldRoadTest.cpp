@@ -123,10 +123,7 @@ TEST_F(PanelFoldRoad, AFoldIsKeptPerOperationAndTheZLimitRefusesTheCut)
     ASSERT_TRUE(files.isValid());
     writeSixtyMillimetreZ();
 
-    window = new MainWindow(&translator, nullptr);
-    window->resize(1280, 900);
-    window->show();
-    ASSERT_TRUE(pumpUntil("the window on screen", [&] { return window->isVisible(); }));
+    ASSERT_TRUE(showProgramWindow(1280, 900));
 
     // A new custom three-axis project from the Home page.
     roadsteps::DesignPage design;

@@ -173,15 +173,7 @@ TEST_F(PocketDialogRoad, APocketIsCalculatedThenRefusedOverTheFeedCeiling)
     ASSERT_TRUE(files.isValid());
     writeSafetyLimits(0);
 
-    window = new MainWindow(&translator, nullptr);
-    window->resize(1280, 900);
-    window->show();
-    ASSERT_TRUE(pumpUntil("the window on screen", [&] { return window->isVisible(); }));
-    // The window takes the keyboard, so a field left with Tab finishes
-    // its entry as it does for a user.
-    window->activateWindow();
-    ASSERT_TRUE(
-        pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+    ASSERT_TRUE(showProgramWindow(1280, 900));
 
     // A new custom three-axis project from the Home page.
     roadsteps::DesignPage design;

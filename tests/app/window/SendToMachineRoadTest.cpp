@@ -186,13 +186,7 @@ TEST_F(SendToMachineRoad, PreviewThenSendWithAutoAssignThenRefusedOverTheFeedCei
     ASSERT_TRUE(files.isValid());
     writeFeedCeiling(0);
 
-    window = new MainWindow(&translator, nullptr);
-    window->resize(1280, 900);
-    window->show();
-    ASSERT_TRUE(pumpUntil("the window on screen", [&] { return window->isVisible(); }));
-    window->activateWindow();
-    ASSERT_TRUE(
-        pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+    ASSERT_TRUE(showProgramWindow(1280, 900));
 
     roadsteps::DesignPage design;
     ASSERT_TRUE(roadsteps::newCustom3AxisProject(*window, design));

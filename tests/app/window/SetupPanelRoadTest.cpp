@@ -133,10 +133,7 @@ TEST_F(SetupPanelRoad, TheStockComesFromItsSpecificationAndTheLayersAreReordered
 {
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
-    window = new MainWindow(&translator, nullptr);
-    window->resize(1280, 900);
-    window->show();
-    ASSERT_TRUE(pumpUntil("the window on screen", [&] { return window->isVisible(); }));
+    ASSERT_TRUE(showProgramWindow(1280, 900));
 
     roadsteps::DesignPage design;
     ASSERT_TRUE(roadsteps::newCustom3AxisProject(*window, design));

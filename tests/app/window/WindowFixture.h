@@ -10,8 +10,10 @@
 #include "tests/app/window/RecordingPages.h"
 #include "tests/base/AppSandbox.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/WaitFor.h"
 #include "widgets/MyMessageBox.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -59,6 +61,22 @@ protected:
         delete window.data();
         resetProjectManager();
         ProjectManager::getInstance().services() = savedServices;
+    }
+
+    // The program's own main window as a user finds it after start: sized,
+    // on screen and active, so keys typed into its fields reach them.
+    ::testing::AssertionResult showProgramWindow(int width, int height)
+    {
+        window = new MainWindow(&translator, nullptr);
+        window->resize(width, height);
+        window->show();
+        ::testing::AssertionResult shown =
+            testwait::pumpUntil("the window on screen", [&] { return window->isVisible(); });
+        if (!shown)
+            return shown;
+        window->activateWindow();
+        return testwait::pumpUntil("the window active",
+                                   [&] { return QApplication::activeWindow() == window; });
     }
 
     MainWindow* makeWindow()
