@@ -1,6 +1,6 @@
 #pragma once
 // The material library window: material categories with their official and
-// user materials in an expandable list, the stock sizes ("specifications")
+// user materials in an expandable list, the stock size entries
 // of the chosen material, and a panel showing one of them. The user adds,
 // renames and deletes their own materials in the list rows and adds, edits
 // and deletes the sizes of their own materials in the panel; official data

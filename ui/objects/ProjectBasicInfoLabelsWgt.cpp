@@ -13,7 +13,7 @@ ProjectBasicInfoLabelsWgt::ProjectBasicInfoLabelsWgt(QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     ui->btnImgProInfoLabelsSetUp->setIcon(QIcon(QStringLiteral(":/images/Basic/btnEdit.svg")));
     ui->btnImgProInfoLabelsSetUp->setToolTip(tr("Back to the setup"));
-    // Machine, collets and the specification are set but not shown: the
+    // Machine, collets and the size entry are set but not shown: the
     // summary reads category "," material and the size.
     for (QWidget* hidden : std::initializer_list<QWidget*>{
              ui->lblDeviceModelView, ui->lblDeviecModel, ui->widget_machine,
@@ -37,15 +37,15 @@ ProjectBasicInfoLabelsWgt::~ProjectBasicInfoLabelsWgt()
 
 void ProjectBasicInfoLabelsWgt::setProjectInfo(const QString& machine, const QString& collets,
                                                const QString& category, const QString& material,
-                                               const QString& specification, const QString& size,
+                                               const QString& sizeEntry, const QString& size,
                                                const bool& withShape, const QString& shape)
 {
-    shown = Texts{machine, collets, category, material, specification, size, withShape, shape};
+    shown = Texts{machine, collets, category, material, sizeEntry, size, withShape, shape};
     ui->lblDeviecModel->setText(machine);
     ui->lblSpinDiameter->setText(collets);
     ui->lblStockMaterial1->setText(category);
     ui->lblStockMaterial2->setText(material);
-    ui->lblStockMaterial3->setText(specification);
+    ui->lblStockMaterial3->setText(sizeEntry);
     ui->lblSize->setText(withShape ? size + QStringLiteral(", ") + shape : size);
     ui->lblStockShape->setText(shape);
     __hideShapeRow();

@@ -34,7 +34,7 @@ public:
     // The size line takes ", " and the shape when `withShape` is set; the
     // shape's own row stays hidden.
     void setProjectInfo(const QString& machine, const QString& collets, const QString& category,
-                        const QString& material, const QString& specification, const QString& size,
+                        const QString& material, const QString& sizeEntry, const QString& size,
                         const bool& withShape, const QString& shape);
     const Texts& texts() const { return shown; }
 

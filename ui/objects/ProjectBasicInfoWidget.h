@@ -1,7 +1,7 @@
 #pragma once
 // The stock, machine and material panel of the Design page: the machine and
 // its spindle collets, the stock's material in three levels (category,
-// material, specification or "other"), its shape and sizes, the tailstock of
+// material, stock size entry or "other"), its shape and sizes, the tailstock of
 // a four-axis job, a quick alignment of the models to the stock and a file
 // drop area. It edits the open project's record in place, except shape and
 // sizes, which it announces by sigStockSizeChanged for the Design page to

@@ -18,13 +18,13 @@
 
 namespace StockMaterialChoice {
 
-// The data of the specification entry that stands for "no specification".
+// The data of the size entry that stands for "no size entry".
 extern const QString kOtherSpecId;
 
-// The specification of a stock whose sizes the user types.
+// The size entry of a stock whose sizes the user types.
 MaterialSpec otherSpec();
 
-// Whether a specification is a rectangular block ("R"), else a round bar.
+// Whether a size entry is a rectangular block ("R"), else a round bar.
 bool isBlock(const MaterialSpec& spec);
 
 // The four-axis schemes offer round bars too; the others blocks only.
@@ -36,7 +36,7 @@ std::optional<MaterialSpec> specById(const QList<MaterialSpec>& list, const QStr
 
 // The materials of a category, in list order.
 QList<MaterialObj> materialsOf(const QList<MaterialObj>& list, const QString& categoryId);
-// The specifications a scheme offers for a material, in list order.
+// The size entries a scheme offers for a material, in list order.
 QList<MaterialSpec> specsOf(const QList<MaterialSpec>& list, const QString& materialId,
                             SchemeType scheme);
 

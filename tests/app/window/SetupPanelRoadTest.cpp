@@ -2,7 +2,7 @@
 // with the seeded library database: a new custom three-axis project, three
 // drawings opened through the menu's Add; in the project panel
 // the stock material chosen on its boxes by mouse and keys down to a
-// specification, which sizes the stock and its grid and shows in the
+// stock size entry, which sizes the stock and its grid and shows in the
 // summary over the operation list; the object panel opened from the menu,
 // its first layer row dragged onto the third (the coordinate system and the
 // layer meshes follow), a box opened through Add and deleted from its
@@ -129,7 +129,7 @@ protected:
     MenuScript menus;
 };
 
-TEST_F(SetupPanelRoad, TheStockComesFromItsSpecificationAndTheLayersAreReordered)
+TEST_F(SetupPanelRoad, TheStockComesFromItsSizeEntryAndTheLayersAreReordered)
 {
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
@@ -156,7 +156,7 @@ TEST_F(SetupPanelRoad, TheStockComesFromItsSpecificationAndTheLayersAreReordered
     ASSERT_EQ(graphicsCount(system), 4);
 
     // The stock material on the project panel's boxes, down to its
-    // specification.
+    // stock size entry.
     QWidget* panel = roadsteps::shownNamed(page, QStringLiteral("wgtCusProjectInfo"));
     ASSERT_NE(panel, nullptr);
     ProjectManager::getInstance().setIsProjectChanged(false);

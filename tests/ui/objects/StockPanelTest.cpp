@@ -66,7 +66,7 @@ MaterialSpec spec(const char* id, const char* materialId, const char* shape, dou
 
 // Three machines in the box's order; "Metal" with two materials, the first
 // with a block, a round bar and a block of diameter 0; "Wood" with one
-// material that has no specification.
+// material that has no stock size entry.
 void fillLists()
 {
     MaterialDataCtrl& data = *MaterialDataCtrl::getInstance();
@@ -456,13 +456,13 @@ TEST_F(StockSpecCascade, ACategoryWithMaterialsEndsAtOtherAndKeepsTheSizes)
     EXPECT_EQ(events, (std::vector<std::string>{"modified"}));
 }
 
-TEST_F(StockSpecCascade, ABlockSpecificationSetsShapeAndSizes)
+TEST_F(StockSpecCascade, ABlockSizeEntrySetsShapeAndSizes)
 {
     project().b4DType = true;
     project().emSchemeType = SchemeType::Custom4D;
     chosenProject(RoundBar, 100, 60, 10, 20);
     fill();
-    storeSizes = false; // the panel stores a specification's sizes itself
+    storeSizes = false; // the panel stores a size entry's sizes itself
     CusComboBox* level3 = box("cmbMaterial_3");
     level3->setCurrentIndex(level3->findData(QStringLiteral("R")));
     ASSERT_EQ(sizes.size(), 1u);
@@ -547,7 +547,7 @@ TEST_F(StockSpecCascade, ARefreshFollowsTheReloadedLists)
     const Case cases[] = {
         {"nothing changed", {spec("R", "a1", "R", 120, 80, 20, 30)}, "R", 120, false, false},
         {"sizes edited", {spec("R", "a1", "R", 150, 80, 20, 30)}, "R", 150, true, true},
-        {"specification deleted", {}, "other_id", 120, false, true},
+        {"size entry deleted", {}, "other_id", 120, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
