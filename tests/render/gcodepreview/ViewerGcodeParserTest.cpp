@@ -272,8 +272,13 @@ TEST(ViewerGcodeParser, ReadersSeeWholeBoundsDuringLoads)
     const CutBounds empty = CutBounds::empty();
 
     Controller::GcodeViewer viewer(true);
+    std::atomic<bool> readerStarted{false};
     std::atomic<bool> done{false};
     std::thread loader([&] {
+        // On a loaded machine the loader could otherwise finish every load
+        // before this thread reads once, and nothing would be tested.
+        while (!readerStarted)
+            std::this_thread::yield();
         for (int k = 0; k < 300; ++k)
             viewer.prepareFromContent(k % 2 == 0 ? first : second);
         done = true;
@@ -282,6 +287,7 @@ TEST(ViewerGcodeParser, ReadersSeeWholeBoundsDuringLoads)
     while (!done) {
         const CutBounds b = CNC::vars.bounds();
         ++reads;
+        readerStarted = true;
         if (!(b == boxA || b == boxB || b == empty))
             ++torn;
         const double x = CNC::vars.value("xmin");
