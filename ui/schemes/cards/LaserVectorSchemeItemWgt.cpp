@@ -7,10 +7,8 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSpacerItem>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,7 +17,6 @@
 
 namespace {
 
-constexpr int laserUnlimited = 16777215;
 // The scroll area's cap when the list leaves less room than the body needs,
 // and its height outside any list.
 constexpr int laserScrollCap = 300;
@@ -72,23 +69,7 @@ LaserVectorSchemeItemWgt::LaserVectorSchemeItemWgt(const QString& title, const i
 void LaserVectorSchemeItemWgt::buildForm()
 {
     outerLayout()->setObjectName(QStringLiteral("verticalLayout"));
-    // The body moves into a scroll area, which folds in its place.
-    outerLayout()->removeWidget(body());
-    scrollArea = new QScrollArea(this);
-    scrollArea->setObjectName(QStringLiteral("scrollArea"));
-    scrollArea->setWidgetResizable(true);
-    scrollContents = new QWidget();
-    scrollContents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
-    auto* contentsColumn = new QVBoxLayout(scrollContents);
-    contentsColumn->setObjectName(QStringLiteral("verticalLayout_6"));
-    contentsColumn->setSpacing(0);
-    contentsColumn->setContentsMargins(0, 0, 0, 0);
-    body()->setParent(scrollContents);
-    contentsColumn->addWidget(body());
-    scrollArea->setWidget(scrollContents);
-    outerLayout()->addWidget(scrollArea);
-    setFoldedWidget(scrollArea);
-
+    scrollArea = wrapBodyInScrollArea("scrollAreaWidgetContents", "verticalLayout_6");
     QVBoxLayout* column = bodyLayout();
     column->setObjectName(QStringLiteral("verticalLayout_2"));
     column->setSpacing(12);
@@ -148,7 +129,7 @@ void LaserVectorSchemeItemWgt::setSchemeItemInfo(const int& objCount,
     if (isVisible())
         updateTotalHeight();
     else
-        scheduleHeight();
+        scheduleHeightUpdate();
 }
 
 void LaserVectorSchemeItemWgt::setSchemeItemInfo(const LaserVectorSchemeItemInfo& info)
@@ -181,8 +162,6 @@ bool LaserVectorSchemeItemWgt::eventFilter(QObject* watched, QEvent* event)
             radioLine->setChecked(true);
         else if (watched == fillTile)
             radioFill->setChecked(true);
-    } else if (event->type() == QEvent::Resize && listViewport && watched == listViewport) {
-        scheduleHeight();
     }
     return SchemeItemCardBase::eventFilter(watched, event);
 }
@@ -190,93 +169,11 @@ bool LaserVectorSchemeItemWgt::eventFilter(QObject* watched, QEvent* event)
 void LaserVectorSchemeItemWgt::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    attachListViewportEventFilter();
-    scheduleHeight();
-}
-
-void LaserVectorSchemeItemWgt::scheduleHeight()
-{
-    QTimer::singleShot(0, this, [this] { updateTotalHeight(); });
-}
-
-void LaserVectorSchemeItemWgt::attachListViewportEventFilter()
-{
-    if (listViewport)
-        return;
-    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
-        if (auto* list = qobject_cast<QListWidget*>(up)) {
-            listViewport = list->viewport();
-            listViewport->installEventFilter(this);
-            return;
-        }
-    }
-}
-
-int LaserVectorSchemeItemWgt::availableBodyHeight() const
-{
-    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
-        if (auto* list = qobject_cast<QListWidget*>(up))
-            return std::max(0, list->viewport()->height() - headerHeight());
-    return laserScrollCap;
+    watchListViewport();
+    scheduleHeightUpdate();
 }
 
 void LaserVectorSchemeItemWgt::updateTotalHeight()
 {
-    const int w = width() > 0 ? width() : minimumWidth();
-    if (isCollapsed()) {
-        setFixedHeight(headerHeight());
-        emit sigHeightChanged(QSize(w, headerHeight()));
-        return;
-    }
-    for (QWidget* widget : {scrollContents, body()}) {
-        widget->setMinimumSize(0, 0);
-        widget->setMaximumSize(laserUnlimited, laserUnlimited);
-    }
-    scrollArea->setWidgetResizable(false);
-    scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QVBoxLayout* column = bodyLayout();
-    column->invalidate();
-    column->activate();
-
-    // The body's own items, the hidden ones left out, measured one by one.
-    const QMargins margins = column->contentsMargins();
-    int content = margins.top() + margins.bottom();
-    int counted = 0;
-    for (int i = 0; i < column->count(); ++i) {
-        QLayoutItem* item = column->itemAt(i);
-        if (item->spacerItem())
-            continue;
-        if (item->widget() && !item->widget()->isVisibleTo(body()))
-            continue;
-        if (counted > 0)
-            content += column->spacing();
-        content += item->sizeHint().height();
-        ++counted;
-    }
-    const int needed = std::max(content, column->minimumSize().height());
-    const int available = availableBodyHeight();
-
-    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    scrollArea->setWidgetResizable(true);
-    int areaHeight = needed;
-    if (available >= needed) {
-        scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    } else {
-        areaHeight = available == 0 ? 1 : std::min(available, laserScrollCap);
-        scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    }
-    for (QWidget* widget : {scrollContents, body()}) {
-        widget->setMinimumSize(0, 0);
-        widget->setMaximumSize(laserUnlimited, laserUnlimited);
-    }
-    const int cardHeight = areaHeight + headerHeight();
-    if (height() == cardHeight && scrollArea->height() == areaHeight &&
-        minimumHeight() == cardHeight && maximumHeight() == cardHeight)
-        return;
-    scrollArea->setFixedHeight(areaHeight);
-    setFixedHeight(cardHeight);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    updateGeometry();
-    emit sigHeightChanged(QSize(w, cardHeight));
+    fitScrolledBody(listBodyRoom(laserScrollCap), laserScrollCap);
 }

@@ -39,12 +39,8 @@ protected:
 private:
     void buildForm();
     void setStyle();
-    int availableBodyHeight() const;
-    void attachListViewportEventFilter();
-    void scheduleHeight();
 
     QScrollArea* scrollArea = nullptr;
-    QWidget* scrollContents = nullptr;
     QCheckBox* chkAutoSelect = nullptr;
     UnitDoubleSpinBox* speed = nullptr;
     UnitDoubleSpinBox* power = nullptr;
@@ -53,6 +49,5 @@ private:
     QRadioButton* radioLine = nullptr;
     QRadioButton* radioFill = nullptr;
     QButtonGroup* modeGroup = nullptr;
-    QWidget* listViewport = nullptr;
     bool m_bAutoSelectObj = false;
 };

@@ -9,10 +9,15 @@
 #include "ui/schemes/cards/PathControlHeaderWgt.h"
 #include "widgets/MyMessageBox.h"
 
+#include <QEvent>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +70,19 @@ SchemeItemCardBase::SchemeItemCardBase(const QString& title, const int& objectCo
             &SchemeItemCardBase::sigClearContour);
     connect(chooseButton, &ChooseObjBtnWgt::sigCloseChooseDlg, this,
             &SchemeItemCardBase::sigCloseChooseDlg);
+}
+
+SchemeItemCardBase::~SchemeItemCardBase()
+{
+    if (listViewport)
+        listViewport->removeEventFilter(this);
+}
+
+bool SchemeItemCardBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && listViewport && watched == listViewport)
+        scheduleHeightUpdate();
+    return QWidget::eventFilter(watched, event);
 }
 
 int SchemeItemCardBase::objectCount() const
@@ -185,6 +203,116 @@ void SchemeItemCardBase::fixHeights(int bodyHeight)
         setFixedHeight(bodyHeight + headerHeight() + heightPad);
     }
     emit sigHeightChanged(size());
+}
+
+QScrollArea* SchemeItemCardBase::wrapBodyInScrollArea(const char* contentsName,
+                                                      const char* contentsLayoutName)
+{
+    outer->removeWidget(bodyWidget);
+    bodyScroll = new QScrollArea(this);
+    bodyScroll->setObjectName(QStringLiteral("scrollArea"));
+    bodyScroll->setWidgetResizable(true);
+    bodyScroll->setFrameShape(QFrame::NoFrame);
+    bodyScrollContents = new QWidget();
+    bodyScrollContents->setObjectName(QLatin1String(contentsName));
+    auto* contentsColumn = new QVBoxLayout(bodyScrollContents);
+    contentsColumn->setObjectName(QLatin1String(contentsLayoutName));
+    contentsColumn->setSpacing(0);
+    contentsColumn->setContentsMargins(0, 0, 0, 0);
+    bodyWidget->setParent(bodyScrollContents);
+    contentsColumn->addWidget(bodyWidget);
+    bodyScroll->setWidget(bodyScrollContents);
+    outer->addWidget(bodyScroll);
+    foldedWidget = bodyScroll;
+    return bodyScroll;
+}
+
+int SchemeItemCardBase::scrolledBodyContentHeight() const
+{
+    bodyColumn->invalidate();
+    bodyColumn->activate();
+    // The body's own items, the hidden ones left out, measured one by one.
+    const QMargins margins = bodyColumn->contentsMargins();
+    int content = margins.top() + margins.bottom();
+    int counted = 0;
+    for (int i = 0; i < bodyColumn->count(); ++i) {
+        QLayoutItem* item = bodyColumn->itemAt(i);
+        if (item->spacerItem())
+            continue;
+        if (item->widget() && !item->widget()->isVisibleTo(bodyWidget))
+            continue;
+        if (counted > 0)
+            content += bodyColumn->spacing();
+        content += item->sizeHint().height();
+        ++counted;
+    }
+    return std::max(content, bodyColumn->minimumSize().height());
+}
+
+int SchemeItemCardBase::listBodyRoom(int outsideList) const
+{
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+        if (auto* list = qobject_cast<QListWidget*>(up))
+            return std::max(0, list->viewport()->height() - headerHeight());
+    return outsideList;
+}
+
+void SchemeItemCardBase::watchListViewport()
+{
+    if (listViewport)
+        return;
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* list = qobject_cast<QListWidget*>(up)) {
+            listViewport = list->viewport();
+            listViewport->installEventFilter(this);
+            return;
+        }
+    }
+}
+
+void SchemeItemCardBase::fitScrolledBody(int available, int cap)
+{
+    const int w = width() > 0 ? width() : minimumWidth();
+    if (collapsed) {
+        setFixedHeight(headerHeight());
+        emit sigHeightChanged(QSize(w, headerHeight()));
+        return;
+    }
+    const auto freeSizes = [this] {
+        for (QWidget* widget : {bodyScrollContents, bodyWidget}) {
+            widget->setMinimumSize(0, 0);
+            widget->setMaximumSize(unlimitedHeight, unlimitedHeight);
+        }
+    };
+    freeSizes();
+    bodyScroll->setWidgetResizable(false);
+    bodyScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int needed = scrolledBodyContentHeight();
+    bodyScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    bodyScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    bodyScroll->setWidgetResizable(true);
+    int areaHeight = needed;
+    if (available >= needed) {
+        bodyScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    } else {
+        areaHeight = available == 0 ? 1 : std::min(available, cap);
+        bodyScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    freeSizes();
+    const int cardHeight = areaHeight + headerHeight();
+    if (height() == cardHeight && bodyScroll->height() == areaHeight &&
+        minimumHeight() == cardHeight && maximumHeight() == cardHeight)
+        return;
+    bodyScroll->setFixedHeight(areaHeight);
+    setFixedHeight(cardHeight);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    updateGeometry();
+    emit sigHeightChanged(QSize(w, cardHeight));
+}
+
+void SchemeItemCardBase::scheduleHeightUpdate()
+{
+    QTimer::singleShot(0, this, [this] { updateTotalHeight(); });
 }
 
 void SchemeItemCardBase::addRecommendButton()

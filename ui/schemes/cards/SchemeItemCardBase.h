@@ -14,6 +14,7 @@
 #include "ui/schemes/base/BaseItem.h"
 
 #include <QList>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -25,7 +26,9 @@ class ChooseObjBtnWgt;
 class CutterCmbWgt;
 class Paths;
 class PathControlHeaderWgt;
+class QEvent;
 class QPushButton;
+class QScrollArea;
 class QShowEvent;
 class QVBoxLayout;
 
@@ -42,6 +45,10 @@ public:
     // the object choice.
     SchemeItemCardBase(const QString& title, const int& objectCount,
                        const std::vector<std::string>& meshIds, QWidget* parent);
+    ~SchemeItemCardBase() override;
+
+    // A resize of the watched list viewport measures the card again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     PathControlHeaderWgt* header() const { return headerRow; }
     ChooseObjBtnWgt* chooser() const { return chooseButton; }
@@ -114,6 +121,28 @@ protected:
     void fixHeights(int bodyHeight);
     int headerHeight() const;
 
+    // Kinds whose body scrolls inside the card: the body moves into a
+    // frameless scroll area (contents `contentsName`), which then folds in
+    // its place.
+    QScrollArea* wrapBodyInScrollArea(const char* contentsName, const char* contentsLayoutName);
+    // The body's shown items measured one by one (what a scrolled body
+    // would need), at least the layout's minimum.
+    int scrolledBodyContentHeight() const;
+    // The room the enclosing list's viewport leaves below the header, or
+    // `outsideList` when the card is in no list.
+    int listBodyRoom(int outsideList) const;
+    // Starts watching the enclosing list's viewport for resizes (once).
+    void watchListViewport();
+    QObject* watchedListViewport() const { return listViewport; }
+    // Fits the scroll area to the body, capped by `available` (and `cap`),
+    // and fixes the card; reports only a changed height.
+    void fitScrolledBody(int available, int cap);
+    void scheduleHeightUpdate();
+
+    // For kinds that run their own refresh passes.
+    void setLoading(bool on) { loading = on; }
+    void setToolsDirty(bool on) { toolsDirty = on; }
+
     // Adds the recommend button and the single tool slot to the body.
     void addSingleToolSlot();
     // Adds only the recommend button (kinds with a tool list).
@@ -165,6 +194,9 @@ private:
     ChooseObjBtnWgt* chooseButton = nullptr;
     QPushButton* btnRecommend = nullptr;
     CutterCmbWgt* toolSelector = nullptr;
+    QScrollArea* bodyScroll = nullptr;
+    QWidget* bodyScrollContents = nullptr;
+    QPointer<QObject> listViewport;
     Tool curTool;
     CollapseForm collapseForm = CollapseForm::Simple;
     int heightPad = 0;
