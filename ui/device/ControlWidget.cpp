@@ -2,6 +2,7 @@
 
 #include "machine/control/MachineController.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/device/connection/ControlFirmwareUpdate.h"
 #include "widgets/MyMessageBox.h"
 
 #include <QHBoxLayout>
@@ -62,7 +63,15 @@ ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent)
         item->installEventFilter(this);
         items->addWidget(item);
         navigation.append(item);
-        QWidget* page = i == 0 ? static_cast<QWidget*>(panel) : new QWidget(stack);
+        QWidget* page = nullptr;
+        if (i == 0) {
+            page = panel;
+        } else if (i == kFirmwarePage) {
+            firmware = new ControlFirmwareUpdate(stack);
+            page = firmware;
+        } else {
+            page = new QWidget(stack);
+        }
         page->setObjectName(QString::fromLatin1(kPages[i].page));
         stack->addWidget(page);
     }
@@ -152,6 +161,7 @@ void ControlWidget::sendToMachine(const QString& ncPath)
 void ControlWidget::setControllerVersion(const QString& text)
 {
     version = text;
+    firmware->setCtlVersionOld(text);
 }
 
 void ControlWidget::setCurrentPage(int index)

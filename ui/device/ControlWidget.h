@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+class ControlFirmwareUpdate;
 class ControlWidgetDisplayPanel;
 class MachineController;
 class QStackedWidget;
@@ -43,6 +44,7 @@ public:
     QString controllerVersion() const { return version; }
     int currentPage() const;
     ControlWidgetDisplayPanel* controlPanel() const { return panel; }
+    ControlFirmwareUpdate* firmwarePage() const { return firmware; }
     // Made when the page is first shown.
     MachineController* machineController() const { return controller; }
 
@@ -60,6 +62,7 @@ private:
     QStackedWidget* stack = nullptr;
     QList<QWidget*> navigation;
     ControlWidgetDisplayPanel* panel = nullptr;
+    ControlFirmwareUpdate* firmware = nullptr;
     MachineController* controller = nullptr;
     QString localFile;
     QString version;
