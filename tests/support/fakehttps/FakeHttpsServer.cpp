@@ -132,9 +132,8 @@ void FakeHttpsServer::serve(QSslSocket* socket, QByteArray* pending)
         return;
     const qint64 announced =
         response.announcedLength >= 0 ? response.announcedLength : response.body.size();
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
-                      response.reason + "\r\nContent-Type: " + response.contentType +
-                      "\r\nConnection: close\r\n";
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + response.reason +
+                      "\r\nContent-Type: " + response.contentType + "\r\nConnection: close\r\n";
     if (response.announcedLength != kNoLength)
         head += "Content-Length: " + QByteArray::number(announced) + "\r\n";
     for (const auto& header : response.headers)

@@ -28,7 +28,7 @@ public:
     struct Request
     {
         QByteArray method;
-        QByteArray target; // "/path?query" as sent
+        QByteArray target;                    // "/path?query" as sent
         QMap<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
         QUrl url() const { return QUrl(QString::fromLatin1(target)); }

@@ -9,8 +9,8 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QJsonArray>
 #include <QHBoxLayout>
+#include <QJsonArray>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QProgressDialog>
@@ -314,9 +314,9 @@ void ControlFirmwareUpdate::cusSetEnabled(bool enabled)
 
 void ControlFirmwareUpdate::tipForSuccess()
 {
-    const int answer = MyMessageBox::question(this, tr("Information"),
-                                              tr("Confirm to reset machine?"),
-                                              QMessageBox::Ok | QMessageBox::Cancel);
+    const int answer =
+        MyMessageBox::question(this, tr("Information"), tr("Confirm to reset machine?"),
+                               QMessageBox::Ok | QMessageBox::Cancel);
     if (answer == QMessageBox::Ok) {
         qDebug() << "确认重启";
         emit sigResetFirmware();
@@ -425,4 +425,6 @@ void ControlFirmwareUpdate::sltIsNeedDownload(bool need)
     logDialog->setBtnDownloadEnabled(need);
 }
 
-void ControlFirmwareUpdate::sltUpdateLogDlgClosed() {}
+void ControlFirmwareUpdate::sltUpdateLogDlgClosed()
+{
+}

@@ -101,7 +101,8 @@ QJsonDocument ControlFirmwareUpdate::__decodeAndParseData(const QByteArray& data
     bool ok = false;
     const QJsonValue value = UpdateCodec::decodeServerValue(QString::fromLatin1(data), &ok);
     if (!ok) {
-        qDebug() << "JSON parse error:" << "the answer is no JSON object or array";
+        qDebug() << "JSON parse error:"
+                 << "the answer is no JSON object or array";
         return {};
     }
     return value.isObject() ? QJsonDocument(value.toObject()) : QJsonDocument(value.toArray());
@@ -174,7 +175,8 @@ QString ControlFirmwareUpdate::sendGetRequestValue(const QUrl& url, int timeoutM
         reply->abort();
         result = timeOutMarker() + tr("reply time out");
     } else if (oversized) {
-        qDebug() << "reply_error:" << "answer larger than 1 MiB";
+        qDebug() << "reply_error:"
+                 << "answer larger than 1 MiB";
         result = replyErrorMarker() + tr("answer larger than 1 MiB");
     } else if (reply->error() != QNetworkReply::NoError) {
         qDebug() << "reply_error:" << reply->errorString();
@@ -250,10 +252,9 @@ void ControlFirmwareUpdate::updatePost()
 
     QUrl url(chosen);
     QUrlQuery query;
-    query.addQueryItem(
-        QStringLiteral("AccessLog"),
-        UpdateCodec::encodeClientValue(
-            QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact))));
+    query.addQueryItem(QStringLiteral("AccessLog"),
+                       UpdateCodec::encodeClientValue(QString::fromUtf8(
+                           QJsonDocument(record).toJson(QJsonDocument::Compact))));
     url.setQuery(query);
     qDebug() << "Post request URL:" << url.toString();
     applyProxy();
@@ -301,7 +302,8 @@ void ControlFirmwareUpdate::sltUpdatesPostFinished()
         return;
     }
     if (checkOversized) {
-        qWarning() << "Update check error:" << "answer larger than 1 MiB refused";
+        qWarning() << "Update check error:"
+                   << "answer larger than 1 MiB refused";
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
@@ -419,8 +421,7 @@ void ControlFirmwareUpdate::sltUpdateUrlClicked()
         closePreparing();
         const QString error = downloadFile->errorString();
         downloadFile.reset();
-        MyMessageBox::information(this, tr("Tips"),
-                                  tr("Could not open file for writing: ") + error,
+        MyMessageBox::information(this, tr("Tips"), tr("Could not open file for writing: ") + error,
                                   QMessageBox::Ok);
         return;
     }
@@ -554,16 +555,15 @@ void ControlFirmwareUpdate::__processCacheData()
 
 void ControlFirmwareUpdate::sltSelectDownloadFirmware()
 {
-    const QString path = ModalSeam::getOpenFileName(this, QStringLiteral("选择BIN文件"),
-                                                    QDir::homePath(),
-                                                    QStringLiteral("Binary Files (*.bin)"));
+    const QString path =
+        ModalSeam::getOpenFileName(this, QStringLiteral("选择BIN文件"), QDir::homePath(),
+                                   QStringLiteral("Binary Files (*.bin)"));
     if (path.isEmpty()) {
         qDebug() << "User cancelled the operation.";
         return;
     }
     const int answer = MyMessageBox::question(this, tr("Success!"), tr("File selected:\n") + path,
-                                              QMessageBox::Yes | QMessageBox::No,
-                                              QMessageBox::No);
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes)
         emit sigUpdateFirmware(path);
     else

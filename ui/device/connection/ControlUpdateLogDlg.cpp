@@ -150,15 +150,13 @@ void ControlUpdateLogDlg::__initUi()
     firmwareButton = new TooltipButton(tr("Firmware"), urlUpdates->parentWidget());
     rowLayout->insertWidget(0, controllerButton);
     rowLayout->insertWidget(1, firmwareButton);
-    controllerButton->setObjectName(
-        QStringLiteral("btnMainControlUpdateLogDlg_cusBtnController"));
+    controllerButton->setObjectName(QStringLiteral("btnMainControlUpdateLogDlg_cusBtnController"));
     firmwareButton->setObjectName(QStringLiteral("btnMainControlUpdateLogDlg_cusBtnFirmware"));
     controllerButton->setFixedSize(97, 32);
     firmwareButton->setFixedSize(97, 32);
     connect(controllerButton, &QPushButton::clicked, this,
             &ControlUpdateLogDlg::sigControllerClicked);
-    connect(firmwareButton, &QPushButton::clicked, this,
-            &ControlUpdateLogDlg::sigFirmwareClicked);
+    connect(firmwareButton, &QPushButton::clicked, this, &ControlUpdateLogDlg::sigFirmwareClicked);
     controllerButton->hide();
     firmwareButton->hide();
 }

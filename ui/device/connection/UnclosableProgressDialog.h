@@ -11,8 +11,8 @@ class UnclosableProgressDialog : public QProgressDialog
     Q_OBJECT
 public:
     explicit UnclosableProgressDialog(QWidget* parent = nullptr);
-    UnclosableProgressDialog(const QString& labelText, const QString& cancelButtonText,
-                             int minimum, int maximum, QWidget* parent = nullptr);
+    UnclosableProgressDialog(const QString& labelText, const QString& cancelButtonText, int minimum,
+                             int maximum, QWidget* parent = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

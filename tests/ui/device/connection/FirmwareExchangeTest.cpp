@@ -84,13 +84,21 @@ TEST(FirmwareExchange, ProxyTable)
         quint16 port;
     };
     const std::vector<Case> cases = {
-        {{{"HTTPS_PROXY", "http://proxy.lan:3128"}}, QNetworkProxy::HttpProxy,
-         QStringLiteral("proxy.lan"), 3128},
-        {{{"https_proxy", "proxy.lan"}}, QNetworkProxy::HttpProxy, QStringLiteral("proxy.lan"),
+        {{{"HTTPS_PROXY", "http://proxy.lan:3128"}},
+         QNetworkProxy::HttpProxy,
+         QStringLiteral("proxy.lan"),
+         3128},
+        {{{"https_proxy", "proxy.lan"}},
+         QNetworkProxy::HttpProxy,
+         QStringLiteral("proxy.lan"),
          8080},
-        {{{"HTTPS_PROXY", ""}, {"https_proxy", "second:81"}}, QNetworkProxy::HttpProxy,
-         QStringLiteral("second"), 81},
-        {{{"HTTP_PROXY", "https://third:0"}}, QNetworkProxy::HttpProxy, QStringLiteral("third"),
+        {{{"HTTPS_PROXY", ""}, {"https_proxy", "second:81"}},
+         QNetworkProxy::HttpProxy,
+         QStringLiteral("second"),
+         81},
+        {{{"HTTP_PROXY", "https://third:0"}},
+         QNetworkProxy::HttpProxy,
+         QStringLiteral("third"),
          8080},
         {{{"http_proxy", "://"}}, QNetworkProxy::NoProxy, QString(), 0},
         {{}, QNetworkProxy::NoProxy, QString(), 0},
@@ -162,9 +170,8 @@ TEST_F(FirmwareExchangeCheck, FirstAnsweringAddressIsChosenAndTheRequestCarriesT
 {
     // The first address probes a path the service refuses; the second answers.
     writeSettings({serviceAddress() + QStringLiteral("down/"), serviceAddress()});
-    server.route("/down/", [](const FakeHttpsServer::Request&) {
-        return FakeHttpsServer::text("no", 503);
-    });
+    server.route("/down/",
+                 [](const FakeHttpsServer::Request&) { return FakeHttpsServer::text("no", 503); });
     serveAnswer(answerFor(QString(), {release("1.2.0", QString(), QString())}));
     makePage();
     page->setFwVersionOld(QStringLiteral("1.1.0"));
@@ -278,9 +285,8 @@ TEST_F(FirmwareExchangeCheck, AnswersOverOneMebibyteAreRefused)
 TEST_F(FirmwareExchangeCheck, SilentCheckEndsWithReplyTimeOut)
 {
     writeSettings({serviceAddress()});
-    server.route("/ping", [](const FakeHttpsServer::Request&) {
-        return FakeHttpsServer::text("success");
-    });
+    server.route("/ping",
+                 [](const FakeHttpsServer::Request&) { return FakeHttpsServer::text("success"); });
     server.route("/BrenwickAccess", [](const FakeHttpsServer::Request&) {
         FakeHttpsServer::Response silent;
         silent.silent = true;
@@ -317,8 +323,8 @@ protected:
     {
         writeSettings({serviceAddress()});
         serveAnswer(answerFor(
-            QString(), {release("5.0", server.baseUrl().toString() + QString::fromLatin1(path),
-                                md5Text)}));
+            QString(),
+            {release("5.0", server.baseUrl().toString() + QString::fromLatin1(path), md5Text)}));
         makePage();
         page->setFwVersionOld(QStringLiteral("4.0"));
         check();
@@ -326,8 +332,8 @@ protected:
     void download()
     {
         page->sltUpdateUrlClicked();
-        ASSERT_TRUE(testwait::pumpUntil("the download ends",
-                                        [this] { return !page->isDownloading(); }));
+        ASSERT_TRUE(
+            testwait::pumpUntil("the download ends", [this] { return !page->isDownloading(); }));
     }
     QString firmwareFile() const
     {
@@ -398,8 +404,7 @@ TEST_F(FirmwareExchangeDownload, ChannelAndSizeFaultsAreRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         modal.boxes.clear();
-        server.route("/fw.bin",
-                     [&c](const FakeHttpsServer::Request&) { return c.answer(); });
+        server.route("/fw.bin", [&c](const FakeHttpsServer::Request&) { return c.answer(); });
         offer("/fw.bin", md5("whatever"));
         QSignalSpy bytes(page.get(), &ControlFirmwareUpdate::sigUpdateFirmwareFromByteArray);
         download();
@@ -440,8 +445,8 @@ TEST_F(FirmwareExchangeDownload, SecondDownloadAbortsTheFirstAndKeepsOnlyItsOwnB
     offer("/fw.bin", md5(firmware));
     QSignalSpy bytes(page.get(), &ControlFirmwareUpdate::sigUpdateFirmwareFromByteArray);
     page->sltUpdateUrlClicked();
-    ASSERT_TRUE(testwait::pumpUntil("the first download reaches the service",
-                                    [&] { return served == 1; }));
+    ASSERT_TRUE(
+        testwait::pumpUntil("the first download reaches the service", [&] { return served == 1; }));
     download();
     ASSERT_EQ(bytes.count(), 1);
     EXPECT_EQ(bytes.at(0).at(0).toByteArray(), firmware);

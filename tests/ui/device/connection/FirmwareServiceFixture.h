@@ -81,9 +81,9 @@ protected:
     {
         for (const auto& request : server.requests)
             if (request.url().path() == QLatin1String("/BrenwickAccess")) {
-                const QString value = QUrlQuery(request.url())
-                                          .queryItemValue(QStringLiteral("AccessLog"),
-                                                          QUrl::FullyDecoded);
+                const QString value =
+                    QUrlQuery(request.url())
+                        .queryItemValue(QStringLiteral("AccessLog"), QUrl::FullyDecoded);
                 bool ok = false;
                 return UpdateCodec::decodeServerValue(value, &ok).toObject();
             }
@@ -103,7 +103,8 @@ protected:
     }
     static QString md5(const QByteArray& bytes)
     {
-        return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+        return QString::fromLatin1(
+            QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
     }
     // Runs a check and waits until its reply is handled.
     void check()

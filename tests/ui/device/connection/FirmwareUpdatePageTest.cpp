@@ -101,9 +101,12 @@ TEST_F(FirmwareUpdatePage, ModelNamesAndPictures)
         const char* picture; // null: the previous picture stays
     };
     const Case cases[] = {
-        {0, "Quenby", ":/images/Quenby.jpg"}, {1, "Lisko", ":/images/Lisko.jpg"},
-        {2, "Orvik", ":/images/Orvik.jpg"},   {3, "Orvik Pro", ":/images/Orvik.jpg"},
-        {5, "", nullptr},                     {-1, "", nullptr},
+        {0, "Quenby", ":/images/Quenby.jpg"},
+        {1, "Lisko", ":/images/Lisko.jpg"},
+        {2, "Orvik", ":/images/Orvik.jpg"},
+        {3, "Orvik Pro", ":/images/Orvik.jpg"},
+        {5, "", nullptr},
+        {-1, "", nullptr},
     };
     makePage();
     page->setName_Version(MachineTypeLisko, QStringLiteral("x"));
