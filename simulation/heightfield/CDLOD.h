@@ -10,13 +10,19 @@
 // changed cells reach the height texture through the uploader (a recorder
 // in tests). The object stays idle until init().
 //
-// Threads: all members belong to the thread that draws; the last cut
-// position and fastForward are read by other cutting code as stated below.
+// Threads: all members belong to the thread that draws, except the
+// keyframe store. Keyframes are computed on a run thread with its workers
+// and progress monitor; precalculationMutex guards the store and the
+// changes of `precalculating`, and controlMutex serialises the calls that
+// start, stop or invalidate a run (start, stop, init, setPreviewPath and
+// the destructor), so a run never sees the path, the cutters or the map's
+// size change under it.
 
 #include "simulation/heightfield/CutStep.h"
 #include "simulation/heightfield/FlatMesh.h"
 #include "simulation/heightfield/HeightMap.h"
 #include "simulation/heightfield/HeightUploader.h"
+#include "simulation/heightfield/Keyframe.h"
 #include "simulation/heightfield/Node.h"
 #include "simulation/heightfield/ToolShape.h"
 #include "toolpath/engine/PathVertex.h"
@@ -28,8 +34,11 @@
 #include <cstddef>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <stack>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 class Camera;
@@ -105,6 +114,26 @@ public:
     void update00(int x, int y);
     void moveTo(float x, float y, float z);
 
+    // --- keyframes and seeking ---
+    // 1 ... 20 percent; other values are ignored. Read when a run starts.
+    void setKeyframeStep(int step);
+    // Stops any run and computes the keyframes anew in the background;
+    // returns at once.
+    void startPrecalculation();
+    // Asks a run to stop; the keyframes stored so far stay.
+    void stopPrecalculation();
+    int getPrecalculationProgress() const { return precalculationProgress.load(); }
+    // Workers of a run; 0 (the default) is one fewer than the hardware
+    // threads, at least one. Read when a run starts.
+    void setPrecalculationWorkers(int count);
+    // True from the start of a run until its workers and monitor are gone.
+    bool precalculationRunning() const { return runActive.load(); }
+    // Runs that ended without being stopped.
+    int finishedPrecalculationRuns() const { return finishedRuns.load(); }
+    // Restores the map at `progress` percent of the path from the nearest
+    // keyframe (or the uncut stock), replays up to there and plays on.
+    void jumpToProgress(float progress);
+
     // Level-of-detail terrain.
     HeightMap* heightMap = nullptr;
     bool is4Axis = true;
@@ -176,7 +205,26 @@ public:
     ToolShape defaultTool;
     glm::vec3 lastMovePosition{0.0f};
 
+    // Keyframes by percentage; read and written under precalculationMutex.
+    std::unordered_map<int, Keyframe> keyframes;
+    std::mutex precalculationMutex;
+    std::atomic<bool> precalculating{false};
+    std::thread precalculationThread;
+    std::atomic<int> precalculationProgress{0};
+    int keyframeStep = 5;
+
 private:
+    struct PrecalculationRun;
+    void precalculateKeyframes();
+    void precalculateKeyframes4d();
+    void runPrecalculation(bool rotary);
+    void keyframeWorker(PrecalculationRun& run, bool rotary);
+    std::unique_ptr<HeightMap> keyframeStartMap(PrecalculationRun& run, std::size_t idx,
+                                                std::size_t& start);
+    // Stops and joins any run and its starters and empties the store; the
+    // caller holds controlMutex.
+    void haltPrecalculation();
+
     void freeTerrain();
     bool ensureGl();
     void upload(int x, int y, int width, int height, const float* values);
@@ -185,4 +233,15 @@ private:
     std::unique_ptr<HeightUploader> uploader;
     QOpenGLContext* madeIn = nullptr;
     bool animationJustCompleted = false;
+
+    std::mutex controlMutex;
+    // The latest starter; each starter joins the one before it, so joining
+    // this one waits for all of them.
+    std::thread starterThread;
+    // Bumped by every start and halt under precalculationMutex: a starter
+    // whose number is no longer the latest starts nothing.
+    unsigned startGeneration = 0;
+    int workerCount = 0;
+    std::atomic<bool> runActive{false};
+    std::atomic<int> finishedRuns{0};
 };

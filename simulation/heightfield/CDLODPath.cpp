@@ -50,6 +50,9 @@ void CDLOD::setPreviewPath(const std::vector<PathVertex>& path,
 {
     if (path.empty())
         return;
+    // Keyframes of the old path would be seeked into the new one.
+    std::lock_guard<std::mutex> control(controlMutex);
+    haltPrecalculation();
     sourcePath = path;
     if (is4Axis) {
         double minX = std::numeric_limits<double>::max();

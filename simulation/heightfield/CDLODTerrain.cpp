@@ -63,6 +63,10 @@ CDLOD::CDLOD()
 
 CDLOD::~CDLOD()
 {
+    {
+        std::lock_guard<std::mutex> control(controlMutex);
+        haltPrecalculation();
+    }
     freeTerrain();
     using GlNameRelease::Kind;
     GlNameRelease::later(madeIn, Kind::Program, program);
@@ -92,6 +96,9 @@ void CDLOD::init(int width, int height, int depth, bool is4Axis_)
 {
     if (width < 1 || height < 1)
         throw std::invalid_argument("Height field needs at least one cell in x and y");
+    // Keyframes of the old terrain would no longer fit.
+    std::lock_guard<std::mutex> control(controlMutex);
+    haltPrecalculation();
     // The new map first, so a failed allocation leaves the old terrain.
     int rows = height;
     int unrolled = unrolledHeight;

@@ -9,6 +9,9 @@ namespace HeightFieldCut {
 
 namespace {
 
+// Boxes above this many cells may be cut by several threads.
+constexpr long long kParallelCutCells = 250;
+
 // The V flank's slope, kept per thread: the workers cut at the same time.
 float flankSlope(const ToolShape& tool, float radius)
 {
@@ -52,7 +55,7 @@ float cutterSurface(const ToolShape& tool, float distance, float radius, float z
 }
 
 CellBox cutPart(HeightMap& map, const ToolShape& tool, int x0, int y0, int x1, int y1, float z,
-                bool stamp)
+                bool stamp, int teamSize)
 {
     const float radius = static_cast<float>(0.5 * tool.diameter);
     const int k = static_cast<int>(std::ceil(radius));
@@ -72,6 +75,11 @@ CellBox cutPart(HeightMap& map, const ToolShape& tool, int x0, int y0, int x1, i
     const float dy = static_cast<float>(y0 - y1);
     const float lengthSq = dx * dx + dy * dy;
     const bool point = stamp || lengthSq < 1e-6f;
+    // Each row writes its own cells, so the split changes no result.
+    const bool split = teamSize > 1 &&
+                       static_cast<long long>(box.maxX - box.minX + 1) * (box.maxY - box.minY + 1) >
+                           kParallelCutCells;
+#pragma omp parallel for schedule(static) if (split) num_threads(teamSize)
     for (int row = box.minY; row <= box.maxY; ++row) {
         float* cells = map.data + static_cast<std::size_t>(row) * w;
         for (int col = box.minX; col <= box.maxX; ++col) {

@@ -40,9 +40,10 @@ float cutterSurface(const ToolShape& tool, float distance, float radius, float z
 
 // Lowers the cells within the cutter's radius of the segment (x0, y0) ->
 // (x1, y1), or with `stamp` of the end point alone, to the cutter surface
-// at z. Returns the visited box, clipped to the map.
+// at z. Returns the visited box, clipped to the map. A box of more than
+// 250 cells is split between `teamSize` threads when that is above 1.
 CellBox cutPart(HeightMap& map, const ToolShape& tool, int x0, int y0, int x1, int y1, float z,
-                bool stamp);
+                bool stamp, int teamSize = 1);
 
 // One step from `last` to `end`. With `wrapRows` (the rotary layout, whose
 // rows close around the part) a step of more than half a turn goes the
