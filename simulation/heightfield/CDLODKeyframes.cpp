@@ -39,8 +39,8 @@ namespace {
 
 std::unique_ptr<HeightMap> copyOf(const HeightMap& source)
 {
-    auto map = std::make_unique<HeightMap>(source.getWidth(), source.getHeight(),
-                                           source.getDepth(), source.is4Axis);
+    auto map = std::make_unique<HeightMap>(source.getWidth(), source.getHeight(), source.getDepth(),
+                                           source.is4Axis);
     std::copy(source.data,
               source.data + static_cast<std::size_t>(source.getWidth()) * source.getHeight(),
               map->data);
@@ -172,9 +172,9 @@ void CDLOD::runPrecalculation(bool rotary)
         monitor = std::thread([this, &run] {
             std::unique_lock<std::mutex> lock(run.monitorMutex);
             while (run.monitorRunning) {
-                precalculationProgress = static_cast<int>(static_cast<float>(run.completed) *
-                                                          100.0f /
-                                                          static_cast<float>(run.keys.size()));
+                precalculationProgress =
+                    static_cast<int>(static_cast<float>(run.completed) * 100.0f /
+                                     static_cast<float>(run.keys.size()));
                 run.monitorWake.wait_for(lock, std::chrono::milliseconds(100),
                                          [&run] { return !run.monitorRunning; });
             }

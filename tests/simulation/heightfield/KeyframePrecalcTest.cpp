@@ -78,8 +78,8 @@ TEST(KeyframePrecalc, KeysFollowTheStepAndARunEndsAtFullProgress)
         int step;
         int firstKey, lastKey, count;
     };
-    const Case cases[] = {{5, 0, 100, 21}, {7, 0, 98, 15}, {0, 0, 100, 21}, {21, 0, 100, 21},
-                          {20, 0, 100, 6}, {1, 0, 100, 101}};
+    const Case cases[] = {{5, 0, 100, 21},  {7, 0, 98, 15},  {0, 0, 100, 21},
+                          {21, 0, 100, 21}, {20, 0, 100, 6}, {1, 0, 100, 101}};
     for (const Case& c : cases) {
         KeyframeSimulation sim(60, 40);
         sim.cdlod.setPreviewPath(zigzag(50));
@@ -154,7 +154,8 @@ TEST(KeyframePrecalc, StopKeepsTheEarlierKeys)
     ASSERT_TRUE(testwait::pollUntil("two keyframes", [&] { return sim.readyKeys() >= 2; }));
     sim.cdlod.stopPrecalculation();
     EXPECT_FALSE(sim.cdlod.precalculating.load());
-    ASSERT_TRUE(testwait::pollUntil("the run's end", [&] { return !sim.cdlod.precalculationRunning(); }));
+    ASSERT_TRUE(
+        testwait::pollUntil("the run's end", [&] { return !sim.cdlod.precalculationRunning(); }));
     const int kept = sim.readyKeys();
     EXPECT_GE(kept, 2);
     EXPECT_LT(kept, 21);

@@ -48,10 +48,10 @@ inline void cutSegments(HeightMap& map, const std::vector<PathVertex>& path,
         const float by = static_cast<float>(static_cast<int>(b.y * 10.0));
         for (int y = 0; y < map.getHeight(); ++y)
             for (int x = 0; x < map.getWidth(); ++x) {
-                const float d = distanceToSegment(static_cast<float>(x), static_cast<float>(y), bx,
-                                                  by, ax, ay);
-                const float value = HeightFieldCut::cutterSurface(tool, d, radius,
-                                                                  static_cast<float>(b.z));
+                const float d =
+                    distanceToSegment(static_cast<float>(x), static_cast<float>(y), bx, by, ax, ay);
+                const float value =
+                    HeightFieldCut::cutterSurface(tool, d, radius, static_cast<float>(b.z));
                 float& cell = map.data[x + static_cast<std::size_t>(y) * map.getWidth()];
                 cell = std::min(cell, value);
             }
@@ -60,6 +60,6 @@ inline void cutSegments(HeightMap& map, const std::vector<PathVertex>& path,
 
 inline std::vector<float> cellsOf(const HeightMap& map)
 {
-    return std::vector<float>(map.data,
-                              map.data + static_cast<std::size_t>(map.getWidth()) * map.getHeight());
+    return std::vector<float>(map.data, map.data + static_cast<std::size_t>(map.getWidth()) *
+                                                       map.getHeight());
 }

@@ -34,8 +34,8 @@ struct Written
 
 Written writeAll(const QTemporaryDir& dir)
 {
-    const std::vector<PathVertex> path = {pathVertex(0.1, -2.5, 1234567.0),
-                                          pathVertex(5, 0, -2), pathVertex(5, -2, 0)};
+    const std::vector<PathVertex> path = {pathVertex(0.1, -2.5, 1234567.0), pathVertex(5, 0, -2),
+                                          pathVertex(5, -2, 0)};
     const std::vector<glm::vec3> points = {{1.5f, 0.0f, -0.25f}, {2, 3, 4}, {1e-7f, 100000, 1e6f}};
     const std::string base = dir.path().toStdString();
     EXPECT_TRUE(writePLY(base + "/path.ply", path));
@@ -117,9 +117,9 @@ TEST(PathPlyExport, GridKeysAndDownsampling)
 {
     EXPECT_EQ(getGridIndex({0.12f, -0.07f, 1.0f}), "2,-1,20");
     EXPECT_EQ(getGridIndex({0.049f, 0.0f, 0.0f}), "0,0,0");
-    const std::vector<glm::vec3> kept = downsamplePoints(
-        {pathVertex(0, 0, 0), pathVertex(0.01, 0, 0), pathVertex(0.06, 0, 0),
-         pathVertex(0.02, 0, 0)});
+    const std::vector<glm::vec3> kept =
+        downsamplePoints({pathVertex(0, 0, 0), pathVertex(0.01, 0, 0), pathVertex(0.06, 0, 0),
+                          pathVertex(0.02, 0, 0)});
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0], glm::vec3(0, 0, 0));
     EXPECT_EQ(kept[1], glm::vec3(0.06f, 0, 0));
