@@ -1,23 +1,54 @@
 #include "ui/schemes/cards/BasePathItemWgt.h"
 
+#include "project/ProjectManager.h"
 #include "recommend/ToolRecommendationAPI.h"
+#include "recommend/strategies/ReliefFinishingToolStrategy.h"
 #include "recommend/ui/ToolRecommendationNotifier.h"
 #include "recommend/ui/ToolRecommendationSession.h"
+#include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/schemes/base/ToolListWgt.h"
+#include "ui/schemes/cards/PathControlHeaderWgt.h"
+#include "widgets/MyMessageBox.h"
 
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
+
+// The card's height beyond its header and body.
+constexpr int reliefHeightPad = 2;
 
 ToolRecommendationResponse askRuleSet(const QString& title, const QString& stage)
 {
     return ToolRecommendationAPI::recommend(title, stage, QString());
 }
 
+QList<RecommendedToolResult> finishingRules(const QList<double>& clamps, const QString& materialId)
+{
+    return ReliefFinishingToolStrategy().getRecommendations(clamps, materialId);
+}
+
 BasePathItemWgt::RecommendationSource& source()
 {
     static BasePathItemWgt::RecommendationSource installed = askRuleSet;
     return installed;
+}
+
+BasePathItemWgt::FinishingSource& finishingSource()
+{
+    static BasePathItemWgt::FinishingSource installed = finishingRules;
+    return installed;
+}
+
+QList<Tool> toolsOf(const QList<RecommendedToolResult>& results)
+{
+    QList<Tool> out;
+    for (const RecommendedToolResult& result : results)
+        out.append(result.tool);
+    return out;
 }
 
 } // namespace
@@ -27,17 +58,50 @@ BasePathItemWgt::BasePathItemWgt(const QString& title, const int& objectCount,
                                  const QList<Tool>& initialTools, QWidget* parent)
     : SchemeItemCardBase(title, objectCount, meshIds, parent)
 {
-    tools = new ToolListWgt(this);
-    tools->setObjectName(QStringLiteral("wgtToolList"));
-    bodyLayout()->addWidget(tools);
-    connect(tools, &ToolListWgt::sigToolsChanged, this,
-            [this](const QList<Tool>& changed) { curTools = changed; });
-    connect(tools, &ToolListWgt::sigHeightChanged, this, [this] {
-        adjustSize();
-        emit sigHeightChanged(sizeHint());
-    });
-    if (!initialTools.isEmpty())
-        ChangeCurToolList(initialTools);
+    setObjectName(QStringLiteral("BasePathItemWgt"));
+    resize(302, 169);
+    buildForm();
+    setBaseSchemeItemInfo(objectCount, meshIds, initialTools);
+    __InitConnections();
+    setChooseType(CardObjects);
+}
+
+void BasePathItemWgt::buildForm()
+{
+    outerLayout()->setObjectName(QStringLiteral("verticalLayout_2"));
+    QVBoxLayout* column = bodyLayout();
+    column->setObjectName(QStringLiteral("verticalLayout"));
+    column->setSpacing(12);
+    column->setContentsMargins(16, style()->pixelMetric(QStyle::PM_LayoutTopMargin), 16, 20);
+    setHeightPad(reliefHeightPad);
+
+    auto* buttonRow = new QHBoxLayout();
+    buttonRow->setObjectName(QStringLiteral("horizontalLayout"));
+    btnRecommendTool = new QPushButton(tr("Recommended tools"), body());
+    btnRecommendTool->setObjectName(QStringLiteral("btn_RecommendTool"));
+    btnRecommendTool->setMinimumSize(200, 30);
+    buttonRow->addWidget(btnRecommendTool);
+    column->addLayout(buttonRow);
+
+    tools = new ToolListWgt(body());
+    tools->setObjectName(QStringLiteral("widget_tool"));
+    tools->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    column->addWidget(tools);
+}
+
+void BasePathItemWgt::__InitConnections()
+{
+    // A relief card asks to be deleted without touching the current
+    // operation: it owns none.
+    disconnect(header(), &PathControlHeaderWgt::sigDeleteClicked, this,
+               &SchemeItemCardBase::sltDeleteClicked);
+    connect(header(), &PathControlHeaderWgt::sigDeleteClicked, this,
+            &SchemeItemCardBase::sigDeleteWdg);
+    connect(tools, &ToolListWgt::sigHeightChanged, this,
+            &SchemeItemCardBase::sltToolListHeightChanged);
+    connect(tools, &ToolListWgt::sigToolsChanged, this, &BasePathItemWgt::sltToolsChanged);
+    connect(btnRecommendTool, &QPushButton::clicked, this,
+            &BasePathItemWgt::on_btn_RecommendTool_clicked);
 }
 
 void BasePathItemWgt::setRecommendationSource(RecommendationSource replacement)
@@ -45,32 +109,105 @@ void BasePathItemWgt::setRecommendationSource(RecommendationSource replacement)
     source() = replacement ? std::move(replacement) : RecommendationSource(askRuleSet);
 }
 
+void BasePathItemWgt::setFinishingSource(FinishingSource replacement)
+{
+    finishingSource() = replacement ? std::move(replacement) : FinishingSource(finishingRules);
+}
+
+void BasePathItemWgt::on_btn_RecommendTool_clicked()
+{
+    if (objectCount() < 1) {
+        MyMessageBox::warning(this, tr("Warning"), tr("Please select objects"));
+        return;
+    }
+    generateRecommendedTool(ToolRecommendationNotifyPolicy::Immediate, nullptr);
+}
+
 void BasePathItemWgt::generateRecommendedTool(ToolRecommendationNotifyPolicy policy,
                                               ToolRecommendationSession* session)
 {
-    const ToolRecommendationResponse response = source()(itemTitle(), itemStage());
-    if (ToolRecommendationAPI::hasValidRecommendedTool(response))
-        setRecommendedToolList(response.results);
-    if (!ToolRecommendationNotifier::needsFailureNotice(response))
+    if (itemStage() == QLatin1String("finishing")) {
+        __generateFinishingRecommendedTool(policy);
         return;
-    if (session)
+    }
+    // The header's title: a renamed card asks under its new name.
+    const ToolRecommendationResponse response = source()(header()->getTitle(), itemStage());
+    if (ToolRecommendationAPI::hasValidRecommendedTool(response)) {
+        setRecommendedToolList(response.results);
+        return;
+    }
+    if (session && policy == ToolRecommendationNotifyPolicy::Deferred)
         session->report(response, policy);
     else
         ToolRecommendationNotifier::notify(this, response, policy);
+}
+
+int BasePathItemWgt::__resolveFinishingRecommendIndex() const
+{
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        auto* list = qobject_cast<QListWidget*>(up);
+        if (!list)
+            continue;
+        for (int row = 0; row < list->count(); ++row)
+            if (list->itemWidget(list->item(row)) == this)
+                return row;
+        return 0;
+    }
+    return 0;
+}
+
+void BasePathItemWgt::__generateFinishingRecommendedTool(ToolRecommendationNotifyPolicy policy)
+{
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    const QList<RecommendedToolResult> results =
+        finishingSource()(project.lstClamDiameter, project.stStockInfo.materialobj.materialId);
+    if (results.isEmpty()) {
+        reportFinishingFailure(policy);
+        return;
+    }
+    // The first finishing card takes the first entry, the second the
+    // second; cards beyond the entries take the first again.
+    const int row = __resolveFinishingRecommendIndex();
+    const RecommendedToolResult chosen = row < results.size() ? results.at(row) : results.first();
+    if (chosen.tool.getId().isEmpty() && chosen.alternatives.isEmpty()) {
+        reportFinishingFailure(policy);
+        return;
+    }
+    setRecommendedToolList({chosen});
+}
+
+void BasePathItemWgt::reportFinishingFailure(ToolRecommendationNotifyPolicy policy)
+{
+    ToolRecommendationResponse response;
+    response.status = ToolRecommendationStatus::NoMatchingTool;
+    response.failure.toolpathName = header()->getTitle();
+    response.failure.stage = itemStage();
+    response.failure.status = ToolRecommendationStatus::NoMatchingTool;
+    response.failure.message = tr("No suitable finishing tool found.");
+    // Straight to the notifier, which shows a deferred failure at once:
+    // the page's session does not collect it.
+    ToolRecommendationNotifier::notify(this, response, policy);
 }
 
 void BasePathItemWgt::ChangeCurToolList(const QList<Tool>& changed)
 {
     tools->ensureFixedSlots(static_cast<int>(changed.size()));
     tools->ChangeCurToolList(changed);
-    curTools = changed;
+    m_lstTools = changed;
+    updateTotalHeight();
 }
 
 void BasePathItemWgt::setRecommendedToolList(const QList<RecommendedToolResult>& results)
 {
     recommended = results;
     tools->setToolList(results);
-    curTools = tools->getCurToolList();
+    m_lstTools = toolsOf(results);
+    updateTotalHeight();
+}
+
+void BasePathItemWgt::sltToolsChanged(QList<Tool> lstTools)
+{
+    m_lstTools = lstTools;
 }
 
 BaseSchemeItemInfo BasePathItemWgt::getSchemeItemInfo() const
@@ -78,12 +215,27 @@ BaseSchemeItemInfo BasePathItemWgt::getSchemeItemInfo() const
     BaseSchemeItemInfo info;
     info.nSelectObjCount = objectCount();
     info.lstSelectMashID = objectIds();
-    info.lstTools = curTools;
+    info.lstTools = m_lstTools;
     return info;
+}
+
+void BasePathItemWgt::setBaseSchemeItemInfo(const int& objectCount,
+                                            const std::vector<std::string>& meshIds,
+                                            const QList<Tool>& newTools)
+{
+    m_lstTools = newTools;
+    setObjects(meshIds, objectCount);
+    if (!newTools.isEmpty())
+        ChangeCurToolList(newTools);
+    updateTotalHeight();
 }
 
 void BasePathItemWgt::setBaseSchemeItemInfo(const BaseSchemeItemInfo& info)
 {
-    setObjects(info.lstSelectMashID, info.nSelectObjCount);
-    ChangeCurToolList(info.lstTools);
+    setBaseSchemeItemInfo(info.nSelectObjCount, info.lstSelectMashID, info.lstTools);
+}
+
+void BasePathItemWgt::setRecommendedToolVisible(const bool& visible)
+{
+    btnRecommendTool->setVisible(visible);
 }

@@ -1,7 +1,10 @@
 #pragma once
-// The generic scheme item card of the 3D relief scheme: objects and a list
-// of tool slots that the recommender fills. Its stage ("roughing" or
-// "finishing") picks the rules the recommender applies.
+// The card of the 3D relief scheme (its roughing, finishing and contour
+// items): the objects to machine and a list of tool rows that the
+// recommender fills. Its stage ("roughing" or "finishing", set by the page)
+// picks how it recommends: roughing and contour cards ask the general rules
+// by their title, a finishing card takes the finishing recommendation of its
+// row in the page's list.
 
 #include "project/scheme/BaseSchemeItemInfo.h"
 #include "recommend/RecommendedToolResult.h"
@@ -15,6 +18,7 @@
 
 #include <functional>
 
+class QPushButton;
 class ToolListWgt;
 class ToolRecommendationSession;
 
@@ -23,38 +27,57 @@ class BasePathItemWgt : public SchemeItemCardBase
     Q_OBJECT
 
 public:
-    // Answers a card's request for tools: its title and stage.
+    // Answers a roughing or contour card's request: its title and stage.
     using RecommendationSource =
         std::function<ToolRecommendationResponse(const QString& title, const QString& stage)>;
+    // The finishing recommendations for the project's clamps and material.
+    using FinishingSource = std::function<QList<RecommendedToolResult>(
+        const QList<double>& clampDiameters, const QString& materialId)>;
 
     BasePathItemWgt(const QString& title, const int& objectCount,
                     const std::vector<std::string>& meshIds, const QList<Tool>& tools,
                     QWidget* parent);
 
-    // Asks the recommender for the card's tools and fills the slots on
-    // success; a failure goes to `session` when one is given, else is shown
-    // as the policy says.
+    // Recommends by stage and fills the rows on success. A roughing
+    // failure goes to `session` when the policy defers and one is given;
+    // a finishing failure is always shown through the notifier.
     void generateRecommendedTool(ToolRecommendationNotifyPolicy policy,
                                  ToolRecommendationSession* session);
 
-    QList<Tool> getCurToolList() const { return curTools; }
-    // Shows the tools in the slots (made as needed) and makes them current.
+    QList<Tool> getCurToolList() const { return m_lstTools; }
+    // The rows select the tools in order (made as needed).
     void ChangeCurToolList(const QList<Tool>& tools);
     QList<RecommendedToolResult> getRecommendedToolList() const { return recommended; }
+    // One row per entry; the card's tools become the entries' tools.
     void setRecommendedToolList(const QList<RecommendedToolResult>& results);
 
     BaseSchemeItemInfo getSchemeItemInfo() const;
-    // The record's objects and tools.
+    void setBaseSchemeItemInfo(const int& objectCount, const std::vector<std::string>& meshIds,
+                               const QList<Tool>& tools);
     void setBaseSchemeItemInfo(const BaseSchemeItemInfo& info);
+    void setRecommendedToolVisible(const bool& visible);
 
     ToolListWgt* toolList() const { return tools; }
+    QPushButton* reliefRecommendButton() const { return btnRecommendTool; }
 
-    // The recommender every card asks; the default is the general rule set.
-    // A null source restores the default.
+    // The recommenders every card asks; the defaults are the general rule
+    // set and the relief finishing rules. A null source restores its
+    // default.
     static void setRecommendationSource(RecommendationSource source);
+    static void setFinishingSource(FinishingSource source);
+
+public slots:
+    void sltToolsChanged(QList<Tool> lstTools);
+    void on_btn_RecommendTool_clicked();
 
 private:
+    void buildForm();
+    void __InitConnections();
+    void __generateFinishingRecommendedTool(ToolRecommendationNotifyPolicy policy);
+    int __resolveFinishingRecommendIndex() const;
+    void reportFinishingFailure(ToolRecommendationNotifyPolicy policy);
+
     ToolListWgt* tools = nullptr;
-    QList<Tool> curTools;
+    QPushButton* btnRecommendTool = nullptr;
     QList<RecommendedToolResult> recommended;
 };
