@@ -8,6 +8,6 @@ FloatingObjectDialog::FloatingObjectDialog(const QString& name, QWidget* parent)
 
 void FloatingObjectDialog::sltCloseWindow()
 {
-    hide();
     emit sigcloseBtnCheckable(name);
+    hide();
 }

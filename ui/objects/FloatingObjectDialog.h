@@ -18,7 +18,8 @@ public:
     QString dialogName() const { return name; }
 
 public slots:
-    // Hides the dialog and tells the menu.
+    // Tells the menu, then hides the dialog; a dialog first undoes what it
+    // started.
     virtual void sltCloseWindow();
 
 signals:

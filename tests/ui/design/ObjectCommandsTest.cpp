@@ -5,12 +5,15 @@
 #include "tests/support/NonFiniteValues.h"
 #include "tests/ui/design/DesignPageFixture.h"
 #include "ui/design/MenuBtnType.h"
+#include "widgets/UnitDoubleSpinBox.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLabel>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -46,6 +49,22 @@ protected:
         QAction* found = page->findChild<QAction*>(QString::fromLatin1(action));
         ASSERT_NE(found, nullptr) << action;
         found->trigger();
+    }
+
+    // The rotate dialog's "Global" angle shown for an axis (0 X, 1 Y, 2 Z).
+    float shownAngle(int axis) const
+    {
+        const char* names[3] = {"label_xAngle", "label_yAngle", "label_zAngle"};
+        const auto* label = page->findChild<RotateDlg*>()->findChild<QLabel*>(names[axis]);
+        return label ? label->text().chopped(1).toFloat() : NAN;
+    }
+    std::array<float, 3> shownAngles() const
+    {
+        return {shownAngle(0), shownAngle(1), shownAngle(2)};
+    }
+    UnitDoubleSpinBox* relativeInput(const char* name) const
+    {
+        return page->findChild<RotateDlg*>()->findChild<UnitDoubleSpinBox*>(name);
     }
 
     static int overrideCursorDepth()
@@ -150,8 +169,7 @@ TEST_F(ObjectCommands, TypedMoveTakesTheAnchorToThePositionAndRemembersIt)
 
 TEST_F(ObjectCommands, RotateDialogShowsTheSelectedObjectsAnglesWithinPlusMinus180)
 {
-    auto* dialog = page->findChild<RotateDlg*>();
-    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(page->findChild<RotateDlg*>(), nullptr);
     struct Row
     {
         float turnedZ;
@@ -163,16 +181,19 @@ TEST_F(ObjectCommands, RotateDialogShowsTheSelectedObjectsAnglesWithinPlusMinus1
         Mesh* mesh = box(MeshType::Model, glm::vec3(0.0f), glm::vec3(1.0f));
         mesh->localMatrix =
             glm::rotate(glm::mat4(1.0f), glm::radians(row.turnedZ), glm::vec3(0, 0, 1));
-        dialog->setRelativeInputs(1.0f, 2.0f, 3.0f);
+        const char* inputs[3] = {"lineEdt_Rotate_YZ", "lineEdt_Rotate_XZ", "lineEdt_Rotate_XY"};
+        for (int axis = 0; axis < 3; ++axis)
+            relativeInput(inputs[axis])->setValue(axis + 1.0);
         page->__syncRotateDlgFromSelection({mesh});
-        EXPECT_NEAR(dialog->absoluteAngle()[2], row.shown, 1e-3f) << row.turnedZ;
-        EXPECT_EQ(dialog->relativeInputs(), (std::array<float, 3>{}));
+        EXPECT_NEAR(shownAngle(2), row.shown, 1e-3f) << row.turnedZ;
+        for (const char* input : inputs)
+            EXPECT_EQ(relativeInput(input)->getValue(), 0.0) << input;
     }
 }
 
 TEST_F(ObjectCommands, RotateDialogReadsAStepFaceItselfAndShowsZerosForTwoObjects)
 {
-    auto* dialog = page->findChild<RotateDlg*>();
+    ASSERT_NE(page->findChild<RotateDlg*>(), nullptr);
     Mesh* root = group(MeshType::StepModel);
     Mesh* face = box(MeshType::StepModel, glm::vec3(0.0f), glm::vec3(1.0f), root);
     face->localMatrix = glm::rotate(glm::mat4(1.0f), glm::radians(30.0f), glm::vec3(1, 0, 0));
@@ -180,13 +201,13 @@ TEST_F(ObjectCommands, RotateDialogReadsAStepFaceItselfAndShowsZerosForTwoObject
     other->localMatrix = glm::rotate(glm::mat4(1.0f), glm::radians(60.0f), glm::vec3(0, 0, 1));
 
     page->__syncRotateDlgFromSelection({root});
-    EXPECT_NEAR(dialog->absoluteAngle()[0], 30.0f, 1e-3f) << "the root shows its face";
+    EXPECT_NEAR(shownAngle(0), 30.0f, 1e-3f) << "the root shows its face";
     page->__syncRotateDlgFromSelection({face});
-    EXPECT_NEAR(dialog->absoluteAngle()[0], 30.0f, 1e-3f);
+    EXPECT_NEAR(shownAngle(0), 30.0f, 1e-3f);
     page->__syncRotateDlgFromSelection({face, other});
-    EXPECT_EQ(dialog->absoluteAngle(), (std::array<float, 3>{}));
+    EXPECT_EQ(shownAngles(), (std::array<float, 3>{}));
     page->__syncRotateDlgFromSelection({other, nullptr});
-    EXPECT_EQ(dialog->absoluteAngle(), (std::array<float, 3>{}));
+    EXPECT_EQ(shownAngles(), (std::array<float, 3>{}));
 }
 
 TEST_F(ObjectCommands, LeftButtonModesKeepAtMostOneOverrideCursorOfThePage)

@@ -7,6 +7,7 @@
 #include "scene/Sigs.h"
 #include "tests/ui/design/DesignPageFixture.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -186,6 +187,9 @@ TEST_F(PageHubEvents, CentreToCentreMovesTheSelectionByTheCentresDifference)
         scene()->selectedMeshes = {moved};
         workspace->bindGizmo({moved});
         const glm::vec3 before = centreOf(moved);
+        auto* dialog = page->findChild<MoveDlg*>();
+        dialog->on_btnAlignCenter_clicked();
+        ASSERT_TRUE(dialog->isCenterToCenter());
 
         Sigs::get()->sigAlignSourcePicked(first);
         EXPECT_EQ(workspace->centreMode, 2);
@@ -196,7 +200,9 @@ TEST_F(PageHubEvents, CentreToCentreMovesTheSelectionByTheCentresDifference)
         EXPECT_NEAR(after.y - before.y, row.move.y, 1e-4f) << row.firstSystemZ;
         EXPECT_NEAR(after.z, before.z, 1e-5f);
         EXPECT_EQ(workspace->centreMode, 0);
-        EXPECT_EQ(page->findChild<MoveDlg*>()->centerToCenterStep(), 2);
+        // The move is done: the dialog has left the mode and its pointer.
+        EXPECT_FALSE(dialog->isCenterToCenter());
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
 }
 
