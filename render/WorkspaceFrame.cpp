@@ -244,6 +244,8 @@ void Application::draw(float frameTime)
             // Cell (0, 0) at height 0 sits at the grid's corner, on its top.
             const glm::vec3 size = grid->getWorldBounds().getDiagonal();
             cdlod->displayOrigin = glm::vec3(-size.x / 2.0f, -size.y / 2.0f, size.z / 2.0f);
+            cdlod->gridDiagonal = size;
+            cdlod->scene = scene.get();
             cdlod->update(camera.get());
             cdlod->updateAnimation(frameTime);
         }

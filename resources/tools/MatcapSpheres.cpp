@@ -2,7 +2,8 @@
 // background, seen along the view axis, whose pixel at (u, v) is the colour
 // of the sphere where its normal points to (2u - 1, 2v - 1). Usage:
 //   matcap_spheres <folder>
-// writes "<folder>/JG_Red.png" (a warm red sphere) and
+// writes "<folder>/JG_Red.png" (a warm red sphere), "<folder>/JG_Green.png"
+// (a green one: the height-field simulation's cut surfaces) and
 // "<folder>/JG_cup (14).jfif" (a neutral grey sphere, JPEG content).
 #include <stb_image_write.h>
 
@@ -68,13 +69,17 @@ int main(int argc, char** argv)
     }
     const std::string folder = argv[1];
     const std::vector<unsigned char> red = sphere({1.0f, 0.45f, 0.40f});
+    const std::vector<unsigned char> green = sphere({0.40f, 0.90f, 0.45f});
     const std::vector<unsigned char> grey = sphere({0.95f, 0.95f, 0.95f});
     const std::string redPath = folder + "/JG_Red.png";
+    const std::string greenPath = folder + "/JG_Green.png";
     const std::string cupPath = folder + "/JG_cup (14).jfif";
-    if (!stbi_write_png(redPath.c_str(), kSide, kSide, 3, red.data(), kSide * 3)) {
-        std::fprintf(stderr, "cannot write %s\n", redPath.c_str());
-        return 1;
-    }
+    for (const auto& [path, pixels] :
+         {std::make_pair(redPath, &red), std::make_pair(greenPath, &green)})
+        if (!stbi_write_png(path.c_str(), kSide, kSide, 3, pixels->data(), kSide * 3)) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
     if (!stbi_write_jpg(cupPath.c_str(), kSide, kSide, 3, grey.data(), 92)) {
         std::fprintf(stderr, "cannot write %s\n", cupPath.c_str());
         return 1;

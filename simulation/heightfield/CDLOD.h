@@ -45,6 +45,7 @@ class Camera;
 class QOpenGLContext;
 class Mesh;
 class Scene;
+class ShaderProgram;
 
 class CDLOD
 {
@@ -73,8 +74,9 @@ public:
     // Throws std::invalid_argument for a width or height below 1, before
     // anything changes.
     void init(int width, int height, int depth, bool is4Axis);
-    // Per frame: makes the GL objects when missing and selects the patches
-    // for the camera; nothing before init or while hidden.
+    // Per frame, in the drawing context: makes the GL objects when missing,
+    // draws the patches chosen for the camera and the back plane (unless
+    // hidden), and keeps the cutter display placed. Nothing before init.
     void update(Camera* camera);
     // The patches to draw for a camera at `cameraWorld`, every root called
     // with its full depth.
@@ -145,22 +147,28 @@ public:
     int unrolledHeight = 0;
     std::unique_ptr<FlatMesh> fineMesh;
     std::unique_ptr<FlatMesh> coarseMesh;
-    uint32_t program = 0;
+    std::unique_ptr<ShaderProgram> terrainProgram;
     float displayScale = 0.1f;
     glm::vec3 displayOrigin{0.0f};
+    // The workspace grid's extent (mm), set with displayOrigin each frame.
+    glm::vec3 gridDiagonal{0.0f};
     bool flipZAxis = false;
     bool wireframe = false;
     bool visible = true;
     // The patches chosen by the last update.
     std::vector<Node*> selectedPatches;
+    // Frames whose terrain was drawn.
+    int terrainDraws = 0;
 
-    // Cutter display.
+    // Cutter display: a mesh of the scene, below its active coordinate
+    // system; the scene owns it.
     Mesh* toolMesh = nullptr;
     bool toolMeshPending = true;
     bool showTool = false;
     bool toolFromPath = false;
-    // The scene whose meshes setPreviewPath looks up in the rotary layout.
-    Scene* partScene = nullptr;
+    // The workspace's scene: the rotary layout's setPreviewPath looks the
+    // part's meshes up in it, and the cutter display lives in it.
+    Scene* scene = nullptr;
 
     // Last cut position of the displayed map, in the current mode's
     // coordinates (flat: cell x, cell y, mm; rotary: cell x, row, r).
@@ -227,12 +235,18 @@ private:
 
     void freeTerrain();
     bool ensureGl();
+    bool ensureBackPlane();
+    void drawTerrain(Camera& camera);
+    void updateToolMesh();
     void upload(int x, int y, int width, int height, const float* values);
     void markPending(int minX, int minY, int maxX, int maxY);
 
     std::unique_ptr<HeightUploader> uploader;
     QOpenGLContext* madeIn = nullptr;
     bool animationJustCompleted = false;
+    uint32_t backPlaneArray = 0;
+    uint32_t backPlaneVertices = 0;
+    uint32_t backPlaneIndices = 0;
 
     std::mutex controlMutex;
     // The latest starter; each starter joins the one before it, so joining

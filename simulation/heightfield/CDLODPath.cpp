@@ -61,7 +61,7 @@ void CDLOD::setPreviewPath(const std::vector<PathVertex>& path,
             minX = std::min(minX, v.x);
             maxX = std::max(maxX, v.x);
         }
-        cylinderCenters = CenterLineTable::build(partCenterLine(partScene, meshIds),
+        cylinderCenters = CenterLineTable::build(partCenterLine(scene, meshIds),
                                                  static_cast<float>(maxX - minX));
         if (!cylinderCenters.empty())
             for (PathVertex& v : sourcePath) {

@@ -6,6 +6,8 @@
 #include "render/core/Camera.h"
 #include "render/core/GlFunctions.h"
 #include "render/core/GlNameRelease.h"
+#include "render/core/ShaderProgram.h"
+#include "simulation/heightfield/CdlodShaders.h"
 
 #include <QOpenGLFunctions_4_1_Core>
 
@@ -69,9 +71,11 @@ CDLOD::~CDLOD()
     }
     freeTerrain();
     using GlNameRelease::Kind;
-    GlNameRelease::later(madeIn, Kind::Program, program);
     GlNameRelease::later(madeIn, Kind::Texture, centerTexture);
     GlNameRelease::later(madeIn, Kind::Buffer, centerBuffer);
+    GlNameRelease::later(madeIn, Kind::VertexArray, backPlaneArray);
+    GlNameRelease::later(madeIn, Kind::Buffer, backPlaneVertices);
+    GlNameRelease::later(madeIn, Kind::Buffer, backPlaneIndices);
 }
 
 void CDLOD::freeTerrain()
@@ -189,6 +193,8 @@ bool CDLOD::ensureGl()
     madeIn = context;
     fineMesh->upload();
     coarseMesh->upload();
+    if (!terrainProgram)
+        terrainProgram = std::make_unique<ShaderProgram>(cdlod_vcontent, cdlod_fcontent, "");
     if (heightMap->getTexture() == 0) {
         heightMap->generateTexture();
         heightMap->loadDiffuse(dataPath("predefines/JG_Red.png"));
@@ -199,15 +205,6 @@ bool CDLOD::ensureGl()
     return true;
 }
 
-void CDLOD::update(Camera* camera)
-{
-    if (!heightMap || !visible)
-        return;
-    ensureGl();
-    if (camera)
-        selectedPatches = selectPatches(camera->eye);
-}
-
 void CDLOD::releaseGL()
 {
     using GlNameRelease::Kind;
@@ -216,10 +213,14 @@ void CDLOD::releaseGL()
         heightMap->releaseGL();
     fineMesh->releaseGL();
     coarseMesh->releaseGL();
-    GlNameRelease::later(context, Kind::Program, program);
+    terrainProgram.reset(); // hands its program to the context's release list
     GlNameRelease::later(context, Kind::Texture, centerTexture);
     GlNameRelease::later(context, Kind::Buffer, centerBuffer);
-    program = centerTexture = centerBuffer = 0;
+    GlNameRelease::later(context, Kind::VertexArray, backPlaneArray);
+    GlNameRelease::later(context, Kind::Buffer, backPlaneVertices);
+    GlNameRelease::later(context, Kind::Buffer, backPlaneIndices);
+    centerTexture = centerBuffer = 0;
+    backPlaneArray = backPlaneVertices = backPlaneIndices = 0;
     madeIn = nullptr;
     if (context && context == RenderGl::currentContext())
         GlNameRelease::drainCurrent();
