@@ -61,8 +61,8 @@ void CDLOD::setPreviewPath(const std::vector<PathVertex>& path,
             minX = std::min(minX, v.x);
             maxX = std::max(maxX, v.x);
         }
-        cylinderCenters = CenterLineTable::build(partCenterLine(scene, meshIds),
-                                                 static_cast<float>(maxX - minX));
+        cylinderCenters =
+            CenterLineTable::build(partCenterLine(scene, meshIds), static_cast<float>(maxX - minX));
         if (!cylinderCenters.empty())
             for (PathVertex& v : sourcePath) {
                 const glm::vec3& c =
