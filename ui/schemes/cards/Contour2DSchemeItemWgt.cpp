@@ -40,8 +40,7 @@ Contour2DSchemeItemWgt::Contour2DSchemeItemWgt(const QString& title, const int& 
                                                const QList<Tool>& tools, QWidget* parent)
     : SchemeItemCardBase(title, objCount, objIds, parent)
 {
-    setObjectName(QStringLiteral("Contour2DSchemeItemWgt"));
-    setWindowTitle(tr("Form"));
+    setUpTwoDForm("Contour2DSchemeItemWgt", QSize(284, 370), QSize(284, 360), 380);
     buildForm();
     endDepth->setValue(contourDefaultEndDepth);
     m_lstTools = tools;
@@ -64,8 +63,6 @@ void Contour2DSchemeItemWgt::buildForm()
 {
     QVBoxLayout* column = bodyLayout();
     column->setObjectName(QStringLiteral("verticalLayout_2"));
-    column->setSpacing(8);
-    column->setContentsMargins(8, 16, 8, 16);
     QWidget* host = body();
 
     auto* depths = new QVBoxLayout();
@@ -210,11 +207,6 @@ void Contour2DSchemeItemWgt::sltToolsChanged(QList<Tool> lstTools)
         setCurrentTool(lstTools.first());
 }
 
-bool Contour2DSchemeItemWgt::hasSelectedObjects() const
-{
-    return objectCount() > 0 && !objectIds().empty();
-}
-
 double Contour2DSchemeItemWgt::resolveMachiningEndDepth() const
 {
     return cutThroughSwitch->isChecked() ? cardform::projectStockHeight() : endDepth->getValue();
@@ -262,18 +254,6 @@ void Contour2DSchemeItemWgt::syncToolStateAfterRefresh()
     clearToolSlot();
 }
 
-std::vector<Mesh*> Contour2DSchemeItemWgt::resolveCommittedMeshes() const
-{
-    std::vector<Mesh*> meshes;
-    Scene* scene = WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr;
-    if (!scene)
-        return meshes;
-    for (const std::string& id : objectIds())
-        if (Mesh* mesh = scene->getMeshById(id))
-            meshes.push_back(mesh);
-    return meshes;
-}
-
 void Contour2DSchemeItemWgt::updateContourFeatureMeasures(const std::vector<Mesh*>& meshes)
 {
     if (meshes.empty()) {
@@ -297,14 +277,13 @@ void Contour2DSchemeItemWgt::onContourPositionOrConstraintsChanged()
 {
     if (isLoading() || !hasSelectedObjects())
         return;
-    updateContourFeatureMeasures(resolveCommittedMeshes());
+    updateContourFeatureMeasures(chosenMeshes());
     recommendationInputChanged();
 }
 
 void Contour2DSchemeItemWgt::sltOnChooseObjEnded(bool bContour)
 {
-    Scene* scene = WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr;
-    const std::vector<Mesh*> selected = scene ? scene->selectedMeshes : std::vector<Mesh*>();
+    const std::vector<Mesh*> selected = sceneSelection();
     if (!selected.empty())
         updateContourFeatureMeasures(selected);
     emit sigEndChooseObj(bContour);

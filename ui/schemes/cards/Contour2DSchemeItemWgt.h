@@ -62,9 +62,7 @@ private:
     void initConnections();
     void applyCutThroughUiState(bool on);
     double resolveMachiningEndDepth() const;
-    bool hasSelectedObjects() const;
     void syncToolStateAfterRefresh();
-    std::vector<Mesh*> resolveCommittedMeshes() const;
     void updateContourFeatureMeasures(const std::vector<Mesh*>& meshes);
     void onContourPositionOrConstraintsChanged();
     void onSelectionCleared();

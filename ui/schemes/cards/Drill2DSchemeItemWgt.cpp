@@ -64,8 +64,7 @@ Drill2DSchemeItemWgt::Drill2DSchemeItemWgt(const QString& title, const int& objC
                                            const QList<Tool>& tools, QWidget* parent)
     : SchemeItemCardBase(title, objCount, objIds, parent)
 {
-    setObjectName(QStringLiteral("Drill2DSchemeItemWgt"));
-    setWindowTitle(tr("Form"));
+    setUpTwoDForm("Drill2DSchemeItemWgt", QSize(284, 315), QSize(284, 278));
     m_lstTools = tools;
     buildForm();
     initConnections();
@@ -83,8 +82,6 @@ void Drill2DSchemeItemWgt::setRecommender(Recommender replacement)
 void Drill2DSchemeItemWgt::buildForm()
 {
     QVBoxLayout* column = bodyLayout();
-    column->setSpacing(8);
-    column->setContentsMargins(8, 16, 8, 16);
     body()->setMinimumHeight(240);
 
     methodCombo = new CusComboBox(body());
@@ -190,14 +187,12 @@ void Drill2DSchemeItemWgt::sltMachiningModelChanged(int index)
 
 void Drill2DSchemeItemWgt::sltOnChooseObjEnded(bool bContour)
 {
-    Scene* scene = WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr;
-    if (scene) {
+    if (WorkspaceServices::isBound()) {
         // What was chosen: the scene's selection, or the button's ids when
         // the choice left nothing selected.
         std::vector<std::string> ids;
-        for (const Mesh* mesh : scene->selectedMeshes)
-            if (mesh)
-                ids.push_back(mesh->uuid);
+        for (const Mesh* mesh : sceneSelection())
+            ids.push_back(mesh->uuid);
         if (ids.empty())
             ids = objectIds();
         m_dMinDiameter = Interaction::getInstance()->calcMinDiameterFromSelected(ids);
@@ -209,11 +204,6 @@ void Drill2DSchemeItemWgt::sltOnChooseObjEnded(bool bContour)
 void Drill2DSchemeItemWgt::sltOnChooseObjEnded()
 {
     sltOnChooseObjEnded(false);
-}
-
-bool Drill2DSchemeItemWgt::hasSelectedObjects() const
-{
-    return objectCount() > 0 && !objectIds().empty();
 }
 
 Drill2DRecommendParams Drill2DSchemeItemWgt::buildRecommendParams() const

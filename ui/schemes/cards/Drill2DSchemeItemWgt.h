@@ -53,7 +53,6 @@ protected:
 private:
     void buildForm();
     void initConnections();
-    bool hasSelectedObjects() const;
     Drill2DRecommendParams buildRecommendParams() const;
     bool shouldFallbackDrillToMilling(const ToolRecommendationResponse& response,
                                       ToolRecommendationNotifyPolicy policy) const;

@@ -72,8 +72,7 @@ Pocket2DSchemeItemWgt::Pocket2DSchemeItemWgt(const QString& title, const int& ob
                                              const QList<Tool>& initialTools, QWidget* parent)
     : SchemeItemCardBase(title, objCount, objIds, parent)
 {
-    setObjectName(QStringLiteral("Pocket2DSchemeItemWgt"));
-    setWindowTitle(tr("Form"));
+    setUpTwoDForm("Pocket2DSchemeItemWgt", QSize(284, 332), QSize(284, 332), 600);
     buildForm();
     endDepth->setValue(3.0);
     tools->ensureFixedSlots(1);
@@ -91,8 +90,6 @@ void Pocket2DSchemeItemWgt::setRecommender(Recommender replacement)
 void Pocket2DSchemeItemWgt::buildForm()
 {
     QVBoxLayout* column = bodyLayout();
-    column->setSpacing(8);
-    column->setContentsMargins(8, 16, 8, 16);
     auto* depths = new QWidget(body());
     depths->setObjectName(QStringLiteral("widget_2"));
     depths->setMinimumHeight(130);
@@ -210,18 +207,12 @@ void Pocket2DSchemeItemWgt::sltToolsChanged(QList<Tool> lstTools)
 
 void Pocket2DSchemeItemWgt::sltOnChooseObjEnded(bool bContour)
 {
-    Scene* scene = WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr;
-    if (scene) {
+    if (WorkspaceServices::isBound()) {
         // What was chosen: the scene's selection, or the button's ids when
         // the choice left nothing selected.
-        std::vector<Mesh*> meshes;
-        for (Mesh* mesh : scene->selectedMeshes)
-            if (mesh)
-                meshes.push_back(mesh);
+        std::vector<Mesh*> meshes = sceneSelection();
         if (meshes.empty())
-            for (const std::string& id : objectIds())
-                if (Mesh* mesh = scene->getMeshById(id))
-                    meshes.push_back(mesh);
+            meshes = chosenMeshes();
         Interaction* facade = Interaction::getInstance();
         m_fMinCornerRadius = facade->detectRoundCorner_2D(meshes, false);
         m_fMinLineSpacing = facade->detectNarrowDist_2D(meshes, false);
@@ -235,11 +226,6 @@ void Pocket2DSchemeItemWgt::sltOnChooseObjEnded(bool bContour)
 void Pocket2DSchemeItemWgt::sltOnChooseObjEnded()
 {
     sltOnChooseObjEnded(false);
-}
-
-bool Pocket2DSchemeItemWgt::hasSelectedObjects() const
-{
-    return objectCount() > 0 && !objectIds().empty();
 }
 
 void Pocket2DSchemeItemWgt::clearToolSlot()

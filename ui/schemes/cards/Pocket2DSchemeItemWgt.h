@@ -70,7 +70,6 @@ protected:
 private:
     void buildForm();
     void initConnections();
-    bool hasSelectedObjects() const;
     void applyPocketRecommendation(const ToolRecommendationResponse& response, ToolApplyMode mode);
     void fillSlot(CutterCmbWgt* slot, const RecommendedToolResult& result, Tool tool,
                   ToolApplyMode mode);

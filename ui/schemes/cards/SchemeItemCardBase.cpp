@@ -1,9 +1,12 @@
 #include "ui/schemes/cards/SchemeItemCardBase.h"
 
+#include "commands/WorkspaceServices.h"
 #include "project/ProjectManager.h"
 #include "recommend/ToolRecommendationAPI.h"
 #include "recommend/ui/ToolRecommendationNotifier.h"
 #include "recommend/ui/ToolSlotHelper.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
 #include "ui/operations/cutter/CutterCmbWgt.h"
 #include "ui/schemes/cards/PathControlHeaderWgt.h"
@@ -113,6 +116,47 @@ void SchemeItemCardBase::resetName(const QString& title)
 void SchemeItemCardBase::setChooseType(CurrentCard card)
 {
     chooseButton->setChooseType(card);
+}
+
+void SchemeItemCardBase::setUpTwoDForm(const char* name, QSize start, QSize minimum,
+                                       int maximumHeight)
+{
+    setObjectName(QLatin1String(name));
+    setWindowTitle(tr("Form"));
+    resize(start);
+    setMinimumSize(minimum);
+    setMaximumHeight(maximumHeight);
+    bodyColumn->setSpacing(8);
+    bodyColumn->setContentsMargins(8, 16, 8, 16);
+}
+
+bool SchemeItemCardBase::hasSelectedObjects() const
+{
+    return objectCount() > 0 && !objectIds().empty();
+}
+
+std::vector<Mesh*> SchemeItemCardBase::sceneSelection()
+{
+    std::vector<Mesh*> meshes;
+    Scene* scene = WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr;
+    if (!scene)
+        return meshes;
+    for (Mesh* mesh : scene->selectedMeshes)
+        if (mesh)
+            meshes.push_back(mesh);
+    return meshes;
+}
+
+std::vector<Mesh*> SchemeItemCardBase::chosenMeshes() const
+{
+    std::vector<Mesh*> meshes;
+    Scene* scene = WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr;
+    if (!scene)
+        return meshes;
+    for (const std::string& id : objectIds())
+        if (Mesh* mesh = scene->getMeshById(id))
+            meshes.push_back(mesh);
+    return meshes;
 }
 
 void SchemeItemCardBase::sltDeleteClicked()

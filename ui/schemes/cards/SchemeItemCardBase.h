@@ -23,6 +23,7 @@
 #include <vector>
 
 class ChooseObjBtnWgt;
+class Mesh;
 class CutterCmbWgt;
 class Paths;
 class PathControlHeaderWgt;
@@ -110,6 +111,17 @@ protected:
     void setFoldedWidget(QWidget* widget) { foldedWidget = widget; }
     void setCollapseForm(CollapseForm form) { collapseForm = form; }
     void setChooseType(CurrentCard card);
+    // The 2D kinds' form: names, window title, start, minimum and maximum
+    // sizes, and the body column (spacing 8, margins 8, 16, 8, 16).
+    void setUpTwoDForm(const char* name, QSize start, QSize minimum,
+                       int maximumHeight = QWIDGETSIZE_MAX);
+    // The choose button reports a count above 0 and some ids.
+    bool hasSelectedObjects() const;
+    // The main scene's selected meshes (nulls left out); none without a
+    // bound workspace.
+    static std::vector<Mesh*> sceneSelection();
+    // The meshes of the button's ids that the main scene still holds.
+    std::vector<Mesh*> chosenMeshes() const;
 
     // Fixes the card's height as the page's list row needs it and reports
     // it. The default measures the body layout; `heightPad` is added to an

@@ -83,9 +83,7 @@ Thread2DSchemeItemWgt::Thread2DSchemeItemWgt(const QString& title, const int& ob
                                              const QList<Tool>& tools, QWidget* parent)
     : SchemeItemCardBase(title, objCount, objIds, parent)
 {
-    setObjectName(QStringLiteral("Thread2DSchemeItemWgt"));
-    setWindowTitle(tr("Form"));
-    resize(284, 379);
+    setUpTwoDForm("Thread2DSchemeItemWgt", QSize(284, 379), QSize(284, 0));
     buildForm();
     openingSlot->setIsShowPath(false);
     openingSlot->setIsShowDelBtn(false);
@@ -119,8 +117,6 @@ void Thread2DSchemeItemWgt::buildForm()
     QWidget* host = body();
     QVBoxLayout* column = bodyLayout();
     column->setObjectName(QStringLiteral("verticalLayout_1"));
-    column->setSpacing(8);
-    column->setContentsMargins(8, 16, 8, 16);
     // This form gives the choose button no fixed height.
     chooser()->setMinimumHeight(0);
     chooser()->setMaximumHeight(QWIDGETSIZE_MAX);
@@ -375,11 +371,6 @@ void Thread2DSchemeItemWgt::sltToolsChanged(QList<Tool> lstTools)
         m_lstTools = lstTools;
 }
 
-bool Thread2DSchemeItemWgt::__hasSelectedObjects() const
-{
-    return objectCount() > 0 && !objectIds().empty();
-}
-
 bool Thread2DSchemeItemWgt::__isOpeningToolSlotActive() const
 {
     return threadType->currentIndex() == 0 && drillingSwitch->isChecked();
@@ -422,7 +413,7 @@ void Thread2DSchemeItemWgt::putIntoSlot(CutterCmbWgt* slot, Tool& kept,
 void Thread2DSchemeItemWgt::__refreshThreadTool(ToolApplyMode mode,
                                                 ToolRecommendationNotifyPolicy policy)
 {
-    if (!__hasSelectedObjects()) {
+    if (!hasSelectedObjects()) {
         __clearThreadToolSlot();
         __clearOpeningToolSlot();
         return;
@@ -573,25 +564,19 @@ void Thread2DSchemeItemWgt::onDepthChanged()
 
 void Thread2DSchemeItemWgt::sltOnChooseObjEnded(const bool& bContour)
 {
-    Scene* scene = WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr;
-    const std::vector<Mesh*> selected = scene ? scene->selectedMeshes : std::vector<Mesh*>();
+    const std::vector<Mesh*> selected = sceneSelection();
     if (selected.empty()) {
         m_dMinDiameter = 0.0;
         m_lstDiameters.clear();
         m_bHasNonCircular = false;
     } else if (Interaction* facade = Interaction::getInstance()) {
         std::vector<std::string> ids;
-        std::vector<Mesh*> meshes;
-        for (Mesh* mesh : selected) {
-            if (!mesh)
-                continue;
+        for (Mesh* mesh : selected)
             ids.push_back(mesh->uuid);
-            meshes.push_back(mesh);
-        }
         m_dMinDiameter = facade->calcMinDiameterFromSelected(ids);
         m_lstDiameters = facade->calcSelectedDiametersFromSelected(ids);
         m_bHasNonCircular = facade->hasNonCircularSelected(ids);
-        m_fMinCornerRadius = facade->detectRoundCorner_2D(meshes, false);
+        m_fMinCornerRadius = facade->detectRoundCorner_2D(selected, false);
         m_fMinLineSpacing = -1.0f;
     }
     emit sigEndChooseObj(bContour);
@@ -662,7 +647,7 @@ void Thread2DSchemeItemWgt::sltSetOpeningMethod2(bool open)
 
 void Thread2DSchemeItemWgt::on_btn_RecommendThreadTool_clicked()
 {
-    if (!__hasSelectedObjects()) {
+    if (!hasSelectedObjects()) {
         MyMessageBox::warning(this, tr("Warning"), tr("Please select objects"));
         return;
     }
@@ -673,7 +658,7 @@ void Thread2DSchemeItemWgt::on_btn_RecommendTool_clicked()
 {
     if (!__isOpeningToolSlotActive())
         return;
-    if (!__hasSelectedObjects()) {
+    if (!hasSelectedObjects()) {
         MyMessageBox::warning(this, tr("Warning"), tr("Please select objects"));
         return;
     }

@@ -101,7 +101,6 @@ private:
     void __clearOpeningToolSlot();
     bool __isOpeningToolSlotActive() const;
     void __resetOpeningToolAndRefresh();
-    bool __hasSelectedObjects() const;
     void putIntoSlot(CutterCmbWgt* slot, Tool& kept, const ToolRecommendationResponse& response,
                      ToolApplyMode mode);
     void onThreadToolChanged(const Tool& tool);
