@@ -21,6 +21,10 @@ public:
     // and forgets it. Otherwise nothing.
     void shutdown();
     bool isStarted() const { return m_started; }
+    // The Bluetooth thread, null before ensureStarted. It hides
+    // QObject::thread() on purpose: the worker object itself stays on the
+    // thread that made it, and callers of this class mean the worker's.
+    QThread* thread() const { return m_thread; }
 
 private:
     BleWorker();
