@@ -1,0 +1,134 @@
+// Keyframes and seeking on a 1000 x 1000 height field with a 2000-vertex
+// zigzag of a 2 mm flat end: one precalculation run on one worker beside
+// one on all the workers the machine gives, and jumpToProgress(90) from
+// the uncut stock beside the same seek from ready keyframes. Its own main
+// prints the times and both ratios.
+
+#include "bench/support/RatioReporter.h"
+#include "simulation/heightfield/CDLOD.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kCells = 1000;
+constexpr int kVertices = 2000;
+
+// The texture is not the subject here: uploads go nowhere.
+class NoUploads final : public HeightUploader
+{
+public:
+    void uploadRegion(HeightMap&, int, int, int, int, const float*) override {}
+    void finish(bool) override {}
+};
+
+std::vector<PathVertex> zigzag()
+{
+    std::vector<PathVertex> path;
+    for (int i = 0; i < kVertices; ++i) {
+        PathVertex v;
+        v.x = i % 2 == 0 ? 5.0 : 95.0;
+        v.y = 5.0 + 90.0 * i / kVertices;
+        v.z = -1.0 - i % 3 * 0.5;
+        path.push_back(v);
+    }
+    return path;
+}
+
+std::unique_ptr<CDLOD> simulation()
+{
+    auto cdlod = std::make_unique<CDLOD>();
+    cdlod->setUploader(std::make_unique<NoUploads>());
+    cdlod->init(kCells, kCells, 100, false);
+    ToolShape flat;
+    flat.toolType = 1;
+    flat.diameter = 20.0;
+    cdlod->tools = {flat};
+    cdlod->setPreviewPath(zigzag());
+    return cdlod;
+}
+
+void waitForRun(CDLOD& cdlod, int runs)
+{
+    while (cdlod.finishedPrecalculationRuns() < runs || cdlod.precalculationRunning())
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+void BM_KeyframesOneWorker(benchmark::State& state)
+{
+    auto cdlod = simulation();
+    cdlod->setPrecalculationWorkers(1);
+    int runs = 0;
+    for (auto _ : state) {
+        cdlod->startPrecalculation();
+        waitForRun(*cdlod, ++runs);
+    }
+}
+
+void BM_KeyframesAllWorkers(benchmark::State& state)
+{
+    auto cdlod = simulation();
+    int runs = 0;
+    for (auto _ : state) {
+        cdlod->startPrecalculation();
+        waitForRun(*cdlod, ++runs);
+    }
+}
+
+void BM_SeekWithoutKeyframes(benchmark::State& state)
+{
+    auto cdlod = simulation();
+    for (auto _ : state) {
+        cdlod->jumpToProgress(90.0f);
+        benchmark::DoNotOptimize(cdlod->heightMap->data);
+    }
+}
+
+void BM_SeekFromKeyframes(benchmark::State& state)
+{
+    auto cdlod = simulation();
+    cdlod->startPrecalculation();
+    waitForRun(*cdlod, 1);
+    for (auto _ : state) {
+        cdlod->jumpToProgress(90.0f);
+        benchmark::DoNotOptimize(cdlod->heightMap->data);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_KeyframesOneWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KeyframesAllWorkers)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SeekWithoutKeyframes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeekFromKeyframes)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double one = reporter.timeOf("BM_KeyframesOneWorker");
+    const double all = reporter.timeOf("BM_KeyframesAllWorkers");
+    const double cold = reporter.timeOf("BM_SeekWithoutKeyframes");
+    const double warm = reporter.timeOf("BM_SeekFromKeyframes");
+    const unsigned hardware = std::thread::hardware_concurrency();
+    if (one > 0.0 && all > 0.0)
+        std::printf("21 keyframes of %d x %d cells, %d vertices: 1 worker %.1f ms, %u workers "
+                    "%.1f ms, ratio 1 worker / all %.2f\n",
+                    kCells, kCells, kVertices, one, hardware > 1 ? hardware - 1 : 1, all,
+                    one / all);
+    if (cold > 0.0 && warm > 0.0)
+        std::printf("jumpToProgress(90): without keyframes %.3f ms, from keyframes %.3f ms, "
+                    "ratio %.1f\n",
+                    cold, warm, cold / warm);
+    benchmark::Shutdown();
+    return 0;
+}
