@@ -359,6 +359,45 @@ void SchemeItemCardBase::scheduleHeightUpdate()
     QTimer::singleShot(0, this, [this] { updateTotalHeight(); });
 }
 
+void SchemeItemCardBase::fixHeightsFromBodyHint()
+{
+    outer->invalidate();
+    bodyColumn->invalidate();
+    if (collapsed) {
+        setFixedHeight(headerHeight());
+    } else {
+        foldedWidget->setMinimumHeight(0);
+        foldedWidget->setMaximumHeight(unlimitedHeight);
+        foldedWidget->adjustSize();
+        const int bodyHeight = foldedWidget->sizeHint().height();
+        foldedWidget->setFixedHeight(bodyHeight);
+        const int cardHeight = bodyHeight + headerHeight() + outer->spacing() + 2;
+        setFixedHeight(cardHeight);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        updateGeometry();
+        expandedHeight = cardHeight;
+        expandedBodyHeight = bodyHeight;
+    }
+    const int w = width() > 0 ? width() : minimumWidth();
+    emit sigHeightChanged(QSize(w, height()));
+}
+
+void SchemeItemCardBase::takeOverChooserSignals()
+{
+    disconnect(chooseButton, &ChooseObjBtnWgt::sigStartChooseObj, this,
+               &SchemeItemCardBase::sigStartChooseObj);
+    disconnect(chooseButton, &ChooseObjBtnWgt::sigEndChooseObj, this,
+               &SchemeItemCardBase::sigEndChooseObj);
+    disconnect(chooseButton, &ChooseObjBtnWgt::sigClearChooseObjs, this,
+               &SchemeItemCardBase::sigClearChooseObj);
+    disconnect(chooseButton, &ChooseObjBtnWgt::sigGenerateContour, this,
+               &SchemeItemCardBase::sigGenerateContour);
+    disconnect(chooseButton, &ChooseObjBtnWgt::sigClearContour, this,
+               &SchemeItemCardBase::sigClearContour);
+    disconnect(chooseButton, &ChooseObjBtnWgt::sigCloseChooseDlg, this,
+               &SchemeItemCardBase::sigCloseChooseDlg);
+}
+
 void SchemeItemCardBase::addRecommendButton()
 {
     btnRecommend = new QPushButton(tr("Recommended tools"), bodyWidget);

@@ -90,7 +90,7 @@ signals:
     void sigRecommendToolClicked(Paths* pPathInfo);
 
 public slots:
-    void sltDeleteClicked();
+    virtual void sltDeleteClicked();
     // The new title stays in the header only.
     void sltRenameFinished(QString cleanName);
     void sltCollapsedToggled(bool isCollapsed);
@@ -132,6 +132,15 @@ protected:
     // `bodyHeight`, the card at body, header and pad.
     void fixHeights(int bodyHeight);
     int headerHeight() const;
+    // The 3D cards' measure: the body released and fixed at its widget's
+    // size hint, the card at body, header, outer spacing and 2, both kept
+    // for the next expand; reported with the card's width.
+    void fixHeightsFromBodyHint();
+    // The next expand measures again instead of restoring.
+    void forgetExpandedHeights() { expandedHeight = expandedBodyHeight = 0; }
+    // The 3D cards answer the choose-objects button themselves: the plain
+    // forwards of its signals are dropped.
+    void takeOverChooserSignals();
 
     // Kinds whose body scrolls inside the card: the body moves into a
     // frameless scroll area (contents `contentsName`), which then folds in

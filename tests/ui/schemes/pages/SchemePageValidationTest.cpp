@@ -3,6 +3,7 @@
 
 #include "tests/ui/schemes/pages/SchemePageFixture.h"
 
+#include "tests/recommend/strategies/StrategyLibrary.h"
 #include "tests/support/HeadlessWorkspace.h"
 #include "tests/toolpath/engine/MeshFixtures.h"
 
@@ -173,7 +174,13 @@ TEST_F(SchemePageValidation, RequiredInputsOfThreeDCards)
     page->activateSchemeItem(1);
     EXPECT_FALSE(page->validateRequiredInputs(nullptr));
     EXPECT_EQ(page->activeSchemeItem(), 0);
+    // The cards take a cutter id the library knows (blanks count there),
+    // and keep it over a restore once solids and contours exist.
+    strategytest::ArrangedLibrary library;
+    library.official({strategytest::group("g", "G", "", {strategytest::cutter("  c  ", 1, 6, 6)})});
     info.cutterID = "  c  ";
+    info.lstModelMeshID = {"m"};
+    info.lstContourMeshID = {"c1"};
     first->setSchemeItemInfo(info);
     cardAt<Contour3DSchemeItemWgt>(*page, 1)->setSchemeItemInfo(info);
     reason = "untouched";
