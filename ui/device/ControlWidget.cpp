@@ -90,9 +90,16 @@ void ControlWidget::showEvent(QShowEvent* event)
     // Device page should not pay for.
     if (!controller) {
         controller = new MachineController(this);
+        connect(controller, &MachineController::sigStatusDataReceived, this,
+                &ControlWidget::onStatusUpdated);
         panel->setMachineController(controller);
     }
     QWidget::showEvent(event);
+}
+
+void ControlWidget::onStatusUpdated(const CNCStatus& status)
+{
+    panel->slotUpdateStatusData(status);
 }
 
 bool ControlWidget::isMachineConnected() const

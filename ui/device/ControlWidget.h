@@ -5,13 +5,15 @@
 // preview and console, the machine controller it hands them, and what the
 // main window drives: loading a G-code file as the local job, taking over a
 // job written by the Design page, the program's version for the firmware
-// page, and page selection. A job handed over asks first whether to connect
-// while no machine is. Members the window calls are virtual, so window
+// page, and page selection. The machine's status records go to the panel. A job handed over asks
+// first whether to connect while no machine is. Members the window calls are virtual, so window
 // tests can record the calls with a subclass.
 
 #include <QList>
 #include <QString>
 #include <QWidget>
+
+#include "machine/protocol/CNCStatus.h"
 
 class ControlFirmwareUpdate;
 class ControlWidgetDisplayPanel;
@@ -47,6 +49,10 @@ public:
     ControlFirmwareUpdate* firmwarePage() const { return firmware; }
     // Made when the page is first shown.
     MachineController* machineController() const { return controller; }
+
+public slots:
+    // Every status record the machine sends.
+    void onStatusUpdated(const CNCStatus& status);
 
 signals:
     void sigControlFirmwareUpdate();

@@ -1,6 +1,10 @@
 #include "ui/device/ControlWidgetDisplayPanel.h"
 
 #include "base/AppSettings.h"
+#include "library/MaterialDataCtrl.h"
+#include "machine/control/MachineController.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "ui/device/ThumbnailBlockProcessor.h"
 #include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
 #include "widgets/ModalSeam.h"
@@ -15,8 +19,10 @@
 #include <QLabel>
 #include <QOpenGLContext>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -53,6 +59,7 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(
     m_glWidget->setObjectName(QStringLiteral("gcodeGLWidget"));
     m_glWidget->setMinimumSize(200, 200);
     left->addWidget(m_glWidget, 1);
+    buildProgressRow(left);
     layout->addLayout(left, 3);
 
     m_gcodeMdi = new DisplayGCodeMDIWdg(this);
@@ -71,13 +78,38 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(
                 doLoadGCodeOnGL(path);
         });
     });
+    updateUiState();
 }
 
 ControlWidgetDisplayPanel::~ControlWidgetDisplayPanel() = default;
 
 void ControlWidgetDisplayPanel::setMachineController(MachineController* controller)
 {
+    m_machineController = controller;
     m_gcodeMdi->setMachineController(controller);
+    if (controller) {
+        connect(controller, &MachineController::connected, this,
+                &ControlWidgetDisplayPanel::updateUiState, Qt::UniqueConnection);
+        connect(controller, &MachineController::disconnected, this,
+                &ControlWidgetDisplayPanel::updateUiState, Qt::UniqueConnection);
+    }
+    updateUiState();
+}
+
+bool ControlWidgetDisplayPanel::isConnected() const
+{
+    return m_machineController && m_machineController->isConnected();
+}
+
+bool ControlWidgetDisplayPanel::hasFile() const
+{
+    return !CNCStateManager::getInstance().getStrSelectFilePath().empty() ||
+           !m_selectLocalFilePath.isEmpty();
+}
+
+bool ControlWidgetDisplayPanel::processThumbnailBlock(const QString& path)
+{
+    return ThumbnailBlockProcessor::ProcessFile(path);
 }
 
 void ControlWidgetDisplayPanel::setOpenGLRenderingPaused(bool paused)
@@ -111,8 +143,16 @@ void ControlWidgetDisplayPanel::on_btnOpenGCode_clicked()
         emit sigOpenProject(path);
         return;
     }
-    if (loadGCode(path))
+    if (!ThumbnailBlockProcessor::ProcessFile(path)) {
+        MyMessageBox::warning(this, tr("Warning"), tr("Failed to process thumbnail block"),
+                              QMessageBox::Ok);
+        return;
+    }
+    if (loadGCode(path)) {
         setSelectLocalFilePath(path);
+        // The local file is now the one a run uses.
+        CNCStateManager::getInstance().setStrSelectFilePath(std::string());
+    }
 }
 
 bool ControlWidgetDisplayPanel::isTextFileByContent(const QString& path, bool* opened)
@@ -171,6 +211,10 @@ bool ControlWidgetDisplayPanel::loadGCode(const QString& path)
         return false;
     }
     qDebug() << "loadGCode";
+    m_progressTracker.resetFromMapping({});
+    m_elapsedSeconds = 0.0f;
+    m_lastStatusMs = 0;
+    m_progressRunStarted = false;
     if (m_glWidget->isGLInitialized() && m_glWidget->context() && m_glWidget->context()->isValid())
         return doLoadGCodeOnGL(path);
     m_pendingGCodePath = path;
@@ -186,12 +230,17 @@ bool ControlWidgetDisplayPanel::doLoadGCodeOnGL(const QString& path)
         m_glWidget->setDebugCacheCuttingTime(true);
         m_gcodeMdi->setGCodeTextFromFile(path);
         m_glWidget->loadGcodeFile(path);
+        m_progressBar->setValue(0);
+        m_progressValue->setText(QStringLiteral("0%"));
+        m_elapsedTime->setText(QStringLiteral("0s"));
+        m_remainingTime->setText(QStringLiteral("0m"));
         qDebug() << "m_glWidget" << m_glWidget << " count " << m_glWidget->getTotalLines();
         if (m_glWidget->getTotalLines() <= 0) {
             MyMessageBox::warning(this, tr("Warning"), tr("Failed to parse G-code file."),
                                   QMessageBox::Ok);
             return false;
         }
+        refreshProgressMapping();
         qDebug() << "__doLoadGCodeOnGL"
                  << "load finished: " << path;
         m_thumbnailLabel->clear();
@@ -204,6 +253,7 @@ bool ControlWidgetDisplayPanel::doLoadGCodeOnGL(const QString& path)
         }
         m_glWidget->showAllPaths();
         m_nameLabel->setText(QFileInfo(path).fileName());
+        m_playSlider->setValue(0);
         if (!m_knifeWorkSettingDlg) {
             m_knifeWorkSettingDlg = std::make_unique<KnifeWorkSettingDlg>(nullptr);
             m_toolPathSettingDlg = std::make_unique<KnifeWorkSettingDlg>(nullptr);
@@ -219,6 +269,7 @@ bool ControlWidgetDisplayPanel::doLoadGCodeOnGL(const QString& path)
         m_stockMaterialInfo = StockMaterialInfo();
         QMap<std::int32_t, ToolPathInfo> headerToolPaths;
         m_gcodeMdi->parseFirst100Lines(m_toolNames, headerToolPaths, m_stockMaterialInfo);
+        lookUpMaterial();
         m_knifeWorkSettingDlg->setToolList(std::vector<int>(tools.begin(), tools.end()),
                                            m_toolNames);
         m_toolPathSettingDlg->setToolPathList(toolPaths, headerToolPaths);
@@ -228,6 +279,20 @@ bool ControlWidgetDisplayPanel::doLoadGCodeOnGL(const QString& path)
         MyMessageBox::warning(this, tr("Warning"), tr("Failed to load G-code file."),
                               QMessageBox::Ok);
         return false;
+    }
+}
+
+void ControlWidgetDisplayPanel::lookUpMaterial()
+{
+    if (m_stockMaterialInfo.materialUuid.isEmpty())
+        return;
+    for (const MaterialInfo& material : MaterialDataCtrl::getInstance()->getLstMaterial()) {
+        if (material.id != m_stockMaterialInfo.materialUuid)
+            continue;
+        m_stockMaterialInfo.materialPic = material.picture;
+        if (material.metalDuty != 0)
+            m_stockMaterialInfo.isMetal = true;
+        return;
     }
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 // The Device page's control panel, for now what shows a local job: the
 // G-code preview, the job's text pages beside the machine console, the job
-// name, the open button and the two pop-ups that hide tools or toolpaths.
-// A file is checked for text content, its text and header read, and loaded
-// into the preview (once the preview's GL context exists).
+// name and thumbnail, the open button, the two pop-ups that hide tools or
+// toolpaths and the job's progress read-outs. A file is checked for text
+// content and its thumbnail block normalised, its text and header read, and
+// loaded into the preview (once the preview's GL context exists). While the
+// machine plays a job, its status reports move the read-outs, the text
+// pages' highlight and the preview's drawn part.
 
+#include "machine/protocol/CNCStatus.h"
 #include "render/gcodepreview/ToolPathInfo.h"
+#include "ui/device/MachiningProgressTracker.h"
 #include "ui/gcodepreview/KnifeWorkSettingDlg.h"
 #include "ui/gcodepreview/StockMaterialInfo.h"
 
@@ -14,13 +19,16 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class DisplayGCodeMDIWdg;
 class GCodeGLWidget;
 class MachineController;
 class QLabel;
+class QProgressBar;
 class QPushButton;
+class QSlider;
 
 class ControlWidgetDisplayPanel : public QWidget
 {
@@ -37,7 +45,24 @@ public:
     bool loadGCode(const QString& path);
     void setSelectLocalFilePath(const QString& path);
     QString getSelectLocalFilePath() const { return m_selectLocalFilePath; }
-    bool hasFile() const { return !m_selectLocalFilePath.isEmpty(); }
+    // The machine's selected file, or failing that the local one.
+    bool hasFile() const;
+    // Normalises the file's thumbnail block; false when it cannot be.
+    static bool processThumbnailBlock(const QString& path);
+
+    // One status record of the machine: the job's progress while it plays.
+    void slotUpdateStatusData(const CNCStatus& status);
+    void setCurrentState(const CNCState& state) { m_currentState = state; }
+    // The progress read-outs and the preview back to their idle look.
+    void resetWidgetStatus();
+    // Which controls a user may reach in the machine's present state.
+    void updateUiState();
+    // The job's time estimate and its seconds-to-lines mapping, again.
+    void calcaulateEstRunTime() { refreshProgressMapping(); }
+    float estimatedSeconds() const { return m_estimatedSeconds; }
+    const MachiningProgressTracker& progressTracker() const { return m_progressTracker; }
+    // Milliseconds since the epoch; the system clock unless a test sets one.
+    void setWallClock(std::function<qint64()> clock) { m_wallClock = std::move(clock); }
 
     // Whether the file's first 4096 bytes look like text; `opened` tells
     // whether the file could be read at all.
@@ -58,9 +83,16 @@ public slots:
     void on_pushButton_KnifeWorkSetting_clicked();
     void on_pushButton_ToolPathSetting_clicked();
     void sltSelectionChanged(QVector<int> ids, KnifeWorkSettingDlg::DisplayMode mode);
+    // Moves the preview slider unless the user holds it.
+    void updateProgressUI(float fraction);
 
 private:
     bool doLoadGCodeOnGL(const QString& path);
+    void buildProgressRow(QLayout* into);
+    void refreshProgressMapping();
+    void showJobProgress(const CNCStatus& status, int total);
+    void lookUpMaterial();
+    bool isConnected() const;
     void showChoice(KnifeWorkSettingDlg* dialog, KnifeWorkSettingDlg* other, QPushButton* under);
 
     GCodeGLWidget* m_glWidget = nullptr;
@@ -70,6 +102,13 @@ private:
     QPushButton* m_openButton = nullptr;
     QPushButton* m_toolButton = nullptr;
     QPushButton* m_toolPathButton = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QLabel* m_progressValue = nullptr;
+    QLabel* m_playLines = nullptr;
+    QLabel* m_elapsedTime = nullptr;
+    QLabel* m_remainingTime = nullptr;
+    QSlider* m_playSlider = nullptr;
+    MachineController* m_machineController = nullptr;
     QString m_selectLocalFilePath;
     QString m_pendingGCodePath;
     QMap<int, QString> m_toolNames;
@@ -78,4 +117,16 @@ private:
     std::unique_ptr<KnifeWorkSettingDlg> m_knifeWorkSettingDlg;
     std::unique_ptr<KnifeWorkSettingDlg> m_toolPathSettingDlg;
     KnifeWorkSettingDlg* m_lastOpenedChoice = nullptr;
+
+    // The machine's side, from its status records.
+    CNCState m_currentState = CNCState::Unknown;
+    int m_currentLine = 0;
+    MachiningProgressTracker m_progressTracker;
+    float m_estimatedSeconds = 0.0f;
+    float m_rapidMoveSpeed = 0.0f;
+    float m_elapsedSeconds = 0.0f;
+    qint64 m_lastStatusMs = 0;
+    bool m_progressRunStarted = false;
+    bool m_jobProgressShown = false;
+    std::function<qint64()> m_wallClock;
 };

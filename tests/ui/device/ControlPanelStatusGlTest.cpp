@@ -1,0 +1,227 @@
+// The control panel with a loaded job in a real context, fed the machine's
+// status records: the progress read-outs, the text pages' highlight and the
+// preview's drawn part while a job plays, the elapsed time counted only
+// while the machine cuts, the reset, Send's state, the material looked up
+// from the header, and a malformed thumbnail block refused at the open
+// button.
+#include "library/MaterialDataCtrl.h"
+#include "render/gcodepreview/GcodeViewer.h"
+#include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
+#include "ui/gcodepreview/GCodeGLWidget.h"
+
+#include "tests/support/ModalScript.h"
+#include "tests/support/WaitFor.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Lines 1 and 2 the header, 3 the tool, 4 the first motion line, then a
+// square cut.
+const char kJob[] = ";@KSW|BEGIN\n"
+                    ";@KSW|MATERIAL|id=3|uuid1=cat-7\n"
+                    "T1 M6\n"
+                    "G0 X0 Y0 Z5\n"
+                    "G1 Z-1 F600\n"
+                    "G1 X40\n"
+                    "G1 Y40\n"
+                    "G1 X0\n"
+                    "G1 Y0\n"
+                    "G0 Z5\n";
+
+class ControlPanelStatus : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        job = dir.filePath(QStringLiteral("square.nc"));
+        QFile file(job);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kJob);
+        file.close();
+        panel.resize(900, 500);
+        panel.setWallClock([this] { return now; });
+        panel.show();
+        ASSERT_TRUE(testwait::pumpUntil("the preview's context",
+                                        [&] { return panel.glWidget()->isGLInitialized(); }));
+    }
+    void load()
+    {
+        ASSERT_TRUE(panel.loadGCode(job));
+        ASSERT_GT(panel.glWidget()->getTotalLines(), 0);
+    }
+    QString text(const char* name) const
+    {
+        return panel.findChild<QLabel*>(QLatin1String(name))->text();
+    }
+    static CNCStatus playing(int line, CNCState state = CNCState::Run)
+    {
+        CNCStatus status;
+        status.state = state;
+        status.playing = true;
+        status.currentLine = line;
+        return status;
+    }
+
+    QTemporaryDir dir;
+    QString job;
+    ModalScript modal;
+    ControlWidgetDisplayPanel panel;
+    qint64 now = 1000000;
+};
+
+} // namespace
+
+TEST_F(ControlPanelStatus, APlayingJobMovesTheReadOutsTheHighlightAndTheDrawing)
+{
+    ASSERT_NO_FATAL_FAILURE(load());
+    GCodeGLWidget* view = panel.glWidget();
+    DisplayGCodeMDIWdg* pages = panel.gcodeText();
+    const int total = view->getTotalLines();
+    ASSERT_EQ(pages->getStartLineNo(), 4);
+    EXPECT_GT(panel.estimatedSeconds(), 0.0f);
+    EXPECT_TRUE(panel.progressTracker().isValid());
+
+    // The first motion line: highlighted, machining mode, everything drawn.
+    panel.slotUpdateStatusData(playing(4));
+    EXPECT_EQ(view->displayMode(), GCodeGLWidget::Machining);
+    EXPECT_EQ(pages->getCurrentLine(), 3);
+    EXPECT_EQ(text("lblGCodePlayLines"), QStringLiteral("4/%1").arg(total));
+    const auto [shownLine, lastLine] = view->viewer()->getCurPosIndex();
+    ASSERT_GT(lastLine, 7);
+    EXPECT_EQ(shownLine, lastLine) << "nothing cut yet, the whole job shows";
+    EXPECT_FALSE(
+        panel.findChild<QPushButton*>(QStringLiteral("pushButton_KnifeWorkSetting"))->isEnabled())
+        << "no filtering while a job plays";
+
+    // A later line: the drawing stops there.
+    now += 2000;
+    panel.slotUpdateStatusData(playing(7));
+    EXPECT_EQ(pages->getCurrentLine(), 6);
+    EXPECT_EQ(view->viewer()->getCurPosIndex().first, 7) << "drawn up to the line";
+    EXPECT_EQ(text("lblElaTime"), QStringLiteral("2s"));
+    const int sliderAt = panel.findChild<QSlider*>(QStringLiteral("sliderGcodePlay"))->value();
+    EXPECT_GT(sliderAt, 0);
+    EXPECT_LT(sliderAt, 1000);
+
+    // The last line: done, whatever the estimate says.
+    panel.slotUpdateStatusData(playing(total));
+    EXPECT_EQ(text("lblProgressValue"), QStringLiteral("100%"));
+    EXPECT_EQ(panel.findChild<QProgressBar*>(QStringLiteral("progressBar_Process"))->value(), 100);
+    EXPECT_EQ(text("lblEstTime"), QStringLiteral("0"));
+
+    panel.resetWidgetStatus();
+    EXPECT_EQ(view->viewer()->getCurPosIndex().first, lastLine) << "the whole job again";
+    EXPECT_EQ(text("lblProgressValue"), QStringLiteral("0%"));
+    EXPECT_EQ(text("lblElaTime"), QStringLiteral("0s"));
+    EXPECT_EQ(text("lblEstTime"), QStringLiteral("0m"));
+    EXPECT_EQ(panel.findChild<QSlider*>(QStringLiteral("sliderGcodePlay"))->value(), 0);
+}
+
+TEST_F(ControlPanelStatus, ElapsedTimeCountsOnlyWhileTheMachineCuts)
+{
+    ASSERT_NO_FATAL_FAILURE(load());
+    struct Case
+    {
+        const char* name;
+        CNCStatus second;
+        const char* elapsed;
+    };
+    CNCStatus toolChange = playing(5);
+    toolChange.tool.changePending = true;
+    CNCStatus aValue = playing(5);
+    aValue.statusA1 = 1;
+    const Case cases[] = {
+        {"running", playing(5), "1m01s"},
+        {"paused", playing(5, CNCState::Pause), "0s"},
+        {"held", playing(5, CNCState::Hold), "0s"},
+        {"tool change pending", toolChange, "0s"},
+        {"A value 1", aValue, "0s"},
+    };
+    for (const Case& c : cases) {
+        panel.resetWidgetStatus();
+        panel.slotUpdateStatusData(playing(4));
+        EXPECT_EQ(text("lblElaTime"), QStringLiteral("0s")) << c.name << ": the first adds nothing";
+        now += 61000;
+        panel.slotUpdateStatusData(c.second);
+        EXPECT_EQ(text("lblElaTime"), QLatin1String(c.elapsed)) << c.name;
+        // A record that is not playing ends the run; the next one starts anew.
+        panel.slotUpdateStatusData(CNCStatus());
+    }
+}
+
+TEST_F(ControlPanelStatus, NoJobProgressWithoutAPlayingRecordOrAProgram)
+{
+    CNCStatus twoValues; // a "P" field of two values is not playing
+    twoValues.state = CNCState::Run;
+    panel.slotUpdateStatusData(playing(4)); // nothing loaded: no segments
+    EXPECT_EQ(panel.glWidget()->displayMode(), GCodeGLWidget::Preview);
+    EXPECT_EQ(text("lblGCodePlayLines"), QStringLiteral("0/0"));
+    ASSERT_NO_FATAL_FAILURE(load());
+    panel.slotUpdateStatusData(twoValues);
+    EXPECT_EQ(panel.glWidget()->displayMode(), GCodeGLWidget::Preview);
+    EXPECT_EQ(text("lblProgressValue"), QStringLiteral("0%"));
+}
+
+TEST_F(ControlPanelStatus, SendNeedsAConnectedMachineThatTakesCommands)
+{
+    auto* send = panel.gcodeText()->findChild<QPushButton*>(QStringLiteral("btnTxtMain_MDI_Send"));
+    EXPECT_FALSE(send->isEnabled()) << "no machine";
+    CNCStatus idle;
+    idle.state = CNCState::Idle;
+    panel.slotUpdateStatusData(idle);
+    EXPECT_FALSE(send->isEnabled()) << "idle, but no machine connected";
+}
+
+TEST_F(ControlPanelStatus, TheHeadersMaterialIsLookedUpInTheMaterialList)
+{
+    MaterialDataCtrl* materials = MaterialDataCtrl::getInstance();
+    const QList<MaterialInfo> saved = materials->getLstMaterial();
+    MaterialInfo other;
+    other.id = QStringLiteral("cat-1");
+    other.picture = "wrong";
+    MaterialInfo steel;
+    steel.id = QStringLiteral("cat-7");
+    steel.picture = "PNG steel";
+    steel.metalDuty = 1;
+    MaterialInfo again = steel;
+    again.picture = "second";
+    materials->setLstMaterial({other, steel, again});
+    ASSERT_NO_FATAL_FAILURE(load());
+    EXPECT_EQ(panel.stockMaterialInfo().materialUuid, QStringLiteral("cat-7"));
+    EXPECT_EQ(panel.stockMaterialInfo().materialPic, QByteArray("PNG steel")) << "the first match";
+    EXPECT_TRUE(panel.stockMaterialInfo().isMetal);
+
+    steel.metalDuty = 0;
+    materials->setLstMaterial({steel});
+    ASSERT_NO_FATAL_FAILURE(load());
+    EXPECT_FALSE(panel.stockMaterialInfo().isMetal);
+    materials->setLstMaterial({});
+    ASSERT_NO_FATAL_FAILURE(load());
+    EXPECT_TRUE(panel.stockMaterialInfo().materialPic.isEmpty()) << "no such material";
+    materials->setLstMaterial(saved);
+}
+
+TEST_F(ControlPanelStatus, TheOpenButtonRefusesAMalformedThumbnailBlock)
+{
+    const QString broken = dir.filePath(QStringLiteral("broken.nc"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(kJob) + ";(thumbnail_image_end)\n");
+    file.close();
+    modal.answerFile({broken});
+    panel.findChild<QPushButton*>(QStringLiteral("btnOpenGCode"))->click();
+    ASSERT_EQ(modal.boxes.size(), 1u);
+    EXPECT_EQ(modal.boxes.front().text, QStringLiteral("Failed to process thumbnail block"));
+    EXPECT_EQ(panel.glWidget()->getTotalLines(), 0) << "nothing loaded";
+    EXPECT_TRUE(panel.getSelectLocalFilePath().isEmpty());
+}

@@ -1,0 +1,98 @@
+// The progress of a running job from the lines the machine reports: the
+// timeline's runs, the jump to a later line and the cap at the line being
+// executed, the feed override, and the two time texts.
+#include "ui/device/MachiningProgressTracker.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+MachiningProgressTracker trackerOf(const std::vector<int>& lines)
+{
+    MachiningProgressTracker tracker;
+    tracker.resetFromMapping(lines);
+    return tracker;
+}
+
+} // namespace
+
+TEST(MachiningProgressTracker, RunsFollowTheTimelinesLines)
+{
+    const MachiningProgressTracker tracker = trackerOf({5, 5, 7, 7, 7, 9});
+    EXPECT_EQ(tracker.timelineRuns(), (std::vector<TrackerRun>{{5, 0, 1}, {7, 2, 4}, {9, 5, 5}}));
+    EXPECT_EQ(tracker.timelineSeconds(), 6);
+    EXPECT_TRUE(tracker.isValid());
+    EXPECT_EQ(tracker.findBlockForFileLine(8), (TrackerRun{7, 2, 4}));
+    EXPECT_EQ(tracker.findBlockForFileLine(1), (TrackerRun{5, 0, 1})) << "before every run";
+    EXPECT_EQ(tracker.findBlockForFileLine(100), (TrackerRun{9, 5, 5}));
+
+    const MachiningProgressTracker empty = trackerOf({});
+    EXPECT_FALSE(empty.isValid());
+    EXPECT_EQ(empty.findBlockForFileLine(3), TrackerRun{});
+    EXPECT_EQ(empty.progress(), 0.0f);
+    EXPECT_EQ(empty.remainingWallClockSeconds(100), 0);
+}
+
+TEST(MachiningProgressTracker, ALaterLineJumpsAheadAndItsEndCapsTheEstimate)
+{
+    MachiningProgressTracker tracker = trackerOf({5, 5, 7, 7, 7, 9});
+    tracker.tick(1000, true, 5, 100); // primes the clock only
+    EXPECT_EQ(tracker.elapsedStandardSeconds(), 0.0f);
+    tracker.tick(1100, true, 7, 100);
+    EXPECT_NEAR(tracker.elapsedStandardSeconds(), 2.1f, 1e-4f) << "jumped to line 7's start";
+    tracker.tick(60000, true, 7, 100);
+    EXPECT_EQ(tracker.elapsedStandardSeconds(), 4.0f) << "capped at line 7's last second";
+    EXPECT_NEAR(tracker.progress(), 4.0f / 6.0f, 1e-6f);
+    EXPECT_EQ(tracker.remainingWallClockSeconds(100), 2);
+    EXPECT_EQ(tracker.remainingWallClockSeconds(50), 4);
+
+    // A report of an earlier run's line makes no jump and cuts back to its end,
+    // also while paused.
+    tracker.tick(61000, false, 5, 100);
+    EXPECT_EQ(tracker.elapsedStandardSeconds(), 1.0f);
+
+    tracker.resetRuntime();
+    EXPECT_EQ(tracker.elapsedStandardSeconds(), 0.0f);
+    EXPECT_TRUE(tracker.isValid()) << "the runs stay";
+}
+
+TEST(MachiningProgressTracker, TheOverrideScalesTheWallClock)
+{
+    struct Case
+    {
+        float overridePercent;
+        float grown; // standard seconds after 10 wall-clock seconds
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case& c :
+         {Case{200, 20}, Case{100, 10}, Case{0, 0.1f}, Case{nan, 0.1f}, Case{0.5f, 0.1f}}) {
+        MachiningProgressTracker tracker = trackerOf(std::vector<int>(100, 3));
+        tracker.tick(1000, true, 3, c.overridePercent);
+        tracker.tick(11000, true, 3, c.overridePercent);
+        EXPECT_NEAR(tracker.elapsedStandardSeconds(), c.grown, 1e-4f) << c.overridePercent;
+    }
+    MachiningProgressTracker paused = trackerOf(std::vector<int>(100, 3));
+    paused.tick(1000, false, 3, 100);
+    paused.tick(11000, false, 3, 100);
+    EXPECT_EQ(paused.elapsedStandardSeconds(), 0.0f);
+}
+
+TEST(MachiningProgressTracker, TimeTexts)
+{
+    const std::vector<std::pair<int, const char*>> remaining = {
+        {0, "0"},      {-4, "0"},       {59, "1m"},      {60, "1m"},
+        {3540, "59m"}, {3541, "1h00m"}, {7260, "2h01m"},
+    };
+    for (const auto& [seconds, text] : remaining)
+        EXPECT_EQ(MachiningProgressTracker::formatRemainingTimeDisplay(seconds), text) << seconds;
+    const std::vector<std::pair<float, const char*>> elapsed = {
+        {59.9f, "59s"}, {61, "1m01s"}, {3725, "1h02m05s"}, {-5, "0s"}, {0, "0s"},
+    };
+    for (const auto& [seconds, text] : elapsed)
+        EXPECT_EQ(MachiningProgressTracker::formatElapsedWallClockDisplay(seconds), text)
+            << seconds;
+}

@@ -1,0 +1,166 @@
+// The control panel's status side: the job's progress read-outs, the text
+// pages' highlight and the preview's drawn part while the machine plays a
+// job, and which controls the machine's state leaves in reach.
+#include "ui/device/ControlWidgetDisplayPanel.h"
+
+#include "machine/control/MachineController.h"
+#include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
+#include "ui/gcodepreview/GCodeGLWidget.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include <cmath>
+
+void ControlWidgetDisplayPanel::buildProgressRow(QLayout* into)
+{
+    auto* row = new QHBoxLayout;
+    m_playSlider = new QSlider(Qt::Horizontal, this);
+    m_playSlider->setObjectName(QStringLiteral("sliderGcodePlay"));
+    m_playSlider->setRange(0, 1000);
+    m_playLines = new QLabel(QStringLiteral("0/0"), this);
+    m_playLines->setObjectName(QStringLiteral("lblGCodePlayLines"));
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("progressBar_Process"));
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(0);
+    m_progressBar->setTextVisible(false);
+    m_progressValue = new QLabel(QStringLiteral("0%"), this);
+    m_progressValue->setObjectName(QStringLiteral("lblProgressValue"));
+    m_elapsedTime = new QLabel(QStringLiteral("0s"), this);
+    m_elapsedTime->setObjectName(QStringLiteral("lblElaTime"));
+    m_remainingTime = new QLabel(QStringLiteral("0m"), this);
+    m_remainingTime->setObjectName(QStringLiteral("lblEstTime"));
+    row->addWidget(m_playSlider, 2);
+    row->addWidget(m_playLines);
+    row->addWidget(m_progressBar, 1);
+    row->addWidget(m_progressValue);
+    row->addWidget(m_elapsedTime);
+    row->addWidget(m_remainingTime);
+    static_cast<QBoxLayout*>(into)->addLayout(row);
+}
+
+void ControlWidgetDisplayPanel::refreshProgressMapping()
+{
+    if (m_glWidget->getGCodeType() != 0)
+        m_glWidget->setRotaryMoveSpeed(1800.0f);
+    else
+        m_glWidget->setFastMoveSpeed(m_rapidMoveSpeed);
+    m_estimatedSeconds = m_glWidget->GetEstimatedTotalCuttingTime();
+    const std::vector<std::int32_t> lines = m_glWidget->mappingLineAtSecondSnapshot();
+    m_progressTracker.resetFromMapping(std::vector<int>(lines.begin(), lines.end()));
+}
+
+void ControlWidgetDisplayPanel::slotUpdateStatusData(const CNCStatus& status)
+{
+    m_currentState = status.state;
+    m_currentLine = status.currentLine;
+    // While a load runs the worker owns the preview's program.
+    const int total = m_glWidget->isLoading() ? 0 : m_glWidget->getTotalLines();
+    if (status.playing && total > 0) {
+        showJobProgress(status, total);
+    } else {
+        m_jobProgressShown = false;
+        m_progressRunStarted = false;
+    }
+    updateUiState();
+}
+
+void ControlWidgetDisplayPanel::showJobProgress(const CNCStatus& status, int total)
+{
+    m_jobProgressShown = true;
+    if (!m_progressRunStarted) {
+        m_progressTracker.resetRuntime();
+        m_elapsedSeconds = 0.0f;
+        m_lastStatusMs = 0;
+    }
+    m_progressRunStarted = true;
+
+    const qint64 now = m_wallClock ? m_wallClock() : QDateTime::currentMSecsSinceEpoch();
+    const int line = status.currentLine;
+    const float override = static_cast<float>(status.feed.scalePercent);
+    // Time counts only while the machine really cuts.
+    const bool accumulate = status.playing && !status.tool.changePending && status.statusA1 <= 0 &&
+                            status.state != CNCState::Pause && status.state != CNCState::Hold;
+    if (m_lastStatusMs != 0 && accumulate)
+        m_elapsedSeconds += static_cast<float>(now - m_lastStatusMs) / 1000.0f;
+    m_lastStatusMs = now;
+
+    float fraction = 0.0f;
+    int remaining = 0;
+    if (m_progressTracker.isValid()) {
+        m_progressTracker.tick(now, accumulate, line, override);
+        fraction = m_progressTracker.progress();
+        remaining = m_progressTracker.remainingWallClockSeconds(override);
+    } else {
+        qWarning() << "Machining progress fallback: mapping empty, check SetDebugCacheCuttingTime";
+        fraction = static_cast<float>(line) / static_cast<float>(total);
+        const float factor = override > 0.0f ? override / 100.0f : 0.01f;
+        remaining = static_cast<int>(std::floor((1.0f - fraction) * m_estimatedSeconds / factor));
+    }
+    if (line >= total) {
+        fraction = 1.0f;
+        remaining = 0;
+    }
+    const int percent = static_cast<int>(100.0f * fraction + 0.5f);
+    m_progressValue->setText(QStringLiteral("%1%").arg(percent));
+    m_progressBar->setValue(percent);
+    m_playLines->setText(QStringLiteral("%1/%2").arg(line).arg(total));
+    m_gcodeMdi->setCurrentGCodeLine(line);
+    m_elapsedTime->setText(
+        MachiningProgressTracker::formatElapsedWallClockDisplay(m_elapsedSeconds));
+    m_remainingTime->setText(MachiningProgressTracker::formatRemainingTimeDisplay(remaining));
+    if (m_glWidget->displayMode() != GCodeGLWidget::Machining)
+        m_glWidget->setDisplayMode(GCodeGLWidget::Machining);
+    updateProgressUI(fraction);
+    // The first motion line itself is left to the whole drawing: before it
+    // nothing is cut yet.
+    if (m_gcodeMdi->getStartLineNo() < line && line <= total)
+        m_glWidget->setDisplayLines(line);
+}
+
+void ControlWidgetDisplayPanel::resetWidgetStatus()
+{
+    m_progressTracker.resetFromMapping({});
+    m_elapsedSeconds = 0.0f;
+    m_lastStatusMs = 0;
+    m_progressRunStarted = false;
+    m_glWidget->setDisplayMode(GCodeGLWidget::Preview);
+    m_glWidget->updateMachiningProgress(0.0f);
+    m_glWidget->setDisplayLines(0);
+    m_glWidget->showAllPaths();
+    m_playSlider->setValue(0);
+    m_gcodeMdi->setCurrentGCodeLine(0);
+    m_progressBar->setValue(0);
+    m_progressValue->setText(QStringLiteral("0%"));
+    m_elapsedTime->setText(QStringLiteral("0s"));
+    m_remainingTime->setText(QStringLiteral("0m"));
+}
+
+void ControlWidgetDisplayPanel::updateProgressUI(float fraction)
+{
+    if (m_playSlider->isSliderDown())
+        return;
+    const QSignalBlocker quiet(m_playSlider);
+    m_playSlider->setValue(static_cast<int>(fraction * 1000.0f));
+}
+
+void ControlWidgetDisplayPanel::updateUiState()
+{
+    const bool jobPlays = m_currentLine >= 1;
+    if (!m_glWidget->isLoading()) {
+        m_toolButton->setEnabled(!jobPlays && !m_glWidget->getDefinedTools().empty());
+        m_toolPathButton->setEnabled(!jobPlays && !m_glWidget->getDefinedToolPaths().empty());
+    }
+    m_openButton->setEnabled(!jobPlays || m_currentState == CNCState::Idle);
+    const bool commandsAccepted = m_currentState == CNCState::Idle ||
+                                  m_currentState == CNCState::Hold ||
+                                  m_currentState == CNCState::Pause;
+    m_gcodeMdi->setSendCmdEnabled(isConnected() && commandsAccepted);
+}

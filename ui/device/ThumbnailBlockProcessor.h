@@ -1,0 +1,20 @@
+#pragma once
+// Brings the thumbnail block at the end of a G-code job (between
+// ";(thumbnail_image_begin)" and ";(thumbnail_image_end)") into comment lines
+// of at most 100 payload bytes, which machines and the preview read, and
+// rewrites the file in place only when a line needs it. The file is read
+// backwards from its end and forward only inside the block, and a file found
+// normal is not read again while its size and times stay the same.
+
+#include <QString>
+
+class ThumbnailBlockProcessor
+{
+public:
+    ThumbnailBlockProcessor() = delete;
+
+    // True when the file is in that form afterwards, with or without a
+    // block; false when it cannot be read, its block is malformed, it
+    // changed while it was read, or the rewrite failed.
+    static bool ProcessFile(const QString& path);
+};
