@@ -198,6 +198,18 @@ inline bool type(QWidget* root, const QString& key, const QString& text)
     return type(find(root, key), text);
 }
 
+// Clicks into the input and presses Return, as a user sends what a field
+// holds without its button.
+inline bool pressReturn(QWidget* root, const QString& key)
+{
+    QWidget* target = keyTarget(find(root, key));
+    if (!reachable(target))
+        return false;
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->rect().center());
+    QTest::keyClick(target, Qt::Key_Return);
+    return true;
+}
+
 // The view's pixel (top-left origin) where its camera shows `world`.
 inline QPoint viewPixel(MainWidget& view, const glm::vec3& world)
 {

@@ -4,7 +4,8 @@
 // seam); the view draws its toolpaths, a Shift and middle-button drag turns
 // it and the wheel zooms; the toolpath pop-up hides the pocket; the text
 // pages list the job from its first line; a command sent from the console
-// without a machine shows the not-connected line. Only input events reach
+// without a machine (Return in the field, Send waits for a machine) shows
+// the not-connected line. Only input events reach
 // the widgets. The window's picture is saved for a look.
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/WindowFixture.h"
@@ -133,11 +134,12 @@ TEST_F(GcodePreviewWindowRoad, OpenTurnZoomFilterReadAndSend)
     EXPECT_EQ(byhand::find(text, QStringLiteral("label_NumberPage"))->property("text").toString(),
               QStringLiteral("1/%1").arg(text->getPageCount()));
 
-    // The console without a machine.
+    // The console without a machine: Send waits for one, Return still sends.
     ASSERT_TRUE(byhand::click(text, QStringLiteral("pushButton_MDI")));
     ASSERT_TRUE(
         byhand::type(text, QStringLiteral("lineEdit_MDI_EnterCmd"), QStringLiteral("G0 X10")));
-    ASSERT_TRUE(byhand::click(text, QStringLiteral("btnTxtMain_MDI_Send")));
+    EXPECT_FALSE(byhand::find(text, QStringLiteral("btnTxtMain_MDI_Send"))->isEnabled());
+    ASSERT_TRUE(byhand::pressReturn(text, QStringLiteral("lineEdit_MDI_EnterCmd")));
     auto* console = text->findChild<QPlainTextEdit*>(QStringLiteral("plainTextEdit_MDI"));
     ASSERT_TRUE(pumpUntil("the not-connected line", [&] {
         return console->toPlainText().contains(QStringLiteral("Not connected to machine!"));
