@@ -24,9 +24,12 @@
 
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextStream>
+
+#include <algorithm>
 
 #include <string>
 
@@ -164,9 +167,16 @@ TEST_F(DeviceGcodeRoad, LoadSendAndFollowTheRunningMachine)
     // The machine session: the page's controller on the fake machine.
     MachineController* controller = page->machineController();
     ASSERT_NE(controller, nullptr);
+    // The start-up sequence downloads the machine's configuration, during
+    // which the machine refuses commands; the page's own start-up dialog is
+    // not there yet, so the road waits for the sequence's end as that
+    // dialog would.
+    QSignalSpy started(controller, &MachineController::initSequenceFinished);
     ASSERT_TRUE(machine.startTcp());
-    ASSERT_TRUE(controller->open(ConnectionType::WiFi,
-                                 "127.0.0.1:" + std::to_string(machine.port())));
+    ASSERT_TRUE(
+        controller->open(ConnectionType::WiFi, "127.0.0.1:" + std::to_string(machine.port())));
+    ASSERT_TRUE(pumpUntil("the start-up sequence", [&] { return started.count() > 0; }));
+    ASSERT_TRUE(started.front().at(0).toBool()) << started.front().at(1).toString().toStdString();
     QWidget* send = byhand::find(text, QStringLiteral("btnTxtMain_MDI_Send"));
     ASSERT_TRUE(pumpUntil("Send enabled by the idle machine", [&] { return send->isEnabled(); }));
 
@@ -198,16 +208,14 @@ TEST_F(DeviceGcodeRoad, LoadSendAndFollowTheRunningMachine)
     ASSERT_TRUE(
         byhand::type(text, QStringLiteral("lineEdit_MDI_EnterCmd"), QStringLiteral("G0 X10")));
     ASSERT_TRUE(byhand::click(send));
-    ASSERT_TRUE(machine.waitFor([](const FakeMachineCore& core) {
-        for (const std::string& line : core.lines())
-            if (line == "G0 X10")
-                return true;
-        return false;
-    }));
     auto* console = text->findChild<QPlainTextEdit*>(QStringLiteral("plainTextEdit_MDI"));
-    ASSERT_TRUE(pumpUntil("the machine's error on the console", [&] {
-        return consoleLine(console, QStringLiteral("error: 9")).found;
-    }));
+    // The page sends from this thread's event loop, so the wait keeps it turning.
+    ASSERT_TRUE(pumpUntil("the command on the machine", [&] {
+        const std::vector<std::string> received = machine.lines();
+        return std::find(received.begin(), received.end(), "G0 X10") != received.end();
+    })) << console->toPlainText().toStdString();
+    ASSERT_TRUE(pumpUntil("the machine's error on the console",
+                          [&] { return consoleLine(console, QStringLiteral("error: 9")).found; }));
     const ShownLine sent = consoleLine(console, QStringLiteral("] G0 X10"));
     ASSERT_TRUE(sent.found) << console->toPlainText().toStdString();
     EXPECT_EQ(sent.colour, QColor(80, 80, 80)) << "listed as sent";
@@ -222,7 +230,8 @@ TEST_F(DeviceGcodeRoad, LoadSendAndFollowTheRunningMachine)
     const int first = text->getStartLineNo();
     const int total = view->getTotalLines();
     ASSERT_GT(first, 0);
-    machine.withCore([&](FakeMachineCore& core) { core.setReply("?", {status(runningAt(first))}); });
+    machine.withCore(
+        [&](FakeMachineCore& core) { core.setReply("?", {status(runningAt(first))}); });
     ASSERT_TRUE(pumpUntil("the first motion line followed",
                           [&] { return text->getCurrentLine() == first - 1; }));
     EXPECT_EQ(view->displayMode(), GCodeGLWidget::Machining);
