@@ -34,24 +34,17 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
+    // Left the preview with its filter buttons and slider, below it the
+    // job's file and progress; right the text pages and console.
     auto* left = new QVBoxLayout;
     auto* top = new QHBoxLayout;
-    m_openButton = new QPushButton(tr("Open"), this);
-    m_openButton->setObjectName(QStringLiteral("btnOpenGCode"));
-    m_nameLabel = new QLabel(this);
-    m_nameLabel->setObjectName(QStringLiteral("lblGCodeName"));
     m_toolButton = new QPushButton(tr("Tools"), this);
     m_toolButton->setObjectName(QStringLiteral("pushButton_KnifeWorkSetting"));
     m_toolPathButton = new QPushButton(tr("Toolpaths"), this);
     m_toolPathButton->setObjectName(QStringLiteral("pushButton_ToolPathSetting"));
     m_toolButton->setEnabled(false);
     m_toolPathButton->setEnabled(false);
-    m_thumbnailLabel = new QLabel(this);
-    m_thumbnailLabel->setObjectName(QStringLiteral("lblThumbnail"));
-    m_thumbnailLabel->setFixedSize(48, 48);
-    top->addWidget(m_openButton);
-    top->addWidget(m_thumbnailLabel);
-    top->addWidget(m_nameLabel, 1);
+    top->addStretch();
     top->addWidget(m_toolButton);
     top->addWidget(m_toolPathButton);
     left->addLayout(top);
@@ -59,7 +52,7 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(
     m_glWidget->setObjectName(QStringLiteral("gcodeGLWidget"));
     m_glWidget->setMinimumSize(200, 200);
     left->addWidget(m_glWidget, 1);
-    buildProgressRow(left);
+    buildProgressArea(left);
     layout->addLayout(left, 3);
 
     m_gcodeMdi = new DisplayGCodeMDIWdg(this);

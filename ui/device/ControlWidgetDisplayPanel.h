@@ -25,6 +25,7 @@
 class DisplayGCodeMDIWdg;
 class GCodeGLWidget;
 class MachineController;
+class QBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -88,7 +89,7 @@ public slots:
 
 private:
     bool doLoadGCodeOnGL(const QString& path);
-    void buildProgressRow(QLayout* into);
+    void buildProgressArea(QBoxLayout* into);
     void refreshProgressMapping();
     void showJobProgress(const CNCStatus& status, int total);
     void lookUpMaterial();

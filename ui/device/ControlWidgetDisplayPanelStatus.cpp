@@ -9,41 +9,82 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QVBoxLayout>
 
 #include <cmath>
 
-void ControlWidgetDisplayPanel::buildProgressRow(QLayout* into)
+namespace {
+
+QLabel* label(QWidget* parent, const char* name, const QString& text)
 {
-    auto* row = new QHBoxLayout;
+    auto* made = new QLabel(text, parent);
+    made->setObjectName(QLatin1String(name));
+    return made;
+}
+
+} // namespace
+
+void ControlWidgetDisplayPanel::buildProgressArea(QBoxLayout* into)
+{
     m_playSlider = new QSlider(Qt::Horizontal, this);
     m_playSlider->setObjectName(QStringLiteral("sliderGcodePlay"));
     m_playSlider->setRange(0, 1000);
-    m_playLines = new QLabel(QStringLiteral("0/0"), this);
-    m_playLines->setObjectName(QStringLiteral("lblGCodePlayLines"));
-    m_progressBar = new QProgressBar(this);
+    into->addWidget(m_playSlider);
+
+    auto* area = new QWidget(this);
+    area->setObjectName(QStringLiteral("widget_Containers_Strage"));
+    auto* column = new QVBoxLayout(area);
+    auto* head = new QHBoxLayout;
+    head->addWidget(label(area, "label_Processing", tr("Processing progress")));
+    head->addStretch();
+    m_openButton = new QPushButton(tr("Open"), area);
+    m_openButton->setObjectName(QStringLiteral("btnOpenGCode"));
+    head->addWidget(m_openButton);
+    column->addLayout(head);
+
+    auto* body = new QHBoxLayout;
+    m_thumbnailLabel = label(area, "lblThumbnail", QString());
+    m_thumbnailLabel->setFixedSize(96, 96);
+    m_thumbnailLabel->setAlignment(Qt::AlignCenter);
+    body->addWidget(m_thumbnailLabel);
+    auto* facts = new QGridLayout;
+    m_nameLabel = label(area, "lblGCodeName", tr("N/A"));
+    facts->addWidget(m_nameLabel, 0, 0, 1, 4);
+    // The line read-out is kept but not shown, as on the full panel.
+    QLabel* linesCaption = label(area, "label_linenumber", tr("Number of lines:"));
+    m_playLines = label(area, "lblGCodePlayLines", QStringLiteral("0/0"));
+    linesCaption->hide();
+    m_playLines->hide();
+    facts->addWidget(linesCaption, 1, 0);
+    facts->addWidget(m_playLines, 1, 1);
+    facts->addWidget(label(area, "label_progress", tr("Progress\uFF1A")), 2, 0);
+    m_progressValue = label(area, "lblProgressValue", QStringLiteral("0%"));
+    facts->addWidget(m_progressValue, 2, 1, 1, 3);
+    m_progressBar = new QProgressBar(area);
     m_progressBar->setObjectName(QStringLiteral("progressBar_Process"));
     m_progressBar->setRange(0, 100);
     m_progressBar->setValue(0);
     m_progressBar->setTextVisible(false);
-    m_progressValue = new QLabel(QStringLiteral("0%"), this);
-    m_progressValue->setObjectName(QStringLiteral("lblProgressValue"));
-    m_elapsedTime = new QLabel(QStringLiteral("0s"), this);
-    m_elapsedTime->setObjectName(QStringLiteral("lblElaTime"));
-    m_remainingTime = new QLabel(QStringLiteral("0m"), this);
-    m_remainingTime->setObjectName(QStringLiteral("lblEstTime"));
-    row->addWidget(m_playSlider, 2);
-    row->addWidget(m_playLines);
-    row->addWidget(m_progressBar, 1);
-    row->addWidget(m_progressValue);
-    row->addWidget(m_elapsedTime);
-    row->addWidget(m_remainingTime);
-    static_cast<QBoxLayout*>(into)->addLayout(row);
+    m_progressBar->setFixedHeight(8);
+    facts->addWidget(m_progressBar, 3, 0, 1, 4);
+    facts->addWidget(label(area, "label_elatime", tr("Elapsed time:")), 4, 0);
+    m_elapsedTime = label(area, "lblElaTime", QStringLiteral("0h0m0s"));
+    facts->addWidget(m_elapsedTime, 4, 1);
+    facts->addWidget(label(area, "label_esttime", tr("Remaining time:")), 4, 2);
+    m_remainingTime = label(area, "lblEstTime", QStringLiteral("0h0m0s"));
+    facts->addWidget(m_remainingTime, 4, 3);
+    facts->setColumnStretch(1, 1);
+    facts->setColumnStretch(3, 1);
+    body->addLayout(facts, 2);
+    column->addLayout(body);
+    into->addWidget(area);
 }
 
 void ControlWidgetDisplayPanel::refreshProgressMapping()

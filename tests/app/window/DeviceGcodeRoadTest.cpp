@@ -23,6 +23,7 @@
 #include "ui/gcodepreview/KnifeWorkSettingDlg.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -237,7 +238,8 @@ TEST_F(DeviceGcodeRoad, LoadSendAndFollowTheRunningMachine)
     EXPECT_EQ(view->displayMode(), GCodeGLWidget::Machining);
     EXPECT_EQ(view->viewer()->getProgress(), 1.0f) << "nothing cut yet: the whole job shows";
     EXPECT_FALSE(send->isEnabled()) << "no typed commands while the machine runs";
-    EXPECT_EQ(byhand::shownText(byhand::find(panel, QStringLiteral("lblGCodePlayLines"))),
+    // The panel keeps the line read-out without showing it.
+    EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("lblGCodePlayLines"))->text(),
               QStringLiteral("%1/%2").arg(first).arg(total));
 
     // A later line in the pocket: highlighted, and drawn up to it only.
