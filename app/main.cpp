@@ -4,6 +4,7 @@
 #include "widgets/MyMessageBox.h"
 #include "workspace/FourAxisDriver.h"
 #include "workspace/Interaction.h"
+#include "workspace/devpanel/InstallDeveloperPanel.h"
 
 #include <cstdio>
 #include <cstring>
@@ -44,6 +45,8 @@ int main(int argc, char* argv[])
     // The four-axis operation computes through the engine's synchronous job
     // call; the driver knows the engine only as a callable.
     FourAxisDriver::install(path4d::GenerateGCode);
+    // The developer panel, shown only under its switch.
+    installDeveloperPanel();
     // The facade answers the project files' scene and picture from the
     // start; it is made once the application object exists.
     StartupOptions options;

@@ -4,7 +4,7 @@
 #include "render/Application.h"
 #include "render/CustomCubeGizmo.h"
 #include "render/GizmoOverlay.h"
-#include "render/ImGUIHelper.h"
+#include "render/DeveloperPanelHooks.h"
 #include "render/MouseTrackRect.h"
 #include "render/PostPass.h"
 #include "render/PostPassAO.h"
@@ -86,7 +86,9 @@ void loadAntiAliasing(Application& app)
     else
         qCritical().noquote() << "FXAA disabled because its shaders could not be loaded:"
                               << QString::fromStdString(vertex) << QString::fromStdString(fragment);
-    app.developerPanelVisible = false;
+    // The developer switch: only the environment of the program's start
+    // turns the panel on.
+    app.developerPanelVisible = qgetenv("BRENWICK_DEVELOPER_PANEL") == "1";
 }
 
 void addGenerators(Application& app)
@@ -290,7 +292,7 @@ void tearDownWorkspace(Application& app)
     FontUtil::instance = nullptr;
     // The history outlives every workspace: only its commands go.
     CommandManager::instance()->clearHistory();
-    Utility::ImGUIHelper::release();
+    releaseDeveloperPanel();
     ImRender::RenderCommand::Release();
 
     app.dashedLineMaterial.reset();

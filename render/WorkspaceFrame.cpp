@@ -8,7 +8,7 @@
 #include "render/CustomCubeGizmo.h"
 #include "render/DiagnosticWindows.h"
 #include "render/GizmoOverlay.h"
-#include "render/ImGUIHelper.h"
+#include "render/DeveloperPanelHooks.h"
 #include "render/MouseTrackRect.h"
 #include "render/PostPassAO.h"
 #include "render/SelectedOutlineHelper.h"
@@ -275,8 +275,7 @@ void Application::draw(float frameTime)
             drawOcclusionSettingsWindow(*this);
     }
     if (developerPanelVisible && immediateModeFrameOpen()) {
-        Utility::ImGUIHelper::get()->displayUI();
-        Utility::ImGUIHelper::get()->displayStatusBar();
+        runDeveloperPanel();
     }
 
     gl->glEnable(GL_BLEND);

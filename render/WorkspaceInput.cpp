@@ -4,7 +4,7 @@
 #include "render/Application.h"
 #include "render/CustomCubeGizmo.h"
 #include "render/GizmoOverlay.h"
-#include "render/ImGUIHelper.h"
+#include "render/DeveloperPanelHooks.h"
 #include "render/MouseTrackRect.h"
 #include "render/gizmo/GizmoController.h"
 
@@ -108,7 +108,7 @@ void Application::inputMouse(int x, int y, int button, int action)
     mousePosition = glm::vec2(static_cast<float>(x), static_cast<float>(y));
     if (!camera || !scene)
         return;
-    if (developerPanelVisible && Utility::ImGUIHelper::isHover())
+    if (developerPanelVisible && developerPanelHovered())
         return;
     const bool handled = viewCube && viewCube->handleMouse(camera.get(), x, y, button, action);
     camera->mouseButton(button, action, shiftDown, controlDown, altDown);

@@ -32,6 +32,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -220,6 +221,9 @@ public:
     std::thread precalculationThread;
     std::atomic<int> precalculationProgress{0};
     int keyframeStep = 5;
+    // Called on a worker thread after it stored a keyframe, with no lock
+    // held; lets a watcher act at a known point of a run.
+    std::function<void(int key)> keyframeStored;
 
 private:
     struct PrecalculationRun;

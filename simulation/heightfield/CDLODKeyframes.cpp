@@ -293,13 +293,17 @@ void CDLOD::keyframeWorker(PrecalculationRun& run, bool rotary)
             pz = z;
         }
 
-        std::lock_guard<std::mutex> lock(precalculationMutex);
-        if (!precalculating)
-            return; // a stopped run keeps nothing it finished after the stop
-        Keyframe& stored = keyframes[key];
-        stored.heightMap = std::move(map);
-        stored.pathIndex = end;
-        stored.ready = true;
+        {
+            std::lock_guard<std::mutex> lock(precalculationMutex);
+            if (!precalculating)
+                return; // a stopped run keeps nothing it finished after the stop
+            Keyframe& stored = keyframes[key];
+            stored.heightMap = std::move(map);
+            stored.pathIndex = end;
+            stored.ready = true;
+        }
         ++run.completed;
+        if (keyframeStored)
+            keyframeStored(key);
     }
 }

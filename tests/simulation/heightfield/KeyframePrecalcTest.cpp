@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <vector>
@@ -150,21 +151,25 @@ TEST(KeyframePrecalc, StopKeepsTheEarlierKeys)
     KeyframeSimulation sim(200, 100);
     sim.cdlod.tools = {flatCutter(10)};
     sim.cdlod.setPreviewPath(longPath());
+    sim.cdlod.setPrecalculationWorkers(4);
+    // The stop comes from inside the run, once two keyframes are stored.
+    std::atomic<int> stored{0};
+    sim.cdlod.keyframeStored = [&](int) {
+        if (++stored == 2)
+            sim.cdlod.stopPrecalculation();
+    };
     sim.cdlod.startPrecalculation();
-    ASSERT_TRUE(testwait::pollUntil("two keyframes", [&] { return sim.readyKeys() >= 2; }));
-    sim.cdlod.stopPrecalculation();
+    ASSERT_TRUE(testwait::pollUntil(
+        "the run's stop", [&] { return stored >= 2 && !sim.cdlod.precalculationRunning(); }));
     EXPECT_FALSE(sim.cdlod.precalculating.load());
-    ASSERT_TRUE(
-        testwait::pollUntil("the run's end", [&] { return !sim.cdlod.precalculationRunning(); }));
     const int kept = sim.readyKeys();
     EXPECT_GE(kept, 2);
-    EXPECT_LT(kept, 21);
+    EXPECT_LE(kept, 5); // the two, and at most one more from each other worker
     EXPECT_LT(sim.cdlod.getPrecalculationProgress(), 100);
     EXPECT_EQ(sim.cdlod.finishedPrecalculationRuns(), 0);
     // The stopped keys are still there for a seek.
     std::lock_guard<std::mutex> lock(sim.cdlod.precalculationMutex);
     EXPECT_EQ(sim.cdlod.keyframes.count(0), 1u);
-    EXPECT_EQ(sim.cdlod.keyframes.count(5), 1u);
 }
 
 TEST(KeyframePrecalc, TwoQuickStartsLeaveOneRun)

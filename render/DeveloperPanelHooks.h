@@ -1,0 +1,30 @@
+#pragma once
+// The developer panel as the workspace sees it: a record of callables that
+// the panel's library (above the workspace) fills at program start, and
+// tests fill themselves. An empty entry does nothing (isHover answers
+// false), so a workspace without a panel runs as before.
+//
+// The frame calls runDeveloperPanel inside the view's ImGui frame while the
+// developer switch is on; mouse events ask isHover first; the workspace's
+// teardown calls release.
+
+#include <functional>
+
+struct DeveloperPanelHooks
+{
+    std::function<void()> display;
+    std::function<void()> statusBar;
+    std::function<void()> postProcess;
+    std::function<bool()> isHover;
+    std::function<void()> release;
+};
+
+// The process's record (main thread only).
+DeveloperPanelHooks& developerPanelHooks();
+
+// One frame of the panel: display, status bar, then the queued actions. An
+// exception from an item or an action is logged and the ImGui window stack
+// is closed again, so the next frame starts balanced.
+void runDeveloperPanel();
+bool developerPanelHovered();
+void releaseDeveloperPanel();

@@ -1,0 +1,25 @@
+#pragma once
+// A menu of the developer panel as data: its items with their labels,
+// shortcut texts (drawn only; the panel binds no keys), how they act and
+// what they do. A queued item's action runs after the frame's panel; an
+// inline one runs inside the frame; an item without action only closes the
+// menu.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct DevMenuItem
+{
+    enum class Kind { Queued, Inline, None };
+    std::string label;
+    std::string shortcut;
+    Kind kind = Kind::None;
+    std::function<void()> action;
+};
+
+struct DevMenu
+{
+    std::string label;
+    std::vector<DevMenuItem> items;
+};

@@ -1,0 +1,161 @@
+#include "workspace/devpanel/ImGUIHelper.h"
+
+#include "workspace/devpanel/CameraAxisMenus.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr ImGuiWindowFlags kBarFlags =
+    ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+    ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+    ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
+    ImGuiWindowFlags_NoBringToFrontOnFocus;
+
+// The four-axis window's open flag; the window itself is not drawn yet.
+bool toolpath4dWindowOpen = false;
+
+DevMenu emptyMenu(const char* label)
+{
+    return {label, {}};
+}
+
+} // namespace
+
+namespace Utility {
+
+ImGUIHelper* ImGUIHelper::instance = nullptr;
+
+ImGUIHelper::ImGUIHelper()
+    : menus{emptyMenu("File"),
+            emptyMenu("Debug"),
+            emptyMenu("Geometry"),
+            emptyMenu("Scene"),
+            cameraMenu(),
+            axisMenu(),
+            emptyMenu("Image"),
+            emptyMenu("LeftMouse"),
+            emptyMenu("Contour"),
+            emptyMenu("Clipper"),
+            emptyMenu("VoxelSimulation"),
+            emptyMenu("GCODEController"),
+            {"Toolpath4D", {{"Open Toolpath4D Window", "", DevMenuItem::Kind::Inline, [] {
+                                 toolpath4dWindowOpen = true;
+                             }}}}}
+{
+}
+
+ImGUIHelper* ImGUIHelper::get()
+{
+    if (!instance)
+        instance = new ImGUIHelper();
+    return instance;
+}
+
+void ImGUIHelper::release()
+{
+    if (!instance)
+        return;
+    // Unrun, last first.
+    while (!instance->pendingActions.empty())
+        instance->pendingActions.pop_back();
+    instance->pendingActions.shrink_to_fit();
+    delete instance;
+    instance = nullptr;
+}
+
+bool ImGUIHelper::isHover()
+{
+    return ImGui::GetCurrentContext() && ImGui::IsAnyItemHovered();
+}
+
+void ImGUIHelper::noteItem(const std::string& label)
+{
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    building[label] = {min.x, min.y, max.x, max.y};
+}
+
+void ImGUIHelper::buildMenu(const DevMenu& menu)
+{
+    const bool open = ImGui::BeginMenu(menu.label.c_str(), true);
+    noteItem(menu.label);
+    if (!open)
+        return;
+    for (const DevMenuItem& item : menu.items) {
+        const bool clicked =
+            ImGui::MenuItem(item.label.c_str(),
+                            item.shortcut.empty() ? nullptr : item.shortcut.c_str(), false, true);
+        noteItem(item.label);
+        if (!clicked || !item.action)
+            continue;
+        if (item.kind == DevMenuItem::Kind::Queued)
+            pendingActions.push_back(item.action);
+        else if (item.kind == DevMenuItem::Kind::Inline)
+            item.action();
+    }
+    ImGui::EndMenu();
+}
+
+void ImGUIHelper::displayUI()
+{
+    building.clear();
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x, 0.0f), 0, ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(ImVec2(std::max(viewport->Size.x, 50.0f), ImGui::GetFrameHeight()), 0);
+    // The bar's rectangles become readable once the bar is complete, also
+    // when an inline item throws out of it.
+    struct Publish
+    {
+        ImGUIHelper& panel;
+        ~Publish() { panel.lastFrame.swap(panel.building); }
+    } publish{*this};
+    if (ImGui::Begin("StatusBar", nullptr, kBarFlags | ImGuiWindowFlags_MenuBar) &&
+        ImGui::BeginMenuBar()) {
+        for (const DevMenu& menu : menus)
+            buildMenu(menu);
+        ImGui::EndMenuBar();
+    }
+    ImGui::End();
+    // The four-axis and tri-dexel windows come here; neither is drawn yet.
+}
+
+void ImGUIHelper::displayStatusBar()
+{
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(ImVec2(150.0f, viewport->Size.y - 100.0f), 0, ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(ImVec2(std::max(viewport->Size.x, 50.0f), 0.0f), 0);
+    ImGui::Begin("BottomStatusBar", nullptr, kBarFlags);
+    ImGui::End();
+}
+
+void ImGUIHelper::postProcess()
+{
+    // Actions queued by these actions wait for the next call.
+    std::vector<std::function<void()>> run;
+    run.swap(pendingActions);
+    struct DestroyLastFirst
+    {
+        std::vector<std::function<void()>>& actions;
+        ~DestroyLastFirst()
+        {
+            while (!actions.empty())
+                actions.pop_back();
+        }
+    } destroy{run};
+    for (const std::function<void()>& action : run)
+        action();
+}
+
+bool ImGUIHelper::labelRect(const std::string& label, LabelRect& rect) const
+{
+    const auto found = lastFrame.find(label);
+    if (found == lastFrame.end())
+        return false;
+    rect = found->second;
+    return true;
+}
+
+} // namespace Utility

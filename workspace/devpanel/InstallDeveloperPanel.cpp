@@ -1,0 +1,15 @@
+#include "workspace/devpanel/InstallDeveloperPanel.h"
+
+#include "render/DeveloperPanelHooks.h"
+#include "workspace/devpanel/ImGUIHelper.h"
+
+void installDeveloperPanel()
+{
+    using Utility::ImGUIHelper;
+    DeveloperPanelHooks& hooks = developerPanelHooks();
+    hooks.display = [] { ImGUIHelper::get()->displayUI(); };
+    hooks.statusBar = [] { ImGUIHelper::get()->displayStatusBar(); };
+    hooks.postProcess = [] { ImGUIHelper::get()->postProcess(); };
+    hooks.isHover = [] { return ImGUIHelper::isHover(); };
+    hooks.release = [] { ImGUIHelper::release(); };
+}
