@@ -3,8 +3,8 @@
 
 #include "render/Application.h"
 #include "render/CustomCubeGizmo.h"
-#include "render/GizmoOverlay.h"
 #include "render/DeveloperPanelHooks.h"
+#include "render/GizmoOverlay.h"
 #include "render/MouseTrackRect.h"
 #include "render/PostPass.h"
 #include "render/PostPassAO.h"

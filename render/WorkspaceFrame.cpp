@@ -6,9 +6,9 @@
 // context.
 #include "render/Application.h"
 #include "render/CustomCubeGizmo.h"
+#include "render/DeveloperPanelHooks.h"
 #include "render/DiagnosticWindows.h"
 #include "render/GizmoOverlay.h"
-#include "render/DeveloperPanelHooks.h"
 #include "render/MouseTrackRect.h"
 #include "render/PostPassAO.h"
 #include "render/SelectedOutlineHelper.h"

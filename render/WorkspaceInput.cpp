@@ -3,8 +3,8 @@
 // click left pending for the next frame.
 #include "render/Application.h"
 #include "render/CustomCubeGizmo.h"
-#include "render/GizmoOverlay.h"
 #include "render/DeveloperPanelHooks.h"
+#include "render/GizmoOverlay.h"
 #include "render/MouseTrackRect.h"
 #include "render/gizmo/GizmoController.h"
 
