@@ -60,6 +60,8 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(
     layout->addWidget(m_gcodeMdi, 2);
 
     QMetaObject::connectSlotsByName(this);
+    connect(m_glWidget, &GCodeGLWidget::sigPreviewProgressChanged, this,
+            &ControlWidgetDisplayPanel::updateProgressUI);
     connect(m_glWidget, &GCodeGLWidget::glReady, this, [this] {
         if (m_pendingGCodePath.isEmpty())
             return;

@@ -86,6 +86,11 @@ public slots:
     void sltSelectionChanged(QVector<int> ids, KnifeWorkSettingDlg::DisplayMode mode);
     // Moves the preview slider unless the user holds it.
     void updateProgressUI(float fraction);
+    // Dragging the slider shows the job up to its place; a playing preview
+    // pauses for the drag.
+    void on_sliderGcodePlay_sliderPressed();
+    void on_sliderGcodePlay_valueChanged(int value);
+    void on_sliderGcodePlay_sliderReleased();
 
 private:
     bool doLoadGCodeOnGL(const QString& path);
@@ -129,5 +134,6 @@ private:
     qint64 m_lastStatusMs = 0;
     bool m_progressRunStarted = false;
     bool m_jobProgressShown = false;
+    bool m_wasPlayingBeforeDrag = false;
     std::function<qint64()> m_wallClock;
 };

@@ -192,6 +192,31 @@ void ControlWidgetDisplayPanel::updateProgressUI(float fraction)
     m_playSlider->setValue(static_cast<int>(fraction * 1000.0f));
 }
 
+void ControlWidgetDisplayPanel::on_sliderGcodePlay_sliderPressed()
+{
+    qDebug() << "Slider pressed, dragging started" << m_glWidget->isPlaying();
+    m_wasPlayingBeforeDrag = m_glWidget->isPlaying();
+    if (m_wasPlayingBeforeDrag)
+        m_glWidget->playPreview(false);
+}
+
+void ControlWidgetDisplayPanel::on_sliderGcodePlay_valueChanged(int value)
+{
+    qDebug() << "on_sliderGcodePlay_valueChanged"
+             << "start" << value;
+    if (!m_playSlider->isSliderDown())
+        return;
+    m_glWidget->setDisplayProgress(static_cast<float>(value) / 1000.0f);
+    m_glWidget->update();
+}
+
+void ControlWidgetDisplayPanel::on_sliderGcodePlay_sliderReleased()
+{
+    qDebug() << "Slider released, dragging ended" << m_wasPlayingBeforeDrag;
+    if (m_wasPlayingBeforeDrag)
+        m_glWidget->playPreview(true);
+}
+
 void ControlWidgetDisplayPanel::updateUiState()
 {
     const bool jobPlays = m_currentLine >= 1;

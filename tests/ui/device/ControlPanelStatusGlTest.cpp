@@ -1,7 +1,7 @@
 // The control panel with a loaded job in a real context, fed the machine's
 // status records: the progress read-outs, the text pages' highlight and the
 // preview's drawn part while a job plays, the elapsed time counted only
-// while the machine cuts, the reset, Send's state, the material looked up
+// while the machine cuts, the reset, the slider dragged, Send's state, the material looked up
 // from the header, and a malformed thumbnail block refused at the open
 // button.
 #include "library/MaterialDataCtrl.h"
@@ -170,6 +170,33 @@ TEST_F(ControlPanelStatus, NoJobProgressWithoutAPlayingRecordOrAProgram)
     panel.slotUpdateStatusData(twoValues);
     EXPECT_EQ(panel.glWidget()->displayMode(), GCodeGLWidget::Preview);
     EXPECT_EQ(text("lblProgressValue"), QStringLiteral("0%"));
+}
+
+TEST_F(ControlPanelStatus, DraggingTheSliderShowsTheJobUpToItsPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(load());
+    GCodeGLWidget* view = panel.glWidget();
+    auto* slider = panel.findChild<QSlider*>(QStringLiteral("sliderGcodePlay"));
+    const auto drag = [&](int to) {
+        slider->setSliderDown(true);
+        slider->setValue(to);
+    };
+
+    for (const bool playing : {false, true}) {
+        view->playPreview(playing);
+        drag(250);
+        EXPECT_FALSE(view->isPlaying()) << playing << ": paused for the drag";
+        EXPECT_EQ(view->viewer()->getProgress(), 0.25f) << playing;
+        // Progress reports while the user holds the slider do not move it.
+        panel.updateProgressUI(0.9f);
+        EXPECT_EQ(slider->value(), 250) << playing;
+        slider->setSliderDown(false);
+        EXPECT_EQ(view->isPlaying(), playing) << "resumed only if it played before";
+        view->playPreview(false);
+    }
+    panel.updateProgressUI(0.9f);
+    EXPECT_EQ(slider->value(), 900) << "released, it follows again";
+    EXPECT_EQ(view->viewer()->getProgress(), 0.25f) << "moving it by a report shows nothing new";
 }
 
 TEST_F(ControlPanelStatus, SendNeedsAConnectedMachineThatTakesCommands)
