@@ -2,6 +2,7 @@
 // preparation of the face-based kinds, the state, card and saved defaults
 // after computing, and the failures that must not pass as success.
 
+#include "tests/recommend/strategies/StrategyLibrary.h"
 #include "tests/ui/design/MachiningPageFixture.h"
 
 #include "model/Chamfer3DPath.h"
@@ -551,6 +552,14 @@ TEST_F(MachiningPageTest, ApplyOperationChecksTheSchemePageBeforeGenerating)
     // A finishing card on the outline: its objects resolve in the scene,
     // and no rough pocket item covers them.
     Mesh* outline = work->rectangle(0, 0, 10, 10);
+    // The 3D cards keep only cutter ids the library knows.
+    CutterLibraryStore::instance();
+    CutterLibraryStore::tool_list.setTool_list(
+        {strategytest::group("g", "G", "", {strategytest::cutter("cutter", 1, 6, 6)})});
+    struct LibraryReset
+    {
+        ~LibraryReset() { CutterLibraryStore::tool_list.setTool_list({}); }
+    } libraryReset;
     auto finishing = [&](const QString& cutter) {
         Pocket3DSchemeItemInfo record;
         record.nSelectObjCount = 1;

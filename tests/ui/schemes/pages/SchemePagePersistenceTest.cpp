@@ -1,6 +1,7 @@
 // The cards of a scheme page kept in the open project's scheme lists and
 // rebuilt from them, and the relief pages' tools from the recommender.
 
+#include "tests/recommend/strategies/StrategyLibrary.h"
 #include "tests/ui/schemes/pages/SchemePageFixture.h"
 
 #include "recommend/Graph2DRecommendParams.h"
@@ -94,6 +95,11 @@ TEST_F(SchemePagePersistence, ARoundTripKeepsTheRecordsInOrderNumberedFromOne)
 
 TEST_F(SchemePagePersistence, ExtraRoughRecordsAreDroppedWithOneWarning)
 {
+    // The cards keep only cutter ids the library knows.
+    strategytest::ArrangedLibrary library;
+    library.official({strategytest::group(
+        "g", "G", "",
+        {strategytest::cutter("first", 1, 6, 6), strategytest::cutter("extra", 1, 4, 6)})});
     Pocket3DSchemeItemInfo rough;
     rough.cutterID = "first";
     Pocket3DSchemeItemInfo extra = rough;
