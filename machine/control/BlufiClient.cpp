@@ -1,7 +1,5 @@
 #include "machine/control/BlufiClient.h"
 
-#include <QMutexLocker>
-
 namespace {
 
 BlufiClient::Factory& factorySlot()
@@ -21,9 +19,20 @@ BlufiClient::Factory BlufiClient::setFactory(Factory factory)
 
 BlufiClient* BlufiClient::create()
 {
-    if (factorySlot())
-        return factorySlot()();
-    return new BlufiClient;
+    BlufiClient* client = factorySlot() ? factorySlot()() : new BlufiClient;
+    // Publishes the finished object to the thread it is moved to next.
+    {
+        std::lock_guard<std::mutex> lock(client->mutex);
+    }
+    return client;
+}
+
+bool BlufiClient::event(QEvent* event)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+    }
+    return QObject::event(event);
 }
 
 void BlufiClient::registerMetaTypes()
@@ -41,31 +50,31 @@ BlufiClient::~BlufiClient() = default;
 
 void BlufiClient::abort()
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     aborted = true;
 }
 
 bool BlufiClient::isAborted() const
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     return aborted;
 }
 
 void BlufiClient::clearAborted()
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     aborted = false;
 }
 
 QVariantMap BlufiClient::getWifiState() const
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     return wifiState;
 }
 
 void BlufiClient::setWifiState(const QVariantMap& state)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     wifiState = state;
 }
 

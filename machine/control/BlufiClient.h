@@ -12,13 +12,13 @@
 
 #include <QList>
 #include <QMetaType>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 // One network of the device's Wi-Fi list.
 struct BlufiWifiItem
@@ -71,12 +71,17 @@ signals:
     void wifiConnectionResult(uint8_t result);
 
 protected:
+    // Every event the client's thread delivers passes the state lock first,
+    // so what the creating thread wrote before handing the client over is
+    // seen there in order (the hand-over itself runs under the toolkit's
+    // own locks, which thread checkers cannot follow).
+    bool event(QEvent* event) override;
     void setWifiState(const QVariantMap& state);
     bool isAborted() const;
     void clearAborted();
 
 private:
-    mutable QMutex mutex;
+    mutable std::mutex mutex;
     QVariantMap wifiState;
     bool aborted = false;
     bool secured = false;

@@ -99,7 +99,7 @@ TEST_F(BlufiToolWindow, WifiListIsSortedStrongestFirstAndTheFirstSelected)
     click("btnConfig");
     ASSERT_TRUE(testwait::pumpUntil("credentials sent", [this] { return script->posts == 1; }));
     {
-        QMutexLocker lock(&script->mutex);
+        std::lock_guard<std::mutex> lock(script->mutex);
         EXPECT_EQ(script->postedSsid, QStringLiteral("Near"));
         EXPECT_EQ(script->postedPassword, QStringLiteral("hunter22"));
     }

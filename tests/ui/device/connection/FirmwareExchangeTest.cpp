@@ -478,3 +478,29 @@ TEST_F(FirmwareExchangeDownload, UnknownTotalKeepsTheProgressBusy)
     EXPECT_EQ(progress->maximum(), 0);
     EXPECT_TRUE(page->isDownloading());
 }
+
+TEST(FirmwareExchange, LocalFileMd5ReadsInChunksAndAMissingFileThrows)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("image.bin"));
+    QByteArray content(2 * 1048576 + 123, '\0');
+    for (int i = 0; i < content.size(); ++i)
+        content[i] = char(i * 7);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    EXPECT_EQ(ControlFirmwareUpdate::generateLoclaFileMD5(path),
+              ControlFirmwareUpdate::generateByteArrayMD5(content));
+    EXPECT_EQ(ControlFirmwareUpdate::generateByteArrayMD5("abc"),
+              QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    const QString missing = dir.filePath(QStringLiteral("none.bin"));
+    try {
+        ControlFirmwareUpdate::generateLoclaFileMD5(missing);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  QStringLiteral("无法打开文件计算MD5: ") + missing);
+    }
+}

@@ -6,13 +6,12 @@
 
 #include "machine/control/BlufiClient.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QThread>
 #include <QVector>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 struct BlufiScript
 {
@@ -24,6 +23,7 @@ struct BlufiScript
     bool disconnectReports = true; // disconnectDevice reports disconnected
     // "staConn" set by the post (index 0) and each status request after;
     // -1 leaves the report as it was, past the end repeats the last.
+    // Under `mutex`: the test changes it between dialogs.
     QVector<int> staConn;
     QList<QPair<QString, QString>> devices; // found by startBleScan: name, address
 
@@ -36,7 +36,7 @@ struct BlufiScript
     std::atomic<int> bleScans{0};
     std::atomic<bool> abortedSeen{false};
     std::atomic<QThread*> disconnectThread{nullptr};
-    QMutex mutex;
+    std::mutex mutex;
     QString postedSsid;
     QString postedPassword;
 };
@@ -88,7 +88,7 @@ public:
     void postStaWifiInfo(QString ssid, QString pwd) override
     {
         {
-            QMutexLocker lock(&script->mutex);
+            std::lock_guard<std::mutex> lock(script->mutex);
             script->postedSsid = ssid;
             script->postedPassword = pwd;
         }
@@ -110,9 +110,14 @@ public:
 private:
     void report(int index)
     {
-        if (script->staConn.isEmpty())
+        QVector<int> values;
+        {
+            std::lock_guard<std::mutex> lock(script->mutex);
+            values = script->staConn;
+        }
+        if (values.isEmpty())
             return;
-        const int value = script->staConn.value(std::min(index, script->staConn.size() - 1));
+        const int value = values.value(std::min(index, values.size() - 1));
         if (value >= 0)
             setWifiState({{QStringLiteral("staConn"), value}});
     }

@@ -16,6 +16,7 @@
 #include "ui/device/connection/UnclosableProgressDialog.h"
 #include "widgets/MyMessageBox.h"
 
+#include <QAction>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -334,14 +335,17 @@ TEST_F(WifiSetupDialogBlufi, PollTable)
         SCOPED_TRACE(c.name);
         delete dialog.data();
         modal.boxes.clear();
-        script->staConn = c.staConn;
+        {
+            std::lock_guard<std::mutex> lock(script->mutex);
+            script->staConn = c.staConn;
+        }
         script->connects = 0;
         script->posts = 0;
         script->statusChecks = 0;
         script->disconnects = 0;
         join();
         {
-            QMutexLocker lock(&script->mutex);
+            std::lock_guard<std::mutex> lock(script->mutex);
             EXPECT_EQ(script->postedSsid, QStringLiteral("Home"));
             EXPECT_EQ(script->postedPassword, QStringLiteral("pw"));
         }
@@ -464,16 +468,87 @@ TEST_F(WifiSetupDialogBlufi, DestructionWaitsForDisconnectOnTheBluetoothThread)
 TEST(WifiSetupDialogLeastClient, ConnectFindsNoCachedDeviceAndReportsDisconnected)
 {
     BleWorker::instance()->ensureStarted();
-    auto* client = new BlufiClient;
+    BlufiClient* client = BlufiClient::create();
     client->moveToThread(BleWorker::instance()->thread());
-    QSignalSpy down(client, &BlufiClient::disconnected);
-    QSignalSpy lines(client, &BlufiClient::logMessage);
+    // The reports arrive queued on this thread, as the dialogs receive them.
+    QObject receiver;
+    int downs = 0;
+    QStringList lines;
+    QObject::connect(client, &BlufiClient::disconnected, &receiver, [&] { ++downs; });
+    QObject::connect(client, &BlufiClient::logMessage, &receiver,
+                     [&](const QString& line) { lines << line; });
     QMetaObject::invokeMethod(client, "connectToDevice", Qt::QueuedConnection,
                               Q_ARG(QString, QStringLiteral("AA:BB")));
-    ASSERT_TRUE(testwait::pumpUntil("disconnected", [&] { return down.count() == 1; }));
-    ASSERT_GE(lines.count(), 1);
-    EXPECT_EQ(lines.at(0).at(0).toString(),
-              QStringLiteral("Error: Device address not found in scan cache!"));
+    ASSERT_TRUE(testwait::pumpUntil("disconnected", [&] { return downs == 1; }));
+    ASSERT_GE(lines.size(), 1);
+    EXPECT_EQ(lines.at(0), QStringLiteral("Error: Device address not found in scan cache!"));
     EXPECT_TRUE(client->getWifiState().isEmpty());
     client->deleteLater();
+}
+
+TEST_F(WifiSetupDialogBlufi, WatchdogMessageTable)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(BlufiScript&)> silence;
+        int state;
+        int watchdogMs;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no link", [](BlufiScript& s) { s.linkComes = false; }, 1,
+         ControlWiFiConfig::kConnectWatchdogMs, "Bluetooth connection timeout."},
+        {"no security answer", [](BlufiScript& s) { s.security = -1; }, 2,
+         ControlWiFiConfig::kSecurityWatchdogMs, "Security negotiation timeout."},
+        {"no network list", [](BlufiScript& s) { s.listComes = false; }, 3,
+         ControlWiFiConfig::kScanWatchdogMs, "Scanning Wi-Fi timeout."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete dialog.data();
+        script->linkComes = true;
+        script->security = 1;
+        script->listComes = true;
+        script->connects = 0;
+        c.silence(*script);
+        start();
+        ASSERT_TRUE(testwait::pumpUntil("the silent step",
+                                        [&] { return dialog->blufiState() == c.state; }));
+        clock->advance(c.watchdogMs - 1);
+        EXPECT_EQ(dialog->timeoutBox(), nullptr);
+        clock->advance(1);
+        ASSERT_NE(dialog->timeoutBox(), nullptr);
+        EXPECT_TRUE(dialog->timeoutBox()->text().startsWith(QString::fromLatin1(c.message)));
+        EXPECT_EQ(dialog->timeoutBox()->windowTitle(), QStringLiteral("Timeout"));
+        EXPECT_FALSE(child<QStackedWidget>(dialog, "stackedWidget")->isEnabled());
+        EXPECT_EQ(child<QLabel>(dialog, "label_progress")->text(),
+                  QStringLiteral("Operation Failed"));
+        EXPECT_TRUE(log.contains(QStringLiteral("Timeout occurred at state: %1").arg(c.state)));
+    }
+}
+
+TEST_F(WifiSetupDialogBlufi, RefreshAsksForANewListWithoutAWatchdog)
+{
+    reachList();
+    click(dialog, "btnRefresh");
+    ASSERT_TRUE(testwait::pumpUntil("second scan", [this] { return script->scans == 2; }));
+    EXPECT_EQ(dialog->blufiState(), 0);
+    clock->advance(ControlWiFiConfig::kScanWatchdogMs);
+    EXPECT_EQ(dialog->timeoutBox(), nullptr);
+    ASSERT_TRUE(testwait::pumpUntil("list shown again", [this] {
+        return child<QListWidget>(dialog, "listWidget")->count() == 2;
+    }));
+}
+
+TEST_F(WifiSetupDialogLink, PasswordVisibilityActionTogglesTheEcho)
+{
+    auto* edit = child<QLineEdit>(dialog, "lineEdit");
+    auto* action = edit->findChild<QAction*>(QStringLiteral("actionPasswordVisibility"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    action->trigger();
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Normal);
+    action->trigger();
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
 }
