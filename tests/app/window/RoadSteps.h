@@ -18,6 +18,7 @@
 
 #include <QAbstractItemView>
 #include <QByteArray>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QString>
@@ -147,6 +148,25 @@ inline testing::AssertionResult addAndPickDrawing(const DesignPage& design, Mesh
     if (!byhand::clickView(*design.view, edge))
         return testing::AssertionFailure() << "the drawing's edge cannot be clicked in the view";
     return pumpUntil("the drawing picked", [&] { return !scene.selectedMeshes.empty(); });
+}
+
+// Chooses `text` on a combo box as a user does: a click opens its list, the
+// arrow keys walk to the entry, Return takes it.
+inline testing::AssertionResult chooseOnBox(QComboBox* box, const QString& text)
+{
+    if (!byhand::scrollTo(box) || !byhand::click(box))
+        return testing::AssertionFailure() << "the box cannot be clicked";
+    QAbstractItemView* list = box->view();
+    if (auto open = testwait::pumpUntil("the box's list", [&] { return list->isVisible(); }); !open)
+        return open;
+    const int wanted = box->findText(text);
+    if (wanted < 0)
+        return testing::AssertionFailure() << "no entry " << text.toStdString();
+    for (int step = 0; step < box->count() && list->currentIndex().row() != wanted; ++step)
+        QTest::keyClick(list, list->currentIndex().row() < wanted ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+    return testwait::pumpUntil("the entry " + text.toStdString() + " chosen",
+                               [&] { return !list->isVisible() && box->currentText() == text; });
 }
 
 // A left click in the middle of a row's first cell, as a user picks it.

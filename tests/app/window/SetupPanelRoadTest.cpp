@@ -82,25 +82,6 @@ QString writeBoxStl(const QString& path)
     return path;
 }
 
-// Chooses `text` on a combo box as a user does: a click opens its list, the
-// arrow keys walk to the entry, Return takes it.
-testing::AssertionResult chooseOnBox(QComboBox* box, const QString& text)
-{
-    if (!byhand::scrollTo(box) || !byhand::click(box))
-        return testing::AssertionFailure() << "the box cannot be clicked";
-    QAbstractItemView* list = box->view();
-    if (auto open = pumpUntil("the box's list", [&] { return list->isVisible(); }); !open)
-        return open;
-    const int wanted = box->findText(text);
-    if (wanted < 0)
-        return testing::AssertionFailure() << "no entry " << text.toStdString();
-    for (int step = 0; step < box->count() && list->currentIndex().row() != wanted; ++step)
-        QTest::keyClick(list, list->currentIndex().row() < wanted ? Qt::Key_Down : Qt::Key_Up);
-    QTest::keyClick(list, Qt::Key_Return);
-    return pumpUntil("the entry " + text.toStdString() + " chosen",
-                     [&] { return !list->isVisible() && box->currentText() == text; });
-}
-
 int graphicsCount(const Coordinates* system)
 {
     return system ? system->getGraphics().size() : 0;
@@ -160,9 +141,11 @@ TEST_F(SetupPanelRoad, TheStockComesFromItsSizeEntryAndTheLayersAreReordered)
     QWidget* panel = roadsteps::shownNamed(page, QStringLiteral("wgtCusProjectInfo"));
     ASSERT_NE(panel, nullptr);
     ProjectManager::getInstance().setIsProjectChanged(false);
-    ASSERT_TRUE(chooseOnBox(panel->findChild<QComboBox*>("cmbMaterial"), "Metal"));
-    ASSERT_TRUE(chooseOnBox(panel->findChild<QComboBox*>("cmbMaterial_2"), "Aluminium 5083"));
-    ASSERT_TRUE(chooseOnBox(panel->findChild<QComboBox*>("cmbMaterial_3"), "150 x 100 x 8 mm"));
+    ASSERT_TRUE(roadsteps::chooseOnBox(panel->findChild<QComboBox*>("cmbMaterial"), "Metal"));
+    ASSERT_TRUE(
+        roadsteps::chooseOnBox(panel->findChild<QComboBox*>("cmbMaterial_2"), "Aluminium 5083"));
+    ASSERT_TRUE(
+        roadsteps::chooseOnBox(panel->findChild<QComboBox*>("cmbMaterial_3"), "150 x 100 x 8 mm"));
     const StockInfo& stock = project().stStockInfo;
     EXPECT_EQ(stock.materialobj.materialSubcategoryName, "Aluminium 5083");
     EXPECT_EQ(stock.StockShape, Square);

@@ -1,0 +1,386 @@
+// The 2D vector scheme's cards by hand in the program's window, with the
+// seeded library database and the program's own rule sets: a new 2D
+// vector project, a DXF plate with a slot and two holes opened through the
+// menu's Add, the stock material chosen on the setup page; on the pocket,
+// drill and contour pages (reached by Next) one card each, its objects
+// chosen with its choose button, clicks on the outlines in the view and the
+// selection card's confirm. The cards hold the detectors' measures and
+// recommended library cutters; Ctrl+S saves their records, and the project
+// opened again with Ctrl+O shows the same cards and cutters. Only input
+// events reach the widgets; boxes and file dialogs are answered by the
+// modal seam and every box is recorded. The window is grabbed with the
+// contour card filled in.
+#include "app/window/ApplicationStyle.h"
+#include "library/LibraryProvisioning.h"
+#include "model/Coordinates.h"
+#include "model/Graphics.h"
+#include "project/ProjectManager.h"
+#include "render/Application.h"
+#include "render/core/Geometry.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+#include "tests/app/window/ByHand.h"
+#include "tests/app/window/RoadSteps.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/library/LibraryDbFixture.h"
+#include "tests/support/FacadeReset.h"
+#include "tests/support/WaitFor.h"
+#include "ui/design/CutterPathDesignArea.h"
+#include "ui/objects/ChooseObjBtnWgt.h"
+#include "ui/objects/SelectObject3DCard.h"
+#include "ui/schemes/SchemeStepWidget.h"
+#include "ui/schemes/cards/Contour2DSchemeItemWgt.h"
+#include "ui/schemes/cards/Drill2DSchemeItemWgt.h"
+#include "ui/schemes/cards/Pocket2DSchemeItemWgt.h"
+#include "workspace/Interaction.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testwait::pumpUntil;
+
+// The plate's drawing in millimetres: the 100 x 50 outline, a slot 30 long
+// and 6 wide, and two holes of 5.
+QString writePlateDxf(const QString& path)
+{
+    QByteArray text = "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n"
+                      "0\nSECTION\n2\nENTITIES\n";
+    const auto number = [](double value) { return QByteArray::number(value, 'g', 12); };
+    const auto polyline = [&](const std::vector<std::array<double, 3>>& points) {
+        text += "0\nLWPOLYLINE\n8\n0\n90\n" + QByteArray::number(int(points.size())) + "\n70\n1\n";
+        for (const auto& p : points) {
+            text += "10\n" + number(p[0]) + "\n20\n" + number(p[1]) + "\n";
+            if (p[2] != 0.0)
+                text += "42\n" + number(p[2]) + "\n";
+        }
+    };
+    polyline({{0, 0, 0}, {100, 0, 0}, {100, 50, 0}, {0, 50, 0}});
+    // The slot's corners stay square: the gap detector counts each piece
+    // of a drawn arc as a stretch of its own, so rounded corners would
+    // measure a gap far below the slot's width.
+    polyline({{35, 22, 0}, {65, 22, 0}, {65, 28, 0}, {35, 28, 0}});
+    for (double x : {15.0, 85.0})
+        text += "0\nCIRCLE\n8\n0\n10\n" + number(x) + "\n20\n25\n30\n0\n40\n2.5\n";
+    text += "0\nENDSEC\n0\nEOF\n";
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return path;
+}
+
+// The drawing's outlines in the scene, told apart by their size.
+struct PlateOutlines
+{
+    Mesh* plate = nullptr;
+    Mesh* slot = nullptr;
+    std::vector<Mesh*> holes;
+    bool complete() const { return plate && slot && holes.size() == 2; }
+};
+
+PlateOutlines findOutlines(Scene& scene)
+{
+    PlateOutlines found;
+    Coordinates* system = ProjectManager::getInstance().getCurCoordinates();
+    if (!system)
+        return found;
+    for (const Graphics* layer : system->getGraphics())
+        for (const std::string& id : layer->getMeshesUuidList())
+            if (Mesh* root = scene.getMeshById(id))
+                root->traverse([&](Mesh* node) {
+                    if (node->kind != MeshType::Vector2D || !node->geometry)
+                        return;
+                    const glm::AABB box = node->getWorldBounds();
+                    const float w = box.max.x - box.min.x;
+                    const float h = box.max.y - box.min.y;
+                    if (std::fabs(w - 100) < 0.5f && std::fabs(h - 50) < 0.5f)
+                        found.plate = node;
+                    else if (std::fabs(w - 30) < 0.5f && std::fabs(h - 6) < 0.5f)
+                        found.slot = node;
+                    else if (std::fabs(w - 5) < 0.5f && std::fabs(h - 5) < 0.5f)
+                        found.holes.push_back(node);
+                });
+    return found;
+}
+
+// The world point in the middle of the outline's lower edge.
+glm::vec3 lowerEdge(Mesh* outline)
+{
+    const glm::AABB box = outline->getWorldBounds();
+    return glm::vec3((box.min.x + box.max.x) / 2, box.min.y, box.max.z);
+}
+
+class SchemeCards2DRoad : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        resetFacadeState();
+        applyApplicationStyle(*qApp);
+        library = std::make_unique<librarytest::LibraryFile>();
+        ASSERT_EQ(LibraryProvisioning().ensure().status, LibraryProvisioning::Status::Created);
+    }
+    void TearDown() override
+    {
+        WindowFixture::TearDown();
+        library.reset();
+        resetFacadeState();
+    }
+
+    QStackedWidget* schemeStack() const
+    {
+        return design.page->findChild<QStackedWidget*>(QStringLiteral("stackedWidgetScheme"));
+    }
+    SchemeStepWidget* shownSchemePage() const
+    {
+        return qobject_cast<SchemeStepWidget*>(schemeStack()->currentWidget());
+    }
+    SchemeStepWidget* schemePage(PathType kind) const
+    {
+        QStackedWidget* stack = schemeStack();
+        for (int i = 0; stack && i < stack->count(); ++i)
+            if (auto* page = qobject_cast<SchemeStepWidget*>(stack->widget(i));
+                page && page->matchesSchemePage(kind, false))
+                return page;
+        return nullptr;
+    }
+
+    // Next, until the page of `kind` shows.
+    testing::AssertionResult nextUntil(PathType kind)
+    {
+        for (int step = 0; step < 5; ++step) {
+            SchemeStepWidget* shown = shownSchemePage();
+            if (shown && shown->matchesSchemePage(kind, false))
+                return testing::AssertionSuccess();
+            const int before = schemeStack()->currentIndex();
+            if (!byhand::click(design.page, QStringLiteral("btnTxtMainNext")))
+                return testing::AssertionFailure() << "Next cannot be clicked";
+            if (auto moved = pumpUntil("the next page",
+                                       [&] { return schemeStack()->currentIndex() != before; });
+                !moved)
+                return moved;
+        }
+        return testing::AssertionFailure() << "no page of kind " << int(kind);
+    }
+
+    // The page's Add, until its new card stands in the list.
+    template <class Card> Card* addCard(SchemeStepWidget* page)
+    {
+        const int before = page->schemeItems().size();
+        if (!byhand::click(page, QStringLiteral("btnTxtAddPath")))
+            return nullptr;
+        if (!pumpUntil("the new card", [&] { return page->schemeItems().size() == before + 1; }))
+            return nullptr;
+        return dynamic_cast<Card*>(page->schemeItems().last());
+    }
+
+    // The card's choose button, a click on each outline in the view, and
+    // the selection card's confirm.
+    testing::AssertionResult chooseInView(QWidget* card, const std::vector<Mesh*>& outlines)
+    {
+        auto* chooser = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
+        if (!chooser)
+            return testing::AssertionFailure() << "no choose button";
+        SelectObjectPopupBase* popup = chooser->popup();
+        if (!popup || !popup->isOpen()) {
+            if (!byhand::click(chooser, QStringLiteral("btnChooseObj")))
+                return testing::AssertionFailure() << "the choose button cannot be clicked";
+            popup = chooser->popup();
+        }
+        auto* selection = qobject_cast<SelectObject3DCard*>(popup);
+        if (!selection)
+            return testing::AssertionFailure() << "no selection card";
+        if (auto open =
+                pumpUntil("the selection card", [&] { return byhand::onScreen(selection); });
+            !open)
+            return open;
+        Scene& scene = *design.scene;
+        for (Mesh* outline : outlines) {
+            const auto picked = [&] {
+                return std::find(scene.selectedMeshes.begin(), scene.selectedMeshes.end(),
+                                 outline) != scene.selectedMeshes.end();
+            };
+            if (picked())
+                continue; // taken with the one before as its same-size group
+            if (!byhand::clickView(*design.view, lowerEdge(outline)))
+                return testing::AssertionFailure() << "the outline cannot be clicked";
+            if (auto done = pumpUntil("the outline picked", picked); !done)
+                return done;
+        }
+        if (!byhand::click(selection->chooseObjBtn(), QStringLiteral("btnImgOkObj")))
+            return testing::AssertionFailure() << "the confirm cannot be clicked";
+        return pumpUntil("the choice ended", [&] {
+            return !selection->isVisible() && chooser->getIsEndChoose() &&
+                   chooser->getObjCount() == int(outlines.size());
+        });
+    }
+
+    // What the boxes said, for a failure's message.
+    std::string boxTexts() const
+    {
+        std::string all;
+        for (const ModalSeam::BoxRecord& box : script.boxes)
+            all += "\n  box: " + box.text.toStdString();
+        return all;
+    }
+
+    std::unique_ptr<librarytest::LibraryFile> library;
+    roadsteps::DesignPage design;
+};
+
+TEST_F(SchemeCards2DRoad, ThreeCardsChosenInTheViewAreSavedAndOpenedAgain)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    ASSERT_TRUE(showProgramWindow(1280, 1000));
+
+    // "Create Project", "2D Vector Machining".
+    ASSERT_TRUE(byhand::click(window, QStringLiteral("Create Project")));
+    ASSERT_TRUE(roadsteps::clickModeCard(QStringLiteral("2D Vector Machining")));
+    design.page = window->designArea();
+    ASSERT_NE(design.page, nullptr);
+    design.view = design.page->mainWidget();
+    ASSERT_TRUE(pumpUntil("the view drawing",
+                          [&] { return design.view->application() && design.view->isValid(); }));
+    design.scene = design.view->application()->getScene();
+
+    // The plate through the menu's Add.
+    script.answerFile({writePlateDxf(files.filePath("plate.dxf"))});
+    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
+    PlateOutlines outlines;
+    ASSERT_TRUE(pumpUntil("the plate's outlines", [&] {
+        outlines = findOutlines(*design.scene);
+        return outlines.complete();
+    }));
+
+    // The stock material on the setup page.
+    QWidget* stock = roadsteps::shownNamed(design.page, QStringLiteral("pageStockWgt"));
+    ASSERT_NE(stock, nullptr);
+    ASSERT_TRUE(roadsteps::chooseOnBox(stock->findChild<QComboBox*>("cmbMaterial"), "Metal"));
+    ASSERT_TRUE(
+        roadsteps::chooseOnBox(stock->findChild<QComboBox*>("cmbMaterial_2"), "Aluminium 6061"));
+    EXPECT_EQ(ProjectManager::getInstance()
+                  .getProjectInfo()
+                  .stStockInfo.materialobj.materialSubcategoryName,
+              "Aluminium 6061");
+
+    Interaction* facade = Interaction::getInstance();
+
+    // The pocket page: a card on the slot.
+    ASSERT_TRUE(nextUntil(PathType::Pocket2D));
+    auto* pocket = addCard<Pocket2DSchemeItemWgt>(shownSchemePage());
+    ASSERT_NE(pocket, nullptr);
+    ASSERT_TRUE(chooseInView(pocket, {outlines.slot}));
+    ASSERT_TRUE(pumpUntil("the pocket's cutter",
+                          [&] { return !pocket->getSchemeItemInfo().lstTools.isEmpty(); }));
+    const Pocket2DSchemeItemInfo pocketInfo = pocket->getSchemeItemInfo();
+    EXPECT_EQ(pocketInfo.lstSelectMashID, std::vector<std::string>{outlines.slot->uuid});
+    EXPECT_FLOAT_EQ(pocketInfo.minCornerRadius,
+                    facade->detectRoundCorner_2D({outlines.slot}, false));
+    EXPECT_FLOAT_EQ(pocketInfo.minLineSpacing, facade->detectNarrowDist_2D({outlines.slot}, false));
+    EXPECT_NEAR(pocketInfo.minLineSpacing, 6.0f, 0.1f);
+    for (const Tool& tool : pocketInfo.lstTools)
+        EXPECT_FALSE(tool.getToolName().isEmpty()) << "a library cutter";
+    std::cout << "pocket slots: " << pocketInfo.lstTools.size() << std::endl;
+
+    // The drill page: a card on both holes.
+    ASSERT_TRUE(nextUntil(PathType::Drill2D));
+    auto* drill = addCard<Drill2DSchemeItemWgt>(shownSchemePage());
+    ASSERT_NE(drill, nullptr);
+    ASSERT_TRUE(chooseInView(drill, outlines.holes));
+    EXPECT_NEAR(drill->minDiameter(), 5.0, 1e-3);
+    ASSERT_TRUE(pumpUntil("the drill's cutter", [&] {
+        return !drill->getSchemeItemInfo().toolSelected.getToolName().isEmpty();
+    })) << boxTexts();
+    const Drill2DSchemeItemInfo drillInfo = drill->getSchemeItemInfo();
+
+    // The contour page: a card on the plate's outline, cut on its inside.
+    ASSERT_TRUE(nextUntil(PathType::Contour2D));
+    auto* contour = addCard<Contour2DSchemeItemWgt>(shownSchemePage());
+    ASSERT_NE(contour, nullptr);
+    ASSERT_TRUE(chooseInView(contour, {outlines.plate}));
+    // Not through the whole stock: no seeded cutter's flute reaches 10 mm
+    // by the rules, so the cut stops at the field's 3 mm.
+    ASSERT_TRUE(byhand::click(contour, QStringLiteral("chkSwitch_enable_tcut")));
+    EXPECT_FALSE(contour->getSchemeItemInfo().cutThrough);
+    ASSERT_TRUE(roadsteps::chooseOnBox(contour->findChild<QComboBox*>(QStringLiteral("comboBox")),
+                                       "Inside"));
+    ASSERT_TRUE(pumpUntil("the contour's cutter",
+                          [&] { return !contour->getSchemeItemInfo().lstTools.isEmpty(); }));
+    const Contour2DSchemeItemInfo contourInfo = contour->getSchemeItemInfo();
+    EXPECT_EQ(contourInfo.contourPosition, 1);
+    EXPECT_EQ(contourInfo.endDepth, 3.0);
+    EXPECT_FLOAT_EQ(contourInfo.minCornerRadius,
+                    facade->detectRoundCorner_2D({outlines.plate}, false));
+    EXPECT_FLOAT_EQ(contourInfo.minLineSpacing,
+                    facade->detectNarrowDist_2D({outlines.plate}, false));
+    EXPECT_FALSE(contourInfo.lstTools.first().getToolName().isEmpty());
+
+    EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("scheme-cards-2d")).isEmpty());
+    // The one box: the seeded library has no 5 mm drill bit, so the drill
+    // card says so and mills the holes.
+    ASSERT_EQ(script.boxes.size(), 1u) << boxTexts();
+    EXPECT_EQ(script.boxes[0].text, "[2D Drill] No tool matches the minimum hole diameter at 0.1mm "
+                                    "precision.\nSwitched to milling.");
+    EXPECT_EQ(drillInfo.machiningModel, 1);
+
+    // Ctrl+S writes the cards' records.
+    const QString saved = files.filePath("plate.bwk");
+    script.answerFile({saved});
+    window->activateWindow();
+    ASSERT_TRUE(
+        pumpUntil("the window active", [&] { return QApplication::activeWindow() == window; }));
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(pumpUntil("the project saved", [&] { return QFile::exists(saved); }));
+
+    // Ctrl+O opens it again: the same cards with the same cutters.
+    const std::size_t boxesBefore = script.boxes.size();
+    script.answerFile({saved});
+    QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(pumpUntil("the cards again", [&] {
+        SchemeStepWidget* pockets = schemePage(PathType::Pocket2D);
+        SchemeStepWidget* drills = schemePage(PathType::Drill2D);
+        SchemeStepWidget* contours = schemePage(PathType::Contour2D);
+        return pockets && drills && contours && pockets->schemeItems().size() == 1 &&
+               drills->schemeItems().size() == 1 && contours->schemeItems().size() == 1 &&
+               pockets->schemeItems().first() != pocket;
+    }));
+    auto* pocketBack =
+        dynamic_cast<Pocket2DSchemeItemWgt*>(schemePage(PathType::Pocket2D)->schemeItems().first());
+    auto* drillBack =
+        dynamic_cast<Drill2DSchemeItemWgt*>(schemePage(PathType::Drill2D)->schemeItems().first());
+    auto* contourBack = dynamic_cast<Contour2DSchemeItemWgt*>(
+        schemePage(PathType::Contour2D)->schemeItems().first());
+    ASSERT_TRUE(pocketBack && drillBack && contourBack);
+    const Pocket2DSchemeItemInfo p = pocketBack->getSchemeItemInfo();
+    EXPECT_EQ(p.lstSelectMashID, pocketInfo.lstSelectMashID);
+    ASSERT_EQ(p.lstTools.size(), pocketInfo.lstTools.size());
+    for (int i = 0; i < p.lstTools.size(); ++i)
+        EXPECT_EQ(p.lstTools[i].getId(), pocketInfo.lstTools[i].getId()) << i;
+    const Drill2DSchemeItemInfo d = drillBack->getSchemeItemInfo();
+    EXPECT_EQ(d.lstSelectMashID, drillInfo.lstSelectMashID);
+    EXPECT_EQ(d.toolSelected.getId(), drillInfo.toolSelected.getId());
+    EXPECT_EQ(d.minDiameter, drillInfo.minDiameter);
+    const Contour2DSchemeItemInfo c = contourBack->getSchemeItemInfo();
+    EXPECT_EQ(c.lstSelectMashID, contourInfo.lstSelectMashID);
+    EXPECT_EQ(c.contourPosition, 1);
+    ASSERT_EQ(c.lstTools.size(), contourInfo.lstTools.size());
+    EXPECT_EQ(c.lstTools.first().getId(), contourInfo.lstTools.first().getId());
+    for (std::size_t i = boxesBefore; i < script.boxes.size(); ++i)
+        ADD_FAILURE() << "box after opening: " << script.boxes[i].text.toStdString();
+}
+
+} // namespace
