@@ -177,7 +177,9 @@ TEST_F(SchemePageValidation, RequiredInputsOfThreeDCards)
     // The cards take a cutter id the library knows (blanks count there),
     // and keep it over a restore once solids and contours exist.
     strategytest::ArrangedLibrary library;
-    library.official({strategytest::group("g", "G", "", {strategytest::cutter("  c  ", 1, 6, 6)})});
+    library.official({strategytest::group(
+        "g", "G", "",
+        {strategytest::cutter("  c  ", 1, 6, 6), strategytest::cutter("thread", 6, 6, 6)})});
     info.cutterID = "  c  ";
     info.lstModelMeshID = {"m"};
     info.lstContourMeshID = {"c1"};

@@ -1,0 +1,747 @@
+#include "ui/schemes/cards/Thread3DSchemeItemWgt.h"
+
+#include "ui/schemes/cards/CardFormParts.h"
+
+#include "cad/step/selection/ClosedHoleDiameters.h"
+#include "cad/step/selection/DisplayCounts.h"
+#include "cad/step/selection/StepFaceChooseState.h"
+#include "cad/step/selection/StepFaceSelectionMaps.h"
+#include "project/ProjectManager.h"
+#include "recommend/Feature3DRecommendParams.h"
+#include "recommend/strategies/Feature3DToolStrategy.h"
+#include "recommend/strategies/Thread2DToolStrategy.h"
+#include "recommend/ui/ToolRecommendationNotifier.h"
+#include "recommend/ui/ToolSlotHelper.h"
+#include "ui/objects/ChooseObjBtnWgt.h"
+#include "ui/operations/cutter/CutterCmbWgt.h"
+#include "ui/schemes/cards/PathControlHeaderWgt.h"
+#include "widgets/MyMessageBox.h"
+#include "workspace/Interaction.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString thread3DToolpathName = QStringLiteral("3D Thread");
+constexpr int thread3DCutterType = 6;
+
+Thread3DSchemeItemWgt::Recommenders thread3DDefaultRecommenders()
+{
+    return {&Thread2DToolStrategy::recommendThreadSpec, &Thread2DToolStrategy::recommendOpeningTool,
+            &Feature3DToolStrategy::recommendHoleMilling};
+}
+
+Thread3DSchemeItemWgt::Recommenders& thread3DRecommenders()
+{
+    static Thread3DSchemeItemWgt::Recommenders installed = thread3DDefaultRecommenders();
+    return installed;
+}
+
+bool thread3DUsable(const ToolRecommendationResponse& response)
+{
+    return response.status == ToolRecommendationStatus::Success &&
+           std::any_of(response.results.begin(), response.results.end(),
+                       [](const RecommendedToolResult& r) { return !r.tool.getId().isEmpty(); });
+}
+
+CutterCmbWgt* thread3DSlot(QWidget* parent, const char* name)
+{
+    auto* slot = new CutterCmbWgt(parent);
+    slot->setObjectName(QLatin1String(name));
+    slot->setIsShowDelBtn(false);
+    slot->setIsShowPath(false);
+    return slot;
+}
+
+} // namespace
+
+Thread3DSchemeItemWgt::Thread3DSchemeItemWgt(const QString& title, const int& objectCount,
+                                             const std::vector<std::string>& meshIds,
+                                             const QString& cutterId, const QString& drillId,
+                                             QWidget* parent)
+    : SchemeItemCardBase(title, objectCount, meshIds, parent)
+{
+    setObjectName(QStringLiteral("Thread3DSchemeItemWgt"));
+    setWindowTitle(tr("Form"));
+    resize(284, 406);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setCollapseForm(CollapseForm::Remembering);
+    buildForm();
+    initConnections();
+    setChooseType(Card3DThread);
+    setSchemeItemInfo(objectCount, meshIds, cutterId, drillId, m_bEnableDrilling, m_bDrillMethod);
+}
+
+Thread3DSchemeItemWgt::~Thread3DSchemeItemWgt()
+{
+    if (QObject* viewport = watchedListViewport())
+        viewport->removeEventFilter(this);
+}
+
+void Thread3DSchemeItemWgt::setRecommenders(Recommenders replacement)
+{
+    const Recommenders real = thread3DDefaultRecommenders();
+    Recommenders& installed = thread3DRecommenders();
+    installed.thread = replacement.thread ? std::move(replacement.thread) : real.thread;
+    installed.drillOpening =
+        replacement.drillOpening ? std::move(replacement.drillOpening) : real.drillOpening;
+    installed.holeMilling =
+        replacement.holeMilling ? std::move(replacement.holeMilling) : real.holeMilling;
+}
+
+void Thread3DSchemeItemWgt::buildForm()
+{
+    scrollArea = wrapBodyInScrollArea("scrollAreaWidgetContents_2", "verticalLayout");
+    outerLayout()->setObjectName(QStringLiteral("verticalLayout_6"));
+    QWidget* host = body();
+    QVBoxLayout* column = bodyLayout();
+    column->setObjectName(QStringLiteral("verticalLayout_1"));
+    column->setSpacing(8);
+    column->setContentsMargins(8, 16, 8, 16);
+    column->setAlignment(Qt::AlignTop);
+    cardform::objectsLabel(host, column, "label_1");
+
+    btnRecommendThread = new QPushButton(tr("Recommended tools"), host);
+    btnRecommendThread->setObjectName(QStringLiteral("btnTxtGenerateCutter"));
+    btnRecommendThread->setFixedHeight(32);
+    column->addWidget(btnRecommendThread);
+
+    auto* threadColumn = new QVBoxLayout();
+    threadColumn->setObjectName(QStringLiteral("verticalLayout_2"));
+    auto* threadLabel = new QLabel(tr("Threaded cutter specifications"), host);
+    threadLabel->setObjectName(QStringLiteral("label_4"));
+    threadSlot = thread3DSlot(host, "lwCutter");
+    threadColumn->addWidget(threadLabel);
+    threadColumn->addWidget(threadSlot);
+    column->addLayout(threadColumn);
+
+    auto* pilotRow = new QHBoxLayout();
+    pilotRow->setObjectName(QStringLiteral("horizontalLayout"));
+    auto* pilotCaption = new QLabel(tr("Pilot hole diameter:"), host);
+    pilotCaption->setObjectName(QStringLiteral("label_5"));
+    pilotLabel = new QLabel(QStringLiteral("0.00mm"), host);
+    pilotLabel->setObjectName(QStringLiteral("label"));
+    QFont normal = pilotLabel->font();
+    normal.setWeight(QFont::Normal);
+    pilotLabel->setFont(normal);
+    pilotRow->addWidget(pilotCaption);
+    pilotRow->addWidget(pilotLabel);
+    pilotRow->addStretch(1);
+    column->addLayout(pilotRow);
+
+    auto* drillColumn = new QVBoxLayout();
+    drillColumn->setObjectName(QStringLiteral("verticalLayout_3"));
+    drillingSwitch = new QCheckBox(tr("Set the drilling path"), host);
+    drillingSwitch->setObjectName(QStringLiteral("chkSwitch_enableDrilling"));
+    drillingSwitch->setMinimumHeight(25);
+    drillingSwitch->setChecked(true);
+    drillColumn->addWidget(drillingSwitch);
+    auto* blockColumn = new QVBoxLayout();
+    blockColumn->setObjectName(QStringLiteral("verticalLayout_4"));
+    drillingBlock = new QWidget(host);
+    drillingBlock->setObjectName(QStringLiteral("widgetEnableDrilling"));
+    drillingBlock->setMinimumHeight(0);
+    auto* block = new QVBoxLayout(drillingBlock);
+    block->setObjectName(QStringLiteral("verticalLayout_5"));
+    block->setContentsMargins(9, 9, 9, 9);
+    block->setAlignment(Qt::AlignTop);
+    auto* methodLabel = new QLabel(tr("Select the drilling method"), drillingBlock);
+    methodLabel->setObjectName(QStringLiteral("label_6"));
+    block->addWidget(methodLabel);
+    auto* methods = new QHBoxLayout();
+    methods->setObjectName(QStringLiteral("horizontalLayout_2"));
+    radioMilling = new QRadioButton(tr("Milling Cuts"), drillingBlock);
+    radioMilling->setObjectName(QStringLiteral("rbnMilling"));
+    radioMilling->setChecked(true);
+    radioDrill = new QRadioButton(tr("Drill Bit"), drillingBlock);
+    radioDrill->setObjectName(QStringLiteral("rbnDrill"));
+    methods->addWidget(radioMilling);
+    methods->addWidget(radioDrill);
+    methods->addStretch(1);
+    block->addLayout(methods);
+    btnRecommendDrill = new QPushButton(tr("Recommended tools"), drillingBlock);
+    btnRecommendDrill->setObjectName(QStringLiteral("btnTxtGenerateDrillCutter"));
+    btnRecommendDrill->setFixedHeight(32);
+    block->addWidget(btnRecommendDrill);
+    drillSlot = thread3DSlot(drillingBlock, "lwDrill");
+    block->addWidget(drillSlot);
+    blockColumn->addWidget(drillingBlock);
+    drillColumn->addLayout(blockColumn);
+    column->addLayout(drillColumn);
+}
+
+void Thread3DSchemeItemWgt::initConnections()
+{
+    takeOverChooserSignals();
+    ChooseObjBtnWgt* button = chooser();
+    // The remembered height comes back at once; it is measured again later.
+    connect(header(), &PathControlHeaderWgt::sigCollapsedToggled, this, [this](bool folded) {
+        if (!folded)
+            scheduleHeightUpdate();
+    });
+    connect(button, &ChooseObjBtnWgt::sigStartChooseObj, this,
+            &Thread3DSchemeItemWgt::sltStartChooseObj);
+    connect(button, &ChooseObjBtnWgt::sigEndChooseObj, this,
+            [this](bool contour) { sltOnChooseObjEnded(contour); });
+    connect(button, &ChooseObjBtnWgt::sigChooseResultCommitted, this,
+            [this](std::vector<std::string>, int) { onChooseCommitted(); });
+    connect(button, &ChooseObjBtnWgt::sigGenerateContour, this,
+            &SchemeItemCardBase::sigGenerateContour);
+    connect(button, &ChooseObjBtnWgt::sigClearContour, this, &SchemeItemCardBase::sigClearContour);
+    connect(button, &ChooseObjBtnWgt::sigCloseChooseDlg, this,
+            &SchemeItemCardBase::sigCloseChooseDlg);
+    const auto optionsChanged = [button] {
+        StepFaceSelection::setThreadHoleChooseOptions(button->getSameDiameter(),
+                                                      button->getSameDepth(), false);
+    };
+    connect(button, &ChooseObjBtnWgt::sigSameDiameterChanged, this,
+            [button, optionsChanged](bool on) {
+                button->setSameDiameter(on);
+                optionsChanged();
+            });
+    connect(button, &ChooseObjBtnWgt::sigSameDepthChanged, this, [button, optionsChanged](bool on) {
+        button->setSameDepth(on);
+        optionsChanged();
+    });
+    connect(button, &ChooseObjBtnWgt::sigClearChooseObjs, this,
+            &Thread3DSchemeItemWgt::onChoiceCleared);
+    connect(threadSlot, &CutterCmbWgt::sigCutterChanged, this,
+            &Thread3DSchemeItemWgt::sltCurCutterChanged);
+    connect(drillSlot, &CutterCmbWgt::sigCutterChanged, this,
+            &Thread3DSchemeItemWgt::sltCurDrillChanged);
+    const auto methodTurnedOn = [this](bool on) {
+        if (!on)
+            return;
+        updateDrillingMethodUI(true);
+        emit sigUpdateSupport();
+    };
+    connect(radioMilling, &QRadioButton::toggled, this, methodTurnedOn);
+    connect(radioDrill, &QRadioButton::toggled, this, methodTurnedOn);
+    connect(drillingSwitch, &QCheckBox::toggled, this,
+            &Thread3DSchemeItemWgt::on_chkSwitch_enableDrilling_toggled);
+    connect(btnRecommendThread, &QPushButton::clicked, this,
+            &Thread3DSchemeItemWgt::on_btnTxtGenerateCutter_clicked);
+    connect(btnRecommendDrill, &QPushButton::clicked, this,
+            &Thread3DSchemeItemWgt::on_btnTxtGenerateDrillCutter_clicked);
+}
+
+QString Thread3DSchemeItemWgt::pilotHoleText() const
+{
+    return pilotLabel->text();
+}
+
+bool Thread3DSchemeItemWgt::hasSelectedObjects() const
+{
+    return objectCount() > 0 && !objectIds().empty();
+}
+
+bool Thread3DSchemeItemWgt::isDrillToolSlotActive() const
+{
+    return drillingSwitch->isChecked() && radioDrill->isChecked();
+}
+
+bool Thread3DSchemeItemWgt::isMillingToolSlotActive() const
+{
+    return drillingSwitch->isChecked() && radioMilling->isChecked();
+}
+
+void Thread3DSchemeItemWgt::updatePilotHoleDiameter(double diameter)
+{
+    pilotLabel->setText(QString::number(std::max(diameter, 0.0), 'f', 2) + QStringLiteral("mm"));
+}
+
+void Thread3DSchemeItemWgt::showPilotOfChosenThreadTool(const Tool& tool)
+{
+    const bool threadCutter =
+        ToolSlotHelper::isPersistedSelection(tool) && tool.getToolType() == thread3DCutterType;
+    updatePilotHoleDiameter(threadCutter ? tool.getDrillDiameter() : 0.0);
+}
+
+void Thread3DSchemeItemWgt::clearThreadToolSlot()
+{
+    ToolSlotHelper::clearSlot(threadSlot, m_threadTool);
+    updatePilotHoleDiameter(0.0);
+}
+
+void Thread3DSchemeItemWgt::clearDrillToolSlot()
+{
+    ToolSlotHelper::clearSlot(drillSlot, m_drillTool);
+}
+
+void Thread3DSchemeItemWgt::putIntoSlot(CutterCmbWgt* slot, Tool& kept,
+                                        const ToolRecommendationResponse& response,
+                                        ToolApplyMode mode)
+{
+    if (mode == ApplyAndRestore)
+        ToolSlotHelper::applyAndRestore(slot, response, kept);
+    else
+        ToolSlotHelper::applyFresh(slot, response, kept);
+}
+
+void Thread3DSchemeItemWgt::updateSelectionMetrics()
+{
+    m_dMinDiameter = 0.0;
+    m_lstDiameters.clear();
+    m_bNoValidClosedHole = false;
+    m_dMaxDepth = 0.0;
+    if (!hasSelectedObjects() || m_mapStepFaceSelection.empty())
+        return;
+    const auto holes = StepFaceSelection::getSelectedClosedHoleCombinations(m_mapStepFaceSelection);
+    if (holes.empty()) {
+        m_bNoValidClosedHole = true;
+        return;
+    }
+    for (const StepFaceSelection::ClosedHoleCombination& hole : holes) {
+        if (hole.diameter <= 0.0)
+            continue;
+        const bool known =
+            std::any_of(m_lstDiameters.begin(), m_lstDiameters.end(),
+                        [&hole](double d) { return std::fabs(d - hole.diameter) < 0.05; });
+        if (!known)
+            m_lstDiameters.append(hole.diameter);
+        m_dMaxDepth = std::max(m_dMaxDepth, hole.depth);
+    }
+    if (m_lstDiameters.isEmpty()) {
+        m_bNoValidClosedHole = true;
+        m_dMaxDepth = 0.0;
+        return;
+    }
+    std::sort(m_lstDiameters.begin(), m_lstDiameters.end());
+    m_dMinDiameter = m_lstDiameters.first();
+}
+
+Thread2DRecommendParams Thread3DSchemeItemWgt::buildThreadRecommendParams() const
+{
+    const ProjectInfo& project = ProjectManager::getInstance().getProjectInfo();
+    Thread2DRecommendParams params;
+    params.toolpathName = thread3DToolpathName;
+    params.materialId = project.stStockInfo.materialobj.materialId;
+    params.chuckDiameters = project.lstClamDiameter;
+    params.isInternalThread = true;
+    params.internalDiameterWindow = true;
+    params.openingPathEnabled = drillingSwitch->isChecked() && radioDrill->isChecked();
+    params.millingOpening = false;
+    params.minHoleDiameter = m_dMinDiameter;
+    params.holeDiameters = m_lstDiameters;
+    params.hasNonCircularSelection = m_bNoValidClosedHole;
+    params.pilotDiameter =
+        ToolSlotHelper::isPersistedSelection(m_threadTool) ? m_threadTool.getDrillDiameter() : 0.0;
+    params.machiningDepth = m_dMaxDepth;
+    return params;
+}
+
+Feature3DRecommendParams Thread3DSchemeItemWgt::buildHoleMillingRecommendParams() const
+{
+    Feature3DRecommendParams params;
+    params.toolpathName = thread3DToolpathName;
+    params.objectIds = objectIds();
+    params.faceSelection = m_mapStepFaceSelection;
+    params.machiningDepth = m_dMaxDepth;
+    // The hole-milling rules read the corner radius as the hole's radius.
+    params.minCornerRadius =
+        m_dMinDiameter > 0.0 ? static_cast<float>(m_dMinDiameter * 0.5) : -1.0f;
+    Feature3DToolStrategy::fillProjectContext(params);
+    return params;
+}
+
+void Thread3DSchemeItemWgt::keepOrClearThread(ToolApplyMode mode)
+{
+    if (mode == ApplyAndRestore && ToolSlotHelper::isPersistedSelection(m_threadTool)) {
+        ToolSlotHelper::applyAndRestore(threadSlot, RecommendedToolResult{m_threadTool, {}, {}, {}},
+                                        m_threadTool);
+        updatePilotHoleDiameter(m_threadTool.getDrillDiameter());
+        return;
+    }
+    clearThreadToolSlot();
+}
+
+void Thread3DSchemeItemWgt::refreshThreadTool(ToolApplyMode mode,
+                                              ToolRecommendationNotifyPolicy policy)
+{
+    if (!hasSelectedObjects()) {
+        clearThreadToolSlot();
+        clearDrillToolSlot();
+        return;
+    }
+    if (m_dMaxDepth <= 0.0) {
+        keepOrClearThread(mode);
+        return;
+    }
+    const Thread2DRecommendParams request = buildThreadRecommendParams();
+    if (request.holeDiameters.isEmpty() && !request.hasNonCircularSelection) {
+        keepOrClearThread(mode);
+        return;
+    }
+    const ToolRecommendationResponse response = thread3DRecommenders().thread(request);
+    putIntoSlot(threadSlot, m_threadTool, response, mode);
+    ToolRecommendationNotifier::notify(this, response, policy);
+    updatePilotHoleDiameter(
+        ToolSlotHelper::isPersistedSelection(m_threadTool) ? m_threadTool.getDrillDiameter() : 0.0);
+}
+
+void Thread3DSchemeItemWgt::refreshDrillTool(ToolApplyMode mode,
+                                             ToolRecommendationNotifyPolicy policy)
+{
+    if (!drillingSwitch->isChecked())
+        return;
+    if (radioMilling->isChecked()) {
+        refreshMillingOpeningTool(mode, policy);
+        return;
+    }
+    const Thread2DRecommendParams request = buildThreadRecommendParams();
+    if (request.hasNonCircularSelection || !ToolSlotHelper::isPersistedSelection(m_threadTool) ||
+        m_dMaxDepth <= 0.0) {
+        clearDrillToolSlot();
+        return;
+    }
+    const ToolRecommendationResponse response = thread3DRecommenders().drillOpening(request);
+    putIntoSlot(drillSlot, m_drillTool, response, mode);
+    if (thread3DUsable(response)) {
+        ToolRecommendationNotifier::notify(this, response, policy);
+        return;
+    }
+    if (mode == ApplyAndRestore && ToolSlotHelper::isPersistedSelection(m_drillTool))
+        return;
+    // No drill fits this pilot hole: the opening is milled, whatever the
+    // policy; only the milling answer is reported.
+    switchToMillingOpeningMode();
+    refreshMillingOpeningTool(mode, policy);
+}
+
+void Thread3DSchemeItemWgt::refreshMillingOpeningTool(ToolApplyMode mode,
+                                                      ToolRecommendationNotifyPolicy policy)
+{
+    if (m_bLoading || !isMillingToolSlotActive())
+        return;
+    if (!hasSelectedObjects()) {
+        clearDrillToolSlot();
+        return;
+    }
+    updateSelectionMetrics();
+    if (m_dMinDiameter <= 0.0 || m_dMaxDepth <= 0.0 || m_bNoValidClosedHole) {
+        if (mode == ApplyAndRestore && ToolSlotHelper::isPersistedSelection(m_drillTool))
+            ToolSlotHelper::applyAndRestore(
+                drillSlot, RecommendedToolResult{m_drillTool, {}, {}, {}}, m_drillTool);
+        else
+            clearDrillToolSlot();
+        return;
+    }
+    Feature3DRecommendParams milling = buildHoleMillingRecommendParams();
+    const ToolRecommendationResponse answer = thread3DRecommenders().holeMilling(milling);
+    Thread2DRecommendParams request = buildThreadRecommendParams();
+    request.millingOpening = true;
+    const ToolRecommendationResponse refined =
+        Thread2DToolStrategy::refineMillingOpeningRecommendation(answer, request);
+    putIntoSlot(drillSlot, m_drillTool, refined, mode);
+    ToolRecommendationNotifier::notify(this, refined, policy);
+}
+
+void Thread3DSchemeItemWgt::switchToMillingOpeningMode()
+{
+    {
+        const QSignalBlocker quietMilling(radioMilling);
+        const QSignalBlocker quietDrill(radioDrill);
+        radioMilling->setChecked(true);
+        radioDrill->setChecked(false);
+    }
+    m_bDrillMethod = true;
+    btnRecommendDrill->show();
+    updateTotalHeight();
+    emit sigUpdateSupport();
+}
+
+void Thread3DSchemeItemWgt::updateDrillingMethodUI(bool methodChanged)
+{
+    btnRecommendDrill->show();
+    if (methodChanged) {
+        if (radioDrill->isChecked()) {
+            if (!m_bLoading && drillingSwitch->isChecked()) {
+                clearDrillToolSlot();
+                refreshDrillTool(ApplyFresh, ToolRecommendationNotifyPolicy::Immediate);
+            }
+        } else {
+            clearDrillToolSlot();
+            if (!m_bLoading)
+                refreshMillingOpeningTool(ApplyFresh, ToolRecommendationNotifyPolicy::Immediate);
+        }
+    }
+    if (!m_bLoading)
+        updateTotalHeight();
+}
+
+void Thread3DSchemeItemWgt::refreshOpeningToolIfActive()
+{
+    if (m_bLoading || !drillingSwitch->isChecked())
+        return;
+    clearDrillToolSlot();
+    if (radioMilling->isChecked())
+        refreshMillingOpeningTool(ApplyFresh, ToolRecommendationNotifyPolicy::Immediate);
+    else if (ToolSlotHelper::isPersistedSelection(m_threadTool))
+        refreshDrillTool(ApplyFresh, ToolRecommendationNotifyPolicy::Immediate);
+}
+
+void Thread3DSchemeItemWgt::sltCurCutterChanged(Tool cutterInfo)
+{
+    m_threadTool = cutterInfo;
+    showPilotOfChosenThreadTool(cutterInfo);
+    if (ToolSlotHelper::isPersistedSelection(cutterInfo))
+        refreshOpeningToolIfActive();
+    else
+        clearDrillToolSlot();
+}
+
+void Thread3DSchemeItemWgt::sltCurDrillChanged(Tool drillInfo)
+{
+    m_drillTool = drillInfo;
+}
+
+void Thread3DSchemeItemWgt::on_chkSwitch_enableDrilling_toggled(bool checked)
+{
+    drillingBlock->setVisible(checked);
+    m_bToolsDirty = true;
+    if (!m_bLoading) {
+        if (checked)
+            refreshDrillTool(ApplyFresh, ToolRecommendationNotifyPolicy::Immediate);
+        m_bToolsDirty = false;
+    }
+    if (checked)
+        updateTotalHeight();
+    else
+        scheduleHeightUpdate();
+    emit sigUpdateSupport();
+}
+
+void Thread3DSchemeItemWgt::on_btnTxtGenerateCutter_clicked()
+{
+    if (!hasSelectedObjects()) {
+        MyMessageBox::warning(this, tr("Warning"), tr("Please select objects"), QMessageBox::Ok);
+        return;
+    }
+    refreshThreadTool(ApplyFresh, ToolRecommendationNotifyPolicy::Immediate);
+}
+
+void Thread3DSchemeItemWgt::on_btnTxtGenerateDrillCutter_clicked()
+{
+    if (!hasSelectedObjects()) {
+        MyMessageBox::warning(this, tr("Warning"), tr("Please select objects"), QMessageBox::Ok);
+        return;
+    }
+    if (drillingSwitch->isChecked())
+        refreshDrillTool(ApplyFresh, ToolRecommendationNotifyPolicy::Immediate);
+}
+
+void Thread3DSchemeItemWgt::sltStartChooseObj(std::vector<std::string> lstObjID, QWidget* widget,
+                                              int emChooseType)
+{
+    Q_UNUSED(emChooseType)
+    ChooseObjBtnWgt* button = chooser();
+    StepFaceSelection::beginThreadHoleChoose(true, button->getSameDiameter(),
+                                             button->getSameDepth(), false);
+    StepFaceSelection::setCurrentChooseFaceSelectionContext(m_mapStepFaceSelection,
+                                                            button->getObjCount());
+    emit sigStartChooseObj(lstObjID, widget, 1);
+    Interaction::getInstance(nullptr)->setStepSelectModeToAll(false, false);
+    if (!m_mapStepFaceSelection.empty())
+        StepFaceSelection::restoreStepFaceSelectionMapToScene(m_mapStepFaceSelection);
+}
+
+void Thread3DSchemeItemWgt::sltOnChooseObjEnded(const bool& bContour)
+{
+    m_mapStepFaceSelection = StepFaceSelection::captureCurrentStepFaceSelectionMap();
+    StepFaceSelection::endSimilarityChoose();
+    emit sigEndChooseObj(bContour);
+}
+
+void Thread3DSchemeItemWgt::onChooseCommitted()
+{
+    std::vector<std::string> ids;
+    for (const auto& [uuid, faces] : m_mapStepFaceSelection)
+        if (!faces.empty())
+            ids.push_back(uuid);
+    setObjects(ids,
+               StepFaceSelection::countStepFaceSelectionDisplayUnits(m_mapStepFaceSelection, true));
+    updateSelectionMetrics();
+    m_bToolsDirty = true;
+    if (!m_bLoading) {
+        refreshThreadTool(ApplyFresh, ToolRecommendationNotifyPolicy::Immediate);
+        if (drillingSwitch->isChecked())
+            refreshDrillTool(ApplyFresh, ToolRecommendationNotifyPolicy::Immediate);
+        m_bToolsDirty = false;
+    }
+}
+
+void Thread3DSchemeItemWgt::onChoiceCleared()
+{
+    m_mapStepFaceSelection.clear();
+    m_dMinDiameter = 0.0;
+    m_lstDiameters.clear();
+    m_bNoValidClosedHole = false;
+    m_dMaxDepth = 0.0;
+    StepFaceSelection::endSimilarityChoose();
+    clearThreadToolSlot();
+    clearDrillToolSlot();
+    emit sigClearChooseObj();
+}
+
+void Thread3DSchemeItemWgt::setSchemeItemInfo(const int& objCount,
+                                              const std::vector<std::string>& objIds,
+                                              const QString& cutterId, const QString& drillId,
+                                              bool enableDrilling, bool millingOpening)
+{
+    const bool wasLoading = m_bLoading;
+    m_bLoading = true;
+    m_nObjCount = objCount;
+    if (&objIds != &m_vecObjIds)
+        m_vecObjIds = objIds;
+    m_bEnableDrilling = enableDrilling;
+    m_bDrillMethod = millingOpening;
+    if (!cutterId.isEmpty()) {
+        const Tool known = cardform::libraryTool(cutterId);
+        if (!known.getId().isEmpty())
+            m_threadTool = known;
+    }
+    if (!drillId.isEmpty()) {
+        const Tool known = cardform::libraryTool(drillId);
+        if (!known.getId().isEmpty())
+            m_drillTool = known;
+    }
+    drillingSwitch->setChecked(enableDrilling);
+    {
+        const QSignalBlocker quietMilling(radioMilling);
+        const QSignalBlocker quietDrill(radioDrill);
+        radioMilling->setChecked(millingOpening);
+        radioDrill->setChecked(!millingOpening);
+    }
+    const std::vector<std::string> ids = m_vecObjIds;
+    setObjects(ids, m_nObjCount);
+    btnRecommendDrill->show();
+    showPilotOfChosenThreadTool(m_threadTool);
+    m_bLoading = wasLoading;
+    m_bToolsDirty = true;
+    updateSelectionMetrics();
+    if (m_bLoading)
+        return;
+    refreshThreadTool(ApplyFresh, ToolRecommendationNotifyPolicy::Immediate);
+    if (drillingSwitch->isChecked())
+        refreshDrillTool(ApplyFresh, ToolRecommendationNotifyPolicy::Immediate);
+    m_bToolsDirty = false;
+}
+
+void Thread3DSchemeItemWgt::setSchemeItemInfo(const Thread3DSchemeItemInfo& info)
+{
+    m_bLoading = true;
+    m_threadTool = cardform::libraryTool(info.cutterID);
+    m_drillTool = cardform::libraryTool(info.drillID);
+    setSchemeItemInfo(info.nSelectObjCount, info.lstSelectMashID, info.cutterID, info.drillID,
+                      info.bEnableDrilling, info.bDrillMethod);
+    chooser()->setSameDiameter(info.sameDiameter);
+    chooser()->setSameDepth(info.sameDepth);
+    m_mapStepFaceSelection = info.stepmesh_face_selection_map;
+    m_bToolsDirty = true;
+    m_bLoading = false;
+    const bool threadSaved = ToolSlotHelper::isPersistedSelection(m_threadTool);
+    const bool drillSaved = ToolSlotHelper::isPersistedSelection(m_drillTool);
+    updateSelectionMetrics();
+    refreshThreadTool(threadSaved ? ApplyAndRestore : ApplyFresh,
+                      ToolRecommendationNotifyPolicy::Silent);
+    if (drillingSwitch->isChecked())
+        refreshDrillTool(drillSaved ? ApplyAndRestore : ApplyFresh,
+                         ToolRecommendationNotifyPolicy::Silent);
+    m_bToolsDirty = false;
+    if (isVisible())
+        updateTotalHeight();
+    else
+        scheduleHeightUpdate();
+}
+
+Thread3DSchemeItemInfo Thread3DSchemeItemWgt::getSchemeItemInfo() const
+{
+    Thread3DSchemeItemInfo info;
+    info.nSelectObjCount = objectCount();
+    info.lstSelectMashID = objectIds();
+    info.stepmesh_face_selection_map = m_mapStepFaceSelection;
+    info.bEnableDrilling = drillingSwitch->isChecked();
+    info.bDrillMethod = radioMilling->isChecked();
+    info.sameDiameter = chooser()->getSameDiameter();
+    info.sameDepth = chooser()->getSameDepth();
+    const Tool shown = threadSlot->getCurrentTool();
+    if (ToolSlotHelper::isPersistedSelection(shown))
+        info.cutterID = shown.getId();
+    else if (ToolSlotHelper::isPersistedSelection(m_threadTool))
+        info.cutterID = m_threadTool.getId();
+    const Tool drill = drillSlot->getCurrentTool();
+    if (ToolSlotHelper::isPersistedSelection(drill))
+        info.drillID = drill.getId().trimmed();
+    return info;
+}
+
+void Thread3DSchemeItemWgt::markToolsDirty()
+{
+    m_bToolsDirty = true;
+    if (m_bLoading)
+        return;
+    refreshThreadTool(ApplyAndRestore, ToolRecommendationNotifyPolicy::Immediate);
+    if (drillingSwitch->isChecked())
+        refreshDrillTool(ApplyAndRestore, ToolRecommendationNotifyPolicy::Immediate);
+    m_bToolsDirty = false;
+}
+
+void Thread3DSchemeItemWgt::startFaceChoose()
+{
+    chooser()->startChoose();
+}
+
+void Thread3DSchemeItemWgt::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    watchListViewport();
+    if (!m_bLoading && m_bToolsDirty) {
+        refreshThreadTool(ApplyAndRestore, ToolRecommendationNotifyPolicy::Silent);
+        if (drillingSwitch->isChecked())
+            refreshDrillTool(ApplyAndRestore, ToolRecommendationNotifyPolicy::Silent);
+        m_bToolsDirty = false;
+    }
+    scheduleHeightUpdate();
+}
+
+void Thread3DSchemeItemWgt::updateTotalHeight()
+{
+    if (!isCollapsed())
+        drillingBlock->setVisible(drillingSwitch->isChecked());
+    fitScrolledBody(listBodyRoom(0), std::numeric_limits<int>::max());
+}
+
+void Thread3DSchemeItemWgt::showSelectedClosedHoleCombinationsDialog()
+{
+    if (m_mapStepFaceSelection.empty()) {
+        MyMessageBox::information(this, tr("提示"), tr("未选择孔。"), QMessageBox::Ok);
+        return;
+    }
+    const auto holes = StepFaceSelection::getSelectedClosedHoleCombinations(m_mapStepFaceSelection);
+    if (holes.empty()) {
+        MyMessageBox::information(this, tr("提示"), tr("未找到有效的闭合孔。"), QMessageBox::Ok);
+        return;
+    }
+    QString text;
+    int i = 0;
+    for (const StepFaceSelection::ClosedHoleCombination& hole : holes)
+        text += tr("孔组合 %1\n类型：%2\n直径：%3 mm\n半径：%4 mm\n深度：%5 mm\n数量：%6\n\n")
+                    .arg(++i)
+                    .arg(hole.blind ? tr("盲孔") : tr("通孔"))
+                    .arg(hole.diameter, 0, 'f', 3)
+                    .arg(hole.diameter * 0.5, 0, 'f', 3)
+                    .arg(hole.depth, 0, 'f', 3)
+                    .arg(hole.count);
+    MyMessageBox::information(this, tr("选中孔信息"), text, QMessageBox::Ok);
+}
