@@ -1,0 +1,26 @@
+#pragma once
+// The ports, the broadcast address and the times of the machines' network
+// side and of the device list that follows them, in one place so tests can
+// aim the queries at loopback with ephemeral ports and short waits.
+
+#include <QHostAddress>
+#include <QtGlobal>
+
+struct DeviceLinkSettings
+{
+    // Where the host listens for announcements and query replies; 0 lets
+    // the system choose (tests).
+    quint16 localPort = 3333;
+    // Where the machines take the name query.
+    quint16 queryPort = 2222;
+    QHostAddress broadcastAddress = QHostAddress(QHostAddress::Broadcast);
+
+    int resolveTimeoutMs = 3000;
+    int discoveryMs = 3000;
+    int wirelessScanMs = 4000;
+    int queryResendMs = 800;
+    int closingPollMs = 100;
+    int refreshIntervalMs = 10000;
+    int usbDetailFirstMs = 150;
+    int usbDetailSecondMs = 500;
+};
