@@ -146,11 +146,11 @@ TEST_F(SceneTypedTransform, RotationAndScaleActAboutTheSelectionCentre)
 
     const std::size_t recorded = CommandManager::instance()->undoStack.size();
     scene.manualScale(0, 0, 0);
-    scene.manualRotate3D(30.0f, 3); // no axis: nothing moves, still recorded
+    scene.manualRotate3D(30.0f, 3); // no axis: nothing moves, nothing recorded
     EXPECT_TRUE(near(centre(right), {0, 0, 10}));
-    EXPECT_EQ(CommandManager::instance()->undoStack.size(), recorded + 2);
+    EXPECT_EQ(CommandManager::instance()->undoStack.size(), recorded);
     auto* last = dynamic_cast<TransCommand*>(CommandManager::instance()->undoStack.front());
-    EXPECT_EQ(last->operationKind, 1);
+    EXPECT_EQ(last->operationKind, 2) << "the last step is still the doubling scale";
 }
 
 TEST_F(SceneTypedTransform, NonFiniteValuesAndAnEmptySelectionDoNothing)
@@ -163,4 +163,14 @@ TEST_F(SceneTypedTransform, NonFiniteValuesAndAnEmptySelectionDoNothing)
     scene.manualScale(0, -INFINITY, 0);
     EXPECT_EQ(left->worldMatrix, before);
     EXPECT_TRUE(CommandManager::instance()->undoStack.empty());
+}
+
+TEST_F(SceneTypedTransform, AValueThatChangesNoPoseRecordsNoStep)
+{
+    scene.selectMeshes({left}, true);
+    scene.manualMove(0.0f, 0.0f, 0.0f);
+    scene.manualRotate(0.0f);
+    EXPECT_TRUE(CommandManager::instance()->undoStack.empty());
+    scene.manualMove(1.0f, 0.0f, 0.0f);
+    EXPECT_EQ(CommandManager::instance()->undoStack.size(), 1u);
 }

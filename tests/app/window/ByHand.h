@@ -162,6 +162,16 @@ inline bool click(QWidget* root, const QString& key)
     return click(find(root, key));
 }
 
+// A left click on the mark of a radio button or check box, which takes the
+// click wherever its text ends.
+inline bool clickMark(QWidget* widget)
+{
+    if (!reachable(widget))
+        return false;
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(8, widget->height() / 2));
+    return true;
+}
+
 // The part of a number or text input that takes the keys.
 inline QWidget* keyTarget(QWidget* widget)
 {
@@ -177,8 +187,9 @@ inline QWidget* keyTarget(QWidget* widget)
 
 // Clicks into the input, replaces its text by typing `text`, and leaves it
 // with Tab, as a user ends an entry (Return would also press a dialog's
-// default button).
-inline bool type(QWidget* widget, const QString& text)
+// default button); `end` Qt::Key_Return ends it with Enter and leaves the
+// focus in the input.
+inline bool type(QWidget* widget, const QString& text, Qt::Key end = Qt::Key_Tab)
 {
     if (!reachable(widget))
         return false;
@@ -189,7 +200,7 @@ inline bool type(QWidget* widget, const QString& text)
     QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(target, Qt::Key_Delete);
     QTest::keyClicks(target, text);
-    QTest::keyClick(target, Qt::Key_Tab);
+    QTest::keyClick(target, end);
     return true;
 }
 

@@ -23,7 +23,6 @@
 #include "workspace/MainWidget.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -34,31 +33,6 @@
 namespace {
 
 using testwait::pumpUntil;
-
-// An ASCII STL of the box from the origin to `size`, twelve triangles.
-QString writeBoxStl(const QString& path, glm::vec3 size)
-{
-    const glm::vec3 c[8] = {
-        {0, 0, 0},      {size.x, 0, 0},      {size.x, size.y, 0},      {0, size.y, 0},
-        {0, 0, size.z}, {size.x, 0, size.z}, {size.x, size.y, size.z}, {0, size.y, size.z}};
-    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
-    QByteArray text = "solid box\n";
-    for (const auto& f : faces) {
-        const glm::vec3 n = glm::normalize(glm::cross(c[f[1]] - c[f[0]], c[f[2]] - c[f[0]]));
-        text += "facet normal " + QByteArray::number(n.x) + " " + QByteArray::number(n.y) + " " +
-                QByteArray::number(n.z) + "\nouter loop\n";
-        for (int v : f)
-            text += "vertex " + QByteArray::number(c[v].x) + " " + QByteArray::number(c[v].y) +
-                    " " + QByteArray::number(c[v].z) + "\n";
-        text += "endloop\nendfacet\n";
-    }
-    text += "endsolid box\n";
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    return path;
-}
 
 class GizmoDragRoad : public WindowFixture
 {
@@ -98,39 +72,17 @@ TEST_F(GizmoDragRoad, TwoArrowDragsAreTwoUndoStepsAlongTheirAxes)
     roadsteps::DesignPage design;
     ASSERT_TRUE(roadsteps::newCustom3AxisProject(*window, design));
     MainWidget& view = *design.view;
-    Scene& scene = *design.scene;
     Application& app = *view.application();
     QObject::connect(&view, &MainWidget::updateuistatus, [this] { ++frames; });
 
-    // The box through the left menu's Add.
-    script.answerFile({writeBoxStl(files.filePath("box.stl"), {10, 20, 5})});
-    ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Add")));
-    Mesh* box = nullptr;
-    // The model goes under the work coordinate system.
-    const auto models = scene.layers.find(scene.coordinateLayerName);
-    ASSERT_TRUE(pumpUntil("the box in the scene", [&] {
-        if (models == scene.layers.end())
-            return false;
-        for (Mesh* root : models->second)
-            if (root)
-                root->traverse([&](Mesh* node) {
-                    if (!box && node->geometry && node->kind == MeshType::Model)
-                        box = node;
-                });
-        return box != nullptr;
-    }));
-
-    // The home view looks from above, orthographically.
+    // The box through the left menu's Add, picked in the view; the home
+    // view looks from above, orthographically.
     Camera& camera = *app.camera;
     ASSERT_FALSE(camera.perspective);
     ASSERT_NEAR(glm::normalize(camera.eye - camera.target).z, 1.0f, 1e-4f);
-
-    // A click on the box selects it.
-    const glm::AABB bounds = box->getWorldBounds();
-    ASSERT_TRUE(byhand::clickView(
-        view, glm::vec3(bounds.getCenter().x, bounds.getCenter().y, bounds.max.z)));
-    ASSERT_TRUE(pumpUntil("the box selected",
-                          [&] { return scene.selectedMeshes == std::vector<Mesh*>{box}; }));
+    script.answerFile({roadsteps::writeBoxStl(files.filePath("box.stl"), {10, 20, 5})});
+    Mesh* box = nullptr;
+    ASSERT_TRUE(roadsteps::addAndPickModel(design, box));
     // "Move" in the left menu shows the gizmo's move arrows.
     ASSERT_TRUE(byhand::click(design.page, QStringLiteral("MenuBtn_Move")));
     Gizmo::GizmoController& gizmo = *app.gizmoController;

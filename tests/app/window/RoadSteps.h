@@ -1,7 +1,8 @@
 #pragma once
 // Steps the roads through the main window share, each taken as a user takes
-// it: a new custom three-axis project from the Home page, and a drawing
-// opened through the left menu's Add and picked in the view on its edge.
+// it: a new custom three-axis project from the Home page, a drawing opened
+// through the left menu's Add and picked in the view on its edge, and a box
+// model opened the same way and picked on its top.
 // Each returns an assertion result, so a road stops at the step that failed.
 
 #include "app/window/MainWindow.h"
@@ -10,6 +11,7 @@
 #include "project/ProjectManager.h"
 #include "render/Application.h"
 #include "scene/Mesh.h"
+#include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/support/WaitFor.h"
@@ -26,7 +28,11 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <glm/glm.hpp>
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace roadsteps {
 
@@ -42,6 +48,31 @@ inline QString writeRectangleDxf(const QString& path, double width, double heigh
         text += "10\n" + QByteArray::number(corner[0]) + "\n20\n" + QByteArray::number(corner[1]) +
                 "\n";
     text += "0\nENDSEC\n0\nEOF\n";
+    file.write(text);
+    return path;
+}
+
+// An ASCII STL of the box from the origin to `size`, twelve triangles.
+inline QString writeBoxStl(const QString& path, glm::vec3 size)
+{
+    const glm::vec3 c[8] = {
+        {0, 0, 0},      {size.x, 0, 0},      {size.x, size.y, 0},      {0, size.y, 0},
+        {0, 0, size.z}, {size.x, 0, size.z}, {size.x, size.y, size.z}, {0, size.y, size.z}};
+    const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                              {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    QByteArray text = "solid box\n";
+    for (const auto& f : faces) {
+        const glm::vec3 n = glm::normalize(glm::cross(c[f[1]] - c[f[0]], c[f[2]] - c[f[0]]));
+        text += "facet normal " + QByteArray::number(n.x) + " " + QByteArray::number(n.y) + " " +
+                QByteArray::number(n.z) + "\nouter loop\n";
+        for (int v : f)
+            text += "vertex " + QByteArray::number(c[v].x) + " " + QByteArray::number(c[v].y) +
+                    " " + QByteArray::number(c[v].z) + "\n";
+        text += "endloop\nendfacet\n";
+    }
+    text += "endsolid box\n";
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text);
     return path;
 }
@@ -167,6 +198,51 @@ inline testing::AssertionResult chooseOnBox(QComboBox* box, const QString& text)
     QTest::keyClick(list, Qt::Key_Return);
     return testwait::pumpUntil("the entry " + text.toStdString() + " chosen",
                                [&] { return !list->isVisible() && box->currentText() == text; });
+}
+
+// A click on the middle of the model's top in the view, until it alone is
+// selected; none when it already is (the view picks on its next frame, and a
+// click on the selection would be seen only after the wait).
+inline testing::AssertionResult pickModel(const DesignPage& design, Mesh* model)
+{
+    if (design.scene->selectedMeshes == std::vector<Mesh*>{model})
+        return testing::AssertionSuccess();
+    model->updateBoundingBox();
+    const glm::AABB bounds = model->getWorldBounds();
+    if (!byhand::clickView(*design.view,
+                           glm::vec3(bounds.getCenter().x, bounds.getCenter().y, bounds.max.z)))
+        return testing::AssertionFailure() << "the model cannot be clicked in the view";
+    Scene& scene = *design.scene;
+    return testwait::pumpUntil("the model selected",
+                               [&] { return scene.selectedMeshes == std::vector<Mesh*>{model}; });
+}
+
+// The left menu's "MenuBtn_Add" (the road answers its file dialog with a
+// model first), until the model stands under the work coordinate system;
+// then a click on the middle of its top in the view, until it alone is
+// selected.
+inline testing::AssertionResult addAndPickModel(const DesignPage& design, Mesh*& model)
+{
+    using testwait::pumpUntil;
+    if (!byhand::click(design.page, QStringLiteral("MenuBtn_Add")))
+        return testing::AssertionFailure() << "MenuBtn_Add cannot be clicked";
+    Scene& scene = *design.scene;
+    model = nullptr;
+    const auto modelAdded = [&] {
+        const auto models = scene.layers.find(scene.coordinateLayerName);
+        if (models == scene.layers.end())
+            return false;
+        for (Mesh* root : models->second)
+            if (root)
+                root->traverse([&](Mesh* node) {
+                    if (!model && node->geometry && node->kind == MeshType::Model)
+                        model = node;
+                });
+        return model != nullptr;
+    };
+    if (auto added = pumpUntil("the model in the scene", modelAdded); !added)
+        return added;
+    return pickModel(design, model);
 }
 
 // A left click in the middle of a row's first cell, as a user picks it.

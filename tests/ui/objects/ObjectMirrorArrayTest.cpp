@@ -70,7 +70,8 @@ protected:
     }
     template <typename T> T* newest()
     {
-        return history().undoStack.empty() ? nullptr : dynamic_cast<T*>(history().undoStack.back());
+        return history().undoStack.empty() ? nullptr
+                                           : dynamic_cast<T*>(history().undoStack.front());
     }
 
     MirrorDlg* mirror = nullptr;
