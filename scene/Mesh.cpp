@@ -1,4 +1,5 @@
 #include "scene/Mesh.h"
+#include "scene/MeshLifetime.h"
 
 #include "scene/UltraSimpleUUID.h"
 
@@ -7,8 +8,11 @@
 #include "render/core/MeshDashedLineMaterial.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
+
+std::atomic<std::uint64_t> meshesDestroyed{0};
 
 const std::string kCloneSuffix = "_clone";
 
@@ -78,6 +82,7 @@ Mesh::Mesh(const std::string& newName, Mesh* newParent, int newKind)
 
 Mesh::~Mesh()
 {
+    meshesDestroyed.fetch_add(1, std::memory_order_relaxed);
     deleteOwnedMaterial(stashedMaterial);
     deleteOwnedMaterial(material);
     delete geometry;
@@ -87,6 +92,11 @@ Mesh::~Mesh()
     children.clear();
     delete boundingMesh;
     boundingMesh = nullptr;
+}
+
+std::uint64_t meshesDestroyedSoFar()
+{
+    return meshesDestroyed.load(std::memory_order_relaxed);
 }
 
 void Mesh::setGeometry(Geometry* newGeometry)

@@ -63,18 +63,22 @@ bool Scene::add(std::string layer, Mesh* mesh)
         return false;
     if (layer.empty())
         layer = std::to_string(layers.size());
+    uuidIndex.clear();
     layers[layer].push_back(mesh);
     return true;
 }
 
 bool Scene::add(Mesh* mesh)
 {
+    // A mesh coming in may shadow a uuid found before in a later layer.
+    uuidIndex.clear();
     layers[scene_layer::kUnnamed].push_back(mesh);
     return true;
 }
 
 bool Scene::add(std::string layer, std::vector<Mesh*> meshes)
 {
+    uuidIndex.clear();
     layers[layer] = std::move(meshes);
     return true;
 }
@@ -133,12 +137,7 @@ Mesh* Scene::getMeshByName(const std::string& name)
 
 Mesh* Scene::getMeshById(std::string id)
 {
-    for (auto& entry : layers)
-        for (Mesh* top : entry.second)
-            if (top)
-                if (Mesh* found = top->find(id))
-                    return found;
-    return nullptr;
+    return uuidIndex.find(layers, id);
 }
 
 AxisNodeMesh* Scene::getCoordinateById(const std::string& id)

@@ -7,6 +7,7 @@
 
 #include "scene/HoverPickReadback.h"
 #include "scene/HoverPickState.h"
+#include "scene/MeshUuidIndex.h"
 #include "scene/StockBoundaryRenderState.h"
 
 #include "geometry/Aabb.h"
@@ -66,7 +67,8 @@ public:
     std::string findMeshName(Mesh* mesh);
     // A top-level mesh by exact name.
     Mesh* getMeshByName(const std::string& name);
-    // Any mesh by uuid: the first hit in layer order, subtrees searched.
+    // Any mesh by uuid: the first hit in layer order, subtrees searched
+    // (where it was found last time is tried first; see MeshUuidIndex).
     Mesh* getMeshById(std::string id);
     // A coordinate-system node of the coordinate layer (made empty when
     // missing) by uuid.
@@ -240,6 +242,8 @@ public:
 
 private:
     std::vector<Mesh*>& coordinateLayer();
+
+    MeshUuidIndex uuidIndex;
 };
 
 // A scene pointer in a data stream carries nothing: both write or read no

@@ -1,6 +1,7 @@
 // The scene's draw passes: the G-buffer pass, the colour pass with the
 // active coordinate system in front of everything else, the stock clip
 // passes and the back-to-front blended passes, and the selection outline.
+#include "scene/MeshKindBits.h"
 #include "scene/Scene.h"
 #include "scene/SceneLayerNames.h"
 
@@ -50,11 +51,6 @@ void endBlended(QOpenGLFunctions_4_1_Core* gl)
     gl->glDisable(GL_BLEND);
 }
 
-bool hasBit(int kind, int bit)
-{
-    return (kind & bit) != 0;
-}
-
 // Pass 1 over the ordinary layers; the active coordinate system waits for
 // the pass in front. Returns the transparent images met on the way, which
 // are drawn last.
@@ -96,12 +92,12 @@ void drawCoordinatesInFront(Scene& scene, Camera* camera)
         for (Mesh* child : axis->children) {
             if (!child)
                 continue;
-            if (hasBit(child->kind, MeshType::ModelLayer)) {
+            if (hasKindBit(child->kind, MeshType::ModelLayer)) {
                 for (Mesh* grandchild : child->children)
-                    if (grandchild && hasBit(grandchild->kind, MeshType::Model))
+                    if (grandchild && hasKindBit(grandchild->kind, MeshType::Model))
                         child->draw(camera, false, 1);
-            } else if (hasBit(child->kind, MeshType::Model) ||
-                       hasBit(child->kind, MeshType::StepModel)) {
+            } else if (hasKindBit(child->kind, MeshType::Model) ||
+                       hasKindBit(child->kind, MeshType::StepModel)) {
                 child->draw(camera, false, 1);
             }
         }

@@ -1,6 +1,7 @@
 // Colour-id picking: nodes drawn in colours that encode running pick ids,
 // pixels read back (at once, or frames later for the hover), and the ids
 // turned into nodes again by a walk with exactly the draw's rules.
+#include "scene/MeshKindBits.h"
 #include "scene/Scene.h"
 #include "scene/SceneLayerNames.h"
 
@@ -22,11 +23,6 @@ constexpr int kBackground = 0xFFFFFF;
 // Rectangles up to this size on both sides pick the one nearest node.
 constexpr int kSingleModeSize = 7;
 
-bool hasBit(int kind, int bit)
-{
-    return (kind & bit) != 0;
-}
-
 bool toolpathKind(const Mesh* mesh)
 {
     return mesh->kind == MeshType::Toolpath || mesh->kind == MeshType::ToolpathPart;
@@ -36,10 +32,10 @@ bool toolpathKind(const Mesh* mesh)
 // a model layer holding at least one model, or a model or STEP model.
 bool pickableChild(const Mesh* child)
 {
-    if (hasBit(child->kind, MeshType::ModelLayer))
+    if (hasKindBit(child->kind, MeshType::ModelLayer))
         return std::any_of(child->children.begin(), child->children.end(),
-                           [](const Mesh* c) { return c && hasBit(c->kind, MeshType::Model); });
-    return hasBit(child->kind, MeshType::Model) || hasBit(child->kind, MeshType::StepModel);
+                           [](const Mesh* c) { return c && hasKindBit(c->kind, MeshType::Model); });
+    return hasKindBit(child->kind, MeshType::Model) || hasKindBit(child->kind, MeshType::StepModel);
 }
 
 int pixelId(uint32_t rgba)
@@ -250,7 +246,8 @@ std::vector<Mesh*> expandStepPicks(const std::vector<Mesh*>& found, bool stepSel
     }
     std::unordered_set<Mesh*> parentsTaken;
     for (Mesh* mesh : found) {
-        if (!hasBit(mesh->kind, MeshType::StepModel) && !hasBit(mesh->kind, MeshType::StepEdges)) {
+        if (!hasKindBit(mesh->kind, MeshType::StepModel) &&
+            !hasKindBit(mesh->kind, MeshType::StepEdges)) {
             result.push_back(mesh);
         } else if (mesh->parent && parentsTaken.insert(mesh->parent).second) {
             for (Mesh* sibling : mesh->parent->children)

@@ -4,9 +4,14 @@
 
 #include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
+#include "scene/MeshUuidIndex.h"
 #include "scene/Scene.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
 
 using scenetest::box;
 
@@ -103,6 +108,115 @@ TEST(SceneRegistry, LookupsSearchLayersInNameOrder)
     scene.add("a", std::vector<Mesh*>{inA});
     EXPECT_EQ(scene.getMeshById(inB->uuid), inA);
     EXPECT_EQ(scene.getMeshByName("same"), inA);
+}
+
+// A uuid found once is remembered; whatever took the mesh out of the scene
+// since, the next lookup answers as a full walk would.
+TEST(SceneRegistry, ALookupAfterAChangeAnswersAsAWalk)
+{
+    // Each change returns what it took out of the scene for good.
+    using Change = std::function<Mesh*(Scene&, Mesh * top, Mesh * child)>;
+    struct Case
+    {
+        const char* what;
+        Change change;
+        bool found;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Scene&, Mesh*, Mesh*) -> Mesh* { return nullptr; }, true},
+        {"removed from its parent",
+         [](Scene& s, Mesh*, Mesh* c) {
+             s.remove(c);
+             return c;
+         },
+         false},
+        {"its top removed from the layer",
+         [](Scene& s, Mesh* t, Mesh*) {
+             s.remove(t);
+             return t;
+         },
+         false},
+        {"its layer dropped",
+         [](Scene& s, Mesh* t, Mesh*) {
+             s.remove("models");
+             return t;
+         },
+         false},
+        {"retired",
+         [](Scene& s, Mesh*, Mesh* c) -> Mesh* {
+             s.retire(c);
+             return nullptr;
+         },
+         false},
+        {"taken out of the children by hand",
+         [](Scene&, Mesh* t, Mesh* c) {
+             t->children.clear();
+             return c;
+         },
+         false},
+        {"given another uuid",
+         [](Scene&, Mesh*, Mesh* c) -> Mesh* {
+             c->uuid = "renamed";
+             return nullptr;
+         },
+         false},
+        {"moved below another top",
+         [](Scene& s, Mesh* t, Mesh* c) -> Mesh* {
+             t->remove(c);
+             Mesh* other = box("other");
+             other->add(c);
+             s.add("later", other);
+             return nullptr;
+         },
+         true},
+        {"removed and destroyed",
+         [](Scene& s, Mesh*, Mesh* c) -> Mesh* {
+             s.remove(c);
+             delete c;
+             return nullptr;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        Mesh* top = box("top");
+        Mesh* child = box("child");
+        top->add(child);
+        scene.add("models", top);
+        const std::string uuid = child->uuid;
+        ASSERT_EQ(scene.getMeshById(uuid), child);
+        std::unique_ptr<Mesh> takenOut(c.change(scene, top, child));
+        EXPECT_EQ(scene.getMeshById(uuid), MeshUuidIndex::walk(scene.layers, uuid));
+        EXPECT_EQ(scene.getMeshById(uuid) != nullptr, c.found);
+    }
+}
+
+TEST(SceneRegistry, APreviewAttachedToASystemIsFoundUntilTakenOff)
+{
+    Scene scene;
+    auto* system = new AxisNodeMesh("system", nullptr);
+    scene.add("Coordinate", system);
+    Mesh* preview = box("preview", glm::vec3(0), glm::vec3(1), MeshType::Toolpath);
+    system->add(preview);
+    ASSERT_EQ(system->attached, std::vector<Mesh*>{preview});
+    EXPECT_EQ(scene.getMeshById(preview->uuid), preview);
+    EXPECT_EQ(scene.getMeshById(preview->uuid), preview);
+    system->remove(preview);
+    EXPECT_EQ(scene.getMeshById(preview->uuid), nullptr);
+    delete preview;
+}
+
+TEST(SceneRegistry, AMeshAddedToAnEarlierLayerShadowsARememberedOne)
+{
+    Scene scene;
+    Mesh* inB = box("same");
+    scene.add("b", inB);
+    ASSERT_EQ(scene.getMeshById(inB->uuid), inB);
+    Mesh* inA = box("same");
+    inA->uuid = inB->uuid;
+    scene.add("a", std::vector<Mesh*>{inA});
+    EXPECT_EQ(scene.getMeshById(inB->uuid), inA);
 }
 
 TEST(SceneRegistry, CoordinateLookupMakesTheEmptyLayer)
