@@ -17,6 +17,7 @@
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/RoadSteps.h"
 #include "tests/app/window/WindowFixture.h"
+#include "tests/render/GlStateSnapshot.h"
 #include "tests/support/FacadeReset.h"
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QOpenGLContext>
 #include <QTemporaryDir>
 
 #include <glm/gtc/matrix_access.hpp>
@@ -111,6 +113,21 @@ TEST_F(GizmoDragRoad, TwoArrowDragsAreTwoUndoStepsAlongTheirAxes)
     EXPECT_EQ(seen.green(), 72);
     EXPECT_EQ(seen.blue(), 91);
     byhand::saveGrab(window, QStringLiteral("gizmo-drag-road"));
+
+    // A frame that draws the scene, the gizmo's batches and the overlay
+    // leaves OpenGL as the frame before left it: the state read between two
+    // frames equals the one read at the end of the next, its overlay done.
+    view.makeCurrent();
+    QOpenGLFunctions_4_1_Core* gl = view.context()->versionFunctions<QOpenGLFunctions_4_1_Core>();
+    ASSERT_NE(gl, nullptr);
+    const std::vector<GLint> beforeFrame = glStateSnapshot(*gl);
+    view.doneCurrent();
+    std::vector<GLint> afterFrame;
+    const QMetaObject::Connection reading = QObject::connect(
+        &view, &MainWidget::updateuistatus, [&] { afterFrame = glStateSnapshot(*gl); });
+    ASSERT_TRUE(framesDrawn(view));
+    QObject::disconnect(reading);
+    EXPECT_EQ(afterFrame, beforeFrame);
 
     // 40 pixels to the right on the X arrow.
     const auto dragged = [&] { return framesDrawn(view); };

@@ -7,10 +7,13 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <locale>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -183,6 +186,96 @@ TEST_F(Gizmo3DDrag, LineWidthOneDrawsBatchLinesAndThreeDrawsRibbons)
     // Every line became two quads: twelve vertices.
     EXPECT_EQ(RenderCommand::s_TriangleVertexBuffer->count, triangles + lines / 2 * 12);
     RenderCommand::Flush(nullptr);
+}
+
+// What a frame stages, read back vertex by vertex.
+struct StagedVertex
+{
+    glm::vec3 position;
+    glm::vec4 colour;
+};
+std::vector<StagedVertex> staged()
+{
+    std::vector<StagedVertex> all;
+    for (const ImRender::VertexBuffer* batch :
+         {RenderCommand::s_LineVertexBuffer, RenderCommand::s_TriangleVertexBuffer})
+        for (uint32_t i = 0; i < batch->count; ++i)
+            all.push_back({batch->positionAt(i), batch->colorAt(i)});
+    return all;
+}
+
+// With lock 3 (a drawing) only the handles in the XY plane are drawn: the X
+// and Y arrows and scale boxes, the XY square and the ring about Z; no
+// part reaches up along Z, and neither the centre nor the letters show.
+TEST_F(Gizmo3DDrag, LockThreeDrawsOnlyTheXYPlaneHandles)
+{
+    SetGizmoLineWidth(1.0f);
+    const int all = Gizmo3DTranslate | Gizmo3DRotate | Gizmo3DScale;
+    const glm::vec4 centre = gizmo3DState().centreColour;
+    const glm::vec4 z = gizmo3DState().axis[2].colour;
+    struct Drawn
+    {
+        float highest = 0.0f;
+        int centreVertices = 0;
+        int zRingVertices = 0;
+    };
+    const auto drawWithLock = [&](int lock) {
+        view.draw(all, t, false, {0, 0}, lock);
+        Drawn drawn;
+        for (const StagedVertex& v : staged()) {
+            drawn.highest = std::max(drawn.highest, std::abs(v.position.z));
+            drawn.centreVertices += v.colour == centre;
+            const float radius = glm::length(glm::vec2(v.position));
+            drawn.zRingVertices += v.colour == z && std::abs(v.position.z) < 1e-4f &&
+                                   std::abs(radius - kScale) < 1e-2f * kScale;
+        }
+        RenderCommand::Flush(nullptr);
+        return drawn;
+    };
+    const Drawn free = drawWithLock(0);
+    EXPECT_GT(free.highest, 0.9f * kScale);
+    EXPECT_GT(free.centreVertices, 0);
+    const Drawn locked = drawWithLock(3);
+    // Arrow heads and boxes stand only a little off the plane.
+    EXPECT_LT(locked.highest, 0.2f * kScale);
+    EXPECT_EQ(locked.centreVertices, 0);
+    // The 36 chords of the ring about Z, each with both ends on it.
+    EXPECT_GE(locked.zRingVertices, 72);
+    EXPECT_EQ(locked.zRingVertices, free.zRingVertices);
+}
+
+// The perspective scale: the gizmo's size follows its distance from the
+// eye (a tenth of it at size 1); the program's own call keeps a fixed
+// world size under a perspective projection instead.
+TEST_F(Gizmo3DDrag, ThePerspectiveScaleGrowsWithTheDistance)
+{
+    SetGizmoLineWidth(1.0f);
+    view.projection = glm::perspective(glm::radians(45.0f), 1.0f, 0.1f, 5000.0f);
+    const auto reach = [&](float distance, bool perspectiveScale) {
+        view.view = glm::lookAt(glm::vec3(0, -distance, distance), glm::vec3(0), {0, 0, 1});
+        const Gizmo3DFrame frame =
+            buildGizmoFrame(view.view, view.projection, &t, Gizmo3DTranslate, 0, perspectiveScale);
+        DrawGizmo3D(view.v(), view.p(), false, Gizmo3DTranslate, &t, 0, {0, 0}, perspectiveScale);
+        float farthest = 0.0f;
+        for (const StagedVertex& v : staged())
+            if (v.colour == gizmo3DState().axis[0].colour)
+                farthest = std::max(farthest, v.position.x);
+        RenderCommand::Flush(nullptr);
+        return std::make_pair(frame.scale, farthest);
+    };
+    const float d = std::sqrt(2.0f) * 100.0f;
+    const auto nearBy = reach(100.0f, true);
+    const auto farAway = reach(200.0f, true);
+    EXPECT_NEAR(nearBy.first, d * 0.1f, 1e-3f);
+    EXPECT_NEAR(farAway.first, 2.0f * d * 0.1f, 1e-3f);
+    EXPECT_GT(nearBy.second, 0.0f);
+    EXPECT_NEAR(farAway.second, 2.0f * nearBy.second, 1e-3f * farAway.second);
+
+    const auto fixedNear = reach(100.0f, false);
+    const auto fixedFar = reach(200.0f, false);
+    EXPECT_NEAR(fixedNear.first, 0.4f / view.projection[1][1], 1e-6f);
+    EXPECT_EQ(fixedNear.first, fixedFar.first);
+    EXPECT_NEAR(fixedNear.second, fixedFar.second, 1e-4f);
 }
 
 } // namespace

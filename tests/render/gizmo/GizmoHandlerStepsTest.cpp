@@ -2,12 +2,17 @@
 // anchors, the accumulated change, the anchor rule's announcement, and the
 // matrix conversions.
 #include "render/gizmo/GizmoHandler.h"
+#include "tests/geometry/gizmo/GizmoTestRig.h"
 #include "tests/scene/SceneFixtures.h"
+
+#include "geometry/gizmo/GizmoContext.h"
+#include "render/core/Camera.h"
 
 #include "scene/Sigs.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 namespace {
 
@@ -79,6 +84,73 @@ TEST_F(GizmoHandlerSteps, SetAnchorModeRebindsAndAnnouncesTheMeshes)
     EXPECT_TRUE(scenetest::near(handler.anchorPoint, {0, 0, 0}));
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0], std::vector<Mesh*>{box});
+}
+
+// The handler's frame with the gizmo library's drag running: fed mouse
+// frames over an 800 x 600 overlay, the box moved with the gizmo while the
+// button is held, each moved frame announced, the change kept until read.
+TEST_F(GizmoHandlerSteps, UpdateMovesTheBoundMeshesWhileTheDragRuns)
+{
+    ImGuiContext* overlay = ImGui::CreateContext();
+    ImGui::GetIO().DisplaySize = ImVec2(GizmoTestRig::kWidth, GizmoTestRig::kHeight);
+    // The top side: the library's X handle points along +X.
+    scene.currentCoordinateId = scene.addCoordinate({0, 0, 0}, {0, 1, 0}, {0, 0, 1}, "top");
+    Camera camera;
+    camera.perspective = true;
+    camera.viewportWidth = GizmoTestRig::kWidth;
+    camera.viewportHeight = GizmoTestRig::kHeight;
+    camera.eye = {10, 8, 12};
+    camera.target = {0, 0, 0};
+    camera.up = {0, 1, 0};
+    GizmoTestRig rig;
+    rig.view = camera.viewMatrix();
+    rig.projection = camera.projectionMatrix();
+
+    Mesh* box = addBox({-1, -1, -1}, {1, 1, 1});
+    handler.anchorMode = 20; // the origin
+    handler.bind(box);
+    const glm::mat4 start = box->worldMatrix;
+    int announced = 0;
+    boost::signals2::scoped_connection connection = Sigs::get()->sigSelectionChanged.connect(
+        [&](std::vector<Mesh*> meshes, bool) { announced += meshes == std::vector<Mesh*>{box}; });
+
+    rig.hover({0, 0});
+    handler.update(&camera);
+    const glm::vec3 grab(0.6f * ImGuizmo::Context().ScreenFactor, 0, 0);
+    rig.hover(rig.screenOf(grab));
+    handler.update(&camera);
+    rig.press(rig.screenOf(grab));
+    handler.update(&camera);
+    EXPECT_TRUE(scenetest::near(box->worldMatrix, start));
+    const int beforeDrag = announced;
+
+    rig.dragTo(rig.screenOf(grab + glm::vec3(2, 0, 0)));
+    handler.update(&camera);
+    EXPECT_TRUE(handler.usingGizmo);
+    EXPECT_TRUE(scenetest::near(glm::vec3(box->worldMatrix[3]), {2, 0, 0}, 2e-3f));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(box->worldMatrix[i], start[i]) << "axis " << i;
+    EXPECT_EQ(announced, beforeDrag + 1);
+
+    // The library ends the drag on the call after the release; from then on
+    // nothing moves and nothing is announced.
+    rig.release(rig.screenOf(grab + glm::vec3(2, 0, 0)));
+    handler.update(&camera);
+    handler.update(&camera);
+    EXPECT_FALSE(handler.usingGizmo);
+    const int afterDrag = announced;
+    const glm::mat4 released = box->worldMatrix;
+    handler.update(&camera);
+    EXPECT_EQ(announced, afterDrag);
+    EXPECT_EQ(box->worldMatrix, released);
+    // The change kept is the whole drag's, along X only.
+    const glm::mat4 delta = handler.getDeltaAndClear();
+    EXPECT_TRUE(scenetest::near(glm::vec3(delta[3]), glm::vec3(released[3] - start[3])));
+    EXPECT_NEAR(delta[3].x, 2.0f, 0.05f);
+    EXPECT_NEAR(released[3].y, 0.0f, 1e-5f);
+    EXPECT_NEAR(released[3].z, 0.0f, 1e-5f);
+    EXPECT_EQ(handler.getDeltaAndClear(), glm::mat4(1.0f));
+    ImGui::DestroyContext(overlay);
 }
 
 TEST_F(GizmoHandlerSteps, DecomposeAndComposeAreInverse)
