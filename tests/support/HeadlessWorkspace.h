@@ -3,8 +3,9 @@
 // for as long as it lives: a real main scene with the floor grid ("grid"),
 // the axis marker ("axishelper") and one active coordinate system at the
 // origin, a camera, the real 2.5D generator, a gizmo and gizmo collection
-// that record what they are told (useRealGizmoCollection switches the
-// collection calls over to a real GizmoCollection as well), and a loader and
+// that record what they are told (useRealGizmoController and
+// useRealGizmoCollection switch the calls over to a real controller or
+// collection as well), and a loader and
 // picture service that a test can replace. Not to be confused with WorkspaceHost, which plays the
 // GL view around a real Application.
 //
@@ -19,6 +20,7 @@
 #include "import/LoadingManager.h"
 #include "render/core/Camera.h"
 #include "render/gizmo/GizmoCollection.h"
+#include "render/gizmo/GizmoController.h"
 #include "scene/AxisHelper.h"
 #include "scene/GridMesh.h"
 #include "scene/Mesh.h"
@@ -141,6 +143,22 @@ public:
     glm::vec2 workAreaExtent{400.0f, 400.0f};
     // Set by useRealGizmoCollection: told everything the recording is told.
     std::unique_ptr<GizmoCollection> realCollection;
+    // Set by useRealGizmoController: told everything the recording is told,
+    // and the one that answers the gizmo's questions.
+    std::unique_ptr<Gizmo::GizmoController> realController;
+
+    // A real controller on the main scene: the gizmo's anchor then follows
+    // the anchor mode and its planar form the bound meshes, as in the view.
+    Gizmo::GizmoController& useRealGizmoController()
+    {
+        GizmoHost host;
+        host.scene = [this] { return mainScene.get(); };
+        realController = std::make_unique<Gizmo::GizmoController>(nullptr, std::move(host));
+        realController->operation = gizmoOp;
+        realController->anchorMode = anchorMode;
+        realController->setEnabled(gizmoOn);
+        return *realController;
+    }
 
     // A real collection on the main scene and `files`, reading its models
     // beside the test program (whose target assembles the data folders).
@@ -223,25 +241,69 @@ public:
         }
         if (!box.isEmpty())
             gizmoAt = glm::translate(glm::mat4(1.0f), box.getCenter());
+        if (realController)
+            realController->bind(meshes);
     }
-    void rebindGizmo() override { bindGizmo(std::vector<Mesh*>(gizmoBound)); }
-    void forceGizmoUpdate() override { ++gizmoUpdates; }
-    int gizmoOperation() const override { return gizmoOp; }
+    void rebindGizmo() override
+    {
+        if (realController) {
+            realController->rebind();
+            gizmoBound = realController->boundMeshes;
+            return;
+        }
+        bindGizmo(std::vector<Mesh*>(gizmoBound));
+    }
+    void forceGizmoUpdate() override
+    {
+        ++gizmoUpdates;
+        if (realController)
+            realController->forceUpdate();
+    }
+    int gizmoOperation() const override
+    {
+        return realController ? realController->operation : gizmoOp;
+    }
     void setGizmoOperation(int operation) override
     {
         gizmoOp = operation;
+        if (realController) {
+            realController->setMode(operation);
+            return;
+        }
         rebindGizmo();
     }
-    int gizmoAnchorMode() const override { return anchorMode; }
-    void setGizmoAnchorMode(int mode) override { anchorMode = mode; }
-    bool gizmoPlanar() const override { return planar; }
-    glm::mat4 gizmoMatrix() const override { return gizmoAt; }
+    int gizmoAnchorMode() const override
+    {
+        return realController ? realController->anchorMode : anchorMode;
+    }
+    void setGizmoAnchorMode(int mode) override
+    {
+        anchorMode = mode;
+        if (realController)
+            realController->anchorMode = mode;
+    }
+    bool gizmoPlanar() const override { return realController ? realController->planar : planar; }
+    glm::mat4 gizmoMatrix() const override
+    {
+        return realController ? realController->matrix() : gizmoAt;
+    }
     void setGizmoTransform(const std::array<float, 9>& values) override
     {
         gizmoTransforms.push_back(values);
+        if (realController)
+            realController->setTransform(values[0], values[1], values[2], values[3], values[4],
+                                         values[5], values[6], values[7], values[8]);
     }
-    bool gizmoEnabled() const override { return gizmoOn; }
-    void setGizmoEnabled(bool on) override { gizmoOn = on; }
+    bool gizmoEnabled() const override
+    {
+        return realController ? realController->enabled : gizmoOn;
+    }
+    void setGizmoEnabled(bool on) override
+    {
+        gizmoOn = on;
+        if (realController)
+            realController->setEnabled(on);
+    }
     bool gizmoDragging() const override { return dragging; }
     bool keyShiftSimulation() const override { return shiftSimulation; }
     void setKeyShiftSimulation(bool on) override { shiftSimulation = on; }

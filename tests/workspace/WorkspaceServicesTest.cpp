@@ -150,3 +150,43 @@ TEST(WorkspaceServicesSeam, BindListenersHearEveryBindUntilRemoved)
     }
     EXPECT_EQ(heard.size(), 1u);
 }
+
+// With the real controller the headless workspace's gizmo answers as the
+// view's does: the anchor follows the anchor mode, a drawing gets the planar
+// form and typed values move the bound mesh.
+TEST(WorkspaceServicesSeam, TheRealControllerAnswersTheGizmosQuestions)
+{
+    HeadlessWorkspace workspace;
+    auto* geometry = new Geometry();
+    geometry->position.data = {glm::vec3(0.0f), glm::vec3(10.0f, 20.0f, 30.0f)};
+    auto* box = new Mesh(geometry, new MeshBasicMaterial(glm::vec3(1.0f), ""), MeshType::Model);
+    box->updateBoundingBox();
+    ASSERT_TRUE(workspace.mainScene->add("models", box));
+    Mesh* square = seamFlatSquare("square");
+    ASSERT_TRUE(workspace.mainScene->add("drawings", square));
+
+    // The recording puts the gizmo at the box's centre whatever the mode.
+    workspace.setGizmoAnchorMode(5);
+    workspace.bindGizmo({box});
+    EXPECT_EQ(workspace.gizmoMatrix()[3], glm::vec4(5, 10, 15, 1));
+
+    Gizmo::GizmoController& controller = workspace.useRealGizmoController();
+    workspace.bindGizmo({box});
+    EXPECT_EQ(workspace.gizmoMatrix()[3], glm::vec4(5, 10, 30, 1)) << "the top's centre";
+    EXPECT_EQ(controller.boundMeshes, std::vector<Mesh*>{box});
+    EXPECT_FALSE(workspace.gizmoPlanar());
+    workspace.setGizmoAnchorMode(12);
+    workspace.rebindGizmo();
+    EXPECT_EQ(workspace.gizmoMatrix()[3], glm::vec4(0, 0, 0, 1)) << "the lowest corner";
+
+    workspace.setGizmoTransform({1, 2, 3, 0, 0, 0, 1, 1, 1});
+    EXPECT_EQ(box->worldMatrix[3], glm::vec4(1, 2, 3, 1));
+    EXPECT_EQ(workspace.gizmoTransforms.size(), 1u) << "still recorded";
+
+    workspace.bindGizmo({square});
+    EXPECT_TRUE(workspace.gizmoPlanar());
+    EXPECT_EQ(workspace.gizmoOperation(), Gizmo::GizmoController::planarOperation(7));
+    workspace.setGizmoEnabled(false);
+    EXPECT_FALSE(workspace.gizmoEnabled());
+    EXPECT_FALSE(controller.visible);
+}
