@@ -7,6 +7,7 @@
 
 #include "model/Pocket2DPath.h"
 #include "render/core/Geometry.h"
+#include "scene/AxisNodeMesh.h"
 #include "scene/Mesh.h"
 
 #include <QSignalSpy>
@@ -130,6 +131,45 @@ TEST_F(WorkCoordinates, RotaryEditDropsSidesWithTheirLayersAndToolpaths)
         expectNear(centreOf(kept), glm::vec3(-50.0f, 0.0f, 0.0f));
     EXPECT_EQ(side(0)->getOriginPoint(), 11);
     EXPECT_EQ(side(2)->getOriginPoint(), 12);
+}
+
+// The list's back button returns to the scheme choice: every system goes,
+// with its operations, its node and whatever hangs below the node.
+TEST_F(WorkCoordinates, BackToTheSchemesTakesEverySystemOutOfTheScene)
+{
+    page->sltEditCoordinate(true, true, false, false, OriginPoint(0), false);
+    ASSERT_EQ(project().lstCoordinate.size(), 2);
+    auto* toolpath = new Mesh(new Geometry(), nullptr, MeshType::Toolpath);
+    toolpath->uuid = "top-toolpath";
+    workspace->mainScene->add(toolpath);
+    auto* operation = new Pocket2DPath;
+    operation->setMapGcodeMeshesUuid({{0, {"top-toolpath"}}});
+    side(0)->setPath({operation});
+    auto* model = new Mesh(new Geometry(), nullptr, MeshType::Model);
+    AxisNodeMesh* bottom = workspace->mainScene->getCoordinateById(side(1)->getUuid());
+    ASSERT_NE(bottom, nullptr);
+    bottom->add(model);
+    const std::string modelId = model->uuid;
+    std::vector<std::string> nodes;
+    std::vector<std::string> layers;
+    for (int id : {0, 1}) {
+        nodes.push_back(side(id)->getUuid());
+        layers.push_back(side(id)->getGraphics().first()->getMeshesUuidList().front());
+    }
+    for (const std::string& uuid : std::vector<std::string>{"top-toolpath", modelId, layers[0]})
+        ASSERT_TRUE(inScene(uuid)) << uuid;
+
+    ASSERT_NE(list->backButton(), nullptr);
+    list->backButton()->click();
+    EXPECT_TRUE(project().lstCoordinate.isEmpty());
+    EXPECT_TRUE(project().bCurSchemeWidget);
+    EXPECT_EQ(project().emCurMachiningAngle, 0);
+    for (const std::string& uuid : std::vector<std::string>{"top-toolpath", modelId})
+        EXPECT_FALSE(inScene(uuid)) << uuid;
+    for (int i : {0, 1}) {
+        EXPECT_EQ(workspace->mainScene->getCoordinateById(nodes[i]), nullptr);
+        EXPECT_FALSE(inScene(layers[i]));
+    }
 }
 
 TEST_F(WorkCoordinates, FrontAndBackFlagsChangeNothingInThreeAxisMode)
