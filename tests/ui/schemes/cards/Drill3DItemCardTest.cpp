@@ -262,8 +262,9 @@ TEST_F(Drill3DItemCard, TheMethodIsSavedByItsNameAndReadInAnyLanguage)
             EXPECT_EQ(method(card)->currentIndex(), expected) << c.saved << translated;
             EXPECT_EQ(card.getSchemeItemInfo().drillMethod, expected == 1 ? "Milling" : "Drilling")
                 << c.saved << translated;
-            if (translated)
+            if (translated) {
                 EXPECT_EQ(method(card)->itemText(1), "Fräsen");
+            }
         }
         if (translated)
             QCoreApplication::removeTranslator(&german);
