@@ -1,0 +1,54 @@
+#pragma once
+// The Device page's diagnosis page: the switches, switch-and-slider cards
+// and lamps that the diagnosis description lists for the connected model,
+// refreshed from every diagnose report; the cards' commands go to the
+// machine. Runs on the user-interface thread; the Device page hands it the
+// reports from the controller's thread through queued connections.
+
+#include "ui/device/connection/JsonSectionConfig.h"
+#include "ui/device/connection/MachineStatusData.h"
+
+#include <QList>
+#include <QWidget>
+
+class AbstractJsonWidget;
+class MachineController;
+class QVBoxLayout;
+
+class ControlEquipmentDiagnosis : public QWidget
+{
+    Q_OBJECT
+public:
+    // Reads "config/interface_config.json" beside the program, else
+    // "interface_config.json" in the working directory.
+    explicit ControlEquipmentDiagnosis(QWidget* parent = nullptr);
+    // Reads the given description file only.
+    ControlEquipmentDiagnosis(const QString& descriptionPath, QWidget* parent);
+
+    // Not owned; null drops the cards' commands.
+    void setMachineController(MachineController* controller);
+    // Builds the page for a model; -1 and the current model change nothing.
+    void initUiForModel(const int& modelCode);
+    void updateMachineStatus(const QString& report);
+
+    const QList<JsonSectionConfig>& sections() const { return sectionList; }
+    const QList<AbstractJsonWidget*>& widgets() const { return widgetList; }
+    const MachineStatusData& statusData() const { return status; }
+    QVBoxLayout* contentLayout() const { return content; }
+
+private:
+    void buildForm();
+    void loadConfigFile(const QString& explicitPath);
+    void clearUi();
+    void createSection(int index, const QString& title, const QList<JsonItemConfig>& items);
+    void sendCommand(const QString& line);
+
+    MachineController* controller = nullptr;
+    QList<JsonSectionConfig> sectionList;
+    MachineStatusData status;
+    int currentModel = -1;
+    bool built = false;
+    QList<AbstractJsonWidget*> widgetList;
+    QWidget* contentWidget = nullptr;
+    QVBoxLayout* content = nullptr;
+};
