@@ -1,9 +1,11 @@
 #include "ui/device/connection/ControlParameterSettings.h"
 
+#include "machine/control/ConnectionManager.h"
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "machine/protocol/LanguageManager.h"
 #include "ui/device/connection/ClockTimer.h"
+#include "ui/device/connection/KnownMachineEdits.h"
 #include "ui/device/connection/ParameterDescription.h"
 #include "ui/device/connection/SettingBoolItem.h"
 #include "ui/device/connection/SettingNumericItem.h"
@@ -369,10 +371,18 @@ bool ControlParameterSettings::send(const QString& line)
 
 void ControlParameterSettings::deleteCurrentDevice()
 {
-    // The known-machine table follows once the device list keeps it.
+    // The name the machine had before any change: the table's key.
+    const QString current = CNCStateManager::getInstance().getValue(kMachineNameKey, QString());
+    if (known_machine_edits::deleteMachine(current))
+        emit sigUpdateMachineName(current);
 }
 
 void ControlParameterSettings::updateMachineWiFiName(const QString& newName)
 {
-    Q_UNUSED(newName);
+    const QString current = CNCStateManager::getInstance().getValue(kMachineNameKey, QString());
+    QString address;
+    if (controller && controller->connectionManager())
+        address = QString::fromStdString(controller->connectionManager()->getConnectAddress());
+    if (known_machine_edits::renameMachine(current, newName, address))
+        emit sigUpdateMachineName(newName);
 }

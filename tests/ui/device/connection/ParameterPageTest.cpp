@@ -3,11 +3,14 @@
 // time, the confirmed actions, the model-dependent row, and what happens
 // when the controller refuses the lines.
 
+#include "library/LibraryPaths.h"
+#include "machine/control/ConnectionManager.h"
 #include "tests/machine/control/ControllerTestSupport.h"
 #include "tests/machine/support/LinkTestSupport.h"
 #include "tests/support/FakeUiClock.h"
 #include "tests/support/ModalScript.h"
 #include "ui/device/connection/ControlParameterSettings.h"
+#include "ui/device/connection/KnownMachineStore.h"
 #include "ui/device/connection/SettingNumericItem.h"
 #include "ui/device/connection/SettingStringItem.h"
 #include "widgets/UnitDoubleSpinBox.h"
@@ -16,12 +19,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -313,4 +320,108 @@ TEST_F(ParameterPage, ALineBreakNeverReachesTheMachine)
     EXPECT_EQ(sent(), Lines({"config-set sd motion.feed 1.50"}));
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_EQ(script.boxes[0].text, "Line breaks and control characters are not allowed.");
+}
+
+namespace {
+
+// The page over a library file holding the known machine "Shop".
+class ParameterPageKnownMachine : public ParameterPage
+{
+protected:
+    void SetUp() override
+    {
+        ParameterPage::SetUp();
+        database = dir.filePath("tovrin_library.db");
+        QFile file(database);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        forgetConnections();
+        LibraryPaths::setDatabaseFileOverride(database);
+        ASSERT_TRUE(KnownMachineStore::initDatabase());
+        KnownMachineStore().addDeviceToDatabase("Shop", "10.0.0.5");
+        ASSERT_EQ(table(), (std::map<QString, QString>{{"Shop", "10.0.0.5"}}));
+    }
+    void TearDown() override
+    {
+        forgetConnections();
+        LibraryPaths::setDatabaseFileOverride(QString());
+    }
+
+    static void forgetConnections()
+    {
+        for (const QString& name : QSqlDatabase::connectionNames())
+            QSqlDatabase::removeDatabase(name);
+    }
+
+    std::map<QString, QString> table()
+    {
+        std::map<QString, QString> rows;
+        {
+            QSqlDatabase side = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "side");
+            side.setDatabaseName(database);
+            EXPECT_TRUE(side.open());
+            QSqlQuery query(side);
+            EXPECT_TRUE(query.exec("SELECT strDeviceName, strIP FROM t_MyDeviceList"));
+            while (query.next())
+                rows[query.value(0).toString()] = query.value(1).toString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("side"));
+        return rows;
+    }
+
+    QString database;
+};
+
+} // namespace
+
+TEST_F(ParameterPageKnownMachine, RenameFollowsTheAcceptedNameLine)
+{
+    link->setConnected(true);
+    auto page = makePage();
+    Lines sentAtRename;
+    QStringList names;
+    QObject::connect(page.get(), &ControlParameterSettings::sigUpdateMachineName,
+                     [&](const QString& name) {
+                         names << name;
+                         sentAtRename = sent();
+                     });
+    edit(*page, "wifi.machine_name", "Shop2");
+    edit(*page, "wifi.note", "z");
+    ModalScript script;
+    apply(*page);
+    EXPECT_EQ(sentAtRename, Lines({"config-set sd wifi.machine_name Shop2"}));
+    EXPECT_EQ(sent(),
+              Lines({"config-set sd wifi.machine_name Shop2", "config-set sd wifi.note z"}));
+    EXPECT_EQ(names, QStringList({"Shop2"}));
+    const QString address =
+        QString::fromStdString(controller->connectionManager()->getConnectAddress());
+    EXPECT_EQ(table(), (std::map<QString, QString>{{"Shop2", address}}));
+}
+
+TEST_F(ParameterPageKnownMachine, NoRenameForANameTheMachineWasNotSent)
+{
+    auto page = makePage();
+    QSignalSpy renamed(page.get(), &ControlParameterSettings::sigUpdateMachineName);
+    ModalScript script;
+    edit(*page, "wifi.machine_name", "Shop2"); // the link is down: refused
+    apply(*page);
+    link->setConnected(true);
+    edit(*page, "wifi.machine_name", "ABCDEFGHIJKLMNOPQRSTUVWX"); // 24: never sent
+    apply(*page);
+    EXPECT_EQ(renamed.count(), 0);
+    EXPECT_EQ(table(), (std::map<QString, QString>{{"Shop", "10.0.0.5"}}));
+}
+
+TEST_F(ParameterPageKnownMachine, ARestoreForgetsTheMachine)
+{
+    link->setConnected(true);
+    auto page = makePage();
+    QSignalSpy renamed(page.get(), &ControlParameterSettings::sigUpdateMachineName);
+    ModalScript script;
+    script.answer(QMessageBox::Yes);
+    edit(*page, "restore", "RESTORE");
+    EXPECT_EQ(sent(), Lines({"config-restore"}));
+    ASSERT_EQ(renamed.count(), 1);
+    EXPECT_EQ(renamed.at(0).at(0).toString(), "Shop");
+    EXPECT_TRUE(table().empty());
 }
