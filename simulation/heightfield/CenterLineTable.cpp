@@ -31,7 +31,9 @@ std::vector<glm::vec3> build(const std::vector<glm::vec3>& centerLine, float ext
 
 std::size_t sliceOf(double x, std::size_t count)
 {
-    const double slice = std::floor(x / static_cast<double>(kSlice));
+    // Times ten rather than over 0.1 (float or double): a path written in
+    // tenths, x = k * 0.1, then lands in slice k and not, rounded down, in k - 1.
+    const double slice = std::floor(x * 10.0);
     if (!(slice > 0.0))
         return 0;
     if (slice >= static_cast<double>(count))

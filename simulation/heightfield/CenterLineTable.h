@@ -17,7 +17,8 @@ constexpr float kSlice = 0.1f;
 // second point and beyond the last.
 std::vector<glm::vec3> build(const std::vector<glm::vec3>& centerLine, float extentX);
 
-// The slice of x, kept inside a table of `count` entries (count > 0).
+// The slice floor(x * 10) of x, kept inside a table of `count` entries
+// (count > 0): below 0 (or NaN) the first, past the table the last.
 std::size_t sliceOf(double x, std::size_t count);
 
 } // namespace CenterLineTable

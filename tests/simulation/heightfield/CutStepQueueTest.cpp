@@ -1,11 +1,18 @@
 #include "simulation/heightfield/CDLOD.h"
+#include "simulation/heightfield/CenterLineTable.h"
 #include "simulation/heightfield/HeightFieldCut.h"
+
+#include "scene/CubeGeometry.h"
+#include "scene/Mesh.h"
+#include "scene/MeshType.h"
+#include "scene/Scene.h"
 
 #include "tests/simulation/heightfield/RecordingUploader.h"
 #include "tests/simulation/heightfield/TestCutters.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -71,11 +78,82 @@ TEST(CutStepQueue, FirstVertexSeedsTheLastCutInsideTheMap)
         double x, y;
         int lastx, lasty;
     };
-    for (const Case& c : {Case{400, 5, 299, 50}, Case{-5, -1, 0, 0}, Case{2.55, 1000, 25, 199}}) {
+    // Far outside, and on the first and last cell and just past them.
+    for (const Case& c :
+         {Case{400, 5, 299, 50}, Case{-5, -1, 0, 0}, Case{2.55, 1000, 25, 199}, Case{0, 0, 0, 0},
+          Case{-0.05, -0.1, 0, 0}, Case{29.9, 19.9, 299, 199}, Case{30, 20, 299, 199}}) {
         sim.cdlod.setPreviewPath({vertex(c.x, c.y, -0.5)});
         EXPECT_EQ(CDLOD::lastx, c.lastx) << c.x;
         EXPECT_EQ(CDLOD::lasty, c.lasty) << c.y;
         EXPECT_FLOAT_EQ(CDLOD::lastz, -0.5f);
+    }
+}
+
+TEST(CutStepQueue, RotarySliceIsKeptInsideTheCentreTable)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        double x;
+        std::size_t count, slice;
+    };
+    const Case cases[] = {
+        {-0.05, 10, 0}, {-1e9, 10, 0}, {-inf, 10, 0}, {nan, 10, 0}, // below the start at x = 0
+        {0.0, 10, 0},   {0.09, 10, 0}, {0.1, 10, 1},                // the first entry's ends
+        {0.9, 10, 9},   {0.99, 10, 9},                              // the last entry
+        {1.0, 10, 9},   {1e9, 10, 9},  {inf, 10, 9},                // at and past the end
+        {-0.5, 1, 0},   {0.0, 1, 0},   {0.5, 1, 0},                 // a table of one entry
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CenterLineTable::sliceOf(c.x, c.count), c.slice) << c.x << " of " << c.count;
+    // Every entry's own x, k * 0.1, lands in slice k, not one below.
+    for (std::size_t k = 0; k < 3000; ++k)
+        ASSERT_EQ(CenterLineTable::sliceOf(static_cast<double>(k) * 0.1, 3000), k) << k;
+}
+
+TEST(CutStepQueue, RotaryPathOutsideTheCentreTableUsesItsEnds)
+{
+    // A 10 x 2 x 4 bar from x = -5, sheared so that its centre line climbs
+    // y = 1 + x / 2 at z = 2: each table entry k is (k / 10, 1 + k / 20, 2).
+    Scene scene;
+    auto* bar = new Mesh(new CubeGeometry({-5, 0, 0}, {5, 2, 4}), nullptr, MeshType::Model);
+    bar->worldMatrix[0][1] = 0.5f;
+    scene.add("models", bar);
+    CDLOD cdlod;
+    cdlod.scene = &scene;
+    cdlod.init(100, 40, 30, true);
+
+    struct Case
+    {
+        std::vector<double> xs; // the path's x, its first vertex the one checked
+        std::size_t entries;
+        std::size_t entry; // the table entry that vertex is moved by
+    };
+    const Case cases[] = {
+        {{-2, 1}, 30, 0},      // below the table: its first entry
+        {{0, 2.5}, 25, 0},     // on the first entry
+        {{2.3, -0.1}, 24, 23}, // on the last entry
+        {{2.4, 0}, 24, 23},    // at the table's very end: still the last
+        {{3, 3.5, 4}, 10, 9},  // far past the table: the last
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xs.front());
+        std::vector<PathVertex> path;
+        for (double x : c.xs)
+            path.push_back(vertex(x, 7, -1));
+        cdlod.setPreviewPath(path, {bar->uuid});
+        ASSERT_EQ(cdlod.cylinderCenters.size(), c.entries);
+        const double entryX = 0.1 * static_cast<double>(c.entry);
+        const glm::vec3& used = cdlod.cylinderCenters[c.entry];
+        EXPECT_NEAR(used.x, entryX, 1e-5);
+        // Within the slicer's few thousandths, well apart from the 0.05 of
+        // a neighbouring entry.
+        EXPECT_NEAR(used.y, 1.0 + entryX / 2.0, 0.005);
+        EXPECT_NEAR(used.z, 2.0, 0.005);
+        const PathVertex& first = cdlod.previewPath.front();
+        EXPECT_NEAR(first.y, 7.0 - used.y, 1e-6);
+        EXPECT_NEAR(first.z, -1.0 - used.z, 1e-6);
     }
 }
 
