@@ -3,15 +3,19 @@
 // filter, left menu and object dialogs read it as well as the ChooseSession
 // that runs the session, so the page keeps it and lends it out.
 
-#include <QList>
+#include "ui/objects/ChooseObjBtnWgt.h"
 
-class ChooseObjBtnWgt;
+#include <QList>
+#include <QPointer>
+
 class Mesh;
 
 struct ChoosingState
 {
     // The registered choose button (not owned), null without a session.
-    ChooseObjBtnWgt* button = nullptr;
+    // Guarded: a scheme card deleted after its choice takes its button
+    // with it while the page still holds it.
+    QPointer<ChooseObjBtnWgt> button;
     bool choosing = false;
     // The left menu's restrictions while a session runs.
     bool menuPolicyActive = false;

@@ -16,6 +16,9 @@
 #include "tests/app/window/ByHand.h"
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
+#include "ui/objects/ChooseObjBtnWgt.h"
+#include "ui/objects/SelectObject3DCard.h"
+#include "ui/schemes/SchemeStepWidget.h"
 #include "workspace/MainWidget.h"
 
 #include <QAbstractItemView>
@@ -23,6 +26,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QStackedWidget>
 #include <QString>
 #include <QTableWidget>
 #include <QTest>
@@ -32,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace roadsteps {
@@ -144,6 +149,29 @@ inline testing::AssertionResult newCustom3AxisProject(MainWindow& window, Design
         !bound)
         return bound;
     if (auto drawn = pumpUntil("frames of the view", [view] { return view->isValid(); }); !drawn)
+        return drawn;
+    design.scene = view->application()->getScene();
+    return testing::AssertionSuccess();
+}
+
+// "Create Project", then the guided mode card titled `title`, until the
+// Design page's view draws.
+inline testing::AssertionResult newSchemeProject(MainWindow& window, const QString& title,
+                                                 DesignPage& design)
+{
+    using testwait::pumpUntil;
+    if (!byhand::click(&window, QStringLiteral("Create Project")))
+        return testing::AssertionFailure() << "Create Project cannot be clicked";
+    if (auto clicked = clickModeCard(title); !clicked)
+        return clicked;
+    design.page = window.designArea();
+    if (!design.page)
+        return testing::AssertionFailure() << "no Design page";
+    design.view = design.page->mainWidget();
+    MainWidget* view = design.view;
+    if (auto drawn = pumpUntil("the view drawing",
+                               [view] { return view->application() && view->isValid(); });
+        !drawn)
         return drawn;
     design.scene = view->application()->getScene();
     return testing::AssertionSuccess();
@@ -275,6 +303,114 @@ inline int chooseInLibraryByHand(QDialog& box, const QString& name)
     const int result = box.result();
     box.hide();
     return result;
+}
+
+// The Design page's stack of scheme pages, the one shown, and the page of
+// `kind` (not a finishing one).
+inline QStackedWidget* schemeStack(const DesignPage& design)
+{
+    return design.page->findChild<QStackedWidget*>(QStringLiteral("stackedWidgetScheme"));
+}
+inline SchemeStepWidget* shownSchemePage(const DesignPage& design)
+{
+    QStackedWidget* stack = schemeStack(design);
+    return stack ? qobject_cast<SchemeStepWidget*>(stack->currentWidget()) : nullptr;
+}
+inline SchemeStepWidget* schemePage(const DesignPage& design, PathType kind)
+{
+    QStackedWidget* stack = schemeStack(design);
+    for (int i = 0; stack && i < stack->count(); ++i)
+        if (auto* page = qobject_cast<SchemeStepWidget*>(stack->widget(i));
+            page && page->matchesSchemePage(kind, false))
+            return page;
+    return nullptr;
+}
+
+// Next, until the scheme page of `kind` shows.
+inline testing::AssertionResult nextSchemePageUntil(const DesignPage& design, PathType kind)
+{
+    QStackedWidget* stack = schemeStack(design);
+    if (!stack)
+        return testing::AssertionFailure() << "no scheme pages";
+    for (int step = 0; step < stack->count(); ++step) {
+        SchemeStepWidget* shown = shownSchemePage(design);
+        if (shown && shown->matchesSchemePage(kind, false))
+            return testing::AssertionSuccess();
+        const int before = stack->currentIndex();
+        if (!byhand::click(design.page, QStringLiteral("btnTxtMainNext")))
+            return testing::AssertionFailure() << "Next cannot be clicked";
+        if (auto moved = testwait::pumpUntil("the next page",
+                                             [&] { return stack->currentIndex() != before; });
+            !moved)
+            return moved;
+    }
+    return testing::AssertionFailure() << "no page of kind " << int(kind);
+}
+
+// The page's Add, until its new card stands in the list; null when it
+// does not.
+template <class Card> Card* addSchemeCard(SchemeStepWidget* page)
+{
+    if (!page)
+        return nullptr;
+    const int before = page->schemeItems().size();
+    if (!byhand::click(page, QStringLiteral("btnTxtAddPath")))
+        return nullptr;
+    if (!testwait::pumpUntil("the new card",
+                             [&] { return page->schemeItems().size() == before + 1; }))
+        return nullptr;
+    return dynamic_cast<Card*>(page->schemeItems().last());
+}
+
+// The world point in the middle of the outline's lower edge.
+inline glm::vec3 lowerEdge(Mesh* outline)
+{
+    const glm::AABB box = outline->getWorldBounds();
+    return glm::vec3((box.min.x + box.max.x) / 2, box.min.y, box.max.z);
+}
+
+// A card's objects chosen by hand: its choose button (unless its page
+// already started the choice), a click on each outline in the view (one
+// taken with the one before as its group is not clicked again), and the
+// selection card's confirm.
+inline testing::AssertionResult chooseInView(const DesignPage& design, QWidget* card,
+                                             const std::vector<Mesh*>& outlines)
+{
+    using testwait::pumpUntil;
+    auto* chooser = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
+    if (!chooser)
+        return testing::AssertionFailure() << "no choose button";
+    SelectObjectPopupBase* popup = chooser->popup();
+    if (!popup || !popup->isOpen()) {
+        if (!byhand::click(chooser, QStringLiteral("btnChooseObj")))
+            return testing::AssertionFailure() << "the choose button cannot be clicked";
+        popup = chooser->popup();
+    }
+    auto* selection = qobject_cast<SelectObject3DCard*>(popup);
+    if (!selection)
+        return testing::AssertionFailure() << "no selection card";
+    if (auto open = pumpUntil("the selection card", [&] { return byhand::onScreen(selection); });
+        !open)
+        return open;
+    Scene& scene = *design.scene;
+    for (Mesh* outline : outlines) {
+        const auto picked = [&] {
+            return std::find(scene.selectedMeshes.begin(), scene.selectedMeshes.end(), outline) !=
+                   scene.selectedMeshes.end();
+        };
+        if (picked())
+            continue;
+        if (!byhand::clickView(*design.view, lowerEdge(outline)))
+            return testing::AssertionFailure() << "the outline cannot be clicked";
+        if (auto done = pumpUntil("the outline picked", picked); !done)
+            return done;
+    }
+    if (!byhand::click(selection->chooseObjBtn(), QStringLiteral("btnImgOkObj")))
+        return testing::AssertionFailure() << "the confirm cannot be clicked";
+    return pumpUntil("the choice ended", [&] {
+        return !selection->isVisible() && chooser->getIsEndChoose() &&
+               chooser->getObjCount() == int(outlines.size());
+    });
 }
 
 } // namespace roadsteps

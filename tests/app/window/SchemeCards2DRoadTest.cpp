@@ -115,13 +115,6 @@ PlateOutlines findOutlines(Scene& scene)
     return found;
 }
 
-// The world point in the middle of the outline's lower edge.
-glm::vec3 lowerEdge(Mesh* outline)
-{
-    const glm::AABB box = outline->getWorldBounds();
-    return glm::vec3((box.min.x + box.max.x) / 2, box.min.y, box.max.z);
-}
-
 class SchemeCards2DRoad : public WindowFixture
 {
 protected:
@@ -138,94 +131,6 @@ protected:
         WindowFixture::TearDown();
         library.reset();
         resetFacadeState();
-    }
-
-    QStackedWidget* schemeStack() const
-    {
-        return design.page->findChild<QStackedWidget*>(QStringLiteral("stackedWidgetScheme"));
-    }
-    SchemeStepWidget* shownSchemePage() const
-    {
-        return qobject_cast<SchemeStepWidget*>(schemeStack()->currentWidget());
-    }
-    SchemeStepWidget* schemePage(PathType kind) const
-    {
-        QStackedWidget* stack = schemeStack();
-        for (int i = 0; stack && i < stack->count(); ++i)
-            if (auto* page = qobject_cast<SchemeStepWidget*>(stack->widget(i));
-                page && page->matchesSchemePage(kind, false))
-                return page;
-        return nullptr;
-    }
-
-    // Next, until the page of `kind` shows.
-    testing::AssertionResult nextUntil(PathType kind)
-    {
-        for (int step = 0; step < 5; ++step) {
-            SchemeStepWidget* shown = shownSchemePage();
-            if (shown && shown->matchesSchemePage(kind, false))
-                return testing::AssertionSuccess();
-            const int before = schemeStack()->currentIndex();
-            if (!byhand::click(design.page, QStringLiteral("btnTxtMainNext")))
-                return testing::AssertionFailure() << "Next cannot be clicked";
-            if (auto moved = pumpUntil("the next page",
-                                       [&] { return schemeStack()->currentIndex() != before; });
-                !moved)
-                return moved;
-        }
-        return testing::AssertionFailure() << "no page of kind " << int(kind);
-    }
-
-    // The page's Add, until its new card stands in the list.
-    template <class Card> Card* addCard(SchemeStepWidget* page)
-    {
-        const int before = page->schemeItems().size();
-        if (!byhand::click(page, QStringLiteral("btnTxtAddPath")))
-            return nullptr;
-        if (!pumpUntil("the new card", [&] { return page->schemeItems().size() == before + 1; }))
-            return nullptr;
-        return dynamic_cast<Card*>(page->schemeItems().last());
-    }
-
-    // The card's choose button, a click on each outline in the view, and
-    // the selection card's confirm.
-    testing::AssertionResult chooseInView(QWidget* card, const std::vector<Mesh*>& outlines)
-    {
-        auto* chooser = card->findChild<ChooseObjBtnWgt*>(QStringLiteral("wgtChooseObj"));
-        if (!chooser)
-            return testing::AssertionFailure() << "no choose button";
-        SelectObjectPopupBase* popup = chooser->popup();
-        if (!popup || !popup->isOpen()) {
-            if (!byhand::click(chooser, QStringLiteral("btnChooseObj")))
-                return testing::AssertionFailure() << "the choose button cannot be clicked";
-            popup = chooser->popup();
-        }
-        auto* selection = qobject_cast<SelectObject3DCard*>(popup);
-        if (!selection)
-            return testing::AssertionFailure() << "no selection card";
-        if (auto open =
-                pumpUntil("the selection card", [&] { return byhand::onScreen(selection); });
-            !open)
-            return open;
-        Scene& scene = *design.scene;
-        for (Mesh* outline : outlines) {
-            const auto picked = [&] {
-                return std::find(scene.selectedMeshes.begin(), scene.selectedMeshes.end(),
-                                 outline) != scene.selectedMeshes.end();
-            };
-            if (picked())
-                continue; // taken with the one before as its same-size group
-            if (!byhand::clickView(*design.view, lowerEdge(outline)))
-                return testing::AssertionFailure() << "the outline cannot be clicked";
-            if (auto done = pumpUntil("the outline picked", picked); !done)
-                return done;
-        }
-        if (!byhand::click(selection->chooseObjBtn(), QStringLiteral("btnImgOkObj")))
-            return testing::AssertionFailure() << "the confirm cannot be clicked";
-        return pumpUntil("the choice ended", [&] {
-            return !selection->isVisible() && chooser->getIsEndChoose() &&
-                   chooser->getObjCount() == int(outlines.size());
-        });
     }
 
     // What the boxes said, for a failure's message.
@@ -248,14 +153,8 @@ TEST_F(SchemeCards2DRoad, ThreeCardsChosenInTheViewAreSavedAndOpenedAgain)
     ASSERT_TRUE(showProgramWindow(1280, 1000));
 
     // "Create Project", "2D Vector Machining".
-    ASSERT_TRUE(byhand::click(window, QStringLiteral("Create Project")));
-    ASSERT_TRUE(roadsteps::clickModeCard(QStringLiteral("2D Vector Machining")));
-    design.page = window->designArea();
-    ASSERT_NE(design.page, nullptr);
-    design.view = design.page->mainWidget();
-    ASSERT_TRUE(pumpUntil("the view drawing",
-                          [&] { return design.view->application() && design.view->isValid(); }));
-    design.scene = design.view->application()->getScene();
+    ASSERT_TRUE(
+        roadsteps::newSchemeProject(*window, QStringLiteral("2D Vector Machining"), design));
 
     // The plate through the menu's Add.
     script.answerFile({writePlateDxf(files.filePath("plate.dxf"))});
@@ -280,10 +179,11 @@ TEST_F(SchemeCards2DRoad, ThreeCardsChosenInTheViewAreSavedAndOpenedAgain)
     Interaction* facade = Interaction::getInstance();
 
     // The pocket page: a card on the slot.
-    ASSERT_TRUE(nextUntil(PathType::Pocket2D));
-    auto* pocket = addCard<Pocket2DSchemeItemWgt>(shownSchemePage());
+    ASSERT_TRUE(roadsteps::nextSchemePageUntil(design, PathType::Pocket2D));
+    auto* pocket =
+        roadsteps::addSchemeCard<Pocket2DSchemeItemWgt>(roadsteps::shownSchemePage(design));
     ASSERT_NE(pocket, nullptr);
-    ASSERT_TRUE(chooseInView(pocket, {outlines.slot}));
+    ASSERT_TRUE(roadsteps::chooseInView(design, pocket, {outlines.slot}));
     ASSERT_TRUE(pumpUntil("the pocket's cutter",
                           [&] { return !pocket->getSchemeItemInfo().lstTools.isEmpty(); }));
     const Pocket2DSchemeItemInfo pocketInfo = pocket->getSchemeItemInfo();
@@ -297,10 +197,11 @@ TEST_F(SchemeCards2DRoad, ThreeCardsChosenInTheViewAreSavedAndOpenedAgain)
     std::cout << "pocket slots: " << pocketInfo.lstTools.size() << std::endl;
 
     // The drill page: a card on both holes.
-    ASSERT_TRUE(nextUntil(PathType::Drill2D));
-    auto* drill = addCard<Drill2DSchemeItemWgt>(shownSchemePage());
+    ASSERT_TRUE(roadsteps::nextSchemePageUntil(design, PathType::Drill2D));
+    auto* drill =
+        roadsteps::addSchemeCard<Drill2DSchemeItemWgt>(roadsteps::shownSchemePage(design));
     ASSERT_NE(drill, nullptr);
-    ASSERT_TRUE(chooseInView(drill, outlines.holes));
+    ASSERT_TRUE(roadsteps::chooseInView(design, drill, outlines.holes));
     EXPECT_NEAR(drill->minDiameter(), 5.0, 1e-3);
     ASSERT_TRUE(pumpUntil("the drill's cutter", [&] {
         return !drill->getSchemeItemInfo().toolSelected.getToolName().isEmpty();
@@ -308,10 +209,11 @@ TEST_F(SchemeCards2DRoad, ThreeCardsChosenInTheViewAreSavedAndOpenedAgain)
     const Drill2DSchemeItemInfo drillInfo = drill->getSchemeItemInfo();
 
     // The contour page: a card on the plate's outline, cut on its inside.
-    ASSERT_TRUE(nextUntil(PathType::Contour2D));
-    auto* contour = addCard<Contour2DSchemeItemWgt>(shownSchemePage());
+    ASSERT_TRUE(roadsteps::nextSchemePageUntil(design, PathType::Contour2D));
+    auto* contour =
+        roadsteps::addSchemeCard<Contour2DSchemeItemWgt>(roadsteps::shownSchemePage(design));
     ASSERT_NE(contour, nullptr);
-    ASSERT_TRUE(chooseInView(contour, {outlines.plate}));
+    ASSERT_TRUE(roadsteps::chooseInView(design, contour, {outlines.plate}));
     // Not through the whole stock: no seeded cutter's flute reaches 10 mm
     // by the rules, so the cut stops at the field's 3 mm.
     ASSERT_TRUE(byhand::click(contour, QStringLiteral("chkSwitch_enable_tcut")));
@@ -351,19 +253,19 @@ TEST_F(SchemeCards2DRoad, ThreeCardsChosenInTheViewAreSavedAndOpenedAgain)
     script.answerFile({saved});
     QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
     ASSERT_TRUE(pumpUntil("the cards again", [&] {
-        SchemeStepWidget* pockets = schemePage(PathType::Pocket2D);
-        SchemeStepWidget* drills = schemePage(PathType::Drill2D);
-        SchemeStepWidget* contours = schemePage(PathType::Contour2D);
+        SchemeStepWidget* pockets = roadsteps::schemePage(design, PathType::Pocket2D);
+        SchemeStepWidget* drills = roadsteps::schemePage(design, PathType::Drill2D);
+        SchemeStepWidget* contours = roadsteps::schemePage(design, PathType::Contour2D);
         return pockets && drills && contours && pockets->schemeItems().size() == 1 &&
                drills->schemeItems().size() == 1 && contours->schemeItems().size() == 1 &&
                pockets->schemeItems().first() != pocket;
     }));
-    auto* pocketBack =
-        dynamic_cast<Pocket2DSchemeItemWgt*>(schemePage(PathType::Pocket2D)->schemeItems().first());
-    auto* drillBack =
-        dynamic_cast<Drill2DSchemeItemWgt*>(schemePage(PathType::Drill2D)->schemeItems().first());
+    auto* pocketBack = dynamic_cast<Pocket2DSchemeItemWgt*>(
+        roadsteps::schemePage(design, PathType::Pocket2D)->schemeItems().first());
+    auto* drillBack = dynamic_cast<Drill2DSchemeItemWgt*>(
+        roadsteps::schemePage(design, PathType::Drill2D)->schemeItems().first());
     auto* contourBack = dynamic_cast<Contour2DSchemeItemWgt*>(
-        schemePage(PathType::Contour2D)->schemeItems().first());
+        roadsteps::schemePage(design, PathType::Contour2D)->schemeItems().first());
     ASSERT_TRUE(pocketBack && drillBack && contourBack);
     const Pocket2DSchemeItemInfo p = pocketBack->getSchemeItemInfo();
     EXPECT_EQ(p.lstSelectMashID, pocketInfo.lstSelectMashID);
