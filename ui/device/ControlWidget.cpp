@@ -1,8 +1,11 @@
 #include "ui/device/ControlWidget.h"
 
 #include "machine/control/MachineController.h"
+#include "machine/protocol/CNCStateManager.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/device/connection/ControlEquipmentDiagnosis.h"
 #include "ui/device/connection/ControlFirmwareUpdate.h"
+#include "ui/device/connection/ControlParameterSettings.h"
 #include "widgets/MyMessageBox.h"
 
 #include <QHBoxLayout>
@@ -11,6 +14,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QtDebug>
 
 namespace {
 
@@ -69,6 +73,19 @@ ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent)
         } else if (i == kFirmwarePage) {
             firmware = new ControlFirmwareUpdate(stack);
             page = firmware;
+        } else if (i == kDiagnosisPage || i == kParameterPage) {
+            // The settings pages keep their own object names (the style
+            // sheet's hooks) inside the stack's named page.
+            page = new QWidget(stack);
+            auto* holder = new QVBoxLayout(page);
+            holder->setContentsMargins(0, 0, 0, 0);
+            if (i == kDiagnosisPage) {
+                diagnosis = new ControlEquipmentDiagnosis(page);
+                holder->addWidget(diagnosis);
+            } else {
+                parameters = new ControlParameterSettings(page);
+                holder->addWidget(parameters);
+            }
         } else {
             page = new QWidget(stack);
         }
@@ -93,8 +110,28 @@ void ControlWidget::showEvent(QShowEvent* event)
         connect(controller, &MachineController::sigStatusDataReceived, this,
                 &ControlWidget::onStatusUpdated);
         panel->setMachineController(controller);
+        wireSettingsPages();
     }
     QWidget::showEvent(event);
+}
+
+void ControlWidget::wireSettingsPages()
+{
+    diagnosis->setMachineController(controller);
+    parameters->setMachineController(controller);
+    connect(controller, &MachineController::sigUpdateUI, this,
+            [this](ConnectionType, int modelCode) { diagnosis->initUiForModel(modelCode); });
+    // Reports come from the controller's thread; the page as context keeps
+    // the handling on this thread.
+    connect(controller, &MachineController::sigDiagnosePacketReceived, this,
+            [this](const QByteArray& data) {
+                if (stack->currentIndex() != kDiagnosisPage)
+                    return;
+                const int end = data.indexOf('\0');
+                diagnosis->updateMachineStatus(QString::fromUtf8(end < 0 ? data : data.left(end)));
+            });
+    connect(&CNCStateManager::getInstance(), &CNCStateManager::sigConfigLoaded, this,
+            [this] { parameters->reloadValues(); });
 }
 
 void ControlWidget::onStatusUpdated(const CNCStatus& status)
@@ -174,6 +211,12 @@ void ControlWidget::setControllerVersion(const QString& text)
 void ControlWidget::setCurrentPage(int index)
 {
     stack->setCurrentIndex(index);
+    if (controller) {
+        // The machine is polled for diagnose reports only while they show.
+        const bool diagnosing = stack->currentIndex() == kDiagnosisPage;
+        controller->setDiagnoseMode(diagnosing);
+        qInfo() << (diagnosing ? "Diagnose mode ENABLED" : "Diagnose mode DISABLED");
+    }
     if (index >= 0 && index < navigation.size())
         selectNavigation(navigation[index]);
 }

@@ -15,7 +15,9 @@
 
 #include "machine/protocol/CNCStatus.h"
 
+class ControlEquipmentDiagnosis;
 class ControlFirmwareUpdate;
+class ControlParameterSettings;
 class ControlWidgetDisplayPanel;
 class MachineController;
 class QStackedWidget;
@@ -26,7 +28,9 @@ class ControlWidget : public QWidget
 
 public:
     static constexpr int kPageCount = 5;
+    static constexpr int kDiagnosisPage = 2;
     static constexpr int kFirmwarePage = 3;
+    static constexpr int kParameterPage = 4;
 
     explicit ControlWidget(QWidget* parent = nullptr);
     ~ControlWidget() override;
@@ -47,6 +51,8 @@ public:
     int currentPage() const;
     ControlWidgetDisplayPanel* controlPanel() const { return panel; }
     ControlFirmwareUpdate* firmwarePage() const { return firmware; }
+    ControlEquipmentDiagnosis* diagnosisPage() const { return diagnosis; }
+    ControlParameterSettings* parameterPage() const { return parameters; }
     // Made when the page is first shown.
     MachineController* machineController() const { return controller; }
 
@@ -64,11 +70,14 @@ protected:
 
 private:
     void selectNavigation(QWidget* item);
+    void wireSettingsPages();
 
     QStackedWidget* stack = nullptr;
     QList<QWidget*> navigation;
     ControlWidgetDisplayPanel* panel = nullptr;
     ControlFirmwareUpdate* firmware = nullptr;
+    ControlEquipmentDiagnosis* diagnosis = nullptr;
+    ControlParameterSettings* parameters = nullptr;
     MachineController* controller = nullptr;
     QString localFile;
     QString version;

@@ -5,6 +5,7 @@
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "ui/device/ThumbnailBlockProcessor.h"
+#include "ui/device/connection/WirelessPairingDialog.h"
 #include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
 #include "ui/gcodepreview/GCodeGLWidget.h"
 #include "widgets/ModalSeam.h"
@@ -44,6 +45,9 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(
     m_toolPathButton->setObjectName(QStringLiteral("pushButton_ToolPathSetting"));
     m_toolButton->setEnabled(false);
     m_toolPathButton->setEnabled(false);
+    auto* pairing = new QPushButton(tr("Wireless Probe"), this);
+    pairing->setObjectName(QStringLiteral("btnTxt_WpPairing"));
+    top->addWidget(pairing);
     top->addStretch();
     top->addWidget(m_toolButton);
     top->addWidget(m_toolPathButton);
@@ -82,6 +86,8 @@ void ControlWidgetDisplayPanel::setMachineController(MachineController* controll
 {
     m_machineController = controller;
     m_gcodeMdi->setMachineController(controller);
+    if (controller && !m_pairingDialog)
+        m_pairingDialog = new WirelessPairingDialog(controller, this);
     if (controller) {
         connect(controller, &MachineController::connected, this,
                 &ControlWidgetDisplayPanel::updateUiState, Qt::UniqueConnection);
@@ -89,6 +95,12 @@ void ControlWidgetDisplayPanel::setMachineController(MachineController* controll
                 &ControlWidgetDisplayPanel::updateUiState, Qt::UniqueConnection);
     }
     updateUiState();
+}
+
+void ControlWidgetDisplayPanel::on_btnTxt_WpPairing_clicked()
+{
+    if (m_pairingDialog)
+        ModalSeam::execDialog(*m_pairingDialog);
 }
 
 bool ControlWidgetDisplayPanel::isConnected() const

@@ -30,6 +30,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QSlider;
+class WirelessPairingDialog;
 
 class ControlWidgetDisplayPanel : public QWidget
 {
@@ -70,6 +71,8 @@ public:
     static bool isTextFileByContent(const QString& path, bool* opened);
 
     GCodeGLWidget* glWidget() const { return m_glWidget; }
+    // Made with the first controller; lives as long as the panel.
+    WirelessPairingDialog* pairingDialog() const { return m_pairingDialog; }
     DisplayGCodeMDIWdg* gcodeText() const { return m_gcodeMdi; }
     KnifeWorkSettingDlg* toolChoice() const { return m_knifeWorkSettingDlg.get(); }
     KnifeWorkSettingDlg* toolPathChoice() const { return m_toolPathSettingDlg.get(); }
@@ -81,6 +84,7 @@ signals:
 
 public slots:
     void on_btnOpenGCode_clicked();
+    void on_btnTxt_WpPairing_clicked();
     void on_pushButton_KnifeWorkSetting_clicked();
     void on_pushButton_ToolPathSetting_clicked();
     void sltSelectionChanged(QVector<int> ids, KnifeWorkSettingDlg::DisplayMode mode);
@@ -115,6 +119,7 @@ private:
     QLabel* m_remainingTime = nullptr;
     QSlider* m_playSlider = nullptr;
     MachineController* m_machineController = nullptr;
+    WirelessPairingDialog* m_pairingDialog = nullptr;
     QString m_selectLocalFilePath;
     QString m_pendingGCodePath;
     QMap<int, QString> m_toolNames;
