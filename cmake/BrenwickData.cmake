@@ -6,7 +6,8 @@
 # below "data/predefines/", the view cube's atlas "data/predefines/texture.png"
 # and the axis icons below "data/ui/icons/", drawn by our own generators
 # (resources/tools), and our own files of resources/data (the workspace's
-# anti-aliasing shaders, axis-marker circle and axis gizmo model). The
+# anti-aliasing shaders, axis-marker circle and axis gizmo model), and the
+# Device page's diagnosis and parameter descriptions into "config/". The
 # machine fixture models of resources/fixtures go one folder up, below
 # "../data/predefines/", where the program reads them.
 set(BRENWICK_APP_FONT "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
@@ -42,6 +43,8 @@ function(brenwick_assemble_data target)
       COMMAND view_aid_pictures "${dir}/data"
       COMMAND ${CMAKE_COMMAND} -E copy_directory "${PROJECT_SOURCE_DIR}/resources/data"
               "${dir}/data"
+      COMMAND ${CMAKE_COMMAND} -E copy_directory "${PROJECT_SOURCE_DIR}/resources/config/device"
+              "${dir}/config"
       VERBATIM)
     add_dependencies(${data_target} matcap_spheres view_aid_pictures)
   endif()
