@@ -188,6 +188,14 @@ bool KnownMachineStore::isDeviceInDatabase(const QString& name) const
                        [&name](const DeviceInfo& info) { return info.strDeviceName == name; });
 }
 
+void KnownMachineStore::notePresence(const QString& name, bool found, bool busy)
+{
+    if (DeviceInfo* known = firstNamed(name)) {
+        known->bFindInWifi = found;
+        known->bBusy = busy;
+    }
+}
+
 DeviceInfo* KnownMachineStore::firstNamed(const QString& name)
 {
     for (DeviceInfo& info : m_knownDevices) {

@@ -34,6 +34,8 @@ public:
     void setDatabaseLoaded(bool loaded) { m_databaseLoaded = loaded; }
 
     const QVector<DeviceInfo>& knownDevices() const { return m_knownDevices; }
+    // The background scan heard the machine (found) and how busy it is.
+    void notePresence(const QString& name, bool found, bool busy);
 
 private:
     DeviceInfo* firstNamed(const QString& name);

@@ -1,0 +1,329 @@
+// The device list dialog on a library file of its own and the fake
+// machine's announcements on loopback: the refresh lists the known
+// machines and skips while a scan runs, the scan marks machines heard or
+// not and follows them to new addresses in table, record and row, the
+// popup closes on presses outside it, its width stays fixed, a click on a
+// row connects at the resolved address, and destruction mid-scan ends the
+// wait with no late update.
+
+#include "ui/device/connection/DevicesConnectDlg.h"
+#include "library/LibraryPaths.h"
+#include "machine/control/MachineDetector.h"
+#include "tests/base/LogCollector.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/fakemachine/FakeMachineUdp.h"
+#include "ui/device/connection/DeviceItemWgt.h"
+#include "ui/device/connection/DeviceListRows.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const QHostAddress kHostLoopback(QStringLiteral("127.0.0.1"));
+const QHostAddress kMachineLoopback(QStringLiteral("127.0.0.2"));
+
+class DialogFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("tovrin_library.db"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        forgetConnections();
+        LibraryPaths::setDatabaseFileOverride(path);
+        ASSERT_TRUE(machine.listen(kHostLoopback));
+        settings.localPort = 0;
+        settings.queryPort = machine.port();
+        settings.broadcastAddress = kHostLoopback;
+        settings.queryResendMs = 20;
+        settings.closingPollMs = 10;
+        // Windows end when a test ends them, never by a guessed time.
+        settings.discoveryMs = 60000;
+        settings.resolveTimeoutMs = 30000;
+        detector = std::make_unique<MachineDetector>(settings);
+        ASSERT_TRUE(detector->ensureBound());
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        forgetConnections();
+        LibraryPaths::setDatabaseFileOverride(QString());
+    }
+
+    static void forgetConnections()
+    {
+        for (const QString& name : QSqlDatabase::connectionNames())
+            QSqlDatabase::removeDatabase(name);
+    }
+
+    void store(const QStringList& statements)
+    {
+        {
+            QSqlDatabase side = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "side");
+            side.setDatabaseName(path);
+            ASSERT_TRUE(side.open());
+            for (const QString& text : statements) {
+                QSqlQuery query(side);
+                ASSERT_TRUE(query.exec(text)) << text.toStdString();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("side"));
+    }
+
+    std::map<QString, QString> tableRows()
+    {
+        std::map<QString, QString> rows;
+        {
+            QSqlDatabase side = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "side");
+            side.setDatabaseName(path);
+            EXPECT_TRUE(side.open());
+            QSqlQuery query(side);
+            EXPECT_TRUE(query.exec("SELECT strDeviceName, strIP FROM t_MyDeviceList"));
+            while (query.next())
+                rows[query.value(0).toString()] = query.value(1).toString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("side"));
+        return rows;
+    }
+
+    void knowShopAndMill()
+    {
+        store({"CREATE TABLE t_MyDeviceList (strDeviceName TEXT PRIMARY KEY, strIP TEXT)",
+               "INSERT INTO t_MyDeviceList VALUES ('Shop', '192.168.1.23')",
+               "INSERT INTO t_MyDeviceList VALUES ('Mill', '192.168.1.30')"});
+    }
+
+    void makeDialog()
+    {
+        dialog = std::make_unique<DevicesConnectDlg>(nullptr, settings);
+        dialog->setMachineDetector(detector.get());
+        list = dialog->findChild<QListWidget*>(QStringLiteral("listWidget"));
+        ASSERT_NE(list, nullptr);
+    }
+
+    // Announces, then waits until the running window has counted the
+    // `counted` ones that speak for their own address.
+    void announceUntilHeard(const QList<QPair<QByteArray, QHostAddress>>& announcements,
+                            int counted)
+    {
+        ASSERT_TRUE(testwait::pumpUntil("the scan listens",
+                                        [&] { return dialog->isPresenceScanListening(); }));
+        for (const auto& a : announcements)
+            machine.announce(a.first, a.second, kHostLoopback, detector->boundPort());
+        ASSERT_TRUE(testwait::pumpUntil("announcements counted", [&] {
+            return dialog->presenceAnnouncementsHeard() >= counted;
+        }));
+    }
+
+    void finishScan()
+    {
+        ASSERT_TRUE(testwait::pumpUntil("the scan listens",
+                                        [&] { return dialog->isPresenceScanListening(); }));
+        dialog->endPresenceWindow();
+        ASSERT_TRUE(testwait::pumpUntil("the scan ends",
+                                        [&] { return !dialog->isBackgroundScanRunning(); }));
+    }
+
+    int rowOf(const QString& name)
+    {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(DeviceListRows::NameRole).toString() == name)
+                return i;
+        return -1;
+    }
+
+    QString rowIcon(const QString& name)
+    {
+        auto* row = qobject_cast<DeviceItemWgt*>(list->itemWidget(list->item(rowOf(name))));
+        return row->findChild<QLabel*>("lblConnType")->styleSheet();
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    FakeMachineUdp machine;
+    DeviceLinkSettings settings;
+    std::unique_ptr<MachineDetector> detector;
+    std::unique_ptr<DevicesConnectDlg> dialog;
+    QListWidget* list = nullptr;
+};
+
+using DeviceListRowsDialog = DialogFixture;
+using PresenceScanDialog = DialogFixture;
+
+TEST_F(DeviceListRowsDialog, AnEmptyTableGivesAnEmptyListAndASecondRefreshSkips)
+{
+    makeDialog();
+    LogCollector log;
+    dialog->sltRefreshDeviceList();
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_TRUE(dialog->isBackgroundScanRunning());
+    dialog->sltRefreshDeviceList();
+    EXPECT_EQ(log.count("Background scan is already running, skipping..."), 1);
+}
+
+TEST_F(DeviceListRowsDialog, KnownMachinesAreListedByNameAndReadAgainOnlyWhenAsked)
+{
+    knowShopAndMill();
+    makeDialog();
+    dialog->sltRefreshDeviceList();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->data(DeviceListRows::NameRole).toString(), "Mill");
+    EXPECT_EQ(rowIcon("Shop"), DeviceItemWgt::iconStyleSheet(ConnectionType::WiFi, false, true));
+    finishScan();
+
+    // Rows written by other code are not listed until the load is forgotten.
+    store({"INSERT INTO t_MyDeviceList VALUES ('Lathe', '192.168.1.31')"});
+    dialog->sltRefreshDeviceList();
+    EXPECT_EQ(list->count(), 2);
+    finishScan();
+    dialog->setDatabaseLoaded(false);
+    dialog->sltRefreshDeviceList();
+    EXPECT_EQ(list->count(), 3);
+
+    // The search field filters as it is typed.
+    auto* search = dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit"));
+    QTest::keyClicks(search, "MIL");
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_EQ(rowOf("Mill"), 0);
+}
+
+TEST_F(DeviceListRowsDialog, PressesOutsideThePopupCloseItAndTheWidthStaysFixed)
+{
+    makeDialog();
+    dialog->move(100, 100);
+    dialog->show();
+    ASSERT_TRUE(testwait::pumpUntil("shown", [&] { return dialog->isVisible(); }));
+    EXPECT_EQ(dialog->width(), 290);
+    dialog->resize(500, 300);
+    EXPECT_EQ(dialog->size(), QSize(290, 300));
+    dialog->resetSize();
+    EXPECT_EQ(dialog->width(), 290);
+
+    QSignalSpy closed(dialog.get(), &DevicesConnectDlg::sigPopupClosed);
+    const QPoint outside = dialog->mapToGlobal(QPoint(-40, 10));
+    dialog->setIgnoreRect(QRect(outside - QPoint(5, 5), QSize(10, 10)));
+    // Inside the ignore rectangle: stays open.
+    QTest::mousePress(dialog.get(), Qt::LeftButton, {}, QPoint(-40, 10));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(closed.count(), 0);
+    // Inside the popup: stays open.
+    QTest::mousePress(dialog.get(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(dialog->isVisible());
+    // Outside both: closes, and the close says so once more.
+    QTest::mousePress(dialog.get(), Qt::LeftButton, {}, QPoint(-200, 10));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(closed.count(), 2);
+}
+
+TEST_F(DeviceListRowsDialog, DestroyedMidScanEndsTheWaitWithNoLateUpdate)
+{
+    knowShopAndMill();
+    makeDialog();
+    dialog->sltRefreshDeviceList();
+    // Heard at a new address, but the window never ends on its own.
+    announceUntilHeard(
+        {{FakeMachineUdp::fields("Shop", "127.0.0.2", 8080, false), kMachineLoopback}}, 1);
+    int updates = 0;
+    QObject::connect(dialog.get(), &DevicesConnectDlg::sigUpdateDeviceInfo, detector.get(),
+                     [&updates] { ++updates; });
+    // The window would last a minute; destruction ends it at once (the job
+    // may even be gone before the dialog looks, so no log line is asked).
+    dialog.reset();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(tableRows().at("Shop"), "192.168.1.23");
+}
+
+TEST_F(PresenceScanDialog, HeardMachinesMoveTheirAddressAndUnheardOnesStayAsStored)
+{
+    knowShopAndMill();
+    makeDialog();
+    dialog->sltRefreshDeviceList();
+    announceUntilHeard(
+        {
+            {FakeMachineUdp::fields("Shop", "127.0.0.2", 8080, true, "Run"), kMachineLoopback},
+            // The later announcement of a machine wins.
+            {FakeMachineUdp::fields("Shop", "127.0.0.2", 8080, false, "Idle"), kMachineLoopback},
+            // A host that gives another's address is not heard.
+            {FakeMachineUdp::fields("Mill", "127.0.0.9", 8080, false, "Idle"), kMachineLoopback},
+            {FakeMachineUdp::fields("Router", "127.0.0.2", 8080, false), kMachineLoopback},
+        },
+        3);
+    finishScan();
+    ASSERT_TRUE(testwait::pumpUntil("Shop found", [&] {
+        return rowIcon("Shop") == DeviceItemWgt::iconStyleSheet(ConnectionType::WiFi, true, false);
+    }));
+
+    // The new address reaches the table, the record and the row.
+    EXPECT_EQ(tableRows().at("Shop"), "127.0.0.2");
+    const auto& known = dialog->knownDevices();
+    EXPECT_EQ(known.at(1).strDeviceName, "Shop");
+    EXPECT_EQ(known.at(1).strDevAddress, "127.0.0.2");
+    EXPECT_TRUE(known.at(1).bFindInWifi);
+    EXPECT_FALSE(known.at(1).bBusy);
+    EXPECT_EQ(list->item(rowOf("Shop"))->data(DeviceListRows::AddressRole).toString(), "127.0.0.2");
+
+    // Not heard: not found, busy, address kept.
+    EXPECT_EQ(rowIcon("Mill"), DeviceItemWgt::iconStyleSheet(ConnectionType::WiFi, false, true));
+    EXPECT_EQ(tableRows().at("Mill"), "192.168.1.30");
+    EXPECT_EQ(known.at(0).strDevAddress, "192.168.1.30");
+    EXPECT_FALSE(known.at(0).bFindInWifi);
+
+    // The unknown machine waits for the add-device dialog.
+    const QVector<HeardMachine> candidates = dialog->candidateMachines();
+    ASSERT_EQ(candidates.size(), 1);
+    EXPECT_EQ(candidates.at(0).name, "Router");
+}
+
+TEST_F(PresenceScanDialog, AClickOnAWifiRowConnectsAtTheResolvedAddressAndStoresIt)
+{
+    knowShopAndMill();
+    makeDialog();
+    QList<QPair<QString, QString>> connects;
+    bool answer = true;
+    QObject::connect(dialog.get(), &DevicesConnectDlg::sigDeviceConnected,
+                     [&](const QString& address, const ConnectionType&, const QString& name) {
+                         connects.append({address, name});
+                         return answer;
+                     });
+    dialog->sltRefreshDeviceList();
+    dialog->show();
+    machine.setReplies({{FakeMachineUdp::fields("Shop", "127.0.0.1", 8080, false, "Idle"), {}}});
+
+    // The click ends the running scan before it asks by name.
+    const QRect shopRow = list->visualItemRect(list->item(rowOf("Shop")));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, shopRow.center());
+    ASSERT_EQ(connects.size(), 1);
+    EXPECT_EQ(connects.at(0), qMakePair(QString("127.0.0.1"), QString("Shop")));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(tableRows().at("Shop"), "127.0.0.1");
+    EXPECT_EQ(list->item(rowOf("Shop"))->data(DeviceListRows::AddressRole).toString(), "127.0.0.1");
+
+    // A refused connection stores nothing.
+    answer = false;
+    machine.setReplies({{FakeMachineUdp::fields("Mill", "127.0.0.1", 8080, false), {}}});
+    dialog->show();
+    const QRect millRow = list->visualItemRect(list->item(rowOf("Mill")));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, millRow.center());
+    ASSERT_EQ(connects.size(), 2);
+    EXPECT_EQ(tableRows().at("Mill"), "192.168.1.30");
+}
+
+} // namespace
