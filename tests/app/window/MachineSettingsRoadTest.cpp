@@ -1,0 +1,160 @@
+// The Device page's parameter page and probe pairing by hand, in the
+// program's own window connected to the fake machine over loopback TCP:
+// the page shows the machine's configuration, a typed number and a name
+// entered in the name row's input dialog go out on Apply as config-set
+// lines in key order; the pairing button's dialog sends the pairing command
+// and shows the machine's success. Only input events reach the widgets,
+// dialogs are answered through the modal seam, and the window's picture is
+// saved for a look.
+#include "machine/control/MachineController.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "tests/app/window/ByHand.h"
+#include "tests/app/window/WindowFixture.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/fakemachine/FakeMachine.h"
+#include "ui/device/ControlWidget.h"
+#include "ui/device/connection/ControlParameterSettings.h"
+#include "ui/device/connection/WirelessPairingDialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using fakemachine::FakeMachine;
+using fakemachine::FakeMachineCore;
+using fakemachine::Frame;
+using testwait::pumpUntil;
+
+Frame info(const std::string& text)
+{
+    return {0x90, fakemachine::Bytes(text.begin(), text.end())};
+}
+
+Frame status(const std::string& text)
+{
+    return {0x81, fakemachine::Bytes(text.begin(), text.end())};
+}
+
+const char kConfig[] = "# controller configuration\n"
+                       "wifi.machine_name = Shop\n"
+                       "motion.jog_feed = 1200\n";
+
+class MachineSettingsRoad : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        CNCStateManager::getInstance().reset();
+        machine.withCore([](FakeMachineCore& core) {
+            core.setReply("?", {status("<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
+            core.putFile("/sd/config.txt",
+                         fakemachine::Bytes(std::begin(kConfig), std::end(kConfig) - 1));
+            core.setReply("sn-get", {info("sn = AB")});
+            core.setReply("sys-time", {info("sys-time-data = 1,2,3600")});
+            core.setReply("M471", {info("WP PAIR SUCCESS")});
+        });
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        machine.stop();
+        CNCStateManager::getInstance().reset();
+        WindowFixture::TearDown();
+    }
+
+    bool machineGot(const std::string& line)
+    {
+        const std::vector<std::string> lines = machine.lines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    FakeMachine machine;
+};
+
+} // namespace
+
+TEST_F(MachineSettingsRoad, ParametersAppliedAndProbePaired)
+{
+    ASSERT_TRUE(showProgramWindow(1280, 900));
+    ASSERT_TRUE(byhand::click(window, QStringLiteral("Device")));
+    auto* page = window->findChild<ControlWidget*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(pumpUntil("the Device page", [&] { return byhand::onScreen(page); }));
+
+    // The machine session: the page's controller on the fake machine, and
+    // the start-up sequence's configuration download.
+    MachineController* controller = page->machineController();
+    ASSERT_NE(controller, nullptr);
+    QSignalSpy started(controller, &MachineController::initSequenceFinished);
+    ASSERT_TRUE(machine.startTcp());
+    ASSERT_TRUE(
+        controller->open(ConnectionType::WiFi, "127.0.0.1:" + std::to_string(machine.port())));
+    ASSERT_TRUE(pumpUntil("the start-up sequence", [&] { return started.count() > 0; }));
+
+    // The parameter page shows the machine's values.
+    ASSERT_TRUE(byhand::click(page, QStringLiteral("Parameter Settings")));
+    ControlParameterSettings* parameters = page->parameterPage();
+    ASSERT_TRUE(pumpUntil("the parameter page", [&] { return byhand::onScreen(parameters); }));
+    QWidget* basic =
+        parameters->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->widget(0);
+    auto* nameButton = qobject_cast<QPushButton*>(byhand::find(basic, QStringLiteral("Shop")));
+    ASSERT_NE(nameButton, nullptr) << "the machine's name on its row";
+    QWidget* feed = byhand::find(basic, QStringLiteral("doubleSpin_"));
+    ASSERT_NE(feed, nullptr);
+    EXPECT_EQ(byhand::keyTarget(feed)->property("text").toString().remove(QLatin1Char(',')).left(4),
+              QStringLiteral("1200"));
+
+    ASSERT_TRUE(byhand::type(feed, QStringLiteral("1.5")));
+    script.act([](QDialog& dialog, const ModalSeam::BoxRecord&) {
+        auto* edit = dialog.findChild<QLineEdit*>();
+        if (!edit)
+            return 0;
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Shop2"));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    ASSERT_TRUE(byhand::click(nameButton));
+    ASSERT_TRUE(byhand::click(parameters, QStringLiteral("btnTxtMainApply")));
+    ASSERT_TRUE(pumpUntil("both lines at the machine",
+                          [&] { return machineGot("config-set sd wifi.machine_name Shop2"); }));
+    const std::vector<std::string> lines = machine.lines();
+    const auto feedLine =
+        std::find(lines.begin(), lines.end(), "config-set sd motion.jog_feed 1.50");
+    const auto nameLine =
+        std::find(lines.begin(), lines.end(), "config-set sd wifi.machine_name Shop2");
+    ASSERT_NE(feedLine, lines.end());
+    EXPECT_LT(feedLine, nameLine) << "key order";
+    ASSERT_TRUE(pumpUntil("the saved box", [&] {
+        return std::any_of(
+            script.boxes.begin(), script.boxes.end(),
+            [](const ModalSeam::BoxRecord& box) { return box.title == "Save Settings"; });
+    }));
+    byhand::saveGrab(window, QStringLiteral("machine-settings-parameters"));
+
+    // The probe pairing from the control panel.
+    ASSERT_TRUE(byhand::click(page, QStringLiteral("Device Control")));
+    QString shownStatus;
+    script.act([&](QDialog& dialog, const ModalSeam::BoxRecord&) {
+        dialog.show();
+        auto* pairing = qobject_cast<WirelessPairingDialog*>(&dialog);
+        if (!pairing || !byhand::click(&dialog, QStringLiteral("btnTxtMain_Start")))
+            return 0;
+        if (pumpUntil("the pairing success",
+                      [&] { return pairing->state() == WirelessPairingDialog::Success; }))
+            shownStatus = pairing->statusLabel()->text();
+        dialog.hide();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    ASSERT_TRUE(byhand::click(page, QStringLiteral("btnTxt_WpPairing")));
+    EXPECT_TRUE(machineGot("M471"));
+    EXPECT_EQ(shownStatus, QStringLiteral("Pairing Success!"));
+}
