@@ -1,9 +1,11 @@
-// The Device page's parameter page and probe pairing by hand, in the
-// program's own window connected to the fake machine over loopback TCP:
-// the page shows the machine's configuration, a typed number and a name
-// entered in the name row's input dialog go out on Apply as config-set
-// lines in key order; the pairing button's dialog sends the pairing command
-// and shows the machine's success. Only input events reach the widgets,
+// The Device page's settings by hand, in the program's own window connected
+// to the fake machine over loopback TCP: the parameter page shows the
+// machine's configuration, a typed number and a name entered in the name
+// row's input dialog go out on Apply as config-set lines in key order; the
+// pairing button's dialog sends the pairing command and shows the machine's
+// success; the diagnosis page turns the diagnose polls on while it shows,
+// its lamp and slider follow the machine's reports and a switch click sends
+// its command. Only input events reach the widgets,
 // dialogs are answered through the modal seam, and the window's picture is
 // saved for a look.
 #include "machine/control/MachineController.h"
@@ -13,13 +15,16 @@
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachine.h"
 #include "ui/device/ControlWidget.h"
+#include "ui/device/connection/ControlEquipmentDiagnosis.h"
 #include "ui/device/connection/ControlParameterSettings.h"
+#include "ui/device/connection/JsonUiStateBox.h"
 #include "ui/device/connection/WirelessPairingDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QStackedWidget>
 
 #include <algorithm>
@@ -75,6 +80,29 @@ protected:
     {
         const std::vector<std::string> lines = machine.lines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    void reportsWillSay(const std::string& report)
+    {
+        machine.withCore([&](FakeMachineCore& core) {
+            core.setReply("diagnose\n", {{0x82, fakemachine::Bytes(report.begin(), report.end())}});
+        });
+    }
+
+    // Connects the Device page's controller to the fake machine.
+    ::testing::AssertionResult connectPage(ControlWidget*& page)
+    {
+        if (!showProgramWindow(1280, 900) || !byhand::click(window, QStringLiteral("Device")))
+            return ::testing::AssertionFailure() << "no Device page";
+        page = window->findChild<ControlWidget*>();
+        if (!page || !pumpUntil("the Device page", [&] { return byhand::onScreen(page); }))
+            return ::testing::AssertionFailure() << "the Device page not shown";
+        MachineController* controller = page->machineController();
+        QSignalSpy started(controller, &MachineController::initSequenceFinished);
+        if (!machine.startTcp() ||
+            !controller->open(ConnectionType::WiFi, "127.0.0.1:" + std::to_string(machine.port())))
+            return ::testing::AssertionFailure() << "no link";
+        return pumpUntil("the start-up sequence", [&] { return started.count() > 0; });
     }
 
     FakeMachine machine;
@@ -157,4 +185,38 @@ TEST_F(MachineSettingsRoad, ParametersAppliedAndProbePaired)
     ASSERT_TRUE(byhand::click(page, QStringLiteral("btnTxt_WpPairing")));
     EXPECT_TRUE(machineGot("M471"));
     EXPECT_EQ(shownStatus, QStringLiteral("Pairing Success!"));
+}
+
+TEST_F(MachineSettingsRoad, DiagnosisFollowsTheReportsAndSendsASwitch)
+{
+    reportsWillSay("{S:1,12000|V:0|E:1,0,0,0|RSSI:-50}");
+    ControlWidget* page = nullptr;
+    ASSERT_TRUE(connectPage(page));
+    ControlEquipmentDiagnosis* diagnosis = page->diagnosisPage();
+    ASSERT_TRUE(
+        pumpUntil("the cards of the model", [&] { return !diagnosis->widgets().isEmpty(); }));
+    EXPECT_FALSE(page->machineController()->diagnoseMode());
+
+    ASSERT_TRUE(byhand::click(page, QStringLiteral("Equipment Diagnosis")));
+    ASSERT_TRUE(pumpUntil("the diagnosis page", [&] { return byhand::onScreen(diagnosis); }));
+    EXPECT_TRUE(page->machineController()->diagnoseMode());
+    auto* lamp = diagnosis->findChild<QLabel*>(QStringLiteral("lamp_st_estop"));
+    auto* slider = diagnosis->findChild<QSlider*>(QStringLiteral("slider_sl_spindle"));
+    ASSERT_NE(lamp, nullptr);
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(
+        pumpUntil("the lamp lit", [&] { return lamp->styleSheet().contains("bluelight"); }));
+    ASSERT_TRUE(pumpUntil("the slider at 12000", [&] { return slider->value() == 12000; }));
+    reportsWillSay("{S:1,6000|V:0|E:0,0,0,0|RSSI:-50}");
+    ASSERT_TRUE(pumpUntil("the slider at 6000", [&] { return slider->value() == 6000; }));
+    ASSERT_TRUE(
+        pumpUntil("the lamp out", [&] { return lamp->styleSheet().contains("graylight"); }));
+
+    ASSERT_TRUE(byhand::click(diagnosis, QStringLiteral("chkSwitch_sw_vacuum")));
+    ASSERT_TRUE(
+        pumpUntil("the switch's command at the machine", [&] { return machineGot("M331"); }));
+    byhand::saveGrab(window, QStringLiteral("machine-settings-diagnosis"));
+
+    ASSERT_TRUE(byhand::click(page, QStringLiteral("Device Control")));
+    EXPECT_FALSE(page->machineController()->diagnoseMode());
 }
