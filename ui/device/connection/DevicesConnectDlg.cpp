@@ -32,6 +32,7 @@ DevicesConnectDlg::DevicesConnectDlg(QWidget* parent, const DeviceLinkSettings& 
     setWindowFlags(windowFlags() | Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     installEventFilter(this);
     m_rows = new DeviceListRows(m_listWidget, this);
+    connect(m_rows, &DeviceListRows::deleteRequested, this, &DevicesConnectDlg::sltDeleteDevice);
     connect(m_listWidget, &QListWidget::itemClicked, this, &DevicesConnectDlg::sltConnectDevice);
     connect(m_lineEdit, &QLineEdit::textChanged, this, &DevicesConnectDlg::on_btnSearch_clicked);
     KnownMachineStore::initDatabase();
@@ -263,6 +264,20 @@ void DevicesConnectDlg::sltConnectDevice(QListWidgetItem* item)
     }
     if (!m_bClosing.load())
         m_pRefreshTimer->start(m_settings.refreshIntervalMs);
+}
+
+void DevicesConnectDlg::sltDeleteDevice(QListWidgetItem* item)
+{
+    qDebug() << "sltDeleteDevice";
+    const int index = m_rows->findItemIndex(item);
+    if (index < 0)
+        return;
+    const QString name = item->data(DeviceListRows::NameRole).toString();
+    qDebug() << "sltDeleteDevice" << index << name;
+    m_store->deleteDeviceFromSQL(name);
+    // The view lets the row's widget go later, so the press that got here
+    // finishes on a live widget.
+    delete m_listWidget->takeItem(index);
 }
 
 bool DevicesConnectDlg::eventFilter(QObject* watched, QEvent* event)

@@ -76,6 +76,9 @@ public slots:
     void sltUpdateDeviceIP(const QString& strDeviceName, const QString& strIP);
     void on_btnSearch_clicked();
     void sltConnectDevice(QListWidgetItem* item);
+    // The row's delete button: the machine is forgotten and its row goes,
+    // even when the table would not let it go.
+    void sltDeleteDevice(QListWidgetItem* item);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

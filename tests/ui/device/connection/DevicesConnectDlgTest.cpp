@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -324,6 +326,32 @@ TEST_F(PresenceScanDialog, AClickOnAWifiRowConnectsAtTheResolvedAddressAndStores
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, millRow.center());
     ASSERT_EQ(connects.size(), 2);
     EXPECT_EQ(tableRows().at("Mill"), "192.168.1.30");
+}
+
+TEST_F(PresenceScanDialog, ADeletedRowIsForgottenAndTheNextScanOffersItAsNew)
+{
+    knowShopAndMill();
+    makeDialog();
+    dialog->show();
+    dialog->sltRefreshDeviceList();
+    auto* shop = qobject_cast<DeviceItemWgt*>(list->itemWidget(list->item(rowOf("Shop"))));
+    QTest::mouseClick(shop->findChild<QPushButton*>("btnImgDevDel"), Qt::LeftButton);
+    EXPECT_EQ(rowOf("Shop"), -1);
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_EQ(tableRows().count("Shop"), 0u);
+    EXPECT_FALSE(std::any_of(dialog->knownDevices().cbegin(), dialog->knownDevices().cend(),
+                             [](const DeviceInfo& info) { return info.strDeviceName == "Shop"; }));
+    finishScan();
+
+    dialog->sltRefreshDeviceList();
+    announceUntilHeard(
+        {{FakeMachineUdp::fields("Shop", "127.0.0.2", 8080, false), kMachineLoopback}}, 1);
+    finishScan();
+    const QVector<HeardMachine> candidates = dialog->candidateMachines();
+    ASSERT_EQ(candidates.size(), 1);
+    EXPECT_EQ(candidates.at(0).name, "Shop");
+    EXPECT_EQ(candidates.at(0).address, "127.0.0.2");
+    EXPECT_EQ(rowOf("Shop"), -1);
 }
 
 } // namespace
