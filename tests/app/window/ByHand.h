@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -246,6 +247,37 @@ inline bool clickView(MainWidget& view, const glm::vec3& world)
     return true;
 }
 
+// Waits until the view has painted `count` more frames.
+inline testing::AssertionResult framesPainted(MainWidget& view, int count = 2)
+{
+    int frames = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&view, &QOpenGLWidget::frameSwapped, [&frames] { ++frames; });
+    const testing::AssertionResult painted = testwait::pumpUntil("frames of the view", [&] {
+        view.update();
+        return frames >= count;
+    });
+    QObject::disconnect(counting);
+    return painted;
+}
+
+// The pointer onto the view where it shows `world`, until the view has
+// drawn (and so looked at what lies under the pointer), then a left click
+// there: faces are picked where the pointer rests.
+inline testing::AssertionResult hoverAndClickView(MainWidget& view, const glm::vec3& world)
+{
+    if (!reachable(&view) || !view.application())
+        return testing::AssertionFailure() << "the view cannot be reached";
+    const QPoint at = viewPixel(view, world);
+    if (!view.rect().contains(at))
+        return testing::AssertionFailure() << "the point is outside the view";
+    QTest::mouseMove(&view, at);
+    if (auto painted = framesPainted(view); !painted)
+        return painted;
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, at);
+    return framesPainted(view);
+}
+
 // A right click at `at` of the widget as the window system delivers one:
 // the press, the context menu event at the same place, the release.
 inline bool rightClick(QWidget* widget, const QPoint& at)
@@ -324,6 +356,29 @@ inline bool dragView(MainWidget& view, QPoint from, QPoint to, int steps,
     }
     QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, to);
     return true;
+}
+
+// Turns the view by a left drag straight down the view cube from its
+// middle, through the view's own mouse handlers, as a user tips the model
+// towards them to look into it; `pixels` is the length of the drag. True
+// when the camera looks another way afterwards.
+inline bool tiltView(MainWidget& view, int pixels)
+{
+    if (!reachable(&view) || !view.application())
+        return false;
+    const Camera& camera = *view.application()->camera;
+    const float* cube = camera.viewCubeRect; // bottom-left origin
+    const QPoint middle(static_cast<int>(cube[0] + cube[2] / 2),
+                        static_cast<int>(camera.viewportHeight - 1.0f - (cube[1] + cube[3] / 2)));
+    const QPoint end = middle + QPoint(0, std::min(pixels, static_cast<int>(cube[3] / 2) - 2));
+    const glm::mat4 before = camera.viewMatrix();
+    QTest::mouseMove(&view, middle); // the hand comes to the cube first
+    if (!dragView(view, middle, end, 6, [] {
+            QApplication::processEvents();
+            return true;
+        }))
+        return false;
+    return camera.viewMatrix() != before;
 }
 
 // A drag over a view with `button` held (and `modifiers`), from `from` to

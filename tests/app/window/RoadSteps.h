@@ -6,14 +6,18 @@
 // Each returns an assertion result, so a road stops at the step that failed.
 
 #include "app/window/MainWindow.h"
+#include "library/CutterLibraryStore.h"
+#include "library/LibraryProvisioning.h"
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
+#include "model/ToolType.h"
 #include "project/ProjectManager.h"
 #include "render/Application.h"
 #include "scene/Mesh.h"
 #include "scene/MeshType.h"
 #include "scene/Scene.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/library/LibraryDbFixture.h"
 #include "tests/support/WaitFor.h"
 #include "ui/design/CutterPathDesignArea.h"
 #include "ui/objects/ChooseObjBtnWgt.h"
@@ -26,6 +30,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QString>
 #include <QTableWidget>
@@ -37,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace roadsteps {
@@ -305,6 +312,114 @@ inline int chooseInLibraryByHand(QDialog& box, const QString& name)
     return result;
 }
 
+// A cutter a road puts into the library before the window starts; the
+// diameters and lengths in millimetres.
+struct LibraryCutter
+{
+    QString id;
+    QString name;
+    ToolType type = ToolType::FlatEnd;
+    double shank = 6.0;
+    double diameter = 6.0;
+    double flute = 20.0;
+    // Thread cutters: the nominal size, the pitch and the pilot drill.
+    double threadSpecification = 0.0;
+    double pitch = 0.0;
+    double drillDiameter = 0.0;
+};
+
+// The library database built from the program's own seed, as on a first
+// start, then `cutters` added to the maker's list (in a group of its
+// cutters), each with cutting data
+// for every material of the seed, and the cutter store read again; all
+// before the window starts.
+inline testing::AssertionResult seedLibrary(librarytest::LibraryFile& file,
+                                            const std::vector<LibraryCutter>& cutters)
+{
+    const LibraryProvisioning::Result made = LibraryProvisioning().ensure();
+    if (made.status != LibraryProvisioning::Status::Created)
+        return testing::AssertionFailure()
+               << "the seeded library was not made: " << made.text.toStdString();
+    {
+        QSqlDatabase database = file.arrange();
+        QSqlQuery query(database);
+        for (const LibraryCutter& cutter : cutters) {
+            query.prepare(QStringLiteral(
+                "INSERT INTO t_TovrinCutterList (cutterId, groupId, cutterName, cutterNumber, "
+                "cutterCategoryId, cutterDiameter, cutterMaxDiameter, cutterFluteLength, "
+                "cutterShoulderLength, cutterStickoutLength, threadSpecification, pitch, "
+                "drillDiameter) VALUES (?, (SELECT groupId FROM t_TovrinCutterList WHERE groupId "
+                "IS NOT NULL ORDER BY cutterId LIMIT 1), ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            for (const QVariant& value :
+                 {QVariant(cutter.id), QVariant(cutter.name), QVariant(toolTypeCode(cutter.type)),
+                  QVariant(cutter.shank), QVariant(cutter.diameter), QVariant(cutter.flute),
+                  QVariant(cutter.flute + 5), QVariant(cutter.flute + 20),
+                  QVariant(cutter.threadSpecification), QVariant(cutter.pitch),
+                  QVariant(cutter.drillDiameter)})
+                query.addBindValue(value);
+            if (!query.exec())
+                return testing::AssertionFailure() << "cutter " << cutter.id.toStdString() << ": "
+                                                   << query.lastError().text().toStdString();
+            query.prepare(QStringLiteral(
+                "INSERT INTO t_TovrinCutterProperties (propertiesId, materialId, cutterID, "
+                "spindleSpeed, feedRate, plungeFeedRate, stepDown, stepOver, stepOverPercent, "
+                "coolant) SELECT ? || materialID, materialID, ?, 12000, 600, 200, 1.0, 2.0, "
+                "40.0, 0 FROM t_MaterialList"));
+            query.addBindValue(cutter.id + QLatin1Char('-'));
+            query.addBindValue(cutter.id);
+            if (!query.exec())
+                return testing::AssertionFailure()
+                       << "cutting data of " << cutter.id.toStdString() << ": "
+                       << query.lastError().text().toStdString();
+        }
+        database.close();
+    }
+    CutterLibraryStore::instance().getAllToolListFromDatabase();
+    for (const LibraryCutter& cutter : cutters) {
+        bool listed = false;
+        for (const Tools& group : CutterLibraryStore::instance().getToolGroupList())
+            for (const Tool& tool : group.getTools())
+                listed = listed || tool.getId() == cutter.id;
+        if (!listed)
+            return testing::AssertionFailure() << "the store lists no " << cutter.id.toStdString();
+    }
+    return testing::AssertionSuccess();
+}
+
+// The world point on the wall of a round hole standing along Z (`top` the
+// middle of its opening) that a user sees best from where the camera
+// stands: on the side of the hole away from the camera, as deep as the
+// opening lets it be seen. False when the camera looks straight down,
+// where the wall is seen edge-on.
+inline bool holeWallPoint(MainWidget& view, const glm::vec3& top, float radius, float depth,
+                          glm::vec3& point)
+{
+    const glm::mat4 seen = view.application()->camera->viewMatrix();
+    // The camera looks down its negative Z.
+    const glm::vec3 forward = -glm::vec3(seen[0][2], seen[1][2], seen[2][2]);
+    const glm::vec2 across(forward.x, forward.y);
+    const float slant = glm::length(across) / std::max(1e-3f, std::abs(forward.z));
+    if (slant < 0.3f)
+        return false;
+    const glm::vec2 away = glm::normalize(across);
+    const float down = std::min(0.5f * depth, 0.8f * radius / slant);
+    point = glm::vec3(top.x + radius * away.x, top.y + radius * away.y, top.z - down);
+    return true;
+}
+
+// A click on the wall of a round hole along Z in the view. The walls
+// stand edge-on from above, so the view is tilted first, a drag at a time,
+// until they can be seen.
+inline testing::AssertionResult clickHoleWall(const DesignPage& design, const glm::vec3& top,
+                                              float radius, float depth)
+{
+    glm::vec3 point;
+    for (int drag = 0; !holeWallPoint(*design.view, top, radius, depth, point); ++drag)
+        if (drag == 4 || !byhand::tiltView(*design.view, 60))
+            return testing::AssertionFailure() << "the view cannot be tilted";
+    return byhand::hoverAndClickView(*design.view, point);
+}
+
 // The Design page's stack of scheme pages, the one shown, and the page of
 // `kind` (not a finishing one).
 inline QStackedWidget* schemeStack(const DesignPage& design)
@@ -326,19 +441,24 @@ inline SchemeStepWidget* schemePage(const DesignPage& design, PathType kind)
     return nullptr;
 }
 
-// Next, until the scheme page of `kind` shows.
+// Next (or Back, when the page lies behind the shown one), until the
+// scheme page of `kind` shows.
 inline testing::AssertionResult nextSchemePageUntil(const DesignPage& design, PathType kind)
 {
     QStackedWidget* stack = schemeStack(design);
     if (!stack)
         return testing::AssertionFailure() << "no scheme pages";
-    for (int step = 0; step < stack->count(); ++step) {
+    for (int step = 0; step < 10; ++step) {
         SchemeStepWidget* shown = shownSchemePage(design);
         if (shown && shown->matchesSchemePage(kind, false))
             return testing::AssertionSuccess();
+        SchemeStepWidget* wanted = schemePage(design, kind);
         const int before = stack->currentIndex();
-        if (!byhand::click(design.page, QStringLiteral("btnTxtMainNext")))
-            return testing::AssertionFailure() << "Next cannot be clicked";
+        const QString button = wanted && stack->indexOf(wanted) < before
+                                   ? QStringLiteral("btnBcak")
+                                   : QStringLiteral("btnTxtMainNext");
+        if (!byhand::click(design.page, button))
+            return testing::AssertionFailure() << button.toStdString() << " cannot be clicked";
         if (auto moved = testwait::pumpUntil("the next page",
                                              [&] { return stack->currentIndex() != before; });
             !moved)
