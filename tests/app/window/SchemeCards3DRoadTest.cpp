@@ -38,7 +38,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -240,6 +239,9 @@ TEST_F(SchemeCards3DRoad, ThreadAndDrillCardsChooseHolesInTheViewAndOpenAgain)
     EXPECT_EQ(drillInfo.drillMethod, "Drilling");
     EXPECT_FALSE(byhand::saveGrab(window, QStringLiteral("scheme-cards-3d")).isEmpty());
 
+    // Both cutters were found: no box was shown on the way.
+    EXPECT_TRUE(script.boxes.empty()) << boxTexts();
+
     // Ctrl+S writes the cards' records.
     const QString saved = files.filePath("plate.bwk");
     script.answerFile({saved});
@@ -275,7 +277,6 @@ TEST_F(SchemeCards3DRoad, ThreadAndDrillCardsChooseHolesInTheViewAndOpenAgain)
     EXPECT_EQ(d.drillMethod, "Drilling");
     for (std::size_t i = boxesBefore; i < script.boxes.size(); ++i)
         ADD_FAILURE() << "box after opening: " << script.boxes[i].text.toStdString();
-    std::cout << "boxes:" << boxTexts() << std::endl;
 }
 
 } // namespace
