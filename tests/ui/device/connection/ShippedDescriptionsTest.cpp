@@ -22,9 +22,10 @@ TEST(ShippedDescriptions, DiagnosisElementsAndIcons)
     for (const JsonSectionConfig& section : page.sections())
         for (const JsonItemConfig& item : section.items) {
             EXPECT_FALSE(item.machine.isEmpty()) << item.id.toStdString();
-            if (!item.icon.isEmpty())
+            if (!item.icon.isEmpty()) {
                 EXPECT_TRUE(QFile::exists(":/images/diagnose/" + item.icon))
                     << item.icon.toStdString();
+            }
         }
     for (const char* lamp : {"bluelight.svg", "graylight.svg", "tip.svg"})
         EXPECT_TRUE(QFile::exists(QStringLiteral(":/images/diagnose/") + lamp)) << lamp;
