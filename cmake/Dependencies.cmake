@@ -25,6 +25,16 @@ find_package(glm REQUIRED)
 find_package(Boost 1.74 REQUIRED)
 find_package(OpenCV REQUIRED COMPONENTS core imgproc imgcodecs highgui)
 find_package(assimp REQUIRED)
+# assimp's link interface puts the system minizip on every program's own link
+# line. QuaZip carries minizip's functions under the same names with its own
+# file functions, and calls them through the dynamic linker: with the system
+# library a direct dependency listed before QuaZip, its zipOpen3 and the rest
+# took QuaZip's calls, and archives went to a file named after the bytes of a
+# pointer while every call reported success. assimp's own library still
+# loads minizip for itself, behind QuaZip in the lookup order.
+get_target_property(_assimp_links assimp::assimp INTERFACE_LINK_LIBRARIES)
+list(FILTER _assimp_links EXCLUDE REGEX "^minizip$")
+set_target_properties(assimp::assimp PROPERTIES INTERFACE_LINK_LIBRARIES "${_assimp_links}")
 find_package(Freetype REQUIRED)
 find_package(Fontconfig REQUIRED)
 find_package(OpenCL REQUIRED)

@@ -40,6 +40,24 @@ void prepareForWriting(QuaZip& zip)
     zip.setZip64Enabled(true);
 }
 
+// The archive is written through a device of this side's own, left open by
+// the zip library: that library closes a device it opened itself without
+// looking at the result, so a failed last flush would pass unseen. The
+// archive counts as written only when the device was used, took every byte
+// and the file on the disk holds as many bytes as were written.
+bool finishArchiveDevice(QFile& device)
+{
+    if (!device.isOpen())
+        return false;
+    const bool sequential = device.isSequential(); // a device or a pipe: no position
+    const bool flushed = device.flush();
+    const qint64 written = device.pos();
+    device.close();
+    if (!flushed || device.error() != QFileDevice::NoError)
+        return false;
+    return sequential || (written > 0 && QFileInfo(device.fileName()).size() == written);
+}
+
 // A new deflated entry at zlib's default level, not raw.
 bool openEntry(QuaZipFile& entry, const QString& name, const QString& sourcePath)
 {
@@ -151,7 +169,9 @@ ZipUtil::CompressResult ZipUtil::compressDirWithError(const QString& sourceDir,
         return fail(ArchiveFailed,
                     tr("Failed to create compressed file, error code: %1").arg(file.errorNumber()),
                     zipPath);
-    QuaZip zip(QFile::decodeName(file.workPath().c_str()));
+    QFile device(QFile::decodeName(file.workPath().c_str()));
+    QuaZip zip(&device);
+    zip.setAutoClose(false);
     prepareForWriting(zip);
     if (!zip.open(QuaZip::mdCreate)) {
         qWarning() << "创建ZIP文件失败:" << zipPath;
@@ -163,7 +183,8 @@ ZipUtil::CompressResult ZipUtil::compressDirWithError(const QString& sourceDir,
     const bool written = addTree(zip, QFileInfo(sourceDir).absoluteFilePath(), sourceDir);
     zip.close();
     const int closeError = zip.getZipError();
-    if (!written || closeError != 0)
+    const bool reachedFile = finishArchiveDevice(device);
+    if (!written || closeError != 0 || !reachedFile)
         return fail(ArchiveFailed,
                     tr("Failed to compress file, error code: %1")
                         .arg(closeError != 0 ? closeError : ZIP_ERRNO),
@@ -199,7 +220,9 @@ bool ZipUtil::compressFiles(const QStringList& files, const QString& zipPath)
         qWarning() << "创建ZIP文件失败:" << zipPath;
         return false;
     }
-    QuaZip zip(QFile::decodeName(target.workPath().c_str()));
+    QFile device(QFile::decodeName(target.workPath().c_str()));
+    QuaZip zip(&device);
+    zip.setAutoClose(false);
     prepareForWriting(zip);
     if (!zip.open(QuaZip::mdCreate)) {
         qWarning() << "创建ZIP文件失败:" << zipPath;
@@ -215,7 +238,8 @@ bool ZipUtil::compressFiles(const QStringList& files, const QString& zipPath)
             addSourceFile(zip, file, QFileInfo(file).fileName(), "写入ZIP内容失败:") && written;
     }
     zip.close();
-    return written && zip.getZipError() == 0 && target.commit();
+    const int closeError = zip.getZipError();
+    return finishArchiveDevice(device) && written && closeError == 0 && target.commit();
 }
 
 bool ZipUtil::compressFile(const QString& file, const QString& zipPath)

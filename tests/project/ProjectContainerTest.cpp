@@ -309,6 +309,26 @@ TEST_F(ProjectContainer, EveryFailedSaveLeavesTheOldFileByteIdentical)
     EXPECT_EQ(readFile(path), oldBytes);
 }
 
+// A save whose container never reaches the disk (a full disk at the last
+// flush) is a failed save: the project stays unsaved and keeps its path.
+TEST_F(ProjectContainer, ASaveOntoAFullDiskFailsAndLeavesTheProjectUnsaved)
+{
+    if (!QFileInfo::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    const QString path = sandbox.path("Part.bwk");
+    QString error;
+    ASSERT_TRUE(manager().saveProjectFile(path, error)) << error.toStdString();
+    manager().setIsProjectChanged(true);
+    fake.warnings.clear();
+
+    EXPECT_FALSE(manager().saveProjectFile("/dev/full", error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(fake.warnings, QStringList{"error: " + error});
+    EXPECT_TRUE(manager().getIsProjectChanged());
+    EXPECT_EQ(manager().getProjectPath(), path);
+    EXPECT_FALSE(QFileInfo::exists(ProjectFolders::staging()));
+}
+
 TEST_F(ProjectContainer, SaveAndAutoSaveAreRefusedDuringTheThumbnailStep)
 {
     manager().setIsProjectChanged(true);

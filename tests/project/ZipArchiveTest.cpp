@@ -164,6 +164,23 @@ TEST_F(ZipArchive, WriteFailureWhilePackingKeepsTheOldArchiveByteIdentical)
               QStringList{"old.bwk"});
 }
 
+// A small archive sits whole in the file's write buffer until the end, so
+// a full disk shows only at the last flush; that must fail the packing too.
+TEST_F(ZipArchive, ALastFlushThatFailsIsAFailedArchive)
+{
+    if (!QFileInfo::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    const QString source = sourceWithFiles();
+    const ZipUtil::CompressResult result = ZipUtil::compressDirWithError(source, "/dev/full");
+    EXPECT_FALSE(result.success);
+    // An unprivileged run is refused earlier, as /dev is not writable.
+    EXPECT_TRUE(result.errorCode == ZipUtil::ArchiveFailed ||
+                result.errorCode == ZipUtil::PermissionDenied)
+        << describe(result);
+    EXPECT_FALSE(ZipUtil::compressDir(source, "/dev/full"));
+    EXPECT_FALSE(ZipUtil::compressFiles({source + "/tovrin.prj"}, "/dev/full"));
+}
+
 TEST_F(ZipArchive, CompressFilesUsesBareNamesAndNeedsAList)
 {
     const QString archive = sandbox.path("files.zip");
