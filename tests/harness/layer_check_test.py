@@ -58,18 +58,21 @@ def main():
         result = run_check(script, clean)
         if result.returncode != 0:
             failures.append(f'unchanged copy: expected a pass, got:\n{result.stdout}')
-        for number, (name, rel, lines, said) in enumerate(CASES):
-            tree = os.path.join(scratch, f'case{number}')
-            shutil.copytree(clean, tree, symlinks=True)
-            path = os.path.join(tree, rel)
+        # One copy for every case: each fault is planted, checked and taken
+        # out again, so the cases stay apart without a copy each.
+        for name, rel, lines, said in CASES:
+            path = os.path.join(clean, rel)
             with open(path) as f:
-                text = f.read()
-            if not text.endswith('\n'):
-                text += '\n'
+                original = f.read()
+            text = original if original.endswith('\n') else original + '\n'
             planted_line = text.count('\n') + 1
             with open(path, 'w') as f:
                 f.write(text + '\n'.join(lines) + '\n')
-            result = run_check(script, tree)
+            try:
+                result = run_check(script, clean)
+            finally:
+                with open(path, 'w') as f:
+                    f.write(original)
             expected = f'{rel}:{planted_line}: {said}'
             if result.returncode == 0 or expected not in result.stdout:
                 failures.append(f'{name}: expected a failure naming "{expected}", got '
