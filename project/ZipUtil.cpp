@@ -58,6 +58,20 @@ bool finishArchiveDevice(QFile& device)
     return sequential || (written > 0 && QFileInfo(device.fileName()).size() == written);
 }
 
+// The archive's present bytes, as the start of its replacement.
+bool copyInto(Utility::SafeFileWrite& target, const QString& path)
+{
+    QFile original(path);
+    if (!original.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray chunk;
+    while (!(chunk = original.read(1 << 20)).isEmpty()) {
+        if (!target.write(chunk.constData(), std::size_t(chunk.size())))
+            return false;
+    }
+    return original.error() == QFileDevice::NoError;
+}
+
 // A new deflated entry at zlib's default level, not raw.
 bool openEntry(QuaZipFile& entry, const QString& name, const QString& sourcePath)
 {
@@ -260,7 +274,18 @@ bool ZipUtil::addFileToZip(const QString& zipPath, const QString& file, const QS
         qWarning() << "打开文件失败:" << file;
         return false;
     }
-    QuaZip zip(zipPath);
+    // Appending rewrites the archive's directory at its end: done in place,
+    // a failure halfway would leave neither the old archive nor the new one.
+    // The entry is added to a copy that replaces the archive only once it
+    // was written whole.
+    Utility::SafeFileWrite target(QFile::encodeName(zipPath).toStdString());
+    if (!QFileInfo(zipPath).isFile() || !target.open() || !copyInto(target, zipPath)) {
+        qWarning() << "追加模式打开ZIP文件失败:" << zipPath;
+        return false;
+    }
+    QFile device(QFile::decodeName(target.workPath().c_str()));
+    QuaZip zip(&device);
+    zip.setAutoClose(false);
     prepareForWriting(zip);
     if (!zip.open(QuaZip::mdAdd)) {
         qWarning() << "追加模式打开ZIP文件失败:" << zipPath;
@@ -277,7 +302,8 @@ bool ZipUtil::addFileToZip(const QString& zipPath, const QString& file, const QS
     entry.close();
     const bool entryOk = copied && entry.getZipError() == 0;
     zip.close();
-    return entryOk && zip.getZipError() == 0;
+    const int closeError = zip.getZipError();
+    return finishArchiveDevice(device) && entryOk && closeError == 0 && target.commit();
 }
 
 bool ZipUtil::__ensureParentDirExists(const QString& filePath)

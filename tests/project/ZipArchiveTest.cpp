@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace {
 
 class ZipArchive : public ::testing::Test
@@ -215,6 +219,59 @@ TEST_F(ZipArchive, AddFileToZipCreatesOrKeepsEarlierEntries)
     EXPECT_EQ(data, "png bytes");
 
     EXPECT_FALSE(ZipUtil::addFileToZip(archive, sandbox.path("missing.txt"), "m.txt"));
+}
+
+// Lowers the process's largest writable file size for one scope, so that a
+// write past it fails (EFBIG) as on a full disk; the signal such a write
+// raises is ignored meanwhile.
+struct FileSizeLimit
+{
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved;
+        lowered.rlim_cur = bytes;
+        active = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    rlimit saved{};
+    void (*previousHandler)(int) = nullptr;
+    bool active = false;
+};
+
+// Appending rewrites the archive's directory at its end; a write that fails
+// halfway must leave the archive as it was.
+TEST_F(ZipArchive, AFailedAppendLeavesTheArchiveAsItWas)
+{
+    writeFile(sandbox.path("in/notes.txt"), "notes");
+    QByteArray noise(256 * 1024, '\0');
+    quint32 state = 12345; // does not compress: the entry stays large
+    for (char& c : noise)
+        c = char((state = state * 1664525u + 1013904223u) >> 24);
+    writeFile(sandbox.path("in/large.bin"), noise);
+    const QString archive = sandbox.path("out/kept.zip");
+    ASSERT_TRUE(ZipUtil::addFileToZip(archive, sandbox.path("in/notes.txt"), "notes.txt"));
+    const QByteArray before = readFile(archive);
+    {
+        FileSizeLimit limit(rlim_t(before.size() + 4096));
+        if (!limit.active)
+            GTEST_SKIP() << "cannot lower the file size limit";
+        EXPECT_FALSE(ZipUtil::addFileToZip(archive, sandbox.path("in/large.bin"), "large.bin"));
+    }
+    EXPECT_EQ(readFile(archive), before);
+    EXPECT_EQ(ZipUtil::getFileList(archive), QStringList{"notes.txt"});
+    EXPECT_EQ(QDir(sandbox.path("out")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"kept.zip"});
+
+    // A folder is not an archive to append to.
+    QDir().mkpath(sandbox.path("folder.zip"));
+    EXPECT_FALSE(
+        ZipUtil::addFileToZip(sandbox.path("folder.zip"), sandbox.path("in/notes.txt"), ""));
 }
 
 TEST_F(ZipArchive, ExtractAllReplacesFilesAndNeverWritesOutsideTheDestination)
