@@ -202,8 +202,10 @@ def main():
     out.write('#include "simulation/prototypes/MarchingCubesTable.h"\n\n')
     out.write("namespace mc {\n\n")
     out.write("const std::uint64_t triangleTable[256] = {\n")
-    for case in range(256):
-        out.write("    0x%xull, // %d\n" % (row(case), case))
+    words = ["0x%xull," % row(case) for case in range(256)]
+    width = max(len(w) for w in words)
+    for case, word in enumerate(words):
+        out.write("    %s // %d\n" % (word.ljust(width), case))
     out.write("};\n\n} // namespace mc\n")
 
 

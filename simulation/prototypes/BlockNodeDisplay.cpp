@@ -22,8 +22,9 @@ public:
     {
         const int x = node % (block.width() - 1);
         const int y = node / (block.width() - 1);
-        const glm::vec3 corner[8] = {{x, y, -1}, {x, y, -1}, {x + 1, y, -1}, {x + 1, y, -1},
-                                     {x + 1, y + 1, -1}, {x + 1, y + 1, -1}, {x, y + 1, -1}, {x, y + 1, -1}};
+        const glm::vec3 corner[8] = {{x, y, -1},     {x, y, -1},         {x + 1, y, -1},
+                                     {x + 1, y, -1}, {x + 1, y + 1, -1}, {x + 1, y + 1, -1},
+                                     {x, y + 1, -1}, {x, y + 1, -1}};
         for (int k = 0; k < 8; ++k)
             vertex(8 * node + k) = corner[k];
     }

@@ -23,10 +23,13 @@ public:
 
     int width() const { return W; }
     int height() const { return H; }
-    glm::vec3 vertex(int i) const { return {vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2]}; }
+    glm::vec3 vertex(int i) const
+    {
+        return {vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2]};
+    }
 
-    std::vector<float> vertices;          // three per vertex
-    std::vector<std::uint32_t> indices;   // 18 per cell
+    std::vector<float> vertices;             // three per vertex
+    std::vector<std::uint32_t> indices;      // 18 per cell
     std::vector<std::uint8_t> pointMaterial; // 100 material, 0 passed over
     bool visible = true;
     TinyOGL::BufferRecord positions{"position", 0, 3, {}, {}};

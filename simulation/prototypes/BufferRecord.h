@@ -19,8 +19,8 @@ struct ByteRange
 
 struct BufferRecord
 {
-    std::string name;          // "indices" makes an element-array buffer
-    unsigned handle = 0;       // GL name once drawn
+    std::string name;    // "indices" makes an element-array buffer
+    unsigned handle = 0; // GL name once drawn
     int components = 3;
     std::vector<std::uint8_t> bytes;
     std::vector<ByteRange> pendingUploads;

@@ -44,8 +44,8 @@ void GridManager::buildBlockMesh(GridBlock& block)
             if (i >= W - 1 || j >= H - 1)
                 continue;
             const auto p = [this](int a, int b) { return static_cast<std::uint32_t>(b * W + a); };
-            block.indices.insert(block.indices.end(),
-                                 {p(i, j), p(i, j + 1), p(i + 1, j + 1), p(i, j), p(i + 1, j + 1), p(i + 1, j)});
+            block.indices.insert(block.indices.end(), {p(i, j), p(i, j + 1), p(i + 1, j + 1),
+                                                       p(i, j), p(i + 1, j + 1), p(i + 1, j)});
         }
     }
 }
@@ -81,7 +81,8 @@ void GridManager::moveKnifeDir(glm::vec3 delta)
     const int loX = static_cast<int>(k.x - 40.0f), hiX = static_cast<int>(k.x + 40.0f);
     const int loY = static_cast<int>(k.y - 40.0f), hiY = static_cast<int>(k.y + 40.0f);
     for (GridBlock& block : gridBlocks) {
-        if (std::max(loX, block.xs) < std::min(hiX, block.xe) && std::max(loY, block.ys) < std::min(hiY, block.ye)) {
+        if (std::max(loX, block.xs) < std::min(hiX, block.xe) &&
+            std::max(loY, block.ys) < std::min(hiY, block.ye)) {
             if (!block.active) {
                 buildBlockMesh(block);
                 block.active = true;

@@ -8,7 +8,10 @@ namespace mc {
 
 namespace {
 
-bool isMaterial(float s) { return s < 0.0f; }
+bool isMaterial(float s)
+{
+    return s < 0.0f;
+}
 
 void normaliseAll(std::vector<MCVertex>& vertices)
 {
@@ -65,7 +68,8 @@ void extractSurface(const SampleGrid& grid, std::vector<MCVertex>& vertices,
                     const float hi = s[ends.high];
                     if (isMaterial(lo) == isMaterial(hi))
                         continue;
-                    glm::vec3 p(x + (ends.low & 1), y + ((ends.low >> 1) & 1), z + ((ends.low >> 2) & 1));
+                    glm::vec3 p(x + (ends.low & 1), y + ((ends.low >> 1) & 1),
+                                z + ((ends.low >> 2) & 1));
                     p[ends.axis] += lo / (lo - hi);
                     slot[e] = static_cast<int>(vertices.size());
                     vertices.push_back({p, glm::vec3(0.0f)});

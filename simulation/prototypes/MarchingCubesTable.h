@@ -22,16 +22,23 @@ struct EdgeEnds
 
 constexpr EdgeEnds edgeEnds(int edge)
 {
-    return edge < 4   ? EdgeEnds{2 * (edge & 1) + 4 * (edge >> 1), 2 * (edge & 1) + 4 * (edge >> 1) + 1, 0}
+    return edge < 4
+               ? EdgeEnds{2 * (edge & 1) + 4 * (edge >> 1), 2 * (edge & 1) + 4 * (edge >> 1) + 1, 0}
            : edge < 8 ? EdgeEnds{((edge - 4) & 1) + 4 * ((edge - 4) >> 1),
                                  ((edge - 4) & 1) + 4 * ((edge - 4) >> 1) + 2, 1}
                       : EdgeEnds{((edge - 8) & 1) + 2 * ((edge - 8) >> 1),
                                  ((edge - 8) & 1) + 2 * ((edge - 8) >> 1) + 4, 2};
 }
 
-constexpr int triangleCount(std::uint64_t row) { return static_cast<int>(row & 15u); }
+constexpr int triangleCount(std::uint64_t row)
+{
+    return static_cast<int>(row & 15u);
+}
 
 // Edge of the m-th emitted index of a row.
-constexpr int rowEdge(std::uint64_t row, int m) { return static_cast<int>((row >> (4 + 4 * m)) & 15u); }
+constexpr int rowEdge(std::uint64_t row, int m)
+{
+    return static_cast<int>((row >> (4 + 4 * m)) & 15u);
+}
 
 } // namespace mc

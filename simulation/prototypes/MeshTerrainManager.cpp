@@ -2,7 +2,10 @@
 
 #include <cmath>
 
-MeshTerrainManager::MeshTerrainManager() { buildTerrain(countX, countY, countZ); }
+MeshTerrainManager::MeshTerrainManager()
+{
+    buildTerrain(countX, countY, countZ);
+}
 
 void MeshTerrainManager::buildTerrain(int w, int h, int d)
 {

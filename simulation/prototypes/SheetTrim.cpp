@@ -8,7 +8,8 @@ namespace sheet {
 
 const std::uint32_t kNodeTriangles[18] = {1, 0, 2, 2, 0, 3, 0, 4, 3, 0, 7, 4, 4, 7, 6, 4, 6, 5};
 
-glm::vec3 sphereExitPoint(const glm::vec3& a, const glm::vec3& b, const glm::vec3& centre, float radius)
+glm::vec3 sphereExitPoint(const glm::vec3& a, const glm::vec3& b, const glm::vec3& centre,
+                          float radius)
 {
     const float length = glm::length(b - a);
     if (!(length > 0.0f))
@@ -65,7 +66,8 @@ struct Node
             v(j) = p;
     }
     // Two-corner move: only further along, then the twin copy follows.
-    void slidePair(int pushA, int pushB, int from, int to, int axis, bool increasing, int twin, bool withPush)
+    void slidePair(int pushA, int pushB, int from, int to, int axis, bool increasing, int twin,
+                   bool withPush)
     {
         if (withPush)
             push(pushA, pushB);

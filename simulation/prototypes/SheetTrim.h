@@ -23,7 +23,8 @@ extern const std::uint32_t kNodeTriangles[18];
 
 // Where the segment from a toward b leaves the sphere: a when the line
 // misses it, leaves it behind a or a and b coincide; b when b lies inside.
-glm::vec3 sphereExitPoint(const glm::vec3& a, const glm::vec3& b, const glm::vec3& centre, float radius);
+glm::vec3 sphereExitPoint(const glm::vec3& a, const glm::vec3& b, const glm::vec3& centre,
+                          float radius);
 
 // Pushes both points radially onto the sphere when both lie inside it; a
 // point at the centre has no direction and stays.

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <utility>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace mc;
@@ -21,8 +21,14 @@ struct Field
     glm::ivec3 samples;
     std::vector<float> values;
 
-    explicit Field(glm::ivec3 n, float fill = 1.0f) : samples(n), values(std::size_t(n.x) * n.y * n.z, fill) {}
-    float& at(int x, int y, int z) { return values[(std::size_t(z) * samples.y + y) * samples.x + x]; }
+    explicit Field(glm::ivec3 n, float fill = 1.0f)
+        : samples(n), values(std::size_t(n.x) * n.y * n.z, fill)
+    {
+    }
+    float& at(int x, int y, int z)
+    {
+        return values[(std::size_t(z) * samples.y + y) * samples.x + x];
+    }
     SampleGrid grid() const
     {
         return {values.data(), samples - glm::ivec3(1), samples.x, long(samples.x) * samples.y};
@@ -108,7 +114,9 @@ TEST(MarchingCubesExtract, DiagonalFaceIsCutAlikeByBothCells)
                 const glm::vec3 b = m.vertices[m.indices[t + (k + 1) % 3]].position;
                 if (a.x != float(x) || b.x != float(x))
                     continue;
-                auto key = [](glm::vec3 p) { return std::make_tuple(std::lround(p.y * 2), std::lround(p.z * 2)); };
+                auto key = [](glm::vec3 p) {
+                    return std::make_tuple(std::lround(p.y * 2), std::lround(p.z * 2));
+                };
                 auto ka = key(a), kb = key(b);
                 ++uses[{std::min(ka, kb), std::max(ka, kb)}];
             }

@@ -15,9 +15,15 @@ using namespace mc;
 
 namespace {
 
-glm::vec3 cornerPos(int c) { return glm::vec3(c & 1, (c >> 1) & 1, (c >> 2) & 1); }
+glm::vec3 cornerPos(int c)
+{
+    return glm::vec3(c & 1, (c >> 1) & 1, (c >> 2) & 1);
+}
 
-bool material(int caseIndex, int corner) { return ((caseIndex >> corner) & 1) != 0; }
+bool material(int caseIndex, int corner)
+{
+    return ((caseIndex >> corner) & 1) != 0;
+}
 
 bool crossing(int caseIndex, int edge)
 {
@@ -50,7 +56,8 @@ std::vector<Triangle> triangles(int caseIndex)
 }
 
 // Faces as their four corners in ring order.
-const int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+const int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                          {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
 
 int edgeBetween(int a, int b)
 {
@@ -113,7 +120,8 @@ TEST(MarchingCubesTable, EveryTriangleFacesFromMaterialIntoAir)
 {
     for (int c = 0; c < 256; ++c)
         for (const Triangle& t : triangles(c)) {
-            const glm::vec3 n = glm::cross(midpoint(t[1]) - midpoint(t[0]), midpoint(t[2]) - midpoint(t[0]));
+            const glm::vec3 n =
+                glm::cross(midpoint(t[1]) - midpoint(t[0]), midpoint(t[2]) - midpoint(t[0]));
             EXPECT_GT(glm::length(n), 0.0f) << "case " << c;
             float facing = 0.0f;
             for (int e : t)

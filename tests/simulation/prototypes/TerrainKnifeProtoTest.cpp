@@ -9,7 +9,10 @@
 namespace {
 
 // Vertex k of cell (x, y) of the 400-point sheet.
-glm::vec3 cellVertex(BlockNodeDisplay& b, int x, int y, int k) { return b.vertex(8 * (y * (b.width() - 1) + x) + k); }
+glm::vec3 cellVertex(BlockNodeDisplay& b, int x, int y, int k)
+{
+    return b.vertex(8 * (y * (b.width() - 1) + x) + k);
+}
 
 glm::vec3 cornerOf(int x, int y, int k)
 {
@@ -28,8 +31,8 @@ TEST(TerrainKnifeProto, StartsAsAFlatSheetOfFixedTopology)
     EXPECT_EQ(b.vertices.size(), 399u * 399u * 24u);
     EXPECT_EQ(b.indices.size(), 399u * 399u * 18u);
     const std::vector<std::uint32_t> firstCell(b.indices.begin() + 18, b.indices.begin() + 36);
-    EXPECT_EQ(firstCell, (std::vector<std::uint32_t>{9, 8, 10, 10, 8, 11, 8, 12, 11, 8, 15, 12, 12, 15, 14, 12,
-                                                      14, 13}));
+    EXPECT_EQ(firstCell, (std::vector<std::uint32_t>{9, 8, 10, 10, 8, 11, 8, 12, 11, 8, 15, 12, 12,
+                                                     15, 14, 12, 14, 13}));
     EXPECT_EQ(cellVertex(b, 3, 2, 4), glm::vec3(4, 3, 0));
     EXPECT_EQ(m.knifeRadius(), 20.0f);
     m.initialize(10, 10, 10); // nothing sets the flag that would rebuild
