@@ -5,7 +5,7 @@
 #include "project/ZipUtil.h"
 #include "tests/project/ProjectSandbox.h"
 #include "tests/project/TestKit.h"
-#include "tests/project/ZipBytes.h"
+#include "tests/support/ZipBytes.h"
 
 #include <QDir>
 #include <QDirIterator>

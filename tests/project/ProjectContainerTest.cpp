@@ -6,7 +6,7 @@
 #include "tests/project/ProjectFileFixture.h"
 #include "tests/project/TestKit.h"
 #include "tests/project/Unprivileged.h"
-#include "tests/project/ZipBytes.h"
+#include "tests/support/ZipBytes.h"
 
 #include <QDir>
 #include <QFileInfo>

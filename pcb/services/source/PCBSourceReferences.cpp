@@ -1,16 +1,12 @@
 // The scene layers a PCB reference designates.
 #include "pcb/services/source/PCBSourceService.h"
+#include "pcb/services/source/PCBSourceText.h"
 
 #include "model/Coordinates.h"
 #include "model/Graphics.h"
 #include "project/ProjectInfo.h"
 
 #include <QSet>
-
-namespace {
-// GraphicsType of the board layers.
-constexpr int kPcbLayerKind = 2;
-} // namespace
 
 QList<Graphics*> PCBSourceService::graphicsForReference(const ProjectInfo& project,
                                                         const PCBObjectReference& reference)
@@ -25,7 +21,7 @@ QList<Graphics*> PCBSourceService::graphicsForReference(const ProjectInfo& proje
         if (!system)
             continue;
         for (Graphics* layer : system->getGraphics()) {
-            if (!layer || static_cast<int>(layer->getType()) != kPcbLayerKind ||
+            if (!layer || static_cast<int>(layer->getType()) != pcbsource::kBoardLayerKind ||
                 found.contains(layer))
                 continue;
             bool designated = layer->getId() == reference.graphicsId;

@@ -11,7 +11,6 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -249,25 +248,6 @@ bool PCBSourceService::isMachiningEligible(const PCBSourceRecord& record)
         return false;
     }
     return record.sourceSide != PCBSourceSide::Unknown;
-}
-
-QString PCBSourceService::normalizedSourcePath(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return QDir::cleanPath(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
-}
-
-QString PCBSourceService::contentSha256(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    // Streams the file: a large layer is never held whole.
-    if (!hash.addData(&file))
-        return QString();
-    return QString::fromLatin1(hash.result().toHex());
 }
 
 void PCBSourceService::appendGraphicsToReference(PCBObjectReference& reference,

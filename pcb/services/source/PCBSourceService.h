@@ -13,8 +13,13 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class Graphics;
+class Interaction;
+class Mesh;
 class PCBSourceRecord;
 class ProjectInfo;
 class SchemeInfoPCB;
@@ -80,6 +85,49 @@ public:
                                           const QList<Graphics*>& layers);
     // "basic" or "pad" from a mesh name's last "--" part; else empty.
     static QString importedLayerRole(const QString& meshName);
+
+    // --- import (PCBSourceImport.cpp) ---
+    // How an incoming file compares with a same-named source.
+    enum class ContentMatch {
+        DifferentContent = 1,
+        UnverifiedContent = 2,
+    };
+    // (existing source's original path, incoming source key, match): true
+    // imports the incoming file beside the existing source.
+    using DuplicateCallback = std::function<bool(const QString&, const QString&, ContentMatch)>;
+    // Files chosen by the user into the open project. In a PCB project each
+    // file (or layer entry of a ZIP archive) becomes a source; elsewhere the
+    // files only go to the scene import. `messages` (may be null) receives
+    // at most 20 HTML fragments and one note. True when the PCB part changed.
+    static bool importFiles(Interaction* interaction, const QList<QString>& paths,
+                            QStringList* messages,
+                            const DuplicateCallback& onDuplicate = DuplicateCallback());
+    // Deletes the sources whose scene layers are all gone; true when any.
+    static bool removeOrphanedSources(Interaction* interaction);
+
+    // --- deletion (PCBSourceDeletion.cpp) ---
+    // The source, its scene layers (its shared Bottom copy's too) and its
+    // mentions in the layer strategies. False, with nothing changed, for an
+    // unknown id, no interaction or a read-only part.
+    static bool deleteSource(const QString& sourceId, Interaction* interaction);
+
+    // --- restoring lost sublayers (PCBSublayerRestore.cpp) ---
+    enum class SublayerRestoreOutcome {
+        NothingRestored = 0,
+        Restored = 1,
+        Refused = 2,
+    };
+    // `path` holds the same content as `source`: the sublayers the user
+    // deleted from the scene are parsed again and put back with the
+    // placement the remaining layers show. A refusal (with `error`) changes
+    // nothing; `changed` is set when the record was rewritten.
+    static SublayerRestoreOutcome restoreMissingGerberSublayers(const QString& path,
+                                                                PCBSourceRecord& source,
+                                                                Interaction* interaction,
+                                                                QString* error, bool& changed);
+    // World matrices of the mesh's ancestors, the mesh and its subtree
+    // brought up to date, from the root down.
+    static void syncMeshHierarchy(Mesh* mesh);
 
     // --- scene layers of a reference ---
     // The PCB layers of the project the reference designates, by id or by

@@ -1,8 +1,10 @@
-#include "tests/project/ZipBytes.h"
+#include "tests/support/ZipBytes.h"
 
-#include "tests/project/ProjectSandbox.h"
 #include "tests/support/Crc32.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 namespace {
@@ -49,10 +51,14 @@ QByteArray zipBytes(const QList<ZipBytesEntry>& entries)
         const quint32 size =
             quint32(entry.declaredSize < 0 ? entry.data.size() : entry.declaredSize);
         const quint32 offset = quint32(out.bytes.size());
+        const quint32 flags = entry.utf8Name ? kUtf8Names : 0;
+        const quint32 attributes = entry.externalAttributes >= 0
+                                       ? quint32(entry.externalAttributes)
+                                       : (entry.name.endsWith('/') ? 0x10u : 0u);
 
         out.u32(0x04034b50);
         out.u16(20);
-        out.u16(kUtf8Names);
+        out.u16(flags);
         out.u16(method);
         out.u16(0);
         out.u16(kDosDate);
@@ -66,7 +72,7 @@ QByteArray zipBytes(const QList<ZipBytesEntry>& entries)
         directory.u32(0x02014b50);
         directory.u16(20);
         directory.u16(20);
-        directory.u16(kUtf8Names);
+        directory.u16(flags);
         directory.u16(method);
         directory.u16(0);
         directory.u16(kDosDate);
@@ -78,7 +84,7 @@ QByteArray zipBytes(const QList<ZipBytesEntry>& entries)
         directory.u16(0); // comment
         directory.u16(0); // disk
         directory.u16(0); // internal attributes
-        directory.u32(entry.name.endsWith('/') ? 0x10 : 0);
+        directory.u32(attributes);
         directory.u32(offset);
         directory.bytes += entry.name;
     }
@@ -117,7 +123,10 @@ QByteArray zipBytes(const QList<ZipBytesEntry>& entries)
 
 bool writeZipBytes(const QString& path, const QList<ZipBytesEntry>& entries)
 {
-    return writeFile(path, zipBytes(entries));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    const QByteArray bytes = zipBytes(entries);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QList<ZipBytesEntry> emptyEntries(int count)

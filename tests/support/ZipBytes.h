@@ -9,12 +9,20 @@
 
 struct ZipBytesEntry
 {
-    QByteArray name; // UTF-8; ending in "/" for a folder
+    // The stored name bytes, UTF-8 unless told otherwise; ending in "/" for
+    // a folder.
+    QByteArray name;
     QByteArray data; // what the entry really holds once inflated
     bool deflate = true;
     // The uncompressed size both headers claim; negative: the true size.
     qint64 declaredSize = -1;
     bool wrongCrc = false;
+    // General purpose flag bit 11: the name is UTF-8.
+    bool utf8Name = true;
+    // The central directory's external attributes; negative: the MS-DOS
+    // folder bit for a name ending in "/", else none. A Unix mode goes in
+    // the upper 16 bits (0xA1FF << 16 is a symbolic link).
+    qint64 externalAttributes = -1;
 };
 
 // A complete archive; the Zip64 end records are added when the entries
