@@ -29,9 +29,18 @@ void FakeMachineCore::setReply(const std::string& command, std::vector<Frame> re
     m_replies[command] = std::move(replies);
 }
 
-void FakeMachineCore::putFile(const std::string& path, Bytes content)
+void FakeMachineCore::putFile(const std::string& path, Bytes content, const std::string& time)
 {
     m_files[path] = std::move(content);
+    m_times[path] = time;
+}
+
+std::vector<std::string> FakeMachineCore::filePaths() const
+{
+    std::vector<std::string> paths;
+    for (const auto& entry : m_files)
+        paths.push_back(entry.first);
+    return paths;
 }
 
 Bytes FakeMachineCore::file(const std::string& path) const
@@ -129,8 +138,10 @@ void FakeMachineCore::handle(const Frame& frame, Emissions& out)
 void FakeMachineCore::handleCommand(const std::string& text, Emissions& out)
 {
     const auto it = m_replies.find(text);
-    if (it == m_replies.end())
+    if (it == m_replies.end()) {
+        handleCardCommand(text, out);
         return;
+    }
     for (const Frame& reply : it->second)
         send(Phase::Reply, reply, out, false);
 }
@@ -246,6 +257,7 @@ void FakeMachineCore::finishUpload(Emissions& out)
     verdict.md5Match = verdict.error.empty() && verdict.contentMd5 == m_hostMd5;
     if (verdict.md5Match) {
         m_files[m_path] = std::move(content);
+        m_times[m_path] = "20240101120000";
         send(Phase::UploadEnd, {FileEnd, {}}, out, false);
     } else {
         if (verdict.error.empty())

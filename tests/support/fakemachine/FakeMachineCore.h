@@ -11,6 +11,7 @@
 #include <chrono>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,9 +68,18 @@ public:
     void setReply(const std::string& command, std::vector<Frame> replies);
     void setFileType(const std::string& type) { m_fileType = type; }
     const std::string& fileType() const { return m_fileType; }
-    void putFile(const std::string& path, Bytes content);
+    // The SD card holds files and folders by their machine path as commands
+    // carry it (names escaped, space as 0x01 and so on); a folder's path has
+    // no trailing "/". A file's folders exist implicitly. "ls", "mkdir",
+    // "mv" and "rm" work on it (see handleCardCommand).
+    void putFile(const std::string& path, Bytes content,
+                 const std::string& time = "20240101120000");
     bool hasFile(const std::string& path) const { return m_files.count(path) != 0; }
     Bytes file(const std::string& path) const;
+    void putFolder(const std::string& path) { m_folders.insert(path); }
+    bool hasFolder(const std::string& path) const;
+    // The card's files, by path.
+    std::vector<std::string> filePaths() const;
     void setDownloadBlockSize(int size) { m_downloadBlockSize = size; }
     void setFaultPlan(FaultPlan plan);
     // Times the machine repeats its request to a silent host before giving up.
@@ -93,6 +103,11 @@ private:
 
     void handle(const Frame& frame, Emissions& out);
     void handleCommand(const std::string& text, Emissions& out);
+    // True when `text` is a card command, answered into `out`.
+    bool handleCardCommand(const std::string& text, Emissions& out);
+    void listFolder(const std::string& path, Emissions& out);
+    std::string removeEntry(const std::string& path);
+    std::string moveEntry(const std::string& from, const std::string& to);
     void handleUpload(const Frame& frame, Emissions& out);
     void handleDownload(const Frame& frame, Emissions& out);
     void requestNextBlock(int received, Emissions& out);
@@ -106,6 +121,8 @@ private:
 
     std::map<std::string, std::vector<Frame>> m_replies;
     std::map<std::string, Bytes> m_files;
+    std::map<std::string, std::string> m_times; // yyyyMMddhhmmss per file
+    std::set<std::string> m_folders;
     std::string m_fileType;
     int m_downloadBlockSize = 8192;
     FaultPlan m_plan;

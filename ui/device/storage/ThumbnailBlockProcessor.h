@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class ThumbnailBlockProcessor
 {
 public:
@@ -17,4 +19,9 @@ public:
     // block; false when it cannot be read, its block is malformed, it
     // changed while it was read, or the rewrite failed.
     static bool ProcessFile(const QString& path);
+
+    // Called with the path after a file was examined and before its
+    // fingerprint is taken again: lets a test change the file under the
+    // check, or count the files actually read. Empty by default.
+    static void setScanHookForTests(std::function<void(const QString&)> hook);
 };

@@ -2,7 +2,7 @@
 // 100 payload bytes: files already normal stay untouched, long or bare lines
 // are cut with their own line breaks, malformed blocks are refused, and a
 // read-only file is rewritten and stays read-only.
-#include "ui/device/ThumbnailBlockProcessor.h"
+#include "ui/device/storage/ThumbnailBlockProcessor.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +36,7 @@ QByteArray block(const QByteArray& lines, const QByteArray& eol = "\n")
 
 } // namespace
 
-TEST(ThumbnailBlock, FilesAlreadyNormalAreLeftAsTheyAre)
+TEST(ThumbnailNormaliser, FilesAlreadyNormalAreLeftAsTheyAre)
 {
     QTemporaryDir dir;
     const QByteArray full = QByteArray(100, 'A');
@@ -62,7 +62,7 @@ TEST(ThumbnailBlock, FilesAlreadyNormalAreLeftAsTheyAre)
     }
 }
 
-TEST(ThumbnailBlock, LongAndBareLinesAreCutWithTheirOwnLineBreaks)
+TEST(ThumbnailNormaliser, LongAndBareLinesAreCutWithTheirOwnLineBreaks)
 {
     QTemporaryDir dir;
     const QByteArray a100(100, 'a'), b100(100, 'b'), c50(50, 'c');
@@ -86,7 +86,7 @@ TEST(ThumbnailBlock, LongAndBareLinesAreCutWithTheirOwnLineBreaks)
     }
 }
 
-TEST(ThumbnailBlock, MalformedBlocksAreRefusedAndTheFileKept)
+TEST(ThumbnailNormaliser, MalformedBlocksAreRefusedAndTheFileKept)
 {
     QTemporaryDir dir;
     const struct
@@ -108,7 +108,7 @@ TEST(ThumbnailBlock, MalformedBlocksAreRefusedAndTheFileKept)
     EXPECT_FALSE(ThumbnailBlockProcessor::ProcessFile(dir.filePath(QStringLiteral("none.nc"))));
 }
 
-TEST(ThumbnailBlock, AReadOnlyFileIsRewrittenAndStaysReadOnly)
+TEST(ThumbnailNormaliser, AReadOnlyFileIsRewrittenAndStaysReadOnly)
 {
     QTemporaryDir dir;
     const QString path = write(dir, QStringLiteral("locked.nc"), kJob + block("bare\n"));
@@ -119,7 +119,7 @@ TEST(ThumbnailBlock, AReadOnlyFileIsRewrittenAndStaysReadOnly)
     EXPECT_EQ(QFile::permissions(path) & 0x7077, readOnly & 0x7077) << "read-only again";
 }
 
-TEST(ThumbnailBlock, ABeginMarkerAcrossAWindowBoundaryIsFound)
+TEST(ThumbnailNormaliser, ABeginMarkerAcrossAWindowBoundaryIsFound)
 {
     // The block's begin line straddles the first 64 KiB window from the end.
     QTemporaryDir dir;
@@ -132,4 +132,36 @@ TEST(ThumbnailBlock, ABeginMarkerAcrossAWindowBoundaryIsFound)
     const QString path = write(dir, QStringLiteral("wide.nc"), kJob + block(lines));
     EXPECT_TRUE(ThumbnailBlockProcessor::ProcessFile(path));
     EXPECT_TRUE(readAll(path).endsWith(";bare\n;(thumbnail_image_end)\n"));
+}
+
+TEST(ThumbnailNormaliser, ANormalFileIsReadOnceWhileItStaysTheSame)
+{
+    QTemporaryDir dir;
+    const QString path = write(dir, QStringLiteral("exported.nc"), kJob + block(";QUJD\n"));
+    int scans = 0;
+    ThumbnailBlockProcessor::setScanHookForTests([&](const QString&) { ++scans; });
+    EXPECT_TRUE(ThumbnailBlockProcessor::ProcessFile(path));
+    EXPECT_TRUE(ThumbnailBlockProcessor::ProcessFile(path));
+    EXPECT_EQ(scans, 1) << "the second call answers from the cache";
+    // A rewritten file is cached under its new fingerprint.
+    const QString cut = write(dir, QStringLiteral("cut.nc"), kJob + block("bare\n"));
+    EXPECT_TRUE(ThumbnailBlockProcessor::ProcessFile(cut));
+    EXPECT_TRUE(ThumbnailBlockProcessor::ProcessFile(cut));
+    EXPECT_EQ(scans, 2);
+    ThumbnailBlockProcessor::setScanHookForTests({});
+}
+
+TEST(ThumbnailNormaliser, AFileChangedDuringTheCheckIsRefused)
+{
+    QTemporaryDir dir;
+    const QByteArray bytes = kJob + block("bare\n");
+    const QString path = write(dir, QStringLiteral("busy.nc"), bytes);
+    ThumbnailBlockProcessor::setScanHookForTests([](const QString& scanned) {
+        QFile file(scanned);
+        if (file.open(QIODevice::Append))
+            file.write("\n");
+    });
+    EXPECT_FALSE(ThumbnailBlockProcessor::ProcessFile(path));
+    ThumbnailBlockProcessor::setScanHookForTests({});
+    EXPECT_EQ(readAll(path), bytes + "\n") << "only the other writer's change";
 }

@@ -1,11 +1,12 @@
-#include "ui/device/ThumbnailBlockProcessor.h"
+#include "ui/device/storage/ThumbnailBlockProcessor.h"
+
+#include "geometry/SafeFileWrite.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <list>
 #include <map>
@@ -204,11 +205,11 @@ bool blockReplacements(QFile& file, qint64 from, qint64 endStart,
     return true;
 }
 
-bool copyRange(QFile& source, QSaveFile& target, qint64 until)
+bool copyRange(QFile& source, Utility::SafeFileWrite& target, qint64 until)
 {
     while (source.pos() < until) {
         const QByteArray piece = source.read(qMin(kCopyPiece, until - source.pos()));
-        if (piece.isEmpty() || target.write(piece) != piece.size())
+        if (piece.isEmpty() || !target.write(piece.constData(), std::size_t(piece.size())))
             return false;
     }
     return true;
@@ -223,12 +224,15 @@ bool rewrite(const QString& path, QFile& source, qint64 size,
         return false;
     bool ok = false;
     {
-        QSaveFile target(path);
-        if (target.open(QIODevice::WriteOnly) && source.seek(0)) {
+        // The writer takes over the (granted) mode, so the new file is
+        // made read-only again below like the old one.
+        Utility::SafeFileWrite target(QFile::encodeName(path).toStdString());
+        if (target.open() && source.seek(0)) {
             ok = true;
             for (const Replacement& replacement : replacements) {
                 if (!copyRange(source, target, replacement.offset) ||
-                    target.write(replacement.bytes) != replacement.bytes.size() ||
+                    !target.write(replacement.bytes.constData(),
+                                  std::size_t(replacement.bytes.size())) ||
                     !source.seek(replacement.offset + replacement.length)) {
                     ok = false;
                     break;
@@ -237,6 +241,8 @@ bool rewrite(const QString& path, QFile& source, qint64 size,
             ok = ok && copyRange(source, target, size);
             source.close();
             ok = ok && target.commit();
+            if (!ok && !target.errorText().empty())
+                qWarning() << QString::fromStdString(target.errorText());
         }
     }
     // The "User" flags say what this process may do, not the file's mode.
@@ -247,7 +253,18 @@ bool rewrite(const QString& path, QFile& source, qint64 size,
     return ok;
 }
 
+std::function<void(const QString&)>& scanHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
 } // namespace
+
+void ThumbnailBlockProcessor::setScanHookForTests(std::function<void(const QString&)> hook)
+{
+    scanHook() = std::move(hook);
+}
 
 bool ThumbnailBlockProcessor::ProcessFile(const QString& path)
 {
@@ -285,6 +302,8 @@ bool ThumbnailBlockProcessor::ProcessFile(const QString& path)
         }
     }
 
+    if (scanHook())
+        scanHook()(path);
     if (!(fingerprintOf(path) == before))
         return false;
     if (replacements.empty()) {
