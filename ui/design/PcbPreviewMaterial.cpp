@@ -117,8 +117,9 @@ bool isPcbMillingPreview(const ProjectInfo& info, const QList<Paths*>& paths, Sc
     const auto addLayer = [&](const Graphics* layer) {
         if (!layer)
             return;
-        const bool pcb = static_cast<int>(layer->getType()) == 2 ||
-                         PCBSourceService::derivedLayerKind(layer) != 0;
+        const bool pcb =
+            static_cast<int>(layer->getType()) == 2 ||
+            PCBSourceService::derivedLayerKind(layer) != PCBSourceService::DerivedLayer::None;
         for (const std::string& id : layer->getMeshesUuidList())
             recordFlag(layerMeshIsPcb, id, pcb);
     };

@@ -1,5 +1,7 @@
-// Taking one layer source out of the project with its scene layers.
+// Taking one layer source out of the project with its scene layers, and
+// rebuilding the sources of a project saved before its layers had any.
 #include "pcb/services/source/PCBSourceService.h"
+#include "pcb/services/source/PCBSourceText.h"
 
 #include "pcb/model/SchemeInfoPCB.h"
 
@@ -10,6 +12,11 @@
 #include "scene/Mesh.h"
 #include "scene/Scene.h"
 #include "workspace/Interaction.h"
+
+#include <QPair>
+#include <QUuid>
+
+#include <algorithm>
 
 bool PCBSourceService::deleteSource(const QString& sourceId, Interaction* interaction)
 {
@@ -67,4 +74,70 @@ bool PCBSourceService::deleteSource(const QString& sourceId, Interaction* intera
     refreshBoardMode(pcb);
     projects.setIsProjectChanged(true);
     return true;
+}
+
+bool PCBSourceService::recoverLegacySources(ProjectInfo& project)
+{
+    SchemeInfoPCB& pcb = project.SchemeInfoPCB;
+    if (project.emSchemeType != SchemeType::PCB || pcb.bReadOnly)
+        return false;
+    bool renamed = false;
+    for (Coordinates* system : project.lstCoordinate)
+        if (system)
+            for (Graphics* layer : system->getGraphics())
+                if (layer)
+                    renamed = normalizeDerivedLayerName(layer, derivedLayerKind(layer)) || renamed;
+    if (!pcb.sources.isEmpty())
+        return renamed;
+
+    // Layers that came from one file share its name before the last "--".
+    QList<QPair<QString, QList<Graphics*>>> groups;
+    for (Coordinates* system : project.lstCoordinate) {
+        if (!system)
+            continue;
+        for (Graphics* layer : system->getGraphics()) {
+            if (!layer || static_cast<int>(layer->getType()) != pcbsource::kBoardLayerKind ||
+                derivedLayerKind(layer) != DerivedLayer::None)
+                continue;
+            QString name = layer->getName().trimmed();
+            const int cut = name.lastIndexOf(QLatin1String("--"));
+            if (cut > 0)
+                name = name.left(cut).trimmed();
+            if (name.isEmpty())
+                name = QStringLiteral("Imported PCB file");
+            auto group = std::find_if(groups.begin(), groups.end(), [&name](const auto& g) {
+                return g.first.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (group == groups.end())
+                groups.append({name, {layer}});
+            else
+                group->second.append(layer);
+        }
+    }
+    for (const auto& [name, layers] : groups) {
+        PCBSourceRecord record;
+        record.sourceId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        record.originalFileName = name;
+        record.displayName = name;
+        const Classification found = classifyFile(name);
+        record.sourceSide = found.side;
+        record.executionSide = executionSide(found.side);
+        record.layerType = found.layerType;
+        record.classificationSource =
+            found.side != PCBSourceSide::Unknown || found.layerType != PCBLayerType::Unknown
+                ? PCBClassificationSource::FileName
+                : PCBClassificationSource::Unknown;
+        record.strMappingState = QStringLiteral("NeedsReview");
+        record.preserveImportMappingPosition = true;
+        record.mappingReason = QStringLiteral(
+            "Recovered from the scene without the original path; verify the inferred mapping.");
+        record.strSourceKind = record.layerType == PCBLayerType::Drill ? QStringLiteral("Excellon")
+                                                                       : QStringLiteral("Gerber");
+        record.status = PCBParseStatus::Ready;
+        record.capabilityVersion = QStringLiteral("legacy-import-v1");
+        appendGraphicsToReference(record.objectReference, layers);
+        pcb.sources.append(record);
+    }
+    refreshBoardMode(pcb);
+    return renamed || !groups.isEmpty();
 }

@@ -12,6 +12,7 @@
 #include "pcb/model/PCBObjectReference.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -29,13 +30,46 @@ class PCBSourceService
 public:
     PCBSourceService() = delete;
 
-    // Which derived PCB layer the layer is; 0 when it is none. The workflow
-    // makes no derived layers yet (registration pins, board outline).
-    static int derivedLayerKind(const Graphics* layer)
-    {
-        (void)layer;
-        return 0;
-    }
+    // --- derived layers and registration pins (PCBDerivedLayers.cpp,
+    // PCBRegistrationPins.cpp) ---
+    // The layers the program builds itself, told by their meshes' id prefix.
+    enum class DerivedLayer {
+        None = 0,
+        RegistrationPins = 1,
+        TopOutline = 2,
+        BottomOutline = 3,
+    };
+    // "pcb-derived-<n>:".
+    static QString derivedMeshPrefix(DerivedLayer layer);
+    // None for a null layer or one none of whose meshes has a prefix.
+    static DerivedLayer derivedLayerKind(const Graphics* layer);
+    // The first such layer in coordinate and layer order, or null.
+    static Graphics* derivedLayer(DerivedLayer layer);
+    // Creates the layer in its home coordinate when missing (Top; Bottom
+    // for the Bottom outline) and gives it the meshes.
+    static void registerDerivedLayer(DerivedLayer layer, const QStringList& meshIds);
+    // Takes every such layer out of its coordinate; the meshes stay.
+    static void removeDerivedLayer(DerivedLayer layer);
+    static void setDerivedLayerVisible(DerivedLayer layer, bool visible);
+    // Grows whenever a derived layer is renamed, gets other meshes, is
+    // removed or changes visibility; pages compare it with what they saw.
+    static int derivedLayerRevision();
+    // A layer still carrying a default name takes the current translation;
+    // true when it was renamed. Names the user gave are kept.
+    static bool normalizeDerivedLayerName(Graphics* layer, DerivedLayer kind);
+
+    static bool hasEditableRegistrationPins();
+    // The pins become meshes the user can move (adopting saved meshes by
+    // uuid); true when they are editable now.
+    static bool materializeRegistrationPins();
+    // Reads the pin meshes' positions back; true when the pin state changed.
+    static bool synchronizeEditableRegistrationPins();
+    static void showEditableRegistrationPins(bool visible, bool pickable);
+    // Back to the parameter layout: the pin meshes are parked outside the
+    // saved scene, and operations that machine them lose their toolpaths.
+    static void resetRegistrationPinsToParameters();
+    // The group node of the pin meshes under the Top coordinate, or null.
+    static Mesh* editableRegistrationPinGroup();
 
     // --- classification ---
     // The proposed side and type of a layer file; `conflicting` when the
@@ -105,11 +139,35 @@ public:
     // Deletes the sources whose scene layers are all gone; true when any.
     static bool removeOrphanedSources(Interaction* interaction);
 
-    // --- deletion (PCBSourceDeletion.cpp) ---
+    // --- lookup, visibility and selection (PCBSourceVisibility.cpp) ---
+    static const PCBSourceRecord* findSourceById(const SchemeInfoPCB& pcb, const QString& sourceId);
+    static QList<Graphics*> graphicsForSource(const ProjectInfo& project,
+                                              const PCBSourceRecord& source);
+    // The shared outline's Bottom copy for the Bottom side, else the
+    // source's own layers.
+    static QList<Graphics*> graphicsForSourceSide(const ProjectInfo& project,
+                                                  const PCBSourceRecord& source,
+                                                  PCBExecutionSide side);
+    // The layers one machining side's pages show.
+    static void applyStrategyVisibility(PCBExecutionSide side, Interaction* interaction);
+    // Every PCB layer as its own show state says.
+    static void restoreGraphicsVisibility(Interaction* interaction);
+    static void applySourcesVisibility(const ProjectInfo& project, PCBExecutionSide side,
+                                       const QStringList& sourceIds, Interaction* interaction);
+    // The mapping page: the sources the user did not hide.
+    static void applyMappingVisibility(const QSet<QString>& hiddenSourceIds,
+                                       Interaction* interaction);
+    static void selectSourceGraphics(const QString& sourceId, Interaction* interaction);
+
+    // --- deletion and legacy recovery (PCBSourceDeletion.cpp) ---
     // The source, its scene layers (its shared Bottom copy's too) and its
     // mentions in the layer strategies. False, with nothing changed, for an
     // unknown id, no interaction or a read-only part.
     static bool deleteSource(const QString& sourceId, Interaction* interaction);
+    // A PCB project saved before its layers were sources: one source per
+    // file the scene's layers came from, marked for review. Also brings
+    // derived layer names up to date. True when anything changed.
+    static bool recoverLegacySources(ProjectInfo& project);
 
     // --- restoring lost sublayers (PCBSublayerRestore.cpp) ---
     enum class SublayerRestoreOutcome {
