@@ -1,6 +1,8 @@
 #include "cloud/Auth0Manager.h"
 
 #include "base/AppSettings.h"
+#include "cloud/FileDownloader.h"
+#include "widgets/MyMessageBox.h"
 #include "widgets/NoticeText.h"
 
 #include <QCryptographicHash>
@@ -51,6 +53,23 @@ void Auth0Manager::setMainWindow(QWidget* window)
     mainWindow = window;
     if (window)
         connect(this, SIGNAL(sigOpenProject(QString)), window, SLOT(sltOpenProject(QString)));
+    fileDownloader()->setQuestionParent(window);
+}
+
+FileDownloader* Auth0Manager::fileDownloader()
+{
+    if (downloader)
+        return downloader;
+    downloader = new FileDownloader(this);
+    connect(downloader, &FileDownloader::downloadFinished, this, &Auth0Manager::sigOpenProject);
+    // Queued: the box must not open inside the network reply's signal.
+    connect(
+        downloader, &FileDownloader::downloadError, this,
+        [this](const QString& message) {
+            MyMessageBox::warning(mainWindow, tr("Download"), message, QMessageBox::Ok);
+        },
+        Qt::QueuedConnection);
+    return downloader;
 }
 
 QString Auth0Manager::identityProviderAddress()
@@ -163,9 +182,9 @@ void Auth0Manager::onCodeReceived(const QString& code)
     });
 }
 
-void Auth0Manager::sltProcessingDownLoadFile(QString, QString)
+void Auth0Manager::sltProcessingDownLoadFile(QString url, QString name)
 {
-    // No file downloader exists yet, so there is nothing to hand it to.
+    fileDownloader()->startDownload(url, name);
 }
 
 void Auth0Manager::sltLogoutUaserInfo()

@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QString>
 
+class FileDownloader;
+
 class Auth0Manager : public QObject
 {
     Q_OBJECT
@@ -25,8 +27,10 @@ public:
     static Auth0Manager* instance();
 
     // Remembers the window and sends this manager's open requests to its
-    // slot sltOpenProject(QString).
+    // slot sltOpenProject(QString); a download that fails is told over it.
     void setMainWindow(QWidget* window);
+    // The downloader of "brenwick://open" requests (made on first use).
+    FileDownloader* fileDownloader();
 
     // The tokens of a successful exchange or refresh; an empty access token
     // with an invalid expiry clears them.
@@ -71,4 +75,5 @@ private:
     QString refresh;
     QDateTime expiry;
     QString codeVerifier;
+    FileDownloader* downloader = nullptr;
 };

@@ -1,0 +1,108 @@
+#pragma once
+// Fetches a file that a web page names into the download folder
+// (cloud::downloadFolder()) and reports it once it is whole. Any web page
+// can hand the program such a request, so everything in it is outside
+// input:
+// - only http and https addresses are fetched, and a redirect may lead
+//   only to http or https, never from https down to http;
+// - a host that is not listed in "Cloud/downloadHosts" (config.ini, empty
+//   by default) is fetched only after the user agreed in a question box;
+//   closing the box is no;
+// - the name keeps only its last path component, so the file always lands
+//   in the download folder, under a name that is free there;
+// - at most maxBytes() (1 GiB) are fetched, announced or received;
+// - the bytes go to a work file beside the target, which takes its name
+//   only once the whole file has arrived; a failed download leaves no file.
+//
+// One download runs at a time; a request that arrives meanwhile waits for
+// the running one (and its question) to end.
+//
+// User-interface thread only; the network replies arrive through its event
+// loop.
+
+#include <QList>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class QNetworkAccessManager;
+class QWidget;
+
+namespace Utility {
+class SafeFileWrite;
+}
+
+class FileDownloader : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr qint64 kDefaultMaxBytes = qint64(1) << 30;
+
+    explicit FileDownloader(QObject* parent = nullptr);
+    ~FileDownloader() override;
+
+    // Queues a download of `url` saved under (the last component of)
+    // `fileName`; it starts at once when nothing else runs.
+    void startDownload(const QString& url, const QString& fileName);
+
+    // A path in `dirPath` that names no existing file: `fileName` itself,
+    // else "base(n).suffix" with the first free n from 1.
+    static QString getUniqueFilePath(const QString& dirPath, const QString& fileName);
+    // The name a download is saved under: the last path component of
+    // `fileName` ("/" and "\" both separate), control characters dropped;
+    // "downloaded_file" when nothing usable is left.
+    static QString localFileName(const QString& fileName);
+
+    // The window the host question is shown over (none: no parent).
+    void setQuestionParent(QWidget* parent);
+    qint64 maxBytes() const { return limit; }
+    // Tests lower the size limit to reach it with small files.
+    void setMaxBytes(qint64 bytes) { limit = bytes; }
+
+    // A download (or its question) is under way.
+    bool isBusy() const { return reply != nullptr || asking; }
+    int waiting() const { return queue.size(); }
+
+signals:
+    void downloadProgress(qint64 bytesReceived, qint64 bytesTotal);
+    void downloadFinished(QString filePath);
+    void downloadError(QString errorMessage);
+
+private slots:
+    void onReadyRead();
+    void onFinished();
+    void onDownloadProgress(qint64 bytesReceived, qint64 bytesTotal);
+
+private:
+    struct Request
+    {
+        QString url;
+        QString fileName;
+    };
+    void startNext();
+    // False when the request was refused or declined (already reported).
+    bool begin(const Request& request);
+    bool hostAllowed(const QUrl& url);
+    void onRedirected(const QUrl& target);
+    // Refuses a download whose announced length is over the limit.
+    bool announcedTooLarge();
+    // Stops the running download, drops its work file and reports `text`.
+    void fail(const QString& text);
+    void release();
+
+    QNetworkAccessManager* network = nullptr;
+    QNetworkReply* reply = nullptr;
+    std::unique_ptr<Utility::SafeFileWrite> file;
+    QString filePath;
+    QUrl currentUrl;
+    qint64 received = 0;
+    qint64 limit = kDefaultMaxBytes;
+    bool asking = false;
+    QList<Request> queue;
+    QPointer<QWidget> questionParent;
+};
