@@ -10,6 +10,8 @@
 
 #include <glm/vec3.hpp>
 
+#include <filesystem>
+
 namespace FinishPath4d {
 
 class Planner
@@ -45,6 +47,17 @@ public:
                                                  const LayerContourMap& sliceContours,
                                                  glm::vec3 sliceNormal,
                                                  const PlanningFrame* frame) const;
+
+    // The research files of a result (research/ContourResearchFiles.cpp):
+    // the pose table, the program in the planning frame and the summary.
+    // Each replaces its file whole; a failure throws std::runtime_error
+    // "Unable to write CSV file: ", "Unable to write G-code file: " or
+    // "Unable to write summary file: " with the path, the old file kept.
+    static void WriteCsv(const PlanningResult& result, const std::filesystem::path& path);
+    static void WriteGCode(const PlanningResult& result, const PlannerParameters& parameters,
+                           const std::filesystem::path& path);
+    static void WriteSummary(const PlanningResult& result, const PlannerParameters& parameters,
+                             const std::filesystem::path& path);
 
 private:
     PlannerParameters parameters_;

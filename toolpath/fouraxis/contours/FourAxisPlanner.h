@@ -10,6 +10,8 @@
 
 #include <glm/vec3.hpp>
 
+#include <filesystem>
+
 namespace FourAxis {
 
 class Planner
@@ -47,6 +49,17 @@ public:
     // std::runtime_error "Mesh slicing produced no valid contours" when no
     // layer gives atoms.
     PlanningResult ComputeReachableContours(const TriangleMesh& mesh) const;
+
+    // The research files of a result (research/ContourResearchFiles.cpp):
+    // the pose table, the program in the planning frame and the summary.
+    // Each replaces its file whole; a failure throws std::runtime_error
+    // "Unable to write CSV file: ", "Unable to write G-code file: " or
+    // "Unable to write summary file: " with the path, the old file kept.
+    static void WriteCsv(const PlanningResult& result, const std::filesystem::path& path);
+    static void WriteGCode(const PlanningResult& result, const PlannerParameters& parameters,
+                           const std::filesystem::path& path);
+    static void WriteSummary(const PlanningResult& result, const PlannerParameters& parameters,
+                             const std::filesystem::path& path);
 
 private:
     PlannerParameters parameters_;

@@ -15,3 +15,7 @@ struct ObjLoader
 };
 
 } // namespace CoarsePath4d
+
+namespace Path4d {
+using CoarsePath4d::ObjLoader;
+} // namespace Path4d
