@@ -3,6 +3,7 @@
 #include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/contours/BackboneRuns.h"
 #include "toolpath/fouraxis/contours/FinishPlanner.h"
+#include "toolpath/fouraxis/contours/FourAxisPlanner.h"
 
 #include <glm/geometric.hpp>
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
 
 namespace FinishPath4d {
 namespace {
@@ -142,33 +144,38 @@ void smoothAngles(std::vector<float>& angles, const std::vector<DirectionArc>& a
     }
 }
 
-} // namespace
-
-void CheckCuttingDirection(std::vector<FourAxis::MdsPose>& poses, const FourAxis::LayerAtoms& layer,
-                           const MdsSegment& segment, bool reverse, const Planner& planner,
+template <typename StagePlanner, typename Segment>
+void checkCuttingDirection(std::vector<FourAxis::MdsPose>& poses, const FourAxis::LayerAtoms& layer,
+                           const Segment& segment, bool reverse, const StagePlanner& planner,
                            bool close)
 {
     poses.clear();
+    if (segment.arcs.size() != segment.atoms.size())
+        throw std::invalid_argument(
+            "MDS segment has a different number of direction sets and atoms");
+    if (segment.atoms.empty())
+        return;
+    if (segment.contour < 0 || std::size_t(segment.contour) >= layer.contours.size())
+        throw std::runtime_error("MDS segment references an invalid contour");
+    const std::vector<FourAxis::ContourAtom>& contour =
+        layer.contours[std::size_t(segment.contour)];
+    for (const std::int32_t a : segment.atoms)
+        if (a < 0 || std::size_t(a) >= contour.size())
+            throw std::runtime_error("MDS segment references an invalid atom");
     std::vector<std::int32_t> atoms = segment.atoms;
     std::vector<DirectionArc> arcs = segment.arcs;
     if (reverse) {
         std::reverse(atoms.begin(), atoms.end());
         std::reverse(arcs.begin(), arcs.end());
     }
-    if (arcs.size() != atoms.size())
-        throw std::invalid_argument("Backbone segment needs one arc per atom");
-    if (atoms.empty())
-        return;
-    const std::vector<FourAxis::ContourAtom>& contour =
-        layer.contours.at(std::size_t(segment.contour));
     const bool wholeLoop = atoms.size() == contour.size();
-    const PlannerParameters& p = planner.Parameters();
+    const auto& p = planner.Parameters();
 
     std::vector<float> angles;
     if (wholeLoop) {
         for (std::size_t i = 0; i < atoms.size(); ++i)
             angles.push_back(cuttingDirectionAngle(nearestDirection(
-                arcs[i], FourAxis::AtomNormalAngle(contour.at(std::size_t(atoms[i]))))));
+                arcs[i], FourAxis::AtomNormalAngle(contour[std::size_t(atoms[i])]))));
         if (angles.size() >= 3)
             smoothAngles(angles, arcs, true, p.direction_smoothing_iterations);
     } else {
@@ -178,10 +185,12 @@ void CheckCuttingDirection(std::vector<FourAxis::MdsPose>& poses, const FourAxis
     }
 
     const ToolGeometry& tool = p.cutting_tool;
-    const bool ballShift = tool.kind == 2 && tool.variant == 1;
+    // The middle stage places its tool point on the contour as it is.
+    constexpr bool kShiftsBall = std::is_same_v<StagePlanner, Planner>;
+    const bool ballShift = kShiftsBall && tool.kind == 2 && tool.variant == 1;
     const float ballRadius = float(tool.tipDiameter / 2.0);
     for (std::size_t i = 0; i < atoms.size(); ++i) {
-        const FourAxis::ContourAtom& atom = contour.at(std::size_t(atoms[i]));
+        const FourAxis::ContourAtom& atom = contour[std::size_t(atoms[i])];
         int chosen = -1;
         float nearest = std::numeric_limits<float>::infinity();
         for (int k = 0; k < kToolDirectionCount; ++k) {
@@ -224,4 +233,24 @@ void CheckCuttingDirection(std::vector<FourAxis::MdsPose>& poses, const FourAxis
             poses[i - 1].unwrappedAngle + WrappedAngle(poses[i].angle - poses[i - 1].angle);
 }
 
+} // namespace
+
+void CheckCuttingDirection(std::vector<FourAxis::MdsPose>& poses, const FourAxis::LayerAtoms& layer,
+                           const MdsSegment& segment, bool reverse, const Planner& planner,
+                           bool close)
+{
+    checkCuttingDirection(poses, layer, segment, reverse, planner, close);
+}
+
 } // namespace FinishPath4d
+
+namespace FourAxis {
+
+void CheckCuttingDirection(std::vector<MdsPose>& poses, const LayerAtoms& layer,
+                           const MdsSegment& segment, bool reverse, const Planner& planner,
+                           bool close)
+{
+    FinishPath4d::checkCuttingDirection(poses, layer, segment, reverse, planner, close);
+}
+
+} // namespace FourAxis

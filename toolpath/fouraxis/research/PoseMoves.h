@@ -1,0 +1,85 @@
+#pragma once
+// The pose-list operations every research connector and transfer shares:
+// the intermediate poses of a move, a pose list run backwards, the atoms of
+// a layer that count as obstacles for a move, and whether the cutter stays
+// clear of them along it. One body serves both stages; the finishing stage
+// interpolates a tapered ball of variant 1 about its ball centre and tests
+// its collision tool as an exact solid.
+
+#include "toolpath/fouraxis/contours/LayerAtoms.h"
+#include "toolpath/fouraxis/contours/MdsPose.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace FourAxis {
+class Planner;
+}
+namespace FinishPath4d {
+class Planner;
+}
+
+namespace FourAxis::research {
+
+// References into one layer's atoms, contour after contour; valid while the
+// layer lives.
+using ObstacleList = std::vector<const ContourAtom*>;
+
+// Appends the poses between start and end (end itself too with includeEnd),
+// each carrying motion: as many as the longer of the tool-point distance in
+// steps (at least 1) and the turn in 5-degree steps. step must be positive.
+void AppendTransitionPoses(std::vector<MdsPose>& poses, const MdsPose& start, const MdsPose& end,
+                           std::int32_t motion, bool includeEnd, float step,
+                           const Planner& planner);
+
+// The poses in reverse order, each move's motion and flag kept with the
+// move (so pose 0 becomes a flagless Transfer), unwrapped angles rebuilt
+// from the new first pose.
+std::vector<MdsPose> ReversePoses(const std::vector<MdsPose>& poses);
+
+// Every atom of the layer except the atoms of `contour` at most
+// max(2.2 tip radius, 1.1 atomic spacing) along it, the shorter way round,
+// from atom a or atom b. Indices outside the layer exclude nothing.
+ObstacleList CollectObstacleAtoms(const LayerAtoms& layer, std::int32_t contour, std::int32_t a,
+                                  std::int32_t b, const Planner& planner);
+
+// CollectObstacleAtoms about the atom whose tool point is nearest the
+// pose's (the first of equals); empty for a layer without atoms.
+ObstacleList ObstacleAtomsNearPose(const LayerAtoms& layer, const MdsPose& pose,
+                                   const Planner& planner);
+
+// True when no inner sample of the move (tool-point steps of at most step,
+// turns of at most 2.5 degrees; the ends are not tested) brings the cutter
+// into an obstacle.
+bool PoseMoveClear(const MdsPose& start, const MdsPose& end, const ObstacleList& obstacles,
+                   const Planner& planner, float step);
+
+} // namespace FourAxis::research
+
+namespace FinishPath4d::research {
+
+using FourAxis::research::ObstacleList;
+using FourAxis::research::ReversePoses;
+
+void AppendTransitionPoses(std::vector<MdsPose>& poses, const MdsPose& start, const MdsPose& end,
+                           std::int32_t motion, bool includeEnd, float step,
+                           const Planner& planner);
+ObstacleList CollectObstacleAtoms(const FourAxis::LayerAtoms& layer, std::int32_t contour,
+                                  std::int32_t a, std::int32_t b, const Planner& planner);
+ObstacleList ObstacleAtomsNearPose(const FourAxis::LayerAtoms& layer, const MdsPose& pose,
+                                   const Planner& planner);
+bool PoseMoveClear(const MdsPose& start, const MdsPose& end, const ObstacleList& obstacles,
+                   const Planner& planner, float step);
+
+} // namespace FinishPath4d::research
+
+namespace FourAxis::research {
+
+// Every atom of the layer, contour after contour, atoms in contour order.
+ObstacleList FlattenLayerAtoms(const LayerAtoms& layer);
+
+} // namespace FourAxis::research
+
+namespace FinishPath4d::research {
+using FourAxis::research::FlattenLayerAtoms;
+} // namespace FinishPath4d::research

@@ -1,0 +1,264 @@
+#include "toolpath/fouraxis/research/PoseTransfers.h"
+
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
+#include "toolpath/fouraxis/contours/FourAxisPlanner.h"
+#include "toolpath/fouraxis/research/ResearchAngles.h"
+#include "toolpath/fouraxis/research/ResearchMotion.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace FourAxis::research {
+namespace {
+
+// Both stages' moves, so that the bodies below find the one of their planner.
+using FinishPath4d::research::AppendTransitionPoses;
+using FinishPath4d::research::PoseMoveClear;
+using FourAxis::research::AppendTransitionPoses;
+using FourAxis::research::PoseMoveClear;
+
+constexpr float kArcStep = 0.0872664675f; // 5 degrees
+
+MdsPose lifted(const MdsPose& pose, float height)
+{
+    MdsPose out = pose;
+    out.motion = kRetract;
+    out.toolPoint = pose.toolPoint + height * pose.toolDirection;
+    out.contactPoint = out.toolPoint;
+    return out;
+}
+
+// The tool-point path from start through the poses to end.
+float pathLength(const MdsPose& start, const std::vector<MdsPose>& poses, const MdsPose& end)
+{
+    float length = 0.0f;
+    const MdsPose* previous = &start;
+    for (const MdsPose& pose : poses) {
+        length += glm::length(pose.toolPoint - previous->toolPoint);
+        previous = &pose;
+    }
+    return length + glm::length(end.toolPoint - previous->toolPoint);
+}
+
+// The lifted pose pushed out to radius r, pointing radially outwards.
+MdsPose outerPose(const MdsPose& liftedPose, float r)
+{
+    const glm::vec3& cl = liftedPose.toolPoint;
+    glm::vec3 radial(cl.x, cl.y, 0.0f);
+    if (glm::dot(radial, radial) <= 1e-10f)
+        radial = glm::vec3(liftedPose.toolDirection.x, liftedPose.toolDirection.y, 0.0f);
+    radial = glm::normalize(radial);
+    MdsPose out = liftedPose;
+    out.motion = kRetract;
+    out.toolPoint = glm::vec3(r * radial.x, r * radial.y, cl.z);
+    out.contactPoint = out.toolPoint;
+    out.angle = Wrap0(std::atan2(radial.y, radial.x));
+    out.toolDirection = {std::cos(out.angle), std::sin(out.angle), 0.0f};
+    return out;
+}
+
+template <typename StagePlanner> struct JoinBuilder
+{
+    const StagePlanner& planner;
+    float step;     // of the transition poses
+    float sampling; // of the clearance tests
+
+    bool clear(const MdsPose& a, const MdsPose& b, const ObstacleList& obstacles) const
+    {
+        return PoseMoveClear(a, b, obstacles, planner, sampling);
+    }
+    void append(std::vector<MdsPose>& poses, const MdsPose& a, const MdsPose& b,
+                std::int32_t motion, bool includeEnd) const
+    {
+        AppendTransitionPoses(poses, a, b, motion, includeEnd, step, planner);
+    }
+    // Up, across as Retract, down as Transfer without the end.
+    std::vector<MdsPose> liftedPoses(const MdsPose& start, const MdsPose& up, const MdsPose& down,
+                                     const MdsPose& end) const
+    {
+        std::vector<MdsPose> poses;
+        append(poses, start, up, kRetract, true);
+        append(poses, up, down, kRetract, true);
+        append(poses, down, end, kTransfer, false);
+        return poses;
+    }
+};
+
+template <typename StagePlanner> JoinBuilder<StagePlanner> joinBuilder(const StagePlanner& planner)
+{
+    const auto& p = planner.Parameters();
+    return {planner, p.atomic_spacing_mm, SweepSampleSpacing(p)};
+}
+
+template <typename StagePlanner>
+PoseJoin planPoseTransfer(const MdsPose& start, const MdsPose& endPose,
+                          const ObstacleList& obstacles, const StagePlanner& planner)
+{
+    const auto& p = planner.Parameters();
+    const JoinBuilder<StagePlanner> b = joinBuilder(planner);
+    const MdsPose end = MatchEndAngle(start, endPose);
+    PoseJoin join;
+    if (b.clear(start, end, obstacles)) {
+        b.append(join.poses, start, end, kTransfer, false);
+        join.kind = kDirectJoin;
+        join.length_mm = glm::length(end.toolPoint - start.toolPoint);
+        join.ok = true;
+        return join;
+    }
+    const float h = p.retract_distance_mm;
+    const MdsPose up = lifted(start, h), down = lifted(end, h);
+    if (!b.clear(start, up, obstacles) || !b.clear(up, down, obstacles) ||
+        !b.clear(down, end, obstacles))
+        return join;
+    join.poses = b.liftedPoses(start, up, down, end);
+    join.kind = kLiftedJoin;
+    join.length_mm = 2.0f * h + glm::length(down.toolPoint - up.toolPoint);
+    join.ok = true;
+    return join;
+}
+
+template <typename StagePlanner>
+PoseJoin planLiftedTransfer(const MdsPose& start, const MdsPose& end,
+                            const ObstacleList& retractObstacles,
+                            const ObstacleList& approachObstacles,
+                            const ObstacleList& transferObstacles, const StagePlanner& planner)
+{
+    const auto& p = planner.Parameters();
+    const JoinBuilder<StagePlanner> b = joinBuilder(planner);
+    const float base = p.retract_distance_mm;
+    const float growth = std::max(0.25f * base, 5.0f);
+    PoseJoin join;
+    for (float h = base; h <= 3.0f * base + 1e-5f; h += growth) {
+        const MdsPose up = lifted(start, h), down = lifted(end, h);
+        if (b.clear(start, up, retractObstacles) && b.clear(up, down, transferObstacles) &&
+            b.clear(down, end, approachObstacles)) {
+            join.poses = b.liftedPoses(start, up, down, end);
+            join.kind = kLiftedJoin;
+            join.length_mm = pathLength(start, join.poses, end);
+            join.ok = true;
+            return join;
+        }
+    }
+
+    // Around the axis on a cylinder outside every obstacle.
+    const MdsPose up = lifted(start, base), down = lifted(end, base);
+    if (!b.clear(start, up, retractObstacles) || !b.clear(down, end, approachObstacles))
+        return join;
+    float reach = 0.0f;
+    for (const ContourAtom* atom : transferObstacles)
+        reach = std::max(reach, std::sqrt(atom->contactPoint.x * atom->contactPoint.x +
+                                          atom->contactPoint.y * atom->contactPoint.y));
+    const float r = reach + p.tool_length_mm + p.tool_shank_radius_mm + 5.0f;
+    MdsPose outStart = outerPose(up, r);
+    outStart.unwrappedAngle = up.unwrappedAngle + WrapPi(Wrap0(outStart.angle - up.unwrappedAngle));
+    MdsPose outEnd = outerPose(down, r);
+    outEnd.unwrappedAngle = outStart.unwrappedAngle + WrapPi(outEnd.angle - outStart.angle);
+    if (!b.clear(up, outStart, transferObstacles) || !b.clear(outEnd, down, transferObstacles))
+        return join;
+    const float turn = outEnd.unwrappedAngle - outStart.unwrappedAngle;
+    const int m = std::max(int(std::ceil(std::fabs(turn) / kArcStep)), 1);
+    std::vector<MdsPose> arc{outStart};
+    for (int i = 1; i <= m; ++i) {
+        const float t = float(i) / float(m);
+        MdsPose pose = outStart;
+        pose.layer = end.layer;
+        pose.unwrappedAngle = outStart.unwrappedAngle + t * turn;
+        pose.angle = Wrap0(pose.unwrappedAngle);
+        const float z = (1.0f - t) * outStart.toolPoint.z + t * outEnd.toolPoint.z;
+        pose.toolPoint = {r * std::cos(pose.angle), r * std::sin(pose.angle), z};
+        pose.contactPoint = pose.toolPoint;
+        pose.toolDirection = {std::cos(pose.angle), std::sin(pose.angle), 0.0f};
+        if (!b.clear(arc.back(), pose, transferObstacles))
+            return join;
+        arc.push_back(pose);
+    }
+    b.append(join.poses, start, up, kRetract, true);
+    b.append(join.poses, up, outStart, kRetract, true);
+    for (std::size_t i = 1; i < arc.size(); ++i)
+        b.append(join.poses, arc[i - 1], arc[i], kRetract, true);
+    b.append(join.poses, outEnd, down, kRetract, true);
+    b.append(join.poses, down, end, kTransfer, false);
+    join.kind = kLiftedJoin;
+    join.length_mm = pathLength(start, join.poses, end);
+    join.ok = true;
+    return join;
+}
+
+template <typename StagePlanner>
+bool directJoinClear(std::size_t first, bool firstAtStart, std::size_t second, bool secondAtStart,
+                     const std::vector<std::vector<MdsPose>>& components,
+                     const ObstacleList& obstacles, const StagePlanner& planner)
+{
+    const std::vector<MdsPose>& a = components.at(first);
+    const std::vector<MdsPose>& c = components.at(second);
+    if (a.empty() || c.empty())
+        return false;
+    const MdsPose& from = firstAtStart ? a.front() : a.back();
+    const MdsPose to = MatchEndAngle(from, secondAtStart ? c.front() : c.back());
+    const PoseJoin join = planPoseTransfer(from, to, obstacles, planner);
+    return join.ok && join.kind == kDirectJoin &&
+           PoseMoveClear(from, to, obstacles, planner, planner.Parameters().atomic_spacing_mm);
+}
+
+} // namespace
+
+MdsPose MatchEndAngle(const MdsPose& start, const MdsPose& end)
+{
+    MdsPose out = end;
+    out.unwrappedAngle = start.unwrappedAngle + WrapPi(Wrap0(end.angle - start.unwrappedAngle));
+    return out;
+}
+
+PoseJoin PlanPoseTransfer(const MdsPose& start, const MdsPose& end, const ObstacleList& obstacles,
+                          const Planner& planner)
+{
+    return planPoseTransfer(start, end, obstacles, planner);
+}
+
+PoseJoin PlanLiftedTransfer(const MdsPose& start, const MdsPose& end,
+                            const ObstacleList& retractObstacles,
+                            const ObstacleList& approachObstacles,
+                            const ObstacleList& transferObstacles, const Planner& planner)
+{
+    return planLiftedTransfer(start, end, retractObstacles, approachObstacles, transferObstacles,
+                              planner);
+}
+
+bool DirectJoinClear(std::size_t first, bool firstAtStart, std::size_t second, bool secondAtStart,
+                     const std::vector<std::vector<MdsPose>>& components,
+                     const ObstacleList& obstacles, const Planner& planner)
+{
+    return directJoinClear(first, firstAtStart, second, secondAtStart, components, obstacles,
+                           planner);
+}
+
+} // namespace FourAxis::research
+
+namespace FinishPath4d::research {
+
+PoseJoin PlanPoseTransfer(const MdsPose& start, const MdsPose& end, const ObstacleList& obstacles,
+                          const Planner& planner)
+{
+    return FourAxis::research::planPoseTransfer(start, end, obstacles, planner);
+}
+
+PoseJoin PlanLiftedTransfer(const MdsPose& start, const MdsPose& end,
+                            const ObstacleList& retractObstacles,
+                            const ObstacleList& approachObstacles,
+                            const ObstacleList& transferObstacles, const Planner& planner)
+{
+    return FourAxis::research::planLiftedTransfer(start, end, retractObstacles, approachObstacles,
+                                                  transferObstacles, planner);
+}
+
+bool DirectJoinClear(std::size_t first, bool firstAtStart, std::size_t second, bool secondAtStart,
+                     const std::vector<std::vector<MdsPose>>& components,
+                     const ObstacleList& obstacles, const Planner& planner)
+{
+    return FourAxis::research::directJoinClear(first, firstAtStart, second, secondAtStart,
+                                               components, obstacles, planner);
+}
+
+} // namespace FinishPath4d::research
