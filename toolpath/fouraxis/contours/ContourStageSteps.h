@@ -60,4 +60,21 @@ inline void StageFilter(FinishPath4d::MdsFilterResult& result, LayerAtoms& layer
     FinishPath4d::FilterShortMdsSegments(result, layer, segments, planner);
 }
 
+// The counts of a layer's statistics row that come from its atoms and
+// segments, in either stage's row.
+template <typename Statistics, typename Segment>
+void RecordSegmentCounts(Statistics& stats, const LayerAtoms& layer, std::uint64_t unmachinable,
+                         std::size_t rawSegments, const BasicMdsFilterResult<Segment>& filtered)
+{
+    stats.layer = layer.layer;
+    stats.contours = layer.contours.size();
+    for (const auto& contour : layer.contours)
+        stats.atomic_segments += contour.size();
+    stats.unmachinable = unmachinable;
+    stats.path_segments = filtered.kept.size();
+    stats.raw_path_segments = rawSegments;
+    stats.filtered_short_segments = filtered.droppedCount;
+    stats.filtered_short_cut_length_mm = filtered.droppedLength;
+}
+
 } // namespace FourAxis::detail

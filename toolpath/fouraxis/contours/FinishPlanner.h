@@ -48,6 +48,10 @@ public:
                                                  glm::vec3 sliceNormal,
                                                  const PlanningFrame* frame) const;
 
+    // As the middle stage's, over this stage's layers (contracted by the
+    // tool profile), pose builder and collision tool.
+    PlanningResult ConnectMdsSegments(const FourAxis::TriangleMesh& mesh) const;
+
     // The research files of a result (research/ContourResearchFiles.cpp):
     // the pose table, the program in the planning frame and the summary.
     // Each replaces its file whole; a failure throws std::runtime_error

@@ -50,6 +50,15 @@ public:
     // layer gives atoms.
     PlanningResult ComputeReachableContours(const TriangleMesh& mesh) const;
 
+    // The all-layers research plan (research/LayerCombination.cpp): the
+    // mesh in its planning frame, sliced; every layer's MDS segments, the
+    // short clusters between long ones removed, joined into one closed pose
+    // list by the connection strategy, layers in parallel; the layers' pose
+    // lists in layer order. Progress lines go to the report sink. Throws
+    // std::runtime_error "Mesh slicing produced no valid contours", or the
+    // error of the lowest failing layer; no partial result.
+    PlanningResult ConnectMdsSegments(const TriangleMesh& mesh) const;
+
     // The research files of a result (research/ContourResearchFiles.cpp):
     // the pose table, the program in the planning frame and the summary.
     // Each replaces its file whole; a failure throws std::runtime_error

@@ -3,17 +3,14 @@
 // layers of atoms, then the per-layer loop of the map-driven operation.
 
 #include "toolpath/fouraxis/FourAxisReport.h"
-#include "toolpath/fouraxis/contours/BestSliceDirection.h"
 #include "toolpath/fouraxis/contours/FinishPlanner.h"
 #include "toolpath/fouraxis/contours/FourAxisPlanner.h"
 #include "toolpath/fouraxis/contours/LayersFromMesh.h"
+#include "toolpath/fouraxis/contours/MeshPlanningFrame.h"
 #include "toolpath/fouraxis/contours/ReachableLayerPhase.h"
-#include "toolpath/fouraxis/contours/RotationBetweenDirections.h"
 #include "toolpath/fouraxis/contours/SteadySeconds.h"
-#include "toolpath/fouraxis/contours/TransformMeshToFrame.h"
 
 #include <fmt/format.h>
-#include <omp.h>
 
 #include <stdexcept>
 #include <string>
@@ -44,16 +41,8 @@ Result meshReachableContours(const StagePlanner& planner, const TriangleMesh& me
 {
     const SteadyClock::time_point entry = SteadyClock::now();
     const SteadyClock::time_point preparation = SteadyClock::now();
-    const auto& p = planner.Parameters();
     Result result;
-    result.openmp_workers = omp_get_max_threads();
-    const glm::vec3 direction = p.optimize_orientation
-                                    ? BestSliceDirection(mesh.triangles, p.orientation_candidates)
-                                    : p.requested_slice_direction;
-    result.selected_rotation_axis = direction;
-    result.rotation = RotationBetweenDirections(direction, glm::vec3(0.0f, 0.0f, 1.0f));
-    const TriangleMesh moved =
-        TransformMeshToFrame(mesh, result.rotation, result.planning_translation);
+    const TriangleMesh moved = PlaceMeshInPlanningFrame(result, planner, mesh);
     Report(ReportStream::Output, "Computing per-layer reachable contours...\n");
 
     LayerBuildTimings timings;

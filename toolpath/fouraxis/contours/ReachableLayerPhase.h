@@ -44,15 +44,7 @@ void ReachableLayerPhase(Result& result, const StagePlanner& planner, const char
         const double decomposition = SecondsSince(t1);
 
         auto& stats = result.layer_stats[i];
-        stats.layer = layer.layer;
-        stats.contours = layer.contours.size();
-        for (const auto& contour : layer.contours)
-            stats.atomic_segments += contour.size();
-        stats.unmachinable = unmachinable;
-        stats.path_segments = filtered.kept.size();
-        stats.raw_path_segments = raw.size();
-        stats.filtered_short_segments = filtered.droppedCount;
-        stats.filtered_short_cut_length_mm = filtered.droppedLength;
+        RecordSegmentCounts(stats, layer, unmachinable, raw.size(), filtered);
         stats.accessibility_seconds = accessibility;
         stats.decomposition_seconds = decomposition;
         stats.layer_seconds = SecondsSince(t0);

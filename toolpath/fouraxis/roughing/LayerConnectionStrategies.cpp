@@ -19,116 +19,21 @@ namespace CoarsePath4d {
 
 namespace {
 
-std::size_t nodeNumber(const TourNode& node)
+// The graph's transition costs, as the searches read them.
+EndpointCosts edgeCosts(const EndpointGraph& graph)
 {
-    return 2 * std::size_t(node.Segment) + std::size_t(node.Direction);
+    EndpointCosts costs;
+    costs.SegmentCount = graph.SegmentCount;
+    costs.Costs.reserve(graph.Edges.size());
+    for (const auto& edge : graph.Edges)
+        costs.Costs.push_back(edge ? std::optional<float>(edge->Cost) : std::nullopt);
+    return costs;
 }
 
-// The tour's cost with its closing edge; none when an edge is missing.
-std::optional<float> tourCost(const EndpointGraph& graph, const std::vector<TourNode>& nodes)
+std::int32_t uniformStart(std::int32_t n)
 {
-    float cost = 0.0f;
-    for (std::size_t k = 0; k < nodes.size(); ++k) {
-        const auto& edge = graph.Edge(nodes[k], nodes[(k + 1) % nodes.size()]);
-        if (!edge)
-            return std::nullopt;
-        cost += edge->Cost;
-    }
-    return cost;
-}
-
-struct TourSearch
-{
-    TourSearch(const EndpointGraph& graph, std::uint64_t budget) : Graph(graph), Budget(budget) {}
-
-    const EndpointGraph& Graph;
-    std::uint64_t Budget;
-    std::uint64_t Expansions = 0;
-    bool OutOfBudget = false;
-    std::vector<TourNode> Partial;
-    std::vector<bool> Visited;
-    float BestCost = std::numeric_limits<float>::infinity();
-    std::vector<TourNode> Best;
-
-    void search(float cost)
-    {
-        if (OutOfBudget || ++Expansions > Budget) {
-            OutOfBudget = true;
-            return;
-        }
-        if (!(cost < BestCost))
-            return;
-        const std::int32_t n = Graph.SegmentCount;
-        if (std::int32_t(Partial.size()) == n) {
-            const auto& closing = Graph.Edge(Partial.back(), Partial.front());
-            if (closing && cost + closing->Cost < BestCost) {
-                BestCost = cost + closing->Cost;
-                Best = Partial;
-            }
-            return;
-        }
-        for (std::int32_t s = 1; s < n; ++s) {
-            if (Visited[std::size_t(s)])
-                continue;
-            for (std::int32_t d = 0; d < 2; ++d) {
-                const TourNode next{s, d};
-                const auto& edge = Graph.Edge(Partial.back(), next);
-                if (!edge)
-                    continue;
-                Visited[std::size_t(s)] = true;
-                Partial.push_back(next);
-                search(cost + edge->Cost);
-                Partial.pop_back();
-                Visited[std::size_t(s)] = false;
-                if (OutOfBudget)
-                    return;
-            }
-        }
-    }
-};
-
-std::optional<EndpointTour> greedyTrial(const EndpointGraph& graph, TourNode start)
-{
-    const std::int32_t n = graph.SegmentCount;
-    std::vector<TourNode> tour{start};
-    std::vector<bool> visited(std::size_t(n), false);
-    visited[std::size_t(start.Segment)] = true;
-    while (std::int32_t(tour.size()) < n) {
-        const TourNode tail = tour.back();
-        const TourNode head = tour.front();
-        bool found = false, prepend = false;
-        TourNode chosen;
-        float best = 0.0f;
-        for (std::int32_t s = 0; s < n; ++s) {
-            if (visited[std::size_t(s)])
-                continue;
-            for (std::int32_t d = 0; d < 2; ++d) {
-                const TourNode node{s, d};
-                const std::optional<SegmentTransition>* candidates[2] = {&graph.Edge(tail, node),
-                                                                         &graph.Edge(node, head)};
-                for (int side = 0; side < 2; ++side) {
-                    const auto& edge = *candidates[side];
-                    if (edge && (!found || edge->Cost < best)) {
-                        found = true;
-                        best = edge->Cost;
-                        chosen = node;
-                        prepend = side == 1;
-                    }
-                }
-            }
-        }
-        if (!found)
-            return std::nullopt;
-        if (prepend)
-            tour.insert(tour.begin(), chosen);
-        else
-            tour.push_back(chosen);
-        visited[std::size_t(chosen.Segment)] = true;
-    }
-    const auto cost = tourCost(graph, tour);
-    if (!cost)
-        return std::nullopt;
-    return EndpointTour{tour, *cost};
+    std::mt19937 generator(0);
+    return std::uniform_int_distribution<std::int32_t>(0, n - 1)(generator);
 }
 
 // The transition and then the pose list, the first pose continued.
@@ -150,7 +55,7 @@ void appendLinked(std::vector<ToolPose>& path, const SegmentTransition& transiti
 const std::optional<SegmentTransition>& EndpointGraph::Edge(const TourNode& from,
                                                             const TourNode& to) const
 {
-    return Edges[nodeNumber(from) * 2 * std::size_t(SegmentCount) + nodeNumber(to)];
+    return Edges[NodeNumber(from) * 2 * std::size_t(SegmentCount) + NodeNumber(to)];
 }
 
 void ShiftToFollow(std::vector<ToolPose>& poses, const ToolPose& last)
@@ -168,41 +73,12 @@ void ShiftToFollow(std::vector<ToolPose>& poses, const ToolPose& last)
 std::optional<EndpointTour> SolveEndpointTspExhaustive(const EndpointGraph& graph,
                                                        std::uint64_t maxExpansions)
 {
-    if (graph.SegmentCount <= 0)
-        return std::nullopt;
-    TourSearch search(graph, maxExpansions);
-    search.Visited.assign(std::size_t(graph.SegmentCount), false);
-    search.Visited[0] = true;
-    for (std::int32_t d = 0; d < 2 && !search.OutOfBudget; ++d) {
-        search.Partial = {TourNode{0, d}};
-        search.search(0.0f);
-    }
-    std::optional<EndpointTour> best;
-    if (!search.Best.empty())
-        best = EndpointTour{search.Best, search.BestCost};
-    if (!search.OutOfBudget)
-        return best;
-    // Cut short: the greedy tour unless the search already found a cheaper one.
-    const std::optional<EndpointTour> greedy = SolveEndpointTspGreedy(graph);
-    if (best && (!greedy || best->Cost < greedy->Cost))
-        return best;
-    return greedy;
+    return SearchEndpointTourExhaustive(edgeCosts(graph), maxExpansions, &uniformStart);
 }
 
 std::optional<EndpointTour> SolveEndpointTspGreedy(const EndpointGraph& graph)
 {
-    const std::int32_t n = graph.SegmentCount;
-    if (n <= 0)
-        return std::nullopt;
-    std::mt19937 generator(0);
-    const std::int32_t s0 = std::uniform_int_distribution<std::int32_t>(0, n - 1)(generator);
-    std::optional<EndpointTour> best;
-    for (std::int32_t d = 0; d < 2; ++d) {
-        const auto trial = greedyTrial(graph, TourNode{s0, d});
-        if (trial && (!best || trial->Cost < best->Cost))
-            best = trial;
-    }
-    return best;
+    return SearchEndpointTourGreedy(edgeCosts(graph), &uniformStart);
 }
 
 std::optional<EndpointTour> SolveEndpointTour(const EndpointGraph& graph)
@@ -316,9 +192,9 @@ std::vector<ToolPose> ConnectFigure9Tour(const RoughingLayer& layer,
         throw std::runtime_error("Unable to solve the Figure 9 endpoint TSP in layer " +
                                  std::to_string(layer.Slice));
 
-    std::vector<ToolPose> path = graph.SegmentPoses[nodeNumber(tour->Nodes.front())];
+    std::vector<ToolPose> path = graph.SegmentPoses[NodeNumber(tour->Nodes.front())];
     for (std::size_t k = 1; k < tour->Nodes.size(); ++k) {
-        std::vector<ToolPose> next = graph.SegmentPoses[nodeNumber(tour->Nodes[k])];
+        std::vector<ToolPose> next = graph.SegmentPoses[NodeNumber(tour->Nodes[k])];
         ShiftToFollow(next, path.back());
         const SegmentTransition edge = PlanSegmentTransition(path.back(), next.front(), pieces, p);
         if (!edge.Valid)

@@ -5,6 +5,7 @@
 
 #include "toolpath/fouraxis/roughing/CoarseMdsSegments.h"
 #include "toolpath/fouraxis/roughing/CoarsePlannerParameters.h"
+#include "toolpath/fouraxis/roughing/EndpointTourSearch.h"
 #include "toolpath/fouraxis/roughing/FinishingMoves.h"
 #include "toolpath/fouraxis/roughing/RoughingLayer.h"
 
@@ -13,14 +14,6 @@
 #include <vector>
 
 namespace CoarsePath4d {
-
-// A node is segment s walked in direction d (0 stored order, 1 reversed),
-// numbered 2s + d.
-struct TourNode
-{
-    std::int32_t Segment = 0;
-    std::int32_t Direction = 0;
-};
 
 struct EndpointGraph
 {
@@ -32,22 +25,12 @@ struct EndpointGraph
     const std::optional<SegmentTransition>& Edge(const TourNode& from, const TourNode& to) const;
 };
 
-struct EndpointTour
-{
-    std::vector<TourNode> Nodes;
-    float Cost = 0.0f; // the closing edge included
-};
-
-// Depth-first branch and bound from segment 0, the first tour found kept
-// on a tie. Past maxExpansions searched nodes it stops and answers the
-// greedy tour, or the best tour found when that is cheaper.
-constexpr std::uint64_t kEndpointTourBudget = 2000000;
+// The searches of EndpointTourSearch.h over the graph's costs; the greedy
+// start is drawn by a uniform distribution over a generator seeded with 0.
 std::optional<EndpointTour>
 SolveEndpointTspExhaustive(const EndpointGraph& graph,
                            std::uint64_t maxExpansions = kEndpointTourBudget);
 
-// The better of two double-ended nearest-neighbour tours from one segment
-// drawn by a generator seeded with 0.
 std::optional<EndpointTour> SolveEndpointTspGreedy(const EndpointGraph& graph);
 
 // The exhaustive search up to 30 segments, the greedy one above.

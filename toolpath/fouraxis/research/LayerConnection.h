@@ -1,0 +1,42 @@
+#pragma once
+// One research layer's segments joined into the layer's single closed pose
+// list. The Figure 9 endpoint tour cuts every segment once, in the
+// orientation the cheapest closed tour of transfers chooses, and returns to
+// its first pose. One body serves both stages.
+
+#include "toolpath/fouraxis/contours/LayerAtoms.h"
+#include "toolpath/fouraxis/contours/MdsPose.h"
+#include "toolpath/fouraxis/contours/MdsSegment.h"
+
+#include <vector>
+
+namespace FourAxis {
+class Planner;
+}
+namespace FinishPath4d {
+class Planner;
+}
+
+namespace FourAxis::research {
+
+// By the planner's connection_strategy. Throws std::runtime_error "Unknown
+// layer connection strategy" for a value other than 0, 1 or 2 (before any
+// pose), "Layer connection strategy not available: " and its word for the
+// closed-contour strategies, whose connector this planner does not hold;
+// the tour's own errors "Unable to solve the Figure 9 endpoint TSP in
+// layer <slice>", "Figure 9 transfer edge became invalid during
+// reconstruction", "Unable to close the Figure 9 layer circuit", and the
+// pose builder's errors pass through.
+std::vector<MdsPose> ConnectLayerSegments(const LayerAtoms& layer,
+                                          const std::vector<MdsSegment>& segments,
+                                          const Planner& planner, bool allowCrossContour);
+
+} // namespace FourAxis::research
+
+namespace FinishPath4d::research {
+
+std::vector<MdsPose> ConnectLayerSegments(const FourAxis::LayerAtoms& layer,
+                                          const std::vector<MdsSegment>& segments,
+                                          const Planner& planner, bool allowCrossContour);
+
+} // namespace FinishPath4d::research

@@ -1,0 +1,32 @@
+#pragma once
+// Before a research layer's segments are connected, runs of short segments
+// between long ones go: a segment is short by its atom count or cut length,
+// short segments touching along a contour form a cluster, and a cluster
+// entered and left through long segments is removed unless the cluster
+// limits keep it. One body serves both stages.
+
+#include "toolpath/fouraxis/contours/LayerAtoms.h"
+#include "toolpath/fouraxis/contours/MdsFilter.h"
+#include "toolpath/fouraxis/contours/MdsSegment.h"
+
+#include <vector>
+
+namespace FourAxis::research {
+
+// Writes the kept segments in input order, the count and cut length of the
+// removed ones, and marks their atoms filteredShort (every other atom's
+// flag cleared). A segment naming a contour or an atom the layer lacks
+// throws std::runtime_error "MDS segment references an invalid contour" /
+// "MDS segment references an invalid atom" before any atom is marked; the
+// result is then left empty.
+void FilterShortMdsSegments(MdsFilterResult& result, LayerAtoms& layer,
+                            const std::vector<MdsSegment>& segments, const Planner& planner);
+
+} // namespace FourAxis::research
+
+namespace FinishPath4d::research {
+
+void FilterShortMdsSegments(MdsFilterResult& result, FourAxis::LayerAtoms& layer,
+                            const std::vector<MdsSegment>& segments, const Planner& planner);
+
+} // namespace FinishPath4d::research
