@@ -9,10 +9,10 @@
 #include "app/window/SingleApplication.h"
 #include "app/window/SystemFacts.h"
 #include "app/window/TerminationSignal.h"
+#include "app/window/WebHandoffWiring.h"
 #include "base/AppLog.h"
 #include "base/AppPaths.h"
 #include "base/AppSettings.h"
-#include "cloud/Auth0Manager.h"
 #include "cloud/LocalModelController.h"
 #include "library/LibraryProvisioning.h"
 #include "project/ProjectManager.h"
@@ -64,18 +64,6 @@ int runSecondCopy(SingleApplication& app, int argc, char** argv)
             app.sendMessage(message, 1000);
     }
     return 0;
-}
-
-void connectAccountServices(SingleApplication& app)
-{
-    QObject::connect(&app, &SingleApplication::messageAvailable, Auth0Manager::instance(),
-                     &Auth0Manager::onCodeReceived);
-    QObject::connect(&app, &SingleApplication::sigReceivedUrlAndName, Auth0Manager::instance(),
-                     &Auth0Manager::sltProcessingDownLoadFile);
-    QObject::connect(&app, &SingleApplication::sigLogoutUserInfo, Auth0Manager::instance(),
-                     &Auth0Manager::sltLogoutUaserInfo);
-    QObject::connect(&app, &SingleApplication::sigLocalModelUpload,
-                     LocalModelController::instance(), &LocalModelController::startUpload);
 }
 
 // The library database must exist in its current layout before the main
@@ -153,7 +141,7 @@ int brenwickMain(int argc, char** argv, const StartupOptions& options)
     if (app.isRunning())
         return runSecondCopy(app, argc, argv);
 
-    connectAccountServices(app);
+    WebHandoffWiring::connectAccountServices(app);
     const QString argument = firstArgument(argc, argv);
     bool bridgeDispatched = false;
     if (argument.startsWith(QLatin1String("brenwick://bridge/start"))) {
@@ -193,8 +181,7 @@ int brenwickMain(int argc, char** argv, const StartupOptions& options)
     };
     QPointer<MainWindow> window = new MainWindow(&translator, nullptr, options.pages);
     window->setWindowIcon(QIcon(QStringLiteral(":/images/logo.png")));
-    Auth0Manager::instance()->setMainWindow(window);
-    LocalModelController::instance()->setMainWindow(window);
+    WebHandoffWiring::attachWindow(window);
     animation.start();
     applyApplicationStyle(app);
 

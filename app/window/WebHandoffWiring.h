@@ -1,0 +1,19 @@
+#pragma once
+// What the first copy of the program connects of its single-instance
+// object to the cloud account and the web hand-offs ("brenwick://open",
+// "brenwick://bridge/start"), before the main window exists, and how the
+// window joins them once it does. Start-up calls both; the hand-off road
+// tests call them with a stand-in window.
+
+class QWidget;
+class SingleApplication;
+
+namespace WebHandoffWiring {
+
+// The login code, the downloads, the logout and the bridge start.
+void connectAccountServices(SingleApplication& app);
+// The window that opens downloaded files (sltOpenProject) and offers
+// received models (sltOpenUploadedModel).
+void attachWindow(QWidget* window);
+
+} // namespace WebHandoffWiring
