@@ -18,9 +18,14 @@
 
 #include <functional>
 
+class Coordinates;
 class Graphics;
 class Interaction;
 class Mesh;
+class Scene;
+namespace glm {
+struct AABB;
+}
 class PCBSourceRecord;
 class ProjectInfo;
 class SchemeInfoPCB;
@@ -186,6 +191,37 @@ public:
     // World matrices of the mesh's ancestors, the mesh and its subtree
     // brought up to date, from the root down.
     static void syncMeshHierarchy(Mesh* mesh);
+
+    // --- Top and Bottom placement (PCBSourcePlacement.cpp) ---
+    // Every mapped layer into its side's machining coordinate (Top id 0,
+    // Bottom id 1, created when missing), the Bottom side mirrored once
+    // and the shared outline copied to it. False with `error` on failure;
+    // a failure that changed anything still marks the project changed.
+    static bool reconcileCoordinatePlacement(Interaction* interaction, QString* error = nullptr);
+    static Coordinates* ensureMachiningCoordinate(ProjectInfo& project, PCBExecutionSide side,
+                                                  Interaction* interaction);
+    // Mirrors the Bottom layers left-right, as one step of the undo history
+    // unless `recordStep` is false (taking the mirror back before layers
+    // move). True when a mesh was mirrored.
+    static bool mirrorBottomPlacement(ProjectInfo& project, const QList<Graphics*>& bottomLayers,
+                                      Interaction* interaction, Scene* scene,
+                                      bool recordStep = true);
+    // The layers' meshes (derived layers left out) that no other of them
+    // contains, in layer order.
+    static QList<Mesh*> rootMeshesOfGraphics(const QList<Graphics*>& layers, Scene* scene);
+    // Extends `box` by those roots' world bounds, brought up to date; true
+    // when the box is then valid.
+    static bool layerRootsWorldBounds(const QList<Graphics*>& layers, Scene* scene, glm::AABB& box);
+
+    // --- the shared outline's Bottom copy (PCBSharedOutline.cpp) ---
+    // Keeps a copy of every shared outline's layers in the Bottom machining
+    // coordinate and drops copies no longer wanted.
+    static bool synchronizeSharedOutlineRepresentations(Interaction* interaction,
+                                                        QString* error = nullptr);
+    // Deletes the copy's layers and meshes and clears the reference; true
+    // when it named something.
+    static bool removeSharedBottomCopy(ProjectInfo& project, PCBObjectReference& reference,
+                                       Interaction* interaction);
 
     // --- scene layers of a reference ---
     // The PCB layers of the project the reference designates, by id or by
