@@ -4,6 +4,7 @@
 #include "library/MaterialDataCtrl.h"
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
+#include "ui/device/ControlPanelVideo.h"
 #include "ui/device/connection/WirelessPairingDialog.h"
 #include "ui/device/storage/ThumbnailBlockProcessor.h"
 #include "ui/gcodepreview/DisplayGCodeMDIWdg.h"
@@ -11,6 +12,7 @@
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
 
+#include <QCheckBox>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -49,13 +51,19 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(
     pairing->setObjectName(QStringLiteral("btnTxt_WpPairing"));
     top->addWidget(pairing);
     top->addStretch();
+    auto* camera = new QCheckBox(tr("Camera"), this);
+    camera->setObjectName(QStringLiteral("radioButton_OpenCamera"));
+    top->addWidget(camera);
     top->addWidget(m_toolButton);
     top->addWidget(m_toolPathButton);
     left->addLayout(top);
-    m_glWidget = new GCodeGLWidget(this);
+    auto* viewArea = new QWidget(this);
+    viewArea->setObjectName(QStringLiteral("widget_6"));
+    viewArea->setMinimumSize(200, 200);
+    m_glWidget = new GCodeGLWidget(viewArea);
     m_glWidget->setObjectName(QStringLiteral("gcodeGLWidget"));
-    m_glWidget->setMinimumSize(200, 200);
-    left->addWidget(m_glWidget, 1);
+    left->addWidget(viewArea, 1);
+    initVideoSystem(viewArea, camera);
     buildProgressArea(left);
     layout->addLayout(left, 3);
 
@@ -82,10 +90,32 @@ ControlWidgetDisplayPanel::ControlWidgetDisplayPanel(QWidget* parent) : QWidget(
 
 ControlWidgetDisplayPanel::~ControlWidgetDisplayPanel() = default;
 
+void ControlWidgetDisplayPanel::initVideoSystem(QWidget* viewArea, QCheckBox* cameraToggle)
+{
+    m_video = new ControlPanelVideo(viewArea, m_glWidget, cameraToggle, this);
+}
+
+void ControlWidgetDisplayPanel::updateWindowLayout()
+{
+    m_video->updateWindowLayout();
+}
+
+void ControlWidgetDisplayPanel::closeVideo()
+{
+    m_video->closeVideo();
+}
+
+void ControlWidgetDisplayPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_video->updateWindowLayout();
+}
+
 void ControlWidgetDisplayPanel::setMachineController(MachineController* controller)
 {
     m_machineController = controller;
     m_gcodeMdi->setMachineController(controller);
+    m_video->setMachineController(controller);
     if (controller && !m_pairingDialog)
         m_pairingDialog = new WirelessPairingDialog(controller, this);
     if (controller) {

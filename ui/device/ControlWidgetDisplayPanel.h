@@ -1,8 +1,8 @@
 #pragma once
 // The Device page's control panel, for now what shows a local job: the
-// G-code preview, the job's text pages beside the machine console, the job
-// name and thumbnail, the open button, the two pop-ups that hide tools or
-// toolpaths and the job's progress read-outs. A file is checked for text
+// G-code preview (in one view with the machine's camera picture), the
+// job's text pages beside the machine console, the job name and thumbnail, the open button, the two
+// pop-ups that hide tools or toolpaths and the job's progress read-outs. A file is checked for text
 // content and its thumbnail block normalised, its text and header read, and
 // loaded into the preview (once the preview's GL context exists). While the
 // machine plays a job, its status reports move the read-outs, the text
@@ -22,10 +22,12 @@
 #include <functional>
 #include <memory>
 
+class ControlPanelVideo;
 class DisplayGCodeMDIWdg;
 class GCodeGLWidget;
 class MachineController;
 class QBoxLayout;
+class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -71,6 +73,11 @@ public:
     static bool isTextFileByContent(const QString& path, bool* opened);
 
     GCodeGLWidget* glWidget() const { return m_glWidget; }
+    // The preview and the camera picture in one view, and the camera stream.
+    ControlPanelVideo* video() const { return m_video; }
+    void updateWindowLayout();
+    // The machine link is torn down: the camera stops and is not offered.
+    void closeVideo();
     // Made with the first controller; lives as long as the panel.
     WirelessPairingDialog* pairingDialog() const { return m_pairingDialog; }
     DisplayGCodeMDIWdg* gcodeText() const { return m_gcodeMdi; }
@@ -96,7 +103,11 @@ public slots:
     void on_sliderGcodePlay_valueChanged(int value);
     void on_sliderGcodePlay_sliderReleased();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void initVideoSystem(QWidget* viewArea, QCheckBox* cameraToggle);
     bool doLoadGCodeOnGL(const QString& path);
     void buildProgressArea(QBoxLayout* into);
     void refreshProgressMapping();
@@ -106,6 +117,7 @@ private:
     void showChoice(KnifeWorkSettingDlg* dialog, KnifeWorkSettingDlg* other, QPushButton* under);
 
     GCodeGLWidget* m_glWidget = nullptr;
+    ControlPanelVideo* m_video = nullptr;
     DisplayGCodeMDIWdg* m_gcodeMdi = nullptr;
     QLabel* m_nameLabel = nullptr;
     QLabel* m_thumbnailLabel = nullptr;
