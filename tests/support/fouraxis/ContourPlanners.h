@@ -60,6 +60,21 @@ inline FinishPath4d::Planner finishPlanner(float spacing, float tipRadius, int k
     return FinishPath4d::Planner(p);
 }
 
+// A ball end of radius 1, 40 mm long, planned along model X (the axis of
+// the shaft shapes) with the Figure 9 tour at the given layer height.
+inline FourAxis::PlannerParameters ballAlongXParameters(float layerHeight)
+{
+    FourAxis::PlannerParameters p = middleParameters(0.5f, 1.0f, 1.0f, 30.0f);
+    p.cutting_tool.kind = 1;
+    p.cutting_tool.cuttingLength = 40.0;
+    p.layer_height_mm = layerHeight;
+    p.retract_distance_mm = 5.0f;
+    p.requested_slice_direction = {1.0f, 0.0f, 0.0f};
+    p.optimize_orientation = false;
+    p.connection_strategy = 0;
+    return p;
+}
+
 // A counter-clockwise rectangle at height z.
 inline std::vector<glm::vec3> rectangleContour(float x0, float y0, float x1, float y1,
                                                float z = 0.0f)

@@ -6,6 +6,8 @@
 #include "toolpath/fouraxis/contours/FourAxisPlanner.h"
 #include "toolpath/fouraxis/rest/RestPlanner.h"
 
+#include "tests/support/TextFiles.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,23 +15,15 @@
 #include <algorithm>
 #include <clocale>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <locale>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using brenwick::test::readWholeFile;
 
 FourAxis::MdsPose pose(std::int32_t layer, std::int32_t motion, glm::vec3 cc, glm::vec3 cl,
                        float angle, float unwrapped)
@@ -389,24 +383,25 @@ TEST_F(ResearchWriters, FilesMatchTheirGoldenTexts)
     };
     for (const auto& [name, golden] : files) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(readFile(path(name)), golden);
+        EXPECT_EQ(readWholeFile(path(name)), golden);
     }
 }
 
 TEST_F(ResearchWriters, KeyLinesOfTheLayouts)
 {
     writeAll("");
-    const std::string program = readFile(path("four.nc"));
+    const std::string program = readWholeFile(path("four.nc"));
     // Two pi and a half radians stay unwrapped in the program.
     EXPECT_NE(program.find(" A388.64792\n"), std::string::npos);
     EXPECT_NE(program.find("\nG0 X-0.00000 Y1.50000"), std::string::npos);
     // The summary puts path_segments after the three filtering columns.
-    EXPECT_NE(readFile(path("four.txt")).find("\n3,1,40,2,4,1,0.750000,3,"), std::string::npos);
+    EXPECT_NE(readWholeFile(path("four.txt")).find("\n3,1,40,2,4,1,0.750000,3,"),
+              std::string::npos);
     // Only the roughing program marks radial layers; the first roughing pose
     // announces its layer before the path line and is written twice.
-    const std::string rough = readFile(path("p4-rough.nc"));
+    const std::string rough = readWholeFile(path("p4-rough.nc"));
     EXPECT_LT(rough.find(";@KSW|RADIAL_LAYER|index=0"), rough.find(";@KSW|PATH|kind=roughing"));
-    EXPECT_EQ(readFile(path("p4-finish.nc")).find("RADIAL_LAYER"), std::string::npos);
+    EXPECT_EQ(readWholeFile(path("p4-finish.nc")).find("RADIAL_LAYER"), std::string::npos);
 }
 
 TEST_F(ResearchWriters, EmptyResultsWriteHeadersOnly)
@@ -415,10 +410,10 @@ TEST_F(ResearchWriters, EmptyResultsWriteHeadersOnly)
     FourAxis::Planner::WriteCsv(empty, path("empty.csv"));
     FourAxis::Planner::WriteGCode(empty, contourParameters<FourAxis::PlannerParameters>(),
                                   path("empty.nc"));
-    EXPECT_EQ(readFile(path("empty.csv")),
+    EXPECT_EQ(readWholeFile(path("empty.csv")),
               "index,layer,motion,cc_x,cc_y,cc_z,cl_x,cl_y,cl_z,dir_x,dir_y,dir_z,angle_deg,"
               "angle_unwrapped_deg\n");
-    const std::string program = readFile(path("empty.nc"));
+    const std::string program = readWholeFile(path("empty.nc"));
     EXPECT_EQ(program.substr(program.size() - 16), "G21\nG90\nG94\nM30\n");
     EXPECT_EQ(std::count(program.begin(), program.end(), '\n'), 10);
 }
@@ -484,8 +479,8 @@ TEST_F(ResearchWriters, SameBytesUnderACommaLocale)
     for (const char* name :
          {"four.csv", "four.nc", "four.txt", "p4.csv", "p4-rough.nc", "p4-finish.nc", "p4.txt"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(readFile(path((std::string("de-") + name).c_str())),
-                  readFile(path((std::string("c-") + name).c_str())));
+        EXPECT_EQ(readWholeFile(path((std::string("de-") + name).c_str())),
+                  readWholeFile(path((std::string("c-") + name).c_str())));
     }
 }
 
