@@ -201,8 +201,9 @@ void LocalModelController::onApplicationQuit()
     restartWanted = false;
     if (!thread)
         return;
-    if (service)
-        QMetaObject::invokeMethod(service, "stop", Qt::BlockingQueuedConnection);
+    // No queued call here: a thread already on its way out would never run
+    // it. Once the thread has ended, deleting the service stops it (its
+    // destructor closes the server and drops a client and partial file).
     thread->quit();
     thread->wait();
     delete service;
