@@ -129,6 +129,15 @@ TEST_F(WebHandoffRoad, AnOpenAddressFromASecondCopyReachesTheOpenerWhole)
     EXPECT_EQ(files->requests(), before);
     EXPECT_EQ(window->openedProjects.size(), 1);
     EXPECT_FALSE(QFile::exists(cloud::downloadFolder() + "/plate(1).bwk"));
+
+    // A file the host does not have is told, and nothing opens.
+    listHosts({"127.0.0.1"});
+    runSecondCopy(openAddress("/files/gone.bwk", "gone.bwk"));
+    ASSERT_TRUE(testwait::pumpUntil("the error", [this] { return script.boxes.size() == 2; }));
+    EXPECT_TRUE(script.boxes[1].text.startsWith("Download Error: "))
+        << script.boxes[1].text.toStdString();
+    EXPECT_EQ(window->openedProjects.size(), 1);
+    EXPECT_FALSE(QFile::exists(cloud::downloadFolder() + "/gone.bwk"));
 }
 
 TEST_F(WebHandoffRoad, ABridgeStartFromASecondCopyTakesThePagesModel)
