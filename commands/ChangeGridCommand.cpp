@@ -9,6 +9,7 @@
 #include "scene/MeshHelper.h"
 #include "scene/Scene.h"
 #include "scene/Sigs.h"
+#include "simulation/prototypes/MCHelper.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -169,6 +170,9 @@ void ChangeGridCommand::resize(const glm::vec3& size, bool forward)
     }
     if (!WorkspaceServices::isBound())
         return;
+    // The test object's display scale (which keeps nothing); none is made.
+    if (MCHelper* helper = workspace.marchingCubesHelper())
+        helper->setDisplayScale(size);
     if (forward)
         workspace.forceGizmoUpdate();
     fitCamera(workspace, size);

@@ -26,6 +26,7 @@
 
 class Camera;
 class ImageProgress;
+class MCHelper;
 class Mesh;
 class PathGenerator;
 class Scene;
@@ -125,6 +126,8 @@ public:
     virtual PathGenerator* pathGenerator() { return nullptr; }
     virtual ImageProgress* imageProgress() { return nullptr; }
     virtual cutsim::DexelVisualizer* preview() { return nullptr; }
+    // The marching-cubes test object, when the workspace has one.
+    virtual MCHelper* marchingCubesHelper() { return nullptr; }
 
     // --- files ---
     // Reads the file, puts its meshes under the active coordinate system and

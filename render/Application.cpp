@@ -20,6 +20,7 @@
 #include "scene/AxisHelper.h"
 #include "scene/Scene.h"
 #include "simulation/heightfield/CDLOD.h"
+#include "simulation/prototypes/VoxelNodeManager.h"
 
 #include "commands/WorkspaceServices.h"
 #include "toolpath/engine/PathGenerator.h"

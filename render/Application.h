@@ -37,6 +37,10 @@ class AxisHelper;
 class BladeGenerator;
 class Camera;
 class CDLOD;
+class MCHelper;
+namespace voxel {
+class VoxelNodeManager;
+}
 class CustomCubeGizmo;
 class FrameBuffer;
 class ImageProgress;
@@ -246,6 +250,10 @@ public:
     std::unique_ptr<GizmoCollection> gizmoCollection;
     AxisHelper* axisHelper = nullptr; // owned by the main scene
     std::unique_ptr<CDLOD> cdlod;
+    // The voxel stock prototype, empty until the panel's "Init".
+    std::unique_ptr<voxel::VoxelNodeManager> voxelNodeManager;
+    // The marching-cubes test object: nothing makes one yet.
+    MCHelper* mcHelper = nullptr;
     // The screen-space quad layer, made without a context (its GL objects
     // come at its first upload or draw).
     std::unique_ptr<ScreenQuad> screenQuad;

@@ -170,6 +170,11 @@ cutsim::DexelVisualizer* ApplicationWorkspace::preview()
     return app.dexelVisualizer.get();
 }
 
+MCHelper* ApplicationWorkspace::marchingCubesHelper()
+{
+    return app.mcHelper;
+}
+
 std::vector<std::string> ApplicationWorkspace::open(const std::wstring& path, LoadFormat format,
                                                     bool lift)
 {

@@ -44,6 +44,7 @@ public:
     PathGenerator* pathGenerator() override;
     ImageProgress* imageProgress() override;
     cutsim::DexelVisualizer* preview() override;
+    MCHelper* marchingCubesHelper() override;
 
     std::vector<std::string> open(const std::wstring& path, LoadFormat format, bool lift) override;
     std::string openError() const override;

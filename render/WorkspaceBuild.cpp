@@ -38,6 +38,7 @@
 #include "scene/Sigs.h"
 #include "scene/Sprite.h"
 #include "simulation/heightfield/CDLOD.h"
+#include "simulation/prototypes/VoxelNodeManager.h"
 
 #include "toolpath/engine/PathGenerator.h"
 #include "toolpath/heightmap/ReliefGenerator.h"
@@ -215,6 +216,10 @@ void buildWorkspace(Application& app, cutsim::PreviewBackend backend)
     app.dashedLineMaterial = std::make_shared<MeshDashedLineMaterial>();
     app.outlineMaterial = std::make_shared<MeshOutlineMaterial>();
     app.cdlod = std::make_unique<CDLOD>();
+    voxel::VoxelContext voxelContext;
+    voxelContext.gridBox = [&app] { return app.getGridSize(); };
+    voxelContext.scene = app.scene.get();
+    app.voxelNodeManager = std::make_unique<voxel::VoxelNodeManager>(std::move(voxelContext));
     app.screenQuad = std::make_unique<ScreenQuad>();
     app.screenQuad->init();
     app.screenQuad->initGLStuff(app.width, app.height);
@@ -280,6 +285,7 @@ void tearDownWorkspace(Application& app)
     app.gizmoController.reset();
     app.viewCube.reset();
     app.cdlod.reset();
+    app.voxelNodeManager.reset();
     app.screenQuad.reset();
     app.dexelVisualizer.reset();
     app.loadingManager.reset();

@@ -30,6 +30,9 @@ VoxelNode::VoxelNode(int sizeX, int sizeY, int sizeZ)
     const VoxelCounts n = countsForVoxels(sizeX, sizeY, sizeZ);
     if (n.nx < 1 || n.ny < 1 || n.nz < 1)
         throw std::invalid_argument("The voxel stock needs at least one voxel on every axis.");
+    voxelsX = sizeX;
+    voxelsY = sizeY;
+    voxelsZ = sizeZ;
     nx = n.nx;
     ny = n.ny;
     nz = n.nz;

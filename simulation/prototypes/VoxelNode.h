@@ -39,6 +39,7 @@ public:
     std::unique_ptr<HostToolModel> tool;
     std::vector<Cell> cells;
     int nx = 0, ny = 0, nz = 0;
+    int voxelsX = 0, voxelsY = 0, voxelsZ = 0; // the sizes it was built for
     std::unique_ptr<SubCellPool> pool;
     std::vector<Sphere> spheres;
     int sphereCapacity = 0;

@@ -1,6 +1,7 @@
 #include "workspace/devpanel/ImGUIHelper.h"
 
 #include "workspace/devpanel/CameraAxisMenus.h"
+#include "workspace/devpanel/VoxelMenu.h"
 
 #include <imgui.h>
 
@@ -39,7 +40,7 @@ ImGUIHelper::ImGUIHelper()
             emptyMenu("LeftMouse"),
             emptyMenu("Contour"),
             emptyMenu("Clipper"),
-            emptyMenu("VoxelSimulation"),
+            voxelMenu(),
             emptyMenu("GCODEController"),
             {"Toolpath4D", {{"Open Toolpath4D Window", "", DevMenuItem::Kind::Inline, [] {
                                  toolpath4dWindowOpen = true;

@@ -1,0 +1,9 @@
+#pragma once
+// The panel's "VoxelSimulation" menu: starts the voxel stock prototype on
+// the stock box, flips its tool display and playing flag, adds a sphere and
+// blackens the background. Every item is queued; the actions reach the
+// workspace through Application::this_instance and do nothing without one.
+
+#include "workspace/devpanel/DevMenu.h"
+
+DevMenu voxelMenu();
