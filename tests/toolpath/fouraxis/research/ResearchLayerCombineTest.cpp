@@ -1,6 +1,7 @@
 // The all-layers research plan of both planners: a mesh without layers, the
 // per-layer rows, progress lines and pose order of a short cylinder, a
-// failing connection failing the whole call, and the pose statistics rule.
+// failing connection failing the whole call with the lowest failing layer's
+// error on any thread count, and the pose statistics rule.
 
 #include "toolpath/fouraxis/research/PoseStatistics.h"
 #include "toolpath/fouraxis/research/ResearchMotion.h"
@@ -10,6 +11,7 @@
 #include "tests/toolpath/fouraxis/research/ResearchLayers.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <stdexcept>
 #include <string>
@@ -19,6 +21,7 @@ namespace {
 using namespace brenwick::test::fouraxis::research;
 namespace research = FourAxis::research;
 using brenwick::test::fouraxis::ReportCapture;
+using brenwick::test::fouraxis::Triangles;
 
 // A closed cylinder of radius 10 about model X, `length` long.
 FourAxis::TriangleMesh cylinderMesh(float length, int facets)
@@ -108,6 +111,38 @@ TEST(ResearchLayerCombine, AFailingLayerFailsTheCall)
         },
         std::runtime_error);
     EXPECT_THROW(FinishPath4d::Planner(f).ConnectMdsSegments(mesh), std::runtime_error);
+}
+
+TEST(ResearchLayerCombine, TheLowestFailingLayerNamesTheError)
+{
+    // Two cylinders 30 mm apart along model X: where a layer holds both
+    // contours the tour cannot join them. Whichever layer fails first in
+    // time, the call reports the lowest failing slice.
+    FourAxis::TriangleMesh mesh;
+    for (const float y : {-25.0f, 25.0f}) {
+        brenwick::test::ShaftShape shape;
+        shape.sections = {{8.0f, 10.0f}};
+        shape.facets = 32;
+        shape.axis = glm::vec3(0.0f, y, 0.0f);
+        const Triangles t = brenwick::test::fouraxis::shaftTriangles(shape);
+        mesh.triangles.insert(mesh.triangles.end(), t.begin(), t.end());
+    }
+    mesh.vertices = brenwick::test::fouraxis::cornerSoup(mesh.triangles);
+    const ReportCapture quiet;
+    const int before = omp_get_max_threads();
+    for (const int threads : {1, 2, 4}) {
+        SCOPED_TRACE(threads);
+        omp_set_num_threads(threads);
+        try {
+            FourAxis::Planner(cylinderParameters()).ConnectMdsSegments(mesh);
+            ADD_FAILURE() << "planned";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Unable to solve the Figure 9 endpoint TSP in layer 0");
+        }
+    }
+    omp_set_num_threads(before);
+    EXPECT_TRUE(quiet.linesStartingWith("MDS combination complete").empty());
 }
 
 TEST(ResearchLayerCombine, PoseStatistics)
