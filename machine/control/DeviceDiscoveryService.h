@@ -1,31 +1,84 @@
 #pragma once
 
+#include "machine/control/MachineDetector.h"
 #include "machine/transport/DiscoveredDevice.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QVector>
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
+
+class QTimer;
 
 // The registry of machines found on every link, keyed by device identifier.
-// Only the lookups the machine controller needs are here so far; the
-// discoverers that fill the registry arrive with device discovery.
+// A discovery run fills it for a set of links:
+// - network: for a listening window, the announcements the host's machine
+//   detector hears; one counts only when the address it gives is the one
+//   it came from, so no host speaks for another. The later announcement of
+//   a machine wins; each run starts the network entries afresh.
+// - Bluetooth: the entries of an injectable source, taken when the window
+//   ends (none until a scanner is given).
+// USB and serial entries arrive with their discoverers. The service lives
+// on the interface thread; the registry itself is locked, so copies may be
+// taken from any thread.
 class DeviceDiscoveryService : public QObject
 {
     Q_OBJECT
 
 public:
+    enum Mode { Network = 1, Usb = 2, Serial = 4, Bluetooth = 8 };
+    using BluetoothSource = std::function<std::vector<DiscoveredDevice>()>;
+
     explicit DeviceDiscoveryService(QObject* parent = nullptr);
     ~DeviceDiscoveryService() override;
+
+    // The host's announcement socket (not owned); without one a network
+    // run hears nothing.
+    void setMachineDetector(MachineDetector* detector);
+    MachineDetector* machineDetector() const { return m_detector; }
+    void setBluetoothSource(BluetoothSource source) { m_bluetoothSource = std::move(source); }
+
+    // Starts a run for the mode bits; `value` is the listening window in
+    // milliseconds for the network and Bluetooth. A running one is ended
+    // first. No bit: a warning and nothing else.
+    void startDiscovery(int modes, int value);
+    // Ends the running window now, its findings kept, as if it had run out.
+    void finishDiscovery();
+    bool isDiscovering() const;
+    // Announcements the running window has counted.
+    int announcementsHeard() const { return m_heard; }
 
     // A copy of the registered device, taken under the registry's lock; a
     // device with an empty identifier when none has that identifier.
     DiscoveredDevice getDeviceById(const std::string& id) const;
     bool hasDevice(const std::string& id) const;
     int deviceCount() const;
+    // Copies of the devices of one kind, in identifier order.
+    std::vector<DiscoveredDevice> getDevicesByType(ConnectionType type) const;
+    void clearAppointTypeDevice(ConnectionType type);
+
+signals:
+    void discoveryStarted(int modes);
+    void scanCompleted(int totalDevices, int newDevices, int removedDevices);
 
 private:
+    void hear(const QByteArray& data, const QString& sender);
+    void endWindow();
+    int removeType(ConnectionType type);
+
     mutable std::mutex m_deviceMutex;
     std::map<std::string, DiscoveredDevice> m_devices;
+    QPointer<MachineDetector> m_detector;
+    QMetaObject::Connection m_listening;
+    QTimer* m_window = nullptr;
+    int m_modes = 0;
+    int m_heard = 0;
+    int m_new = 0;
+    int m_removed = 0;
+    BluetoothSource m_bluetoothSource;
 };

@@ -23,4 +23,12 @@ struct DeviceLinkSettings
     int refreshIntervalMs = 10000;
     int usbDetailFirstMs = 150;
     int usbDetailSecondMs = 500;
+
+    // What the program's own device list starts from; a test of the whole
+    // window aims it at loopback before the list is made.
+    static DeviceLinkSettings& programDefaults()
+    {
+        static DeviceLinkSettings settings;
+        return settings;
+    }
 };

@@ -29,6 +29,9 @@ struct DiscoveredDevice
     uint16_t productId = 0;
     bool isOnline = true;
     bool isBusy = false;
+    // The state word a network machine announced ("Idle", "Run", ...);
+    // empty when it gave none.
+    std::string machineState;
     int64_t lastSeen = 0; // seconds since the Unix epoch
     int32_t rssi = 0;
     std::string extraInfo;

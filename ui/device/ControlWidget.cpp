@@ -3,11 +3,14 @@
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/device/DeviceIdentityPanel.h"
 #include "ui/device/connection/ControlEquipmentDiagnosis.h"
 #include "ui/device/connection/ControlFirmwareUpdate.h"
 #include "ui/device/connection/ControlParameterSettings.h"
+#include "ui/device/connection/DevicesConnectDlg.h"
 #include "widgets/MyMessageBox.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -48,6 +51,9 @@ ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent)
     auto* column = new QWidget(this);
     column->setObjectName(QStringLiteral("widget_Containers_Navigation"));
     auto* items = new QVBoxLayout(column);
+    identity = new DeviceIdentityPanel(column);
+    identity->installEventFilter(this);
+    items->addWidget(identity);
     stack = new QStackedWidget(this);
     stack->setObjectName(QStringLiteral("stackedWidget"));
     panel = new ControlWidgetDisplayPanel(stack);
@@ -93,26 +99,45 @@ ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent)
         stack->addWidget(page);
     }
     items->addStretch();
+    // A renamed machine: the list reads the table again, the panel shows
+    // the new name.
+    connect(parameters, &ControlParameterSettings::sigUpdateMachineName, this,
+            [this](const QString& name) {
+                if (devConnectDlg)
+                    devConnectDlg->setDatabaseLoaded(false);
+                identity->showName(name);
+            });
     selectNavigation(navigation.front());
     layout->addWidget(column);
     layout->addWidget(stack, 1);
 }
 
-ControlWidget::~ControlWidget() = default;
-
-void ControlWidget::showEvent(QShowEvent* event)
+ControlWidget::~ControlWidget()
 {
-    // The controller comes with the page's first showing: its teardown
-    // waits for its links to close, which a session that never opens the
-    // Device page should not pay for.
+    if (devConnectDlgVisible)
+        qApp->removeEventFilter(this);
+    // The controller says goodbye as it closes its link; the page's widgets
+    // must not hear it half torn down.
+    if (controller) {
+        controller->disconnect(this);
+        delete controller;
+        controller = nullptr;
+    }
+}
+
+MachineController* ControlWidget::machineController()
+{
+    // Made on first use: its teardown waits for its links and threads, which
+    // a session that never reaches for a machine should not pay for.
     if (!controller) {
         controller = new MachineController(this);
         connect(controller, &MachineController::sigStatusDataReceived, this,
                 &ControlWidget::onStatusUpdated);
         panel->setMachineController(controller);
         wireSettingsPages();
+        wireConnection();
     }
-    QWidget::showEvent(event);
+    return controller;
 }
 
 void ControlWidget::wireSettingsPages()
@@ -137,6 +162,7 @@ void ControlWidget::wireSettingsPages()
 void ControlWidget::onStatusUpdated(const CNCStatus& status)
 {
     panel->slotUpdateStatusData(status);
+    updateButtonState(QString::fromStdString(CNCStateManager::getInstance().getStateString()));
 }
 
 bool ControlWidget::isMachineConnected() const
@@ -155,8 +181,14 @@ void ControlWidget::selectNavigation(QWidget* item)
 
 bool ControlWidget::eventFilter(QObject* watched, QEvent* event)
 {
+    if (devConnectDlgVisible && filterDropDownPress(event))
+        return true;
     if (event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == identity) {
+            showDevConnectDlg();
+            return true;
+        }
         const int index = navigation.indexOf(qobject_cast<QWidget*>(watched));
         if (index >= 0) {
             setCurrentPage(index);

@@ -8,17 +8,27 @@
 // page, and page selection. The machine's status records go to the panel. A job handed over asks
 // first whether to connect while no machine is. Members the window calls are virtual, so window
 // tests can record the calls with a subclass.
+//
+// The identity panel atop the navigation shows the connected machine; a
+// press on it drops the device list down beneath it. The controller, and
+// with it the machine threads, is made on first use: the first press, or
+// whoever asks for it.
 
 #include <QList>
 #include <QString>
 #include <QWidget>
 
 #include "machine/protocol/CNCStatus.h"
+#include "machine/transport/ConnectionType.h"
+
+#include <QRect>
 
 class ControlEquipmentDiagnosis;
 class ControlFirmwareUpdate;
 class ControlParameterSettings;
 class ControlWidgetDisplayPanel;
+class DeviceIdentityPanel;
+class DevicesConnectDlg;
 class MachineController;
 class QStackedWidget;
 
@@ -53,12 +63,26 @@ public:
     ControlFirmwareUpdate* firmwarePage() const { return firmware; }
     ControlEquipmentDiagnosis* diagnosisPage() const { return diagnosis; }
     ControlParameterSettings* parameterPage() const { return parameters; }
-    // Made when the page is first shown.
-    MachineController* machineController() const { return controller; }
+    // Made on the first call.
+    MachineController* machineController();
+    bool hasMachineController() const { return controller != nullptr; }
+    DeviceIdentityPanel* identityPanel() const { return identity; }
+    // Made with the first press on the identity panel.
+    DevicesConnectDlg* devicesDialog() const { return devConnectDlg; }
+
+    // The device list as a drop-down under the identity panel, and its
+    // toggle.
+    void openDevConnectDlg();
+    void showDevConnectDlg();
+    // The controls that need a connected, idle machine follow `state`.
+    void updateButtonState(const QString& state);
 
 public slots:
     // Every status record the machine sends.
     void onStatusUpdated(const CNCStatus& status);
+    // The device list's choice: opens the link; false when it did not open.
+    bool sltConnectDev(const QString& strDevAddress, const ConnectionType& emConnType,
+                       const QString& strDeviceName);
 
 signals:
     void sigControlFirmwareUpdate();
@@ -66,11 +90,14 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void selectNavigation(QWidget* item);
     void wireSettingsPages();
+    void wireConnection();
+    void makeDevicesDialog();
+    void closeDevConnectDlg();
+    bool filterDropDownPress(QEvent* event);
 
     QStackedWidget* stack = nullptr;
     QList<QWidget*> navigation;
@@ -79,6 +106,12 @@ private:
     ControlEquipmentDiagnosis* diagnosis = nullptr;
     ControlParameterSettings* parameters = nullptr;
     MachineController* controller = nullptr;
+    DeviceIdentityPanel* identity = nullptr;
+    DevicesConnectDlg* devConnectDlg = nullptr;
+    bool devConnectDlgVisible = false;
+    // The identity panel in global coordinates while the list is down: a
+    // press there toggles the list instead of closing it.
+    QRect infoArea;
     QString localFile;
     QString version;
 };

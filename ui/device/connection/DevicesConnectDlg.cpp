@@ -1,9 +1,14 @@
 #include "ui/device/connection/DevicesConnectDlg.h"
 
+#include "machine/control/DeviceDiscoveryService.h"
+#include "machine/control/MachineController.h"
 #include "machine/control/MachineDetector.h"
+#include "ui/device/connection/AddDeviceDlg.h"
+#include "ui/device/connection/ControlWiFiConfig.h"
 #include "ui/device/connection/DeviceListRows.h"
 #include "ui/device/connection/KnownMachineStore.h"
 #include "ui/device/connection/MachineNameQuery.h"
+#include "widgets/MyMessageBox.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -35,6 +40,7 @@ DevicesConnectDlg::DevicesConnectDlg(QWidget* parent, const DeviceLinkSettings& 
     connect(m_rows, &DeviceListRows::deleteRequested, this, &DevicesConnectDlg::sltDeleteDevice);
     connect(m_listWidget, &QListWidget::itemClicked, this, &DevicesConnectDlg::sltConnectDevice);
     connect(m_lineEdit, &QLineEdit::textChanged, this, &DevicesConnectDlg::on_btnSearch_clicked);
+    makeAddDeviceDialog();
     KnownMachineStore::initDatabase();
     m_btnSearch->hide();
     connect(this, &DevicesConnectDlg::sigUpdateDeviceInfo, this,
@@ -57,6 +63,9 @@ DevicesConnectDlg::~DevicesConnectDlg()
         m_scanFuture.waitForFinished();
     }
     emit sigClosing();
+    // Without a parent of its own the add-device dialog is this one's.
+    if (m_addDlg && !m_addDlg->parent())
+        delete m_addDlg;
 }
 
 void DevicesConnectDlg::buildForm()
@@ -105,12 +114,30 @@ void DevicesConnectDlg::buildForm()
     m_listWidget->setObjectName(QStringLiteral("listWidget"));
     bodyLayout->addWidget(m_listWidget);
 
+    m_btnAddDevice = new QPushButton(tr("Add Device"), body);
+    m_btnAddDevice->setObjectName(QStringLiteral("btnBrdrAddDevice"));
+    m_btnAddDevice->setMinimumHeight(32);
+    m_btnAddDevice->setAutoDefault(false);
+    bodyLayout->addWidget(m_btnAddDevice);
+    m_btnWifiConfig = new QPushButton(tr("WIFI Configuration"), body);
+    m_btnWifiConfig->setObjectName(QStringLiteral("btnBrdrWifiConfig"));
+    m_btnWifiConfig->setFixedHeight(32);
+    m_btnWifiConfig->setAutoDefault(false);
+    bodyLayout->addWidget(m_btnWifiConfig);
+    auto* refreshUsb = new QPushButton(tr("Refresh USB Device Name"), body);
+    refreshUsb->setObjectName(QStringLiteral("btnBrdrRefreshUSB"));
+    refreshUsb->setFixedHeight(32);
+    refreshUsb->hide();
+    bodyLayout->addWidget(refreshUsb);
+
     QMetaObject::connectSlotsByName(this);
 }
 
 void DevicesConnectDlg::setMachineDetector(MachineDetector* detector)
 {
     m_detector = detector;
+    if (m_discovery)
+        m_discovery->setMachineDetector(detector);
 }
 
 MachineDetector* DevicesConnectDlg::detector()
@@ -120,6 +147,44 @@ MachineDetector* DevicesConnectDlg::detector()
         m_detector = m_ownDetector.get();
     }
     return m_detector;
+}
+
+void DevicesConnectDlg::setDeviceDiscoveryService(std::shared_ptr<DeviceDiscoveryService> service)
+{
+    m_discovery = std::move(service);
+    // One socket hears the machines for every listener.
+    if (m_discovery && !m_discovery->machineDetector())
+        m_discovery->setMachineDetector(detector());
+}
+
+void DevicesConnectDlg::setMachineController(MachineController* controller)
+{
+    QObject::disconnect(m_pendingIpConnection);
+    m_controller = controller;
+    if (m_controller)
+        m_pendingIpConnection =
+            connect(m_controller, &MachineController::initSequenceFinished, this,
+                    [this](bool success) { finishPendingIPConnect(success); });
+}
+
+void DevicesConnectDlg::setWifiConfigEnable(bool enable)
+{
+    m_btnWifiConfig->setEnabled(enable);
+}
+
+void DevicesConnectDlg::on_btnBrdrWifiConfig_clicked()
+{
+    if (!m_controller)
+        return;
+    if (!m_controller->isConnected()) {
+        MyMessageBox::warning(this, tr("Warning"), tr("Please connect to machine first."));
+        return;
+    }
+    // Top-level and application-modal; it deletes itself when closed.
+    auto* setup = new ControlWiFiConfig(m_controller->fileSystemManager(), false);
+    setup->setHide(true);
+    setup->show();
+    close();
 }
 
 void DevicesConnectDlg::setDatabaseLoaded(bool loaded)
@@ -144,6 +209,8 @@ bool DevicesConnectDlg::isBackgroundScanRunning() const
 
 void DevicesConnectDlg::sltRefreshDeviceList()
 {
+    if (m_bWirelessScan.load())
+        return;
     if (m_scanFuture.isRunning()) {
         qDebug() << "Background scan is already running, skipping...";
         return;

@@ -1,9 +1,11 @@
 #pragma once
 // "My Devices", the Device page's popup list of machines: the known Wi-Fi
 // machines, refreshed every few seconds and watched by a background
-// presence scan, ordered and filtered by name; a click connects. A facade
-// over the known-machine store, the list's rows, the name query and the
-// scan.
+// presence scan, ordered and filtered by name; a click connects. Machines
+// are added from the network, after a Bluetooth Wi-Fi setup or by a typed
+// address through the add-device dialog; the Wi-Fi button sets up the
+// connected machine's network. A facade over the known-machine store, the
+// list's rows, the name query and the scan.
 
 #include "machine/control/DeviceLinkSettings.h"
 #include "machine/transport/ConnectionType.h"
@@ -11,15 +13,21 @@
 #include "ui/device/connection/HeardMachines.h"
 #include "ui/device/connection/PresenceScan.h"
 
+#include "machine/transport/DiscoveredDevice.h"
+
 #include <QDialog>
 #include <QFuture>
 #include <QRect>
+#include <QSet>
 
 #include <atomic>
 #include <memory>
 
+class AddDeviceDlg;
+class DeviceDiscoveryService;
 class DeviceListRows;
 class KnownMachineStore;
+class MachineController;
 class MachineDetector;
 class QLineEdit;
 class QListWidget;
@@ -34,14 +42,21 @@ class DevicesConnectDlg : public QDialog
 public:
     using DeviceInfo = ::DeviceInfo;
 
-    explicit DevicesConnectDlg(QWidget* parent = nullptr,
-                               const DeviceLinkSettings& settings = DeviceLinkSettings());
+    explicit DevicesConnectDlg(
+        QWidget* parent = nullptr,
+        const DeviceLinkSettings& settings = DeviceLinkSettings::programDefaults());
     ~DevicesConnectDlg() override;
 
     // The host's announcement socket, shared with whoever else listens; the
     // dialog makes its own when none is given before the first use.
     void setMachineDetector(MachineDetector* detector);
     void setIgnoreRect(const QRect& rect) { m_ignoreRect = rect; }
+    // The controller's shared discovery service, the previous one released.
+    void setDeviceDiscoveryService(std::shared_ptr<DeviceDiscoveryService> service);
+    // The page's controller (not owned): the Wi-Fi button's machine, and
+    // the end of a connection by typed address.
+    void setMachineController(MachineController* controller);
+    void setWifiConfigEnable(bool enable);
     void setDatabaseLoaded(bool loaded);
     void resetSize();
 
@@ -56,6 +71,9 @@ public:
     bool isPresenceScanListening() { return m_scanLoop.isListening(); }
     int presenceAnnouncementsHeard() const { return m_scanLoop.heard.load(); }
     void endPresenceWindow() { m_scanLoop.quitLoop(); }
+    AddDeviceDlg* addDeviceDialog() const { return m_addDlg; }
+    bool isWirelessScanRunning() const { return m_bWirelessScan.load(); }
+    QString pendingIPAddress() const { return m_strPendingIP; }
 
 signals:
     void sigPopupClosed();
@@ -79,6 +97,21 @@ public slots:
     // The row's delete button: the machine is forgotten and its row goes,
     // even when the table would not let it go.
     void sltDeleteDevice(QListWidgetItem* item);
+    void on_btnBrdrAddDevice_clicked();
+    // The add-device dialog's lists anew: the machines the last scan heard
+    // that are not known at once, then those of a network and Bluetooth
+    // discovery.
+    void sltScanWirelessList();
+    // Connects to a picked machine and stores it once the connection
+    // started; after a Bluetooth Wi-Fi setup it is first looked up on the
+    // network by name.
+    void sltAddDeviceToSQL(const QString& strDevIP, const QString& strDevName, bool bBlueTooth);
+    // Connects to a typed address; the machine is stored by the name it
+    // reports once its start-up sequence is over.
+    bool sltIPConnectDev(const QString& strDevIP);
+    void finishPendingIPConnect(bool success);
+    // Opens the connected machine's Wi-Fi setup, or says to connect first.
+    void on_btnBrdrWifiConfig_clicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,16 +125,33 @@ private:
     MachineDetector* detector();
     void stopBackgroundScan();
     void startBackgroundScan();
+    void makeAddDeviceDialog();
+    void listCandidates();
+    void finishWirelessScan();
+    bool isListable(const QString& name) const;
+    // A network discovery on the shared service, waited for in a nested
+    // loop bounded by its window; false when no Wi-Fi machine has the name.
+    bool searchWifiDeviceByName(const QString& name, DiscoveredDevice& found);
 
     DeviceLinkSettings m_settings;
     std::unique_ptr<KnownMachineStore> m_store;
     DeviceListRows* m_rows = nullptr;
     MachineDetector* m_detector = nullptr;
+    std::shared_ptr<DeviceDiscoveryService> m_discovery;
+    MachineController* m_controller = nullptr;
+    AddDeviceDlg* m_addDlg = nullptr;
+    QString m_strPendingIP;
+    std::atomic<bool> m_bWirelessScan{false};
+    QMetaObject::Connection m_wirelessScanConnection;
+    QMetaObject::Connection m_pendingIpConnection;
+    QSet<QString> m_listedNames;
     std::unique_ptr<MachineDetector> m_ownDetector;
 
     QLineEdit* m_lineEdit = nullptr;
     QPushButton* m_btnSearch = nullptr;
     QListWidget* m_listWidget = nullptr;
+    QPushButton* m_btnAddDevice = nullptr;
+    QPushButton* m_btnWifiConfig = nullptr;
     QTimer* m_pRefreshTimer = nullptr;
     QRect m_ignoreRect;
 

@@ -8,10 +8,14 @@
 
 #include "ui/device/connection/DevicesConnectDlg.h"
 #include "library/LibraryPaths.h"
+#include "machine/control/DeviceDiscoveryService.h"
 #include "machine/control/MachineDetector.h"
+#include "machine/protocol/CNCStateManager.h"
 #include "tests/base/LogCollector.h"
+#include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachineUdp.h"
+#include "ui/device/connection/AddDeviceDlg.h"
 #include "ui/device/connection/DeviceItemWgt.h"
 #include "ui/device/connection/DeviceListRows.h"
 
@@ -352,6 +356,238 @@ TEST_F(PresenceScanDialog, ADeletedRowIsForgottenAndTheNextScanOffersItAsNew)
     EXPECT_EQ(candidates.at(0).name, "Shop");
     EXPECT_EQ(candidates.at(0).address, "127.0.0.2");
     EXPECT_EQ(rowOf("Shop"), -1);
+}
+
+// The add-device side, with the controller's discovery service sharing the
+// dialog's socket.
+class AddingDialog : public DialogFixture
+{
+protected:
+    void makeAddingDialog()
+    {
+        makeDialog();
+        discovery = std::make_shared<DeviceDiscoveryService>();
+        discovery->setBluetoothSource([this] { return bluetooth; });
+        dialog->setDeviceDiscoveryService(discovery);
+        addDlg = dialog->addDeviceDialog();
+        ASSERT_NE(addDlg, nullptr);
+        wifiList = addDlg->findChild<QListWidget*>("listWidget_wifi");
+        bluetoothList = addDlg->findChild<QListWidget*>("listWidget_bluetooth");
+        QObject::connect(
+            dialog.get(), &DevicesConnectDlg::sigDeviceConnected,
+            [this](const QString& address, const ConnectionType&, const QString& name) {
+                connects.append({address, name});
+                return answer;
+            });
+    }
+    void TearDown() override
+    {
+        DialogFixture::TearDown();
+        CNCStateManager::getInstance().reset();
+    }
+
+    static QStringList names(QListWidget* rows)
+    {
+        QStringList all;
+        for (int i = 0; i < rows->count(); ++i)
+            all << rows->item(i)->data(DeviceListRows::NameRole).toString();
+        return all;
+    }
+
+    // Announces while the discovery listens, then ends its window once the
+    // service has counted them.
+    void announceToDiscovery(const QList<QPair<QByteArray, QHostAddress>>& announcements,
+                             int counted)
+    {
+        ASSERT_TRUE(discovery->isDiscovering());
+        for (const auto& a : announcements)
+            machine.announce(a.first, a.second, kHostLoopback, detector->boundPort());
+        ASSERT_TRUE(testwait::pumpUntil(
+            "announcements counted", [&] { return discovery->announcementsHeard() >= counted; }));
+        discovery->finishDiscovery();
+    }
+
+    static DiscoveredDevice bluetoothDevice(const std::string& name, const std::string& address)
+    {
+        DiscoveredDevice device;
+        device.name = name;
+        device.address = address;
+        device.type = ConnectionType::BlueTooth;
+        return device;
+    }
+
+    std::shared_ptr<DeviceDiscoveryService> discovery;
+    std::vector<DiscoveredDevice> bluetooth;
+    AddDeviceDlg* addDlg = nullptr;
+    QListWidget* wifiList = nullptr;
+    QListWidget* bluetoothList = nullptr;
+    QList<QPair<QString, QString>> connects;
+    bool answer = true;
+};
+
+TEST_F(AddingDialog, TheWirelessScanListsHeardMachinesThatAreNotKnown)
+{
+    knowShopAndMill();
+    makeAddingDialog();
+    // The background scan heard one machine that is not known.
+    dialog->sltRefreshDeviceList();
+    announceUntilHeard(
+        {{FakeMachineUdp::fields("Router", "127.0.0.2", 8080, false), kMachineLoopback}}, 1);
+    finishScan();
+
+    bluetooth = {bluetoothDevice("Orvik_Drill", "AA:01"), bluetoothDevice("TV_Shop", "AA:02"),
+                 bluetoothDevice("TV_Orvik_Saw", "AA:03")};
+    QTest::mouseClick(dialog->findChild<QPushButton*>("btnBrdrAddDevice"), Qt::LeftButton);
+    EXPECT_TRUE(addDlg->isVisible());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(dialog->isWirelessScanRunning());
+    // Listed at once from the last scan.
+    EXPECT_EQ(names(wifiList), QStringList{"Router"});
+    EXPECT_TRUE(addDlg->findChild<QWidget*>("widget_loading")->isVisible());
+
+    // A refresh while the wireless scan runs is dropped silently.
+    {
+        LogCollector log;
+        dialog->sltRefreshDeviceList();
+        EXPECT_FALSE(dialog->isBackgroundScanRunning());
+        EXPECT_EQ(log.count("Background scan is already running"), 0);
+    }
+
+    announceToDiscovery(
+        {
+            {FakeMachineUdp::fields("Lathe", "127.0.0.2", 8080, true, "Run"), kMachineLoopback},
+            // Known, and already listed: neither appears again.
+            {FakeMachineUdp::fields("Shop", "127.0.0.2", 8080, false), kMachineLoopback},
+            {FakeMachineUdp::fields("Router", "127.0.0.2", 8080, false), kMachineLoopback},
+        },
+        3);
+    EXPECT_FALSE(dialog->isWirelessScanRunning());
+    EXPECT_EQ(names(wifiList), (QStringList{"Router", "Lathe"}));
+    EXPECT_EQ(wifiList->item(1)->data(DeviceListRows::AddressRole).toString(), "127.0.0.2");
+    // The prefix goes (only the first one); a known name is not offered.
+    EXPECT_EQ(names(bluetoothList), (QStringList{"Drill", "Orvik_Saw"}));
+    EXPECT_EQ(bluetoothList->item(0)->data(DeviceListRows::AddressRole).toString(), "AA:01");
+    EXPECT_FALSE(addDlg->findChild<QWidget*>("widget_loading")->isVisible());
+
+    // Refreshes run again afterwards.
+    dialog->sltRefreshDeviceList();
+    EXPECT_TRUE(dialog->isBackgroundScanRunning());
+}
+
+TEST_F(AddingDialog, TheAddDialogEndsARunningScanWithoutWaitingForIt)
+{
+    knowShopAndMill();
+    makeAddingDialog();
+    dialog->sltRefreshDeviceList();
+    ASSERT_TRUE(
+        testwait::pumpUntil("the scan listens", [&] { return dialog->isPresenceScanListening(); }));
+    // The window would last a minute.
+    dialog->sltScanWirelessList();
+    EXPECT_FALSE(dialog->isBackgroundScanRunning());
+    EXPECT_TRUE(discovery->isDiscovering());
+    discovery->finishDiscovery();
+    EXPECT_FALSE(dialog->isWirelessScanRunning());
+}
+
+TEST_F(AddingDialog, APickedMachineIsStoredOnlyWhenItsConnectionStarted)
+{
+    knowShopAndMill();
+    makeAddingDialog();
+    dialog->sltRefreshDeviceList();
+    finishScan();
+    answer = false;
+    dialog->sltAddDeviceToSQL("127.0.0.5", "Lathe", false);
+    ASSERT_EQ(connects.size(), 1);
+    EXPECT_EQ(connects.at(0), qMakePair(QString("127.0.0.5"), QString("Lathe")));
+    EXPECT_EQ(tableRows().count("Lathe"), 0u);
+
+    answer = true;
+    dialog->sltAddDeviceToSQL("127.0.0.5", "Lathe", false);
+    EXPECT_EQ(tableRows().at("Lathe"), "127.0.0.5");
+    EXPECT_TRUE(std::any_of(dialog->knownDevices().cbegin(), dialog->knownDevices().cend(),
+                            [](const DeviceInfo& info) { return info.strDeviceName == "Lathe"; }));
+}
+
+TEST_F(AddingDialog, AProvisionedBluetoothMachineIsStoredAtItsFoundAddress)
+{
+    makeAddingDialog();
+    // The machine joined the network: it announces while the lookup listens.
+    QObject::connect(discovery.get(), &DeviceDiscoveryService::discoveryStarted, detector.get(),
+                     [this] {
+                         machine.announce(FakeMachineUdp::fields("Drill", "127.0.0.2", 8080, false),
+                                          kMachineLoopback, kHostLoopback, detector->boundPort());
+                     });
+    QObject::connect(
+        detector.get(), &MachineDetector::datagramReceived, discovery.get(),
+        [this] { discovery->finishDiscovery(); }, Qt::QueuedConnection);
+    dialog->sltAddDeviceToSQL("AA:01", "Drill", true);
+    ASSERT_EQ(connects.size(), 1);
+    EXPECT_EQ(connects.at(0), qMakePair(QString("127.0.0.2"), QString("Drill")));
+    EXPECT_EQ(tableRows().at("Drill"), "127.0.0.2");
+}
+
+TEST_F(AddingDialog, ABluetoothMachineNotOnTheNetworkYetIsNotConnected)
+{
+    makeAddingDialog();
+    QObject::connect(
+        discovery.get(), &DeviceDiscoveryService::discoveryStarted, discovery.get(),
+        [this] { discovery->finishDiscovery(); }, Qt::QueuedConnection);
+    ModalScript boxes;
+    dialog->sltAddDeviceToSQL("AA:01", "Drill", true);
+    EXPECT_TRUE(connects.isEmpty());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "Warning");
+    EXPECT_EQ(boxes.boxes[0].text,
+              "No device found!\nThe network configuration operation was just performed and may "
+              "take some time. Please try again later.");
+    EXPECT_EQ(tableRows().count("Drill"), 0u);
+}
+
+TEST_F(AddingDialog, ATypedAddressIsStoredByTheNameTheMachineReports)
+{
+    knowShopAndMill();
+    makeAddingDialog();
+    dialog->sltRefreshDeviceList();
+    finishScan();
+    CNCStateManager& state = CNCStateManager::getInstance();
+
+    // A refused connection leaves nothing pending.
+    answer = false;
+    EXPECT_FALSE(dialog->sltIPConnectDev("127.0.0.2"));
+    EXPECT_TRUE(dialog->pendingIPAddress().isEmpty());
+
+    // A known name: its address moves, no row is added.
+    answer = true;
+    ASSERT_TRUE(dialog->sltIPConnectDev("127.0.0.2"));
+    EXPECT_EQ(connects.last(), qMakePair(QString("127.0.0.2"), QString()));
+    state.parseContent("wifi.machine_name = Shop\n");
+    dialog->finishPendingIPConnect(true);
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(tableRows().at("Shop"), "127.0.0.2");
+    EXPECT_EQ(list->item(rowOf("Shop"))->data(DeviceListRows::AddressRole).toString(), "127.0.0.2");
+    // Nothing pending any more: a second end changes nothing.
+    state.parseContent("wifi.machine_name = Other\n");
+    dialog->finishPendingIPConnect(true);
+    EXPECT_EQ(tableRows().count("Other"), 0u);
+
+    // A new name is stored and gets a row at the end.
+    ASSERT_TRUE(dialog->sltIPConnectDev("127.0.0.3"));
+    state.parseContent("wifi.machine_name = Lathe\n");
+    dialog->finishPendingIPConnect(true);
+    EXPECT_EQ(tableRows().at("Lathe"), "127.0.0.3");
+    EXPECT_EQ(rowOf("Lathe"), 2);
+
+    // A failed start-up, or a machine without a name, stores nothing.
+    ASSERT_TRUE(dialog->sltIPConnectDev("127.0.0.4"));
+    state.parseContent("wifi.machine_name = Saw\n");
+    dialog->finishPendingIPConnect(false);
+    EXPECT_EQ(tableRows().count("Saw"), 0u);
+    state.reset();
+    ASSERT_TRUE(dialog->sltIPConnectDev("127.0.0.4"));
+    LogCollector log;
+    dialog->finishPendingIPConnect(true);
+    EXPECT_EQ(log.count("IP connect finished but wifi.machine_name is empty"), 1);
+    EXPECT_EQ(tableRows().size(), 3u);
 }
 
 } // namespace

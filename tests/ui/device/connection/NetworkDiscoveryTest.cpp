@@ -1,0 +1,116 @@
+// The discovery service's network side on loopback: a run hears the
+// announcements the host's detector receives for its window, counts one
+// only when it speaks for its own sender, lets the later announcement of a
+// machine win, starts the network entries afresh, adds the Bluetooth
+// source's entries when the window ends and reports the run's counts.
+
+#include "machine/control/DeviceDiscoveryService.h"
+#include "machine/control/MachineDetector.h"
+#include "tests/base/LogCollector.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/fakemachine/FakeMachineUdp.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QHostAddress kHost(QStringLiteral("127.0.0.1"));
+const QHostAddress kMachine(QStringLiteral("127.0.0.2"));
+
+class NetworkDiscovery : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        settings.localPort = 0;
+        detector = std::make_unique<MachineDetector>(settings);
+        ASSERT_TRUE(detector->ensureBound());
+        service.setMachineDetector(detector.get());
+    }
+
+    void announce(const QByteArray& data, const QHostAddress& from = kMachine)
+    {
+        machine.announce(data, from, kHost, detector->boundPort());
+    }
+
+    DeviceLinkSettings settings;
+    std::unique_ptr<MachineDetector> detector;
+    DeviceDiscoveryService service;
+    FakeMachineUdp machine;
+};
+
+} // namespace
+
+TEST_F(NetworkDiscovery, NoModeWarnsAndStartsNothing)
+{
+    QSignalSpy started(&service, &DeviceDiscoveryService::discoveryStarted);
+    LogCollector log;
+    service.startDiscovery(0, 1000);
+    EXPECT_EQ(log.count("DeviceDiscoveryService: No discovery modes specified"), 1);
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_FALSE(service.isDiscovering());
+}
+
+TEST_F(NetworkDiscovery, AWindowKeepsTheMachinesThatSpeakForThemselves)
+{
+    QSignalSpy completed(&service, &DeviceDiscoveryService::scanCompleted);
+    service.startDiscovery(DeviceDiscoveryService::Network, 60000);
+    ASSERT_TRUE(service.isDiscovering());
+    announce(FakeMachineUdp::fields("Shop", "127.0.0.2", 2222, true, "Run"));
+    announce(FakeMachineUdp::fields("Shop", "127.0.0.2", 2222, false, "Idle"));
+    // Another's address, too few fields, and no name: not counted.
+    announce(FakeMachineUdp::fields("Mill", "127.0.0.9", 2222, false));
+    announce("Lathe,127.0.0.2,2222");
+    announce(FakeMachineUdp::fields("", "127.0.0.2", 2222, false));
+    announce(FakeMachineUdp::fields("Router", "127.0.0.2", 80, false));
+    ASSERT_TRUE(testwait::pumpUntil("all datagrams read",
+                                    [&] { return service.announcementsHeard() >= 3; }));
+    service.finishDiscovery();
+    ASSERT_EQ(completed.count(), 1);
+    EXPECT_EQ(completed.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(completed.at(0).at(1).toInt(), 2);
+
+    const std::vector<DiscoveredDevice> found = service.getDevicesByType(ConnectionType::WiFi);
+    ASSERT_EQ(found.size(), 2u);
+    const DiscoveredDevice& router = found[0];
+    const DiscoveredDevice& shop = found[1];
+    EXPECT_EQ(router.name, "Router");
+    EXPECT_EQ(router.address, "127.0.0.2:80");
+    EXPECT_EQ(shop.name, "Shop");
+    EXPECT_EQ(shop.ipAddress, "127.0.0.2");
+    EXPECT_FALSE(shop.isBusy);
+    EXPECT_EQ(shop.machineState, "Idle");
+    EXPECT_EQ(shop.id, "NETWORK-Shop");
+
+    // The next run starts afresh: a machine not heard again is gone.
+    service.startDiscovery(DeviceDiscoveryService::Network, 60000);
+    announce(FakeMachineUdp::fields("Shop", "127.0.0.2", 2222, false));
+    ASSERT_TRUE(testwait::pumpUntil("heard", [&] { return service.announcementsHeard() >= 1; }));
+    service.finishDiscovery();
+    ASSERT_EQ(completed.count(), 2);
+    EXPECT_EQ(completed.at(1).at(2).toInt(), 2);
+    ASSERT_EQ(service.getDevicesByType(ConnectionType::WiFi).size(), 1u);
+}
+
+TEST_F(NetworkDiscovery, BluetoothEntriesComeFromTheSourceAndGoByKind)
+{
+    DiscoveredDevice drill;
+    drill.name = "Orvik_Drill";
+    drill.address = "AA:01";
+    service.setBluetoothSource([&] { return std::vector<DiscoveredDevice>{drill}; });
+    service.startDiscovery(DeviceDiscoveryService::Network | DeviceDiscoveryService::Bluetooth,
+                           60000);
+    announce(FakeMachineUdp::fields("Shop", "127.0.0.2", 2222, false));
+    ASSERT_TRUE(testwait::pumpUntil("heard", [&] { return service.announcementsHeard() >= 1; }));
+    service.finishDiscovery();
+    const std::vector<DiscoveredDevice> ble = service.getDevicesByType(ConnectionType::BlueTooth);
+    ASSERT_EQ(ble.size(), 1u);
+    EXPECT_EQ(ble[0].name, "Orvik_Drill");
+    EXPECT_EQ(service.deviceCount(), 2);
+
+    service.clearAppointTypeDevice(ConnectionType::BlueTooth);
+    EXPECT_TRUE(service.getDevicesByType(ConnectionType::BlueTooth).empty());
+    EXPECT_EQ(service.getDevicesByType(ConnectionType::WiFi).size(), 1u);
+}

@@ -1,0 +1,130 @@
+// The Device page's side of the device list: the drop-down under the
+// identity panel, opening the link the list chose, and the controls that
+// follow the connection.
+
+#include "ui/device/ControlWidget.h"
+
+#include "machine/control/ConnectionState.h"
+#include "machine/control/MachineController.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "ui/device/DeviceIdentityPanel.h"
+#include "ui/device/connection/DevicesConnectDlg.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QtDebug>
+
+void ControlWidget::wireConnection()
+{
+    connect(controller, &MachineController::sigConnectionState, this, [this](ConnectionState) {
+        updateButtonState(QString::fromStdString(CNCStateManager::getInstance().getStateString()));
+    });
+    connect(controller, &MachineController::disconnected, this, [this] {
+        identity->showNoDevice();
+        updateButtonState(QStringLiteral("N/A"));
+    });
+    connect(controller, &MachineController::initSequenceFinished, this, [this](bool success) {
+        if (success)
+            identity->showName(
+                CNCStateManager::getInstance().getValue(QStringLiteral("wifi.machine_name"), {}));
+    });
+}
+
+void ControlWidget::makeDevicesDialog()
+{
+    // Made once, with the first press; it lives as long as the page.
+    MachineController* machine = machineController();
+    devConnectDlg = new DevicesConnectDlg(this);
+    devConnectDlg->setDeviceDiscoveryService(machine->discoveryService());
+    devConnectDlg->setMachineController(machine);
+    connect(devConnectDlg, &DevicesConnectDlg::sigPopupClosed, this, [this] {
+        qDebug() << "sigPopupClosed  m_bDevConnectDlgVisible:" << devConnectDlgVisible;
+        closeDevConnectDlg();
+    });
+    connect(devConnectDlg, &DevicesConnectDlg::sigDeviceConnected, this,
+            &ControlWidget::sltConnectDev);
+    devConnectDlg->close();
+}
+
+void ControlWidget::openDevConnectDlg()
+{
+    if (!devConnectDlg)
+        makeDevicesDialog();
+    if (devConnectDlgVisible)
+        return;
+    devConnectDlgVisible = true;
+    infoArea = QRect(identity->mapToGlobal(QPoint(0, 0)), identity->size());
+    devConnectDlg->resetSize();
+    devConnectDlg->move(infoArea.left(), infoArea.bottom() + 1 + 9);
+    devConnectDlg->show();
+    QCoreApplication::processEvents();
+    devConnectDlg->sltRefreshDeviceList();
+    qApp->installEventFilter(this);
+}
+
+void ControlWidget::showDevConnectDlg()
+{
+    qDebug() << "showDevConnectDlg"
+             << "  m_bDevConnectDlgVisible: " << devConnectDlgVisible;
+    if (devConnectDlg && devConnectDlg->isVisible())
+        closeDevConnectDlg();
+    else
+        openDevConnectDlg();
+}
+
+void ControlWidget::closeDevConnectDlg()
+{
+    const bool wasVisible = devConnectDlgVisible;
+    devConnectDlgVisible = false;
+    if (wasVisible)
+        qApp->removeEventFilter(this);
+    if (devConnectDlg && devConnectDlg->isVisible())
+        devConnectDlg->close();
+}
+
+bool ControlWidget::filterDropDownPress(QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress &&
+        event->type() != QEvent::NonClientAreaMouseButtonPress)
+        return false;
+    // A question box the list opened takes its presses itself.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != devConnectDlg)
+        return false;
+    const QPoint global = event->type() == QEvent::MouseButtonPress
+                              ? static_cast<QMouseEvent*>(event)->globalPos()
+                              : QCursor::pos();
+    if (infoArea.contains(global)) {
+        showDevConnectDlg();
+        return true;
+    }
+    if (devConnectDlg->frameGeometry().contains(global))
+        return false;
+    closeDevConnectDlg();
+    return true;
+}
+
+bool ControlWidget::sltConnectDev(const QString& strDevAddress, const ConnectionType& emConnType,
+                                  const QString& strDeviceName)
+{
+    qDebug() << "sltConnectDev" << strDevAddress;
+    MachineController* machine = machineController();
+    if (!machine->open(emConnType, strDevAddress.toUtf8().toStdString()))
+        return false;
+    const QString shown =
+        strDeviceName.isEmpty()
+            ? CNCStateManager::getInstance().getValue(QStringLiteral("wifi.machine_name"), {})
+            : strDeviceName;
+    identity->showDevice(shown, emConnType);
+    return true;
+}
+
+void ControlWidget::updateButtonState(const QString& state)
+{
+    const bool connected = controller && controller->isConnected();
+    const bool ready = connected && state == QLatin1String("Idle");
+    if (devConnectDlg)
+        devConnectDlg->setWifiConfigEnable(ready);
+    if (connected)
+        identity->showState(state, ready);
+}
