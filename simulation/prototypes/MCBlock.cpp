@@ -34,9 +34,12 @@ void MCBlock::initialize(const glm::ivec3& o, bool border, glm::ivec3 resolution
     for (int k = 0; k < kSamples; ++k)
         for (int j = 0; j < kSamples; ++j)
             for (int i = 0; i < kSamples; ++i) {
+                // Material below the resolution only: a world whose size is a
+                // whole number of blocks would otherwise end in material on its
+                // last sample and leave its far faces open.
                 const glm::ivec3 w = origin + glm::ivec3(i, j, k) - 1;
-                const bool inside = w.x >= 0 && w.x <= resolution.x && w.y >= 0 &&
-                                    w.y <= resolution.y && w.z >= 0 && w.z <= resolution.z;
+                const bool inside = w.x >= 0 && w.x < resolution.x && w.y >= 0 &&
+                                    w.y < resolution.y && w.z >= 0 && w.z < resolution.z;
                 samples[(std::size_t(k) * kSamples + j) * kSamples + i] = inside ? -1.0f : 1000.0f;
             }
     generateGeometry();

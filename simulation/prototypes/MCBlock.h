@@ -1,7 +1,8 @@
 #pragma once
 // One block of the voxel world: 32 cells per axis over 34 samples, the
 // first sample one voxel before the block so neighbours meet without a gap.
-// Samples: -1 material, +1 cut by the knife, 1000 outside the world. An
+// Samples: -1 material (voxels 0 to resolution - 1), +1 cut by the knife,
+// 1000 outside the world. An
 // inner block holds no samples until the knife first reaches it.
 
 #include "simulation/prototypes/MCVertex.h"

@@ -44,10 +44,12 @@ TEST(McVoxelWorld, BorderSamplesAndTheKnifeBox)
     MCWorld w;
     w.initialize({16, 16, 16});
     const MCBlock& b = *w.blocks[0];
-    // Sample i stands for voxel i - 1; material spans voxels 0 .. 32.
+    // Sample i stands for voxel i - 1; material spans voxels 0 .. 31, so
+    // the last sample is air and the far faces close.
     EXPECT_EQ(b.sample(0, 5, 5), 1000.0f);
     EXPECT_EQ(b.sample(1, 5, 5), -1.0f);
-    EXPECT_EQ(b.sample(33, 5, 5), -1.0f);
+    EXPECT_EQ(b.sample(32, 5, 5), -1.0f);
+    EXPECT_EQ(b.sample(33, 5, 5), 1000.0f);
     const glm::AABB box = w.knifeBox();
     EXPECT_EQ(box.min, glm::vec3(-2, -2, 0));
     EXPECT_EQ(box.max, glm::vec3(2, 2, 8));
@@ -103,12 +105,13 @@ TEST(McVoxelWorld, DrawRecordsLitBlocksAndTheRedKnife)
     ASSERT_EQ(batch.triangles.size(), w.blocks[0]->indices.size());
     EXPECT_EQ(batch.triangles[0].colour, w.blocks[0]->colour);
     EXPECT_EQ(batch.triangles[0].lit, 1.0f);
-    // Voxel v is drawn at voxelSize (v + half): the world is centred.
+    // Voxel v is drawn at voxelSize (v + half): material voxels 0 .. 31
+    // from -8 to 7.5.
     float lo = 1e9f, hi = -1e9f;
     for (const BatchVertex& v : batch.triangles) {
         lo = std::min(lo, v.position.x);
         hi = std::max(hi, v.position.x);
     }
     EXPECT_NEAR(lo, -8.0f, 0.01f);
-    EXPECT_NEAR(hi, 8.0f, 0.01f);
+    EXPECT_NEAR(hi, 7.5f, 0.01f);
 }
