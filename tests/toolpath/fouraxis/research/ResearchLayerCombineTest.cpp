@@ -91,6 +91,22 @@ TEST(ResearchLayerCombine, EveryLayerGetsItsRowAndItsPosesInLayerOrder)
               1u);
 }
 
+TEST(ResearchLayerCombine, TheFinishingStagePlansTheSameWay)
+{
+    FinishPath4d::PlannerParameters f = finishResearchParameters();
+    f.layer_height_mm = 2.0f;
+    f.requested_slice_direction = {1.0f, 0.0f, 0.0f};
+    const ReportCapture quiet;
+    const FinishPath4d::PlanningResult r =
+        FinishPath4d::Planner(f).ConnectMdsSegments(cylinderMesh(8.0f, 32));
+    ASSERT_FALSE(r.layers.empty());
+    ASSERT_EQ(r.layer_stats.size(), r.layers.size());
+    ASSERT_FALSE(r.tool_poses.empty());
+    for (std::size_t i = 0; i < r.layers.size(); ++i)
+        EXPECT_EQ(r.layer_stats[i].layer, r.layers[i].layer);
+    EXPECT_EQ(quiet.linesStartingWith("Layer ").size(), r.layers.size());
+}
+
 TEST(ResearchLayerCombine, AFailingLayerFailsTheCall)
 {
     FourAxis::PlannerParameters p = cylinderParameters();
