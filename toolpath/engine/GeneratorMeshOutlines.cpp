@@ -33,6 +33,26 @@ glm::polygon lastOutline(Mesh* mesh, const glm::mat4& toActive, bool transform, 
 
 } // namespace
 
+std::vector<Mesh*>
+OffsetEngine::firstRingLineMeshes(Scene& scene, const std::vector<std::vector<glm::dvec2>>& rings)
+{
+    std::vector<Mesh*> meshes;
+    for (const std::vector<glm::dvec2>& ring : rings) {
+        if (ring.empty())
+            continue;
+        auto* geometry = new AxisGeometry(ringSegmentPairs(ring), glm::vec3(1.0f, 0.0f, 0.0f));
+        auto* material = new MeshBasicMaterial(glm::vec3(1.0f), "");
+        auto* mesh = new Mesh(geometry, material, MeshType::Model);
+        mesh->name = "tempmesh";
+        mesh->kind = MeshType::Vector2D;
+        // The ring's points are in the active system: draw them there.
+        mesh->setTransform(activeCoordinateMatrix(scene) * mesh->worldMatrix, true);
+        mesh->updateBoundingBox();
+        meshes.push_back(mesh);
+    }
+    return meshes;
+}
+
 glm::mat4 PathGenerator::toActiveCoordinate() const
 {
     if (scene == nullptr)
@@ -78,18 +98,6 @@ void PathGenerator::genFirstClinestoMeshes()
 {
     if (!pathHelper)
         return;
-    const Utility::RingList rings = pathHelper->firstClines;
-    for (const Utility::Ring& ring : rings) {
-        if (ring.empty())
-            continue;
-        auto* geometry = new AxisGeometry(ringSegmentPairs(ring), glm::vec3(1.0f, 0.0f, 0.0f));
-        auto* material = new MeshBasicMaterial(glm::vec3(1.0f), "");
-        auto* mesh = new Mesh(geometry, material, MeshType::Model);
-        mesh->name = "tempmesh";
-        mesh->kind = MeshType::Vector2D;
-        // The ring's points are in the active system: draw them there.
-        mesh->setTransform(activeCoordinateMatrix(*scene) * mesh->worldMatrix, true);
-        mesh->updateBoundingBox();
+    for (Mesh* mesh : firstRingLineMeshes(*scene, pathHelper->firstClines))
         firstRingMeshes.push_back(mesh);
-    }
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class Mesh;
+class Scene;
 
 namespace OffsetEngine {
 
@@ -46,5 +47,11 @@ std::vector<glm::dvec2> meshTriangles(Mesh* mesh, const glm::mat4& toActive, boo
 // The segment pairs of an open ring at z 0: one segment for one or two
 // points, n - 1 for n points; no closing segment.
 std::vector<glm::vec3> ringSegmentPairs(const std::vector<glm::dvec2>& ring);
+
+// The first offset rings as "tempmesh" line meshes (kind 2, red), one per
+// ring with points, drawn in the active work coordinate system where the
+// rings were made; not in the scene, owned by the caller.
+std::vector<Mesh*> firstRingLineMeshes(Scene& scene,
+                                       const std::vector<std::vector<glm::dvec2>>& rings);
 
 } // namespace OffsetEngine

@@ -10,6 +10,7 @@
 #include "toolpath/engine/ReliefPasses.h"
 #include "toolpath/engine/ReliefScanLines.h"
 #include "toolpath/engine/ScanLines.h"
+#include "toolpath/engine/VcarvePasses.h"
 
 using namespace OffsetEngine;
 
@@ -253,4 +254,34 @@ std::vector<PathVertex> PathHelper::genReliefPathVertexNew(
                                      firstLayerRampAngle, rampStartHeight, layerStep, direction,
                                      order),
                         &outputs);
+}
+
+// --- The older V-carve generator's layers -----------------------------------
+
+std::vector<PathVertex>
+PathHelper::genVcarvePathVertex(const std::vector<glm::polygon>& region, bool singleRing,
+                                bool rampEnable, double step, double firstOffset,
+                                float secondRadius, const RampValues& rampValues, bool firstLayer,
+                                float layerDepth, bool keepDirection, int order)
+{
+    const VcarveRingStyle style{rampEnable, rampValues, firstLayer, layerDepth, keepDirection};
+    return vcarveLayer(*this, region, singleRing, step, firstOffset, secondRadius, style, order);
+}
+
+std::vector<glm::polygon>
+PathHelper::genClearRegionPolygons(const std::vector<glm::polygon>& region, bool keepDirection,
+                                   int order, double step, double firstOffset, double secondRadius)
+{
+    return clearRegionPolygons(region, keepDirection, order, step, firstOffset, secondRadius);
+}
+
+std::vector<PathVertex>
+PathHelper::genClearPathVertex(const std::vector<glm::polygon>& region, int strategy,
+                               bool rampEnable, bool firstLayer, double lineAngle, double spacing,
+                               double firstOffset, float secondRadius, const RampValues& rampValues,
+                               float layerDepth, bool keepDirection, int order)
+{
+    const VcarveRingStyle style{rampEnable, rampValues, firstLayer, layerDepth, keepDirection};
+    return clearLayer(*this, region, strategy, lineAngle, spacing, firstOffset, secondRadius, style,
+                      order);
 }

@@ -24,6 +24,7 @@
 #include "toolpath/engine/PathSupport.h"
 #include "toolpath/engine/PathVertex.h"
 #include "toolpath/engine/SupportSplice.h"
+#include "toolpath/engine/VcarvePasses.h"
 
 #include "geometry/ClipperHelper.h"
 
@@ -153,6 +154,28 @@ public:
                            double positionOffset, float second_radio, float rampDistance,
                            float rampAngle, float firstLayerRampAngle, float rampStartHeight,
                            float layerStep, bool direction, PathOrders order);
+
+    // --- The older V-carve generator's layers (VcarvePasses.h) -------------
+    // The V-bit rings of one layer, `step` apart inwards from firstOffset.
+    std::vector<PathVertex> genVcarvePathVertex(const std::vector<glm::polygon>& region,
+                                                bool singleRing, bool rampEnable, double step,
+                                                double firstOffset, float secondRadius,
+                                                const OffsetEngine::RampValues& rampValues,
+                                                bool firstLayer, float layerDepth,
+                                                bool keepDirection, int order);
+    // The region a clearing cutter may work in: one polygon per offset pass.
+    static std::vector<glm::polygon> genClearRegionPolygons(const std::vector<glm::polygon>& region,
+                                                            bool keepDirection, int order,
+                                                            double step, double firstOffset,
+                                                            double secondRadius);
+    // strategy 2 offset rings, 1 zigzag lines, 0 one-way lines; nothing for
+    // a spacing not above 0.
+    std::vector<PathVertex> genClearPathVertex(const std::vector<glm::polygon>& region,
+                                               int strategy, bool rampEnable, bool firstLayer,
+                                               double lineAngle, double spacing, double firstOffset,
+                                               float secondRadius,
+                                               const OffsetEngine::RampValues& rampValues,
+                                               float layerDepth, bool keepDirection, int order);
 
     // --- Layer builders: one depth layer of a 2.5D contour or pocket --------
     // The layer with ramps, contour helices, helical retracts, spiral
