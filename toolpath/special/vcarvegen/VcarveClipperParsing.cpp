@@ -33,17 +33,6 @@ void lastOutline(Mesh* mesh, const glm::mat4& toWork, bool transform, glm::AABB&
         lastOutline(child, toWork, transform, bounds, result);
 }
 
-// The V layer whose depth reaches `depth`: the quotient rounded up, an
-// exact one kept.
-int vLayerIndex(double depth, double vStep)
-{
-    if (!(vStep > 0.0))
-        return 0; // no V layers: their inset is 0 as well
-    const double q = depth / vStep;
-    const double whole = std::trunc(q);
-    return static_cast<int>(whole * vStep == depth ? whole - 1.0 : whole);
-}
-
 } // namespace
 
 glm::polygon VcarveGenerator::GetPolygonFromMesh(Mesh* mesh, bool transform)
@@ -202,7 +191,7 @@ void VcarveGenerator::ParseClipper_MeshC(double vInset, double vFinalInset, doub
     };
     for (int k = 1; k <= layers; ++k) {
         const double reached = static_cast<double>(layerStep * static_cast<float>(k));
-        const int j = vLayerIndex(reached, vStep);
+        const int j = VcarveRules::vLayerIndex(reached, vStep);
         setLayerHeight(static_cast<double>(-c.startDepth - static_cast<float>(k) * layerStep));
         // The cutter stays inside the V walls carved down to this depth.
         clearAt(static_cast<double>(j + 1) * vInset, true, layerStep);

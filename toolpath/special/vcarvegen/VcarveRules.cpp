@@ -116,4 +116,13 @@ int progressCount(const ParamF& p, int regions)
     return (layerCount(p) + finalLayer) * regions;
 }
 
+int vLayerIndex(double depth, double vStep)
+{
+    if (!(vStep > 0.0))
+        return 0; // no V layers: their inset is 0 as well
+    const double q = depth / vStep;
+    const double whole = std::trunc(q);
+    return static_cast<int>(whole * vStep == depth ? whole - 1.0 : whole);
+}
+
 } // namespace VcarveRules

@@ -50,4 +50,9 @@ int layerCount(const ParamF& p);
 // step-down.
 int progressCount(const ParamF& p, int regions);
 
+// The index of the V layer (step `vStep`) that reaches `depth`: the
+// quotient rounded up, less one; an exact quotient is that layer itself.
+// 0 without V layers.
+int vLayerIndex(double depth, double vStep);
+
 } // namespace VcarveRules
