@@ -1,0 +1,15 @@
+#pragma once
+// GLSL sources of the prototypes. Program A (410, with a geometry stage)
+// draws a sheet's triangles and, under the first triangle of each cell, a
+// wall one unit deep and the cell's floor. Program B (330) is the
+// screen-quad program of a mesh list, built but not used for drawing. The
+// batch program (410) draws recorded lines and triangles with colour and
+// two directional lights.
+
+extern const char* const kProgramAVertex;
+extern const char* const kProgramAGeometry;
+extern const char* const kProgramAFragment;
+extern const char* const kProgramBVertex;
+extern const char* const kProgramBFragment;
+extern const char* const kBatchVertex;
+extern const char* const kBatchFragment;
