@@ -1,5 +1,8 @@
 #include "pcb/workflow/PCBWorkflowController.h"
 
+#include "pcb/services/source/PCBSourceService.h"
+#include "widgets/MyMessageBox.h"
+
 #include <QStackedWidget>
 #include <QWidget>
 
@@ -37,9 +40,14 @@ void PCBWorkflowController::updateMenuState(QWidget* menu, QAction*, int pageInd
         menu->setEnabled(true);
 }
 
-bool PCBWorkflowController::importFiles(const QList<QString>&)
+bool PCBWorkflowController::importFiles(const QList<QString>& files)
 {
-    return false;
+    QStringList messages;
+    const bool changed = PCBSourceService::importFiles(facade, files, &messages);
+    // Each message is a table of its own; the box shows them as rich text.
+    if (!messages.isEmpty())
+        MyMessageBox::warning(host, tr("PCB import"), messages.join(QStringLiteral("<br>")));
+    return changed;
 }
 
 void PCBWorkflowController::beginCenterAlignment()

@@ -44,8 +44,10 @@ public:
     void updateMenuState(QWidget* menu, QAction* moveAction, int pageIndex);
     int lastMenuPage() const { return menuPageIndex; }
 
-    // Imports board files into the project; true when something was
-    // imported. The board import of the wizard is not built yet: nothing is.
+    // Imports board files and layer archives into the project's PCB part and
+    // shows what went wrong or was skipped in one warning; true when the
+    // part changed. A file named like a source but with other content is
+    // skipped: the wizard's question about it is not built yet.
     bool importFiles(const QList<QString>& files);
 
     // --- Project binding, scheme pages and the board side shown ---

@@ -2,12 +2,16 @@
 // alignment step remembers the step and is closed only by its own step's
 // end, a cancelled centre alignment opens nothing, and the right panel's
 // page reaches the wizard's menu state.
+#include "pcb/model/SchemeInfoPCB.h"
 #include "pcb/workflow/PCBWorkflowController.h"
+#include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
 #include "tests/ui/design/DesignPageFixture.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QVariant>
 
 namespace {
@@ -122,6 +126,26 @@ TEST_F(PcbHosting, TopSideMoveEndsWhenTheSelectionIsEmptied)
     Sigs::get()->sigSelectMeshes({});
     EXPECT_FALSE(controller->isTopAlignmentMoveActive());
     EXPECT_FALSE(move->isVisible());
+}
+
+TEST_F(PcbHosting, BoardFilesGoToThePcbImportWhichWarnsOnce)
+{
+    QTemporaryDir folder;
+    const QString bad = folder.filePath("<b>board<i>.zip");
+    QFile out(bad);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("not an archive");
+    out.close();
+    ModalScript boxes;
+    ProjectManager::getInstance().setIsProjectChanged(false);
+    page->importModelFiles({bad});
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "PCB import");
+    // The file name is shown as text, never as markup.
+    EXPECT_TRUE(
+        boxes.boxes[0].text.contains("&lt;b&gt;board&lt;i&gt;.zip: Cannot open the ZIP file."));
+    EXPECT_TRUE(project().SchemeInfoPCB.sources.isEmpty());
+    EXPECT_FALSE(ProjectManager::getInstance().getIsProjectChanged());
 }
 
 } // namespace
