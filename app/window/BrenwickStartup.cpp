@@ -84,10 +84,8 @@ void handleArgument(SingleApplication& app, MainWindow& window, const QString& a
                     bool bridgeDispatched)
 {
     if (argument.startsWith(QLatin1String("brenwick://callback"))) {
-        const QString code = InstanceRequests::codeOf(argument);
-        qDebug() << "code";
-        if (!code.isEmpty())
-            app.handleNewMessage(code);
+        if (!InstanceRequests::codeOf(argument).isEmpty())
+            app.handleNewMessage(argument);
     } else if (argument.startsWith(QLatin1String("brenwick://logout"))) {
         app.handleNewMessage(QString::fromLatin1(InstanceRequests::kLogoutMessage));
     } else if (argument.startsWith(QLatin1String("brenwick://bridge/start"))) {

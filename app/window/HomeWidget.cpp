@@ -3,6 +3,7 @@
 #include "app/window/HomeWidgetForm.h"
 #include "base/AppSettings.h"
 #include "cloud/Auth0Manager.h"
+#include "cloud/LibrarySyncRunner.h"
 #include "cloud/NetworkState.h"
 #include "library/MaterialCacheRefresh.h"
 #include "project/ProjectManager.h"
@@ -57,6 +58,11 @@ HomeWidget::HomeWidget(QWidget* parent) : QWidget(parent), ui(new Ui::HomeWidget
     setAttribute(Qt::WA_StyledBackground);
     connect(Auth0Manager::instance(), &Auth0Manager::sigUpdateUserInfo, this,
             &HomeWidget::sltUpdateUserInfo);
+    // The library's sync cycles run on threads this page stops.
+    LibrarySyncRunner* runner = LibrarySyncRunner::instance();
+    connect(runner, &LibrarySyncRunner::cycleStarted, this,
+            [this](QThread* thread, QObject* worker) { adoptSyncWorker(thread, worker); });
+    connect(runner, &LibrarySyncRunner::cycleFinished, this, &HomeWidget::sltSyncDataBaseFinished);
     __setupGridManager();
     __InitUi();
     __handleWidgetClick(ui->widget_Latest_Used_Files);

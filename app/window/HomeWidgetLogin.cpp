@@ -7,11 +7,14 @@
 #include "base/AppSettings.h"
 #include "cloud/ApiClient.h"
 #include "cloud/Auth0Manager.h"
+#include "cloud/LibrarySyncRunner.h"
 #include "cloud/NetworkState.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
 
 #include <QPushButton>
+
+#include <memory>
 
 namespace {
 
@@ -86,8 +89,16 @@ void HomeWidget::sltUpdateAllDataBase()
         return;
     Auth0Manager* account = Auth0Manager::instance();
     if (account->isRefreshtokenValid()) {
-        if (!account->isTokenValid())
-            account->refreshToken();
+        if (account->isTokenValid()) {
+            LibrarySyncRunner::instance()->request();
+            return;
+        }
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(account, &Auth0Manager::tokenRefreshed, this, [once] {
+            disconnect(*once);
+            LibrarySyncRunner::instance()->request();
+        });
+        account->refreshToken();
         return;
     }
     MyMessageBox box(MyMessageBox::Information, tr("Tips"),
@@ -95,6 +106,17 @@ void HomeWidget::sltUpdateAllDataBase()
                         "while clicking \"Cancel\" will cancel the login request."),
                      QMessageBox::NoButton, nullptr, Qt::MSWindowsFixedSizeDialogHint);
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-    if (ModalSeam::execBox(box, box.modalRecord()) == QMessageBox::Ok)
-        account->startAuthorization(false);
+    if (ModalSeam::execBox(box, box.modalRecord()) != QMessageBox::Ok)
+        return;
+    // After the login: the profile for the button, then a sync cycle.
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(account, &Auth0Manager::authorizationSuccess, this, [this, once] {
+        disconnect(*once);
+        auto* client = new ApiClient(this);
+        connect(client, &ApiClient::sigGetUserInfo, this, &HomeWidget::sltUpdateUserInfo);
+        connect(client, &ApiClient::sigGetUserInfo, client, &QObject::deleteLater);
+        client->getUserInfo();
+        LibrarySyncRunner::instance()->request();
+    });
+    account->startAuthorization(false);
 }

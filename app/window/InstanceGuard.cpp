@@ -214,10 +214,9 @@ bool InstanceGuard::handleFileOpenEvent(QFileOpenEvent* event)
         qDebug() << "main eventFilter:::" << InstanceRequests::forLog(text);
         if (text.startsWith(QLatin1String("brenwick://callback"))) {
             qDebug() << "过滤器捕获 URL:" << InstanceRequests::forLog(text);
-            const QString code = InstanceRequests::codeOf(text);
-            qDebug() << "code";
-            if (!code.isEmpty())
-                emit messageAvailable(code);
+            // The login reads code and state from the address itself.
+            if (!InstanceRequests::codeOf(text).isEmpty())
+                emit messageAvailable(text);
             return true;
         }
         if (text.startsWith(QLatin1String("brenwick://logout"))) {

@@ -25,7 +25,7 @@ QUrlQuery queryOf(const QString& text)
 QString messageForArgument(const QString& argument)
 {
     if (startsWith(argument, "brenwick://callback"))
-        return codeOf(argument);
+        return codeOf(argument).isEmpty() ? QString() : argument;
     if (startsWith(argument, "brenwick://logout"))
         return QString::fromLatin1(kLogoutMessage);
     if (startsWith(argument, "brenwick://bridge/start") || startsWith(argument, "brenwick://open"))
@@ -66,7 +66,7 @@ QString forLog(const QString& request)
     if (startsWith(request, "brenwick://")) {
         QUrl url(request);
         QUrlQuery query(url);
-        for (const char* secret : {"code", "token"}) {
+        for (const char* secret : {"code", "state", "token"}) {
             const QString key = QString::fromLatin1(secret);
             if (query.hasQueryItem(key)) {
                 query.removeAllQueryItems(key);

@@ -11,8 +11,8 @@ namespace InstanceRequests {
 // The text that stands for a logout request.
 extern const char* const kLogoutMessage;
 
-// What a second copy sends for its first argument: the bare code of a
-// "brenwick://callback" URL (nothing without one), kLogoutMessage for
+// What a second copy sends for its first argument: a "brenwick://callback"
+// URL whole when it has a code (nothing without one), kLogoutMessage for
 // "brenwick://logout", a bridge start or open URL whole, and nothing for
 // anything else (a plain file path is not forwarded).
 QString messageForArgument(const QString& argument);
@@ -34,7 +34,7 @@ void parseOpen(const QString& message, QString& url, QString& name);
 // The value of the "code" item of a URL ("" when it has none).
 QString codeOf(const QString& url);
 
-// A request as it may be logged: the values of "code" and "token" items of
+// A request as it may be logged: the values of "code", "state" and "token" items of
 // the program's URLs replaced by "***", and any text that is neither one of
 // its URLs, the logout text nor an existing file (so possibly a bare code)
 // withheld.

@@ -3,6 +3,7 @@
 #include "app/window/MainWindow.h"
 #include "base/AppSettings.h"
 #include "cloud/Auth0Manager.h"
+#include "cloud/LibrarySyncRunner.h"
 #include "cloud/NetworkState.h"
 #include "library/ui/CutterLibWgt.h"
 #include "library/ui/MaterialLibDialog.h"
@@ -11,7 +12,22 @@
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
 
+#include <memory>
+
 // The texts keep the window's translation context (MainWindow::tr).
+
+WindowLibraries::WindowLibraries(MainWindow* window) : m_window(window)
+{
+    // Rows a sync committed: the cutter library and the window's material
+    // users read the database again.
+    QObject::connect(
+        LibrarySyncRunner::instance(), &LibrarySyncRunner::libraryChanged, m_window,
+        [window] {
+            CutterLibWgt::getInstance()->onLibraryChanged();
+            window->sltMaterialLibDataChanged();
+        },
+        Qt::QueuedConnection);
+}
 
 void WindowLibraries::openMaterialLibrary()
 {
@@ -65,6 +81,16 @@ void WindowLibraries::syncAccountData()
         return;
     }
     Auth0Manager* account = Auth0Manager::instance();
-    if (account->isRefreshtokenValid() && !account->isTokenValid())
-        account->refreshToken();
+    if (!account->isRefreshtokenValid())
+        return;
+    if (account->isTokenValid()) {
+        LibrarySyncRunner::instance()->request();
+        return;
+    }
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(account, &Auth0Manager::tokenRefreshed, m_window, [once] {
+        QObject::disconnect(*once);
+        LibrarySyncRunner::instance()->request();
+    });
+    account->refreshToken();
 }

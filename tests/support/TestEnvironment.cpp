@@ -48,6 +48,10 @@ void prepareTestProcess(int argc, char** argv)
     setIfUnset("XDG_CACHE_HOME", cache);
     setIfUnset("MESA_SHADER_CACHE_DIR", cache + "/mesa");
     setIfUnset("POCL_CACHE_DIR", kernels);
+    // Tests never reach the developer's own keyring: only a test that runs
+    // its private session bus asks to keep it.
+    if (std::getenv("BRENWICK_TEST_SESSION_BUS") == nullptr)
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
     std::setlocale(LC_ALL, "");
 }
 

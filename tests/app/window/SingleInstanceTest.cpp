@@ -77,7 +77,7 @@ protected:
     QTemporaryDir home;
 };
 
-TEST_F(SingleInstance, ASecondCopyHandsItsCodeOverWithoutLoggingIt)
+TEST_F(SingleInstance, ASecondCopyHandsItsCallbackOverWholeWithoutLoggingIt)
 {
     LogCollector log;
     InstanceGuard first(kKey, runtime.path());
@@ -85,13 +85,16 @@ TEST_F(SingleInstance, ASecondCopyHandsItsCodeOverWithoutLoggingIt)
     EXPECT_FALSE(first.isRunning());
     QSignalSpy codes(&first, &InstanceGuard::messageAvailable);
     int exitCode = -1;
-    const QString output = runSecondCopy("brenwick://callback?code=SECRET", &exitCode);
+    const QString output =
+        runSecondCopy("brenwick://callback?code=SECRET&state=STATE77", &exitCode);
     EXPECT_EQ(exitCode, 0);
-    ASSERT_TRUE(testwait::pumpUntil("the code", [&] { return codes.count() == 1; }));
-    EXPECT_EQ(codes[0][0].toString(), "SECRET");
+    ASSERT_TRUE(testwait::pumpUntil("the callback", [&] { return codes.count() == 1; }));
+    EXPECT_EQ(codes[0][0].toString(), "brenwick://callback?code=SECRET&state=STATE77");
     EXPECT_TRUE(output.contains("second start"));
-    EXPECT_FALSE(output.contains("SECRET")) << output.toStdString();
-    EXPECT_FALSE(log.contains("SECRET")) << log.text().toStdString();
+    for (const char* secret : {"SECRET", "STATE77"}) {
+        EXPECT_FALSE(output.contains(secret)) << output.toStdString();
+        EXPECT_FALSE(log.contains(secret)) << log.text().toStdString();
+    }
 }
 
 TEST_F(SingleInstance, ABridgeStartArrivesWholeAndItsTokenIsNeverLogged)
@@ -214,8 +217,9 @@ TEST_F(SingleInstance, AnotherUserCannotReachTheChannel)
 TEST(InstanceRequestTables, ASecondCopySendsOnlyTheProgramsUrls)
 {
     const std::pair<const char*, const char*> table[] = {
-        {"brenwick://callback?code=abc", "abc"},
-        {"brenwick://callback?state=1&code=a%2Bb", "a+b"},
+        {"brenwick://callback?code=abc", "brenwick://callback?code=abc"},
+        {"brenwick://callback?state=1&code=a%2Bb", "brenwick://callback?state=1&code=a%2Bb"},
+        {"brenwick://callback?state=1", ""},
         {"brenwick://callback", ""},
         {"brenwick://callback?code=", ""},
         {"brenwick://logout", "logout_brenwick_user"},
@@ -265,10 +269,11 @@ TEST(InstanceRequestTables, BridgeStartsReadTheirItems)
     EXPECT_TRUE(name.isEmpty());
 }
 
-TEST(InstanceRequestTables, LogFormsHideCodesAndTokens)
+TEST(InstanceRequestTables, LogFormsHideCodesStatesAndTokens)
 {
-    for (const char* request : {"brenwick://callback?code=SECRET",
-                                "brenwick://bridge/start?token=SECRET&requestId=r", "SECRET"}) {
+    for (const char* request :
+         {"brenwick://callback?code=SECRET", "brenwick://callback?code=c&state=SECRET",
+          "brenwick://bridge/start?token=SECRET&requestId=r", "SECRET"}) {
         const QString shown = InstanceRequests::forLog(request);
         EXPECT_FALSE(shown.contains("SECRET")) << request;
     }
@@ -292,7 +297,7 @@ TEST_F(SingleInstance, FileOpenEventsBecomeTheirSignals)
     };
     const QString document = home.filePath("part one.stl");
     const Case cases[] = {
-        {"brenwick://callback?code=c1", &codes},
+        {"brenwick://callback?code=c1&state=s1", &codes},
         {"brenwick://logout", &logouts},
         {"brenwick://bridge/start?protocolVersion=1&requestId=r&token=t&origin=o", &starts},
         {"brenwick://open?url=https%3A%2F%2Fx%2Fy.stl&name=y.stl", &opens},
@@ -305,7 +310,7 @@ TEST_F(SingleInstance, FileOpenEventsBecomeTheirSignals)
         EXPECT_TRUE(guard.handleFileOpenEvent(&event));
         EXPECT_EQ(c.spy->count(), before + 1);
     }
-    EXPECT_EQ(codes[0][0].toString(), "c1");
+    EXPECT_EQ(codes[0][0].toString(), "brenwick://callback?code=c1&state=s1");
     EXPECT_EQ(files[0][0].toString(), document);
 
     // A callback without a code is taken but hands nothing on.

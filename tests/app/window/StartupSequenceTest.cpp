@@ -213,7 +213,7 @@ TEST_F(StartupSequence, AFileTheDesktopOpensBeforeTheWindowWaitsForIt)
     EXPECT_TRUE(shownAtLoad);
 }
 
-TEST_F(StartupSequence, ACallbackHandsOverItsCodeOnlyWhenItHasOne)
+TEST_F(StartupSequence, ACallbackHandsOverItsAddressOnlyWhenItHasACode)
 {
     struct Case
     {
@@ -223,7 +223,7 @@ TEST_F(StartupSequence, ACallbackHandsOverItsCodeOnlyWhenItHasOne)
     const Case cases[] = {
         {"brenwick://callback", false},
         {"brenwick://callback?code=", false},
-        {"brenwick://callback?code=QZX123SECRET", true},
+        {"brenwick://callback?code=QZX123SECRET&state=STATE77", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
@@ -231,8 +231,13 @@ TEST_F(StartupSequence, ACallbackHandsOverItsCodeOnlyWhenItHasOne)
         continued = false;
         EXPECT_EQ(run({c.argument}), 0);
         EXPECT_TRUE(continued);
-        EXPECT_EQ(login.count() > 0, c.handed);
+        // The login reads the whole address; no login was started in this
+        // run, so it exchanges nothing and shows nothing.
+        EXPECT_EQ(!logMessages().filter("login callback outside a pending attempt").isEmpty(),
+                  c.handed);
+        EXPECT_EQ(login.count(), 0);
         EXPECT_TRUE(logMessages().filter("QZX123SECRET").isEmpty());
+        EXPECT_TRUE(logMessages().filter("STATE77").isEmpty());
     }
 }
 
