@@ -90,6 +90,15 @@ QUrl FakeIdentityProvider::authorize(const QUrl& address)
     return back;
 }
 
+QUrl FakeIdentityProvider::endSession(const QUrl& address)
+{
+    const QUrlQuery query(address);
+    if (address.path() != QLatin1String("/oauth2/end-session") ||
+        item(query, "client_id") != QLatin1String("brenwick"))
+        return QUrl();
+    return QUrl(item(query, "post_logout_redirect_uri"));
+}
+
 FakeHttpsServer::Response FakeIdentityProvider::json(int status, const QByteArray& body)
 {
     FakeHttpsServer::Response response;

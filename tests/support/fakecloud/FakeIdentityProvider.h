@@ -36,6 +36,9 @@ public:
     // request is refused (reason in `refusal`).
     QUrl authorize(const QUrl& address);
     QString refusal;
+    // The browser's visit to the end-session page: the post-logout address
+    // it is sent on to (empty when refused).
+    QUrl endSession(const QUrl& address);
 
     QUrl base() const { return server.baseUrl(); }
     // Whether `token` is an access token this provider issued and has not
