@@ -121,8 +121,10 @@ public:
             parsed.list() = loader.loadGerber(path.toStdWString());
             loader.release();
         } catch (const std::exception&) {
-            // Unreadable now: no geometry to restore from.
+            // The reader gave up on the file: as unreadable as a failed hash.
             parsed.list().clear();
+            return tr("The source file is unreadable or has changed since import; missing "
+                      "layers were not restored.");
         }
         for (Mesh* mesh : parsed.list()) {
             const QString role =
