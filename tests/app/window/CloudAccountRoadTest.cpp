@@ -5,7 +5,8 @@
 // comes back through the single-instance channel as a second copy would
 // send it. The login button then shows the profile's name, a sync cycle
 // pulls the cloud's official and user rows into the library, the cutter
-// library opened from the project menu shows the pulled group, and a click
+// library opened from the project menu shows the pulled group, a material
+// added by hand in the material library is pushed, and a click
 // on the button signs out through the provider's end-session page. No
 // secret reaches the log or "config.ini". The window's picture is saved.
 #include "app/window/HomeWidget.h"
@@ -16,6 +17,7 @@
 #include "base/AppSettings.h"
 #include "cloud/Auth0Manager.h"
 #include "cloud/LibrarySyncRunner.h"
+#include "library/ui/MaterialItemWidget.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/FakeNetwork.h"
 #include "tests/app/window/RoadSteps.h"
@@ -27,6 +29,8 @@
 #include "tests/support/fakecloud/FakeIdentityProvider.h"
 
 #include <QJsonArray>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
@@ -119,6 +123,46 @@ protected:
         ADD_FAILURE() << "no menu entry " << text;
         menu->close();
     }
+    // In the shown material library: a click on the category's row, its add
+    // button, the name typed and Return; true once the row holds the name.
+    static bool addMaterialByHand(QDialog& dialog, const QString& category, const QString& name)
+    {
+        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("listWidget"));
+        if (!list || !pumpUntil("the dialog on screen", [&] { return byhand::onScreen(list); }))
+            return false;
+        QListWidgetItem* row = nullptr;
+        for (int i = 0; i < list->count(); ++i)
+            if (auto* widget = qobject_cast<MaterialItemWidget*>(list->itemWidget(list->item(i))))
+                if (widget->findChild<QLineEdit*>(QStringLiteral("lineEdit"))->text() == category)
+                    row = list->item(i);
+        if (!row) {
+            QStringList shown;
+            for (QLineEdit* line : list->findChildren<QLineEdit*>(QStringLiteral("lineEdit")))
+                shown << line->text();
+            ADD_FAILURE() << "no category row " << category.toStdString() << " among "
+                          << shown.join(", ").toStdString();
+            return false;
+        }
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(row).center());
+        auto* add = list->itemWidget(row)->findChild<QPushButton*>(QStringLiteral("btnAdd"));
+        if (!add || !pumpUntil("the add button", [&] { return byhand::onScreen(add); }) ||
+            !byhand::click(add))
+            return false;
+        QLineEdit* edit = nullptr;
+        if (!pumpUntil("the new row in edit", [&] {
+                for (QLineEdit* line : list->findChildren<QLineEdit*>(QStringLiteral("lineEdit")))
+                    if (!line->isReadOnly() && line->isEnabled())
+                        edit = line;
+                return edit != nullptr;
+            }))
+            return false;
+        edit->selectAll();
+        QTest::keyClicks(edit, name);
+        QTest::keyClick(edit, Qt::Key_Return);
+        return static_cast<bool>(
+            pumpUntil("the row named", [&] { return edit->isReadOnly() && edit->text() == name; }));
+    }
     QStringList libraryRows(const char* statement)
     {
         QSqlDatabase db = library.arrange();
@@ -197,6 +241,27 @@ TEST_F(CloudAccountRoad, LoginSyncAndSignOutByHand)
     ASSERT_TRUE(byhand::click(projectMenu));
     ASSERT_TRUE(pumpUntil("the cutter library shown", [&] { return !groupsShown.isEmpty(); }));
     EXPECT_TRUE(groupsShown.contains("Cloud group")) << groupsShown.join(", ").toStdString();
+
+    // A material added by hand in the material library goes up with the
+    // cycle its change starts.
+    const int pushesBefore = cloud.pushesStored;
+    bool added = false;
+    script.act([&](QDialog& dialog, const ModalSeam::BoxRecord&) {
+        dialog.show();
+        added = addMaterialByHand(dialog, "Non-metal", "Cloud oak");
+        // The seam's answer: the window closed.
+        dialog.close();
+        return 0;
+    });
+    QTimer::singleShot(0, [&] { pickMenuEntry(projectMenu->menu(), "Material Lib"); });
+    ASSERT_TRUE(byhand::click(projectMenu));
+    ASSERT_TRUE(pumpUntil("the material library closed", [&] { return added; }));
+    ASSERT_TRUE(pumpUntil("the push of the new material", [&] {
+        for (const QJsonObject& row : cloud.userRows("t_CustomerMaterialList"))
+            if (row.value("materialSubcategoryName").toString() == "Cloud oak")
+                return cloud.pushesStored > pushesBefore;
+        return false;
+    }));
 
     // A click on the name signs out through the provider's page.
     ASSERT_TRUE(byhand::click(login));
