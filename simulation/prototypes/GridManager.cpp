@@ -1,8 +1,82 @@
 #include "simulation/prototypes/GridManager.h"
 
+#include "render/core/Camera.h"
+#include "render/core/GlFunctions.h"
+#include "simulation/prototypes/BatchDrawer.h"
+#include "simulation/prototypes/GridDrawer.h"
+#include "simulation/prototypes/PrimitiveBatch.h"
+
+#include <QOpenGLFunctions_4_1_Core>
+
 #include <glm/vec2.hpp>
 
 #include <algorithm>
+
+GridManager::GridManager() = default;
+
+GridManager::~GridManager() = default;
+
+void GridManager::draw(Camera* camera)
+{
+    QOpenGLFunctions_4_1_Core* f = RenderGl::functions();
+    if (!visible || !camera || !f)
+        return;
+    if (!gridDrawer) {
+        gridDrawer = std::make_unique<GridDrawer>();
+        boxDrawer = std::make_unique<BatchDrawer>();
+    }
+    if (wireframe)
+        f->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    const glm::mat4 view = camera->viewMatrix();
+    const glm::mat4 projection = camera->projectionMatrix();
+    // The knife as a red box: half its width and depth on each side.
+    const glm::vec3 half(knifeBox.x * 0.1f * 0.5f, knifeBox.y * 0.1f * 0.5f, 0.0f);
+    const glm::vec3 lo = knifePos - half;
+    const glm::vec3 hi = knifePos + half + glm::vec3(0.0f, 0.0f, knifeBox.z * 0.1f);
+    auto corner = [](const glm::vec3& a, const glm::vec3& b, int c) {
+        return glm::vec3(c & 1 ? b.x : a.x, c & 2 ? b.y : a.y, c & 4 ? b.z : a.z);
+    };
+    PrimitiveBatch knifeLines;
+    knifeLines.setColour(glm::vec3(1, 0, 0));
+    knifeLines.begin(PrimitiveBatch::Mode::Lines);
+    for (int a = 0; a < 8; ++a)
+        for (int bit : {1, 2, 4})
+            if (!(a & bit)) {
+                knifeLines.vertex(corner(lo, hi, a));
+                knifeLines.vertex(corner(lo, hi, a | bit));
+            }
+    knifeLines.end();
+    boxDrawer->draw(knifeLines, projection * view);
+    // The stock's four sides and bottom in grey, without depth writes.
+    const glm::vec3 s(W * 0.1f * 0.5f, H * 0.1f * 0.5f, D * 0.1f * 0.5f);
+    PrimitiveBatch stock;
+    stock.setColour(glm::vec3(128.0f / 255.0f));
+    stock.begin(PrimitiveBatch::Mode::Triangles);
+    const int faces[5][4] = {{0, 1, 5, 4}, {1, 3, 7, 5}, {3, 2, 6, 7}, {2, 0, 4, 6}, {0, 2, 3, 1}};
+    for (const auto& q : faces)
+        for (int k : {0, 1, 2, 0, 2, 3})
+            stock.vertex(corner(-s, s, q[k]));
+    stock.end();
+    f->glDepthMask(GL_FALSE);
+    boxDrawer->draw(stock, projection * view);
+    f->glDepthMask(GL_TRUE);
+    f->glEnable(GL_BLEND);
+    f->glBlendFunc(GL_ONE, GL_ZERO);
+    for (GridBlock& b : gridBlocks)
+        b.origin = gridOrigin;
+    gridDrawer->draw(*this, view, projection);
+    f->glDisable(GL_BLEND);
+    if (wireframe)
+        f->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
+void GridManager::releaseGL()
+{
+    if (gridDrawer)
+        gridDrawer->releaseGL();
+    if (boxDrawer)
+        boxDrawer->releaseGL();
+}
 
 void GridManager::initialize(int sizeX, int sizeY, int sizeZ)
 {

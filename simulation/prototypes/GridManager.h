@@ -10,17 +10,29 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <memory>
 #include <vector>
+
+class BatchDrawer;
+class Camera;
+class GridDrawer;
 
 class GridManager
 {
 public:
     static constexpr int kBlockSize = 100;
 
+    GridManager();
+    ~GridManager();
+
     // Sizes in millimetres; acts once.
     void initialize(int sizeX, int sizeY, int sizeZ);
     // Delta in 0.1 mm units.
     void moveKnifeDir(glm::vec3 delta);
+    // The knife box, the stock's sides and bottom, and the blocks (their own
+    // triangles once reached, a flat quad before); nothing while hidden.
+    void draw(Camera* camera);
+    void releaseGL();
 
     int pointsX() const { return W; }
     int pointsY() const { return H; }
@@ -46,4 +58,6 @@ private:
     std::vector<glm::vec3> gridPoints;
     glm::vec3 gridOrigin{0.0f};
     TinyOGL::BufferRecord positions{"position", 0, 3, {}, {}};
+    std::unique_ptr<GridDrawer> gridDrawer;
+    std::unique_ptr<BatchDrawer> boxDrawer;
 };

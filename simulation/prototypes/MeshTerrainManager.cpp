@@ -1,10 +1,60 @@
 #include "simulation/prototypes/MeshTerrainManager.h"
 
+#include "render/core/Camera.h"
+#include "render/core/GlFunctions.h"
+#include "simulation/prototypes/BatchDrawer.h"
+#include "simulation/prototypes/PrimitiveBatch.h"
+#include "simulation/prototypes/SheetDrawer.h"
+
+#include <QOpenGLFunctions_4_1_Core>
+
 #include <cmath>
 
 MeshTerrainManager::MeshTerrainManager()
 {
     buildTerrain(countX, countY, countZ);
+}
+
+MeshTerrainManager::~MeshTerrainManager() = default;
+
+void MeshTerrainManager::draw(Camera* camera)
+{
+    QOpenGLFunctions_4_1_Core* f = RenderGl::functions();
+    if (!visible || !camera || !f)
+        return;
+    if (!sheetDrawer) {
+        sheetDrawer = std::make_unique<SheetDrawer>();
+        lineDrawer = std::make_unique<BatchDrawer>();
+    }
+    if (wireframe)
+        f->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    const glm::mat4 view = camera->viewMatrix();
+    const glm::mat4 projection = camera->projectionMatrix();
+    PrimitiveBatch rim;
+    rim.setColour(glm::vec3(1, 0, 0));
+    rim.begin(PrimitiveBatch::Mode::Lines);
+    const float step = 2.0f * 3.14159265f / 180.0f;
+    for (int i = 0; i < 180; ++i) {
+        rim.vertex(
+            {centre.x + radius * std::cos(i * step), centre.y + radius * std::sin(i * step), 0.0f});
+        rim.vertex({centre.x + radius * std::cos((i + 1) * step),
+                    centre.y + radius * std::sin((i + 1) * step), 0.0f});
+    }
+    rim.end();
+    lineDrawer->draw(rim, projection * view);
+    for (auto& b : blocks)
+        if (b->visible)
+            sheetDrawer->draw(*b, view, projection, b->width() - 1);
+    if (wireframe)
+        f->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
+void MeshTerrainManager::releaseGL()
+{
+    if (sheetDrawer)
+        sheetDrawer->releaseGL();
+    if (lineDrawer)
+        lineDrawer->releaseGL();
 }
 
 void MeshTerrainManager::buildTerrain(int w, int h, int d)

@@ -10,15 +10,24 @@
 #include <memory>
 #include <vector>
 
+class BatchDrawer;
+class Camera;
+class SheetDrawer;
+
 class MeshTerrainManager
 {
 public:
     MeshTerrainManager();
+    ~MeshTerrainManager();
 
     // Nothing sets the uninitialised flag, so this keeps the sheet.
     void initialize(int sizeX, int sizeY, int sizeZ);
     // Moves the knife centre by delta and cuts the cells under it.
     void moveKnifeDir(glm::vec3 delta);
+    // The knife's rim and the sheet, with the camera's view and projection;
+    // GL objects on the first draw, given back by releaseGL.
+    void draw(Camera* camera);
+    void releaseGL();
 
     BlockNodeDisplay& block() { return *blocks.front(); }
     const glm::vec3& knifeCentre() const { return centre; }
@@ -35,4 +44,6 @@ private:
     bool uninitialised = false;
     glm::vec3 centre{0.0f};
     float radius = 20.0f;
+    std::unique_ptr<SheetDrawer> sheetDrawer;
+    std::unique_ptr<BatchDrawer> lineDrawer;
 };

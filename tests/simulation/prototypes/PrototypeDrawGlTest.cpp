@@ -5,8 +5,10 @@
 #include "render/core/ShaderProgram.h"
 #include "simulation/prototypes/BatchDrawer.h"
 #include "simulation/prototypes/BlockNodeDisplay.h"
+#include "simulation/prototypes/GridManager.h"
 #include "simulation/prototypes/MCHelper.h"
 #include "simulation/prototypes/MCWorld.h"
+#include "simulation/prototypes/MeshTerrainManager.h"
 #include "simulation/prototypes/PrimitiveBatch.h"
 #include "simulation/prototypes/SheetDrawer.h"
 #include "tests/scene/GlTestContext.h"
@@ -159,4 +161,48 @@ TEST_F(PrototypeDraw, BatchProgramDrawsLitBlocksAndThePlaneNodes)
     EXPECT_EQ(standing[0], 255);
     EXPECT_EQ(standing[1], 255);
     EXPECT_EQ(standing[2], 0);
+}
+
+TEST_F(PrototypeDraw, KnifeManagersDrawOnlyWhileVisible)
+{
+    // The camera looks down at (100, 100) over +-30.
+    Camera& camera = gl.camera;
+    camera.eye = glm::vec3(100.0f, 100.0f, 500.0f);
+    camera.target = glm::vec3(100.0f, 100.0f, 0.0f);
+    camera.orthoLeft = camera.orthoBottom = -30.0f;
+    camera.orthoRight = camera.orthoTop = 30.0f;
+    MeshTerrainManager terrain;
+    terrain.moveKnifeDir(glm::vec3(100.0f, 100.0f, 0.0f));
+    const Bindings before = bindings();
+    terrain.visible = false;
+    terrain.draw(&camera);
+    EXPECT_TRUE(black(32, 32));
+    terrain.visible = true;
+    terrain.draw(&camera);
+    EXPECT_EQ(bindings(), before);
+    EXPECT_EQ(gl.gl->glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_TRUE(white(32, 32)) << "the pocket's floor";
+    EXPECT_TRUE(white(2, 2)) << "the sheet around it";
+    terrain.releaseGL();
+
+    // The grid: hidden after construction; once shown, its blocks as quads
+    // and, where the knife went, as their own triangles.
+    gl.clear();
+    GridManager grid;
+    grid.initialize(40, 40, 10);
+    grid.moveKnifeDir(glm::vec3(100.0f, 100.0f, -5.0f));
+    camera.eye = glm::vec3(0.0f, 0.0f, 500.0f);
+    camera.target = glm::vec3(0.0f);
+    camera.orthoLeft = camera.orthoBottom = -25.0f;
+    camera.orthoRight = camera.orthoTop = 25.0f;
+    grid.draw(&camera);
+    EXPECT_TRUE(black(32, 32));
+    grid.visible = true;
+    grid.draw(&camera);
+    EXPECT_EQ(bindings(), before);
+    EXPECT_EQ(gl.gl->glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_TRUE(white(50, 50)) << "an inactive block's quad";
+    EXPECT_TRUE(white(12, 12)) << "an active block's triangles";
+    EXPECT_TRUE(black(1, 1)) << "beside the stock";
+    grid.releaseGL();
 }
