@@ -32,7 +32,7 @@ QString replyText(const QJsonObject& object)
     return QString::fromUtf8(QJsonDocument(object).toJson());
 }
 
-class PlaybackClient : public ::testing::Test
+class VideoPlaybackClient : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -109,7 +109,7 @@ TEST(VideoPlaybackClientCommands, EachCommandCarriesItsNamespaceNameAndSequence)
     }
 }
 
-TEST_F(PlaybackClient, OpensTheFileAndDerivesProgressFromTheMeta)
+TEST_F(VideoPlaybackClient, OpensTheFileAndDerivesProgressFromTheMeta)
 {
     QSignalSpy durations(player.get(), &VideoPreviewManager::durationChanged);
     open();
@@ -136,7 +136,7 @@ TEST_F(PlaybackClient, OpensTheFileAndDerivesProgressFromTheMeta)
     EXPECT_TRUE(player->sessionId().isEmpty());
 }
 
-TEST_F(PlaybackClient, JumpDropsFramesUntilThePlayReply)
+TEST_F(VideoPlaybackClient, JumpDropsFramesUntilThePlayReply)
 {
     open();
     // The machine is slow to confirm: frames of the old place come first.
@@ -158,7 +158,7 @@ TEST_F(PlaybackClient, JumpDropsFramesUntilThePlayReply)
     EXPECT_EQ(server.lastCommand(QStringLiteral("play")).value("from_frame").toInt(), 3000);
 }
 
-TEST_F(PlaybackClient, WithoutASessionAJumpSendsNothingAndEachEventEndsAPendingJump)
+TEST_F(VideoPlaybackClient, WithoutASessionAJumpSendsNothingAndEachEventEndsAPendingJump)
 {
     open();
     server.sendText(replyText({{"rsp", "meta"}, {"total_frames", 3000}, {"duration_ms", 100000}}));
@@ -198,7 +198,7 @@ TEST_F(PlaybackClient, WithoutASessionAJumpSendsNothingAndEachEventEndsAPendingJ
     }
 }
 
-TEST_F(PlaybackClient, PreemptedPlayerResumesAtItsClampedPlace)
+TEST_F(VideoPlaybackClient, PreemptedPlayerResumesAtItsClampedPlace)
 {
     server.setAutoPlay(false);
     QSignalSpy durations(player.get(), &VideoPreviewManager::durationChanged);
@@ -240,7 +240,7 @@ TEST_F(PlaybackClient, PreemptedPlayerResumesAtItsClampedPlace)
     EXPECT_EQ(server.lastCommand(QStringLiteral("play")).value("from_frame").toInt(), 2999);
 }
 
-TEST_F(PlaybackClient, StartWhilePausedResumesWithoutAStateReport)
+TEST_F(VideoPlaybackClient, StartWhilePausedResumesWithoutAStateReport)
 {
     open();
     player->pause();
@@ -257,7 +257,7 @@ TEST_F(PlaybackClient, StartWhilePausedResumesWithoutAStateReport)
     EXPECT_EQ(server.connections(), connections);
 }
 
-TEST_F(PlaybackClient, ReconnectsAfterADropUnlessStoppedMeanwhile)
+TEST_F(VideoPlaybackClient, ReconnectsAfterADropUnlessStoppedMeanwhile)
 {
     open();
     server.dropClients();
@@ -279,7 +279,7 @@ TEST_F(PlaybackClient, ReconnectsAfterADropUnlessStoppedMeanwhile)
     EXPECT_EQ(player->state(), VideoPreviewManager::Stopped);
 }
 
-TEST_F(PlaybackClient, ErrorRepliesReportTheMachinesText)
+TEST_F(VideoPlaybackClient, ErrorRepliesReportTheMachinesText)
 {
     open();
     QSignalSpy errors(player.get(), &VideoPreviewManager::serverErrorReceived);
@@ -311,7 +311,7 @@ TEST_F(PlaybackClient, ErrorRepliesReportTheMachinesText)
     EXPECT_EQ(errors.count(), expected);
 }
 
-TEST_F(PlaybackClient, UndecodableAndHugeFramesAreDroppedWithoutAdvancing)
+TEST_F(VideoPlaybackClient, UndecodableAndHugeFramesAreDroppedWithoutAdvancing)
 {
     open();
     server.sendBinary(QByteArray("no picture at all"));
