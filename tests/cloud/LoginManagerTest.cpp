@@ -4,6 +4,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QWidget>
 
 namespace {
 
@@ -230,6 +231,24 @@ TEST_F(LoginManager, LogoutOpensTheEndSessionPageAndTheCallbackForgetsTheLogin)
     EXPECT_TRUE(shelf->entries.isEmpty());
     ASSERT_EQ(shown.count(), 1);
     EXPECT_EQ(shown[0][0].toString(), "Login/Register");
+}
+
+TEST_F(LoginManager, AnAcceptedCodeBringsTheWindowBackToItsNormalStateInFront)
+{
+    for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
+        QWidget window;
+        window.show();
+        window.setWindowState(state);
+        ASSERT_TRUE(window.windowState() & state);
+        manager->setMainWindow(&window);
+        signIn();
+        ASSERT_TRUE(testwait::pumpUntil("the window in its normal state", [&] {
+            return !(window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) &&
+                   window.isVisible();
+        })) << int(state);
+        manager->setMainWindow(nullptr);
+        manager->clearTokens();
+    }
 }
 
 TEST_F(LoginManager, AnAddressThatIsNotHttpsSendsNothing)
