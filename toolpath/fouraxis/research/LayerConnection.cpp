@@ -4,8 +4,8 @@
 #include "toolpath/fouraxis/contours/FinishPlanner.h"
 #include "toolpath/fouraxis/contours/FourAxisPlanner.h"
 #include "toolpath/fouraxis/research/EndpointTour.h"
+#include "toolpath/fouraxis/research/Path4dConnector.h"
 #include "toolpath/fouraxis/research/ResearchAngles.h"
-#include "toolpath/fouraxis/research/ResearchFileText.h"
 #include "toolpath/fouraxis/research/ResearchMotion.h"
 
 #include <glm/geometric.hpp>
@@ -17,8 +17,11 @@
 namespace FourAxis::research {
 namespace {
 
-// Both stages' transfers, so that the body finds the one of its planner.
+// Both stages' transfers and connectors, so that the body finds the one of
+// its planner.
+using FinishPath4d::research::ConnectPath4dComponents;
 using FinishPath4d::research::PlanPoseTransfer;
+using FourAxis::research::ConnectPath4dComponents;
 using FourAxis::research::PlanPoseTransfer;
 
 const std::vector<MdsPose>& orientedPoses(const EndpointGraph& graph, const TourStep& step)
@@ -108,16 +111,16 @@ std::vector<MdsPose> figure9Tour(const LayerAtoms& layer, const std::vector<Segm
 template <typename Segment, typename StagePlanner>
 std::vector<MdsPose> connectLayerSegments(const LayerAtoms& layer,
                                           const std::vector<Segment>& segments,
-                                          const StagePlanner& planner)
+                                          const StagePlanner& planner, bool allowCrossContour)
 {
     const std::int32_t strategy = planner.Parameters().connection_strategy;
     switch (strategy) {
     case std::int32_t(ConnectionStrategy::Figure9EndpointTsp):
         return figure9Tour(layer, segments, planner);
     case std::int32_t(ConnectionStrategy::Path4dClosedContours):
+        return ConnectPath4dComponents(layer, segments, planner, allowCrossContour);
     case std::int32_t(ConnectionStrategy::PcPath4dClosedContours):
-        throw std::runtime_error(std::string("Layer connection strategy not available: ") +
-                                 ConnectionStrategyWord(strategy, true));
+        return ConnectPath4dComponents(layer, segments, planner, true);
     default:
         throw std::runtime_error("Unknown layer connection strategy");
     }
@@ -127,9 +130,9 @@ std::vector<MdsPose> connectLayerSegments(const LayerAtoms& layer,
 
 std::vector<MdsPose> ConnectLayerSegments(const LayerAtoms& layer,
                                           const std::vector<MdsSegment>& segments,
-                                          const Planner& planner, bool /*allowCrossContour*/)
+                                          const Planner& planner, bool allowCrossContour)
 {
-    return connectLayerSegments(layer, segments, planner);
+    return connectLayerSegments(layer, segments, planner, allowCrossContour);
 }
 
 } // namespace FourAxis::research
@@ -138,9 +141,9 @@ namespace FinishPath4d::research {
 
 std::vector<MdsPose> ConnectLayerSegments(const FourAxis::LayerAtoms& layer,
                                           const std::vector<MdsSegment>& segments,
-                                          const Planner& planner, bool /*allowCrossContour*/)
+                                          const Planner& planner, bool allowCrossContour)
 {
-    return FourAxis::research::connectLayerSegments(layer, segments, planner);
+    return FourAxis::research::connectLayerSegments(layer, segments, planner, allowCrossContour);
 }
 
 } // namespace FinishPath4d::research

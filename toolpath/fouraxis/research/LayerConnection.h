@@ -21,9 +21,9 @@ namespace FourAxis::research {
 
 // By the planner's connection_strategy. Throws std::runtime_error "Unknown
 // layer connection strategy" for a value other than 0, 1 or 2 (before any
-// pose), "Layer connection strategy not available: " and its word for the
-// closed-contour strategies, whose connector this planner does not hold;
-// the tour's own errors "Unable to solve the Figure 9 endpoint TSP in
+// pose). Strategies 1 and 2 go to the closed-contour connector
+// (Path4dConnector.h; strategy 2 always across contours), whose errors pass
+// through, as do the tour's own errors "Unable to solve the Figure 9 endpoint TSP in
 // layer <slice>", "Figure 9 transfer edge became invalid during
 // reconstruction", "Unable to close the Figure 9 layer circuit", and the
 // pose builder's errors pass through.

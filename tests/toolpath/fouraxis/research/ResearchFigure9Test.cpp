@@ -1,5 +1,5 @@
 // A research layer's segments joined by the Figure 9 endpoint tour: the
-// strategies it refuses, the closed circuit it builds over two segments
+// strategies no connector serves, the closed circuit it builds over two segments
 // of a round contour, forward on a tie, and a layer without a tour.
 
 #include "toolpath/fouraxis/contours/CuttingDirection.h"
@@ -39,25 +39,23 @@ std::string failureOf(const FourAxis::LayerAtoms& layer,
     return "";
 }
 
-TEST(ResearchFigure9, StrategiesItCannotServeAreRefused)
+TEST(ResearchFigure9, StrategiesNoConnectorServesAreRefused)
 {
     const FourAxis::LayerAtoms layer = roundLayer();
     const std::vector<FourAxis::MdsSegment> segments = {segmentOf(layer, 0, 0, 10)};
-    const std::pair<std::int32_t, std::string> cases[] = {
-        {3, "Unknown layer connection strategy"},
-        {-1, "Unknown layer connection strategy"},
-        {1, "Layer connection strategy not available: path4d_closed_contours"},
-        {2, "Layer connection strategy not available: pc_path4d_closed_contours"},
-    };
-    for (const auto& [strategy, message] : cases) {
+    for (const std::int32_t strategy : {3, -1}) {
         FourAxis::PlannerParameters p = researchParameters();
         p.connection_strategy = strategy;
-        EXPECT_EQ(failureOf(layer, segments, p), message) << strategy;
-        EXPECT_EQ(failureOf(layer, {}, p), message) << strategy;
+        EXPECT_EQ(failureOf(layer, segments, p), "Unknown layer connection strategy") << strategy;
+        EXPECT_EQ(failureOf(layer, {}, p), "Unknown layer connection strategy") << strategy;
     }
-    EXPECT_TRUE(
-        research::ConnectLayerSegments(layer, {}, FourAxis::Planner(researchParameters()), true)
-            .empty());
+    // Every served strategy connects nothing to nothing.
+    for (const std::int32_t strategy : {0, 1, 2}) {
+        FourAxis::PlannerParameters p = researchParameters();
+        p.connection_strategy = strategy;
+        EXPECT_TRUE(research::ConnectLayerSegments(layer, {}, FourAxis::Planner(p), true).empty())
+            << strategy;
+    }
 }
 
 TEST(ResearchFigure9, TwoSegmentsBecomeOneClosedCircuit)

@@ -1,8 +1,9 @@
 // The research road from a mesh file to the three research files: a closed
 // 64-facet cylinder written as OBJ, read, planned layer by layer with the
-// Figure 9 tour and written; the files' shape, every cutting pose against
-// the facets by brute force, each layer's closed path, and the same pose
-// table on one thread and on four.
+// Figure 9 tour and with the closed-contour connector, and written; the
+// files' shape, every cutting pose against the facets by brute force, each
+// tour layer's closed path, and the same pose table on one thread and on
+// four.
 
 #include "toolpath/fouraxis/contours/FourAxisPlanner.h"
 #include "toolpath/fouraxis/contours/ObjLoader.h"
@@ -75,10 +76,15 @@ glm::vec3 closestOnTriangle(const glm::vec3& p, const glm::vec3& a, const glm::v
     return a + ab * (vb * denominator) + ac * (vc * denominator);
 }
 
-FourAxis::PlannerParameters roadParameters()
+FourAxis::PlannerParameters roadParameters(std::int32_t strategy)
 {
-    return brenwick::test::fouraxis::ballAlongXParameters(4.0f);
+    FourAxis::PlannerParameters p = brenwick::test::fouraxis::ballAlongXParameters(4.0f);
+    p.connection_strategy = strategy;
+    return p;
 }
+
+// The Figure 9 tour and the cost-paired closed-contour connector.
+constexpr std::int32_t kRoadStrategies[] = {0, 1};
 
 class ResearchMeshToFilesRoad : public ::testing::Test
 {
@@ -94,15 +100,18 @@ protected:
         writeObj(objPath_, facets_);
     }
 
+    // The three files of a plan on four threads, judged against the facets.
+    void checkFiles(std::int32_t strategy) const;
+
     std::string path(const char* name) const { return folder_.filePath(name).toStdString(); }
 
-    FourAxis::PlanningResult planOnThreads(int threads) const
+    FourAxis::PlanningResult planOnThreads(int threads, std::int32_t strategy) const
     {
         const int before = omp_get_max_threads();
         omp_set_num_threads(threads);
         const FourAxis::TriangleMesh mesh = FourAxis::ObjLoader::Load(objPath_);
         FourAxis::PlanningResult result =
-            FourAxis::Planner(roadParameters()).ConnectMdsSegments(mesh);
+            FourAxis::Planner(roadParameters(strategy)).ConnectMdsSegments(mesh);
         omp_set_num_threads(before);
         return result;
     }
@@ -114,12 +123,20 @@ protected:
 
 TEST_F(ResearchMeshToFilesRoad, ACylinderBecomesItsThreeResearchFiles)
 {
+    for (const std::int32_t strategy : kRoadStrategies) {
+        SCOPED_TRACE("strategy " + std::to_string(strategy));
+        checkFiles(strategy);
+    }
+}
+
+void ResearchMeshToFilesRoad::checkFiles(std::int32_t strategy) const
+{
     const brenwick::test::fouraxis::ReportCapture quiet;
-    const FourAxis::PlanningResult r = planOnThreads(4);
+    const FourAxis::PlanningResult r = planOnThreads(4, strategy);
     ASSERT_FALSE(r.layers.empty());
     ASSERT_FALSE(r.tool_poses.empty());
     EXPECT_EQ(r.openmp_workers, 4);
-    const FourAxis::PlannerParameters p = FourAxis::Planner(roadParameters()).Parameters();
+    const FourAxis::PlannerParameters p = FourAxis::Planner(roadParameters(strategy)).Parameters();
     FourAxis::Planner::WriteCsv(r, path("poses.csv"));
     FourAxis::Planner::WriteGCode(r, p, path("program.nc"));
     FourAxis::Planner::WriteSummary(r, p, path("summary.txt"));
@@ -143,8 +160,9 @@ TEST_F(ResearchMeshToFilesRoad, ACylinderBecomesItsThreeResearchFiles)
                             r.rotation * t.v1 + r.planning_translation,
                             r.rotation * t.v2 + r.planning_translation});
     std::size_t cuts = 0;
+    // Links the connector cuts between segments (flagged) run on chords.
     for (const FourAxis::MdsPose& pose : r.tool_poses) {
-        if (pose.motion != research::kCut)
+        if (pose.motion != research::kCut || pose.flag)
             continue;
         ++cuts;
         float nearest = std::numeric_limits<float>::infinity();
@@ -160,6 +178,8 @@ TEST_F(ResearchMeshToFilesRoad, ACylinderBecomesItsThreeResearchFiles)
     EXPECT_GT(cuts, 0u);
 
     // With the Figure 9 tour each layer's path closes on its first pose.
+    if (strategy != 0)
+        return;
     std::map<std::int32_t, std::pair<FourAxis::MdsPose, FourAxis::MdsPose>> ends;
     for (const FourAxis::MdsPose& pose : r.tool_poses) {
         const auto found = ends.find(pose.layer);
@@ -178,11 +198,13 @@ TEST_F(ResearchMeshToFilesRoad, ACylinderBecomesItsThreeResearchFiles)
 TEST_F(ResearchMeshToFilesRoad, ThePoseTableDoesNotDependOnTheThreadCount)
 {
     const brenwick::test::fouraxis::ReportCapture quiet;
-    FourAxis::Planner::WriteCsv(planOnThreads(1), path("one.csv"));
-    FourAxis::Planner::WriteCsv(planOnThreads(4), path("four.csv"));
-    const std::string one = readWholeFile(path("one.csv"));
-    EXPECT_GT(one.size(), 200u);
-    EXPECT_EQ(one, readWholeFile(path("four.csv")));
+    for (const std::int32_t strategy : kRoadStrategies) {
+        FourAxis::Planner::WriteCsv(planOnThreads(1, strategy), path("one.csv"));
+        FourAxis::Planner::WriteCsv(planOnThreads(4, strategy), path("four.csv"));
+        const std::string one = readWholeFile(path("one.csv"));
+        EXPECT_GT(one.size(), 200u) << strategy;
+        EXPECT_EQ(one, readWholeFile(path("four.csv"))) << strategy;
+    }
 }
 
 } // namespace
