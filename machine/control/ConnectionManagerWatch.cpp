@@ -56,6 +56,14 @@ void ConnectionManager::onStreamDisconnected()
 {
     if (isShuttingDown("onStreamDisconnected"))
         return;
+    if (currentStreamOpen()) {
+        // The end of a link that a new opening replaced, reported once the
+        // new one is open: the new link is up, and its start-up and its
+        // address for reconnecting stay as they are.
+        logInfo("Stream disconnected: a replaced link, the current one stays open");
+        m_manualDisconnect = false;
+        return;
+    }
     logInfo("Stream disconnected");
     if (m_manualDisconnect) {
         logInfo("Manual disconnect, skipping auto reconnect");

@@ -20,6 +20,10 @@ void ControlWidget::wireConnection()
         updateButtonState(QString::fromStdString(CNCStateManager::getInstance().getStateString()));
     });
     connect(controller, &MachineController::disconnected, this, [this] {
+        // A link replaced by a new one reports its end after the new one
+        // opened: the page keeps showing the machine it is connected to.
+        if (controller->isConnected())
+            return;
         identity->showNoDevice();
         updateButtonState(QStringLiteral("N/A"));
     });

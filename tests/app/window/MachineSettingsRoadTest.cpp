@@ -1,7 +1,10 @@
 // The Device page's settings by hand, in the program's own window connected
-// to the fake machine over loopback TCP: the parameter page shows the
+// to the fake machine through the device list (its name reply over UDP,
+// its link over TCP at its own loopback address): the parameter page shows the
 // machine's configuration, a typed number and a name entered in the name
-// row's input dialog go out on Apply as config-set lines in key order; the
+// row's input dialog go out on Apply as config-set lines in key order, and
+// the device list then knows the machine by its new name at the link's
+// address; the
 // pairing button's dialog sends the pairing command and shows the machine's
 // success; the diagnosis page turns the diagnose polls on while it shows,
 // its lamp and slider follow the machine's reports and a switch click sends
@@ -11,10 +14,12 @@
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "tests/app/window/ByHand.h"
+#include "tests/app/window/DeviceListSteps.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachine.h"
 #include "ui/device/ControlWidget.h"
+#include "ui/device/DeviceIdentityPanel.h"
 #include "ui/device/connection/ControlEquipmentDiagnosis.h"
 #include "ui/device/connection/ControlParameterSettings.h"
 #include "ui/device/connection/JsonUiStateBox.h"
@@ -67,11 +72,13 @@ protected:
             core.setReply("sys-time", {info("sys-time-data = 1,2,3600")});
             core.setReply("M471", {info("WP PAIR SUCCESS")});
         });
+        ASSERT_TRUE(network.setUp({{"Shop", KnownMachineNetwork::kMachineIp}}, "Shop"));
     }
     void TearDown() override
     {
         delete window.data();
         machine.stop();
+        network.tearDown();
         CNCStateManager::getInstance().reset();
         WindowFixture::TearDown();
     }
@@ -89,7 +96,7 @@ protected:
         });
     }
 
-    // Connects the Device page's controller to the fake machine.
+    // Connects the Device page to the fake machine through the device list.
     ::testing::AssertionResult connectPage(ControlWidget*& page)
     {
         if (!showProgramWindow(1280, 900) || !byhand::click(window, QStringLiteral("Device")))
@@ -97,14 +104,12 @@ protected:
         page = window->findChild<ControlWidget*>();
         if (!page || !pumpUntil("the Device page", [&] { return byhand::onScreen(page); }))
             return ::testing::AssertionFailure() << "the Device page not shown";
-        MachineController* controller = page->machineController();
-        QSignalSpy started(controller, &MachineController::initSequenceFinished);
-        if (!machine.startTcp() ||
-            !controller->open(ConnectionType::WiFi, "127.0.0.1:" + std::to_string(machine.port())))
-            return ::testing::AssertionFailure() << "no link";
-        return pumpUntil("the start-up sequence", [&] { return started.count() > 0; });
+        if (!machine.startTcpAt(KnownMachineNetwork::kMachineIp, KnownMachineNetwork::kMachinePort))
+            return ::testing::AssertionFailure() << "the machine's address is taken";
+        return devicelist::connect(page, QStringLiteral("Shop"));
     }
 
+    KnownMachineNetwork network;
     FakeMachine machine;
 };
 
@@ -112,21 +117,8 @@ protected:
 
 TEST_F(MachineSettingsRoad, ParametersAppliedAndProbePaired)
 {
-    ASSERT_TRUE(showProgramWindow(1280, 900));
-    ASSERT_TRUE(byhand::click(window, QStringLiteral("Device")));
-    auto* page = window->findChild<ControlWidget*>();
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(pumpUntil("the Device page", [&] { return byhand::onScreen(page); }));
-
-    // The machine session: the page's controller on the fake machine, and
-    // the start-up sequence's configuration download.
-    MachineController* controller = page->machineController();
-    ASSERT_NE(controller, nullptr);
-    QSignalSpy started(controller, &MachineController::initSequenceFinished);
-    ASSERT_TRUE(machine.startTcp());
-    ASSERT_TRUE(
-        controller->open(ConnectionType::WiFi, "127.0.0.1:" + std::to_string(machine.port())));
-    ASSERT_TRUE(pumpUntil("the start-up sequence", [&] { return started.count() > 0; }));
+    ControlWidget* page = nullptr;
+    ASSERT_TRUE(connectPage(page));
 
     // The parameter page shows the machine's values.
     ASSERT_TRUE(byhand::click(page, QStringLiteral("Parameter Settings")));
@@ -167,6 +159,19 @@ TEST_F(MachineSettingsRoad, ParametersAppliedAndProbePaired)
             [](const ModalSeam::BoxRecord& box) { return box.title == "Save Settings"; });
     }));
     byhand::saveGrab(window, QStringLiteral("machine-settings-parameters"));
+
+    // The renamed machine: the panel and, read again, the device list know
+    // it by its new name at the link's address.
+    EXPECT_EQ(page->identityPanel()->deviceName(), "Shop2");
+    DevicesConnectDlg* list = nullptr;
+    ASSERT_TRUE(devicelist::open(page, list));
+    QListWidgetItem* renamed = devicelist::rowNamed(list, QStringLiteral("Shop2"));
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(renamed->data(Qt::UserRole).toString(), KnownMachineNetwork::kMachineIp);
+    EXPECT_EQ(devicelist::rowNamed(list, QStringLiteral("Shop")), nullptr);
+    EXPECT_EQ(network.tableRows().at("Shop2"), KnownMachineNetwork::kMachineIp);
+    ASSERT_TRUE(byhand::click(page, QStringLiteral("widget_Containers_Info")));
+    EXPECT_FALSE(list->isVisible());
 
     // The probe pairing from the control panel.
     ASSERT_TRUE(byhand::click(page, QStringLiteral("Device Control")));

@@ -42,7 +42,15 @@ FakeMachine::~FakeMachine()
 
 bool FakeMachine::startTcp(bool refuseSecondClient)
 {
+    return startTcpAt("127.0.0.1", 0, refuseSecondClient);
+}
+
+bool FakeMachine::startTcpAt(const std::string& ipv4, uint16_t port, bool refuseSecondClient)
+{
     m_refuseSecond = refuseSecondClient;
+    in_addr host{};
+    if (::inet_pton(AF_INET, ipv4.c_str(), &host) != 1)
+        return false;
     m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
     if (m_listen < 0)
         return false;
@@ -50,8 +58,8 @@ bool FakeMachine::startTcp(bool refuseSecondClient)
     ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_addr = host;
+    address.sin_port = htons(port);
     socklen_t length = sizeof address;
     if (::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(m_listen, 4) != 0 ||

@@ -37,6 +37,9 @@ public:
     // Listens on 127.0.0.1 at an ephemeral port. A second client is either
     // refused with the maximum-clients alarm or takes the first one's place.
     bool startTcp(bool refuseSecondClient = false);
+    // Listens at a chosen loopback address and port, as a machine at its
+    // own address and its usual port does.
+    bool startTcpAt(const std::string& ipv4, uint16_t port, bool refuseSecondClient = false);
     uint16_t port() const { return m_port; }
     bool startPty();
     std::string ptyPath() const;

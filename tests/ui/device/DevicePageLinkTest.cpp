@@ -199,3 +199,18 @@ TEST_F(DevicePageLink, AConnectedPageTakesAJobOverWithoutAsking)
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(page->loadedFile(), job);
 }
+
+TEST_F(DevicePageLink, ANewOpeningReplacesTheLinkAndItsStartUpGoesThrough)
+{
+    ASSERT_TRUE(connectAs(QStringLiteral("Shop")));
+    MachineController* controller = page->machineController();
+    QSignalSpy finished(controller, &MachineController::initSequenceFinished);
+    // The same machine again, by its address: the old link's end may be
+    // reported after the new one opened, and must not end its start-up.
+    ASSERT_TRUE(page->sltConnectDev(QString::fromStdString(fakeAddress()), ConnectionType::WiFi,
+                                    QString()));
+    ASSERT_TRUE(pumpUntil("the start-up sequence", [&] { return finished.count() > 0; }));
+    EXPECT_TRUE(finished.at(0).at(0).toBool()) << finished.at(0).at(1).toString().toStdString();
+    EXPECT_TRUE(page->isMachineConnected());
+    EXPECT_EQ(shownName(), "Lathe");
+}

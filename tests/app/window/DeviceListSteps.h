@@ -1,0 +1,205 @@
+#pragma once
+// What the Device page's roads share to reach a machine through the device
+// list: a library file of the road's own that knows machines by name, the
+// fake machine's UDP side at the machine's own loopback address (its
+// announcements and its replies to the name query), the list's network
+// settings aimed there, and the steps a user takes: a press on the identity
+// panel to drop the list down, a click on a machine's row.
+#include "library/LibraryPaths.h"
+#include "machine/control/DeviceDiscoveryService.h"
+#include "machine/control/DeviceLinkSettings.h"
+#include "machine/control/MachineController.h"
+#include "machine/control/MachineDetector.h"
+#include "tests/app/window/ByHand.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/fakemachine/FakeMachineUdp.h"
+#include "ui/device/ControlWidget.h"
+#include "ui/device/connection/DevicesConnectDlg.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+class KnownMachineNetwork
+{
+public:
+    // The machine's own address; its link takes the machines' usual port.
+    static constexpr const char* kMachineIp = "127.0.0.2";
+    static constexpr quint16 kMachinePort = 2222;
+
+    // Known machines as name and stored address; `replyName` is the name
+    // the machine gives when asked.
+    ::testing::AssertionResult setUp(const QList<QPair<QString, QString>>& known,
+                                     const QString& replyName)
+    {
+        if (!dir.isValid())
+            return ::testing::AssertionFailure() << "no temporary folder";
+        database = dir.filePath(QStringLiteral("tovrin_library.db"));
+        QStringList statements{
+            "CREATE TABLE t_MyDeviceList (strDeviceName TEXT PRIMARY KEY, strIP TEXT)"};
+        for (const auto& machine : known)
+            statements << QStringLiteral("INSERT INTO t_MyDeviceList VALUES ('%1', '%2')")
+                              .arg(machine.first, machine.second);
+        if (!execute(statements))
+            return ::testing::AssertionFailure() << "the library file cannot be written";
+        LibraryPaths::setDatabaseFileOverride(database);
+        name = replyName;
+        if (!udp.listen(machineAddress()))
+            return ::testing::AssertionFailure() << "the machine's UDP side does not listen";
+        udp.setReplies({{announcement(), {}}});
+        saved = DeviceLinkSettings::programDefaults();
+        DeviceLinkSettings& settings = DeviceLinkSettings::programDefaults();
+        settings.localPort = 0;
+        settings.queryPort = udp.port();
+        settings.broadcastAddress = machineAddress();
+        settings.queryResendMs = 100;
+        settings.closingPollMs = 20;
+        // Windows short enough to pass while a road waits on what they
+        // find; no refresh of the list's own in between.
+        settings.discoveryMs = 1500;
+        settings.wirelessScanMs = 1500;
+        settings.refreshIntervalMs = 600000;
+        return ::testing::AssertionSuccess();
+    }
+    void tearDown()
+    {
+        DeviceLinkSettings::programDefaults() = saved;
+        for (const QString& connection : QSqlDatabase::connectionNames())
+            QSqlDatabase::removeDatabase(connection);
+        LibraryPaths::setDatabaseFileOverride(QString());
+    }
+
+    static QHostAddress machineAddress() { return QHostAddress(QString::fromLatin1(kMachineIp)); }
+    QByteArray announcement() const
+    {
+        return FakeMachineUdp::fields(name, QString::fromLatin1(kMachineIp), kMachinePort, false,
+                                      QStringLiteral("Idle"));
+    }
+
+    // The machine announces itself to the host's socket, the one the
+    // page's controller discovers with.
+    void announce(ControlWidget* page)
+    {
+        MachineDetector* detector =
+            page->machineController()->discoveryService()->machineDetector();
+        ASSERT_NE(detector, nullptr);
+        udp.announce(announcement(), machineAddress(), QHostAddress(QStringLiteral("127.0.0.1")),
+                     detector->boundPort());
+    }
+
+    std::map<QString, QString> tableRows()
+    {
+        std::map<QString, QString> rows;
+        {
+            QSqlDatabase side = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "road");
+            side.setDatabaseName(database);
+            EXPECT_TRUE(side.open());
+            QSqlQuery query(side);
+            EXPECT_TRUE(query.exec("SELECT strDeviceName, strIP FROM t_MyDeviceList"));
+            while (query.next())
+                rows[query.value(0).toString()] = query.value(1).toString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("road"));
+        return rows;
+    }
+
+    FakeMachineUdp udp;
+
+private:
+    bool execute(const QStringList& statements)
+    {
+        bool done = true;
+        {
+            QSqlDatabase side = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "road");
+            side.setDatabaseName(database);
+            done = side.open();
+            for (const QString& text : statements) {
+                QSqlQuery query(side);
+                done = done && query.exec(text);
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("road"));
+        return done;
+    }
+
+    QTemporaryDir dir;
+    QString database;
+    QString name;
+    DeviceLinkSettings saved;
+};
+
+namespace devicelist {
+
+// A press on the identity panel, until the list is down.
+inline ::testing::AssertionResult open(ControlWidget* page, DevicesConnectDlg*& list)
+{
+    if (!byhand::click(page, QStringLiteral("widget_Containers_Info")))
+        return ::testing::AssertionFailure() << "no identity panel";
+    return testwait::pumpUntil("the device list", [&] {
+        list = page->devicesDialog();
+        return list && byhand::onScreen(list);
+    });
+}
+
+inline QListWidget* rows(DevicesConnectDlg* list)
+{
+    return list->findChild<QListWidget*>(QStringLiteral("listWidget"));
+}
+
+inline QListWidgetItem* rowNamed(DevicesConnectDlg* list, const QString& name)
+{
+    QListWidget* all = rows(list);
+    for (int i = 0; i < all->count(); ++i)
+        if (all->item(i)->data(Qt::UserRole + 1).toString() == name)
+            return all->item(i);
+    return nullptr;
+}
+
+inline QString rowIcon(DevicesConnectDlg* list, const QString& name)
+{
+    QListWidgetItem* item = rowNamed(list, name);
+    if (!item)
+        return QString();
+    return rows(list)
+        ->itemWidget(item)
+        ->findChild<QLabel*>(QStringLiteral("lblConnType"))
+        ->styleSheet();
+}
+
+// A click on the middle of a row, as a user picks it.
+inline bool clickRow(QListWidget* view, QListWidgetItem* item)
+{
+    if (!item || !byhand::reachable(view->viewport()))
+        return false;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualItemRect(item).center());
+    return true;
+}
+
+// The list dropped down, a click on the row of `name`, until the machine's
+// start-up sequence has ended.
+inline ::testing::AssertionResult connect(ControlWidget* page, const QString& name)
+{
+    DevicesConnectDlg* list = nullptr;
+    ::testing::AssertionResult opened = open(page, list);
+    if (!opened)
+        return opened;
+    QSignalSpy started(page->machineController(), &MachineController::initSequenceFinished);
+    if (!clickRow(rows(list), rowNamed(list, name)))
+        return ::testing::AssertionFailure() << "no row for " << name.toStdString();
+    ::testing::AssertionResult done =
+        testwait::pumpUntil("the start-up sequence", [&] { return started.count() > 0; });
+    if (done && !started.at(0).at(0).toBool())
+        return ::testing::AssertionFailure()
+               << "start-up failed: " << started.at(0).at(1).toString().toStdString();
+    return done;
+}
+
+} // namespace devicelist
