@@ -51,6 +51,7 @@ public:
     // As the middle stage's, over this stage's layers (contracted by the
     // tool profile), pose builder and collision tool.
     PlanningResult ConnectMdsSegments(const FourAxis::TriangleMesh& mesh) const;
+    PlanningResult Plan(const FourAxis::TriangleMesh& mesh) const;
 
     // The research files of a result (research/ContourResearchFiles.cpp):
     // the pose table, the program in the planning frame and the summary.

@@ -59,6 +59,15 @@ public:
     // error of the lowest failing layer; no partial result.
     PlanningResult ConnectMdsSegments(const TriangleMesh& mesh) const;
 
+    // The whole-mesh research plan (research/WholeMeshPlan.cpp): as
+    // ConnectMdsSegments, but each layer's segments split where a cutting
+    // motion would sweep through other atoms, its chain repaired or its
+    // unsafe motions replaced by lifted transfers, and the layers joined in
+    // order by transfers tested against every layer's atoms. Throws the
+    // lowest failing layer's error, or std::runtime_error "Unable to
+    // generate a collision-free transfer between slice <a> and slice <b>".
+    PlanningResult Plan(const TriangleMesh& mesh) const;
+
     // The research files of a result (research/ContourResearchFiles.cpp):
     // the pose table, the program in the planning frame and the summary.
     // Each replaces its file whole; a failure throws std::runtime_error

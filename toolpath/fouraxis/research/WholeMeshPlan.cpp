@@ -1,0 +1,249 @@
+// The whole-mesh research plan of both contour planners: the mesh in its
+// planning frame, sliced; every slice's segments filtered, split at unsafe
+// sweeps, connected and repaired, slices in parallel; then the slices
+// joined by transfers in slice order.
+
+#include "toolpath/fouraxis/research/WholeMeshPlan.h"
+
+#include "toolpath/fouraxis/FourAxisParallel.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/contours/ContourStageSteps.h"
+#include "toolpath/fouraxis/contours/CuttingDirection.h"
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
+#include "toolpath/fouraxis/contours/FourAxisPlanner.h"
+#include "toolpath/fouraxis/contours/LayersFromMesh.h"
+#include "toolpath/fouraxis/contours/MeshPlanningFrame.h"
+#include "toolpath/fouraxis/contours/SteadySeconds.h"
+#include "toolpath/fouraxis/research/ContinuousCutCheck.h"
+#include "toolpath/fouraxis/research/LayerConnection.h"
+#include "toolpath/fouraxis/research/Path4dConnector.h"
+#include "toolpath/fouraxis/research/PoseStatistics.h"
+#include "toolpath/fouraxis/research/PoseTransfers.h"
+#include "toolpath/fouraxis/research/ShortMdsClusters.h"
+#include "toolpath/fouraxis/research/UnsafeMotionRepair.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+#include <type_traits>
+
+namespace FourAxis::research {
+namespace {
+
+using FinishPath4d::research::IsContinuousCutSafe;
+using FinishPath4d::research::ObstacleAtomsNearPose;
+using FinishPath4d::research::PlanLiftedTransfer;
+using FinishPath4d::research::ReorientUnsafeMotions;
+using FinishPath4d::research::ReplaceUnsafeMotions;
+using FourAxis::research::IsContinuousCutSafe;
+using FourAxis::research::ObstacleAtomsNearPose;
+using FourAxis::research::PlanLiftedTransfer;
+using FourAxis::research::ReorientUnsafeMotions;
+using FourAxis::research::ReplaceUnsafeMotions;
+
+// Atoms [first, last] of the segment; a part of a whole-loop segment no
+// longer runs round the loop.
+template <typename Segment>
+Segment pieceOf(const Segment& segment, std::size_t first, std::size_t last)
+{
+    if (first == 0 && last + 1 == segment.atoms.size())
+        return segment;
+    Segment piece = segment;
+    piece.atoms.assign(segment.atoms.begin() + std::ptrdiff_t(first),
+                       segment.atoms.begin() + std::ptrdiff_t(last + 1));
+    piece.arcs.assign(segment.arcs.begin() + std::ptrdiff_t(first),
+                      segment.arcs.begin() + std::ptrdiff_t(last + 1));
+    piece.closed_loop = false;
+    return piece;
+}
+
+template <typename Segment, typename StagePlanner>
+std::vector<Segment> splitUnsafeSweeps(const LayerAtoms& layer,
+                                       const std::vector<Segment>& segments,
+                                       const StagePlanner& planner)
+{
+    std::vector<Segment> pieces;
+    for (const Segment& segment : segments) {
+        const std::size_t count = segment.atoms.size();
+        if (count < 2) {
+            pieces.push_back(segment);
+            continue;
+        }
+        std::vector<MdsPose> poses;
+        CheckCuttingDirection(poses, layer, segment, false, planner, false);
+        if (poses.size() != count)
+            throw std::runtime_error("Unexpected MDS pose count during sweep splitting");
+        std::size_t first = 0;
+        for (std::size_t k = 1; k < count; ++k)
+            if (!IsContinuousCutSafe(poses[k - 1], poses[k], layer, segment.contour,
+                                     segment.atoms[k - 1], segment.atoms[k], planner)) {
+                pieces.push_back(pieceOf(segment, first, k - 1));
+                first = k;
+            }
+        pieces.push_back(pieceOf(segment, first, count - 1));
+    }
+    return pieces;
+}
+
+template <typename StagePlanner>
+std::vector<MdsPose> joinSliceChains(const std::vector<LayerAtoms>& layers,
+                                     const std::vector<std::vector<MdsPose>>& chains,
+                                     const StagePlanner& planner)
+{
+    ObstacleList all;
+    for (const LayerAtoms& layer : layers) {
+        const ObstacleList atoms = FlattenLayerAtoms(layer);
+        all.insert(all.end(), atoms.begin(), atoms.end());
+    }
+    std::vector<MdsPose> path;
+    std::size_t previous = 0;
+    for (std::size_t l = 0; l < chains.size(); ++l) {
+        if (chains[l].empty())
+            continue;
+        if (path.empty()) {
+            path = chains[l];
+            previous = l;
+            continue;
+        }
+        const MdsPose last = path.back();
+        const ObstacleList retract = ObstacleAtomsNearPose(layers[previous], last, planner);
+        std::vector<MdsPose> chain = chains[l];
+        RebaseOnto(chain, last.unwrappedAngle);
+        PoseJoin join = PlanLiftedTransfer(last, chain.front(), retract,
+                                           ObstacleAtomsNearPose(layers[l], chain.front(), planner),
+                                           all, planner);
+        if (!join.ok) {
+            chain = ReversePoses(chains[l]);
+            RebaseOnto(chain, last.unwrappedAngle);
+            join = PlanLiftedTransfer(last, chain.front(), retract,
+                                      ObstacleAtomsNearPose(layers[l], chain.front(), planner), all,
+                                      planner);
+            if (!join.ok)
+                throw std::runtime_error(
+                    fmt::format("Unable to generate a collision-free transfer between slice {} "
+                                "and slice {}",
+                                layers[previous].layer, layers[l].layer));
+        }
+        path.insert(path.end(), join.poses.begin(), join.poses.end());
+        path.insert(path.end(), chain.begin(), chain.end());
+        previous = l;
+    }
+    return path;
+}
+
+template <typename Segment> using SegmentFilterResult = BasicMdsFilterResult<Segment>;
+
+template <typename Result, typename Segment, typename StagePlanner>
+Result planWholeMesh(const StagePlanner& planner, const TriangleMesh& mesh)
+{
+    constexpr bool middle = std::is_same_v<StagePlanner, Planner>;
+    const SteadyClock::time_point entry = SteadyClock::now();
+    Result result;
+    const TriangleMesh moved = PlaceMeshInPlanningFrame(result, planner, mesh);
+    Report(ReportStream::Output, "Slicing mesh...\n");
+    result.layers = BuildLayersFromMesh(moved, planner, nullptr);
+    if (result.layers.empty())
+        throw std::runtime_error("Mesh slicing produced no valid contours");
+    const std::size_t n = result.layers.size();
+    result.layer_segments.resize(n);
+    result.layer_stats.resize(n);
+    std::vector<std::vector<MdsPose>> chains(n);
+    Report(ReportStream::Output, fmt::format("Processing {} layers with {} OpenMP workers...\n", n,
+                                             result.openmp_workers));
+
+    ParallelForLowestError(std::int64_t(n), 1, [&](std::int64_t index) {
+        const std::size_t i = std::size_t(index);
+        const SteadyClock::time_point start = SteadyClock::now();
+        LayerAtoms& layer = result.layers[i];
+        detail::StageReachability(layer, planner);
+        std::vector<Segment> segments;
+        std::uint64_t unmachinable = 0;
+        detail::StageSegments(segments, layer, unmachinable);
+        result.layer_segments[i] = segments;
+        SegmentFilterResult<Segment> filtered;
+        std::vector<MdsPose> chain;
+        std::size_t pieceCount = 0;
+        if constexpr (middle) {
+            FourAxis::research::FilterShortMdsSegments(filtered, layer, segments, planner);
+            const std::vector<Segment> pieces = splitUnsafeSweeps(layer, filtered.kept, planner);
+            chain = FourAxis::research::ConnectLayerSegments(layer, pieces, planner, true);
+            pieceCount = pieces.size();
+        } else {
+            FinishPath4d::research::FilterShortMdsSegments(filtered, layer, segments, planner);
+            const std::vector<Segment> pieces = splitUnsafeSweeps(layer, filtered.kept, planner);
+            chain = FinishPath4d::research::ConnectLayerSegments(layer, pieces, planner, true);
+            pieceCount = pieces.size();
+        }
+        if (chain.size() >= 2) {
+            ReorientUnsafeMotions(chain, layer, planner);
+            chain = ReplaceUnsafeMotions(chain, layer, planner);
+        }
+
+        auto& stats = result.layer_stats[i];
+        detail::RecordSegmentCounts(stats, layer, unmachinable, segments.size(), filtered);
+        stats.path_segments = pieceCount; // the pieces, not the kept segments
+        AccumulatePoseStatistics(chain.cbegin(), chain.cend(), stats);
+        stats.layer_seconds = SecondsSince(start);
+        chains[i] = std::move(chain);
+        Report(ReportStream::Output, fmt::format("Layer {}/{} (slice {}) completed in {:.3f} s\n",
+                                                 i + 1, n, layer.layer, stats.layer_seconds));
+    });
+
+    result.tool_poses = joinSliceChains(result.layers, chains, planner);
+    result.total_seconds = SecondsSince(entry);
+    return result;
+}
+
+} // namespace
+
+std::vector<MdsSegment> SplitUnsafeSweeps(const LayerAtoms& layer,
+                                          const std::vector<MdsSegment>& segments,
+                                          const Planner& planner)
+{
+    return splitUnsafeSweeps(layer, segments, planner);
+}
+
+std::vector<MdsPose> JoinSliceChains(const std::vector<LayerAtoms>& layers,
+                                     const std::vector<std::vector<MdsPose>>& chains,
+                                     const Planner& planner)
+{
+    return joinSliceChains(layers, chains, planner);
+}
+
+} // namespace FourAxis::research
+
+namespace FinishPath4d::research {
+
+std::vector<MdsSegment> SplitUnsafeSweeps(const FourAxis::LayerAtoms& layer,
+                                          const std::vector<MdsSegment>& segments,
+                                          const Planner& planner)
+{
+    return FourAxis::research::splitUnsafeSweeps(layer, segments, planner);
+}
+
+std::vector<MdsPose> JoinSliceChains(const std::vector<FourAxis::LayerAtoms>& layers,
+                                     const std::vector<std::vector<MdsPose>>& chains,
+                                     const Planner& planner)
+{
+    return FourAxis::research::joinSliceChains(layers, chains, planner);
+}
+
+} // namespace FinishPath4d::research
+
+namespace FourAxis {
+
+PlanningResult Planner::Plan(const TriangleMesh& mesh) const
+{
+    return research::planWholeMesh<PlanningResult, MdsSegment>(*this, mesh);
+}
+
+} // namespace FourAxis
+
+namespace FinishPath4d {
+
+PlanningResult Planner::Plan(const FourAxis::TriangleMesh& mesh) const
+{
+    return FourAxis::research::planWholeMesh<PlanningResult, MdsSegment>(*this, mesh);
+}
+
+} // namespace FinishPath4d
