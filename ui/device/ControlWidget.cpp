@@ -4,10 +4,12 @@
 #include "machine/protocol/CNCStateManager.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
 #include "ui/device/DeviceIdentityPanel.h"
+#include "ui/device/FileStorageRequests.h"
 #include "ui/device/connection/ControlEquipmentDiagnosis.h"
 #include "ui/device/connection/ControlFirmwareUpdate.h"
 #include "ui/device/connection/ControlParameterSettings.h"
 #include "ui/device/connection/DevicesConnectDlg.h"
+#include "ui/device/storage/ControlFileStorage.h"
 #include "widgets/MyMessageBox.h"
 
 #include <QApplication>
@@ -76,6 +78,9 @@ ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent)
         QWidget* page = nullptr;
         if (i == 0) {
             page = panel;
+        } else if (i == kFileStoragePage) {
+            fileStorage = new ControlFileStorage;
+            page = fileStorage;
         } else if (i == kFirmwarePage) {
             firmware = new ControlFirmwareUpdate(stack);
             page = firmware;
@@ -107,6 +112,7 @@ ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent)
                     devConnectDlg->setDatabaseLoaded(false);
                 identity->showName(name);
             });
+    fileHandlers = new FileStorageRequests(fileStorage, panel, this, this);
     selectNavigation(navigation.front());
     layout->addWidget(column);
     layout->addWidget(stack, 1);
@@ -120,6 +126,7 @@ ControlWidget::~ControlWidget()
     // must not hear it half torn down.
     if (controller) {
         controller->disconnect(this);
+        fileHandlers->setMachineController(nullptr);
         delete controller;
         controller = nullptr;
     }
@@ -134,6 +141,7 @@ MachineController* ControlWidget::machineController()
         connect(controller, &MachineController::sigStatusDataReceived, this,
                 &ControlWidget::onStatusUpdated);
         panel->setMachineController(controller);
+        fileHandlers->setMachineController(controller);
         wireSettingsPages();
         wireConnection();
     }
@@ -251,6 +259,10 @@ void ControlWidget::setCurrentPage(int index)
     }
     if (index >= 0 && index < navigation.size())
         selectNavigation(navigation[index]);
+    if (index == kFileStoragePage) {
+        fileStorage->upDataGCodesPath();
+        fileStorage->clearFileFilter();
+    }
 }
 
 int ControlWidget::currentPage() const

@@ -24,6 +24,8 @@
 #include <QRect>
 
 class ControlEquipmentDiagnosis;
+class ControlFileStorage;
+class FileStorageRequests;
 class ControlFirmwareUpdate;
 class ControlParameterSettings;
 class ControlWidgetDisplayPanel;
@@ -38,6 +40,7 @@ class ControlWidget : public QWidget
 
 public:
     static constexpr int kPageCount = 5;
+    static constexpr int kFileStoragePage = 1;
     static constexpr int kDiagnosisPage = 2;
     static constexpr int kFirmwarePage = 3;
     static constexpr int kParameterPage = 4;
@@ -76,6 +79,8 @@ public:
     void showDevConnectDlg();
     // The controls that need a connected, idle machine follow `state`.
     void updateButtonState(const QString& state);
+    ControlFileStorage* fileStoragePage() const { return fileStorage; }
+    FileStorageRequests* fileRequests() const { return fileHandlers; }
 
 public slots:
     // Every status record the machine sends.
@@ -105,6 +110,8 @@ private:
     ControlFirmwareUpdate* firmware = nullptr;
     ControlEquipmentDiagnosis* diagnosis = nullptr;
     ControlParameterSettings* parameters = nullptr;
+    ControlFileStorage* fileStorage = nullptr;
+    FileStorageRequests* fileHandlers = nullptr;
     MachineController* controller = nullptr;
     DeviceIdentityPanel* identity = nullptr;
     DevicesConnectDlg* devConnectDlg = nullptr;

@@ -129,6 +129,7 @@ void ControlWidget::updateButtonState(const QString& state)
     const bool ready = connected && state == QLatin1String("Idle");
     if (devConnectDlg)
         devConnectDlg->setWifiConfigEnable(ready);
+    fileStorage->setUIEnabled(ready);
     if (connected)
         identity->showState(state, ready);
 }

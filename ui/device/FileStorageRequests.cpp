@@ -1,0 +1,283 @@
+#include "ui/device/FileStorageRequests.h"
+
+#include "base/AppSettings.h"
+#include "machine/control/ConnectionManager.h"
+#include "machine/control/MachineController.h"
+#include "machine/transfer/FileSystemNetworkManager.h"
+#include "machine/transport/TransState.h"
+#include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/device/storage/ControlFileStorage.h"
+#include "ui/device/storage/UploadFileNameRules.h"
+#include "ui/device/storage/UploadRenameDialog.h"
+#include "widgets/ModalSeam.h"
+#include "widgets/MyMessageBox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+QString text(const char* source)
+{
+    return QCoreApplication::translate("ControlWidget", source);
+}
+
+std::string bytes(const QByteArray& data)
+{
+    return std::string(data.constData(), size_t(data.size()));
+}
+
+QString suffixOf(const QString& name)
+{
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+} // namespace
+
+FileStorageRequests::FileStorageRequests(ControlFileStorage* browser,
+                                         ControlWidgetDisplayPanel* panel, QWidget* dialogParent,
+                                         QObject* parent)
+    : QObject(parent), m_browser(browser), m_panel(panel), m_dialogParent(dialogParent)
+{
+    connect(browser, &ControlFileStorage::requestCmdLsGCodes, this,
+            &FileStorageRequests::onListRequest);
+    connect(browser, &ControlFileStorage::requestCmdDelGCodes, this,
+            &FileStorageRequests::onDeleteRequest);
+    connect(browser, &ControlFileStorage::requestCmdMoveFileGCodes, this,
+            [this](const QByteArray& from, const QByteArray& to) {
+                if (m_controller && m_controller->fileSystemManager())
+                    m_controller->fileSystemManager()->moveFile(bytes(from), bytes(to));
+            });
+    connect(browser, &ControlFileStorage::requestCmdNewFolder, this,
+            [this](const QByteArray& path) {
+                if (m_controller && m_controller->fileSystemManager())
+                    m_controller->fileSystemManager()->createDirectory(bytes(path));
+            });
+    connect(browser, &ControlFileStorage::requestCmdDownLoadFileGCodes, this,
+            &FileStorageRequests::onDownloadRequest);
+    connect(browser, &ControlFileStorage::requestUpload, this,
+            &FileStorageRequests::onUploadRequest);
+}
+
+void FileStorageRequests::setMachineController(MachineController* controller)
+{
+    if (m_controller)
+        disconnect(m_controller, nullptr, this, nullptr);
+    m_controller = controller;
+    m_browser->setMachineController(controller);
+    if (!controller)
+        return;
+    connect(controller, &MachineController::sigResponseGCodes, this,
+            [this](const std::string& reply) {
+                m_browser->setUpResponse(QByteArray(reply.data(), int(reply.size())));
+            });
+    connect(controller, &MachineController::sigResponseGCodesDeleteFile, this,
+            &FileStorageRequests::onDeleteAnswer);
+    connect(controller, &MachineController::sigResponseGCodesReNameInfo, this,
+            [this](bool success, const std::string&) {
+                MyMessageBox::information(m_dialogParent, text("tips"),
+                                          success ? text("Rename successful!")
+                                                  : text("Rename failed!"));
+                m_browser->emitLsCmd();
+            });
+    connect(controller, &MachineController::sigResponseGCodesMkdir, this,
+            [this](bool success, const std::string&) {
+                MyMessageBox::information(m_dialogParent, text("tips"),
+                                          success ? text("Directory created successfully!")
+                                                  : text("Could not create directory!"));
+                m_browser->emitLsCmd();
+            });
+    connect(controller, &MachineController::sigTransferFinished, this,
+            [this](TransState state, const QString& message, bool isUpload) {
+                onTransferFinished(int(state), message, isUpload);
+            });
+    connect(controller, qOverload<bool, QString>(&MachineController::initSequenceFinished), this,
+            [this](bool success, const QString&) {
+                if (!success)
+                    return;
+                m_browser->initSDPath();
+                m_browser->emitLsCmd();
+            });
+    connect(controller, &MachineController::disconnected, this,
+            [this] { m_browser->initSDPath(); });
+}
+
+void FileStorageRequests::onListRequest(const QByteArray& path)
+{
+    if (m_controller && m_controller->fileSystemManager())
+        m_controller->fileSystemManager()->listDirectory(bytes(path), false);
+}
+
+void FileStorageRequests::onDeleteRequest(ButtonType kind, const QByteArray& path)
+{
+    m_kind = kind;
+    if (m_controller && m_controller->fileSystemManager())
+        m_controller->fileSystemManager()->deleteFile(bytes(path));
+}
+
+void FileStorageRequests::onDeleteAnswer(bool success, const std::string& answer)
+{
+    if (m_kind == DeleteOne) {
+        m_browser->emitLsCmd();
+        MyMessageBox::information(
+            m_dialogParent, text("tips"),
+            success ? text("Successfully deleted!")
+                    : text("Deletion failed: the directory contains files or subdirectories!"));
+        return;
+    }
+    if (m_kind != DeleteMany)
+        return;
+    // A run goes on with its next entry; a refused one is named by the
+    // answer's fourth word.
+    if (!success) {
+        const QStringList words = QString::fromUtf8(answer.data(), int(answer.size()))
+                                      .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        m_browser->appendDelFailedItems(words.value(3));
+    }
+    m_browser->deleteItems();
+}
+
+void FileStorageRequests::onDownloadRequest(ButtonType kind, const QByteArray& path)
+{
+    m_kind = kind;
+    const QString machinePath = QString::fromUtf8(path);
+    if (kind == Download) {
+        m_browser->setLastDownloadFilePath(machinePath);
+        const QString target =
+            ModalSeam::getSaveFileName(m_dialogParent, text("DownLoad File"),
+                                       m_browser->lastDownloadFilePath(), text("All files (*.*)"));
+        m_browser->setLocalDecompressPath(target);
+        if (target.isEmpty()) {
+            MyMessageBox::information(m_dialogParent, text("information"),
+                                      text("Cancel the DownLoad Option!"));
+            return;
+        }
+    }
+    const QString folder = AppSettings::appDataDir() + QStringLiteral("/GCodes");
+    QDir().mkpath(folder);
+    const QString local =
+        folder + QLatin1Char('/') + machinePath.mid(machinePath.lastIndexOf(QLatin1Char('/')) + 1);
+    m_browser->setLocalSourceFilePath(local);
+    if (!m_controller || !m_controller->connectionManager())
+        return;
+    m_downloading = m_controller->connectionManager()->downloadFile(machinePath, local, QString());
+}
+
+void FileStorageRequests::onTransferFinished(int state, const QString& message, bool isUpload)
+{
+    if (isUpload) {
+        // A confirmed upload shows up in the folder's next listing.
+        if (state == UploadSuccess)
+            QTimer::singleShot(500, this, [this] {
+                if (m_browser->isVisible())
+                    m_browser->emitLsCmd();
+            });
+        return;
+    }
+    if (!m_downloading)
+        return;
+    m_downloading = false;
+    if (state != DownloadSuccess && state != DownloadSameMD5) {
+        MyMessageBox::warning(m_dialogParent, text("Warning"), message);
+        return;
+    }
+    if (m_kind == Select) {
+        MyMessageBox::information(m_dialogParent, text("tips"),
+                                  text("Select file has been loaded!"));
+        const QString local = m_browser->localSourceFilePath();
+        if (m_panel && m_panel->loadGCode(local))
+            m_panel->setSelectLocalFilePath(local);
+    } else if (m_kind == Download) {
+        const QString from = m_browser->localSourceFilePath();
+        const QString to = m_browser->localDecompressPath();
+        if (from != to) {
+            QFile::remove(to);
+            if (!QFile::copy(from, to)) {
+                MyMessageBox::warning(m_dialogParent, text("Warning"),
+                                      text("The file could not be copied to %1.").arg(to));
+                return;
+            }
+        }
+        MyMessageBox::information(m_dialogParent, text("tips"),
+                                  text("The file has been successfully downloaded!"));
+    }
+}
+
+QString FileStorageRequests::nameCheck(const QString& source, const QString& dir,
+                                       const QString& name) const
+{
+    QString problem = UploadFileNameRules::validationError(name, kMaxUploadNameBytes, false, false);
+    if (problem.isEmpty() && suffixOf(name) != suffixOf(source))
+        problem = text("Keep the original extension.");
+    if (problem.isEmpty() && m_browser->containsFileInDirectory(dir, name))
+        problem = text("Name already exists.");
+    return problem;
+}
+
+bool FileStorageRequests::prepareUpload(QString& localPath, const QString& dir, QString& remoteName)
+{
+    if (!ControlWidgetDisplayPanel::processThumbnailBlock(localPath)) {
+        const int answer =
+            MyMessageBox::warning(m_dialogParent, text("Warning"),
+                                  text("Failed to process thumbnail block! Continue uploading?"),
+                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+        if (answer != QMessageBox::Ok)
+            return false;
+    }
+    const QString source = QFileInfo(localPath).fileName();
+    remoteName = source;
+    for (;;) {
+        const bool taken = m_browser->containsFileInDirectory(dir, remoteName);
+        const bool broken =
+            !UploadFileNameRules::validationError(remoteName, kMaxUploadNameBytes, false, false)
+                 .isEmpty();
+        if (!taken && !broken)
+            return true;
+        if (taken && !broken) {
+            MyMessageBox box(m_dialogParent);
+            box.setWindowTitle(text("tips"));
+            box.setText(
+                text("The file %1 already exists. What would you like to do?").arg(remoteName));
+            QAbstractButton* rename = box.addButton(text("Rename"), QMessageBox::AcceptRole);
+            QAbstractButton* overwrite =
+                box.addButton(text("Overwrite"), QMessageBox::DestructiveRole);
+            box.addButton(text("Cancel"), QMessageBox::RejectRole);
+            ModalSeam::execBox(box, box.modalRecord());
+            if (box.clickedButton() == overwrite)
+                return true;
+            if (box.clickedButton() != rename)
+                return false;
+        }
+        UploadRenameDialog dialog(
+            source, remoteName,
+            [this, source, dir](const QString& name) { return nameCheck(source, dir, name); },
+            m_dialogParent);
+        if (ModalSeam::execDialog(dialog) != QDialog::Accepted)
+            return false;
+        remoteName = dialog.fileName();
+    }
+}
+
+void FileStorageRequests::onUploadRequest(ButtonType kind, const QStringList& files,
+                                          const QString& dir)
+{
+    m_kind = kind;
+    if (!m_controller || !m_controller->connectionManager())
+        return;
+    for (QString local : files) {
+        QString name;
+        if (!prepareUpload(local, dir, name))
+            return;
+        QString target = dir;
+        if (!target.endsWith(QLatin1Char('/')))
+            target += QLatin1Char('/');
+        m_uploadTarget = target + name;
+        if (!m_controller->connectionManager()->uploadFiles(local, m_uploadTarget))
+            return;
+    }
+}
