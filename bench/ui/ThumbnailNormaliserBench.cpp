@@ -1,0 +1,141 @@
+// ThumbnailBlockProcessor::ProcessFile on a 500 MB job: one whose block is
+// already normal (only the tail is read) and one whose block needs a
+// rewrite (the whole file is streamed into a new one), beside cp of the same
+// file. Each iteration first makes the file new to the normaliser's cache
+// (a new modification time) and, for the rewrite, puts the long block lines
+// back; that set-up is outside the timing.
+#include "bench/support/RatioReporter.h"
+#include "ui/device/storage/ThumbnailBlockProcessor.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr qint64 kJobBytes = 500LL * 1024 * 1024;
+
+QByteArray block(bool normal)
+{
+    QByteArray lines;
+    const QByteArray payload(4000, 'Q');
+    if (normal) {
+        for (int at = 0; at < payload.size(); at += 100)
+            lines += ";" + payload.mid(at, 100) + "\n";
+    } else {
+        lines = ";" + payload + "\n";
+    }
+    return ";(thumbnail_image_begin)\n" + lines + ";(thumbnail_image_end)\n";
+}
+
+struct Jobs
+{
+    QTemporaryDir dir;
+    QString normal, rewrite, copy;
+    qint64 bodySize = 0;
+
+    Jobs()
+    {
+        normal = dir.filePath("normal.nc");
+        rewrite = dir.filePath("rewrite.nc");
+        copy = dir.filePath("copy.nc");
+        QFile file(normal);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray line = "G1 X123.456 Y654.321 Z-1.250 F1200\n";
+        QByteArray chunk;
+        while (chunk.size() < (1 << 20))
+            chunk += line;
+        while (bodySize + chunk.size() <= kJobBytes) {
+            file.write(chunk);
+            bodySize += chunk.size();
+        }
+        file.write(block(true));
+        file.close();
+        QFile::copy(normal, rewrite);
+        restoreLongLines();
+    }
+    void restoreLongLines() const
+    {
+        QFile file(rewrite);
+        if (file.open(QIODevice::ReadWrite) && file.resize(bodySize) && file.seek(bodySize))
+            file.write(block(false));
+    }
+};
+
+Jobs& jobs()
+{
+    static Jobs instance;
+    return instance;
+}
+
+void touch(const QString& path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadWrite))
+        file.setFileTime(QDateTime::currentDateTime().addSecs(1),
+                         QFileDevice::FileModificationTime);
+}
+
+void BM_ProcessFileNormalBlock(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        touch(jobs().normal);
+        state.ResumeTiming();
+        if (!ThumbnailBlockProcessor::ProcessFile(jobs().normal))
+            state.SkipWithError("ProcessFile failed");
+    }
+}
+
+void BM_ProcessFileRewrite(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        jobs().restoreLongLines();
+        state.ResumeTiming();
+        if (!ThumbnailBlockProcessor::ProcessFile(jobs().rewrite))
+            state.SkipWithError("ProcessFile failed");
+    }
+}
+
+void BM_CpSameFile(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(jobs().copy);
+        state.ResumeTiming();
+        if (QProcess::execute("cp", {jobs().normal, jobs().copy}) != 0)
+            state.SkipWithError("cp failed");
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ProcessFileNormalBlock)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ProcessFileRewrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CpSameFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double normal = reporter.timeOf("BM_ProcessFileNormalBlock");
+    const double rewrite = reporter.timeOf("BM_ProcessFileRewrite");
+    const double cp = reporter.timeOf("BM_CpSameFile");
+    if (normal > 0.0 && rewrite > 0.0 && cp > 0.0)
+        std::printf("500 MB job: normal block %.3f ms (ratio to cp %.4f), rewrite %.1f ms (ratio "
+                    "to cp %.2f), cp %.1f ms\n",
+                    normal, normal / cp, rewrite, rewrite / cp, cp);
+    benchmark::Shutdown();
+    return 0;
+}
