@@ -105,6 +105,23 @@ void FileStorageRequests::setMachineController(MachineController* controller)
             });
     connect(controller, &MachineController::disconnected, this,
             [this] { m_browser->initSDPath(); });
+    // Back after a reconnection: the card is listed again unless a transfer
+    // holds the link.
+    connect(controller, &MachineController::sigConnectionState, this,
+            [this](ConnectionState state) {
+                if (state == StateReconnecting) {
+                    m_reconnecting = true;
+                    return;
+                }
+                if (state != StateConnected || !m_reconnecting)
+                    return;
+                m_reconnecting = false;
+                m_browser->initSDPath();
+                const ConnectionManager* link =
+                    m_controller ? m_controller->connectionManager() : nullptr;
+                if (!link || !link->isTransferring())
+                    m_browser->emitLsCmd();
+            });
 }
 
 void FileStorageRequests::onListRequest(const QByteArray& path)

@@ -55,5 +55,6 @@ private:
     QPointer<MachineController> m_controller;
     ButtonType m_kind = Select;
     bool m_downloading = false;
+    bool m_reconnecting = false;
     QString m_uploadTarget;
 };

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -250,4 +251,19 @@ TEST_F(StorageFileOpsOnFake, AnUploadUnderATakenNameIsRenamedFirstAndADownloadAr
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), QByteArray("G0 X2\n"));
     EXPECT_TRUE(QFile::exists(AppSettings::appDataDir() + QStringLiteral("/GCodes/b.nc")));
+}
+
+TEST_F(StorageFileOpsOnFake, AReconnectionResetsThePageAndListsAgain)
+{
+    ASSERT_TRUE(connectAndList());
+    QSignalSpy listings(browser.get(), &ControlFileStorage::requestCmdLsGCodes);
+    // A plain connection event is not a reconnection.
+    emit controller->sigConnectionState(StateConnected);
+    EXPECT_TRUE(listings.isEmpty());
+    emit controller->sigConnectionState(StateReconnecting);
+    emit controller->sigConnectionState(StateConnected);
+    ASSERT_EQ(listings.size(), 1);
+    EXPECT_EQ(listings[0][0].toByteArray(), QByteArray("/sd/gcodes"));
+    EXPECT_TRUE(browser->isStatusShown()) << "reset to the G-code root until the reply";
+    ASSERT_TRUE(listed({"full", "a.nc", "b.nc"}));
 }
