@@ -8,6 +8,7 @@
 #include "ui/device/storage/FileSystemItemDelegate.h"
 #include "ui/device/storage/FileSystemModel.h"
 #include "ui/device/storage/StorageListing.h"
+#include "ui/device/storage/TimelapsePreviewDlg.h"
 
 #include <QDebug>
 #include <QHeaderView>
@@ -41,6 +42,8 @@ ControlFileStorage::ControlFileStorage(QWidget* parent) : QWidget(parent)
 ControlFileStorage::~ControlFileStorage()
 {
     delete m_deleteProgress;
+    // A top-level window of its own; it goes with the page.
+    delete m_timelapseDialog;
 }
 
 void ControlFileStorage::__InitUi()
@@ -229,6 +232,8 @@ void ControlFileStorage::setUIEnabled(bool enabled)
 void ControlFileStorage::setMachineController(MachineController* controller)
 {
     m_machineController = controller;
+    if (m_timelapseDialog)
+        m_timelapseDialog->setMachineController(controller);
 }
 
 void ControlFileStorage::navigateToDirectory(const QString& path)

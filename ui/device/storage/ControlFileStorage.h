@@ -16,6 +16,8 @@
 #include "ui/device/storage/ButtonType.h"
 #include "ui/device/storage/ControlFileStorageForm.h"
 #include "ui/device/storage/FileItem.h"
+#include "ui/device/storage/ImagePreviewDlg.h"
+#include "ui/device/storage/TimelapsePreviewDlg.h"
 
 #include <QByteArray>
 #include <QItemSelection>
@@ -83,6 +85,8 @@ public:
     CheckBoxHeaderView* headerView() const { return m_header; }
     QMenu* contextMenu() const { return m_contextMenu; }
     QProgressDialog* deleteProgress() const { return m_deleteProgress; }
+    ImagePreviewDlg* imageDialog() const { return m_imageDialog; }
+    TimelapsePreviewDlg* timelapseDialog() const { return m_timelapseDialog; }
     QString statusText() const;
     bool isStatusShown() const;
     static QString formatFileSize(qint64 bytes);
@@ -230,6 +234,9 @@ private:
     QStringList m_failedDeletions;
     int m_deleteTotal = 0;
     QPointer<QProgressDialog> m_deleteProgress;
+    // Each deletes itself when closed; the pointers then go back to null.
+    QPointer<ImagePreviewDlg> m_imageDialog;
+    QPointer<TimelapsePreviewDlg> m_timelapseDialog;
     QString m_lastDownloadFilePath;
     QString m_localDecompressPath;
     QString m_localSourceFilePath;

@@ -8,7 +8,9 @@
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "ui/device/storage/FileSystemModel.h"
+#include "ui/device/storage/ImagePreviewDlg.h"
 #include "ui/device/storage/StorageListing.h"
+#include "ui/device/storage/TimelapsePreviewDlg.h"
 #include "widgets/ModalSeam.h"
 #include "widgets/MyMessageBox.h"
 
@@ -248,10 +250,38 @@ void ControlFileStorage::onPreviewButtonClicked(const QModelIndex& index)
     const FileItem item = m_model->getItem(index);
     emit previewButtonClicked(item);
     qDebug() << "Preview button clicked for:" << item.path;
-    if (item.type == Image || item.type == Video) {
+    if (item.type == Image) {
+        if (!m_imageDialog) {
+            m_imageDialog = new ImagePreviewDlg(this);
+            m_imageDialog->setAttribute(Qt::WA_DeleteOnClose);
+            if (m_machineController)
+                m_imageDialog->setMachineController(m_machineController);
+        }
         m_buttonType = Preview;
-        if (item.type == Video)
-            emit sigPreviewVideoRequested(item.path);
+        m_imageDialog->setWindowTitle(storage_listing::displayName(item.name));
+        if (m_imageDialog->previewRemoteFile(item.path)) {
+            m_imageDialog->show();
+            m_imageDialog->raise();
+            m_imageDialog->activateWindow();
+        }
+        return;
+    }
+    if (item.type == Video) {
+        if (!m_timelapseDialog) {
+            m_timelapseDialog = new TimelapsePreviewDlg(nullptr);
+            m_timelapseDialog->setWindowTitle(storage_listing::displayName(item.name));
+            m_timelapseDialog->setAttribute(Qt::WA_DeleteOnClose);
+            m_timelapseDialog->adjustSize();
+            if (m_machineController)
+                m_timelapseDialog->setMachineController(m_machineController);
+            connect(this, &ControlFileStorage::sigPreviewVideoRequested, m_timelapseDialog,
+                    &TimelapsePreviewDlg::handlePreviewVideoPath);
+        }
+        m_buttonType = Preview;
+        emit sigPreviewVideoRequested(item.path);
+        m_timelapseDialog->show();
+        m_timelapseDialog->raise();
+        m_timelapseDialog->activateWindow();
         return;
     }
     MyMessageBox::information(this, tr("tips"),

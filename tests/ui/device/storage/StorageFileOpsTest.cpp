@@ -261,3 +261,42 @@ TEST(StorageFileOps, UploadNameRulesListEveryBrokenRule)
                   c.expected)
             << c.name.toStdString();
 }
+
+TEST(StorageFileOps, PreviewsReuseTheirOpenDialog)
+{
+    Browser b;
+    b.list(line("a.jpg") + line("b.jpg") + line("c.avi") + line("d.avi") + line("job.nc"));
+    QSignalSpy videos(&b.page, &ControlFileStorage::sigPreviewVideoRequested);
+    const auto preview = [&](int row) {
+        b.clickRow(row);
+        b.click(b.find<QPushButton>("btnBrdrPreview")->isHidden() ? "btnBrdrSelected"
+                                                                  : "btnBrdrPreview");
+    };
+    preview(0);
+    ImagePreviewDlg* picture = b.page.imageDialog();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->windowTitle(), QStringLiteral("a.jpg"));
+    EXPECT_TRUE(picture->isVisible()) << "shown at once when no download is pending";
+    preview(1);
+    EXPECT_EQ(b.page.imageDialog(), picture);
+    EXPECT_EQ(picture->windowTitle(), QStringLiteral("b.jpg"));
+
+    preview(2);
+    TimelapsePreviewDlg* video = b.page.timelapseDialog();
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->windowTitle(), QStringLiteral("c.avi"));
+    preview(3);
+    EXPECT_EQ(b.page.timelapseDialog(), video);
+    EXPECT_EQ(video->windowTitle(), QStringLiteral("c.avi")) << "the title is set once";
+    ASSERT_EQ(videos.size(), 2);
+    EXPECT_EQ(videos[1][0].toString(), QStringLiteral("/sd/gcodes/d.avi"));
+    EXPECT_EQ(b.page.buttonType(), Preview);
+
+    // A picture dialog closed is made anew next time.
+    picture->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(b.page.imageDialog(), nullptr);
+    preview(0);
+    ASSERT_NE(b.page.imageDialog(), nullptr);
+    EXPECT_EQ(b.page.imageDialog()->windowTitle(), QStringLiteral("a.jpg"));
+}
