@@ -1,10 +1,15 @@
 // The machine's diagnose report "{Name:v,v|...}" and its information texts
 // (firmware version, model line, serial number, time, tool messages), from a
 // hostile machine: any text is taken without failing, and taking the same
-// text twice leaves the same record as taking it once.
+// text twice leaves the same record as taking it once. The diagnosis page's
+// text reading of a report takes any text too, every key it keeps being a
+// name the report held, and every typed value answering without failing.
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "machine/protocol/CNCStateManager.h"
+#include "ui/device/connection/MachineStatusData.h"
+
+#include <QString>
 
 #include <string>
 
@@ -79,5 +84,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     take(twice, diagnose, text);
     take(twice, diagnose, text);
     fuzz::require(summary(once) == summary(twice), "taking a text twice changed the record");
+
+    if (diagnose) {
+        const QString report = QString::fromStdString(text);
+        const MachineStatusData values = MachineStatusData::fromReport(report);
+        for (auto it = values.values.cbegin(); it != values.values.cend(); ++it) {
+            fuzz::require(report.contains(it.key()), "a key the report did not hold");
+            for (const char* type : {"bool", "int", "float", "text"})
+                values.getTypedValue(it.key(), it.value().size() - 1, QString::fromLatin1(type));
+        }
+        fuzz::require(!values.getTypedValue(QStringLiteral("\x01absent"), 0, QStringLiteral("int"))
+                              .isValid() ||
+                          report.contains(QStringLiteral("\x01absent")),
+                      "a value for a key the report did not hold");
+    }
     return 0;
 }
