@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -134,16 +135,16 @@ TEST_F(GcodePreviewWindowRoad, OpenTurnZoomFilterReadAndSend)
     EXPECT_EQ(byhand::find(text, QStringLiteral("label_NumberPage"))->property("text").toString(),
               QStringLiteral("1/%1").arg(text->getPageCount()));
 
-    // The console without a machine: Send waits for one, Return still sends.
+    // The console before any connection: the Device page makes its machine
+    // controller on the first connection, so Send waits for one and Return
+    // keeps the typed command for it.
     ASSERT_TRUE(byhand::click(text, QStringLiteral("pushButton_MDI")));
     ASSERT_TRUE(
         byhand::type(text, QStringLiteral("lineEdit_MDI_EnterCmd"), QStringLiteral("G0 X10")));
     EXPECT_FALSE(byhand::find(text, QStringLiteral("btnTxtMain_MDI_Send"))->isEnabled());
     ASSERT_TRUE(byhand::pressReturn(text, QStringLiteral("lineEdit_MDI_EnterCmd")));
-    auto* console = text->findChild<QPlainTextEdit*>(QStringLiteral("plainTextEdit_MDI"));
-    ASSERT_TRUE(pumpUntil("the not-connected line", [&] {
-        return console->toPlainText().contains(QStringLiteral("Not connected to machine!"));
-    }));
+    EXPECT_EQ(text->findChild<QLineEdit*>(QStringLiteral("lineEdit_MDI_EnterCmd"))->text(),
+              QStringLiteral("G0 X10"));
 
     byhand::saveGrab(window, QStringLiteral("GcodePreviewWindowRoad"));
 }
