@@ -17,16 +17,6 @@ namespace {
 
 using namespace specialtest;
 
-PathVertex vertex(double x, double y, double z, int32_t kind)
-{
-    PathVertex v;
-    v.x = x;
-    v.y = y;
-    v.z = z;
-    v.moveKind = kind;
-    return v;
-}
-
 struct PreviewPoint
 {
     glm::vec3 position;

@@ -28,6 +28,17 @@ constexpr int32_t kRapid = PathVertex::kRapid;
 constexpr int32_t kCut = PathVertex::kCut;
 constexpr int32_t kRamp = PathVertex::kRamp;
 
+// A toolpath vertex of a move kind.
+inline PathVertex vertex(double x, double y, double z, int32_t kind)
+{
+    PathVertex v;
+    v.x = x;
+    v.y = y;
+    v.z = z;
+    v.moveKind = kind;
+    return v;
+}
+
 // A line mesh through the points as segment pairs p0 p1, p1 p2, ..., back
 // to p0, at height z. The caller (or the scene it is added to) owns it.
 inline Mesh* outlineMesh(const std::vector<glm::dvec2>& points, float z = 0.0f)

@@ -13,17 +13,8 @@ namespace {
 using specialtest::kCut;
 using specialtest::kRamp;
 using specialtest::kRapid;
+constexpr auto at = specialtest::vertex;
 using vcarvetest::VcarveScene;
-
-PathVertex at(double x, double y, double z, int32_t kind)
-{
-    PathVertex v;
-    v.x = x;
-    v.y = y;
-    v.z = z;
-    v.moveKind = kind;
-    return v;
-}
 
 struct Output
 {
