@@ -52,6 +52,8 @@ public:
     // tool profile), pose builder and collision tool.
     PlanningResult ConnectMdsSegments(const FourAxis::TriangleMesh& mesh) const;
     PlanningResult Plan(const FourAxis::TriangleMesh& mesh) const;
+    PlanningResult ConnectMdsSegmentsAtHeight(const FourAxis::TriangleMesh& mesh, float height,
+                                              bool allowCrossContour) const;
 
     // The research files of a result (research/ContourResearchFiles.cpp):
     // the pose table, the program in the planning frame and the summary.

@@ -68,6 +68,17 @@ public:
     // generate a collision-free transfer between slice <a> and slice <b>".
     PlanningResult Plan(const TriangleMesh& mesh) const;
 
+    // The single-height research plan (research/SingleHeightPlan.cpp): only
+    // the layer nearest `height` (mesh coordinates along the rotary axis;
+    // the lower layer on a tie); at most 256 segments are sorted into
+    // short (dropped), medium (spliced into the links of the long ones'
+    // path) and long (connected) by segment_length_low_mm and
+    // segment_length_high_mm, more go through the short-cluster filter. The
+    // flag is the connector's cross-contour flag. Throws std::runtime_error
+    // "Mesh slicing produced no valid contours" or the connection's errors.
+    PlanningResult ConnectMdsSegmentsAtHeight(const TriangleMesh& mesh, float height,
+                                              bool allowCrossContour) const;
+
     // The research files of a result (research/ContourResearchFiles.cpp):
     // the pose table, the program in the planning frame and the summary.
     // Each replaces its file whole; a failure throws std::runtime_error

@@ -14,16 +14,34 @@
 namespace FourAxis {
 namespace {
 
+LayerContourMap middleUnion(const LayerContourMap& sliced)
+{
+    return UnionLayerContours(sliced, 1);
+}
+
+LayerContourMap finishContraction(const LayerContourMap& sliced)
+{
+    return FinishPath4d::ContractByToolProfile(sliced, 1, std::nullopt, nullptr, nullptr, 0.2f,
+                                               true);
+}
+
+template <typename StagePlanner, typename Unite>
+LayerContourMap sliceLayerContours(const TriangleMesh& mesh, const StagePlanner& planner,
+                                   Unite unite)
+{
+    const auto& p = planner.Parameters();
+    const LayerContourMap sliced = outline::ExtractRobustOuterContours(
+        mesh.triangles, glm::vec3(0.0f, 0.0f, 1.0f), p.layer_height_mm,
+        std::max(p.collision_allowance_mm, 0.0001f), nullptr, false, 0.0f);
+    return unite(sliced);
+}
+
 template <typename StagePlanner, typename Unite, typename Build>
 std::vector<LayerAtoms> layersFromMesh(const TriangleMesh& mesh, const StagePlanner& planner,
                                        LayerBuildTimings* timings, Unite unite, Build build)
 {
-    const auto& p = planner.Parameters();
     const SteadyClock::time_point start = SteadyClock::now();
-    const LayerContourMap sliced = outline::ExtractRobustOuterContours(
-        mesh.triangles, glm::vec3(0.0f, 0.0f, 1.0f), p.layer_height_mm,
-        std::max(p.collision_allowance_mm, 0.0001f), nullptr, false, 0.0f);
-    const LayerContourMap united = unite(sliced);
+    const LayerContourMap united = sliceLayerContours(mesh, planner, unite);
     if (timings != nullptr)
         timings->extraction_seconds = SecondsSince(start);
 
@@ -48,11 +66,15 @@ std::vector<LayerAtoms> BuildLayersFromMesh(const TriangleMesh& mesh, const Plan
                                             LayerBuildTimings* timings)
 {
     return layersFromMesh(
-        mesh, planner, timings,
-        [](const LayerContourMap& sliced) { return UnionLayerContours(sliced, 1); },
+        mesh, planner, timings, middleUnion,
         [](LayerAtoms& layer, std::int32_t index, const LayerContourMap::mapped_type& contours,
            const Planner& stage, double* sampling,
            double* mapping) { BuildLayerAtoms(layer, index, contours, stage, sampling, mapping); });
+}
+
+LayerContourMap SliceLayerContours(const TriangleMesh& mesh, const Planner& planner)
+{
+    return sliceLayerContours(mesh, planner, middleUnion);
 }
 
 } // namespace FourAxis
@@ -64,13 +86,15 @@ std::vector<FourAxis::LayerAtoms> BuildLayersFromMesh(const FourAxis::TriangleMe
                                                       LayerBuildTimings* timings)
 {
     return FourAxis::layersFromMesh(
-        mesh, planner, timings,
-        [](const LayerContourMap& sliced) {
-            return ContractByToolProfile(sliced, 1, std::nullopt, nullptr, nullptr, 0.2f, true);
-        },
+        mesh, planner, timings, FourAxis::finishContraction,
         [](FourAxis::LayerAtoms& layer, std::int32_t index,
            const LayerContourMap::mapped_type& contours, const Planner& stage, double* sampling,
            double* mapping) { BuildLayerAtoms(layer, index, contours, stage, sampling, mapping); });
+}
+
+LayerContourMap SliceLayerContours(const FourAxis::TriangleMesh& mesh, const Planner& planner)
+{
+    return FourAxis::sliceLayerContours(mesh, planner, FourAxis::finishContraction);
 }
 
 } // namespace FinishPath4d

@@ -4,6 +4,7 @@
 // with its two neighbours, and the atoms of every layer that gives any.
 
 #include "toolpath/fouraxis/contours/LayerAtoms.h"
+#include "toolpath/fouraxis/contours/LayerContourMap.h"
 #include "toolpath/fouraxis/contours/TriangleMesh.h"
 
 #include <vector>
@@ -30,6 +31,9 @@ struct LayerBuildTimings
 std::vector<LayerAtoms> BuildLayersFromMesh(const TriangleMesh& mesh, const Planner& planner,
                                             LayerBuildTimings* timings);
 
+// The contours BuildLayersFromMesh cuts into atoms, by layer index.
+LayerContourMap SliceLayerContours(const TriangleMesh& mesh, const Planner& planner);
+
 } // namespace FourAxis
 
 namespace FinishPath4d {
@@ -41,5 +45,6 @@ using FourAxis::LayerBuildTimings;
 std::vector<FourAxis::LayerAtoms> BuildLayersFromMesh(const FourAxis::TriangleMesh& mesh,
                                                       const Planner& planner,
                                                       LayerBuildTimings* timings);
+LayerContourMap SliceLayerContours(const FourAxis::TriangleMesh& mesh, const Planner& planner);
 
 } // namespace FinishPath4d

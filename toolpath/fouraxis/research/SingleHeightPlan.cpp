@@ -1,0 +1,185 @@
+// The single-height research plan of both contour planners: the mesh in its
+// planning frame, sliced, and only the layer nearest the requested height
+// planned; its long segments connected, the medium ones spliced in, the
+// short ones dropped (or, on a layer of very many segments, the short
+// clusters filtered and the rest connected longest first).
+
+#include "toolpath/fouraxis/research/SingleHeightPlan.h"
+#include "toolpath/fouraxis/FourAxisReport.h"
+#include "toolpath/fouraxis/contours/ContourAtoms.h"
+#include "toolpath/fouraxis/contours/ContourStageSteps.h"
+#include "toolpath/fouraxis/contours/FinishPlanner.h"
+#include "toolpath/fouraxis/contours/FourAxisPlanner.h"
+#include "toolpath/fouraxis/contours/LayersFromMesh.h"
+#include "toolpath/fouraxis/contours/MeshPlanningFrame.h"
+#include "toolpath/fouraxis/contours/SteadySeconds.h"
+#include "toolpath/fouraxis/research/LayerConnection.h"
+#include "toolpath/fouraxis/research/MediumFallbackJoin.h"
+#include "toolpath/fouraxis/research/PoseStatistics.h"
+#include "toolpath/fouraxis/research/ShortMdsClusters.h"
+
+#include <glm/geometric.hpp>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+#include <type_traits>
+
+namespace FourAxis::research {
+namespace {
+
+using FinishPath4d::research::ConnectLayerSegments;
+using FinishPath4d::research::SpliceMediumSegments;
+using FourAxis::research::ConnectLayerSegments;
+using FourAxis::research::SpliceMediumSegments;
+
+template <typename Segment> using SegmentFilterResult = BasicMdsFilterResult<Segment>;
+
+template <typename Segment>
+void sortLongestFirst(std::vector<Segment>& segments, const LayerAtoms& layer)
+{
+    std::stable_sort(segments.begin(), segments.end(), [&](const Segment& a, const Segment& b) {
+        return SegmentCutLength(layer, a.contour, a.atoms) >
+               SegmentCutLength(layer, b.contour, b.atoms);
+    });
+}
+
+template <typename Result, typename Segment, typename StagePlanner>
+Result connectAtHeight(const StagePlanner& planner, const TriangleMesh& mesh, float height,
+                       bool allowCrossContour)
+{
+    constexpr bool middle = std::is_same_v<StagePlanner, Planner>;
+    const SteadyClock::time_point entry = SteadyClock::now();
+    Result result;
+    const TriangleMesh moved = PlaceMeshInPlanningFrame(result, planner, mesh);
+    std::ostringstream heightText;
+    heightText << height;
+    Report(ReportStream::Output,
+           "Combining MDS segments (single layer @ height " + heightText.str() + ")...\n");
+    const float target = result.planning_translation.z + height;
+
+    {
+        const LayerContourMap contours = SliceLayerContours(moved, planner);
+        std::int32_t key = -1;
+        float best = std::numeric_limits<float>::infinity();
+        for (const auto& [index, layerContours] : contours) {
+            if (layerContours.empty() || layerContours.front().empty())
+                continue;
+            const float distance = std::fabs(layerContours.front().front().z - target);
+            if (distance < best) {
+                best = distance;
+                key = index;
+            }
+        }
+        if (key >= 0) {
+            LayerAtoms layer;
+            BuildLayerAtoms(layer, key, contours.at(key), planner, nullptr, nullptr);
+            if (!layer.contours.empty())
+                result.layers.push_back(std::move(layer));
+        }
+    }
+    if (result.layers.empty())
+        throw std::runtime_error("Mesh slicing produced no valid contours");
+    result.layer_segments.resize(1);
+    result.layer_stats.resize(1);
+    LayerAtoms& layer = result.layers.front();
+    detail::StageReachability(layer, planner);
+    std::vector<Segment> segments;
+    std::uint64_t unmachinable = 0;
+    detail::StageSegments(segments, layer, unmachinable);
+    result.layer_segments[0] = segments;
+
+    const auto& p = planner.Parameters();
+    SegmentFilterResult<Segment> handedOn;
+    std::vector<MdsPose> poses;
+    if (segments.size() <= kSingleHeightClassLimit) {
+        const float s = p.segment_length_low_mm;
+        const float longest = std::max(p.segment_length_high_mm, std::max(s, 0.0f));
+        std::vector<Segment> longOnes, mediumOnes;
+        for (const Segment& segment : segments) {
+            const float length = SegmentCutLength(layer, segment.contour, segment.atoms);
+            if (s > 0.0f && length < s) {
+                ++handedOn.droppedCount;
+                handedOn.droppedLength += length;
+                for (const std::int32_t a : segment.atoms)
+                    layer.contours[std::size_t(segment.contour)][std::size_t(a)].filteredShort =
+                        true;
+            } else if (length >= longest) {
+                longOnes.push_back(segment);
+            } else {
+                mediumOnes.push_back(segment);
+            }
+        }
+        sortLongestFirst(longOnes, layer);
+        sortLongestFirst(mediumOnes, layer);
+        handedOn.kept = longOnes;
+        handedOn.kept.insert(handedOn.kept.end(), mediumOnes.begin(), mediumOnes.end());
+        poses = ConnectLayerSegments(layer, longOnes, planner, allowCrossContour);
+        if (!mediumOnes.empty())
+            poses = SpliceMediumSegments(std::move(poses), mediumOnes, layer, planner,
+                                         allowCrossContour);
+    } else {
+        if constexpr (middle)
+            FourAxis::research::FilterShortMdsSegments(handedOn, layer, segments, planner);
+        else
+            FinishPath4d::research::FilterShortMdsSegments(handedOn, layer, segments, planner);
+        std::vector<Segment> sorted = handedOn.kept;
+        sortLongestFirst(sorted, layer);
+        poses = ConnectLayerSegments(layer, sorted, planner, allowCrossContour);
+    }
+    result.tool_poses = std::move(poses);
+
+    auto& stats = result.layer_stats[0];
+    detail::RecordSegmentCounts(stats, layer, unmachinable, segments.size(), handedOn);
+    AccumulatePoseStatistics(result.tool_poses.cbegin(), result.tool_poses.cend(), stats);
+    result.total_seconds = SecondsSince(entry);
+    Report(
+        ReportStream::Output,
+        fmt::format("Single-layer MDS combination complete: slice {}, {} tool poses in {:.3f} s\n",
+                    layer.layer, result.tool_poses.size(), result.total_seconds));
+    return result;
+}
+
+} // namespace
+
+float SegmentCutLength(const LayerAtoms& layer, std::int32_t contour,
+                       const std::vector<std::int32_t>& atoms)
+{
+    float length = 0.0f;
+    if (contour < 0 || std::size_t(contour) >= layer.contours.size())
+        return length;
+    const std::vector<ContourAtom>& contourAtoms = layer.contours[std::size_t(contour)];
+    for (const std::int32_t a : atoms)
+        if (a >= 0 && std::size_t(a) < contourAtoms.size())
+            length += glm::length(contourAtoms[std::size_t(a)].endPoint -
+                                  contourAtoms[std::size_t(a)].startPoint);
+    return length;
+}
+
+} // namespace FourAxis::research
+
+namespace FourAxis {
+
+PlanningResult Planner::ConnectMdsSegmentsAtHeight(const TriangleMesh& mesh, float height,
+                                                   bool allowCrossContour) const
+{
+    return research::connectAtHeight<PlanningResult, MdsSegment>(*this, mesh, height,
+                                                                 allowCrossContour);
+}
+
+} // namespace FourAxis
+
+namespace FinishPath4d {
+
+PlanningResult Planner::ConnectMdsSegmentsAtHeight(const FourAxis::TriangleMesh& mesh, float height,
+                                                   bool allowCrossContour) const
+{
+    return FourAxis::research::connectAtHeight<PlanningResult, MdsSegment>(*this, mesh, height,
+                                                                           allowCrossContour);
+}
+
+} // namespace FinishPath4d
