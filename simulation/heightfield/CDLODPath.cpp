@@ -33,8 +33,13 @@ std::vector<glm::vec3> partCenterLine(Scene* scene, const std::list<std::string>
 
 int clampToCells(double position, int cells)
 {
-    const int cell = static_cast<int>(position * 10.0);
-    return std::clamp(cell, 0, std::max(cells - 1, 0));
+    // Clamped as a double first: a position outside int's range (or NaN)
+    // must not reach the conversion, which would be undefined.
+    const double last = static_cast<double>(std::max(cells - 1, 0));
+    const double cell = position * 10.0;
+    if (!(cell > 0.0))
+        return 0;
+    return static_cast<int>(std::min(cell, last));
 }
 
 CutStep stepOf(const PathVertex& v)

@@ -145,7 +145,7 @@ TEST_F(UpdateCheck, RepliesThatAreNotObjectsAreNotEmitted)
         {{200, "OK", QByteArray(UpdateManager::kMaxReplyBytes + 1, 'a')}, "larger than 64 KiB"},
     };
     for (const auto& c : cases) {
-        LogCollector::lines().clear();
+        LogCollector::clear();
         runCheck(c.answer, c.settledBy);
         EXPECT_EQ(spy->count(), 0) << c.settledBy;
     }

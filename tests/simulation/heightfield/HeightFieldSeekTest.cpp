@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -168,6 +169,31 @@ TEST(HeightFieldSeek, AnEmptyPathQueuesNothing)
     for (const RecordedUpload& u : uploads)
         cells += static_cast<std::size_t>(u.width) * u.height;
     EXPECT_EQ(cells, 50u * 40u);
+}
+
+TEST(HeightFieldSeek, APathStartingFarOutsideTheMapStartsOnItsEdge)
+{
+    // The first vertex names the start cell; positions beyond any cell
+    // index, or not numbers, start on the map's edge.
+    struct Case
+    {
+        double x, y;
+        int cellX, cellY;
+    };
+    const double huge = 1e12;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {huge, -huge, 49, 0}, {-huge, huge, 0, 39}, {nan, 2.5, 0, 25}, {1.25, nan, 12, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        CDLOD cdlod;
+        std::vector<RecordedUpload> uploads;
+        cdlod.setUploader(std::make_unique<RecordingUploader>(&uploads));
+        cdlod.init(50, 40, 30, false);
+        cdlod.setPreviewPath({pathVertex(c.x, c.y, 5.0), pathVertex(1.0, 1.0, 5.0)});
+        EXPECT_EQ(CDLOD::lastx, c.cellX);
+        EXPECT_EQ(CDLOD::lasty, c.cellY);
+    }
 }
 
 TEST(HeightFieldSeek, KeyframesAfterPrecalculationMatchTheSeekWithout)
