@@ -2,8 +2,12 @@
 // The board-outline choice of each side kept in step with the generated
 // outline layers. Static functions over the PCB part; main thread only.
 
+#include "pcb/model/PCBAlignmentDatumPair.h"
 #include "pcb/model/PCBEnums.h"
 
+#include <QList>
+
+class PCBSourceRecord;
 class SchemeInfoPCB;
 
 class PCBOutlineSelectionService
@@ -22,4 +26,10 @@ public:
     // The enabled outline choice of the outline side says a generated
     // outline layer exists that the project no longer holds.
     static bool generatedLayerMissing(const SchemeInfoPCB& pcb);
+
+    // One closed contour per side, drawn by the sources in the workspace
+    // scene, with compatible dimensions: the pair whose smaller bounding box
+    // is largest, mapped Outline layers before inferred contours. Reads the
+    // sources and the scene and changes neither.
+    static PCBAlignmentDatumPair resolveAlignmentDatumPair(const QList<PCBSourceRecord>& sources);
 };
