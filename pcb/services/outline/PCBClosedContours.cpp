@@ -15,8 +15,10 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -53,6 +55,61 @@ glm::dvec3 toWorld(const glm::mat4& world, const glm::vec3& v)
     return glm::dvec3(w.x, w.y, w.z);
 }
 
+bool sameBounds(const PCBClosedContour& a, const PCBClosedContour& b)
+{
+    // A difference of exactly the tolerance still counts as equal, also
+    // where the decimal value is not exact in binary.
+    const double limit = kBoundsTolerance + 1e-12;
+    return std::abs(a.minX - b.minX) <= limit && std::abs(a.minY - b.minY) <= limit &&
+           std::abs(a.maxX - b.maxX) <= limit && std::abs(a.maxY - b.maxY) <= limit;
+}
+
+// The contours kept so far, indexed by their lower-left corner so that a
+// new one is compared only with those it could equal: a layer of many pads
+// would otherwise compare every loop with every other.
+class DistinctContours
+{
+public:
+    void append(const PCBClosedContour& contour)
+    {
+        if (!contour.valid)
+            return;
+        const Cell home = cellOf(contour);
+        for (std::int64_t dx = -1; dx <= 1; ++dx)
+            for (std::int64_t dy = -1; dy <= 1; ++dy) {
+                const auto it = m_cells.find({home.first + dx, home.second + dy});
+                if (it == m_cells.end())
+                    continue;
+                for (int index : it->second)
+                    if (sameBounds(list[index], contour))
+                        return;
+            }
+        m_cells[home].push_back(list.size());
+        list.append(contour);
+    }
+
+    QList<PCBClosedContour> list;
+
+private:
+    using Cell = std::pair<std::int64_t, std::int64_t>;
+    struct CellHash
+    {
+        std::size_t operator()(const Cell& c) const
+        {
+            return std::hash<std::int64_t>()(c.first * 73856093LL ^ c.second * 19349663LL);
+        }
+    };
+    // Twice the tolerance: bounds that count as equal lie in neighbouring
+    // cells at most.
+    static Cell cellOf(const PCBClosedContour& c)
+    {
+        constexpr double cell = 2.0 * kBoundsTolerance;
+        return {static_cast<std::int64_t>(std::floor(c.minX / cell)),
+                static_cast<std::int64_t>(std::floor(c.minY / cell))};
+    }
+    std::unordered_map<Cell, std::vector<int>, CellHash> m_cells;
+};
+
 // The mesh's segments in world coordinates, or none when it holds no line
 // segments that can be read.
 bool readSegments(Mesh* mesh, std::vector<Segment>& out)
@@ -73,7 +130,7 @@ bool readSegments(Mesh* mesh, std::vector<Segment>& out)
 // The mesh's segments as one closed chain, each starting where the one
 // before ended.
 void appendSingleMeshContour(Mesh* mesh, const std::vector<Segment>& segments,
-                             QList<PCBClosedContour>& result)
+                             DistinctContours& result)
 {
     if (segments.size() < 3)
         return;
@@ -101,12 +158,12 @@ void appendSingleMeshContour(Mesh* mesh, const std::vector<Segment>& segments,
     contour.area = std::abs(sum) / 2.0;
     contour.valid = std::isfinite(contour.area) && contour.area > kMinArea;
     contour.meshUuids << QString::fromStdString(mesh->uuid);
-    appendDistinctContour(result, contour);
+    result.append(contour);
 }
 
 // The loops that loose segments form once their ends are welded; branches,
 // dead ends and open chains give nothing.
-QList<PCBClosedContour> assembleLoops(const std::vector<Segment>& segments)
+DistinctContours assembleLoops(const std::vector<Segment>& segments)
 {
     std::vector<Vertex> vertices;
     PCBWeldGrid grid(kWeldCell, kWeldSquared);
@@ -140,7 +197,7 @@ QList<PCBClosedContour> assembleLoops(const std::vector<Segment>& segments)
         vertices[static_cast<std::size_t>(b)].edges.push_back(edge);
     }
 
-    QList<PCBClosedContour> loops;
+    DistinctContours loops;
     std::vector<bool> reached(vertices.size(), false);
     for (std::size_t start = 0; start < vertices.size(); ++start) {
         if (reached[start])
@@ -206,18 +263,9 @@ QList<PCBClosedContour> assembleLoops(const std::vector<Segment>& segments)
         contour.area = std::abs(sum) / 2.0;
         contour.valid = contour.minX < contour.maxX && contour.minY < contour.maxY &&
                         std::isfinite(contour.area) && contour.area > kMinArea;
-        appendDistinctContour(loops, contour);
+        loops.append(contour);
     }
     return loops;
-}
-
-bool sameBounds(const PCBClosedContour& a, const PCBClosedContour& b)
-{
-    // A difference of exactly the tolerance still counts as equal, also
-    // where the decimal value is not exact in binary.
-    const double limit = kBoundsTolerance + 1e-12;
-    return std::abs(a.minX - b.minX) <= limit && std::abs(a.minY - b.minY) <= limit &&
-           std::abs(a.maxX - b.maxX) <= limit && std::abs(a.maxY - b.maxY) <= limit;
 }
 
 } // namespace
@@ -235,9 +283,9 @@ void appendDistinctContour(QList<PCBClosedContour>& list, const PCBClosedContour
 QList<PCBClosedContour> pcbClosedContourCandidates(Scene* scene,
                                                    const PCBObjectReference& reference)
 {
-    QList<PCBClosedContour> result;
+    DistinctContours result;
     if (!scene)
-        return result;
+        return {};
     std::set<std::string> visited;
     std::vector<Segment> loose;
     for (const QString& uuid : reference.meshUuids) {
@@ -259,11 +307,11 @@ QList<PCBClosedContour> pcbClosedContourCandidates(Scene* scene,
         });
     }
     if (!loose.empty())
-        for (const PCBClosedContour& loop : assembleLoops(loose))
-            appendDistinctContour(result, loop);
-    std::stable_sort(result.begin(), result.end(),
+        for (const PCBClosedContour& loop : assembleLoops(loose).list)
+            result.append(loop);
+    std::stable_sort(result.list.begin(), result.list.end(),
                      [](const PCBClosedContour& a, const PCBClosedContour& b) {
                          return a.boundsArea() > b.boundsArea();
                      });
-    return result;
+    return result.list;
 }
