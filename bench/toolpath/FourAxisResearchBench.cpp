@@ -1,15 +1,22 @@
 // The research planners' costly steps. The exhaustive endpoint tour (with
 // its expansion budget) on n = 8 to 30 segments laid round a circle, beside
 // a Held-Karp dynamic programme over the same oriented ends for n up to 20
-// whose optimum the tour must match; and ConnectMdsSegments over the
-// stepped shaft on one thread and on every core. Its own main prints the
-// times, the two tour costs and the ratios.
+// whose optimum the tour must match; ConnectMdsSegments over the stepped
+// shaft on one thread and on every core; and the whole-mesh Plan over a
+// 20 000-triangle stepped shaft with the tour and the closed-contour
+// connector, on one thread and on every core, with the sweep splitting,
+// connection and repair of its layers timed on their own. Its own main
+// prints the times, the two tour costs and the ratios.
 
 #include "bench/support/RatioReporter.h"
 #include "geometry/MathConstants.h"
 #include "toolpath/fouraxis/FourAxisReport.h"
 #include "toolpath/fouraxis/contours/FourAxisPlanner.h"
 #include "toolpath/fouraxis/research/EndpointTour.h"
+#include "toolpath/fouraxis/research/LayerConnection.h"
+#include "toolpath/fouraxis/research/ShortMdsClusters.h"
+#include "toolpath/fouraxis/research/UnsafeMotionRepair.h"
+#include "toolpath/fouraxis/research/WholeMeshPlan.h"
 
 #include "tests/support/fouraxis/ContourPlanners.h"
 #include "tests/support/fouraxis/FourAxisShapes.h"
@@ -19,6 +26,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -189,6 +197,103 @@ void BM_ConnectMdsSegments(benchmark::State& state)
 }
 BENCHMARK(BM_ConnectMdsSegments)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The stepped shaft with as many facets round as make about 20 000
+// triangles.
+const FourAxis::TriangleMesh& twentyThousandShaft()
+{
+    static const FourAxis::TriangleMesh mesh = [] {
+        const std::size_t probe = brenwick::test::fouraxis::shaftTriangles(
+                                      brenwick::test::fouraxis::steppedShaftShape(96))
+                                      .size();
+        const int facets = int(std::lround(20000.0 * 96.0 / double(probe)));
+        FourAxis::TriangleMesh m;
+        m.triangles = brenwick::test::fouraxis::shaftTriangles(
+            brenwick::test::fouraxis::steppedShaftShape(facets));
+        m.vertices = brenwick::test::fouraxis::cornerSoup(m.triangles);
+        return m;
+    }();
+    return mesh;
+}
+
+FourAxis::Planner planPlanner(std::int32_t strategy)
+{
+    FourAxis::PlannerParameters p = brenwick::test::fouraxis::ballAlongXParameters(2.0f);
+    p.connection_strategy = strategy;
+    p.retract_distance_mm = 10.0f;
+    return FourAxis::Planner(p);
+}
+
+std::map<std::int32_t, FourAxis::PlanningResult> planResults;
+
+// range(0): the strategy; range(1): threads, 0 for every core.
+void BM_Plan(benchmark::State& state)
+{
+    const std::int32_t strategy = std::int32_t(state.range(0));
+    const int threads = state.range(1) == 0 ? omp_get_num_procs() : int(state.range(1));
+    const int before = omp_get_max_threads();
+    omp_set_num_threads(threads);
+    const FourAxis::ReportSink previous =
+        FourAxis::SetReportSink([](FourAxis::ReportStream, const std::string&) {});
+    const FourAxis::Planner planner = planPlanner(strategy);
+    for (auto _ : state) {
+        FourAxis::PlanningResult r = planner.Plan(twentyThousandShaft());
+        benchmark::DoNotOptimize(r);
+        planResults[strategy] = std::move(r);
+    }
+    FourAxis::SetReportSink(previous);
+    omp_set_num_threads(before);
+    state.counters["threads"] = threads;
+}
+BENCHMARK(BM_Plan)
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+struct PhaseMillis
+{
+    double split = 0.0, connect = 0.0, repair = 0.0;
+};
+
+double millisSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// The three per-slice phases of Plan run again, one layer after another,
+// over the layers and segments a plan left (reachability already found).
+PhaseMillis phasesOf(std::int32_t strategy, const FourAxis::PlanningResult& r)
+{
+    namespace research = FourAxis::research;
+    const FourAxis::Planner planner = planPlanner(strategy);
+    PhaseMillis m;
+    for (std::size_t i = 0; i < r.layers.size(); ++i) {
+        FourAxis::LayerAtoms layer = r.layers[i];
+        FourAxis::MdsFilterResult filtered;
+        research::FilterShortMdsSegments(filtered, layer, r.layer_segments[i], planner);
+        auto start = std::chrono::steady_clock::now();
+        const std::vector<FourAxis::MdsSegment> pieces =
+            research::SplitUnsafeSweeps(layer, filtered.kept, planner);
+        m.split += millisSince(start);
+        start = std::chrono::steady_clock::now();
+        std::vector<FourAxis::MdsPose> chain =
+            research::ConnectLayerSegments(layer, pieces, planner, true);
+        m.connect += millisSince(start);
+        start = std::chrono::steady_clock::now();
+        if (chain.size() >= 2) {
+            research::ReorientUnsafeMotions(chain, layer, planner);
+            chain = research::ReplaceUnsafeMotions(chain, layer, planner);
+        }
+        m.repair += millisSince(start);
+        benchmark::DoNotOptimize(chain);
+    }
+    return m;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -212,12 +317,29 @@ int main(int argc, char** argv)
                     n, tour, dp, dp / tour, cost, hk->second,
                     std::fabs(cost - hk->second) <= 1e-3f * hk->second ? "equal" : "DIFFERENT");
     }
-    const double one = reporter.timeOf("BM_ConnectMdsSegments/1/real_time");
-    const double all = reporter.timeOf("BM_ConnectMdsSegments/0/real_time");
+    const double one = reporter.timeOf("BM_ConnectMdsSegments/1");
+    const double all = reporter.timeOf("BM_ConnectMdsSegments/0");
     if (one > 0.0 && all > 0.0)
         std::printf("ConnectMdsSegments on the stepped shaft (%zu poses): 1 thread %.1f ms, %d "
                     "threads %.1f ms; 1 thread / all = %.2f\n",
                     shaftPoses, one, omp_get_num_procs(), all, one / all);
+    for (const std::int32_t strategy : {0, 1}) {
+        const auto found = planResults.find(strategy);
+        if (found == planResults.end())
+            continue;
+        const std::string name = "BM_Plan/" + std::to_string(strategy);
+        const double planOne = reporter.timeOf(name + "/1");
+        const double planAll = reporter.timeOf(name + "/0");
+        const PhaseMillis m = phasesOf(strategy, found->second);
+        std::printf("Plan on the stepped shaft (%zu triangles, strategy %d, %zu layers, %zu "
+                    "poses): 1 thread %.1f ms, %d threads %.1f ms; 1 thread / all = %.2f; on "
+                    "one thread sweep splitting %.1f ms, connection %.1f ms, repair %.1f ms "
+                    "(%.0f%% of the one-thread whole)\n",
+                    twentyThousandShaft().triangles.size(), strategy, found->second.layers.size(),
+                    found->second.tool_poses.size(), planOne, omp_get_num_procs(), planAll,
+                    planAll > 0.0 ? planOne / planAll : 0.0, m.split, m.connect, m.repair,
+                    planOne > 0.0 ? 100.0 * (m.split + m.connect + m.repair) / planOne : 0.0);
+    }
     benchmark::Shutdown();
     return 0;
 }
