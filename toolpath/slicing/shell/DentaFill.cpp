@@ -112,6 +112,8 @@ void DentaFill::initHTable()
 
 DentaFill::XY* DentaFill::findXyPtr(double& x, double& y)
 {
+    if (cells_.empty())
+        return nullptr;
     const int row = int((x - xValues_.front()) / gridSize_ + 0.01);
     const int col = int((y - yValues_.front()) / gridSize_ + 0.01);
     return &at(row, col);

@@ -72,7 +72,7 @@ public:
     void getValidGrids(const Triangle_T& facet, std::vector<XY*>& cells);
     static bool pointInTriangle(const Point3D& point, const Triangle_T& facet);
     static double getFacetAngle(const Triangle_T& facet);
-    // The position must lie inside the grid.
+    // The position must lie inside the grid; null before a grid is laid out.
     XY* findXyPtr(double& x, double& y);
     // The cone raise from one cell with its current height.
     void fixNbrGrids(XY* cell);

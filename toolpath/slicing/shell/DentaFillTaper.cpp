@@ -74,7 +74,7 @@ void DentaFill::fixNbrGrids(XY* cell)
 void DentaFill::fixNbrGrid(XY* from, double& x, double& y)
 {
     XY* target = findXyPtr(x, y);
-    if (target == from)
+    if (target == nullptr || target == from)
         return;
     const double distance = std::hypot(x - from->x, y - from->y);
     raise(*target, from->z - distance / taperTan_);
