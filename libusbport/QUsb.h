@@ -77,6 +77,11 @@ public:
                             const std::function<void(const QUsbDeviceInfo&)>& callback);
     static QList<QUsbDeviceInfo> findDevices(quint16 vid, quint16 pid, quint8 interfaceClass);
     static QList<QUsbDeviceInfo> findBulkDevices(quint16 vid, quint16 pid);
+    // The same walk without opening any device: no strings are read, so the
+    // product is "Unknown USB Device" and the serial field of the id
+    // "NOSERIAL". Cheap enough to repeat every second.
+    static QList<QUsbDeviceInfo> listDevicesUnopened(quint16 vid, quint16 pid,
+                                                     quint8 interfaceClass);
     static QList<QUsbDeviceInfo> findEsp32Devices();
     static QList<QUsbDeviceInfo> findDevices(const QString& deviceId);
     static QUsbDeviceInfo getDeviceInfo(const QString& deviceId, bool* ambiguous);

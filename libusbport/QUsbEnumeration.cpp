@@ -70,7 +70,7 @@ QUsbDeviceInfo describe(const libusb_device_descriptor& desc, const DeviceString
 }
 
 void describeDevice(libusb_device* dev, quint16 vid, quint16 pid, quint8 interfaceClass,
-                    const std::function<void(const QUsbDeviceInfo&)>& callback)
+                    bool openForStrings, const std::function<void(const QUsbDeviceInfo&)>& callback)
 {
     libusb_device_descriptor desc{};
     if (usbBackend().getDeviceDescriptor(dev, &desc) != 0)
@@ -80,7 +80,7 @@ void describeDevice(libusb_device* dev, quint16 vid, quint16 pid, quint8 interfa
     const quint8 bus = usbBackend().getBusNumber(dev);
     const quint8 port = usbBackend().getPortNumber(dev);
     const QString portPath = usbport::portPathOf(dev);
-    const DeviceStrings strings = readStrings(dev, desc);
+    const DeviceStrings strings = openForStrings ? readStrings(dev, desc) : DeviceStrings{};
 
     for (int c = 0; c < desc.bNumConfigurations; ++c) {
         libusb_config_descriptor* config = nullptr;
@@ -115,8 +115,10 @@ bool portPathFits(const QString& wanted, const QUsbDeviceInfo& info)
 
 } // namespace
 
-void QUsb::findDevices(quint16 vid, quint16 pid, quint8 interfaceClass,
-                       const std::function<void(const QUsbDeviceInfo&)>& callback)
+namespace {
+
+void walkBus(quint16 vid, quint16 pid, quint8 interfaceClass, bool openForStrings,
+             const std::function<void(const QUsbDeviceInfo&)>& callback)
 {
     // Nobody to hand descriptions to: skip the bus walk instead of calling an
     // empty function.
@@ -137,9 +139,25 @@ void QUsb::findDevices(quint16 vid, quint16 pid, quint8 interfaceClass,
         return;
     }
     for (ssize_t i = 0; i < count; ++i)
-        describeDevice(list[i], vid, pid, interfaceClass, callback);
+        describeDevice(list[i], vid, pid, interfaceClass, openForStrings, callback);
     usbBackend().freeDeviceList(list, 1);
     usbBackend().exit(ctx);
+}
+
+} // namespace
+
+void QUsb::findDevices(quint16 vid, quint16 pid, quint8 interfaceClass,
+                       const std::function<void(const QUsbDeviceInfo&)>& callback)
+{
+    walkBus(vid, pid, interfaceClass, true, callback);
+}
+
+QList<QUsbDeviceInfo> QUsb::listDevicesUnopened(quint16 vid, quint16 pid, quint8 interfaceClass)
+{
+    QList<QUsbDeviceInfo> found;
+    walkBus(vid, pid, interfaceClass, false,
+            [&found](const QUsbDeviceInfo& info) { found << info; });
+    return found;
 }
 
 QList<QUsbDeviceInfo> QUsb::findDevices(quint16 vid, quint16 pid, quint8 interfaceClass)

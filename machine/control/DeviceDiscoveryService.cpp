@@ -42,6 +42,10 @@ void DeviceDiscoveryService::startDiscovery(int modes, int value)
             m_listening = connect(m_detector, &MachineDetector::datagramReceived, this,
                                   &DeviceDiscoveryService::hear);
     }
+    if ((modes & Usb) && m_usbSource)
+        replaceType(ConnectionType::USB, "USB-", m_usbSource());
+    if ((modes & Serial) && m_serialSource)
+        replaceType(ConnectionType::SerialPort, "SERIAL-", m_serialSource());
     if (modes & (Network | Bluetooth))
         m_window->start(std::max(0, value));
     else
@@ -115,6 +119,31 @@ int DeviceDiscoveryService::removeType(ConnectionType type)
         }
     }
     return removed;
+}
+
+void DeviceDiscoveryService::replaceType(ConnectionType type, const char* idPrefix,
+                                         const std::vector<DiscoveredDevice>& found)
+{
+    std::map<std::string, DiscoveredDevice> fresh;
+    for (DiscoveredDevice device : found) {
+        device.type = type;
+        if (device.id.empty())
+            device.id = idPrefix + device.address;
+        fresh[device.id] = device;
+    }
+    std::lock_guard lock(m_deviceMutex);
+    for (auto it = m_devices.begin(); it != m_devices.end();) {
+        if (it->second.type == type && fresh.count(it->first) == 0) {
+            it = m_devices.erase(it);
+            ++m_removed;
+        } else {
+            ++it;
+        }
+    }
+    for (auto& entry : fresh) {
+        m_new += m_devices.count(entry.first) == 0;
+        m_devices[entry.first] = entry.second;
+    }
 }
 
 DiscoveredDevice DeviceDiscoveryService::getDeviceById(const std::string& id) const

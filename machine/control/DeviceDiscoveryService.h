@@ -23,7 +23,9 @@ class QTimer;
 //   a machine wins; each run starts the network entries afresh.
 // - Bluetooth: the entries of an injectable source, taken when the window
 //   ends (none until a scanner is given).
-// USB and serial entries arrive with their discoverers. The service lives
+// - USB and serial: the entries of injectable sources, taken at once; the
+//   entries of that kind that the source no longer gives are dropped.
+// The service lives
 // on the interface thread; the registry itself is locked, so copies may be
 // taken from any thread.
 class DeviceDiscoveryService : public QObject
@@ -33,6 +35,7 @@ class DeviceDiscoveryService : public QObject
 public:
     enum Mode { Network = 1, Usb = 2, Serial = 4, Bluetooth = 8 };
     using BluetoothSource = std::function<std::vector<DiscoveredDevice>()>;
+    using DeviceSource = std::function<std::vector<DiscoveredDevice>()>;
 
     explicit DeviceDiscoveryService(QObject* parent = nullptr);
     ~DeviceDiscoveryService() override;
@@ -42,6 +45,8 @@ public:
     void setMachineDetector(MachineDetector* detector);
     MachineDetector* machineDetector() const { return m_detector; }
     void setBluetoothSource(BluetoothSource source) { m_bluetoothSource = std::move(source); }
+    void setUsbSource(DeviceSource source) { m_usbSource = std::move(source); }
+    void setSerialSource(DeviceSource source) { m_serialSource = std::move(source); }
 
     // Starts a run for the mode bits; `value` is the listening window in
     // milliseconds for the network and Bluetooth. A running one is ended
@@ -70,6 +75,8 @@ private:
     void hear(const QByteArray& data, const QString& sender);
     void endWindow();
     int removeType(ConnectionType type);
+    void replaceType(ConnectionType type, const char* idPrefix,
+                     const std::vector<DiscoveredDevice>& found);
 
     mutable std::mutex m_deviceMutex;
     std::map<std::string, DiscoveredDevice> m_devices;
@@ -81,4 +88,6 @@ private:
     int m_new = 0;
     int m_removed = 0;
     BluetoothSource m_bluetoothSource;
+    DeviceSource m_usbSource;
+    DeviceSource m_serialSource;
 };

@@ -3,7 +3,9 @@
 #include "machine/control/DeviceDiscoveryService.h"
 #include "machine/control/MachineController.h"
 #include "machine/control/MachineDetector.h"
+#include "machine/control/UsbPresenceService.h"
 #include "ui/device/connection/AddDeviceDlg.h"
+#include "ui/device/connection/ClockTimer.h"
 #include "ui/device/connection/ControlWiFiConfig.h"
 #include "ui/device/connection/DeviceListRows.h"
 #include "ui/device/connection/KnownMachineStore.h"
@@ -49,6 +51,10 @@ DevicesConnectDlg::DevicesConnectDlg(QWidget* parent, const DeviceLinkSettings& 
     m_pRefreshTimer = new QTimer(this);
     connect(m_pRefreshTimer, &QTimer::timeout, this, &DevicesConnectDlg::sltRefreshDeviceList);
     m_pRefreshTimer->start(m_settings.refreshIntervalMs);
+
+    setUiClock(UiClock::system());
+    connect(&m_usbDetailWatcher, &QFutureWatcher<QList<QUsbDeviceInfo>>::finished, this,
+            &DevicesConnectDlg::finishUsbDetailsRefresh);
 }
 
 DevicesConnectDlg::~DevicesConnectDlg()
@@ -165,6 +171,7 @@ void DevicesConnectDlg::setMachineController(MachineController* controller)
         m_pendingIpConnection =
             connect(m_controller, &MachineController::initSequenceFinished, this,
                     [this](bool success) { finishPendingIPConnect(success); });
+    watchPresenceService();
 }
 
 void DevicesConnectDlg::setWifiConfigEnable(bool enable)
@@ -224,6 +231,12 @@ void DevicesConnectDlg::sltRefreshDeviceList()
                  << "devices";
     }
     m_rows->entries() = m_store->knownDevices();
+    if (m_discovery)
+        appendDiscoveredUsbAndSerial();
+    if (m_controller && m_discovery && presenceService()) {
+        mergeDiscoveredUsbDetails();
+        syncUsbDevices();
+    }
     on_btnSearch_clicked();
     startBackgroundScan();
 }
@@ -386,6 +399,7 @@ void DevicesConnectDlg::resizeEvent(QResizeEvent* event)
 
 void DevicesConnectDlg::closeEvent(QCloseEvent* event)
 {
+    m_usbDetailTimer->stop();
     emit sigPopupClosed();
     QDialog::closeEvent(event);
 }
@@ -393,6 +407,11 @@ void DevicesConnectDlg::closeEvent(QCloseEvent* event)
 void DevicesConnectDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (m_controller && presenceService()) {
+        presenceService()->requestScan(false);
+        syncUsbDevices();
+        scheduleUsbDetailsRefresh();
+    }
     QTimer::singleShot(0, this, [this] {
         adjustSize();
         if (width() != kWidth)

@@ -13,10 +13,14 @@
 #include "ui/device/connection/HeardMachines.h"
 #include "ui/device/connection/PresenceScan.h"
 
+#include "libusbport/QUsbDeviceInfo.h"
+#include "machine/control/UsbPresenceDevice.h"
 #include "machine/transport/DiscoveredDevice.h"
 
 #include <QDialog>
 #include <QFuture>
+#include <QFutureWatcher>
+#include <QList>
 #include <QRect>
 #include <QSet>
 
@@ -24,6 +28,9 @@
 #include <memory>
 
 class AddDeviceDlg;
+class ClockTimer;
+class UiClock;
+class UsbPresenceService;
 class DeviceDiscoveryService;
 class DeviceListRows;
 class KnownMachineStore;
@@ -59,6 +66,20 @@ public:
     void setWifiConfigEnable(bool enable);
     void setDatabaseLoaded(bool loaded);
     void resetSize();
+    // The clock the USB name attempts are timed on; Qt's timers unless a
+    // test gives its own.
+    void setUiClock(std::shared_ptr<UiClock> clock);
+
+    // The USB rows follow the controller's presence service: the snapshot
+    // becomes the USB entries and rows (the other rows untouched), and up
+    // to three background attempts read the names the snapshot lacks.
+    void syncUsbDevices();
+    void updateUsbItems();
+    void scheduleUsbDetailsRefresh();
+    int usbAttemptsLeft() const { return m_usbAttempts; }
+    bool isUsbDetailRefreshRunning() const { return !m_pendingUsb.isEmpty(); }
+    bool isUsbDetailTimerActive() const;
+    int usbDetailTimerIntervalMs() const;
 
     const QVector<DeviceInfo>& knownDevices() const;
     const QVector<DeviceInfo>& deviceList() const;
@@ -112,6 +133,8 @@ public slots:
     void finishPendingIPConnect(bool success);
     // Opens the connected machine's Wi-Fi setup, or says to connect first.
     void on_btnBrdrWifiConfig_clicked();
+    void refreshUsbDetails();
+    void finishUsbDetailsRefresh();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -132,6 +155,11 @@ private:
     // A network discovery on the shared service, waited for in a nested
     // loop bounded by its window; false when no Wi-Fi machine has the name.
     bool searchWifiDeviceByName(const QString& name, DiscoveredDevice& found);
+    UsbPresenceService* presenceService() const;
+    void watchPresenceService();
+    void appendDiscoveredUsbAndSerial();
+    void mergeDiscoveredUsbDetails();
+    void removeRowAt(int row);
 
     DeviceLinkSettings m_settings;
     std::unique_ptr<KnownMachineStore> m_store;
@@ -146,6 +174,14 @@ private:
     QMetaObject::Connection m_pendingIpConnection;
     QSet<QString> m_listedNames;
     std::unique_ptr<MachineDetector> m_ownDetector;
+    QList<QMetaObject::Connection> m_presenceConnections;
+
+    std::shared_ptr<UiClock> m_clock;
+    std::unique_ptr<ClockTimer> m_usbDetailTimer;
+    QFutureWatcher<QList<QUsbDeviceInfo>> m_usbDetailWatcher;
+    QList<UsbPresenceDevice> m_pendingUsb;
+    QSet<quint64> m_unresolvedUsb;
+    int m_usbAttempts = 0;
 
     QLineEdit* m_lineEdit = nullptr;
     QPushButton* m_btnSearch = nullptr;
