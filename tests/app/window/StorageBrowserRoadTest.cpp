@@ -3,10 +3,13 @@
 // click on the known machine's row) to the fake machine over loopback TCP.
 // "File Storage" lists the card's job folder, folders first; a double click
 // opens a folder and the path bar's first button goes back; a new folder
-// "a b" appears in the next listing and on the card; two checked files and
+// "a b" appears in the next listing and on the card; a rename typed in the
+// row's editor reaches the card; Select fetches a job byte for byte into the
+// local G-code folder; two checked files and
 // a folder that is not empty go with Delete, the folder reported as failed
 // at the end. Only input events reach the widgets, boxes and the folder
 // name through the modal seam; the window's picture is saved for a look.
+#include "base/AppSettings.h"
 #include "library/LibraryPaths.h"
 #include "machine/control/DeviceLinkSettings.h"
 #include "machine/control/MachineController.h"
@@ -23,7 +26,9 @@
 #include "ui/device/storage/ControlFileStorage.h"
 #include "ui/device/storage/FileSystemModel.h"
 
+#include <QFile>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -50,6 +55,15 @@ Frame info(const std::string& text)
 fakemachine::Bytes bytesOf(const std::string& text)
 {
     return fakemachine::Bytes(text.begin(), text.end());
+}
+
+// 2048 bytes of motion lines.
+std::string plateJob()
+{
+    std::string job;
+    for (int i = 0; i < 256; ++i)
+        job += "G0 X" + std::to_string(i % 10) + ".0\n";
+    return job;
 }
 
 void knowMachine(const QString& name, const QString& address)
@@ -83,7 +97,7 @@ protected:
             core.setReply("model", {info("model = OV1, 3, 0")});
             core.setReply("sn-get", {info("sn = AB")});
             core.setReply("sys-time", {info("sys-time-data = 1,2,3600")});
-            core.putFile("/sd/gcodes/plate.nc", bytesOf(std::string(2048, 'G')), "20240131235959");
+            core.putFile("/sd/gcodes/plate.nc", bytesOf(plateJob()), "20240131235959");
             core.putFile("/sd/gcodes/small.nc", bytesOf("G0 X1\n"));
             core.putFile("/sd/gcodes/jobs/inner.nc", bytesOf("G0 X2\n"));
         });
@@ -194,6 +208,38 @@ TEST_F(StorageBrowserRoad, ListOpenCreateAndDeleteOnTheCard)
     EXPECT_TRUE(cardHas("/sd/gcodes/a\x01"
                         "b"));
 
+    // A rename typed into the row's editor.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rowPoint(3));
+    ASSERT_TRUE(byhand::click(files, QStringLiteral("btnBrdrRename")));
+    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("renamed.nc"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(pumpUntil("the machine's answer to the rename", [&] {
+        return boxes.boxes.back().text == QStringLiteral("Rename successful!");
+    }));
+    ASSERT_TRUE(pumpUntil("the renamed file listed", [&] {
+        return names(model) == QStringList({QStringLiteral("a\x01"
+                                                           "b"),
+                                            "jobs", "plate.nc", "renamed.nc"});
+    }));
+    EXPECT_TRUE(cardHas("/sd/gcodes/renamed.nc"));
+
+    // Select fetches the job into the local G-code folder and loads it.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rowPoint(2));
+    ASSERT_TRUE(byhand::click(files, QStringLiteral("btnBrdrSelected")));
+    ASSERT_TRUE(pumpUntil("the selected job's notice", [&] {
+        for (const ModalSeam::BoxRecord& box : boxes.boxes)
+            if (box.text == QStringLiteral("Select file has been loaded!"))
+                return true;
+        return false;
+    }));
+    const QString local = AppSettings::appDataDir() + QStringLiteral("/GCodes/plate.nc");
+    QFile fetched(local);
+    ASSERT_TRUE(fetched.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fetched.readAll(), QByteArray::fromStdString(plateJob()));
+
     // Two files and the folder that is not empty, then Delete.
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rowPoint(1));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, rowPoint(2));
@@ -213,7 +259,7 @@ TEST_F(StorageBrowserRoad, ListOpenCreateAndDeleteOnTheCard)
                                             "jobs"});
     }));
     EXPECT_FALSE(cardHas("/sd/gcodes/plate.nc"));
-    EXPECT_FALSE(cardHas("/sd/gcodes/small.nc"));
+    EXPECT_FALSE(cardHas("/sd/gcodes/renamed.nc"));
     EXPECT_TRUE(cardHas("/sd/gcodes/jobs/inner.nc"));
     byhand::saveGrab(window, QStringLiteral("storage-browser-road"));
 }
