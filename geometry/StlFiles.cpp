@@ -2,8 +2,7 @@
 // size before anything is read.
 #include "geometry/StlFiles.h"
 
-#include "geometry/StlModel.h"
-
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -16,13 +15,13 @@ constexpr size_t kBinaryHeader = 84;
 constexpr size_t kBinaryFacet = 50;
 constexpr size_t kLongestAsciiLine = 255;
 
+// The files are little-endian, as this machine is.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "STL files are read little-endian");
+
 int32_t int32At(std::string_view bytes, size_t offset)
 {
-    uint32_t value = 0;
-    for (int k = 3; k >= 0; --k)
-        value = (value << 8) | static_cast<uint8_t>(bytes[offset + static_cast<size_t>(k)]);
     int32_t result;
-    std::memcpy(&result, &value, sizeof result);
+    std::memcpy(&result, bytes.data() + offset, sizeof result);
     return result;
 }
 
@@ -39,7 +38,43 @@ Point3D pointAt(std::string_view bytes, size_t offset)
     return Point3D(floatAt(bytes, offset), floatAt(bytes, offset + 4), floatAt(bytes, offset + 8));
 }
 
+// Skips blanks, then reads one number; false when there is none.
+bool readNumber(const char*& at, const char* end, double& value)
+{
+    while (at < end && (*at == ' ' || *at == '\t' || *at == '\r' || *at == '\v' || *at == '\f'))
+        ++at;
+    const auto [next, error] = std::from_chars(at, end, value);
+    if (error != std::errc())
+        return false;
+    at = next;
+    return true;
+}
+
 } // namespace
+
+std::string_view lineKeyword(std::string_view line, double& x, double& y, double& z)
+{
+    size_t found = line.find("normal");
+    if (found == std::string_view::npos)
+        found = line.find("vertex");
+    if (found == std::string_view::npos)
+        return "none";
+    size_t wordEnd = line.find(' ', found);
+    if (wordEnd == std::string_view::npos)
+        wordEnd = line.size();
+    const std::string_view word = line.substr(found, std::min<size_t>(wordEnd - found, 19));
+    const char* at = line.data() + wordEnd;
+    const char* end = line.data() + line.size();
+    double values[3] = {x, y, z};
+    for (double& value : values) {
+        if (!readNumber(at, end, value))
+            break;
+    }
+    x = values[0];
+    y = values[1];
+    z = values[2];
+    return word;
+}
 
 bool looksBinary(std::string_view bytes)
 {
@@ -60,23 +95,25 @@ bool parseBinary(std::string_view bytes, std::vector<Triangle_T>& out)
     // A count the data cannot hold is refused rather than read past.
     if (kBinaryHeader + kBinaryFacet * count > bytes.size())
         return false;
-    std::vector<Triangle_T> facets;
-    facets.reserve(count);
+    // The size holds every facet: nothing below can fail, so the facets
+    // go straight into `out`.
+    out.reserve(out.size() + count);
     for (uint64_t i = 0; i < count; ++i) {
         const size_t at = kBinaryHeader + kBinaryFacet * static_cast<size_t>(i);
-        Triangle_T t(pointAt(bytes, at + 12), pointAt(bytes, at + 24), pointAt(bytes, at + 36),
-                     Vector3D(floatAt(bytes, at), floatAt(bytes, at + 4), floatAt(bytes, at + 8)));
+        Triangle_T& t = out.emplace_back(
+            pointAt(bytes, at + 12), pointAt(bytes, at + 24), pointAt(bytes, at + 36),
+            Vector3D(floatAt(bytes, at), floatAt(bytes, at + 4), floatAt(bytes, at + 8)));
         if (t.normal.isZeroVector())
             t.calcNormal();
-        facets.push_back(t);
     }
-    out.insert(out.end(), facets.begin(), facets.end());
     return true;
 }
 
 bool parseAscii(std::string_view text, std::vector<Triangle_T>& out)
 {
-    std::vector<Triangle_T> facets;
+    // Refused only without a facet, when nothing was appended: the facets
+    // go straight into `out`.
+    const size_t before = out.size();
     Vector3D normal;
     std::vector<Point3D> vertices;
     size_t at = 0;
@@ -89,9 +126,8 @@ bool parseAscii(std::string_view text, std::vector<Triangle_T>& out)
         if (line.size() > kLongestAsciiLine)
             break;
         at = end + 1;
-        const std::string lineText(line);
         double x = 0.0, y = 0.0, z = 0.0;
-        const std::string keyword = StlModel::getCoords(lineText, x, y, z);
+        const std::string_view keyword = lineKeyword(line, x, y, z);
         if (keyword == "normal")
             normal = Vector3D(x, y, z);
         else if (keyword == "vertex")
@@ -99,14 +135,11 @@ bool parseAscii(std::string_view text, std::vector<Triangle_T>& out)
         if (line.find("endfacet") != std::string_view::npos) {
             // A facet needs three corners: fewer is no facet.
             if (vertices.size() >= 3)
-                facets.emplace_back(vertices[0], vertices[1], vertices[2], normal);
+                out.emplace_back(vertices[0], vertices[1], vertices[2], normal);
             vertices.clear();
         }
     }
-    if (facets.empty())
-        return false;
-    out.insert(out.end(), facets.begin(), facets.end());
-    return true;
+    return out.size() > before;
 }
 
 bool parseLight(std::string_view bytes, std::vector<Triangle_T>& out)

@@ -11,6 +11,11 @@
 
 namespace StlFiles {
 
+// The keyword of one ASCII line ("normal", or else "vertex": the word from
+// there to the next space, at most 19 characters) and the three numbers
+// after it; "none", the numbers untouched, when the line has neither.
+std::string_view lineKeyword(std::string_view line, double& x, double& y, double& z);
+
 // Whether the bytes have the exact size of a binary STL file of their count.
 bool looksBinary(std::string_view bytes);
 // 80-byte header, count, 50 bytes a facet; a zero normal is computed.

@@ -8,7 +8,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -20,25 +19,17 @@ namespace {
 // The whole file, or nothing when it cannot be opened.
 std::optional<std::string> fileBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return std::nullopt;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size))
         return std::nullopt;
     return bytes;
-}
-
-// Skips blanks, then reads one number; false when there is none.
-bool readNumber(const char*& at, const char* end, double& value)
-{
-    while (at < end && (*at == ' ' || *at == '\t' || *at == '\r' || *at == '\v' || *at == '\f'))
-        ++at;
-    const auto [next, error] = std::from_chars(at, end, value);
-    if (error != std::errc())
-        return false;
-    at = next;
-    return true;
 }
 
 } // namespace
@@ -178,25 +169,5 @@ double StlModel::getAvrSideLength() const
 
 std::string StlModel::getCoords(const std::string& line, double& x, double& y, double& z)
 {
-    size_t found = line.find("normal");
-    if (found == std::string::npos)
-        found = line.find("vertex");
-    if (found == std::string::npos)
-        return "none";
-    // The word runs to the next space, at most 19 characters.
-    size_t wordEnd = line.find(' ', found);
-    if (wordEnd == std::string::npos)
-        wordEnd = line.size();
-    const std::string word = line.substr(found, std::min<size_t>(wordEnd - found, 19));
-    const char* at = line.data() + std::min(wordEnd, line.size());
-    const char* end = line.data() + line.size();
-    double values[3] = {x, y, z};
-    for (double& value : values) {
-        if (!readNumber(at, end, value))
-            break;
-    }
-    x = values[0];
-    y = values[1];
-    z = values[2];
-    return word;
+    return std::string(StlFiles::lineKeyword(line, x, y, z));
 }
