@@ -467,6 +467,17 @@ TEST(Path4dConnector, WholeLayersThroughTheLayerConnection)
         for (std::size_t k = 1; k < two.size(); ++k)
             EXPECT_LT(std::fabs(two[k].unwrappedAngle - two[k - 1].unwrappedAngle), 3.1415927f);
 
+        // Arcs and atoms of different counts are refused before any pose.
+        FourAxis::MdsSegment uneven = segmentOf(layer, 0, 20, 4);
+        uneven.arcs.pop_back();
+        try {
+            research::ConnectLayerSegments(layer, {one, uneven}, plannerWith(strategy), true);
+            ADD_FAILURE() << "connected";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "MDS segment has a different number of direction sets and atoms");
+        }
+
         FourAxis::MdsSegment empty;
         empty.contour = 0;
         EXPECT_EQ(

@@ -228,9 +228,14 @@ TEST(ResearchSingleHeight, TheLayerNearestTheHeightIsPlanned)
             expected = layer.layer;
         }
     EXPECT_EQ(middle.layers[0].layer, expected);
+    // Exactly between two layers: the lower one.
+    const float between =
+        0.5f * (all.layers[0].height + all.layers[1].height) - all.planning_translation.z;
+    EXPECT_EQ(planner.ConnectMdsSegmentsAtHeight(mesh, between, true).layers[0].layer,
+              all.layers[0].layer);
     EXPECT_EQ(quiet.linesStartingWith("Combining MDS segments (single layer @ height 9)...").size(),
               1u);
-    EXPECT_EQ(quiet.linesStartingWith("Single-layer MDS combination complete: slice ").size(), 4u);
+    EXPECT_EQ(quiet.linesStartingWith("Single-layer MDS combination complete: slice ").size(), 5u);
 }
 
 TEST(ResearchSingleHeight, LengthClassesCountEverySegmentOnce)
