@@ -8,6 +8,7 @@
 // WorkspaceServices::get(); unbound, there is no scene and the scene steps
 // are skipped.
 
+#include "pcb/model/PCBAlignmentDatumPair.h"
 #include "pcb/model/PCBEnums.h"
 #include "pcb/model/PCBObjectReference.h"
 
@@ -228,4 +229,18 @@ public:
     // a mesh uuid, each once, in coordinate-system and layer order.
     static QList<Graphics*> graphicsForReference(const ProjectInfo& project,
                                                  const PCBObjectReference& reference);
+
+    // --- the alignment datum pair and the execution side (PCBDatumPair.cpp) ---
+    // One datum per side for the automatic alignment: from the outline
+    // matching when a Ready Outline source has a reference, otherwise the
+    // Top layers' rectangle carried from the Top placement to the Bottom
+    // one. `usesSharedTopReference` (may be null) tells which.
+    static PCBAlignmentDatumPair alignmentDatumPair(const ProjectInfo& project,
+                                                    bool* usesSharedTopReference);
+    // Makes the side's machining coordinate the active one of the project
+    // and the scene and turns the camera to it; false, with no coordinate
+    // touched, when that cannot be done.
+    static bool activateExecutionSide(PCBExecutionSide side, Interaction* interaction);
+    // Turns the camera only: from above for Top, from below for Bottom.
+    static void applyExecutionView(PCBExecutionSide side);
 };
