@@ -219,10 +219,10 @@ TEST_F(StorageBrowserRoad, ListOpenCreateAndDeleteOnTheCard)
     ASSERT_TRUE(pumpUntil("the machine's answer to the rename", [&] {
         return boxes.boxes.back().text == QStringLiteral("Rename successful!");
     }));
+    // The machine's next listing, not only the row's new name.
     ASSERT_TRUE(pumpUntil("the renamed file listed", [&] {
-        return names(model) == QStringList({QStringLiteral("a\x01"
-                                                           "b"),
-                                            "jobs", "plate.nc", "renamed.nc"});
+        return model->rowCount() == 4 &&
+               model->getItem(model->index(3, 0)).path == QStringLiteral("/sd/gcodes/renamed.nc");
     }));
     EXPECT_TRUE(cardHas("/sd/gcodes/renamed.nc"));
 
@@ -250,9 +250,10 @@ TEST_F(StorageBrowserRoad, ListOpenCreateAndDeleteOnTheCard)
     ASSERT_TRUE(pumpUntil("the run's report", [&] {
         return !boxes.boxes.empty() && boxes.boxes.back().title == QStringLiteral("Tips");
     }));
-    EXPECT_EQ(boxes.boxes.back().text,
+    EXPECT_EQ(boxes.boxes.back().text.toStdString(),
               QStringLiteral("The following directories or files failed to be deleted!\u200C\n"
-                             "/sd/gcodes/jobs"));
+                             "/sd/gcodes/jobs")
+                  .toStdString());
     ASSERT_TRUE(pumpUntil("the listing after the run", [&] {
         return names(model) == QStringList({QStringLiteral("a\x01"
                                                            "b"),

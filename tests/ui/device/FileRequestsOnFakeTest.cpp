@@ -178,6 +178,11 @@ TEST_F(StorageFileOpsOnFake, FoldersDeletionsAndARenameReachTheCard)
     ASSERT_TRUE(listed({QStringLiteral("a\x01"
                                        "b"),
                         "full", "b.nc", "c.nc"}));
+    // The machine's next listing, not only the row's new name.
+    ASSERT_TRUE(pumpUntil("the listing after the move", [&] {
+        return browser->fileModel()->getItem(browser->fileModel()->index(3, 0)).path ==
+               QStringLiteral("/sd/gcodes/c.nc");
+    }));
     EXPECT_TRUE(cardHas("/sd/gcodes/c.nc"));
     EXPECT_FALSE(cardHas("/sd/gcodes/a.nc"));
 
