@@ -33,6 +33,7 @@ class PathGenerator;
 class Scene;
 struct ContourParam;
 struct StlModel;
+struct TriangleData;
 
 class MeshSlicer
 {
@@ -128,6 +129,19 @@ public:
     CountoursToPolygons(const std::vector<struct Contour>& contours);
     // Throws std::out_of_range for a model without triangles.
     Mesh* StlModelToMesh(const StlModel& model);
+
+    // --- the shell building's conversions (ShellMeshConversions) ---
+    // Replaces `patches` with the face patches of the STEP model meshes of
+    // the list, with centroids, normals and neighbour lists.
+    static void RecoverTriangleDatasFromMeshes(const std::vector<Mesh*>& meshes,
+                                               std::vector<TriangleData>& patches);
+    // A new triangle mesh of all patches; throws std::out_of_range when no
+    // patch has both vertices and indices.
+    static Mesh* TriangleDatasToMesh(const std::vector<TriangleData>& patches);
+    // Replaces the model's triangles with those of the meshes (an empty list
+    // or a null mesh leaves it without any), in world coordinates.
+    static void MeshsToStlModel(const std::vector<Mesh*>& meshes, StlModel& model);
+    static void MeshToStlModel(Mesh* mesh, StlModel& model);
 
     // --- largest contour and nesting depth ---
     // The outline mesh of the largest contour of all planes (or the hull of
