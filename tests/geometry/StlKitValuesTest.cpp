@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -128,7 +129,9 @@ TEST(StlKitValues, FileNamesAndFormatting)
         EXPECT_EQ(Global::getFileName(c.path), c.name);
         EXPECT_EQ(Global::getFileNameWithoutExtension(c.path), c.stem);
     }
-    EXPECT_EQ(Global::format("%d-%.2f", 7, 1.5), "7-1.50");
+    // printf's rules, the locale's decimal mark included.
+    EXPECT_EQ(Global::format("%d-%s-%05.1f", 7, "x", 2.0).size(), std::string("7-x-002.0").size());
+    EXPECT_EQ(Global::format("%d-%s", 7, "x"), "7-x");
     EXPECT_EQ(Global::format("%s", ""), "");
 }
 

@@ -301,11 +301,11 @@ TEST_F(SchemeContext, EachFileIsImportedWhateverTheOneBeforeGave)
     ASSERT_EQ(project().lst3DModels.size(), 1);
     EXPECT_EQ(project().lst3DModels[0]->getName(), QStringLiteral("good.stl"));
 
-    // A board project hands its files to the wizard, which takes none here:
-    // the project is not marked changed.
+    // A board project hands its files to the PCB import, which takes none
+    // of a file that is no board layer: the project is not marked changed.
     project().emSchemeType = SchemeType::PCB;
     ProjectManager::getInstance().setIsProjectChanged(false);
-    context()->importModelFiles({QStringLiteral("/boards/top.gtl")});
+    context()->importModelFiles({QStringLiteral("/boards/readme.txt")});
     EXPECT_FALSE(ProjectManager::getInstance().getIsProjectChanged());
     EXPECT_EQ(project().lst3DModels.size(), 1);
 }
