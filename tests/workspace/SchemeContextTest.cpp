@@ -301,12 +301,11 @@ TEST_F(SchemeContext, EachFileIsImportedWhateverTheOneBeforeGave)
     ASSERT_EQ(project().lst3DModels.size(), 1);
     EXPECT_EQ(project().lst3DModels[0]->getName(), QStringLiteral("good.stl"));
 
-    // A board project hands its files to the PCB import, which takes none
-    // of a file that is no board layer: the project is not marked changed.
+    // A board project hands its files to the PCB import, not to the model
+    // import: no model comes of them. What the PCB import takes and marks
+    // is PcbHosting's and the PCB import's own tests'.
     project().emSchemeType = SchemeType::PCB;
-    ProjectManager::getInstance().setIsProjectChanged(false);
-    context()->importModelFiles({QStringLiteral("/boards/readme.txt")});
-    EXPECT_FALSE(ProjectManager::getInstance().getIsProjectChanged());
+    context()->importModelFiles({QStringLiteral("/boards/good.gtl")});
     EXPECT_EQ(project().lst3DModels.size(), 1);
 }
 
