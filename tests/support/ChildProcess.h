@@ -4,6 +4,9 @@
 // (its rights, its limits) without touching the test runner. `prepare` runs
 // first in the child; when it fails, the child answers `refusal` instead of
 // running the body. A child that does not end normally is reported as such.
+// Call it only while the process has no other threads: the child keeps
+// just the calling thread, and a lock another thread held at the fork (the
+// allocator's, a log's) would stay taken in the child for ever.
 
 #include <sys/wait.h>
 #include <unistd.h>

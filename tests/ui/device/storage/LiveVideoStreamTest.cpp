@@ -329,8 +329,14 @@ TEST(LiveVideoStreamBounds, OversizedMessagesAndHugePictureHeadersAreDropped)
                           [&] { return stream.worker().undecodableFrames() == 2; }));
     ASSERT_TRUE(pumpUntil("the drop", [&] { return stream.falses() == 1; }));
     EXPECT_TRUE(stream.frames.empty());
+}
 
-    // The decoder refuses the header without allocating for it.
+// In a test of its own: the check forks, and a child forked while the
+// stream's and the camera's threads run can inherit a lock one of them
+// held (the allocator's, the log's) and wait on it for ever.
+TEST(LiveVideoStreamBounds, AHugePictureHeaderIsRefusedWithoutAllocating)
+{
+    const QByteArray huge = FakeCameraServer::pngHeaderOnly(QSize(100000, 100000));
     const std::string verdict = brenwick::test::runWithAddressSpaceLimit(
         [&] {
             QString why;
