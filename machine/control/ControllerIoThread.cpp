@@ -7,6 +7,7 @@
 #include "machine/transfer/FileSystemNetworkManager.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QMetaObject>
 
@@ -81,7 +82,10 @@ void ControllerIoThread::stop()
             m_controller.logError("I/O thread did not exit in time, still waiting for it");
             reported = true;
         }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        // Only the worker's queued calls are delivered while it ends: a
+        // stop during a window's destruction must not run that window's
+        // timers on widgets being taken apart.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (m_thread.joinable())
