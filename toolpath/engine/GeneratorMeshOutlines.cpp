@@ -15,24 +15,6 @@
 
 using namespace OffsetEngine;
 
-namespace {
-
-glm::polygon lastOutline(Mesh* mesh, const glm::mat4& toActive, bool transform, glm::AABB& bounds,
-                         glm::polygon& result)
-{
-    if (mesh == nullptr)
-        return result;
-    if (isOutlineMesh(mesh)) {
-        result = lineMeshOutline(*mesh, toActive, transform, bounds);
-        return result; // its children are not read
-    }
-    for (Mesh* child : mesh->children)
-        lastOutline(child, toActive, transform, bounds, result);
-    return result;
-}
-
-} // namespace
-
 std::vector<Mesh*>
 OffsetEngine::firstRingLineMeshes(Scene& scene, const std::vector<std::vector<glm::dvec2>>& rings)
 {
@@ -62,8 +44,7 @@ glm::mat4 PathGenerator::toActiveCoordinate() const
 
 glm::polygon PathGenerator::getLineClipper(Mesh* mesh, bool toCoordinate)
 {
-    glm::polygon result;
-    return lastOutline(mesh, toActiveCoordinate(), toCoordinate, bounds, result);
+    return lastLineOutline(mesh, toActiveCoordinate(), toCoordinate, bounds);
 }
 
 void PathGenerator::getLinesClipper(const std::vector<Mesh*>& meshes)

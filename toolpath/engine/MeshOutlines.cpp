@@ -106,6 +106,31 @@ glm::polygon lineMeshOutline(const Mesh& mesh, const glm::mat4& toActive, bool t
     return glm::polygon(points);
 }
 
+namespace {
+
+void walkToLastOutline(Mesh* mesh, const glm::mat4& toActive, bool transform, glm::AABB& bounds,
+                       glm::polygon& result)
+{
+    if (mesh == nullptr)
+        return;
+    if (isOutlineMesh(mesh)) {
+        result = lineMeshOutline(*mesh, toActive, transform, bounds);
+        return; // its children are not read
+    }
+    for (Mesh* child : mesh->children)
+        walkToLastOutline(child, toActive, transform, bounds, result);
+}
+
+} // namespace
+
+glm::polygon lastLineOutline(Mesh* mesh, const glm::mat4& toActive, bool transform,
+                             glm::AABB& bounds)
+{
+    glm::polygon result;
+    walkToLastOutline(mesh, toActive, transform, bounds, result);
+    return result;
+}
+
 void collectOutlines(Mesh* mesh, const glm::mat4& toActive, std::vector<glm::polygon>& polygons,
                      glm::AABB& bounds)
 {

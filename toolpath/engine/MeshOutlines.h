@@ -26,6 +26,11 @@ bool isOutlineMesh(const Mesh* mesh);
 glm::polygon lineMeshOutline(const Mesh& mesh, const glm::mat4& toActive, bool transform,
                              glm::AABB& bounds);
 
+// The outline of the last line mesh met in a depth-first walk of the
+// subtree (a line mesh's children are not read); empty without one.
+glm::polygon lastLineOutline(Mesh* mesh, const glm::mat4& toActive, bool transform,
+                             glm::AABB& bounds);
+
 // One polygon per line mesh of each subtree, mesh before children.
 void collectOutlines(Mesh* mesh, const glm::mat4& toActive, std::vector<glm::polygon>& polygons,
                      glm::AABB& bounds);

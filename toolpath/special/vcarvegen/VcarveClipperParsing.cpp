@@ -17,32 +17,12 @@
 
 #include <cmath>
 
-namespace {
-
-// The last line mesh met in the walk; a line mesh's children are not read.
-void lastOutline(Mesh* mesh, const glm::mat4& toWork, bool transform, glm::AABB& bounds,
-                 glm::polygon& result)
-{
-    if (mesh == nullptr)
-        return;
-    if (OffsetEngine::isOutlineMesh(mesh)) {
-        result = OffsetEngine::lineMeshOutline(*mesh, toWork, transform, bounds);
-        return;
-    }
-    for (Mesh* child : mesh->children)
-        lastOutline(child, toWork, transform, bounds, result);
-}
-
-} // namespace
-
 glm::polygon VcarveGenerator::GetPolygonFromMesh(Mesh* mesh, bool transform)
 {
-    glm::polygon result;
     if (scene == nullptr)
-        return result;
+        return glm::polygon();
     const glm::mat4 toWork = glm::inverse(OffsetEngine::activeCoordinateMatrix(*scene));
-    lastOutline(mesh, toWork, transform, bounds, result);
-    return result;
+    return OffsetEngine::lastLineOutline(mesh, toWork, transform, bounds);
 }
 
 void VcarveGenerator::ParseClipper_Polygon(std::vector<glm::polygon> polygons, const VcarveParam& v,
