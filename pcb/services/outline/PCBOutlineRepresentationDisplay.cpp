@@ -1,0 +1,84 @@
+// Showing and hiding the outline previews of the representation cache,
+// and dropping those of one side or one outline choice.
+#include "pcb/services/outline/PCBOutlineCenterlineService.h"
+
+#include "pcb/services/outline/PCBOutlineRepresentationCache.h"
+#include "pcb/services/source/PCBSourceService.h"
+
+#include "commands/WorkspaceServices.h"
+#include "scene/Mesh.h"
+#include "scene/Scene.h"
+
+namespace {
+
+using DisplayLayer = PCBSourceService::DerivedLayer;
+
+DisplayLayer displayLayerOf(PCBExecutionSide side)
+{
+    return side == PCBExecutionSide::Bottom ? DisplayLayer::BottomOutline
+                                            : DisplayLayer::TopOutline;
+}
+
+Scene* displayScene()
+{
+    return WorkspaceServices::isBound() ? WorkspaceServices::get().scene() : nullptr;
+}
+
+Mesh* displayMesh(Scene* scene, const QString& id)
+{
+    return id.isEmpty() ? nullptr : scene->getMeshById(id.toStdString());
+}
+
+} // namespace
+
+void PCBOutlineCenterlineService::showRepresentation(const ProjectInfo& project,
+                                                     const PCBOutlineFallbackState& state,
+                                                     PCBExecutionSide side)
+{
+    hideAll();
+    const PCBOutlineRepresentation shown = resolveRepresentation(project, state, side);
+    Scene* scene = displayScene();
+    Mesh* preview = scene && shown.resolved ? displayMesh(scene, shown.meshId) : nullptr;
+    if (!preview)
+        return;
+    const DisplayLayer layer = displayLayerOf(side);
+    PCBSourceService::registerDerivedLayer(layer, {shown.meshId});
+    PCBSourceService::setDerivedLayerVisible(layer, true);
+    preview->show(true);
+    // A single line on its own side takes its contour's place on screen.
+    for (const PCBOutlineRepresentationEntry& entry : representationEntries())
+        if (entry.meshId == shown.meshId && entry.sameSide) {
+            if (Mesh* source = displayMesh(scene, entry.sourceMeshId))
+                source->show(false);
+            break;
+        }
+}
+
+void PCBOutlineCenterlineService::hideAll()
+{
+    PCBSourceService::setDerivedLayerVisible(DisplayLayer::TopOutline, false);
+    PCBSourceService::setDerivedLayerVisible(DisplayLayer::BottomOutline, false);
+    Scene* scene = displayScene();
+    if (!scene)
+        return;
+    for (const PCBOutlineRepresentationEntry& entry : representationEntries())
+        if (Mesh* preview = displayMesh(scene, entry.meshId))
+            preview->show(false);
+}
+
+void PCBOutlineCenterlineService::clearSide(PCBExecutionSide side)
+{
+    const QByteArray suffix = (QLatin1Char('|') + outlineSideText(side)).toUtf8();
+    for (const QByteArray& scope : representationScopes())
+        if (scope.endsWith(suffix))
+            eraseRepresentation(scope);
+    PCBSourceService::removeDerivedLayer(displayLayerOf(side));
+}
+
+void PCBOutlineCenterlineService::clear(const QString& fallbackId)
+{
+    const QByteArray prefix = (fallbackId + QLatin1Char('|')).toUtf8();
+    for (const QByteArray& scope : representationScopes())
+        if (scope.startsWith(prefix))
+            eraseRepresentation(scope);
+}
