@@ -41,19 +41,96 @@ CylindricalDexelMap::CylindricalDexelMap(float zMin, float zMax, float zStep, fl
     rays.assign(std::size_t(z_count) * std::size_t(angle_count), DexelRay{});
 }
 
+std::int32_t CylindricalDexelMap::WrapAngle(std::int32_t ray) const
+{
+    std::int32_t wrapped = ray % angle_count;
+    if (wrapped < 0)
+        wrapped += angle_count;
+    return wrapped;
+}
+
+float CylindricalDexelMap::AngleAt(std::int32_t ray) const
+{
+    return float(WrapAngle(ray)) * angle_step;
+}
+
 float CylindricalDexelMap::ZAt(std::int32_t ring) const
 {
     checkDexelRing(*this, ring);
     return std::min(z_min + float(ring) * z_step, z_max);
 }
 
-const DexelRay& CylindricalDexelMap::RayRange(std::int32_t ring, std::int32_t ray) const
+std::size_t CylindricalDexelMap::RayIndex(std::int32_t ring, std::int32_t ray) const
 {
     checkDexelRing(*this, ring);
-    std::int32_t wrapped = ray % angle_count;
-    if (wrapped < 0)
-        wrapped += angle_count;
-    return rays[std::size_t(ring) * std::size_t(angle_count) + std::size_t(wrapped)];
+    return std::size_t(ring) * std::size_t(angle_count) + std::size_t(WrapAngle(ray));
+}
+
+const DexelRay& CylindricalDexelMap::RayRange(std::int32_t ring, std::int32_t ray) const
+{
+    return rays[RayIndex(ring, ray)];
+}
+
+const RadialInterval* CylindricalDexelMap::RayIntervals(std::int32_t ring, std::int32_t ray) const
+{
+    const DexelRay& r = RayRange(ring, ray);
+    return r.count == 0 ? nullptr : intervals.data() + r.first;
+}
+
+CylindricalDexelMap::Intervals CylindricalDexelMap::CopyRayIntervals(std::int32_t ring,
+                                                                     std::int32_t ray) const
+{
+    const DexelRay& r = RayRange(ring, ray);
+    const auto begin = intervals.begin() + std::ptrdiff_t(r.first);
+    return Intervals(begin, begin + std::ptrdiff_t(r.count));
+}
+
+void CylindricalDexelMap::CheckIntervalCount(std::uint64_t total, std::uint64_t limit)
+{
+    if (total > std::min(limit, kMaximumIntervals))
+        throw std::length_error("Cylindrical Dexel map exceeds the supported interval count");
+}
+
+void CylindricalDexelMap::Assign(const std::vector<Intervals>& rayIntervals)
+{
+    Assign(rayIntervals, kMaximumIntervals);
+}
+
+void CylindricalDexelMap::Assign(const std::vector<Intervals>& rayIntervals,
+                                 std::uint64_t intervalLimit)
+{
+    if (rayIntervals.size() != rays.size())
+        throw std::invalid_argument("Dexel ray assignment has the wrong size");
+    std::uint64_t total = 0;
+    for (const Intervals& list : rayIntervals)
+        total += list.size();
+    CheckIntervalCount(total, intervalLimit);
+
+    // Both checks above come before any change. The storage keeps its
+    // capacity when it is large enough, else it is replaced by one of
+    // exactly the total.
+    if (intervals.capacity() >= total) {
+        intervals.clear();
+    } else {
+        std::vector<RadialInterval> storage;
+        storage.reserve(std::size_t(total));
+        intervals.swap(storage);
+    }
+    Intervals cleaned;
+    for (std::size_t i = 0; i < rayIntervals.size(); ++i) {
+        cleaned = rayIntervals[i];
+        NormalizeIntervals(cleaned, 0.00001f);
+        rays[i].first = std::uint32_t(intervals.size());
+        rays[i].count = std::uint32_t(cleaned.size());
+        intervals.insert(intervals.end(), cleaned.begin(), cleaned.end());
+    }
+}
+
+std::size_t CylindricalDexelMap::StorageBytes() const
+{
+    const std::size_t bytes =
+        rays.capacity() * sizeof(DexelRay) + intervals.capacity() * sizeof(RadialInterval);
+    return bytes - bytes % 8;
 }
 
 } // namespace Path4d
