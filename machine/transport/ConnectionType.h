@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMetaType>
+
 #include <cstdint>
 
 // Kind of link to a machine, stored and passed as an integer. Scoped so that
@@ -10,6 +12,8 @@ enum class ConnectionType : int32_t {
     SerialPort = 2,
     BlueTooth = 3,
 };
+
+Q_DECLARE_METATYPE(ConnectionType)
 
 // The name written into log lines; "Unknown" outside the four kinds.
 inline const char* connectionTypeName(ConnectionType type)

@@ -6,10 +6,10 @@
 // settings aimed there, and the steps a user takes: a press on the identity
 // panel to drop the list down, a click on a machine's row.
 #include "library/LibraryPaths.h"
-#include "machine/control/DeviceDiscoveryService.h"
-#include "machine/control/DeviceLinkSettings.h"
 #include "machine/control/MachineController.h"
-#include "machine/control/MachineDetector.h"
+#include "machine/discovery/DeviceDiscoveryService.h"
+#include "machine/discovery/DeviceLinkSettings.h"
+#include "machine/discovery/MachineDetector.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachineUdp.h"

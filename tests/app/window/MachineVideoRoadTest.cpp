@@ -8,8 +8,8 @@
 // reconnects; unchecking stops it for good. Only input events reach the
 // widgets; the window's picture is saved for a look.
 #include "library/LibraryPaths.h"
-#include "machine/control/DeviceLinkSettings.h"
 #include "machine/control/MachineController.h"
+#include "machine/discovery/DeviceLinkSettings.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/WindowFixture.h"

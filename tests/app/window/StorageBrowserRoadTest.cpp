@@ -11,8 +11,8 @@
 // name through the modal seam; the window's picture is saved for a look.
 #include "base/AppSettings.h"
 #include "library/LibraryPaths.h"
-#include "machine/control/DeviceLinkSettings.h"
 #include "machine/control/MachineController.h"
+#include "machine/discovery/DeviceLinkSettings.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/app/window/WindowFixture.h"

@@ -1,6 +1,7 @@
 // The machine controller over a scripted connection: addresses, command
 // refusal and echo, the console relay, the spindle warning, connection life
 // and the initial sequence's failures.
+#include "machine/control/MachineControlMetaTypes.h"
 #include "machine/protocol/StateMachineManager.h"
 #include "tests/machine/control/ControllerTestSupport.h"
 #include "tests/machine/support/LinkTestSupport.h"
@@ -66,6 +67,16 @@ TEST(MachineControllerAddress, ByConnectionType)
     };
     for (const auto& [device, address] : cases)
         EXPECT_EQ(MachineController::getConnectionAddress(device), address) << address;
+}
+
+// A link's kind crosses threads in queued signals (the device list, the
+// presence services), so it is registered with the rest.
+TEST(MachineMetaTypes, ConnectionTypeIsRegisteredAndCarriedByAVariant)
+{
+    registerMachineMetaTypes();
+    EXPECT_NE(QMetaType::type("ConnectionType"), 0);
+    const QVariant carried = QVariant::fromValue(ConnectionType::SerialPort);
+    EXPECT_EQ(carried.value<ConnectionType>(), ConnectionType::SerialPort);
 }
 
 TEST_F(MachineControllerTest, CommandsAreRefusedWithoutLinkOrTextAndEchoedUnlessQuiet)

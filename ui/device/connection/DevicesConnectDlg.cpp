@@ -1,9 +1,9 @@
 #include "ui/device/connection/DevicesConnectDlg.h"
 
-#include "machine/control/DeviceDiscoveryService.h"
 #include "machine/control/MachineController.h"
-#include "machine/control/MachineDetector.h"
-#include "machine/control/UsbPresenceService.h"
+#include "machine/discovery/DeviceDiscoveryService.h"
+#include "machine/discovery/MachineDetector.h"
+#include "machine/discovery/UsbPresenceService.h"
 #include "ui/device/connection/AddDeviceDlg.h"
 #include "ui/device/connection/ClockTimer.h"
 #include "ui/device/connection/ControlWiFiConfig.h"

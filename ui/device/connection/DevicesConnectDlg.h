@@ -7,14 +7,14 @@
 // connected machine's network. A facade over the known-machine store, the
 // list's rows, the name query and the scan.
 
-#include "machine/control/DeviceLinkSettings.h"
+#include "machine/discovery/DeviceLinkSettings.h"
 #include "machine/transport/ConnectionType.h"
 #include "ui/device/connection/DeviceInfo.h"
 #include "ui/device/connection/HeardMachines.h"
 #include "ui/device/connection/PresenceScan.h"
 
 #include "libusbport/QUsbDeviceInfo.h"
-#include "machine/control/UsbPresenceDevice.h"
+#include "machine/discovery/UsbPresenceDevice.h"
 #include "machine/transport/DiscoveredDevice.h"
 
 #include <QDialog>

@@ -5,7 +5,7 @@
 
 #include "ui/device/connection/DevicesConnectDlg.h"
 
-#include "machine/control/DeviceDiscoveryService.h"
+#include "machine/discovery/DeviceDiscoveryService.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "ui/device/connection/AddDeviceDlg.h"
 #include "ui/device/connection/DeviceListRows.h"

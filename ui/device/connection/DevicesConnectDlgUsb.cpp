@@ -3,9 +3,9 @@
 // missing names up to three background attempts read.
 #include "ui/device/connection/DevicesConnectDlg.h"
 
-#include "machine/control/DeviceDiscoveryService.h"
 #include "machine/control/MachineController.h"
-#include "machine/control/UsbPresenceService.h"
+#include "machine/discovery/DeviceDiscoveryService.h"
+#include "machine/discovery/UsbPresenceService.h"
 #include "ui/device/connection/ClockTimer.h"
 #include "ui/device/connection/DeviceItemWgt.h"
 #include "ui/device/connection/DeviceListOrdering.h"

@@ -1,6 +1,6 @@
 #include "ui/device/connection/MachineNameQuery.h"
 
-#include "machine/control/MachineQueryReply.h"
+#include "machine/discovery/MachineQueryReply.h"
 #include "machine/protocol/Logger.h"
 
 #include <QEventLoop>

@@ -4,7 +4,7 @@
 // Each wait turns a nested event loop, so the window keeps painting and its
 // timers keep going, and ends early once the owner's closing flag is set.
 
-#include "machine/control/MachineDetector.h"
+#include "machine/discovery/MachineDetector.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "ui/device/connection/PresenceScan.h"
 
-#include "machine/control/MachineDetector.h"
-#include "machine/control/MachineQueryReply.h"
+#include "machine/discovery/MachineDetector.h"
+#include "machine/discovery/MachineQueryReply.h"
 
 #include <QEventLoop>
 #include <QMetaObject>

@@ -8,8 +8,8 @@
 
 #include "ui/device/connection/DevicesConnectDlg.h"
 #include "library/LibraryPaths.h"
-#include "machine/control/DeviceDiscoveryService.h"
-#include "machine/control/MachineDetector.h"
+#include "machine/discovery/DeviceDiscoveryService.h"
+#include "machine/discovery/MachineDetector.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "tests/base/LogCollector.h"
 #include "tests/support/ModalScript.h"

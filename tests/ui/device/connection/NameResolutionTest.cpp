@@ -5,8 +5,8 @@
 // leaves the address empty, and every listener of the shared socket sees
 // each datagram.
 
-#include "machine/control/MachineDetector.h"
-#include "machine/control/MachineQueryReply.h"
+#include "machine/discovery/MachineDetector.h"
+#include "machine/discovery/MachineQueryReply.h"
 #include "tests/base/LogCollector.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachineUdp.h"

@@ -4,8 +4,8 @@
 // machine win, starts the network entries afresh, adds the Bluetooth
 // source's entries when the window ends and reports the run's counts.
 
-#include "machine/control/DeviceDiscoveryService.h"
-#include "machine/control/MachineDetector.h"
+#include "machine/discovery/DeviceDiscoveryService.h"
+#include "machine/discovery/MachineDetector.h"
 #include "tests/base/LogCollector.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakemachine/FakeMachineUdp.h"

@@ -4,10 +4,10 @@
 // other rows left alone.
 
 #include "library/LibraryPaths.h"
-#include "machine/control/DeviceDiscoveryService.h"
 #include "machine/control/MachineController.h"
-#include "machine/control/MachineDetector.h"
-#include "machine/control/UsbPresenceService.h"
+#include "machine/discovery/DeviceDiscoveryService.h"
+#include "machine/discovery/MachineDetector.h"
+#include "machine/discovery/UsbPresenceService.h"
 #include "tests/support/FakeUiClock.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/fakeusb/FakeUsbBus.h"

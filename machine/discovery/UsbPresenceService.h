@@ -1,7 +1,7 @@
 #pragma once
 
 #include "libusbport/QUsbDeviceInfo.h"
-#include "machine/control/UsbPresenceDevice.h"
+#include "machine/discovery/UsbPresenceDevice.h"
 
 #include <QHash>
 #include <QList>

@@ -6,7 +6,7 @@
 // datagram with its sender to everyone listening (name queries, discovery,
 // the background scan), who each pick what concerns them.
 
-#include "machine/control/DeviceLinkSettings.h"
+#include "machine/discovery/DeviceLinkSettings.h"
 
 #include <QByteArray>
 #include <QHostAddress>

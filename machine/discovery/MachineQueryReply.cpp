@@ -1,4 +1,4 @@
-#include "machine/control/MachineQueryReply.h"
+#include "machine/discovery/MachineQueryReply.h"
 
 MachineQueryReply MachineQueryReply::parse(const QByteArray& datagram)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machine/control/MachineDetector.h"
+#include "machine/discovery/MachineDetector.h"
 #include "machine/transport/DiscoveredDevice.h"
 
 #include <QObject>

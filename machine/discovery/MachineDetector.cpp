@@ -1,4 +1,4 @@
-#include "machine/control/MachineDetector.h"
+#include "machine/discovery/MachineDetector.h"
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>

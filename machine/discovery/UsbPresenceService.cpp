@@ -1,4 +1,4 @@
-#include "machine/control/UsbPresenceService.h"
+#include "machine/discovery/UsbPresenceService.h"
 
 #include "libusbport/QUsb.h"
 

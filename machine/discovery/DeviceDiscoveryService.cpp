@@ -1,7 +1,7 @@
-#include "machine/control/DeviceDiscoveryService.h"
+#include "machine/discovery/DeviceDiscoveryService.h"
 
-#include "machine/control/MachineDetector.h"
-#include "machine/control/MachineQueryReply.h"
+#include "machine/discovery/MachineDetector.h"
+#include "machine/discovery/MachineQueryReply.h"
 
 #include <QDateTime>
 #include <QTimer>
