@@ -384,8 +384,7 @@ TEST_F(PcbOutlineRepresentation, ClearingByChoiceAndBySide)
     Mesh* contour = lines(rectangle(10, 10, 50, 40));
     for (const char* id : {"fb1", "fb10", ""})
         for (const Side side : {Side::Top, Side::Bottom})
-            ASSERT_TRUE(
-                resolve(choice(id, Side::Top, Mode::SingleLine, {contour}), side).resolved);
+            ASSERT_TRUE(resolve(choice(id, Side::Top, Mode::SingleLine, {contour}), side).resolved);
     ASSERT_EQ(representationScopes(), (QList<QByteArray>{"fb1|top", "fb1|bottom", "fb10|top",
                                                          "fb10|bottom", "|top", "|bottom"}));
     const std::size_t all = previewCount();

@@ -161,10 +161,9 @@ PCBOutlineRepresentation PCBOutlineCenterlineService::resolveRepresentation(
 
     QString key = sideHeader("single-line-side-v4", sides, mapping.signature);
     contourSignature(key, contour.points);
-    const QString success =
-        sides.target == sides.source
-            ? QObject::tr("A single closed board contour is selected.")
-            : QObject::tr("A mirrored single-line board contour is available.");
+    const QString success = sides.target == sides.source
+                                ? QObject::tr("A single closed board contour is selected.")
+                                : QObject::tr("A mirrored single-line board contour is available.");
     const QByteArray scope = representationScope(state, sides.target);
     if (const PCBOutlineRepresentationEntry* entry = reusable(scope, key, scene))
         return resolvedAs(entry->meshId, success);
@@ -172,7 +171,8 @@ PCBOutlineRepresentation PCBOutlineCenterlineService::resolveRepresentation(
     eraseRepresentation(scope);
     const std::vector<glm::vec2> points = singlePrecision(contour.points);
     if (points.size() < 3)
-        return unresolved(QObject::tr("The selected contour does not contain enough usable edges."));
+        return unresolved(
+            QObject::tr("The selected contour does not contain enough usable edges."));
     PCBOutlineRepresentationEntry entry;
     entry.key = key;
     entry.sourceMeshId = QString::fromStdString(meshes.front()->uuid);
@@ -203,8 +203,8 @@ PCBOutlineRepresentation PCBOutlineCenterlineService::resolve(const ProjectInfo&
 
     // Contours that already lie on the target side need no mapping.
     QList<Mesh*> counterparts;
-    const bool onTarget = sharedOutlineCounterparts(project, selected, sides.source,
-                                                    sides.target, scene, counterparts);
+    const bool onTarget = sharedOutlineCounterparts(project, selected, sides.source, sides.target,
+                                                    scene, counterparts);
     const QList<Mesh*>& contourMeshes = onTarget ? counterparts : selected;
     PCBOutlineContour first;
     PCBOutlineContour second;
@@ -222,8 +222,8 @@ PCBOutlineRepresentation PCBOutlineCenterlineService::resolve(const ProjectInfo&
         mapping.z = static_cast<float>(centerline.outer.z);
         mapping.signature = QStringLiteral("shared-outline-target-leaves-v1");
     } else {
-        mapping = mapContourToSide(project, selected, sides.source, sides.target,
-                                   centerline.points, centerline.outer.z, scene);
+        mapping = mapContourToSide(project, selected, sides.source, sides.target, centerline.points,
+                                   centerline.outer.z, scene);
     }
 
     const QString key = sideHeader("midpoint-side-v6", sides, mapping.signature) +

@@ -9,7 +9,7 @@
 namespace {
 
 // Calls `visit(t)` for every triangle of the listed patches the ray hits.
-template<typename Visit>
+template <typename Visit>
 void forEachHit(const glm::vec3& origin, const glm::vec3& direction,
                 const std::vector<TriangleData>& patches,
                 const std::vector<int32_t>& patchPositions, Visit&& visit)

@@ -19,8 +19,8 @@ std::vector<TriangleData> VisibleShellBuilder::Build(const std::vector<TriangleD
     const std::vector<VisibleShellClassify::PatchMeasure> measures =
         VisibleShellClassify::measure(patches);
     const std::vector<bool> visible = VisibleShellClassify::visibleFlags(patches, measures);
-    TriangleData walls = VisibleShellSkirt::buildWalls(
-        patches, visible, measures, VisibleShellClassify::floorHeight(patches));
+    TriangleData walls = VisibleShellSkirt::buildWalls(patches, visible, measures,
+                                                       VisibleShellClassify::floorHeight(patches));
 
     result.reserve(patches.size() + 1);
     for (std::size_t i = 0; i < patches.size(); ++i)

@@ -208,8 +208,7 @@ public:
         if (owner >= 0 && std::size_t(owner) < patches_.size() &&
             std::fabs(measures_[std::size_t(owner)].nz) < 0.3f && spans(owner, e, h, w))
             return false;
-        if (!sides_.empty() && e - 0.1f > floor_ + 0.05f &&
-            wallBelowCount(samples, e, owner) >= 2)
+        if (!sides_.empty() && e - 0.1f > floor_ + 0.05f && wallBelowCount(samples, e, owner) >= 2)
             return false;
         return true;
     }
@@ -268,10 +267,9 @@ private:
             const uint32_t a = patch.indices[k], b = patch.indices[k + 1], c = patch.indices[k + 2];
             if (a >= count || b >= count || c >= count)
                 continue;
-            const glm::vec2 centre =
-                (glm::vec2(patch.vertices[a]) + glm::vec2(patch.vertices[b]) +
-                 glm::vec2(patch.vertices[c])) /
-                3.0f;
+            const glm::vec2 centre = (glm::vec2(patch.vertices[a]) + glm::vec2(patch.vertices[b]) +
+                                      glm::vec2(patch.vertices[c])) /
+                                     3.0f;
             const glm::vec2 gap = centre - sample;
             if (glm::dot(gap, gap) <= kNearCentre)
                 return true;

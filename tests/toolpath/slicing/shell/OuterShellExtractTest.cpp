@@ -42,8 +42,8 @@ float distanceToBoxSurface(const glm::vec3& p, const glm::vec3& lo, const glm::v
 TriangleData targetAcross(glm::vec3 d)
 {
     const glm::vec3 n = glm::normalize(d);
-    const glm::vec3 e1 = glm::normalize(glm::cross(n, std::fabs(n.z) < 0.9f ? glm::vec3(0, 0, 1)
-                                                                            : glm::vec3(1, 0, 0)));
+    const glm::vec3 e1 = glm::normalize(
+        glm::cross(n, std::fabs(n.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0)));
     const glm::vec3 e2 = glm::cross(n, e1);
     const glm::vec3 c = 10.0f * n;
     return fanPatch({c + e1, c - 0.5f * e1 + 0.87f * e2, c - 0.5f * e1 - 0.87f * e2});

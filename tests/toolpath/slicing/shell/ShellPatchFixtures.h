@@ -46,12 +46,8 @@ inline std::vector<TriangleData> boxPatches(glm::vec3 lo, glm::vec3 hi, bool out
     {
         glm::vec3 o, u, v;
     };
-    const Face faces[] = {{lo + z, x, y},
-                          {lo, y, x},
-                          {lo + x, y, z},
-                          {lo, z, y},
-                          {lo + y, z, x},
-                          {lo, x, z}};
+    const Face faces[] = {{lo + z, x, y}, {lo, y, x},     {lo + x, y, z},
+                          {lo, z, y},     {lo + y, z, x}, {lo, x, z}};
     std::vector<TriangleData> patches;
     for (const Face& f : faces)
         patches.push_back(outward ? quadPatch(f.o, f.u, f.v) : quadPatch(f.o, f.v, f.u));

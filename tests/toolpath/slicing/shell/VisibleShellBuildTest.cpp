@@ -63,8 +63,8 @@ std::vector<TriangleData> mushroom()
 
 bool onSquareOutline(const glm::vec3& v, float lo, float hi)
 {
-    const bool inside = v.x >= lo - 1e-5f && v.x <= hi + 1e-5f && v.y >= lo - 1e-5f &&
-                        v.y <= hi + 1e-5f;
+    const bool inside =
+        v.x >= lo - 1e-5f && v.x <= hi + 1e-5f && v.y >= lo - 1e-5f && v.y <= hi + 1e-5f;
     const auto at = [](float a, float b) { return std::fabs(a - b) < 1e-5f; };
     return inside && (at(v.x, lo) || at(v.x, hi) || at(v.y, lo) || at(v.y, hi));
 }
@@ -169,8 +169,7 @@ TEST(VisibleShellBuild, WallsWithoutAreaFaceUpInsteadOfGoingNaN)
     // in plan, so both triangles of their walls have no area.
     TriangleData panel = quadPatch({0, 0, 2}, {10, 0, 0}, {0, 0, 3});
     const std::vector<Case> cases = {
-        {"a slope with one corner on the floor",
-         {fanPatch({{0, 0, 0}, {10, 0, 5}, {0, 10, 5}})}},
+        {"a slope with one corner on the floor", {fanPatch({{0, 0, 0}, {10, 0, 5}, {0, 10, 5}})}},
         {"a standing panel above the floor", {panel, floorMark}},
     };
     for (const Case& c : cases) {
