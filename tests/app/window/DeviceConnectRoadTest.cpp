@@ -40,8 +40,6 @@ using fakemachine::FakeMachineCore;
 using fakemachine::Frame;
 using testwait::pumpUntil;
 
-const QString kMachineIp = QString::fromLatin1(KnownMachineNetwork::kMachineIp);
-
 Frame frame(uint8_t type, const std::string& text)
 {
     return {type, fakemachine::Bytes(text.begin(), text.end())};
@@ -57,7 +55,6 @@ protected:
     {
         WindowFixture::SetUp();
         CNCStateManager::getInstance().reset();
-        ASSERT_TRUE(network.setUp({{"Shop", "192.168.1.23"}}, QStringLiteral("Shop")));
         machine.withCore([](FakeMachineCore& core) {
             core.setReply("?", {frame(0x81, "<Idle|MPos:0,0,0,0|WPos:0,0,0,0|C:3,0,0,0>")});
             core.putFile("/sd/config.txt",
@@ -68,9 +65,9 @@ protected:
             core.setReply("wlan -e",
                           {frame(0x83, "Home,1,-40\nCafe,0,-62,1\n"), frame(0x84, "ok")});
         });
-        ASSERT_TRUE(
-            machine.startTcpAt(KnownMachineNetwork::kMachineIp, KnownMachineNetwork::kMachinePort))
-            << "the machine's address is taken";
+        ASSERT_TRUE(network.claimAddress(machine));
+        ASSERT_TRUE(network.setUp({{"Shop", "192.168.1.23"}}, QStringLiteral("Shop")));
+        machineIp = network.machineIp();
     }
     void TearDown() override
     {
@@ -89,6 +86,7 @@ protected:
 
     KnownMachineNetwork network;
     FakeMachine machine;
+    QString machineIp;
     ControlWidget* page = nullptr;
     DevicesConnectDlg* list = nullptr;
 };
@@ -128,8 +126,8 @@ TEST_F(DeviceConnectRoad, ListFindConnectSetUpWifiTypeAnAddressAndForget)
     EXPECT_EQ(page->identityPanel()->deviceName(), "Shop");
     ASSERT_TRUE(pumpUntil("the start-up sequence", [&] { return started.count() > 0; }));
     EXPECT_TRUE(started.at(0).at(0).toBool());
-    EXPECT_EQ(network.tableRows().at("Shop"), kMachineIp);
-    EXPECT_EQ(devicelist::rowNamed(list, "Shop")->data(Qt::UserRole).toString(), kMachineIp);
+    EXPECT_EQ(network.tableRows().at("Shop"), machineIp);
+    EXPECT_EQ(devicelist::rowNamed(list, "Shop")->data(Qt::UserRole).toString(), machineIp);
 
     // The console reaches the machine.
     QWidget* panel = page->findChild<QWidget*>(QStringLiteral("wgtControlPanel"));
@@ -187,11 +185,11 @@ TEST_F(DeviceConnectRoad, ListFindConnectSetUpWifiTypeAnAddressAndForget)
         return ipDialog && byhand::onScreen(ipDialog);
     }));
     ASSERT_TRUE(
-        byhand::type(byhand::find(ipDialog, QStringLiteral("lineEdit")), kMachineIp, Qt::Key_End));
+        byhand::type(byhand::find(ipDialog, QStringLiteral("lineEdit")), machineIp, Qt::Key_End));
     ASSERT_TRUE(byhand::click(ipDialog, QStringLiteral("btnMainConnect")));
     ASSERT_TRUE(pumpUntil("the second start-up sequence", [&] { return started.count() > 1; }));
     EXPECT_EQ(network.tableRows().size(), 1u);
-    EXPECT_EQ(network.tableRows().at("Shop"), kMachineIp);
+    EXPECT_EQ(network.tableRows().at("Shop"), machineIp);
     EXPECT_EQ(rows->count(), 1);
     EXPECT_EQ(page->identityPanel()->deviceName(), "Shop");
     ASSERT_TRUE(
@@ -215,6 +213,6 @@ TEST_F(DeviceConnectRoad, ListFindConnectSetUpWifiTypeAnAddressAndForget)
     ASSERT_TRUE(pumpUntil("Shop offered as new", [&] {
         return offered->count() == 1 && offered->item(0)->data(Qt::UserRole + 1) == "Shop";
     }));
-    EXPECT_EQ(offered->item(0)->data(Qt::UserRole).toString(), kMachineIp);
+    EXPECT_EQ(offered->item(0)->data(Qt::UserRole).toString(), machineIp);
     byhand::saveGrab(window, QStringLiteral("device-connect-road"));
 }

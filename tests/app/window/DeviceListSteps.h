@@ -1,10 +1,11 @@
 #pragma once
 // What the Device page's roads share to reach a machine through the device
-// list: a library file of the road's own that knows machines by name, the
-// fake machine's UDP side at the machine's own loopback address (its
-// announcements and its replies to the name query), the list's network
-// settings aimed there, and the steps a user takes: a press on the identity
-// panel to drop the list down, a click on a machine's row.
+// list: a loopback address of the road's own for the fake machine, a
+// library file of the road's own that knows machines by name, the fake
+// machine's UDP side at that address (its announcements and its replies to
+// the name query), the list's network settings aimed there, and the steps a
+// user takes: a press on the identity panel to drop the list down, a click
+// on a machine's row.
 #include "library/LibraryPaths.h"
 #include "machine/control/MachineController.h"
 #include "machine/discovery/DeviceDiscoveryService.h"
@@ -12,6 +13,7 @@
 #include "machine/discovery/MachineDetector.h"
 #include "tests/app/window/ByHand.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/fakemachine/FakeMachine.h"
 #include "tests/support/fakemachine/FakeMachineUdp.h"
 #include "ui/device/ControlWidget.h"
 #include "ui/device/connection/DevicesConnectDlg.h"
@@ -26,19 +28,48 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 
 class KnownMachineNetwork
 {
 public:
-    // The machine's own address; its link takes the machines' usual port.
-    static constexpr const char* kMachineIp = "127.0.0.2";
+    // The machines' usual port: an address typed or stored without one
+    // reaches the machine's link there.
     static constexpr quint16 kMachinePort = 2222;
 
+    // Starts the machine's link at the usual port on a loopback address of
+    // its own. The address is drawn at random from 127.0.0.0/8 and the next
+    // one is tried while the port is taken there, so that whole test runs
+    // side by side on one computer (their roads each with a machine at
+    // that port) never meet at one address.
+    ::testing::AssertionResult claimAddress(fakemachine::FakeMachine& machine)
+    {
+        std::random_device seed;
+        std::mt19937 draw(seed());
+        // 127.0.0.1 and the network's and broadcast-looking hosts stay out.
+        std::uniform_int_distribution<quint32> host(0x000100u, 0xfffefeu);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const quint32 candidate = 0x7f000000u | host(draw);
+            const quint32 last = candidate & 0xffu;
+            if (last == 0 || last == 0xff)
+                continue;
+            const QString text = QHostAddress(candidate).toString();
+            if (machine.startTcpAt(text.toStdString(), kMachinePort)) {
+                ip = text;
+                return ::testing::AssertionSuccess();
+            }
+        }
+        return ::testing::AssertionFailure()
+               << "no loopback address has port " << kMachinePort << " free for the machine";
+    }
+
     // Known machines as name and stored address; `replyName` is the name
-    // the machine gives when asked.
+    // the machine gives when asked. The machine's address is claimed first.
     ::testing::AssertionResult setUp(const QList<QPair<QString, QString>>& known,
                                      const QString& replyName)
     {
+        if (ip.isEmpty())
+            return ::testing::AssertionFailure() << "the machine has no address yet";
         if (!dir.isValid())
             return ::testing::AssertionFailure() << "no temporary folder";
         database = dir.filePath(QStringLiteral("tovrin_library.db"));
@@ -76,11 +107,12 @@ public:
         LibraryPaths::setDatabaseFileOverride(QString());
     }
 
-    static QHostAddress machineAddress() { return QHostAddress(QString::fromLatin1(kMachineIp)); }
+    // The machine's address, as a user types it and the table keeps it.
+    const QString& machineIp() const { return ip; }
+    QHostAddress machineAddress() const { return QHostAddress(ip); }
     QByteArray announcement() const
     {
-        return FakeMachineUdp::fields(name, QString::fromLatin1(kMachineIp), kMachinePort, false,
-                                      QStringLiteral("Idle"));
+        return FakeMachineUdp::fields(name, ip, kMachinePort, false, QStringLiteral("Idle"));
     }
 
     // The machine announces itself to the host's socket, the one the
@@ -129,6 +161,7 @@ private:
         return done;
     }
 
+    QString ip;
     QTemporaryDir dir;
     QString database;
     QString name;

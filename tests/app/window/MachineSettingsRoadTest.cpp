@@ -72,7 +72,8 @@ protected:
             core.setReply("sys-time", {info("sys-time-data = 1,2,3600")});
             core.setReply("M471", {info("WP PAIR SUCCESS")});
         });
-        ASSERT_TRUE(network.setUp({{"Shop", KnownMachineNetwork::kMachineIp}}, "Shop"));
+        ASSERT_TRUE(network.claimAddress(machine));
+        ASSERT_TRUE(network.setUp({{"Shop", network.machineIp()}}, "Shop"));
     }
     void TearDown() override
     {
@@ -104,8 +105,6 @@ protected:
         page = window->findChild<ControlWidget*>();
         if (!page || !pumpUntil("the Device page", [&] { return byhand::onScreen(page); }))
             return ::testing::AssertionFailure() << "the Device page not shown";
-        if (!machine.startTcpAt(KnownMachineNetwork::kMachineIp, KnownMachineNetwork::kMachinePort))
-            return ::testing::AssertionFailure() << "the machine's address is taken";
         return devicelist::connect(page, QStringLiteral("Shop"));
     }
 
@@ -167,9 +166,9 @@ TEST_F(MachineSettingsRoad, ParametersAppliedAndProbePaired)
     ASSERT_TRUE(devicelist::open(page, list));
     QListWidgetItem* renamed = devicelist::rowNamed(list, QStringLiteral("Shop2"));
     ASSERT_NE(renamed, nullptr);
-    EXPECT_EQ(renamed->data(Qt::UserRole).toString(), KnownMachineNetwork::kMachineIp);
+    EXPECT_EQ(renamed->data(Qt::UserRole).toString(), network.machineIp());
     EXPECT_EQ(devicelist::rowNamed(list, QStringLiteral("Shop")), nullptr);
-    EXPECT_EQ(network.tableRows().at("Shop2"), KnownMachineNetwork::kMachineIp);
+    EXPECT_EQ(network.tableRows().at("Shop2"), network.machineIp());
     ASSERT_TRUE(byhand::click(page, QStringLiteral("widget_Containers_Info")));
     EXPECT_FALSE(list->isVisible());
 

@@ -146,6 +146,9 @@ TEST_F(StartupSequence, ASecondCopyShowsNothingAndEndsWithZero)
 TEST_F(StartupSequence, ABridgeStartIsDispatchedOnceBeforeTheLogAndTheWindow)
 {
     LogCollector log;
+    // The bridge listens on a free port, not on the program's own: another
+    // test run or a running program may hold that one.
+    LocalModelController::instance()->setServicePort(0);
     const int before = LocalModelController::instance()->acceptedRequests();
     look = [&](MainWindow&) {
         EXPECT_EQ(LocalModelController::instance()->acceptedRequests(), before + 1);
