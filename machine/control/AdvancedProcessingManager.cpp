@@ -42,6 +42,17 @@ int AdvancedProcessingManager::levelingTimerInterval() const
     return m_levelingTimer ? m_levelingTimer->interval() : 0;
 }
 
+int AdvancedProcessingManager::timerIntervalSetting(const QString& key, int defaultMs)
+{
+    // A timer of 0 ms fires on every pass of the event loop and a negative
+    // one never, so a value below 1 (or no number) falls back to the default.
+    const int intervalMs = ConfigManager::instance().getInt(key, defaultMs);
+    if (intervalMs >= 1)
+        return intervalMs;
+    logWarn("Invalid " + key.toStdString() + ", using " + std::to_string(defaultMs) + " ms");
+    return defaultMs;
+}
+
 void AdvancedProcessingManager::initialize()
 {
     m_probingInProgress = false;
@@ -62,10 +73,10 @@ void AdvancedProcessingManager::initialize()
 
     m_probeTimer = new QTimer(this);
     connect(m_probeTimer, &QTimer::timeout, this, &AdvancedProcessingManager::onProbeTimeout);
-    m_probeTimer->start(config.getInt(QStringLiteral("probe/timeout_interval"), 500));
+    m_probeTimer->start(timerIntervalSetting(QStringLiteral("probe/timeout_interval"), 500));
     m_levelingTimer = new QTimer(this);
     connect(m_levelingTimer, &QTimer::timeout, this, &AdvancedProcessingManager::onLevelingTimeout);
-    m_levelingTimer->start(config.getInt(QStringLiteral("leveling/timeout_interval"), 1000));
+    m_levelingTimer->start(timerIntervalSetting(QStringLiteral("leveling/timeout_interval"), 1000));
 
     logInfo("AdvancedProcessingManager initialized");
 }

@@ -92,6 +92,8 @@ private:
     // Logs a warning and returns false when a value that goes into a
     // command is not finite.
     bool finiteOrWarn(std::initializer_list<double> values, const char* operation);
+    // The interval setting under key in milliseconds, at least 1.
+    int timerIntervalSetting(const QString& key, int defaultMs);
     // False, with a warning and nothing sent, for an infinite value.
     bool sendCoordinateSystem(const char* prefix, double x, double y, double z, double a,
                               AxisPosition& record);

@@ -1,5 +1,6 @@
 #include "machine/control/ConnectionManager.h"
 
+#include "machine/control/DeviceAddress.h"
 #include "machine/control/MachineControlMetaTypes.h"
 #include "machine/transfer/FileTransferManager.h"
 #include "machine/transport/SerialPortStream.h"
@@ -319,15 +320,8 @@ bool ConnectionManager::connectToDevice(const DiscoveredDevice& device)
 
 std::string ConnectionManager::buildConnectionAddress(const DiscoveredDevice& device) const
 {
-    const int type = int(device.type);
-    if (type < 0 || type > 3)
-        return {};
-    if (device.type == ConnectionType::WiFi) {
-        if (device.ipAddress.empty() || device.port <= 0)
-            return {};
-        return device.ipAddress + ":" + std::to_string(device.port);
-    }
-    return device.address;
+    // The controller names the same address for a device; one rule serves both.
+    return device_address::of(device);
 }
 
 void ConnectionManager::close(bool manual)

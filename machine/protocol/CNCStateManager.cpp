@@ -4,13 +4,34 @@
 #include "machine/protocol/MachineStateTable.h"
 #include "machine/protocol/SteadyClock.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <chrono>
 
+namespace {
+
+CNCStateManager* g_processManager = nullptr;
+
+// Runs while the application object is destroyed, on its thread: a timer
+// still registered when the process exits would be killed from the wrong
+// place, after its event dispatcher is gone.
+void stopProcessManagerMonitor()
+{
+    if (g_processManager)
+        g_processManager->stopMonitoring();
+}
+
+} // namespace
+
 CNCStateManager& CNCStateManager::getInstance()
 {
-    static CNCStateManager instance;
+    static CNCStateManager& instance = []() -> CNCStateManager& {
+        static CNCStateManager manager;
+        manager.keepOnInterfaceThread();
+        return manager;
+    }();
     return instance;
 }
 
@@ -22,7 +43,33 @@ CNCStateManager::CNCStateManager(QObject* parent) : QObject(parent)
     m_monitorTimer = new QTimer(this);
     m_monitorTimer->setInterval(100);
     connect(m_monitorTimer, &QTimer::timeout, this, &CNCStateManager::onUpdateTimeout);
-    m_monitorTimer->start();
+    // A thread without an event loop (the process's manager may first be
+    // asked for from any thread) cannot run a timer; it starts once moved.
+    if (QAbstractEventDispatcher::instance())
+        m_monitorTimer->start();
+}
+
+void CNCStateManager::keepOnInterfaceThread()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return;
+    if (thread() != application->thread())
+        moveToThread(application->thread());
+    QMetaObject::invokeMethod(
+        m_monitorTimer, [timer = m_monitorTimer] { timer->start(); }, Qt::QueuedConnection);
+    g_processManager = this;
+    qAddPostRoutine(stopProcessManagerMonitor);
+}
+
+void CNCStateManager::stopMonitoring()
+{
+    m_monitorTimer->stop();
+}
+
+bool CNCStateManager::isMonitoring() const
+{
+    return m_monitorTimer->isActive();
 }
 
 CNCStateManager::~CNCStateManager() = default;

@@ -32,6 +32,11 @@ public:
     explicit CNCStateManager(QObject* parent = nullptr);
     ~CNCStateManager() override;
 
+    // The status monitor (every 100 ms); the process's manager runs it on
+    // the interface thread and stops it when the application ends.
+    void stopMonitoring();
+    bool isMonitoring() const;
+
     // Copies of the current record and its parts.
     CNCStatus getCurrentStatus() const;
     CNCState getCurrentState() const;
@@ -142,6 +147,9 @@ private:
     void announceToolChange(int32_t oldTool, int32_t newTool);
     void parseModelLine(const QString& text);
     template <typename Fn> bool readStatus(Fn&& predicate) const;
+    // Moves the process's manager to the application's thread, starts its
+    // monitor there and stops it when the application object goes.
+    void keepOnInterfaceThread();
 
     mutable std::mutex m_mutex;
     MessageCallback m_messageCallback;

@@ -144,6 +144,10 @@ TEST(AppWindow, TheProgramShowsItsSplashThenItsWindowAndEndsOnSigterm)
         std::chrono::milliseconds(2000)));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+    // Timers of process-wide objects are stopped on their own thread before
+    // the application goes, so none is killed at exit from elsewhere.
+    const QString output = QString::fromLocal8Bit(program.readAll());
+    EXPECT_FALSE(output.contains(QLatin1String("killTimer"))) << output.toStdString();
 }
 
 } // namespace

@@ -340,7 +340,8 @@ TEST(ConnectionManager, ConnectionAddressOfADiscoveredDevice)
         {"network, no ip", 1, "", 2222, "x", ""},
         {"usb", 0, "", 0, "USB_303a_4002_1_1_0_SN1", "USB_303a_4002_1_1_0_SN1"},
         {"serial", 2, "", 0, "/dev/ttyUSB0", "/dev/ttyUSB0"},
-        {"bluetooth", 3, "", 0, "AA:BB", "AA:BB"},
+        // The controller does not open a Bluetooth peripheral by address.
+        {"bluetooth", 3, "", 0, "AA:BB", ""},
         {"unknown kind", 7, "1.2.3.4", 1, "x", ""},
     };
     Fixture f;
@@ -369,6 +370,29 @@ TEST(ConnectionManager, ConnectionAddressOfADiscoveredDevice)
     EXPECT_TRUE(f.logged("Connecting to device: Lisko [NETWORK-192.168.1.20-0]"));
     EXPECT_TRUE(f.logged("Cannot determine connection address for device"));
     EXPECT_TRUE(f.states.empty()); // nothing was opened
+}
+
+// A USB entry without a device path is reached by its ids and serial
+// number, the same address the controller names for it.
+TEST(ConnectionManager, AUsbEntryWithoutPathOpensByItsIdsOnTheBus)
+{
+    Fixture f;
+    f.usb.plugMachine(1, 1, "SN1");
+    DiscoveredDevice device;
+    device.id = "usb-sn1";
+    device.type = ConnectionType::USB;
+    device.vendorId = 0x303A;
+    device.productId = 0x4002;
+    device.serialNumber = "SN1";
+    EXPECT_EQ(f.manager->buildConnectionAddress(device), "0x303a:0x4002:SN1");
+    ASSERT_TRUE(f.manager->connectToDevice(device));
+    EXPECT_TRUE(f.manager->isConnected());
+    EXPECT_EQ(f.manager->currentConnectionType(), ConnectionType::USB);
+
+    DiscoveredDevice noIds = device;
+    noIds.vendorId = 0;
+    noIds.productId = 0;
+    EXPECT_EQ(f.manager->buildConnectionAddress(noIds), "");
 }
 
 TEST(ConnectionManager, WaitForAckSubstringFindsANeedleSplitOverTwoChunks)

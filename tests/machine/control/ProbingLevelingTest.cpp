@@ -253,4 +253,27 @@ TEST(ProbingLevelingSettings, GridAndTimersComeFromTheSettings)
     EXPECT_EQ(manager.probeTimerInterval(), 500);
 }
 
+// A timer of 0 ms would fire on every pass of the event loop and a negative
+// one never: values below 1 and text that is no number take the defaults.
+TEST(ProbingLevelingSettings, IntervalsBelowOneFallBackToTheDefaultsWithAWarning)
+{
+    for (const QVariant& value : {QVariant(0), QVariant(-5), QVariant(QStringLiteral("x"))}) {
+        TempHome home;
+        ConfigManager& config = ConfigManager::instance();
+        config.setValue(QStringLiteral("probe/timeout_interval"), value);
+        config.setValue(QStringLiteral("leveling/timeout_interval"), value);
+        Recorder recorder;
+        AdvancedProcessingManager manager;
+        recorder.attach(manager);
+        manager.cleanup();
+        manager.initialize(); // again, with the recorder listening
+        EXPECT_EQ(manager.probeTimerInterval(), 500) << value.toString().toStdString();
+        EXPECT_EQ(manager.levelingTimerInterval(), 1000) << value.toString().toStdString();
+        EXPECT_TRUE(
+            recorder.logged(LogLevel::Warn, "Invalid probe/timeout_interval, using 500 ms"));
+        EXPECT_TRUE(
+            recorder.logged(LogLevel::Warn, "Invalid leveling/timeout_interval, using 1000 ms"));
+    }
+}
+
 } // namespace

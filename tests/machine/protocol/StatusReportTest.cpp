@@ -2,6 +2,7 @@
 #include "machine/protocol/CNCStateManager.h"
 #include "machine/protocol/MachineNumberText.h"
 #include "tests/machine/support/MachineTestSupport.h"
+#include "tests/support/WaitFor.h"
 
 #include <QSignalSpy>
 
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -24,6 +26,21 @@ protected:
         return manager.getCurrentStatus();
     }
 };
+
+// The process's manager may first be asked for from a worker thread without
+// an event loop; its monitor must run on the interface thread all the same,
+// where the application stops it before the process ends.
+TEST(ProcessStateManager, FirstAskedForOnAWorkerItLivesAndMonitorsOnTheInterfaceThread)
+{
+    machine_test::ensureCoreApplication();
+    CNCStateManager* fromWorker = nullptr;
+    std::thread worker([&fromWorker] { fromWorker = &CNCStateManager::getInstance(); });
+    worker.join();
+    ASSERT_EQ(fromWorker, &CNCStateManager::getInstance());
+    EXPECT_EQ(fromWorker->thread(), QCoreApplication::instance()->thread());
+    EXPECT_TRUE(
+        testwait::pumpUntil("the monitor running", [&] { return fromWorker->isMonitoring(); }));
+}
 
 TEST_F(StatusReport, FreshRecordHoldsStartValues)
 {
