@@ -128,7 +128,16 @@ public:
     static std::vector<glm::polygon>
     CountoursToPolygons(const std::vector<struct Contour>& contours);
     // Throws std::out_of_range for a model without triangles.
-    Mesh* StlModelToMesh(const StlModel& model);
+    static Mesh* StlModelToMesh(const StlModel& model);
+
+    // --- the shell building (OuterShellBuild) ---
+    // One outer-shell mesh of the list, also made the current `mesh` (the
+    // one before is not released); null for an empty list, which changes
+    // nothing. STEP model meshes anywhere in the list take the STEP branch
+    // over them alone. Prints the branch's time. Throws std::out_of_range,
+    // before printing and with `mesh` unchanged, when nothing of the list
+    // makes a triangle.
+    Mesh* processOriMeshs(const std::vector<Mesh*>& meshes);
 
     // --- the shell building's conversions (ShellMeshConversions) ---
     // Replaces `patches` with the face patches of the STEP model meshes of

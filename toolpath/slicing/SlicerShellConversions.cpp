@@ -1,9 +1,18 @@
-// The slicer's conversions for the shell building: thin calls into
-// ShellMeshConversions.
+// The slicer's shell building and its conversions: thin calls into
+// OuterShellBuild and ShellMeshConversions.
 
 #include "toolpath/slicing/MeshSlicer.h"
 
+#include "toolpath/slicing/OuterShellBuild.h"
 #include "toolpath/slicing/ShellMeshConversions.h"
+
+Mesh* MeshSlicer::processOriMeshs(const std::vector<Mesh*>& meshes)
+{
+    Mesh* shell = OuterShellBuild::build(meshes);
+    if (shell)
+        mesh = shell;
+    return shell;
+}
 
 void MeshSlicer::RecoverTriangleDatasFromMeshes(const std::vector<Mesh*>& meshes,
                                                 std::vector<TriangleData>& patches)
