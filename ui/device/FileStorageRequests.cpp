@@ -44,19 +44,27 @@ FileStorageRequests::FileStorageRequests(ControlFileStorage* browser,
                                          QObject* parent)
     : QObject(parent), m_browser(browser), m_panel(panel), m_dialogParent(dialogParent)
 {
+    m_answerTimeout.setSingleShot(true);
+    m_answerTimeout.setInterval(FileSystemNetworkManager::kFileLoadTimeoutMs);
+    connect(&m_answerTimeout, &QTimer::timeout, this, [this] {
+        cardAnswered();
+        sendNextCardCommand();
+    });
     connect(browser, &ControlFileStorage::requestCmdLsGCodes, this,
             &FileStorageRequests::onListRequest);
     connect(browser, &ControlFileStorage::requestCmdDelGCodes, this,
             &FileStorageRequests::onDeleteRequest);
     connect(browser, &ControlFileStorage::requestCmdMoveFileGCodes, this,
             [this](const QByteArray& from, const QByteArray& to) {
-                if (m_controller && m_controller->fileSystemManager())
-                    m_controller->fileSystemManager()->moveFile(bytes(from), bytes(to));
+                sendCardCommand([from = bytes(from), to = bytes(to)](FileSystemNetworkManager& fs) {
+                    fs.moveFile(from, to);
+                });
             });
     connect(browser, &ControlFileStorage::requestCmdNewFolder, this,
             [this](const QByteArray& path) {
-                if (m_controller && m_controller->fileSystemManager())
-                    m_controller->fileSystemManager()->createDirectory(bytes(path));
+                sendCardCommand([path = bytes(path)](FileSystemNetworkManager& fs) {
+                    fs.createDirectory(path);
+                });
             });
     connect(browser, &ControlFileStorage::requestCmdDownLoadFileGCodes, this,
             &FileStorageRequests::onDownloadRequest);
@@ -68,29 +76,42 @@ void FileStorageRequests::setMachineController(MachineController* controller)
 {
     if (m_controller)
         disconnect(m_controller, nullptr, this, nullptr);
+    forgetCardCommands();
     m_controller = controller;
     m_browser->setMachineController(controller);
     if (!controller)
         return;
+    // Each answer frees the card for the next command, once the answer's
+    // own handling (which may ask for more) is done.
     connect(controller, &MachineController::sigResponseGCodes, this,
             [this](const std::string& reply) {
+                cardAnswered();
                 m_browser->setUpResponse(QByteArray(reply.data(), int(reply.size())));
+                sendNextCardCommand();
             });
     connect(controller, &MachineController::sigResponseGCodesDeleteFile, this,
-            &FileStorageRequests::onDeleteAnswer);
+            [this](bool success, const std::string& answer) {
+                cardAnswered();
+                onDeleteAnswer(success, answer);
+                sendNextCardCommand();
+            });
     connect(controller, &MachineController::sigResponseGCodesReNameInfo, this,
             [this](bool success, const std::string&) {
+                cardAnswered();
                 MyMessageBox::information(m_dialogParent, text("tips"),
                                           success ? text("Rename successful!")
                                                   : text("Rename failed!"));
                 m_browser->emitLsCmd();
+                sendNextCardCommand();
             });
     connect(controller, &MachineController::sigResponseGCodesMkdir, this,
             [this](bool success, const std::string&) {
+                cardAnswered();
                 MyMessageBox::information(m_dialogParent, text("tips"),
                                           success ? text("Directory created successfully!")
                                                   : text("Could not create directory!"));
                 m_browser->emitLsCmd();
+                sendNextCardCommand();
             });
     connect(controller, &MachineController::sigTransferFinished, this,
             [this](TransState state, const QString& message, bool isUpload) {
@@ -103,8 +124,10 @@ void FileStorageRequests::setMachineController(MachineController* controller)
                 m_browser->initSDPath();
                 m_browser->emitLsCmd();
             });
-    connect(controller, &MachineController::disconnected, this,
-            [this] { m_browser->initSDPath(); });
+    connect(controller, &MachineController::disconnected, this, [this] {
+        forgetCardCommands();
+        m_browser->initSDPath();
+    });
     // Back after a reconnection: the card is listed again unless a transfer
     // holds the link.
     connect(controller, &MachineController::sigConnectionState, this,
@@ -124,17 +147,57 @@ void FileStorageRequests::setMachineController(MachineController* controller)
             });
 }
 
+void FileStorageRequests::sendCardCommand(CardCommand command)
+{
+    if (!m_controller || !m_controller->fileSystemManager())
+        return;
+    m_waiting.push_back(std::move(command));
+    sendNextCardCommand();
+}
+
+void FileStorageRequests::cardAnswered()
+{
+    m_awaiting = false;
+    m_answerTimeout.stop();
+}
+
+void FileStorageRequests::sendNextCardCommand()
+{
+    while (!m_awaiting && !m_waiting.empty()) {
+        FileSystemNetworkManager* fs = m_controller ? m_controller->fileSystemManager() : nullptr;
+        if (!fs) {
+            m_waiting.clear();
+            return;
+        }
+        CardCommand command = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        command(*fs);
+        // A command the manager refused (an empty or unsafe argument) went
+        // nowhere and gets no answer to wait for.
+        if (fs->isParsing()) {
+            m_awaiting = true;
+            m_answerTimeout.start();
+        }
+    }
+}
+
+void FileStorageRequests::forgetCardCommands()
+{
+    m_waiting.clear();
+    m_awaiting = false;
+    m_answerTimeout.stop();
+}
+
 void FileStorageRequests::onListRequest(const QByteArray& path)
 {
-    if (m_controller && m_controller->fileSystemManager())
-        m_controller->fileSystemManager()->listDirectory(bytes(path), false);
+    sendCardCommand(
+        [path = bytes(path)](FileSystemNetworkManager& fs) { fs.listDirectory(path, false); });
 }
 
 void FileStorageRequests::onDeleteRequest(ButtonType kind, const QByteArray& path)
 {
     m_kind = kind;
-    if (m_controller && m_controller->fileSystemManager())
-        m_controller->fileSystemManager()->deleteFile(bytes(path));
+    sendCardCommand([path = bytes(path)](FileSystemNetworkManager& fs) { fs.deleteFile(path); });
 }
 
 void FileStorageRequests::onDeleteAnswer(bool success, const std::string& answer)

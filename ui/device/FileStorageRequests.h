@@ -5,17 +5,27 @@
 // of a multi-item delete), prepares uploads (thumbnail block, name rules,
 // rename before upload) and follows the connection's events. It owns no
 // widget; the Device page creates it beside the browser and the panel.
+//
+// The machine answers one card command at a time and its file-system
+// manager reads every answer as the answer to the command it sent last, so
+// the card commands (list, delete, move, new folder) go out one by one: a
+// command asked for while the machine still answers the previous one waits
+// for that answer, or for the manager's load time-out when none comes.
 
 #include "ui/device/storage/ButtonType.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
+#include <deque>
+#include <functional>
 #include <string>
 
 class ControlFileStorage;
 class ControlWidgetDisplayPanel;
+class FileSystemNetworkManager;
 class MachineController;
 class QWidget;
 
@@ -34,6 +44,9 @@ public:
     ButtonType operationKind() const { return m_kind; }
     // Machine path of the last upload that was started.
     QString lastUploadTarget() const { return m_uploadTarget; }
+    // Card commands asked for and not sent yet; whether one awaits its answer.
+    int waitingCommands() const { return int(m_waiting.size()); }
+    bool awaitingAnswer() const { return m_awaiting; }
 
     // Checks the local file and the name it gets in machine folder `dir`:
     // the thumbnail block, then the name (taken, or breaking the rules). On
@@ -41,6 +54,15 @@ public:
     bool prepareUpload(QString& localPath, const QString& dir, QString& remoteName);
 
 private:
+    using CardCommand = std::function<void(FileSystemNetworkManager&)>;
+    // Queues a card command and sends the next one unless an answer is due.
+    void sendCardCommand(CardCommand command);
+    // The machine answered, or gave no answer in time.
+    void cardAnswered();
+    // Sends waiting commands until one awaits its answer.
+    void sendNextCardCommand();
+    void forgetCardCommands();
+
     void onListRequest(const QByteArray& path);
     void onDeleteRequest(ButtonType kind, const QByteArray& path);
     void onDeleteAnswer(bool success, const std::string& answer);
@@ -57,4 +79,9 @@ private:
     bool m_downloading = false;
     bool m_reconnecting = false;
     QString m_uploadTarget;
+    std::deque<CardCommand> m_waiting;
+    bool m_awaiting = false;
+    // Ends the wait for an answer that never comes, as the manager's own
+    // load time-out does.
+    QTimer m_answerTimeout;
 };

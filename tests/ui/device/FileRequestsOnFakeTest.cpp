@@ -258,6 +258,37 @@ TEST_F(StorageFileOpsOnFake, AnUploadUnderATakenNameIsRenamedFirstAndADownloadAr
     EXPECT_TRUE(QFile::exists(AppSettings::appDataDir() + QStringLiteral("/GCodes/b.nc")));
 }
 
+// The machine reads every answer as the answer to the command it was sent
+// last: a deletion run started while a listing is still on its way (the
+// file page just opened) waits for the listing, and each deletion gets its
+// own answer.
+TEST_F(StorageFileOpsOnFake, CardCommandsWaitForTheAnswerBeforeThem)
+{
+    ASSERT_TRUE(connectAndList());
+    clickRow(0);
+    clickRow(1, Qt::ControlModifier);
+    clickRow(2, Qt::ControlModifier);
+    ASSERT_EQ(browser->selectedItems().size(), 3);
+    ModalScript boxes;
+    boxes.answer(QMessageBox::Yes);
+    browser->emitLsCmd();
+    click("btnBrdrDelete");
+    EXPECT_TRUE(requests->awaitingAnswer());
+    EXPECT_EQ(requests->waitingCommands(), 1) << "the first deletion waits for the listing";
+    ASSERT_TRUE(pumpUntil("the run's report", [&] {
+        return !boxes.boxes.empty() && boxes.boxes.back().title == "Tips";
+    }));
+    EXPECT_EQ(boxes.boxes.back().text,
+              QStringLiteral("The following directories or files failed to be deleted!\u200C\n"
+                             "/sd/gcodes/full"));
+    ASSERT_TRUE(listed({"full"}));
+    EXPECT_FALSE(cardHas("/sd/gcodes/a.nc"));
+    EXPECT_FALSE(cardHas("/sd/gcodes/b.nc"));
+    EXPECT_TRUE(cardHas("/sd/gcodes/full/inner.nc"));
+    ASSERT_TRUE(pumpUntil("the card free again", [&] { return !requests->awaitingAnswer(); }));
+    EXPECT_EQ(requests->waitingCommands(), 0);
+}
+
 TEST_F(StorageFileOpsOnFake, AReconnectionResetsThePageAndListsAgain)
 {
     ASSERT_TRUE(connectAndList());
