@@ -31,9 +31,8 @@ void CylindricalDexelMap::NormalizeIntervals(Intervals& list, float tolerance)
     list.resize(kept);
 }
 
-CylindricalDexelMap::Intervals CylindricalDexelMap::UnionIntervals(const Intervals& a,
-                                                                   const Intervals& b,
-                                                                   float tolerance)
+CylindricalDexelMap::Intervals
+CylindricalDexelMap::UnionIntervals(const Intervals& a, const Intervals& b, float tolerance)
 {
     Intervals both;
     both.reserve(a.size() + b.size());
@@ -43,9 +42,8 @@ CylindricalDexelMap::Intervals CylindricalDexelMap::UnionIntervals(const Interva
     return both;
 }
 
-CylindricalDexelMap::Intervals CylindricalDexelMap::DifferenceIntervals(const Intervals& a,
-                                                                        const Intervals& b,
-                                                                        float tolerance)
+CylindricalDexelMap::Intervals
+CylindricalDexelMap::DifferenceIntervals(const Intervals& a, const Intervals& b, float tolerance)
 {
     Intervals cut = b;
     NormalizeIntervals(cut, tolerance);

@@ -81,12 +81,12 @@ private:
         if (b < 0)
             b += boundaries_;
         // Every point on the axis is one vertex, whatever its boundary.
-        const std::pair<std::int32_t, long long> key = q == 0 ? std::make_pair(-1, 0LL)
-                                                              : std::make_pair(b, q);
+        const std::pair<std::int32_t, long long> key =
+            q == 0 ? std::make_pair(-1, 0LL) : std::make_pair(b, q);
         const auto [it, added] = index_.emplace(key, points_.size());
         if (added) {
-            const double theta = (double(b) - 0.5) * 2.0 * 3.14159265358979323846 /
-                                 double(boundaries_);
+            const double theta =
+                (double(b) - 0.5) * 2.0 * 3.14159265358979323846 / double(boundaries_);
             const double r = double(q) / kDexelRadiusQuantum;
             points_.push_back({r * std::cos(theta), r * std::sin(theta)});
             outgoing_.emplace_back();
@@ -104,7 +104,7 @@ private:
 } // namespace
 
 std::vector<CylindricalDexelMap::Contour> CylindricalDexelMap::LayerContours(std::int32_t ring,
-                                                                            float tolerance) const
+                                                                             float tolerance) const
 {
     if (ring < 0 || ring >= z_count)
         throw std::out_of_range("Dexel contour Z index is out of range");

@@ -66,11 +66,11 @@ TEST(CylindricalDexelMap, IntervalArithmetic)
         std::string normalised;
     };
     const Case cases[] = {
-        {{{1, 2}, {2.005f, 3}}, 0.01f, text({{1, 3}})},          // merged across the tolerance
-        {{{1, 1.005f}}, 0.01f, ""},                              // not longer than it
-        {{{0, inf}, {nan, 2}, {4, 5}}, 0.01f, text({{4, 5}})},   // non-finite bounds
+        {{{1, 2}, {2.005f, 3}}, 0.01f, text({{1, 3}})},        // merged across the tolerance
+        {{{1, 1.005f}}, 0.01f, ""},                            // not longer than it
+        {{{0, inf}, {nan, 2}, {4, 5}}, 0.01f, text({{4, 5}})}, // non-finite bounds
         {{{6, 7}, {1, 2}, {3, 4}}, 0.0f, text({{1, 2}, {3, 4}, {6, 7}})}, // sorted
-        {{{1, 5}, {2, 3}}, 0.0f, text({{1, 5}})},                 // swallowed
+        {{{1, 5}, {2, 3}}, 0.0f, text({{1, 5}})},                         // swallowed
     };
     for (const Case& c : cases) {
         Intervals list = c.in;

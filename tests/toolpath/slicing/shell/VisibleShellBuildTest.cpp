@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -192,5 +193,55 @@ TEST(VisibleShellBuild, WallsWithoutAreaFaceUpInsteadOfGoingNaN)
         }
         EXPECT_GT(flat, 0) << c.what;
         EXPECT_TRUE(finite(walls.centroid)) << c.what;
+    }
+}
+
+TEST(VisibleShellBuild, AnUpFacingPatchClosedInAtTheSidesOrOverhungIsDropped)
+{
+    // A square at z 4 with short walls (z 0 to 10) around its centre, each
+    // across one horizontal probe direction only; or a wider square above
+    // it.
+    const TriangleData low = quadPatch({0, 0, 4}, {10, 0, 0}, {0, 10, 0});
+    const TriangleData east = quadPatch({7, 4, 0}, {0, 2, 0}, {0, 0, 10});
+    const TriangleData north = quadPatch({6, 7, 0}, {-2, 0, 0}, {0, 0, 10});
+    const TriangleData west = quadPatch({3, 6, 0}, {0, -2, 0}, {0, 0, 10});
+    TriangleData floorMark;
+    floorMark.vertices = {{30, 30, 0}};
+    const TriangleData over = quadPatch({-5, -5, 8}, {20, 0, 0}, {0, 20, 0});
+    struct Case
+    {
+        const char* what;
+        std::vector<TriangleData> patches;
+        bool lowKept;
+    };
+    const std::vector<Case> cases = {
+        {"two of eight rays blocked", {low, east, north}, true},
+        {"three of eight rays blocked", {low, east, north, west}, false},
+        {"under an overhang", {low, over, floorMark}, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<TriangleData> result = VisibleShellBuilder::Build(c.patches);
+        const bool kept = std::any_of(result.begin(), result.end(), [&](const TriangleData& p) {
+            return p.vertices == low.vertices;
+        });
+        EXPECT_EQ(kept, c.lowKept) << c.what;
+    }
+}
+
+TEST(VisibleShellBuild, NoWallWhereAVisibleSideAlreadyStandsAlongTheRim)
+{
+    // A square at z 6 and, not joined to it, a side wall from the floor up
+    // to its edge y = 0 over the middle of that edge.
+    const TriangleData top = quadPatch({0, 0, 6}, {10, 0, 0}, {0, 10, 0});
+    const TriangleData side = quadPatch({2, -0.00002f, 0}, {6, 0, 0}, {0, 0, 6});
+    const std::vector<TriangleData> result = VisibleShellBuilder::Build({top, side});
+
+    ASSERT_EQ(result.size(), 3u);
+    const TriangleData& walls = result[2];
+    EXPECT_EQ(walls.indices.size(), 3u * 2u * 3u) << "walls under three edges of four";
+    for (std::size_t k = 0; k < walls.vertices.size(); k += 3) {
+        const float farthest =
+            std::max({walls.vertices[k].y, walls.vertices[k + 1].y, walls.vertices[k + 2].y});
+        EXPECT_GT(farthest, 1e-3f) << "none along y = 0, where the side stands";
     }
 }
