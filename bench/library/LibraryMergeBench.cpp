@@ -2,7 +2,12 @@
 // tool rows (half of them changing local rows) from JSON, through the
 // official merge and the user pull and finish, against the same rows loaded
 // into a copy of the same file by the sqlite3 shell (INSERT ... ON CONFLICT
-// DO UPDATE over json_each). Each iteration starts from a fresh copy.
+// DO UPDATE over json_each). Each iteration starts from a fresh copy. The
+// local file also holds edits newer than the pull, which the merge keeps,
+// and rows the pull does not know, which it carries over; before anything
+// is timed both merges run once and the file each leaves is checked row by
+// row, so neither is timed doing less than the other.
+#include "bench/support/OnceOnlyNoise.h"
 #include "bench/support/RatioReporter.h"
 #include "library/DatabaseControl.h"
 #include "library/LibraryPaths.h"
@@ -26,6 +31,16 @@ namespace {
 
 constexpr int kOfficialRows = 20000;
 constexpr int kUserRows = 5000;
+// Local rows the pull does not hold.
+constexpr int kLocalOnlyRows = 1000;
+const char* const kPulledDate = "2032-01-01T00:00:00Z";
+
+// Local row {u<i>} (every even i): every fourth was edited after the pull's
+// rows were written, the others before.
+bool editedLocally(int i)
+{
+    return i % 4 == 0;
+}
 
 QJsonObject tool(const QString& id, int i, const char* date)
 {
@@ -51,11 +66,17 @@ struct Fixture
             query.exec("INSERT INTO t_SystemParameters (id) VALUES ('1')");
             db.transaction();
             query.prepare("INSERT INTO t_CustomCutterList (cutterId, cutterName, lastUpdateDate) "
-                          "VALUES (?, 'local', '2031-01-01T00:00:00Z')");
-            for (int i = 0; i < kUserRows; i += 2) {
-                query.addBindValue(QStringLiteral("{u%1}").arg(i));
+                          "VALUES (?, 'local', ?)");
+            const auto addLocal = [&](const QString& id, const char* date) {
+                query.addBindValue(id);
+                query.addBindValue(QString::fromLatin1(date));
                 ok = ok && query.exec();
-            }
+            };
+            for (int i = 0; i < kUserRows; i += 2)
+                addLocal(QStringLiteral("{u%1}").arg(i),
+                         editedLocally(i) ? "2033-01-01T00:00:00Z" : "2031-01-01T00:00:00Z");
+            for (int i = 0; i < kLocalOnlyRows; ++i)
+                addLocal(QStringLiteral("{l%1}").arg(i), "2031-01-01T00:00:00Z");
             ok = ok && db.commit();
             db.close();
         }
@@ -65,7 +86,7 @@ struct Fixture
             officialRows.append(tool(QStringLiteral("{o%1}").arg(i), i, "2090-01-01T00:00:00Z"));
         QJsonArray userRows;
         for (int i = 0; i < kUserRows; ++i)
-            userRows.append(tool(QStringLiteral("{u%1}").arg(i), i, "2032-01-01T00:00:00Z"));
+            userRows.append(tool(QStringLiteral("{u%1}").arg(i), i, kPulledDate));
         official = QJsonObject{{"t_TovrinCutterList", officialRows}};
         user = QJsonObject{{"tables", QJsonObject{{"t_CustomCutterList", userRows}}}};
         ok = ok && write("official.json", QJsonDocument(officialRows)) &&
@@ -100,21 +121,27 @@ Fixture& fixture()
     return f;
 }
 
+void mergeOurs(const QString& file)
+{
+    LibraryPaths::setDatabaseFileOverride(file);
+    {
+        DatabaseControl control(QStringLiteral("bench_merge"));
+        control.processData(fixture().official);
+        control.processCustomerTablesData(fixture().user);
+        control.processCustomerTablesDataFinshed(QStringLiteral("2090-01-01T00:00:00Z"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_merge"));
+}
+
 void BM_LibraryMerge(benchmark::State& state)
 {
     if (!fixture().ok)
         return state.SkipWithError("could not prepare the library file");
     for (auto _ : state) {
         state.PauseTiming();
-        LibraryPaths::setDatabaseFileOverride(fixture().freshCopy("ours.db"));
+        const QString copy = fixture().freshCopy("ours.db");
         state.ResumeTiming();
-        {
-            DatabaseControl control(QStringLiteral("bench_merge"));
-            control.processData(fixture().official);
-            control.processCustomerTablesData(fixture().user);
-            control.processCustomerTablesDataFinshed(QStringLiteral("2090-01-01T00:00:00Z"));
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("bench_merge"));
+        mergeOurs(copy);
     }
 }
 
@@ -139,6 +166,15 @@ const char* const kShellScript =
     "WHERE excluded.lastUpdateDate > t_CustomCutterList.lastUpdateDate;"
     "COMMIT;";
 
+bool mergeWithShell(const QString& file)
+{
+    QProcess shell;
+    shell.setWorkingDirectory(fixture().dir.path());
+    shell.start(QStringLiteral("sqlite3"), {file, QString::fromLatin1(kShellScript)});
+    return shell.waitForFinished(-1) && shell.exitStatus() == QProcess::NormalExit &&
+           shell.exitCode() == 0;
+}
+
 void BM_Sqlite3ShellUpsert(benchmark::State& state)
 {
     if (!fixture().ok)
@@ -147,13 +183,56 @@ void BM_Sqlite3ShellUpsert(benchmark::State& state)
         state.PauseTiming();
         const QString copy = fixture().freshCopy("shell.db");
         state.ResumeTiming();
-        QProcess shell;
-        shell.setWorkingDirectory(fixture().dir.path());
-        shell.start(QStringLiteral("sqlite3"), {copy, QString::fromLatin1(kShellScript)});
-        if (!shell.waitForFinished(-1) || shell.exitStatus() != QProcess::NormalExit ||
-            shell.exitCode() != 0)
+        if (!mergeWithShell(copy))
             return state.SkipWithError("sqlite3 failed (is Debian's sqlite3 installed?)");
     }
+}
+
+// What a merge must leave: every official row, the pulled user rows over
+// the older local ones, the newer local edits, and the local-only rows.
+// Empty when the file holds exactly that, otherwise why not.
+QString mergedFileProblem(const QString& file)
+{
+    const QString name = QStringLiteral("bench_check");
+    QString problem;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        if (!db.open())
+            return QStringLiteral("cannot open ") + file;
+        QSqlQuery query(db);
+        const auto count = [&](const QString& sql) {
+            return query.exec(sql) && query.next() ? query.value(0).toLongLong() : -1;
+        };
+        const long long official = count(QStringLiteral("SELECT COUNT(*) FROM t_TovrinCutterList"));
+        const long long user = count(QStringLiteral("SELECT COUNT(*) FROM t_CustomCutterList"));
+        long long wrong = 0;
+        if (query.exec(QStringLiteral("SELECT cutterId, cutterName FROM t_CustomCutterList"))) {
+            while (query.next()) {
+                const QString id = query.value(0).toString();
+                const QString shown = query.value(1).toString();
+                const int i = id.mid(2, id.size() - 3).toInt();
+                const bool keptLocal =
+                    id.startsWith(QLatin1String("{l")) || (i % 2 == 0 && editedLocally(i));
+                const QString expected =
+                    keptLocal ? QStringLiteral("local") : QStringLiteral("End mill %1").arg(i);
+                if (shown != expected)
+                    ++wrong;
+            }
+        } else {
+            wrong = -1;
+        }
+        if (official != kOfficialRows)
+            problem = QStringLiteral("%1 official rows, not %2").arg(official).arg(kOfficialRows);
+        else if (user != kUserRows + kLocalOnlyRows)
+            problem =
+                QStringLiteral("%1 user rows, not %2").arg(user).arg(kUserRows + kLocalOnlyRows);
+        else if (wrong != 0)
+            problem =
+                QStringLiteral("%1 user rows do not hold what the merge should leave").arg(wrong);
+    }
+    QSqlDatabase::removeDatabase(name);
+    return problem;
 }
 
 BENCHMARK(BM_LibraryMerge)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -164,16 +243,40 @@ BENCHMARK(BM_Sqlite3ShellUpsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    OnceOnlyNoise quiet;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    if (!fixture().ok) {
+        std::fprintf(stderr, "could not prepare the library file\n");
+        return 1;
+    }
+    // Both merges once, untimed, and what each leaves checked.
+    const QString ours = fixture().freshCopy("check-ours.db");
+    mergeOurs(ours);
+    const QString oursProblem = mergedFileProblem(ours);
+    if (!oursProblem.isEmpty()) {
+        std::fprintf(stderr, "the merge did not write its rows: %s\n", qPrintable(oursProblem));
+        return 1;
+    }
+    const QString shellCopy = fixture().freshCopy("check-shell.db");
+    const bool shellRan = mergeWithShell(shellCopy);
+    const QString shellProblem = shellRan ? mergedFileProblem(shellCopy) : QString();
+    if (!shellProblem.isEmpty()) {
+        std::fprintf(stderr, "the sqlite3 shell's upsert did not write its rows: %s\n",
+                     qPrintable(shellProblem));
+        return 1;
+    }
+    std::printf("both merges leave %d official and %d user rows (%d local edits kept, %d "
+                "local-only rows carried over)\n",
+                kOfficialRows, kUserRows + kLocalOnlyRows, kUserRows / 4, kLocalOnlyRows);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.timeOf("BM_LibraryMerge");
-    const double shell = reporter.timeOf("BM_Sqlite3ShellUpsert");
-    if (ours > 0.0 && shell > 0.0)
+    const double oursMs = reporter.timeOf("BM_LibraryMerge");
+    const double shellMs = reporter.timeOf("BM_Sqlite3ShellUpsert");
+    if (oursMs > 0.0 && shellMs > 0.0)
         std::printf("merge of %d official and %d user rows: ours %.1f ms, sqlite3 shell %.1f ms, "
                     "ratio ours / shell %.2f\n",
-                    kOfficialRows, kUserRows, ours, shell, ours / shell);
+                    kOfficialRows, kUserRows, oursMs, shellMs, oursMs / shellMs);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "toolpath/gcode/GCodeGenerator.h"
 
 #include "bench/support/FreeCadScript.h"
+#include "bench/support/OnceOnlyNoise.h"
 #include "bench/support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -198,6 +199,9 @@ BENCHMARK(BM_FreeCadGrblPost)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 
 int main(int argc, char** argv)
 {
+    // The arc writer warns of every ring point whose direction it cannot
+    // judge, at every iteration.
+    OnceOnlyNoise quiet;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
