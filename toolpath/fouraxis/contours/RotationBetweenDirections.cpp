@@ -9,7 +9,8 @@
 
 namespace FourAxis {
 
-glm::mat3 RotationBetweenDirections(const glm::vec3& from, const glm::vec3& to)
+glm::mat3 RotationBetweenDirections(const glm::vec3& from, const glm::vec3& to,
+                                    HalfTurnHelper helper)
 {
     const glm::vec3 f = from / glm::length(from);
     const glm::vec3 t = to / glm::length(to);
@@ -19,8 +20,9 @@ glm::mat3 RotationBetweenDirections(const glm::vec3& from, const glm::vec3& to)
     glm::vec3 axis;
     float angle;
     if (cosA < -0.999999f) {
-        const glm::vec3 helper = std::fabs(f.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
-        axis = glm::normalize(glm::cross(f, helper));
+        const bool alongX = std::fabs(f.x) >= 0.9f;
+        const bool crossX = helper == HalfTurnHelper::XThenY ? !alongX : alongX;
+        axis = glm::normalize(glm::cross(f, crossX ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0)));
         angle = Math::kPiF;
     } else {
         axis = glm::normalize(glm::cross(f, t));

@@ -34,6 +34,9 @@ struct PlannerParameters
     float RoughingSafeClearance = 1.0f;
     bool SkipUnorientableLoops = false;
     bool MiddleToolInnermostContour = true;
+    // Research plan, rotary roughing: a join lifts out of the previous
+    // slice against the atoms near its last pose only, not the whole slice.
+    bool RoughingTransferLocalObstacles = false;
     std::int32_t OrientationCandidateCount = 2000;
     std::int32_t DirectionSmoothingIterations = 50;
     glm::vec3 SliceDirection{0.0f, 0.0f, 1.0f};

@@ -60,6 +60,7 @@ void assembleRoughing(PlanningResult& result, const PlannerParameters& p,
     assembly.AllSegments = &index.All;
     assembly.Tree = &index.Tree;
     assembly.LargestAtomRadius = index.LargestAtomRadius;
+    assembly.LocalRetractObstacles = p.MiddleToolInnermostContour;
     for (auto& component : components)
         ConnectRoughingComponent(assembly, std::move(component));
     layerPosition = std::size_t(assembly.LayerPosition);

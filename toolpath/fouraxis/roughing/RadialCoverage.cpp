@@ -3,6 +3,7 @@
 #include "toolpath/fouraxis/FourAxisParallel.h"
 #include "toolpath/fouraxis/rest/RotaryAngles.h"
 #include "toolpath/fouraxis/roughing/RadialComponentFinish.h"
+#include "toolpath/fouraxis/roughing/RadialGridLimit.h"
 #include "toolpath/fouraxis/roughing/RadialSurfaceField.h"
 #include "toolpath/fouraxis/roughing/SurfacePreview.h"
 
@@ -532,6 +533,11 @@ RadialCoverageResult PlanRadialCoverage(const std::vector<RoughingLayer>& layers
     if (layers.empty())
         return result;
     const RadialCoverageSizes sizes = ComputeRadialCoverageSizes(parameters, stockRadius);
+    // The outer radius layer has the most columns; the field is finer still.
+    CheckRadialGridCells(double(layers.size()),
+                         double(Math::kTwoPiF * stockRadius / sizes.ToolRadius) + 1.0);
+    CheckRadialGridCells(double(collisionLayers.size()),
+                         double(Math::kTwoPiF * stockRadius / sizes.FieldSpacing) + 1.0);
     result.OuterAngleSamples = sizes.OuterSamples;
     result.MillingSpacing = sizes.ToolRadius;
 

@@ -49,8 +49,9 @@ std::vector<ToolPose> arcTransfer(const RoughingAssembly& a, const ToolPose& las
                                   const ToolPose& first)
 {
     const float stock = a.StockRadius;
-    const float safe = a.Transfers->RoughingSafeClearance +
-                       std::max({stock, planarRadius(last), planarRadius(first)});
+    const float safe =
+        a.Transfers->RoughingSafeClearance +
+        (a.SafeCircleOnStock ? stock : std::max({stock, planarRadius(last), planarRadius(first)}));
     const float a0 = first.Angle;
     const float aL = Path4d::WrapAngle(last.Angle);
     const float uL =
@@ -72,9 +73,9 @@ std::vector<ToolPose> arcTransfer(const RoughingAssembly& a, const ToolPose& las
             onSafeCircle(safe, Path4d::WrapAngle(u), u, z, first, last.EndpointConnection));
     }
     ToolPose approach = first;
-    approach.Motion = PoseMotion::Cut;
+    approach.Motion = a.ApproachAsTransfer ? PoseMotion::Transfer : PoseMotion::Cut;
     approach.Kind = ToolpathKind::Roughing;
-    approach.Plunge = true;
+    approach.Plunge = !a.ApproachAsTransfer;
     approach.UnwrappedAngle = uL + turn;
     poses.push_back(approach);
     return poses;
@@ -122,7 +123,7 @@ void ConnectRoughingComponent(RoughingAssembly& a, std::vector<ToolPose> compone
                 return here < a.LayerSegments.size() ? a.LayerSegments[here] : kNoSegments;
             }();
             const std::vector<const AtomicSegment*> nearStart =
-                a.Planner->MiddleToolInnermostContour && here < result.Layers.size()
+                a.LocalRetractObstacles && here < result.Layers.size()
                     ? Path4d::ContactObstacles(result.Layers[here], last, *a.Transfers)
                     : segments;
             const auto& nearTarget =

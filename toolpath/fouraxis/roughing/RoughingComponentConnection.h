@@ -26,6 +26,14 @@ struct RoughingAssembly
     const std::vector<const AtomicSegment*>* AllSegments = nullptr;
     const Path4d::SegmentBvh* Tree = nullptr;
     float LargestAtomRadius = -1.0f;
+    // Rotary joins lift out of the previous slice against the pieces near
+    // the last pose only (else against the whole slice).
+    bool LocalRetractObstacles = false;
+    // Axial joins: the safe circle lies the clearance outside the stock
+    // alone (else outside the stock and both ends), and the way back in
+    // arrives as a Transfer (else as a plunging cut).
+    bool SafeCircleOnStock = false;
+    bool ApproachAsTransfer = false;
 };
 
 // The position of the first layer with that slice index; throws

@@ -17,10 +17,11 @@ glm::vec3 ChooseSliceDirection(const PlannerParameters& parameters, const Triang
     return FourAxis::BestSliceDirection(mesh.Triangles, parameters.OrientationCandidateCount);
 }
 
-PlanningMesh MoveIntoPlanningFrame(const TriangleMesh& mesh, const glm::vec3& direction)
+PlanningMesh MoveIntoPlanningFrame(const TriangleMesh& mesh, const glm::vec3& direction,
+                                   FourAxis::HalfTurnHelper helper)
 {
     PlanningMesh out;
-    out.Frame.rotation = FourAxis::RotationBetweenDirections(direction, glm::vec3(0, 0, 1));
+    out.Frame.rotation = FourAxis::RotationBetweenDirections(direction, glm::vec3(0, 0, 1), helper);
     const glm::mat3& r = out.Frame.rotation;
 
     out.Vertices.reserve(mesh.Vertices.size());

@@ -1,0 +1,25 @@
+#include "toolpath/fouraxis/research/Path4dSliceAtoms.h"
+
+#include "toolpath/fouraxis/roughing/PlanningSliceLayers.h"
+
+namespace Path4d {
+
+std::vector<RoughingLayer>
+SliceRawAtoms(const std::vector<GeometryProcess::MeshSlicer::Triangle>& planningTriangles,
+              float layerHeight, float tolerance)
+{
+    return CoarsePath4d::UnoffsetLayersFromSlices(
+        CoarsePath4d::SlicePlanningTriangles(planningTriangles, layerHeight, 0.001f, tolerance));
+}
+
+std::vector<RoughingLayer>
+SliceToolOffsetAtoms(const std::vector<GeometryProcess::MeshSlicer::Triangle>& planningTriangles,
+                     const CoarsePath4d::PlannerParameters& parameters)
+{
+    return CoarsePath4d::OffsetLayersFromSlices(
+        CoarsePath4d::SlicePlanningTriangles(planningTriangles, parameters.LayerHeight, 0.0001f,
+                                             parameters.GeometryTolerance),
+        parameters);
+}
+
+} // namespace Path4d
