@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <vector>
 
 namespace {
 
@@ -121,27 +123,47 @@ TEST(AppWindow, TheProgramShowsItsSplashThenItsWindowAndEndsOnSigterm)
     EXPECT_LT(logoAt.x(), 40);
     EXPECT_LT(logoAt.y(), 40);
 
-    QStringList messages;
+    // The window is on screen before the program writes its last start-up
+    // line (the window step's time, logged once the splash has handed
+    // over): the lines are waited for, not read once.
     const QDir logs(home.path() + "/.local/share/Brenwick/logs");
-    const QStringList files = logs.entryList({"log_*.txt"}, QDir::Files);
-    ASSERT_EQ(files.size(), 1);
-    QFile log(logs.filePath(files[0]));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(log.readAll());
-    int at = 0;
-    for (const char* line :
-         {"======= System & OpenGL Info =======", "OpenGL Version:", "Requested GL Format: 4.1",
-          "加载QSS文件", "Loaded font family:", "argc 1", "创建主窗口"}) {
-        const int next = text.indexOf(QString::fromUtf8(line), at);
-        EXPECT_GE(next, 0) << line;
-        if (next >= 0)
+    const std::vector<QString> lines = {QStringLiteral("======= System & OpenGL Info ======="),
+                                        QStringLiteral("OpenGL Version:"),
+                                        QStringLiteral("Requested GL Format: 4.1"),
+                                        QString::fromUtf8("加载QSS文件"),
+                                        QStringLiteral("Loaded font family:"),
+                                        QStringLiteral("argc 1"),
+                                        QString::fromUtf8("创建主窗口")};
+    QStringList files;
+    QString text;
+    const auto missingLine = [&]() -> int {
+        int at = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int next = text.indexOf(lines[i], at);
+            if (next < 0)
+                return int(i);
             at = next;
-    }
+        }
+        return -1;
+    };
+    EXPECT_TRUE(testwait::pumpUntil("the start-up lines in the log", [&] {
+        files = logs.entryList({"log_*.txt"}, QDir::Files);
+        if (files.size() != 1)
+            return false;
+        QFile log(logs.filePath(files[0]));
+        if (!log.open(QIODevice::ReadOnly))
+            return false;
+        text = QString::fromUtf8(log.readAll());
+        return missingLine() < 0;
+    }));
+    EXPECT_EQ(files.size(), 1);
+    const int missing = missingLine();
+    EXPECT_EQ(missing, -1) << "missing or out of order: "
+                           << lines[size_t(std::max(missing, 0))].toStdString();
 
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    EXPECT_TRUE(testwait::pumpUntil(
-        "the program ended", [&] { return program.state() == QProcess::NotRunning; },
-        std::chrono::milliseconds(2000)));
+    EXPECT_TRUE(testwait::pumpUntil("the program ended",
+                                    [&] { return program.state() == QProcess::NotRunning; }));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     // Timers of process-wide objects are stopped on their own thread before
