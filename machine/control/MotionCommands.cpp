@@ -2,6 +2,8 @@
 // reset, origin, safe moves and arcs.
 #include "machine/control/MotionController.h"
 
+#include "machine/control/SafetyManager.h"
+#include "machine/protocol/CNCStateManager.h"
 #include "machine/protocol/CommandNumberText.h"
 
 #include <algorithm>
@@ -26,6 +28,31 @@ std::string logNumber(double value)
 char upperAxis(char axis)
 {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(axis)));
+}
+
+// Where a relative jog of `axis` by `step` would take the machine, as a
+// target of validateMove: the other axes stay (NaN). An axis without a
+// travel range (B) has no target.
+void jogTarget(char axis, double step, double& x, double& y, double& z, double& a)
+{
+    const AxisPosition at = CNCStateManager::getInstance().getCurrentStatus().machinePos;
+    x = y = z = a = kNoAxis;
+    switch (axis) {
+    case 'X':
+        x = at.x + step;
+        break;
+    case 'Y':
+        y = at.y + step;
+        break;
+    case 'Z':
+        z = at.z + step;
+        break;
+    case 'A':
+        a = at.a + step;
+        break;
+    default:
+        break;
+    }
 }
 
 bool isMachineAxis(char upper)
@@ -175,6 +202,15 @@ void MotionController::jog(const std::string& direction, double step, bool rotar
         throw std::runtime_error("Not safe to move");
     if (isEmergencyStopActive())
         throw std::runtime_error("Emergency stop is active");
+    if (m_safetyManager) {
+        // The travel range holds for the position the jog ends at; the
+        // manager reports the limit it would pass (safetyLimitExceeded).
+        double x, y, z, a;
+        jogTarget(axis, signedStep, x, y, z, a);
+        if (!m_safetyManager->validateMove(x, y, z, a))
+            throw std::runtime_error(std::string("Jog refused: ") + axis +
+                                     " would leave its travel range");
+    }
 
     const bool wasAbsolute = m_absoluteMode;
     if (wasAbsolute)

@@ -1,6 +1,7 @@
 // The motion operations: the lines they send, their signals, their
 // refusals, and that nothing the limits forbid or no number could write
 // ever goes out.
+#include "machine/protocol/CNCStateManager.h"
 #include "tests/machine/control/MotionTestSupport.h"
 #include "tests/support/NonFiniteValues.h"
 
@@ -114,6 +115,43 @@ TEST(MotionCommands, JogByDirectionLogsBadAxesAndRaisesItsRefusals)
     EXPECT_EQ(raised([&] { motion.jog(std::string("X+"), 1, false); }), "Not safe to move");
     rig.safety->setSafetyOverride(true);
     EXPECT_EQ(raised([&] { motion.jog(std::string("X+"), 1, false); }), "Emergency stop is active");
+}
+
+TEST(MotionCommands, JogByDirectionBeyondTheTravelRangeIsRefusedAndSendsNothing)
+{
+    CNCStateManager::getInstance().reset();
+    CNCStateManager::getInstance().parseStatusReport("<Idle|MPos:8,0,-2,0|WPos:8,0,-2,0>");
+    MotionRig rig(true);
+    MotionController& motion = *rig.motion;
+    rig.safety->setAxisLimit(QStringLiteral("X"), -10, 10);
+    rig.safety->setAxisLimit(QStringLiteral("Z"), -5, 0);
+    struct Case
+    {
+        const char* direction;
+        double step;
+        bool refused;
+    };
+    // From X 8 and Z -2: the end of the jog counts, not its length.
+    for (const Case& c : {Case{"X+", 2, false}, Case{"X+", 2.5, true}, Case{"X-", 18, false},
+                          Case{"X-", 18.5, true}, Case{"Z-", 3, false}, Case{"Z+", 3, true}}) {
+        SCOPED_TRACE(std::string(c.direction) + " " + std::to_string(c.step));
+        rig.port.lines.clear();
+        rig.events.clear();
+        const std::string outcome =
+            raised([&] { motion.jog(std::string(c.direction), c.step, false); });
+        if (c.refused) {
+            EXPECT_EQ(outcome, std::string("Jog refused: ") + c.direction[0] +
+                                   " would leave its travel range");
+            EXPECT_TRUE(rig.port.lines.empty());
+            ASSERT_EQ(rig.events.size(), 1u);
+            EXPECT_EQ(rig.events[0].rfind("safety Safety limit exceeded: ", 0), 0u)
+                << rig.events[0];
+        } else {
+            EXPECT_EQ(outcome, "nothing raised");
+            EXPECT_EQ(rig.port.lines.size(), 3u);
+        }
+    }
+    CNCStateManager::getInstance().reset();
 }
 
 TEST(MotionCommands, JogByAxisReturnsToAbsoluteModeWithoutChangingTheFlag)
