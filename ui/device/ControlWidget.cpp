@@ -1,5 +1,6 @@
 #include "ui/device/ControlWidget.h"
 
+#include "machine/control/ConnectionManager.h"
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "ui/device/ControlWidgetDisplayPanel.h"
@@ -11,11 +12,13 @@
 #include "ui/device/connection/DevicesConnectDlg.h"
 #include "ui/device/storage/ControlFileStorage.h"
 #include "widgets/MyMessageBox.h"
+#include "widgets/UiClock.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -44,7 +47,7 @@ const Page kPages[ControlWidget::kPageCount] = {
 
 } // namespace
 
-ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent)
+ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent), clock(UiClock::system())
 {
     setObjectName(QStringLiteral("ControlWidget"));
     setAttribute(Qt::WA_StyledBackground);
@@ -71,6 +74,12 @@ ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent)
         auto* arrow = new QLabel(item);
         row->addWidget(icon);
         row->addWidget(text, 1);
+        if (i == kFirmwarePage) {
+            // The badge that tells of newer firmware.
+            auto* badge = new QLabel(item);
+            badge->setObjectName(QStringLiteral("label_Update_Icon"));
+            row->addWidget(badge);
+        }
         row->addWidget(arrow);
         item->installEventFilter(this);
         items->addWidget(item);
@@ -116,16 +125,26 @@ ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent)
     selectNavigation(navigation.front());
     layout->addWidget(column);
     layout->addWidget(stack, 1);
+    connect(identity->disconnectButton(), &QPushButton::clicked, this,
+            &ControlWidget::on_btnImgDisconnectDev_clicked);
+    // Without a machine the page starts in its disconnected look.
+    updateButtonState(QStringLiteral("N/A"));
+    qRegisterMetaType<CNCStatus>("CNCStatus");
+    qRegisterMetaType<CNCState>("CNCState");
 }
 
 ControlWidget::~ControlWidget()
 {
+    for (int id : qAsConst(pendingTimers))
+        clock->stopTimer(id);
     if (devConnectDlgVisible)
         qApp->removeEventFilter(this);
     // The controller says goodbye as it closes its link; the page's widgets
     // must not hear it half torn down.
     if (controller) {
         controller->disconnect(this);
+        if (controller->connectionManager())
+            controller->connectionManager()->disconnect(this);
         fileHandlers->setMachineController(nullptr);
         delete controller;
         controller = nullptr;
@@ -144,6 +163,7 @@ MachineController* ControlWidget::machineController()
         fileHandlers->setMachineController(controller);
         wireSettingsPages();
         wireConnection();
+        wireControlPanel();
     }
     return controller;
 }
@@ -167,13 +187,7 @@ void ControlWidget::wireSettingsPages()
             [this] { parameters->reloadValues(); });
 }
 
-void ControlWidget::onStatusUpdated(const CNCStatus& status)
-{
-    panel->slotUpdateStatusData(status);
-    updateButtonState(QString::fromStdString(CNCStateManager::getInstance().getStateString()));
-}
-
-bool ControlWidget::isMachineConnected() const
+bool ControlWidget::isDeviceConnected() const
 {
     return controller && controller->isConnected();
 }
@@ -189,6 +203,14 @@ void ControlWidget::selectNavigation(QWidget* item)
 
 bool ControlWidget::eventFilter(QObject* watched, QEvent* event)
 {
+    const bool press = event->type() == QEvent::MouseButtonPress ||
+                       event->type() == QEvent::NonClientAreaMouseButtonPress;
+    if (press) {
+        // A box another page opened takes its presses itself.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != devConnectDlg)
+            return QWidget::eventFilter(watched, event);
+    }
     if (devConnectDlgVisible && filterDropDownPress(event))
         return true;
     if (event->type() == QEvent::MouseButtonPress &&
@@ -224,12 +246,18 @@ void ControlWidget::sendToMachine(const QString& ncPath)
 {
     if (ncPath.isEmpty())
         return;
-    if (!isMachineConnected()) {
-        // Connecting is not possible from here yet; the job is still taken
-        // over so that it can be sent once a machine is connected.
-        MyMessageBox::question(
+    if (!isDeviceConnected()) {
+        // Yes: the job waits for the machine the list connects and is
+        // loaded once its start-up is through; otherwise it is taken over
+        // at once, to be sent once a machine is connected.
+        const int answer = MyMessageBox::question(
             this, tr("Tips"),
             tr("No machine is currently connected. Do you want to connect to a machine?"));
+        if (answer == QMessageBox::Yes) {
+            m_strGCodePath = ncPath;
+            showDevConnectDlg();
+            return;
+        }
     }
     if (!localFile.isEmpty() && localFile != ncPath) {
         const int answer = MyMessageBox::question(

@@ -12,16 +12,27 @@
 // The identity panel atop the navigation shows the connected machine; a
 // press on it drops the device list down beneath it. The controller, and
 // with it the machine threads, is made on first use: the first press, or
-// whoever asks for it.
+// whoever asks for it; every connection between it and the pages is made
+// then. The page follows the link's states and the controller's start-up
+// sequence, and returns to its disconnected look when the link ends. Its
+// delayed steps run on a UiClock that tests step.
 
 #include <QList>
 #include <QString>
 #include <QWidget>
 
+#include "machine/control/ConnectionState.h"
 #include "machine/protocol/CNCStatus.h"
 #include "machine/transport/ConnectionType.h"
 
+#include <QPointer>
+#include <QProgressDialog>
 #include <QRect>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
 
 class ControlEquipmentDiagnosis;
 class ControlFileStorage;
@@ -33,6 +44,7 @@ class DeviceIdentityPanel;
 class DevicesConnectDlg;
 class MachineController;
 class QStackedWidget;
+class UiClock;
 
 class ControlWidget : public QWidget
 {
@@ -58,7 +70,8 @@ public:
     // button, other indices only change the stack.
     Q_INVOKABLE virtual void setCurrentPage(int index);
 
-    virtual bool isMachineConnected() const;
+    // A controller exists and its link is open.
+    virtual bool isDeviceConnected() const;
     QString loadedFile() const { return localFile; }
     QString controllerVersion() const { return version; }
     int currentPage() const;
@@ -81,6 +94,14 @@ public:
     void updateButtonState(const QString& state);
     ControlFileStorage* fileStoragePage() const { return fileStorage; }
     FileStorageRequests* fileRequests() const { return fileHandlers; }
+    // The page's delayed steps (the disconnected look after a given-up
+    // reconnection, posted boxes, the file query) run on this clock.
+    void setClock(std::shared_ptr<UiClock> clock);
+    // The file sent while no machine was connected, loaded once one is.
+    QString pendingGCodePath() const { return m_strGCodePath; }
+    bool modelInfoReceived() const { return m_bModelInfoReceived; }
+    // The "Connecting" dialog of the start-up sequence, while it exists.
+    QProgressDialog* initProgressDialog() const { return m_pInitProgressDlg; }
 
 public slots:
     // Every status record the machine sends.
@@ -88,6 +109,18 @@ public slots:
     // The device list's choice: opens the link; false when it did not open.
     bool sltConnectDev(const QString& strDevAddress, const ConnectionType& emConnType,
                        const QString& strDeviceName);
+    // The connection manager's states, the controller's connected() and
+    // its start-up sequence.
+    void sltConnectionState(ConnectionState state);
+    void sltConnectMachine();
+    void onInitProgress(const QString& msg, int percent);
+    void onInitFinished(bool success, const QString& errorMsg);
+    // The state word on the identity panel, in its colour.
+    void setDeviceState(const QString& deviceState);
+    void sltModelInfo(const QStringList& modelList);
+    void slt3DProbeDone();
+    // Closes the link for good: no reconnection follows.
+    void on_btnImgDisconnectDev_clicked();
 
 signals:
     void sigControlFirmwareUpdate();
@@ -100,6 +133,15 @@ private:
     void selectNavigation(QWidget* item);
     void wireSettingsPages();
     void wireConnection();
+    void wireControlPanel();
+    // Closes the link (manual: no reconnection) and restores the look
+    // without a machine.
+    void __InitDisConnectStatus(bool manual);
+    void closeInitProgressDialog();
+    void askRetryInitialization(const QString& errorMsg);
+    // Runs `step` once after `milliseconds` on the page's clock, unless the
+    // page is gone by then.
+    void later(int milliseconds, std::function<void()> step);
     void makeDevicesDialog();
     void closeDevConnectDlg();
     bool filterDropDownPress(QEvent* event);
@@ -121,4 +163,14 @@ private:
     QRect infoArea;
     QString localFile;
     QString version;
+    // Set when the link ends during a transfer, which reports it itself.
+    bool m_bDisconnectedInTransfer = false;
+    QPointer<QProgressDialog> m_pInitProgressDlg;
+    QString m_strGCodePath;
+    bool m_bModelInfoReceived = false;
+    // Counts the links opened; a delayed step meant for an earlier link
+    // leaves a newer one alone.
+    int linkGeneration = 0;
+    std::shared_ptr<UiClock> clock;
+    QSet<int> pendingTimers;
 };

@@ -8,7 +8,9 @@
 #include "machine/control/MachineController.h"
 #include "machine/protocol/CNCStateManager.h"
 #include "ui/device/DeviceIdentityPanel.h"
+#include "ui/device/connection/ControlFirmwareUpdate.h"
 #include "ui/device/connection/DevicesConnectDlg.h"
+#include "ui/device/storage/ControlFileStorage.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -16,21 +18,26 @@
 
 void ControlWidget::wireConnection()
 {
-    connect(controller, &MachineController::sigConnectionState, this, [this](ConnectionState) {
-        updateButtonState(QString::fromStdString(CNCStateManager::getInstance().getStateString()));
-    });
+    connect(controller, &MachineController::sigConnectionState, this,
+            &ControlWidget::sltConnectionState);
+    connect(controller, &MachineController::connected, this, &ControlWidget::sltConnectMachine);
+    connect(controller, &MachineController::initSequenceProgress, this,
+            &ControlWidget::onInitProgress);
+    connect(controller, &MachineController::initSequenceFinished, this,
+            &ControlWidget::onInitFinished);
+    connect(controller, &MachineController::sigModelInfo, this, &ControlWidget::sltModelInfo);
+    connect(controller, &MachineController::sig3DProbeDoneATC, this,
+            &ControlWidget::slt3DProbeDone);
+    connect(controller, &MachineController::errorOccurred, this,
+            [](const QString&) { qDebug() << "# error occurr!"; });
     connect(controller, &MachineController::disconnected, this, [this] {
-        // A link replaced by a new one reports its end after the new one
-        // opened: the page keeps showing the machine it is connected to.
+        // The link's states bring the look without a machine (after a
+        // given-up reconnection, a removed device or the disconnect
+        // button); here only what the controls may do follows. A link
+        // replaced by a new one reports its end after the new one opened.
         if (controller->isConnected())
             return;
-        identity->showNoDevice();
         updateButtonState(QStringLiteral("N/A"));
-    });
-    connect(controller, &MachineController::initSequenceFinished, this, [this](bool success) {
-        if (success)
-            identity->showName(
-                CNCStateManager::getInstance().getValue(QStringLiteral("wifi.machine_name"), {}));
     });
 }
 
@@ -119,17 +126,23 @@ bool ControlWidget::sltConnectDev(const QString& strDevAddress, const Connection
         strDeviceName.isEmpty()
             ? CNCStateManager::getInstance().getValue(QStringLiteral("wifi.machine_name"), {})
             : strDeviceName;
+    ++linkGeneration;
     identity->showDevice(shown, emConnType);
+    identity->showPicture(CNCStateManager::getInstance().getCurrentStatus().info.modelCode);
     return true;
 }
 
 void ControlWidget::updateButtonState(const QString& state)
 {
-    const bool connected = controller && controller->isConnected();
-    const bool ready = connected && state == QLatin1String("Idle");
+    const bool connected = isDeviceConnected();
+    const bool idle = state == QLatin1String("Idle");
+    const bool ready = connected && idle;
     if (devConnectDlg)
         devConnectDlg->setWifiConfigEnable(ready);
     fileStorage->setUIEnabled(ready);
     if (connected)
-        identity->showState(state, ready);
+        firmware->setUpdateButtonsEnabled(idle);
+    firmware->cusSetEnabled(connected);
+    if (ready)
+        identity->setStateVisible(true);
 }

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class ControlPanelVideo;
 class DisplayGCodeMDIWdg;
@@ -88,6 +89,31 @@ public:
 
 signals:
     void sigOpenProject(QString fileName);
+    // The machine requests of the panel's controls; the Device page hands
+    // each to the controller's part that carries it out.
+    void sigPauseProcess();
+    void sigResumeProcess();
+    void sigAbortProcess();
+    void sigStopProcess();
+    void sigSetCoordinateOriginPt(double x, double y, double z, double a);
+    void sigSetJog(std::string direction, double step, bool isRotaryAxis);
+    void sigSetHomeAllAxes();
+    void sigUnlock();
+    void sigReset();
+    void sigZClear();
+    void sigFastMove(double value);
+    void sigSetSpeedVal(int val);
+    void sigSetspindleSHVal(bool switchOn, int rpm);
+    void sigExtoutMode(bool on);
+    void sigSetspindleVal(int scale);
+    void sigSetEnbleLaserVal(bool switchOn, int power);
+    void sigSetLaserScale(int val);
+    void sigSetLaserVal(bool val);
+    void sigSetCalibrate();
+    void sigDropTool();
+    void sigSetchangeTLO(std::string command);
+    void sigSetTLO(std::string command);
+    void sigExecCommand(QString command);
 
 public slots:
     void on_btnOpenGCode_clicked();

@@ -86,6 +86,8 @@ protected:
         return pumpUntil("the start-up sequence", [&] { return started.count() > 0; });
     }
 
+    // The link's failures are told in boxes.
+    ModalScript boxes;
     fakemachine::FakeMachine machine;
     std::unique_ptr<ControlWidget> page;
 };
@@ -130,16 +132,18 @@ TEST_F(DevicePageLink, TheListsChoiceOpensTheLinkAndNamesTheMachine)
     // A refused open changes nothing.
     EXPECT_FALSE(page->sltConnectDev(QStringLiteral("127.0.0.1:notaport"), ConnectionType::WiFi,
                                      QStringLiteral("Shop")));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "Connection Failed");
     EXPECT_EQ(shownName(), "No Device");
     EXPECT_EQ(typeIcon(), "image: none;");
-    EXPECT_FALSE(page->isMachineConnected());
+    EXPECT_FALSE(page->isDeviceConnected());
 
     ASSERT_TRUE(machine.startTcp());
     MachineController* controller = page->machineController();
     QSignalSpy started(controller, &MachineController::initSequenceFinished);
     ASSERT_TRUE(page->sltConnectDev(QString::fromStdString(fakeAddress()), ConnectionType::WiFi,
                                     QStringLiteral("Shop")));
-    EXPECT_TRUE(page->isMachineConnected());
+    EXPECT_TRUE(page->isDeviceConnected());
     EXPECT_EQ(shownName(), "Shop");
     EXPECT_EQ(typeIcon(), DeviceIdentityPanel::typeIconStyleSheet(ConnectionType::WiFi));
     // Once started, the panel shows the name the machine is configured with.
@@ -211,6 +215,6 @@ TEST_F(DevicePageLink, ANewOpeningReplacesTheLinkAndItsStartUpGoesThrough)
                                     QString()));
     ASSERT_TRUE(pumpUntil("the start-up sequence", [&] { return finished.count() > 0; }));
     EXPECT_TRUE(finished.at(0).at(0).toBool()) << finished.at(0).at(1).toString().toStdString();
-    EXPECT_TRUE(page->isMachineConnected());
+    EXPECT_TRUE(page->isDeviceConnected());
     EXPECT_EQ(shownName(), "Lathe");
 }

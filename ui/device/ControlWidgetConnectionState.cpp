@@ -1,0 +1,278 @@
+// The Device page's side of a machine link: the connection manager's
+// states, the controller's start-up sequence, the look without a machine,
+// and every new status on the identity panel and the pages.
+
+#include "ui/device/ControlWidget.h"
+
+#include "machine/control/CommandDispatcher.h"
+#include "machine/control/ConnectionManager.h"
+#include "machine/control/MachineController.h"
+#include "machine/protocol/CNCStateManager.h"
+#include "machine/transport/USBStream.h"
+#include "ui/device/ControlWidgetDisplayPanel.h"
+#include "ui/device/DeviceIdentityPanel.h"
+#include "ui/device/connection/ControlFirmwareUpdate.h"
+#include "ui/device/connection/MachineType.h"
+#include "ui/device/storage/ControlFileStorage.h"
+#include "widgets/MyMessageBox.h"
+#include "widgets/UiClock.h"
+
+#include <QLabel>
+#include <QProgressDialog>
+#include <QtDebug>
+
+namespace {
+
+constexpr uint8_t kFileQueryPacket = 0xB7;
+
+QString currentStateWord()
+{
+    return QString::fromStdString(CNCStateManager::getInstance().getStateString());
+}
+
+QString configuredMachineName()
+{
+    return CNCStateManager::getInstance().getValue(QStringLiteral("wifi.machine_name"), {});
+}
+
+} // namespace
+
+void ControlWidget::setClock(std::shared_ptr<UiClock> timers)
+{
+    for (int id : qAsConst(pendingTimers))
+        clock->stopTimer(id);
+    pendingTimers.clear();
+    clock = std::move(timers);
+}
+
+void ControlWidget::later(int milliseconds, std::function<void()> step)
+{
+    auto id = std::make_shared<int>(0);
+    QPointer<ControlWidget> self(this);
+    std::shared_ptr<UiClock> timers = clock;
+    *id = timers->startTimer(milliseconds, [self, id, timers, step = std::move(step)] {
+        timers->stopTimer(*id);
+        if (!self)
+            return;
+        self->pendingTimers.remove(*id);
+        step();
+    });
+    pendingTimers.insert(*id);
+}
+
+void ControlWidget::sltConnectMachine()
+{
+    m_bDisconnectedInTransfer = false;
+}
+
+void ControlWidget::sltConnectionState(ConnectionState state)
+{
+    updateButtonState(currentStateWord());
+    identity->connectStateLabel()->show();
+    identity->setStateVisible(false);
+
+    QString detail;
+    if (state == StateConnectFailed || state == StateReconnectFailed) {
+        const ConnectionManager* link = controller ? controller->connectionManager() : nullptr;
+        if (link && link->currentConnectionType() == ConnectionType::USB && link->usbStream() &&
+            link->usbStream()->isAmbiguousMatch())
+            detail = tr("Unable to uniquely identify the USB device. Multiple devices match the "
+                        "selected entry.");
+    }
+
+    switch (state) {
+    case StateConnecting:
+        identity->showConnectState(tr("Connecting..."));
+        break;
+    case StateConnected:
+        ++linkGeneration;
+        identity->hideConnectState();
+        qDebug() << "# 连接成功.";
+        identity->setStateVisible(true);
+        break;
+    case StateConnectFailed:
+        identity->showConnectState(tr("Connect Failed!"));
+        MyMessageBox::warning(
+            this, tr("Connection Failed"),
+            detail.isEmpty()
+                ? tr("Failed to connect to the device. Please check that the device is powered "
+                     "on and online, the IP address is correct, and the network is reachable, "
+                     "then try again.")
+                : detail);
+        break;
+    case StateReconnecting:
+        identity->showConnectState(tr("Reconnecting..."));
+        qDebug() << "# 重连中...";
+        break;
+    case StateReconnectAttemptFailed:
+        identity->showConnectState(tr("Reconnect Failed."));
+        break;
+    case StateReconnectFailed: {
+        identity->showConnectState(tr("Reconnect Failed."));
+        MyMessageBox::warning(
+            this, tr("Connection Failed"),
+            detail.isEmpty()
+                ? tr("Failed to reconnect to the device after multiple attempts. Please check "
+                     "that the device is powered on and online, the IP address is correct, and "
+                     "the network is reachable, then try connecting again.")
+                : detail);
+        // The look without a machine follows a little later, unless the
+        // user has opened another link meanwhile: that one stays.
+        const int generation = linkGeneration;
+        later(3000, [this, generation] {
+            if (generation == linkGeneration && !isDeviceConnected())
+                __InitDisConnectStatus(false);
+        });
+        break;
+    }
+    case StateDeviceRemoved: {
+        const bool reported = m_bDisconnectedInTransfer;
+        m_bDisconnectedInTransfer = false;
+        if (!reported)
+            later(0, [this] {
+                MyMessageBox::warning(this, tr("Device Disconnected"),
+                                      tr("The device has been disconnected because it is no "
+                                         "longer available. Please check the cable and the "
+                                         "device power, then connect again."));
+            });
+        __InitDisConnectStatus(false);
+        break;
+    }
+    }
+}
+
+void ControlWidget::on_btnImgDisconnectDev_clicked()
+{
+    __InitDisConnectStatus(true);
+}
+
+void ControlWidget::__InitDisConnectStatus(bool manual)
+{
+    panel->closeVideo();
+    if (controller)
+        controller->close(manual);
+    identity->showNoDevice();
+    if (auto* badge = findChild<QLabel*>(QStringLiteral("label_Update_Icon")))
+        badge->setStyleSheet(QString());
+    CNCStateManager::getInstance().reset();
+    updateButtonState(QStringLiteral("N/A"));
+    m_bModelInfoReceived = false;
+    firmware->clearVersionInfo();
+    fileStorage->initSDPath();
+}
+
+void ControlWidget::onInitProgress(const QString& msg, int percent)
+{
+    if (!m_pInitProgressDlg) {
+        auto* dialog = new QProgressDialog(this);
+        dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setWindowTitle(tr("Connecting"));
+        dialog->setCancelButton(nullptr);
+        dialog->setMinimumDuration(0);
+        dialog->setRange(0, 100);
+        dialog->setAutoClose(false);
+        dialog->setAutoReset(false);
+        m_pInitProgressDlg = dialog;
+    }
+    if (m_pInitProgressDlg->isHidden())
+        m_pInitProgressDlg->show();
+    m_pInitProgressDlg->setLabelText(msg);
+    m_pInitProgressDlg->setValue(percent);
+}
+
+void ControlWidget::closeInitProgressDialog()
+{
+    if (!m_pInitProgressDlg)
+        return;
+    m_pInitProgressDlg->close();
+    m_pInitProgressDlg->deleteLater();
+    m_pInitProgressDlg = nullptr;
+}
+
+void ControlWidget::onInitFinished(bool success, const QString& errorMsg)
+{
+    closeInitProgressDialog();
+    if (!success) {
+        ConnectionManager* link = controller ? controller->connectionManager() : nullptr;
+        if (link && link->isAutoReconnectSuppressed()) {
+            if (controller->isConnected())
+                __InitDisConnectStatus(true);
+            return;
+        }
+        if (errorMsg == QLatin1String("RECV_MACHINE_Transferring")) {
+            __InitDisConnectStatus(true);
+            return;
+        }
+        later(0, [this, errorMsg] { askRetryInitialization(errorMsg); });
+        return;
+    }
+
+    identity->setStateVisible(true);
+    qDebug() << "## onInitFinished : m_strGCodePath = " << m_strGCodePath;
+    // The file browser lists the card itself once the sequence is through.
+    identity->showName(configuredMachineName());
+    const CNCStatus status = CNCStateManager::getInstance().getCurrentStatus();
+    identity->showPicture(status.info.modelCode);
+    CNCStateManager::getInstance().setStrSelectFilePath(std::string());
+    if (!m_strGCodePath.isEmpty()) {
+        const QString pending = m_strGCodePath;
+        m_strGCodePath.clear();
+        loadGCode(pending);
+    }
+    panel->resetWidgetStatus();
+    const CNCState state = CNCStateManager::getInstance().getCurrentState();
+    if (state == CNCState::Run || state == CNCState::Pause) {
+        // The machine names the file it is playing in its answer.
+        later(100, [this] {
+            if (controller && controller->isConnected() && controller->commandDispatcher())
+                controller->commandDispatcher()->sendPacket(kFileQueryPacket, {}, false);
+        });
+    }
+    const QString fwVersion = QString::fromStdString(status.info.firmwareVersion);
+    firmware->setFwVersionOld(fwVersion);
+    firmware->setName_Version(static_cast<MachineType>(status.info.modelCode), fwVersion);
+    firmware->updatePost();
+}
+
+void ControlWidget::askRetryInitialization(const QString& errorMsg)
+{
+    const int answer = MyMessageBox::critical(
+        this, tr("Initialization Failed"),
+        tr("Failed to initialize machine.\nError: %1\n\nRetry?").arg(errorMsg),
+        QMessageBox::Retry | QMessageBox::Cancel);
+    if (answer == QMessageBox::Retry && controller)
+        controller->retryInitialization();
+    else
+        __InitDisConnectStatus(true);
+}
+
+void ControlWidget::onStatusUpdated(const CNCStatus& status)
+{
+    const QString fwVersion = QString::fromStdString(status.info.firmwareVersion);
+    if (fwVersion != firmware->saveFwVersion()) {
+        firmware->setSaveFwVersion(fwVersion);
+        firmware->setVersionInfo(fwVersion);
+    }
+    panel->slotUpdateStatusData(status);
+    const QString word = QString::fromStdString(status.stateText);
+    setDeviceState(word);
+    updateButtonState(word);
+}
+
+void ControlWidget::setDeviceState(const QString& deviceState)
+{
+    identity->setDeviceState(deviceState);
+}
+
+void ControlWidget::sltModelInfo(const QStringList& modelList)
+{
+    if (!modelList.isEmpty() && modelList.front().contains(QLatin1String("model")))
+        m_bModelInfoReceived = true;
+}
+
+void ControlWidget::slt3DProbeDone()
+{
+    // The panel's probing display is the control panel's own (still to come).
+    qDebug() << "3D probe finished";
+}
