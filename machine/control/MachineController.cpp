@@ -3,8 +3,8 @@
 #include "machine/control/MachineController.h"
 #include "machine/protocol/SteadyClock.h"
 
+#include "machine/ble/BleWorker.h"
 #include "machine/control/AdvancedProcessingManager.h"
-#include "machine/control/BleWorker.h"
 #include "machine/control/CommandDispatcher.h"
 #include "machine/control/ConnectionManager.h"
 #include "machine/control/ConnectionManagerLink.h"

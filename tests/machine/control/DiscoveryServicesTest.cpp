@@ -1,6 +1,6 @@
 // The least of device discovery that the machine controller uses: the
 // registry lookup, the USB presence thread and the Bluetooth LE worker.
-#include "machine/control/BleWorker.h"
+#include "machine/ble/BleWorker.h"
 #include "machine/discovery/DeviceDiscoveryService.h"
 #include "machine/discovery/UsbPresenceService.h"
 #include "tests/machine/support/MachineTestSupport.h"

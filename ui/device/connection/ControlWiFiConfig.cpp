@@ -1,7 +1,8 @@
 #include "ui/device/connection/ControlWiFiConfig.h"
 
-#include "machine/control/BleWorker.h"
+#include "machine/ble/BleWorker.h"
 #include "machine/transfer/FileSystemNetworkManager.h"
+#include "ui/device/connection/BlufiKeySettingsFile.h"
 #include "ui/device/connection/ClockTimer.h"
 #include "ui/device/connection/IconDelegate.h"
 #include "ui/device/connection/LoadingSpinner.h"
@@ -137,7 +138,7 @@ void ControlWiFiConfig::init()
         linkDownFallback =
             std::make_unique<ClockTimer>(clock, true, [this] { onLinkDownFallback(); });
         BleWorker::instance()->ensureStarted();
-        blufi = BlufiClient::create();
+        blufi = BlufiClient::create(readBlufiKeySettings());
         blufi->moveToThread(BleWorker::instance()->thread());
         pollTimer = std::make_unique<ClockTimer>(clock, false, [this] { onCheckWiFiStatus(); });
     }

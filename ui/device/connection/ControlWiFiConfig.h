@@ -22,7 +22,7 @@
 // The password leaves only as the join call's argument: never stored
 // elsewhere, never logged, and cleared from the field on every page change.
 
-#include "machine/control/BlufiClient.h"
+#include "machine/ble/BlufiClient.h"
 #include "machine/transfer/FileSystemNetworkTypes.h"
 #include "widgets/MyMessageBox.h"
 

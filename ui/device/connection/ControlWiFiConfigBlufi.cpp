@@ -1,6 +1,7 @@
 #include "ui/device/connection/ControlWiFiConfigBlufi.h"
 
-#include "machine/control/BleWorker.h"
+#include "machine/ble/BleWorker.h"
+#include "ui/device/connection/BlufiKeySettingsFile.h"
 #include "widgets/CusComboBox.h"
 #include "widgets/MyMessageBox.h"
 
@@ -35,7 +36,7 @@ ControlWiFiConfigBlufi::ControlWiFiConfigBlufi(QWidget* parent) : QWidget(parent
     logOutput->setReadOnly(true);
 
     BleWorker::instance()->ensureStarted();
-    blufi = BlufiClient::create();
+    blufi = BlufiClient::create(readBlufiKeySettings());
     blufi->moveToThread(BleWorker::instance()->thread());
     timer = new QTimer(this);
 

@@ -6,7 +6,7 @@
 // The destructor waits until the Bluetooth thread has dropped the link.
 // The password is passed on only as the request's argument, never logged.
 
-#include "machine/control/BlufiClient.h"
+#include "machine/ble/BlufiClient.h"
 
 #include <QWidget>
 

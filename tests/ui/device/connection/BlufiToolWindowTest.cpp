@@ -4,7 +4,7 @@
 
 #include "tests/ui/device/connection/ScriptedBlufiClient.h"
 
-#include "machine/control/BleWorker.h"
+#include "machine/ble/BleWorker.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/WaitFor.h"
 #include "ui/device/connection/ControlWiFiConfigBlufi.h"

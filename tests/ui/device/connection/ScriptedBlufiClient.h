@@ -4,7 +4,7 @@
 // crosses threads as in the program. The script and the counters live in a
 // shared record the test keeps after the client is gone.
 
-#include "machine/control/BlufiClient.h"
+#include "machine/ble/BlufiClient.h"
 
 #include <QThread>
 #include <QVector>
@@ -52,8 +52,8 @@ public:
     {
         explicit Install(std::shared_ptr<BlufiScript> script)
         {
-            previous =
-                BlufiClient::setFactory([script] { return new ScriptedBlufiClient(script); });
+            previous = BlufiClient::setFactory(
+                [script](const BlufiKeySettings&) { return new ScriptedBlufiClient(script); });
         }
         ~Install() { BlufiClient::setFactory(previous); }
         BlufiClient::Factory previous;

@@ -6,7 +6,7 @@
 
 #include "tests/ui/device/connection/ScriptedBlufiClient.h"
 
-#include "machine/control/BleWorker.h"
+#include "machine/ble/BleWorker.h"
 #include "machine/transfer/FileSystemNetworkManager.h"
 #include "tests/base/LogCollector.h"
 #include "tests/support/FakeUiClock.h"
@@ -468,7 +468,7 @@ TEST_F(WifiSetupDialogBlufi, DestructionWaitsForDisconnectOnTheBluetoothThread)
 TEST(WifiSetupDialogLeastClient, ConnectFindsNoCachedDeviceAndReportsDisconnected)
 {
     BleWorker::instance()->ensureStarted();
-    BlufiClient* client = BlufiClient::create();
+    BlufiClient* client = BlufiClient::create({});
     client->moveToThread(BleWorker::instance()->thread());
     // The reports arrive queued on this thread, as the dialogs receive them.
     QObject receiver;
