@@ -107,6 +107,16 @@ void XMODEM::pauseAfterSend() const
         pause(0.05);
 }
 
+void XMODEM::logFrame(const char* prefix) const
+{
+    if (Logger::getLevel() > LogLevel::Debug)
+        return;
+    char type[3];
+    std::snprintf(type, sizeof type, "%02x", m_lastPacketType);
+    Logger::debug(prefix + std::string(type) +
+                  " payload.size=" + std::to_string(m_lastPayload.size()));
+}
+
 void XMODEM::resetReceiver()
 {
     m_rxState = WAIT_HEADER;
@@ -205,10 +215,7 @@ bool XMODEM::recvPacket(double timeout)
                     m_footerWindow[1] == PacketProcessor::kTail1) {
                     if (!process_packet())
                         return false;
-                    char type[3];
-                    std::snprintf(type, sizeof type, "%02x", m_lastPacketType);
-                    Logger::debug(std::string("[recvPacket parsed] type=0x") + type +
-                                  " payload.size=" + std::to_string(m_lastPayload.size()));
+                    logFrame("[recvPacket parsed] type=0x");
                     return true;
                 }
                 char footer[5];

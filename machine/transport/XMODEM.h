@@ -118,6 +118,10 @@ private:
     int handleDownloadFrame(Download& down, std::ostream& output);
     void sendAndRemember(Download& down, uint8_t type, const Bytes& payload);
     void pauseAfterSend() const;
+    // One line per frame received (type and size, never the bytes): a
+    // 50 MB transfer receives some 6 000, so only when the log level asks
+    // for debug detail.
+    void logFrame(const char* prefix) const;
     void resetReceiver();
     double now() const;
     void pause(double seconds) const;

@@ -62,10 +62,7 @@ int XMODEM::recv(std::ostream& output, const std::string& md5, int, int retries,
         } else {
             // Type and size only: a file's bytes (the machine's configuration
             // holds Wi-Fi credentials) never reach the log.
-            char type[3];
-            std::snprintf(type, sizeof type, "%02x", m_lastPacketType);
-            Logger::debug(std::string("[XMODEM::recv RX] cmdType=0x") + type +
-                          " payload.size=" + std::to_string(m_lastPayload.size()));
+            logFrame("[XMODEM::recv RX] cmdType=0x");
 
             if (m_lastPacketType == ALARM_INFO) {
                 Logger::info("recv: alarm info received during transfer");

@@ -1,5 +1,6 @@
 // The block transfer engine against the fake machine's core, one table of
 // scripted exchanges over both directions.
+#include "machine/protocol/Logger.h"
 #include "machine/transport/TransState.h"
 #include "machine/transport/XMODEM.h"
 #include "tests/machine/support/LinkTestSupport.h"
@@ -386,8 +387,65 @@ TEST(BlockTransferEngine, PacketSizeByMode)
     EXPECT_EQ(stateToString(RevPacketState(9)), "UNKNOWN");
 }
 
+// The log level for one test.
+struct LogLevelFor
+{
+    explicit LogLevelFor(LogLevel level) { Logger::setLevel(level); }
+    ~LogLevelFor() { Logger::setLevel(saved); }
+    LogLevel saved = Logger::getLevel();
+};
+
+// Log lines of one upload and one download of `blocks` full Wi-Fi blocks.
+std::vector<std::string> transferLog(int blocks)
+{
+    LogCapture log;
+    const Bytes source = patternBytes(size_t(blocks) * 8192, 7);
+    {
+        CoreLink link;
+        const Bytes command =
+            encodeFrame(FakeMachineCore::FileCommand, std::string("upload ") + kPath);
+        link.take(link.core.onBytes(command.data(), command.size()));
+        XMODEM engine(link.getc(), link.putc(), "wifiMode", 26);
+        std::istringstream input(std::string(source.begin(), source.end()));
+        EXPECT_EQ(engine.send(input, md5Hex(source), 10, 0.05, false, {}), UploadSuccess);
+    }
+    {
+        CoreLink link;
+        link.core.putFile(kPath, source);
+        const Bytes command =
+            encodeFrame(FakeMachineCore::FileCommand, std::string("download ") + kPath);
+        link.take(link.core.onBytes(command.data(), command.size()));
+        XMODEM engine(link.getc(), link.putc(), "wifiMode", 26);
+        std::ostringstream output;
+        EXPECT_EQ(engine.recv(output, "", 1, 50, 0.05, 0.0, false, {}), DownloadSuccess);
+        EXPECT_EQ(output.str().size(), source.size());
+    }
+    return log.lines();
+}
+
+// A transfer's log does not grow with its length at the default level;
+// the frame traces come back when the level asks for debug detail.
+TEST(BlockTransferEngine, NoLogLinePerBlockAtTheDefaultLevel)
+{
+    ASSERT_EQ(Logger::getLevel(), LogLevel::Info);
+    const std::vector<std::string> few = transferLog(3);
+    const std::vector<std::string> many = transferLog(60);
+    EXPECT_EQ(many.size(), few.size());
+    for (const std::string& line : many) {
+        EXPECT_EQ(line.find("[recvPacket parsed]"), std::string::npos) << line;
+        EXPECT_EQ(line.find("[XMODEM::recv RX]"), std::string::npos) << line;
+    }
+
+    LogLevelFor debug(LogLevel::Debug);
+    size_t traces = 0;
+    for (const std::string& line : transferLog(60))
+        traces += line.find("[recvPacket parsed]") != std::string::npos;
+    EXPECT_GE(traces, 120u) << "a trace for each block's request and each block received";
+}
+
 TEST(BlockTransferEngine, DownloadLogsNoPayloadText)
 {
+    LogLevelFor debug(LogLevel::Debug);
     LogCapture log;
     CoreLink link;
     const std::string secret = "ssid=Workshop\npassword=hunter2-secret\n";
