@@ -1,5 +1,8 @@
 #include "machine/discovery/DeviceDiscoveryService.h"
 
+#include "machine/ble/BleWorker.h"
+#include "machine/ble/BluetoothDeviceScanner.h"
+#include "machine/discovery/BleDeviceRecord.h"
 #include "machine/discovery/MachineDetector.h"
 #include "machine/discovery/MachineQueryReply.h"
 
@@ -14,7 +17,30 @@ DeviceDiscoveryService::DeviceDiscoveryService(QObject* parent) : QObject(parent
     connect(m_window, &QTimer::timeout, this, &DeviceDiscoveryService::endWindow);
 }
 
-DeviceDiscoveryService::~DeviceDiscoveryService() = default;
+DeviceDiscoveryService::~DeviceDiscoveryService()
+{
+    destroyBleDiscoverer();
+}
+
+void DeviceDiscoveryService::ensureBleDiscoverer()
+{
+    if (m_bleDiscoverer)
+        return;
+    BleWorker::instance()->ensureStarted();
+    m_bleDiscoverer = new BluetoothDeviceScanner;
+    m_bleDiscoverer->moveToThread(BleWorker::instance()->thread());
+    QMetaObject::invokeMethod(m_bleDiscoverer, "setupOnBleThread", Qt::BlockingQueuedConnection);
+}
+
+void DeviceDiscoveryService::destroyBleDiscoverer()
+{
+    if (!m_bleDiscoverer)
+        return;
+    // Its destructor stops the scan on the BLE thread; a worker already shut
+    // down takes the scanner with its thread's last events.
+    m_bleDiscoverer->deleteLater();
+    m_bleDiscoverer = nullptr;
+}
 
 void DeviceDiscoveryService::setMachineDetector(MachineDetector* detector)
 {
@@ -46,6 +72,11 @@ void DeviceDiscoveryService::startDiscovery(int modes, int value)
         replaceType(ConnectionType::USB, "USB-", m_usbSource());
     if ((modes & Serial) && m_serialSource)
         replaceType(ConnectionType::SerialPort, "SERIAL-", m_serialSource());
+    if ((modes & Bluetooth) && !m_bluetoothSource) {
+        ensureBleDiscoverer();
+        qDebug() << "Bluetooth discovery started";
+        m_bleDiscoverer->startScanning(value);
+    }
     if (modes & (Network | Bluetooth))
         m_window->start(std::max(0, value));
     else
@@ -92,8 +123,13 @@ void DeviceDiscoveryService::hear(const QByteArray& data, const QString& sender)
 void DeviceDiscoveryService::endWindow()
 {
     QObject::disconnect(m_listening);
-    if ((m_modes & Bluetooth) && m_bluetoothSource) {
-        const std::vector<DiscoveredDevice> found = m_bluetoothSource();
+    if ((m_modes & Bluetooth) && (m_bluetoothSource || m_bleDiscoverer)) {
+        std::vector<DiscoveredDevice> found;
+        if (m_bluetoothSource)
+            found = m_bluetoothSource();
+        else
+            for (const auto& info : BluetoothDeviceScanner::getDiscoveredDeviceInfos())
+                found.push_back(convertToBleDevice(info.address, info.name, info.rssi));
         std::lock_guard lock(m_deviceMutex);
         for (DiscoveredDevice device : found) {
             device.type = ConnectionType::BlueTooth;

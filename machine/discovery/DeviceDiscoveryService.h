@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class BluetoothDeviceScanner;
 class QTimer;
 
 // The registry of machines found on every link, keyed by device identifier.
@@ -21,8 +22,10 @@ class QTimer;
 //   detector hears; one counts only when the address it gives is the one
 //   it came from, so no host speaks for another. The later announcement of
 //   a machine wins; each run starts the network entries afresh.
-// - Bluetooth: the entries of an injectable source, taken when the window
-//   ends (none until a scanner is given).
+// - Bluetooth: the entries of an injectable source, or else of the BLE
+//   scanner (made at the first Bluetooth run, on the BLE thread), taken
+//   when the window ends. The scanner stops by its own timer: nothing here
+//   waits on the BLE thread, which a connect may hold for seconds.
 // - USB and serial: the entries of injectable sources, taken at once; the
 //   entries of that kind that the source no longer gives are dropped.
 // The service lives
@@ -67,6 +70,13 @@ public:
     std::vector<DiscoveredDevice> getDevicesByType(ConnectionType type) const;
     void clearAppointTypeDevice(ConnectionType type);
 
+    // Makes the BLE scanner on the BLE thread unless it exists; waits until
+    // it is set up there.
+    void ensureBleDiscoverer();
+    // Hands the scanner to its thread for deletion (it stops there).
+    void destroyBleDiscoverer();
+    bool hasBleDiscoverer() const { return m_bleDiscoverer != nullptr; }
+
 signals:
     void discoveryStarted(int modes);
     void scanCompleted(int totalDevices, int newDevices, int removedDevices);
@@ -88,6 +98,7 @@ private:
     int m_new = 0;
     int m_removed = 0;
     BluetoothSource m_bluetoothSource;
+    BluetoothDeviceScanner* m_bleDiscoverer = nullptr;
     DeviceSource m_usbSource;
     DeviceSource m_serialSource;
 };

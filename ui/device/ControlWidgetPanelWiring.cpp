@@ -23,8 +23,7 @@ namespace {
 
 constexpr char kStopCharacter = 0x18;
 
-template <typename Call>
-void showingRefusals(ControlWidget* page, Call&& call)
+template <typename Call> void showingRefusals(ControlWidget* page, Call&& call)
 {
     try {
         call();
@@ -42,9 +41,7 @@ void ControlWidget::wireControlPanel()
     MachineController* machine = controller;
     // Each request runs through the part named, with refusals shown.
     auto onMachine = [this](auto call) {
-        return [this, call](auto&&... args) {
-            showingRefusals(this, [&] { call(args...); });
-        };
+        return [this, call](auto&&... args) { showingRefusals(this, [&] { call(args...); }); };
     };
     auto motion = [machine] { return machine->motionController(); };
     auto hardware = [machine] { return machine->hardwareManager(); };
@@ -78,16 +75,14 @@ void ControlWidget::wireControlPanel()
             onMachine([advanced](double value) { advanced()->rapidMoveAaxis(value); }));
     connect(panel, &Panel::sigSetSpeedVal, this,
             onMachine([hardware](int value) { hardware()->setSpeedScale(value); }));
-    connect(panel, &Panel::sigSetspindleSHVal, this, onMachine([hardware](bool on, int rpm) {
-                hardware()->setSpindleSwitch(on, rpm);
-            }));
+    connect(panel, &Panel::sigSetspindleSHVal, this,
+            onMachine([hardware](bool on, int rpm) { hardware()->setSpindleSwitch(on, rpm); }));
     connect(panel, &Panel::sigExtoutMode, this,
             onMachine([hardware](bool on) { hardware()->setExtoutMode(on); }));
     connect(panel, &Panel::sigSetspindleVal, this,
             onMachine([hardware](int scale) { hardware()->setSpindleScale(scale); }));
-    connect(panel, &Panel::sigSetEnbleLaserVal, this, onMachine([hardware](bool on, int power) {
-                hardware()->setLaserSwitch(on, power);
-            }));
+    connect(panel, &Panel::sigSetEnbleLaserVal, this,
+            onMachine([hardware](bool on, int power) { hardware()->setLaserSwitch(on, power); }));
     connect(panel, &Panel::sigSetLaserScale, this,
             onMachine([hardware](int value) { hardware()->setLaserScale(value); }));
     connect(panel, &Panel::sigSetLaserVal, this,
@@ -96,8 +91,9 @@ void ControlWidget::wireControlPanel()
             onMachine([hardware] { hardware()->calibrateToolCommand(); }));
     connect(panel, &Panel::sigDropTool, this,
             onMachine([hardware] { hardware()->dropToolCommand(); }));
-    connect(panel, &Panel::sigSetchangeTLO, this,
-            onMachine([hardware](const std::string& tool) { hardware()->changeToolCommand(tool); }));
+    connect(panel, &Panel::sigSetchangeTLO, this, onMachine([hardware](const std::string& tool) {
+                hardware()->changeToolCommand(tool);
+            }));
     connect(panel, &Panel::sigSetTLO, this,
             onMachine([hardware](const std::string& tool) { hardware()->setToolCommand(tool); }));
     connect(panel, &Panel::sigExecCommand, this, onMachine([machine](const QString& command) {

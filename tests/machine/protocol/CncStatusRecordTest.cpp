@@ -46,19 +46,18 @@ TEST(CncStatusRecord, AFreshRecordHoldsTheStartValues)
     // The controller configuration's built-in values, used until the
     // machine's own file is read.
     const MachineConfig& c = s.config;
-    const double fields[] = {c.anchor1X,        c.anchor1Y,        c.anchor2OffsetX,
-                             c.anchor2OffsetY,  c.anchorWidth,     c.anchorLength,
-                             c.worksizeX,       c.worksizeY,       c.rotationOffsetX,
-                             c.rotationOffsetY, c.rotationOffsetZ, c.fourAxisLayout1,
-                             c.fourAxisLayout2, c.fourAxisLayout3, c.fourAxisLayout4,
-                             c.fourAxisLayout5, c.fourAxisLayout6, c.fourAxisLayout7,
-                             c.fourAxisLayout8, c.fourAxisLayout9, c.toolrackOffsetX,
-                             c.toolrackOffsetY, c.toolrackZ,       c.clearanceX,
-                             c.clearanceY,      c.clearanceZ,      c.laserModuleOffsetX,
-                             c.laserModuleOffsetY, c.laserModuleOffsetZ, c.probeHeight};
-    const double expected[] = {-360.158, -234.568, 90,    45,   15,  100, 340, 240, -8,  37.5,
-                               22.5,     330,      102.5, 7,    102.5, 50, 4,  40,  70,  30,
-                               0,        0,        0,     -75,  -3,  -3,  -37.3, 4.8, 0, 2};
+    const double fields[] = {
+        c.anchor1X,           c.anchor1Y,        c.anchor2OffsetX,     c.anchor2OffsetY,
+        c.anchorWidth,        c.anchorLength,    c.worksizeX,          c.worksizeY,
+        c.rotationOffsetX,    c.rotationOffsetY, c.rotationOffsetZ,    c.fourAxisLayout1,
+        c.fourAxisLayout2,    c.fourAxisLayout3, c.fourAxisLayout4,    c.fourAxisLayout5,
+        c.fourAxisLayout6,    c.fourAxisLayout7, c.fourAxisLayout8,    c.fourAxisLayout9,
+        c.toolrackOffsetX,    c.toolrackOffsetY, c.toolrackZ,          c.clearanceX,
+        c.clearanceY,         c.clearanceZ,      c.laserModuleOffsetX, c.laserModuleOffsetY,
+        c.laserModuleOffsetZ, c.probeHeight};
+    const double expected[] = {-360.158, -234.568, 90,    45,  15,    100, 340,   240, -8, 37.5,
+                               22.5,     330,      102.5, 7,   102.5, 50,  4,     40,  70, 30,
+                               0,        0,        0,     -75, -3,    -3,  -37.3, 4.8, 0,  2};
     static_assert(sizeof(fields) == sizeof(expected));
     for (size_t i = 0; i < sizeof(fields) / sizeof(fields[0]); ++i)
         EXPECT_DOUBLE_EQ(fields[i], expected[i]) << "field " << i;

@@ -240,10 +240,10 @@ TEST_F(DevicePageConnection, ARemovedDeviceIsToldOnceTheHandlerReturned)
 
 TEST_F(DevicePageConnection, SeveralMatchingUsbMachinesGetTheirOwnText)
 {
-    usb.bus.plug(usbtest::FakeDeviceSpec::bulk(USBStream::kMachineVid, USBStream::kMachinePid, 1, 1,
-                                               "SN1"));
-    usb.bus.plug(usbtest::FakeDeviceSpec::bulk(USBStream::kMachineVid, USBStream::kMachinePid, 1, 2,
-                                               "SN2"));
+    usb.bus.plug(
+        usbtest::FakeDeviceSpec::bulk(USBStream::kMachineVid, USBStream::kMachinePid, 1, 1, "SN1"));
+    usb.bus.plug(
+        usbtest::FakeDeviceSpec::bulk(USBStream::kMachineVid, USBStream::kMachinePid, 1, 2, "SN2"));
     EXPECT_FALSE(page->sltConnectDev(QStringLiteral("303A:4002"), ConnectionType::USB, QString()));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].title, "Connection Failed");
@@ -257,15 +257,15 @@ TEST_F(DevicePageConnection, TheStartUpShowsItsDialogAndNamesTheMachine)
     std::vector<int> values;
     QString title;
     QObject::connect(controller(), &MachineController::initSequenceProgress, page.get(),
-            [&](const QString&, int percent) {
-                QProgressDialog* dialog = page->initProgressDialog();
-                if (!dialog || !dialog->isVisible())
-                    return;
-                title = dialog->windowTitle();
-                values.push_back(dialog->value());
-                EXPECT_EQ(dialog->value(), percent);
-                EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
-            });
+                     [&](const QString&, int percent) {
+                         QProgressDialog* dialog = page->initProgressDialog();
+                         if (!dialog || !dialog->isVisible())
+                             return;
+                         title = dialog->windowTitle();
+                         values.push_back(dialog->value());
+                         EXPECT_EQ(dialog->value(), percent);
+                         EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+                     });
     ASSERT_TRUE(connectAs(QString()));
     EXPECT_EQ(title, "Connecting");
     ASSERT_FALSE(values.empty());
@@ -349,11 +349,12 @@ TEST_F(DevicePageConnection, TheCameraIsOfferedOnlyOverWifiForModelsWithOne)
         int model;
         bool offered;
     };
-    for (const Case& c : {Case{ConnectionType::WiFi, 2, true}, Case{ConnectionType::WiFi, 3, true},
-                          Case{ConnectionType::WiFi, 5, true}, Case{ConnectionType::WiFi, 6, true},
-                          Case{ConnectionType::WiFi, 0, false}, Case{ConnectionType::WiFi, 1, false},
-                          Case{ConnectionType::WiFi, 4, false}, Case{ConnectionType::USB, 2, false},
-                          Case{ConnectionType::SerialPort, 5, false}}) {
+    for (const Case& c :
+         {Case{ConnectionType::WiFi, 2, true}, Case{ConnectionType::WiFi, 3, true},
+          Case{ConnectionType::WiFi, 5, true}, Case{ConnectionType::WiFi, 6, true},
+          Case{ConnectionType::WiFi, 0, false}, Case{ConnectionType::WiFi, 1, false},
+          Case{ConnectionType::WiFi, 4, false}, Case{ConnectionType::USB, 2, false},
+          Case{ConnectionType::SerialPort, 5, false}}) {
         emit controller()->sigUpdateUI(c.type, c.model);
         EXPECT_EQ(camera->isEnabled(), c.offered) << int(c.type) << " " << c.model;
     }
@@ -381,8 +382,8 @@ TEST_F(DevicePageConnection, TheDisconnectButtonEndsTheLinkForGood)
 TEST_F(DevicePageConnection, NamesFromTheListShowAsPlainText)
 {
     ASSERT_TRUE(machine.startTcp());
-    ASSERT_TRUE(page->sltConnectDev(address(), ConnectionType::WiFi,
-                                    QStringLiteral("<img src=x>Shop")));
+    ASSERT_TRUE(
+        page->sltConnectDev(address(), ConnectionType::WiFi, QStringLiteral("<img src=x>Shop")));
     EXPECT_EQ(identity()->nameLabel()->textFormat(), Qt::PlainText);
     EXPECT_EQ(identity()->deviceName(), "<img src=x>Shop");
 }

@@ -52,7 +52,10 @@ protected:
     {
         return page->findChild<QWidget*>(QString::fromLatin1(kItems[index]));
     }
-    void press(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+    void press(QWidget* widget)
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
     // Which navigation items are marked selected.
     std::vector<int> selected() const
     {
@@ -62,7 +65,10 @@ protected:
                 marked.push_back(i);
         return marked;
     }
-    QStackedWidget* stack() const { return page->findChild<QStackedWidget*>(QStringLiteral("stackedWidget")); }
+    QStackedWidget* stack() const
+    {
+        return page->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+    }
 
     std::unique_ptr<ControlWidget> page;
 };
@@ -126,7 +132,8 @@ TEST_F(DevicePageFrame, TheListDropsNinePixelsUnderThePanelAndPressesFoldIt)
         QDialog box(page.get());
         box.setWindowModality(Qt::ApplicationModal);
         box.show();
-        ASSERT_TRUE(pumpUntil("the box", [&] { return QApplication::activeModalWidget() == &box; }));
+        ASSERT_TRUE(
+            pumpUntil("the box", [&] { return QApplication::activeModalWidget() == &box; }));
         press(stack());
         EXPECT_TRUE(list->isVisible());
         press(identity);
@@ -216,14 +223,15 @@ TEST_F(DevicePageFrame, StateWordsAndPicturesFollowTheirTables)
         int code;
         const char* sheet;
     };
-    for (const Picture& p : {Picture{0, "image: url(:images/Quenby.jpg);"},
-                             Picture{4, "image: url(:images/Quenby.jpg);"},
-                             Picture{1, "image: url(:images/Lisko.jpg);"},
-                             Picture{2, "image: url(:images/Orvik.jpg);"},
-                             Picture{3, "image: url(:images/Orvik.jpg);"},
-                             Picture{5, "image: url(:images/Dalvo.png);"},
-                             Picture{6, "image: url(:images/Dalvo.png);"},
-                             Picture{7, "image: url(:/images/ControlImage/Control_NoDevice.svg);"},
-                             Picture{-1, "image: url(:/images/ControlImage/Control_NoDevice.svg);"}})
+    for (const Picture& p :
+         {Picture{0, "image: url(:images/Quenby.jpg);"},
+          Picture{4, "image: url(:images/Quenby.jpg);"},
+          Picture{1, "image: url(:images/Lisko.jpg);"},
+          Picture{2, "image: url(:images/Orvik.jpg);"},
+          Picture{3, "image: url(:images/Orvik.jpg);"},
+          Picture{5, "image: url(:images/Dalvo.png);"},
+          Picture{6, "image: url(:images/Dalvo.png);"},
+          Picture{7, "image: url(:/images/ControlImage/Control_NoDevice.svg);"},
+          Picture{-1, "image: url(:/images/ControlImage/Control_NoDevice.svg);"}})
         EXPECT_EQ(device_look::pictureStyleSheet(p.code), p.sheet) << p.code;
 }

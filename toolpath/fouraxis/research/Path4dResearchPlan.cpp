@@ -92,8 +92,9 @@ PlanningResult Planner::Plan(const TriangleMesh& mesh, bool rawSlices) const
     result.CylinderStockCutterRadius = p.RoughingToolRadius + result.CylinderStockRadius + 0.002f;
 
     Report(ReportStream::Output, "Slicing mesh...\n");
-    result.Layers = rawSlices ? SliceRawAtoms(planning.Triangles, p.LayerHeight, p.GeometryTolerance)
-                              : SliceToolOffsetAtoms(planning.Triangles, p);
+    result.Layers = rawSlices
+                        ? SliceRawAtoms(planning.Triangles, p.LayerHeight, p.GeometryTolerance)
+                        : SliceToolOffsetAtoms(planning.Triangles, p);
     if (result.Layers.empty())
         throw std::runtime_error("Mesh slicing produced no valid contours");
 

@@ -78,9 +78,8 @@ public:
 
         const auto searchStart = FourAxis::SteadyClock::now();
         visitedCount_ = 0;
-        const std::int32_t c0 =
-            std::int32_t(((std::lround(Wrap0(aCur_ - phase_) * float(n_) / kZxATwoPi) % n_) + n_) %
-                         n_);
+        const std::int32_t c0 = std::int32_t(
+            ((std::lround(Wrap0(aCur_ - phase_) * float(n_) / kZxATwoPi) % n_) + n_) % n_);
         lastColumn_ = c0;
         for (std::int32_t q = 0; q < n_ && visitedCount_ < freeCount; ++q)
             walkColumn((c0 + q) % n_);
@@ -151,8 +150,7 @@ private:
     void markAround(std::int32_t row, std::int32_t col)
     {
         const float z = layers_[std::size_t(row)].Height;
-        const auto [lo, hi] =
-            zxaHeightsWithin(layerHeights_, z - tool_ - 1e-6f, z + tool_ + 1e-6f);
+        const auto [lo, hi] = zxaHeightsWithin(layerHeights_, z - tool_ - 1e-6f, z + tool_ + 1e-6f);
         for (std::size_t i = lo; i < hi; ++i) {
             const std::size_t c = cell(std::int32_t(i), col);
             if (free_[c] && !visited_[c]) {
@@ -262,8 +260,7 @@ std::int32_t ZxAAngleSamples(float stockRadius, float toolRadius)
     return samples > 3.0f ? std::int32_t(std::min(samples, 2.0e9f)) : 3;
 }
 
-std::vector<float> ZxASurfaceField(const std::vector<RoughingLayer>& envelope,
-                                   std::int32_t samples)
+std::vector<float> ZxASurfaceField(const std::vector<RoughingLayer>& envelope, std::int32_t samples)
 {
     std::vector<float> field(envelope.size() * std::size_t(samples), 0.0f);
     const std::int64_t count = std::int64_t(field.size());

@@ -64,8 +64,8 @@ TEST(Path4dSliceAtoms, ToolOffsetAtomsOfAPrismFaceTheRectangle)
             EXPECT_TRUE(atom.ReachIntervals.empty());
             EXPECT_FALSE(atom.Used);
             // Away from the rounded corners by more than one atom.
-            const bool straight = (std::fabs(atom.CentrePoint.x) < 19.4f) !=
-                                  (std::fabs(atom.CentrePoint.y) < 9.4f);
+            const bool straight =
+                (std::fabs(atom.CentrePoint.x) < 19.4f) != (std::fabs(atom.CentrePoint.y) < 9.4f);
             if (straight) {
                 ++beside;
                 EXPECT_NEAR(rectangleDistance(atom.CentrePoint, 20, 10), 1.002f, 1e-4f);

@@ -57,8 +57,8 @@ std::vector<glm::vec2> circle(float r, int n)
 {
     std::vector<glm::vec2> points;
     for (int i = 0; i < n; ++i)
-        points.push_back(r * glm::vec2(std::cos(2.0 * Math::kPi * i / n),
-                                       std::sin(2.0 * Math::kPi * i / n)));
+        points.push_back(
+            r * glm::vec2(std::cos(2.0 * Math::kPi * i / n), std::sin(2.0 * Math::kPi * i / n)));
     return points;
 }
 
@@ -136,8 +136,8 @@ TEST(ResearchZxACoverage, RadiusLayersDescendThroughAFreeStock)
     EXPECT_NE(reports.startingWith("Generated 1 radial coverage components across 10 radius "
                                    "layers; covered 4200 cells, unreachable 0, cutting poses "),
               "");
-    EXPECT_NE(reports.startingWith("  A samples outer/inner: 84/84, target milling spacing: 1.5 mm"),
-              "");
+    EXPECT_NE(
+        reports.startingWith("  A samples outer/inner: 84/84, target milling spacing: 1.5 mm"), "");
 }
 
 TEST(ResearchZxACoverage, ABlockedLayerEndsTheDescent)
@@ -241,9 +241,9 @@ TEST(ResearchZxACoverage, TheOversizedGridIsRefusedBeforeAllocating)
         EXPECT_STREQ(e.what(), "Radial roughing grid exceeds the supported cell count");
     }
     // The roughing planner's own coverage keeps the same limit.
-    EXPECT_THROW(CoarsePath4d::PlanRadialCoverage(result.Layers, {}, {},
-                                                  roughingTool(3.0f, 2.0f), 1.0e6f),
-                 std::length_error);
+    EXPECT_THROW(
+        CoarsePath4d::PlanRadialCoverage(result.Layers, {}, {}, roughingTool(3.0f, 2.0f), 1.0e6f),
+        std::length_error);
     EXPECT_NO_THROW(CoarsePath4d::CheckRadialGridCells(8192.0, 8192.0));
     EXPECT_THROW(CoarsePath4d::CheckRadialGridCells(8192.0, 8193.0), std::length_error);
 }
