@@ -5,6 +5,7 @@
 // scripts/bench installs) reads the same file with ezdxf.readfile. Its own
 // main prints both times, the ratio, and each one's peak memory above what
 // its process held before the read.
+#include "bench/support/BenchSummary.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/RatioReporter.h"
 #include "geometry/FileHelper.h"
@@ -202,9 +203,10 @@ int main(int argc, char** argv)
     if (ezdxf > 0.0)
         std::printf("ezdxf.readfile on the same file: %.1f ms, peak memory %.1f MB\n", ezdxf,
                     peakMegabytes["ezdxf"]);
-    if (ours > 0.0 && ezdxf > 0.0)
+    if (ours > 0.0 && ezdxf > 0.0) {
         std::printf("time ratio ours / ezdxf: %.3f\n", ours / ezdxf);
-    else
+        addSummaryRow("read, convert and join vs ezdxf.readfile", ours, ezdxf);
+    } else
         std::printf("ezdxf: no time to compare\n");
     return 0;
 }

@@ -5,6 +5,7 @@
 // and "pad" meshes; gerbv (which scripts/bench installs) reads the same
 // file and exports it as SVG from its command line. Its own main prints
 // both times and the ratio.
+#include "bench/support/BenchSummary.h"
 #include "bench/support/RatioReporter.h"
 #include "geometry/FileHelper.h"
 #include "import/gerber/MyGerberParser.h"
@@ -134,9 +135,10 @@ int main(int argc, char** argv)
         std::printf("Gerber read and mesh (50 000 tracks, 10 000 pads): %.1f ms\n", ours);
     if (gerbv > 0.0)
         std::printf("gerbv SVG export of the same file: %.1f ms\n", gerbv);
-    if (ours > 0.0 && gerbv > 0.0)
+    if (ours > 0.0 && gerbv > 0.0) {
         std::printf("time ratio ours / gerbv: %.3f\n", ours / gerbv);
-    else
+        addSummaryRow("21.7 MB layer read and meshed vs gerbv SVG export", ours, gerbv);
+    } else
         std::printf("gerbv: no time to compare\n");
     return 0;
 }

@@ -3,6 +3,7 @@
 // builds the segment lists of the line meshes; the potrace program (which
 // scripts/bench installs) traces the same bitmap written as PBM. Its own
 // main prints both times and the ratio.
+#include "bench/support/BenchSummary.h"
 #include "bench/support/RatioReporter.h"
 #include "import/image/ImageTrace.h"
 
@@ -129,9 +130,10 @@ int main(int argc, char** argv)
         std::printf("Trace of 25 Mpx (mask, potrace, segment lists): %.1f ms\n", ours);
     if (program > 0.0)
         std::printf("potrace program on the same bitmap as PBM: %.1f ms\n", program);
-    if (ours > 0.0 && program > 0.0)
+    if (ours > 0.0 && program > 0.0) {
         std::printf("time ratio ours / potrace program: %.3f\n", ours / program);
-    else
+        addSummaryRow("25 Mpx trace vs potrace program", ours, program);
+    } else
         std::printf("potrace program: no time to compare\n");
     return 0;
 }

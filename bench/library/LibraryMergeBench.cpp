@@ -7,6 +7,7 @@
 // and rows the pull does not know, which it carries over; before anything
 // is timed both merges run once and the file each leaves is checked row by
 // row, so neither is timed doing less than the other.
+#include "bench/support/BenchSummary.h"
 #include "bench/support/OnceOnlyNoise.h"
 #include "bench/support/RatioReporter.h"
 #include "library/DatabaseControl.h"
@@ -278,5 +279,6 @@ int main(int argc, char** argv)
         std::printf("merge of %d official and %d user rows: ours %.1f ms, sqlite3 shell %.1f ms, "
                     "ratio ours / shell %.2f\n",
                     kOfficialRows, kUserRows, oursMs, shellMs, oursMs / shellMs);
+    addSummaryRow("20 000 + 5 000 rows vs sqlite3 shell upsert", oursMs, shellMs);
     return 0;
 }

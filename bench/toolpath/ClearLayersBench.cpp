@@ -7,6 +7,7 @@
 #include "toolpath/engine/PathContant.h"
 #include "toolpath/engine/PathGenerator.h"
 
+#include "bench/support/BenchSummary.h"
 #include "bench/support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -112,9 +113,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ours = reporter.times.find("BM_ParseClipperClear");
     const auto clipper = reporter.times.find("BM_Clipper1ClearLevels");
-    if (ours != reporter.times.end() && clipper != reporter.times.end() && clipper->second > 0.0)
+    if (ours != reporter.times.end() && clipper != reporter.times.end() && clipper->second > 0.0) {
         std::printf("parseClipperClear %.3f ms; Clipper 1 ring levels %.3f ms; ratio %.3f\n",
                     ours->second, clipper->second, ours->second / clipper->second);
+        addSummaryRow("clearing passes with islands vs Clipper 1 ring levels", ours->second,
+                      clipper->second);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "toolpath/engine/ContourParam.h"
 #include "toolpath/gcode/GCodeGenerator.h"
 
+#include "bench/support/BenchSummary.h"
 #include "bench/support/FreeCadScript.h"
 #include "bench/support/OnceOnlyNoise.h"
 #include "bench/support/RatioReporter.h"
@@ -229,11 +230,12 @@ int main(int argc, char** argv)
         if (ours < 0.0)
             continue;
         const double time = reporter.times[name];
-        if (freecad > 0.0)
+        if (freecad > 0.0) {
             std::printf("%s: %.2f MB/s, %.1f ms; MB/s ratio to FreeCAD %.2f, time ratio ours / "
                         "FreeCAD %.4f\n",
                         name, ours, time, ours / freecad, time / freecadTime->second);
-        else
+            addSummaryRow(std::string(name) + " vs FreeCAD grbl post", time, freecadTime->second);
+        } else
             std::printf("%s: %.2f MB/s, %.1f ms\n", name, ours, time);
     }
     benchmark::Shutdown();

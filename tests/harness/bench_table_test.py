@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""scripts/bench-table on a made-up run of three programs.
+
+    bench_table_test.py <repository root>
+
+One program compared two cases (one of them written twice over a broken
+line), one failed, one compared nothing: every program gets its rows, R is
+Brenwick's time over the peer's, and the columns line up.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+
+def write(folder, name, text):
+    with open(os.path.join(folder, name), 'w', encoding='utf-8') as f:
+        f.write(text)
+
+
+def main(root):
+    script = os.path.join(root, 'scripts', 'bench-table')
+    with tempfile.TemporaryDirectory() as folder:
+        write(folder, 'bench_merge.tsv',
+              'rows vs sqlite3 shell\t2293.2\t279\n'
+              'broken line without fields\n'
+              'small case\t0.5\t2\n')
+        write(folder, 'bench_merge.status', '0\n')
+        write(folder, 'bench_crash.status', '134\n')
+        write(folder, 'bench_alone.tsv', '')
+        write(folder, 'bench_alone.status', '0\n')
+        result = subprocess.run([sys.executable, script, folder], capture_output=True,
+                                text=True, check=False)
+    failures = []
+    if result.returncode != 0:
+        failures.append(f'exit status {result.returncode}: {result.stderr}')
+    lines = result.stdout.splitlines()
+    expected = [
+        ['program', 'case', 'Brenwick', 'ms', 'peer', 'ms', 'R'],
+        None,  # the rule
+        ['bench_alone', '(no', 'peer', 'compared)'],
+        ['bench_crash', 'failed', '(exit', '134)'],
+        ['bench_merge', 'rows', 'vs', 'sqlite3', 'shell', '2293.2', '279.0', '8.22'],
+        ['bench_merge', 'small', 'case', '0.500', '2.000', '0.25'],
+    ]
+    if len(lines) != len(expected):
+        failures.append(f'{len(lines)} lines, not {len(expected)}:\n{result.stdout}')
+    else:
+        for line, words in zip(lines, expected):
+            if words is not None and line.split() != words:
+                failures.append(f'"{line}" is not {words}')
+        if set(lines[1]) - {'-', ' '}:
+            failures.append(f'the rule is "{lines[1]}"')
+        # The R column ends in the same place on every row.
+        ends = {len(line) for line in (lines[0], lines[4], lines[5])}
+        if len(ends) != 1:
+            failures.append(f'the rows of numbers end at {sorted(ends)}')
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1]))
