@@ -245,3 +245,31 @@ TEST(OuterShellExtract, TheStandaloneFittingMovesOnePatchPastItsTargets)
     for (std::size_t i = 1; i < patches.size(); ++i)
         EXPECT_EQ(patches[i].vertices, before[i].vertices);
 }
+
+TEST(OuterShellExtract, TheOuterShellIsNeverFittedOntoItself)
+{
+    // Two unconnected copies of one box, so each lies within the other's
+    // bounds. Their +X face is cut at y = 3, which keeps the centre ray
+    // off a diagonal: it crosses the other copy once, and both count as
+    // internal. The first copy is the outer shell all the same.
+    const auto copy = [](int32_t first) {
+        std::vector<TriangleData> box = boxPatches({0, 0, 0}, {20, 10, 7});
+        box[2] = quadPatch({20, 0, 0}, {0, 3, 0}, {0, 0, 7});
+        box.push_back(quadPatch({20, 3, 0}, {0, 7, 0}, {0, 0, 7}));
+        for (std::size_t i = 0; i < box.size(); ++i)
+            for (int32_t j = 0; j < int32_t(box.size()); ++j)
+                if (j != int32_t(i))
+                    box[i].neighbors.push_back(first + j);
+        return box;
+    };
+    std::vector<TriangleData> patches = copy(0);
+    append(patches, copy(7));
+    ASSERT_EQ(ShellProcessor::FindComponents(patches).size(), 2u);
+    EXPECT_TRUE(ShellProcessor::IsInside({10, 5, 3.5f}, patches, {7, 8, 9, 10, 11, 12, 13}));
+    const std::vector<TriangleData> before = patches;
+
+    ShellProcessor::ExtractOuterShell(patches);
+
+    for (std::size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(patches[i].vertices, before[i].vertices) << "outer patch " << i;
+}
