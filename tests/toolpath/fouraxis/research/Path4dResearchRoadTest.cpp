@@ -1,8 +1,8 @@
 // The Path4d research road: a 40 x 20 x 60 mm box made in code, planned
 // along its long axis with axial roughing under both layer connections and
-// with rotary roughing under the closed-contour one, and written as the pose table, the two programs and the
-// summary; the poses judged against the box and the stock, and the files
-// compared between one thread and four.
+// with rotary roughing under the closed-contour one, and written as the pose table, the two
+// programs and the summary; the poses judged against the box and the stock, and the files compared
+// between one thread and four.
 
 #include "toolpath/fouraxis/rest/RestPlanner.h"
 
@@ -94,8 +94,8 @@ WrittenPlan planAndWrite(const Path4d::PlannerParameters& p, int threads, const 
     omp_set_num_threads(threads);
     CaughtReports quiet;
     WrittenPlan w;
-    w.result = Path4d::Planner(p).Plan(meshOf(shapes::boxTriangles({-20, -10, 0}, {20, 10, 60})),
-                                       false);
+    w.result =
+        Path4d::Planner(p).Plan(meshOf(shapes::boxTriangles({-20, -10, 0}, {20, 10, 60})), false);
     omp_set_num_threads(before);
     const std::string base = folder.toStdString() + "/plan";
     const Path4d::PlannerParameters& used = Path4d::Planner(p).Parameters();
@@ -117,8 +117,8 @@ void judge(const WrittenPlan& w, bool axial)
     ASSERT_GT(w.result.FinishingPoseCount, 0u);
     // Roughing first, then finishing.
     for (std::size_t i = 0; i < poses.size(); ++i)
-        ASSERT_EQ(poses[i].Kind, i < w.result.RoughingPoseCount ? ToolpathKind::Roughing
-                                                                : ToolpathKind::Finishing)
+        ASSERT_EQ(poses[i].Kind,
+                  i < w.result.RoughingPoseCount ? ToolpathKind::Roughing : ToolpathKind::Finishing)
             << i;
 
     std::size_t roughingCuts = 0;
@@ -174,8 +174,7 @@ void judge(const WrittenPlan& w, bool axial)
     // The radial layers are marked in the roughing program alone.
     EXPECT_EQ(w.finishing.find(";@KSW|RADIAL_LAYER|"), std::string::npos);
     if (axial) {
-        EXPECT_NE(w.roughing.find(";@KSW|RADIAL_LAYER|index=0|radius=22.36068"),
-                  std::string::npos);
+        EXPECT_NE(w.roughing.find(";@KSW|RADIAL_LAYER|index=0|radius=22.36068"), std::string::npos);
     }
     EXPECT_NE(w.roughing.find(";@KSW|PATH|kind=roughing"), std::string::npos);
     EXPECT_NE(w.finishing.find(";@KSW|PATH|kind=finishing"), std::string::npos);

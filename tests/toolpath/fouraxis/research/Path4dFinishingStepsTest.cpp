@@ -1,0 +1,388 @@
+// The Path4d research plan's per-layer finishing steps on layers made in
+// code: reach sets and sweeps, the sequential join and its sampled link
+// check, the repair's transfer between contours, the closing of the loop,
+// and the finishing body under the plan's settings.
+
+#include "geometry/MathConstants.h"
+#include "tests/toolpath/fouraxis/CoarsePlanFixtures.h"
+#include "toolpath/fouraxis/research/Path4dPlanSettings.h"
+#include "toolpath/fouraxis/rest/RestPlanner.h"
+#include "toolpath/fouraxis/rest/RotaryAngles.h"
+#include "toolpath/fouraxis/roughing/CoarseMdsSegments.h"
+#include "toolpath/fouraxis/roughing/FinishingCircuits.h"
+#include "toolpath/fouraxis/roughing/FinishingMoves.h"
+#include "toolpath/fouraxis/roughing/LayerConnectionStrategies.h"
+#include "toolpath/fouraxis/roughing/ReachIntervals.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <omp.h>
+
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+
+namespace path4dFinishingTest {
+
+namespace shapes = brenwick::test::fouraxis;
+using brenwick::test::coarse::CaughtReports;
+using brenwick::test::coarse::finishingPose;
+using brenwick::test::coarse::meshOf;
+using brenwick::test::coarse::squareContour;
+using brenwick::test::coarse::squareLayer;
+using CoarsePath4d::AtomicSegment;
+using CoarsePath4d::DirectionInterval;
+using CoarsePath4d::MdsSegment;
+using CoarsePath4d::PoseMotion;
+using CoarsePath4d::RoughingLayer;
+using CoarsePath4d::ToolPose;
+
+// The research planner's settings in the form the finishing steps read.
+CoarsePath4d::PlannerParameters researchSettings(
+    Path4d::LayerConnectionStrategy strategy = Path4d::LayerConnectionStrategy::Path4dClosedContours)
+{
+    Path4d::PlannerParameters p;
+    p.LayerHeight = 10.0f;
+    p.AtomicSpacing = 1.0f;
+    p.ToolTipRadius = p.ToolShankRadius = 0.2f;
+    p.ToolLength = 20.0f;
+    p.RoughingEnabled = false;
+    p.ConnectionStrategy = strategy;
+    return Path4d::CoarsePlanSettings(Path4d::Planner(p).Parameters());
+}
+
+DirectionInterval directions(std::initializer_list<int> ks)
+{
+    DirectionInterval interval;
+    for (const int k : ks)
+        interval.Directions[k / 64] |= std::uint64_t(1) << (k % 64);
+    return interval;
+}
+
+DirectionInterval allDirections()
+{
+    std::array<bool, 72> all;
+    all.fill(true);
+    return CoarsePath4d::IntervalsFromReach(all).front();
+}
+
+// A piece of length `length` whose tool centre is c, its part surface
+// `offset` behind along the normal at normalDegrees.
+AtomicSegment pieceAt(const glm::vec3& c, float normalDegrees, std::vector<DirectionInterval> reach,
+                      float length = 0.5f, float offset = 0.5f)
+{
+    AtomicSegment s;
+    const float a = normalDegrees * Math::kRadPerDegF;
+    s.Normal = glm::vec3(std::cos(a), std::sin(a), 0.0f);
+    s.CentrePoint = c;
+    s.SurfacePoint = c - offset * s.Normal;
+    const glm::vec3 along(-s.Normal.y, s.Normal.x, 0.0f);
+    s.Start = s.SurfacePoint - 0.5f * length * along;
+    s.End = s.SurfacePoint + 0.5f * length * along;
+    s.BoundsMin = glm::min(s.Start, s.End);
+    s.BoundsMax = glm::max(s.Start, s.End);
+    s.ReachIntervals = std::move(reach);
+    return s;
+}
+
+// A speck of material at p, reachable from nowhere.
+AtomicSegment speck(const glm::vec3& p)
+{
+    AtomicSegment s;
+    s.Start = p;
+    s.End = p + glm::vec3(0.0f, 0.001f, 0.0f);
+    s.BoundsMin = glm::min(s.Start, s.End);
+    s.BoundsMax = glm::max(s.Start, s.End);
+    s.SurfacePoint = s.Start;
+    return s;
+}
+
+TEST(Path4dReachSweeps, ReachableDirectionsBecomeSets)
+{
+    std::array<bool, 72> reach{};
+    for (const int k : {70, 71, 0, 1})
+        reach[std::size_t(k)] = true;
+    const auto across = CoarsePath4d::IntervalsFromReach(reach);
+    ASSERT_EQ(across.size(), 1u);
+    EXPECT_EQ(CoarsePath4d::DirectionCount(across[0]), 4);
+    EXPECT_NEAR(across[0].StartAngle, 347.5f * Math::kRadPerDegF, 1e-5f);
+    EXPECT_NEAR(across[0].Width, 20.0f * Math::kRadPerDegF, 1e-5f);
+    const DirectionInterval full = allDirections();
+    EXPECT_EQ(CoarsePath4d::DirectionCount(full), 72);
+    EXPECT_EQ(full.StartAngle, 0.0f);
+    EXPECT_FLOAT_EQ(full.Width, 6.2831855f);
+
+    // A normal along the rotary axis: no direction points out of it.
+    const CoarsePath4d::PlannerParameters p = researchSettings();
+    RoughingLayer layer = squareLayer(3, 0.0f);
+    layer.Contours[0][5].Normal = glm::vec3(0, 0, 1);
+    CoarsePath4d::ComputeReachIntervals(layer, p);
+    EXPECT_TRUE(layer.Contours[0][5].ReachIntervals.empty());
+    EXPECT_FALSE(layer.Contours[0][6].ReachIntervals.empty());
+}
+
+TEST(Path4dReachSweeps, AFullyReachableContourIsOneSweepFromItsSecondAtom)
+{
+    RoughingLayer ring;
+    ring.Slice = 4;
+    ring.Contours.emplace_back();
+    for (int i = 0; i < 6; ++i)
+        ring.Contours[0].push_back(pieceAt({float(i), 0, 0}, 90.0f, {allDirections()}));
+    const auto list = CoarsePath4d::BuildMdsSegments(ring);
+    ASSERT_EQ(list.Segments.size(), 1u);
+    EXPECT_EQ(list.Segments[0].Atoms, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 0}));
+    EXPECT_EQ(list.Segments[0].Slice, 4);
+    EXPECT_EQ(list.Unmachinable, 0u);
+    // A one-atom sweep passes the splitting as it is.
+    const MdsSegment single{4, 0, {2}, {allDirections()}};
+    const auto split = CoarsePath4d::SplitUnsafeSweeps(ring, {single}, researchSettings());
+    ASSERT_EQ(split.size(), 1u);
+    EXPECT_EQ(split[0].Atoms, std::vector<std::int32_t>{2});
+}
+
+TEST(Path4dReachSweeps, EqualCutLengthsRankByTheMinimumDirectionCount)
+{
+    // Two runs of two atoms: the first reached by 5 directions each, the
+    // second by one, 0.000005 mm longer in all: a tie on length, so the
+    // first wins; 0.001 mm longer, the second.
+    for (const float extra : {0.000005f, 0.001f}) {
+        SCOPED_TRACE(extra);
+        RoughingLayer layer;
+        layer.Contours.push_back({pieceAt({0, 0, 0}, 90.0f, {directions({16, 17, 18, 19, 20})}, 5),
+                                  pieceAt({5, 0, 0}, 90.0f, {directions({16, 17, 18, 19, 20})}, 5),
+                                  pieceAt({10, 0, 0}, 90.0f, {directions({36})}, 5),
+                                  pieceAt({15, 0, 0}, 90.0f, {directions({36})}, 5 + extra),
+                                  pieceAt({20, 0, 0}, 90.0f, {})});
+        const auto list = CoarsePath4d::BuildMdsSegments(layer);
+        ASSERT_EQ(list.Segments.size(), 2u);
+        EXPECT_EQ(list.Segments[0].Atoms, extra < 0.0001f ? (std::vector<std::int32_t>{0, 1})
+                                                          : (std::vector<std::int32_t>{2, 3}));
+        EXPECT_EQ(list.Unmachinable, 1u);
+    }
+}
+
+// Two sweeps along y = 0 (atoms at x = -0.5, 0 and 0.5, 1), tools along
+// +y; a gap of 0.5 mm between them, and a speck beside the gap's middle.
+struct GapScene
+{
+    RoughingLayer layer;
+    std::vector<MdsSegment> sweeps;
+
+    explicit GapScene(bool withSpeck)
+    {
+        layer.Slice = 7;
+        layer.Contours.emplace_back();
+        for (const float x : {-0.5f, 0.0f, 0.5f, 1.0f})
+            layer.Contours[0].push_back(pieceAt({x, 0, 0}, 90.0f, {directions({18})}));
+        // 0.196 mm off the tool axis at x = 0.25, but more than the tool
+        // radius from the axis anywhere the transfer planner samples the
+        // move (every 0.1 mm, at x = 0.2 and 0.3).
+        if (withSpeck)
+            layer.Contours.push_back({speck({0.25f, 5.0f, 0.196f})});
+        sweeps = {MdsSegment{7, 0, {0, 1}, {directions({18}), directions({18})}},
+                  MdsSegment{7, 0, {2, 3}, {directions({18}), directions({18})}}};
+    }
+};
+
+TEST(Path4dSequentialJoin, ALinkTouchingAtASampleIsLifted)
+{
+    const CoarsePath4d::PlannerParameters p = researchSettings();
+    // 0.5 mm at one angle with an atomic spacing of 1: one sample, at the
+    // middle.
+    const float up = Math::kHalfPiF;
+    const GapScene clear(false), specked(true);
+    const std::vector<const AtomicSegment*> speckOnly{&specked.layer.Contours[1][0]};
+    const ToolPose a = finishingPose(7, {0, 0, 0}, up), b = finishingPose(7, {0.5f, 0, 0}, up);
+    EXPECT_FALSE(CoarsePath4d::DirectLinkClear(a, b, speckOnly, p));
+    const CoarsePath4d::SegmentTransition direct =
+        CoarsePath4d::PlanSegmentTransition(a, b, speckOnly, p);
+    ASSERT_TRUE(direct.Valid);
+    EXPECT_EQ(direct.Motion, PoseMotion::Transfer); // the planner's own samples miss it
+    // Off the middle by more than the tool radius: the one sample is clear.
+    const AtomicSegment aside = speck({0.04f, 5.0f, 0.0f});
+    EXPECT_TRUE(CoarsePath4d::DirectLinkClear(a, b, {&aside}, p));
+
+    CaughtReports reports;
+    const auto linked = CoarsePath4d::ConnectClosedContours(clear.layer, clear.sweeps, p);
+    ASSERT_EQ(linked.size(), 4u);
+    EXPECT_EQ(linked[0].Motion, PoseMotion::Transfer);
+    EXPECT_EQ(linked[2].Motion, PoseMotion::Cut);
+    EXPECT_EQ(linked[2].EndpointConnection, 1);
+
+    const auto lifted = CoarsePath4d::ConnectClosedContours(specked.layer, specked.sweeps, p);
+    ASSERT_GT(lifted.size(), 4u);
+    const ToolPose& arrival = lifted[lifted.size() - 2];
+    EXPECT_EQ(arrival.ToolPosition, glm::vec3(0.5f, 0, 0));
+    EXPECT_EQ(arrival.Motion, PoseMotion::Transfer);
+    EXPECT_EQ(arrival.EndpointConnection, 0);
+    EXPECT_EQ(lifted[2].Motion, PoseMotion::Retract);
+    EXPECT_TRUE(reports.lines.empty());
+}
+
+TEST(Path4dSequentialJoin, AnUnlinkableLayerIsSkippedWithOneWarning)
+{
+    // Outside the square's right side, and on an island inside it whose
+    // tool reaches through the square: no way from one to the other.
+    RoughingLayer layer = squareLayer(5, 0.0f);
+    layer.Contours.push_back(squareContour(1.0f, 0.0f, 0.5f, 0.2f));
+    std::vector<MdsSegment> sweeps(3);
+    for (auto& s : sweeps)
+        s.Slice = 5;
+    for (int i = 25; i <= 30; ++i) {
+        sweeps[0].Atoms.push_back(i);
+        sweeps[0].Intervals.push_back(directions({0}));
+    }
+    sweeps[1].Contour = 1;
+    sweeps[1].Atoms = {4, 5};
+    sweeps[1].Intervals = {directions({0}), directions({0})};
+    sweeps[2].Atoms = {31};
+    sweeps[2].Intervals = {directions({0})};
+    CaughtReports reports;
+    EXPECT_TRUE(CoarsePath4d::ConnectClosedContours(layer, sweeps, researchSettings()).empty());
+    ASSERT_EQ(reports.lines.size(), 1u);
+    EXPECT_EQ(reports.lines[0].first, FourAxis::ReportStream::Error);
+    EXPECT_EQ(reports.lines[0].second,
+              "Skipping finishing layer 5: sequential components cannot be connected safely.\n");
+    EXPECT_TRUE(CoarsePath4d::ConnectClosedContours(layer, {}, researchSettings()).empty());
+    EXPECT_EQ(reports.lines.size(), 1u);
+}
+
+TEST(Path4dTourRepair, ACutBetweenContoursBecomesATransfer)
+{
+    const CoarsePath4d::PlannerParameters p = researchSettings();
+    RoughingLayer layer = squareLayer(6, 0.0f);
+    std::vector<AtomicSegment> island = squareContour(2.0f, 0.0f, 1.0f, 0.2f);
+    for (AtomicSegment& s : island) {
+        for (glm::vec3* q : {&s.Start, &s.End, &s.BoundsMin, &s.BoundsMax, &s.SurfacePoint,
+                             &s.CentrePoint})
+            *q += glm::vec3(30, 0, 0);
+    }
+    layer.Contours.push_back(island);
+    const float up = Math::kHalfPiF;
+    const ToolPose a = finishingPose(6, {0, 10.2f, 0}, up);
+    const ToolPose b = finishingPose(6, {30, 2.2f, 0}, up);
+    const ToolPose c = finishingPose(6, {30.5f, 2.2f, 0}, up);
+    const auto repaired = CoarsePath4d::RepairUnsafeMotions({a, b, c}, layer, p);
+    ASSERT_GT(repaired.size(), 3u);
+    EXPECT_EQ(repaired.front().ToolPosition, a.ToolPosition);
+    const ToolPose& arrival = repaired[repaired.size() - 2];
+    EXPECT_EQ(arrival.ToolPosition, b.ToolPosition);
+    EXPECT_EQ(arrival.Motion, PoseMotion::Transfer);
+    EXPECT_EQ(arrival.EndpointConnection, 0);
+    EXPECT_EQ(repaired.back().Motion, PoseMotion::Cut); // on one contour: kept
+    for (std::size_t i = 1; i + 2 < repaired.size(); ++i)
+        EXPECT_NE(repaired[i].Motion, PoseMotion::Cut) << i;
+}
+
+TEST(Path4dLoopClosing, ALoopOnceRoundEndsAFullTurnOn)
+{
+    const CoarsePath4d::PlannerParameters p = researchSettings();
+    const RoughingLayer layer = squareLayer(2, 0.0f);
+    std::vector<ToolPose> loop{finishingPose(2, {10.2f, 0, 0}, 0.0f),
+                               finishingPose(2, {0, 10.2f, 0}, Math::kHalfPiF),
+                               finishingPose(2, {-10.2f, 0, 0}, Math::kPiF),
+                               finishingPose(2, {0, -10.2f, 0}, 1.5f * Math::kPiF)};
+    CoarsePath4d::CloseCircuit(loop, layer, p);
+    ASSERT_GT(loop.size(), 4u);
+    const ToolPose& end = loop.back();
+    EXPECT_EQ(end.ToolPosition, loop.front().ToolPosition);
+    EXPECT_EQ(end.Motion, PoseMotion::Cut);
+    EXPECT_EQ(end.EndpointConnection, 1);
+    EXPECT_NEAR(end.Angle, 0.0f, 1e-6f);
+    EXPECT_NEAR(end.UnwrappedAngle - loop.front().UnwrappedAngle, 2.0f * Math::kPiF, 1e-5f);
+}
+
+TEST(Path4dLoopClosing, ClosingsTouchingAtASampleAreLiftedAndBlockedOnesFail)
+{
+    const CoarsePath4d::PlannerParameters p = researchSettings();
+    const float up = Math::kHalfPiF;
+    const GapScene specked(true);
+    std::vector<ToolPose> loop{finishingPose(7, {0, 0, 0}, up), finishingPose(7, {0.5f, 0, 0}, up)};
+    CoarsePath4d::CloseCircuit(loop, specked.layer, p);
+    ASSERT_GT(loop.size(), 3u);
+    EXPECT_EQ(loop[2].Motion, PoseMotion::Retract);
+    EXPECT_EQ(loop.back().ToolPosition, loop.front().ToolPosition);
+    EXPECT_EQ(loop.back().Motion, PoseMotion::Cut);
+    EXPECT_EQ(loop.back().EndpointConnection, 1);
+
+    // Without the speck the closing is a direct link at cutting feed.
+    const GapScene clear(false);
+    std::vector<ToolPose> direct{finishingPose(7, {0, 0, 0}, up),
+                                 finishingPose(7, {0.5f, 0, 0}, up)};
+    CoarsePath4d::CloseCircuit(direct, clear.layer, p);
+    for (std::size_t i = 2; i < direct.size(); ++i) {
+        EXPECT_EQ(direct[i].Motion, PoseMotion::Cut) << i;
+        EXPECT_EQ(direct[i].EndpointConnection, 1) << i;
+    }
+
+    // A start whose tool runs through the square's side: no way back.
+    const RoughingLayer square = squareLayer(2, 0.0f);
+    std::vector<ToolPose> blocked{finishingPose(2, {0, 5, 0}, 0.0f),
+                                  finishingPose(2, {10.2f, 3, 0}, 0.0f)};
+    try {
+        CoarsePath4d::CloseCircuit(blocked, square, p);
+        ADD_FAILURE() << "closed";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Unable to close milling path in slice 2");
+    }
+}
+
+TEST(Path4dFinishingBody, AnUnknownStrategyFailsThePlanOnce)
+{
+    Path4d::PlannerParameters p;
+    p.LayerHeight = 5.0f;
+    p.AtomicSpacing = 1.0f;
+    p.ToolTipRadius = p.ToolShankRadius = 1.0f;
+    p.ToolLength = 20.0f;
+    p.RoughingEnabled = false;
+    p.ConnectionStrategy = Path4d::LayerConnectionStrategy(2);
+    CaughtReports reports;
+    try {
+        Path4d::Planner(p).Plan(meshOf(shapes::boxTriangles({-5, -3, 0}, {5, 3, 20})), false);
+        ADD_FAILURE() << "planned";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Unknown layer connection strategy");
+    }
+    EXPECT_EQ(reports.startingWith("Layer "), "");
+}
+
+// A square tube's slice whose island cannot be linked to the outside.
+RoughingLayer tubeSlice(std::int32_t slice, float z)
+{
+    RoughingLayer layer = squareLayer(slice, z);
+    layer.Contours.push_back(squareContour(2.0f, z, 0.5f, 0.2f));
+    return layer;
+}
+
+TEST(Path4dFinishingBody, TheLowestFailingLayerWinsOnAnyThreadCount)
+{
+    CoarsePath4d::PlannerParameters p =
+        researchSettings(Path4d::LayerConnectionStrategy::Figure9EndpointTsp);
+    p.ToolLength = 2.0f;
+    const int threads = omp_get_max_threads();
+    for (const int team : {1, 4}) {
+        omp_set_num_threads(team);
+        CoarsePath4d::PlanningResult result;
+        result.Layers = {squareLayer(1, 0.0f), tubeSlice(3, 5.0f), squareLayer(5, 10.0f),
+                         tubeSlice(8, 15.0f)};
+        result.LayerStatistics.assign(4, CoarsePath4d::LayerStatistics{});
+        std::vector<std::vector<ToolPose>> loops(4);
+        CaughtReports quiet;
+        try {
+            CoarsePath4d::PlanFinishingLayers(result, p, loops);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Unable to solve the Figure 9 endpoint TSP in layer 3");
+        }
+        EXPECT_EQ(result.LayerStatistics[0].Layer, 1);
+        EXPECT_FALSE(loops[0].empty());
+        EXPECT_TRUE(loops[1].empty());
+        EXPECT_EQ(result.LayerStatistics[1].Layer, 0);
+    }
+    omp_set_num_threads(threads);
+}
+
+} // namespace path4dFinishingTest
