@@ -236,7 +236,6 @@ TEST_F(PcbOutlineRepresentation, ADoubleLineGivesItsCentrelineEitherWay)
 TEST_F(PcbOutlineRepresentation, SidesOfTheChoiceAndOfTheRequest)
 {
     Coordinates* bottom = addBottom();
-    (void)bottom;
     // Unassigned on a Bottom choice: its own side.
     Mesh* own = lines(rectangle(0, 0, 20, 20));
     const PCBOutlineRepresentation onBottom =
@@ -376,6 +375,25 @@ TEST_F(PcbOutlineRepresentation, ShowingASideShowsItsPreviewAlone)
     disabled.contourMode = Mode::Disabled;
     PCBOutlineCenterlineService::showRepresentation(project(), disabled, Side::Top);
     EXPECT_FALSE(shown(Layer::TopOutline));
+}
+
+TEST_F(PcbOutlineRepresentation, NoRequestedSideShowsTheLayerThePreviewWasMadeFor)
+{
+    Coordinates* bottom = addBottom();
+    Mesh* contour = lines(rectangle(10, 10, 50, 40));
+    const PCBOutlineFallbackState state = choice("fb1", Side::Bottom, Mode::SingleLine, {contour});
+    const int topLayers = top->getGraphics().size();
+    for (int call = 0; call < 2; ++call)
+        PCBOutlineCenterlineService::showRepresentation(project(), state, Side::Unassigned);
+    Mesh* onBottom = preview(resolve(state, Side::Unassigned));
+    ASSERT_NE(onBottom, nullptr);
+    EXPECT_TRUE(onBottom->visibility());
+    // One Bottom outline layer naming the shown preview; Top gained none.
+    EXPECT_EQ(top->getGraphics().size(), topLayers);
+    ASSERT_EQ(bottom->getGraphics().size(), 1);
+    EXPECT_EQ(bottom->getGraphics().front()->getMeshesUuidList(),
+              std::vector<std::string>{onBottom->uuid});
+    EXPECT_TRUE(shown(Layer::BottomOutline));
 }
 
 TEST_F(PcbOutlineRepresentation, ClearingByChoiceAndBySide)

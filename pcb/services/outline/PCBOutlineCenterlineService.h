@@ -29,8 +29,9 @@ public:
                                             const PCBOutlineFallbackState& state,
                                             PCBExecutionSide side);
 
-    // Shows the side's preview and its outline layer alone; a single line
-    // on its own side hides the contour it lies on.
+    // Shows the side's preview and its outline layer alone (for a side
+    // other than Top or Bottom, the layer of the side it was made for); a
+    // single line on its own side hides the contour it lies on.
     static void showRepresentation(const ProjectInfo& project, const PCBOutlineFallbackState& state,
                                    PCBExecutionSide side);
     // Hides both outline layers and every preview.

@@ -41,7 +41,16 @@ void PCBOutlineCenterlineService::showRepresentation(const ProjectInfo& project,
     Mesh* preview = scene && shown.resolved ? displayMesh(scene, shown.meshId) : nullptr;
     if (!preview)
         return;
-    const DisplayLayer layer = displayLayerOf(side);
+    // A request for no side in particular shows the layer the preview was
+    // made for. The layers are told apart by their meshes' id prefix, so
+    // naming a Bottom preview as the Top layer would make a new layer on
+    // every call, none of them the one shown.
+    const bool bottomPreview =
+        shown.meshId.startsWith(PCBSourceService::derivedMeshPrefix(DisplayLayer::BottomOutline));
+    const DisplayLayer layer =
+        side == PCBExecutionSide::Top || side == PCBExecutionSide::Bottom
+            ? displayLayerOf(side)
+            : displayLayerOf(bottomPreview ? PCBExecutionSide::Bottom : PCBExecutionSide::Top);
     PCBSourceService::registerDerivedLayer(layer, {shown.meshId});
     PCBSourceService::setDerivedLayerVisible(layer, true);
     preview->show(true);
