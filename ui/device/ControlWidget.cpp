@@ -139,6 +139,8 @@ ControlWidget::~ControlWidget()
         clock->stopTimer(id);
     if (devConnectDlgVisible)
         qApp->removeEventFilter(this);
+    if (devConnectDlg)
+        qDebug() << "~ControlWidget";
     // The controller says goodbye as it closes its link; the page's widgets
     // must not hear it half torn down.
     if (controller) {

@@ -382,6 +382,11 @@ TEST_F(DevicePageConnection, TheDisconnectButtonEndsTheLinkForGood)
 TEST_F(DevicePageConnection, NamesFromTheListShowAsPlainText)
 {
     ASSERT_TRUE(machine.startTcp());
+    // No name from the list and none configured yet: the label stays empty
+    // until the machine's configuration names it.
+    ASSERT_TRUE(page->sltConnectDev(address(), ConnectionType::WiFi, QString()));
+    EXPECT_TRUE(identity()->deviceName().isEmpty());
+    EXPECT_TRUE(identity()->nameLabel()->text().isEmpty());
     ASSERT_TRUE(
         page->sltConnectDev(address(), ConnectionType::WiFi, QStringLiteral("<img src=x>Shop")));
     EXPECT_EQ(identity()->nameLabel()->textFormat(), Qt::PlainText);
