@@ -28,7 +28,8 @@ public:
     // Components in the order of their lowest patch position; a neighbour
     // position outside the list is ignored.
     static std::vector<Component> FindComponents(const std::vector<TriangleData>& patches);
-    // Odd crossings along +X.
+    // Odd crossings along +X. A pass through an edge the ray meets on two
+    // triangles facing the same way is one crossing, not two.
     static bool IsInside(const glm::vec3& point, const std::vector<TriangleData>& patches,
                          const Component& component);
     // Odd crossings along at least three of five fixed skew directions.

@@ -12,7 +12,9 @@
 
 namespace ShellRays {
 
-// How many triangles of the listed patches the ray hits (t > 0).
+// How many times the ray passes the surface of the listed patches (hits
+// with t > 0): hits at one distance on triangles facing the same way along
+// the ray, as where it passes through a shared edge, count once.
 int countCrossings(const glm::vec3& origin, const glm::vec3& direction,
                    const std::vector<TriangleData>& patches,
                    const std::vector<int32_t>& patchPositions);

@@ -105,6 +105,11 @@ TEST(OuterShellExtract, InsideTestsCountCrossingsAndVote)
 {
     const std::vector<TriangleData> box = boxPatches({0, 0, 0}, {4, 4, 4});
     EXPECT_TRUE(ShellProcessor::IsInside({2, 2.3f, 2.1f}, box, allOf(box)));
+    // Through the +X face's shared diagonal: one crossing, not two.
+    EXPECT_TRUE(ShellProcessor::IsInside({2, 2, 2}, box, allOf(box)));
+    // Along the plane of the +Y face, in through -X and out through +X on
+    // their edges: two crossings, outside.
+    EXPECT_FALSE(ShellProcessor::IsInside({-1, 4, 2}, box, allOf(box)));
     EXPECT_FALSE(ShellProcessor::IsInside({-1, 2.3f, 2.1f}, box, allOf(box)));
     EXPECT_FALSE(ShellProcessor::IsInside({2, 2, 2}, box, {}));
     EXPECT_TRUE(ShellProcessor::IsInsideRobust({2, 2.3f, 2.1f}, box, allOf(box)));
@@ -170,35 +175,42 @@ TEST(OuterShellExtract, EvenCrossingsLeaveAComponentWhereItIs)
 TEST(OuterShellExtract, AnInnerCavityEndsOnTheOuterBox)
 {
     // The cavity's faces come first and face into the void; the outer box
-    // is the last component of the list. The cavity's centre is kept off
-    // the diagonals of the outer faces, where the centre ray would cross
-    // two triangles at once.
+    // is the last component of the list. A cavity centred in the box sends
+    // its centre ray through the shared diagonal of the outer +X face.
     const glm::vec3 lo(0, 0, 0), hi(20, 10, 6);
-    std::vector<TriangleData> patches = boxPatches({5, 3, 2}, {15, 6, 4}, false);
-    append(patches, boxPatches(lo, hi));
-    patches = linked(patches);
-    const std::vector<TriangleData> before = patches;
+    const struct
+    {
+        const char* what;
+        glm::vec3 lo, hi;
+    } cavities[] = {{"off the centre", {5, 3, 2}, {15, 6, 4}}, {"centred", {5, 3, 2}, {15, 7, 4}}};
+    for (const auto& cavity : cavities) {
+        std::vector<TriangleData> patches = boxPatches(cavity.lo, cavity.hi, false);
+        append(patches, boxPatches(lo, hi));
+        patches = linked(patches);
+        const std::vector<TriangleData> before = patches;
 
-    const std::vector<TriangleData> result = ShellProcessor::ExtractOuterShell(patches);
+        const std::vector<TriangleData> result = ShellProcessor::ExtractOuterShell(patches);
 
-    ASSERT_EQ(result.size(), before.size());
-    const std::vector<Component> components = ShellProcessor::FindComponents(before);
-    ASSERT_EQ(components.size(), 2u);
-    std::size_t k = 0;
-    for (const Component& component : components)
-        for (const int32_t position : component) {
-            EXPECT_EQ(result[k].vertices, patches[std::size_t(position)].vertices);
-            EXPECT_EQ(result[k].neighbors, before[std::size_t(position)].neighbors);
-            ++k;
+        ASSERT_EQ(result.size(), before.size()) << cavity.what;
+        const std::vector<Component> components = ShellProcessor::FindComponents(before);
+        ASSERT_EQ(components.size(), 2u) << cavity.what;
+        std::size_t k = 0;
+        for (const Component& component : components)
+            for (const int32_t position : component) {
+                EXPECT_EQ(result[k].vertices, patches[std::size_t(position)].vertices);
+                EXPECT_EQ(result[k].neighbors, before[std::size_t(position)].neighbors);
+                ++k;
+            }
+        for (std::size_t i = 0; i < 6; ++i) {
+            for (const glm::vec3& v : patches[i].vertices)
+                EXPECT_LT(distanceToBoxSurface(v, lo, hi), 1e-4f)
+                    << cavity.what << ": face " << i << " vertex " << v.x << " " << v.y << " "
+                    << v.z;
+            EXPECT_EQ(patches[i].normals, before[i].normals) << "normals are not recomputed";
         }
-    for (std::size_t i = 0; i < 6; ++i) {
-        for (const glm::vec3& v : patches[i].vertices)
-            EXPECT_LT(distanceToBoxSurface(v, lo, hi), 1e-4f)
-                << "cavity face " << i << " vertex " << v.x << " " << v.y << " " << v.z;
-        EXPECT_EQ(patches[i].normals, before[i].normals) << "normals are not recomputed";
+        for (std::size_t i = 6; i < patches.size(); ++i)
+            EXPECT_EQ(patches[i].vertices, before[i].vertices) << "the outer box stays";
     }
-    for (std::size_t i = 6; i < patches.size(); ++i)
-        EXPECT_EQ(patches[i].vertices, before[i].vertices) << "the outer box stays";
 }
 
 TEST(OuterShellExtract, ProbesWithoutANormalOrOutOfReachMoveNothing)
