@@ -96,6 +96,8 @@ int main(int argc, char** argv)
                     "handler / spdlog %.3f\n",
                     oursRate, theirsRate, oursRate / theirsRate);
     }
+    // The rows of the run's summary table.
+    reporter.summarize("log handler vs spdlog file sink", "BM_AppLogHandler", "BM_SpdlogFileSink");
     benchmark::Shutdown();
     return 0;
 }

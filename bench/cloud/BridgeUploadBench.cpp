@@ -191,5 +191,8 @@ int main(int argc, char** argv)
         std::printf("upload of %lld bytes: curl into the bridge %.1f ms, socat into a file %.1f "
                     "ms, ratio bridge / socat %.2f\n",
                     static_cast<long long>(fixture().bytes), bridge, socat, bridge / socat);
+    // The rows of the run's summary table.
+    reporter.summarize("upload through the bridge vs socat into a file", "BM_BridgeUploadCurl",
+                       "BM_SocatIntoFile");
     return 0;
 }

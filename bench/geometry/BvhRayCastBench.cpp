@@ -1,6 +1,7 @@
 // One million rays against a one-million-triangle surface through our
 // triangle BVH and through Embree 3, in one run, on one thread each. The
 // counters give both times and their ratio (ours / Embree).
+#include "bench/support/BenchSummary.h"
 #include "geometry/Bvh.h"
 
 #include <benchmark/benchmark.h>
@@ -136,6 +137,8 @@ void BM_RayCastOursVsEmbree(benchmark::State& state)
     state.counters["embree_query_s"] = embreeQuery;
     state.counters["query_ratio"] = oursQuery / embreeQuery;
     state.counters["agreeing_rays"] = double(agree) / double(oursT.size());
+    addSummaryRow("ray queries vs Embree 3", oursQuery * 1e3, embreeQuery * 1e3);
+    addSummaryRow("hierarchy build vs Embree 3", oursBuild * 1e3, embreeBuild * 1e3);
 }
 
 } // namespace

@@ -141,6 +141,9 @@ int main(int argc, char** argv)
         std::printf("decompose and recompose %zu matrices: own %.3f ms, glm %.3f ms, ratio own / "
                     "glm %.2f\n",
                     kMatrices, own, glmTime, own / glmTime);
+    // The rows of the run's summary table.
+    reporter.summarize("matrix decompose and recompose vs glm", "BM_GizmoComponentsRoundTrip",
+                       "BM_GlmDecomposeRoundTrip");
     benchmark::Shutdown();
     return 0;
 }

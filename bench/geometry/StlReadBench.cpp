@@ -139,6 +139,9 @@ int main(int argc, char** argv)
                         "importer %.2f\n",
                         form, kFacets, own, peer, own / peer);
     }
+    // The rows of the run's summary table.
+    reporter.summarize("binary STL vs mesh importer", "BM_StlModelBinary", "BM_ImporterBinary");
+    reporter.summarize("ASCII STL vs mesh importer", "BM_StlModelAscii", "BM_ImporterAscii");
     benchmark::Shutdown();
     return 0;
 }

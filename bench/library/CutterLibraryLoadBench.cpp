@@ -114,5 +114,8 @@ int main(int argc, char** argv)
                     kGroups * kToolsPerGroup, kMaterials, ours, shell, ours / shell);
     if (lookups > 0.0)
         std::printf("%d look-ups by id: %.1f ms\n", kLookups, lookups);
+    // The rows of the run's summary table.
+    reporter.summarize("cutter library load vs sqlite3 shell JSON", "BM_CutterStoreLoad",
+                       "BM_Sqlite3ShellJson");
     return 0;
 }

@@ -2,6 +2,7 @@
 // pads given as loose segments in one line mesh: pcbClosedContourCandidates
 // beside GEOS's polygonizer on the same segments. Checks that both find one
 // ring per pad and prints both times and their ratio after the runs.
+#include "bench/support/BenchSummary.h"
 #include "pcb/model/PCBObjectReference.h"
 #include "pcb/services/outline/PCBClosedContours.h"
 #include "render/core/Geometry.h"
@@ -142,6 +143,8 @@ int main(int argc, char** argv)
                     "(%ld rings), ratio %.2f\n",
                     pads, ours.seconds * 1e3, ours.rings, geos->second.seconds * 1e3,
                     geos->second.rings, ours.seconds / geos->second.seconds);
+        addSummaryRow(std::to_string(pads) + " pads, closed contours vs GEOS polygonize",
+                      ours.seconds * 1e3, geos->second.seconds * 1e3);
         if (ours.rings != geos->second.rings || ours.rings != pads) {
             std::printf("ring counts disagree at %d pads\n", pads);
             status = 1;

@@ -343,5 +343,11 @@ int main(int argc, char** argv)
     if (ours > 0.0 && theirs > 0.0)
         std::printf("\nweld: %.1f ms, meshoptimizer remap %.1f ms, x%.2f\n", ours, theirs,
                     ours / theirs);
+    // The rows of the run's summary table.
+    reporter.summarize("narrow gap at 10 000 segments, processor vs Boost R-tree",
+                       "BM_GapProcessor/10000", "BM_GapRtree/10000");
+    reporter.summarize("narrow gap at 10 000 segments, OpenCL vs Boost R-tree",
+                       "BM_GapOpenCL/10000", "BM_GapRtree/10000");
+    reporter.summarize("weld vs meshoptimizer remap", "BM_WeldDetectors", "BM_WeldMeshoptimizer");
     return status;
 }

@@ -88,6 +88,9 @@ int main(int argc, char** argv)
         std::printf("batch renderer %.1f us/frame, ImGui draw list %.1f us/frame, ratio "
                     "batches / draw list %.3f\n",
                     ours, theirs, ours / theirs);
+    // The rows of the run's summary table.
+    reporter.summarize("batch renderer staging vs ImGui draw list", "BM_ImRenderStaging",
+                       "BM_ImDrawListStaging");
     benchmark::Shutdown();
     return 0;
 }

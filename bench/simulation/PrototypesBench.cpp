@@ -189,6 +189,9 @@ int main(int argc, char** argv)
             "one cut of a 100 x 100 x 20 mm stock: device %.2f ms, processor %.2f ms, ratio "
             "processor / device %.2f\n",
             device, processor, processor / device);
+    // The rows of the run's summary table.
+    reporter.summarize("sphere 256^3 extraction vs VTK flying edges", "BM_BlockExtractionSphere256",
+                       "BM_VtkFlyingEdgesSphere256");
     benchmark::Shutdown();
     return 0;
 }

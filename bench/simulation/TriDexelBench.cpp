@@ -258,5 +258,14 @@ int main(int argc, char** argv)
     } else {
         std::printf("libcutsim final result: no time to compare\n");
     }
+    // The rows of the run's summary table.
+    reporter.summarize("plate job, one thread vs FreeCAD PathSimulator", "BM_TriDexelPlate/1",
+                       "BM_FreeCadPathSimulator");
+    reporter.summarize("plate job, all cores vs FreeCAD PathSimulator", "BM_TriDexelPlate/0",
+                       "BM_FreeCadPathSimulator");
+    reporter.summarize("libcutsim session, one thread vs FreeCAD PathSimulator",
+                       "BM_CutsimFinalResult/1", "BM_FreeCadPathSimulator");
+    reporter.summarize("libcutsim session, all cores vs FreeCAD PathSimulator",
+                       "BM_CutsimFinalResult/0", "BM_FreeCadPathSimulator");
     return 0;
 }

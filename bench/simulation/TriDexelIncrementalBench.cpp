@@ -215,5 +215,10 @@ int main(int argc, char** argv)
     } else {
         std::printf("FreeCAD PathSimulator: no time to compare\n");
     }
+    // The rows of the run's summary table.
+    reporter.summarize("surface after each batch, one thread vs FreeCAD",
+                       "BM_SurfaceAfterEachBatch/1/1", "BM_FreeCadBatches");
+    reporter.summarize("surface after each batch, all cores vs FreeCAD",
+                       "BM_SurfaceAfterEachBatch/0/1", "BM_FreeCadBatches");
     return 0;
 }

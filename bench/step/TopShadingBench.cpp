@@ -144,5 +144,10 @@ int main(int argc, char** argv)
     }
     for (int n : {10, 20})
         std::filesystem::remove(plateModel(n).path);
+    // The rows of the run's summary table.
+    reporter.summarize("10 x 10 plate exact top shading vs OCCT shape intersector",
+                       "BM_ExactTopShading/10", "BM_ShapeIntersectorRays/10");
+    reporter.summarize("20 x 20 plate exact top shading vs OCCT shape intersector",
+                       "BM_ExactTopShading/20", "BM_ShapeIntersectorRays/20");
     return 0;
 }

@@ -4,6 +4,8 @@
 // ratio of our engine to the reference it is measured against. Keys are the
 // function name, with "/<args>" when the benchmark takes arguments.
 
+#include "bench/support/BenchSummary.h"
+
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -18,8 +20,11 @@ public:
         for (const Run& run : reports) {
             const bool kept = run.run_type == Run::RT_Iteration ||
                               (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean");
-            if (!run.error_occurred && kept)
+            if (!run.error_occurred && kept) {
                 times[keyOf(run)] = run.GetAdjustedRealTime();
+                milliseconds[keyOf(run)] = run.GetAdjustedRealTime() /
+                                           benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+            }
         }
         ConsoleReporter::ReportRuns(reports);
     }
@@ -31,7 +36,19 @@ public:
         return found == times.end() ? -1.0 : found->second;
     }
 
+    // A row of the run's summary table (BenchSummary.h): `ours` beside the
+    // peer's benchmark `peer`, when both ran.
+    void summarize(const std::string& caseName, const std::string& ours,
+                   const std::string& peer) const
+    {
+        const auto a = milliseconds.find(ours), b = milliseconds.find(peer);
+        if (a != milliseconds.end() && b != milliseconds.end())
+            addSummaryRow(caseName, a->second, b->second);
+    }
+
+    // In each benchmark's own time unit.
     std::map<std::string, double> times;
+    std::map<std::string, double> milliseconds;
 
 private:
     static std::string keyOf(const Run& run)

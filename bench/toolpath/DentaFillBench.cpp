@@ -198,6 +198,9 @@ int main(int argc, char** argv)
     ratio("shell, serial / Embree rays", "BM_DentaFillSerial", "BM_EmbreeDownwardRays");
     if (largestDifference >= 0.0)
         std::printf("largest envelope difference, ours to Embree: %.6f mm\n", largestDifference);
+    // The rows of the run's summary table.
+    reporter.summarize("shell, pooled vs Embree downward rays", "BM_DentaFillPooled",
+                       "BM_EmbreeDownwardRays");
     benchmark::Shutdown();
     return 0;
 }

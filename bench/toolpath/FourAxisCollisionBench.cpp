@@ -268,6 +268,10 @@ int main(int argc, char** argv)
                     "CGAL %.3f; layers with one closed contour: ours %zu, CGAL %zu\n",
                     ours, cgal, kSlicedLayers, ours / cgal, lastRoundLayers, cgalRound);
     }
+    // The rows of the run's summary table.
+    reporter.summarize("collision tree vs FCL cylinder", "BM_CollidesTree", "BM_FclCylinder");
+    reporter.summarize("outer contours vs CGAL slicer", "BM_RobustOuterContours",
+                       "BM_CgalPolygonMeshSlicer");
     benchmark::Shutdown();
     return 0;
 }

@@ -217,6 +217,11 @@ int main(int argc, char** argv)
                     "ms per atom (first %zu), ratio tree / loop %.5f; %zu of %zu atoms differ\n",
                     atoms, perTree, perLoop, kLoopAtoms, perTree / perLoop, differ, kLoopAtoms);
     }
+    // The rows of the run's summary table.
+    reporter.summarize("InflatePaths at 0.102 mm vs Clipper 1", "BM_LayerInflate/102",
+                       "BM_Clipper1Inflate/102");
+    reporter.summarize("InflatePaths at 3 mm vs Clipper 1", "BM_LayerInflate/3000",
+                       "BM_Clipper1Inflate/3000");
     benchmark::Shutdown();
     return 0;
 }

@@ -174,4 +174,7 @@ int main(int argc, char** argv)
             "sweeps, ratio %.3f\n",
             bigStageMegabytes(), bigStageMegabytes() / (stubbed / 1000.0),
             bigStageMegabytes() / (swept / 1000.0), swept / stubbed);
+    // The rows of the run's summary table.
+    reporter.summarize("closed layer regions vs Clipper 1", "BM_LayerRegions",
+                       "BM_Clipper1Regions");
 }

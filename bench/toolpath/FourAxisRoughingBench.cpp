@@ -277,6 +277,13 @@ int main(int argc, char** argv)
         std::printf("OffsetSliceLoop %.3f ms (%zu points after resampling), raw Clipper 1 %.3f ms "
                     "(%zu vertices), ratio %.3f\n",
                     offset, oursPoints, raw, rawVertices, offset / raw);
+    // The rows of the run's summary table.
+    reporter.summarize("segment hierarchy query vs Boost R-tree", "BM_SegmentBvhQuery",
+                       "BM_BoostRtreeQuery");
+    reporter.summarize("slices by layer vs CGAL slicer", "BM_SliceTrianglesByLayer",
+                       "BM_CgalPolygonMeshSlicer");
+    reporter.summarize("offset slice loop vs raw Clipper 1 offset", "BM_RoughingOffsetSliceLoop",
+                       "BM_RawClipper1Offset");
     benchmark::Shutdown();
     return 0;
 }

@@ -401,6 +401,16 @@ int main(int argc, char** argv)
     printReliefStageRatios(reporter);
     printReliefRegionRatios(reporter);
     printReliefGenerationRatios(reporter);
+    // The rows of the run's summary table.
+    reporter.summarize("top-down map vs Embree", "BM_TopDownMapOurs", "BM_TopDownMapEmbree");
+    reporter.summarize("planar max filter, processor twin vs OpenCV dilate", "BM_PlanarFilterTwin",
+                       "BM_PlanarFilterDilate");
+    reporter.summarize("planar max filter, PoCL vs OpenCV dilate", "BM_PlanarFilterPocl",
+                       "BM_PlanarFilterDilate");
+    reporter.summarize("footprint drop, processor vs Embree", "BM_FootprintDropProcessor",
+                       "BM_FootprintDropEmbree");
+    reporter.summarize("footprint drop, PoCL vs Embree", "BM_FootprintDropPocl",
+                       "BM_FootprintDropEmbree");
     benchmark::Shutdown();
     return 0;
 }

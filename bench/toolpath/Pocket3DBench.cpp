@@ -194,6 +194,9 @@ int main(int argc, char** argv)
     if (small > 0.0 && large > 0.0)
         std::printf("face search 500 faces %.3f ms, 2000 faces %.3f ms, ratio %.3f\n", small, large,
                     large / small);
+    // The rows of the run's summary table.
+    reporter.summarize("floor polygons vs Clipper 1 union", "BM_SelectedMeshPolygons",
+                       "BM_Clipper1Union");
     benchmark::Shutdown();
     return 0;
 }

@@ -326,6 +326,11 @@ int main(int argc, char** argv)
     printRatio(reporter, "two-tool offset pocket", "BM_TwoToolPocket", "BM_FreeCadTwoPockets");
     printRatio(reporter, "outside profile with 8 tabs", "BM_ProfileWithTabs",
                "BM_FreeCadProfileWithTags");
+    // The rows of the run's summary table.
+    reporter.summarize("two-tool offset pocket vs FreeCAD", "BM_TwoToolPocket",
+                       "BM_FreeCadTwoPockets");
+    reporter.summarize("outside profile with 8 tabs vs FreeCAD", "BM_ProfileWithTabs",
+                       "BM_FreeCadProfileWithTags");
     benchmark::Shutdown();
     return 0;
 }

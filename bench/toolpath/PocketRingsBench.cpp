@@ -122,6 +122,9 @@ int main(int argc, char** argv)
                     one->second, omp_get_num_procs(), all->second, clipper->second,
                     one->second / clipper->second, all->second / clipper->second,
                     one->second / all->second);
+    // The rows of the run's summary table.
+    reporter.summarize("fitted pocket rings, one thread vs Clipper 1 ring levels",
+                       "BM_FittedPocketRings/1", "BM_Clipper1RingLevels");
     benchmark::Shutdown();
     return 0;
 }

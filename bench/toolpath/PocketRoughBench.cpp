@@ -160,6 +160,9 @@ int main(int argc, char** argv)
     const double tool = reporter.timeOf("BM_Sha256sumProgram");
     if (key > 0.0 && tool > 0.0)
         std::printf("input key %.3f ms, sha256sum %.3f ms, ratio %.3f\n", key, tool, key / tool);
+    // The rows of the run's summary table.
+    reporter.summarize("small-hole input key vs sha256sum", "BM_SmallHoleInputKey",
+                       "BM_Sha256sumProgram");
     benchmark::Shutdown();
     return 0;
 }

@@ -155,6 +155,8 @@ int main(int argc, char** argv)
     if (project != reporter.times.end() && clip != reporter.times.end() && clip->second > 0.0)
         std::printf("projection %.3f ms, Clipper 1 union %.3f ms, ratio projection / union %.3f\n",
                     project->second, clip->second, project->second / clip->second);
+    // The rows of the run's summary table.
+    reporter.summarize("projection vs Clipper 1 union", "BM_ProjectMesh", "BM_Clipper1Union");
     benchmark::Shutdown();
     return 0;
 }

@@ -478,6 +478,17 @@ int main(int argc, char** argv)
     ratio("tool map, PoCL / erode", "BM_ToolMapPocl", "BM_ToolMapErode");
     ratio("partition processing / nearest neighbour", "BM_PartitionLayer",
           "BM_NearestNeighbourLayer");
+    // The rows of the run's summary table.
+    reporter.summarize("cylinder rays, processor vs Embree", "BM_CylinderRaysProcessor",
+                       "BM_CylinderRaysEmbree");
+    reporter.summarize("cylinder rays, PoCL vs Embree", "BM_CylinderRaysPocl",
+                       "BM_CylinderRaysEmbree");
+    reporter.summarize("barrel finishing map vs its rays through Embree", "BM_BarrelFinishingMap",
+                       "BM_BarrelRaysEmbree");
+    reporter.summarize("rotary tool map, processor twin vs OpenCV erode", "BM_ToolMapTwin",
+                       "BM_ToolMapErode");
+    reporter.summarize("rotary tool map, PoCL vs OpenCV erode", "BM_ToolMapPocl",
+                       "BM_ToolMapErode");
     benchmark::Shutdown();
     return 0;
 }

@@ -108,6 +108,9 @@ int main(int argc, char** argv)
     if (sweep != reporter.times.end() && clip != reporter.times.end() && clip->second > 0.0)
         std::printf("sweep %.3f ms, Clipper 1 open clip %.3f ms, ratio sweep / clip %.3f\n",
                     sweep->second, clip->second, sweep->second / clip->second);
+    // The rows of the run's summary table.
+    reporter.summarize("parallel line sweep vs Clipper 1 open clip", "BM_SweepParallelLines",
+                       "BM_Clipper1OpenClip");
     benchmark::Shutdown();
     return 0;
 }

@@ -154,6 +154,11 @@ int main(int argc, char** argv)
         std::printf("3D thread job of 20 bores %.1f ms; its 20 rays with the hierarchy built: "
                     "ours %.1f ms, Embree %.1f ms; ratios job / Embree %.2f, ours / Embree %.2f\n",
                     job, ours, embree, job / embree, ours / embree);
+    // The rows of the run's summary table.
+    reporter.summarize("laser fill of 5000 parts vs Clipper 1 hatch clip", "BM_LaserFillParts",
+                       "BM_Clipper1HatchClip");
+    reporter.summarize("3D thread job's rays vs Embree", "BM_Thread3DRaysOurs",
+                       "BM_Thread3DRaysEmbree");
     benchmark::Shutdown();
     return 0;
 }

@@ -185,6 +185,9 @@ int main(int argc, char** argv)
                     ours->second, theirs->second, ours->second / theirs->second);
     else if (ours != reporter.times.end())
         std::printf("layer builder %.3f ms; no FreeCAD time to compare\n", ours->second);
+    // The rows of the run's summary table.
+    reporter.summarize("tabbed profile layers vs FreeCAD profile with tags",
+                       "BM_TabbedProfileLayers", "BM_FreeCadProfileWithTags");
     benchmark::Shutdown();
     return 0;
 }

@@ -144,6 +144,10 @@ int main(int argc, char** argv)
                     "Delaunay graph %.1f ms; ratios Voronoi / CGAL %.2f, OCCT / CGAL %.2f\n",
                     kLetters * (kOuterPoints + kCounterPoints), voronoi, occt, cgal, voronoi / cgal,
                     occt / cgal);
+    // The rows of the run's summary table.
+    reporter.summarize("medial axis vs OCCT", "BM_VoronoiMedialAxis", "BM_OcctMedialAxis");
+    reporter.summarize("medial axis vs CGAL segment Delaunay", "BM_VoronoiMedialAxis",
+                       "BM_CgalSegmentDelaunay");
     benchmark::Shutdown();
     return 0;
 }

@@ -99,5 +99,8 @@ int main(int argc, char** argv)
         std::printf("OpenCV imdecode and area resize: %.1f frames/s\n", 1000.0 / opencv);
         std::printf("frame rate ratio overlay / OpenCV: %.3f\n", opencv / ours);
     }
+    // The rows of the run's summary table.
+    reporter.summarize("camera frame decode and paint vs OpenCV", "BM_OverlayDecodeAndPaint",
+                       "BM_OpenCvDecodeAndResize");
     return 0;
 }

@@ -193,6 +193,9 @@ int main(int argc, char** argv)
         std::printf("nesting parity %.3f ms, PolyTree hole flags %.3f ms, ratio parity / PolyTree "
                     "%.2f\n",
                     parity, tree, parity / tree);
+    // The rows of the run's summary table.
+    reporter.summarize("ring nesting parity vs Clipper PolyTree", "BM_NestingParity",
+                       "BM_PolyTreeHoleFlags");
     benchmark::Shutdown();
     return 0;
 }

@@ -136,6 +136,11 @@ int main(int argc, char** argv)
         std::printf("500 MB job: normal block %.3f ms (ratio to cp %.4f), rewrite %.1f ms (ratio "
                     "to cp %.2f), cp %.1f ms\n",
                     normal, normal / cp, rewrite, rewrite / cp, cp);
+    // The rows of the run's summary table.
+    reporter.summarize("500 MB job, normal block vs cp of the file", "BM_ProcessFileNormalBlock",
+                       "BM_CpSameFile");
+    reporter.summarize("500 MB job, rewrite vs cp of the file", "BM_ProcessFileRewrite",
+                       "BM_CpSameFile");
     benchmark::Shutdown();
     return 0;
 }
