@@ -46,8 +46,8 @@ struct ShaftEnvelope
         shapes::Triangles planning;
         planning.reserve(model.size());
         for (const auto& t : model)
-            planning.push_back({frame.rotation * t.v0, frame.rotation * t.v1,
-                                frame.rotation * t.v2});
+            planning.push_back(
+                {frame.rotation * t.v0, frame.rotation * t.v1, frame.rotation * t.v2});
         triangles = planning.size();
         layers = Path4d::SliceRawAtoms(planning, 1.0f, 0.0001f);
     }
@@ -206,17 +206,15 @@ int main(int argc, char** argv)
     if (one > 0.0 && all > 0.0)
         std::printf("  surface field %.1f / %.1f ms (ratio %.3f), grids %.1f / %.1f ms (ratio "
                     "%.3f), path search %.1f / %.1f ms, at 1 thread / all\n",
-                    fieldSeconds[1] * 1e3, fieldSeconds[0] * 1e3,
-                    fieldSeconds[0] / fieldSeconds[1], gridSeconds[1] * 1e3, gridSeconds[0] * 1e3,
-                    gridSeconds[0] / gridSeconds[1], searchSeconds[1] * 1e3,
-                    searchSeconds[0] * 1e3);
+                    fieldSeconds[1] * 1e3, fieldSeconds[0] * 1e3, fieldSeconds[0] / fieldSeconds[1],
+                    gridSeconds[1] * 1e3, gridSeconds[0] * 1e3, gridSeconds[0] / gridSeconds[1],
+                    searchSeconds[1] * 1e3, searchSeconds[0] * 1e3);
     const double assign = reporter.timeOf("BM_DexelAssign");
     const double iclSets = reporter.timeOf("BM_IclAssign");
     if (assign > 0.0 && iclSets > 0.0)
         std::printf("Assign of %zu intervals %.1f ms, ICL interval_set per ray %.1f ms, ratio "
                     "%.3f; kept ours %zu, ICL %zu\n",
-                    kRays * kIntervalsPerRay, assign, iclSets, assign / iclSets, oursKept,
-                    iclKept);
+                    kRays * kIntervalsPerRay, assign, iclSets, assign / iclSets, oursKept, iclKept);
     const double merge = reporter.timeOf("BM_DexelUnion");
     const double iclMerge = reporter.timeOf("BM_IclUnion");
     if (merge > 0.0 && iclMerge > 0.0)

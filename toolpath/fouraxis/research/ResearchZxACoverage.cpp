@@ -263,29 +263,30 @@ std::int32_t ZxAAngleSamples(float stockRadius, float toolRadius)
 std::vector<float> ZxASurfaceField(const std::vector<RoughingLayer>& envelope, std::int32_t samples)
 {
     std::vector<float> field(envelope.size() * std::size_t(samples), 0.0f);
-    const std::int64_t count = std::int64_t(field.size());
-    FourAxis::ParallelForLowestError(count, 256, [&](std::int64_t index) {
-        const std::size_t e = std::size_t(index / samples);
-        const std::int32_t j = std::int32_t(index % samples);
-        const float a = Wrap0(float(j) * kZxATwoPi / float(samples));
-        const float s = std::sin(a), c = std::cos(a);
-        float best = 0.0f;
-        for (const auto& contour : envelope[e].Contours)
-            for (const CoarsePath4d::AtomicSegment& atom : contour) {
-                const float px = atom.Start.x, py = atom.Start.y;
-                const float dx = atom.End.x - px, dy = atom.End.y - py;
-                const float den = dx * s - dy * c;
-                if (std::fabs(den) <= 1e-8f)
-                    continue;
-                const float t = -(px * s - py * c) / den;
-                if (t < -1e-5f || t > 1.00001f)
-                    continue;
-                const float tc = std::clamp(t, 0.0f, 1.0f);
-                const float reach = (px + tc * dx) * c + (py + tc * dy) * s;
-                if (reach >= 0.0f)
-                    best = std::max(best, reach);
-            }
-        field[std::size_t(index)] = best;
+    // One task per envelope layer: the loop keeps one error slot a task.
+    FourAxis::ParallelForLowestError(std::int64_t(envelope.size()), 1, [&](std::int64_t layer) {
+        const std::size_t e = std::size_t(layer);
+        for (std::int32_t j = 0; j < samples; ++j) {
+            const float a = Wrap0(float(j) * kZxATwoPi / float(samples));
+            const float s = std::sin(a), c = std::cos(a);
+            float best = 0.0f;
+            for (const auto& contour : envelope[e].Contours)
+                for (const CoarsePath4d::AtomicSegment& atom : contour) {
+                    const float px = atom.Start.x, py = atom.Start.y;
+                    const float dx = atom.End.x - px, dy = atom.End.y - py;
+                    const float den = dx * s - dy * c;
+                    if (std::fabs(den) <= 1e-8f)
+                        continue;
+                    const float t = -(px * s - py * c) / den;
+                    if (t < -1e-5f || t > 1.00001f)
+                        continue;
+                    const float tc = std::clamp(t, 0.0f, 1.0f);
+                    const float reach = (px + tc * dx) * c + (py + tc * dy) * s;
+                    if (reach >= 0.0f)
+                        best = std::max(best, reach);
+                }
+            field[e * std::size_t(samples) + std::size_t(j)] = best;
+        }
     });
     return field;
 }

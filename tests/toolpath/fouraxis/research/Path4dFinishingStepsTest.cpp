@@ -41,8 +41,9 @@ using CoarsePath4d::RoughingLayer;
 using CoarsePath4d::ToolPose;
 
 // The research planner's settings in the form the finishing steps read.
-CoarsePath4d::PlannerParameters researchSettings(
-    Path4d::LayerConnectionStrategy strategy = Path4d::LayerConnectionStrategy::Path4dClosedContours)
+CoarsePath4d::PlannerParameters
+researchSettings(Path4d::LayerConnectionStrategy strategy =
+                     Path4d::LayerConnectionStrategy::Path4dClosedContours)
 {
     Path4d::PlannerParameters p;
     p.LayerHeight = 10.0f;
@@ -256,8 +257,8 @@ TEST(Path4dTourRepair, ACutBetweenContoursBecomesATransfer)
     RoughingLayer layer = squareLayer(6, 0.0f);
     std::vector<AtomicSegment> island = squareContour(2.0f, 0.0f, 1.0f, 0.2f);
     for (AtomicSegment& s : island) {
-        for (glm::vec3* q : {&s.Start, &s.End, &s.BoundsMin, &s.BoundsMax, &s.SurfacePoint,
-                             &s.CentrePoint})
+        for (glm::vec3* q :
+             {&s.Start, &s.End, &s.BoundsMin, &s.BoundsMax, &s.SurfacePoint, &s.CentrePoint})
             *q += glm::vec3(30, 0, 0);
     }
     layer.Contours.push_back(island);

@@ -1,8 +1,9 @@
 // The Path4d research road: a 40 x 20 x 60 mm box made in code, planned
 // along its long axis with axial roughing under both layer connections and
-// with rotary roughing under the closed-contour one, and written as the pose table, the two
-// programs and the summary; the poses judged against the box and the stock, and the files compared
-// between one thread and four.
+// with rotary roughing under the closed-contour one, and written as the
+// pose table, the two programs and the summary; the poses judged against
+// the box and the stock, and the files compared between one thread and
+// four.
 
 #include "toolpath/fouraxis/rest/RestPlanner.h"
 
