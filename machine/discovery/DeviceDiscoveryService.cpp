@@ -1,25 +1,108 @@
+// Construction, the discoverers and the life of a discovery.
 #include "machine/discovery/DeviceDiscoveryService.h"
 
 #include "machine/ble/BleWorker.h"
 #include "machine/ble/BluetoothDeviceScanner.h"
-#include "machine/discovery/BleDeviceRecord.h"
 #include "machine/discovery/MachineDetector.h"
-#include "machine/discovery/MachineQueryReply.h"
+#include "machine/discovery/SerialPortScanner.h"
+#include "machine/protocol/MachineMetaTypes.h"
+#include "machine/transport/USBDeviceFinder.h"
 
-#include <QDateTime>
 #include <QTimer>
 #include <QtDebug>
 
 DeviceDiscoveryService::DeviceDiscoveryService(QObject* parent) : QObject(parent)
 {
-    m_window = new QTimer(this);
-    m_window->setSingleShot(true);
-    connect(m_window, &QTimer::timeout, this, &DeviceDiscoveryService::endWindow);
+    registerProtocolMetaTypes();
+    qRegisterMetaType<ConnectionType>("ConnectionType");
+    qRegisterMetaType<DiscoveredDevice>("DiscoveredDevice");
+    qRegisterMetaType<DiscoveredMachine>("DiscoveredMachine");
+    qRegisterMetaType<SerialPortInfo>("SerialPortInfo");
+    qRegisterMetaType<QUsbDeviceInfo>("QUsbDeviceInfo");
+
+    m_cleanupTimer = new QTimer(this);
+    m_batchTimer = new QTimer(this);
+    m_filter = &DeviceDiscoveryService::defaultFilter;
+    m_sorter = &DeviceDiscoveryService::defaultOrder;
+    m_clock = [] { return nowSeconds(); };
+
+    m_ownDetector = std::make_unique<MachineDetector>();
+    m_ownDetector->moveToThread(thread());
+    m_detector = m_ownDetector.get();
+    m_usbFinder = std::make_unique<USBDeviceFinder>();
+    m_usbFinder->moveToThread(thread());
+    m_serialScanner = std::make_unique<SerialPortScanner>();
+    m_serialScanner->moveToThread(thread());
+    connectDiscovererSignals();
+
+    // Both run from construction: pending changes never pile up unread.
+    m_cleanupTimer->setInterval(m_cleanupInterval);
+    connect(m_cleanupTimer, &QTimer::timeout, this, &DeviceDiscoveryService::onCleanupTimer);
+    m_batchTimer->setInterval(kBatchIntervalMs);
+    connect(m_batchTimer, &QTimer::timeout, this, &DeviceDiscoveryService::emitBatchUpdates);
+    m_cleanupTimer->start();
+    m_batchTimer->start();
 }
 
 DeviceDiscoveryService::~DeviceDiscoveryService()
 {
+    if (m_discovering) {
+        qDebug() << "Stopping discovery in destructor";
+        stopDiscovery(DISCOVERY_ALL);
+    }
+    m_cleanupTimer->stop();
+    m_batchTimer->stop();
+    disconnect(this, nullptr, nullptr, nullptr);
     destroyBleDiscoverer();
+    for (const QMetaObject::Connection& connection : m_detectorConnections)
+        disconnect(connection);
+    m_serialScanner.reset();
+    m_usbFinder.reset();
+    m_ownDetector.reset();
+}
+
+void DeviceDiscoveryService::connectDetector()
+{
+    for (const QMetaObject::Connection& connection : m_detectorConnections)
+        disconnect(connection);
+    m_detectorConnections.clear();
+    if (!m_detector)
+        return;
+    m_detectorConnections.push_back(connect(m_detector, &MachineDetector::machineLost, this,
+                                            &DeviceDiscoveryService::onNetworkDeviceLost));
+    m_detectorConnections.push_back(connect(m_detector, &MachineDetector::sigFindWifiMachine, this,
+                                            &DeviceDiscoveryService::onNetworkScanCompleted,
+                                            Qt::UniqueConnection));
+}
+
+void DeviceDiscoveryService::connectDiscovererSignals()
+{
+    connectDetector();
+    USBDeviceFinder* usb = m_usbFinder.get();
+    connect(usb, &USBDeviceFinder::deviceFound, this, &DeviceDiscoveryService::onUSBDeviceFound);
+    connect(usb, &USBDeviceFinder::deviceRemoved, this,
+            &DeviceDiscoveryService::onUSBDeviceRemoved);
+    connect(usb, &USBDeviceFinder::deviceListUpdated, this,
+            &DeviceDiscoveryService::onUSBDeviceListUpdated);
+    SerialPortScanner* serial = m_serialScanner.get();
+    connect(serial, &SerialPortScanner::portDiscovered, this,
+            &DeviceDiscoveryService::onSerialPortDiscovered);
+    connect(serial, &SerialPortScanner::portUpdated, this,
+            &DeviceDiscoveryService::onSerialPortUpdated);
+    connect(serial, &SerialPortScanner::portRemoved, this,
+            &DeviceDiscoveryService::onSerialPortRemoved);
+    connect(serial, &SerialPortScanner::portStatusChanged, this,
+            &DeviceDiscoveryService::onSerialPortStatusChanged);
+    connect(serial, &SerialPortScanner::scanCompleted, this,
+            &DeviceDiscoveryService::onSerialScanCompleted);
+}
+
+void DeviceDiscoveryService::setMachineDetector(MachineDetector* detector)
+{
+    if (m_discovering && (m_discoveryModes & DISCOVERY_NETWORK) && m_detector)
+        m_detector->stopDiscovery();
+    m_detector = detector ? detector : m_ownDetector.get();
+    connectDetector();
 }
 
 void DeviceDiscoveryService::ensureBleDiscoverer()
@@ -30,188 +113,153 @@ void DeviceDiscoveryService::ensureBleDiscoverer()
     m_bleDiscoverer = new BluetoothDeviceScanner;
     m_bleDiscoverer->moveToThread(BleWorker::instance()->thread());
     QMetaObject::invokeMethod(m_bleDiscoverer, "setupOnBleThread", Qt::BlockingQueuedConnection);
+    if (m_bleSignalsConnected)
+        return;
+    connect(m_bleDiscoverer, &BluetoothDeviceScanner::deviceDiscovered, this,
+            &DeviceDiscoveryService::onBleDeviceDiscovered, Qt::QueuedConnection);
+    connect(m_bleDiscoverer, &BluetoothDeviceScanner::deviceUpdated, this,
+            &DeviceDiscoveryService::onBleDeviceUpdated, Qt::QueuedConnection);
+    connect(m_bleDiscoverer, &BluetoothDeviceScanner::scanCompleted, this,
+            &DeviceDiscoveryService::onBleScanCompleted, Qt::QueuedConnection);
+    m_bleSignalsConnected = true;
 }
 
 void DeviceDiscoveryService::destroyBleDiscoverer()
 {
     if (!m_bleDiscoverer)
         return;
+    disconnect(m_bleDiscoverer, nullptr, this, nullptr);
     // Its destructor stops the scan on the BLE thread; a worker already shut
     // down takes the scanner with its thread's last events.
     m_bleDiscoverer->deleteLater();
     m_bleDiscoverer = nullptr;
+    m_bleSignalsConnected = false;
 }
 
-void DeviceDiscoveryService::setMachineDetector(MachineDetector* detector)
+void DeviceDiscoveryService::startDiscovery(int modes, int durationMs)
 {
-    m_detector = detector;
-}
-
-void DeviceDiscoveryService::startDiscovery(int modes, int value)
-{
-    if ((modes & (Network | Usb | Serial | Bluetooth)) == 0) {
+    if (modes == DISCOVERY_NONE) {
         qWarning() << "DeviceDiscoveryService: No discovery modes specified";
         return;
     }
-    if (isDiscovering()) {
-        m_window->stop();
-        QObject::disconnect(m_listening);
+    if (m_discovering)
+        stopDiscovery(m_discoveryModes);
+    m_discoveryModes = modes;
+    m_discovering = true;
+    m_bleWindowEnded = false;
+    m_heardAtStart = m_detector ? m_detector->announcementsCounted() : 0;
+    {
+        std::lock_guard lock(m_deviceMutex);
+        m_scanAdded = m_scanRemoved = 0;
     }
-    m_modes = modes;
-    m_heard = 0;
-    m_new = 0;
-    m_removed = 0;
-    emit discoveryStarted(modes);
-    if (modes & Network) {
-        m_removed += removeType(ConnectionType::WiFi);
-        if (m_detector && m_detector->ensureBound())
-            m_listening = connect(m_detector, &MachineDetector::datagramReceived, this,
-                                  &DeviceDiscoveryService::hear);
-    }
-    if ((modes & Usb) && m_usbSource)
-        replaceType(ConnectionType::USB, "USB-", m_usbSource());
-    if ((modes & Serial) && m_serialSource)
-        replaceType(ConnectionType::SerialPort, "SERIAL-", m_serialSource());
-    if ((modes & Bluetooth) && !m_bluetoothSource) {
+    if ((modes & DISCOVERY_NETWORK) && m_detector)
+        m_detector->startDiscovery(durationMs);
+    if ((modes & DISCOVERY_SERIAL) && m_serialScanner)
+        m_serialScanner->startScanning(durationMs); // one scan, its signals inside
+    if (modes & DISCOVERY_USB)
+        listUsbDevices();
+    if ((modes & DISCOVERY_BLUETOOTH) && !m_bluetoothSource) {
         ensureBleDiscoverer();
         qDebug() << "Bluetooth discovery started";
-        m_bleDiscoverer->startScanning(value);
+        m_bleDiscoverer->startScanning(durationMs);
     }
-    if (modes & (Network | Bluetooth))
-        m_window->start(std::max(0, value));
-    else
-        endWindow();
+    emit discoveryStarted(modes);
+}
+
+void DeviceDiscoveryService::stopDiscovery(int modes)
+{
+    if (!m_discovering)
+        return;
+    qDebug() << "Stopping device discovery, modes:" << modes;
+    if ((modes & DISCOVERY_NETWORK) && m_detector)
+        m_detector->stopDiscovery();
+    if ((modes & DISCOVERY_USB) && m_usbFinder)
+        m_usbFinder->stopMonitoring();
+    if ((modes & DISCOVERY_SERIAL) && m_serialScanner)
+        m_serialScanner->stopScanning();
+    // Stopping waits on the BLE thread: only for a scan still running.
+    if ((modes & DISCOVERY_BLUETOOTH) && m_bleDiscoverer && m_bleDiscoverer->isScanning())
+        m_bleDiscoverer->stopScanning();
+    m_discoveryModes &= ~modes;
+    if (m_discoveryModes == 0)
+        m_discovering = false;
+    emit discoveryStopped(modes);
+    checkScanCompletion();
+    int total = 0, added = 0, removed = 0;
+    {
+        std::lock_guard lock(m_deviceMutex);
+        total = int(m_devices.size());
+        added = int(m_scanAdded);
+        removed = int(m_scanRemoved);
+    }
+    emit scanCompleted(total, added, removed);
 }
 
 void DeviceDiscoveryService::finishDiscovery()
 {
-    if (m_window->isActive()) {
-        m_window->stop();
-        endWindow();
+    if (!m_discovering)
+        return;
+    if (m_discoveryModes & DISCOVERY_BLUETOOTH)
+        m_bleWindowEnded = true;
+    if ((m_discoveryModes & DISCOVERY_NETWORK) && m_detector && m_detector->isDiscovering())
+        m_detector->onDiscoveryTimeout(); // its end runs the completion check
+    else
+        checkScanCompletion();
+}
+
+void DeviceDiscoveryService::refreshDevices(int modes)
+{
+    if (!m_discovering) {
+        startDiscovery(modes, m_defaultDiscoveryDuration);
+        return;
     }
+    if ((modes & DISCOVERY_NETWORK) && m_detector) {
+        m_detector->stopDiscovery();
+        m_detector->startDiscovery(m_defaultDiscoveryDuration);
+    }
+    if ((modes & DISCOVERY_USB) && m_usbFinder)
+        QMetaObject::invokeMethod(
+            this, [this] { listUsbDevices(); }, Qt::QueuedConnection);
 }
 
 bool DeviceDiscoveryService::isDiscovering() const
 {
-    return m_window->isActive();
+    return m_discovering;
 }
 
-void DeviceDiscoveryService::hear(const QByteArray& data, const QString& sender)
+int DeviceDiscoveryService::currentDiscoveryModes() const
 {
-    const MachineQueryReply reply = MachineQueryReply::parse(data);
-    if (!reply.counts() || reply.fields.at(1) != sender || reply.name().isEmpty())
+    return m_discoveryModes;
+}
+
+int DeviceDiscoveryService::announcementsHeard() const
+{
+    return m_detector ? m_detector->announcementsCounted() - m_heardAtStart : 0;
+}
+
+void DeviceDiscoveryService::checkScanCompletion()
+{
+    bool finished = true;
+    if ((m_discoveryModes & DISCOVERY_NETWORK) && m_detector)
+        finished = !m_detector->isDiscovering();
+    if ((m_discoveryModes & DISCOVERY_SERIAL) && m_serialScanner && m_serialScanner->isScanning())
+        finished = false;
+    if ((m_discoveryModes & DISCOVERY_BLUETOOTH) && m_bleDiscoverer && !m_bleWindowEnded &&
+        m_bleDiscoverer->isScanning())
         return;
-    ++m_heard;
-    DiscoveredDevice device;
-    device.name = reply.name().toStdString();
-    device.id = "NETWORK-" + device.name;
-    device.displayName = device.name;
-    device.type = ConnectionType::WiFi;
-    device.ipAddress = sender.toStdString();
-    device.port = reply.fields.at(2).toInt();
-    device.address = device.ipAddress + ":" + std::to_string(device.port);
-    device.protocol = "TCP";
-    device.isBusy = reply.fields.at(3) == QLatin1String("1");
-    device.machineState = reply.state().toStdString();
-    device.lastSeen = QDateTime::currentSecsSinceEpoch();
-    std::lock_guard lock(m_deviceMutex);
-    const bool fresh = m_devices.count(device.id) == 0;
-    m_devices[device.id] = device; // the later announcement wins
-    m_new += fresh;
-}
-
-void DeviceDiscoveryService::endWindow()
-{
-    QObject::disconnect(m_listening);
-    if ((m_modes & Bluetooth) && (m_bluetoothSource || m_bleDiscoverer)) {
-        std::vector<DiscoveredDevice> found;
-        if (m_bluetoothSource)
-            found = m_bluetoothSource();
-        else
-            for (const auto& info : BluetoothDeviceScanner::getDiscoveredDeviceInfos())
-                found.push_back(convertToBleDevice(info.address, info.name, info.rssi));
+    if (!finished || !m_discovering)
+        return;
+    if ((m_discoveryModes & DISCOVERY_BLUETOOTH) && (m_bleWindowEnded || !m_bleDiscoverer))
+        takeBluetoothFindings();
+    m_discovering = false;
+    m_discoveryModes = 0;
+    emit discoveryStopped(DISCOVERY_ALL);
+    int total = 0, added = 0, removed = 0;
+    {
         std::lock_guard lock(m_deviceMutex);
-        for (DiscoveredDevice device : found) {
-            device.type = ConnectionType::BlueTooth;
-            if (device.id.empty())
-                device.id = "BLE-" + device.address;
-            m_new += m_devices.count(device.id) == 0;
-            m_devices[device.id] = device;
-        }
+        total = int(m_devices.size());
+        added = int(m_scanAdded);
+        removed = int(m_scanRemoved);
     }
-    emit scanCompleted(deviceCount(), m_new, m_removed);
-}
-
-int DeviceDiscoveryService::removeType(ConnectionType type)
-{
-    std::lock_guard lock(m_deviceMutex);
-    int removed = 0;
-    for (auto it = m_devices.begin(); it != m_devices.end();) {
-        if (it->second.type == type) {
-            it = m_devices.erase(it);
-            ++removed;
-        } else {
-            ++it;
-        }
-    }
-    return removed;
-}
-
-void DeviceDiscoveryService::replaceType(ConnectionType type, const char* idPrefix,
-                                         const std::vector<DiscoveredDevice>& found)
-{
-    std::map<std::string, DiscoveredDevice> fresh;
-    for (DiscoveredDevice device : found) {
-        device.type = type;
-        if (device.id.empty())
-            device.id = idPrefix + device.address;
-        fresh[device.id] = device;
-    }
-    std::lock_guard lock(m_deviceMutex);
-    for (auto it = m_devices.begin(); it != m_devices.end();) {
-        if (it->second.type == type && fresh.count(it->first) == 0) {
-            it = m_devices.erase(it);
-            ++m_removed;
-        } else {
-            ++it;
-        }
-    }
-    for (auto& entry : fresh) {
-        m_new += m_devices.count(entry.first) == 0;
-        m_devices[entry.first] = entry.second;
-    }
-}
-
-DiscoveredDevice DeviceDiscoveryService::getDeviceById(const std::string& id) const
-{
-    std::lock_guard lock(m_deviceMutex);
-    const auto found = m_devices.find(id);
-    return found == m_devices.end() ? DiscoveredDevice{} : found->second;
-}
-
-bool DeviceDiscoveryService::hasDevice(const std::string& id) const
-{
-    std::lock_guard lock(m_deviceMutex);
-    return m_devices.count(id) != 0;
-}
-
-int DeviceDiscoveryService::deviceCount() const
-{
-    std::lock_guard lock(m_deviceMutex);
-    return int(m_devices.size());
-}
-
-std::vector<DiscoveredDevice> DeviceDiscoveryService::getDevicesByType(ConnectionType type) const
-{
-    std::lock_guard lock(m_deviceMutex);
-    std::vector<DiscoveredDevice> devices;
-    for (const auto& entry : m_devices)
-        if (entry.second.type == type)
-            devices.push_back(entry.second);
-    return devices;
-}
-
-void DeviceDiscoveryService::clearAppointTypeDevice(ConnectionType type)
-{
-    removeType(type);
+    emit scanCompleted(total, added, removed);
 }

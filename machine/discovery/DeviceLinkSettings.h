@@ -11,6 +11,9 @@ struct DeviceLinkSettings
     // Where the host listens for announcements and query replies; 0 lets
     // the system choose (tests).
     quint16 localPort = 3333;
+    // The address the announcement socket binds; any (both stacks) in the
+    // program, loopback in tests.
+    QHostAddress listenAddress = QHostAddress(QHostAddress::Any);
     // Where the machines take the name query.
     quint16 queryPort = 2222;
     QHostAddress broadcastAddress = QHostAddress(QHostAddress::Broadcast);

@@ -1,37 +1,85 @@
+// The shared socket and the discovery window.
 #include "machine/discovery/MachineDetector.h"
 
+#include "machine/protocol/MachineMetaTypes.h"
+
+#include <QDateTime>
 #include <QNetworkDatagram>
+#include <QTimer>
 #include <QUdpSocket>
 
 namespace {
 
-const QByteArray kQuery = QByteArrayLiteral("QUERY");
+const QByteArray kQueryText = QByteArrayLiteral("QUERY");
 const QString kMappedPrefix = QStringLiteral("::ffff:");
 
 } // namespace
 
-MachineDetector::MachineDetector(const DeviceLinkSettings& settings, QObject* parent)
-    : QObject(parent), m_settings(settings)
+MachineDetector::MachineDetector(QObject* parent)
+    : MachineDetector(DeviceLinkSettings::programDefaults(), parent)
 {
 }
 
-MachineDetector::~MachineDetector() = default;
+MachineDetector::MachineDetector(const DeviceLinkSettings& settings, QObject* parent)
+    : ModuleBase(parent), m_settings(settings)
+{
+    registerProtocolMetaTypes(); // std::string in signals
+    qRegisterMetaType<DiscoveredMachine>("DiscoveredMachine");
+    m_clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    m_socket = new QUdpSocket(this);
+    connect(m_socket, &QUdpSocket::readyRead, this, &MachineDetector::onUdpDataReceived);
+    m_discoveryTimer = new QTimer(this);
+    m_discoveryTimer->setSingleShot(true);
+    connect(m_discoveryTimer, &QTimer::timeout, this, &MachineDetector::onDiscoveryTimeout);
+    // Wired but not started: callers judge presence by age.
+    m_cleanupTimer = new QTimer(this);
+    m_cleanupTimer->setInterval(kCleanupIntervalMs);
+    connect(m_cleanupTimer, &QTimer::timeout, this, &MachineDetector::onCleanupTimeout);
+}
 
-bool MachineDetector::ensureBound()
+MachineDetector::~MachineDetector()
+{
+    if (m_discoveryTimer->isActive()) {
+        m_discoveryTimer->stop();
+        m_socket->close();
+        emit sigDiscoveryStopped();
+    }
+}
+
+void MachineDetector::setWallClock(WallClock clock)
+{
+    m_clock = std::move(clock);
+}
+
+qint64 MachineDetector::nowMs() const
+{
+    return m_clock();
+}
+
+bool MachineDetector::bindSocket()
 {
     if (isBound())
         return true;
-    if (!m_socket) {
-        m_socket = new QUdpSocket(this);
-        connect(m_socket, &QUdpSocket::readyRead, this, &MachineDetector::readPending);
-    }
-    return m_socket->bind(QHostAddress::Any, m_settings.localPort,
+    return m_socket->bind(m_settings.listenAddress, m_settings.localPort,
                           QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
+}
+
+bool MachineDetector::ensureBound()
+{
+    const bool bound = bindSocket();
+    m_keptByListener = m_keptByListener || bound;
+    return bound;
+}
+
+void MachineDetector::releaseSocket()
+{
+    if (!m_keptByListener)
+        m_socket->close();
 }
 
 bool MachineDetector::isBound() const
 {
-    return m_socket && m_socket->state() == QAbstractSocket::BoundState;
+    return m_socket->state() == QAbstractSocket::BoundState;
 }
 
 quint16 MachineDetector::boundPort() const
@@ -43,7 +91,7 @@ bool MachineDetector::sendQuery(const QHostAddress& host)
 {
     if (!ensureBound())
         return false;
-    return m_socket->writeDatagram(kQuery, host, m_settings.queryPort) == kQuery.size();
+    return m_socket->writeDatagram(kQueryText, host, m_settings.queryPort) == kQueryText.size();
 }
 
 QString MachineDetector::senderText(const QHostAddress& sender)
@@ -54,10 +102,57 @@ QString MachineDetector::senderText(const QHostAddress& sender)
     return text;
 }
 
-void MachineDetector::readPending()
+bool MachineDetector::startDiscovery(int windowMs)
 {
-    while (m_socket && m_socket->hasPendingDatagrams()) {
+    if (m_discoveryTimer->isActive())
+        return false;
+    if (!bindSocket())
+        return false;
+    m_discoveryTimer->start(windowMs);
+    emit sigDiscoveryStarted();
+    return true;
+}
+
+void MachineDetector::stopDiscovery()
+{
+    m_discoveryTimer->stop();
+    releaseSocket();
+    emit sigDiscoveryStopped();
+}
+
+bool MachineDetector::isDiscovering() const
+{
+    return m_discoveryTimer->isActive();
+}
+
+int MachineDetector::discoveryWindowMs() const
+{
+    return m_discoveryTimer->interval();
+}
+
+void MachineDetector::onDiscoveryTimeout()
+{
+    m_discoveryTimer->stop();
+    releaseSocket();
+    emit sigDiscoveryStopped();
+    if (m_machines.empty())
+        logInfo("Discovery completed: no machines found");
+    emit sigFindWifiMachine(int(m_machines.size()));
+}
+
+void MachineDetector::onUdpDataReceived()
+{
+    while (m_socket->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = m_socket->receiveDatagram();
-        emit datagramReceived(datagram.data(), senderText(datagram.senderAddress()));
+        const QString sender = senderText(datagram.senderAddress());
+        // Listeners first: a name query's reply is an announcement too.
+        emit datagramReceived(datagram.data(), sender, quint16(datagram.senderPort()));
+        if (m_discoveryTimer->isActive())
+            processAnnouncement(datagram.data(), sender);
     }
+}
+
+void MachineDetector::onCleanupTimeout()
+{
+    cleanupOfflineMachines(kOfflineAgeSeconds);
 }

@@ -2,6 +2,8 @@
 
 #include "machine/transport/ConnectionType.h"
 
+#include <QMetaType>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,3 +41,5 @@ struct DiscoveredDevice
     // The discoverer's own record of the device; its type follows `type`.
     std::shared_ptr<void> details;
 };
+
+Q_DECLARE_METATYPE(DiscoveredDevice)

@@ -59,11 +59,16 @@ TEST(DeviceDiscoveryService, BluetoothWithoutAdaptersListsNothingAndOthersStillW
     stack->setAdaptersThrow(true); // no system bus
     BluetoothDeviceScanner::clearCache();
     DeviceDiscoveryService service;
-    service.setUsbSource([] {
-        DiscoveredDevice usb;
-        usb.address = "1-1.2";
-        usb.name = "Orvik USB";
-        return std::vector<DiscoveredDevice>{usb};
+    service.setUsbLister([] {
+        QUsbDeviceInfo usb;
+        usb.setVid(0x303A);
+        usb.setPid(0x4002);
+        usb.setBus(1);
+        usb.setPortPath(QStringLiteral("1.2"));
+        usb.setEndpointIn(0x81);
+        usb.setEndpointOut(0x01);
+        usb.setProduct(QStringLiteral("Orvik USB"));
+        return QList<QUsbDeviceInfo>{usb};
     });
     QSignalSpy done(&service, &DeviceDiscoveryService::scanCompleted);
     service.startDiscovery(DeviceDiscoveryService::Bluetooth | DeviceDiscoveryService::Usb, 60000);

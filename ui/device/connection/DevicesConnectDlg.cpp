@@ -159,7 +159,7 @@ void DevicesConnectDlg::setDeviceDiscoveryService(std::shared_ptr<DeviceDiscover
 {
     m_discovery = std::move(service);
     // One socket hears the machines for every listener.
-    if (m_discovery && !m_discovery->machineDetector())
+    if (m_discovery && !m_discovery->sharesDetector())
         m_discovery->setMachineDetector(detector());
 }
 

@@ -455,9 +455,11 @@ TEST_F(AddingDialog, TheWirelessScanListsHeardMachinesThatAreNotKnown)
 
     announceToDiscovery(
         {
-            {FakeMachineUdp::fields("Lathe", "127.0.0.2", 8080, true, "Run"), kMachineLoopback},
+            // Each machine answers on a port of its own: one address and
+            // port is one machine, whatever name it gives.
+            {FakeMachineUdp::fields("Lathe", "127.0.0.2", 8081, false, "Run"), kMachineLoopback},
             // Known, and already listed: neither appears again.
-            {FakeMachineUdp::fields("Shop", "127.0.0.2", 8080, false), kMachineLoopback},
+            {FakeMachineUdp::fields("Shop", "127.0.0.2", 8082, false), kMachineLoopback},
             {FakeMachineUdp::fields("Router", "127.0.0.2", 8080, false), kMachineLoopback},
         },
         3);

@@ -1,7 +1,7 @@
-// The discovery service's network side on loopback: a run hears the
-// announcements the host's detector receives for its window, counts one
-// only when it speaks for its own sender, lets the later announcement of a
-// machine win, starts the network entries afresh, adds the Bluetooth
+// The discovery service's network side on loopback: a run takes the
+// machines the host's detector recorded in its window (each announcement
+// speaking for its own sender), lets the later announcement of a machine
+// win, drops the machines not heard for a minute, adds the Bluetooth
 // source's entries when the window ends and reports the run's counts.
 
 #include "machine/discovery/DeviceDiscoveryService.h"
@@ -55,36 +55,42 @@ TEST_F(NetworkDiscovery, NoModeWarnsAndStartsNothing)
 
 TEST_F(NetworkDiscovery, AWindowKeepsTheMachinesThatSpeakForThemselves)
 {
+    qint64 nowMs = 1'700'000'000'000;
+    detector->setWallClock([&nowMs] { return nowMs; });
     QSignalSpy completed(&service, &DeviceDiscoveryService::scanCompleted);
     service.startDiscovery(DeviceDiscoveryService::Network, 60000);
     ASSERT_TRUE(service.isDiscovering());
     announce(FakeMachineUdp::fields("Shop", "127.0.0.2", 2222, true, "Run"));
     announce(FakeMachineUdp::fields("Shop", "127.0.0.2", 2222, false, "Idle"));
-    // Another's address, too few fields, and no name: not counted.
+    // Another's address and too few fields: not counted.
     announce(FakeMachineUdp::fields("Mill", "127.0.0.9", 2222, false));
     announce("Lathe,127.0.0.2,2222");
-    announce(FakeMachineUdp::fields("", "127.0.0.2", 2222, false));
+    announce(FakeMachineUdp::fields("", "127.0.0.2", 2223, false));
     announce(FakeMachineUdp::fields("Router", "127.0.0.2", 80, false));
     ASSERT_TRUE(testwait::pumpUntil("all datagrams read",
-                                    [&] { return service.announcementsHeard() >= 3; }));
+                                    [&] { return service.announcementsHeard() >= 4; }));
     service.finishDiscovery();
     ASSERT_EQ(completed.count(), 1);
-    EXPECT_EQ(completed.at(0).at(0).toInt(), 2);
-    EXPECT_EQ(completed.at(0).at(1).toInt(), 2);
+    EXPECT_EQ(completed.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(completed.at(0).at(1).toInt(), 3);
 
+    // One machine per address and port; equal ranks sort by name.
     const std::vector<DiscoveredDevice> found = service.getDevicesByType(ConnectionType::WiFi);
-    ASSERT_EQ(found.size(), 2u);
-    const DiscoveredDevice& router = found[0];
-    const DiscoveredDevice& shop = found[1];
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].name, "");
+    const DiscoveredDevice& router = found[1];
+    const DiscoveredDevice& shop = found[2];
     EXPECT_EQ(router.name, "Router");
     EXPECT_EQ(router.address, "127.0.0.2:80");
     EXPECT_EQ(shop.name, "Shop");
     EXPECT_EQ(shop.ipAddress, "127.0.0.2");
-    EXPECT_FALSE(shop.isBusy);
-    EXPECT_EQ(shop.machineState, "Idle");
-    EXPECT_EQ(shop.id, "NETWORK-Shop");
+    EXPECT_FALSE(shop.isBusy);           // the later announcement wins
+    EXPECT_EQ(shop.machineState, "Run"); // the first one's extra field stays
+    EXPECT_EQ(shop.id, "NETWORK-127.0.0.2-2222");
 
-    // The next run starts afresh: a machine not heard again is gone.
+    // A minute later only Shop speaks: the machines not heard for over
+    // 60 s leave the list.
+    nowMs += 61'000;
     service.startDiscovery(DeviceDiscoveryService::Network, 60000);
     announce(FakeMachineUdp::fields("Shop", "127.0.0.2", 2222, false));
     ASSERT_TRUE(testwait::pumpUntil("heard", [&] { return service.announcementsHeard() >= 1; }));

@@ -7,6 +7,7 @@
 #include "machine/control/MachineController.h"
 #include "machine/discovery/DeviceDiscoveryService.h"
 #include "machine/discovery/MachineDetector.h"
+#include "machine/discovery/SerialPortScanner.h"
 #include "machine/discovery/UsbPresenceService.h"
 #include "tests/support/FakeUiClock.h"
 #include "tests/support/WaitFor.h"
@@ -80,7 +81,8 @@ protected:
         detector = std::make_unique<MachineDetector>(settings);
         ASSERT_TRUE(detector->ensureBound());
         controller = std::make_unique<MachineController>();
-        controller->discoveryService()->setSerialSource([this] { return serialPorts; });
+        controller->discoveryService()->serialDiscoverer()->setEnumerator(
+            [this] { return serialPorts; });
     }
     void TearDown() override
     {
@@ -158,7 +160,7 @@ protected:
     std::unique_ptr<MachineController> controller;
     std::shared_ptr<FakeUiClock> clock = std::make_shared<FakeUiClock>();
     std::unique_ptr<DevicesConnectDlg> dialog;
-    std::vector<DiscoveredDevice> serialPorts;
+    std::vector<SerialPortInfo> serialPorts; // as the system lists them
 };
 
 TEST_F(PresenceRowsFixture, AReadableMachineIsListedAfterTheFirstAttemptNotBefore)
@@ -210,9 +212,10 @@ TEST_F(PresenceRowsFixture, TwoPortsTwoNamesStableAcrossRefreshesBesideSerialRow
 {
     plug(2, "Mill");
     plug(5, "Mill");
-    serialPorts.push_back(DiscoveredDevice{});
-    serialPorts.back().address = "/dev/ttyACM0";
-    serialPorts.back().name = "Serial Mill";
+    serialPorts.push_back(SerialPortInfo{});
+    serialPorts.back().portName = "ttyACM0"; // a serial row is named by its port
+    serialPorts.back().vendorId = SerialPortScanner::kBridgeVendorId;
+    serialPorts.back().productId = SerialPortScanner::kBridgeProductId;
     awaitSnapshotOf(2);
     openDialog();
     step(150);
@@ -224,19 +227,19 @@ TEST_F(PresenceRowsFixture, TwoPortsTwoNamesStableAcrossRefreshesBesideSerialRow
 
     for (int pass = 0; pass < 2; ++pass) {
         refreshOnce();
-        EXPECT_EQ(rowNames(), sorted + QStringList{QStringLiteral("Serial Mill")})
+        EXPECT_EQ(rowNames(), sorted + QStringList{QStringLiteral("ttyACM0")})
             << "refresh " << pass + 1;
     }
     const QListWidgetItem* serial = list()->item(2);
     EXPECT_EQ(serial->data(DeviceListRows::TypeRole).toInt(), int(ConnectionType::SerialPort));
-    EXPECT_EQ(serial->data(DeviceListRows::AddressRole).toString(), QStringLiteral("/dev/ttyACM0"));
+    EXPECT_EQ(serial->data(DeviceListRows::AddressRole).toString(), QStringLiteral("ttyACM0"));
 
     // A search that no USB name holds: the USB rows go, the serial row
     // stays, and a later synchronisation brings none back.
-    dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit"))->setText(QStringLiteral("serial"));
-    EXPECT_EQ(rowNames(), QStringList{QStringLiteral("Serial Mill")});
+    dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit"))->setText(QStringLiteral("tty"));
+    EXPECT_EQ(rowNames(), QStringList{QStringLiteral("ttyACM0")});
     presence()->mergeDetails({});
-    EXPECT_EQ(rowNames(), QStringList{QStringLiteral("Serial Mill")});
+    EXPECT_EQ(rowNames(), QStringList{QStringLiteral("ttyACM0")});
 }
 
 TEST_F(PresenceRowsFixture, AReplugWaitsForItsNameAgainUnderANewPresenceId)
