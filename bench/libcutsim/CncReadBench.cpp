@@ -254,5 +254,8 @@ int main(int argc, char** argv)
             std::printf("%-30s %8.1f MB/s   (no rs274 time)\n", label, mbs);
         }
     }
+    // The row of the run's summary table.
+    reporter.summarize("libcutsim CNC reader vs LinuxCNC rs274", "BM_CutsimCNC",
+                       "BM_LinuxCncRs274");
     return 0;
 }

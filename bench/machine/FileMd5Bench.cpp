@@ -1,6 +1,7 @@
 // MD5 of a 200 MB file: the transfer manager's hashing (1 MiB reads with a
 // 1 ms pause after each) beside the system's md5sum on the same file; compare
 // the bytes/second columns (wall time: md5sum works in a child process).
+#include "bench/support/RatioReporter.h"
 #include "machine/transfer/FileTransferManager.h"
 
 #include <QByteArray>
@@ -90,3 +91,16 @@ void BM_Md5sum(benchmark::State& state)
 BENCHMARK(BM_Md5sum)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The row of the run's summary table.
+    reporter.summarize("MD5 of a 200 MB file vs md5sum", "BM_CalculateFileMD5", "BM_Md5sum");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,7 @@
 // 50 MB uploaded through the block transfer engine over loopback TCP in
 // "wifiMode" (the Wi-Fi stream against the fake machine), beside a plain
 // socket copy of the same bytes; compare the bytes/second columns.
+#include "bench/support/RatioReporter.h"
 #include "machine/transport/WIFIStream.h"
 #include "machine/transport/XMODEM.h"
 #include "tests/support/fakemachine/FakeLzContainer.h"
@@ -130,3 +131,17 @@ BENCHMARK(BM_PlainSocketCopyOverLoopback)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The row of the run's summary table.
+    reporter.summarize("50 MB block upload over loopback vs a plain socket copy",
+                       "BM_EngineUploadOverLoopback", "BM_PlainSocketCopyOverLoopback");
+    benchmark::Shutdown();
+    return 0;
+}

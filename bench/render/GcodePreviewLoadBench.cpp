@@ -7,6 +7,7 @@
 // which scripts/bench installs). The jobs are written here: a header with
 // two tools, two toolpaths of zig-zag passes at falling depths, and the
 // program end. Its own main prints the times, the peaks and the ratios.
+#include "bench/support/BenchSummary.h"
 #include "bench/support/PeakMemory.h"
 #include "render/gcodepreview/GcodeViewer.h"
 #include "render/gcodepreview/Mesh.h"
@@ -265,6 +266,8 @@ int main(int argc, char** argv)
                         wall("BM_PreviewLoad/" + n) / rs274);
             std::printf("  cutsim::CNC / rs274 (wall):  %.2f x the time\n",
                         wall("BM_CutsimReader/" + n) / rs274);
+            addSummaryRow(n + " lines, preview load vs rs274 (wall)", wall("BM_PreviewLoad/" + n),
+                          rs274);
         } else {
             std::printf("  rs274: no time\n");
         }
